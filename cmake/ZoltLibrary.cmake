@@ -1,0 +1,32 @@
+# zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>])
+# Builds one static library from every .cpp below the calling folder.
+function(zolt_library)
+  cmake_parse_arguments(ZL "" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(ex IN LISTS ZL_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
+  add_library(${ZL_NAME} STATIC ${sources})
+  target_include_directories(${ZL_NAME} PUBLIC ${ZOLT_SOURCE_ROOT})
+  target_link_libraries(${ZL_NAME} PUBLIC ${ZL_DEPS} ${ZL_SYSTEM_DEPS})
+endfunction()
+
+# zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...>)
+# One GoogleTest executable per subsystem's test folder.
+function(zolt_test)
+  cmake_parse_arguments(ZT "" "NAME;FOLDER" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ZT_FOLDER}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ZT_NAME} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
+  set_target_properties(${ZT_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${ZT_NAME} PRIVATE zolt_test_support ${ZT_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+  add_dependencies(${ZT_NAME} zolt_runtime_files)
+  gtest_discover_tests(${ZT_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZOLT_SOURCE_DIR=${ZOLT_SOURCE_ROOT};ZOLT_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,44 @@
+#include "core/app/eapplication.h"
+
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+
+std::atomic<EApplication*> EApplication::instance_{nullptr};
+std::atomic<int> EApplication::yieldCounter_{0};
+
+EApplication::EApplication() {
+  MemInitialize();
+  instance_.store(this, std::memory_order_release);
+  DropThreadRecords();  // a new list: no thread may use a record of an older one
+  AddThreadRecord(0);
+  InstallFrameworkHooks();
+}
+
+EApplication::~EApplication() {
+  EApplication* self = this;
+  instance_.compare_exchange_strong(self, nullptr);
+}
+
+EThread* EApplication::Yield(int force) {
+  bool pump = force == 1;
+  if (force == 0 && yieldCounter_.fetch_add(1, std::memory_order_relaxed) + 1 >= 500) pump = true;
+  EThread* record = CurrentThreadRecord();
+  if (pump) {
+    if (record == ThreadList()) PumpMessages();
+    yieldCounter_.store(0, std::memory_order_relaxed);
+  }
+  if (record->breakFlag.load(std::memory_order_acquire)) RaiseInterrupt(1);
+  return record;
+}
+
+void EApplication::RaiseInterrupt(int code) {
+  CurrentThreadRecord()->breakFlag.store(0, std::memory_order_release);
+  throw InterruptException{code};
+}
+
+int EApplication::Quit() {
+  quitRequested_.store(true, std::memory_order_release);
+  return 1;
+}
+
+void EApplication::InstallFrameworkHooks() { InstallWindowlessHooks(); }

@@ -1,0 +1,41 @@
+#pragma once
+// The application object's part that runs without windows: the thread
+// list, cooperative yield, interrupts, quit and the framework hooks. The
+// GUI framework adds the frame, documents and message pumping on top.
+#include <atomic>
+
+#include "core/memory/ethread.h"
+
+class EApplication : public EThreadManager {
+ public:
+  // Initialises the memory manager and registers the calling thread as the
+  // first (GUI) thread; the object becomes the process-wide application.
+  EApplication();
+  ~EApplication() override;
+  EApplication(const EApplication&) = delete;
+  EApplication& operator=(const EApplication&) = delete;
+
+  static EApplication* Instance() { return instance_.load(std::memory_order_acquire); }
+
+  // Counts ordinary calls (force 0); on every 500th, or when force is 1,
+  // the GUI thread pumps its messages. Then a pending break request of the
+  // calling thread becomes an interrupt with code 1. Returns the caller's
+  // record.
+  virtual EThread* Yield(int force);
+  // Clears the calling thread's break flag and throws the code.
+  virtual void RaiseInterrupt(int code);
+  // Closes every document and quits; 1 when the quit goes ahead.
+  virtual int Quit();
+  virtual void InstallFrameworkHooks();
+  // Takes and dispatches pending window messages; nothing to do without
+  // windows.
+  virtual void PumpMessages() {}
+
+  bool QuitRequested() const { return quitRequested_.load(std::memory_order_acquire); }
+  static int YieldCounter() { return yieldCounter_.load(std::memory_order_relaxed); }
+
+ private:
+  static std::atomic<EApplication*> instance_;
+  static std::atomic<int> yieldCounter_;  // shared by all threads
+  std::atomic<bool> quitRequested_{false};
+};

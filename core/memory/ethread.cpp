@@ -1,0 +1,97 @@
+#include "core/memory/ethread.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/app/eapplication.h"
+#include "core/messages/errors.h"
+
+namespace {
+
+// Bumped whenever the thread list is rebuilt, so cached records of an
+// older list are never used.
+std::atomic<std::uint64_t> listEpoch{1};
+
+struct CachedRecord {
+  std::uint64_t epoch = 0;
+  const EThreadManager* owner = nullptr;
+  EThread* record = nullptr;
+};
+thread_local CachedRecord cachedRecord;
+
+}  // namespace
+
+long CurrentThreadId() {
+  static thread_local long id = static_cast<long>(syscall(SYS_gettid));
+  return id;
+}
+
+EThread::EThread(long id) : self(this), threadId(id ? id : CurrentThreadId()) { memory.Init(); }
+
+void EThread::LinkAfter(EThread* record) {
+  record->next.store(next.load(std::memory_order_acquire), std::memory_order_relaxed);
+  next.store(record, std::memory_order_release);
+}
+
+EThread* EThreadManager::AddThreadRecord(long threadId) {
+  std::lock_guard<std::mutex> lock(addMutex_);
+  // The record is fully built before one pointer store links it, so
+  // readers walking the list without a lock never see half a record.
+  EThread* record = new EThread(threadId);
+  EThread* head = head_.load(std::memory_order_acquire);
+  if (threadId == 0 || !head) {
+    record->next.store(head, std::memory_order_relaxed);
+    head_.store(record, std::memory_order_release);
+  } else {
+    EThread* tail = head;
+    while (EThread* n = tail->next.load(std::memory_order_acquire)) tail = n;
+    tail->next.store(record, std::memory_order_release);
+  }
+  return record;
+}
+
+EThread* EThreadManager::FindThread(long threadId) {
+  EThread* r = head_.load(std::memory_order_acquire);
+  if (threadId == 0) return r;
+  for (; r; r = r->next.load(std::memory_order_acquire))
+    if (r->threadId == threadId) return r;
+  return nullptr;
+}
+
+EThread* EThreadManager::FindCurrentThread() {
+  CachedRecord& c = cachedRecord;
+  const std::uint64_t epoch = listEpoch.load(std::memory_order_acquire);
+  if (c.record && c.owner == this && c.epoch == epoch) return c.record;
+  EThread* r = FindThread(CurrentThreadId());
+  if (r) c = {epoch, this, r};
+  return r;
+}
+
+bool EThreadManager::IsMainThread() { return FindCurrentThread() == ThreadList(); }
+
+EMemoryManager* EThreadManager::CurrentMemoryManager() {
+  EThread* r = FindCurrentThread();
+  return r ? &r->memory : nullptr;
+}
+
+bool EThreadManager::BreakRequested() {
+  EThread* r = FindCurrentThread();
+  return r && r->breakFlag.load(std::memory_order_acquire) != 0;
+}
+
+void EThreadManager::ClearBreak() {
+  if (EThread* r = FindCurrentThread()) r->breakFlag.store(0, std::memory_order_release);
+}
+
+void EThreadManager::DropThreadRecords() {
+  std::lock_guard<std::mutex> lock(addMutex_);
+  head_.store(nullptr, std::memory_order_release);
+  listEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
+
+EThread* CurrentThreadRecord() {
+  EApplication* app = EApplication::Instance();
+  EThread* r = app ? app->FindCurrentThread() : nullptr;
+  if (!r) ProgramBug("ethread", __LINE__);
+  return r;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Per-thread records: each thread that allocates temporary storage has an
+// EThread holding its memory manager and break flag. The records form the
+// thread list of the application object; the first is the GUI thread's.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "core/memory/ememory.h"
+#include "core/memory/eobject.h"
+
+using ThreadRoutine = void (*)();
+
+// One nested progress range of a thread's progress display.
+struct ProgressLevel {
+  double low, high, value, offset, scale, barPosition, lastShown, step, spare;
+};
+
+struct ProgressState {
+  ProgressLevel levels[10] = {};
+  int depth = -1;  // -1 while no progress is shown
+  int active = 0;
+  int barShown = 0;
+  void* window = nullptr;
+};
+
+// The operating system's id of the calling thread.
+long CurrentThreadId();
+
+class EThread : public ELockedObject {
+ public:
+  explicit EThread(long threadId);
+
+  void LinkAfter(EThread* record);
+
+  EMemoryManager memory;
+  ProgressState progress;
+  EThread* self;
+  long threadId;
+  void* threadHandle = nullptr;
+  ThreadRoutine routine = nullptr;
+  std::atomic<EThread*> next{nullptr};
+  // Set by another thread (a break request), read and cleared by the
+  // flagged thread at its next Yield.
+  std::atomic<int> breakFlag{0};
+};
+
+class EThreadManager {
+ public:
+  EThreadManager() = default;
+  virtual ~EThreadManager() = default;
+  virtual int HasBusyThreads() { return 0; }
+
+  // Makes a locked record for the id (0: the calling thread). Id 0 puts it
+  // at the head of the list (the GUI thread at start-up); other ids append.
+  EThread* AddThreadRecord(long threadId);
+  EThread* FindCurrentThread();
+  EThread* FindThread(long threadId);
+  bool IsMainThread();
+  EMemoryManager* CurrentMemoryManager();
+  bool BreakRequested();
+  void ClearBreak();
+  EThread* ThreadList() const { return head_.load(std::memory_order_acquire); }
+  // Forgets every record (they are released with the locked blocks at exit).
+  void DropThreadRecords();
+
+ private:
+  std::atomic<EThread*> head_{nullptr};
+  std::mutex addMutex_;  // registration from several threads at once
+};
+
+// The calling thread's record in the application's list, through a
+// thread-local cache; ends the program when the thread has none.
+EThread* CurrentThreadRecord();

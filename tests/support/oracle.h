@@ -1,0 +1,27 @@
+#pragma once
+// Helpers for tests that check results against an independent tool
+// (Debian's python3 with numpy and scipy) run as a child process.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Debian's interpreter: the first python3 on PATH may lack numpy/scipy.
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+// Runs `python3 -c script` with `input` on standard input and returns its
+// standard output. Fails the calling test (and returns "") when the child
+// exits non-zero.
+std::string RunPython(const std::string& script, const std::string& input = "");
+
+// True when Debian's python3 can import every listed module.
+bool PythonHas(const std::vector<std::string>& modules);
+
+// Splits whitespace-separated numbers ("nan"/"inf" allowed).
+std::vector<double> ParseNumbers(const std::string& text);
+
+// Source and build folders of this checkout (set by CTest, with fallbacks).
+std::string SourceDir();
+std::string BuildDir();
+
+}  // namespace testsupport
