@@ -1,5 +1,7 @@
 #include "core/app/eapplication.h"
 
+#include "core/memory/ememory.h"
+
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 
@@ -17,6 +19,12 @@ EApplication::EApplication() {
 EApplication::~EApplication() {
   EApplication* self = this;
   instance_.compare_exchange_strong(self, nullptr);
+}
+
+void EApplication::ReleaseAllMemory() {
+  for (EThread* r = ThreadList(); r; r = r->next.load(std::memory_order_acquire)) r->memory.ReleaseAll();
+  DropThreadRecords();
+  MemFreePermAll(1);
 }
 
 EThread* EApplication::Yield(int force) {

@@ -30,6 +30,10 @@ class EApplication : public EThreadManager {
   // Takes and dispatches pending window messages; nothing to do without
   // windows.
   virtual void PumpMessages() {}
+  // The exit path of the memory manager: every thread's pages go back to
+  // the heap, then every permanent block, locked or not; no thread may
+  // allocate afterwards.
+  void ReleaseAllMemory();
 
   bool QuitRequested() const { return quitRequested_.load(std::memory_order_acquire); }
   static int YieldCounter() { return yieldCounter_.load(std::memory_order_relaxed); }

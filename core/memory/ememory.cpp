@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <limits>
+#include <mutex>
 #include <new>
 
 #include "core/memory/ethread.h"
@@ -11,11 +13,10 @@
 
 namespace {
 
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+constexpr std::size_t RoundUp(std::size_t n) { return MemRoundUp(n); }
 
 // Headers are padded so that the data after them is aligned for any type.
-constexpr std::size_t kTempHeaderBytes = RoundUp(sizeof(TempPageHeader));
+constexpr std::size_t kTempHeaderBytes = EMemoryManager::kHeaderBytes;
 
 struct PermBlockHeader {
   PermBlockHeader* self;
@@ -28,14 +29,19 @@ struct PermBlockHeader {
 constexpr std::size_t kPermHeaderBytes = RoundUp(sizeof(PermBlockHeader));
 
 struct ManagerState {
-  std::int64_t byteTotal = 0;
+  // Temporary pages of every thread count here too, so the total is atomic.
+  std::atomic<std::int64_t> byteTotal{0};
   PermBlockHeader* newest = nullptr;
   char* subCursor = nullptr;
   std::size_t subLeft = 0;
-  bool trace = false;
   FILE* traceFile = nullptr;
 };
 ManagerState state;
+// The permanent list and the sub-allocation pool are shared by the GUI and
+// interpreter threads (windows are locked objects too), so changes to them
+// are serialised; they are far off the hot path of temporary allocation.
+std::recursive_mutex permLock;
+using PermGuard = std::lock_guard<std::recursive_mutex>;
 
 char* DataOf(TempPageHeader* h) { return reinterpret_cast<char*>(h) + kTempHeaderBytes; }
 PermBlockHeader* HeaderOf(void* p) {
@@ -46,7 +52,7 @@ const PermBlockHeader* HeaderOf(const void* p) {
 }
 
 void Trace(const char* fmt, auto... args) {
-  if (state.trace && state.traceFile) std::fprintf(state.traceFile, fmt, args...);
+  if (memTraceActive && state.traceFile) std::fprintf(state.traceFile, fmt, args...);
 }
 
 [[noreturn]] void OutOfMemory(std::size_t bytes) { RaiseError(1504, static_cast<double>(bytes)); }
@@ -70,8 +76,8 @@ std::size_t AddBytes(std::size_t a, std::size_t b) {
 void* RawAllocate(std::size_t n) {
   void* p = std::malloc(n ? n : 1);
   if (!p) OutOfMemory(n);
-  state.byteTotal += static_cast<std::int64_t>(n);
-  if (state.trace && state.traceFile) {
+  state.byteTotal.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
+  if (memTraceActive && state.traceFile) {
     std::fprintf(state.traceFile, " %08lx\n", reinterpret_cast<unsigned long>(p));
     MemFillPattern(p, n);
   }
@@ -79,9 +85,9 @@ void* RawAllocate(std::size_t n) {
 }
 
 void RawRelease(void* p, std::size_t n) {
-  if (state.trace) MemFillPattern(p, n);
+  if (memTraceActive) MemFillPattern(p, n);
   std::free(p);
-  state.byteTotal -= static_cast<std::int64_t>(n);
+  state.byteTotal.fetch_sub(static_cast<std::int64_t>(n), std::memory_order_relaxed);
 }
 
 void FlushTrace() {
@@ -108,9 +114,12 @@ EMemoryManager& Manager() { return CurrentThreadRecord()->memory; }
 
 }  // namespace
 
+std::atomic<bool> memTraceActive{false};
+
 // ---- set-up and debug -------------------------------------------------------
 
 void MemInitialize() {
+  PermGuard lock(permLock);
   state.byteTotal = 0;
   state.newest = nullptr;
   state.subCursor = nullptr;
@@ -121,13 +130,13 @@ void MemInitialize() {
 void MemSetTrace(int on) {
   if (on) {
     if (!state.traceFile) state.traceFile = std::fopen("zoltmem.deb", "w");
-    state.trace = state.traceFile != nullptr;
+    memTraceActive = state.traceFile != nullptr;
   } else {
-    state.trace = false;
+    memTraceActive = false;
   }
 }
 
-bool MemTraceOn() { return state.trace; }
+bool MemTraceOn() { return memTraceActive; }
 
 void MemFillPattern(void* p, std::size_t n) {
   unsigned char* b = static_cast<unsigned char*>(p);
@@ -142,6 +151,7 @@ bool MemCheckGuard(const void* p) {
 }
 
 void MemCheckAllGuards() {
+  PermGuard lock(permLock);
   for (PermBlockHeader* h = state.newest; h; h = h->older) {
     if (h->guardFlag && !GuardIntact(h)) {
       FlushTrace();
@@ -161,8 +171,15 @@ void EMemoryManager::Init() {
 }
 
 TempPageHeader* EMemoryManager::NewPage(std::size_t capacity) {
-  Trace("GetPage(%zd)=", capacity);
-  auto* h = static_cast<TempPageHeader*>(RawAllocate(AddBytes(kTempHeaderBytes, capacity)));
+  TempPageHeader* h;
+  if (capacity == kPageSize && spareCount_ > 0 && !memTraceActive) {
+    h = spare_[--spareCount_];
+    state.byteTotal.fetch_add(static_cast<std::int64_t>(kTempHeaderBytes + kPageSize),
+                              std::memory_order_relaxed);
+  } else {
+    Trace("GetPage(%zd)=", capacity);
+    h = static_cast<TempPageHeader*>(RawAllocate(AddBytes(kTempHeaderBytes, capacity)));
+  }
   h->self = h;
   h->next = nullptr;
   h->capacity = capacity;
@@ -171,7 +188,18 @@ TempPageHeader* EMemoryManager::NewPage(std::size_t capacity) {
   return h;
 }
 
-void* EMemoryManager::AllocTemp(std::size_t count, long size, int level) {
+void EMemoryManager::ReleasePage(TempPageHeader* page) {
+  const std::size_t bytes = kTempHeaderBytes + page->capacity;
+  // A page kept for reuse no longer counts as obtained from the heap.
+  if (page->capacity == kPageSize && spareCount_ < kSparePages && !memTraceActive) {
+    spare_[spareCount_++] = page;
+    state.byteTotal.fetch_sub(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
+  } else {
+    RawRelease(page, bytes);
+  }
+}
+
+void* EMemoryManager::AllocTempSlow(std::size_t count, long size, int level) {
   Trace("MemAllocTemp(%zd,%ld)\n", count, size);
   if (level < 0 || level >= kTempLevels) OutOfMemory(RequestBytes(count, size));
   const std::size_t n = RequestBytes(count, size);
@@ -218,7 +246,7 @@ void EMemoryManager::ReleaseLevelBlocks(int level) {
   for (TempPageHeader* h = rec.currentPage; h && h != basePage_;) {
     TempPageHeader* next = h->next;
     Trace("MemFreeTemp(%08lx)\n", reinterpret_cast<unsigned long>(h));
-    RawRelease(h, kTempHeaderBytes + h->capacity);
+    ReleasePage(h);
     h = next;
   }
 }
@@ -269,13 +297,24 @@ int EMemoryManager::PopTo(int level) {
 void EMemoryManager::FreeAllTemp() {
   Trace("MemFreeTemp Begin\n");
   for (int n = currentLevel_; n >= 0; --n) FreeLevel(n);
-  if (state.trace) {
+  if (memTraceActive) {
     MemCheckAllGuards();
     Trace("MemFreeTemp\n");
   }
 }
 
-void* MemAllocTemp(std::size_t count, long size) { return Manager().AllocCurrent(count, size); }
+void EMemoryManager::ReleaseAll() {
+  for (int n = currentLevel_; n >= 0; --n) ReleaseLevelBlocks(n);
+  if (basePage_) RawRelease(basePage_, kTempHeaderBytes + basePage_->capacity);
+  basePage_ = nullptr;
+  while (spareCount_ > 0) {
+    // Spare pages were already taken off the byte total.
+    std::free(spare_[--spareCount_]);
+  }
+  currentLevel_ = 0;
+  for (TempLevelRecord& l : levels_) l = {};
+}
+
 void* MemAllocTempAtLevel(std::size_t size, int level) {
   return Manager().AllocTemp(1, static_cast<long>(size), level);
 }
@@ -289,9 +328,10 @@ void MemFreeAllTemp() { Manager().FreeAllTemp(); }
 // ---- permanent storage ------------------------------------------------------
 
 void* MemAllocPerm(std::size_t count, long size) {
+  PermGuard lock(permLock);
   Trace("MemAllocPerm(%zd,%ld)", count, size);
   std::size_t total = AddBytes(RequestBytes(count, size), kPermHeaderBytes);
-  const bool guard = state.trace;
+  const bool guard = memTraceActive;
   if (guard) total = AddBytes(total, kGuardBytes);
   auto* h = static_cast<PermBlockHeader*>(RawAllocate(total));
   h->self = h;
@@ -308,6 +348,7 @@ void* MemAllocPerm(std::size_t count, long size) {
 
 void MemFreePerm(void* p) {
   if (!p) return;
+  PermGuard lock(permLock);
   ReleasePermBlock(HeaderOf(p));
 }
 
@@ -320,6 +361,7 @@ void MemFreePermArray(void** array, int n) {
 
 void MemLockPerm(void* p) {
   if (!p) return;
+  PermGuard lock(permLock);
   Trace("MemLockPerm(%08lx)\n", reinterpret_cast<unsigned long>(HeaderOf(p)));
   HeaderOf(p)->lockFlag = 1;
 }
@@ -331,6 +373,7 @@ void* MemAllocLocked(std::size_t count, long size) {
 }
 
 void MemFreePermAll(int all) {
+  PermGuard lock(permLock);
   Trace("MemFreePermAll\n");
   for (PermBlockHeader* h = state.newest; h;) {
     PermBlockHeader* older = h->older;
@@ -342,6 +385,7 @@ void MemFreePermAll(int all) {
 }
 
 void* MemAllocSub(std::size_t count, long size) {
+  PermGuard lock(permLock);
   Trace("MemAllocSub(%zd, %ld)\n", count, size);
   const std::size_t n = RequestBytes(count, size);
   void* piece;
@@ -370,9 +414,10 @@ std::int32_t* MemPermCopyWords(const std::int32_t* source, int n) {
   return p;
 }
 
-std::int64_t MemTotalBytes() { return state.byteTotal; }
+std::int64_t MemTotalBytes() { return state.byteTotal.load(std::memory_order_relaxed); }
 
 int MemPermBlockCount() {
+  PermGuard lock(permLock);
   int n = 0;
   for (PermBlockHeader* h = state.newest; h; h = h->older) ++n;
   return n;

@@ -5,55 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int kTempLevels = 100;
-inline constexpr std::size_t kPageSize = 32748;          // usable bytes of a page
-inline constexpr std::size_t kLargeRequest = kPageSize / 2;  // 16,374: above it a block of its own
-inline constexpr std::size_t kGuardBytes = 4096;
-
-// Header in front of every temporary page and large temporary block.
-struct TempPageHeader {
-  TempPageHeader* self;
-  TempPageHeader* next;   // next older page of the level, or next large block
-  std::size_t capacity;   // usable bytes
-  std::size_t bytesLeft;  // not yet handed out (0 for a large block)
-  int level;
-};
-
-struct TempLevelRecord {
-  TempPageHeader* firstPage;  // oldest page of the level
-  TempPageHeader* currentPage;
-  TempPageHeader* largeBlocks;
-};
-
-class EMemoryManager {
- public:
-  void Init();
-  void* AllocTemp(std::size_t count, long size, int level);
-  void* AllocCurrent(std::size_t count, long size) { return AllocTemp(count, size, currentLevel_); }
-  TempPageHeader* NewPage(std::size_t capacity);
-  int PushTemp();
-  int PopTemp();
-  void FreeLevel(int level);
-  void RewindTo(int level);
-  int PopTo(int level);
-  void FreeAllTemp();
-
-  int CurrentLevel() const { return currentLevel_; }
-  long AllocationCount() const { return allocationCount_; }
-  const TempLevelRecord& Level(int level) const { return levels_[level]; }
-  TempPageHeader* BasePage() const { return basePage_; }
-
- private:
-  void ReleaseLevelBlocks(int level);
-
-  int currentLevel_ = 0;
-  long allocationCount_ = 0;
-  TempPageHeader* basePage_ = nullptr;
-  TempLevelRecord levels_[kTempLevels] = {};
-};
+#include "core/memory/ethread.h"
+#include "core/memory/temp_manager.h"
 
 // Temporary storage of the calling thread.
-void* MemAllocTemp(std::size_t count, long size);
+// The most frequent call of the system: inline down to the pointer bump.
+inline void* MemAllocTemp(std::size_t count, long size) {
+  return CurrentThreadRecord()->memory.AllocCurrent(count, size);
+}
 void* MemAllocTempAtLevel(std::size_t size, int level);
 int MemPushTemp();
 int MemPopTemp();
@@ -87,3 +46,4 @@ int MemPermBlockCount();
 bool MemIsLocked(const void* p);
 std::size_t MemPermBlockSize(const void* p);  // total size: header + data + guard
 std::size_t MemSubBytesLeft();
+

@@ -1,25 +1,15 @@
 #include "core/memory/ethread.h"
 
+#include "core/memory/ememory.h"
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
 
-namespace {
-
-// Bumped whenever the thread list is rebuilt, so cached records of an
-// older list are never used.
-std::atomic<std::uint64_t> listEpoch{1};
-
-struct CachedRecord {
-  std::uint64_t epoch = 0;
-  const EThreadManager* owner = nullptr;
-  EThread* record = nullptr;
-};
-thread_local CachedRecord cachedRecord;
-
-}  // namespace
+std::atomic<std::uint64_t> threadListEpoch{1};
+thread_local constinit ThreadRecordCache threadRecordCache;
 
 long CurrentThreadId() {
   static thread_local long id = static_cast<long>(syscall(SYS_gettid));
@@ -59,11 +49,14 @@ EThread* EThreadManager::FindThread(long threadId) {
 }
 
 EThread* EThreadManager::FindCurrentThread() {
-  CachedRecord& c = cachedRecord;
-  const std::uint64_t epoch = listEpoch.load(std::memory_order_acquire);
-  if (c.record && c.owner == this && c.epoch == epoch) return c.record;
+  // Only the application's own list is cached.
+  if (this == EApplication::Instance()) {
+    const ThreadRecordCache& c = threadRecordCache;
+    if (c.record && c.epoch == threadListEpoch.load(std::memory_order_acquire)) return c.record;
+  }
+  const std::uint64_t epoch = threadListEpoch.load(std::memory_order_acquire);
   EThread* r = FindThread(CurrentThreadId());
-  if (r) c = {epoch, this, r};
+  if (r && this == EApplication::Instance()) threadRecordCache = {epoch, r};
   return r;
 }
 
@@ -86,10 +79,10 @@ void EThreadManager::ClearBreak() {
 void EThreadManager::DropThreadRecords() {
   std::lock_guard<std::mutex> lock(addMutex_);
   head_.store(nullptr, std::memory_order_release);
-  listEpoch.fetch_add(1, std::memory_order_acq_rel);
+  threadListEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
-EThread* CurrentThreadRecord() {
+EThread* FindCurrentThreadRecord() {
   EApplication* app = EApplication::Instance();
   EThread* r = app ? app->FindCurrentThread() : nullptr;
   if (!r) ProgramBug("ethread", __LINE__);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/memory/ememory.h"
+#include "core/memory/temp_manager.h"
 #include "core/memory/eobject.h"
 
 using ThreadRoutine = void (*)();
@@ -69,6 +69,23 @@ class EThreadManager {
   std::mutex addMutex_;  // registration from several threads at once
 };
 
-// The calling thread's record in the application's list, through a
-// thread-local cache; ends the program when the thread has none.
-EThread* CurrentThreadRecord();
+// Bumped whenever the thread list is rebuilt, so that a cached record of an
+// older list is never used.
+extern std::atomic<std::uint64_t> threadListEpoch;
+
+struct ThreadRecordCache {
+  std::uint64_t epoch = 0;
+  EThread* record = nullptr;
+};
+extern thread_local constinit ThreadRecordCache threadRecordCache;
+
+// Looks the calling thread up in the application's list and caches it;
+// ends the program when the thread has no record.
+EThread* FindCurrentThreadRecord();
+
+// The calling thread's record: a thread-local cache hit costs two loads.
+inline EThread* CurrentThreadRecord() {
+  EThread* r = threadRecordCache.record;
+  if (r && threadRecordCache.epoch == threadListEpoch.load(std::memory_order_acquire)) return r;
+  return FindCurrentThreadRecord();
+}
