@@ -8,7 +8,7 @@
 
 namespace {
 
-std::int16_t FullYear(std::int16_t year) { return static_cast<std::int16_t>(year < 100 ? year + 1900 : year); }
+std::int16_t FullYear16(std::int16_t year) { return static_cast<std::int16_t>(FullYear(year)); }
 
 // Both calendars count periods per year and one count divides the other.
 bool NestedPeriods(const CalendarScheme& a, const CalendarScheme& b) {
@@ -20,7 +20,7 @@ bool NestedPeriods(const CalendarScheme& a, const CalendarScheme& b) {
 // day numbers of both calendars are comparable.
 CalendarScheme WithFullYears(const CalendarScheme& c) {
   CalendarScheme copy = c;
-  copy.startYear = FullYear(c.startYear);
+  copy.startYear = FullYear16(c.startYear);
   if (copy.IsDayBased()) copy.base = DateToDayNumber(copy.startYear, copy.startPeriod, copy.startDay);
   return copy;
 }
@@ -73,7 +73,7 @@ int ConvertEntry(int entry, const CalendarScheme& source, const CalendarScheme& 
     return m;
   }
 
-  date.year = FullYear(date.year);
+  date.year = FullYear16(date.year);
   const CalendarScheme s = WithFullYears(source);
   const CalendarScheme t = WithFullYears(target);
   const int f = first ? 1 : 0;

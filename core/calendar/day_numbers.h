@@ -9,6 +9,9 @@ struct YearMonthDay {
   int day = 0;
 };
 
+// A year below 100 stands for the same year of the 1900s.
+constexpr int FullYear(int year) { return year < 100 ? year + 1900 : year; }
+
 // Gregorian rule: divisible by 4 and not by 100, or divisible by 400.
 bool IsLeapYear(int year);
 

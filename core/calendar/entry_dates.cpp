@@ -16,8 +16,6 @@ CalendarDate DateOfDayNumber(std::int32_t dayNumber) {
   return {Short(ymd.year), Short(ymd.month), Short(ymd.day), 0};
 }
 
-int FullYear(int year) { return year < 100 ? year + 1900 : year; }
-
 // Weekday index (0 = Monday) of a day-per-week calendar's base; a two-digit
 // start year counts its day numbers in years 1-99, a day later in the week.
 long long BaseWeekdayIndex(const CalendarScheme& c) { return FloorMod(c.base + (c.startYear >= 100 ? 6LL : 0LL), 7); }
@@ -109,7 +107,8 @@ int CalendarScheme::EntryOfDate(const CalendarDate& date) const {
       const long long g = DateToDayNumber(startYear + d, date.period, date.day) - base;
       return static_cast<int>(-FloorDiv(-g, periods)) + 1;
     }
-    default:  // dated irregular
+    default:
+      if (!IsDatedIrregular()) return date.dayNumber - base + 1;  // no scheme this code knows
       return TableEntryAtOrAfter(*this, DateToDayNumber(startYear + d, date.period, date.day));
   }
 }

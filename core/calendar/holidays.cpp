@@ -3,12 +3,6 @@
 #include "core/calendar/day_numbers.h"
 #include "core/calendar/floor_division.h"
 
-namespace {
-
-int FullYear(int year) { return year < 100 ? year + 1900 : year; }
-
-}  // namespace
-
 int EasterOffset(int year) {
   // Gauss's rule with the century corrections of the Gregorian calendar,
   // so the result stays right outside 1900-2099 where the short form fails.

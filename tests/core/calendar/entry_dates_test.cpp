@@ -152,6 +152,10 @@ TEST(EntryDates, UndatedEntriesCarrySerialValues) {
   EXPECT_EQ(c.EntryOfYearPeriod(110, 3), 10);
   EXPECT_EQ(c.EntryOfDayNumber(120), 20);
   EXPECT_EQ(c.PeriodOfEntry(9), 9);
+  // A scheme code no calendar has (set by hand, never loaded) counts serial
+  // values instead of reading a missing day table.
+  c.scheme = 9;
+  EXPECT_EQ(c.EntryOfDate(c.EntryToDate(7)), 7);
 }
 
 TEST(EntryDates, EntryOfYearMonthDayAndYearPeriod) {
