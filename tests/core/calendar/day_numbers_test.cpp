@@ -138,6 +138,7 @@ TEST(DayNumbers, ZeroMonthOrDayReadAsOne) {
       {2000, 0, 15, 730134},
       {2000, 3, 0, 730180},
       {2000, 3, 2, 730181},
+      {2000, 13, 0, 730120 + 366},  // a month past December carries instead of reading past the table
   };
   for (const auto& c : cases) EXPECT_EQ(YearMonthDayToDayNumber(c.year, c.month, c.day), c.expected);
 }
