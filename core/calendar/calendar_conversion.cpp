@@ -95,7 +95,14 @@ int ConvertEntry(int entry, const CalendarScheme& source, const CalendarScheme& 
   const double v = first ? std::ceil(s0) : std::floor(s1);
   int w = t.EntryOfDayNumber(static_cast<std::int32_t>(v));
   double t0, t1;
-  t.DateSpan(t.EntryToDate(w), t0, t1);
+  if (t.IsDatedIrregular()) {
+    // Each entry of a day table is the one day it names.
+    const CalendarDate d = t.EntryToDate(w);
+    t0 = DateToDayNumber(d.year, d.period, d.day);
+    t1 = t0 + 1;
+  } else {
+    t.DateSpan(t.EntryToDate(w), t0, t1);
+  }
   if (first && s0 > t0) ++w;
   if (!first && t1 > s1) --w;
   return t.ComposeEntry(w, index);

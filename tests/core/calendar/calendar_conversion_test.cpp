@@ -126,6 +126,37 @@ TEST(ConvertEntry, AgreesWithAWalkOverTheTarget) {
   }
 }
 
+TEST(ConvertEntry, DayTablesTakeTheTradingDays) {
+  // Trading days 3, 4, 6, 10 and 11 January 2000.
+  const double table[] = {0, 730122, 730123, 730125, 730129, 730130};
+  CalendarScheme irregular = MakeCalendar(kSchemeIrregular, 1, 2000, 1, 3);
+  irregular.dayTable = table;
+  irregular.dayTableEntries = 5;
+  const CalendarScheme daily = Daily(2000, 1, 1);
+  const CalendarScheme weekly = Weekly(2000, 1, 8);  // weeks ending on Saturdays
+  const struct {
+    const CalendarScheme& source;
+    int entry;
+    bool first;
+    int expected;
+  } cases[] = {
+      {daily, 4, true, 2},    // 4 January is entry 2
+      {daily, 5, true, 3},    // 5 January: the next trading day
+      {daily, 5, false, 2},   // ... or the one before
+      {daily, 9, false, 3},
+      {weekly, 1, false, 3},  // 2-8 January ends with 6 January
+      {weekly, 2, true, 4},   // 9-15 January starts with 10 January
+      {weekly, 1, true, 0},   // entries before the table continue a day apart: 2 January is entry 0
+      {daily, 13, true, 7},   // ... and so do entries after it: 13 January is entry 7
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConvertEntry(c.entry, c.source, irregular, c.first), c.expected) << c.entry << " " << c.first;
+  // Going the other way needs the span of a day-table entry, which is not
+  // defined.
+  EXPECT_THROW(ConvertEntry(2, irregular, daily, true), InterruptException);
+  EXPECT_EQ(LastMessageNumber(), 1503);
+}
+
 TEST(ConvertEntry, PanelAgainstPlainCalendarIsAnError) {
   const CalendarScheme panel = MakeCalendar(kSchemePeriodsPerYear, 4, 2000, 1, 0, kPanelIndividuals, 8);
   EXPECT_THROW(ConvertEntry(3, panel, Quarterly(2000, 1), true), InterruptException);
