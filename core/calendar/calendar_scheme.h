@@ -79,7 +79,9 @@ struct CalendarScheme {
   std::int16_t startPeriod = 1;
   std::int16_t startDay = 1;
   // Irregular calendars: dayTable[i] is the day number of entry i (element 0
-  // unused), for entries 1 .. dayTableEntries. Owned by whoever attached it.
+  // unused), ascending, for entries 1 .. dayTableEntries; entries outside
+  // continue one day apart from its ends. Owned by whoever attached it; the
+  // calendar is undated while either field is unset.
   const double* dayTable = nullptr;
   std::int32_t dayTableEntries = 0;
   std::array<std::int32_t, 2> spare{0, 0};  // carried along by copies, never read here
