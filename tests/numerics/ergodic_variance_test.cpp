@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "numerics/matrix/orthogonalisation.h"
 #include "numerics/matrix/qz_work.h"
 #include "tests/numerics/matrix_fixtures.h"
 #include "tests/support/oracle.h"
@@ -116,6 +117,36 @@ TEST(ErgodicVariance, ComplexRootsCountByTheirModulus) {
       EXPECT_NEAR(r.sd[2], 1.0, 1e-14);
     }
   }
+}
+
+TEST(ErgodicVariance, UnitRootsMovedAheadOfComplexAndRealStableRoots) {
+  // D = diag(rotation of modulus 1, rotation of modulus 0.8, 0.6), seen in a
+  // random orthonormal basis U: A = U D U'. Sw = I is the same in every
+  // orthonormal basis, so SX = U diag(0, 0, I/(1-0.64), 1/(1-0.36)) U' and
+  // SD = U diag(1, 1, 0, 0, 0) U'.
+  const int n = 5;
+  Matrix u = matrixtest::RandomMatrix(n, n, 31);
+  Matrix work(n);
+  GramSchmidt(u.data(), n, n, work.data());
+  Matrix d(n * n, 0.0);
+  const double t1 = 0.9, t2 = 2.1, r2 = 0.8;
+  d[0] = std::cos(t1), d[1] = std::sin(t1), d[n] = -std::sin(t1), d[n + 1] = std::cos(t1);
+  d[2 * n + 2] = r2 * std::cos(t2), d[2 * n + 3] = r2 * std::sin(t2);
+  d[3 * n + 2] = -r2 * std::sin(t2), d[3 * n + 3] = r2 * std::cos(t2);
+  d[4 * n + 4] = 0.6;
+  const Matrix a = Multiply(u, Multiply(d, Transpose(u, n, n), n, n, n), n, n, n);
+  Matrix identity(n * (n + 1) / 2, 0.0);
+  for (int i = 0; i < n; ++i) identity[i * (i + 1) / 2 + i] = 1.0;
+  const Result r = Solve(a, identity, nullptr, nullptr, n, n);
+  EXPECT_EQ(r.unitRoots, 2);
+  Matrix xd(n * n, 0.0), dd(n * n, 0.0);
+  xd[2 * n + 2] = xd[3 * n + 3] = 1.0 / (1.0 - r2 * r2);
+  xd[4 * n + 4] = 1.0 / (1.0 - 0.36);
+  dd[0] = dd[n + 1] = 1.0;
+  const Matrix sx = Multiply(u, Multiply(xd, Transpose(u, n, n), n, n, n), n, n, n);
+  const Matrix sd = Multiply(u, Multiply(dd, Transpose(u, n, n), n, n, n), n, n, n);
+  EXPECT_LT(RelativeError(matrixtest::Unpack(r.sx, n), sx), 1e-12);
+  EXPECT_LT(RelativeError(matrixtest::Unpack(r.sd, n), sd), 1e-12);
 }
 
 TEST(QZPrepare, ThresholdAndStableSubspace) {
@@ -237,6 +268,52 @@ for i in range(0, len(lines), 3):
     const Result plain = Solve(v.a, matrixtest::Pack(full, n), nullptr, nullptr, n, n);
     EXPECT_LT(RelativeError(matrixtest::Unpack(plain.sx, n), xFull), 1e-10) << "k = " << v.k;
   }
+}
+
+TEST(ErgodicVariance, MixedRootsAgainstTheStableComplement) {
+  // With unit (here explosive) roots present, the covariance lives on the
+  // orthogonal complement P of their invariant subspace: SX = P X P' with
+  // X = (P'AP) X (P'AP)' + P' Sw P. scipy builds P from the eigenvectors.
+  if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "scipy missing";
+  std::vector<Matrix> systems, shocks;
+  std::string input;
+  for (int n = 3; n <= 8; ++n) {
+    systems.push_back(matrixtest::RandomMatrix(n, n, 900 + n, -1.0, 1.0));
+    shocks.push_back(matrixtest::RandomSpdPacked(n, 950 + n));
+    input += std::to_string(n) + " " + matrixtest::Text(systems.back());
+    input += matrixtest::Text(matrixtest::Unpack(shocks.back(), n));
+  }
+  const std::string script = R"(
+import sys, numpy as np, scipy.linalg as sl
+lines = sys.stdin.read().splitlines()
+for i in range(0, len(lines), 2):
+    v = [float(x) for x in lines[i].split()]
+    n = int(v[0]); a = np.array(v[1:]).reshape((n, n), order='F')
+    sw = np.array([float(x) for x in lines[i + 1].split()]).reshape((n, n), order='F')
+    w, vec = np.linalg.eig(a)
+    unit = abs(w) > 0.9999999
+    margin = min(abs(abs(w) - 1.0))
+    basis = np.hstack([vec[:, unit].real, vec[:, unit].imag])
+    p = sl.null_space(basis.T) if unit.any() else np.eye(n)
+    s22 = p.T @ a @ p
+    x = p @ sl.solve_discrete_lyapunov(s22, p.T @ sw @ p) @ p.T
+    print(int(unit.sum()), margin, ' '.join(repr(float(t)) for t in x.flatten(order='F')))
+)";
+  std::istringstream lines(testsupport::RunPython(script, input));
+  int mixed = 0;
+  for (std::size_t c = 0; c < systems.size(); ++c) {
+    const int n = static_cast<int>(std::lround(std::sqrt(systems[c].size())));
+    std::string line;
+    std::getline(lines, line);
+    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    ASSERT_EQ(oracle.size(), static_cast<std::size_t>(2 + n * n));
+    ASSERT_GT(oracle[1], 1e-3) << "fixture roots too close to the unit circle";
+    const Result r = Solve(systems[c], shocks[c], nullptr, nullptr, n, n);
+    EXPECT_EQ(r.unitRoots, static_cast<std::int32_t>(oracle[0])) << n;
+    if (oracle[0] > 0 && oracle[0] < n) ++mixed;
+    EXPECT_LT(RelativeError(matrixtest::Unpack(r.sx, n), Matrix(oracle.begin() + 2, oracle.end())), 1e-10) << n;
+  }
+  EXPECT_GE(mixed, 3) << "the fixtures must mix unit and stable roots";
 }
 
 }  // namespace
