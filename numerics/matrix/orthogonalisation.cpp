@@ -26,6 +26,9 @@ void GramSchmidt(double* X, std::int32_t n, std::int32_t k, double* work) {
 
 void QRDecompose(const double* A, std::int32_t m, std::int32_t n, double* Q, double* R, double* tau,
                  double* work) {
+  // The library's argument checks would print; a shape it refuses is left
+  // alone instead.
+  if (n <= 0 || m < n) return;
   const Index size = static_cast<Index>(m) * n;
   for (Index i = 0; i < size; ++i) R[i] = A[i];
   LAPACKE_dgeqr2_work(LAPACK_COL_MAJOR, m, n, R, m, tau, work);

@@ -10,6 +10,7 @@ void GramSchmidt(double* X, std::int32_t n, std::int32_t k, double* work);
 
 // Thin QR of A (m x n, m >= n, left unchanged): Q (m x n) with orthonormal
 // columns and R (an m x n array) upper triangular with zeros below the
-// diagonal, A = Q R; tau and work hold n doubles each.
+// diagonal, A = Q R; tau and work hold n doubles each. Nothing is written
+// when m < n.
 void QRDecompose(const double* A, std::int32_t m, std::int32_t n, double* Q, double* R, double* tau,
                  double* work);

@@ -306,6 +306,18 @@ for line in sys.stdin:
   }
 }
 
+TEST_F(DenseAlgebraTest, QRLeavesAWideMatrixAlone) {
+  const Matrix a = matrixtest::RandomMatrix(2, 3, 41);
+  Matrix q(6, -9.0), r(6, -9.0), tau(3), work(3);
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  QRDecompose(a.data(), 2, 3, q.data(), r.data(), tau.data(), work.data());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(q, Matrix(6, -9.0));
+  EXPECT_EQ(r, Matrix(6, -9.0));
+}
+
 TEST_F(DenseAlgebraTest, BlanchardQuahFactorReproducesTheCovariance) {
   for (int n : {1, 2, 4}) {
     const Matrix s = matrixtest::RandomSpdPacked(n, 500 + n);

@@ -77,6 +77,12 @@ TEST(ErgodicVariance, ScalarCases) {
   EXPECT_EQ(sx[0], 4.0 / 3.0);
 }
 
+TEST(ErgodicVariance, MissingInputGivesMissingResults) {
+  const Matrix a = {0.5, std::nan(""), 0.1, 0.2}, sw = {1, 0, 1}, z = {1, 1};
+  const Result r = Solve(a, sw, nullptr, &z, 2, 2);
+  for (double v : r.sx) EXPECT_TRUE(std::isnan(v));
+}
+
 TEST(ErgodicVariance, UnitRootAndStationaryDirectionsSeparate) {
   // Roots 1 and 0.5 along the rotated axes; Sw = I is the same in every
   // orthonormal basis, so SX = R diag(0, 4/3) R' and SD = R diag(1, 0) R'.
