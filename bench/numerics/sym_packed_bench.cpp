@@ -28,56 +28,35 @@ std::vector<double> SpdPacked(int n) {
   return packed;
 }
 
-void BM_SymPackedFactor(benchmark::State& state) {
+// Our routine in one mode (kPackedFactor or kPackedInverse).
+void BM_SymPacked(benchmark::State& state, std::int32_t mode) {
   MeasureRelativePrecision();
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> input = SpdPacked(n);
   std::vector<double> s(input.size());
   for (auto _ : state) {
     s = input;
-    benchmark::DoNotOptimize(SymPackedFactor(s.data(), n, kPackedFactor, nullptr, nullptr));
+    benchmark::DoNotOptimize(SymPackedFactor(s.data(), n, mode, nullptr, nullptr));
     benchmark::ClobberMemory();
   }
 }
 
-void BM_LapackDpptrf(benchmark::State& state) {
+// LAPACK's factor, and with invert its inverse from that factor.
+void BM_Lapack(benchmark::State& state, bool invert) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> input = SpdPacked(n);
   std::vector<double> s(input.size());
   for (auto _ : state) {
     s = input;
     benchmark::DoNotOptimize(LAPACKE_dpptrf_work(LAPACK_COL_MAJOR, 'U', n, s.data()));
+    if (invert) benchmark::DoNotOptimize(LAPACKE_dpptri_work(LAPACK_COL_MAJOR, 'U', n, s.data()));
     benchmark::ClobberMemory();
   }
 }
 
-void BM_SymPackedInverse(benchmark::State& state) {
-  MeasureRelativePrecision();
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<double> input = SpdPacked(n);
-  std::vector<double> s(input.size());
-  for (auto _ : state) {
-    s = input;
-    benchmark::DoNotOptimize(SymPackedFactor(s.data(), n, kPackedInverse, nullptr, nullptr));
-    benchmark::ClobberMemory();
-  }
-}
-
-void BM_LapackDpptrfDpptri(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<double> input = SpdPacked(n);
-  std::vector<double> s(input.size());
-  for (auto _ : state) {
-    s = input;
-    LAPACKE_dpptrf_work(LAPACK_COL_MAJOR, 'U', n, s.data());
-    benchmark::DoNotOptimize(LAPACKE_dpptri_work(LAPACK_COL_MAJOR, 'U', n, s.data()));
-    benchmark::ClobberMemory();
-  }
-}
-
-BENCHMARK(BM_SymPackedFactor)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
-BENCHMARK(BM_LapackDpptrf)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
-BENCHMARK(BM_SymPackedInverse)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
-BENCHMARK(BM_LapackDpptrfDpptri)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
+BENCHMARK_CAPTURE(BM_SymPacked, Factor, kPackedFactor)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
+BENCHMARK_CAPTURE(BM_Lapack, Dpptrf, false)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
+BENCHMARK_CAPTURE(BM_SymPacked, Inverse, kPackedInverse)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
+BENCHMARK_CAPTURE(BM_Lapack, DpptrfDpptri, true)->Arg(10)->Arg(20)->Arg(50)->Arg(200);
 
 }  // namespace

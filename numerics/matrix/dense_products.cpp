@@ -6,16 +6,22 @@
 #include "numerics/kernels/vec_kernels.h"
 
 namespace {
+
 using Index = std::ptrdiff_t;
+
+// column = sum over l < k of coefficients[l * stride] times column l of the
+// m-row A.
+void CombineColumns(const double* A, std::int32_t m, std::int32_t k, const double* coefficients, Index stride,
+                    double* column) {
+  VecZero(column, m);
+  for (Index l = 0; l < k; ++l) VecAddScaled(column, A + l * m, coefficients[l * stride], m);
 }
+
+}  // namespace
 
 void MatrixMultiply(const double* A, const double* B, double* out, std::int32_t m, std::int32_t k,
                     std::int32_t n) {
-  for (Index j = 0; j < n; ++j) {
-    double* column = out + j * m;
-    VecZero(column, m);
-    for (Index l = 0; l < k; ++l) VecAddScaled(column, A + l * m, B[j * k + l], m);
-  }
+  for (Index j = 0; j < n; ++j) CombineColumns(A, m, k, B + j * k, 1, out + j * m);
 }
 
 void MatrixMultiplyAT(const double* A, const double* B, double* out, std::int32_t k, std::int32_t m,
@@ -27,16 +33,11 @@ void MatrixMultiplyAT(const double* A, const double* B, double* out, std::int32_
 
 void MatrixMultiplyBT(const double* A, const double* B, double* out, std::int32_t m, std::int32_t k,
                       std::int32_t n) {
-  for (Index j = 0; j < n; ++j) {
-    double* column = out + j * m;
-    VecZero(column, m);
-    for (Index l = 0; l < k; ++l) VecAddScaled(column, A + l * m, B[l * n + j], m);
-  }
+  for (Index j = 0; j < n; ++j) CombineColumns(A, m, k, B + j, n, out + j * m);
 }
 
 void MatrixVectorProduct(const double* A, const double* x, double* y, std::int32_t m, std::int32_t n) {
-  VecZero(y, m);
-  for (Index l = 0; l < n; ++l) VecAddScaled(y, A + l * m, x[l], m);
+  CombineColumns(A, m, n, x, 1, y);
 }
 
 void MatrixTransposeVectorProduct(const double* A, const double* x, double* y, std::int32_t m, std::int32_t n) {

@@ -17,6 +17,21 @@ double SymRowTimes(const double* S, const double* x, Index i, Index n) {
   return s;
 }
 
+// Packed out = X A X' for the n x n X read through x(i, j): row i of out
+// gathers (X A)(i, l) X(j, l) over l.
+template <class Element>
+void SandwichInto(Element x, const double* A, double* out, std::int32_t n) {
+  VecZero(out, static_cast<std::int32_t>(PackedSize(n)));
+  for (Index i = 0; i < n; ++i) {
+    double* row = out + PackedRow(i);
+    for (Index l = 0; l < n; ++l) {
+      double t = 0.0;
+      for (Index k = 0; k < n; ++k) t += x(i, k) * Sym(A, k, l);
+      for (Index j = 0; j <= i; ++j) row[j] += t * x(j, l);
+    }
+  }
+}
+
 }  // namespace
 
 double SymPackedInnerProduct(const double* A, const double* B, std::int32_t n) {
@@ -83,15 +98,7 @@ void SymPackedCongruence(const double* S, const double* X, double* out, double* 
 }
 
 void SymPackedSandwich(const double* A, const double* B, double* out, std::int32_t n) {
-  VecZero(out, static_cast<std::int32_t>(PackedSize(n)));
-  for (Index i = 0; i < n; ++i) {
-    double* row = out + PackedRow(i);
-    for (Index l = 0; l < n; ++l) {
-      double t = 0.0;  // (B A)(i, l)
-      for (Index k = 0; k < n; ++k) t += Sym(B, i, k) * Sym(A, k, l);
-      for (Index j = 0; j <= i; ++j) row[j] += t * Sym(B, l, j);
-    }
-  }
+  SandwichInto([B](Index i, Index j) { return Sym(B, i, j); }, A, out, n);
 }
 
 void SymPackedSandwichDiagonal(const double* A, const double* B, double* out, std::int32_t n) {
@@ -220,15 +227,7 @@ void LowerPackedTimesTranspose(const double* L, double* out, std::int32_t n) {
 }
 
 void LowerPackedSandwich(const double* L, const double* S, double* out, std::int32_t n) {
-  VecZero(out, static_cast<std::int32_t>(PackedSize(n)));
-  for (Index i = 0; i < n; ++i) {
-    double* row = out + PackedRow(i);
-    for (Index l = 0; l < n; ++l) {
-      double t = 0.0;  // (L S)(i, l)
-      for (Index k = 0; k <= i; ++k) t += L[PackedRow(i) + k] * Sym(S, k, l);
-      for (Index j = 0; j <= i; ++j) row[j] += t * Lower(L, j, l);
-    }
-  }
+  SandwichInto([L](Index i, Index j) { return Lower(L, i, j); }, S, out, n);
 }
 
 void LowerPackedCongruence(const double* L, const double* S, double* out, std::int32_t n) {

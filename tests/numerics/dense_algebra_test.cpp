@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 #include "core/memory/ememory.h"
@@ -184,12 +183,11 @@ for i in range(0, len(lines), 2):
                           np.linalg.inv(a).flatten(order='F'), [np.linalg.det(a)]])
     print(' '.join(repr(float(x)) for x in out))
 )";
-  std::istringstream lines(testsupport::RunPython(script, input));
+  const auto rows = matrixtest::OracleRows(script, input);
+  ASSERT_EQ(rows.size(), sizes.size());
   for (std::size_t c = 0; c < sizes.size(); ++c) {
     const int n = sizes[c];
-    std::string line;
-    std::getline(lines, line);
-    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    const std::vector<double>& oracle = rows[c];
     ASSERT_EQ(oracle.size(), static_cast<std::size_t>(n * n + 2 * n + 1));
     const Matrix solution(oracle.begin(), oracle.begin() + n);
     const Matrix transposedSolution(oracle.begin() + n, oracle.begin() + 2 * n);
@@ -280,12 +278,11 @@ for line in sys.stdin:
     q, r = np.linalg.qr(a)
     print(' '.join(repr(float(x)) for x in np.concatenate([q.flatten(order='F'), r.flatten(order='F')])))
 )";
-  std::istringstream lines(testsupport::RunPython(script, input));
+  const auto rows = matrixtest::OracleRows(script, input);
+  ASSERT_EQ(rows.size(), shapes.size());
   for (std::size_t c = 0; c < shapes.size(); ++c) {
     const int m = shapes[c].m, n = shapes[c].n;
-    std::string line;
-    std::getline(lines, line);
-    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    const std::vector<double>& oracle = rows[c];
     ASSERT_EQ(oracle.size(), static_cast<std::size_t>(m * n + n * n));
     const Matrix qOracle(oracle.begin(), oracle.begin() + m * n);
     Matrix q(m * n), r(m * n, 9.0), tau(n), work(n);

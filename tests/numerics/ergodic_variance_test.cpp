@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 #include "numerics/matrix/orthogonalisation.h"
@@ -246,12 +245,12 @@ for i in range(0, len(lines), 3):
     print(max(abs(np.linalg.eigvals(a))), ' '.join(repr(float(t)) for t in np.concatenate(
         [x.flatten(order='F'), xfull.flatten(order='F'), mu])))
 )";
-  std::istringstream lines(testsupport::RunPython(script, input));
-  for (const VarSystem& v : systems) {
+  const auto rows = matrixtest::OracleRows(script, input);
+  ASSERT_EQ(rows.size(), systems.size());
+  for (std::size_t c = 0; c < systems.size(); ++c) {
+    const VarSystem& v = systems[c];
     const int n = v.n;
-    std::string line;
-    std::getline(lines, line);
-    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    const std::vector<double>& oracle = rows[c];
     ASSERT_EQ(oracle.size(), static_cast<std::size_t>(1 + 2 * n * n + n));
     ASSERT_LT(oracle[0], 0.999) << "the fixture must be stationary";
     const Matrix x(oracle.begin() + 1, oracle.begin() + 1 + n * n);
@@ -305,13 +304,12 @@ for i in range(0, len(lines), 2):
     x = p @ sl.solve_discrete_lyapunov(s22, p.T @ sw @ p) @ p.T
     print(int(unit.sum()), margin, ' '.join(repr(float(t)) for t in x.flatten(order='F')))
 )";
-  std::istringstream lines(testsupport::RunPython(script, input));
+  const auto rows = matrixtest::OracleRows(script, input);
+  ASSERT_EQ(rows.size(), systems.size());
   int mixed = 0;
   for (std::size_t c = 0; c < systems.size(); ++c) {
     const int n = static_cast<int>(std::lround(std::sqrt(systems[c].size())));
-    std::string line;
-    std::getline(lines, line);
-    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    const std::vector<double>& oracle = rows[c];
     ASSERT_EQ(oracle.size(), static_cast<std::size_t>(2 + n * n));
     ASSERT_GT(oracle[1], 1e-3) << "fixture roots too close to the unit circle";
     const Result r = Solve(systems[c], shocks[c], nullptr, nullptr, n, n);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/oracle.h"
+
 namespace matrixtest {
 
 using Matrix = std::vector<double>;  // dense, by columns
@@ -101,6 +103,15 @@ inline std::string Text(const Matrix& values) {
   for (double v : values) out << v << ' ';
   out << '\n';
   return out.str();
+}
+
+// Runs an oracle script and returns the numbers of each line it prints, one
+// row per line; a row of the wrong length is reported by the caller's check.
+inline std::vector<std::vector<double>> OracleRows(const std::string& script, const std::string& input) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(testsupport::RunPython(script, input));
+  for (std::string line; std::getline(lines, line);) rows.push_back(testsupport::ParseNumbers(line));
+  return rows;
 }
 
 }  // namespace matrixtest

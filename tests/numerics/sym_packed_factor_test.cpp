@@ -9,7 +9,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 #include "numerics/kernels/missing_value.h"
@@ -163,12 +162,11 @@ for line in sys.stdin:
                           np.linalg.inv(a).flatten(order='F'), [np.linalg.slogdet(a)[1]]])
     print(' '.join(repr(float(x)) for x in out))
 )";
-  std::istringstream lines(testsupport::RunPython(script, input));
+  const auto rows = matrixtest::OracleRows(script, input);
+  ASSERT_EQ(rows.size(), sizes.size());
   for (std::size_t c = 0; c < sizes.size(); ++c) {
     const int n = sizes[c];
-    std::string line;
-    std::getline(lines, line);
-    const std::vector<double> oracle = testsupport::ParseNumbers(line);
+    const std::vector<double>& oracle = rows[c];
     ASSERT_EQ(oracle.size(), static_cast<std::size_t>(2 * n * n + 1));
     const Matrix choleski(oracle.begin(), oracle.begin() + n * n);
     const Matrix inverse(oracle.begin() + n * n, oracle.begin() + 2 * n * n);

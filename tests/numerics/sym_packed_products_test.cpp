@@ -22,18 +22,17 @@ using matrixtest::UnpackLower;
 constexpr int n = 4;  // order of the square arguments
 constexpr int m = 3;  // second dimension of the rectangular ones
 
-// Inputs shared by the cases: packed A, B (symmetric), L (lower), dense
-// M (m x n... see each case), vectors x, y.
+// Inputs shared by the cases: packed A, B (symmetric) and L (lower), dense
+// n x m P and Q, dense n x n Ssq, vectors x and y of length n.
 struct Inputs {
   Matrix A = matrixtest::RandomSpdPacked(n, 1);
-  Matrix B = Pack(matrixtest::RandomMatrix(n, n, 2), n);
-  Matrix L = Pack(matrixtest::RandomMatrix(n, n, 3), n);
+  Matrix B = matrixtest::Pack(matrixtest::RandomMatrix(n, n, 2), n);
+  Matrix L = matrixtest::Pack(matrixtest::RandomMatrix(n, n, 3), n);
   Matrix P = matrixtest::RandomMatrix(n, m, 4);   // n x m
   Matrix Q = matrixtest::RandomMatrix(n, m, 5);   // n x m
   Matrix Ssq = matrixtest::RandomMatrix(n, n, 6); // dense n x n
   Matrix x = matrixtest::RandomMatrix(n, 1, 7);
   Matrix y = matrixtest::RandomMatrix(n, 1, 8);
-  static Matrix Pack(const Matrix& d, int order) { return matrixtest::Pack(d, order); }
 };
 
 struct ProductCase {
