@@ -3,6 +3,7 @@
 // restriction factor: worked cases, and random matrices against numpy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,23 @@ TEST_F(DenseAlgebraTest, ProductsAgreeWithNaiveSums) {
   QuadFormsDense(M.data(), Xsq.data(), sqForms.data(), k, k);
   const Matrix full = Multiply(Transpose(Xsq, k, k), Multiply(M, Xsq, k, k, k), k, k, k);
   for (int i = 0; i < k; ++i) EXPECT_NEAR(sqForms[i], full[i * k + i], 1e-14) << i;
+
+  // Rectangular: x_i of length w weighted by the h entries of P' x_i that
+  // exist in it (all h when h <= w, the first w when h > w).
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape& shape : {Shape{4, 2}, Shape{2, 3}}) {
+    const Matrix p = matrixtest::RandomMatrix(shape.w, shape.h, 15), xs = matrixtest::RandomMatrix(shape.w, shape.h, 16);
+    Matrix got(shape.h, 9.0);
+    QuadFormsDense(p.data(), xs.data(), got.data(), shape.w, shape.h);
+    const Matrix ptx = Multiply(Transpose(p, shape.w, shape.h), xs, shape.h, shape.w, shape.h);
+    for (int i = 0; i < shape.h; ++i) {
+      double expected = 0.0;
+      for (int r = 0; r < std::min(shape.w, shape.h); ++r) expected += xs[i * shape.w + r] * ptx[i * shape.h + r];
+      EXPECT_NEAR(got[i], expected, 1e-15) << shape.w << "x" << shape.h << " column " << i;
+    }
+  }
 
   const Matrix P = matrixtest::RandomMatrix(k, k, 10), Q = matrixtest::RandomMatrix(k, n, 11);
   Matrix sandwich(n * n, 9.0);
