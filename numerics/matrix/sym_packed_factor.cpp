@@ -1,7 +1,6 @@
 #include "numerics/matrix/sym_packed_factor.h"
 
 #include <cmath>
-#include <vector>
 
 #include "core/memory/ememory.h"
 #include "numerics/kernels/missing_value.h"

@@ -117,8 +117,8 @@ TEST(VecKernels, ReplaceNAReplacesEveryMissingEncoding) {
     EXPECT_EQ(dst[1], 8.0) << std::hex << bits;
     EXPECT_EQ(dst[2], 3.0);
   }
-  // A negative infinity (top bits 0xFFF0 with a zero payload is missing too)
-  // and ordinary values are kept apart: 0x7FE0... is a finite number.
+  // The largest binade of finite numbers sits just below the missing
+  // patterns and is kept.
   double finite[1] = {std::bit_cast<double>(std::uint64_t{0x7FE0000000000000})};
   const double src[1] = {5.0};
   VecReplaceNA(finite, src, 1);
