@@ -123,7 +123,9 @@ TEST_F(DenseAlgebraTest, LUPivotRules) {
     EXPECT_EQ(perm[0], c.perm[0]) << c.name;
     EXPECT_EQ(perm[1], c.perm[1]) << c.name;
     EXPECT_EQ(sign, c.sign) << c.name;
-    if (std::string(c.name) == "zero row") EXPECT_EQ(scale[1], 0.0);
+    if (std::string(c.name) == "zero row") {
+      EXPECT_EQ(scale[1], 0.0);
+    }
   }
 }
 
@@ -159,7 +161,9 @@ TEST_F(DenseAlgebraTest, GaussJordanWorkedCases) {
     double work[6], det = 0.0;
     EXPECT_EQ(InvertGaussJordan(a.data(), n, perm, work, &det), c.result) << c.name;
     EXPECT_NEAR(det, c.det, 1e-15 * std::fabs(c.det)) << c.name;
-    if (!c.inverse.empty()) EXPECT_LT(RelativeError(a, c.inverse), 1e-16) << c.name;
+    if (!c.inverse.empty()) {
+      EXPECT_LT(RelativeError(a, c.inverse), 1e-16) << c.name;
+    }
   }
 }
 
@@ -175,7 +179,9 @@ TEST_F(DenseAlgebraTest, GaussJordanThresholdIsAbsolute) {
     std::int32_t perm[3];
     double work[6];
     EXPECT_EQ(InvertGaussJordan(a.data(), 3, perm, work, nullptr), c.result) << c.scale;
-    if (c.result == 0) EXPECT_DOUBLE_EQ(a[0], 1.0 / c.scale);
+    if (c.result == 0) {
+      EXPECT_DOUBLE_EQ(a[0], 1.0 / c.scale);
+    }
   }
 }
 

@@ -226,7 +226,9 @@ TEST_F(SymPackedFactorTest, CholeskyPermutedFactorsInTheGivenOrder) {
         sum += out[(index[l] - 1) * k + index[i] - 1] * out[(index[l] - 1) * k + index[j] - 1];
       }
       EXPECT_NEAR(sum, dense[(index[j] - 1) * k + index[i] - 1], 1e-14 * k) << i << "," << j;
-      if (j > i) EXPECT_EQ(out[(index[j] - 1) * k + index[i] - 1], 0.0);
+      if (j > i) {
+        EXPECT_EQ(out[(index[j] - 1) * k + index[i] - 1], 0.0);
+      }
     }
   }
 }
