@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "numerics/kernels/missing_value.h"
+#include "core/text/na_value.h"
 
 // The element loops are plain index-order loops: each result element depends
 // only on the same-index inputs, and the compiler unrolls and vectorises them
@@ -54,7 +54,7 @@ void VecSubtractScalar(double* dst, const double* src, double a, std::int32_t n)
 
 void VecReplaceNA(double* dst, const double* src, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
-    if (IsMissingValue(dst[i])) dst[i] = src[i];
+    if (IsNA(dst[i])) dst[i] = src[i];
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/memory/ememory.h"
-#include "numerics/kernels/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/kernels/vec_kernels.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -41,7 +41,7 @@ bool FactorInPlace(double* S, std::int32_t n, bool strict, double* logdet, const
   for (std::int32_t i = 0; i < n; ++i) {
     double* rowI = S + PackedRow(i);
     double b = rowI[i];
-    if (IsMissingValue(b)) return false;
+    if (IsNA(b)) return false;
     const double scale = reference != nullptr ? std::fabs(reference[PackedRow(i) + i]) : 0.0;
     bool deficient = b <= 0.0 || (reference != nullptr && std::fabs(b) <= eps * scale);
     if (!deficient && i > 0) {
@@ -106,7 +106,7 @@ void LowerTransposeProductInPlace(double* S, std::int32_t n) {
 std::int32_t SymPackedFactor(double* S, std::int32_t n, std::int32_t mode, double* logdet,
                              const double* reference) {
   if (n <= 0) {
-    if (logdet != nullptr) *logdet = MissingValue();
+    if (logdet != nullptr) *logdet = NAValue;
     return 0;
   }
   FirstDeficientPivot = 0;

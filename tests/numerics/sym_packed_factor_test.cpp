@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "numerics/kernels/missing_value.h"
+#include "core/text/na_value.h"
 #include "tests/numerics/matrix_fixtures.h"
 #include "tests/support/oracle.h"
 
@@ -89,7 +89,7 @@ TEST_F(SymPackedFactorTest, EmptyMatrixGivesZeroAndMissingLogdet) {
   double logdet = 0.0;
   FirstDeficientPivot = 5;
   EXPECT_EQ(SymPackedFactor(nullptr, 0, 0, &logdet, nullptr), 0);
-  EXPECT_TRUE(IsMissingValue(logdet));
+  EXPECT_TRUE(IsNA(logdet));
   EXPECT_EQ(std::bit_cast<std::uint64_t>(logdet), 0xFFF8000000000000u);
   EXPECT_EQ(GetFirstDeficientPivot(), 5) << "n = 0 keeps the previous pivot";
 }
@@ -110,14 +110,14 @@ TEST_F(SymPackedFactorTest, SmallPivotAcceptedOnlyByTheOrdinaryTest) {
 
 TEST_F(SymPackedFactorTest, MissingDiagonalStopsWithRowsBeforeItFactored) {
   // [[4,2,0],[2,5,0],[0,0,NA]]: rows 0 and 1 factor to [[2],[1,2]].
-  Matrix s = {4, 2, 5, 0, 0, MissingValue()};
+  Matrix s = {4, 2, 5, 0, 0, NAValue};
   double logdet = 0.0;
   EXPECT_EQ(SymPackedFactor(s.data(), 3, 2, &logdet, nullptr), 0);
   EXPECT_EQ(s[0], 2.0);
   EXPECT_EQ(s[1], 1.0);
   EXPECT_EQ(s[2], 2.0);
   EXPECT_NEAR(logdet, std::log(16.0), 1e-15);
-  EXPECT_TRUE(IsMissingValue(s[5]));
+  EXPECT_TRUE(IsNA(s[5]));
 }
 
 TEST_F(SymPackedFactorTest, GeneralisedInverseOfACollinearMatrix) {
