@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
@@ -146,8 +148,62 @@ std::string_view NextText() {
 
 // ---- conversions ----------------------------------------------------------
 
-bool IsIntegerConversion(char c) { return std::strchr("diouxXc", c) != nullptr; }
-bool IsRealConversion(char c) { return std::strchr("fFeEgG", c) != nullptr; }
+bool IsIntegerConversion(char c) {
+  switch (c) {
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': return true;
+    default: return false;
+  }
+}
+
+bool IsRealConversion(char c) {
+  switch (c) {
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': return true;
+    default: return false;
+  }
+}
+
+// The integer part of log10(ax) for 1e-200 < ax, found by comparing with
+// correctly rounded powers of ten: exact at every power, and cheaper than
+// the logarithm.
+int DecimalExponent(double ax) {
+  constexpr int kLowest = -201;
+  constexpr int kHighest = 308;
+  static const std::vector<double> powers = [] {
+    std::vector<double> p;
+    char text[16];
+    for (int k = kLowest; k <= kHighest; ++k) {
+      std::snprintf(text, sizeof text, "1e%d", k);
+      p.push_back(std::strtod(text, nullptr));
+    }
+    return p;
+  }();
+  if (!std::isfinite(ax)) return 0;
+  const auto power = [&](int k) { return powers[static_cast<std::size_t>(k - kLowest)]; };
+  int binaryExponent;
+  std::frexp(ax, &binaryExponent);
+  // An estimate of floor(log10(ax)) within one, then corrected.
+  int k = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  if (k < kLowest) k = kLowest;
+  if (k > kHighest) k = kHighest;
+  while (k < kHighest && power(k + 1) <= ax) ++k;
+  while (k > kLowest && power(k) > ax) --k;
+  // Below one the integer part rounds toward zero: up, unless exact.
+  if (ax < 1.0 && power(k) != ax) ++k;
+  return k;
+}
+
+// Decimal digits of a non-negative number (the runtime's printf would cost
+// as much as the conversion itself).
+char* PutDecimal(char* p, int n) {
+  char digits[12];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (k > 0) *p++ = digits[--k];
+  return p;
+}
 
 // Rebuilds the runtime printf specification: flag (+ or -), 0, width when
 // positive, precision when given, the size letters and the conversion.
@@ -156,8 +212,11 @@ void BuildSpec(const Spec& s, const char* sizeLetters, char conversion, char* ou
   *p++ = '%';
   if (s.flag == '+' || s.flag == '-') *p++ = s.flag;
   if (s.zero) *p++ = '0';
-  if (s.hasWidth && s.width > 0) p += std::snprintf(p, 8, "%d", s.width);
-  if (s.hasPrecision) p += std::snprintf(p, 9, ".%d", s.precision);
+  if (s.hasWidth && s.width > 0) p = PutDecimal(p, s.width);
+  if (s.hasPrecision) {
+    *p++ = '.';
+    p = PutDecimal(p, s.precision);
+  }
   while (*sizeLetters) *p++ = *sizeLetters++;
   *p++ = conversion;
   *p = '\0';
@@ -167,7 +226,7 @@ void BuildSpec(const Spec& s, const char* sizeLetters, char conversion, char* ou
 char ChooseNotation(const Spec& s, double x) {
   if (!s.hasWidth || s.width <= 0) return s.conversion;
   const double ax = std::fabs(x);
-  const int d = ax <= 1e-200 ? 0 : static_cast<int>(std::log10(ax));
+  const int d = ax <= 1e-200 ? 0 : DecimalExponent(ax);
   const int sign = x < -1 ? 1 : 0;
   // Without a precision the runtime prints six decimals; judge by those.
   const int precision = s.hasPrecision ? s.precision : 6;

@@ -106,7 +106,14 @@ TEST(FormatConversion, DoublesChooseFixedOrExponentNotation) {
       {"%10.2lg", {12.0}, "     12.00"},    // d = 1 is not below 1
       {"%10.2lG", {5.0}, "  5.00e+00"},     // the chosen letter is lower case
       {"%10.2lG", {12.0}, "     12.00"},
-      {"%12.4lg", {0.0}, "      0.0000"},   // at most 1e-200 counts as d = 0
+      {"%12.4lg", {0.0}, "      0.0000"},
+      // Exact powers of ten sit on the boundaries.
+      {"%10.2lf", {1e8}, "100000000.00"},
+      {"%10.2lf", {1e9}, "  1.00e+09"},
+      {"%12.4lg", {0.1}, "      0.1000"},
+      {"%12.4lg", {0.099}, "      0.0990"},  // integer part of -1.004 is -1
+      {"%12.4lg", {0.01}, "  1.0000e-02"},
+      {"%12.4lg", {1e-201}, "      0.0000"},   // at most 1e-200 counts as d = 0
       {"%10.2lF", {3.14159}, "      3.14"},
       {"%.2lE", {5.0}, "5.00E+00"},
       {"%10.3le", {12345.678}, " 1.235e+04"},
