@@ -256,6 +256,26 @@ TEST_F(Units, RefreshOpensTheStandardUnitsAndPrintsGoToOutput) {
   EXPECT_EQ(testsupport::ReadFile(PathOf("prog.out")), "result 42\n");
 }
 
+TEST_F(Units, ReopenClosesAndOpensAgainUnlessTheUnitIsInUse) {
+  const std::string path = dir.Write("re.txt", "abc\n");
+  UNIT* unit = AssignUnit("RE", path, 0);
+  ASSERT_EQ(unit->Open(0, 0), 2);
+  unit->Device()->ReadChar(0);
+  EXPECT_EQ(unit->Reopen(kWrite), 2);  // closed, then opened for update
+  EXPECT_EQ(unit->Mode() & kOpenBits, kWrite);
+  EXPECT_EQ(unit->Device()->Tell(), 0);
+  unit->SetMode(unit->Mode() | kInUse);
+  EXPECT_EQ(ErrorOf([&] { unit->Reopen(kWrite); }), 1802);
+  EXPECT_EQ(unit->Reopen(0), 2);  // other bits: the open result, nothing reopened
+  EXPECT_EQ(unit->Mode() & kOpenBits, kWrite);
+}
+
+TEST_F(Units, ALineTheDeviceRefusesIsError1506WhichPrintsNothing) {
+  UNIT* closed = UnitTable::FindUnit("CLOSED", UnitTable::kCreate);
+  EXPECT_EQ(ErrorOf([&] { PrintToUnit(closed, "nowhere\n"); }), 1506);
+  EXPECT_TRUE(sink.lines.empty());
+}
+
 TEST_F(Units, RenameMovesTheFileAndReopensItForAppending) {
   const std::string from = dir.Write("old.txt", "kept\n");
   UNIT* unit = AssignUnit("R", from, kWrite);
