@@ -30,6 +30,8 @@ UNIT* Assign(UNIT* unit, const std::string& fileName, int mode) {
   unit->ResetState();
   unit->SetMode((mode & unitmode::kOpenBits) | high);
   unit->SetFileName(fileName);
+  // Units that led through this one now end here.
+  UnitTable::UpdateTargets();
   return unit;
 }
 

@@ -23,12 +23,13 @@ class UnitTable {
   // Empties the list without deleting the units.
   static void Clear();
   static UNIT* First() { return first_; }
+  // Records the end of every unit's alias chain as its target.
+  static void UpdateTargets();
 
  private:
   friend void DeleteUnit(UNIT* unit);
   static void Link(UNIT* unit);
   static void Unlink(UNIT* unit);
-  static void UpdateTargets();
   static UNIT* first_;
 };
 

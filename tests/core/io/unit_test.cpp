@@ -126,6 +126,11 @@ TEST_F(Units, ChangeRedirectsOutputAndRefusesLoops) {
   EXPECT_EQ(sink.All(), "## 1806 Unit B already leads to A: CHANGE would make a loop\n");
   EXPECT_EQ(ErrorOf([] { UnitTable::ChangeUnit("A", "NOWHERE", 0); }), 1804);
 
+  // A new file for A ends its redirection, also for the units behind it.
+  AssignUnit("A", PathOf("a.txt"), 0);
+  EXPECT_EQ(UnitTable::FindUnit("B", 0)->IoUnit(), UnitTable::FindUnit("A", 0));
+  UnitTable::ChangeUnit("A", "SCREEN", 0);
+
   // Deleting a target leaves no unit pointing at it.
   DeleteUnit(UnitTable::FindUnit("A", 0));
   EXPECT_EQ(UnitTable::FindUnit("B", 0)->Alias(), nullptr);
