@@ -99,14 +99,16 @@ double IncompleteBetaFraction(double a, double b, double x) {
   return h;
 }
 
-double IncompleteBeta(double a, double b, double x) {
+double IncompleteBeta(double a, double b, double x) { return IncompleteBetaPair(a, b, x, 1 - x); }
+
+double IncompleteBetaPair(double a, double b, double x, double y) {
   if (IsMissingValue(a) || IsMissingValue(b) || IsMissingValue(x) || a <= 0 || b <= 0) {
     return MissingValue();
   }
   if (x <= 0) return 0;
-  if (x >= 1) return 1;
-  const double e = -LogBeta(a, b) + a * std::log(x) + b * std::log1p(-x);
+  if (x >= 1 || y <= 0) return 1;
+  const double e = -LogBeta(a, b) + a * std::log(x) + b * std::log(y);
   const double bt = e < -700 ? 0 : std::exp(e);
   if (x < (a + 1) / (a + b + 2)) return bt * IncompleteBetaFraction(a, b, x) / a;
-  return 1 - bt * IncompleteBetaFraction(b, a, 1 - x) / b;
+  return 1 - bt * IncompleteBetaFraction(b, a, y) / b;
 }

@@ -12,5 +12,8 @@ double IncompleteGammaUpper(double a, double x);
 
 // I_x(a, b), the regularized incomplete beta function.
 double IncompleteBeta(double a, double b, double x);
+// The same with y = 1 - x given by the caller, who can often form it
+// without the rounding of 1 - x (for x near 1 that rounding loses digits).
+double IncompleteBetaPair(double a, double b, double x, double y);
 // The continued fraction for I_x(a, b) (valid for x < (a + 1)/(a + b + 2)).
 double IncompleteBetaFraction(double a, double b, double x);

@@ -36,7 +36,17 @@ void CheckAgainstScipy(const std::vector<GridCase>& cases) {
   ASSERT_TRUE(testsupport::PythonHas({"numpy", "scipy"}));
   std::ostringstream script;
   script << "import sys, warnings\nimport numpy as np\nfrom scipy import special, stats, integrate\n"
-            "warnings.simplefilter('ignore')\nfs = [\n";
+            "warnings.simplefilter('ignore')\n"
+            // refine(f, p, s): the root of f(x) = p near scipy's own inverse s,
+            // by Brent's method on scipy's forward function.
+            "from scipy import optimize\n"
+            "def refine(f, p, s):\n"
+            "  lo, hi = (s / 2, s * 2) if s > 0 else (s * 2, s / 2)\n"
+            "  try:\n"
+            "    return optimize.brentq(lambda x: f(x) - p, lo, hi, xtol=1e-300, rtol=8.9e-16, maxiter=1000)\n"
+            "  except Exception:\n"
+            "    return s\n"
+            "fs = [\n";
   for (const auto& c : cases) script << "  lambda a0=0, a1=0, a2=0, a3=0: (" << c.scipy << "),\n";
   script << "]\nfor line in sys.stdin:\n  w = line.split()\n"
             "  v = float(fs[int(w[0])](*[float(t) for t in w[1:]]))\n"

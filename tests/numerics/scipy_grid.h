@@ -8,8 +8,10 @@
 
 struct GridCase {
   std::string name;
-  // Python expression in the arguments a0, a1, ... with numpy as np and
-  // scipy's special and stats modules in scope.
+  // Python expression in the arguments a0, a1, ... with numpy as np,
+  // scipy's special, stats and integrate modules in scope, and
+  // refine(f, p, s), the root of f(x) = p bracketed around s (scipy's own
+  // inverse), which checks an inverse against the forward function.
   std::string scipy;
   std::function<double(const std::vector<double>&)> zolt;
   std::vector<std::vector<double>> points;
