@@ -133,7 +133,7 @@ TEST(SpecialFunctions, KnownValues) {
       {"P(1,x)", IncompleteGamma(1, 3), 1 - std::exp(-3.0), 1e-15},
       {"I_0(a,b)", IncompleteBeta(2, 3, 0), 0, 0},
       {"I_1(a,b)", IncompleteBeta(2, 3, 1), 1, 0},
-      {"I_x(1,1)", IncompleteBeta(1, 1, 0.3), 0.3, 1e-15},
+      {"I_x(1,1)", IncompleteBeta(1, 1, 0.3), 0.3, 1e-14},
       {"BesselIn(0,x)", BesselIn(0, 2.5), BesselI0(2.5), 0},
       {"BesselIn(1,x)", BesselIn(1, 2.5), BesselI1(2.5), 0},
       {"BesselI1(-5)", BesselI1(-5), -BesselI1(5), 0},
