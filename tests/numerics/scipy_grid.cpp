@@ -47,7 +47,7 @@ void CheckAgainstScipy(const std::vector<GridCase>& cases) {
             "  except Exception:\n"
             "    return s\n"
             "fs = [\n";
-  for (const auto& c : cases) script << "  lambda a0=0, a1=0, a2=0, a3=0: (" << c.scipy << "),\n";
+  for (const auto& c : cases) script << "  lambda a0=0, a1=0, a2=0, a3=0, a4=0, a5=0: (" << c.scipy << "),\n";
   script << "]\nfor line in sys.stdin:\n  w = line.split()\n"
             "  v = float(fs[int(w[0])](*[float(t) for t in w[1:]]))\n"
             "  print(repr(v))\n";
