@@ -39,16 +39,18 @@ inline double Reduce(double p, double inv, double m) {
 // One generator step on a copy of the state held by a draw loop.
 inline double RngStep(RngState& s) {
   using namespace rng_detail;
+  // The corrections are selects rather than branches: their outcome is
+  // random, and mispredicted branches would dominate the step.
   double p1 = Reduce(1403580.0 * s.s11 - 810728.0 * s.s10, kInv1, kM1);
-  if (p1 < 0) p1 += kM1;
+  p1 += p1 < 0 ? kM1 : 0.0;
   s.s10 = s.s11;
   s.s11 = s.s12;
   s.s12 = p1;
   double p2 = Reduce(527612.0 * s.s22 - 1370589.0 * s.s20, kInv2, kM2);
-  if (p2 < 0) p2 += kM2;
+  p2 += p2 < 0 ? kM2 : 0.0;
   s.s20 = s.s21;
   s.s21 = s.s22;
   s.s22 = p2;
-  const double u = (p1 - p2) * kNorm;
-  return p1 <= p2 ? u + kTop : u;
+  // u + 0 is u itself here (u > 0 when p1 > p2), so the select changes no bit.
+  return (p1 - p2) * kNorm + (p1 <= p2 ? kTop : 0.0);
 }

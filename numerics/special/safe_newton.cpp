@@ -8,6 +8,7 @@ constexpr int kMaxSteps = 300;
 // Steps below this fraction of the bracket end the search: small enough
 // that a final bisection step leaves no error that shows in a quantile.
 constexpr double kRelativeTolerance = 1e-15;
+constexpr double kRoundingSteps = 4.5e-16;
 constexpr double kGrow = 1.1;
 constexpr double kShrink = 0.9090909090909091;
 // Far more steps than any representable quantile needs (1.1^8000 and its
@@ -67,6 +68,7 @@ double SafeNewtonSolve(RootCallback f, const void* params, double x1, double x2,
       xh = r;
     }
     const double h = fr - target;
+    if (h == 0) return r;
     const double before = r;
     double dx;
     if (((r - xh) * dr - h) * ((r - xl) * dr - h) >= 0) {
@@ -76,7 +78,9 @@ double SafeNewtonSolve(RootCallback f, const void* params, double x1, double x2,
       dx = h / dr;
       r = r - dx;
     }
-    if (r == before || std::fabs(dx) < tol) return r;
+    // Also stop once the step is down to rounding of r itself, where
+    // Newton can only alternate between neighbouring doubles.
+    if (r == before || std::fabs(dx) < tol || std::fabs(dx) <= kRoundingSteps * std::fabs(r)) return r;
     f(r, &fr, &dr, params);
   }
   return r;
