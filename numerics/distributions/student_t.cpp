@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numerics/distributions/chi_mixture.h"
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
 #include "numerics/special/missing_value.h"
@@ -9,6 +10,33 @@
 #include "numerics/special/safe_newton.h"
 
 namespace {
+
+constexpr double kLogSqrtTwoPi = 0.9189385332046728;
+
+// log Phi(y), also where Phi(y) itself underflows.
+double LogNormalCdf(double y) {
+  if (y > -10) return std::log(NormalCdf(y));
+  double cdf, tail, ratio;
+  NormalTailSeries(y, &cdf, &tail, &ratio);  // tail = phi(y) / ratio
+  return -y * y / 2 - kLogSqrtTwoPi - std::log(ratio);
+}
+
+struct NonCentralPoint {
+  double t, delta;
+};
+
+// P(T <= t | W = w) = Phi(t sqrt(w) - delta).
+double LogConditionalCdf(double w, const void* context) {
+  const auto* p = static_cast<const NonCentralPoint*>(context);
+  return LogNormalCdf(p->t * std::sqrt(w) - p->delta);
+}
+
+// The density of T at t given W = w: sqrt(w) phi(t sqrt(w) - delta).
+double LogConditionalDensity(double w, const void* context) {
+  const auto* p = static_cast<const NonCentralPoint*>(context);
+  const double y = p->t * std::sqrt(w) - p->delta;
+  return 0.5 * std::log(w) - kLogSqrtTwoPi - y * y / 2;
+}
 
 // log of 1/(sqrt(nu) B(nu/2, 1/2)), the constant of the t density.
 double TDensityConstant(double nu) { return -0.5 * std::log(nu) - LogBeta(nu / 2, 0.5); }
@@ -62,36 +90,11 @@ double NonCentralTCdf(double t, double nu, double delta) {
   if (IsMissingValue(t) || IsMissingValue(nu) || IsMissingValue(delta) || !(nu > 0)) {
     return MissingValue();
   }
-  if (t < 0) return 1 - NonCentralTCdf(-t, nu, -delta);
-  // Lenth's algorithm AS 243: a Poisson mixture of incomplete beta functions.
-  double lowerTail, upperTail;
-  NormalCdfPair(-delta, &lowerTail, &upperTail);  // lowerTail = 1 - Phi(delta)
-  if (t == 0) return lowerTail;
-  const double x = t * t / (t * t + nu);
-  const double oneMinusX = nu / (t * t + nu);
-  const double lambda = delta * delta;
-  double p = 0.5 * std::exp(-lambda / 2);
-  double q = 0.7978845608028653 * p * delta;
-  double a = 0.5;
-  const double b = nu / 2;
-  const double rxb = std::pow(oneMinusX, b);
-  const double albeta = LogBeta(b, 0.5);
-  double xodd = IncompleteBeta(0.5, b, x);
-  double godd = 2 * rxb * std::exp(a * std::log(x) - albeta);
-  double xeven = -std::expm1(b * std::log(oneMinusX));
-  double geven = b * x * rxb;
-  double sum = p * xodd + q * xeven;
-  for (int n = 1; n <= 100; ++n) {
-    a += 1;
-    xodd -= godd;
-    xeven -= geven;
-    godd *= x * (a + b - 1) / a;
-    geven *= x * (a + b - 0.5) / (a + 0.5);
-    p *= lambda / (2 * n);
-    q *= lambda / (2 * n + 1);
-    sum += p * xodd + q * xeven;
-  }
-  return sum + lowerTail;
+  if (t == 0) return NormalCdf(-delta);
+  // E Phi(t sqrt(W) - delta) over W: every term positive, so both tails keep
+  // their digits (a series in incomplete beta functions would cancel in one).
+  const NonCentralPoint point{t, delta};
+  return std::exp(LogChiSquareMixture(nu, LogConditionalCdf, &point));
 }
 
 double NonCentralTLogDensity(double x, double nu, double delta) {
@@ -101,9 +104,9 @@ double NonCentralTLogDensity(double x, double nu, double delta) {
   if (x == 0) {
     return LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - (0.5 * std::log(nu) + 0.5723649429247001 + delta * delta / 2);
   }
-  const double upper = NonCentralTCdf(x * std::sqrt((nu + 2) / nu), nu + 2, delta);
-  const double lower = NonCentralTCdf(x, nu, delta);
-  return std::log(std::fabs(upper - lower)) + std::log(nu) - std::log(std::fabs(x));
+  // The mixture over W: every term positive, so the tails keep their digits.
+  const NonCentralPoint point{x, delta};
+  return LogChiSquareMixture(nu, LogConditionalDensity, &point);
 }
 
 double NonCentralTDensity(double x, double nu, double delta) {

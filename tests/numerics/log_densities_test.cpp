@@ -189,6 +189,15 @@ TEST(LogDensities, KnownValuesAndEdgeCases) {
       InvGedCdf(1, 1),                   LogLogisticCdf(NA),                GEVCdf(1, 0, 0, 0),
   };
   for (size_t i = 0; i < std::size(missing); ++i) EXPECT_TRUE(IsMissingValue(missing[i])) << i;
+  // Singular, indefinite and missing covariance matrices (packed 2 x 2).
+  const double u[2] = {0.1, 0.2};
+  double singular[3] = {1, 1, 1}, indefinite[3] = {1, 2, 1}, withMissing[3] = {1, 0, NA};
+  EXPECT_TRUE(IsMissingValue(MVNormalLogDensity(singular, u, 2)));
+  EXPECT_TRUE(IsMissingValue(MVTLogDensity(indefinite, u, 5, 2)));
+  EXPECT_TRUE(IsMissingValue(MVGedLogDensity(withMissing, u, 1.2, 2)));
+  double singularSigma[3] = {1, 1, 1}, singularHat[3] = {1, 1, 1};
+  EXPECT_TRUE(IsMissingValue(MVNormalLogDensityAtSigma(singularSigma, sigmahat, 5, 2)));
+  EXPECT_TRUE(IsMissingValue(MVNormalLogDensityConcentrated(singularHat, 5, 2)));
 }
 
 // With one component the statistic is the Cramer-von Mises limit, whose

@@ -65,13 +65,19 @@ TEST(TestDistributions, AgreeWithScipyOverGrids) {
        "refine(lambda x: stats.t.sf(x, a1), 1 - a0, stats.t.ppf(a0, a1))", [](auto& a) { return InvTCdf(a[0], a[1]); },
        // At p = 0.5000001 the rounding of p alone moves t by 5e-10 of itself.
        Grid({probabilities, nus}), 1e-9},
-      {"NonCentralTCdf", "stats.nct.cdf(a0, a1, a2)", [](auto& a) { return NonCentralTCdf(a[0], a[1], a[2]); },
-       // Far lower tails come from a difference near 1: below 1e-3 they are
-       // held to an absolute 1e-13 only.
-       Grid({{-5, -1, 0, 0.5, 1.5, 3, 6, 12}, {1, 3, 10, 50}, {-2, 0, 0.5, 2, 5}}), 1e-10, 1e-3},
-      {"NonCentralTDensity", "stats.nct.pdf(a0, a1, a2)",
+      // scipy's own nct loses the far tails (by orders of magnitude below 1e-12),
+      // so the reference is the mixture over W = chi-square(nu)/nu integrated by
+      // adaptive quadrature: P(T <= t) = E Phi(t sqrt(W) - delta) and
+      // f(t) = E sqrt(W) phi(t sqrt(W) - delta).
+      {"NonCentralTCdf",
+       "integrate.quad(lambda w: stats.chi2.pdf(w * a1, a1) * a1 * special.ndtr(a0 * np.sqrt(w) - a2),"
+       " 0, np.inf, epsabs=0, epsrel=1e-13, limit=1000)[0]", [](auto& a) { return NonCentralTCdf(a[0], a[1], a[2]); },
+       Grid({{-5, -1, 0, 0.5, 1.5, 3, 6, 12}, {1, 3, 10, 50}, {-2, 0, 0.5, 2, 5}}), 1e-10},
+      {"NonCentralTDensity",
+       "integrate.quad(lambda w: stats.chi2.pdf(w * a1, a1) * a1 * np.sqrt(w) * stats.norm.pdf(a0 * np.sqrt(w) - a2),"
+       " 0, np.inf, epsabs=0, epsrel=1e-13, limit=1000)[0]",
        [](auto& a) { return NonCentralTDensity(a[0], a[1], a[2]); },
-       Grid({{-5, -1, 0, 0.5, 1.5, 3, 6, 12}, {1, 3, 10, 50}, {-2, 0, 0.5, 2, 5}}), 2e-10, 1e-3},
+       Grid({{-5, -1, 0, 0.5, 1.5, 3, 6, 12}, {1, 3, 10, 50}, {-2, 0, 0.5, 2, 5}}), 1e-10},
       {"FTestTail", "stats.f.sf(a0, a1, a2)", [](auto& a) { return FTestTail(a[0], a[1], a[2]); },
        Grid({{0.01, 0.3, 1, 2.5, 6, 30}, {1, 2, 5, 20, 300}, {1, 3, 10, 60, 1000}}), 1e-12},
       {"InvFTest", "refine(lambda x: stats.f.sf(x, a1, a2), a0, stats.f.isf(a0, a1, a2)) if a0 < 0.5 else "
