@@ -1,4 +1,5 @@
 #include "numerics/distributions/bivariate_normal.h"
+#include "numerics/distributions/gauss_legendre.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,37 +11,16 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-struct Rule {
-  int pairs;
-  const double* nodes;    // positive abscissae of the Gauss-Legendre rule on [-1, 1]
-  const double* weights;
-};
-
-constexpr double kNodes6[] = {0.23861918608319693, 0.6612093864662645, 0.932469514203152};
-constexpr double kWeights6[] = {0.46791393457269137, 0.36076157304813894, 0.17132449237916975};
-constexpr double kNodes12[] = {0.1252334085114689, 0.3678314989981802, 0.5873179542866175,
-                               0.7699026741943047, 0.9041172563704748, 0.9815606342467192};
-constexpr double kWeights12[] = {0.2491470458134027, 0.23349253653835464, 0.20316742672306565,
-                                 0.1600783285433461, 0.10693932599531888, 0.04717533638651202};
-constexpr double kNodes20[] = {0.07652652113349734, 0.2277858511416451, 0.37370608871541955,
-                               0.5108670019508271,  0.636053680726515,  0.7463319064601508,
-                               0.8391169718222188,  0.9122344282513258, 0.9639719272779138,
-                               0.9931285991850949};
-constexpr double kWeights20[] = {0.15275338713072578, 0.14917298647260366, 0.14209610931838187,
-                                 0.13168863844917653, 0.11819453196151825, 0.10193011981724026,
-                                 0.08327674157670467, 0.06267204833410944, 0.04060142980038622,
-                                 0.017614007139153273};
-
-Rule RuleFor(double absRho) {
-  if (absRho < 0.3) return {3, kNodes6, kWeights6};
-  if (absRho < 0.75) return {6, kNodes12, kWeights12};
-  return {10, kNodes20, kWeights20};
+GaussLegendreRule RuleFor(double absRho) {
+  if (absRho < 0.3) return kGaussLegendre6;
+  if (absRho < 0.75) return kGaussLegendre12;
+  return kGaussLegendre20;
 }
 
 // P(X > h, Y > k) for |rho| < 0.925: Phi(-h) Phi(-k) plus the integral of
 // the bivariate density over the correlation from 0 to rho (Drezner and
 // Wesolowsky), substituted theta = asin(rho) (1 + t)/2.
-double UpperOrthantModerate(double h, double k, double rho, const Rule& rule) {
+double UpperOrthantModerate(double h, double k, double rho, const GaussLegendreRule& rule) {
   const double hk = h * k;
   const double hs = (h * h + k * k) / 2;
   const double asr = std::asin(rho);
@@ -56,7 +36,7 @@ double UpperOrthantModerate(double h, double k, double rho, const Rule& rule) {
 
 // P(X > h, Y > k) for |rho| >= 0.925 (Genz): an expansion around the
 // singular correlation 1 with a quadrature of its remainder.
-double UpperOrthantHigh(double h, double k, double rho, const Rule& rule) {
+double UpperOrthantHigh(double h, double k, double rho, const GaussLegendreRule& rule) {
   const double kOriginal = k;
   double hk = h * k;
   if (rho < 0) {
@@ -105,7 +85,7 @@ double BivariateNormalCdf(double x, double y, double rho) {
     return MissingValue();
   }
   const double h = -x, k = -y;
-  const Rule rule = RuleFor(std::fabs(rho));
+  const GaussLegendreRule rule = RuleFor(std::fabs(rho));
   const double p = std::fabs(rho) < 0.925 ? UpperOrthantModerate(h, k, rho, rule) : UpperOrthantHigh(h, k, rho, rule);
   return std::clamp(p, 0.0, 1.0);
 }

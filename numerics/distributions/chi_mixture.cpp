@@ -1,4 +1,5 @@
 #include "numerics/distributions/chi_mixture.h"
+#include "numerics/distributions/gauss_legendre.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,16 +8,6 @@
 #include "numerics/special/gamma_functions.h"
 
 namespace {
-
-// 20-point Gauss-Legendre rule on [-1, 1], positive half.
-constexpr double kNodes[] = {0.07652652113349734, 0.2277858511416451, 0.37370608871541955,
-                             0.5108670019508271,  0.636053680726515,  0.7463319064601508,
-                             0.8391169718222188,  0.9122344282513258, 0.9639719272779138,
-                             0.9931285991850949};
-constexpr double kWeights[] = {0.15275338713072578, 0.14917298647260366, 0.14209610931838187,
-                               0.13168863844917653, 0.11819453196151825, 0.10193011981724026,
-                               0.08327674157670467, 0.06267204833410944, 0.04060142980038622,
-                               0.017614007139153273};
 
 // Terms more than this many nats below the largest are dropped.
 constexpr double kSpan = 60;
@@ -50,9 +41,9 @@ double LogChiSquareMixture(double nu, LogKernel logK, const void* context) {
     if (near < peak - kSpan) continue;
     const double mid = lo + (i + 0.5) * h;
     double panel = 0;
-    for (int j = 0; j < 10; ++j) {
-      const double d = 0.5 * h * kNodes[j];
-      panel += kWeights[j] * (std::exp(L(mid - d) - peak) + std::exp(L(mid + d) - peak));
+    for (int j = 0; j < kGaussLegendre20.pairs; ++j) {
+      const double d = 0.5 * h * kGaussLegendreNodes20[j];
+      panel += kGaussLegendreWeights20[j] * (std::exp(L(mid - d) - peak) + std::exp(L(mid + d) - peak));
     }
     sum += panel * 0.5 * h;
   }

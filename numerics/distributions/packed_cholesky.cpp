@@ -59,17 +59,6 @@ void InvertLowerInPlace(double* s, int n) {
   }
 }
 
-// L'L in place for a lower-triangular L: row i needs rows i.. only.
-void TransposeTimesSelf(double* s, int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j <= i; ++j) {
-      double sum = 0;
-      for (int k = i; k < n; ++k) sum += s[At(k, i)] * s[At(k, j)];
-      s[At(i, j)] = sum;
-    }
-  }
-}
-
 }  // namespace
 
 int Factor(double* s, int n, Mode mode, double* logdet) {
@@ -83,6 +72,18 @@ int Factor(double* s, int n, Mode mode, double* logdet) {
   InvertLowerInPlace(s, n);
   if (mode == kInverse) TransposeTimesSelf(s, n);
   return rank;
+}
+
+// Row i of L'L needs rows i.. of L only, and its own entries left to
+// right, so the product can overwrite L.
+void TransposeTimesSelf(double* s, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j <= i; ++j) {
+      double sum = 0;
+      for (int k = i; k < n; ++k) sum += s[At(k, i)] * s[At(k, j)];
+      s[At(i, j)] = sum;
+    }
+  }
 }
 
 double InnerProduct(const double* a, const double* b, int n) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "numerics/distributions/packed_cholesky.h"
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
 
@@ -30,17 +31,9 @@ void DrawWishartBartlett(double* out, int n, double nu) {
     out[at(i - 1, i - 1)] = d;
     logDiagonal += std::log(d);
   }
-  // Row i of W needs rows i.. of T only, and its own entries left to right,
-  // so the product can overwrite T in place.
+  packed_cholesky::TransposeTimesSelf(out, n);
   double trace = 0;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j <= i; ++j) {
-      double sum = 0;
-      for (int k = i; k < n; ++k) sum += out[at(k, i)] * out[at(k, j)];
-      out[at(i, j)] = sum;
-    }
-    trace += out[at(i, i)];
-  }
+  for (int i = 0; i < n; ++i) trace += out[at(i, i)];
   // log det W = 2 * logDiagonal: the Wishart(I, nu) log kernel.
   DrawLogKernel = (nu - n - 1) * logDiagonal - 0.5 * trace;
 }
