@@ -85,6 +85,20 @@ double NonCentralChiSquaredCdf(std::int32_t df, double x, double lambda) {
     if (a > 0) density += w * 0.5 * std::exp(logTerm) * a / y;
   }
   NonCentralChiSquaredDensityOut = density;
+  if (cdf > 0.5) {
+    // Near 1 the complement keeps the digits: the upper tails
+    // Q(a + 1, y) = Q(a, y) + y^a e^-y / Gamma(a + 1) run upward without cancellation.
+    const double first = df / 2.0;
+    double q = first > 0 ? IncompleteGammaUpper(first, y) : 0;
+    double logStep = first * logY - y - LogGamma(first + 1);
+    double upper = 0;
+    for (int i = 0; i <= last; ++i) {
+      upper += std::exp(logWeight(i)) * q;
+      q += std::exp(logStep);
+      logStep += std::log(y / (first + i + 1));
+    }
+    cdf = 1 - upper;
+  }
   return cdf;
 }
 

@@ -50,7 +50,8 @@ TEST(TestDistributions, AgreeWithScipyOverGrids) {
        Grid({{1, 2, 3, 10, 50}, {0.01, 0.5, 2, 8, 30, 100, 300}, {0.5, 3, 20, 100}}), 1e-11},
       {"InvNonCentralChiSquared", "refine(lambda x: stats.ncx2.cdf(x, a0, a2), a1, stats.ncx2.ppf(a1, a0, a2))",
        [](auto& a) { return InvNonCentralChiSquared(static_cast<int>(a[0]), a[1], a[2]); },
-       Grid({{1, 2, 3, 10, 50}, {1e-10, 0.01, 0.3, 0.5, 0.9, 0.999}, {0.5, 3, 20, 100}}), 1e-11},
+              // Near p = 1 one unit in the last place of p moves x by up to 3e-11 of itself.
+       Grid({{1, 2, 3, 10, 50}, {1e-10, 0.01, 0.3, 0.5, 0.9, 0.999, 0.999999}, {0.5, 3, 20, 100}}), 1e-10},
       {"TTestTwoTailed", "2 * stats.t.sf(abs(a0), a1)", [](auto& a) { return TTestTwoTailed(a[0], a[1]); },
        Grid({tValues, nus}), 1e-12},
       {"TCdf", "stats.t.cdf(a0, a1)", [](auto& a) { return TCdf(a[0], a[1]); }, Grid({tValues, nus}), 1e-12},
