@@ -15,6 +15,9 @@ constexpr double kPi = 3.141592653589793;
 // below 1e-17 relative there.
 constexpr double kStirlingFrom = 15;
 
+// True when x equals its floor (values of 2^52 and more always do).
+bool IsIntegerValue(double x) { return x == std::floor(x); }
+
 // The correction terms of Stirling's series beyond (c - 1/2) log c - c + log sqrt(2 pi).
 double StirlingCorrection(double c) {
   const double r = 1.0 / c;
@@ -65,8 +68,6 @@ bool GammaOfNextIsNegative(double y) {
 }
 
 }  // namespace
-
-bool IsIntegerValue(double x) { return x == std::floor(x); }
 
 double LogGamma(double x) {
   if (IsMissingValue(x) || (x <= 0 && IsIntegerValue(x))) return MissingValue();

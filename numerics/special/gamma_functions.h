@@ -17,6 +17,3 @@ double LogBeta(double a, double b);
 // psi(x) and psi'(x) for x > 0.
 double Digamma(double x);
 double Trigamma(double x);
-
-// True when x equals its floor (values of 2^52 and more always do).
-bool IsIntegerValue(double x);
