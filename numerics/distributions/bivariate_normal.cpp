@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 
 namespace {
@@ -81,8 +81,8 @@ double UpperOrthantHigh(double h, double k, double rho, const GaussLegendreRule&
 }  // namespace
 
 double BivariateNormalCdf(double x, double y, double rho) {
-  if (IsMissingValue(x) || IsMissingValue(y) || IsMissingValue(rho) || std::fabs(rho) > 1) {
-    return MissingValue();
+  if (IsNA(x) || IsNA(y) || IsNA(rho) || std::fabs(rho) > 1) {
+    return NAValue;
   }
   const double h = -x, k = -y;
   const GaussLegendreRule rule = RuleFor(std::fabs(rho));

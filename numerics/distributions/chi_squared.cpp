@@ -4,7 +4,7 @@
 
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "numerics/special/safe_newton.h"
 
@@ -15,14 +15,14 @@ constexpr double kLog2 = 0.6931471805599453;
 double NonCentralChiSquaredDensityOut = 0;
 
 double ChiSquaredTail(double x, double df) {
-  if (IsMissingValue(x) || IsMissingValue(df) || !(x >= 0) || !(df > 0)) return MissingValue();
+  if (IsNA(x) || IsNA(df) || !(x >= 0) || !(df > 0)) return NAValue;
   const double a = df / 2, y = x / 2;
   if (y < a + 1) return 1 - IncompleteGammaSeries(a, y);
   return IncompleteGammaFraction(a, y);
 }
 
 double ChiSquaredDensity(double x, double df) {
-  if (IsMissingValue(x) || IsMissingValue(df) || !(x > 0) || !(df > 0)) return MissingValue();
+  if (IsNA(x) || IsNA(df) || !(x > 0) || !(df > 0)) return NAValue;
   return std::exp((df / 2 - 1) * std::log(x) - (LogGamma(df / 2) + (df / 2) * kLog2) - x / 2);
 }
 
@@ -42,8 +42,8 @@ void ChiSquaredTailCallback(double x, double* value, double* derivative, const v
 }
 
 double InvChiSquaredTail(double p, double df) {
-  if (IsMissingValue(p) || IsMissingValue(df) || !(p > 0) || p >= 0.999999999997 || !(df > 0)) {
-    return MissingValue();
+  if (IsNA(p) || IsNA(df) || !(p > 0) || p >= 0.999999999997 || !(df > 0)) {
+    return NAValue;
   }
   const ChiSquaredTailParams params{df, -(df / 2) * kLog2 - LogGamma(df / 2)};
   const double x0 = WilsonHilfertyStart(p, df);
@@ -53,8 +53,8 @@ double InvChiSquaredTail(double p, double df) {
 }
 
 double NonCentralChiSquaredCdf(std::int32_t df, double x, double lambda) {
-  if (IsMissingValue(x) || IsMissingValue(lambda) || lambda < 0 || x < 0 || df < 0) {
-    return MissingValue();
+  if (IsNA(x) || IsNA(lambda) || lambda < 0 || x < 0 || df < 0) {
+    return NAValue;
   }
   const double h = lambda / 2;
   if (x == 0) {
@@ -104,7 +104,7 @@ double NonCentralChiSquaredCdf(std::int32_t df, double x, double lambda) {
 
 double NonCentralChiSquaredDensity(std::int32_t df, double x, double lambda) {
   const double cdf = NonCentralChiSquaredCdf(df, x, lambda);
-  if (IsMissingValue(cdf)) return cdf;
+  if (IsNA(cdf)) return cdf;
   return NonCentralChiSquaredDensityOut;
 }
 
@@ -115,8 +115,8 @@ void NonCentralChiSquaredCallback(double x, double* value, double* derivative, c
 }
 
 double InvNonCentralChiSquared(std::int32_t df, double p, double lambda) {
-  if (IsMissingValue(p) || IsMissingValue(lambda) || lambda < 0 || p < 0 || p >= 1 || df < 0) {
-    return MissingValue();
+  if (IsNA(p) || IsNA(lambda) || lambda < 0 || p < 0 || p >= 1 || df < 0) {
+    return NAValue;
   }
   // With df = 0 the CDF starts at exp(-lambda/2): smaller p have quantile 0.
   if (p == 0 || (df == 0 && p <= std::exp(-lambda / 2))) return 0;

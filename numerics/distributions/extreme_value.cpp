@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 bool AnyMissing(double a, double b, double c, double d) {
-  return IsMissingValue(a) || IsMissingValue(b) || IsMissingValue(c) || IsMissingValue(d);
+  return IsNA(a) || IsNA(b) || IsNA(c) || IsNA(d);
 }
 }  // namespace
 
 double GEVCdf(double x, double k, double mu, double sigma) {
-  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return MissingValue();
+  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return NAValue;
   const double y = x - mu;
   if (k == 0) return std::exp(-std::exp(-y / sigma));
   const double z = 1 - y * k / sigma;
@@ -21,26 +21,26 @@ double GEVCdf(double x, double k, double mu, double sigma) {
 }
 
 double LogGEVDensity(double x, double k, double mu, double sigma) {
-  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return MissingValue();
+  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return NAValue;
   const double y = x - mu;
   if (k == 0) {
     const double t = y / sigma;
     return -std::exp(-t) - t - std::log(sigma);
   }
   const double z = 1 - y * k / sigma;
-  if (z <= 0) return MissingValue();
+  if (z <= 0) return NAValue;
   return (1 / k - 1) * std::log(z) - std::pow(z, 1 / k) - std::log(sigma);
 }
 
 double InvGEV(double p, double k, double mu, double sigma) {
-  if (AnyMissing(p, k, mu, sigma) || !(p > 0) || p > 1) return MissingValue();
-  if (p == 1) return k > 0 ? sigma / k + mu : MissingValue();
+  if (AnyMissing(p, k, mu, sigma) || !(p > 0) || p > 1) return NAValue;
+  if (p == 1) return k > 0 ? sigma / k + mu : NAValue;
   if (k == 0) return mu - std::log(-std::log(p)) * sigma;
   return (1 - std::pow(-std::log(p), k)) * sigma / k + mu;
 }
 
 double GPCdf(double x, double k, double mu, double sigma) {
-  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return MissingValue();
+  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0)) return NAValue;
   if (x <= mu) return 0;
   const double y = x - mu;
   if (k == 0) return -std::expm1(-y / sigma);
@@ -50,15 +50,15 @@ double GPCdf(double x, double k, double mu, double sigma) {
 }
 
 double LogGPDensity(double x, double k, double mu, double sigma) {
-  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0) || x <= mu) return MissingValue();
+  if (AnyMissing(x, k, mu, sigma) || !(sigma > 0) || x <= mu) return NAValue;
   if (k == 0) return -std::log(sigma) - (x - mu) / sigma;
   const double z = 1 - (x - mu) * k / sigma;
-  if (z <= 0) return MissingValue();
+  if (z <= 0) return NAValue;
   return (1 / k - 1) * std::log(z) - std::log(sigma);
 }
 
 double InvGP(double p, double k, double mu, double sigma) {
-  if (AnyMissing(p, k, mu, sigma) || p < 0 || !(p < 1)) return MissingValue();
+  if (AnyMissing(p, k, mu, sigma) || p < 0 || !(p < 1)) return NAValue;
   if (k == 0) return mu - std::log1p(-p) * sigma;
   return -sigma / k * std::expm1(k * std::log1p(-p)) + mu;
 }

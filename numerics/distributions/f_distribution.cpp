@@ -5,13 +5,13 @@
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/safe_newton.h"
 
 double FTestTail(double f, double df1, double df2) {
-  if (IsMissingValue(f) || IsMissingValue(df1) || !(f >= 0) || !(df1 > 0)) return MissingValue();
-  if (IsMissingValue(df2)) return ChiSquaredTail(df1 * f, df1);
-  if (!(df2 > 0)) return MissingValue();
+  if (IsNA(f) || IsNA(df1) || !(f >= 0) || !(df1 > 0)) return NAValue;
+  if (IsNA(df2)) return ChiSquaredTail(df1 * f, df1);
+  if (!(df2 > 0)) return NAValue;
   const double scaled = df1 * f;
   return IncompleteBetaPair(df2 / 2, df1 / 2, df2 / (df2 + scaled), scaled / (df2 + scaled));
 }
@@ -24,9 +24,9 @@ void FTestCallback(double x, double* value, double* derivative, const void* para
 }
 
 double InvFTest(double p, double df1, double df2) {
-  if (IsMissingValue(p) || IsMissingValue(df1) || IsMissingValue(df2) || !(p > 0) || p >= 1 ||
+  if (IsNA(p) || IsNA(df1) || IsNA(df2) || !(p > 0) || p >= 1 ||
       !(df1 > 0) || !(df2 > 0)) {
-    return MissingValue();
+    return NAValue;
   }
   const FTestParams params{df1, df2,
                            (df2 / 2) * std::log(df2) + (df1 / 2) * std::log(df1) - LogBeta(df2 / 2, df1 / 2)};

@@ -4,7 +4,7 @@
 
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "numerics/special/safe_newton.h"
 
@@ -25,7 +25,7 @@ double GedUpperTail(double x, double c) {
 }  // namespace
 
 double GedCdf(double x, double c) {
-  if (IsMissingValue(x) || IsMissingValue(c) || !(c > 0)) return MissingValue();
+  if (IsNA(x) || IsNA(c) || !(c > 0)) return NAValue;
   const double tail = GedUpperTail(x, c);
   if (x == 0) return 0.5;
   // Each side from the upper incomplete gamma: the lower tail without cancellation.
@@ -39,7 +39,7 @@ void GedTailCallback(double x, double* value, double* derivative, const void* pa
 }
 
 double InvGedCdf(double p, double c) {
-  if (IsMissingValue(p) || IsMissingValue(c) || !(p > 0) || !(p < 1) || !(c > 0)) return MissingValue();
+  if (IsNA(p) || IsNA(c) || !(p > 0) || !(p < 1) || !(c > 0)) return NAValue;
   if (p == 0.5) return 0;
   // Invert the smaller tail q on x >= 0 (1 - p is exact for p > 0.5), so
   // that small tail probabilities keep their digits.

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "numerics/distributions/packed_cholesky.h"
+#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/gamma_functions.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 constexpr double kLogSqrtTwoPi = 0.9189385332046728;
@@ -14,12 +15,12 @@ constexpr double kLog2 = 0.6931471805599453;
 
 int SymPackedLogDetQuadForm(double* s, const double* u, int n, double* quad, double* logdet) {
   if (n == 1) {
-    if (IsMissingValue(s[0]) || s[0] <= 0) return 0;
+    if (IsNA(s[0]) || s[0] <= 0) return 0;
     *logdet = std::log(s[0]);
     *quad = u[0] * u[0] / s[0];
     return 1;
   }
-  if (packed_cholesky::Factor(s, n, packed_cholesky::kInverseFactor, logdet) < n) return 0;
+  if (SymPackedFactor(s, n, kPackedFactorInvert, logdet, nullptr) < n) return 0;
   double q = 0;
   for (int i = 0; i < n; ++i) {
     const double* row = s + i * (i + 1) / 2;
@@ -33,13 +34,13 @@ int SymPackedLogDetQuadForm(double* s, const double* u, int n, double* quad, dou
 
 double MVNormalLogDensity(double* s, const double* u, int n) {
   double quad, logdet;
-  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return MissingValue();
+  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return NAValue;
   return -n * kLogSqrtTwoPi - (logdet + quad) / 2;
 }
 
 double MVTLogDensity(double* s, const double* u, double nu, int n) {
   double quad, logdet;
-  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return MissingValue();
+  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return NAValue;
   double b;
   if (nu < 0) {
     nu = -nu;
@@ -53,7 +54,7 @@ double MVTLogDensity(double* s, const double* u, double nu, int n) {
 
 double MVGedLogDensity(double* s, const double* u, double c, int n) {
   double quad, logdet;
-  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return MissingValue();
+  if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return NAValue;
   // kappa: the factor by which the covariance exceeds the scale matrix.
   const double logKappa = LogGamma((n + 2) * c / 2) + c * kLog2 - std::log(static_cast<double>(n)) -
                           LogGamma(n * c / 2);
@@ -75,7 +76,7 @@ double MVGedLogDensity(double* s, const double* u, double c, int n) {
 double MVNormalLogDensityDiag(const double* v, const double* u, int n) {
   double quad = 0, logs = 0;
   for (int i = 0; i < n; ++i) {
-    if (IsMissingValue(v[i]) || v[i] <= 0) return MissingValue();
+    if (IsNA(v[i]) || v[i] <= 0) return NAValue;
     quad += u[i] * u[i] / v[i];
     logs += std::log(v[i]);
   }
@@ -85,10 +86,10 @@ double MVNormalLogDensityDiag(const double* v, const double* u, int n) {
 double MVNormalLogDensityAtSigma(double* sigma, const double* sigmahat, double nobs, int n) {
   double logdet, trace;
   if (n > 1) {
-    if (packed_cholesky::Factor(sigma, n, packed_cholesky::kInverse, &logdet) != n) return MissingValue();
-    trace = packed_cholesky::InnerProduct(sigma, sigmahat, n);
+    if (SymPackedFactor(sigma, n, kPackedInverse, &logdet, nullptr) != n) return NAValue;
+    trace = SymPackedInnerProduct(sigma, sigmahat, n);
   } else {
-    if (sigma[0] == 0) return MissingValue();
+    if (sigma[0] == 0) return NAValue;
     logdet = std::log(sigma[0]);
     trace = sigmahat[0] / sigma[0];
   }
@@ -98,10 +99,10 @@ double MVNormalLogDensityAtSigma(double* sigma, const double* sigmahat, double n
 double MVNormalLogDensityConcentrated(double* sigmahat, double nobs, int n) {
   double logdet;
   if (n == 1) {
-    if (!(sigmahat[0] > 0)) return MissingValue();
+    if (!(sigmahat[0] > 0)) return NAValue;
     logdet = std::log(sigmahat[0]);
-  } else if (packed_cholesky::Factor(sigmahat, n, packed_cholesky::kFactor, &logdet) != n) {
-    return MissingValue();
+  } else if (SymPackedFactor(sigmahat, n, kPackedFactor, &logdet, nullptr) != n) {
+    return NAValue;
   }
   return n * nobs * (-kLogSqrtTwoPi) - (n + logdet) * nobs / 2;
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/special/normal_distribution.h"
 
 namespace {
 
 constexpr double kHalfPiSquared = 4.934802200544679;     // the pole of the generating function
 constexpr double kQuarterPiSquared = 2.4674011002723395;
-constexpr double kRelativePrecision = 2.220446049250313e-16;
 
 // With the cumulant generating function K(s) = -(P/2) log(sin r / r),
 // r = sqrt(2s) (sinh for s < 0): g = -K'(s)/(P/2), its derivative, and
@@ -40,7 +40,7 @@ double NyblomTailProb(std::int32_t p, double x) {
     double g, dg;
     if (std::fabs(s) < 1e-8) {
       // At the mean (l = -1/3) the saddlepoint is 0 itself.
-      if (std::fabs(l + 1.0 / 3) <= kRelativePrecision * std::fabs(l)) {
+      if (std::fabs(l + 1.0 / 3) <= RelativePrecision * std::fabs(l)) {
         s = 0;
         break;
       }

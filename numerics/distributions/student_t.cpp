@@ -5,7 +5,7 @@
 #include "numerics/distributions/chi_mixture.h"
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "numerics/special/safe_newton.h"
 
@@ -44,20 +44,20 @@ double TDensityConstant(double nu) { return -0.5 * std::log(nu) - LogBeta(nu / 2
 }  // namespace
 
 double TTestTwoTailed(double t, double nu) {
-  if (IsMissingValue(t) || IsMissingValue(nu) || !(nu > 0)) return MissingValue();
+  if (IsNA(t) || IsNA(nu) || !(nu > 0)) return NAValue;
   const double t2 = t * t;
   return IncompleteBetaPair(nu / 2, 0.5, nu / (t2 + nu), t2 / (t2 + nu));
 }
 
 double TCdf(double x, double nu) {
   const double two = TTestTwoTailed(x, nu);
-  if (IsMissingValue(two)) return two;
+  if (IsNA(two)) return two;
   const double h = two / 2;
   return x < 0 ? h : 1 - h;
 }
 
 double TDensity(double x, double nu) {
-  if (IsMissingValue(x) || IsMissingValue(nu) || !(nu > 0)) return MissingValue();
+  if (IsNA(x) || IsNA(nu) || !(nu > 0)) return NAValue;
   return std::exp(TDensityConstant(nu) - (nu / 2 + 0.5) * std::log1p(x * x / nu));
 }
 
@@ -68,8 +68,8 @@ void TTestCallback(double x, double* value, double* derivative, const void* para
 }
 
 double InvTTestTwoTailed(double p, double nu) {
-  if (IsMissingValue(p) || IsMissingValue(nu) || !(p > 0) || p >= 0.999999999997 || !(nu > 0)) {
-    return MissingValue();
+  if (IsNA(p) || IsNA(nu) || !(p > 0) || p >= 0.999999999997 || !(nu > 0)) {
+    return NAValue;
   }
   const TTestParams params{nu, TDensityConstant(nu)};
   const double x0 = -InvNormalCdf(p / 2);
@@ -79,16 +79,16 @@ double InvTTestTwoTailed(double p, double nu) {
 }
 
 double InvTCdf(double p, double nu) {
-  if (IsMissingValue(p) || IsMissingValue(nu)) return MissingValue();
+  if (IsNA(p) || IsNA(nu)) return NAValue;
   if (p == 0.5) return 0;
   if (p > 0.5) return InvTTestTwoTailed(2 * (1 - p), nu);
   const double t = InvTTestTwoTailed(2 * p, nu);
-  return IsMissingValue(t) ? t : -t;
+  return IsNA(t) ? t : -t;
 }
 
 double NonCentralTCdf(double t, double nu, double delta) {
-  if (IsMissingValue(t) || IsMissingValue(nu) || IsMissingValue(delta) || !(nu > 0)) {
-    return MissingValue();
+  if (IsNA(t) || IsNA(nu) || IsNA(delta) || !(nu > 0)) {
+    return NAValue;
   }
   if (t == 0) return NormalCdf(-delta);
   // E Phi(t sqrt(W) - delta) over W: every term positive, so both tails keep
@@ -98,8 +98,8 @@ double NonCentralTCdf(double t, double nu, double delta) {
 }
 
 double NonCentralTLogDensity(double x, double nu, double delta) {
-  if (IsMissingValue(x) || IsMissingValue(nu) || IsMissingValue(delta) || !(nu > 0)) {
-    return MissingValue();
+  if (IsNA(x) || IsNA(nu) || IsNA(delta) || !(nu > 0)) {
+    return NAValue;
   }
   if (x == 0) {
     return LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - (0.5 * std::log(nu) + 0.5723649429247001 + delta * delta / 2);
@@ -111,5 +111,5 @@ double NonCentralTLogDensity(double x, double nu, double delta) {
 
 double NonCentralTDensity(double x, double nu, double delta) {
   const double l = NonCentralTLogDensity(x, nu, delta);
-  return IsMissingValue(l) ? l : std::exp(l);
+  return IsNA(l) ? l : std::exp(l);
 }

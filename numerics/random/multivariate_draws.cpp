@@ -1,6 +1,7 @@
 #include <cmath>
 
-#include "numerics/distributions/packed_cholesky.h"
+#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/matrix/sym_packed_products.h"
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
 
@@ -31,7 +32,7 @@ void DrawWishartBartlett(double* out, int n, double nu) {
     out[at(i - 1, i - 1)] = d;
     logDiagonal += std::log(d);
   }
-  packed_cholesky::TransposeTimesSelf(out, n);
+  SymPackedFactor(out, n, kPackedLowerTransposeProduct, nullptr, nullptr);
   double trace = 0;
   for (int i = 0; i < n; ++i) trace += out[at(i, i)];
   // log det W = 2 * logDiagonal: the Wishart(I, nu) log kernel.

@@ -3,7 +3,7 @@
 
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 void DrawUniform(double* out, int n, double lo, double hi) {
   const double width = hi - lo;
@@ -15,8 +15,8 @@ void DrawUniform(double* out, int n, double lo, double hi) {
 
 void DrawBernoulli(double* out, int n, double p) {
   DrawLogKernel = 0;
-  if (IsMissingValue(p) || p <= 0 || p >= 1) {
-    const double value = p >= 1 && !IsMissingValue(p) ? 1 : 0;
+  if (IsNA(p) || p <= 0 || p >= 1) {
+    const double value = p >= 1 && !IsNA(p) ? 1 : 0;
     for (int i = 0; i < n; ++i) out[i] = value;
     return;
   }
@@ -45,11 +45,11 @@ void DrawTruncatedNormal(double* out, int n, double mean, double sd, double lowe
   // log ratio to the normal peaks at |z| = 1.
   constexpr double c = 1.5432098765432098;
   double zl = -1e10, fl = 0, zu = 1e10, fu = 1;
-  if (!IsMissingValue(lower)) {
+  if (!IsNA(lower)) {
     zl = (lower - mean) / sd;
     fl = 1 / (1 + std::exp(-c * zl));
   }
-  if (!IsMissingValue(upper)) {
+  if (!IsNA(upper)) {
     zu = (upper - mean) / sd;
     fu = 1 / (1 + std::exp(-c * zu));
   }

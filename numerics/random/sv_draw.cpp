@@ -2,7 +2,7 @@
 
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 double DrawSVLogVariance(double u, double mean, double var) {
   // Mode of the conditional density of h by Newton's method.
@@ -26,5 +26,5 @@ double DrawSVLogVariance(double u, double mean, double var) {
     const double accept = std::exp(-half * (std::exp(-h) - atMode + (h - mode) * atMode));
     if (accept > RngUniform()) return h;
   }
-  return MissingValue();
+  return NAValue;
 }

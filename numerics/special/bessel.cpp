@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numerics/special/gamma_functions.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -55,13 +55,13 @@ double EvenOrOdd(int n, double x, double valueAtAbsX) {
 }  // namespace
 
 double BesselI0(double x) {
-  if (IsMissingValue(x)) return MissingValue();
+  if (IsNA(x)) return NAValue;
   const double ax = std::fabs(x);
   return ax < kSeriesLimit ? PowerSeries(0, ax) : AsymptoticSeries(0, ax);
 }
 
 double BesselI1(double x) {
-  if (IsMissingValue(x)) return MissingValue();
+  if (IsNA(x)) return NAValue;
   const double ax = std::fabs(x);
   return EvenOrOdd(1, x, ax < kSeriesLimit ? PowerSeries(1, ax) : AsymptoticSeries(1, ax));
 }
@@ -69,7 +69,7 @@ double BesselI1(double x) {
 double BesselIn(int n, double x) {
   if (n == 0) return BesselI0(x);
   if (n == 1) return BesselI1(x);
-  if (IsMissingValue(x) || n < 0) return MissingValue();
+  if (IsNA(x) || n < 0) return NAValue;
   if (x == 0) return 0;
   const double ax = std::fabs(x);
   if (ax < kSeriesLimit) return EvenOrOdd(n, x, PowerSeries(n, ax));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool GammaOfNextIsNegative(double y) {
 }  // namespace
 
 double LogGamma(double x) {
-  if (IsMissingValue(x) || (x <= 0 && IsIntegerValue(x))) return MissingValue();
+  if (IsNA(x) || (x <= 0 && IsIntegerValue(x))) return NAValue;
   if (x > 0) return LogGammaPositive(x);
   const double c = 1 - x;
   return kLogPi - LogGammaPositive(c) - std::log(AbsSinPi(c));
@@ -79,26 +79,26 @@ double LogGamma(double x) {
 double GammaFunction(double x) {
   const double g = LogGamma(x);
   if (x > 0) return std::exp(g);
-  if (IsMissingValue(g)) return g;
+  if (IsNA(g)) return g;
   const double v = std::exp(g);
   return std::fmod(-std::floor(x), 2.0) == 1 ? -v : v;
 }
 
 double Factorial(double x) {
-  if (IsMissingValue(x)) return MissingValue();
+  if (IsNA(x)) return NAValue;
   const double g = LogGamma(x + 1);
-  if (IsMissingValue(g)) return g;
+  if (IsNA(g)) return g;
   if (!IsIntegerValue(x)) return std::exp(g);
   return std::floor(std::exp(g) + 0.5);
 }
 
 double BinomialCoefficient(double n, double k) {
-  if (IsMissingValue(n) || IsMissingValue(k) || k < 0) return MissingValue();
-  if (n - k < 0 && IsIntegerValue(n - k)) return MissingValue();
+  if (IsNA(n) || IsNA(k) || k < 0) return NAValue;
+  if (n - k < 0 && IsIntegerValue(n - k)) return NAValue;
   const double ln = LogGamma(n + 1);
   const double lk = LogGamma(k + 1);
   const double lnk = LogGamma(n - k + 1);
-  if (IsMissingValue(ln) || IsMissingValue(lk) || IsMissingValue(lnk)) return MissingValue();
+  if (IsNA(ln) || IsNA(lk) || IsNA(lnk)) return NAValue;
   double v = std::exp(ln - lk - lnk);
   const bool negative = GammaOfNextIsNegative(n) != GammaOfNextIsNegative(n - k);
   if (IsIntegerValue(n) && IsIntegerValue(k) && v < 1e9) v = std::floor(v + 0.1);
@@ -106,13 +106,13 @@ double BinomialCoefficient(double n, double k) {
 }
 
 double LogBinomial(double n, double k) {
-  if (IsMissingValue(n) || IsMissingValue(k) || k < 0) return MissingValue();
-  if (n - k < 0 && IsIntegerValue(n - k)) return MissingValue();
-  if (GammaOfNextIsNegative(n) != GammaOfNextIsNegative(n - k)) return MissingValue();
+  if (IsNA(n) || IsNA(k) || k < 0) return NAValue;
+  if (n - k < 0 && IsIntegerValue(n - k)) return NAValue;
+  if (GammaOfNextIsNegative(n) != GammaOfNextIsNegative(n - k)) return NAValue;
   const double ln = LogGamma(n + 1);
   const double lk = LogGamma(k + 1);
   const double lnk = LogGamma(n - k + 1);
-  if (IsMissingValue(ln) || IsMissingValue(lk) || IsMissingValue(lnk)) return MissingValue();
+  if (IsNA(ln) || IsNA(lk) || IsNA(lnk)) return NAValue;
   return ln - lk - lnk;
 }
 
@@ -125,12 +125,12 @@ double LogBeta(double a, double b) {
   const double la = LogGamma(a);
   const double lb = LogGamma(b);
   const double lab = LogGamma(a + b);
-  if (IsMissingValue(la) || IsMissingValue(lb) || IsMissingValue(lab)) return MissingValue();
+  if (IsNA(la) || IsNA(lb) || IsNA(lab)) return NAValue;
   return la + lb - lab;
 }
 
 double Digamma(double x) {
-  if (IsMissingValue(x) || x <= 0) return MissingValue();
+  if (IsNA(x) || x <= 0) return NAValue;
   double s = 0;
   while (x < 30) {
     s -= 1 / x;
@@ -143,7 +143,7 @@ double Digamma(double x) {
 }
 
 double Trigamma(double x) {
-  if (IsMissingValue(x) || x <= 0) return MissingValue();
+  if (IsNA(x) || x <= 0) return NAValue;
   double s = 0;
   while (x < 30) {
     s += 1 / (x * x);

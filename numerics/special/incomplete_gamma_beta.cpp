@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numerics/special/gamma_functions.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -54,14 +54,14 @@ double IncompleteGammaFraction(double a, double x) {
 }
 
 double IncompleteGamma(double a, double x) {
-  if (IsMissingValue(a) || IsMissingValue(x) || a <= 0) return MissingValue();
+  if (IsNA(a) || IsNA(x) || a <= 0) return NAValue;
   if (x <= 0) return 0;
   if (x < a + 1) return IncompleteGammaSeries(a, x);
   return 1 - IncompleteGammaFraction(a, x);
 }
 
 double IncompleteGammaUpper(double a, double x) {
-  if (IsMissingValue(a) || IsMissingValue(x) || a <= 0) return MissingValue();
+  if (IsNA(a) || IsNA(x) || a <= 0) return NAValue;
   if (x <= 0) return 1;
   if (x < a + 1) return 1 - IncompleteGammaSeries(a, x);
   return IncompleteGammaFraction(a, x);
@@ -102,8 +102,8 @@ double IncompleteBetaFraction(double a, double b, double x) {
 double IncompleteBeta(double a, double b, double x) { return IncompleteBetaPair(a, b, x, 1 - x); }
 
 double IncompleteBetaPair(double a, double b, double x, double y) {
-  if (IsMissingValue(a) || IsMissingValue(b) || IsMissingValue(x) || a <= 0 || b <= 0) {
-    return MissingValue();
+  if (IsNA(a) || IsNA(b) || IsNA(x) || a <= 0 || b <= 0) {
+    return NAValue;
   }
   if (x <= 0) return 0;
   if (x >= 1 || y <= 0) return 1;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/safe_newton.h"
 
 namespace {
@@ -119,7 +119,7 @@ void NormalCdfPair(double x, double* cdf, double* tail) {
 }
 
 double NormalCdf(double x) {
-  if (IsMissingValue(x)) return MissingValue();
+  if (IsNA(x)) return NAValue;
   double cdf, tail;
   NormalCdfPair(x, &cdf, &tail);
   return cdf;
@@ -128,9 +128,9 @@ double NormalCdf(double x) {
 double NormalDensity(double x) { return std::exp(-x * x / 2) * kInvSqrtTwoPi; }
 
 void MillsRatio(double x, double* lambda, double* derivative) {
-  if (IsMissingValue(x)) {
-    if (lambda != nullptr) *lambda = MissingValue();
-    if (derivative != nullptr) *derivative = MissingValue();
+  if (IsNA(x)) {
+    if (lambda != nullptr) *lambda = NAValue;
+    if (derivative != nullptr) *derivative = NAValue;
     return;
   }
   double l;
@@ -145,7 +145,7 @@ void MillsRatio(double x, double* lambda, double* derivative) {
 }
 
 double InvNormalStart(double p) {
-  if (IsMissingValue(p) || p <= 0 || p >= 1) return MissingValue();
+  if (IsNA(p) || p <= 0 || p >= 1) return NAValue;
   const double q = p <= 0.5 ? p : 1 - p;
   const double t = std::sqrt(-2 * std::log(q));
   double r = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
@@ -169,7 +169,7 @@ void NormalTailCallback(double x, double* value, double* derivative, const void*
 }  // namespace
 
 double InvNormalCdf(double p) {
-  if (IsMissingValue(p) || p <= 0 || p >= 1) return MissingValue();
+  if (IsNA(p) || p <= 0 || p >= 1) return NAValue;
   if (p == 0.5) return 0;
   // Invert the smaller tail q = min(p, 1 - p) on x >= 0; 1 - p is exact
   // for p > 0.5.

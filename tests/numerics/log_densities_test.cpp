@@ -13,14 +13,14 @@
 #include "numerics/distributions/multivariate_densities.h"
 #include "numerics/distributions/nyblom.h"
 #include "numerics/distributions/univariate_log_densities.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "tests/numerics/scipy_grid.h"
 #include "tests/support/oracle.h"
 
 namespace {
 
-const double NA = MissingValue();
+const double NA = NAValue;
 
 double Mvn2(const std::vector<double>& a) {
   double s[3] = {a[2], a[3], a[4]};
@@ -188,16 +188,16 @@ TEST(LogDensities, KnownValuesAndEdgeCases) {
       LogGammaDensity(-1, 2, 1),         LogBetaDensity(1, 2, 2),           GedCdf(1, 0),
       InvGedCdf(1, 1),                   LogLogisticCdf(NA),                GEVCdf(1, 0, 0, 0),
   };
-  for (size_t i = 0; i < std::size(missing); ++i) EXPECT_TRUE(IsMissingValue(missing[i])) << i;
+  for (size_t i = 0; i < std::size(missing); ++i) EXPECT_TRUE(IsNA(missing[i])) << i;
   // Singular, indefinite and missing covariance matrices (packed 2 x 2).
   const double u[2] = {0.1, 0.2};
   double singular[3] = {1, 1, 1}, indefinite[3] = {1, 2, 1}, withMissing[3] = {1, 0, NA};
-  EXPECT_TRUE(IsMissingValue(MVNormalLogDensity(singular, u, 2)));
-  EXPECT_TRUE(IsMissingValue(MVTLogDensity(indefinite, u, 5, 2)));
-  EXPECT_TRUE(IsMissingValue(MVGedLogDensity(withMissing, u, 1.2, 2)));
+  EXPECT_TRUE(IsNA(MVNormalLogDensity(singular, u, 2)));
+  EXPECT_TRUE(IsNA(MVTLogDensity(indefinite, u, 5, 2)));
+  EXPECT_TRUE(IsNA(MVGedLogDensity(withMissing, u, 1.2, 2)));
   double singularSigma[3] = {1, 1, 1}, singularHat[3] = {1, 1, 1};
-  EXPECT_TRUE(IsMissingValue(MVNormalLogDensityAtSigma(singularSigma, sigmahat, 5, 2)));
-  EXPECT_TRUE(IsMissingValue(MVNormalLogDensityConcentrated(singularHat, 5, 2)));
+  EXPECT_TRUE(IsNA(MVNormalLogDensityAtSigma(singularSigma, sigmahat, 5, 2)));
+  EXPECT_TRUE(IsNA(MVNormalLogDensityConcentrated(singularHat, 5, 2)));
 }
 
 // With one component the statistic is the Cramer-von Mises limit, whose

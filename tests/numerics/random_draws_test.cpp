@@ -10,12 +10,12 @@
 #include "core/memory/ememory.h"
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 
 namespace {
 
 constexpr int kDraws = 1000000;
-const double NA = MissingValue();
+const double NA = NAValue;
 
 // The normal CDF from the C library, independent of this library's own.
 double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }

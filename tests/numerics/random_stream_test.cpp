@@ -9,7 +9,7 @@
 
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "tests/support/oracle.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST(RandomStream, SameSeedSameDraws) {
     DrawGamma(&v[5], 5, 0.4);
     DrawGamma(&v[10], 5, 3);
     DrawBeta(&v[15], 5, 2, 3);
-    DrawTruncatedNormal(&v[20], 5, 0, 1, 1, MissingValue());
+    DrawTruncatedNormal(&v[20], 5, 0, 1, 1, NAValue);
     DrawWishartBartlett(&v[25], 3, 5);
     DrawMVT(&v[31], 3, 4);
     v[34] = DrawSVLogVariance(0.3, -1, 0.5);

@@ -8,7 +8,7 @@
 #include "numerics/special/bessel.h"
 #include "numerics/special/gamma_functions.h"
 #include "numerics/special/incomplete_gamma_beta.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "tests/numerics/scipy_grid.h"
 #include "tests/support/oracle.h"
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-const double NA = MissingValue();
+const double NA = NAValue;
 
 std::vector<double> Join(std::vector<double> a, const std::vector<double>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -178,11 +178,11 @@ TEST(SpecialFunctions, MissingAndOutOfDomainGiveMissing) {
       InvNormalCdf(0),       InvNormalCdf(1),       InvNormalCdf(NA),
       InvNormalStart(1.5),
   };
-  for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsMissingValue(results[i])) << i;
+  for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsNA(results[i])) << i;
   double l = 0, d = 0;
   MillsRatio(NA, &l, &d);
-  EXPECT_TRUE(IsMissingValue(l));
-  EXPECT_TRUE(IsMissingValue(d));
+  EXPECT_TRUE(IsNA(l));
+  EXPECT_TRUE(IsNA(d));
 }
 
 TEST(SpecialFunctions, MissingValueBitPatterns) {
@@ -197,9 +197,9 @@ TEST(SpecialFunctions, MissingValueBitPatterns) {
   for (const auto& p : patterns) {
     double x;
     std::memcpy(&x, &p.bits, sizeof x);
-    EXPECT_EQ(IsMissingValue(x), p.missing) << std::hex << p.bits;
+    EXPECT_EQ(IsNA(x), p.missing) << std::hex << p.bits;
   }
-  double na = MissingValue();
+  double na = NAValue;
   std::uint64_t bits;
   std::memcpy(&bits, &na, sizeof bits);
   EXPECT_EQ(bits, 0xFFF8000000000000ULL);

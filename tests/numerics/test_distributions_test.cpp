@@ -8,13 +8,13 @@
 #include "numerics/distributions/count_distributions.h"
 #include "numerics/distributions/f_distribution.h"
 #include "numerics/distributions/student_t.h"
-#include "numerics/special/missing_value.h"
+#include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "tests/numerics/scipy_grid.h"
 
 namespace {
 
-const double NA = MissingValue();
+const double NA = NAValue;
 
 std::vector<std::vector<double>> Scaled(const std::vector<double>& dfs, const std::vector<double>& ratios) {
   std::vector<std::vector<double>> points;
@@ -165,7 +165,7 @@ TEST(TestDistributions, MissingAndOutOfDomain) {
       PoissonCdf(-1, 2),              PoissonCdf(2, -1),              LogPoissonProb(3, NA),
       NegBinomialProb(1, 2, 1),       NegBinomialProb(-1, 2, 0.5),    LogNegBinomialDensity(1, 2, 0),
   };
-  for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsMissingValue(results[i])) << i;
+  for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsNA(results[i])) << i;
   EXPECT_EQ(InvNonCentralChiSquared(3, 0, 2), 0);
 }
 
