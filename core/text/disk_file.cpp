@@ -1,0 +1,83 @@
+#include "core/text/disk_file.h"
+
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/text/format.h"
+
+namespace {
+
+constexpr std::size_t kErrorTextBytes = 256;
+
+thread_local char fileErrorText[kErrorTextBytes];
+
+void SetErrorText(int error) {
+  if (error == EWOULDBLOCK)
+    FormatToBuffer(fileErrorText, kErrorTextBytes, "File is already in use by this or another process");
+  else if (error == ENOENT)
+    FormatToBuffer(fileErrorText, kErrorTextBytes, "Directory/Folder doesn't exist");
+  else
+    FormatToBuffer(fileErrorText, kErrorTextBytes, "File can't be opened--error number %d", error);
+}
+
+}  // namespace
+
+std::FILE* OpenDiskFile(const char* path, int flags) {
+  const char* mode;
+  if (flags & kFileAppend) mode = flags & kFileBinary ? "a+b" : "a+";
+  else if (flags & kFileWrite) mode = flags & kFileBinary ? "w+b" : "w+";
+  else if (flags & kFileUpdate) mode = flags & kFileBinary ? "r+b" : "r+";
+  else mode = flags & kFileBinary ? "rb" : "r";
+  std::FILE* file = path ? std::fopen(path, mode) : nullptr;
+  if (!file) {
+    SetErrorText(path ? errno : ENOENT);
+    return nullptr;
+  }
+  if ((flags & kFileUpdate) && !(flags & kFileWrite)) {
+    // Denying writers is an exclusive lock; sharing with everybody still
+    // writes, so it takes a shared lock that a denying open refuses.
+    const int lock = flags & kFileShareAll ? LOCK_SH : LOCK_EX;
+    if (flock(fileno(file), lock | LOCK_NB) != 0) {
+      const int error = errno;
+      std::fclose(file);
+      SetErrorText(error);
+      return nullptr;
+    }
+  }
+  return file;
+}
+
+const char* FileErrorText() { return fileErrorText; }
+
+TempFile::~TempFile() {
+  if (file_) std::fclose(file_);
+  if (!name_.empty()) unlink(name_.c_str());
+}
+
+std::FILE* TempFile::Open() {
+  if (file_) std::fclose(file_);
+  if (!name_.empty()) unlink(name_.c_str());
+  file_ = nullptr;
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/ZOLT for WindowsXXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    name_.clear();
+    SetErrorText(errno);
+    return nullptr;
+  }
+  name_ = name.data();
+  file_ = fdopen(fd, "w+b");
+  if (!file_) {
+    SetErrorText(errno);
+    close(fd);
+  }
+  return file_;
+}

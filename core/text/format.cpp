@@ -1,0 +1,573 @@
+#include "core/text/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/eapplication.h"
+#include "core/messages/errors.h"
+
+namespace {
+
+constexpr std::size_t kLineBytes = 512;
+constexpr std::size_t kFlushAfter = 256;  // pending characters that force a flush
+constexpr int kMaxWidth = 256;
+constexpr int kBadConversionLine = 431;   // reported with ProgramBug("formatio", ...)
+
+char lineBuffer[kLineBytes];
+FormatterState state{lineBuffer, kLineBytes, 0, 0, 0, {}, 0};
+OutputSink* currentSink = nullptr;
+
+[[noreturn]] void BadConversion() { ProgramBug("formatio", kBadConversionLine); }
+
+// One conversion specification as parsed.
+struct Spec {
+  char flag = 0;  // '+', '-', '^' or 0
+  bool zero = false;
+  bool hasWidth = false;
+  int width = 0;
+  bool hasPrecision = false;
+  int precision = 0;
+  char size = 0;  // one of "FNhlLZ" or 0
+  char conversion = 0;
+  char fill = ' ';
+};
+
+// The text of one conversion: on the stack, or on the heap when a single
+// conversion is longer than the line buffer (it is then written whole).
+class Field {
+ public:
+  template <class... T>
+  void Printf(const char* spec, T... v) {
+    int n = std::snprintf(local_, sizeof local_, spec, v...);
+    if (n < 0) n = 0;
+    size_ = static_cast<std::size_t>(n);
+    if (size_ < sizeof local_) {
+      data_ = local_;
+      return;
+    }
+    heap_.resize(size_ + 1);
+    std::snprintf(heap_.data(), size_ + 1, spec, v...);
+    data_ = heap_.data();
+  }
+  std::string_view View() const { return {data_, size_}; }
+
+ private:
+  char local_[kLineBytes];
+  std::string heap_;
+  const char* data_ = local_;
+  std::size_t size_ = 0;
+};
+
+// ---- output ---------------------------------------------------------------
+
+// Hands the pending line to the sink. Empties the buffer before raising a
+// refusal, so the failed line is not sent twice.
+void SendLine() {
+  std::size_t end = state.position;
+  if (end > 0 && lineBuffer[end - 1] == '\n') {
+    std::size_t blanks = end - 1;
+    while (blanks > 0 && lineBuffer[blanks - 1] == ' ') --blanks;
+    if (blanks != end - 1) {
+      lineBuffer[blanks] = '\n';
+      end = blanks + 1;
+    }
+  }
+  lineBuffer[end] = '\0';
+  state.position = 0;
+  state.lineStart = 0;
+  if (currentSink && end > 0 && !currentSink->PutLine(std::string_view(lineBuffer, end)))
+    RaiseError(1506);
+}
+
+void Put(std::string_view text) {
+  if (state.bufferMode) {
+    const std::size_t room = state.capacity - 1 - state.position;
+    const std::size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(state.buffer + state.position, text.data(), n);
+    state.position += n;
+    return;
+  }
+  if (state.position + text.size() >= kLineBytes && state.position > 0) SendLine();
+  if (text.size() >= kLineBytes) {
+    // Longer than the line buffer: one request of its own.
+    const std::string whole(text);
+    if (currentSink && !currentSink->PutLine(whole)) RaiseError(1506);
+    return;
+  }
+  std::memcpy(lineBuffer + state.position, text.data(), text.size());
+  state.position += text.size();
+}
+
+void PutRepeated(char c, int count) {
+  char run[kMaxWidth];
+  if (count <= 0) return;
+  std::memset(run, c, static_cast<std::size_t>(count));
+  Put(std::string_view(run, static_cast<std::size_t>(count)));
+}
+
+void FlushIfLong() {
+  if (!state.bufferMode && state.position > kFlushAfter) SendLine();
+}
+
+// ---- arguments ------------------------------------------------------------
+
+const FormatArg* NextArg() {
+  if (state.cursor >= state.arguments.size()) return nullptr;  // missing: zero or empty
+  return &state.arguments[state.cursor++];
+}
+
+std::int64_t NextInteger() {
+  const FormatArg* a = NextArg();
+  if (!a) return 0;
+  switch (a->kind) {
+    case FormatArg::Kind::Integer: return a->integer;
+    case FormatArg::Kind::Real:
+    case FormatArg::Kind::Complex: return static_cast<std::int64_t>(a->re);
+    default: return 0;
+  }
+}
+
+double NextDouble() {
+  const FormatArg* a = NextArg();
+  if (!a) return 0.0;
+  if (a->kind == FormatArg::Kind::Integer) return static_cast<double>(a->integer);
+  if (a->kind == FormatArg::Kind::Real || a->kind == FormatArg::Kind::Complex) return a->re;
+  return 0.0;
+}
+
+std::string_view NextText() {
+  const FormatArg* a = NextArg();
+  if (!a || a->kind != FormatArg::Kind::Text) return {};
+  return {a->text, a->length};
+}
+
+// ---- conversions ----------------------------------------------------------
+
+bool IsIntegerConversion(char c) {
+  switch (c) {
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': return true;
+    default: return false;
+  }
+}
+
+bool IsRealConversion(char c) {
+  switch (c) {
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': return true;
+    default: return false;
+  }
+}
+
+// The integer part of log10(ax) for 1e-200 < ax, found by comparing with
+// correctly rounded powers of ten: exact at every power, and cheaper than
+// the logarithm.
+int DecimalExponent(double ax) {
+  constexpr int kLowest = -201;
+  constexpr int kHighest = 308;
+  static const std::vector<double> powers = [] {
+    std::vector<double> p;
+    char text[16];
+    for (int k = kLowest; k <= kHighest; ++k) {
+      std::snprintf(text, sizeof text, "1e%d", k);
+      p.push_back(std::strtod(text, nullptr));
+    }
+    return p;
+  }();
+  if (!std::isfinite(ax)) return 0;
+  const auto power = [&](int k) { return powers[static_cast<std::size_t>(k - kLowest)]; };
+  int binaryExponent;
+  std::frexp(ax, &binaryExponent);
+  // An estimate of floor(log10(ax)) within one, then corrected.
+  int k = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  if (k < kLowest) k = kLowest;
+  if (k > kHighest) k = kHighest;
+  while (k < kHighest && power(k + 1) <= ax) ++k;
+  while (k > kLowest && power(k) > ax) --k;
+  // Below one the integer part rounds toward zero: up, unless exact.
+  if (ax < 1.0 && power(k) != ax) ++k;
+  return k;
+}
+
+// Decimal digits of a non-negative number (the runtime's printf would cost
+// as much as the conversion itself).
+char* PutDecimal(char* p, int n) {
+  char digits[12];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (k > 0) *p++ = digits[--k];
+  return p;
+}
+
+// Rebuilds the runtime printf specification: flag (+ or -), 0, width when
+// positive, precision when given, the size letters and the conversion.
+void BuildSpec(const Spec& s, const char* sizeLetters, char conversion, char* out) {
+  char* p = out;
+  *p++ = '%';
+  if (s.flag == '+' || s.flag == '-') *p++ = s.flag;
+  if (s.zero) *p++ = '0';
+  if (s.hasWidth && s.width > 0) p = PutDecimal(p, s.width);
+  if (s.hasPrecision) {
+    *p++ = '.';
+    p = PutDecimal(p, s.precision);
+  }
+  while (*sizeLetters) *p++ = *sizeLetters++;
+  *p++ = conversion;
+  *p = '\0';
+}
+
+// Fixed or exponent notation for x printed with the given conversion.
+char ChooseNotation(const Spec& s, double x) {
+  if (!s.hasWidth || s.width <= 0) return s.conversion;
+  const double ax = std::fabs(x);
+  const int d = ax <= 1e-200 ? 0 : DecimalExponent(ax);
+  const int sign = x < -1 ? 1 : 0;
+  // Without a precision the runtime prints six decimals; judge by those.
+  const int precision = s.hasPrecision ? s.precision : 6;
+  if (d > s.width - sign - precision) return 'e';
+  if ((s.conversion == 'g' || s.conversion == 'G') && d < 3 - precision) return 'e';
+  return 'f';
+}
+
+// Writes a field centred in width: leading blanks dropped, then
+// floor(p / 2) blanks before and the rest after.
+void PutCentred(std::string_view field, int width) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  const int pad = width - static_cast<int>(field.size());
+  if (pad <= 0) {
+    Put(field);
+    return;
+  }
+  PutRepeated(' ', pad / 2);
+  Put(field);
+  PutRepeated(' ', pad - pad / 2);
+}
+
+void PutNA(const Spec& s) { PutCentred("NA", s.hasWidth && s.width > 0 ? s.width : 2); }
+
+// Writes a field, centring it when the flag asks.
+void PutField(const Spec& s, std::string_view field) {
+  if (s.flag == '^')
+    PutCentred(field, s.width);
+  else
+    Put(field);
+}
+
+void ConvertInteger(const Spec& s) {
+  const std::int64_t v = NextInteger();
+  char spec[40];
+  Field field;
+  const bool isSigned = s.conversion == 'd' || s.conversion == 'i';
+  if (s.size == 'L') {
+    BuildSpec(s, "ll", s.conversion, spec);
+    if (isSigned) field.Printf(spec, static_cast<long long>(v));
+    else field.Printf(spec, static_cast<unsigned long long>(v));
+  } else if (s.size == 'h') {
+    BuildSpec(s, "h", s.conversion, spec);
+    if (isSigned) field.Printf(spec, static_cast<int>(static_cast<std::int16_t>(v)));
+    else field.Printf(spec, static_cast<unsigned>(static_cast<std::uint16_t>(v)));
+  } else {
+    // The language's integers are 32 bits; wider values wrap.
+    BuildSpec(s, "", s.conversion, spec);
+    const auto bits = static_cast<std::uint32_t>(v);
+    if (isSigned || s.conversion == 'c') field.Printf(spec, static_cast<int>(static_cast<std::int32_t>(bits)));
+    else field.Printf(spec, static_cast<unsigned>(bits));
+  }
+  PutField(s, field.View());
+}
+
+void ConvertReal(const Spec& s) {
+  const double x = NextDouble();
+  if (IsNA(x)) {
+    PutNA(s);
+    return;
+  }
+  char spec[40];
+  Field field;
+  char conversion = s.conversion;
+  if (conversion != 'e' && conversion != 'E') conversion = ChooseNotation(s, x);
+  if (s.size == 'L') {
+    BuildSpec(s, "L", conversion, spec);
+    field.Printf(spec, static_cast<long double>(x));
+  } else {
+    BuildSpec(s, "", conversion, spec);
+    field.Printf(spec, x);
+  }
+  PutField(s, field.View());
+}
+
+// "(re,im)": both parts with the width and precision given (an absent one
+// passed as -2, as the runtime's "%*.*lf" takes it), the notation chosen by
+// the modulus.
+void ConvertComplex(const Spec& s) {
+  double re;
+  double im;
+  const bool one = state.cursor < state.arguments.size() &&
+                   state.arguments[state.cursor].kind == FormatArg::Kind::Complex;
+  if (one) {
+    re = state.arguments[state.cursor].re;
+    im = state.arguments[state.cursor].im;
+    ++state.cursor;
+  } else {
+    // Two real arguments stand for the parts.
+    re = NextDouble();
+    im = NextDouble();
+  }
+  char conversion = s.conversion;
+  if (conversion != 'e' && conversion != 'E') conversion = ChooseNotation(s, std::sqrt(re * re + im * im));
+  const char spec[] = {'%', '*', '.', '*', 'l', conversion, '\0'};
+  const int width = s.hasWidth ? s.width : -2;
+  const int precision = s.hasPrecision ? s.precision : -2;
+  Spec naSpec;
+  naSpec.hasWidth = true;
+  naSpec.width = width;
+  const auto putPart = [&](double part) {
+    if (IsNA(part)) {
+      PutNA(naSpec);
+      return;
+    }
+    Field field;
+    field.Printf(spec, width, precision, part);
+    Put(field.View());
+  };
+  Put("(");
+  putPart(re);
+  Put(",");
+  putPart(im);
+  Put(")");
+}
+
+// Texts need not be NUL-terminated, so they are padded here rather than by
+// the runtime.
+void ConvertText(const Spec& s) {
+  std::string_view text = NextText();
+  if (s.hasPrecision && static_cast<std::size_t>(s.precision) < text.size())
+    text = text.substr(0, static_cast<std::size_t>(s.precision));
+  if (s.flag == '^') {
+    PutCentred(text, s.width);
+    return;
+  }
+  const int pad = s.hasWidth ? s.width - static_cast<int>(text.size()) : 0;
+  if (s.flag != '-') PutRepeated(' ', pad);
+  Put(text);
+  if (s.flag == '-') PutRepeated(' ', pad);
+}
+
+void ConvertPointer(const Spec& s) {
+  const FormatArg* a = NextArg();
+  const void* p = a && a->kind == FormatArg::Kind::Pointer ? a->pointer : nullptr;
+  char spec[40];
+  BuildSpec(s, "", 'p', spec);
+  Field field;
+  field.Printf(spec, p);
+  PutField(s, field.View());
+}
+
+int NextInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(NextInteger())); }
+
+// Reads one specification after the '%'; returns the position after it.
+const char* ParseSpec(const char* p, const char* end, Spec& s) {
+  if (p < end && (*p == '+' || *p == '-' || *p == '^')) s.flag = *p++;
+  if (p < end && *p == '0') {
+    s.zero = true;
+    ++p;
+  }
+  if (p < end && *p == '*') {
+    s.hasWidth = true;
+    s.width = NextInt32();
+    ++p;
+  } else if (p < end && *p >= '0' && *p <= '9') {
+    s.hasWidth = true;
+    while (p < end && *p >= '0' && *p <= '9') {
+      if (s.width <= kMaxWidth) s.width = s.width * 10 + (*p - '0');
+      ++p;
+    }
+  }
+  // A negative width from the arguments counts as none.
+  if (s.width < 0) s.width = 0;
+  if (s.width > kMaxWidth) s.width = kMaxWidth;
+  if (p < end && *p == '.') {
+    ++p;
+    s.hasPrecision = true;
+    if (p < end && *p == '*') {
+      s.precision = NextInt32();
+      ++p;
+    } else {
+      while (p < end && *p >= '0' && *p <= '9') {
+        if (s.precision <= kMaxWidth) s.precision = s.precision * 10 + (*p - '0');
+        ++p;
+      }
+    }
+    if (s.precision < 0) s.hasPrecision = false;
+    if (s.precision > kMaxWidth) s.precision = kMaxWidth;
+  }
+  if (p < end && *p && std::strchr("FNhlLZ", *p)) s.size = *p++;
+  if (p < end) s.conversion = *p++;
+  if ((s.conversion == 'r' || s.conversion == 'R') && p < end) {
+    s.fill = *p ? *p : ' ';
+    ++p;
+  }
+  return p;
+}
+
+void Format(std::string_view format);
+
+void Convert(const Spec& s) {
+  const char c = s.conversion;
+  switch (c) {
+    case 'T': PutRepeated(' ', s.width); return;
+    case 'R': PutRepeated(s.fill, s.width); return;
+    case 't':
+    case 'r': {
+      const int have = static_cast<int>(state.position - state.lineStart);
+      PutRepeated(c == 't' ? ' ' : s.fill, s.width - have);
+      return;
+    }
+    case 'Y': Format(NextText()); return;
+    default: break;
+  }
+  if (s.size == 'Z') {
+    if (!IsRealConversion(c)) BadConversion();
+    ConvertComplex(s);
+  } else if (IsIntegerConversion(c)) {
+    // l means the language's 32-bit integer; L a 64-bit one.
+    if (c == 'c' && (s.size == 'l' || s.size == 'L' || s.size == 'h')) BadConversion();
+    ConvertInteger(s);
+  } else if (IsRealConversion(c)) {
+    // A double whatever the size letter: the arguments carry their type.
+    if (s.size == 'h' || (c == 'F' && s.size != 'l' && s.size != 'L')) BadConversion();
+    ConvertReal(s);
+  } else if (c == 's' || c == 'p') {
+    if (s.size == 'l' || s.size == 'L' || s.size == 'h') BadConversion();
+    if (c == 's') ConvertText(s);
+    else ConvertPointer(s);
+  } else {
+    BadConversion();
+  }
+}
+
+void Format(std::string_view format) {
+  const char* p = format.data();
+  const char* end = p + format.size();
+  while (p < end) {
+    const char c = *p;
+    if (c == '\0') return;
+    if (c != '%') {
+      // Copy the run of plain characters up to the next '%' or newline.
+      const char* run = p;
+      while (p < end && *p != '%' && *p != '\n' && *p != '\0') ++p;
+      if (p < end && *p == '\n') ++p;
+      // Character by character as far as the flush threshold is concerned.
+      while (run < p) {
+        std::size_t n = static_cast<std::size_t>(p - run);
+        constexpr std::size_t limit = kFlushAfter + 1;
+        if (!state.bufferMode && state.position < limit && n > limit - state.position)
+          n = limit - state.position;
+        Put(std::string_view(run, n));
+        run += n;
+        if (run[-1] == '\n') FlushOutputLine();
+        else FlushIfLong();
+      }
+      continue;
+    }
+    ++p;
+    if (p < end && *p == '%') {
+      Put("%");
+      ++p;
+      FlushIfLong();
+      continue;
+    }
+    Spec s;
+    p = ParseSpec(p, end, s);
+    if (s.conversion == '\0') return;
+    Convert(s);
+    FlushIfLong();
+  }
+}
+
+// Switches to unit output in the line buffer.
+void UseLineBuffer() {
+  if (state.buffer != lineBuffer) {
+    state.buffer = lineBuffer;
+    state.capacity = kLineBytes;
+    state.position = 0;
+    state.lineStart = 0;
+  }
+  state.bufferMode = 0;
+}
+
+void YieldFirst() {
+  if (EApplication* app = EApplication::Instance()) app->Yield(1);
+}
+
+}  // namespace
+
+FormatterState SaveFormatterState() { return state; }
+
+void RestoreFormatterState(const FormatterState& saved) { state = saved; }
+
+void FormatText(FormatArgs arguments, const char* format) {
+  state.arguments = arguments;
+  state.cursor = 0;
+  Format(format ? std::string_view(format) : std::string_view());
+}
+
+void FlushOutputLine() {
+  if (state.bufferMode) {
+    state.lineStart = state.position;
+    return;
+  }
+  SendLine();
+}
+
+void SetOutputSink(OutputSink* sink) { currentSink = sink; }
+
+OutputSink* CurrentOutputSink() { return currentSink; }
+
+void PrintOutputArgs(const char* format, FormatArgs arguments) {
+  YieldFirst();
+  UseLineBuffer();
+  FormatText(arguments, format);
+}
+
+void PrintToUnitArgs(OutputSink* unit, const char* format, FormatArgs arguments) {
+  YieldFirst();
+  struct Restore {
+    OutputSink* previous;
+    ~Restore() { currentSink = previous; }
+  } restore{currentSink};
+  currentSink = unit ? unit->Target() : nullptr;
+  UseLineBuffer();
+  FormatText(arguments, format);
+}
+
+std::size_t FormatToBufferArgs(char* buffer, std::size_t capacity, const char* format,
+                               FormatArgs arguments) {
+  if (!buffer || capacity == 0) return 0;
+  struct Restore {
+    FormatterState saved;
+    ~Restore() { state = saved; }
+  } restore{state};
+  state.buffer = buffer;
+  state.capacity = capacity;
+  state.position = 0;
+  state.lineStart = 0;
+  state.bufferMode = 1;
+  FormatText(arguments, format);
+  buffer[state.position] = '\0';
+  return state.position;
+}
+
+void FormatAppendArgs(const char* format, FormatArgs arguments) {
+  const FormatArgs outerArguments = state.arguments;
+  const std::size_t outerCursor = state.cursor;
+  FormatText(arguments, format);
+  state.arguments = outerArguments;
+  state.cursor = outerCursor;
+}
