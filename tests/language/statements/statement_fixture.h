@@ -13,6 +13,7 @@
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/type_table.h"
 #include "tests/core/text/capture_sink.h"
 #include "tests/support/oracle.h"
 
@@ -29,8 +30,12 @@ class StatementTest : public CapturedOutput {
     SetMessageInterpreterLink(&link_);
     MemPushTemp();
     Interpreter() = InterpreterState{};
+    types_ = new TypeTable;
+    SetCurrentTypeTable(types_);
   }
   void TearDown() override {
+    SetCurrentTypeTable(nullptr);
+    delete types_;
     Interpreter() = InterpreterState{};
     MemPopTemp();
     SetMessageInterpreterLink(nullptr);
@@ -69,4 +74,5 @@ class StatementTest : public CapturedOutput {
 
  private:
   MarkerLink link_;
+  TypeTable* types_ = nullptr;
 };
