@@ -7,6 +7,7 @@
 #include "core/text/char_source_classes.h"
 #include "core/text/format.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ long recognizedCounts[kInstructionCount];
 // END and RET name several rows: END of a block, END(RESET),
 // END(SYSTEM); RET inside compiled code or the executable return.
 int ResolveEndOrReturn(TextSource& source, int code) {
-  const bool compiling = Interpreter().mode == kModeCompiling;
+  const bool compiling = Symbols().mode == interpmode::kCompiling;
   if (code == kCodeReturnCompiled) return compiling ? kCodeReturnCompiled : kCodeReturn;
   const int c = source.GetChar();
   source.UngetChar(c);

@@ -9,10 +9,9 @@
 class TextSource;
 class EMemoryHandle;
 
-enum InterpreterMode : int { kModeInteractive = 1, kModeCompiling = 2, kModeExecuting = 3 };
-
+// The interpreter's mode (interactive, compiling, executing) is the one
+// that symbol look-up reads: Symbols().mode.
 struct InterpreterState {
-  int mode = kModeInteractive;
   TextSource* currentSource = nullptr;
 
   int currentInstructionCode = 0;

@@ -9,6 +9,7 @@
 #include "core/text/char_source_classes.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
 
@@ -38,7 +39,7 @@ constexpr int kWordModifiedItem = -2;
 constexpr int kWordModifier = -3;
 
 TextSource& Source() { return *Interpreter().currentSource; }
-bool Compiling() { return Interpreter().mode == kModeCompiling; }
+bool Compiling() { return Symbols().mode == interpmode::kCompiling; }
 
 bool EndsLine(int c) { return c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd; }
 

@@ -14,8 +14,8 @@ namespace {
 
 class Recognizer : public StatementTest {
  protected:
-  int CodeOf(const std::string& text, int mode = kModeInteractive) {
-    Interpreter().mode = mode;
+  int CodeOf(const std::string& text, int mode = interpmode::kInteractive) {
+    Symbols().mode = mode;
     Read(text);
     const InstructionDef row = ReadInstructionName();
     EXPECT_EQ(Interpreter().currentInstructionIndex, Interpreter().currentInstructionCode - 1);
@@ -52,29 +52,29 @@ TEST_F(Recognizer, WordsAliasesAndWhatTheyLeaveToRead) {
     const char* rest;  // what the next reader sees
   };
   const Case cases[] = {
-      {"DISPLAY x\n", kModeInteractive, 30, "DIS", " x"},
-      {"Disp x\n", kModeInteractive, 30, "DIS", " x"},
-      {"?x\n", kModeInteractive, 30, "DIS", " x"},
-      {"@proc 1 2\n", kModeInteractive, 40, "EXE", " proc 1 2"},
-      {"EVAL a=1\n", kModeInteractive, 29, "COM", " [REA] a=1"},
-      {"ieval i=1\n", kModeInteractive, 29, "COM", " [INT] i=1"},
-      {"CEVAL z=1\n", kModeInteractive, 29, "COM", " [COM] z=1"},
-      {"MEVAL m=1\n", kModeInteractive, 29, "COM", " [REA] m=1"},
-      {"MATRIX m\n", kModeInteractive, 29, "COM", " m"},
-      {"MATCH m\n", kModeInteractive, 29, "COM", " m"},
-      {"GOTO 10\n", kModeInteractive, 13, "BRA", " 10"},
-      {"MVFILL x\n", kModeInteractive, 110, "MVS", " x"},
-      {"{ \n", kModeInteractive, 3, "BEG", " "},
-      {"}\n", kModeCompiling, 18, "END", ""},
-      {"RETURN x\n", kModeCompiling, 16, "RET", " x"},
-      {"RETURN x\n", kModeInteractive, 72, "RET", " x"},
-      {"END\n", kModeCompiling, 18, "END", ""},
-      {"END(SYSTEM) junk\n", kModeInteractive, 171, "END", ""},
-      {"end(sys)\n", kModeCompiling, 171, "END", ""},
-      {"END(RESETALL)\n", kModeInteractive, 41, "END", ""},
-      {"END(RES) more\n", kModeCompiling, 41, "END", ""},
-      {"QZ a b\n", kModeInteractive, 226, "QZ", " a b"},
-      {"X11 s\n", kModeInteractive, 227, "X11", " s"},
+      {"DISPLAY x\n", interpmode::kInteractive, 30, "DIS", " x"},
+      {"Disp x\n", interpmode::kInteractive, 30, "DIS", " x"},
+      {"?x\n", interpmode::kInteractive, 30, "DIS", " x"},
+      {"@proc 1 2\n", interpmode::kInteractive, 40, "EXE", " proc 1 2"},
+      {"EVAL a=1\n", interpmode::kInteractive, 29, "COM", " [REA] a=1"},
+      {"ieval i=1\n", interpmode::kInteractive, 29, "COM", " [INT] i=1"},
+      {"CEVAL z=1\n", interpmode::kInteractive, 29, "COM", " [COM] z=1"},
+      {"MEVAL m=1\n", interpmode::kInteractive, 29, "COM", " [REA] m=1"},
+      {"MATRIX m\n", interpmode::kInteractive, 29, "COM", " m"},
+      {"MATCH m\n", interpmode::kInteractive, 29, "COM", " m"},
+      {"GOTO 10\n", interpmode::kInteractive, 13, "BRA", " 10"},
+      {"MVFILL x\n", interpmode::kInteractive, 110, "MVS", " x"},
+      {"{ \n", interpmode::kInteractive, 3, "BEG", " "},
+      {"}\n", interpmode::kCompiling, 18, "END", ""},
+      {"RETURN x\n", interpmode::kCompiling, 16, "RET", " x"},
+      {"RETURN x\n", interpmode::kInteractive, 72, "RET", " x"},
+      {"END\n", interpmode::kCompiling, 18, "END", ""},
+      {"END(SYSTEM) junk\n", interpmode::kInteractive, 171, "END", ""},
+      {"end(sys)\n", interpmode::kCompiling, 171, "END", ""},
+      {"END(RESETALL)\n", interpmode::kInteractive, 41, "END", ""},
+      {"END(RES) more\n", interpmode::kCompiling, 41, "END", ""},
+      {"QZ a b\n", interpmode::kInteractive, 226, "QZ", " a b"},
+      {"X11 s\n", interpmode::kInteractive, 227, "X11", " s"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CodeOf(c.text, c.mode), c.code) << c.text;
@@ -92,18 +92,18 @@ TEST_F(Recognizer, InputErrorsWithTheirArgumentsAndMarker) {
     bool marker;
   };
   const Case cases[] = {
-      {"DI x\n", kModeInteractive, 301, "## 301 Unknown instruction DI\n", true},
-      {"FROBNICATE\n", kModeInteractive, 301, "## 301 Unknown instruction FRO\n", true},
-      {"= 3\n", kModeInteractive, 302, "## 302 A statement must begin with an instruction word\n", true},
-      {"END\n", kModeInteractive, 121, "## 121 END or } has nothing to close\n", false},
-      {"}\n", kModeInteractive, 121, "## 121 END or } has nothing to close\n", false},
-      {"END(XYZ)\n", kModeInteractive, 203, "## 203 Unknown option XYZ\n", true},
-      {"END(9)\n", kModeCompiling, 203, "## 203 Unknown option 9\n", true},
-      {"END( SYS)\n", kModeCompiling, 206, "## 206 A word must follow the (\n", true},
+      {"DI x\n", interpmode::kInteractive, 301, "## 301 Unknown instruction DI\n", true},
+      {"FROBNICATE\n", interpmode::kInteractive, 301, "## 301 Unknown instruction FRO\n", true},
+      {"= 3\n", interpmode::kInteractive, 302, "## 302 A statement must begin with an instruction word\n", true},
+      {"END\n", interpmode::kInteractive, 121, "## 121 END or } has nothing to close\n", false},
+      {"}\n", interpmode::kInteractive, 121, "## 121 END or } has nothing to close\n", false},
+      {"END(XYZ)\n", interpmode::kInteractive, 203, "## 203 Unknown option XYZ\n", true},
+      {"END(9)\n", interpmode::kCompiling, 203, "## 203 Unknown option 9\n", true},
+      {"END( SYS)\n", interpmode::kCompiling, 206, "## 206 A word must follow the (\n", true},
   };
   for (const Case& c : cases) {
     sink.lines.clear();
-    Interpreter().mode = c.mode;
+    Symbols().mode = c.mode;
     Read(c.text);
     EXPECT_EQ(ErrorOf([] { ReadInstructionName(); }), c.number) << c.text;
     FlushOutputLine();

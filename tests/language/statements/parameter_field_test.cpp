@@ -25,12 +25,12 @@ class ParameterField : public StatementTest {
     Interpreter().optionValues = values_;
   }
   // Reads a whole statement; returns the handler's rest flag.
-  int Parse(const std::string& text, int mode = kModeInteractive) {
-    Interpreter().mode = mode;
+  int Parse(const std::string& text, int mode = interpmode::kInteractive) {
+    Symbols().mode = mode;
     Read(text);
     const InstructionDef row = ReadInstructionName();
     ParseOptionField(row.optionCount, OptionDescriptorStream() + row.firstOption,
-                     mode == kModeCompiling ? kOptionsCompile : kOptionsInteractive);
+                     mode == interpmode::kCompiling ? kOptionsCompile : kOptionsInteractive);
     int rest = 0;
     ParseParameterField(row.paramCount, ParameterTypeTable() + row.firstParam, rest);
     return rest;
@@ -125,7 +125,7 @@ TEST_F(ParameterField, ResetClearsTheFirstRecordsAndListsGrow) {
 TEST_F(ParameterField, CompileModeAppendsCountOmittedWordsListMarksAndText) {
   ETempHandle code(4);
   Interpreter().compiledCode = &code;
-  Parse("PRINT / a *\n", kModeCompiling);
+  Parse("PRINT / a *\n", interpmode::kCompiling);
   // Options: count 0. Parameters: count 4; two omitted; a list item with
   // its text (type 424, mode 0, length 1); an omitted item.
   const std::vector<std::int32_t> want = {0, 4, 0, 0, -1, 424, 0, 1, 'a', 0};
@@ -134,7 +134,7 @@ TEST_F(ParameterField, CompileModeAppendsCountOmittedWordsListMarksAndText) {
 
   ETempHandle items(4);
   Interpreter().compiledCode = &items;
-  Parse("DATA / x<<m y\n", kModeCompiling);
+  Parse("DATA / x<<m y\n", interpmode::kCompiling);
   // count, two omitted, -2 item x, modifier -3 with text m, -2 item y,
   // modifier -3 0.
   const std::vector<std::int32_t> words = {0, 4, 0, 0, -2, 428, 6, 1, 'x', -3, 426, 0, 1, 'm', -2, 428, 6, 1, 'y', -3, 0};

@@ -13,6 +13,7 @@
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
 #include "language/values/type_table.h"
 #include "tests/core/text/capture_sink.h"
 #include "tests/support/oracle.h"
@@ -30,12 +31,14 @@ class StatementTest : public CapturedOutput {
     SetMessageInterpreterLink(&link_);
     MemPushTemp();
     Interpreter() = InterpreterState{};
+    Symbols() = SymbolContext{};
     types_ = new TypeTable;
     SetCurrentTypeTable(types_);
   }
   void TearDown() override {
     SetCurrentTypeTable(nullptr);
     delete types_;
+    Symbols() = SymbolContext{};
     Interpreter() = InterpreterState{};
     MemPopTemp();
     SetMessageInterpreterLink(nullptr);
