@@ -127,6 +127,7 @@ void ExpressionCompiler::Start(int typeId, int mode) {
   mode_ = mode;
   entryFlag_ = 0;
   formula_ = false;
+  labelRead_ = false;
   done_ = false;
   firstName_[0] = '\0';
   PushPlain(tok::kStart, 0);
@@ -190,6 +191,11 @@ void ExpressionCompiler::PushPlain(int token, int info) {
 int ExpressionCompiler::ReadToken() {
   consumed_.clear();
   next_ = Operator{};
+  if (labelRead_) {
+    // Literal label text is the whole expression.
+    labelRead_ = false;
+    return tok::kEnd;
+  }
   int c;
   for (;;) {
     c = source_->GetChar();
@@ -272,6 +278,7 @@ int ExpressionCompiler::ReadLabelText() {
   source_->UngetChar(c);
   source_->SetContinuation(continuation);
   next_.text = text;
+  labelRead_ = true;
   return tok::kString;
 }
 

@@ -151,6 +151,7 @@ class ExpressionCompiler {
   int entryFlag_ = 0;
   int resultType_ = 0;
   bool formula_ = false;
+  bool labelRead_ = false;
   bool done_ = false;
   char firstName_[17] = {};
 };
