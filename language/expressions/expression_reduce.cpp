@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kSeriesAny = 35;
+
 int ReferenceTo(int form, int type) {
   return CurrentTypeTable().FindOrAddKey(typekind::kReference, form, type);
 }
@@ -493,7 +495,7 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     if (type == typeid_::kAny) RaiseTypeMismatch(typeid_::kReal, typeid_::kAny, true);
     if (TypeKind(type) == typekind::kFrml && TypeElement(type) == typeid_::kAny)
       type = CurrentTypeTable().FindOrAdd(typekind::kFrml, typeid_::kReal);
-    if (type == 35) type = typeid_::kSeriesReal;
+    if (type == kSeriesAny) type = typeid_::kSeriesReal;
     DefineOnFirstUse(o, type);
   }
   const int code = ConversionCode(o.type, target);
@@ -528,7 +530,7 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
   }
   const bool afterAssignment = RecordOf(operators_.back().token)->tokenClass == kAssignment;
   const bool storage = code == op::kToSymmetric || code == op::kToRectangular || code == op::kToVector;
-  const bool keepsOwn = target == typeid_::kAny || target == 35 ||
+  const bool keepsOwn = target == typeid_::kAny || target == kSeriesAny ||
                         (TypeKind(target) == typekind::kFrml && TypeElement(target) == typeid_::kAny);
   if (!(storage && afterAssignment) && !keepsOwn) CoerceOperand(index, target);
   if (form == 6 && target == typeid_::kLabel) {
