@@ -96,6 +96,11 @@ TEST_F(SyntaxErrorTest, TokensReadAsTheLanguageSpellsThem) {
   // A string keeps its case and at most 255 characters.
   ASSERT_EQ(Compile("'" + std::string(300, 'a') + "'"), 0);
   EXPECT_EQ(Postfix(), "\"" + std::string(255, 'a') + "\"");
+  // A NUL ends the expression, also right after an operator's text.
+  Variable("I", typeid_::kInteger);
+  EXPECT_EQ(Compile(std::string("I =\0 1", 6)), 116);
+  ASSERT_EQ(Compile(std::string("I\0+1", 4)), 0);
+  EXPECT_EQ(Postfix(), "&I load");
   // A brace alone stands for a marker number.
   ASSERT_EQ(Compile("{", typeid_::kAny, kModeBlankEnds), 0);
   EXPECT_EQ(Postfix(), "-32763");
