@@ -302,9 +302,14 @@ int ExpressionCompiler::ReadName(int c) {
 
 void ExpressionCompiler::ReadCast() {
   const int type = CurrentTypeTable().ParseTypeFrom(*source_);
+  // Line ends may stand before the ], but an empty line ends the wait: a
+  // string source hands out line ends for ever.
   int c;
-  do c = source_->GetChar();
-  while (IsBlank(c) || c == '\n' || c == ';');
+  int lineEnds = 0;
+  do {
+    c = source_->GetChar();
+    lineEnds = c == '\n' ? lineEnds + 1 : IsBlank(c) ? lineEnds : 0;
+  } while ((IsBlank(c) || c == '\n' || c == ';') && lineEnds < 2);
   if (c != ']') {
     source_->UngetChar(c);
     RaiseInputError(110);

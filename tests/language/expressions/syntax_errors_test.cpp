@@ -20,6 +20,7 @@ TEST_F(SyntaxErrorTest, EachMalformedExpressionRaisesItsNumber) {
       {"x = \"abc", kModeLineEnds, 102},
       {"'it", kModeLineEnds, 102},
       {"[REAL x", kModeLineEnds, 110},
+      {"[REAL", kModeLineEnds, 110},
       {"1 + .NOT", kModeLineEnds, 114},
       {"3 = 4", kModeLineEnds, 115},
       {"1 + 2 += 3", kModeLineEnds, 115},
@@ -96,6 +97,9 @@ TEST_F(SyntaxErrorTest, TokensReadAsTheLanguageSpellsThem) {
   // A string keeps its case and at most 255 characters.
   ASSERT_EQ(Compile("'" + std::string(300, 'a') + "'"), 0);
   EXPECT_EQ(Postfix(), "\"" + std::string(255, 'a') + "\"");
+  // Blanks and ; may stand before the ] of a cast.
+  ASSERT_EQ(Compile("[REAL ;] I"), 0);
+  EXPECT_EQ(Postfix(), "&I load i>r");
   // A NUL ends the expression, also right after an operator's text.
   Variable("I", typeid_::kInteger);
   EXPECT_EQ(Compile(std::string("I =\0 1", 6)), 116);
