@@ -484,10 +484,12 @@ bool ExpressionCompiler::Push(int token) {
     }
     if (token == tok::kComma) {
       if (t.token == tok::kTargetWrapper) {
-        operands_.pop_back();
+        // The part before the comma is computed and dropped; the next
+        // part is the target's value.
+        if (static_cast<int>(operands_.size()) <= t.operandMark) RaiseInputError(116);
+        operands_.resize(t.operandMark);
         Emit(op::kPop);
-        operators_.pop_back();
-        continue;
+        return false;
       }
       if ((t.token == tok::kValueWrapper || t.token == tok::kValueWrapper + 4 ||
            t.token == tok::kValueWrapper + 7) &&

@@ -98,10 +98,10 @@ TEST_F(SyntaxErrorTest, TokensReadAsTheLanguageSpellsThem) {
   ASSERT_EQ(Compile("'" + std::string(300, 'a') + "'"), 0);
   EXPECT_EQ(Postfix(), "\"" + std::string(255, 'a') + "\"");
   // Blanks and ; may stand before the ] of a cast.
+  Variable("I", typeid_::kInteger);
   ASSERT_EQ(Compile("[REAL ;] I"), 0);
   EXPECT_EQ(Postfix(), "&I load i>r");
   // A NUL ends the expression, also right after an operator's text.
-  Variable("I", typeid_::kInteger);
   EXPECT_EQ(Compile(std::string("I =\0 1", 6)), 116);
   ASSERT_EQ(Compile(std::string("I\0+1", 4)), 0);
   EXPECT_EQ(Postfix(), "&I load");

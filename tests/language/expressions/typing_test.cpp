@@ -240,6 +240,14 @@ TEST_F(TypingTest, InLineMatricesTakeTheirShapeAndElementType) {
   EXPECT_EQ(Postfix(), "matrix 1R put 2R put");
 }
 
+TEST_F(TypingTest, HiddenTargetsTakeTheValueAfterTheLastComma) {
+  ASSERT_EQ(Compile("1, 2", typeid_::kInteger, kModeHiddenTarget), 0);
+  EXPECT_EQ(Postfix(), "&target 1 #17 2 =i");
+  ASSERT_EQ(Compile("2.5", typeid_::kReal, kModeFrozenTarget), 0);
+  EXPECT_EQ(Postfix(), "&target 2.5R =r");
+  EXPECT_EQ(Compile("\"a\"", typeid_::kReal, kModeHiddenTarget), 122);
+}
+
 TEST_F(TypingTest, AssignableFormsNeedAVariableOfTheType) {
   Variable("I", typeid_::kInteger);
   Variable("X", typeid_::kReal);
