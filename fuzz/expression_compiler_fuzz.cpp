@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app/eapplication.h"
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_file.h"
@@ -105,5 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetCurrentTypeTable(nullptr);
   delete global;
   delete types;
+  // What the interpreter releases between statements and at a full reset.
+  MemFreeAllTemp();
+  MemFreePermAll(0);
   return 0;
 }
