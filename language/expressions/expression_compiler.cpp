@@ -322,7 +322,6 @@ void ExpressionCompiler::ReadCast() {
 int ExpressionCompiler::TopClass() const { return RecordOf(operators_.back().token)->tokenClass; }
 
 void ExpressionCompiler::HandleToken(int token) {
-  const int top = operators_.back().token;
   switch (token) {
     case tok::kPlus:
     case tok::kMinus:
@@ -364,7 +363,6 @@ void ExpressionCompiler::HandleToken(int token) {
     default:
       break;
   }
-  (void)top;
   Push(token);
 }
 

@@ -171,11 +171,11 @@ void ExpressionCompiler::CoerceOperand(int index, int type) {
     // Rewritten in place: no conversion runs at evaluation time.
     const double v = code_[o.start + 1];
     const std::int32_t extra = 0;
-    InsertWords(o.start + 2, &extra, 1);
-    code_[o.start] = op::kPushReal;
-    StoreDouble(&code_[o.start + 1], v);
-    o.length += 1;
-    o.type = typeid_::kReal;
+    InsertWords(o.start + 1, &extra, 1);  // inside the constant: its span grows
+    Operand& real = operands_[index];
+    code_[real.start] = op::kPushReal;
+    StoreDouble(&code_[real.start + 1], v);
+    real.type = typeid_::kReal;
     return;
   }
   const std::int32_t word = code;
