@@ -9,9 +9,15 @@
 
 namespace {
 
-MessageHookFn messageHook = DefaultMessageHook;
-int messageMode = kMessageNormal;
-int lastMessageNumber = 0;
+// The message system's process-wide state (the file and the clean-up
+// stack keep their own).
+struct NumberedMessage {
+  MessageHookFn hook = DefaultMessageHook;
+  int mode = kMessageNormal;
+  int lastNumber = 0;
+};
+
+NumberedMessage state;
 
 // Formats without the design's 255-character cut: a text holding a long
 // path is shown whole.
@@ -45,30 +51,30 @@ int DefaultMessageHook(const char* text) {
 int AlertMessageHook(const char* text) { return AlertHook(text); }
 
 MessageHookFn SetMessageHook(MessageHookFn hook) {
-  const MessageHookFn previous = messageHook;
-  messageHook = hook;
+  const MessageHookFn previous = state.hook;
+  state.hook = hook;
   return previous;
 }
 
-MessageHookFn CurrentMessageHook() { return messageHook; }
+MessageHookFn CurrentMessageHook() { return state.hook; }
 
 int SetMessageMode(int mode) {
-  const int previous = messageMode;
-  messageMode = mode;
+  const int previous = state.mode;
+  state.mode = mode;
   return previous;
 }
 
-int MessageMode() { return messageMode; }
-bool IsNormalMessageMode() { return messageMode == kMessageNormal; }
-int LastMessageNumber() { return lastMessageNumber; }
-void RecordMessageNumber(int number) { lastMessageNumber = number; }
+int MessageMode() { return state.mode; }
+bool IsNormalMessageMode() { return state.mode == kMessageNormal; }
+int LastMessageNumber() { return state.lastNumber; }
+void RecordMessageNumber(int number) { state.lastNumber = number; }
 
 int ExpandMessage(int number, FormatArgs arguments) {
   std::string text = FormatMessageText(LookupMessage(number), arguments);
   CollapseSpaces(text);
   RecordMessageNumber(number);
-  if (messageMode == kMessageSilent) return number;
-  return messageHook(text.c_str());
+  if (state.mode == kMessageSilent) return number;
+  return state.hook(text.c_str());
 }
 
 void MessageModeSaver::UseAlertBox() {
