@@ -1,0 +1,55 @@
+#pragma once
+// A symbol table: a fixed number of buckets of SymbolEntry records, with
+// overflow entries in permanent blocks chained from their bucket.
+#include "core/memory/ehandle.h"
+#include "language/values/symbol_entry.h"
+
+// A nearest-name proposal.
+struct SimilarName {
+  char name[24];  // up to 16 characters, NUL-terminated
+  double score;
+};
+
+// Higher score first (for qsort over SimilarName records).
+int CompareSimilarity(const void* a, const void* b);
+
+class EHashTable : public EPermHandle {
+ public:
+  static constexpr int kGlobalBuckets = 500;
+  static constexpr int kLocalBuckets = 40;
+
+  explicit EHashTable(int buckets);
+  EHashTable(const EHashTable&) = delete;
+  EHashTable& operator=(const EHashTable&) = delete;
+
+  // Empties every bucket.
+  void Clear();
+  // The table's own entry of the name, copied into *out; null when absent.
+  SymbolEntry* Find(const char* name, SymbolEntry* out);
+  // Binds the name: an existing entry is overwritten in place, otherwise a
+  // new entry goes into the empty bucket or the end of the chain. isNew
+  // tells which.
+  SymbolEntry* Bind(const char* name, void* object, int code, int typeId, bool builtIn, bool& isNew);
+  // Removes the name's entry; absent names are ignored.
+  void Remove(const char* name);
+
+  int BucketCount() const { return buckets_; }
+  SymbolEntry* Bucket(int i) const { return reinterpret_cast<SymbolEntry*>(ItemAddress(i)); }
+  int BucketOf(const char* name) const;
+
+  // Visits every non-empty entry, bucket by bucket, each chain from its head.
+  template <class F>
+  void ForEachEntry(F visit) const {
+    for (int b = 0; b < buckets_; ++b)
+      for (SymbolEntry* e = Bucket(b); e && e->name.text[0] != ' '; e = e->next) visit(*e);
+  }
+
+  // Appends a SimilarName for every entry scoring above 0.8 against name.
+  void FindSimilarNames(const char* name, EMemoryHandle& results) const;
+  // With the symbol-use switch on, lists the entries never used in the
+  // block (procedures and user functions aside).
+  void ListNeverUsed(const char* blockName) const;
+
+ private:
+  int buckets_;
+};

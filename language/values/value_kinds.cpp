@@ -1,0 +1,29 @@
+#include "language/values/value_kinds.h"
+
+#include "core/messages/errors.h"
+
+namespace {
+ValueKindHooks installed[kValueKindCount];
+}
+
+void InstallValueKind(ValueKind kind, const ValueKindHooks& hooks) {
+  installed[static_cast<int>(kind)] = hooks;
+}
+
+const ValueKindHooks* InstalledValueKind(ValueKind kind) {
+  const ValueKindHooks& h = installed[static_cast<int>(kind)];
+  return h.size == 0 ? nullptr : &h;
+}
+
+const ValueKindHooks& RequireValueKind(ValueKind kind) {
+  const ValueKindHooks* h = InstalledValueKind(kind);
+  if (!h) RaiseError(1540, ValueKindName(kind));
+  return *h;
+}
+
+const char* ValueKindName(ValueKind kind) {
+  static const char* const names[kValueKindCount] = {"MATRIX",   "SERIES", "FRML",    "LIST",
+                                                     "HASH",     "EQUATION", "MODEL", "PARMSET",
+                                                     "REGRESSION", "REPORT"};
+  return names[static_cast<int>(kind)];
+}

@@ -1,0 +1,255 @@
+// Binding, look-up, deletion and iteration of names in the global and
+// local tables, and the reserved-variable setter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "core/app/framework_hooks.h"
+#include "core/text/na_value.h"
+#include "language/values/symbols.h"
+#include "tests/language/values/values_fixture.h"
+
+namespace {
+
+using SymbolTableTest = ValuesTest;
+
+int dummyA = 1, dummyB = 2, dummyC = 3;
+
+TEST_F(SymbolTableTest, DefinedNamesAreFoundInAnyCase) {
+  DefineSymbol("ALPHA", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
+  SymbolEntry e;
+  for (const char* name : {"ALPHA", "alpha", "Alpha"}) {
+    ASSERT_TRUE(LookupSymbol(name, &e, symbolscope::kNormal)) << name;
+    EXPECT_EQ(e.object, &dummyA);
+    EXPECT_EQ(e.code, symbolcode::kVariable);
+    EXPECT_EQ(e.typeId, 1);
+    EXPECT_EQ(e.builtIn, 0);
+    EXPECT_EQ(std::string(e.name.text, 16), "ALPHA           ");
+  }
+  EXPECT_FALSE(LookupSymbol("ALPH", &e, symbolscope::kNormal));
+  EXPECT_FALSE(LookupSymbol("ALPHA", &e, symbolscope::kLocal));
+}
+
+TEST_F(SymbolTableTest, RedefinitionOverwritesInPlaceAndBuiltInsAreMarked) {
+  // AC, CA and BB have the same byte sum: one bucket, a chain of three.
+  DefineSymbol("AC", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
+  DefineSymbol("CA", &dummyB, symbolcode::kVariable, 2, symbolscope::kNormal);
+  DefineSymbol("BB", &dummyC, symbolcode::kVariable, 5, symbolscope::kBuiltIn);
+  ASSERT_EQ(global->BucketOf("AC"), global->BucketOf("BB"));
+  SymbolEntry* before = global->Find("CA", nullptr);
+  DefineSymbol("ca", &dummyC, symbolcode::kProcedure, 0, symbolscope::kNormal);
+  SymbolEntry e;
+  EXPECT_EQ(global->Find("CA", &e), before);
+  EXPECT_EQ(e.object, &dummyC);
+  EXPECT_EQ(e.code, symbolcode::kProcedure);
+  ASSERT_TRUE(LookupSymbol("BB", &e, symbolscope::kNormal));
+  EXPECT_EQ(e.builtIn, 1);
+  DefineSymbol("BB", &dummyC, symbolcode::kVariable, 5, symbolscope::kNormal);
+  ASSERT_TRUE(LookupSymbol("BB", &e, symbolscope::kNormal));
+  EXPECT_EQ(e.builtIn, 0);
+}
+
+TEST_F(SymbolTableTest, DeletionFromEveryPlaceInAChain) {
+  struct Case {
+    const char* removed;
+    const char* why;
+  };
+  const Case cases[] = {{"AC", "head with successors"},
+                        {"CA", "middle of the chain"},
+                        {"BB", "end of the chain"},
+                        {"XYZZY", "absent: ignored"}};
+  for (const Case& c : cases) {
+    EHashTable table(EHashTable::kGlobalBuckets);
+    Symbols().global = &table;
+    int n = 0;
+    for (const char* name : {"AC", "CA", "BB"})
+      DefineSymbol(name, &dummyA, symbolcode::kVariable, ++n, symbolscope::kNormal);
+    DeleteGlobalSymbol(c.removed);
+    n = 0;
+    for (const char* name : {"AC", "CA", "BB"}) {
+      ++n;
+      SymbolEntry e;
+      const bool found = LookupSymbol(name, &e, symbolscope::kNormal);
+      EXPECT_EQ(found, std::string(name) != c.removed) << c.why << ": " << name;
+      if (found) {
+        EXPECT_EQ(e.typeId, n) << c.why << ": " << name;
+      }
+    }
+  }
+  Symbols().global = global;
+  // A lone entry leaves an empty bucket that takes the next name.
+  DefineSymbol("LONE", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
+  DeleteGlobalSymbol("LONE");
+  EXPECT_EQ(global->Find("LONE", nullptr), nullptr);
+  DefineSymbol("LONE", &dummyB, symbolcode::kVariable, 2, symbolscope::kNormal);
+  EXPECT_EQ(global->Find("LONE", nullptr), global->Bucket(global->BucketOf("LONE")));
+}
+
+TEST_F(SymbolTableTest, DeletedMarkHidesANameFromLookupButNotFromFind) {
+  DefineSymbol("GONE", &dummyA, symbolcode::kDeleted, 2, symbolscope::kNormal);
+  SymbolEntry e;
+  EXPECT_FALSE(LookupSymbol("GONE", &e, symbolscope::kNormal));
+  EXPECT_NE(global->Find("GONE", &e), nullptr);
+  // FindOrCreateVariable treats it as absent and binds a new variable.
+  void* v = FindOrCreateVariable("GONE", 2);
+  ASSERT_NE(v, nullptr);
+  EXPECT_NE(v, &dummyA);
+  EXPECT_TRUE(IsNA(*static_cast<double*>(v)));
+  ASSERT_TRUE(LookupSymbol("GONE", &e, symbolscope::kNormal));
+  EXPECT_EQ(e.code, symbolcode::kVariable);
+}
+
+TEST_F(SymbolTableTest, FindOrCreateVariableKeepsOneBindingPerName) {
+  void* v = FindOrCreateVariable("X", 2);
+  EXPECT_EQ(FindOrCreateVariable("x", 2), v);
+  EXPECT_EQ(RaisedNumber([] { FindOrCreateVariable("X", 1); }), 101);
+  DefineSymbol("P", &dummyA, symbolcode::kProcedure, 0, symbolscope::kNormal);
+  EXPECT_EQ(RaisedNumber([] { FindOrCreateVariable("P", 0); }), 101);
+  EXPECT_EQ(RaisedNumber([] { RaiseWrongTypeError("X", 2); }), 1847);
+}
+
+TEST_F(SymbolTableTest, ALocalHidesAGlobalOnlyWhileItsBlockIsCompiled) {
+  int line = 10;
+  Symbols().currentLine = [] { return 17; };
+  DefineSymbol("N", &dummyA, symbolcode::kVariable, 2, symbolscope::kNormal);
+  EnterBlock(line);
+  DefineSymbol("N", &dummyB, symbolcode::kLocal, 1, symbolscope::kLocal);
+  DefineSymbol("UNUSED", &dummyC, symbolcode::kByValue, 1, symbolscope::kLocal);
+  SymbolEntry e;
+  ASSERT_TRUE(LookupSymbol("N", &e, symbolscope::kNormal));
+  EXPECT_EQ(e.object, &dummyB);
+  EXPECT_EQ(e.firstUseLine, 17 - line + 1);
+  ASSERT_TRUE(LookupSymbol("N", &e, symbolscope::kGlobal));
+  EXPECT_EQ(e.object, &dummyA);
+  // The block's end: its unused names are listed when the switch is on.
+  Symbols().symbolUseTrace = true;
+  local->ListNeverUsed("MYPROC");
+  LeaveBlock();
+  ASSERT_TRUE(LookupSymbol("N", &e, symbolscope::kNormal));
+  EXPECT_EQ(e.object, &dummyA);
+  FlushOutputLine();
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_NE(sink.lines[0].find("UNUSED Declared as INTEGER. Not Used"), std::string::npos)
+      << sink.lines[0];
+  EXPECT_EQ(sink.lines[0].rfind("MYPROC, ", 0), 0u) << sink.lines[0];
+}
+
+TEST_F(SymbolTableTest, GlobalUseIsTracedOncePerNameWhileCompiling) {
+  Symbols().currentLine = [] { return 25; };
+  DefineSymbol("SIGMA", &dummyA, symbolcode::kVariable, 2, symbolscope::kNormal);
+  DefineSymbol("%NOBS", &dummyB, symbolcode::kVariable, 1, symbolscope::kNormal);
+  DefineSymbol("SQRT", &dummyC, symbolcode::kFunction, 82, symbolscope::kBuiltIn);
+  DefineSymbol("SHOW", &dummyC, symbolcode::kProcedure, 0, symbolscope::kNormal);
+  EnterBlock(20);
+  Symbols().symbolUseTrace = true;
+  SymbolEntry e;
+  for (const char* name : {"SIGMA", "SIGMA", "%NOBS", "SQRT", "SHOW"})
+    EXPECT_TRUE(LookupSymbol(name, &e, symbolscope::kNormal));
+  FlushOutputLine();
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0].rfind("MYPROC, line 6", 0), 0u) << sink.lines[0];
+  EXPECT_NE(sink.lines[0].find("Using SIGMA as REAL"), std::string::npos) << sink.lines[0];
+}
+
+TEST_F(SymbolTableTest, DefiningAGlobalTellsTheWindowsFirst) {
+  static bool presentWhenTold;
+  static int told;
+  presentWhenTold = false;
+  told = 0;
+  Symbols().variablesChanged = [] {
+    ++told;
+    presentWhenTold = LookupSymbol("FRESH", nullptr, symbolscope::kGlobal);
+  };
+  DefineSymbol("FRESH", &dummyA, symbolcode::kVariable, 1, symbolscope::kGlobal);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(presentWhenTold);
+  DefineSymbol("QUIET", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
+  EXPECT_EQ(told, 1);
+}
+
+TEST_F(SymbolTableTest, IterationFiltersBuiltIns) {
+  const std::set<std::string> builtIns = {"SQRT", "LOG", "%NOBS"};
+  const std::set<std::string> others = {"A", "B", "LONGERNAME12345"};
+  for (const auto& n : builtIns) DefineSymbol(n.c_str(), &dummyA, 696, 82, symbolscope::kBuiltIn);
+  for (const auto& n : others) DefineSymbol(n.c_str(), &dummyB, 610, 2, symbolscope::kNormal);
+  auto collect = [](int filter) {
+    std::set<std::string> names;
+    BeginGlobalSymbols(filter);
+    char name[17];
+    int code, typeId;
+    void* object;
+    while (NextGlobalSymbol(name, code, typeId, object)) names.insert(name);
+    return names;
+  };
+  std::set<std::string> all = builtIns;
+  all.insert(others.begin(), others.end());
+  EXPECT_EQ(collect(0), all);
+  EXPECT_EQ(collect(1), builtIns);
+  EXPECT_EQ(collect(2), others);
+}
+
+TEST_F(SymbolTableTest, TypeDescriptions) {
+  struct Case {
+    int code, typeId;
+    const char* text;
+  };
+  const Case cases[] = {{695, 0, "PROCEDURE"},       {696, 82, "FUNCTION"},
+                        {698, 82, "User Function"},  {610, 23, "SERIES[REAL]"},
+                        {613, 1, "INTEGER"},         {701, 66, "FUNCTION(REAL,,)-->ANY"}};
+  for (const Case& c : cases) EXPECT_EQ(DescribeSymbolType(c.code, c.typeId), c.text);
+  EXPECT_TRUE(IsVariableOfType(614, 2, 2));
+  EXPECT_FALSE(IsVariableOfType(611, 2, 2));
+  EXPECT_FALSE(IsVariableOfType(610, 2, 1));
+  EXPECT_EQ(RaisedNumber([] { RaiseSymbolTypeError("F", 696, 82); }), 101);
+}
+
+TEST_F(SymbolTableTest, PrintedTableListsEveryEntryWithItsType) {
+  DefineSymbol("SHOW", &dummyA, symbolcode::kProcedure, 0, symbolscope::kNormal);
+  DefineSymbol("Y", &dummyB, symbolcode::kByAddress, 23, symbolscope::kNormal);
+  PrintSymbolTable();
+  FlushOutputLine();
+  std::set<std::string> lines(sink.lines.begin(), sink.lines.end());
+  const std::set<std::string> expected = {"SHOW              PROCEDURE", "Y                 SERIES[REAL]"};
+  std::set<std::string> trimmed;
+  for (auto l : lines) {
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    trimmed.insert(l);
+  }
+  EXPECT_EQ(trimmed, expected);
+}
+
+TEST_F(SymbolTableTest, ReservedScalarsTakeIntegerAndRealValuesOnly) {
+  void* nobs = FindOrCreateVariable("%NOBS", 1);
+  void* rss = FindOrCreateVariable("%RSS", 2);
+  void* label = FindOrCreateVariable("%LABEL", 5);
+  std::strcpy(static_cast<char*>(label), "kept");
+  const std::int32_t n = 42;
+  const double r = 2.5;
+  SetReservedScalar("%NOBS", &n);
+  SetReservedScalar("%RSS", &r);
+  SetReservedScalar("%LABEL", &r);
+  EXPECT_EQ(*static_cast<std::int32_t*>(nobs), 42);
+  EXPECT_EQ(*static_cast<double*>(rss), 2.5);
+  EXPECT_STREQ(static_cast<char*>(label), "kept");
+
+  static std::string alerted;
+  alerted.clear();
+  const AlertHookFn saved = AlertHook;
+  AlertHook = [](const char* text) {
+    alerted = text;
+    return 1;
+  };
+  DefineSymbol("%GONE", rss, symbolcode::kDeleted, 2, symbolscope::kNormal);
+  SetReservedScalar("%MISSING", &r);
+  EXPECT_EQ(alerted, "Program Error - %MISSING not Defined");
+  SetReservedScalar("%GONE", &n);
+  EXPECT_EQ(alerted, "Program Error - %GONE not Defined");
+  AlertHook = saved;
+  EXPECT_EQ(*static_cast<double*>(rss), 2.5);
+}
+
+}  // namespace
