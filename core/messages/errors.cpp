@@ -5,41 +5,85 @@
 
 #include "core/app/eapplication.h"
 #include "core/app/framework_hooks.h"
+#include "core/messages/error_cleanup.h"
+#include "core/messages/interpreter_link.h"
+#include "core/messages/message_mode.h"
+#include "core/text/format.h"
 
 namespace {
 
-int lastMessageNumber = 0;
-
-// Expands a message and shows it. Until the message file is read every
-// number reads as "Unassigned" with the number.
-void ShowMessage(int number, FormatArgs) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Unassigned %d", number);
-  lastMessageNumber = number;
-  std::printf("## %s\n", text);
-  std::fflush(stdout);
+// Marks the input line under which an input message stands.
+void PrintInputMarker() {
+  if (IsNormalMessageMode() && CurrentMessageInterpreterLink().InputMarkerWanted())
+    PrintOutput("<<<<\n");
 }
 
 }  // namespace
 
-int LastMessageNumber() { return lastMessageNumber; }
-
 void AbortInstruction() {
-  if (EApplication* app = EApplication::Instance()) app->RaiseInterrupt(0);
+  // Alert mode: the code that set it up catches the error directly.
+  if (CurrentMessageHook() != AlertMessageHook) {
+    if (EApplication* app = EApplication::Instance()) app->RaiseInterrupt(0);
+  }
+  // Also when an application's RaiseInterrupt only flagged another
+  // thread: an error never returns to the code that raised it.
   throw InterruptException{0};
+}
+
+void AbortAfterError() {
+  if (IsNormalMessageMode()) CurrentMessageInterpreterLink().RecoverFromError();
+  AbortInstruction();
+}
+
+void AbortWithRecovery() {
+  CurrentMessageInterpreterLink().RecoverFromError();
+  AbortInstruction();
 }
 
 void RaiseErrorArgs(int number, FormatArgs args) {
   // 1506 is a failure of the output itself: nothing more is printed.
-  if (number != 1506) ShowMessage(number, args);
-  else lastMessageNumber = number;
+  if (MessageMode() != kMessageSilent && number != 1506) {
+    ExpandMessage(number, args);
+    if (IsNormalMessageMode()) {
+      RunErrorCleanups();
+      MessageInterpreterLink& link = CurrentMessageInterpreterLink();
+      if (link.RunningCompiledCode()) link.PrintSourceTraceback();
+      link.RecoverFromError();
+    }
+  } else {
+    RecordMessageNumber(number);
+  }
   AbortInstruction();
 }
 
-void ReportWarningArgs(int number, FormatArgs args) { ShowMessage(number, args); }
+void ReportWarningArgs(int number, FormatArgs args) {
+  MessageInterpreterLink& link = CurrentMessageInterpreterLink();
+  if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback();
+  ExpandMessage(number, args);
+}
+
+void ReportInputMessageArgs(int number, FormatArgs args) {
+  if (MessageMode() == kMessageSilent) {
+    RecordMessageNumber(number);
+    return;
+  }
+  PrintInputMarker();
+  ExpandMessage(number, args);
+  if (IsNormalMessageMode()) CurrentMessageInterpreterLink().EchoRecentInput();
+}
 
 void RaiseInputErrorArgs(int number, FormatArgs args) {
-  ShowMessage(number, args);
+  if (MessageMode() == kMessageSilent) {
+    RecordMessageNumber(number);
+    AbortInstruction();
+  }
+  PrintInputMarker();
+  ExpandMessage(number, args);
+  if (IsNormalMessageMode()) {
+    MessageInterpreterLink& link = CurrentMessageInterpreterLink();
+    link.EchoRecentInput();
+    link.RecoverFromError();
+  }
   AbortInstruction();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Numbered errors and warnings. An error prints its message, then unwinds
-// the running instruction with an InterruptException; the interpreter loop
-// catches it. The texts live in the message file "zolterrs.msg".
+// Numbered errors and warnings. An error prints its message, runs the
+// registered clean-ups, lets the interpreter recover, then unwinds the
+// running instruction with an InterruptException; the interpreter loop
+// catches it. The texts live in the message file "zolterrs.msg"
+// (message_file.h); how they are shown is set in message_mode.h.
 #include <array>
 
 #include "core/text/format_arg.h"
@@ -15,6 +17,7 @@ struct InterruptException {
 [[noreturn]] void RaiseErrorArgs(int number, FormatArgs args);
 void ReportWarningArgs(int number, FormatArgs args);
 [[noreturn]] void RaiseInputErrorArgs(int number, FormatArgs args);
+void ReportInputMessageArgs(int number, FormatArgs args);
 
 template <class... A>
 [[noreturn]] void RaiseError(int number, const A&... a) {
@@ -34,13 +37,26 @@ template <class... A>
   RaiseInputErrorArgs(number, FormatArgs(v.data(), v.size()));
 }
 
+// A message about the input being read, without abort: the input marker,
+// the message, then the recent input.
+template <class... A>
+void ReportInputMessage(int number, const A&... a) {
+  const std::array<FormatArg, sizeof...(A)> v{FormatArg(a)...};
+  ReportInputMessageArgs(number, FormatArgs(v.data(), v.size()));
+}
+
 // The final step of every error: throws InterruptException{0} through the
 // application object.
 [[noreturn]] void AbortInstruction();
+// Recovery by the interpreter (in normal message mode only, or in any
+// mode), then AbortInstruction.
+[[noreturn]] void AbortAfterError();
+[[noreturn]] void AbortWithRecovery();
 
-// Number of the most recently expanded message (0 before any).
+// Number of the most recently raised or expanded message (0 before any).
 int LastMessageNumber();
 
 // Internal consistency failure: shows "Program Bug:\<source> Line <line>"
-// through the alert hook and ends the process with a non-zero status.
+// through the alert hook whatever the message mode and ends the process
+// with a non-zero status.
 [[noreturn]] void ProgramBug(const char* source, int line);

@@ -1,0 +1,49 @@
+#include "core/io/memory_device.h"
+
+#include <cstring>
+
+void MEMORYDEVICE::Rewind() {
+  if (Bytes()) Bytes()->Rewind();
+}
+
+int MEMORYDEVICE::Seek(long offset, int whence) {
+  return Bytes() ? Bytes()->Seek(offset, whence) : -1;
+}
+
+std::size_t MEMORYDEVICE::Read(void* buffer, std::size_t itemSize, std::size_t count) {
+  if (!Bytes()) return 0;
+  return Bytes()->ReadBytes(buffer, static_cast<long>(itemSize * count)) ? count : 0;
+}
+
+std::size_t MEMORYDEVICE::Write(const void* buffer, std::size_t itemSize, std::size_t count) {
+  EMemoryHandle* bytes = Bytes();
+  if (!bytes) return 0;
+  const long length = static_cast<long>(itemSize * count);
+  bytes->WriteAt(buffer, length);
+  bytes->SetCount(bytes->Cursor() + length);
+  return count;
+}
+
+long MEMORYDEVICE::Tell() { return Bytes() ? Bytes()->Cursor() : 0; }
+long MEMORYDEVICE::Size() { return Bytes() ? Bytes()->Count() : 0; }
+
+int MEMORYDEVICE::ReadChar(int) {
+  EMemoryHandle* bytes = Bytes();
+  if (!bytes) return kEnd;
+  const int c = bytes->GetChar();
+  if (c < 0) return kEnd;
+  if (c != '\r') return c;
+  // As a file device: the newline of a CR LF pair is taken at once.
+  if (bytes->Cursor() < bytes->Count() && bytes->Buffer()[bytes->Cursor()] == '\n') bytes->Seek(1, 1);
+  return '\n';
+}
+
+int MEMORYDEVICE::Put(int, const char* text) {
+  EMemoryHandle* bytes = Bytes();
+  if (!bytes || !text) return 1;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n') bytes->PushValue('\r');
+    bytes->PushValue(*p);
+  }
+  return 1;
+}

@@ -1,0 +1,139 @@
+// File and memory devices: carriage-return folding per device, block
+// transfers, positions and output requests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/io/file_device.h"
+#include "core/io/memory_device.h"
+#include "core/memory/ehandle.h"
+
+namespace {
+
+std::FILE* FileWith(const std::string& bytes) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+std::vector<int> ReadAll(TEXTINPUT& device, std::size_t n) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(device.ReadChar(0));
+  return out;
+}
+
+constexpr int kEnd = TEXTINPUT::kEnd;
+
+struct FoldCase {
+  std::string bytes;
+  std::vector<int> chars;
+};
+
+const std::vector<FoldCase>& FoldCases() {
+  static const std::vector<FoldCase> cases = {
+      {std::string("A\r\nB"), {'A', '\n', 'B', kEnd}},
+      {std::string("A\rB"), {'A', '\n', 'B', kEnd}},
+      {std::string("A\nB"), {'A', '\n', 'B', kEnd}},
+      {std::string("\r\r\n\n"), {'\n', '\n', '\n', kEnd}},
+      {std::string("\n\r"), {'\n', '\n', kEnd, kEnd}},
+  };
+  return cases;
+}
+
+TEST(FileDevice, CarriageReturnsFoldIntoOneNewline) {
+  for (const FoldCase& c : FoldCases()) {
+    FILEDEVICE device;
+    device.SetHandle(FileWith(c.bytes));
+    EXPECT_EQ(ReadAll(device, c.chars.size()), c.chars) << c.bytes;
+  }
+}
+
+TEST(FileDevice, TwoFilesReadAlternatelyKeepAllTheirNewlines) {
+  FILEDEVICE first, second;
+  first.SetHandle(FileWith("a\r\nb"));
+  second.SetHandle(FileWith("\nc"));
+  std::vector<int> got;
+  for (int i = 0; i < 3; ++i) {
+    got.push_back(first.ReadChar(0));
+    got.push_back(second.ReadChar(0));
+  }
+  // A shared state would take the second file's newline for the end of
+  // the first file's CR LF pair and drop it.
+  EXPECT_EQ(got, (std::vector<int>{'a', '\n', '\n', 'c', 'b', kEnd}));
+}
+
+TEST(FileDevice, PositionsSizeAndBlockTransfers) {
+  FILEDEVICE device;
+  EXPECT_EQ(device.DeviceType(), UNITDEVICE::kFile);
+  EXPECT_EQ(device.ReadChar(0), kEnd);  // nothing open
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kLine, "x\n"), 0);
+  device.SetHandle(std::tmpfile());
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kLine, "line\n"), 1);
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kPageBreak, nullptr), 1);
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kDocumentStart, "title"), 1);  // ignored
+  EXPECT_EQ(device.Size(), 6);
+  EXPECT_EQ(device.Tell(), 6);
+  device.Rewind();
+  char buffer[6] = {};
+  EXPECT_EQ(device.Read(buffer, 1, 6), 6u);
+  EXPECT_EQ(std::string(buffer, 6), "line\n\f");
+  EXPECT_EQ(device.Seek(2, 0), 0);
+  EXPECT_EQ(device.ReadChar(0), 'n');
+  EXPECT_EQ(device.Close(), 0);
+  EXPECT_FALSE(device.HasHandle());
+}
+
+TEST(FileDevice, ARefusedWriteIsReported) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  FILEDEVICE device;
+  device.SetHandle(full);
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kLine, "lost\n"), 0);
+}
+
+TEST(MemoryDevice, FoldsLikeAFileAndEndsAtANul) {
+  for (const FoldCase& c : FoldCases()) {
+    ETempHandle bytes(1);
+    bytes.AppendBytes(c.bytes.data(), static_cast<long>(c.bytes.size()));
+    MEMORYDEVICE device(&bytes);
+    EXPECT_EQ(ReadAll(device, c.chars.size()), c.chars) << c.bytes;
+  }
+  ETempHandle bytes(1);
+  bytes.AppendBytes("a\0b", 3);
+  MEMORYDEVICE device(&bytes);
+  EXPECT_EQ(ReadAll(device, 2), (std::vector<int>{'a', kEnd}));
+}
+
+TEST(MemoryDevice, PutAppendsWithCarriageReturnsAndTransfersMoveTheCursor) {
+  ETempHandle bytes(1);
+  MEMORYDEVICE device(&bytes);
+  EXPECT_EQ(device.DeviceType(), UNITDEVICE::kMemory);
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kLine, "x\n"), 1);
+  EXPECT_EQ(device.Put(TEXTOUTPUT::kPageBreak, nullptr), 1);
+  EXPECT_EQ(std::string(bytes.Buffer(), static_cast<std::size_t>(bytes.Count())), "x\r\n");
+  EXPECT_EQ(device.Size(), 3);
+
+  // Writing at the cursor leaves it there; the bytes end after the write.
+  EXPECT_EQ(device.Seek(1, 0), 0);
+  EXPECT_EQ(device.Write("YZW", 1, 3), 3u);
+  EXPECT_EQ(device.Tell(), 1);
+  EXPECT_EQ(device.Size(), 4);
+  EXPECT_EQ(device.Seek(1, 1), 0);
+  EXPECT_EQ(device.Tell(), 2);
+  EXPECT_EQ(device.Seek(99, 0), -1);
+  EXPECT_EQ(device.Seek(0, 2), 0);
+  EXPECT_EQ(device.Tell(), 4);
+
+  device.Rewind();
+  char two[2];
+  EXPECT_EQ(device.Read(two, 2, 1), 1u);
+  EXPECT_EQ(std::string(two, 2), "xY");
+  EXPECT_EQ(device.Read(two, 1, 3), 0u);  // only two bytes remain
+  EXPECT_EQ(device.Tell(), 2);
+}
+
+}  // namespace
