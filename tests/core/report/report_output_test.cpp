@@ -1,27 +1,33 @@
 // A report as fixed-width text, and exported as tab-separated text read
-// back by python's csv module.
+// back by python's csv module, through file units and captured lines.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/report/spread_report.h"
 #include "core/text/na_value.h"
-#include "tests/core/text/capture_sink.h"
+#include "tests/core/io/unit_fixture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class ReportOutput : public CapturedOutput {
+class ReportOutput : public UnitTest {
  protected:
   void SetUp() override {
-    CapturedOutput::SetUp();
+    UnitTest::SetUp();
     report = CreateReport(kPoolPermanent, 1);
   }
   void TearDown() override {
     delete report;
-    CapturedOutput::TearDown();
+    UnitTest::TearDown();
+  }
+  // A unit writing a new file in the test's folder.
+  UNIT* FileUnit(const char* name, const std::string& file) {
+    AssignUnit(name, PathOf(file), unitmode::kWrite | unitmode::kCreate);
+    return UnitTable::OpenUnit(name, unitmode::kWrite | unitmode::kCreate, 0);
   }
   // Three columns, five rows: texts, integers, reals with NA, a spanning
   // total with a rule over it and a note with a rule under it.
@@ -46,11 +52,15 @@ class ReportOutput : public CapturedOutput {
 
 TEST_F(ReportOutput, MixedReportAsFixedWidthText) {
   FillMixed();
-  report->PrintToUnit(&sink);
+  UNIT* unit = FileUnit("REPORT", "report.txt");
+  ASSERT_NE(unit, nullptr);
+  report->PrintToUnit(unit);
+  unit->Close();
   const std::string golden =
       testsupport::ReadFile(testsupport::SourceDir() + "/tests/core/report/golden/mixed_report.txt");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(sink.All(), golden);
+  EXPECT_EQ(testsupport::ReadFile(PathOf("report.txt")), golden);
+  EXPECT_TRUE(sink.lines.empty()) << "nothing went to the current output";
 }
 
 TEST_F(ReportOutput, WithoutHeadersTheFirstLineIsBlank) {
@@ -94,9 +104,11 @@ TEST_F(ReportOutput, RulesAreNotDoubled) {
 TEST_F(ReportOutput, TabSeparatedExportReadsBackCellForCell) {
   if (!testsupport::PythonHas({"csv", "json"})) GTEST_SKIP() << "python3 missing";
   FillMixed();
-  EXPECT_EQ(report->Export(123, &sink), 1);
-  testsupport::TempDir dir;
-  const std::string path = dir.Write("report.txt", sink.All());
+  UNIT* unit = FileUnit("EXPORT", "report.tsv");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(report->Export(123, unit), 1);
+  unit->Close();
+  const std::string path = PathOf("report.tsv");
   const std::string rows = testsupport::RunPython(
       "import csv, json, sys\n"
       "with open(sys.stdin.readline().strip(), newline='') as f:\n"
