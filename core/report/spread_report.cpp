@@ -72,6 +72,11 @@ void SPREADREPORT::CopyFrom(const SPREADREPORT& other) {
     Row(r).index.CopyItems(other.Row(r).index);
     Row(r).data.CopyItems(other.Row(r).data);
   }
+  // Storage rows beyond the copied ones must be empty when growth reuses them.
+  for (long r = other.storageRows_; r < rowLists_.Count(); ++r) {
+    Row(static_cast<std::int32_t>(r)).index.SetCount(0);
+    Row(static_cast<std::int32_t>(r)).data.SetCount(0);
+  }
   rows_ = other.rows_;
   columns_ = other.columns_;
   storageRows_ = other.storageRows_;

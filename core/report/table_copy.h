@@ -30,7 +30,9 @@ class ETableCopy {
                                      std::int32_t alignment) = 0;
   virtual void WriteEmptyFormatted(std::int32_t row, std::int32_t column) = 0;
   virtual void EndFile() {}
-  virtual void CloseOutput() {}
+  // Closes the output when it is an I/O unit (captured output has nothing
+  // to close).
+  virtual void CloseOutput();
 
  private:
   OutputSink* unit_ = nullptr;

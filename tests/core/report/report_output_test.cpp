@@ -107,7 +107,7 @@ TEST_F(ReportOutput, TabSeparatedExportReadsBackCellForCell) {
   UNIT* unit = FileUnit("EXPORT", "report.tsv");
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(report->Export(123, unit), 1);
-  unit->Close();
+  EXPECT_FALSE(unit->Device()->HasHandle()) << "the writer closes its unit";
   const std::string path = PathOf("report.tsv");
   const std::string rows = testsupport::RunPython(
       "import csv, json, sys\n"

@@ -162,6 +162,20 @@ TEST_F(Grid, ReplacingCells) {
   delete copy;
 }
 
+TEST_F(Grid, CopyingOverAFilledReportLeavesNoOldCells) {
+  for (int r = 0; r < 5; ++r) report->AddInteger(r, 0, 0, 100 + r);
+  SPREADREPORT* smaller = CreateReport(kPoolPermanent, 1);
+  smaller->AddInteger(0, 0, 0, 1);
+  smaller->AddInteger(1, 0, 0, 2);
+  smaller->SetTitle("smaller");
+  report->CopyFrom(*smaller);
+  delete smaller;
+  EXPECT_STREQ(report->Title(), "smaller");
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2"}));
+  report->AddRows(3);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "-", "-", "-"}));
+}
+
 TEST_F(Grid, ARealWithoutFormatKeepsTheOldFormat) {
   report->AddNumber(1, 1, 0, 1.0);
   report->SetCellFormat(1, 1, "%8.3lf");
