@@ -438,4 +438,22 @@ TEST(GridKinds, EveryKindHoldsCellsInItsOwnPool) {
   MemFreeAllTemp();
 }
 
+// Releasing every unlocked block would free other tests' blocks, so this
+// runs in a child process.
+TEST(GridKindsDeath, ALockedReportSurvivesTheReleaseOfUnlockedMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        MemFreePermAll(0);
+        SPREADREPORT* r = CreateReport(kPoolLocked, 0);
+        for (int i = 0; i < 100; ++i) r->AddNumber(i, i % 3, 0, i);
+        const int blocks = MemPermBlockCount();
+        MemFreePermAll(0);
+        ReportCell cell;
+        const bool ok = MemPermBlockCount() == blocks && r->GetCell(99, 0, cell) == 1 && cell.real == 99.0;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
