@@ -20,6 +20,15 @@ void Fill(SPREADREPORT& report) {
   }
 }
 
+// An empty report made and deleted: normal (0) and small (1) capacities.
+void BM_CreateEmpty(benchmark::State& state) {
+  for (auto _ : state) {
+    SPREADREPORT* report = CreateReport(kPoolPermanent, static_cast<int>(state.range(0)));
+    delete report;
+  }
+}
+BENCHMARK(BM_CreateEmpty)->Arg(0)->Arg(1);
+
 void BM_FillReport(benchmark::State& state) {
   for (auto _ : state) {
     SPREADREPORT* report = CreateReport(kPoolPermanent, 0);
