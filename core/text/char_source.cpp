@@ -64,27 +64,24 @@ int TextSource::PeekChar() {
   return c;
 }
 
-int TextSource::PeekNonBlank() {
+int TextSource::PeekAfter(bool (*skip)(int), bool endsAsTheyAre) {
   hold_ = 0;
   int c;
   do c = GetChar();
-  while (charclass::IsBlank(c) || c == kStartMarker);
+  while (skip(c));
   hold_ = 1;
-  if (c == kEndOfInput || c == kSourceEnd) return c;
+  if (endsAsTheyAre && (c == kEndOfInput || c == kSourceEnd)) return c;
   c = TranslateChar(c);
   UngetChar(c);
   return c;
 }
 
+int TextSource::PeekNonBlank() {
+  return PeekAfter([](int c) { return charclass::IsBlank(c) || c == kStartMarker; }, true);
+}
+
 int TextSource::PeekNonSeparator() {
-  hold_ = 0;
-  int c;
-  do c = GetChar();
-  while (charclass::IsStatementSeparator(c) || c == kNoBreakSpace);
-  hold_ = 1;
-  c = TranslateChar(c);
-  UngetChar(c);
-  return c;
+  return PeekAfter([](int c) { return charclass::IsStatementSeparator(c) || c == kNoBreakSpace; }, false);
 }
 
 int TextSource::PeekPunctuation() {
@@ -168,14 +165,7 @@ int TextSource::SkipToNextLine() {
 }
 
 int TextSource::SkipWord() {
-  hold_ = 0;
-  int c;
-  do c = GetChar();
-  while (charclass::IsLetterOrDigit(c) || charclass::IsWordExtra(c));
-  hold_ = 1;
-  c = TranslateChar(c);
-  UngetChar(c);
-  return c;
+  return PeekAfter([](int c) { return charclass::IsLetterOrDigit(c) || charclass::IsWordExtra(c); }, false);
 }
 
 FileSource::~FileSource() {

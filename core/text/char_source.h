@@ -88,6 +88,11 @@ class TextSource : public virtual EObject {
   void ClearPushBack() { top_ = 0; }
 
  private:
+  // Hold off, skips what `skip` accepts, hold on; the next character is
+  // translated, pushed back and returned (end markers as they are when
+  // endsAsTheyAre).
+  int PeekAfter(bool (*skip)(int), bool endsAsTheyAre);
+
   std::int16_t inlineStack_[kPushBackDepth];
   std::int16_t* stack_ = inlineStack_;
   int capacity_ = kPushBackDepth;

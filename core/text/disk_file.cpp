@@ -8,21 +8,21 @@
 #include <cstring>
 #include <vector>
 
-#include "core/text/format.h"
-
 namespace {
 
 constexpr std::size_t kErrorTextBytes = 256;
 
 thread_local char fileErrorText[kErrorTextBytes];
 
+// Written with the runtime rather than the formatter, whose state belongs
+// to the interpreter's thread.
 void SetErrorText(int error) {
   if (error == EWOULDBLOCK)
-    FormatToBuffer(fileErrorText, kErrorTextBytes, "File is already in use by this or another process");
+    std::snprintf(fileErrorText, kErrorTextBytes, "File is already in use by this or another process");
   else if (error == ENOENT)
-    FormatToBuffer(fileErrorText, kErrorTextBytes, "Directory/Folder doesn't exist");
+    std::snprintf(fileErrorText, kErrorTextBytes, "Directory/Folder doesn't exist");
   else
-    FormatToBuffer(fileErrorText, kErrorTextBytes, "File can't be opened--error number %d", error);
+    std::snprintf(fileErrorText, kErrorTextBytes, "File can't be opened--error number %d", error);
 }
 
 }  // namespace

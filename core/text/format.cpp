@@ -1,12 +1,13 @@
 #include "core/text/format.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
@@ -24,8 +25,8 @@ OutputSink* currentSink = nullptr;
 
 [[noreturn]] void BadConversion() { ProgramBug("formatio", kBadConversionLine); }
 
-// One conversion specification as parsed.
-struct Spec {
+// One conversion directive as parsed.
+struct Directive {
   char flag = 0;  // '+', '-', '^' or 0
   bool zero = false;
   bool hasWidth = false;
@@ -42,8 +43,8 @@ struct Spec {
 class Field {
  public:
   template <class... T>
-  void Printf(const char* spec, T... v) {
-    int n = std::snprintf(local_, sizeof local_, spec, v...);
+  void Printf(const char* runtimeFormat, T... v) {
+    int n = std::snprintf(local_, sizeof local_, runtimeFormat, v...);
     if (n < 0) n = 0;
     size_ = static_cast<std::size_t>(n);
     if (size_ < sizeof local_) {
@@ -51,7 +52,7 @@ class Field {
       return;
     }
     heap_.resize(size_ + 1);
-    std::snprintf(heap_.data(), size_ + 1, spec, v...);
+    std::snprintf(heap_.data(), size_ + 1, runtimeFormat, v...);
     data_ = heap_.data();
   }
   std::string_view View() const { return {data_, size_}; }
@@ -148,6 +149,13 @@ std::string_view NextText() {
 
 // ---- conversions ----------------------------------------------------------
 
+bool IsSizeLetter(char c) {
+  switch (c) {
+    case 'F': case 'N': case 'h': case 'l': case 'L': case 'Z': return true;
+    default: return false;
+  }
+}
+
 bool IsIntegerConversion(char c) {
   switch (c) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': return true;
@@ -162,52 +170,46 @@ bool IsRealConversion(char c) {
   }
 }
 
+constexpr int kLowestPower = -201;
+constexpr int kHighestPower = 308;
+
+// Correctly rounded powers of ten 1e-201 ... 1e308, read once at start-up.
+const std::array<double, kHighestPower - kLowestPower + 1> powersOfTen = [] {
+  std::array<double, kHighestPower - kLowestPower + 1> p{};
+  char text[16];
+  for (int k = kLowestPower; k <= kHighestPower; ++k) {
+    std::snprintf(text, sizeof text, "1e%d", k);
+    p[static_cast<std::size_t>(k - kLowestPower)] = std::strtod(text, nullptr);
+  }
+  return p;
+}();
+
+double PowerOfTen(int k) { return powersOfTen[static_cast<std::size_t>(k - kLowestPower)]; }
+
 // The integer part of log10(ax) for 1e-200 < ax, found by comparing with
-// correctly rounded powers of ten: exact at every power, and cheaper than
-// the logarithm.
+// the powers of ten: exact at every power, and cheaper than the logarithm.
 int DecimalExponent(double ax) {
-  constexpr int kLowest = -201;
-  constexpr int kHighest = 308;
-  static const std::vector<double> powers = [] {
-    std::vector<double> p;
-    char text[16];
-    for (int k = kLowest; k <= kHighest; ++k) {
-      std::snprintf(text, sizeof text, "1e%d", k);
-      p.push_back(std::strtod(text, nullptr));
-    }
-    return p;
-  }();
   if (!std::isfinite(ax)) return 0;
-  const auto power = [&](int k) { return powers[static_cast<std::size_t>(k - kLowest)]; };
   int binaryExponent;
   std::frexp(ax, &binaryExponent);
-  // An estimate of floor(log10(ax)) within one, then corrected.
-  int k = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
-  if (k < kLowest) k = kLowest;
-  if (k > kHighest) k = kHighest;
-  while (k < kHighest && power(k + 1) <= ax) ++k;
-  while (k > kLowest && power(k) > ax) --k;
+  // floor((e - 1) log10(2)), within one of floor(log10(ax)), then corrected.
+  int k = ((binaryExponent - 1) * 78913) >> 18;
+  if (k < kLowestPower) k = kLowestPower;
+  if (k > kHighestPower) k = kHighestPower;
+  while (k < kHighestPower && PowerOfTen(k + 1) <= ax) ++k;
+  while (k > kLowestPower && PowerOfTen(k) > ax) --k;
   // Below one the integer part rounds toward zero: up, unless exact.
-  if (ax < 1.0 && power(k) != ax) ++k;
+  if (ax < 1.0 && PowerOfTen(k) != ax) ++k;
   return k;
 }
 
-// Decimal digits of a non-negative number (the runtime's printf would cost
-// as much as the conversion itself).
-char* PutDecimal(char* p, int n) {
-  char digits[12];
-  int k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (k > 0) *p++ = digits[--k];
-  return p;
-}
+// Decimal digits without the runtime's printf, which would cost as much as
+// the conversion itself.
+char* PutDecimal(char* p, int n) { return std::to_chars(p, p + 12, n).ptr; }
 
-// Rebuilds the runtime printf specification: flag (+ or -), 0, width when
+// Rebuilds the runtime printf format: flag (+ or -), 0, width when
 // positive, precision when given, the size letters and the conversion.
-void BuildSpec(const Spec& s, const char* sizeLetters, char conversion, char* out) {
+void BuildRuntimeFormat(const Directive& s, const char* sizeLetters, char conversion, char* out) {
   char* p = out;
   *p++ = '%';
   if (s.flag == '+' || s.flag == '-') *p++ = s.flag;
@@ -223,7 +225,7 @@ void BuildSpec(const Spec& s, const char* sizeLetters, char conversion, char* ou
 }
 
 // Fixed or exponent notation for x printed with the given conversion.
-char ChooseNotation(const Spec& s, double x) {
+char ChooseNotation(const Directive& s, double x) {
   if (!s.hasWidth || s.width <= 0) return s.conversion;
   const double ax = std::fabs(x);
   const int d = ax <= 1e-200 ? 0 : DecimalExponent(ax);
@@ -249,55 +251,55 @@ void PutCentred(std::string_view field, int width) {
   PutRepeated(' ', pad - pad / 2);
 }
 
-void PutNA(const Spec& s) { PutCentred("NA", s.hasWidth && s.width > 0 ? s.width : 2); }
+void PutNA(const Directive& s) { PutCentred("NA", s.hasWidth && s.width > 0 ? s.width : 2); }
 
 // Writes a field, centring it when the flag asks.
-void PutField(const Spec& s, std::string_view field) {
+void PutField(const Directive& s, std::string_view field) {
   if (s.flag == '^')
     PutCentred(field, s.width);
   else
     Put(field);
 }
 
-void ConvertInteger(const Spec& s) {
+void ConvertInteger(const Directive& s) {
   const std::int64_t v = NextInteger();
-  char spec[40];
+  char runtimeFormat[40];
   Field field;
   const bool isSigned = s.conversion == 'd' || s.conversion == 'i';
   if (s.size == 'L') {
-    BuildSpec(s, "ll", s.conversion, spec);
-    if (isSigned) field.Printf(spec, static_cast<long long>(v));
-    else field.Printf(spec, static_cast<unsigned long long>(v));
+    BuildRuntimeFormat(s, "ll", s.conversion, runtimeFormat);
+    if (isSigned) field.Printf(runtimeFormat, static_cast<long long>(v));
+    else field.Printf(runtimeFormat, static_cast<unsigned long long>(v));
   } else if (s.size == 'h') {
-    BuildSpec(s, "h", s.conversion, spec);
-    if (isSigned) field.Printf(spec, static_cast<int>(static_cast<std::int16_t>(v)));
-    else field.Printf(spec, static_cast<unsigned>(static_cast<std::uint16_t>(v)));
+    BuildRuntimeFormat(s, "h", s.conversion, runtimeFormat);
+    if (isSigned) field.Printf(runtimeFormat, static_cast<int>(static_cast<std::int16_t>(v)));
+    else field.Printf(runtimeFormat, static_cast<unsigned>(static_cast<std::uint16_t>(v)));
   } else {
     // The language's integers are 32 bits; wider values wrap.
-    BuildSpec(s, "", s.conversion, spec);
+    BuildRuntimeFormat(s, "", s.conversion, runtimeFormat);
     const auto bits = static_cast<std::uint32_t>(v);
-    if (isSigned || s.conversion == 'c') field.Printf(spec, static_cast<int>(static_cast<std::int32_t>(bits)));
-    else field.Printf(spec, static_cast<unsigned>(bits));
+    if (isSigned || s.conversion == 'c') field.Printf(runtimeFormat, static_cast<int>(static_cast<std::int32_t>(bits)));
+    else field.Printf(runtimeFormat, static_cast<unsigned>(bits));
   }
   PutField(s, field.View());
 }
 
-void ConvertReal(const Spec& s) {
+void ConvertReal(const Directive& s) {
   const double x = NextDouble();
   if (IsNA(x)) {
     PutNA(s);
     return;
   }
-  char spec[40];
+  char runtimeFormat[40];
   Field field;
   char conversion = s.conversion;
   if (conversion != 'e' && conversion != 'E') conversion = ChooseNotation(s, x);
   if (s.size == 'L') {
-    BuildSpec(s, "L", conversion, spec);
-    field.Printf(spec, static_cast<long double>(x));
+    BuildRuntimeFormat(s, "L", conversion, runtimeFormat);
+    field.Printf(runtimeFormat, static_cast<long double>(x));
   } else {
-    BuildSpec(s, "", conversion, spec);
-    field.Printf(spec, x);
+    BuildRuntimeFormat(s, "", conversion, runtimeFormat);
+    field.Printf(runtimeFormat, x);
   }
   PutField(s, field.View());
 }
@@ -305,7 +307,7 @@ void ConvertReal(const Spec& s) {
 // "(re,im)": both parts with the width and precision given (an absent one
 // passed as -2, as the runtime's "%*.*lf" takes it), the notation chosen by
 // the modulus.
-void ConvertComplex(const Spec& s) {
+void ConvertComplex(const Directive& s) {
   double re;
   double im;
   const bool one = state.cursor < state.arguments.size() &&
@@ -321,19 +323,19 @@ void ConvertComplex(const Spec& s) {
   }
   char conversion = s.conversion;
   if (conversion != 'e' && conversion != 'E') conversion = ChooseNotation(s, std::sqrt(re * re + im * im));
-  const char spec[] = {'%', '*', '.', '*', 'l', conversion, '\0'};
+  const char runtimeFormat[] = {'%', '*', '.', '*', 'l', conversion, '\0'};
   const int width = s.hasWidth ? s.width : -2;
   const int precision = s.hasPrecision ? s.precision : -2;
-  Spec naSpec;
-  naSpec.hasWidth = true;
-  naSpec.width = width;
+  Directive naField;
+  naField.hasWidth = true;
+  naField.width = width;
   const auto putPart = [&](double part) {
     if (IsNA(part)) {
-      PutNA(naSpec);
+      PutNA(naField);
       return;
     }
     Field field;
-    field.Printf(spec, width, precision, part);
+    field.Printf(runtimeFormat, width, precision, part);
     Put(field.View());
   };
   Put("(");
@@ -345,7 +347,7 @@ void ConvertComplex(const Spec& s) {
 
 // Texts need not be NUL-terminated, so they are padded here rather than by
 // the runtime.
-void ConvertText(const Spec& s) {
+void ConvertText(const Directive& s) {
   std::string_view text = NextText();
   if (s.hasPrecision && static_cast<std::size_t>(s.precision) < text.size())
     text = text.substr(0, static_cast<std::size_t>(s.precision));
@@ -359,20 +361,20 @@ void ConvertText(const Spec& s) {
   if (s.flag == '-') PutRepeated(' ', pad);
 }
 
-void ConvertPointer(const Spec& s) {
+void ConvertPointer(const Directive& s) {
   const FormatArg* a = NextArg();
   const void* p = a && a->kind == FormatArg::Kind::Pointer ? a->pointer : nullptr;
-  char spec[40];
-  BuildSpec(s, "", 'p', spec);
+  char runtimeFormat[40];
+  BuildRuntimeFormat(s, "", 'p', runtimeFormat);
   Field field;
-  field.Printf(spec, p);
+  field.Printf(runtimeFormat, p);
   PutField(s, field.View());
 }
 
 int NextInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(NextInteger())); }
 
-// Reads one specification after the '%'; returns the position after it.
-const char* ParseSpec(const char* p, const char* end, Spec& s) {
+// Reads one directive after the '%'; returns the position after it.
+const char* ParseDirective(const char* p, const char* end, Directive& s) {
   if (p < end && (*p == '+' || *p == '-' || *p == '^')) s.flag = *p++;
   if (p < end && *p == '0') {
     s.zero = true;
@@ -407,7 +409,7 @@ const char* ParseSpec(const char* p, const char* end, Spec& s) {
     if (s.precision < 0) s.hasPrecision = false;
     if (s.precision > kMaxWidth) s.precision = kMaxWidth;
   }
-  if (p < end && *p && std::strchr("FNhlLZ", *p)) s.size = *p++;
+  if (p < end && IsSizeLetter(*p)) s.size = *p++;
   if (p < end) s.conversion = *p++;
   if ((s.conversion == 'r' || s.conversion == 'R') && p < end) {
     s.fill = *p ? *p : ' ';
@@ -418,7 +420,7 @@ const char* ParseSpec(const char* p, const char* end, Spec& s) {
 
 void Format(std::string_view format);
 
-void Convert(const Spec& s) {
+void Convert(const Directive& s) {
   const char c = s.conversion;
   switch (c) {
     case 'T': PutRepeated(' ', s.width); return;
@@ -483,8 +485,8 @@ void Format(std::string_view format) {
       FlushIfLong();
       continue;
     }
-    Spec s;
-    p = ParseSpec(p, end, s);
+    Directive s;
+    p = ParseDirective(p, end, s);
     if (s.conversion == '\0') return;
     Convert(s);
     FlushIfLong();

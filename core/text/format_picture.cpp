@@ -39,9 +39,9 @@ NumberFormat ParseNumberFormat(const std::string& text) {
   return f;
 }
 
-std::string Printf(const char* spec, int a, int b = 0) {
+std::string Printf(const char* pattern, int a, int b = 0) {
   char out[48];
-  std::snprintf(out, sizeof out, spec, a, b);
+  std::snprintf(out, sizeof out, pattern, a, b);
   return out;
 }
 

@@ -1,9 +1,9 @@
 #include "core/text/name16.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
-#include "core/text/format.h"
 
 namespace {
 
@@ -17,6 +17,11 @@ void StoreName(Name16& name, const char* text, bool upper) {
   int i = 0;
   for (; text && text[i] != '\0' && i < kNameLength; ++i) name.text[i] = upper ? Upper(text[i]) : text[i];
   for (; i < kNameLength; ++i) name.text[i] = ' ';
+}
+
+// The decimal text of n in a buffer of 16 bytes, terminated.
+void Decimal(char* digits, std::int32_t n) {
+  *std::to_chars(digits, digits + 15, n).ptr = '\0';
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void PadName(Name16& name, const char* text) { StoreName(name, text, false); }
 
 void NameFromNumber(Name16& name, std::int32_t n) {
   char digits[16];
-  FormatToBuffer(digits, sizeof digits, "%ld", n);
+  Decimal(digits, n);
   PadName(name, digits);
 }
 
@@ -107,7 +112,7 @@ void MakeNumberedName(char* text, const char* prefix, std::int32_t n) {
   Name16 name;
   NameFromString(name, prefix);
   char digits[16];
-  FormatToBuffer(digits, sizeof digits, "%ld", n);
+  Decimal(digits, n);
   AppendToName(name, digits, 1);
   NameToString(text, name);
 }

@@ -7,7 +7,7 @@ class OutputSink {
  public:
   virtual ~OutputSink() = default;
   // One output request: a line of text (normally ending in a newline; a
-  // line longer than the formatter's threshold comes in pieces). The bytes
+  // line longer than the formatter's threshold comes in several). The bytes
   // are NUL-terminated just after the view. False when the device refused
   // it.
   virtual bool PutLine(std::string_view text) = 0;

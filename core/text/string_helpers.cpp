@@ -35,7 +35,7 @@ std::size_t StringLength(const char* s) { return View(s).size(); }
 void CopyAtMost(char* dst, std::size_t n, const char* src) {
   const std::string_view v = Prefix(src, n);
   const std::size_t k = n == 0 ? 0 : v.size();
-  std::memcpy(dst, v.data(), k);
+  if (k > 0) std::memcpy(dst, v.data(), k);
   dst[k] = '\0';
 }
 

@@ -28,16 +28,6 @@ class UnitTest : public MessageTest {
   static void DeleteAllUnits() {
     while (UnitTable::First()) DeleteUnit(UnitTable::First());
   }
-  // The number of the error a call raises (0 when none).
-  template <class F>
-  static int ErrorOf(F call) {
-    try {
-      call();
-    } catch (const InterruptException&) {
-      return LastMessageNumber();
-    }
-    return 0;
-  }
   std::string PathOf(const std::string& name) const { return dir.path() + "/" + name; }
 
   testsupport::TempDir dir;

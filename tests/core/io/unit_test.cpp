@@ -30,7 +30,7 @@ int AnswerWithPath(const char* unit, char* buffer, int size, int, int) {
 }
 
 TEST_F(Units, FindUnitIgnoresCaseAndCreatesOnRequest) {
-  EXPECT_EQ(ErrorOf([] { UnitTable::FindUnit("output", UnitTable::kMustExist); }), 1804);
+  EXPECT_EQ(RaisedNumber([] { UnitTable::FindUnit("output", UnitTable::kMustExist); }), 1804);
   EXPECT_EQ(sink.All(), "## 1804 Unit output does not exist\n");
   EXPECT_EQ(UnitTable::FindUnit("output", UnitTable::kIfPresent), nullptr);
   UNIT* output = UnitTable::FindUnit("OUTPUT", UnitTable::kCreate);
@@ -54,7 +54,7 @@ TEST_F(Units, ARequestMustAgreeWithTheModeOfAnOpenUnit) {
   // Reading again returns the open result; writing a unit open for
   // reading is error 1802.
   EXPECT_EQ(data->Open(0, 0), 2);
-  EXPECT_EQ(ErrorOf([&] { data->Open(kWrite, 0); }), 1802);
+  EXPECT_EQ(RaisedNumber([&] { data->Open(kWrite, 0); }), 1802);
   EXPECT_EQ(sink.All(), "## 1802 Unit DATA is already open: Reading In Text Mode\n");
 
   AssignUnit("OUT", PathOf("out.bin"), kWrite | kCreate | kBinary);
@@ -74,13 +74,13 @@ TEST_F(Units, ARequestMustAgreeWithTheModeOfAnOpenUnit) {
   };
   for (const Case& c : cases) {
     sink.lines.clear();
-    EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(out->Open(c.request, 0), 3); }), c.error) << c.request;
+    EXPECT_EQ(RaisedNumber([&] { EXPECT_EQ(out->Open(c.request, 0), 3); }), c.error) << c.request;
     if (c.error) {
       EXPECT_EQ(sink.All(), "## 1802 Unit OUT is already open: Writing In Binary Mode\n");
     }
   }
   out->SetMode(out->Mode() | kSingleOpen);
-  EXPECT_EQ(ErrorOf([&] { out->Open(kWrite | kBinary, 0); }), 1845);
+  EXPECT_EQ(RaisedNumber([&] { out->Open(kWrite | kBinary, 0); }), 1845);
 }
 
 TEST_F(Units, UnitsInUseRefuseOpenCloseAndChange) {
@@ -98,7 +98,7 @@ TEST_F(Units, UnitsInUseRefuseOpenCloseAndChange) {
   };
   for (const Case& c : cases) {
     sink.lines.clear();
-    EXPECT_EQ(ErrorOf(c.call), 1805) << c.what;
+    EXPECT_EQ(RaisedNumber(c.call), 1805) << c.what;
     EXPECT_EQ(sink.All(), std::string("## 1805 Unit PROG is in use: no ") + c.what + " now\n");
   }
 }
@@ -122,9 +122,9 @@ TEST_F(Units, ChangeRedirectsOutputAndRefusesLoops) {
   EXPECT_EQ(UnitTable::FindUnit("B", 0)->IoUnit(), screen);
   sink.lines.clear();
   SetOutputSink(&sink);
-  EXPECT_EQ(ErrorOf([] { UnitTable::ChangeUnit("A", "B", 0); }), 1806);
+  EXPECT_EQ(RaisedNumber([] { UnitTable::ChangeUnit("A", "B", 0); }), 1806);
   EXPECT_EQ(sink.All(), "## 1806 Unit B already leads to A: CHANGE would make a loop\n");
-  EXPECT_EQ(ErrorOf([] { UnitTable::ChangeUnit("A", "NOWHERE", 0); }), 1804);
+  EXPECT_EQ(RaisedNumber([] { UnitTable::ChangeUnit("A", "NOWHERE", 0); }), 1804);
 
   // A new file for A ends its redirection, also for the units behind it.
   AssignUnit("A", PathOf("a.txt"), 0);
@@ -147,7 +147,7 @@ TEST_F(Units, ChangeCarriesTheModeToAFreeTarget) {
   busy->SetMode(kCarryMode);  // reading text
   UNIT* other = UnitTable::FindUnit("V", UnitTable::kCreate);
   other->SetMode(kCarryMode | kBinary);
-  EXPECT_EQ(ErrorOf([] { UnitTable::ChangeUnit("V", "BUSY", 0); }), 1802);
+  EXPECT_EQ(RaisedNumber([] { UnitTable::ChangeUnit("V", "BUSY", 0); }), 1802);
 }
 
 TEST_F(Units, WritingFallsBackFromAppendToUpdateToReading) {
@@ -270,14 +270,14 @@ TEST_F(Units, ReopenClosesAndOpensAgainUnlessTheUnitIsInUse) {
   EXPECT_EQ(unit->Mode() & kOpenBits, kWrite);
   EXPECT_EQ(unit->Device()->Tell(), 0);
   unit->SetMode(unit->Mode() | kInUse);
-  EXPECT_EQ(ErrorOf([&] { unit->Reopen(kWrite); }), 1802);
+  EXPECT_EQ(RaisedNumber([&] { unit->Reopen(kWrite); }), 1802);
   EXPECT_EQ(unit->Reopen(0), 2);  // other bits: the open result, nothing reopened
   EXPECT_EQ(unit->Mode() & kOpenBits, kWrite);
 }
 
 TEST_F(Units, ALineTheDeviceRefusesIsError1506WhichPrintsNothing) {
   UNIT* closed = UnitTable::FindUnit("CLOSED", UnitTable::kCreate);
-  EXPECT_EQ(ErrorOf([&] { PrintToUnit(closed, "nowhere\n"); }), 1506);
+  EXPECT_EQ(RaisedNumber([&] { PrintToUnit(closed, "nowhere\n"); }), 1506);
   EXPECT_TRUE(sink.lines.empty());
 }
 
@@ -289,12 +289,12 @@ TEST_F(Units, RenameMovesTheFileAndReopensItForAppending) {
   PrintToUnit(unit, "added\n");
   unit->Close();
   EXPECT_EQ(testsupport::ReadFile(PathOf("new.txt")), "kept\nadded\n");
-  EXPECT_EQ(ErrorOf([&] { unit->Rename(PathOf("nowhere/else.txt")); }), 1835);
+  EXPECT_EQ(RaisedNumber([&] { unit->Rename(PathOf("nowhere/else.txt")); }), 1835);
 
   UNIT* gone = AssignUnit("G", dir.Write("gone.txt", ""), 0);
   gone->Device()->Remove();
   EXPECT_EQ(testsupport::ReadFile(PathOf("gone.txt")), "");
-  EXPECT_EQ(ErrorOf([&] { gone->Device()->Remove(); }), 1836);
+  EXPECT_EQ(RaisedNumber([&] { gone->Device()->Remove(); }), 1836);
 }
 
 }  // namespace

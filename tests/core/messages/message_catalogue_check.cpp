@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 
 namespace msgcheck {
 namespace {
@@ -70,14 +71,32 @@ bool SplitArguments(const std::string& s, std::size_t open, std::vector<std::str
   return false;
 }
 
-enum class ArgKind { Text, Number, Unknown };
+bool IsIdentifier(const std::string& a) {
+  if (a.empty() || std::isdigit(static_cast<unsigned char>(a[0]))) return false;
+  return std::all_of(a.begin(), a.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
 
-ArgKind KindOfArgument(const std::string& a) {
-  if (!a.empty() && a.front() == '"') return ArgKind::Text;
+// Whether a plain name is declared in the source as a text or a number.
+int KindOfDeclared(const std::string& name, const std::string& source) {
+  const std::regex text("(char\\s*\\*?|std::string&?|std::string_view|char\\s+)\\s*&?\\s*" + name + "\\s*(\\[|=|;|,|\\)|\\{)");
+  const std::regex number("\\b(int|long|short|unsigned|double|float|std::int32_t|std::int64_t|std::size_t)\\s+" +
+                          name + "\\s*(=|;|,|\\)|\\{)");
+  // One of several arrays in a declaration: char a[17], b[17];
+  const std::regex array("\\bchar\\s+[^;(){}]*\\b" + name + "\\s*\\[");
+  const bool isText = std::regex_search(source, text) || std::regex_search(source, array);
+  const bool isNumber = std::regex_search(source, number);
+  if (isText == isNumber) return -1;
+  return isText ? 1 : 0;
+}
+
+int KindOfArgument(const std::string& a, const std::string& source) {
+  if (!a.empty() && a.front() == '"') return 1;
+  if (a.size() > 8 && a.compare(a.size() - 8, 8, ".c_str()") == 0) return 1;
   char* end = nullptr;
   std::strtod(a.c_str(), &end);
-  if (!a.empty() && end == a.c_str() + a.size()) return ArgKind::Number;
-  return ArgKind::Unknown;
+  if (!a.empty() && end == a.c_str() + a.size()) return 0;
+  if (IsIdentifier(a)) return KindOfDeclared(a, source);
+  return -1;
 }
 
 // What the conversions of a text take: for each argument whether it must
@@ -164,6 +183,7 @@ std::vector<RaiseSite> FindRaiseSites(const std::string& source, const std::stri
       site.number = static_cast<int>(number);
       site.arguments.assign(args.begin() + 1, args.end());
       if (site.arguments.size() == 1 && site.arguments[0].empty()) site.arguments.clear();
+      for (const std::string& a : site.arguments) site.textual.push_back(KindOfArgument(a, s));
       sites.push_back(site);
     }
   }
@@ -223,10 +243,10 @@ std::vector<std::string> CheckSite(const RaiseSite& site, const std::map<int, st
   }
   if (needs.complexParts > 0) return problems;  // positions shift with two-part complexes
   for (std::size_t i = 0; i < given && i < needs.text.size(); ++i) {
-    const ArgKind kind = KindOfArgument(site.arguments[i]);
-    if (needs.text[i] && kind == ArgKind::Number)
+    const int kind = site.textual[i];
+    if (needs.text[i] && kind == 0)
       problems.push_back(where + "argument " + std::to_string(i + 1) + " is a number for %s");
-    if (!needs.text[i] && kind == ArgKind::Text)
+    if (!needs.text[i] && kind == 1)
       problems.push_back(where + "argument " + std::to_string(i + 1) + " is a text for a numeric conversion");
   }
   return problems;

@@ -14,6 +14,9 @@ struct RaiseSite {
   std::string where;  // file:line
   int number = 0;
   std::vector<std::string> arguments;  // source text of each argument after the number
+  // For each argument: 1 a text, 0 a number, -1 unknown, judged from
+  // literals, c_str() and declarations of plain names in the same file.
+  std::vector<int> textual;
 };
 
 // The raising calls in a C++ source text (comments ignored).

@@ -65,6 +65,7 @@ TEST(MessageCatalogue, TheCheckFindsMissingTextsAndConversionsThatDoNotFit) {
   const auto catalogue = ReadCatalogue(file, problems);
   EXPECT_TRUE(problems.empty());
   const std::string source =
+      "char name[17]; int count = 0; char first[17], second[17];\n"
       "RaiseError(3, name);                 // fits\n"
       "RaiseError(3, 17);                   // a number for %s\n"
       "ReportWarning(4, 1, \"two\");          // a text for %d\n"
@@ -75,13 +76,17 @@ TEST(MessageCatalogue, TheCheckFindsMissingTextsAndConversionsThatDoNotFit) {
       "RaiseError(6, re, im);               // two parts\n"
       "RaiseError(7, \"%d-%d\", 1, 2);        // a nested format takes what it needs\n"
       "RaiseError(number, a, b);            // not a literal number: not checked\n"
-      "MyRaiseError(3);                     // another function\n";
+      "MyRaiseError(3);                     // another function\n"
+      "RaiseError(3, count);                // a number declared here for %s\n"
+      "ReportWarning(4, name, count);        // a text declared here for %d\n"
+      "RaiseError(3, path.c_str());         // a text\n"
+      "RaiseError(4, second, 1);            // the second array of a declaration for %d\n";
   struct Expect {
     int number;
     bool fits;
   };
-  const Expect expected[] = {{3, true}, {3, false}, {4, false}, {4, false}, {5, false},
-                             {8, false}, {6, true},  {6, true},  {7, true}};
+  const Expect expected[] = {{3, true}, {3, false}, {4, false}, {4, false}, {5, false}, {8, false},
+                             {6, true}, {6, true},  {7, true},  {3, false}, {4, false}, {3, true}, {4, false}};
   auto sites = FindRaiseSites(source, "sample.cpp");
   // Sites come grouped by raising function; order them by line.
   std::sort(sites.begin(), sites.end(), [](const auto& a, const auto& b) {

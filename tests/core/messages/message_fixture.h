@@ -12,6 +12,17 @@
 #include "core/messages/message_mode.h"
 #include "tests/core/text/capture_sink.h"
 
+// The number of the error a call raises (0 when it raises none).
+template <class F>
+int RaisedNumber(F call) {
+  try {
+    call();
+  } catch (const InterruptException&) {
+    return LastMessageNumber();
+  }
+  return 0;
+}
+
 class MessageTest : public CapturedOutput {
  protected:
   void SetUp() override {

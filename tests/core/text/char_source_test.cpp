@@ -8,6 +8,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "tests/core/messages/message_fixture.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ FileSource* FileOver(const std::string& text) {
   std::fputs(text.c_str(), f);
   std::rewind(f);
   return new FileSource(f);
-}
-
-// Runs a call that must raise an input or other error and returns its number.
-template <class F>
-int ErrorOf(F call) {
-  try {
-    call();
-  } catch (const InterruptException& e) {
-    EXPECT_EQ(e.code, 0);
-    return LastMessageNumber();
-  }
-  ADD_FAILURE() << "no error raised";
-  return 0;
 }
 
 TEST(TextSource, StartMarkerComesFirstAfterResetAndPeekNonBlankSkipsIt) {
@@ -91,7 +79,7 @@ TEST(TextSource, PushBackFollowsTheNewlineRuleAndIsBounded) {
   FileSource* file = FileOver("");
   file->GetChar();  // the start marker frees its entry
   for (int i = 0; i < TextSource::kPushBackDepth; ++i) file->UngetChar('x');
-  EXPECT_EQ(ErrorOf([&] { file->UngetChar('y'); }), 1521);
+  EXPECT_EQ(RaisedNumber([&] { file->UngetChar('y'); }), 1521);
   delete file;
 }
 
@@ -139,7 +127,7 @@ TEST(TextSource, UnterminatedCommentIsInputError132) {
   file->GetChar();
   file->GetChar();
   file->GetChar();
-  EXPECT_EQ(ErrorOf([&] { file->SkipComment(); }), 132);
+  EXPECT_EQ(RaisedNumber([&] { file->SkipComment(); }), 132);
   delete file;
 
   StringSource closed("/* x */A");
