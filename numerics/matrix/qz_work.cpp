@@ -1,0 +1,97 @@
+#include "numerics/matrix/qz_work.h"
+
+#include <lapacke.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/memory/ememory.h"
+#include "numerics/kernels/vec_kernels.h"
+
+namespace {
+
+using Index = std::ptrdiff_t;
+
+double* Doubles(Index count) {
+  return static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(std::max<Index>(count, 1)), sizeof(double)));
+}
+
+std::int32_t* Ints(Index count) {
+  return static_cast<std::int32_t*>(
+      MemAllocTemp(static_cast<std::size_t>(std::max<Index>(count, 1)), sizeof(std::int32_t)));
+}
+
+void SetIdentity(double* M, std::int32_t n) {
+  VecZero(M, n * n);
+  for (Index i = 0; i < n; ++i) M[i * n + i] = 1.0;
+}
+
+Index WorkLength(std::int32_t n) { return 4 * static_cast<Index>(n) + 32; }
+
+}  // namespace
+
+void AllocQZWork(std::int32_t n, std::int32_t m, QZWork* record) {
+  const Index square = static_cast<Index>(n) * n;
+  record->n = n;
+  record->m = m;
+  record->Q = Doubles(square);
+  record->Z = Doubles(square);
+  record->H = Doubles(square);
+  record->T = Doubles(square);
+  record->alphaRe = Doubles(n);
+  record->alphaIm = Doubles(n);
+  record->beta = Doubles(n);
+  record->work = Doubles(std::max(WorkLength(n), square));
+  record->small = Doubles(static_cast<Index>(n) + 4);
+  record->shockWork = Doubles(m);
+  record->loading = Doubles(static_cast<Index>(n) * m);
+  record->ints = Ints(static_cast<Index>(n) + 6);
+  record->select = Ints(n);
+  record->stableCount = 0;
+}
+
+std::int32_t QZSchurAndClassify(const double* A, std::int32_t n, double threshold, QZWork* qz) {
+  VecCopy(A, qz->H, n * n);
+  SetIdentity(qz->T, n);
+  SetIdentity(qz->Q, n);
+  // The information codes are not inspected: NA input gives NA results.
+  LAPACKE_dgghrd_work(LAPACK_COL_MAJOR, 'V', 'I', n, 1, n, qz->H, n, qz->T, n, qz->Q, n, qz->Z, n);
+  LAPACKE_dhgeqz_work(LAPACK_COL_MAJOR, 'S', 'V', 'V', n, 1, n, qz->H, n, qz->T, n, qz->alphaRe, qz->alphaIm,
+                      qz->beta, qz->Q, n, qz->Z, n, qz->work, static_cast<lapack_int>(WorkLength(n)));
+  std::int32_t stable = 0;
+  for (Index i = 0; i < n; ++i) {
+    const double modulus = std::sqrt(qz->alphaRe[i] * qz->alphaRe[i] + qz->alphaIm[i] * qz->alphaIm[i]);
+    qz->select[i] = modulus > threshold * qz->beta[i] ? 1 : 0;
+    if (qz->select[i] == 0) ++stable;
+  }
+  qz->stableCount = stable;
+  return stable;
+}
+
+void QZMoveUnitRootsFirst(std::int32_t n, QZWork* qz) {
+  if (qz->stableCount <= 0 || qz->stableCount >= n) return;
+  lapack_int selected = 0;
+  double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+  LAPACKE_dtgsen_work(LAPACK_COL_MAJOR, 0, 1, 1, qz->select, n, qz->H, n, qz->T, n, qz->alphaRe, qz->alphaIm,
+                      qz->beta, qz->Q, n, qz->Z, n, &selected, &pl, &pr, dif, qz->work,
+                      static_cast<lapack_int>(WorkLength(n)), qz->ints, n + 6);
+}
+
+std::int32_t QZPrepare(const double* A, std::int32_t n, QZWork* qzwork) {
+  return QZSchurAndClassify(A, n, 0.999999, qzwork);
+}
+
+std::int32_t QZReorderStable(double* out, std::int32_t n, QZWork* qzwork) {
+  const std::int32_t stable = qzwork->stableCount;
+  if (stable == 0) return 0;
+  if (stable == n) {
+    SetIdentity(out, n);
+    return stable;
+  }
+  QZMoveUnitRootsFirst(n, qzwork);
+  for (Index i = 0; i < stable; ++i) {
+    for (Index d = 0; d < n; ++d) out[d * stable + i] = qzwork->Q[(n - stable + i) * n + d];
+  }
+  return stable;
+}
