@@ -1,0 +1,37 @@
+#pragma once
+// The text of one expression of an option or parameter field, read up to
+// where the expression compiler's mode ends it. Fields keep this text
+// until it is compiled.
+#include <string>
+
+#include "language/statements/option_value.h"
+
+class EMemoryHandle;
+class TextSource;
+
+// Compiler modes the field parsers use.
+enum ExpressionMode : int {
+  kExprBlankEnds = 0,    // a parameter: blank, tab, newline, ;
+  kExprLineEnds = 1,     // a formula parameter: newline, ;
+  kExprOption = 3,       // an option value: , or ) outside brackets
+  kExprListItem = 6,     // an item of a list with modifiers: blank, << or >>
+  kExprCalendar = 10,    // a calendar value: blank, ; or : outside brackets
+};
+
+struct ExpressionTextStyle {
+  int mode;
+  bool labelText;  // a word taken as text unless it begins with a quote or &
+  bool formula;    // { after a series is a lag, not the end
+};
+
+// Skips leading blanks, then reads the expression's characters as they
+// stand (case kept) and leaves the character that ended it unread. An
+// empty result means no expression stands there.
+std::string ReadExpressionText(TextSource& source, ExpressionTextStyle style);
+
+// The text as a record in the calling thread's current temporary level.
+ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text);
+
+// Appends the record's words (type id, mode, length, the text padded to
+// whole words) to compiled code.
+void AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text);

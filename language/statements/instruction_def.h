@@ -1,0 +1,44 @@
+#pragma once
+// The instruction table: one row per instruction, keyed by the first three
+// letters of its name. The row's position plus one is the instruction code
+// that the compiler, the executor and the dispatcher work with.
+#include <cstdint>
+
+struct InstructionDef {
+  char key[4];               // upper case, NUL-padded ("DO", "IF", "QZ")
+  std::int32_t paramCount;   // parameter type ids of the instruction
+  std::int32_t firstParam;   // index of the first one in ParameterTypeTable()
+  std::int32_t optionCount;  // option descriptors of the instruction
+  std::int32_t firstOption;  // word index of the first one in OptionDescriptorStream()
+};
+
+constexpr int kInstructionCount = 232;
+
+// Codes the recognizer, the compiler and the dispatcher name.
+enum InstructionCode : int {
+  kCodeReturnCompiled = 16,  // RET inside compiled code
+  kCodeEndBlock = 18,        // END of a compiled block
+  kLastControlCode = 22,     // 1..22 are control statements, never dispatched
+  kCodeCompute = 29,
+  kCodeDisplay = 30,
+  kCodeExecute = 40,
+  kCodeResetSession = 41,    // END(RESET)
+  kCodeReturn = 72,          // the executable RET
+  kCodeEndSystem = 171,      // END(SYSTEM)
+};
+
+// Rows 0..231 in code order.
+const InstructionDef* InstructionTable();
+
+// Index of the first row whose key equals the three bytes of word, or -1.
+int FindInstructionKey(const char* word);
+
+// One row of the aliases searched before the instruction table.
+struct InstructionAlias {
+  char word[4];
+  const char* replacement;  // a key of the instruction table
+  const char* pushBack;     // text read next, before the rest of the line
+};
+
+constexpr int kInstructionAliasCount = 11;
+const InstructionAlias* InstructionAliasTable();

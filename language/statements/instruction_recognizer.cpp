@@ -1,0 +1,93 @@
+#include "language/statements/instruction_recognizer.h"
+
+#include <cstring>
+
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "core/text/char_source_classes.h"
+#include "core/text/format.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
+
+namespace {
+
+long recognizedCounts[kInstructionCount];
+
+// END and RET name several rows: END of a block, END(RESET),
+// END(SYSTEM); RET inside compiled code or the executable return.
+int ResolveEndOrReturn(TextSource& source, int code) {
+  const bool compiling = Symbols().mode == interpmode::kCompiling;
+  if (code == kCodeReturnCompiled) return compiling ? kCodeReturnCompiled : kCodeReturn;
+  const int c = source.GetChar();
+  source.UngetChar(c);
+  if (c != '(') {
+    if (compiling) return kCodeEndBlock;
+    RaiseError(121, "END or }");
+  }
+  source.GetChar();
+  if (!charclass::IsLetterOrDigit(source.PeekChar())) RaiseInputError(206);
+  char word[4] = {};
+  source.ReadWordPrefix(word);
+  if (std::strcmp(word, "SYS") == 0) {
+    code = kCodeEndSystem;
+  } else if (std::strcmp(word, "RES") == 0) {
+    code = kCodeResetSession;
+  } else {
+    RaiseInputError(203, word);
+  }
+  // The closing parenthesis and the rest of the statement are ignored.
+  source.SkipLine(1);
+  source.UngetChar('\n');
+  return code;
+}
+
+// Replaces an alias by its key and pushes its text back; at most one
+// alias applies.
+void ApplyInstructionAlias(TextSource& source, char* word) {
+  const InstructionAlias* aliases = InstructionAliasTable();
+  for (int i = 0; i < kInstructionAliasCount; ++i) {
+    if (std::memcmp(aliases[i].word, word, 3) != 0) continue;
+    std::memset(word, 0, 4);
+    std::memcpy(word, aliases[i].replacement, 3);
+    source.UngetString(aliases[i].pushBack);
+    return;
+  }
+}
+
+}  // namespace
+
+InstructionDef ReadInstructionName() {
+  InterpreterState& state = Interpreter();
+  TextSource& source = *state.currentSource;
+  char word[4] = {};
+  source.PeekPunctuation();
+  const int c = source.PeekChar();
+  if (charclass::IsLetterOrDigit(c)) {
+    source.ReadWordPrefix(word);
+  } else if (c == '?' || c == '@' || c == '{' || c == '}') {
+    source.GetChar();
+    word[0] = static_cast<char>(c);
+    word[1] = ' ';
+  } else {
+    RaiseInputError(302);
+  }
+  ApplyInstructionAlias(source, word);
+  int index = FindInstructionKey(word);
+  if (index < 0) RaiseInputError(301, word);
+  int code = index + 1;
+  state.currentInstructionCode = code;
+  std::memcpy(state.currentInstructionWord, word, 4);
+  if (code == kCodeReturnCompiled || code == kCodeEndBlock) {
+    code = ResolveEndOrReturn(source, code);
+    index = code - 1;
+  }
+  state.currentInstructionCode = code;
+  state.currentInstructionIndex = index;
+  ++recognizedCounts[index];
+  return InstructionTable()[index];
+}
+
+void DumpInstructionCounts() {
+  const InstructionDef* table = InstructionTable();
+  for (int i = 0; i < kInstructionCount; ++i) PrintOutput("%s,%ld\n", table[i].key, recognizedCounts[i]);
+}

@@ -1,0 +1,6 @@
+#include "language/statements/interpreter_state.h"
+
+InterpreterState& Interpreter() {
+  static InterpreterState state;
+  return state;
+}

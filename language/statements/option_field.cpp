@@ -1,0 +1,227 @@
+#include "language/statements/option_field.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/memory/ehandle.h"
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "core/text/char_source_classes.h"
+#include "language/statements/expression_text.h"
+#include "language/values/type_relations.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_vocabulary.h"
+
+namespace {
+
+constexpr int kIntegerType = 1;
+constexpr int kLabelTextForm = 6;
+
+bool EndsField(int c) {
+  return charclass::IsStatementSeparator(c) || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
+}
+
+int NextSignificant(TextSource& source) { return source.PeekNonBlank(); }
+
+// One option being read: its word, index and descriptor.
+struct OptionRead {
+  char word[4] = {};
+  int index = -1;
+  const std::int32_t* descriptor = nullptr;
+  bool negated = false;
+};
+
+// Reads the option word (after NO), finds it, through an alias when the
+// instruction has none of that name.
+OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* first) {
+  OptionRead option;
+  NextSignificant(source);
+  char two[3] = {};
+  source.PeekWord(2, two);
+  if (std::strcmp(two, "NO") == 0) {
+    source.GetChar();
+    source.GetChar();
+    option.negated = true;
+  }
+  source.ReadWordPrefix(option.word);
+  const std::int32_t* cursor = first;
+  bool alreadyGiven = false;
+  option.index = FindOption(option.word, count, cursor, alreadyGiven);
+  if (option.index < 0) {
+    char replaced[4];
+    std::memcpy(replaced, option.word, 4);
+    if (ApplyOptionAlias(replaced)) {
+      cursor = first;
+      option.index = FindOption(replaced, count, cursor, alreadyGiven);
+    }
+  }
+  if (option.index < 0) {
+    if (alreadyGiven) RaiseInputError(204, option.word);
+    RaiseInputError(203, option.word);
+  }
+  option.descriptor = cursor;
+  return option;
+}
+
+// A constant value: the choice number, a switch's 0 or 1.
+void StoreConstant(const OptionRead& option, std::intptr_t value, int mode) {
+  InterpreterState& state = Interpreter();
+  if (mode == kOptionsCompile) {
+    state.compiledCode->PushInts(option.index, value);
+  } else if (mode == kOptionsSetDefaults) {
+    std::int32_t* stream = OptionDescriptorStream();
+    stream[(option.descriptor - stream) + kDescDefault] = static_cast<std::int32_t>(value);
+  } else {
+    state.optionValues[option.index].value = value;
+    state.optionValues[option.index].type = 0;
+  }
+}
+
+// An expression value of type id t. Its text is kept until expressions
+// are compiled: the entry's type is -t and its value the text record.
+void StoreExpression(TextSource& source, const OptionRead& option, int typeId, int mode,
+                     const char* valueWord) {
+  InterpreterState& state = Interpreter();
+  const int base = DereferenceType(typeId);
+  const std::string text =
+      ReadExpressionText(source, {kExprOption, ReferenceForm(typeId) == kLabelTextForm, false});
+  // A missing value is refused for every kind of option, not only for
+  // switches and choices: nothing of the field is silently dropped.
+  if (text.empty()) RaiseInputError(207, valueWord, option.word);
+  // A stored default must be a value; it cannot wait for evaluation.
+  if (mode == kOptionsSetDefaults) RaiseInputError(207, text, option.word);
+  if (mode == kOptionsCompile) {
+    state.compiledCode->PushInts(option.index, -base);
+    AppendExpressionText(*state.compiledCode, typeId, kExprOption, text);
+    return;
+  }
+  OptionValue& entry = state.optionValues[option.index];
+  entry.value = reinterpret_cast<std::intptr_t>(MakeExpressionText(typeId, kExprOption, text));
+  entry.type = -base;
+}
+
+// The value after the option word: "=value", or nothing for a switch.
+void ReadOptionValue(TextSource& source, const OptionRead& option, int mode) {
+  const int kind = option.descriptor[kDescKind];
+  int c = NextSignificant(source);
+  if (kind == 0) {
+    if (c != '=') {
+      StoreConstant(option, option.negated ? 0 : 1, mode);
+      return;
+    }
+    source.GetChar();
+    StoreExpression(source, option, kIntegerType, mode, "");
+    return;
+  }
+  if (option.negated) RaiseInputError(205, option.word, option.word);
+  if (c != '=') RaiseInputError(208, option.word);
+  source.GetChar();
+  if (kind > 0) {
+    StoreExpression(source, option, kind, mode, "");
+    return;
+  }
+  NextSignificant(source);
+  char keyword[4] = {};
+  source.PeekWord(3, keyword);
+  const int choice = FindChoice(keyword, option.descriptor);
+  if (choice > 0) {
+    source.ReadWordPrefix(keyword);
+    StoreConstant(option, choice, mode);
+    return;
+  }
+  // Not a keyword: the choice's number as an INTEGER expression, for
+  // which %CHOICE knows the option.
+  Interpreter().currentOptionIndex = option.index;
+  StoreExpression(source, option, kIntegerType, mode, keyword);
+}
+
+}  // namespace
+
+void SetOptionDefaults(int count, const std::int32_t* first) {
+  InterpreterState& state = Interpreter();
+  state.optionDescriptors = first;
+  state.optionCount = count;
+  const std::int32_t* d = first;
+  for (int i = 0; i < count; ++i, d += DescriptorLength(d))
+    state.optionValues[i] = OptionValue{d[kDescDefault], 0, 0};
+}
+
+int FindOption(const char* word, int count, const std::int32_t*& cursor, bool& alreadyGiven) {
+  OptionValue* values = Interpreter().optionValues;
+  for (int i = 0; i < count; ++i, cursor += DescriptorLength(cursor)) {
+    if (std::memcmp(OptionTokenTable()[cursor[kDescToken]].text, word, 3) != 0) continue;
+    if (values[i].given) {
+      alreadyGiven = true;
+      continue;
+    }
+    values[i].given = 1;
+    return i;
+  }
+  return -1;
+}
+
+int FindChoice(const char* word, const std::int32_t* descriptor) {
+  const int n = -descriptor[kDescKind];
+  for (int i = 0; i < n; ++i)
+    if (std::memcmp(OptionTokenTable()[descriptor[kDescChoices + i]].text, word, 3) == 0) return i + 1;
+  return -1;
+}
+
+int ApplyOptionAlias(char* word) {
+  const int code = Interpreter().currentInstructionCode;
+  const OptionAlias* aliases = OptionAliasTable();
+  for (int i = 0; i < kOptionAliasCount; ++i) {
+    if (aliases[i].code != code || std::memcmp(aliases[i].alias, word, 3) != 0) continue;
+    // The option key may be shorter ("W", "7"): copied with its NULs.
+    std::memcpy(word, aliases[i].option, 4);
+    return 1;
+  }
+  return 0;
+}
+
+int FindChoiceOfCurrentOption(std::string_view text) {
+  const InterpreterState& state = Interpreter();
+  if (state.currentOptionIndex < 0 || state.currentOptionIndex >= state.optionCount) return -1;
+  while (!text.empty()) {
+    const int c = static_cast<unsigned char>(text.back());
+    if (!charclass::IsBlank(c) && c != 0xFE) break;
+    text.remove_suffix(1);
+  }
+  char word[4] = {};
+  for (std::size_t i = 0; i < 3 && i < text.size(); ++i)
+    word[i] = static_cast<char>(charclass::Upper(static_cast<unsigned char>(text[i])));
+  const std::int32_t* d = state.optionDescriptors;
+  for (int i = 0; i < state.currentOptionIndex; ++i) d += DescriptorLength(d);
+  return d[kDescKind] < 0 ? FindChoice(word, d) : -1;
+}
+
+void ParseOptionField(int count, const std::int32_t* first, int mode) {
+  InterpreterState& state = Interpreter();
+  TextSource& source = *state.currentSource;
+  long countWord = 0;
+  if (mode == kOptionsCompile) {
+    countWord = state.compiledCode->Count();
+    state.compiledCode->PushInt(0);
+  }
+  SetOptionDefaults(count, first);
+  const int c = source.SkipWord();
+  if (EndsField(c)) return;
+  if (c != '(') RaiseInputError(201);
+
+  const int upperCase = source.UpperCase();
+  int n = 0;
+  do {
+    const int separator = source.GetChar();
+    if (n > 0 && separator != ',') RaiseInputError(202);
+    source.SetUpperCase(1);
+    const OptionRead option = ReadOptionWord(source, count, first);
+    ReadOptionValue(source, option, mode);
+    ++n;
+  } while (NextSignificant(source) != ')');
+  source.SetUpperCase(upperCase);
+  source.GetChar();
+  const int after = source.GetChar();
+  source.UngetChar(after);
+  if (!EndsField(after)) RaiseInputError(104);
+  if (mode == kOptionsCompile) state.compiledCode->SetWord(countWord, n);
+}

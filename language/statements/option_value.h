@@ -1,0 +1,40 @@
+#pragma once
+// What an instruction handler receives: one OptionValue per option of the
+// instruction, in the order of its option list, and ParameterRecords
+// numbered from 1.
+#include <cstdint>
+
+// Widened to hold a pointer on 64-bit: a switch 0/1, a choice number, an
+// INTEGER value, or a pointer to a cell, a string or a language object.
+struct OptionValue {
+  std::intptr_t value;
+  std::int32_t type;   // type id of the expression that gave the value; 0 for constants
+  std::int32_t given;  // 1 when written in this statement
+};
+
+constexpr int kOptionValueCount = 80;
+
+// 16 bytes: a REAL, a COMPLEX or LABEL, or an int32 or a pointer.
+union ParameterValue {
+  double real;
+  std::int32_t integer;
+  void* pointer;
+  char bytes[16];
+};
+
+struct ParameterRecord {
+  std::int32_t type;  // 0 for an omitted parameter
+  ParameterValue value;
+  std::int32_t modifierType;  // 0 for none
+  ParameterValue modifier;
+};
+
+// Until expressions are compiled, an option or parameter given by an
+// expression keeps the expression's text: its type is the negated type id
+// the expression must have and its value points to this record.
+struct ExpressionText {
+  std::int32_t typeId;  // required type id
+  std::int32_t mode;    // where the expression ended: the compiler's mode
+  std::int32_t length;  // bytes of text, which follow the record with a NUL
+  const char* Text() const { return reinterpret_cast<const char*>(this + 1); }
+};

@@ -1,0 +1,230 @@
+#include "language/statements/parameter_field.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/memory/ehandle.h"
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "core/text/char_source_classes.h"
+#include "language/statements/expression_text.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+// Parameter-field forms of reference types.
+enum FieldForm : int {
+  kFormFormula = 4,
+  kFormLabelText = 6,
+  kFormSecondFormula = 7,
+  kFormListWithModifiers = 13,
+  kFormCalendar = 14,
+  kFormEqualsSign = 15,
+  kFormRange = 16,
+  kFormPairs = 17,
+  kFormList = 18,
+  kFormRestOfStatement = 19,
+};
+
+constexpr int kReferenceKind = 16;
+constexpr int kOptionListForm = 5;
+constexpr int kEntryNumberType = 39;  // an entry number (form 11 of INTEGER)
+constexpr int kResetRecords = 10;
+// Compiled words: a list item, an item with a modifier, its modifier.
+constexpr int kWordListItem = -1;
+constexpr int kWordModifiedItem = -2;
+constexpr int kWordModifier = -3;
+
+TextSource& Source() { return *Interpreter().currentSource; }
+bool Compiling() { return Symbols().mode == interpmode::kCompiling; }
+
+bool EndsLine(int c) { return c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd; }
+
+// Grows the list to hold record k and clears it.
+ParameterRecord& ClearedRecord(int k) {
+  EMemoryHandle& list = *Interpreter().parameterList;
+  if (list.Count() <= k) list.SetCount(k + 1);
+  ParameterRecord& record = *reinterpret_cast<ParameterRecord*>(list.ItemAddress(k));
+  std::memset(&record, 0, sizeof record);
+  return record;
+}
+
+ParameterRecord& NewRecord() { return ClearedRecord(++Interpreter().parameterCount); }
+
+// The text of an expression: a record in interactive mode, words in
+// compile mode. Returns false when no expression stands there.
+bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type) {
+  const int form = ReferenceForm(typeId);
+  const std::string text = ReadExpressionText(
+      Source(), {mode, form == kFormLabelText, form == kFormFormula || form == kFormSecondFormula});
+  if (text.empty()) return false;
+  type = -DereferenceType(typeId);
+  if (Compiling()) {
+    if (listWord) Interpreter().compiledCode->PushInt(listWord);
+    AppendExpressionText(*Interpreter().compiledCode, typeId, mode, text);
+  } else {
+    value.pointer = MakeExpressionText(typeId, mode, text);
+  }
+  return true;
+}
+
+// The modifier of the last list item, after its < or > sign: none at the
+// end of the line or for an asterisk (text for a label-text type).
+void ReadModifier(int typeId) {
+  ParameterRecord& record = Parameter(Interpreter().parameterCount);
+  TextSource& source = Source();
+  const int c = source.PeekNonBlank();
+  const bool none = EndsLine(c) || (c == '*' && ReferenceForm(typeId) != kFormLabelText);
+  if (c == '*' && none) {
+    source.GetChar();
+    source.UngetChar(' ');
+  }
+  if (Compiling()) Interpreter().compiledCode->PushInt(kWordModifier);
+  if (none || !ReadExpression(typeId, kExprBlankEnds, 0, record.modifier, record.modifierType)) {
+    if (Compiling()) Interpreter().compiledCode->PushInt(0);
+  }
+}
+
+// Items with an optional modifier each: item<<modifier or item>>modifier.
+void ReadListWithModifiers(int itemType, int modifierType) {
+  TextSource& source = Source();
+  while (ParseOneParameter(itemType, kExprListItem, 2)) {
+    const int c = source.GetChar();
+    if (c == '<' || c == '>') {
+      source.UngetChar(' ');
+      ReadModifier(modifierType);
+    } else {
+      source.UngetChar(c);
+      if (Compiling()) Interpreter().compiledCode->PushInts(kWordModifier, 0);
+    }
+  }
+}
+
+// An entry range: two entry numbers, "/" for both omitted, or nothing
+// before an equals sign that the list expects next. False when the line
+// ends: the field ends with it.
+bool ReadRange(bool equalsSignFollows) {
+  TextSource& source = Source();
+  const int c = source.PeekNonBlank();
+  if (EndsLine(c)) return false;
+  if (c == '/' || (c == '=' && equalsSignFollows)) {
+    if (c == '/') {
+      source.GetChar();
+      source.UngetChar(' ');
+    }
+    AddParameterRecord();
+    AddParameterRecord();
+    return true;
+  }
+  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
+  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseInputError(402);
+  return true;
+}
+
+}  // namespace
+
+EMemoryHandle* NewParameterList(int kind, int records) {
+  EMemoryHandle* list = NewMemoryHandle(static_cast<long>(sizeof(ParameterRecord)), kind);
+  std::memset(list->SetCount(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(records));
+  return list;
+}
+
+ParameterRecord& Parameter(int k) {
+  return *reinterpret_cast<ParameterRecord*>(Interpreter().parameterList->ItemAddress(k));
+}
+
+void ResetParameters() {
+  Interpreter().parameterCount = 0;
+  for (int k = 1; k <= kResetRecords; ++k) ClearedRecord(k);
+}
+
+void AddParameterRecord() {
+  NewRecord();
+  if (Compiling()) Interpreter().compiledCode->PushInt(0);
+}
+
+int ParseOneParameter(int typeId, int mode, int listFlag) {
+  TextSource& source = Source();
+  const int c = source.PeekNonBlank();
+  if (EndsLine(c)) return 0;
+  if (c == '*' && ReferenceForm(typeId) != kFormLabelText) {
+    source.GetChar();
+    source.UngetChar(' ');
+    AddParameterRecord();
+    return 1;
+  }
+  ParameterValue value{};
+  std::int32_t type = 0;
+  const int listWord = listFlag == 1 ? kWordListItem : listFlag == 2 ? kWordModifiedItem : 0;
+  // An empty expression (a statement break, or << with nothing before
+  // it) ends the field like the end of the line.
+  if (!ReadExpression(typeId, mode, listWord, value, type)) return 0;
+  ParameterRecord& record = NewRecord();
+  record.type = type;
+  record.value = value;
+  return 1;
+}
+
+void ParseParameterField(int count, const std::int32_t* types, int& handlerReadsRest) {
+  InterpreterState& state = Interpreter();
+  long countWord = 0;
+  if (Compiling()) {
+    countWord = state.compiledCode->Count();
+    state.compiledCode->PushInt(0);
+  }
+  ResetParameters();
+  handlerReadsRest = 0;
+  TextSource& source = Source();
+  source.SetUpperCase(0);
+  for (int i = 0; i < count; ++i) {
+    const int t = types[i];
+    switch (ReferenceForm(t)) {
+      case kFormFormula:
+      case kFormSecondFormula:
+        ParseOneParameter(t, kExprLineEnds, 0);
+        break;
+      case kFormListWithModifiers:
+        ReadListWithModifiers(types[i + 1], types[i + 2]);
+        i += 2;
+        break;
+      case kFormCalendar:
+        // 1959:1 gives the year and the period as two parameters.
+        if (ParseOneParameter(DereferenceType(t), kExprCalendar, 0)) {
+          const int c = source.GetChar();
+          source.UngetChar(c == ':' ? ' ' : c);
+        }
+        break;
+      case kFormEqualsSign:
+        if (source.PeekNonBlank() != '=') RaiseInputError(105);
+        source.GetChar();
+        break;
+      case kFormRange:
+        if (!ReadRange(i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign)) i = count;
+        break;
+      case kFormPairs:
+        while (ParseOneParameter(types[i + 1], kExprBlankEnds, 0))
+          if (!ParseOneParameter(types[i + 2], kExprBlankEnds, 0)) RaiseInputError(402);
+        i += 2;
+        break;
+      case kFormList:
+        while (ParseOneParameter(types[i + 1], kExprBlankEnds, 1)) {
+        }
+        i += 1;
+        break;
+      case kFormRestOfStatement:
+        handlerReadsRest = 1;
+        break;
+      default:
+        ParseOneParameter(t, kExprBlankEnds, 0);
+        break;
+    }
+  }
+  if (Compiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
+}
+
+int OptionListType(int typeId) {
+  return CurrentTypeTable().FindOrAddKey(kReferenceKind, kOptionListForm, typeId);
+}

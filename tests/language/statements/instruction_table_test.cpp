@@ -1,0 +1,155 @@
+// The instruction table, its aliases and the option vocabulary: counts,
+// running first indexes, and sample rows against the instruction list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "language/statements/instruction_def.h"
+#include "language/statements/option_value.h"
+#include "language/statements/option_vocabulary.h"
+
+namespace {
+
+std::string Token(int i) { return OptionTokenTable()[i].text; }
+
+// An option as the instruction list writes it: TOK, TOK(on), TOK=t,
+// TOK=t:d, TOK{X,Y}/d.
+std::string OptionText(const std::int32_t* d) {
+  std::string s = Token(d[kDescToken]);
+  const int kind = d[kDescKind], def = d[kDescDefault];
+  if (kind == 0) return def ? s + "(" + (def == 1 ? std::string("on") : std::to_string(def)) + ")" : s;
+  if (kind > 0) return s + "=" + std::to_string(kind) + (def ? ":" + std::to_string(def) : "");
+  s += "{";
+  for (int i = 0; i < -kind; ++i) s += (i ? "," : "") + Token(d[kDescChoices + i]);
+  return s + "}/" + std::to_string(def);
+}
+
+std::vector<std::string> Options(int code) {
+  const InstructionDef& row = InstructionTable()[code - 1];
+  std::vector<std::string> out;
+  const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
+  for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) out.push_back(OptionText(d));
+  return out;
+}
+
+std::vector<int> Parameters(int code) {
+  const InstructionDef& row = InstructionTable()[code - 1];
+  return std::vector<int>(ParameterTypeTable() + row.firstParam,
+                          ParameterTypeTable() + row.firstParam + row.paramCount);
+}
+
+TEST(InstructionTable, CountsAndRunningIndexesCoverEveryEntry) {
+  const InstructionDef* t = InstructionTable();
+  int params = 0, options = 0, words = 0;
+  for (int i = 0; i < kInstructionCount; ++i) {
+    EXPECT_EQ(t[i].firstParam, params) << i + 1;
+    EXPECT_EQ(t[i].firstOption, words) << i + 1;
+    params += t[i].paramCount;
+    options += t[i].optionCount;
+    EXPECT_LE(t[i].optionCount, kOptionValueCount) << i + 1;  // an OptionValue array holds them all
+    const std::int32_t* d = OptionDescriptorStream() + words;
+    for (int k = 0; k < t[i].optionCount; ++k) {
+      ASSERT_GE(d[kDescToken], 0);
+      ASSERT_LT(d[kDescToken], kOptionTokenCount);
+      words += DescriptorLength(d);
+      d = OptionDescriptorStream() + words;
+    }
+    if (i + 1 <= kLastControlCode) {
+      EXPECT_EQ(t[i].paramCount + t[i].optionCount, 0) << i + 1;
+    }
+  }
+  EXPECT_EQ(params, 581);
+  EXPECT_EQ(options, 1838);
+  EXPECT_EQ(words, 6275);
+  EXPECT_EQ(kParameterTypeCount, 581);
+  EXPECT_EQ(kOptionDescriptorCount, 1838);
+  EXPECT_EQ(kOptionDescriptorWords, 6275);
+  EXPECT_EQ(kOptionTokenCount, 580);
+  EXPECT_EQ(kInstructionAliasCount, 11);
+  EXPECT_EQ(kOptionAliasCount, 40);
+}
+
+TEST(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {
+  std::set<std::string> seen;
+  for (int i = 0; i < kOptionTokenCount; ++i) {
+    EXPECT_TRUE(seen.insert(Token(i)).second) << Token(i);
+    EXPECT_LE(Token(i).size(), 3u);
+  }
+  const std::int32_t* d = OptionDescriptorStream();
+  for (int k = 0; k < kOptionDescriptorCount; d += DescriptorLength(d), ++k)
+    EXPECT_NE(Token(d[kDescToken]).rfind("NO", 0), 0u) << Token(d[kDescToken]);
+}
+
+TEST(InstructionTable, SampleRowsMatchTheInstructionList) {
+  struct Row {
+    int code;
+    const char* key;
+    std::vector<int> params;
+    std::vector<std::string> options;
+  };
+  const Row rows[] = {
+      {1, "PRO", {}, {}},
+      {5, "DO", {}, {}},
+      {30, "DIS", {406}, {"STO=407", "UNI=408", "HOL", "DEL{NON,TAB,COM,SEM}/1", "WID=1"}},
+      {32, "SET", {48, 43, 40, 45}, {"SCR", "FIR=45", "SMP=45", "STA=57", "PAN(on)"}},
+      {46, "CAL", {420, 420, 420, 420},
+       {"A", "Q", "M", "D", "W", "7", "B", "I", "DPP=1", "YPP=1", "PPY=1", "PPW=1", "PPD=1", "PAN=1",
+        "REC=21", "SAV=421"}},
+      {63, "INF", {5}, {"ACT{DEF,MOD,REM}/2", "PRO", "LOW=1:1", "UPP=1:1", "CUR=1:-32766"}},
+      {69, "SOU", {426}, {"ECH", "STA=47"}},
+      {126, "EQU", {52, 48, 50, 50},
+       {"CON(2)", "AR=50", "MA=50", "IDE", "REG", "ENT=1", "LAS", "FRM=435", "COE=14", "VAR=2", "EMP"}},
+      {144, "PAN", {23, 43, 48, 39, 438, 408, 2}, {}},
+      {171, "END", {}, {}},
+      {226, "QZ", {15, 15},
+       {"CVA=462", "EVA=413", "Q=422", "Z=422", "LAM=422", "OME=422", "BLO{BEL,ABO,REA,IMA}/0", "CUT=45",
+        "SIZ=47"}},
+      {231, "NNT", {43, 14}, {"SMP=45", "VAL"}},
+      {232, "DSG", {415, 23, 2},
+       {"MOD=7", "INI=14", "ITE=1:50", "CVC=2", "EXP{NON,LIN,LOG}/1", "A=422", "F=422", "Z=413", "ETZ=437",
+        "CUT=2", "STE=413", "TRA", "SOL{LU,SVD}/1", "ANA{FUL,OUT,INP}/1", "FOR{SIM,SEC,FIR}/1", "COM=437",
+        "DEF=52", "CON=1", "ROO=413", "XSS=413"}},
+  };
+  for (const Row& r : rows) {
+    const InstructionDef& row = InstructionTable()[r.code - 1];
+    EXPECT_STREQ(row.key, r.key) << r.code;
+    EXPECT_EQ(Parameters(r.code), r.params) << r.code;
+    if (r.code != 144) {
+      EXPECT_EQ(Options(r.code), r.options) << r.code;
+    }
+  }
+  // PAN..: 23 options, the first and the last.
+  const auto pan = Options(144);
+  ASSERT_EQ(pan.size(), 23u);
+  EXPECT_EQ(pan.front(), "ORG{IND,TIM}/1");
+  EXPECT_EQ(pan.back(), "GLS{STA,FOR,BAC}/1");
+}
+
+TEST(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
+  const InstructionDef* t = InstructionTable();
+  std::vector<int> ends, rets;
+  for (int i = 0; i < kInstructionCount; ++i) {
+    if (std::strcmp(t[i].key, "END") == 0) ends.push_back(i + 1);
+    if (std::strcmp(t[i].key, "RET") == 0) rets.push_back(i + 1);
+  }
+  EXPECT_EQ(ends, (std::vector<int>{18, 41, 171}));
+  EXPECT_EQ(rets, (std::vector<int>{16, 72}));
+  EXPECT_EQ(FindInstructionKey("END"), 17);
+  EXPECT_EQ(FindInstructionKey("XYZ"), -1);
+
+  const OptionAlias* a = OptionAliasTable();
+  EXPECT_EQ(a[0].code, 100);
+  EXPECT_STREQ(a[0].alias, "SCA");
+  EXPECT_STREQ(a[0].option, "STA");
+  EXPECT_EQ(a[kOptionAliasCount - 1].code, 177);
+  EXPECT_STREQ(a[kOptionAliasCount - 1].alias, "WHO");
+  EXPECT_STREQ(a[kOptionAliasCount - 1].option, "ALL");
+  int cal = 0;
+  for (int i = 0; i < kOptionAliasCount; ++i) cal += a[i].code == 46;
+  EXPECT_EQ(cal, 9);
+}
+
+}  // namespace
