@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/report/number_formatter.h"
-#include "core/report/relative_tolerance.h"
+#include "core/precision/relative_precision.h"
 #include "core/text/na_value.h"
 
 namespace {
@@ -102,7 +102,7 @@ void AxisScale::LabelFormat(const AxisScale& scale, char* buffer) {
   values[2] = values[0] + scale.intervals * step;
   // Sums that should be 0 come out as rounding noise.
   for (int i = 1; i < 3; ++i)
-    if (std::fabs(values[i]) <= std::fabs(100.0 * step) * RelativeTolerance) values[i] = 0.0;
+    if (std::fabs(values[i]) <= std::fabs(100.0 * step) * RelativePrecision) values[i] = 0.0;
   if (scale.base > 1.0)
     for (double& v : values) v = std::pow(scale.base, v);
   ChooseExactFormat(values, 3, 10, buffer);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/report/relative_tolerance.h"
+#include "core/precision/relative_precision.h"
 #include "core/text/na_value.h"
 
 void NumberFormatter::Init(std::int32_t maximumWidth) {
@@ -41,7 +41,7 @@ int NumberFormatter::AddValue(double value) {
   const std::int32_t room = std::min(maximumWidth_ - (digits_ + 1), 12);
   while (decimals_ < room) {
     const double scaled = scale_ * magnitude;
-    if (std::fabs(scaled - std::floor(scaled + 0.5)) <= std::fabs(scaled * 10000.0) * RelativeTolerance)
+    if (std::fabs(scaled - std::floor(scaled + 0.5)) <= std::fabs(scaled * 10000.0) * RelativePrecision)
       break;
     ++decimals_;
     scale_ *= 10.0;

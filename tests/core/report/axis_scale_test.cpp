@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/report/axis_scale.h"
-#include "core/report/relative_tolerance.h"
+#include "core/precision/relative_precision.h"
 #include "core/text/na_value.h"
 #include "tests/support/oracle.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 class Axes : public ::testing::Test {
  protected:
-  void SetUp() override { ComputeRelativeTolerance(); }
+  void SetUp() override { MeasureRelativePrecision(); }
 };
 
 struct IntervalCase {

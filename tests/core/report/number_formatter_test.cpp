@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "core/report/number_formatter.h"
-#include "core/report/relative_tolerance.h"
+#include "core/precision/relative_precision.h"
 #include "core/text/na_value.h"
 
 namespace {
 
 class Formats : public ::testing::Test {
  protected:
-  void SetUp() override { ComputeRelativeTolerance(); }
+  void SetUp() override { MeasureRelativePrecision(); }
 };
 
 TEST_F(Formats, ToleranceIsTheMachinePrecision) {
-  EXPECT_EQ(RelativeTolerance, std::numeric_limits<double>::epsilon());
-  EXPECT_EQ(RelativeTolerance, std::ldexp(1.0, -52));
+  EXPECT_EQ(RelativePrecision, std::numeric_limits<double>::epsilon());
+  EXPECT_EQ(RelativePrecision, std::ldexp(1.0, -52));
 }
 
 struct ExactCase {

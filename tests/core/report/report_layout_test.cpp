@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/memory/ememory.h"
-#include "core/report/relative_tolerance.h"
+#include "core/precision/relative_precision.h"
 #include "core/report/spread_report.h"
 #include "core/text/na_value.h"
 
@@ -13,7 +13,7 @@ namespace {
 class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
-    ComputeRelativeTolerance();
+    MeasureRelativePrecision();
     report = CreateReport(kPoolPermanent, 1);
   }
   void TearDown() override { delete report; }
