@@ -1,0 +1,352 @@
+#include "numerics/fft/fft.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/app/eapplication.h"
+#include "core/memory/ememory.h"
+#include "numerics/fft/chirp_transform.h"
+#include "numerics/fft/transform_in_place.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// A remaining factor above this is transformed by chirp convolution.
+constexpr std::int64_t kDirectGeneralLimit = 64;
+
+// Butterflies: the r-point transform X_p = sum_j x_j exp(-2 pi i j p / r)
+// of x held in (xr, xi), in place.
+struct Butterfly2 {
+  static constexpr int kRadix = 2;
+  static void Apply(double* xr, double* xi) {
+    const double r0 = xr[0], i0 = xi[0];
+    xr[0] = r0 + xr[1];
+    xi[0] = i0 + xi[1];
+    xr[1] = r0 - xr[1];
+    xi[1] = i0 - xi[1];
+  }
+};
+
+struct Butterfly3 {
+  static constexpr int kRadix = 3;
+  static void Apply(double* xr, double* xi) {
+    constexpr double c = -0.8660254037844386;
+    const double sr = xr[1] + xr[2], si = xi[1] + xi[2];
+    const double a = xr[0] - sr / 2.0, b = xi[0] - si / 2.0;
+    const double u = c * (xr[1] - xr[2]), v = c * (xi[1] - xi[2]);
+    xr[0] += sr;
+    xi[0] += si;
+    xr[1] = a - v;
+    xi[1] = b + u;
+    xr[2] = a + v;
+    xi[2] = b - u;
+  }
+};
+
+struct Butterfly4 {
+  static constexpr int kRadix = 4;
+  static void Apply(double* xr, double* xi) {
+    const double ar = xr[0] + xr[2], ai = xi[0] + xi[2];
+    const double br = xr[0] - xr[2], bi = xi[0] - xi[2];
+    const double cr = xr[1] + xr[3], ci = xi[1] + xi[3];
+    const double dr = xr[1] - xr[3], di = xi[1] - xi[3];
+    xr[0] = ar + cr;
+    xi[0] = ai + ci;
+    xr[2] = ar - cr;
+    xi[2] = ai - ci;
+    // (b) -/+ i (d)
+    xr[1] = br + di;
+    xi[1] = bi - dr;
+    xr[3] = br - di;
+    xi[3] = bi + dr;
+  }
+};
+
+struct Butterfly5 {
+  static constexpr int kRadix = 5;
+  static void Apply(double* xr, double* xi) {
+    constexpr double c72 = 0.309016994374947, c36 = 0.809016994374947;
+    constexpr double s36 = 0.587785252292473, s72 = 0.951056516295154;
+    const double t1r = xr[1] + xr[4], t1i = xi[1] + xi[4];
+    const double t2r = xr[2] + xr[3], t2i = xi[2] + xi[3];
+    const double t3r = xr[1] - xr[4], t3i = xi[1] - xi[4];
+    const double t4r = xr[2] - xr[3], t4i = xi[2] - xi[3];
+    const double a1r = xr[0] + c72 * t1r - c36 * t2r, a1i = xi[0] + c72 * t1i - c36 * t2i;
+    const double a2r = xr[0] - c36 * t1r + c72 * t2r, a2i = xi[0] - c36 * t1i + c72 * t2i;
+    const double b1r = s72 * t3r + s36 * t4r, b1i = s72 * t3i + s36 * t4i;
+    const double b2r = s36 * t3r - s72 * t4r, b2i = s36 * t3i - s72 * t4i;
+    xr[0] += t1r + t2r;
+    xi[0] += t1i + t2i;
+    // a -/+ i b
+    xr[1] = a1r + b1i;
+    xi[1] = a1i - b1r;
+    xr[4] = a1r - b1i;
+    xi[4] = a1i + b1r;
+    xr[2] = a2r + b2i;
+    xi[2] = a2i - b2r;
+    xr[3] = a2r - b2i;
+    xi[3] = a2i + b2r;
+  }
+};
+
+// Offsets between exact evaluations of the twiddle; the rotations in
+// between add no more than a few units of rounding.
+constexpr std::int64_t kTwiddleAnchor = 32;
+
+// Conjugates the r points (the inverse butterfly is conj B conj).
+template <int r>
+void Conjugate(double* xi) {
+  for (int p = 0; p < r; ++p) xi[p] = -xi[p];
+}
+
+// Twiddles exp(-i q angle) for consecutive q, by rotation re-anchored on
+// an exact value every kTwiddleAnchor steps.
+class TwiddleWalk {
+ public:
+  explicit TwiddleWalk(double angle)
+      : angle_(angle), stepRe_(std::cos(angle)), stepIm_(-std::sin(angle)) {}
+  // Moves to offset q (q = 0 or the previous offset plus 1).
+  void Advance(std::int64_t q) {
+    if (q % kTwiddleAnchor == 0) {
+      re = std::cos(angle_ * static_cast<double>(q));
+      im = -std::sin(angle_ * static_cast<double>(q));
+    } else {
+      const double next = re * stepRe_ - im * stepIm_;
+      im = re * stepIm_ + im * stepRe_;
+      re = next;
+    }
+  }
+  double re = 1.0, im = 0.0;
+
+ private:
+  double angle_, stepRe_, stepIm_;
+};
+
+// Stages with at most this many groups walk the offsets outermost and need
+// no twiddle table.
+constexpr std::int64_t kFewGroups = 16;
+// Points of a block that stays in the cache while its stages run (16 bytes
+// each).
+constexpr std::int64_t kCacheBlock = 1 << 14;
+
+// A forward stage replaces each group's points by their butterfly times the
+// twiddles; the inverse stage undoes it (up to the factor r): conjugate
+// twiddles first, then the conjugate butterfly.
+template <class B, bool Inverse>
+[[gnu::always_inline]] inline void RunButterfly(double* re, double* im, std::int64_t d, std::int64_t s, bool twiddled, double baseRe,
+                  double baseIm) {
+  constexpr int r = B::kRadix;
+  double xr[r], xi[r], wr[r], wi[r];
+  if (twiddled) {
+    wr[1] = baseRe;
+    wi[1] = Inverse ? -baseIm : baseIm;
+    for (int p = 2; p < r; ++p) {
+      wr[p] = wr[p - 1] * wr[1] - wi[p - 1] * wi[1];
+      wi[p] = wr[p - 1] * wi[1] + wi[p - 1] * wr[1];
+    }
+  }
+  xr[0] = re[d];
+  xi[0] = im[d];
+  for (int p = 1; p < r; ++p) {
+    xr[p] = re[d + p * s];
+    xi[p] = im[d + p * s];
+    if (Inverse && twiddled) {
+      const double t = wr[p] * xr[p] - wi[p] * xi[p];
+      xi[p] = wr[p] * xi[p] + wi[p] * xr[p];
+      xr[p] = t;
+    }
+  }
+  if (Inverse) Conjugate<r>(xi);
+  B::Apply(xr, xi);
+  if (Inverse) Conjugate<r>(xi);
+  re[d] = xr[0];
+  im[d] = xi[0];
+  for (int p = 1; p < r; ++p) {
+    if (Inverse || !twiddled) {
+      re[d + p * s] = xr[p];
+      im[d + p * s] = xi[p];
+    } else {
+      re[d + p * s] = wr[p] * xr[p] - wi[p] * xi[p];
+      im[d + p * s] = wr[p] * xi[p] + wi[p] * xr[p];
+    }
+  }
+}
+
+template <class B, bool Inverse>
+void RunStage(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  TwiddleWalk walk(kTwoPi / static_cast<double>(span));
+  if (n / span <= kFewGroups) {
+    for (std::int64_t q = 0; q < s; ++q) {
+      walk.Advance(q);
+      for (std::int64_t d = q; d < n; d += span)
+        RunButterfly<B, Inverse>(re, im, d, s, q != 0, walk.re, walk.im);
+    }
+    return;
+  }
+  // Many small groups: the twiddles of the s offsets are tabled once and
+  // the arrays are visited group by group.
+  std::vector<double> table(2 * static_cast<std::size_t>(s));
+  for (std::int64_t q = 0; q < s; ++q) {
+    walk.Advance(q);
+    table[2 * q] = walk.re;
+    table[2 * q + 1] = walk.im;
+  }
+  for (std::int64_t start = 0; start < n; start += span)
+    for (std::int64_t q = 0; q < s; ++q)
+      RunButterfly<B, Inverse>(re, im, start + q, s, q != 0, table[2 * q], table[2 * q + 1]);
+}
+
+template <bool Inverse>
+void RunRadixStage(int radix, double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  switch (radix) {
+    case 5: RunStage<Butterfly5, Inverse>(re, im, s, span, n); break;
+    case 4: RunStage<Butterfly4, Inverse>(re, im, s, span, n); break;
+    case 3: RunStage<Butterfly3, Inverse>(re, im, s, span, n); break;
+    default: RunStage<Butterfly2, Inverse>(re, im, s, span, n); break;
+  }
+}
+
+void YieldIf(bool yield) {
+  if (yield && EApplication::Instance()) EApplication::Instance()->Yield(1);
+}
+
+void RunGeneralStage(double* re, double* im, std::int64_t r, std::int64_t n) {
+  if (r > kDirectGeneralLimit) {
+    ChirpTransformBlocks(re, im, r, n);
+    return;
+  }
+  auto* tables = static_cast<double*>(MemAllocTemp(4 * static_cast<std::size_t>(r), sizeof(double)));
+  FFTGeneralRadix(re, im, tables, tables + r, tables + 2 * r, tables + 3 * r, r, n);
+}
+
+// Output k takes the scrambled position whose digits (one per stage,
+// counted down from the factor) enumerate k.
+void Unscramble(const double* re, const double* im, Complex* output, std::int64_t n, FftStage* stages, int count) {
+  for (int i = 0; i < count; ++i) stages[i].counter = stages[i].factor;
+  std::int64_t e = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    output[k] = {re[e], im[e]};
+    for (int i = 0; i < count; ++i) {
+      if (stages[i].counter-- != 1) {
+        e += stages[i].sub;
+        break;
+      }
+      stages[i].counter = stages[i].factor;
+      e -= stages[i].sub * (stages[i].factor - 1);
+    }
+  }
+}
+
+}  // namespace
+
+void FFTRadix2(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  RunStage<Butterfly2, false>(re, im, s, span, n);
+}
+void FFTRadix3(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  RunStage<Butterfly3, false>(re, im, s, span, n);
+}
+void FFTRadix4(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  RunStage<Butterfly4, false>(re, im, s, span, n);
+}
+void FFTRadix5(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
+  RunStage<Butterfly5, false>(re, im, s, span, n);
+}
+
+void FFTGeneralRadix(double* re, double* im, double* cosines, double* sines, double* workRe, double* workIm,
+                     std::int64_t r, std::int64_t n) {
+  for (std::int64_t k = 0; k < r; ++k) {
+    const double t = kTwoPi * static_cast<double>(k) / static_cast<double>(r);
+    cosines[k] = std::cos(t);
+    sines[k] = -std::sin(t);
+  }
+  for (std::int64_t start = 0; start + r <= n; start += r) {
+    for (std::int64_t j = 0; j < r; ++j) {
+      workRe[j] = re[start + j];
+      workIm[j] = im[start + j];
+    }
+    for (std::int64_t p = 0; p < r; ++p) {
+      double sumRe = 0.0, sumIm = 0.0;
+      std::int64_t index = 0;
+      for (std::int64_t j = 0; j < r; ++j) {
+        sumRe += workRe[j] * cosines[index] - workIm[j] * sines[index];
+        sumIm += workIm[j] * cosines[index] + workRe[j] * sines[index];
+        index += p;
+        if (index >= r) index -= r;
+      }
+      re[start + p] = sumRe;
+      im[start + p] = sumIm;
+    }
+  }
+}
+
+namespace {
+
+// A recorded stage over n points: the general stage is the one of stride 1
+// with a factor above 5.
+void RunForwardStage(const FftStage& stage, double* re, double* im, std::int64_t n) {
+  if (stage.sub == 1 && stage.factor > 5)
+    RunGeneralStage(re, im, stage.factor, n);
+  else
+    RunRadixStage<false>(static_cast<int>(stage.factor), re, im, stage.sub, stage.factor * stage.sub, n);
+}
+
+}  // namespace
+
+int RunForwardStages(double* re, double* im, std::int64_t n, FftStage* stages, bool yield) {
+  int count = 0;
+  std::int64_t span = n;
+  static constexpr int kRadices[] = {5, 4, 3, 2};
+  for (int radix : kRadices) {
+    YieldIf(yield);
+    for (; span % radix == 0; span /= radix) stages[count++] = {radix, span / radix, 0};
+  }
+  if (span > 1) stages[count++] = {span, 1, 0};
+  // Stages over spans too large for the cache sweep the whole array; the
+  // rest run block by block, each block staying in the cache.
+  int i = 0;
+  for (; i < count && stages[i].factor * stages[i].sub > kCacheBlock; ++i) RunForwardStage(stages[i], re, im, n);
+  if (i == count) return count;
+  const std::int64_t block = stages[i].factor * stages[i].sub;
+  for (std::int64_t start = 0; start < n; start += block)
+    for (int j = i; j < count; ++j) RunForwardStage(stages[j], re + start, im + start, block);
+  return count;
+}
+
+void RunInverseStages(double* re, double* im, std::int64_t n, const FftStage* stages, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    const FftStage& stage = stages[i];
+    RunRadixStage<true>(static_cast<int>(stage.factor), re, im, stage.sub, stage.sub * stage.factor, n);
+  }
+}
+
+void TransformInPlace(double* re, double* im, Complex* output, std::int64_t n, bool yield) {
+  if (n < 1) return;
+  FftStage stages[kMaxFftStages];
+  const int count = RunForwardStages(re, im, n, stages, yield);
+  Unscramble(re, im, output, n, stages, count);
+}
+
+void FFTMixedRadix(double* re, double* im, Complex* output, std::int32_t n) {
+  TransformInPlace(re, im, output, n, true);
+}
+
+void DFTFirstFrequencies(const double* re, const double* im, Complex* output, std::int32_t n, std::int32_t m) {
+  if (n < 1) return;
+  const double c = std::cos(kTwoPi / n), s = std::sin(kTwoPi / n);
+  double fr = 1.0, fi = 0.0;  // exp(-2 pi i k / n)
+  for (std::int32_t k = 0; k < m; ++k) {
+    double pr = 1.0, pi = 0.0;  // exp(-2 pi i j k / n)
+    double sumRe = 0.0, sumIm = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+      sumRe += re[j] * pr - im[j] * pi;
+      sumIm += im[j] * pr + re[j] * pi;
+      const double next = pr * fr - pi * fi;
+      pi = pr * fi + pi * fr;
+      pr = next;
+    }
+    output[k] = {sumRe, sumIm};
+    const double next = fr * c + fi * s;
+    fi = fi * c - fr * s;
+    fr = next;
+  }
+}
