@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 #include "core/memory/ememory.h"
 #include "numerics/fft/transform_in_place.h"
@@ -16,17 +19,30 @@ Complex Chirp(std::int64_t j, std::int64_t r) {
   return {std::cos(t), std::sin(t)};
 }
 
+// Fresh memory is faulted in page by page; for the tens of megabytes a
+// long transform needs, large pages cut that cost many times over.
+void AdviseLargePages(void* block, std::size_t bytes) {
+  constexpr std::uintptr_t kLarge = 2u << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 void ChirpTransformBlocks(double* re, double* im, std::int64_t r, std::int64_t n) {
   std::int64_t size = 1;
   while (size < 2 * r - 1) size *= 2;
   const std::size_t count = static_cast<std::size_t>(size);
-  auto* chirp = static_cast<Complex*>(MemAllocTemp(static_cast<std::size_t>(r), sizeof(Complex)));
-  auto* kernelRe = static_cast<double*>(MemAllocTemp(count, sizeof(double)));
-  auto* kernelIm = static_cast<double*>(MemAllocTemp(count, sizeof(double)));
-  auto* workRe = static_cast<double*>(MemAllocTemp(count, sizeof(double)));
-  auto* workIm = static_cast<double*>(MemAllocTemp(count, sizeof(double)));
+  // One block for the chirp (r Complex) and four arrays of the padded size.
+  const std::size_t doubles = 4 * count + 2 * static_cast<std::size_t>(r);
+  auto* scratch = static_cast<double*>(MemAllocTemp(doubles, sizeof(double)));
+  AdviseLargePages(scratch, doubles * sizeof(double));
+  auto* chirp = reinterpret_cast<Complex*>(scratch + 4 * count);
+  double* kernelRe = scratch;
+  double* kernelIm = scratch + count;
+  double* workRe = scratch + 2 * count;
+  double* workIm = scratch + 3 * count;
   for (std::int64_t j = 0; j < r; ++j) chirp[j] = Chirp(j, r);
 
   // Spectrum of the circular kernel b_j = chirp(|j|). Spectra stay in the

@@ -14,90 +14,89 @@ constexpr double kTwoPi = 6.283185307179586;
 // A remaining factor above this is transformed by chirp convolution.
 constexpr std::int64_t kDirectGeneralLimit = 64;
 
-// Butterflies: the r-point transform X_p = sum_j x_j exp(-2 pi i j p / r)
-// of x held in (xr, xi), in place.
+// Butterflies: the r-point transform X_p = sum_j x_j exp(-2 pi i j p / r).
+// x_p comes from load(p, re, im) and X_p goes to store(p, re, im); the
+// callers read and write the arrays (with twiddles) so that the values
+// stay in registers.
 struct Butterfly2 {
   static constexpr int kRadix = 2;
-  static void Apply(double* xr, double* xi) {
-    const double r0 = xr[0], i0 = xi[0];
-    xr[0] = r0 + xr[1];
-    xi[0] = i0 + xi[1];
-    xr[1] = r0 - xr[1];
-    xi[1] = i0 - xi[1];
+  template <class Load, class Store>
+  [[gnu::always_inline]] static void Apply(Load load, Store store) {
+    double r0, i0, r1, i1;
+    load(0, r0, i0);
+    load(1, r1, i1);
+    store(0, r0 + r1, i0 + i1);
+    store(1, r0 - r1, i0 - i1);
   }
 };
 
 struct Butterfly3 {
   static constexpr int kRadix = 3;
-  static void Apply(double* xr, double* xi) {
+  template <class Load, class Store>
+  [[gnu::always_inline]] static void Apply(Load load, Store store) {
     constexpr double c = -0.8660254037844386;
-    const double sr = xr[1] + xr[2], si = xi[1] + xi[2];
-    const double a = xr[0] - sr / 2.0, b = xi[0] - si / 2.0;
-    const double u = c * (xr[1] - xr[2]), v = c * (xi[1] - xi[2]);
-    xr[0] += sr;
-    xi[0] += si;
-    xr[1] = a - v;
-    xi[1] = b + u;
-    xr[2] = a + v;
-    xi[2] = b - u;
+    double r0, i0, r1, i1, r2, i2;
+    load(0, r0, i0);
+    load(1, r1, i1);
+    load(2, r2, i2);
+    const double sr = r1 + r2, si = i1 + i2;
+    const double a = r0 - sr / 2.0, b = i0 - si / 2.0;
+    const double u = c * (r1 - r2), v = c * (i1 - i2);
+    store(0, r0 + sr, i0 + si);
+    store(1, a - v, b + u);
+    store(2, a + v, b - u);
   }
 };
 
 struct Butterfly4 {
   static constexpr int kRadix = 4;
-  static void Apply(double* xr, double* xi) {
-    const double ar = xr[0] + xr[2], ai = xi[0] + xi[2];
-    const double br = xr[0] - xr[2], bi = xi[0] - xi[2];
-    const double cr = xr[1] + xr[3], ci = xi[1] + xi[3];
-    const double dr = xr[1] - xr[3], di = xi[1] - xi[3];
-    xr[0] = ar + cr;
-    xi[0] = ai + ci;
-    xr[2] = ar - cr;
-    xi[2] = ai - ci;
+  template <class Load, class Store>
+  [[gnu::always_inline]] static void Apply(Load load, Store store) {
+    double r0, i0, r1, i1, r2, i2, r3, i3;
+    load(0, r0, i0);
+    load(1, r1, i1);
+    load(2, r2, i2);
+    load(3, r3, i3);
+    const double ar = r0 + r2, ai = i0 + i2, br = r0 - r2, bi = i0 - i2;
+    const double cr = r1 + r3, ci = i1 + i3, dr = r1 - r3, di = i1 - i3;
+    store(0, ar + cr, ai + ci);
+    store(2, ar - cr, ai - ci);
     // (b) -/+ i (d)
-    xr[1] = br + di;
-    xi[1] = bi - dr;
-    xr[3] = br - di;
-    xi[3] = bi + dr;
+    store(1, br + di, bi - dr);
+    store(3, br - di, bi + dr);
   }
 };
 
 struct Butterfly5 {
   static constexpr int kRadix = 5;
-  static void Apply(double* xr, double* xi) {
+  template <class Load, class Store>
+  [[gnu::always_inline]] static void Apply(Load load, Store store) {
     constexpr double c72 = 0.309016994374947, c36 = 0.809016994374947;
     constexpr double s36 = 0.587785252292473, s72 = 0.951056516295154;
-    const double t1r = xr[1] + xr[4], t1i = xi[1] + xi[4];
-    const double t2r = xr[2] + xr[3], t2i = xi[2] + xi[3];
-    const double t3r = xr[1] - xr[4], t3i = xi[1] - xi[4];
-    const double t4r = xr[2] - xr[3], t4i = xi[2] - xi[3];
-    const double a1r = xr[0] + c72 * t1r - c36 * t2r, a1i = xi[0] + c72 * t1i - c36 * t2i;
-    const double a2r = xr[0] - c36 * t1r + c72 * t2r, a2i = xi[0] - c36 * t1i + c72 * t2i;
+    double r0, i0, r1, i1, r2, i2, r3, i3, r4, i4;
+    load(0, r0, i0);
+    load(1, r1, i1);
+    load(2, r2, i2);
+    load(3, r3, i3);
+    load(4, r4, i4);
+    const double t1r = r1 + r4, t1i = i1 + i4, t2r = r2 + r3, t2i = i2 + i3;
+    const double t3r = r1 - r4, t3i = i1 - i4, t4r = r2 - r3, t4i = i2 - i3;
+    const double a1r = r0 + c72 * t1r - c36 * t2r, a1i = i0 + c72 * t1i - c36 * t2i;
+    const double a2r = r0 - c36 * t1r + c72 * t2r, a2i = i0 - c36 * t1i + c72 * t2i;
     const double b1r = s72 * t3r + s36 * t4r, b1i = s72 * t3i + s36 * t4i;
     const double b2r = s36 * t3r - s72 * t4r, b2i = s36 * t3i - s72 * t4i;
-    xr[0] += t1r + t2r;
-    xi[0] += t1i + t2i;
+    store(0, r0 + t1r + t2r, i0 + t1i + t2i);
     // a -/+ i b
-    xr[1] = a1r + b1i;
-    xi[1] = a1i - b1r;
-    xr[4] = a1r - b1i;
-    xi[4] = a1i + b1r;
-    xr[2] = a2r + b2i;
-    xi[2] = a2i - b2r;
-    xr[3] = a2r - b2i;
-    xi[3] = a2i + b2r;
+    store(1, a1r + b1i, a1i - b1r);
+    store(4, a1r - b1i, a1i + b1r);
+    store(2, a2r + b2i, a2i - b2r);
+    store(3, a2r - b2i, a2i + b2r);
   }
 };
 
 // Offsets between exact evaluations of the twiddle; the rotations in
 // between add no more than a few units of rounding.
 constexpr std::int64_t kTwiddleAnchor = 32;
-
-// Conjugates the r points (the inverse butterfly is conj B conj).
-template <int r>
-void Conjugate(double* xi) {
-  for (int p = 0; p < r; ++p) xi[p] = -xi[p];
-}
 
 // Twiddles exp(-i q angle) for consecutive q, by rotation re-anchored on
 // an exact value every kTwiddleAnchor steps.
@@ -127,48 +126,45 @@ class TwiddleWalk {
 constexpr std::int64_t kFewGroups = 16;
 // Points of a block that stays in the cache while its stages run (16 bytes
 // each).
-constexpr std::int64_t kCacheBlock = 1 << 14;
+constexpr std::int64_t kCacheBlock = 1 << 12;
 
 // A forward stage replaces each group's points by their butterfly times the
-// twiddles; the inverse stage undoes it (up to the factor r): conjugate
-// twiddles first, then the conjugate butterfly.
+// twiddles w^p; the inverse stage undoes it (up to the factor r): conjugate
+// twiddles first, then the conjugate butterfly, which is the butterfly with
+// real and imaginary parts exchanged.
 template <class B, bool Inverse>
-[[gnu::always_inline]] inline void RunButterfly(double* re, double* im, std::int64_t d, std::int64_t s, bool twiddled, double baseRe,
-                  double baseIm) {
+[[gnu::always_inline]] inline void RunButterfly(double* re, double* im, std::int64_t d, std::int64_t s,
+                                                bool twiddled, double wr, double wi) {
   constexpr int r = B::kRadix;
-  double xr[r], xi[r], wr[r], wi[r];
-  if (twiddled) {
-    wr[1] = baseRe;
-    wi[1] = Inverse ? -baseIm : baseIm;
-    for (int p = 2; p < r; ++p) {
-      wr[p] = wr[p - 1] * wr[1] - wi[p - 1] * wi[1];
-      wi[p] = wr[p - 1] * wi[1] + wi[p - 1] * wr[1];
-    }
-  }
-  xr[0] = re[d];
-  xi[0] = im[d];
+  double pr[r], pi[r];  // w^p, constant-indexed after inlining
+  pr[0] = 1.0;
+  pi[0] = 0.0;
   for (int p = 1; p < r; ++p) {
-    xr[p] = re[d + p * s];
-    xi[p] = im[d + p * s];
-    if (Inverse && twiddled) {
-      const double t = wr[p] * xr[p] - wi[p] * xi[p];
-      xi[p] = wr[p] * xi[p] + wi[p] * xr[p];
-      xr[p] = t;
-    }
+    pr[p] = twiddled ? pr[p - 1] * wr - pi[p - 1] * wi : 1.0;
+    pi[p] = twiddled ? pr[p - 1] * wi + pi[p - 1] * wr : 0.0;
   }
-  if (Inverse) Conjugate<r>(xi);
-  B::Apply(xr, xi);
-  if (Inverse) Conjugate<r>(xi);
-  re[d] = xr[0];
-  im[d] = xi[0];
-  for (int p = 1; p < r; ++p) {
-    if (Inverse || !twiddled) {
-      re[d + p * s] = xr[p];
-      im[d + p * s] = xi[p];
-    } else {
-      re[d + p * s] = wr[p] * xr[p] - wi[p] * xi[p];
-      im[d + p * s] = wr[p] * xi[p] + wi[p] * xr[p];
-    }
+  if (Inverse) {
+    B::Apply(
+        [&](int p, double& a, double& b) {
+          const double xr = re[d + p * s], xi = im[d + p * s];
+          // conj(w^p) x, exchanged.
+          b = pr[p] * xr + pi[p] * xi;
+          a = pr[p] * xi - pi[p] * xr;
+        },
+        [&](int p, double a, double b) {
+          re[d + p * s] = b;
+          im[d + p * s] = a;
+        });
+  } else {
+    B::Apply(
+        [&](int p, double& a, double& b) {
+          a = re[d + p * s];
+          b = im[d + p * s];
+        },
+        [&](int p, double a, double b) {
+          re[d + p * s] = pr[p] * a - pi[p] * b;
+          im[d + p * s] = pr[p] * b + pi[p] * a;
+        });
   }
 }
 
