@@ -275,19 +275,6 @@ void FFTGeneralRadix(double* re, double* im, double* cosines, double* sines, dou
   }
 }
 
-namespace {
-
-// A recorded stage over n points: the general stage is the one of stride 1
-// with a factor above 5.
-void RunForwardStage(const FftStage& stage, double* re, double* im, std::int64_t n) {
-  if (stage.sub == 1 && stage.factor > 5)
-    RunGeneralStage(re, im, stage.factor, n);
-  else
-    RunRadixStage<false>(static_cast<int>(stage.factor), re, im, stage.sub, stage.factor * stage.sub, n);
-}
-
-}  // namespace
-
 int RunForwardStages(double* re, double* im, std::int64_t n, FftStage* stages, bool yield) {
   int count = 0;
   std::int64_t span = n;
@@ -296,15 +283,25 @@ int RunForwardStages(double* re, double* im, std::int64_t n, FftStage* stages, b
     YieldIf(yield);
     for (; span % radix == 0; span /= radix) stages[count++] = {radix, span / radix, 0};
   }
-  if (span > 1) stages[count++] = {span, 1, 0};
+  const int radixStages = count;
   // Stages over spans too large for the cache sweep the whole array; the
   // rest run block by block, each block staying in the cache.
+  auto runRadix = [](const FftStage& stage, double* blockRe, double* blockIm, std::int64_t length) {
+    RunRadixStage<false>(static_cast<int>(stage.factor), blockRe, blockIm, stage.sub, stage.factor * stage.sub,
+                         length);
+  };
   int i = 0;
-  for (; i < count && stages[i].factor * stages[i].sub > kCacheBlock; ++i) RunForwardStage(stages[i], re, im, n);
-  if (i == count) return count;
-  const std::int64_t block = stages[i].factor * stages[i].sub;
-  for (std::int64_t start = 0; start < n; start += block)
-    for (int j = i; j < count; ++j) RunForwardStage(stages[j], re + start, im + start, block);
+  for (; i < radixStages && stages[i].factor * stages[i].sub > kCacheBlock; ++i) runRadix(stages[i], re, im, n);
+  if (i < radixStages) {
+    const std::int64_t block = stages[i].factor * stages[i].sub;
+    for (std::int64_t start = 0; start < n; start += block)
+      for (int j = i; j < radixStages; ++j) runRadix(stages[j], re + start, im + start, block);
+  }
+  // The general stage transforms independent runs of consecutive points.
+  if (span > 1) {
+    stages[count++] = {span, 1, 0};
+    RunGeneralStage(re, im, span, n);
+  }
   return count;
 }
 
