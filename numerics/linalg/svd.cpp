@@ -20,56 +20,66 @@ struct ColumnMatrix {
   double& operator()(std::int64_t i, std::int64_t j) const { return a[j * rows + i]; }
 };
 
+// A Householder reflector over the elements x(k), k in [from, to): they
+// are scaled by the sum of their absolute values (scale = 0: nothing to
+// reflect), x(from) becomes the leading element of the reflection vector,
+// g the value the reflection leaves in its place (before rescaling) and h
+// the vector's normalising factor.
+struct Reflector {
+  double scale = 0.0, g = 0.0, h = 0.0;
+};
+
+template <class Element>
+Reflector BuildReflector(Element x, std::int32_t from, std::int32_t to) {
+  Reflector r;
+  for (std::int32_t k = from; k < to; ++k) r.scale += std::fabs(x(k));
+  if (r.scale == 0.0) return r;
+  double s = 0.0;
+  for (std::int32_t k = from; k < to; ++k) {
+    x(k) /= r.scale;
+    s += x(k) * x(k);
+  }
+  const double f = x(from);
+  r.g = -WithSignOf(std::sqrt(s), f);
+  r.h = f * r.g - s;
+  x(from) = f - r.g;
+  return r;
+}
+
 // Householder reduction to upper bidiagonal form: diagonal in w,
 // superdiagonal in rv1 (rv1[0] = 0). Returns the norm used by the
 // splitting tests.
 double Bidiagonalize(const ColumnMatrix& a, std::int32_t m, std::int32_t n, double* w, double* rv1) {
-  double g = 0.0, scale = 0.0, anorm = 0.0;
+  double anorm = 0.0;
+  Reflector row;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t l = i + 1;
-    rv1[i] = scale * g;
-    g = scale = 0.0;
-    double s = 0.0;
+    rv1[i] = row.scale * row.g;
+    Reflector column;
     if (i < m) {
-      for (std::int32_t k = i; k < m; ++k) scale += std::fabs(a(k, i));
-      if (scale != 0.0) {
-        for (std::int32_t k = i; k < m; ++k) {
-          a(k, i) /= scale;
-          s += a(k, i) * a(k, i);
-        }
-        const double f = a(i, i);
-        g = -WithSignOf(std::sqrt(s), f);
-        const double h = f * g - s;
-        a(i, i) = f - g;
+      column = BuildReflector([&](std::int32_t k) -> double& { return a(k, i); }, i, m);
+      if (column.scale != 0.0) {
         for (std::int32_t j = l; j < n; ++j) {
           double sum = 0.0;
           for (std::int32_t k = i; k < m; ++k) sum += a(k, i) * a(k, j);
-          const double factor = sum / h;
+          const double factor = sum / column.h;
           for (std::int32_t k = i; k < m; ++k) a(k, j) += factor * a(k, i);
         }
-        for (std::int32_t k = i; k < m; ++k) a(k, i) *= scale;
+        for (std::int32_t k = i; k < m; ++k) a(k, i) *= column.scale;
       }
     }
-    w[i] = scale * g;
-    g = s = scale = 0.0;
+    w[i] = column.scale * column.g;
+    row = Reflector();
     if (i < m && i != n - 1) {
-      for (std::int32_t k = l; k < n; ++k) scale += std::fabs(a(i, k));
-      if (scale != 0.0) {
-        for (std::int32_t k = l; k < n; ++k) {
-          a(i, k) /= scale;
-          s += a(i, k) * a(i, k);
-        }
-        const double f = a(i, l);
-        g = -WithSignOf(std::sqrt(s), f);
-        const double h = f * g - s;
-        a(i, l) = f - g;
-        for (std::int32_t k = l; k < n; ++k) rv1[k] = a(i, k) / h;
+      row = BuildReflector([&](std::int32_t k) -> double& { return a(i, k); }, l, n);
+      if (row.scale != 0.0) {
+        for (std::int32_t k = l; k < n; ++k) rv1[k] = a(i, k) / row.h;
         for (std::int32_t j = l; j < m; ++j) {
           double sum = 0.0;
           for (std::int32_t k = l; k < n; ++k) sum += a(j, k) * a(i, k);
           for (std::int32_t k = l; k < n; ++k) a(j, k) += sum * rv1[k];
         }
-        for (std::int32_t k = l; k < n; ++k) a(i, k) *= scale;
+        for (std::int32_t k = l; k < n; ++k) a(i, k) *= row.scale;
       }
     }
     anorm = std::fmax(anorm, std::fabs(w[i]) + std::fabs(rv1[i]));
