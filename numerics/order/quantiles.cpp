@@ -45,8 +45,9 @@ void SelectPosition(const double** pointers, std::int64_t n, std::int64_t k) {
 
 double SelectQuantile(const double** pointers, std::int64_t n, double p) {
   if (n < 1 || !ValidProbability(p)) return kNA;
+  // Any NaN, not only the system's NA patterns, would stall the selection.
   for (std::int64_t i = 0; i < n; ++i)
-    if (IsMissingValue(*pointers[i])) return kNA;
+    if (IsMissingValue(*pointers[i]) || std::isnan(*pointers[i])) return kNA;
   const Position at = PositionOf(n, p);
   SelectPosition(pointers, n, at.k);
   const double low = *pointers[at.k];

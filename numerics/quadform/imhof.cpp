@@ -70,6 +70,8 @@ double ImhofIntegral(const double* lambda, std::int32_t n, double x, double U) {
 
 double QFormCdfFromEigenvalues(const double* lambda, std::int32_t n, double x) {
   if (std::isnan(x)) return x;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (std::isnan(lambda[i])) return lambda[i];
   if (CountingEigenvalues(lambda, n) == 0) return x >= 0.0 ? 1.0 : 0.0;
   return ImhofIntegral(lambda, n, x, ImhofUpperLimit(lambda, n));
 }

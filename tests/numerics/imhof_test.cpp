@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -69,6 +70,14 @@ TEST_F(ImhofTest, FormsWithoutWeightsAreConcentratedAtZero) {
   EXPECT_EQ(QFormCdfFromEigenvalues(tiny, 2, -0.1), 0.0);
   const std::vector<double> zero(6, 0.0);
   EXPECT_EQ(QFormCdf(zero.data(), 3, 0.5), 1.0);
+}
+
+TEST_F(ImhofTest, MissingValuesPropagate) {
+  const double na = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> a = {1, na, 2};
+  EXPECT_TRUE(std::isnan(QFormCdf(a.data(), 2, 1.0)));
+  const std::vector<double> identity = PackedIdentity(2);
+  EXPECT_TRUE(std::isnan(QFormCdf(identity.data(), 2, na)));
 }
 
 TEST_F(ImhofTest, RandomFormAgreesWithMonteCarlo) {

@@ -60,6 +60,10 @@ TEST_F(OrderTest, QuantilesOfEmptyMissingOrBadInputsAreNA) {
   EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, {2, 1, nullptr})));
   EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 1.5, {0, 0, nullptr})));
   EXPECT_TRUE(std::isnan(QuantileFromSorted(nullptr, 0, 0.5)));
+  // A NaN outside the NA patterns must not stall the selection either.
+  std::vector<double> many(40, 1.0);
+  many[17] = -std::nan("");
+  EXPECT_TRUE(std::isnan(SampleQuantile(many.data(), nullptr, 0.5, Whole(many))));
 }
 
 TEST_F(OrderTest, RandomQuantilesAgreeWithNumpy) {

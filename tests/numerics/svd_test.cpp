@@ -91,6 +91,11 @@ TEST(Svd, SmallMatricesWithKnownValues) {
   EXPECT_EQ(std::fabs(r.v[3]), 1);
 }
 
+TEST(Svd, MissingValuesPropagateAndTheSweepsEnd) {
+  const Svd r = Decompose({1, std::nan(""), 2, 3}, 2, 2);
+  EXPECT_TRUE(std::isnan(r.w[0]) || std::isnan(r.w[1]));
+}
+
 TEST(Svd, PythagAvoidsOverflow) {
   EXPECT_EQ(Pythag(3, 4), 5);
   EXPECT_EQ(Pythag(0, 0), 0);

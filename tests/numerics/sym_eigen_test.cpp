@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -21,7 +22,7 @@ Eigen Decompose(const std::vector<double>& packed, std::int32_t n) {
   const std::vector<double> before = packed;
   SymTridiagonalize(packed.data(), n, r.z.data(), r.d.data(), e.data());
   r.code = SymTridiagonalQL(n, r.z.data(), r.d.data(), e.data());
-  EXPECT_EQ(packed, before);
+  EXPECT_EQ(std::memcmp(packed.data(), before.data(), packed.size() * sizeof(double)), 0) << "input changed";
   return r;
 }
 
@@ -55,6 +56,11 @@ TEST(SymEigen, SmallMatricesWithKnownDecompositions) {
   EXPECT_EQ(r.d[1], 4);
   EXPECT_EQ(std::fabs(r.z[0]), 1);
   EXPECT_EQ(std::fabs(r.z[4]), 1);
+}
+
+TEST(SymEigen, MissingValuesEndTheIterationWithItsIndex) {
+  const Eigen r = Decompose({1, std::nan(""), 2}, 2);
+  EXPECT_EQ(r.code, 1);
 }
 
 TEST(SymEigen, RandomMatricesAgreeWithNumpy) {
