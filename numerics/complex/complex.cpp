@@ -1,6 +1,7 @@
 #include "numerics/complex/complex.h"
 
 #include <cmath>
+#include <limits>
 
 #include "numerics/complex/relative_precision.h"
 
@@ -111,6 +112,11 @@ Complex ComplexFromAngle(double t) {
 std::int32_t TransformSize(std::int32_t n, std::int32_t period) {
   if (n < 1) return 1;
   const double t = (period == 12 ? std::log2(n / 3.0) : std::log2(static_cast<double>(n))) + 0.999999;
-  const double size = std::ldexp(1.0, static_cast<int>(std::floor(t)));
-  return static_cast<std::int32_t>(period == 12 ? 3.0 * size : size);
+  double size = std::ldexp(1.0, static_cast<int>(std::floor(t))) * (period == 12 ? 3.0 : 1.0);
+  // Just above a large power of two the rounding allowance in t gives the
+  // size below n; a buffer of that size would be too small.
+  if (size < n) size *= 2.0;
+  // A size beyond int32 converts as the x86 truncation does.
+  if (size > 2147483647.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(size);
 }

@@ -33,5 +33,6 @@ Complex ComplexLog(double re, double im);
 Complex ComplexPow(Complex z, Complex w);
 // (cos t, sin t); an NA t gives 0.
 Complex ComplexFromAngle(double t);
-// The smallest power of two (times three when period is 12) not below n.
+// The smallest power of two (times three when period is 12) not below n;
+// 1 for n < 1, and INT32_MIN when the size does not fit in int32.
 std::int32_t TransformSize(std::int32_t n, std::int32_t period);

@@ -106,7 +106,9 @@ TEST(ComplexArithmetic, TransformSizeRoundsUpToPowersOfTwoOrThreeTimesThem) {
   struct Case {
     std::int32_t n, period, want;
   } const cases[] = {{1, 0, 1}, {5, 0, 8}, {8, 0, 8}, {1024, 0, 1024}, {1025, 0, 2048}, {100, 12, 192}, {96, 12, 96},
-                     {97, 12, 192}, {0, 0, 1}};
+                     {97, 12, 192}, {0, 0, 1},
+                     {1 << 30, 0, 1 << 30}, {(1 << 21) + 1, 0, 1 << 22}, {3 * (1 << 20) + 1, 12, 3 << 21},
+                     {1 << 30, 12, 3 << 29}, {(1 << 30) + 1, 0, INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(TransformSize(c.n, c.period), c.want) << c.n << " " << c.period;
 }
 

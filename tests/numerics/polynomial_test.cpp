@@ -124,7 +124,9 @@ TEST_F(PolynomialTest, RandomPolynomialsAgreeWithNumpyRoots) {
     ASSERT_EQ(expected.size(), 2u * degree);
     std::vector<bool> used(degree, false);
     for (std::int32_t k = 0; k < degree; ++k) {
-      if (k > 0) EXPECT_GE(ComplexAbs(roots[k - 1].re, roots[k - 1].im), ComplexAbs(roots[k].re, roots[k].im));
+      if (k > 0) {
+        EXPECT_GE(ComplexAbs(roots[k - 1].re, roots[k - 1].im), ComplexAbs(roots[k].re, roots[k].im));
+      }
       int best = -1;
       double distance = 1e300;
       for (std::int32_t j = 0; j < degree; ++j) {
