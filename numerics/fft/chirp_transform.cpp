@@ -11,10 +11,10 @@
 
 namespace {
 
-// exp(i pi j^2 / r), with j^2 reduced modulo 2r so the angle stays exact.
+// exp(i pi j^2 / r), with j^2 reduced modulo 2r so the angle stays exact
+// (j < r < 2^31, so j^2 fits in 64 bits).
 Complex Chirp(std::int64_t j, std::int64_t r) {
-  const std::int64_t reduced = static_cast<std::int64_t>((static_cast<unsigned __int128>(j) * j) %
-                                                          static_cast<unsigned __int128>(2 * r));
+  const std::int64_t reduced = (j * j) % (2 * r);
   const double t = M_PI * static_cast<double>(reduced) / static_cast<double>(r);
   return {std::cos(t), std::sin(t)};
 }
