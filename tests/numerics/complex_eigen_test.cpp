@@ -78,6 +78,12 @@ TEST(ComplexEigen, SmallMatricesWithKnownEigenvalues) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(r.zr[k * 3 + k], 1.0);
 }
 
+TEST(ComplexEigen, NonConvergenceReportsTheFailingEigenvalue) {
+  // A NaN never passes the splitting test: the bottom eigenvalue fails.
+  std::vector<double> ar = {1, 2, 3, 4, std::nan(""), 6, 7, 8, 9}, ai(9, 0.0);
+  EXPECT_EQ(Eigen(3, ar, ai).code, 3);
+}
+
 TEST(ComplexEigen, RandomMatricesAgreeWithNumpy) {
   std::mt19937_64 rng(20261212);
   std::normal_distribution<double> normal;
