@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "core/app/eapplication.h"
-#include "core/memory/ememory.h"
-#include "numerics/fft/chirp_transform.h"
+#include "numerics/fft/general_transform.h"
 #include "numerics/fft/transform_in_place.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-// A remaining factor above this is transformed by chirp convolution.
-constexpr std::int64_t kDirectGeneralLimit = 64;
 
 // Butterflies: the r-point transform X_p = sum_j x_j exp(-2 pi i j p / r).
 // x_p comes from load(p, re, im) and X_p goes to store(p, re, im); the
@@ -206,15 +203,6 @@ void YieldIf(bool yield) {
   if (yield && EApplication::Instance()) EApplication::Instance()->Yield(1);
 }
 
-void RunGeneralStage(double* re, double* im, std::int64_t r, std::int64_t n) {
-  if (r > kDirectGeneralLimit) {
-    ChirpTransformBlocks(re, im, r, n);
-    return;
-  }
-  auto* tables = static_cast<double*>(MemAllocTemp(4 * static_cast<std::size_t>(r), sizeof(double)));
-  FFTGeneralRadix(re, im, tables, tables + r, tables + 2 * r, tables + 3 * r, r, n);
-}
-
 // Output k takes the scrambled position whose digits (one per stage,
 // counted down from the factor) enumerate k.
 void Unscramble(const double* re, const double* im, Complex* output, std::int64_t n, FftStage* stages, int count) {
@@ -300,7 +288,7 @@ int RunForwardStages(double* re, double* im, std::int64_t n, FftStage* stages, b
   // The general stage transforms independent runs of consecutive points.
   if (span > 1) {
     stages[count++] = {span, 1, 0};
-    RunGeneralStage(re, im, span, n);
+    GeneralTransformBlocks(re, im, span, n);
   }
   return count;
 }

@@ -10,8 +10,9 @@
 // All n frequencies into output, in natural order. re and im (n each) are
 // overwritten with the scrambled intermediate results. Factors 5, 4, 3
 // and 2 are taken out in that order; what remains is transformed as one
-// factor (through a chirp convolution when it is large, so every length
-// costs O(n log n)). The application may yield before each radix.
+// factor, split further into its primes, a large prime through a chirp
+// convolution, so that every length costs O(n log n). The application may
+// yield before each radix.
 void FFTMixedRadix(double* re, double* im, Complex* output, std::int32_t n);
 
 // The transform at k = 0 .. m-1 only, computed directly.
