@@ -40,7 +40,7 @@ class ExpressionTest : public ValuesTest {
   int Compile(const std::string& text, int typeId = typeid_::kAny, int mode = kModeLineEnds) {
     StringSource source(text);
     lastRest.clear();
-    const int error = ErrorOf([&] { compiler.CompileExpression(typeId, mode, &source); });
+    const int error = RaisedNumber([&] { compiler.CompileExpression(typeId, mode, &source); });
     if (error == 0) {
       for (int c = source.GetChar(); c != '\n' && c >= 0; c = source.GetChar()) lastRest.push_back(static_cast<char>(c));
     }
