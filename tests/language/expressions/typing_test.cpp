@@ -106,6 +106,7 @@ TEST_F(TypingTest, NewVariablesTakeTheTypeOfWhatIsAssigned) {
     EXPECT_EQ(Defined(c.name), c.type) << c.text;
   }
   EXPECT_EQ(Defined("N7"), typeid_::kReal);
+  EXPECT_STREQ(compiler.FirstOperandName(), "N6");
   // A required type of the whole expression decides too.
   ASSERT_EQ(Compile("N8 = 1", typeid_::kReal), 0);
   EXPECT_EQ(Defined("N8"), typeid_::kReal);
