@@ -1,0 +1,86 @@
+#include "app/batch_run.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/settings.h"
+#include "core/io/unit.h"
+#include "core/io/unit_settings.h"
+#include "core/io/unit_table.h"
+#include "core/text/disk_file.h"
+#include "core/text/format.h"
+#include "core/text/paths.h"
+#include "language/interpreter/interpreter_loop.h"
+#include "language/interpreter/run_state.h"
+#include "language/interpreter/source_stack.h"
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+// Gives the unit an open file of the caller's.
+void GiveFile(UNIT* unit, std::FILE* file) {
+  unit->Device()->Close();
+  unit->Device()->SetHandle(file);
+}
+
+}  // namespace
+
+std::string MakeBatchOutputName(const std::string& programPath) {
+  std::string folder, stem;
+  SplitPath(&folder, programPath, nullptr, 0);
+  Settings().path = folder;
+  SplitPath(&stem, programPath, nullptr, 2);
+  std::string extension = Settings().batch;
+  if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+  return stem + "." + extension;
+}
+
+BatchResult RunBatchFile(const std::string& programPath) {
+  // Absolute, so that folders of sources and units join without doubling.
+  const std::string program = std::filesystem::absolute(programPath).lexically_normal().string();
+  const std::string output = MakeBatchOutputName(program);
+  if (SameFile(program, output)) return BatchResult::kRefused;
+  CurrentUnitSettings().defaultFolder = Settings().path;
+  CurrentUnitSettings().procedureFolders = Settings().searchPath;
+  CurrentUnitSettings().interactive = false;
+
+  UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kCreate);
+  const int highBits = input->Mode() & ~unitmode::kOpenBits;
+  input->Device()->Close();
+  input->ResetState();
+  input->SetMode(highBits);
+  input->SetFileName(program);
+  UnitTable::UpdateTargets();
+  EmptySourceStack();
+  DeleteRetiredSources();
+  PushUnitSource(UnitTable::FindUnit("INPUT", UnitTable::kMustExist), sourceflag::kBatchFile);
+
+  std::FILE* in = OpenDiskFile(program.c_str(), 0);
+  if (!in) return BatchResult::kNotOpened;
+  GiveFile(input, in);
+  UNIT* out = AssignUnit("OUTPUT", output, unitmode::kWrite | unitmode::kCreate);
+  std::FILE* outFile = OpenDiskFile(output.c_str(), unitmode::kWrite | unitmode::kCreate);
+  if (!outFile) {
+    input->Close();
+    return BatchResult::kOutputFailed;
+  }
+  GiveFile(out, outFile);
+  UnitTable::Refresh(1);
+
+  RunState().interactiveFlag = 0;
+  ResetLanguageState();
+  RunInterpreter();
+  FlushOutputLine();
+  const bool written = std::fflush(outFile) == 0 && !std::ferror(outFile);
+  EmptySourceStack();
+  DeleteRetiredSources();
+  SetOutputSink(nullptr);
+  out->Close();
+  if (!written) return BatchResult::kOutputFailed;
+  return RunState().stoppedOnError ? BatchResult::kStoppedOnError : BatchResult::kCompleted;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of zoltv9_pro: program files, and switches that start
+// with '-' (or with '/' when the word holds no other '/' and names no
+// existing path). Switch names are matched in any case; paths keep theirs.
+#include <string>
+#include <vector>
+
+struct CommandLineArgument {
+  std::string text;  // a switch without its mark, upper-cased but for a PROC= value
+  bool isSwitch = false;
+};
+
+std::vector<CommandLineArgument> SplitCommandLine(const std::vector<std::string>& words);
+// The exact switch RUN: batch mode.
+bool FindRunSwitch(const std::vector<CommandLineArgument>& args);
+// The first switch PROC=file: the file with double quotes removed; false
+// when there is none.
+bool ReadProcSwitch(const std::vector<CommandLineArgument>& args, std::string& file);
+// The text after D of every switch that begins with D, in order.
+std::vector<std::string> CollectCommandLineDefinitions(const std::vector<CommandLineArgument>& args);
+// The plain arguments (program files), double quotes removed.
+std::vector<std::string> CommandLineFiles(const std::vector<CommandLineArgument>& args);

@@ -1,0 +1,52 @@
+#pragma once
+// The program's user settings with their defaults, and the procedure
+// search path, read at start-up from the settings file
+// $XDG_CONFIG_HOME/Quenmark/ZOLT.ini (~/.config when unset): one section
+// per key path, one "NAME=value" line per setting. Batch runs never write
+// it.
+#include <string>
+#include <vector>
+
+struct ProgramSettings {
+  // Read at start-up, written only from the preferences dialog.
+  std::string batch = "out";  // extension of batch output files
+  int bufferOut = 1;
+  std::string vorn;
+  std::string citibase;
+  std::string crsp;
+  int commentWidth = 80;
+  std::string editFace = "Courier New";
+  int editSize = 10;
+  std::string fred = "5e1a93b0c62df71e08a45b93c0d26f7e";
+  std::string haver;
+  int indent = 3;
+  int newWind = 1;
+  int newOutput = 0;
+  int oneGraph = 0;
+  std::string path;  // default folder
+  std::string proc;  // start-up procedure file
+  std::string search;
+  int series = 0;
+  // Read at start-up, written at every exit of the workbench.
+  int dataFormat = 2;
+  int graphFormat = 201;
+  std::string fameDbLocal;
+  std::string fameServer;
+  std::string fameDbServer;
+  std::string oecdDirectory;
+
+  std::vector<std::string> searchPath;  // procedure folders, in order
+};
+
+ProgramSettings& Settings();
+
+// The section that holds the program's settings.
+inline constexpr const char* kProgramSettingsSection = "Software\\Quenmark\\ZOLT";
+inline constexpr std::size_t kEditFaceLength = 31;
+
+// Where the settings file is.
+std::string SettingsFilePath();
+// Defaults, then the values of the file's program section (a missing file
+// or value leaves the default; a value no setting takes is ignored), then
+// the search path.
+void ReadSettings(const std::string& iniPath);

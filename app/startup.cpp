@@ -1,0 +1,76 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/batch_run.h"
+#include "app/command_definitions.h"
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "app/text_devices.h"
+#include "core/messages/message_file.h"
+#include "language/interpreter/interpreter_loop.h"
+#include "language/interpreter/run_state.h"
+#include "numerics/matrix/sym_packed_factor.h"
+
+namespace {
+
+const char* const kProgramName = "zoltv9_pro";
+
+// Reports a program that did not run to its end; true when it did.
+bool ReportBatchResult(const std::string& file, BatchResult result) {
+  switch (result) {
+    case BatchResult::kCompleted:
+      return true;
+    case BatchResult::kStoppedOnError:
+      std::fprintf(stderr, "%s: %s stopped on an error (see %s)\n", kProgramName, file.c_str(),
+                   MakeBatchOutputName(file).c_str());
+      return false;
+    case BatchResult::kNotOpened:
+      std::fprintf(stderr, "%s: cannot open program file %s\n", kProgramName, file.c_str());
+      return false;
+    case BatchResult::kOutputFailed:
+      std::fprintf(stderr, "%s: cannot write the output file %s\n", kProgramName,
+                   MakeBatchOutputName(file).c_str());
+      return false;
+    case BatchResult::kRefused:
+      std::fprintf(stderr, "%s: %s not run: its output file would be the program itself\n", kProgramName,
+                   file.c_str());
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& words) {
+  MeasureRelativePrecision();
+  OpenMessageFile();
+  ReadSettings(SettingsFilePath());
+  BuildUnitTable();
+  InitInterpreter();
+
+  const std::vector<CommandLineArgument> args = SplitCommandLine(words);
+  const bool batch = FindRunSwitch(args);
+  std::string proc;
+  if (ReadProcSwitch(args, proc)) Settings().proc = proc;
+  SetCommandLineDefinitions(CollectCommandLineDefinitions(args));
+  InterpreterRunState& run = RunState();
+  run.startupFile = Settings().proc;
+  run.applyDefinitions = ApplyCommandLineDefinitions;
+  run.interactiveFlag = batch ? 0 : 1;
+
+  if (!batch) {
+    std::fprintf(stderr, "%s: the interactive workbench is not available yet; run program files with -RUN\n",
+                 kProgramName);
+    return kExitBadCommandLine;
+  }
+  const std::vector<std::string> files = CommandLineFiles(args);
+  if (files.empty()) {
+    std::fprintf(stderr, "%s: -RUN needs at least one program file\n", kProgramName);
+    return kExitBadCommandLine;
+  }
+  int status = kExitCompleted;
+  for (const std::string& file : files)
+    if (!ReportBatchResult(file, RunBatchFile(file))) status = kExitProgramFailed;
+  return status;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The start-up of zoltv9_pro without windows and its batch runs.
+#include <string>
+#include <vector>
+
+// Exit statuses: every program ran to its end; one stopped on an error or
+// could not be run; the command line was not usable.
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitProgramFailed = 1;
+inline constexpr int kExitBadCommandLine = 2;
+
+// Start-up in order (precision, message file, settings, unit table,
+// interpreter, command line), then each program file in batch mode.
+// Messages for the person go to standard error. Returns the exit status.
+int RunProgram(const std::vector<std::string>& words);

@@ -1,0 +1,44 @@
+#include "language/interpreter/dispatch.h"
+
+#include "core/app/eapplication.h"
+#include "core/messages/errors.h"
+#include "language/expressions/compute_instruction.h"
+#include "language/interpreter/handlers.h"
+#include "language/statements/instruction_def.h"
+#include "language/statements/interpreter_state.h"
+
+namespace {
+constexpr int kFirstHandledCode = 23;
+constexpr int kCodeHalt = 42;
+constexpr int kCodeNoHandlerDDD = 45;
+constexpr int kCodeSource = 69;
+constexpr int kCodeNoHandlerVIE = 93;
+}  // namespace
+
+void RaiseInstructionNotAvailable(int code) {
+  char key[4] = {};
+  for (int i = 0; i < 3; ++i) key[i] = InstructionTable()[code - 1].key[i];
+  RaiseError(1030, key);
+}
+
+void Dispatch() {
+  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  const int code = Interpreter().currentInstructionCode;
+  if (code < kFirstHandledCode || code > kInstructionCount) return;
+  switch (code) {
+    case kCodeCompute:
+      ExecuteCOMPUTE();
+      return;
+    case kCodeHalt:
+      ExecuteHAL();
+      return;
+    case kCodeSource:
+      ExecuteSOURCE();
+      return;
+    case kCodeNoHandlerDDD:
+    case kCodeNoHandlerVIE:
+      return;
+    default:
+      RaiseInstructionNotAvailable(code);
+  }
+}

@@ -1,0 +1,39 @@
+#include "language/interpreter/field_text.h"
+
+#include <cstring>
+
+#include "core/messages/errors.h"
+#include "core/text/name16.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+std::string TextOf(std::int32_t type, const void* pointer) {
+  if (type >= 0 || !pointer) return {};
+  const auto* record = static_cast<const ExpressionText*>(pointer);
+  return std::string(record->Text(), static_cast<std::size_t>(record->length));
+}
+
+}  // namespace
+
+std::string ParameterText(int k) {
+  if (k > Interpreter().parameterCount) return {};
+  const ParameterRecord& record = Parameter(k);
+  std::string text = TextOf(record.type, record.value.pointer);
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+void StoreIntegerOption(int index, std::int32_t value) {
+  const OptionValue& option = Interpreter().optionValues[index];
+  if (!option.given) return;
+  std::string text = TextOf(option.type, reinterpret_cast<const void*>(option.value));
+  char name[kNameLength + 1] = {};
+  std::strncpy(name, text.c_str(), kNameLength);
+  if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
+  *static_cast<std::int32_t*>(FindOrCreateVariable(name, typeid_::kInteger)) = value;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Instruction handlers of the interpreter itself; they take no arguments
+// and read the current option and parameter arrays.
+
+// HAL..: ends the program with "Normal Completion".
+void ExecuteHAL();
+// SOU..: reads statements from a program file next.
+void ExecuteSOURCE();

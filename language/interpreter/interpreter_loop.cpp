@@ -1,0 +1,170 @@
+#include "language/interpreter/interpreter_loop.h"
+
+#include "core/app/eapplication.h"
+#include "core/io/unit.h"
+#include "core/memory/ememory.h"
+#include "core/messages/error_cleanup.h"
+#include "core/messages/errors.h"
+#include "core/messages/interpreter_link.h"
+#include "core/text/format.h"
+#include "language/interpreter/dispatch.h"
+#include "language/interpreter/run_state.h"
+#include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_recognizer.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_field.h"
+#include "language/statements/option_vocabulary.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/hash_table.h"
+#include "language/values/symbol_context.h"
+#include "language/values/symbols.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+constexpr int kBaseParameterRecords = 50;
+constexpr int kStartupUnitFlags = sourceflag::kSourceFile;
+
+OptionValue baseOptions[kOptionValueCount];
+TypeTable* sessionTypes = nullptr;
+EHashTable* sessionGlobals = nullptr;
+
+class InterpreterLink : public MessageInterpreterLink {
+ public:
+  void RecoverFromError() override { ::RecoverFromError(); }
+  bool InputMarkerWanted() override { return ::InputMarkerWanted(); }
+  void EchoRecentInput() override { ::EchoRecentInput(); }
+};
+
+InterpreterLink interpreterLink;
+
+// The start of a session: the start-up file, when one is named and has
+// content, is read first; then the command line's definitions.
+void StartSession() {
+  InterpreterRunState& run = RunState();
+  if (!run.startupFile.empty()) {
+    char unitName[32];
+    FormatToBuffer(unitName, sizeof unitName, "SOURCE(%ld)", static_cast<std::int32_t>(SourceStack()->depth));
+    UNIT* unit = OpenSourceUnit(unitName, run.startupFile, "", unitmode::kProcedurePath | unitmode::kNoEcho);
+    if (unit->OpenResult() > 0 && unit->Device()->HasHandle()) PushUnitSource(unit, kStartupUnitFlags);
+  }
+  if (run.applyDefinitions) run.applyDefinitions();
+  run.resetPending = false;
+}
+
+// Sees the statement's terminator, so an echoed line is complete on the
+// output before the handler prints, and leaves it for the next step.
+void TakeStatementEnd(TextSource& source) {
+  source.SkipStatement();
+  const int c = source.GetChar();
+  if (c != TextSource::kSourceEnd) source.UngetChar(c);
+}
+
+void SkipRestOfLine() {
+  TextSource* source = Interpreter().currentSource;
+  if (!source) return;
+  if (!RunState().stopFlag.load()) source->SkipLine(1);
+  source->UngetChar('\n');
+}
+
+}  // namespace
+
+void InitInterpreter() {
+  CreateSourceStack();
+  InterpreterState& state = Interpreter();
+  state.optionValues = baseOptions;
+  state.parameterList = NewParameterList(kPoolLocked, kBaseParameterRecords);
+  SetMessageInterpreterLink(&interpreterLink);
+}
+
+void ResetLanguageState() {
+  SetCurrentTypeTable(nullptr);
+  delete sessionGlobals;
+  delete sessionTypes;
+  sessionTypes = new TypeTable;
+  SetCurrentTypeTable(sessionTypes);
+  sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
+  Symbols() = SymbolContext{};
+  Symbols().global = sessionGlobals;
+  RunState().resetPending = true;
+}
+
+void RecoverFromError() {
+  RunState().afterError = true;
+  EExecute* stack = SourceStack();
+  while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
+}
+
+void InteractiveStep() {
+  InterpreterRunState& run = RunState();
+  if (run.resetPending) StartSession();
+  MemFreeAllTemp();
+  DeleteRetiredSources();
+  if (Symbols().mode == interpmode::kExecuting) {
+    if (EApplication* app = EApplication::Instance()) app->Yield(1);
+    return;
+  }
+  if (EUnitSource* entry = CurrentUnitEntry()) entry->SetPromptKind(1);
+  TextSource& source = *Interpreter().currentSource;
+  const int c = source.SkipToNextLine();
+  if (c == TextSource::kSourceEnd) return;
+  if (c == TextSource::kEndOfInput) {
+    StopInterpreter();
+    return;
+  }
+  source.SetContinuation(1);
+  const int upperCase = source.UpperCase();
+  source.SetUpperCase(1);
+  const InstructionDef def = ReadInstructionName();
+  source.SetUpperCase(upperCase);
+  const int code = Interpreter().currentInstructionCode;
+  // Blocks and control statements run from compiled code.
+  if (code <= kLastControlCode) RaiseInstructionNotAvailable(code);
+  ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);
+  int handlerReadsRest = 0;
+  ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
+  if (!handlerReadsRest) TakeStatementEnd(source);
+  Dispatch();
+  if (!run.afterError) {
+    SymbolEntry entry;
+    const std::int32_t zero = 0;
+    if (LookupSymbol("%ERRCODE", &entry, symbolscope::kGlobal)) SetReservedScalar("%ERRCODE", &zero);
+  }
+}
+
+void RunInterpreter() {
+  InterpreterRunState& run = RunState();
+  Symbols().mode = interpmode::kInteractive;
+  run.stopFlag.store(false);
+  run.stoppedOnError = false;
+  if (EApplication* app = EApplication::Instance()) app->ClearBreak();
+  for (;;) {
+    ClearErrorCleanups();
+    try {
+      while (!run.stopFlag.load()) {
+        if (run.interactiveWaitCount.load() > 0) {
+          WaitWhileInteractiveWait();
+          continue;
+        }
+        InteractiveStep();
+      }
+      break;
+    } catch (const InterruptException&) {
+      if (EApplication* app = EApplication::Instance()) app->ClearBreak();
+      RecoverFromError();
+      Symbols().mode = interpmode::kInteractive;
+      try {
+        SkipRestOfLine();
+      } catch (const InterruptException&) {
+        // The source failed again while its line was skipped; the run
+        // goes on with whatever comes next.
+      }
+      if (!run.interactiveFlag) {
+        run.stoppedOnError = true;
+        StopInterpreter();
+      }
+    }
+  }
+  FlushOutputLine();
+  DeleteRetiredSources();
+}

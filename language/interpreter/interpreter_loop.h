@@ -1,0 +1,18 @@
+#pragma once
+// The interpreter loop: reads and runs one statement after another from
+// the current source until the stop flag is set; every error unwinds to it.
+
+// Makes the source stack, the base option and parameter arrays, and
+// installs the interpreter's link to the message system. Once, at start-up.
+void InitInterpreter();
+// A fresh language state for a new session: new type and symbol tables;
+// the next step reads the start-up file and applies the command line's
+// definitions.
+void ResetLanguageState();
+// The loop. In batch mode the first error ends it.
+void RunInterpreter();
+// Reads and runs one statement.
+void InteractiveStep();
+// Restores a usable state after an error: the sources above the base
+// entry are popped.
+void RecoverFromError();

@@ -1,0 +1,34 @@
+#pragma once
+// The interpreter loop's own state: the stop flag and the interactive-wait
+// count that another thread may change, the run mode, and the hooks through
+// which the application takes part in every session.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+struct InterpreterRunState {
+  std::atomic<bool> stopFlag{false};
+  std::atomic<int> interactiveWaitCount{0};
+  int interactiveFlag = 0;   // 1 when a person is at the keyboard
+  bool resetPending = false; // the next step performs the session start
+  bool afterError = false;   // set by recovery, cleared when input is typed
+  bool stoppedOnError = false;  // the last batch run ended on an error
+  bool inputEcho = true;     // echo of echoing sources to the output
+  std::string startupFile;   // read as a source at the start of every session
+  // Defines the command line's variables again (none without a shell).
+  void (*applyDefinitions)() = nullptr;
+
+  // Waiting for the stop flag or for the wait count to fall to zero.
+  std::mutex waitMutex;
+  std::condition_variable waitChanged;
+};
+
+InterpreterRunState& RunState();
+
+// Sets the stop flag and wakes a loop waiting for it.
+void StopInterpreter();
+// Raises or lowers the interactive-wait count and wakes the loop.
+void ChangeInteractiveWait(int delta);
+// Blocks while the wait count is positive and the stop flag is clear.
+void WaitWhileInteractiveWait();

@@ -1,0 +1,219 @@
+#include "language/interpreter/source_stack.h"
+
+#include "core/app/eapplication.h"
+#include "core/io/unit.h"
+#include "core/io/unit_table.h"
+#include "core/text/format.h"
+#include "core/text/paths.h"
+#include "language/interpreter/run_state.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
+
+namespace {
+
+EExecute* stack = nullptr;
+
+// Lets INPUT do its own I/O again. The unit table has no operation that
+// drops an alias alone, so the unit is reset with its file, mode and
+// reading position kept.
+void ClearInputAlias(UNIT* input) {
+  if (!input->Alias()) return;
+  const std::string fileName = input->FileName();
+  const int mode = input->Mode();
+  const int lineStart = input->lineStart, endOfFile = input->endOfFile, lineNumber = input->lineNumber;
+  const long linePosition = input->linePosition;
+  input->ResetState();
+  input->SetFileName(fileName);
+  input->SetMode(mode);
+  input->lineStart = lineStart;
+  input->endOfFile = endOfFile;
+  input->lineNumber = lineNumber;
+  input->linePosition = linePosition;
+  UnitTable::UpdateTargets();
+}
+
+void BindInputTo(UNIT* input, UNIT* target) {
+  if (!target || target == input) {
+    ClearInputAlias(input);
+    return;
+  }
+  char inputName[17], targetName[17];
+  input->GetName(inputName);
+  target->GetName(targetName);
+  UnitTable::ChangeUnit(inputName, targetName, 0);
+}
+
+}  // namespace
+
+EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) {}
+
+EUnitSource::~EUnitSource() { Retire(); }
+
+std::string EUnitSource::FileName() const { return Unit()->FileName(); }
+
+void EUnitSource::Activate() {
+  BindInput(this, 0);
+  InterpreterState& state = Interpreter();
+  state.optionValues = optionValues;
+  state.parameterList = parameterList;
+  // No compilation can be open in a unit entry's context.
+  Symbols().mode = interpmode::kInteractive;
+}
+
+void EUnitSource::RestoreInput() { Interpreter().currentSource = previousSource; }
+
+bool EUnitSource::IsBaseInput() const {
+  return (flags_ & sourceflag::kBase) && !(flags_ & sourceflag::kPopAtEnd);
+}
+
+void EUnitSource::Retire() {
+  // A fixed device (the keyboard) stays open.
+  UNIT* unit = Unit();
+  if (unit && !unit->InUse() && unit->Device()->HasHandle()) unit->Close();
+}
+
+int EUnitSource::EndOfInput() {
+  if (!(flags_ & sourceflag::kPopAtEnd)) return kEndOfInput;
+  Retire();
+  Symbols().mode = interpmode::kInteractive;
+  PopSource();
+  return kSourceEnd;
+}
+
+bool EUnitSource::Echoing() const {
+  return RunState().inputEcho && (flags_ & sourceflag::kEcho) && !(Unit()->Mode() & unitmode::kNoEcho);
+}
+
+void EUnitSource::Echo(int ch, int atLineStart) {
+  if (atLineStart) ++linesRead_;
+  if (stack) {
+    stack->recent[stack->recentNext] = static_cast<char>(ch);
+    stack->recentNext = (stack->recentNext + 1) % EExecute::kRecentChars;
+    ++stack->recentCount;
+  }
+  if (Echoing()) PrintOutput("%c", ch);
+}
+
+EExecute* SourceStack() { return stack; }
+
+void CreateSourceStack() {
+  if (!stack) stack = new EExecute;
+}
+
+EUnitSource* CurrentUnitEntry() { return stack ? dynamic_cast<EUnitSource*>(stack->top) : nullptr; }
+
+EUnitSource* PushUnitSource(UNIT* unit, int flags) {
+  InterpreterState& state = Interpreter();
+  auto* entry = new EUnitSource(unit, flags);
+  entry->optionValues = state.optionValues;
+  entry->parameterList = state.parameterList;
+  entry->below = stack->top;
+  if (stack->top) stack->top->above = entry;
+  stack->top = entry;
+  entry->previousSource = state.currentSource;
+  BindInput(entry, 1);
+  ++stack->depth;
+  Symbols().mode = interpmode::kInteractive;
+  return entry;
+}
+
+void PopSource() {
+  ESource* old = stack ? stack->top : nullptr;
+  if (!old || !old->below) {
+    // The last entry stays in place, so the stack always has a top.
+    if (RunState().interactiveFlag) {
+      if (EApplication* app = EApplication::Instance()) app->Quit();
+    } else {
+      StopInterpreter();
+    }
+    Symbols().mode = interpmode::kInteractive;
+    return;
+  }
+  old->RestoreInput();
+  stack->top = old->below;
+  stack->top->above = nullptr;
+  stack->top->Activate();
+  --stack->depth;
+  old->below = nullptr;
+  old->Retire();
+  // The popped entry may be the one whose read ended: it is deleted only
+  // when the interpreter is back at its loop.
+  stack->retired.push_back(old);
+}
+
+void EmptySourceStack() {
+  if (!stack) return;
+  while (ESource* entry = stack->top) {
+    stack->top = entry->below;
+    entry->Retire();
+    stack->retired.push_back(entry);
+  }
+  stack->depth = 0;
+  stack->savedInputTarget = nullptr;
+  Interpreter().currentSource = nullptr;
+}
+
+void DeleteRetiredSources() {
+  if (!stack) return;
+  for (ESource* entry : stack->retired) delete entry;
+  stack->retired.clear();
+}
+
+void BindInput(EUnitSource* entry, int first) {
+  UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kMustExist);
+  // The target INPUT had before any source rebound it; taken only on the
+  // first push, since later pushes find INPUT bound to a source's unit.
+  if (!entry->below && first) stack->savedInputTarget = input->Alias();
+  Interpreter().currentSource = entry;
+  BindInputTo(input, entry->Unit() == input ? stack->savedInputTarget : entry->Unit());
+}
+
+std::string CurrentSourceDirectory() {
+  for (ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below) {
+    const std::string file = entry->FileName();
+    if (file.empty()) continue;
+    std::string directory;
+    SplitPath(&directory, file, nullptr, 0);
+    return directory;
+  }
+  return {};
+}
+
+UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const std::string& directory,
+                     int modeBits) {
+  UNIT* unit = UnitTable::FindUnit(unitName, UnitTable::kCreate);
+  const auto assign = [&](const std::string& path) {
+    if (unit->Device()->HasHandle()) unit->Close();
+    unit->ResetState();
+    unit->SetMode(modeBits);
+    unit->SetFileName(path);
+    UnitTable::UpdateTargets();
+    return unit->Open(0, 141);
+  };
+  const bool whole = fileName.empty() || fileName[0] == '/';
+  const int result = assign(whole ? fileName : BuildPath(fileName, directory, -1));
+  if (result <= 0 && result != -1 && !whole) assign(fileName);
+  return unit;
+}
+
+bool InputMarkerWanted() {
+  const EUnitSource* entry = CurrentUnitEntry();
+  return entry && entry->Echoing();
+}
+
+void EchoRecentInput() {
+  if (InputMarkerWanted()) {
+    PrintOutput(">>>>");
+    return;
+  }
+  // The last line read, from the ring of recent characters.
+  const int n = EExecute::kRecentChars;
+  const int count = static_cast<int>(stack && stack->recentCount < n ? stack->recentCount : n);
+  std::string line;
+  for (int k = 1; stack && k <= count; ++k) {
+    const char c = stack->recent[(stack->recentNext - k + n) % n];
+    if (c == '\n' && k > 1) break;
+    if (c != '\n') line.insert(line.begin(), c);
+  }
+  PrintOutput(">>>>%s<<<<\n", line);
+}

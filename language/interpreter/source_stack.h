@@ -1,0 +1,119 @@
+#pragma once
+// The input-source stack: the keyboard or the batch program file at the
+// bottom, program files pushed by SOURCE above it. The top entry is the
+// current source; each entry keeps the option and parameter arrays that
+// were current when it was made, so popping it restores the caller's.
+#include <string>
+#include <vector>
+
+#include "core/memory/eobject.h"
+#include "core/text/char_source_unit.h"
+#include "language/statements/option_value.h"
+
+class EMemoryHandle;
+class UNIT;
+
+class ESource : public virtual EObject {
+ public:
+  // The file the entry reads; empty when none.
+  virtual std::string FileName() const { return {}; }
+  // Makes the entry's context current when it becomes the top again.
+  virtual void Activate() = 0;
+  // Called when the entry is popped.
+  virtual void RestoreInput() {}
+  virtual bool IsBaseInput() const { return false; }
+  // Releases what the entry holds open once it is off the stack.
+  virtual void Retire() {}
+
+  ESource* below = nullptr;
+  ESource* above = nullptr;
+  OptionValue* optionValues = nullptr;
+  EMemoryHandle* parameterList = nullptr;
+};
+
+// Push flags of a unit entry.
+namespace sourceflag {
+inline constexpr int kBase = 0x1;        // bottom entry (keyboard, batch file)
+inline constexpr int kEcho = 0x2;        // input echoed to the output
+inline constexpr int kPopAtEnd = 0x4;    // end of file pops the entry
+inline constexpr int kWaitEntry = 0x8;   // pushed by an interactive wait
+inline constexpr int kKeyboard = kBase;
+inline constexpr int kBatchFile = kBase | kEcho;
+inline constexpr int kSourceFile = kPopAtEnd | kBase;
+inline constexpr int kEchoedSourceFile = kPopAtEnd | kEcho | kBase;
+}  // namespace sourceflag
+
+// An entry that reads statements from a unit.
+class EUnitSource : public UnitSource, public ESource, public ELockedObject {
+ public:
+  EUnitSource(UNIT* unit, int flags);
+  ~EUnitSource() override;
+
+  std::string FileName() const override;
+  void Activate() override;
+  void RestoreInput() override;
+  bool IsBaseInput() const override;
+  void Retire() override;
+
+  int EndOfInput() override;
+  void Echo(int ch, int atLineStart) override;
+  int IsStatementBreak(int ch) override { return ch == kStartMarker || ch == ';'; }
+  int TranslateChar(int ch) override { return IsStatementBreak(ch) ? '\n' : ch; }
+
+  // The input is echoed to the output: echo on, pushed to echo, and the
+  // unit not in no-echo mode.
+  bool Echoing() const;
+  int Flags() const { return flags_; }
+  long LinesRead() const { return linesRead_; }
+  TextSource* previousSource = nullptr;
+
+ private:
+  int flags_;
+  long linesRead_ = 0;
+};
+
+class EExecute : public ELockedObject {
+ public:
+  ESource* top = nullptr;
+  long depth = 0;
+  UNIT* savedInputTarget = nullptr;  // what INPUT led to before the first push
+  // The last characters the command reader took, for error echoes.
+  static constexpr int kRecentChars = 20;
+  char recent[kRecentChars] = {};
+  int recentNext = 0;
+  long recentCount = 0;
+  // Popped entries, deleted once no reader can be inside them.
+  std::vector<ESource*> retired;
+};
+
+// The stack made at start-up (none before).
+EExecute* SourceStack();
+void CreateSourceStack();
+// The top entry when it reads a unit, else none.
+EUnitSource* CurrentUnitEntry();
+
+// Pushes an entry over the unit; the mode becomes interactive.
+EUnitSource* PushUnitSource(UNIT* unit, int flags);
+// Pops the top entry. The last entry stays: popping it ends the run
+// instead (the application quits, or a batch run stops).
+void PopSource();
+// Pops every entry, the base one too (a new batch file starts).
+void EmptySourceStack();
+// Deletes the entries popped since the last call.
+void DeleteRetiredSources();
+// Makes the entry's text source current and binds INPUT to its unit.
+void BindInput(EUnitSource* entry, int first);
+// The folder of the file of the nearest entry that reads one, with its
+// final '/'; empty when none.
+std::string CurrentSourceDirectory();
+// Assigns the unit to the file (an absolute name whole, else joined to the
+// folder) with the mode bits given and opens it for reading; a failed open
+// tries the bare file name.
+UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const std::string& directory,
+                     int modeBits);
+
+// Error markers: under echoed input the offending line is on the output
+// and a marker goes under it; otherwise ">>>>", the last line read and
+// "<<<<".
+bool InputMarkerWanted();
+void EchoRecentInput();
