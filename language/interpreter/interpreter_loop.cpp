@@ -123,7 +123,8 @@ void InteractiveStep() {
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);
   int handlerReadsRest = 0;
   ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
-  if (!handlerReadsRest) TakeStatementEnd(source);
+  // A handler that is not built cannot read the rest of its statement.
+  if (!handlerReadsRest || !HandlerAvailable(code)) TakeStatementEnd(source);
   Dispatch();
   if (!run.afterError) {
     SymbolEntry entry;
