@@ -2,6 +2,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
+#include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
 #include "core/messages/error_cleanup.h"
 #include "core/messages/errors.h"
@@ -73,7 +74,8 @@ void InitInterpreter() {
   CreateSourceStack();
   InterpreterState& state = Interpreter();
   state.optionValues = baseOptions;
-  state.parameterList = NewParameterList(kPoolLocked, kBaseParameterRecords);
+  static EMemoryHandle* baseParameters = NewParameterList(kPoolLocked, kBaseParameterRecords);
+  state.parameterList = baseParameters;
   SetMessageInterpreterLink(&interpreterLink);
 }
 
