@@ -1,0 +1,73 @@
+// Throughput of the uniform and normal streams, and of the normal CDF and
+// quantile over a million points.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "numerics/random/draws.h"
+#include "numerics/random/rng.h"
+#include "numerics/special/normal_distribution.h"
+
+namespace {
+
+constexpr int kStreamLength = 10000000;
+constexpr int kPoints = 1000000;
+
+void BM_RngUniform(benchmark::State& state) {
+  RngSeed(12345);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kStreamLength; ++i) sum += RngUniform();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kStreamLength);
+}
+BENCHMARK(BM_RngUniform)->Unit(benchmark::kMillisecond);
+
+void BM_DrawUniform(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<double> out(kStreamLength);
+  for (auto _ : state) {
+    DrawUniform(out.data(), kStreamLength, 0, 1);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kStreamLength);
+}
+BENCHMARK(BM_DrawUniform)->Unit(benchmark::kMillisecond);
+
+void BM_DrawNormals(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<double> out(kStreamLength);
+  for (auto _ : state) {
+    DrawNormals(out.data(), kStreamLength);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kStreamLength);
+}
+BENCHMARK(BM_DrawNormals)->Unit(benchmark::kMillisecond);
+
+void BM_NormalCdf(benchmark::State& state) {
+  std::vector<double> x(kPoints);
+  for (int i = 0; i < kPoints; ++i) x[i] = -8 + 16.0 * i / kPoints;
+  for (auto _ : state) {
+    double sum = 0;
+    for (double v : x) sum += NormalCdf(v);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_NormalCdf)->Unit(benchmark::kMillisecond);
+
+void BM_InvNormalCdf(benchmark::State& state) {
+  std::vector<double> p(kPoints);
+  for (int i = 0; i < kPoints; ++i) p[i] = (i + 0.5) / kPoints;
+  for (auto _ : state) {
+    double sum = 0;
+    for (double v : p) sum += InvNormalCdf(v);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_InvNormalCdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+// The logistic function and the log of the logistic CDF.
+
+// 1/(1 + b exp(-x)).
+double LogisticFunction(double x, double b);
+// log(1/(1 + exp(-x))).
+double LogLogisticCdf(double x);
