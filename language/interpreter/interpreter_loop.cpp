@@ -61,6 +61,13 @@ void TakeStatementEnd(TextSource& source) {
   if (c != TextSource::kSourceEnd) source.UngetChar(c);
 }
 
+// A marker left open by an error at the end of the input still ends its
+// line, so the output ends with a newline.
+void EndPendingOutputLine() {
+  const FormatterState formatter = SaveFormatterState();
+  if (formatter.bufferMode == 0 && formatter.position > formatter.lineStart) PrintOutput("\n");
+}
+
 void SkipRestOfLine() {
   TextSource* source = Interpreter().currentSource;
   if (!source) return;
@@ -168,6 +175,7 @@ void RunInterpreter() {
       }
     }
   }
+  EndPendingOutputLine();
   FlushOutputLine();
   DeleteRetiredSources();
 }
