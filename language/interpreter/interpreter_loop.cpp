@@ -65,7 +65,8 @@ void TakeStatementEnd(TextSource& source) {
 // line, so the output ends with a newline.
 void EndPendingOutputLine() {
   const FormatterState formatter = SaveFormatterState();
-  if (formatter.bufferMode == 0 && formatter.position > formatter.lineStart) PrintOutput("\n");
+  if (formatter.bufferMode == 0 && formatter.position > 0 && formatter.buffer[formatter.position - 1] != '\n')
+    PrintOutput("\n");
 }
 
 void SkipRestOfLine() {
