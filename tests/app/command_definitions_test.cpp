@@ -27,36 +27,36 @@ class CommandDefinitionsTest : public ValuesTest {
 
 // Definitions arrive upper-cased from the command line.
 TEST_F(CommandDefinitionsTest, ValuesTakeTheTypeTheirTextReadsAs) {
+  struct Case {
+    const char* name;
+    int typeId;
+    double number;     // INTEGER and REAL values
+    const char* text;  // STRING values
+  };
+  const Case cases[] = {
+      {"N", typeid_::kInteger, 5, nullptr},
+      {"X", typeid_::kReal, 1.5, nullptr},
+      {"S", typeid_::kString, 0, "ABC"},
+      {"FLAG", typeid_::kInteger, 1, nullptr},  // no value: 1
+      {"E", typeid_::kReal, 2000, nullptr},
+      {"T", typeid_::kString, 0, "1.5.2"},  // not a number as a whole
+      {"U", typeid_::kString, 0, ""},
+      {"BIG", typeid_::kReal, 3e9, nullptr},  // beyond the INTEGER range
+  };
   SetCommandLineDefinitions({"N=5", "X=1.5", "S=ABC", "FLAG", "1X=3", "E=2E3", "T=1.5.2", "U=", "BIG=3000000000"});
   ApplyCommandLineDefinitions();
-
-  SymbolEntry n = Defined("N");
-  EXPECT_EQ(n.typeId, typeid_::kInteger);
-  EXPECT_EQ(*static_cast<std::int32_t*>(n.object), 5);
-  SymbolEntry x = Defined("X");
-  EXPECT_EQ(x.typeId, typeid_::kReal);
-  EXPECT_EQ(*static_cast<double*>(x.object), 1.5);
-  SymbolEntry s = Defined("S");
-  EXPECT_EQ(s.typeId, typeid_::kString);
-  EXPECT_STREQ(static_cast<char*>(s.object), "ABC");
-  SymbolEntry flag = Defined("FLAG");
-  EXPECT_EQ(flag.typeId, typeid_::kInteger);
-  EXPECT_EQ(*static_cast<std::int32_t*>(flag.object), 1);
-  SymbolEntry e = Defined("E");
-  EXPECT_EQ(e.typeId, typeid_::kReal);
-  EXPECT_EQ(*static_cast<double*>(e.object), 2000.0);
-  // Not a number as a whole: a string of the text.
-  SymbolEntry t = Defined("T");
-  EXPECT_EQ(t.typeId, typeid_::kString);
-  EXPECT_STREQ(static_cast<char*>(t.object), "1.5.2");
-  SymbolEntry u = Defined("U");
-  EXPECT_EQ(u.typeId, typeid_::kString);
-  EXPECT_STREQ(static_cast<char*>(u.object), "");
-  // Beyond the INTEGER range a whole number is REAL.
-  SymbolEntry big = Defined("BIG");
-  EXPECT_EQ(big.typeId, typeid_::kReal);
-  EXPECT_EQ(*static_cast<double*>(big.object), 3e9);
-
+  for (const Case& c : cases) {
+    const SymbolEntry entry = Defined(c.name);
+    EXPECT_EQ(entry.typeId, c.typeId) << c.name;
+    if (entry.typeId != c.typeId) continue;
+    if (c.typeId == typeid_::kInteger) {
+      EXPECT_EQ(*static_cast<std::int32_t*>(entry.object), c.number) << c.name;
+    } else if (c.typeId == typeid_::kReal) {
+      EXPECT_EQ(*static_cast<double*>(entry.object), c.number) << c.name;
+    } else {
+      EXPECT_STREQ(static_cast<char*>(entry.object), c.text) << c.name;
+    }
+  }
   SymbolEntry ignored{};
   EXPECT_FALSE(LookupSymbol("1X", &ignored, symbolscope::kGlobal));
 }

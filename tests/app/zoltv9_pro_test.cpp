@@ -73,10 +73,11 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
-    if (c.error.empty())
+    if (c.error.empty()) {
       EXPECT_EQ(errors_, "") << c.arguments;
-    else
+    } else {
       EXPECT_NE(errors_.find(c.error), std::string::npos) << c.arguments << ": " << errors_;
+    }
   }
 }
 

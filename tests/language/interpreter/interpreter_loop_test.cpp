@@ -105,10 +105,11 @@ TEST(InterpreterWait, AWaitEndsWhenItsCountFallsOrTheLoopStops) {
     RunState().stopFlag = false;
     ChangeInteractiveWait(1);
     std::thread waiter([] { WaitWhileInteractiveWait(); });
-    if (byStop)
+    if (byStop) {
       StopInterpreter();
-    else
+    } else {
       ChangeInteractiveWait(-1);
+    }
     waiter.join();
     if (byStop) ChangeInteractiveWait(-1);
     EXPECT_EQ(RunState().interactiveWaitCount.load(), 0);
