@@ -128,8 +128,12 @@ void InteractiveStep() {
   const InstructionDef def = ReadInstructionName();
   source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
-  // Blocks and control statements run from compiled code.
-  if (code <= kLastControlCode) RaiseInstructionNotAvailable(code);
+  // Blocks and control statements run from compiled code, which this
+  // build cannot make yet.
+  if (code <= kLastControlCode) {
+    TakeStatementEnd(source);
+    RaiseInstructionNotAvailable(code);
+  }
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);
   int handlerReadsRest = 0;
   ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
