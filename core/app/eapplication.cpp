@@ -1,6 +1,7 @@
 #include "core/app/eapplication.h"
 
 #include "core/memory/ememory.h"
+#include "core/precision/relative_precision.h"
 
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
@@ -10,6 +11,7 @@ std::atomic<int> EApplication::yieldCounter_{0};
 
 EApplication::EApplication() {
   MemInitialize();
+  MeasureRelativePrecision();
   instance_.store(this, std::memory_order_release);
   DropThreadRecords();  // a new list: no thread may use a record of an older one
   AddThreadRecord(0);

@@ -68,9 +68,11 @@ bool LookupSymbol(const char* name, SymbolEntry* entry, int scope) {
 int DefineSymbol(const char* name, void* object, int code, int typeId, int scope) {
   SymbolContext& s = Symbols();
   if (scope == symbolscope::kGlobal && s.variablesChanged) s.variablesChanged();
-  EHashTable& table = scope == symbolscope::kLocal ? *s.local : *s.global;
+  EHashTable* table = scope == symbolscope::kLocal ? s.local : s.global;
+  // A local name outside a compiled block has no table to go to.
+  if (!table) ProgramBug(__FILE__, __LINE__);
   bool isNew = false;
-  const SymbolEntry* e = table.Bind(name, object, code, typeId, scope == symbolscope::kBuiltIn, isNew);
+  const SymbolEntry* e = table->Bind(name, object, code, typeId, scope == symbolscope::kBuiltIn, isNew);
   if (isNew && code == symbolcode::kVariable && object && CarriesName(typeId)) {
     char stored[kNameLength + 1];
     NameToString(stored, e->name);

@@ -8,23 +8,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"
 
-double RelativePrecision = 1e-12;
 std::int32_t FirstDeficientPivot = 0;
-
-void MeasureRelativePrecision() {
-  // volatile keeps the comparison in double precision.
-  volatile double x = 1.0;
-  volatile double sum = 2.0;
-  while (sum != 1.0) {
-    x = x / 2.0;
-    sum = 1.0 + x;
-  }
-  RelativePrecision = 2.0 * x;
-}
-
-int IsNegligible(double x, double reference) {
-  return std::fabs(reference) * RelativePrecision >= std::fabs(x) ? 1 : 0;
-}
 
 std::int32_t GetFirstDeficientPivot() { return FirstDeficientPivot; }
 

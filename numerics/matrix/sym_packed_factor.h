@@ -4,13 +4,8 @@
 // so they are kept exactly: see SymPackedFactor.
 #include <cstdint>
 
-// Relative precision of the numerical library: 1e-12 until
-// MeasureRelativePrecision runs at start-up, then the machine epsilon.
-extern double RelativePrecision;
-// Finds the machine epsilon by halving and stores it in RelativePrecision.
-void MeasureRelativePrecision();
-// 1 when |reference| * RelativePrecision >= |x|.
-int IsNegligible(double x, double reference);
+#include "core/precision/relative_precision.h"
+
 
 // 1-based index of the first deficient pivot of the latest factorisation, 0
 // when none. Process-wide: read it right after factoring, on that thread.

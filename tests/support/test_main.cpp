@@ -13,3 +13,9 @@ int main(int argc, char** argv) {
   application = new TestApplication;
   return RUN_ALL_TESTS();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Tests ask for impossible sizes on purpose: the allocator must say no, not
+// abort the process.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/statements/instruction_def.h"
+#include "language/statements/option_value.h"
 #include "language/statements/option_vocabulary.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST(InstructionTable, CountsAndRunningIndexesCoverEveryEntry) {
     EXPECT_EQ(t[i].firstOption, words) << i + 1;
     params += t[i].paramCount;
     options += t[i].optionCount;
+    EXPECT_LE(t[i].optionCount, kOptionValueCount) << i + 1;  // an OptionValue array holds them all
     const std::int32_t* d = OptionDescriptorStream() + words;
     for (int k = 0; k < t[i].optionCount; ++k) {
       ASSERT_GE(d[kDescToken], 0);

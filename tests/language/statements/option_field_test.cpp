@@ -80,6 +80,7 @@ TEST_F(OptionField, DisplayFieldsGiveTheirEntries) {
       {"DIS(WIDTH=2*(a,b), UNIT=MyFile) x\n",
        {none, {0, -4, 1, "MyFile"}, none, delDefault, {0, -1, 1, "2*(a,b)"}}, " x"},
       {"DIS(STO=s(1,2),HOLD=k>1)\n", {{0, -5, 1, "s(1,2)"}, none, {0, -1, 1, "k>1"}, delDefault, none}, ""},
+      {"DIS(STO=||1,2|3,4||,HOL)\n", {{0, -5, 1, "||1,2|3,4||"}, none, {1, 0, 1}, delDefault, none}, ""},
       {"DIS(NOHOLD=1) x\n", {none, none, {0, -1, 1, "1"}, delDefault, none}, " x"},
       {"DIS(WID=\"a,b)\") x\n", {none, none, none, delDefault, {0, -1, 1, "\"a,b)\""}}, " x"},
   };

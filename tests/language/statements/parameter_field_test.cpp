@@ -80,6 +80,8 @@ TEST_F(ParameterField, FormsFillTheirRecords) {
       // PRI..: range, then a repeated list of series.
       {"PRINT 1 10 a b(2) c\n", {"1/-1", "10/-1", "a/-23", "b(2)/-23", "c/-23"}, ""},
       {"print / a * \"q r\"\n", {"*", "*", "a/-23", "*", "\"q r\"/-23"}, ""},
+      // Braces of a lag list stand alone and end the item before them.
+      {"PRINT / x{1 2} y\n", {"*", "*", "x/-23", "{/-23", "1/-23", "2/-23", "}/-23", "y/-23"}, ""},
       // SHO..: label text, where an asterisk is text too.
       {"SHOW * file.txt\n", {"*/-4", "file.txt/-5"}, ""},
       // PAN..: pairs after four single parameters.

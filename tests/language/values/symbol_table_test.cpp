@@ -106,10 +106,10 @@ TEST_F(SymbolTableTest, DeletedMarkHidesANameFromLookupButNotFromFind) {
 TEST_F(SymbolTableTest, FindOrCreateVariableKeepsOneBindingPerName) {
   void* v = FindOrCreateVariable("X", 2);
   EXPECT_EQ(FindOrCreateVariable("x", 2), v);
-  EXPECT_EQ(ErrorOf([] { FindOrCreateVariable("X", 1); }), 101);
+  EXPECT_EQ(RaisedNumber([] { FindOrCreateVariable("X", 1); }), 101);
   DefineSymbol("P", &dummyA, symbolcode::kProcedure, 0, symbolscope::kNormal);
-  EXPECT_EQ(ErrorOf([] { FindOrCreateVariable("P", 0); }), 101);
-  EXPECT_EQ(ErrorOf([] { RaiseWrongTypeError("X", 2); }), 1847);
+  EXPECT_EQ(RaisedNumber([] { FindOrCreateVariable("P", 0); }), 101);
+  EXPECT_EQ(RaisedNumber([] { RaiseWrongTypeError("X", 2); }), 1847);
 }
 
 TEST_F(SymbolTableTest, ALocalHidesAGlobalOnlyWhileItsBlockIsCompiled) {
@@ -204,7 +204,7 @@ TEST_F(SymbolTableTest, TypeDescriptions) {
   EXPECT_TRUE(IsVariableOfType(614, 2, 2));
   EXPECT_FALSE(IsVariableOfType(611, 2, 2));
   EXPECT_FALSE(IsVariableOfType(610, 2, 1));
-  EXPECT_EQ(ErrorOf([] { RaiseSymbolTypeError("F", 696, 82); }), 101);
+  EXPECT_EQ(RaisedNumber([] { RaiseSymbolTypeError("F", 696, 82); }), 101);
 }
 
 TEST_F(SymbolTableTest, PrintedTableListsEveryEntryWithItsType) {

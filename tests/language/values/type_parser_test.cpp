@@ -16,7 +16,7 @@ class TypeParserTest : public ValuesTest {
     return types->ParseTypeFrom(source);
   }
   int ParseError(const std::string& text) {
-    return ErrorOf([&] { Parse(text); });
+    return RaisedNumber([&] { Parse(text); });
   }
   int Id(int kind, int sub, int sub2 = 0) { return types->Find(kind, sub, sub2); }
 };

@@ -126,8 +126,8 @@ TEST_F(TypeRelationsTest, MatchingElementTypes) {
 }
 
 TEST_F(TypeRelationsTest, MismatchNamesBothTypes) {
-  EXPECT_EQ(ErrorOf([] { RaiseTypeMismatch(14, 2, false); }), 122);
-  EXPECT_EQ(ErrorOf([] { RaiseTypeMismatch(14, 2, true); }), 122);
+  EXPECT_EQ(RaisedNumber([] { RaiseTypeMismatch(14, 2, false); }), 122);
+  EXPECT_EQ(RaisedNumber([] { RaiseTypeMismatch(14, 2, true); }), 122);
 }
 
 }  // namespace

@@ -117,10 +117,10 @@ TEST_F(ValueFactoryTest, SizesOfValuesAndListElements) {
 TEST_F(ValueFactoryTest, KindsWithoutTheirModuleAreNotAvailableYet) {
   // MATRIX, SERIES, FRML, LIST, HASH, EQUATION, MODEL, PARMSET, REGRESSION, REPORT
   for (int typeId : {14, 36, 23, 13, 391, 347, 6, 7, 8, 9, 11}) {
-    EXPECT_EQ(ErrorOf([&] { CreateValueOfType(0, typeId); }), 1540) << typeId;
-    EXPECT_EQ(ErrorOf([&] { ValueSizeOfType(typeId); }), 1540) << typeId;
+    EXPECT_EQ(RaisedNumber([&] { CreateValueOfType(0, typeId); }), 1540) << typeId;
+    EXPECT_EQ(RaisedNumber([&] { ValueSizeOfType(typeId); }), 1540) << typeId;
   }
-  EXPECT_EQ(ErrorOf([] { ValueSizeOfType(12); }), 1540);  // CONSTANT: a MATRIX's size
+  EXPECT_EQ(RaisedNumber([] { ValueSizeOfType(12); }), 1540);  // CONSTANT: a MATRIX's size
 }
 
 // A stand-in module for SERIES values that records what the factory asks.

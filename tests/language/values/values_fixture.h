@@ -1,25 +1,15 @@
 #pragma once
-// A fresh type table, global table and local table in force, printed
-// output captured, and a helper that runs a call expected to fail with a
-// numbered error.
-#include <functional>
-
-#include "core/messages/errors.h"
-#include "core/messages/interpreter_link.h"
-#include "core/messages/message_file.h"
-#include "core/messages/message_mode.h"
+// A fresh type table, global table and local table in force, with the
+// message system as a fresh program has it and printed output captured.
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_table.h"
-#include "tests/core/text/capture_sink.h"
+#include "tests/core/messages/message_fixture.h"
 
-class ValuesTest : public CapturedOutput {
+class ValuesTest : public MessageTest {
  protected:
   void SetUp() override {
-    CapturedOutput::SetUp();
-    CloseMessageFile();
-    SetMessageMode(kMessageNormal);
-    SetMessageInterpreterLink(nullptr);
+    MessageTest::SetUp();
     types = new TypeTable;
     SetCurrentTypeTable(types);
     global = new EHashTable(EHashTable::kGlobalBuckets);
@@ -33,17 +23,7 @@ class ValuesTest : public CapturedOutput {
     delete local;
     delete global;
     delete types;
-    CapturedOutput::TearDown();
-  }
-
-  // The number of the error the call raised; 0 when it returned.
-  static int ErrorOf(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const InterruptException& e) {
-      return e.code == 0 ? LastMessageNumber() : -1;
-    }
-    return 0;
+    MessageTest::TearDown();
   }
 
   // Compiling a block whose local table is `local`, at input line `line`.

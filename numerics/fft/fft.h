@@ -1,0 +1,33 @@
+#pragma once
+// Mixed-radix decimation-in-frequency FFT for any length, and the direct
+// transform at the first few frequencies. Convention:
+// X_k = sum_j x_j exp(-2 pi i j k / n), unscaled; an inverse is built by
+// the caller (conjugate, divide by n, transform, conjugate).
+#include <cstdint>
+
+#include "numerics/complex/complex.h"
+
+// All n frequencies into output, in natural order. re and im (n each) are
+// overwritten with the scrambled intermediate results. Factors 5, 4, 3
+// and 2 are taken out in that order; what remains is transformed as one
+// factor, split further into its primes, a large prime through a chirp
+// convolution, so that every length costs O(n log n). The application may
+// yield before each radix.
+void FFTMixedRadix(double* re, double* im, Complex* output, std::int32_t n);
+
+// The transform at k = 0 .. m-1 only, computed directly.
+void DFTFirstFrequencies(const double* re, const double* im, Complex* output, std::int32_t n, std::int32_t m);
+
+// One stage of radix 2, 3, 4 or 5 over span L = r s: for every offset
+// q < s and every group start q, q + L, ... below n, the r points q + p s
+// are replaced by their r-point transform times exp(-2 pi i p q / L).
+void FFTRadix2(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
+void FFTRadix3(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
+void FFTRadix4(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
+void FFTRadix5(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
+
+// The transform of length r of every block of r consecutive points, in
+// place, by the direct sum; cosines, sines and the two work vectors hold
+// r doubles each.
+void FFTGeneralRadix(double* re, double* im, double* cosines, double* sines, double* workRe, double* workIm,
+                     std::int64_t r, std::int64_t n);

@@ -1,0 +1,50 @@
+#include "numerics/order/ranks.h"
+
+#include <limits>
+#include <utility>
+
+#include "core/memory/ememory.h"
+#include "numerics/order/shell_sort.h"
+
+namespace {
+
+// True when a belongs after b: by value, then by entry (address).
+bool GoesAfter(const double* a, const double* b, bool ascending) {
+  if (*a != *b) return ascending ? *a > *b : *a < *b;
+  return a > b;
+}
+
+}  // namespace
+
+const double** SortEntryPointers(const double* data, const OrderRange& range, int ascending, std::int64_t* included,
+                                 std::int64_t* valid) {
+  const double** pointers;
+  const std::int64_t count = FillEntryPointers(data, range, nullptr, &pointers);
+  // Stable move of the NA values behind the others.
+  auto* missing = static_cast<const double**>(MemAllocTemp(static_cast<std::size_t>(count) + 1, sizeof(double*)));
+  std::int64_t kept = 0, dropped = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (IsMissingValue(*pointers[i]))
+      missing[dropped++] = pointers[i];
+    else
+      pointers[kept++] = pointers[i];
+  }
+  for (std::int64_t i = 0; i < dropped; ++i) pointers[kept + i] = missing[i];
+  ShellSort(pointers, kept, [ascending](const double* a, const double* b) { return GoesAfter(a, b, ascending != 0); });
+  *included = count;
+  *valid = kept;
+  return pointers;
+}
+
+void RanksFromSorted(double* out, const double* const* sorted, const double* data, std::int64_t included,
+                     std::int64_t valid) {
+  for (std::int64_t i = valid; i < included; ++i) out[sorted[i] - data] = std::numeric_limits<double>::quiet_NaN();
+  for (std::int64_t start = 0; start < valid;) {
+    std::int64_t end = start + 1;
+    while (end < valid && *sorted[end] == *sorted[start]) ++end;
+    // 1-based positions start+1 .. end share their average.
+    const double rank = (static_cast<double>(start + 1) + static_cast<double>(end)) / 2.0;
+    for (std::int64_t i = start; i < end; ++i) out[sorted[i] - data] = rank;
+    start = end;
+  }
+}
