@@ -11,6 +11,7 @@
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/random/rng.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& words) {
+  RngSeed(0);
   MeasureRelativePrecision();
   OpenMessageFile();
   ReadSettings(SettingsFilePath());

@@ -15,6 +15,18 @@ constexpr int kCodeSource = 69;
 constexpr int kCodeNoHandlerVIE = 93;
 }  // namespace
 
+bool HandlerAvailable(int code) {
+  switch (code) {
+    case kCodeHalt:
+    case kCodeSource:
+    case kCodeNoHandlerDDD:
+    case kCodeNoHandlerVIE:
+      return true;
+    default:
+      return code < kFirstHandledCode || code > kInstructionCount;
+  }
+}
+
 void RaiseInstructionNotAvailable(int code) {
   char key[4] = {};
   for (int i = 0; i < 3; ++i) key[i] = InstructionTable()[code - 1].key[i];

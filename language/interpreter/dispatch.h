@@ -4,6 +4,8 @@
 // Yields to the user interface, then calls the handler of codes 23 to 232;
 // other codes do nothing.
 void Dispatch();
+// True when the code runs a handler of this build or has none to run.
+bool HandlerAvailable(int code);
 // Error 1030 naming the instruction of the code: its handler is not part
 // of this build yet.
 [[noreturn]] void RaiseInstructionNotAvailable(int code);

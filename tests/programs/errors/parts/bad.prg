@@ -1,0 +1,3 @@
+* the next line fails
+DISPLAY X
+* never read
