@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/text_devices.h"
 #include "core/messages/message_file.h"
+#include "instructions/data/data_instructions.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "numerics/matrix/sym_packed_factor.h"
@@ -50,6 +51,7 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
   InitInterpreter();
+  RegisterDataInstructions();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);
