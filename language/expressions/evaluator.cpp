@@ -229,6 +229,8 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
     if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
     switch (static_cast<int>(code)) {
       case op::kEnd: {
+        // A block that left nothing has no value.
+        if (sp == base) push().typeId = 0;
         if (sp != base + 1) cells[base + 1] = cells[sp];
         resultType = cells[base + 1].typeId;
         if (ownLevel) MemPopTemp();
@@ -297,6 +299,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       }
       case op::kEnclosedEnd: {
+        if (open == 0) ProgramBug(__FILE__, __LINE__);
         DeferredBlock& d = deferred[open - 1];
         if (d.kind == kDeferredIf) {
           pc = d.returnTo;

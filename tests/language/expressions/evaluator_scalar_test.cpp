@@ -67,7 +67,21 @@ struct RealCase {
   double a, b, want;  // want NA: the result must be NA
 };
 
-TEST_F(EvaluatorTest, RealOperatorsCarryNA) {
+class RealEvaluatorTest : public EvaluatorTest {
+ protected:
+  // The result to within rounding of the last bit, or NA where NA is wanted.
+  void ExpectReal(const RealCase& c) {
+    const ValueCell r = Run(BlockBuilder().Real(c.a).Real(c.b).Op(c.opcode));
+    EXPECT_EQ(r.typeId, typeid_::kReal);
+    if (IsNA(c.want)) {
+      EXPECT_TRUE(IsNA(r.value.real)) << c.opcode << " " << c.a << " " << c.b;
+    } else {
+      EXPECT_DOUBLE_EQ(r.value.real, c.want) << c.opcode << " " << c.a << " " << c.b;
+    }
+  }
+};
+
+TEST_F(RealEvaluatorTest, RealOperatorsCarryNA) {
   const double na = NAValue;
   const RealCase cases[] = {
       {op::kAddReal, 1.25, 2.5, 3.75},       {op::kAddReal, na, 2.5, na},
@@ -77,15 +91,7 @@ TEST_F(EvaluatorTest, RealOperatorsCarryNA) {
       {op::kPowReal, 2.0, 0.5, std::sqrt(2.0)}, {op::kPowReal, na, 0.0, na},
       {op::kPowReal, 2.0, 10.0, 1024.0},
   };
-  for (const RealCase& c : cases) {
-    const ValueCell r = Run(BlockBuilder().Real(c.a).Real(c.b).Op(c.opcode));
-    EXPECT_EQ(r.typeId, typeid_::kReal);
-    if (IsNA(c.want)) {
-      EXPECT_TRUE(IsNA(r.value.real)) << c.opcode << " " << c.a << " " << c.b;
-    } else {
-      EXPECT_DOUBLE_EQ(r.value.real, c.want) << c.opcode << " " << c.a << " " << c.b;
-    }
-  }
+  for (const RealCase& c : cases) ExpectReal(c);
   EXPECT_TRUE(IsNA(Run(BlockBuilder().Real(na).Op(op::kNegReal)).value.real));
   EXPECT_EQ(Run(BlockBuilder().Real(2.5).Op(op::kNegReal)).value.real, -2.5);
   EXPECT_TRUE(std::signbit(Run(BlockBuilder().Real(0.0).Op(op::kNegReal)).value.real));
@@ -93,7 +99,7 @@ TEST_F(EvaluatorTest, RealOperatorsCarryNA) {
 
 // The table of REAL comparisons and logic with NA, row by row: neither
 // side NA, one side NA (left and right), both NA.
-TEST_F(EvaluatorTest, RealComparisonsAndLogicFollowTheNATable) {
+TEST_F(RealEvaluatorTest, RealComparisonsAndLogicFollowTheNATable) {
   const double na = NAValue;
   const RealCase cases[] = {
       {op::kEqReal, 2, 2, 1},   {op::kEqReal, na, 2, 0},  {op::kEqReal, 2, na, 0},  {op::kEqReal, na, na, 1},
@@ -107,15 +113,7 @@ TEST_F(EvaluatorTest, RealComparisonsAndLogicFollowTheNATable) {
       {op::kOrReal, 0, 2, 1},   {op::kOrReal, 1, na, na}, {op::kOrReal, na, 0, na}, {op::kOrReal, na, na, na},
       {op::kXorReal, 1, 2, 0},  {op::kXorReal, 0, 2, 1},  {op::kXorReal, na, 1, na}, {op::kXorReal, na, na, na},
   };
-  for (const RealCase& c : cases) {
-    const ValueCell r = Run(BlockBuilder().Real(c.a).Real(c.b).Op(c.opcode));
-    EXPECT_EQ(r.typeId, typeid_::kReal);
-    if (IsNA(c.want)) {
-      EXPECT_TRUE(IsNA(r.value.real)) << c.opcode << " " << c.a << " " << c.b;
-    } else {
-      EXPECT_EQ(r.value.real, c.want) << c.opcode << " " << c.a << " " << c.b;
-    }
-  }
+  for (const RealCase& c : cases) ExpectReal(c);
   EXPECT_EQ(Run(BlockBuilder().Real(0).Op(op::kNotReal)).value.real, 1.0);
   EXPECT_EQ(Run(BlockBuilder().Real(-3).Op(op::kNotReal)).value.real, 0.0);
   EXPECT_TRUE(IsNA(Run(BlockBuilder().Real(na).Op(op::kNotReal)).value.real));
@@ -158,6 +156,8 @@ TEST_F(EvaluatorTest, ComplexArithmetic) {
 TEST_F(EvaluatorTest, StructuralOpcodes) {
   // Codes above the last opcode and the no-op codes leave the stack alone.
   EXPECT_EQ(Run(BlockBuilder().Integer(5).Op(700).Op(op::kNothing).Op(op::kNoop23)).value.integer, 5);
+  // A block that leaves nothing gives no value.
+  EXPECT_EQ(Run(BlockBuilder()).typeId, 0);
   // 2 drops everything pushed so far; 9 keeps the first cell with a type.
   EXPECT_EQ(Run(BlockBuilder().Integer(1).Integer(2).Op(op::kDropAll).Integer(3)).value.integer, 3);
   const ValueCell kept = Run(BlockBuilder().Integer(4).Integer(2).Integer(3).Op(op::kKeepFirst).Op(typeid_::kInteger));
