@@ -16,6 +16,8 @@ namespace {
 constexpr int kDeferredIf = op::kBuiltinIf;
 constexpr int kDeferredDo = op::kBuiltinIf + 1;
 constexpr int kBuiltinDefined = 31;
+// A built-in code whose body is nothing at all.
+constexpr int kBuiltinNothing = 303;
 
 struct DeferredBlock {
   int kind;
@@ -238,7 +240,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         return resultType;
       }
       case op::kNothing: case op::kImpossible: case op::kFormulaRunning: case op::kNoop23:
-      case op::kNoop25: case op::kByAddress: case 303: case op::kStoreVectorToList:
+      case op::kNoop25: case op::kByAddress: case kBuiltinNothing: case op::kStoreVectorToList:
       case op::kStoreListToVector: case op::kEqMatrixReal: case op::kGeMatrixReal:
       case op::kLeMatrixReal:
         break;
