@@ -24,14 +24,14 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
       return true;
     case BatchResult::kStoppedOnError:
       std::fprintf(stderr, "%s: %s stopped on an error (see %s)\n", kProgramName, file.c_str(),
-                   MakeBatchOutputName(file).c_str());
+                   BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kNotOpened:
       std::fprintf(stderr, "%s: cannot open program file %s\n", kProgramName, file.c_str());
       return false;
     case BatchResult::kOutputFailed:
       std::fprintf(stderr, "%s: cannot write the output file %s\n", kProgramName,
-                   MakeBatchOutputName(file).c_str());
+                   BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kRefused:
       std::fprintf(stderr, "%s: %s not run: its output file would be the program itself\n", kProgramName,
