@@ -6,7 +6,7 @@
 #include "app/command_definitions.h"
 #include "app/command_line.h"
 #include "app/settings.h"
-#include "app/text_devices.h"
+#include "app/standard_units.h"
 #include "core/messages/message_file.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
