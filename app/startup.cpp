@@ -10,7 +10,6 @@
 #include "core/messages/message_file.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
-#include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/random/rng.h"
 
 namespace {
@@ -45,7 +44,6 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 
 int RunProgram(const std::vector<std::string>& words) {
   RngSeed(0);
-  MeasureRelativePrecision();
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
