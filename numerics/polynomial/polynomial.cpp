@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/memory/ememory.h"
-#include "numerics/complex/relative_precision.h"
+#include "core/precision/relative_precision.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void LaguerreRoot(const Complex* a, std::int32_t m, Complex* root) {
       b = ComplexAdd(ComplexMul(b, x), a[j]);
       err = absX * err + Modulus(b);
     }
-    if (NegligibleAgainst(Modulus(b), err)) break;
+    if (IsNegligible(Modulus(b), err)) break;
     const Complex g = ComplexDivide(d, b);
     const Complex g2 = ComplexMul(g, g);
     // f holds half the second derivative; the iteration is defined with it.
@@ -161,7 +161,7 @@ Complex* Polynomial::Roots(Complex* output) {
   for (std::int32_t n = effective; n >= 1; --n) {
     Complex x{1.01 / effective, 0.0};
     LaguerreRoot(work, n, &x);
-    if (NegligibleAgainst(x.im, Modulus(x))) x.im = 0.0;
+    if (IsNegligible(x.im, Modulus(x))) x.im = 0.0;
     const double size = Modulus(x);
     std::int32_t at = degree - effective;
     while (at < found && !(Modulus(roots[at]) < size)) ++at;
