@@ -1,7 +1,8 @@
 #include "numerics/order/outlier_critical_value.h"
 
 #include <cmath>
-#include <limits>
+
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void Solve3NoPivot(double a[3][3], double rhs[3], double x[3]) {
 }  // namespace
 
 double OutlierCriticalValue(std::int32_t n) {
-  if (n < 1) return std::numeric_limits<double>::quiet_NaN();
+  if (n < 1) return NAValue;
   if (n == 1) return NormalQuantile(0.975);
   const double g = -std::log(-0.5 * std::log(0.9753049234040401));
   const double points[3] = {2.0, 100.0, 200.0};
