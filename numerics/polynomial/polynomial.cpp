@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/memory/ememory.h"
 #include "core/precision/relative_precision.h"
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -150,12 +150,11 @@ Complex* Polynomial::Roots(Complex* output) {
   ComplexCopy();
   std::int32_t effective = degree;
   while (effective > 0 && work[effective].re == 0.0) --effective;
-  const double na = std::numeric_limits<double>::quiet_NaN();
   std::int32_t found = degree - effective;
-  for (std::int32_t i = 0; i < found; ++i) roots[i] = {na, na};
+  for (std::int32_t i = 0; i < found; ++i) roots[i] = {NAValue, NAValue};
   if (effective == 0) {
     // A constant, or all zero: every root is undefined.
-    for (std::int32_t i = found; i < degree; ++i) roots[i] = {na, na};
+    for (std::int32_t i = found; i < degree; ++i) roots[i] = {NAValue, NAValue};
     return roots;
   }
   for (std::int32_t n = effective; n >= 1; --n) {
@@ -187,7 +186,7 @@ std::int32_t Polynomial::RealRoots(double* output) {
 }
 
 double Polynomial::SmallestRootModulus() {
-  if (degree <= 0) return std::numeric_limits<double>::quiet_NaN();
+  if (degree <= 0) return NAValue;
   const Complex* roots = Roots(nullptr);
   return Modulus(roots[degree - 1]);
 }
