@@ -72,10 +72,9 @@ TEST_F(OrderTest, MasksFromThePoolAreIndexedFromTheirBase) {
   const double** sorted = SortEntryPointers(data.data(), range, 0, &included, &valid);
   ASSERT_EQ(included, 3);
   ASSERT_EQ(valid, 3);
-  EXPECT_EQ(sorted[0], &data[5]);
-  EXPECT_EQ(sorted[1], &data[4]);
-  EXPECT_EQ(sorted[2], &data[2]);
-  EXPECT_EQ(sorted[3], &data[3]);
+  std::vector<std::ptrdiff_t> entries;
+  for (int i = 0; i < 4; ++i) entries.push_back(sorted[i] - data.data());
+  EXPECT_EQ(entries, (std::vector<std::ptrdiff_t>{5, 4, 2, 3}));
   // The mask stays valid when the first entry moves within it: 3..5 leaves
   // 50 and 60.
   range.first = 3;
