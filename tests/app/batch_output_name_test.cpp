@@ -28,4 +28,11 @@ TEST(BatchOutputName, ExtensionReplacedAndFolderBecomesThePathSetting) {
   Settings() = ProgramSettings{};
 }
 
+TEST(BatchOutputName, TheNameAloneLeavesThePathSetting) {
+  Settings().path = "/kept/";
+  EXPECT_EQ(BatchOutputPath("/w/prog.zpf"), "/w/prog.out");
+  EXPECT_EQ(Settings().path, "/kept/");
+  Settings() = ProgramSettings{};
+}
+
 }  // namespace

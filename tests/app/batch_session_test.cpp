@@ -4,7 +4,7 @@
 
 #include "app/batch_run.h"
 #include "app/command_definitions.h"
-#include "app/text_devices.h"
+#include "app/standard_units.h"
 #include "core/io/unit_table.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_file.h"

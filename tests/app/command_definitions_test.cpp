@@ -69,8 +69,8 @@ TEST_F(CommandDefinitionsTest, InvalidNamesAreSkippedAndLaterDefinitionsWin) {
   EXPECT_EQ(*static_cast<std::int32_t*>(Defined("K").object), 2);
 }
 
-TEST_F(CommandDefinitionsTest, AStringKeepsAt255Characters) {
-  SetCommandLineDefinitions({"S=" + std::string(255, 'Q')});
+TEST_F(CommandDefinitionsTest, AStringKeepsAtMost255Characters) {
+  SetCommandLineDefinitions({"S=" + std::string(300, 'Q')});
   ApplyCommandLineDefinitions();
   EXPECT_EQ(std::strlen(static_cast<char*>(Defined("S").object)), 255u);
 }
