@@ -31,9 +31,14 @@ void GiveFile(UNIT* unit, std::FILE* file) {
 }  // namespace
 
 std::string MakeBatchOutputName(const std::string& programPath) {
-  std::string folder, stem;
+  std::string folder;
   SplitPath(&folder, programPath, nullptr, 0);
   Settings().path = folder;
+  return BatchOutputPath(programPath);
+}
+
+std::string BatchOutputPath(const std::string& programPath) {
+  std::string stem;
   SplitPath(&stem, programPath, nullptr, 2);
   std::string extension = Settings().batch;
   if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);

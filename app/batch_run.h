@@ -16,4 +16,6 @@ enum class BatchResult {
 // leading '.' there is not doubled). Sets the PATH setting to the
 // program's folder.
 std::string MakeBatchOutputName(const std::string& programPath);
+// The same name without touching the settings.
+std::string BatchOutputPath(const std::string& programPath);
 BatchResult RunBatchFile(const std::string& programPath);

@@ -1,5 +1,6 @@
 #include "app/command_definitions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/memory/ememory.h"
@@ -37,7 +38,10 @@ int MakeValue(const std::string& text, void*& value) {
     return typeid_::kReal;
   }
   value = CreateValueOfType(kPoolPermanent, typeid_::kString);
-  std::strncpy(static_cast<char*>(value), text.c_str(), kStringValueBytes - 1);
+  char* chars = static_cast<char*>(value);
+  const std::size_t length = std::min(text.size(), kStringValueBytes - 1);
+  std::memcpy(chars, text.data(), length);
+  chars[length] = '\0';
   return typeid_::kString;
 }
 

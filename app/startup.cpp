@@ -6,11 +6,12 @@
 #include "app/command_definitions.h"
 #include "app/command_line.h"
 #include "app/settings.h"
-#include "app/text_devices.h"
+#include "app/standard_units.h"
 #include "core/messages/message_file.h"
+#include "instructions/data/data_instructions.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
-#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/random/rng.h"
 
 namespace {
 
@@ -23,14 +24,14 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
       return true;
     case BatchResult::kStoppedOnError:
       std::fprintf(stderr, "%s: %s stopped on an error (see %s)\n", kProgramName, file.c_str(),
-                   MakeBatchOutputName(file).c_str());
+                   BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kNotOpened:
       std::fprintf(stderr, "%s: cannot open program file %s\n", kProgramName, file.c_str());
       return false;
     case BatchResult::kOutputFailed:
       std::fprintf(stderr, "%s: cannot write the output file %s\n", kProgramName,
-                   MakeBatchOutputName(file).c_str());
+                   BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kRefused:
       std::fprintf(stderr, "%s: %s not run: its output file would be the program itself\n", kProgramName,
@@ -43,11 +44,12 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& words) {
-  MeasureRelativePrecision();
+  RngSeed(0);
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
   InitInterpreter();
+  RegisterDataInstructions();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

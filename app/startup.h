@@ -9,7 +9,9 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitProgramFailed = 1;
 inline constexpr int kExitBadCommandLine = 2;
 
-// Start-up in order (precision, message file, settings, unit table,
-// interpreter, command line), then each program file in batch mode.
+// Start-up in order, after the application object (which measures the
+// relative precision): random seed from the clock, message file, settings,
+// unit table, interpreter, command line; then each program file in batch
+// mode.
 // Messages for the person go to standard error. Returns the exit status.
 int RunProgram(const std::vector<std::string>& words);

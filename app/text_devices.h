@@ -16,7 +16,3 @@ class NoPrinterDevice : public UNITDEVICE {
   // Lines cannot be printed (0); job and page requests have nothing to do.
   int Put(int kind, const char* text) override { return kind == kLine ? 0 : 1; }
 };
-
-// Creates the six standard units, PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT
-// and PLOT, in that order (the unit list then runs from PLOT to PRINTER).
-void BuildUnitTable();

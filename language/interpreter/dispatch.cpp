@@ -13,7 +13,26 @@ constexpr int kCodeHalt = 42;
 constexpr int kCodeNoHandlerDDD = 45;
 constexpr int kCodeSource = 69;
 constexpr int kCodeNoHandlerVIE = 93;
+
+InstructionHandler registered[kInstructionCount + 1] = {};
 }  // namespace
+
+void SetInstructionHandler(int code, InstructionHandler handler) {
+  if (code >= 1 && code <= kInstructionCount) registered[code] = handler;
+}
+
+bool HandlerAvailable(int code) {
+  switch (code) {
+    case kCodeCompute:
+    case kCodeHalt:
+    case kCodeSource:
+    case kCodeNoHandlerDDD:
+    case kCodeNoHandlerVIE:
+      return true;
+    default:
+      return code < kFirstHandledCode || code > kInstructionCount || registered[code] != nullptr;
+  }
+}
 
 void RaiseInstructionNotAvailable(int code) {
   char key[4] = {};
@@ -39,6 +58,10 @@ void Dispatch() {
     case kCodeNoHandlerVIE:
       return;
     default:
+      if (registered[code]) {
+        registered[code]();
+        return;
+      }
       RaiseInstructionNotAvailable(code);
   }
 }

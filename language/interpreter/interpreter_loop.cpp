@@ -2,6 +2,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
+#include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
 #include "core/messages/error_cleanup.h"
 #include "core/messages/errors.h"
@@ -60,6 +61,14 @@ void TakeStatementEnd(TextSource& source) {
   if (c != TextSource::kSourceEnd) source.UngetChar(c);
 }
 
+// A marker left open by an error at the end of the input still ends its
+// line, so the output ends with a newline.
+void EndPendingOutputLine() {
+  const FormatterState formatter = SaveFormatterState();
+  if (formatter.bufferMode == 0 && formatter.position > 0 && formatter.buffer[formatter.position - 1] != '\n')
+    PrintOutput("\n");
+}
+
 void SkipRestOfLine() {
   TextSource* source = Interpreter().currentSource;
   if (!source) return;
@@ -73,7 +82,8 @@ void InitInterpreter() {
   CreateSourceStack();
   InterpreterState& state = Interpreter();
   state.optionValues = baseOptions;
-  state.parameterList = NewParameterList(kPoolLocked, kBaseParameterRecords);
+  static EMemoryHandle* baseParameters = NewParameterList(kPoolLocked, kBaseParameterRecords);
+  state.parameterList = baseParameters;
   SetMessageInterpreterLink(&interpreterLink);
 }
 
@@ -118,12 +128,17 @@ void InteractiveStep() {
   const InstructionDef def = ReadInstructionName();
   source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
-  // Blocks and control statements run from compiled code.
-  if (code <= kLastControlCode) RaiseInstructionNotAvailable(code);
+  // Blocks and control statements run from compiled code, which this
+  // build cannot make yet.
+  if (code <= kLastControlCode) {
+    TakeStatementEnd(source);
+    RaiseInstructionNotAvailable(code);
+  }
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);
   int handlerReadsRest = 0;
   ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
-  if (!handlerReadsRest) TakeStatementEnd(source);
+  // A handler that is not built cannot read the rest of its statement.
+  if (!handlerReadsRest || !HandlerAvailable(code)) TakeStatementEnd(source);
   Dispatch();
   if (!run.afterError) {
     SymbolEntry entry;
@@ -165,6 +180,7 @@ void RunInterpreter() {
       }
     }
   }
+  EndPendingOutputLine();
   FlushOutputLine();
   DeleteRetiredSources();
 }

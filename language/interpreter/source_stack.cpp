@@ -85,7 +85,6 @@ bool EUnitSource::Echoing() const {
 }
 
 void EUnitSource::Echo(int ch, int atLineStart) {
-  if (atLineStart) ++linesRead_;
   if (stack) {
     stack->recent[stack->recentNext] = static_cast<char>(ch);
     stack->recentNext = (stack->recentNext + 1) % EExecute::kRecentChars;

@@ -36,8 +36,6 @@ namespace sourceflag {
 inline constexpr int kBase = 0x1;        // bottom entry (keyboard, batch file)
 inline constexpr int kEcho = 0x2;        // input echoed to the output
 inline constexpr int kPopAtEnd = 0x4;    // end of file pops the entry
-inline constexpr int kWaitEntry = 0x8;   // pushed by an interactive wait
-inline constexpr int kKeyboard = kBase;
 inline constexpr int kBatchFile = kBase | kEcho;
 inline constexpr int kSourceFile = kPopAtEnd | kBase;
 inline constexpr int kEchoedSourceFile = kPopAtEnd | kEcho | kBase;
@@ -63,13 +61,10 @@ class EUnitSource : public UnitSource, public ESource, public ELockedObject {
   // The input is echoed to the output: echo on, pushed to echo, and the
   // unit not in no-echo mode.
   bool Echoing() const;
-  int Flags() const { return flags_; }
-  long LinesRead() const { return linesRead_; }
   TextSource* previousSource = nullptr;
 
  private:
   int flags_;
-  long linesRead_ = 0;
 };
 
 class EExecute : public ELockedObject {

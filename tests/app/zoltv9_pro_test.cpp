@@ -1,0 +1,108 @@
+// Runs the built zoltv9_pro as a child process, without a display, with
+// settings from a private configuration folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testsupport::ReadFile;
+
+class ProgramRunTest : public testing::Test {
+ protected:
+  // Runs zoltv9_pro with the arguments in the temporary folder; returns
+  // its exit status and keeps its standard error.
+  int Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                                dir_.path() + "/config' '" + testsupport::BuildDir() + "/zoltv9_pro' " + arguments +
+                                " 2>'" + dir_.path() + "/stderr.txt'";
+    const int raw = std::system(command.c_str());
+    errors_ = ReadFile(dir_.path() + "/stderr.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(dir_.path() + "/" + name).parent_path());
+    return dir_.Write(name, text);
+  }
+  std::string Output(const std::string& name) { return ReadFile(dir_.path() + "/" + name); }
+  bool Exists(const std::string& name) { return std::filesystem::exists(dir_.path() + "/" + name); }
+
+  testsupport::TempDir dir_;
+  std::string errors_;
+};
+
+TEST_F(ProgramRunTest, EachProgramWritesItsOutputBesideIt) {
+  Write("a.zpf", "* first\nHALT\n");
+  Write("sub/b.prg", "HALT b\n");
+  EXPECT_EQ(Run("-RUN a.zpf sub/b.prg"), 0) << errors_;
+  EXPECT_EQ(Output("a.out"), "* first\nHALT\n\n\nNormal Completion\n");
+  EXPECT_EQ(Output("sub/b.out"), "HALT b\n\n\nNormal Completion. Halt at B\n");
+  EXPECT_EQ(errors_, "");
+}
+
+TEST_F(ProgramRunTest, AnErrorEndsItsProgramAndTheNextProgramStillRuns) {
+  Write("c.zpf", "* line one\nFROBNICATE now\n* line three\n");
+  Write("d.zpf", "HALT\n");
+  EXPECT_EQ(Run("-RUN c.zpf d.zpf"), 1);
+  const std::string c = Output("c.out");
+  EXPECT_NE(c.find("FROBNICATE <<<<\n## 301 "), std::string::npos) << c;
+  EXPECT_EQ(c.find("line three"), std::string::npos) << c;
+  EXPECT_EQ(Output("d.out"), "HALT\n\n\nNormal Completion\n");
+  EXPECT_NE(errors_.find("c.zpf stopped on an error"), std::string::npos) << errors_;
+}
+
+TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
+  Write("a.zpf", "HALT\n");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string error;  // part of standard error; empty: none at all
+  };
+  const Case cases[] = {
+      {"-run a.zpf", 0, ""},
+      {"/RUN a.zpf", 0, ""},
+      {"-RUNNER a.zpf", 2, "interactive workbench is not available yet"},
+      {"a.zpf", 2, "interactive workbench is not available yet"},
+      {"-RUN", 2, "needs at least one program file"},
+      {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
+    if (c.error.empty()) {
+      EXPECT_EQ(errors_, "") << c.arguments;
+    } else {
+      EXPECT_NE(errors_.find(c.error), std::string::npos) << c.arguments << ": " << errors_;
+    }
+  }
+}
+
+TEST_F(ProgramRunTest, AProgramWhoseOutputWouldBeItselfIsRefused) {
+  Write("p.out", "HALT\n");
+  EXPECT_EQ(Run("-RUN p.out"), 1);
+  EXPECT_EQ(Output("p.out"), "HALT\n");
+  EXPECT_NE(errors_.find("its output file would be the program itself"), std::string::npos) << errors_;
+}
+
+TEST_F(ProgramRunTest, TheStartUpFileRunsFirstInEverySession) {
+  Write("lib/start.prg", "HALT start\n");
+  Write("a.zpf", "FROBNICATE\n");
+  Write("b.zpf", "FROBNICATE\n");
+  EXPECT_EQ(Run("-RUN -PROC=lib/start.prg a.zpf b.zpf"), 0) << errors_;
+  EXPECT_EQ(Output("a.out"), "\n\nNormal Completion. Halt at START\n");
+  EXPECT_EQ(Output("b.out"), "\n\nNormal Completion. Halt at START\n");
+}
+
+TEST_F(ProgramRunTest, TheBatchSettingNamesTheOutputExtension) {
+  Write("config/Quenmark/ZOLT.ini", "[Software\\Quenmark\\ZOLT]\nBATCH=.lst\n");
+  Write("a.zpf", "HALT\n");
+  EXPECT_EQ(Run("-RUN a.zpf"), 0) << errors_;
+  EXPECT_TRUE(Exists("a.lst"));
+  EXPECT_FALSE(Exists("a.out"));
+}
+
+}  // namespace

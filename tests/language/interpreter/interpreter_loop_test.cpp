@@ -1,0 +1,120 @@
+#include <thread>
+
+#include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_def.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "tests/language/interpreter/interpreter_fixture.h"
+
+namespace {
+
+using InterpreterLoopTest = InterpreterTest;
+
+std::int32_t IntegerVariable(const char* name) {
+  SymbolEntry entry{};
+  EXPECT_TRUE(LookupSymbol(name, &entry, 0)) << name;
+  EXPECT_EQ(entry.typeId, typeid_::kInteger);
+  return entry.object ? *static_cast<std::int32_t*>(entry.object) : -1;
+}
+
+TEST_F(InterpreterLoopTest, SourceStatusTellsWhetherTheFileOpened) {
+  Write("sub/one.prg", "* one\n");
+  RunProgram("SOURCE(STATUS=GOT) sub/one.prg\nSOURCE(STATUS=LOST) sub/none.prg\nHALT\n");
+  EXPECT_EQ(IntegerVariable("GOT"), 1);
+  EXPECT_EQ(IntegerVariable("LOST"), 0);
+  EXPECT_FALSE(RunState().stoppedOnError);
+  EXPECT_NE(sink.All().find("Normal Completion"), std::string::npos);
+}
+
+TEST_F(InterpreterLoopTest, RelativeNamesFollowTheFileThatHoldsTheStatement) {
+  Write("sub/one.prg", "SOURCE(ECHO, STATUS=S2) two.prg\n");
+  Write("sub/two.prg", "* in two\n");
+  const std::string out = RunProgram("SOURCE(STATUS=S1) sub/one.prg\nHALT\n");
+  EXPECT_EQ(IntegerVariable("S1"), 1);
+  EXPECT_EQ(IntegerVariable("S2"), 1);
+  EXPECT_NE(out.find("* in two\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("SOURCE(ECHO"), std::string::npos) << out;  // one.prg is not echoed
+}
+
+TEST_F(InterpreterLoopTest, AnErrorInASourcedFileReturnsToTheBaseAndEndsABatchRun) {
+  Write("bad.prg", "FROBNICATE\n");
+  const std::string out = RunProgram("SOURCE bad.prg\n* never read\n");
+  EXPECT_TRUE(RunState().stoppedOnError);
+  EXPECT_EQ(SourceStack()->depth, 1);
+  EXPECT_EQ(input->IoUnit(), input);
+  EXPECT_EQ(LastMessageNumber(), 301);
+  EXPECT_EQ(out.find("never read"), std::string::npos) << out;
+}
+
+TEST_F(InterpreterLoopTest, InteractivelyTheNextLineRunsAfterAnError) {
+  RunState().interactiveFlag = 1;
+  const std::string out = RunProgram("FROBNICATE\n* still read\n");
+  RunState().interactiveFlag = 0;
+  EXPECT_FALSE(RunState().stoppedOnError);
+  EXPECT_NE(out.find("## 301"), std::string::npos) << out;
+  EXPECT_NE(out.find("* still read\n"), std::string::npos) << out;
+}
+
+TEST_F(InterpreterLoopTest, WithoutEchoTheErrorShowsTheLineRead) {
+  const std::string out = RunProgram("* quiet\nFROBNICATE x\n", sourceflag::kBase);
+  EXPECT_EQ(out, "## 301 Unknown instruction FRO\n>>>>FROBNICATE <<<<\n");
+}
+
+TEST_F(InterpreterLoopTest, TheSessionStartReadsTheStartUpFileAndAppliesDefinitions) {
+  static int applied = 0;
+  applied = 0;
+  RunState().applyDefinitions = [] { ++applied; };
+  RunState().startupFile = Write("start.prg", "HALT start\n");
+  const std::string out = RunProgram("FROBNICATE\n");
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(out, "\n\nNormal Completion. Halt at START\n");
+  EXPECT_FALSE(RunState().resetPending);
+}
+
+TEST_F(InterpreterLoopTest, ANewSessionForgetsTheVariablesOfTheLast) {
+  FindOrCreateVariable("X", typeid_::kInteger);
+  SymbolEntry entry{};
+  ASSERT_TRUE(LookupSymbol("X", &entry, 0));
+  ResetLanguageState();
+  EXPECT_FALSE(LookupSymbol("X", &entry, 0));
+  EXPECT_TRUE(RunState().resetPending);
+}
+
+TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
+  struct Case {
+    int code;
+    int error;  // 0: returns quietly
+  };
+  const Case cases[] = {{0, 0}, {22, 0}, {45, 0}, {93, 0}, {233, 0}, {23, 1030}, {31, 1030}, {232, 1030}};
+  for (const Case& c : cases) {
+    Interpreter().currentInstructionCode = c.code;
+    int raised = 0;
+    try {
+      Dispatch();
+    } catch (const InterruptException&) {
+      raised = LastMessageNumber();
+    }
+    EXPECT_EQ(raised, c.error) << c.code;
+    EXPECT_EQ(HandlerAvailable(c.code), c.error == 0) << c.code;
+  }
+  EXPECT_NE(sink.All().find("## 1030 Instruction EWI is not available yet\n"), std::string::npos);
+}
+
+TEST(InterpreterWait, AWaitEndsWhenItsCountFallsOrTheLoopStops) {
+  for (const bool byStop : {false, true}) {
+    RunState().stopFlag = false;
+    ChangeInteractiveWait(1);
+    std::thread waiter([] { WaitWhileInteractiveWait(); });
+    if (byStop) {
+      StopInterpreter();
+    } else {
+      ChangeInteractiveWait(-1);
+    }
+    waiter.join();
+    if (byStop) ChangeInteractiveWait(-1);
+    EXPECT_EQ(RunState().interactiveWaitCount.load(), 0);
+  }
+  RunState().stopFlag = false;
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+* the next line fails
+NEW X
+* never read

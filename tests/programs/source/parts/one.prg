@@ -1,0 +1,3 @@
+* one, sourcing its neighbour
+SOURCE(ECHO) two.prg
+* back in one
