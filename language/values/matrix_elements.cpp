@@ -1,0 +1,83 @@
+#include "language/values/matrix_elements.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
+#include "language/values/value_factory.h"
+#include "language/values/value_kinds.h"
+
+namespace {
+
+char* At(void* block, std::int32_t k, std::int32_t stride) {
+  return static_cast<char*>(block) + static_cast<std::size_t>(k) * stride;
+}
+
+bool IsMatrixKind(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
+
+// The table a new element of the type is entered in, if any.
+const ValueKindHooks* TableOf(int typeId) {
+  switch (typeId) {
+    case typeid_::kSeriesReal:
+    case typeid_::kSeriesComplex: return InstalledValueKind(ValueKind::Series);
+    case typeid_::kEquation: return InstalledValueKind(ValueKind::Equation);
+    case typeid_::kModel: return InstalledValueKind(ValueKind::Model);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t stride, int pool,
+                      const ElementNamer& namer) {
+  if (n <= 0 || !block) return;
+  if (elementType == typeid_::kReal) {
+    std::fill_n(static_cast<double*>(block), n, NAValue);
+    return;
+  }
+  if (elementType == typeid_::kInteger) return;
+  const bool named = CarriesName(elementType);
+  const ValueKindHooks* table = TableOf(elementType);
+  for (std::int32_t k = 0; k < n; ++k) {
+    void* e = At(block, k, stride);
+    ConstructValueInPlace(e, pool, elementType);
+    if (named && namer) NameValueObject(e, elementType, namer(k).c_str());
+    if (table && table->enter) table->enter(e);
+  }
+}
+
+void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t stride) {
+  if (n <= 0 || !block) return;
+  if (elementType == typeid_::kString) {
+    for (std::int32_t k = 0; k < n; ++k) *At(block, k, stride) = '\0';
+    return;
+  }
+  const int kind = CurrentTypeTable().Key(elementType).kind;
+  if (IsMatrixKind(kind)) {
+    for (std::int32_t k = 0; k < n; ++k) static_cast<MATRIX*>(static_cast<void*>(At(block, k, stride)))->ReleaseData();
+    return;
+  }
+  if (kind == typekind::kSeries) {
+    const ValueKindHooks& series = RequireValueKind(ValueKind::Series);
+    for (std::int32_t k = 0; k < n; ++k) series.object(At(block, k, stride))->~EObject();
+  }
+}
+
+void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride) {
+  if (n <= 0 || !target || !source) return;
+  const int kind = CurrentTypeTable().Key(elementType).kind;
+  if (IsMatrixKind(kind)) {
+    for (std::int32_t k = 0; k < n; ++k) {
+      const auto* from = static_cast<const MATRIX*>(static_cast<const void*>(At(const_cast<void*>(source), k, stride)));
+      from->CopyTo(static_cast<MATRIX*>(static_cast<void*>(At(target, k, stride))));
+    }
+    return;
+  }
+  if (IsObjectType(elementType)) RaiseError(1550, CurrentTypeTable().TypeName(elementType));
+  std::memcpy(target, source, static_cast<std::size_t>(n) * stride);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Blocks of array, list and hash elements of any element type: their
+// initial state, their release and their copying. Object elements (nested
+// arrays, series, equations...) are built in place in the owner's pool.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Element k's name, for element types that carry names.
+using ElementNamer = std::function<std::string(std::int32_t k)>;
+
+// REAL elements become NA, INTEGER ones stay as they are; any other type
+// is built in place, named when its values carry names, initialised and
+// entered in its table (series, equations, models).
+void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t stride, int pool,
+                      const ElementNamer& namer);
+// STRING elements emptied, nested arrays and series released.
+void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t stride);
+// Copies n elements into a block already initialised for the type: plain
+// values by bytes, nested arrays each into its own storage. Other object
+// elements cannot be copied yet (error 1550 naming their type).
+void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride);

@@ -1,0 +1,53 @@
+// Number lists with TO ranges.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "language/values/list_numbers.h"
+#include "tests/core/messages/message_fixture.h"
+
+namespace {
+
+using NumberListTest = MessageTest;
+constexpr std::int32_t TO = kNumberListTo;
+
+TEST_F(NumberListTest, RangesExpandAndMisplacedTosAreErrors) {
+  struct Case {
+    std::vector<std::int32_t> items;
+    std::vector<std::int32_t> want;
+    int error;
+  };
+  const Case cases[] = {
+      {{1, TO, 4}, {1, 2, 3, 4}, 0},
+      {{0, 3, TO, 5, 9}, {0, 3, 4, 5, 9}, 0},
+      {{2, TO, 2}, {2}, 0},
+      {{-1, 1, TO, 2}, {-1, 1, 2}, 0},  // a plain -1 is a number
+      {{}, {}, 0},
+      {{3, TO, 1}, {}, 509},
+      {{TO, 5}, {}, 508},
+      {{2, TO}, {}, 508},
+      {{2, TO, TO, 4}, {}, 508},
+      {{1, TO, 3, TO, 5}, {}, 508},  // a range ends the run: TO needs a new start
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> got;
+    const int error = RaisedNumber(
+        [&] { got = ExpandNumberList(c.items.data(), static_cast<int>(c.items.size())); });
+    EXPECT_EQ(error, c.error) << c.items.size();
+    if (c.error == 0) {
+      EXPECT_EQ(got, c.want);
+    }
+  }
+}
+
+TEST_F(NumberListTest, TheBuilderAsksForTheEndItemAgainWhileExpanding) {
+  NumberListBuilder b;
+  EXPECT_FALSE(b.Add(5));
+  EXPECT_FALSE(b.Add(TO));
+  int feeds = 1;
+  while (b.Add(7)) ++feeds;
+  EXPECT_EQ(feeds, 4);  // to end the range, for 6, for 7, and to leave it
+  EXPECT_EQ(b.Finish(), (std::vector<std::int32_t>{5, 6, 7}));
+}
+
+}  // namespace
