@@ -1,0 +1,160 @@
+#include "language/expressions/matrix_ops.h"
+
+#include <cblas.h>
+
+#include <algorithm>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "language/expressions/scalar_rules.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+const char* const kOperationNames[] = {"+", "-", "*", "/"};
+
+bool SharesWith(const MATRIX* m, const OperandView* operands, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (operands[k].matrix == m || (operands[k].data && operands[k].data == m->Data())) return true;
+  }
+  return false;
+}
+
+// A target of this kind can hold a result of the request.
+bool KindFits(const MATRIX& target, const ResultRequest& r) {
+  const int kind = target.StorageMode();
+  if (r.kind == 0) return kind == storagemode::kRectangular || (kind == storagemode::kVector && (r.rows == 1 || r.cols == 1));
+  if (kind == r.kind) return true;
+  return r.kind == storagemode::kRectangular && kind == storagemode::kVector && (r.rows == 1 || r.cols == 1);
+}
+
+// Dimensions in storage for a result read as rows x cols.
+void Shape(MATRIX& m, const ResultRequest& r) {
+  if (m.StorageMode() == storagemode::kVector) {
+    m.Dimension(r.rows * r.cols, 1);
+  } else if (r.transposed) {
+    m.Dimension(r.cols, r.rows);
+    m.SetTransposed(true);
+  } else {
+    m.Dimension(r.rows, r.cols);
+  }
+}
+
+// A plain column-major REAL block: vectors and untransposed rectangles.
+bool Plain(const OperandView& v) {
+  return v.elementType == typeid_::kReal && (v.kind == 1 || (v.kind == 2 && !v.transposed));
+}
+
+}  // namespace
+
+MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const OperandView* operands, int count,
+                      bool inPlace, bool* stored) {
+  *stored = false;
+  if (storeTarget && storeTarget->ElementType() == typeid_::kReal && !SharesWith(storeTarget, operands, count) &&
+      KindFits(*storeTarget, request)) {
+    Shape(*storeTarget, request);
+    *stored = true;
+    return storeTarget;
+  }
+  const int level = MemCurrentTempLevel();
+  const int kind = request.kind == 0 ? storagemode::kRectangular : request.kind;
+  for (int k = 0; inPlace && k < count; ++k) {
+    const OperandView& v = operands[k];
+    if (v.matrix && v.pool == level && v.pool >= 0 && v.kind == kind && v.rows == request.rows &&
+        v.cols == request.cols && v.transposed == request.transposed && v.elementType == typeid_::kReal) {
+      return v.matrix;
+    }
+  }
+  MATRIX* m = MATRIX::Create(level);
+  m->Init(typeid_::kReal, kind);
+  Shape(*m, request);
+  return m;
+}
+
+void MultiplyViews(const OperandView& a, const OperandView& b, double* out) {
+  const std::int32_t m = a.rows, n = b.cols, inner = a.cols;
+  const auto* x = static_cast<const double*>(a.data);
+  const auto* y = static_cast<const double*>(b.data);
+  const bool blasForm = a.elementType == typeid_::kReal && b.elementType == typeid_::kReal &&
+                        (a.kind == 1 || a.kind == 2) && (b.kind == 1 || b.kind == 2);
+  if (blasForm && static_cast<std::int64_t>(m) * n * inner >= kDgemmThreshold) {
+    // Stored leading dimensions: a transposed view's storage is cols x rows.
+    const int lda = a.transposed ? inner : m;
+    const int ldb = b.transposed ? n : inner;
+    cblas_dgemm(CblasColMajor, a.transposed ? CblasTrans : CblasNoTrans, b.transposed ? CblasTrans : CblasNoTrans,
+                m, n, inner, 1.0, x, std::max(lda, 1), y, std::max(ldb, 1), 0.0, out, std::max(m, 1));
+    return;
+  }
+  if (Plain(a) && Plain(b)) {
+    std::fill_n(out, static_cast<std::size_t>(m) * n, 0.0);
+    for (std::int32_t j = 0; j < n; ++j) {
+      double* column = out + static_cast<std::size_t>(j) * m;
+      for (std::int32_t k = 0; k < inner; ++k) {
+        const double s = y[static_cast<std::size_t>(j) * inner + k];
+        const double* ak = x + static_cast<std::size_t>(k) * m;
+        for (std::int32_t i = 0; i < m; ++i) column[i] += ak[i] * s;
+      }
+    }
+    return;
+  }
+  for (std::int32_t j = 0; j < n; ++j) {
+    for (std::int32_t i = 0; i < m; ++i) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < inner; ++k) sum += ViewReal(a, i, k) * ViewReal(b, k, j);
+      out[static_cast<std::size_t>(j) * m + i] = sum;
+    }
+  }
+}
+
+MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored) {
+  const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
+  CheckConformable(views[0], views[1], conform::kProduct, "*");
+  ResultRequest r;
+  r.rows = views[0].rows;
+  r.cols = views[1].cols;
+  MATRIX* out = AcquireResult(r, storeTarget, views, 2, false, stored);
+  MultiplyViews(views[0], views[1], static_cast<double*>(out->Data()));
+  return out;
+}
+
+MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored) {
+  const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
+  const int rule = operation == matop::kAdd || operation == matop::kSubtract ? conform::kSameShapeOrVectors
+                                                                              : conform::kSameShape;
+  CheckConformable(views[0], views[1], rule, kOperationNames[operation]);
+  ResultRequest r;
+  r.rows = views[0].rows;
+  r.cols = views[0].cols;
+  MATRIX* out = AcquireResult(r, storeTarget, views, 2, true, stored);
+  const OperandView o = MakeOperandView(out);
+  const bool sameOrientation = views[1].rows == r.rows;
+  for (std::int32_t j = 0; j < r.cols; ++j) {
+    for (std::int32_t i = 0; i < r.rows; ++i) {
+      const double x = ViewReal(views[0], i, j);
+      const double y = sameOrientation ? ViewReal(views[1], i, j) : ViewReal(views[1], j, i);
+      const double z = operation == matop::kAdd              ? scalar::Add(x, y)
+                       : operation == matop::kSubtract       ? scalar::Sub(x, y)
+                       : operation == matop::kElementProduct ? scalar::Mul(x, y)
+                                                             : scalar::Divide(x, y);
+      *static_cast<double*>(ViewElementTarget(o, i, j)) = z;
+    }
+  }
+  return out;
+}
+
+MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
+  const OperandView v = MakeOperandView(a);
+  ResultRequest r;
+  r.rows = v.rows;
+  r.cols = v.cols;
+  MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
+  const OperandView o = MakeOperandView(out);
+  for (std::int32_t j = 0; j < r.cols; ++j) {
+    for (std::int32_t i = 0; i < r.rows; ++i) {
+      const double y = ViewReal(v, i, j);
+      *static_cast<double*>(ViewElementTarget(o, i, j)) = scalar::Mul(x, y);
+    }
+  }
+  return out;
+}

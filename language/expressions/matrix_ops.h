@@ -1,0 +1,42 @@
+#pragma once
+// Matrix results and the arithmetic of REAL matrices: sums, differences,
+// products, element-wise products and quotients, scaling. Results go
+// straight into the assignment target when it can take them, else into a
+// temporary operand that may be overwritten, else into a new temporary.
+#include <cstdint>
+
+#include "language/expressions/operand_view.h"
+
+struct ResultRequest {
+  int kind = 0;  // storage kind wanted; 0 for none
+  std::int32_t rows = 0;
+  std::int32_t cols = 0;
+  bool transposed = false;
+};
+
+// The matrix a result of the requested shape is written to. storeTarget is
+// the variable the result will be assigned to (null when none follows);
+// it is used, dimensioned, when it is none of the operands, shares no data
+// with them and its kind fits; *stored then tells that the assignment is
+// done. With inPlace set a temporary operand of this level with the right
+// shape may be overwritten.
+MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const OperandView* operands, int count,
+                      bool inPlace, bool* stored);
+
+// Products above this many multiply-adds go to the BLAS dgemm; below it a
+// plain loop is faster.
+inline constexpr std::int64_t kDgemmThreshold = 32 * 32 * 32;
+
+// out (a.rows x b.cols, column-major, leading dimension a.rows) = a * b.
+void MultiplyViews(const OperandView& a, const OperandView& b, double* out);
+
+namespace matop {
+inline constexpr int kAdd = 0, kSubtract = 1, kElementProduct = 2, kElementQuotient = 3;
+}
+// a op b element by element for shapes that conform (a row and a column
+// vector of one length also do); the result has a's shape.
+MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored);
+// a * b; error 602 unless a's columns equal b's rows.
+MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored);
+// x * a.
+MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored);
