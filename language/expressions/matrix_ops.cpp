@@ -72,6 +72,18 @@ MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const O
   return m;
 }
 
+void MultiplyPlain(const double* a, const double* b, double* out, int m, int k, int n) {
+  std::fill_n(out, static_cast<std::size_t>(m) * n, 0.0);
+  for (int j = 0; j < n; ++j) {
+    double* column = out + static_cast<std::size_t>(j) * m;
+    for (int l = 0; l < k; ++l) {
+      const double s = b[static_cast<std::size_t>(j) * k + l];
+      const double* al = a + static_cast<std::size_t>(l) * m;
+      for (int i = 0; i < m; ++i) column[i] += al[i] * s;
+    }
+  }
+}
+
 void MultiplyViews(const OperandView& a, const OperandView& b, double* out) {
   const std::int32_t m = a.rows, n = b.cols, inner = a.cols;
   const auto* x = static_cast<const double*>(a.data);
@@ -87,15 +99,7 @@ void MultiplyViews(const OperandView& a, const OperandView& b, double* out) {
     return;
   }
   if (Plain(a) && Plain(b)) {
-    std::fill_n(out, static_cast<std::size_t>(m) * n, 0.0);
-    for (std::int32_t j = 0; j < n; ++j) {
-      double* column = out + static_cast<std::size_t>(j) * m;
-      for (std::int32_t k = 0; k < inner; ++k) {
-        const double s = y[static_cast<std::size_t>(j) * inner + k];
-        const double* ak = x + static_cast<std::size_t>(k) * m;
-        for (std::int32_t i = 0; i < m; ++i) column[i] += ak[i] * s;
-      }
-    }
+    MultiplyPlain(x, y, out, m, inner, n);
     return;
   }
   for (std::int32_t j = 0; j < n; ++j) {

@@ -23,10 +23,13 @@ struct ResultRequest {
 MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const OperandView* operands, int count,
                       bool inPlace, bool* stored);
 
-// Products above this many multiply-adds go to the BLAS dgemm; below it a
-// plain loop is faster.
-inline constexpr std::int64_t kDgemmThreshold = 32 * 32 * 32;
+// Products of at least this many multiply-adds go to the BLAS dgemm; below
+// it (about 6 x 6 times 6 x 6) the call costs more than a plain loop.
+inline constexpr std::int64_t kDgemmThreshold = 6 * 6 * 6;
 
+// The plain loop for small products: out (m x n) = a (m x k) * b (k x n),
+// all column-major with leading dimensions m, k and m.
+void MultiplyPlain(const double* a, const double* b, double* out, int m, int k, int n);
 // out (a.rows x b.cols, column-major, leading dimension a.rows) = a * b.
 void MultiplyViews(const OperandView& a, const OperandView& b, double* out);
 
