@@ -147,7 +147,7 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
   return out;
 }
 
-MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
+MATRIX* ScaleMatrix(MATRIX* a, double x, bool divide, MATRIX* storeTarget, bool* stored) {
   const OperandView v = MakeOperandView(a);
   ResultRequest r;
   r.rows = v.rows;
@@ -157,7 +157,7 @@ MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
   for (std::int32_t j = 0; j < r.cols; ++j) {
     for (std::int32_t i = 0; i < r.rows; ++i) {
       const double y = ViewReal(v, i, j);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = scalar::Mul(x, y);
+      *static_cast<double*>(ViewElementTarget(o, i, j)) = divide ? scalar::Divide(y, x) : scalar::Mul(x, y);
     }
   }
   return out;

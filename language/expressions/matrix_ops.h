@@ -41,5 +41,5 @@ inline constexpr int kAdd = 0, kSubtract = 1, kElementProduct = 2, kElementQuoti
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored);
 // a * b; error 602 unless a's columns equal b's rows.
 MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored);
-// x * a.
-MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored);
+// x * a, or a / x element by element when dividing.
+MATRIX* ScaleMatrix(MATRIX* a, double x, bool divide, MATRIX* storeTarget, bool* stored);

@@ -127,7 +127,8 @@ TEST_F(Matrices, ArithmeticAgreesWithHandWorkedValues) {
   EXPECT_EQ(q[0], 5.0);
   EXPECT_EQ(q[2], 1.5);
   EXPECT_TRUE(IsNA(q[1]) && IsNA(q[3]));
-  EXPECT_EQ(Read(ScaleMatrix(a, 2.0, nullptr, &stored)), (std::vector<double>{2, 6, 4, 8}));
+  EXPECT_EQ(Read(ScaleMatrix(a, 2.0, false, nullptr, &stored)), (std::vector<double>{2, 6, 4, 8}));
+  EXPECT_EQ(Read(ScaleMatrix(a, 4.0, true, nullptr, &stored)), (std::vector<double>{0.25, 0.75, 0.5, 1}));
   // A symmetric operand times its transpose-free rectangle.
   MATRIX* s = Filled(kSym, 2, 2, {2, 1, 3}, true);  // |2 1|1 3|
   EXPECT_EQ(Read(MultiplyMatrices(s, a, nullptr, &stored)), (std::vector<double>{5, 10, 8, 14}));

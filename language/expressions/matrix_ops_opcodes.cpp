@@ -1,0 +1,186 @@
+#include "language/expressions/matrix_ops_opcodes.h"
+
+#include <cstring>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "language/expressions/expression_block.h"
+#include "language/expressions/matrix_ops.h"
+#include "language/expressions/opcodes.h"
+#include "language/expressions/text_values.h"
+#include "language/values/hash_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+bool IsMatrixType(int typeId) {
+  const int kind = CurrentTypeTable().Key(DereferenceType(typeId)).kind;
+  return kind >= typekind::kVector && kind <= typekind::kMatrix;
+}
+
+MATRIX* MatrixOf(const ValueCell& c) { return static_cast<MATRIX*>(c.value.object); }
+
+int ResultType(const MATRIX* m) { return CurrentTypeTable().FindOrAdd(m->StorageMode(), m->ElementType()); }
+
+// The element reference: its address typed by the element type, or, out
+// of range, no value (reads give NA, stores error 613).
+void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoSubscripts) {
+  MATRIX& m = RequireMatrix(MatrixOf(cell));
+  void* at = twoSubscripts ? (m.StorageMode() == storagemode::kRectangular ? m.RectElement(i, j) : m.PackedElement(i, j))
+                           : m.VectorElement(i);
+  if (at) {
+    cell.typeId = m.ElementType();
+    cell.value.object = at;
+    return;
+  }
+  cell.outOfRange = {&m, i, twoSubscripts ? j : 0};
+  cell.typeId = 0;
+  cell.value.object = nullptr;
+}
+
+// One element of an in-line matrix, from a cell of the element type.
+void StoreInline(MATRIX& m, std::int32_t row, std::int32_t column, const ValueCell& v) {
+  void* at = m.RectElement(row + 1, column + 1);
+  if (!at) ProgramBug(__FILE__, __LINE__);
+  switch (m.ElementType()) {
+    case typeid_::kInteger: std::memcpy(at, &v.value.integer, sizeof v.value.integer); break;
+    case typeid_::kReal: std::memcpy(at, &v.value.real, sizeof v.value.real); break;
+    case typeid_::kComplex: std::memcpy(at, v.value.complex, sizeof v.value.complex); break;
+    case typeid_::kLabel: std::memcpy(at, v.value.label, sizeof v.value.label); break;
+    case typeid_::kString: text::Store(static_cast<char*>(at), v.value.string); break;
+    default: std::memcpy(at, &v.value.object, sizeof v.value.object); break;
+  }
+}
+
+int StorageOfConversion(int code) {
+  switch (code) {
+    case op::kToSymmetric: return typekind::kSymmetric;
+    case op::kToRectangular: return storagemode::kRectangular;
+    case op::kToVector: return storagemode::kVector;
+    default: return 0;
+  }
+}
+
+// The variable the result of the operation ending at sp (with `operands`
+// cells) is assigned to, when the assignment follows at once (after a
+// conversion to the target's own storage kind, which writing into the
+// target makes). *words tells how many words of code that takes.
+MATRIX* AssignmentTarget(ValueCell* cells, int sp, int operands, const std::int32_t* pc, int* words) {
+  const int under = sp - operands;
+  if (under < 0 || !IsMatrixType(cells[under].typeId)) return nullptr;
+  MATRIX* target = MatrixOf(cells[under]);
+  if (!target) return nullptr;
+  *words = 1;
+  const int converted = StorageOfConversion(pc[0]);
+  if (converted != 0) {
+    if (converted != target->StorageMode()) return nullptr;
+    *words = 2;
+  }
+  return pc[*words - 1] == op::kStoreMatrix ? target : nullptr;
+}
+
+// Replaces the operands by the result; a result already assigned also
+// takes the assignment's place.
+void FinishResult(ValueCell* cells, int& sp, int operands, const std::int32_t*& pc, MATRIX* result, bool stored,
+                  int words) {
+  sp -= operands - 1;
+  if (stored) {
+    --sp;
+    pc += words;  // the assignment is done
+  }
+  cells[sp].typeId = ResultType(result);
+  cells[sp].value.object = result;
+}
+
+}  // namespace
+
+bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc) {
+  ValueCell& top = cells[sp];
+  bool stored = false;
+  switch (code) {
+    case op::kPushInlineMatrix: {
+      auto* m = static_cast<MATRIX*>(LoadPointer(pc));
+      pc += ExpressionBlock::kPointerWords;
+      if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
+      ValueCell& c = cells[++sp];
+      c.typeId = ResultType(m);
+      c.value.object = m;
+      return true;
+    }
+    case op::kStoreInlineElement: {
+      const std::int32_t row = *pc++, column = *pc++;
+      StoreInline(RequireMatrix(MatrixOf(cells[sp - 1])), row, column, top);
+      --sp;
+      return true;
+    }
+    case op::kElementVector:
+      ElementReference(cells[sp - 1], top.value.integer, 0, false);
+      --sp;
+      return true;
+    case op::kElementRectangular:
+    case op::kElementSymmetric:
+      ElementReference(cells[sp - 2], cells[sp - 1].value.integer, top.value.integer, true);
+      sp -= 2;
+      return true;
+    case op::kElementHash: {
+      auto* hash = static_cast<HASH*>(cells[sp - 1].value.object);
+      if (!hash) RaiseError(615);
+      cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
+      cells[sp - 1].typeId = hash->ElementType();
+      --sp;
+      return true;
+    }
+    case op::kAddMatrix:
+    case op::kSubMatrix: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top),
+                                  code == op::kAddMatrix ? matop::kAdd : matop::kSubtract, target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kMulMatrix: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = MultiplyMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kMulMatrixReal:
+    case op::kMulRealMatrix:
+    case op::kDivMatrixReal: {
+      const bool matrixFirst = code != op::kMulRealMatrix;
+      MATRIX* m = MatrixOf(matrixFirst ? cells[sp - 1] : top);
+      const double x = matrixFirst ? top.value.real : cells[sp - 1].value.real;
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = ScaleMatrix(m, x, code == op::kDivMatrixReal, target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kToSymmetric:
+    case op::kToRectangular:
+    case op::kToVector: {
+      const int kind = StorageOfConversion(code);
+      MATRIX& m = RequireMatrix(MatrixOf(top));
+      if (m.StorageMode() == kind && !m.Transposed()) return true;
+      MATRIX* converted = MATRIX::Create(MemCurrentTempLevel());
+      converted->Init(m.ElementType(), kind);
+      StoreView(converted, MakeOperandView(&m));
+      top.typeId = ResultType(converted);
+      top.value.object = converted;
+      return true;
+    }
+    case op::kStoreMatrix: {
+      if (!IsMatrixType(top.typeId) || !IsMatrixType(cells[sp - 1].typeId)) return false;
+      MATRIX* target = MatrixOf(cells[sp - 1]);
+      StoreView(target, MakeOperandView(MatrixOf(top)));
+      --sp;
+      return true;
+    }
+    default: return false;
+  }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The evaluator's operations on arrays and hashes: in-line matrices,
+// element references, matrix arithmetic and stores.
+#include <cstdint>
+
+#include "language/expressions/value_cell.h"
+
+// Runs the operation when it is one of these, with the value stack's cells
+// and top index and the code position (advanced past inline operands and
+// past an assignment done here); false for any other operation.
+bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
