@@ -9,6 +9,7 @@
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
 #include "instructions/data/data_instructions.h"
+#include "language/statements/declare_instructions.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "numerics/random/rng.h"
@@ -50,6 +51,7 @@ int RunProgram(const std::vector<std::string>& words) {
   BuildUnitTable();
   InitInterpreter();
   RegisterDataInstructions();
+  RegisterDeclarationInstructions();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

@@ -1,3 +1,3 @@
 * the next line fails
-NEW X
+NONLIN X
 * never read
