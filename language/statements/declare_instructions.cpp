@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCodeNew = 23, kCodeDeclare = 24, kCodeDimension = 27;
+constexpr int kCodeNew = 23, kCodeDeclare = 24, kCodeDimension = 27, kCodeOverlay = 28;
 // A reference to an element target of ANY: the array with its subscripts.
 constexpr int kElementTargetOfAny = 56;
 
@@ -117,4 +117,5 @@ void RegisterDeclarationInstructions() {
   SetInstructionHandler(kCodeNew, ExecuteNEW);
   SetInstructionHandler(kCodeDeclare, ExecuteDECLARE);
   SetInstructionHandler(kCodeDimension, ExecuteDIMENSION);
+  SetInstructionHandler(kCodeOverlay, ExecuteOVERLAY);
 }

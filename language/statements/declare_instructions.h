@@ -10,6 +10,8 @@ void ExecuteDECLARE();
 void ExecuteDIMENSION();
 // NEW.. name type
 void ExecuteNEW();
+// OVERLAY address WITH array(m,n)
+void ExecuteOVERLAY();
 
 // Installs the array, list and hash values and the handlers above.
 void RegisterDeclarationInstructions();
