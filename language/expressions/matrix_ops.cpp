@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* const kOperationNames[] = {"+", "-", "*", "/"};
+const char* const kOperationNames[] = {"+", "-", ".*", "./"};
+const char* const kJoinNames[] = {"~", "~~", "~\\"};
 
 bool SharesWith(const MATRIX* m, const OperandView* operands, int count) {
   for (int k = 0; k < count; ++k) {
@@ -124,9 +125,7 @@ MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored
 
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored) {
   const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
-  const int rule = operation == matop::kAdd || operation == matop::kSubtract ? conform::kSameShapeOrVectors
-                                                                              : conform::kSameShape;
-  CheckConformable(views[0], views[1], rule, kOperationNames[operation]);
+  CheckConformable(views[0], views[1], conform::kSameShapeOrVectors, kOperationNames[operation]);
   ResultRequest r;
   r.rows = views[0].rows;
   r.cols = views[0].cols;
@@ -147,7 +146,7 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
   return out;
 }
 
-MATRIX* ScaleMatrix(MATRIX* a, double x, bool divide, MATRIX* storeTarget, bool* stored) {
+MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
   const OperandView v = MakeOperandView(a);
   ResultRequest r;
   r.rows = v.rows;
@@ -157,7 +156,34 @@ MATRIX* ScaleMatrix(MATRIX* a, double x, bool divide, MATRIX* storeTarget, bool*
   for (std::int32_t j = 0; j < r.cols; ++j) {
     for (std::int32_t i = 0; i < r.rows; ++i) {
       const double y = ViewReal(v, i, j);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = divide ? scalar::Divide(y, x) : scalar::Mul(x, y);
+      *static_cast<double*>(ViewElementTarget(o, i, j)) = scalar::Mul(x, y);
+    }
+  }
+  return out;
+}
+
+MATRIX* JoinMatrices(MATRIX* a, MATRIX* b, int join, MATRIX* storeTarget, bool* stored) {
+  const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
+  const OperandView &l = views[0], &r = views[1];
+  if (join == joinop::kAcross) CheckConformable(l, r, conform::kSameRows, kJoinNames[join]);
+  if (join == joinop::kDown) CheckConformable(l, r, conform::kSameColumns, kJoinNames[join]);
+  // Where the right operand starts in the result.
+  const std::int32_t rowAt = join == joinop::kAcross ? 0 : l.rows;
+  const std::int32_t colAt = join == joinop::kDown ? 0 : l.cols;
+  ResultRequest request;
+  request.rows = join == joinop::kAcross ? l.rows : l.rows + r.rows;
+  request.cols = join == joinop::kDown ? l.cols : l.cols + r.cols;
+  MATRIX* out = AcquireResult(request, storeTarget, views, 2, false, stored);
+  const OperandView o = MakeOperandView(out);
+  for (std::int32_t j = 0; j < request.cols; ++j) {
+    for (std::int32_t i = 0; i < request.rows; ++i) {
+      double x = 0.0;
+      if (i < l.rows && j < l.cols) {
+        x = ViewReal(l, i, j);
+      } else if (i >= rowAt && j >= colAt) {
+        x = ViewReal(r, i - rowAt, j - colAt);
+      }
+      *static_cast<double*>(ViewElementTarget(o, i, j)) = x;
     }
   }
   return out;

@@ -41,5 +41,12 @@ inline constexpr int kAdd = 0, kSubtract = 1, kElementProduct = 2, kElementQuoti
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored);
 // a * b; error 602 unless a's columns equal b's rows.
 MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored);
-// x * a, or a / x element by element when dividing.
-MATRIX* ScaleMatrix(MATRIX* a, double x, bool divide, MATRIX* storeTarget, bool* stored);
+// x * a (a / x is a times 1 / x).
+MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored);
+
+namespace joinop {
+inline constexpr int kAcross = 0, kDown = 1, kDiagonal = 2;
+}
+// a ~ b (rows must agree), a ~~ b (columns must agree), a ~\ b (block
+// diagonal, zeros elsewhere); error 602 when the shapes do not fit.
+MATRIX* JoinMatrices(MATRIX* a, MATRIX* b, int join, MATRIX* storeTarget, bool* stored);

@@ -7,6 +7,7 @@
 #include "language/expressions/expression_block.h"
 #include "language/expressions/matrix_ops.h"
 #include "language/expressions/opcodes.h"
+#include "language/expressions/scalar_rules.h"
 #include "language/expressions/text_values.h"
 #include "language/values/hash_value.h"
 #include "language/values/matrix_value.h"
@@ -134,11 +135,25 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       return true;
     }
     case op::kAddMatrix:
-    case op::kSubMatrix: {
+    case op::kSubMatrix:
+    case op::kElementProduct:
+    case op::kElementQuotient: {
+      const int operation = code == op::kAddMatrix         ? matop::kAdd
+                            : code == op::kSubMatrix       ? matop::kSubtract
+                            : code == op::kElementProduct  ? matop::kElementProduct
+                                                           : matop::kElementQuotient;
       int words = 0;
       MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top),
-                                  code == op::kAddMatrix ? matop::kAdd : matop::kSubtract, target, &stored);
+      MATRIX* r = CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), operation, target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kJoinAcross:
+    case op::kJoinDown:
+    case op::kJoinDiagonal: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = JoinMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code - op::kJoinAcross, target, &stored);
       FinishResult(cells, sp, 2, pc, r, stored, words);
       return true;
     }
@@ -157,7 +172,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       const double x = matrixFirst ? top.value.real : cells[sp - 1].value.real;
       int words = 0;
       MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = ScaleMatrix(m, x, code == op::kDivMatrixReal, target, &stored);
+      MATRIX* r = ScaleMatrix(m, code == op::kDivMatrixReal ? scalar::Divide(1.0, x) : x, target, &stored);
       FinishResult(cells, sp, 2, pc, r, stored, words);
       return true;
     }

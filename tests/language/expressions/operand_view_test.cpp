@@ -127,8 +127,23 @@ TEST_F(Matrices, ArithmeticAgreesWithHandWorkedValues) {
   EXPECT_EQ(q[0], 5.0);
   EXPECT_EQ(q[2], 1.5);
   EXPECT_TRUE(IsNA(q[1]) && IsNA(q[3]));
-  EXPECT_EQ(Read(ScaleMatrix(a, 2.0, false, nullptr, &stored)), (std::vector<double>{2, 6, 4, 8}));
-  EXPECT_EQ(Read(ScaleMatrix(a, 4.0, true, nullptr, &stored)), (std::vector<double>{0.25, 0.75, 0.5, 1}));
+  EXPECT_EQ(Read(ScaleMatrix(a, 2.0, nullptr, &stored)), (std::vector<double>{2, 6, 4, 8}));
+  struct Join {
+    int join;
+    int rows, cols;
+    std::vector<double> want;  // column by column
+  };
+  for (const Join& c : {Join{joinop::kAcross, 2, 4, {1, 3, 2, 4, 5, 7, 6, 8}},
+                        Join{joinop::kDown, 4, 2, {1, 3, 5, 7, 2, 4, 6, 8}},
+                        Join{joinop::kDiagonal, 4, 4, {1, 3, 0, 0, 2, 4, 0, 0, 0, 0, 5, 7, 0, 0, 6, 8}}}) {
+    MATRIX* j = JoinMatrices(a, b, c.join, nullptr, &stored);
+    EXPECT_EQ(j->Rows(), c.rows);
+    EXPECT_EQ(j->Cols(), c.cols);
+    EXPECT_EQ(Read(j), c.want) << c.join;
+  }
+  MATRIX* column = Filled(kVector, 3, 1, {});
+  EXPECT_EQ(RaisedNumber([&] { JoinMatrices(a, column, joinop::kAcross, nullptr, &stored); }), 602);
+  EXPECT_EQ(RaisedNumber([&] { JoinMatrices(a, column, joinop::kDown, nullptr, &stored); }), 602);
   // A symmetric operand times its transpose-free rectangle.
   MATRIX* s = Filled(kSym, 2, 2, {2, 1, 3}, true);  // |2 1|1 3|
   EXPECT_EQ(Read(MultiplyMatrices(s, a, nullptr, &stored)), (std::vector<double>{5, 10, 8, 14}));
