@@ -124,9 +124,11 @@ void ExpressionCompiler::Start(int typeId, int mode) {
   code_.assign(ExpressionBlock::kHeaderWords, 0);
   spans_.clear();
   matrices_.clear();
+  frozen_.clear();
   mode_ = mode;
   entryFlag_ = 0;
   formula_ = false;
+  labelRead_ = false;
   done_ = false;
   firstName_[0] = '\0';
   PushPlain(tok::kStart, 0);
@@ -190,6 +192,11 @@ void ExpressionCompiler::PushPlain(int token, int info) {
 int ExpressionCompiler::ReadToken() {
   consumed_.clear();
   next_ = Operator{};
+  if (labelRead_) {
+    // Literal label text is the whole expression.
+    labelRead_ = false;
+    return tok::kEnd;
+  }
   int c;
   for (;;) {
     c = source_->GetChar();
@@ -272,6 +279,7 @@ int ExpressionCompiler::ReadLabelText() {
   source_->UngetChar(c);
   source_->SetContinuation(continuation);
   next_.text = text;
+  labelRead_ = true;
   return tok::kString;
 }
 
@@ -295,9 +303,14 @@ int ExpressionCompiler::ReadName(int c) {
 
 void ExpressionCompiler::ReadCast() {
   const int type = CurrentTypeTable().ParseTypeFrom(*source_);
+  // Line ends may stand before the ], but an empty line ends the wait: a
+  // string source hands out line ends for ever.
   int c;
-  do c = source_->GetChar();
-  while (IsBlank(c) || c == '\n' || c == ';');
+  int lineEnds = 0;
+  do {
+    c = source_->GetChar();
+    lineEnds = c == '\n' ? lineEnds + 1 : IsBlank(c) ? lineEnds : 0;
+  } while ((IsBlank(c) || c == '\n' || c == ';') && lineEnds < 2);
   if (c != ']') {
     source_->UngetChar(c);
     RaiseInputError(110);
@@ -310,7 +323,6 @@ void ExpressionCompiler::ReadCast() {
 int ExpressionCompiler::TopClass() const { return RecordOf(operators_.back().token)->tokenClass; }
 
 void ExpressionCompiler::HandleToken(int token) {
-  const int top = operators_.back().token;
   switch (token) {
     case tok::kPlus:
     case tok::kMinus:
@@ -352,7 +364,6 @@ void ExpressionCompiler::HandleToken(int token) {
     default:
       break;
   }
-  (void)top;
   Push(token);
 }
 
@@ -472,10 +483,12 @@ bool ExpressionCompiler::Push(int token) {
     }
     if (token == tok::kComma) {
       if (t.token == tok::kTargetWrapper) {
-        operands_.pop_back();
+        // The part before the comma is computed and dropped; the next
+        // part is the target's value.
+        if (static_cast<int>(operands_.size()) <= t.operandMark) RaiseInputError(116);
+        operands_.resize(t.operandMark);
         Emit(op::kPop);
-        operators_.pop_back();
-        continue;
+        return false;
       }
       if ((t.token == tok::kValueWrapper || t.token == tok::kValueWrapper + 4 ||
            t.token == tok::kValueWrapper + 7) &&

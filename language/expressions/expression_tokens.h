@@ -149,7 +149,7 @@ OperatorMatch MatchOperator(Next next) {
     const OperatorText* exact = nullptr;
     for (const OperatorText& o : kOperatorTexts) {
       int i = 0;
-      while (i < length && o.text[i] == prefix[i]) ++i;
+      while (i < length && o.text[i] != '\0' && o.text[i] == prefix[i]) ++i;
       if (i < length) continue;
       ++withPrefix;
       if (o.text[length] == '\0') exact = &o;

@@ -14,8 +14,8 @@ struct ConversionRow {
 // Type ids used below that the type table predefines.
 constexpr int kIntegerConstant = 12, kFrmlReal = 13, kVector = 14, kRect = 15, kSym = 16,
               kSeries = 23, kComplexSeries = 24, kAny = 33, kMatrix = 36, kComplexMatrix = 37,
-              kListAny = 391, kVectorAny = 393, kMatrixInteger = 400, kRectAny = 401, kSymAny = 402,
-              kPackedAny = 403;
+              kListAny = 391, kVectorAny = 393, kMatrixInteger = 401, kRectAny = 402, kSymAny = 403,
+              kPackedAny = 404;
 
 constexpr ConversionRow kRows[] = {
     {kIntegerConstant, 1, op::kIntegerConstant, true},
