@@ -62,7 +62,10 @@ int BuiltinSignature(const BuiltinFunctionDef& row) {
 
 void RegisterBuiltinNames() {
   TypeTable& types = CurrentTypeTable();
-  for (int i = 0; i < kBuiltinFunctionCount; ++i) {
+  // Rows go in from the last: a name's later row (the scalar form) is
+  // then the plain signature, which the compiler tries first, and each
+  // earlier row an alternative carrying its own code.
+  for (int i = kBuiltinFunctionCount - 1; i >= 0; --i) {
     const BuiltinFunctionDef& row = kBuiltinFunctions[i];
     char name[17] = {};
     std::memcpy(name, row.name, 16);
@@ -72,8 +75,6 @@ void RegisterBuiltinNames() {
       DefineSymbol(name, AsObject(row.code), symbolcode::kFunction, signature, symbolscope::kBuiltIn);
       continue;
     }
-    // A later row of the same name: its signature carries its own code
-    // and goes in front of the alternatives met so far.
     const int withCode = types.FindOrAddKey(kSignatureWithCode, signature, row.code);
     const int chain = types.FindOrAddKey(kAlternatives, withCode, found.typeId);
     DefineSymbol(name, found.object, symbolcode::kFunction, chain, symbolscope::kBuiltIn);
