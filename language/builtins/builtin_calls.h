@@ -10,6 +10,16 @@ int CallBuiltin(int code, ValueCell* cells, int top);
 
 namespace builtin {
 
+inline constexpr int kMostArguments = 5;
+
+// The argument types of a built-in's signature, read once from the
+// predefined types.
+struct ArgumentList {
+  int count;
+  int types[kMostArguments];
+};
+const ArgumentList& ArgumentsOf(int code);
+
 // Each family's bodies: false when the code is not one of them. `a`
 // points at the first argument.
 bool CallArithmetic(int code, ValueCell* a);

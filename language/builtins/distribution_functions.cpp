@@ -6,7 +6,6 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
-#include "language/expressions/signature_match.h"
 #include "numerics/distributions/bivariate_normal.h"
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/distributions/count_distributions.h"
@@ -125,18 +124,17 @@ bool MixedArguments(int code, const double* x, const std::int32_t* n, double& r)
   }
 }
 
-constexpr int kMostArguments = 4;
-
 }  // namespace
 
 bool CallDistribution(int code, ValueCell* a) {
-  const std::vector<int> types = SignatureArguments(BuiltinSignature(*BuiltinRowOfCode(code)));
-  if (types.empty() || types.size() > kMostArguments) return false;
+  const ArgumentList& arguments = ArgumentsOf(code);
+  const int* types = arguments.types;
+  if (arguments.count == 0) return false;
   double x[kMostArguments] = {};
   std::int32_t n[kMostArguments] = {};
   bool missing = false;
   bool mixed = false;
-  for (std::size_t k = 0; k < types.size(); ++k) {
+  for (int k = 0; k < arguments.count; ++k) {
     if (types[k] == typeid_::kReal) {
       x[k] = a[k].value.real;
       missing = missing || IsNA(x[k]);

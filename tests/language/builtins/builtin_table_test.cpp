@@ -110,6 +110,17 @@ TEST_F(BuiltinTable, SignaturesAreFunctionTypesWithTheirArguments) {
   }
 }
 
+// The argument lists the bodies read, kept from the predefined types, are
+// those of the signatures in the session's type table.
+TEST_F(BuiltinTable, ArgumentListsOfTheBodiesMatchTheSignatures) {
+  for (int i = 0; i < kBuiltinFunctionCount; ++i) {
+    const BuiltinFunctionDef& row = kBuiltinFunctions[i];
+    const builtin::ArgumentList& list = builtin::ArgumentsOf(row.code);
+    EXPECT_EQ(std::vector<int>(list.types, list.types + list.count), SignatureArguments(BuiltinSignature(row)))
+        << row.name;
+  }
+}
+
 TEST_F(BuiltinTable, SampleRowsAndLongNames) {
   struct Case {
     const char* typed;
