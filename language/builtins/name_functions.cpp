@@ -1,6 +1,7 @@
 // Functions about names and the running program.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/text/string_helpers.h"
 #include "language/builtins/builtin_calls.h"
@@ -26,9 +27,8 @@ bool CallNameFunction(int code, ValueCell* a) {
     case BuiltinCode("%DEFINED"): SetInteger(a[0], a[0].typeId != 0 ? 1 : 0); return true;
     case BuiltinCode("%CHECKNAME"): SetInteger(a[0], BindingCode(a[0].value.string)); return true;
     case BuiltinCode("%CHOICE"): {
-      char label[17] = {};
-      std::memcpy(label, a[0].value.label, 16);
-      SetInteger(a[0], FindChoiceOfCurrentOption(TrimRight(label, 0)));
+      const std::string_view label(a[0].value.label, strnlen(a[0].value.label, sizeof a[0].value.label));
+      SetInteger(a[0], FindChoiceOfCurrentOption(label));
       return true;
     }
     default: return false;

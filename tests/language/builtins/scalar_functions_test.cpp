@@ -244,6 +244,8 @@ TEST_F(ScalarFunctions, NamesAndDefinitions) {
     EXPECT_EQ(Call(BuiltinCode("%CHECKNAME"), {Text(c.name)}).value.integer, c.want) << c.name;
   EXPECT_EQ(Call(BuiltinCode("%DEFINED"), {Real(1)}).value.integer, 1);
   EXPECT_EQ(Call(BuiltinCode("%DEFINED"), {ValueCell{}}).value.integer, 0);
+  // No procedure option is being read: no choice matches.
+  EXPECT_EQ(Call(BuiltinCode("%CHOICE"), {Label("ALL")}).value.integer, -1);
 }
 
 TEST_F(ScalarFunctions, FunctionsOfLaterFamiliesSayTheyAreNotAvailable) {
