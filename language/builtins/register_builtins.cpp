@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 
 #include "core/text/na_value.h"
@@ -42,7 +43,11 @@ void* ReservedValue(const ReservedVariableDef& row) {
   if (!std::strcmp(n, "T")) return &Evaluator().entry;
   // Kinds whose modules are not in this build are bound without a value.
   if (!CanMakeValue(row.type)) return nullptr;
-  return CreateValueOfType(kPoolPermanent, row.type);
+  void* value = CreateValueOfType(kPoolPermanent, row.type);
+  // The factory leaves a new INTEGER as its memory held it; a reserved
+  // counter starts at 0.
+  if (row.type == typeid_::kInteger) *static_cast<std::int32_t*>(value) = 0;
+  return value;
 }
 
 }  // namespace
