@@ -6,6 +6,7 @@
 #include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
+#include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/values/values_fixture.h"
 
