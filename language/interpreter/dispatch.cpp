@@ -2,6 +2,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
+#include "language/expressions/compute_instruction.h"
 #include "language/interpreter/handlers.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
@@ -37,6 +38,9 @@ void Dispatch() {
   const int code = Interpreter().currentInstructionCode;
   if (code < kFirstHandledCode || code > kInstructionCount) return;
   switch (code) {
+    case kCodeCompute:
+      ExecuteCOMPUTE();
+      return;
     case kCodeHalt:
       ExecuteHAL();
       return;

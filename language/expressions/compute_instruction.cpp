@@ -1,0 +1,9 @@
+#include "language/expressions/compute_instruction.h"
+
+#include "language/expressions/expression_compiler.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/type_key.h"
+
+void ExecuteCOMPUTE() {
+  TheExpressionCompiler().CompileExpression(typeid_::kAny, kModeLineEnds, Interpreter().currentSource);
+}

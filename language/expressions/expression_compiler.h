@@ -1,0 +1,160 @@
+#pragma once
+// The expression compiler: one operator-precedence parser that reads an
+// expression from a character source and translates it into an
+// ExpressionBlock, typing every operand and inserting conversions.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/expressions/expression_block.h"
+
+class TextSource;
+
+// Where an expression ends besides its own text (see ModeEndsAt).
+enum CompileMode : int {
+  kModeBlankEnds = 0,
+  kModeLineEnds = 1,
+  kModeBeforeEquals = 2,
+  kModeOption = 3,
+  kModeBeforeBrace = 4,
+  kModeListItem = 5,
+  kModeShiftEnds = 6,
+  kModeCommaOrBlank = 7,
+  kModeFrozenTarget = 8,
+  kModeHiddenTarget = 9,
+  kModeCalendar = 10,
+};
+
+// Kinds of pending operands.
+enum OperandKind : int {
+  kOperandAddress = 0,      // address or object of a variable
+  kOperandLoaded = 1,       // scalar loaded by a fetch opcode
+  kOperandAssigned = 2,     // result of an assignment
+  kOperandObjectThrough = 3,
+  kOperandScalarThrough = 4,
+  kOperandComputed = 5,
+  kOperandConstant = 6,     // a literal or an in-line matrix
+  kOperandUndefined = 7,
+};
+
+class ExpressionCompiler {
+ public:
+  static constexpr int kStackDepth = 50;
+  static constexpr int kMaxStringBytes = 255;
+  static constexpr int kMaxMatrixNesting = 2;
+
+  ExpressionCompiler();
+
+  // Compiles the expression at the source's position for the required
+  // type id and mode. Returns 1 with the block in Block(); errors raise.
+  // The character that ended the expression is left unread.
+  int CompileExpression(int typeId, int mode, TextSource* source);
+
+  ExpressionBlock Block() const { return ExpressionBlock{code_.data()}; }
+  const std::vector<std::int32_t>& Words() const { return code_; }
+  int ResultType() const { return resultType_; }
+  // Name of the first operand of the last compilation ("" when none).
+  const char* FirstOperandName() const { return firstName_; }
+
+ private:
+  struct Operator {
+    int token;
+    int info;          // type id, INTEGER value or length
+    double real;
+    std::string text;  // a string literal
+    char name[17];
+    void* object;
+    int operandMark;   // operand count when it was pushed
+  };
+  struct Operand {
+    int type;
+    int kind;
+    int start;
+    int length;
+    char name[17];
+    int lastOpcode;  // position of its last opcode, -1 when none
+  };
+  struct InlineMatrix {
+    int elementType;
+    int requiredElement;  // 0 = free
+    int row;
+    int columns;
+    int column;
+    int start;            // position of its opcode 10
+  };
+
+  // Loop and tokens.
+  void Start(int typeId, int mode);
+  int ReadToken();
+  int ReadOperatorOrNumber(int c);
+  int ReadQuoted(int quote);
+  int ReadLabelText();
+  int ReadName(int c);
+  void ReadCast();
+  bool IsEndChar(int c) const;
+  bool BlankEnds() const;
+  bool InsideOpener() const;
+  bool ApplyFurtherEnds(int token) const;
+  int TopClass() const;
+  void HandleToken(int token);
+  void OpenParenthesis();
+  void OpenOrCloseBrace(int token);
+  bool LagSeriesOnTop();
+  bool Push(int token);
+  void PushPlain(int token, int info);
+  void Finish();
+
+  // Reductions.
+  void ReduceTop();
+  void ReduceName(Operator& top);
+  void ReduceReference(Operator& top);
+  void ReduceConstant(Operator& top);
+  void ReduceOperator(const Operator& top);
+  void ReduceAssignment(const Operator& top);
+  void ReduceWrapper(const Operator& top);
+  void ReduceSubscript(Operator& top);
+  void ReduceFunctionCall(const Operator& top);
+  void ReduceAmpersand();
+  void EncloseOperand(int index);
+  void BeforeAssignment(int token);
+
+  // In-line matrices.
+  void OpenMatrix();
+  void AddMatrixElement();
+  void CloseMatrixRow();
+  void CloseMatrix();
+
+  // Operands and code.
+  Operand& NewOperand(int type, int kind, int start);
+  Operand& TopOperand() { return operands_.back(); }
+  void Emit(std::int32_t word) { code_.push_back(word); }
+  void EmitPointer(const void* p);
+  void EmitDouble(double v);
+  void InsertWords(int position, const std::int32_t* words, int n);
+  void RemoveWords(int position, int n);
+  void MergeOperands(int first, int type, int kind);
+  void CoerceOperand(int index, int type);
+  void MakeAddress(Operand& o);
+  void DefineOnFirstUse(Operand& o, int type);
+  [[noreturn]] void ReportUndefinedName(const char* name);
+  void AddSpan(int start, int length);
+
+  std::vector<Operator> operators_;
+  std::vector<Operand> operands_;
+  std::vector<std::int32_t> code_;
+  std::vector<std::int32_t> spans_;
+  std::vector<InlineMatrix> matrices_;
+  TextSource* source_ = nullptr;
+  Operator next_{};       // data of the token just read
+  std::vector<int> consumed_;  // characters of the token being read
+  int mode_ = 0;
+  int entryFlag_ = 0;
+  int resultType_ = 0;
+  bool formula_ = false;
+  bool labelRead_ = false;
+  bool done_ = false;
+  char firstName_[17] = {};
+};
+
+// The process-wide compiler of the interpreter.
+ExpressionCompiler& TheExpressionCompiler();

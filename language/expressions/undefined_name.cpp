@@ -1,0 +1,35 @@
+// The report of a name that is not defined where it cannot be created:
+// the nearest defined names and the usual causes.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/memory/ehandle.h"
+#include "core/messages/errors.h"
+#include "core/messages/message_mode.h"
+#include "core/text/format.h"
+#include "language/expressions/expression_compiler.h"
+#include "language/values/hash_table.h"
+#include "language/values/symbol_context.h"
+
+void ExpressionCompiler::ReportUndefinedName(const char* name) {
+  ReportInputMessage(111, name);
+  if (IsNormalMessageMode()) {
+    ETempHandle similar(sizeof(SimilarName));
+    const SymbolContext& symbols = Symbols();
+    if (symbols.global) symbols.global->FindSimilarNames(name, similar);
+    if (symbols.mode == interpmode::kCompiling && symbols.local)
+      symbols.local->FindSimilarNames(name, similar);
+    if (similar.Count() > 0) {
+      auto* names = reinterpret_cast<SimilarName*>(similar.Buffer());
+      std::qsort(names, static_cast<std::size_t>(similar.Count()), sizeof(SimilarName), CompareSimilarity);
+      PrintOutput("Is it possible you meant\n");
+      for (long i = 0; i < similar.Count(); ++i) PrintOutput("  %s\n", names[i].name);
+    }
+    PrintOutput("If the name isn't mistyped, it's possible that you have a poorly formatted instruction\n");
+    PrintOutput("Common errors are\n");
+    PrintOutput(" * a space before the ( in an option field\n");
+    PrintOutput(" * a missing space before = in a SET or FRML\n");
+    PrintOutput(" * a missing $ at the end of a long line which continues to the next\n");
+  }
+  AbortAfterError();
+}
