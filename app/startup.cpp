@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
+#include "instructions/data/data_instructions.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "numerics/random/rng.h"
@@ -48,6 +49,7 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
   InitInterpreter();
+  RegisterDataInstructions();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

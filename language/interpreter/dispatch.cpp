@@ -13,17 +13,24 @@ constexpr int kCodeHalt = 42;
 constexpr int kCodeNoHandlerDDD = 45;
 constexpr int kCodeSource = 69;
 constexpr int kCodeNoHandlerVIE = 93;
+
+InstructionHandler registered[kInstructionCount + 1] = {};
 }  // namespace
+
+void SetInstructionHandler(int code, InstructionHandler handler) {
+  if (code >= 1 && code <= kInstructionCount) registered[code] = handler;
+}
 
 bool HandlerAvailable(int code) {
   switch (code) {
+    case kCodeCompute:
     case kCodeHalt:
     case kCodeSource:
     case kCodeNoHandlerDDD:
     case kCodeNoHandlerVIE:
       return true;
     default:
-      return code < kFirstHandledCode || code > kInstructionCount;
+      return code < kFirstHandledCode || code > kInstructionCount || registered[code] != nullptr;
   }
 }
 
@@ -51,6 +58,10 @@ void Dispatch() {
     case kCodeNoHandlerVIE:
       return;
     default:
+      if (registered[code]) {
+        registered[code]();
+        return;
+      }
       RaiseInstructionNotAvailable(code);
   }
 }

@@ -1,6 +1,11 @@
 #pragma once
 // The dispatcher: runs the handler of the current instruction code.
 
+using InstructionHandler = void (*)();
+// Handlers that libraries above the language register for their codes;
+// the dispatcher runs them in place of the not-available error.
+void SetInstructionHandler(int code, InstructionHandler handler);
+
 // Yields to the user interface, then calls the handler of codes 23 to 232;
 // other codes do nothing.
 void Dispatch();

@@ -85,7 +85,7 @@ TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
     int code;
     int error;  // 0: returns quietly
   };
-  const Case cases[] = {{0, 0}, {22, 0}, {45, 0}, {93, 0}, {233, 0}, {23, 1030}, {29, 1030}, {232, 1030}};
+  const Case cases[] = {{0, 0}, {22, 0}, {45, 0}, {93, 0}, {233, 0}, {23, 1030}, {31, 1030}, {232, 1030}};
   for (const Case& c : cases) {
     Interpreter().currentInstructionCode = c.code;
     int raised = 0;
@@ -97,7 +97,7 @@ TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
     EXPECT_EQ(raised, c.error) << c.code;
     EXPECT_EQ(HandlerAvailable(c.code), c.error == 0) << c.code;
   }
-  EXPECT_NE(sink.All().find("## 1030 Instruction COM is not available yet\n"), std::string::npos);
+  EXPECT_NE(sink.All().find("## 1030 Instruction EWI is not available yet\n"), std::string::npos);
 }
 
 TEST(InterpreterWait, AWaitEndsWhenItsCountFallsOrTheLoopStops) {

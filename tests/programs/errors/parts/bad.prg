@@ -1,3 +1,3 @@
 * the next line fails
-DISPLAY X
+NEW X
 * never read

@@ -1,0 +1,11 @@
+#pragma once
+// The values of options whose expressions the option field kept as text.
+#include <cstdint>
+#include <string>
+
+// The word given to a name option (UNI=...), without surrounding quotes.
+std::string OptionWord(int index);
+// The INTEGER value of an option's expression.
+std::int32_t OptionInteger(int index);
+// The 256-byte storage of the STRING variable an option names.
+char* OptionStringTarget(int index);

@@ -1,0 +1,67 @@
+// WRITE: the values of its parameters in free format, a scalar a row.
+#include <string>
+
+#include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "instructions/data/data_instructions.h"
+#include "instructions/data/free_format_writer.h"
+#include "instructions/data/option_reading.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/text_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+enum WriteOption : int { kOptUnit = 0, kOptFormat = 1 };
+
+// Free format is the only one written so far: its keyword is FREE (any
+// word starting FRE).
+bool IsFreeFormat(const std::string& word) {
+  if (word.size() < 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if ((word[i] & ~0x20) != "FRE"[i]) return false;
+  return true;
+}
+
+void WriteScalar(FreeFormatWriter& writer, const ValueCell& cell) {
+  writer.BeginRow();
+  switch (cell.typeId) {
+    case typeid_::kInteger: writer.WriteInteger(cell.value.integer); break;
+    case typeid_::kReal: writer.WriteReal(cell.value.real); break;
+    case typeid_::kComplex:
+      writer.WriteReal(cell.value.complex[0]);
+      writer.WriteReal(cell.value.complex[1]);
+      break;
+    case typeid_::kLabel: writer.WriteLabel(text::LabelToString(cell.value.label)); break;
+    default: writer.WriteLabel(cell.value.string); break;
+  }
+  writer.EndRow();
+}
+
+bool IsScalar(int typeId) { return typeId >= typeid_::kInteger && typeId <= typeid_::kString; }
+
+}  // namespace
+
+void ExecuteWRITE() {
+  const int count = Interpreter().parameterCount;
+  if (count < 1) return;
+  const OptionValue* options = Interpreter().optionValues;
+  if (options[kOptFormat].given) {
+    const std::string format = OptionWord(kOptFormat);
+    if (!IsFreeFormat(format)) RaiseError(1843, format);
+  }
+  const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
+  FreeFormatWriter writer(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0));
+  for (int k = 1; k <= count; ++k) {
+    const ParameterRecord& record = Parameter(k);
+    if (record.type == 0) break;
+    const int type = EvaluateFieldText(record.type, record.value.pointer);
+    // Values that are neither scalars nor arrays have no free-format
+    // cells; their notice has no place to go and nothing is written.
+    if (IsScalar(type)) WriteScalar(writer, EvaluationResult());
+  }
+}

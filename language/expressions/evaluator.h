@@ -1,0 +1,22 @@
+#pragma once
+// The evaluator: runs compiled expression code on the value stack.
+#include <cstdint>
+
+#include "language/expressions/expression_block.h"
+#include "language/expressions/value_cell.h"
+
+// Process-wide evaluator state besides the value stack.
+struct EvaluatorState {
+  // The entry at which series references and lags of a formula are taken.
+  std::int32_t entry = 0;
+};
+EvaluatorState& Evaluator();
+
+// Deferred blocks (%IF, %DO) open at once within one evaluation.
+inline constexpr int kMaxDeferredBlocks = 10;
+
+// Runs the block; writes the result's type id to resultType and returns
+// it. The value is in the cell just above the stack top (EvaluationResult);
+// the stack top is as it was on entry.
+int EvaluateExpression(int& resultType, ExpressionBlock block);
+ValueCell& EvaluationResult();

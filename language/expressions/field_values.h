@@ -1,0 +1,10 @@
+#pragma once
+// Values of option and parameter fields, whose expressions the field
+// parsers keep as text: the text is compiled for its required type and
+// evaluated at once.
+#include <cstdint>
+
+// Evaluates the expression text of a field entry (type < 0, pointer to its
+// text record); the result cell is EvaluationResult(). Returns the result
+// type id, or -1 when the entry holds no expression text.
+int EvaluateFieldText(std::int32_t type, const void* pointer);
