@@ -8,6 +8,9 @@
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
+#include "language/compiler/compile_loop.h"
+#include "language/executor/compiled_source.h"
+#include "language/executor/executor.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -35,6 +38,8 @@ class InterpreterLink : public MessageInterpreterLink {
   void RecoverFromError() override { ::RecoverFromError(); }
   bool InputMarkerWanted() override { return ::InputMarkerWanted(); }
   void EchoRecentInput() override { ::EchoRecentInput(); }
+  bool RunningCompiledCode() override { return CompiledSourceOnStack(); }
+  void PrintSourceTraceback() override { PrintCompiledTraceback(); }
 };
 
 InterpreterLink interpreterLink;
@@ -99,8 +104,16 @@ void ResetLanguageState() {
   RunState().resetPending = true;
 }
 
+void ForgetLanguageTables() {
+  SetCurrentTypeTable(nullptr);
+  sessionGlobals = nullptr;
+  sessionTypes = nullptr;
+  Symbols().global = nullptr;
+}
+
 void RecoverFromError() {
   RunState().afterError = true;
+  DiscardCompilations();
   EExecute* stack = SourceStack();
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
 }
@@ -111,7 +124,11 @@ void InteractiveStep() {
   MemFreeAllTemp();
   DeleteRetiredSources();
   if (Symbols().mode == interpmode::kExecuting) {
-    if (EApplication* app = EApplication::Instance()) app->Yield(1);
+    ExecuteCompiledCode(0);
+    return;
+  }
+  if (Symbols().mode == interpmode::kCompiling) {
+    CompileLoop();
     return;
   }
   if (EUnitSource* entry = CurrentUnitEntry()) entry->SetPromptKind(1);
@@ -128,9 +145,10 @@ void InteractiveStep() {
   const InstructionDef def = ReadInstructionName();
   source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
-  // Blocks and control statements run from compiled code, which this
-  // build cannot make yet.
+  // Blocks run from compiled code: the statement is read again by the
+  // compile loop.
   if (code <= kLastControlCode) {
+    if (StartCompilation()) return;
     TakeStatementEnd(source);
     RaiseInstructionNotAvailable(code);
   }
