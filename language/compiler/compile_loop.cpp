@@ -41,10 +41,13 @@ TextSource& Source() { return *Interpreter().currentSource; }
 
 CompilerStatus& Compiler() { return *CurrentCompiler(); }
 
-// The line of the input being read.
+// The line of the input being read: after a newline has been read, the
+// line it ended.
 int CurrentInputLine() {
   EUnitSource* entry = CurrentUnitEntry();
-  return entry ? entry->Unit()->IoUnit()->lineNumber : 0;
+  if (!entry) return 0;
+  const UNIT* unit = entry->Unit()->IoUnit();
+  return unit->lineStart && unit->lineNumber > 1 ? unit->lineNumber - 1 : unit->lineNumber;
 }
 
 void FillSourcePosition(CompilerStatus& status) {
@@ -64,11 +67,23 @@ void FillSourcePosition(CompilerStatus& status) {
   status.sourcePosition[66] = unit->lineNumber;
 }
 
+std::string TrimmedName(const char* name) {
+  std::string text(name);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 void ReadLabel(CompilerStatus& status) {
   TextSource& source = Source();
+  // A label alone on its line before another label marks the same place.
+  if (status.pendingLabel) {
+    status.pendingLabel = false;
+    DefineLabel(status.labelName, status.Position());
+  }
   source.GetChar();
   char name[kLabelLength + 1];
   source.ReadName(name);
+  if (FindLabel(name) >= 0) RaiseInputError(1009, TrimmedName(name));
   std::memcpy(status.labelName, name, sizeof name);
   status.pendingLabel = true;
 }
@@ -120,6 +135,7 @@ void CompileStatement(CompilerStatus& status) {
   TextSource& source = Source();
   const int upperCase = source.UpperCase();
   source.SetUpperCase(1);
+  const int first = source.PeekNonBlank();
   const InstructionDef def = ReadInstructionName();
   const int code = Interpreter().currentInstructionCode;
   CloseFinishedBlocks(code);
@@ -128,8 +144,15 @@ void CompileStatement(CompilerStatus& status) {
     DefineLabel(status.labelName, status.Position());
   }
   if (code <= kLastControlCode) {
-    CompileControlStatement(code);
-    if (Symbols().mode == interpmode::kCompiling) source.SkipStatement();
+    // A brace is a statement of its own: what follows it on the line is
+    // the next statement.
+    const bool brace = first == '{' || first == '}';
+    CompileControlStatement(code, brace);
+    if (brace && code != kCodeEndBlock) {
+      source.UngetChar(';');
+    } else if (Symbols().mode == interpmode::kCompiling) {
+      source.SkipStatement();
+    }
   } else if (code == kCodeCompute) {
     // The assignment is an expression evaluated for its effect.
     status.EmitWords({1});
@@ -149,12 +172,6 @@ void CompileStatement(CompilerStatus& status) {
     source.SkipStatement();
   }
   source.SetUpperCase(upperCase);
-}
-
-std::string TrimmedName(const char* name) {
-  std::string text(name);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 // The unit is complete: its words after the statements, then handed to
@@ -229,7 +246,8 @@ void CompileLoop() {
       return;
     }
     ++status.statementCount;
-    status.lineTable.push_back({status.Position(), CurrentInputLine() - status.firstLine + 1});
+    status.statementLine = CurrentInputLine();
+    status.lineTable.push_back({status.Position(), status.statementLine - status.firstLine + 1});
     if (c == ':') {
       ReadLabel(status);
       c = source.PeekNonBlank();
@@ -369,6 +387,14 @@ void CompileJumpToLabel(const char* name) {
     }
   }
   status.forwardJumps.push_back(jump);
+}
+
+void PrintCompilationPlace() {
+  const CompilerStatus* status = CurrentCompiler();
+  if (!status) return;
+  const int line = status->statementLine;
+  PrintOutput("Compiling %s, line %ld (input line %ld)\n", status->unitName,
+              static_cast<std::int32_t>(line - status->firstLine + 1), static_cast<std::int32_t>(line));
 }
 
 bool CompilerListingPrefix(int ch, int atLineStart) {

@@ -23,6 +23,10 @@ void DefineLabel(const char* name, int position);
 void CompileJumpToLabel(const char* name);
 int FindLabel(const char* name);
 
+// Names the unit being compiled and the line of its statement being read
+// (nothing when no compilation is open).
+void PrintCompilationPlace();
+
 // The prefix of an echoed line while compiling; returns whether the
 // character is echoed.
 bool CompilerListingPrefix(int ch, int atLineStart);

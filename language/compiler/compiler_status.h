@@ -113,6 +113,7 @@ class CompilerStatus : public EPermObject {
   std::int32_t rollbackCount = 0;
   std::vector<LineRecord> lineTable;
   int firstLine = 1;
+  int statementLine = 1;  // the input line of the statement being read
   std::int32_t statementStart = 0;
   std::vector<ForwardJump> forwardJumps;
   std::vector<LabelRecord> labels;

@@ -47,12 +47,15 @@ bool IsZeroResult(const ValueCell& result) {
 // and dropped when the executor returns.
 class WordLevel {
  public:
-  WordLevel() : level_(MemPushTemp()) {}
+  WordLevel() {
+    MemPushTemp();
+    level_ = MemCurrentTempLevel();
+  }
   ~WordLevel() { MemPopTempTo(level_ - 1); }
   int Level() const { return level_; }
 
  private:
-  int level_;
+  int level_ = 0;
 };
 
 // An instruction word: its options and parameters, then its handler. A

@@ -37,7 +37,16 @@ class InterpreterLink : public MessageInterpreterLink {
  public:
   void RecoverFromError() override { ::RecoverFromError(); }
   bool InputMarkerWanted() override { return ::InputMarkerWanted(); }
-  void EchoRecentInput() override { ::EchoRecentInput(); }
+  // Inside compiled code the recent input is not what ran: the units
+  // and their lines are named instead.
+  void EchoRecentInput() override {
+    if (Symbols().mode == interpmode::kExecuting && CompiledSourceOnStack()) {
+      PrintCompiledTraceback();
+      return;
+    }
+    ::EchoRecentInput();
+    PrintCompilationPlace();
+  }
   bool RunningCompiledCode() override { return CompiledSourceOnStack(); }
   void PrintSourceTraceback() override { PrintCompiledTraceback(); }
 };

@@ -119,9 +119,13 @@ void CompileBranch() {
   CompileJumpToLabel(name);
 }
 
-void CompileEnd() {
+void CompileEnd(bool brace) {
   TextSource& source = Source();
-  source.SkipStatement();
+  if (brace) {
+    source.UngetChar(';');
+  } else {
+    source.SkipStatement();
+  }
   CompilerStatus& status = Compiler();
   BlockRecord& b = status.Innermost();
   switch (b.kind) {
@@ -222,7 +226,7 @@ void CompileItemLine(int opcode, int typeId) {
   status.Word(start + 2) = count;
 }
 
-void CompileControlStatement(int code) {
+void CompileControlStatement(int code, bool brace) {
   CompilerStatus& status = Compiler();
   switch (code) {
     case kBegin:
@@ -272,7 +276,7 @@ void CompileControlStatement(int code) {
     case kNote:
       return;
     case kEnd:
-      CompileEnd();
+      CompileEnd(brace);
       return;
     case kCards:
       CompileItemLine(-14, typeid_::kAny);

@@ -11,8 +11,9 @@ struct BlockRecord;
 inline constexpr char kNextLabel[] = "__NEXT          ";
 inline constexpr char kBreakLabel[] = "__BREAK         ";
 
-// Runs the statement compiler of the code.
-void CompileControlStatement(int code);
+// Runs the statement compiler of the code; brace: the statement is an
+// opening or closing brace, which leaves the rest of its line unread.
+void CompileControlStatement(int code, bool brace);
 
 // The body of a block that needs no END is complete: its closing words.
 void FinishBlockBody(BlockRecord& b);
