@@ -242,6 +242,8 @@ void CompileLoop() {
     int c = source.SkipToNextLine();
     if (c == TextSource::kSourceEnd) continue;
     if (c == TextSource::kEndOfInput) {
+      // The input ended inside a block: the unit never runs.
+      DiscardCompilations();
       StopInterpreter();
       return;
     }
@@ -252,13 +254,7 @@ void CompileLoop() {
       ReadLabel(status);
       c = source.PeekNonBlank();
     }
-    if (c == '_' ) {
-      // __NEXT and __BREAK are written with their two underscores.
-      source.GetChar();
-      if (source.PeekChar() == '_') source.GetChar();
-      c = source.PeekChar();
-      if (!charclass::IsLetter(c)) RaiseInputError(302);
-    }
+    if (c == '_') c = SkipJumpUnderscores(source);
     if (c == '\n' || c == ';') {
       source.GetChar();
       continue;
@@ -387,6 +383,15 @@ void CompileJumpToLabel(const char* name) {
     }
   }
   status.forwardJumps.push_back(jump);
+}
+
+int SkipJumpUnderscores(TextSource& source) {
+  if (source.PeekNonBlank() != '_') return source.PeekChar();
+  source.GetChar();
+  if (source.PeekChar() == '_') source.GetChar();
+  const int c = source.PeekChar();
+  if (!charclass::IsLetter(c)) RaiseInputError(302);
+  return c;
 }
 
 void PrintCompilationPlace() {

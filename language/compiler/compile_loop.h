@@ -2,6 +2,8 @@
 // The compile loop: statements read in compile mode are translated into
 // the words of the open compilation until its outermost block closes.
 
+class TextSource;
+
 // Called by the interactive step with the statement's code read: starts a
 // compilation for the block statements (1 when one started); ELSE, CHOICE,
 // BRANCH, __NEXT, __BREAK and RETURN outside one are input error 1003.
@@ -22,6 +24,11 @@ void CloseBlock();
 void DefineLabel(const char* name, int position);
 void CompileJumpToLabel(const char* name);
 int FindLabel(const char* name);
+
+// __NEXT and __BREAK are written with two underscores before the
+// instruction word: skips them and returns the word's first character
+// (input error 302 when no letter follows).
+int SkipJumpUnderscores(TextSource& source);
 
 // Names the unit being compiled and the line of its statement being read
 // (nothing when no compilation is open).

@@ -149,6 +149,7 @@ void InteractiveStep() {
     return;
   }
   source.SetContinuation(1);
+  if (c == '_') SkipJumpUnderscores(source);
   const int upperCase = source.UpperCase();
   source.SetUpperCase(1);
   const InstructionDef def = ReadInstructionName();
