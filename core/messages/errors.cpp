@@ -91,6 +91,6 @@ void ProgramBug(const char* source, int line) {
   char text[100];
   std::snprintf(text, sizeof text, "Program Bug:\\%s Line %d", source, line);
   AlertHook(text);
-  // The design exits with 0 here; a failure must not look like success.
+  // A non-zero status: an internal failure must not look like success.
   std::exit(3);
 }

@@ -19,7 +19,7 @@ struct NumberedMessage {
 
 NumberedMessage state;
 
-// Formats without the design's 255-character cut: a text holding a long
+// Formats without a 255-character cut: a text holding a long
 // path is shown whole.
 std::string FormatMessageText(const std::string& format, FormatArgs arguments) {
   std::string out(1024, '\0');

@@ -124,6 +124,7 @@ void ExpressionCompiler::Start(int typeId, int mode) {
   code_.assign(ExpressionBlock::kHeaderWords, 0);
   spans_.clear();
   matrices_.clear();
+  frozen_.clear();
   mode_ = mode;
   entryFlag_ = 0;
   formula_ = false;

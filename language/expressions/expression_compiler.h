@@ -42,6 +42,7 @@ class ExpressionCompiler {
   static constexpr int kStackDepth = 50;
   static constexpr int kMaxStringBytes = 255;
   static constexpr int kMaxMatrixNesting = 2;
+  static constexpr int kFrozenPlaceholder = 9999;
 
   ExpressionCompiler();
 
@@ -53,6 +54,9 @@ class ExpressionCompiler {
   ExpressionBlock Block() const { return ExpressionBlock{code_.data()}; }
   const std::vector<std::int32_t>& Words() const { return code_; }
   int ResultType() const { return resultType_; }
+  // Records of mode 8: the position of the constant 9999 in the block,
+  // then the block that computes the frozen value.
+  const std::vector<std::int32_t>& FrozenValues() const { return frozen_; }
   // Name of the first operand of the last compilation ("" when none).
   const char* FirstOperandName() const { return firstName_; }
 
@@ -73,6 +77,8 @@ class ExpressionCompiler {
     int length;
     char name[17];
     int lastOpcode;  // position of its last opcode, -1 when none
+    int container;   // type of the array an element reference reads
+    int element;     // position of that element opcode, -1 when none
   };
   struct InlineMatrix {
     int elementType;
@@ -115,6 +121,9 @@ class ExpressionCompiler {
   void ReduceSubscript(Operator& top);
   void ReduceFunctionCall(const Operator& top);
   void ReduceAmpersand();
+  void FreezeOperand(int index);
+  void ShiftFrozen(int from, int n);
+  void ReduceElementTarget(Operand& o, int target);
   void EncloseOperand(int index);
   void BeforeAssignment(int token);
 
@@ -144,6 +153,7 @@ class ExpressionCompiler {
   std::vector<std::int32_t> code_;
   std::vector<std::int32_t> spans_;
   std::vector<InlineMatrix> matrices_;
+  std::vector<std::int32_t> frozen_;
   TextSource* source_ = nullptr;
   Operator next_{};       // data of the token just read
   std::vector<int> consumed_;  // characters of the token being read

@@ -64,6 +64,7 @@ ExpressionCompiler::Operand& ExpressionCompiler::NewOperand(int type, int kind, 
   o.kind = kind;
   o.start = start;
   o.lastOpcode = start;
+  o.element = -1;
   operands_.push_back(o);
   return operands_.back();
 }
@@ -91,9 +92,11 @@ void ExpressionCompiler::InsertWords(int position, const std::int32_t* words, in
     if (o.start >= position) {
       o.start += n;
       o.lastOpcode += n;
+      if (o.element >= 0) o.element += n;
     } else if (o.start + o.length > position) {
       o.length += n;
       if (o.lastOpcode >= position) o.lastOpcode += n;
+      if (o.element >= position) o.element += n;
     }
   }
   for (std::size_t i = 0; i < spans_.size(); i += 2) {
@@ -104,6 +107,7 @@ void ExpressionCompiler::InsertWords(int position, const std::int32_t* words, in
   }
   for (InlineMatrix& m : matrices_)
     if (m.start >= position) m.start += n;
+  ShiftFrozen(position, n);
 }
 
 void ExpressionCompiler::RemoveWords(int position, int n) {
@@ -112,6 +116,7 @@ void ExpressionCompiler::RemoveWords(int position, int n) {
     if (o.start > position) {
       o.start -= n;
       o.lastOpcode -= n;
+      if (o.element >= 0) o.element -= n;
     } else if (o.start + o.length > position) {
       o.length -= n;
     }
@@ -124,6 +129,13 @@ void ExpressionCompiler::RemoveWords(int position, int n) {
   }
   for (InlineMatrix& m : matrices_)
     if (m.start > position) m.start -= n;
+  ShiftFrozen(position + 1, -n);
+}
+
+void ExpressionCompiler::ShiftFrozen(int from, int n) {
+  // Records: position, then a block whose first word is its length.
+  for (std::size_t i = 0; i < frozen_.size(); i += 1 + frozen_[i + 1])
+    if (frozen_[i] >= from) frozen_[i] += n;
 }
 
 void ExpressionCompiler::MergeOperands(int first, int type, int kind) {
@@ -131,6 +143,7 @@ void ExpressionCompiler::MergeOperands(int first, int type, int kind) {
   merged.type = type;
   merged.kind = kind;
   merged.length = static_cast<int>(code_.size()) - merged.start;
+  merged.element = -1;
   operands_.resize(first);
   operands_.push_back(merged);
 }
@@ -470,10 +483,72 @@ void ExpressionCompiler::ReduceAssignment(const Operator& top) {
 
 void ExpressionCompiler::ReduceAmpersand() {
   operators_.pop_back();
-  Operand& o = TopOperand();
-  if (o.type != typeid_::kLabel && o.type != typeid_::kString)
-    RaiseTypeMismatch(typeid_::kString, o.type, true);
-  o.kind = kOperandComputed;
+  const int index = static_cast<int>(operands_.size()) - 1;
+  Operand& o = operands_[index];
+  if (o.type == typeid_::kLabel || o.type == typeid_::kString) {
+    o.kind = kOperandComputed;
+    return;
+  }
+  if (mode_ == kModeFrozenTarget && o.kind != kOperandUndefined &&
+      ConversionCode(o.type, typeid_::kInteger) != kConvertImpossible) {
+    FreezeOperand(index);
+    return;
+  }
+  RaiseTypeMismatch(typeid_::kString, o.type, true);
+}
+
+void ExpressionCompiler::FreezeOperand(int index) {
+  CoerceOperand(index, typeid_::kInteger);
+  Operand& o = operands_[index];
+  const int start = o.start, length = o.length;
+  // The value is computed once, when the formula is defined, and written
+  // over the constant that takes the code's place.
+  frozen_.push_back(start);
+  frozen_.push_back(length + 5);
+  frozen_.push_back(length + 4);
+  frozen_.push_back(0);
+  frozen_.push_back(0);
+  frozen_.insert(frozen_.end(), code_.begin() + start, code_.begin() + start + length);
+  frozen_.push_back(op::kEnd);
+  std::vector<std::int32_t> kept;
+  for (std::size_t i = 0; i < spans_.size(); i += 2)
+    if (spans_[i] < start || spans_[i] >= start + length) {
+      kept.push_back(spans_[i]);
+      kept.push_back(spans_[i + 1]);
+    }
+  spans_ = kept;
+  code_.erase(code_.begin() + start, code_.begin() + start + length);
+  const std::int32_t constant[2] = {op::kPushInteger, kFrozenPlaceholder};
+  code_.insert(code_.begin() + start, constant, constant + 2);
+  const int delta = 2 - length;
+  for (std::size_t i = 0; i < spans_.size(); i += 2)
+    if (spans_[i] > start) spans_[i] += delta;
+  std::size_t at = 0;
+  while (at < spans_.size() && spans_[at] < start) at += 2;
+  const std::int32_t span[2] = {start, 2};
+  spans_.insert(spans_.begin() + static_cast<long>(at), span, span + 2);
+  // Not a constant of the compiler: it is never rewritten or folded.
+  Operand& frozen = operands_[index];
+  frozen.length = 2;
+  frozen.kind = kOperandComputed;
+  frozen.type = typeid_::kInteger;
+  frozen.lastOpcode = start;
+}
+
+void ExpressionCompiler::ReduceElementTarget(Operand& o, int target) {
+  MakeAddress(o);
+  if (o.kind != kOperandAddress || o.element < 0 || code_[o.element] < op::kElementVector ||
+      code_[o.element] > op::kElementSymmetric)
+    RaiseInputError(124);
+  if (target != typeid_::kAny && o.type != target) RaiseTypeMismatch(target, o.type, true);
+  // The target evaluates to the array itself; the handler stores into it.
+  code_[o.element] = op::kKeepFirst;
+  const std::int32_t type = o.container;
+  const int after = o.element + 1;
+  InsertWords(after, &type, 1);
+  if (after == o.start + o.length) o.length += 1;
+  o.type = o.container;
+  PushPlain(tok::kAfterElementTarget, 0);
 }
 
 void ExpressionCompiler::ReduceWrapper(const Operator& top) {
@@ -498,7 +573,7 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     if (type == kSeriesAny) type = typeid_::kSeriesReal;
     DefineOnFirstUse(o, type);
   }
-  const int code = ConversionCode(o.type, target);
+  const int code = form == 5 ? kConvertNothing : ConversionCode(o.type, target);
   if (code == kConvertImpossible) {
     const int kind = TypeKind(o.type);
     if (operators_.back().token == tok::kElementWrapper && (IsArrayKind(kind) || kind == typekind::kList) &&
@@ -509,6 +584,10 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
       return;
     }
     RaiseTypeMismatch(target, o.type, true);
+  }
+  if (form == 5) {
+    ReduceElementTarget(o, target);
+    return;
   }
   if (form == 2 || form == 3 || form == 10) {
     if (form == 10 && o.kind == kOperandComputed && IsComparisonOpcode(code_[o.lastOpcode])) return;

@@ -67,6 +67,8 @@ void ExpressionCompiler::ReduceSubscript(Operator& top) {
   const int element = TypeElement(arrayType);
   MergeOperands(arrayIndex, element, kOperandAddress);
   TopOperand().lastOpcode = position;
+  TopOperand().container = arrayType;
+  TopOperand().element = position;
   top.info = element;
   top.token = kind == typekind::kFrml ? tok::kComputedValue : tok::kVariableReference;
   if (kind == typekind::kFrml) TopOperand().kind = kOperandComputed;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numerics/complex/relative_precision.h"
+#include "core/precision/relative_precision.h"
 
 Complex ComplexAdd(Complex z1, Complex z2) { return {z1.re + z2.re, z1.im + z2.im}; }
 
@@ -53,15 +53,16 @@ double ComplexAbs(double re, double im) {
 double ComplexArg(double re, double im) {
   if (re == 0.0 && im == 0.0) return 0.0;
   const double r = im == 0.0 ? std::fabs(re) : std::sqrt(re * re + im * im);
-  const double tol = kMachinePrecision * std::fabs(1e4 * r);
-  if (std::fabs(im) <= tol) im = 0.0;
-  if (std::fabs(re) <= tol) re = 0.0;
+  if (IsNegligible(im, 1e4 * r)) im = 0.0;
+  if (IsNegligible(re, 1e4 * r)) re = 0.0;
   return std::atan2(im, re);
 }
 
 Complex ComplexSqrt(double a, double b) {
   const double m = a * a + b * b;
-  if (std::fabs(b * b) > kMachinePrecision * std::fabs(m)) {
+  // Not !IsNegligible: an NA m must take the branch below, as a comparison
+  // with NA is false.
+  if (std::fabs(b * b) > RelativePrecision * std::fabs(m)) {
     const double s = std::sqrt((std::sqrt(m) + a) * 0.5);
     return {s, b * 0.5 / s};
   }

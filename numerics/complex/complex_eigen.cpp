@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numerics/complex/relative_precision.h"
+#include "core/precision/relative_precision.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ std::int32_t ComplexHessenbergQR(std::int32_t n, double* ortr, double* orti, dou
       for (; l > 0; --l) {
         const double tst = std::fabs(hr(l - 1, l - 1)) + std::fabs(hi(l - 1, l - 1)) +
                            std::fabs(hr(l, l)) + std::fabs(hi(l, l));
-        if (NegligibleAgainst(hr(l, l - 1), tst)) break;
+        if (IsNegligible(hr(l, l - 1), tst)) break;
       }
       if (l == en) break;
       if (its == limit) return en + 1;

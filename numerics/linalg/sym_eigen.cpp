@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "numerics/complex/relative_precision.h"
+#include "core/precision/relative_precision.h"
 
 void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, double* e) {
   const std::int64_t size = n;
@@ -82,7 +82,7 @@ std::int32_t SymTridiagonalQL(std::int32_t n, double* z, double* d, double* e) {
     for (;;) {
       std::int64_t m = l;
       for (; m < size - 1; ++m)
-        if (NegligibleAgainst(e[m], std::fabs(d[m]) + std::fabs(d[m + 1]))) break;
+        if (IsNegligible(e[m], std::fabs(d[m]) + std::fabs(d[m + 1]))) break;
       if (m == l) break;
       if (++count == limit) return static_cast<std::int32_t>(l + 1);
       double g = (d[l + 1] - d[l]) / (2.0 * e[l]);

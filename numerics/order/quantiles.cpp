@@ -1,12 +1,13 @@
 #include "numerics/order/quantiles.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
+
+#include "core/text/na_value.h"
+#include "numerics/order/entry_pointers.h"
 
 namespace {
 
-constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNormalConsistency = 1.4825796886582654;
 constexpr std::int64_t kSmallRun = 5;
 
@@ -44,10 +45,10 @@ void SelectPosition(const double** pointers, std::int64_t n, std::int64_t k) {
 }
 
 double SelectQuantile(const double** pointers, std::int64_t n, double p) {
-  if (n < 1 || !ValidProbability(p)) return kNA;
+  if (n < 1 || !ValidProbability(p)) return NAValue;
   // Any NaN, not only the system's NA patterns, would stall the selection.
   for (std::int64_t i = 0; i < n; ++i)
-    if (IsMissingValue(*pointers[i]) || std::isnan(*pointers[i])) return kNA;
+    if (IsNA(*pointers[i]) || std::isnan(*pointers[i])) return NAValue;
   const Position at = PositionOf(n, p);
   SelectPosition(pointers, n, at.k);
   const double low = *pointers[at.k];
@@ -75,20 +76,20 @@ std::int64_t PartitionPointers(const double** pointers, std::int64_t n, double v
   return split;
 }
 
-double SampleQuantile(const double* data, const double** work, double p, const OrderRange& range) {
+double SampleQuantile(const double* data, const double** work, double p, const SampleRange& range) {
   const double** pointers;
   const std::int64_t n = FillEntryPointers(data, range, work, &pointers);
   return SelectQuantile(pointers, n, p);
 }
 
 double QuantileFromSorted(const double* const* sorted, std::int64_t n, double p) {
-  if (n < 1 || !ValidProbability(p)) return kNA;
+  if (n < 1 || !ValidProbability(p)) return NAValue;
   const Position at = PositionOf(n, p);
   if (at.fraction == 0.0 || at.k + 1 >= n) return *sorted[at.k];
   return Interpolate(*sorted[at.k], *sorted[at.k + 1], at.fraction);
 }
 
-double MadScale(const double* data, double* absolute, const double** work, const OrderRange& range) {
+double MadScale(const double* data, double* absolute, const double** work, const SampleRange& range) {
   const double* values = data;
   if (absolute) {
     for (std::int64_t e = range.first; e <= range.last; ++e) absolute[e] = std::fabs(data[e]);

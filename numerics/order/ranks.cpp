@@ -1,9 +1,10 @@
 #include "numerics/order/ranks.h"
 
-#include <limits>
 #include <utility>
 
 #include "core/memory/ememory.h"
+#include "core/text/na_value.h"
+#include "numerics/order/entry_pointers.h"
 #include "numerics/order/shell_sort.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool GoesAfter(const double* a, const double* b, bool ascending) {
 
 }  // namespace
 
-const double** SortEntryPointers(const double* data, const OrderRange& range, int ascending, std::int64_t* included,
+const double** SortEntryPointers(const double* data, const SampleRange& range, int ascending, std::int64_t* included,
                                  std::int64_t* valid) {
   const double** pointers;
   const std::int64_t count = FillEntryPointers(data, range, nullptr, &pointers);
@@ -24,7 +25,7 @@ const double** SortEntryPointers(const double* data, const OrderRange& range, in
   auto* missing = static_cast<const double**>(MemAllocTemp(static_cast<std::size_t>(count) + 1, sizeof(double*)));
   std::int64_t kept = 0, dropped = 0;
   for (std::int64_t i = 0; i < count; ++i) {
-    if (IsMissingValue(*pointers[i]))
+    if (IsNA(*pointers[i]))
       missing[dropped++] = pointers[i];
     else
       pointers[kept++] = pointers[i];
@@ -38,7 +39,7 @@ const double** SortEntryPointers(const double* data, const OrderRange& range, in
 
 void RanksFromSorted(double* out, const double* const* sorted, const double* data, std::int64_t included,
                      std::int64_t valid) {
-  for (std::int64_t i = valid; i < included; ++i) out[sorted[i] - data] = std::numeric_limits<double>::quiet_NaN();
+  for (std::int64_t i = valid; i < included; ++i) out[sorted[i] - data] = NAValue;
   for (std::int64_t start = 0; start < valid;) {
     std::int64_t end = start + 1;
     while (end < valid && *sorted[end] == *sorted[start]) ++end;

@@ -1,7 +1,8 @@
 #include "numerics/order/weighted_quantiles.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "core/text/na_value.h"
 
 void CumulativeWeights(const double* const* sorted, const double* data, const double* weights, double* out,
                        std::int64_t n) {
@@ -14,7 +15,7 @@ void CumulativeWeights(const double* const* sorted, const double* data, const do
 }
 
 double WeightedQuantileLookup(const double* const* sorted, const double* cumulative, double p, std::int64_t n) {
-  if (n < 1) return std::numeric_limits<double>::quiet_NaN();
+  if (n < 1) return NAValue;
   const std::int64_t i = std::lower_bound(cumulative, cumulative + n, p) - cumulative;
   return *sorted[std::min(i, n - 1)];
 }

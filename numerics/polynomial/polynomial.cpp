@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/memory/ememory.h"
-#include "numerics/complex/relative_precision.h"
+#include "core/precision/relative_precision.h"
+#include "core/text/na_value.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void LaguerreRoot(const Complex* a, std::int32_t m, Complex* root) {
       b = ComplexAdd(ComplexMul(b, x), a[j]);
       err = absX * err + Modulus(b);
     }
-    if (NegligibleAgainst(Modulus(b), err)) break;
+    if (IsNegligible(Modulus(b), err)) break;
     const Complex g = ComplexDivide(d, b);
     const Complex g2 = ComplexMul(g, g);
     // f holds half the second derivative; the iteration is defined with it.
@@ -150,18 +150,17 @@ Complex* Polynomial::Roots(Complex* output) {
   ComplexCopy();
   std::int32_t effective = degree;
   while (effective > 0 && work[effective].re == 0.0) --effective;
-  const double na = std::numeric_limits<double>::quiet_NaN();
   std::int32_t found = degree - effective;
-  for (std::int32_t i = 0; i < found; ++i) roots[i] = {na, na};
+  for (std::int32_t i = 0; i < found; ++i) roots[i] = {NAValue, NAValue};
   if (effective == 0) {
     // A constant, or all zero: every root is undefined.
-    for (std::int32_t i = found; i < degree; ++i) roots[i] = {na, na};
+    for (std::int32_t i = found; i < degree; ++i) roots[i] = {NAValue, NAValue};
     return roots;
   }
   for (std::int32_t n = effective; n >= 1; --n) {
     Complex x{1.01 / effective, 0.0};
     LaguerreRoot(work, n, &x);
-    if (NegligibleAgainst(x.im, Modulus(x))) x.im = 0.0;
+    if (IsNegligible(x.im, Modulus(x))) x.im = 0.0;
     const double size = Modulus(x);
     std::int32_t at = degree - effective;
     while (at < found && !(Modulus(roots[at]) < size)) ++at;
@@ -187,7 +186,7 @@ std::int32_t Polynomial::RealRoots(double* output) {
 }
 
 double Polynomial::SmallestRootModulus() {
-  if (degree <= 0) return std::numeric_limits<double>::quiet_NaN();
+  if (degree <= 0) return NAValue;
   const Complex* roots = Roots(nullptr);
   return Modulus(roots[degree - 1]);
 }

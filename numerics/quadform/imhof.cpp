@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/memory/ememory.h"
+#include "numerics/kernels/vec_kernels.h"
 #include "numerics/linalg/sym_eigen.h"
 
 namespace {
@@ -24,11 +25,7 @@ std::int32_t CountingEigenvalues(const double* lambda, std::int32_t n) {
 }  // namespace
 
 double ImhofIntegrand(const double* lambda, std::int32_t n, double u, double x) {
-  if (u == 0.0) {
-    double sum = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) sum += lambda[i];
-    return sum / 2.0 - x / 2.0;
-  }
+  if (u == 0.0) return VecSum(lambda, n) / 2.0 - x / 2.0;
   double t = -x * u, r = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
     const double lu = lambda[i] * u;

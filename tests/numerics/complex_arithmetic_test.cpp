@@ -68,6 +68,12 @@ struct UnaryCase {
 TEST(ComplexArithmetic, SquareRootIsPrincipal) {
   const UnaryCase cases[] = {{-4, 0, 0, 2}, {0, 2, 1, 1}, {3, 4, 2, 1}, {3, -4, 2, -1}, {-3, 4, 1, 2}, {9, 0, 3, 0}};
   for (const UnaryCase& c : cases) ExpectComplex(ComplexSqrt(c.re, c.im), c.wantRe, c.wantIm);
+  // An imaginary part whose square is within rounding of a^2 + b^2 counts
+  // as 0, and so does an NA one (the comparison with it fails).
+  // Here the limit is |b| = sqrt(16 eps) = 5.96e-8.
+  ExpectComplex(ComplexSqrt(4, 1e-7), 2, 2.5e-8);
+  ExpectComplex(ComplexSqrt(4, 5e-8), 2, 0);
+  ExpectComplex(ComplexSqrt(-4, kNA), 0, 2);
 }
 
 TEST(ComplexArithmetic, ArgumentLiesInHalfOpenInterval) {
@@ -77,6 +83,11 @@ TEST(ComplexArithmetic, ArgumentLiesInHalfOpenInterval) {
   EXPECT_DOUBLE_EQ(ComplexArg(-1, 0), M_PI);
   EXPECT_DOUBLE_EQ(ComplexArg(1, 1), M_PI / 4);
   EXPECT_DOUBLE_EQ(ComplexArg(-1, -1), -3 * M_PI / 4);
+  // Parts within 1e4 machine epsilons (2.22e-12) of the modulus count as 0.
+  EXPECT_EQ(ComplexArg(-1, -2e-12), M_PI);
+  EXPECT_NEAR(ComplexArg(-1, -3e-12), -M_PI + 3e-12, 1e-15);
+  EXPECT_EQ(ComplexArg(2e-12, 1), M_PI / 2);
+  EXPECT_NEAR(ComplexArg(3e-12, 1), M_PI / 2 - 3e-12, 1e-15);
 }
 
 TEST(ComplexArithmetic, LogExpAndPowers) {

@@ -56,6 +56,9 @@ TEST_F(ImhofTest, EigenvalueCasesAndParts) {
   const double ones[] = {1, 1};
   EXPECT_NEAR(ImhofUpperLimit(ones, 2), 1e4 / M_PI + 5, 1e-9);
   EXPECT_EQ(ImhofIntegrand(weights, 3, 0.0, 1.0), (3.5 - 1.0) / 2);
+  // Six weights, a group of four and a remainder of two, summing exactly to 7.
+  const double six[] = {0.5, 1.25, -2, 3, 0.25, 4};
+  EXPECT_EQ(ImhofIntegrand(six, 6, 0.0, 1.0), (7.0 - 1.0) / 2);
   const double u = 0.7;
   const double theta = 0.5 * (std::atan(2 * u) + std::atan(u) + std::atan(0.5 * u) - u);
   const double rho = std::pow((1 + 4 * u * u) * (1 + u * u) * (1 + 0.25 * u * u), 0.25);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "core/memory/ememory.h"
+#include "core/text/na_value.h"
+#include "numerics/kernels/sample_range.h"
 #include "numerics/order/outlier_critical_value.h"
 #include "numerics/order/quantiles.h"
 #include "numerics/order/ranks.h"
@@ -25,7 +28,13 @@ class OrderTest : public ::testing::Test {
   void TearDown() override { MemPopTemp(); }
 };
 
-OrderRange Whole(const std::vector<double>& data) { return {0, static_cast<std::int32_t>(data.size()) - 1, nullptr}; }
+SampleRange Whole(const std::vector<double>& data) { return {0, static_cast<std::int32_t>(data.size()) - 1}; }
+
+// A range over first..last with a mask whose flag of entry e is mask[e]
+// (mask base 0).
+SampleRange Masked(std::int32_t first, std::int32_t last, std::vector<std::int32_t>& mask) {
+  return {first, last, mask.data(), 0};
+}
 
 TEST_F(OrderTest, QuantilesFollowThePositionRule) {
   struct Case {
@@ -43,22 +52,44 @@ TEST_F(OrderTest, QuantilesFollowThePositionRule) {
   // Entries 2..5 with entry 3 excluded: values 30, 50, 60.
   const std::vector<double> data = {9, 9, 30, 1000, 50, 60};
   std::vector<std::int32_t> mask = {0, 0, 1, 0, 1, 1};
-  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, {2, 5, mask.data()}), 50);
+  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, Masked(2, 5, mask)), 50);
   const std::vector<double> sorted = {1, 2, 3, 4};
   const double* pointers[] = {&sorted[0], &sorted[1], &sorted[2], &sorted[3]};
   EXPECT_EQ(QuantileFromSorted(pointers, 4, 0.25), 1.75);
   EXPECT_EQ(QuantileFromSorted(pointers, 4, 1.0), 4);
 }
 
+TEST_F(OrderTest, MasksFromThePoolAreIndexedFromTheirBase) {
+  // Entries 2..5 with entry 3 excluded: values 30, 50, 60.
+  const std::vector<double> data = {9, 9, 30, 1000, 50, 60, 7};
+  SampleRange range{2, 5};
+  range.CreateMask();
+  range.Flag(3) = 0;
+  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, range), 50);
+  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.25, range), 40);
+  EXPECT_DOUBLE_EQ(MadScale(data.data(), nullptr, nullptr, range), 50 * 1.4825796886582654);
+  std::int64_t included = 0, valid = 0;
+  const double** sorted = SortEntryPointers(data.data(), range, 0, &included, &valid);
+  ASSERT_EQ(included, 3);
+  ASSERT_EQ(valid, 3);
+  std::vector<std::ptrdiff_t> entries;
+  for (int i = 0; i < 4; ++i) entries.push_back(sorted[i] - data.data());
+  EXPECT_EQ(entries, (std::vector<std::ptrdiff_t>{5, 4, 2, 3}));
+  // The mask stays valid when the first entry moves within it: 3..5 leaves
+  // 50 and 60.
+  range.first = 3;
+  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, range), 55);
+}
+
 TEST_F(OrderTest, QuantilesOfEmptyMissingOrBadInputsAreNA) {
   const std::vector<double> data = {1, kNA, 3};
-  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, Whole(data))));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(SampleQuantile(data.data(), nullptr, 0.5, Whole(data))), kNABits);
   std::vector<std::int32_t> none = {0, 0, 0};
-  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, {0, 2, none.data()})));
+  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, Masked(0, 2, none))));
   std::vector<std::int32_t> skipNA = {1, 0, 1};
-  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, {0, 2, skipNA.data()}), 2);
-  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, {2, 1, nullptr})));
-  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 1.5, {0, 0, nullptr})));
+  EXPECT_EQ(SampleQuantile(data.data(), nullptr, 0.5, Masked(0, 2, skipNA)), 2);
+  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, SampleRange{2, 1})));
+  EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 1.5, SampleRange{0, 0})));
   EXPECT_TRUE(std::isnan(QuantileFromSorted(nullptr, 0, 0.5)));
   // A NaN outside the NA patterns must not stall the selection either.
   std::vector<double> many(40, 1.0);
@@ -95,7 +126,7 @@ TEST_F(OrderTest, MadScaleAndPartition) {
   // Excluded entries still get their absolute value.
   std::vector<std::int32_t> mask = {1, 0, 1};
   absolute.assign(3, 0.0);
-  EXPECT_DOUBLE_EQ(MadScale(data.data(), absolute.data(), nullptr, {0, 2, mask.data()}), 2 * 1.4825796886582654);
+  EXPECT_DOUBLE_EQ(MadScale(data.data(), absolute.data(), nullptr, Masked(0, 2, mask)), 2 * 1.4825796886582654);
   EXPECT_EQ(absolute[1], 2);
 
   const std::vector<double> values = {5, 1, 4, 2, 3};
@@ -121,7 +152,7 @@ TEST_F(OrderTest, SortedPointersAndRanks) {
 
   const std::vector<double> series = {20, 10, kNA, 30, 20, 99};
   std::vector<std::int32_t> mask = {1, 1, 1, 1, 1, 0};
-  sorted = SortEntryPointers(series.data(), {0, 5, mask.data()}, 1, &included, &valid);
+  sorted = SortEntryPointers(series.data(), Masked(0, 5, mask), 1, &included, &valid);
   EXPECT_EQ(included, 5);
   EXPECT_EQ(valid, 4);
   EXPECT_EQ(sorted[0], &series[1]);
@@ -134,7 +165,7 @@ TEST_F(OrderTest, SortedPointersAndRanks) {
   RanksFromSorted(ranks.data(), sorted, series.data(), included, valid);
   EXPECT_EQ(ranks[0], 2.5);
   EXPECT_EQ(ranks[1], 1);
-  EXPECT_TRUE(std::isnan(ranks[2]));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(ranks[2]), kNABits);
   EXPECT_EQ(ranks[3], 4);
   EXPECT_EQ(ranks[4], 2.5);
   EXPECT_EQ(ranks[5], -1.0);  // excluded: untouched
@@ -167,7 +198,7 @@ TEST_F(OrderTest, WeightedQuantiles) {
     double p, want;
   } const cases[] = {{0.0, 1}, {0.125, 1}, {0.126, 2}, {0.5, 2}, {0.625, 2}, {0.7, 3}, {0.9, 4}, {1.0, 4}, {2.0, 4}};
   for (const Case& c : cases) EXPECT_EQ(WeightedQuantileLookup(sorted, cumulative.data(), c.p, 4), c.want) << c.p;
-  EXPECT_TRUE(std::isnan(WeightedQuantileLookup(sorted, cumulative.data(), 0.5, 0)));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(WeightedQuantileLookup(sorted, cumulative.data(), 0.5, 0)), kNABits);
 }
 
 TEST_F(OrderTest, SortIndexByKeysAgreesWithLexsort) {
@@ -209,7 +240,7 @@ TEST(OutlierCriticalValue, MatchesPublishedPointsAndNormalQuantile) {
   for (const Case& c : cases) EXPECT_NEAR(OutlierCriticalValue(c.n), c.want, 5e-8) << c.n;
   // Beyond the fitted points the curve keeps rising slowly.
   EXPECT_GT(OutlierCriticalValue(1000), OutlierCriticalValue(200));
-  EXPECT_TRUE(std::isnan(OutlierCriticalValue(0)));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(OutlierCriticalValue(0)), kNABits);
 }
 
 }  // namespace

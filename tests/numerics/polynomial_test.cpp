@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "core/memory/ememory.h"
+#include "core/text/na_value.h"
 #include "numerics/polynomial/polynomial.h"
 #include "tests/numerics/number_text.h"
 #include "tests/support/oracle.h"
@@ -96,7 +98,8 @@ TEST_F(PolynomialTest, LeadingZerosGiveUndefinedRootsFirst) {
   std::vector<double> c = {1, -0.5, 0};
   Polynomial p = From(c);
   const Complex* roots = p.Roots(nullptr);
-  EXPECT_TRUE(std::isnan(roots[0].re));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(roots[0].re), kNABits);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(roots[0].im), kNABits);
   EXPECT_NEAR(roots[1].re, 2, 1e-15);
   EXPECT_NEAR(p.SmallestRootModulus(), 2, 1e-15);
   double real[2];
@@ -105,7 +108,7 @@ TEST_F(PolynomialTest, LeadingZerosGiveUndefinedRootsFirst) {
   p = From(c);
   EXPECT_TRUE(std::isnan(p.SmallestRootModulus()));
   c = {3};
-  EXPECT_TRUE(std::isnan(From(c).SmallestRootModulus()));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(From(c).SmallestRootModulus()), kNABits);
 }
 
 TEST_F(PolynomialTest, RandomPolynomialsAgreeWithNumpyRoots) {

@@ -202,7 +202,9 @@ TEST_F(EvaluatorTest, DoRunsItsBodyOverTheCounter) {
     EXPECT_EQ(sum, c.wantSum) << c.first << ".." << c.last;
     EXPECT_EQ(passes, c.wantPasses) << c.first << ".." << c.last;
     EXPECT_EQ(r.value.object, &i);  // the value left is the loop variable's cell
-    if (c.wantPasses) EXPECT_EQ(i, c.last);
+    if (c.wantPasses) {
+      EXPECT_EQ(i, c.last);
+    }
   }
 }
 

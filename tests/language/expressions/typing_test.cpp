@@ -106,6 +106,7 @@ TEST_F(TypingTest, NewVariablesTakeTheTypeOfWhatIsAssigned) {
     EXPECT_EQ(Defined(c.name), c.type) << c.text;
   }
   EXPECT_EQ(Defined("N7"), typeid_::kReal);
+  EXPECT_STREQ(compiler.FirstOperandName(), "N6");
   // A required type of the whole expression decides too.
   ASSERT_EQ(Compile("N8 = 1", typeid_::kReal), 0);
   EXPECT_EQ(Defined("N8"), typeid_::kReal);
@@ -246,6 +247,41 @@ TEST_F(TypingTest, HiddenTargetsTakeTheValueAfterTheLastComma) {
   ASSERT_EQ(Compile("2.5", typeid_::kReal, kModeFrozenTarget), 0);
   EXPECT_EQ(Postfix(), "&target 2.5R =r");
   EXPECT_EQ(Compile("\"a\"", typeid_::kReal, kModeHiddenTarget), 122);
+}
+
+TEST_F(TypingTest, FrozenValuesMoveToTheirOwnBlocks) {
+  Variable("N", typeid_::kInteger);
+  Variable("X", typeid_::kReal);
+  ASSERT_EQ(Compile("X * &(N + 1)", typeid_::kReal, kModeFrozenTarget), 0);
+  EXPECT_EQ(Postfix(), "&target &X load 9999 i>r *r =r");
+  const std::vector<std::int32_t>& f = compiler.FrozenValues();
+  const int variableWords = 2 + ExpressionBlock::kPointerWords;
+  // The constant stands after the target and X (each a push and a fetch).
+  ASSERT_GE(f.size(), 5u);
+  EXPECT_EQ(f[0], ExpressionBlock::kHeaderWords + variableWords + variableWords + 1);
+  const int codeWords = variableWords + 1 + 2 + 1;  // &N load 1 +i
+  EXPECT_EQ(f[1], codeWords + 5);
+  EXPECT_EQ(f[2], codeWords + 4);
+  EXPECT_EQ(f.size(), 1u + codeWords + 5);
+  EXPECT_EQ(f.back(), op::kEnd);
+  EXPECT_EQ(compiler.Block().words[f[0]], op::kPushInteger);
+  EXPECT_EQ(compiler.Block().words[f[0] + 1], 9999);
+  // Text and numbers that convert to no INTEGER are not frozen.
+  EXPECT_EQ(Compile("X * &2.5", typeid_::kReal, kModeFrozenTarget), 122);
+  EXPECT_EQ(Compile("X * &N", typeid_::kReal, kModeLineEnds), 122);
+}
+
+TEST_F(TypingTest, ElementTargetsEvaluateToTheirArray) {
+  Variable("V", typeid_::kVectorReal);
+  Variable("X", typeid_::kReal);
+  const int element = Reference(5, typeid_::kReal);
+  ASSERT_EQ(Compile("V(3)", element), 0);
+  EXPECT_EQ(Postfix(), "&V 3 #9");
+  EXPECT_EQ(compiler.ResultType(), typeid_::kVectorReal);
+  EXPECT_EQ(Compile("V(3) + 1", element), 124);
+  EXPECT_EQ(Compile("X", element), 124);
+  EXPECT_EQ(Compile("V(3), 1", element), 130);
+  EXPECT_EQ(Compile("V(3)", Reference(5, typeid_::kInteger)), 122);
 }
 
 TEST_F(TypingTest, AssignableFormsNeedAVariableOfTheType) {

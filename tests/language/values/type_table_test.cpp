@@ -22,7 +22,7 @@ TEST_F(TypeTableTest, EveryPredefinedKeyIsFoundAtItsId) {
   }
 }
 
-TEST_F(TypeTableTest, PredefinedTypesHaveTheDesignedCompositionAndKeys) {
+TEST_F(TypeTableTest, PredefinedTypesHaveTheirCompositionAndKeys) {
   // Number of predefined types of each kind.
   const std::map<int, int> perKind = {{0, 14},  {1, 13}, {2, 7},  {3, 4},   {4, 2},   {5, 6},
                                       {6, 8},   {7, 2},  {8, 2},  {9, 3},   {10, 215}, {11, 2},
