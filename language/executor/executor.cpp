@@ -1,7 +1,5 @@
 #include "language/executor/executor.h"
 
-#include <chrono>
-
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -24,9 +22,6 @@ namespace {
 
 constexpr int kFirstInstructionWord = 16;
 constexpr int kRestOfStatementForm = 19;
-
-bool traceOn = false;
-std::chrono::steady_clock::time_point traceStart;
 
 // The instruction's handler reads its own parameter field.
 bool ReadsRestOfStatement(int code) {
@@ -92,34 +87,28 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
 
 }  // namespace
 
-void SetExecutorTrace(bool on) {
-  traceOn = on;
-  traceStart = std::chrono::steady_clock::now();
-}
-
 void ExecuteCompiledCode(int returnAtEnd) {
   InterpreterRunState& run = RunState();
   if (run.interactiveWaitCount.load() > 0) return;
   const WordLevel level;
   EApplication* app = EApplication::Instance();
+  // The top entry changes only through an instruction, a menu's choice or
+  // the end of a unit: it is looked up again after those.
+  ECompiledSource* unit = nullptr;
   for (;;) {
+    // One yield per word: a break request becomes an error here.
     if (app) app->Yield(0);
     if (Symbols().mode != interpmode::kExecuting) return;
-    ECompiledSource* unit = CurrentCompiledSource();
-    if (!unit) return;
+    if (!unit && !(unit = CurrentCompiledSource())) return;
     MemRewindTemp(level.Level());
-    if (app) app->Yield(0);
     std::int32_t* code = unit->code.data();
     std::int32_t pc = unit->pointer;
     unit->statementPosition = pc;
-    if (traceOn) {
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - traceStart).count();
-      PrintOutput("%8ld: %ld\n", pc, static_cast<std::int32_t>(seconds));
-    }
     const std::int32_t w = code[pc++];
     if (w >= kFirstInstructionWord && w <= kInstructionCount) {
       unit->pointer = pc;
       RunInstruction(*unit, pc, w);
+      unit = nullptr;
     } else {
       switch (w) {
         case 1: {
@@ -146,6 +135,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
         case 5:
           PopSource();
           if (returnAtEnd) return;
+          unit = nullptr;
           continue;
         case 6:
           pc = DoLoopStart(code, pc);

@@ -25,7 +25,3 @@ std::int32_t RunMenu(std::int32_t* code, std::int32_t at);
 const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p);
 // Evaluates the compiled parameter words at p into parameter records.
 const std::int32_t* EvaluateCompiledParameters(const std::int32_t* p);
-
-// Executor trace (a debugging switch): each word's offset and the seconds
-// since the switch was set.
-void SetExecutorTrace(bool on);
