@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kCodeBegin = 3;
 constexpr int kCodeWhile = 8;
 constexpr int kCodeUntil = 9;
 constexpr int kCodeIf = 10;
@@ -65,12 +64,6 @@ void FillSourcePosition(CompilerStatus& status) {
   const std::size_t n = std::min<std::size_t>(file.size(), 64 * 4 - 1);
   std::memcpy(&status.sourcePosition[1], file.data(), n);
   status.sourcePosition[66] = unit->lineNumber;
-}
-
-std::string TrimmedName(const char* name) {
-  std::string text(name);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 void ReadLabel(CompilerStatus& status) {
@@ -223,7 +216,6 @@ int StartCompilation() {
   source.UngetString(std::string("\n") + word + " ");
   status->firstLine = CurrentInputLine();
   Symbols().blockFirstLine = status->firstLine;
-  (void)kCodeBegin;
   return 1;
 }
 
@@ -236,9 +228,6 @@ void CompileLoop() {
       status.firstStatementSet = true;
     }
     status.statementStart = status.Position();
-    status.rollbackCode = status.code.Count();
-    status.rollbackData = status.data.Count();
-    status.rollbackCount = status.statementCount;
     int c = source.SkipToNextLine();
     if (c == TextSource::kSourceEnd) continue;
     if (c == TextSource::kEndOfInput) {
@@ -285,13 +274,6 @@ void DiscardCompilations() {
   Symbols().local = nullptr;
   Interpreter().compiledCode = nullptr;
   if (Symbols().mode == interpmode::kCompiling) Symbols().mode = interpmode::kInteractive;
-}
-
-void RollbackStatement() {
-  CompilerStatus& status = Compiler();
-  status.code.SetCount(status.rollbackCode);
-  status.data.SetCount(status.rollbackData);
-  status.statementCount = status.rollbackCount;
 }
 
 void CloseFinishedBlocks(int code) {

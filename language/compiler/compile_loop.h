@@ -12,8 +12,6 @@ int StartCompilation();
 void CompileLoop();
 // Drops every open compilation (after an error) and its local table.
 void DiscardCompilations();
-// Drops the words of the statement being compiled.
-void RollbackStatement();
 
 // Ends the blocks whose body the statement about to be compiled completes.
 void CloseFinishedBlocks(int code);

@@ -36,10 +36,6 @@ void CompilerStatus::EmitBlock(const std::vector<std::int32_t>& words) {
   code.AppendInts(words.data(), static_cast<long>(words.size()));
 }
 
-void CompilerStatus::EmitDataWords(std::initializer_list<std::int32_t> words) {
-  data.AppendInts(words.begin(), static_cast<long>(words.size()));
-}
-
 std::int32_t CompilerStatus::PushBlock(int kind, int flags, std::int32_t value1, std::int32_t value2) {
   if (outerKind == 0) outerKind = kind;
   ++depth;

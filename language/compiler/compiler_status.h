@@ -2,6 +2,7 @@
 // The state of one open compilation: the unit's code and data words, its
 // open blocks, labels, pending forward jumps and line table.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/memory/ehandle.h"
@@ -56,6 +57,13 @@ struct BlockRecord {
 inline constexpr int kLabelLength = 16;
 inline constexpr int kUnreachableDepth = 1000;
 
+// A blank-padded name without its trailing blanks, as messages show it.
+inline std::string TrimmedName(const char* name) {
+  std::string text(name);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 struct LabelRecord {
   char name[kLabelLength + 1];
   std::int32_t position;
@@ -87,7 +95,6 @@ class CompilerStatus : public EPermObject {
   void EmitWords(std::initializer_list<std::int32_t> words);
   // Appends a compiled expression block as it stands.
   void EmitBlock(const std::vector<std::int32_t>& words);
-  void EmitDataWords(std::initializer_list<std::int32_t> words);
   // Pushes a block record; returns the code position.
   std::int32_t PushBlock(int kind, int flags, std::int32_t value1, std::int32_t value2);
   BlockRecord& Innermost() { return blocks[static_cast<std::size_t>(depth)]; }
@@ -97,7 +104,6 @@ class CompilerStatus : public EPermObject {
   EPermHandle code{4};
   EPermHandle data{4};
   EHashTable* localSymbols = nullptr;
-  std::int32_t dataSizeAfterHeader = 0;
   std::int32_t firstStatement = unitword::kHeaderWords;
   bool firstStatementSet = false;
   std::int32_t statementCount = 0;
@@ -108,9 +114,6 @@ class CompilerStatus : public EPermObject {
   bool pendingLabel = false;
   char labelName[kLabelLength + 1] = {};
   std::int32_t sourcePosition[kSourcePositionWords] = {};
-  long rollbackCode = 0;
-  long rollbackData = 0;
-  std::int32_t rollbackCount = 0;
   std::vector<LineRecord> lineTable;
   int firstLine = 1;
   int statementLine = 1;  // the input line of the statement being read

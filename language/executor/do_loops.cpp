@@ -47,8 +47,7 @@ void PublishPass(std::int32_t pass) {
 
 // Appends the element values of a DOFOR's items to the list; a range
 // marker between two INTEGER items stands for the values between them.
-void BuildList(const std::int32_t* code, std::int32_t& at, int count, int elementType, int elementSize,
-               EMemoryHandle& list) {
+void BuildList(const std::int32_t* code, std::int32_t& at, int count, int elementType, EMemoryHandle& list) {
   bool range = false;
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
@@ -69,7 +68,6 @@ void BuildList(const std::int32_t* code, std::int32_t& at, int count, int elemen
       range = false;
     }
     list.Push(&value.value);
-    (void)elementSize;
   }
 }
 
@@ -119,7 +117,7 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   void* variable = EvaluateAddress(code, at);
   auto* list = new EPermHandle(elementSize);
   list->Reserve(100);
-  BuildList(code, at, count, elementType, elementSize, *list);
+  BuildList(code, at, count, elementType, *list);
   const std::int32_t record = at;
   std::int32_t* r = code + record;
   StorePointer(r + dofor::kVariable, variable);

@@ -29,12 +29,6 @@ CompilerStatus& Compiler() { return *CurrentCompiler(); }
 
 int AddressOf(int typeId) { return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormAddress, typeId); }
 
-std::string TrimmedName16(const char* name) {
-  std::string text(name);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The character n places ahead, left unread.
 int LetterAfterWord(TextSource& source, int n) {
   int read[3];
@@ -69,7 +63,7 @@ int DoForElementType(char* name) {
   source.ReadName(name);
   SymbolEntry entry;
   if (LookupSymbol(name, &entry, symbolscope::kNormal)) {
-    if (!IsVariableCode(entry.code)) RaiseError(101, TrimmedName16(name), DescribeSymbolType(entry.code, entry.typeId));
+    if (!IsVariableCode(entry.code)) RaiseError(101, TrimmedName(name), DescribeSymbolType(entry.code, entry.typeId));
     elementType = DereferenceType(entry.typeId);
   }
   return elementType;
@@ -107,7 +101,7 @@ void CompileDoFor() {
   char name[kLabelLength + 1];
   const int elementType = DoForElementType(name);
   if (!IsPlainLoopValue(elementType)) RaiseError(1540, CurrentTypeTable().TypeName(elementType));
-  source.UngetString(TrimmedName16(name) + " ");
+  source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();
   status.EmitWords({8, elementType, 0, 0});
   CompileBlock(AddressOf(elementType), kModeBeforeEquals);

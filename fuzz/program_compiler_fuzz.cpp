@@ -1,0 +1,104 @@
+// Arbitrary program text through the compile loop (no execution): every
+// block statement starts a compilation that runs to its END; a completed
+// unit is dropped from the source stack unrun. Numbered errors are
+// expected; anything else is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/app/eapplication.h"
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/messages/interpreter_link.h"
+#include "core/messages/message_mode.h"
+#include "core/text/char_source.h"
+#include "core/text/format.h"
+#include "language/compiler/compile_loop.h"
+#include "language/compiler/compiler_status.h"
+#include "language/executor/compiled_source.h"
+#include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_def.h"
+#include "language/statements/instruction_recognizer.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/hash_table.h"
+#include "language/values/symbol_context.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+class DiscardSink : public OutputSink {
+ public:
+  bool PutLine(std::string_view) override { return true; }
+  OutputSink* Target() override { return this; }
+};
+
+// A completed unit must end its statements with the end opcode and hold
+// its line table and source-position block inside the code.
+void CheckUnit(const ECompiledSource& unit) {
+  const auto size = static_cast<std::int32_t>(unit.code.size());
+  const std::int32_t end = unit.code[unitword::kCodeEnd];
+  if (end < unitword::kHeaderWords + 1 || end > size || unit.code[end - 1] != 5) __builtin_trap();
+  if (unit.code[unitword::kSourcePosition] + kSourcePositionWords != size) __builtin_trap();
+}
+
+// The interactive step without running anything.
+void CompilePrograms(TextSource& source) {
+  InterpreterState& state = Interpreter();
+  for (int guard = 0; guard < 10000; ++guard) {
+    if (Symbols().mode == interpmode::kCompiling) {
+      CompileLoop();
+    } else {
+      const int c = source.SkipToNextLine();
+      if (c == TextSource::kEndOfInput || c == TextSource::kSourceEnd || source.AtEndOfInput()) return;
+      if (c == '_') SkipJumpUnderscores(source);
+      source.SetUpperCase(1);
+      ReadInstructionName();
+      source.SetUpperCase(0);
+      if (state.currentInstructionCode > kLastControlCode || !StartCompilation()) source.SkipStatement();
+    }
+    if (ECompiledSource* unit = CurrentCompiledSource()) {
+      CheckUnit(*unit);
+      PopSource();
+      DeleteRetiredSources();
+    }
+    if (Symbols().mode == interpmode::kExecuting) Symbols().mode = interpmode::kInteractive;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static EApplication* application = new EApplication;
+  static DiscardSink sink;
+  (void)application;
+  SetOutputSink(&sink);
+  SetMessageMode(kMessageNormal);
+  SetMessageInterpreterLink(nullptr);
+  CreateSourceStack();
+  auto* types = new TypeTable;
+  SetCurrentTypeTable(types);
+  auto* global = new EHashTable(EHashTable::kGlobalBuckets);
+  Symbols() = SymbolContext{};
+  Symbols().global = global;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    StringSource source(text + "\n");
+    Interpreter().currentSource = &source;
+    try {
+      CompilePrograms(source);
+    } catch (const InterruptException&) {
+    }
+    DiscardCompilations();
+    while (CurrentCompiledSource()) PopSource();
+    DeleteRetiredSources();
+    Interpreter().currentSource = nullptr;
+  }
+  FlushOutputLine();
+  Symbols() = SymbolContext{};
+  SetCurrentTypeTable(nullptr);
+  delete global;
+  delete types;
+  MemFreeAllTemp();
+  MemFreePermAll(0);
+  return 0;
+}
