@@ -140,3 +140,14 @@ CHOICE "second"
   COMPUTE z = 20
 END
 DISPLAY "MENU without a choice:" z (z==1)
+
+* Options and parameters of an instruction inside a loop are taken anew
+* on every pass.
+COMPUTE d = 44
+DO i = 1,3
+  DISPLAY(DEL=COM) "pass" i (i*i) (d+i)
+END
+DO i = 1,2
+  DISPLAY(HOLD) "held" i
+END
+DISPLAY "end"
