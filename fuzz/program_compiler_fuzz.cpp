@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
+#include "core/memory/eobject.h"
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_mode.h"
@@ -20,6 +22,7 @@
 #include "language/statements/instruction_def.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_table.h"
@@ -30,6 +33,22 @@ class DiscardSink : public OutputSink {
  public:
   bool PutLine(std::string_view) override { return true; }
   OutputSink* Target() override { return this; }
+};
+
+// The program text, then the end of input; ; breaks statements as in a
+// program file.
+class ProgramSource : public TextSource, public ETempObject {
+ public:
+  explicit ProgramSource(std::string text) : text_(std::move(text)) {}
+  int ReadRawChar() override {
+    return next_ < text_.size() ? static_cast<unsigned char>(text_[next_++]) : kEndOfInput;
+  }
+  int IsStatementBreak(int ch) override { return ch == ';'; }
+  int TranslateChar(int ch) override { return ch == ';' ? '\n' : ch; }
+
+ private:
+  std::string text_;
+  std::size_t next_ = 0;
 };
 
 // A completed unit must end its statements with the end opcode and hold
@@ -58,8 +77,10 @@ void CompilePrograms(TextSource& source) {
     }
     if (ECompiledSource* unit = CurrentCompiledSource()) {
       CheckUnit(*unit);
-      PopSource();
+      // The unit is the only entry: emptying the stack drops it.
+      EmptySourceStack();
       DeleteRetiredSources();
+      Interpreter().currentSource = &source;
     }
     if (Symbols().mode == interpmode::kExecuting) Symbols().mode = interpmode::kInteractive;
   }
@@ -70,7 +91,11 @@ void CompilePrograms(TextSource& source) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static EApplication* application = new EApplication;
   static DiscardSink sink;
+  static OptionValue options[kOptionValueCount];
+  static EMemoryHandle* parameters = NewParameterList(-2, 50);
   (void)application;
+  Interpreter().optionValues = options;
+  Interpreter().parameterList = parameters;
   SetOutputSink(&sink);
   SetMessageMode(kMessageNormal);
   SetMessageInterpreterLink(nullptr);
@@ -82,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Symbols().global = global;
   const std::string text(reinterpret_cast<const char*>(data), size);
   {
-    StringSource source(text + "\n");
+    ProgramSource source(text + "\n");
     Interpreter().currentSource = &source;
     try {
       CompilePrograms(source);
     } catch (const InterruptException&) {
     }
     DiscardCompilations();
-    while (CurrentCompiledSource()) PopSource();
+    EmptySourceStack();
     DeleteRetiredSources();
     Interpreter().currentSource = nullptr;
   }
