@@ -81,7 +81,9 @@ TEST_F(SeriesWalkTest, IdentifierTexts) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s", c.text);
     EXPECT_EQ(CheckIdentifierText(buffer), c.ok) << c.text;
-    if (c.after) EXPECT_STREQ(buffer, c.after);
+    if (c.after) {
+      EXPECT_STREQ(buffer, c.after);
+    }
   }
 }
 
