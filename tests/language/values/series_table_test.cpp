@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/values/series_table.h"
+#include "language/values/series_walk.h"
 #include "language/values/symbols.h"
 #include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/values/values_fixture.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -159,6 +163,27 @@ TEST_F(SeriesTableTest, ElementsOfOtherTypesMoveWhenTheStorageGrows) {
   for (int t = 12; t <= 14; ++t) EXPECT_EQ(d[t], 7 * t) << t;
   EXPECT_EQ(s->storedFirst, 10);
   delete s;
+}
+
+TEST_F(SeriesTableTest, MessagesNameTheSeriesAndTheEntries) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  SERIES* s = SeriesVariableByName("gdp");
+  struct Case {
+    std::function<void()> call;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[] { SeriesByNumber(2); }, "## 503 Series number 2 does not exist: the last series is number 1"},
+      {[] { SeriesByNumber(-3); }, "## 504 Series number -3 is not valid"},
+      {[s] { s->PrepareForWrite({0, 4}); }, "## 505 Writing entries 0 to 4 of series GDP: entries start at 1"},
+      {[s] { s->PrepareForWrite({kEntryEmpty, 4}); }, "## 514 Empty range of entries for series GDP"},
+  };
+  for (const Case& c : cases) {
+    sink.lines.clear();
+    EXPECT_NE(RaisedNumber(c.call), 0) << c.text;
+    FlushOutputLine();
+    EXPECT_NE(sink.All().find(c.text), std::string::npos) << sink.All();
+  }
 }
 
 TEST_F(SeriesTableTest, TemporaryWriteTargetWithoutASeries) {
