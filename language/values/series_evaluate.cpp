@@ -1,5 +1,6 @@
 #include "language/values/series_evaluate.h"
 
+#include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
 #include "language/expressions/evaluator.h"
@@ -49,4 +50,8 @@ double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
     }
   }
   return values;
+}
+
+void ReportEvaluationEntry(std::int32_t) {
+  PrintOutput("Error was evaluating entry %ld\n", static_cast<long>(Evaluator().entry));
 }

@@ -16,3 +16,7 @@ inline constexpr int kDropNonPositive = 3;  // and NA
 // zeroed temporary array indexed by entry; the evaluator's entry T is
 // restored. Null without a block or when the formula gives no value.
 double* EvaluateOverRange(SampleRange& range, std::int32_t* blockWords, int mode);
+
+// Error clean-up routine of instructions that evaluate entry by entry:
+// prints "Error was evaluating entry %ld" with the evaluator's entry.
+void ReportEvaluationEntry(std::int32_t unused);

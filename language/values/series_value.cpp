@@ -134,6 +134,16 @@ std::int32_t SERIES::DefinedRange(EntrySpan& out) const {
   return out.first;
 }
 
+void SERIES::GetDefinedData(char* name, double*& data, std::int32_t& count, EntrySpan& range) {
+  GetName(name);
+  data = nullptr;
+  count = 0;
+  if (DefinedRange(range) == kEntryEmpty) return;
+  MakeRangeAvailable(range, "Using");
+  data = RealData();
+  count = range.last - range.first + 1;
+}
+
 void* SERIES::EntryAddress(std::int32_t entry) {
   if (entryCallback) return entryCallback(this, entry);
   if (elementType == typeid_::kReal && number == 0 && builtIn)

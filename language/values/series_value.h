@@ -31,6 +31,9 @@ class SERIES : public virtual EObject {
   // First and last stored entry that is not NA; kEntryEmpty for both when
   // there is none. Returns first.
   std::int32_t DefinedRange(EntrySpan& out) const;
+  // The name, and the REAL data over the defined range (biased, with its
+  // count); null data and count 0 when every value is NA.
+  void GetDefinedData(char* name, double*& data, std::int32_t& count, EntrySpan& range);
   // The element of entry t, or null outside the stored range.
   void* EntryAddress(std::int32_t entry);
   // Frees the storage, clears the table slot, marks the series deleted.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages/error_cleanup.h"
 #include "core/text/na_value.h"
 #include "language/values/series_evaluate.h"
 #include "numerics/kernels/sample_range.h"
@@ -69,6 +70,16 @@ TEST_F(EvaluateOverRangeTest, NoBlockOrNoValueGivesNothing) {
   Evaluator().entry = 7;
   EXPECT_EQ(EvaluateOverRange(range, empty.data(), evalmode::kKeepAll), nullptr);
   EXPECT_EQ(Evaluator().entry, 7);
+}
+
+TEST_F(EvaluateOverRangeTest, AnErrorNamesTheEntryBeingEvaluated) {
+  AddErrorCleanup(ReportEvaluationEntry, 0);
+  std::vector<std::int32_t> failing = BlockBuilder().Op(op::kElementSeries).Words();
+  SampleRange range{17, 20};
+  EXPECT_NE(RaisedNumber([&] { EvaluateOverRange(range, failing.data(), evalmode::kKeepAll); }), 0);
+  FlushOutputLine();
+  EXPECT_NE(sink.All().find("Error was evaluating entry 17"), std::string::npos) << sink.All();
+  EXPECT_EQ(ErrorCleanupCount(), 0);
 }
 
 }  // namespace

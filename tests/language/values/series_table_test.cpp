@@ -139,6 +139,26 @@ TEST_F(SeriesTableTest, DefinedRangeSkipsMissingValuesAtBothEnds) {
   EXPECT_EQ(s->definedFirst, 0);
 }
 
+TEST_F(SeriesTableTest, DefinedDataCoversTheValidValues) {
+  SERIES* s = SeriesVariableByName("y");
+  char name[17];
+  double* data = nullptr;
+  std::int32_t count = -1;
+  EntrySpan range{};
+  s->GetDefinedData(name, data, count, range);
+  EXPECT_STREQ(name, "Y");
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(count, 0);
+  double* d = reinterpret_cast<double*>(s->PrepareForWrite({3, 9}));
+  d[5] = 2.5;
+  d[7] = 4.5;
+  s->GetDefinedData(name, data, count, range);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(range.first, 5);
+  EXPECT_EQ(data[5], 2.5);
+  EXPECT_EQ(data[7], 4.5);
+}
+
 TEST_F(SeriesTableTest, APinnedSeriesNeitherGrowsNorReleases) {
   // A view over the storage must never be left pointing at a freed block.
   SERIES* s = NewSeries();
