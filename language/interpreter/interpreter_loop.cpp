@@ -8,6 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
+#include "language/builtins/builtin_table.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -96,6 +97,7 @@ void ResetLanguageState() {
   sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
+  RegisterBuiltinNames();
   RunState().resetPending = true;
 }
 
