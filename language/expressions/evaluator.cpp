@@ -5,6 +5,7 @@
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "language/builtins/builtin_calls.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/text_values.h"
@@ -437,6 +438,10 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         Fetch(TOP, static_cast<int>(code));
         break;
       default:
+        if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
+          sp = CallBuiltin(static_cast<int>(code), cells, sp);
+          break;
+        }
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most
         // built-in functions).

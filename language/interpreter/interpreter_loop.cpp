@@ -8,6 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
+#include "language/builtins/builtin_table.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
@@ -110,6 +111,7 @@ void ResetLanguageState() {
   sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
+  RegisterBuiltinNames();
   RunState().resetPending = true;
 }
 

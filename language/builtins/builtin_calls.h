@@ -1,0 +1,31 @@
+#pragma once
+// The bodies of the built-in functions that run on value-stack cells: the
+// first argument lies deepest and receives the result.
+#include "language/expressions/value_cell.h"
+
+// Runs the built-in with that code on its arguments, which end at
+// cells[top]; returns the new top index. A function whose values this
+// build does not hold yet raises error 1545 naming it.
+int CallBuiltin(int code, ValueCell* cells, int top);
+
+namespace builtin {
+
+inline constexpr int kMostArguments = 5;
+
+// The argument types of a built-in's signature, read once from the
+// predefined types.
+struct ArgumentList {
+  int count;
+  int types[kMostArguments];
+};
+const ArgumentList& ArgumentsOf(int code);
+
+// Each family's bodies: false when the code is not one of them. `a`
+// points at the first argument.
+bool CallArithmetic(int code, ValueCell* a);
+bool CallDistribution(int code, ValueCell* a);
+bool CallComplex(int code, ValueCell* a);
+bool CallText(int code, ValueCell* a);
+bool CallNameFunction(int code, ValueCell* a);
+
+}  // namespace builtin

@@ -1,0 +1,24 @@
+#pragma once
+// The constant tables of built-in functions and reserved variables, and
+// their entry into the global symbol table at every full reset.
+#include <string_view>
+
+#include "language/builtins/builtin_function_rows.h"
+
+extern const ReservedVariableDef kReservedVariables[kReservedVariableCount];
+
+// The code of the nth row (1 the first) named name; 0 when there is none.
+constexpr int BuiltinCode(std::string_view name, int nth = 1) {
+  for (const BuiltinFunctionDef& row : kBuiltinFunctions)
+    if (row.code && name == row.name && --nth == 0) return row.code;
+  return 0;
+}
+
+// The row of a built-in code, or null for a code outside the table.
+const BuiltinFunctionDef* BuiltinRowOfCode(int code);
+// The signature type id of a row in the current type table.
+int BuiltinSignature(const BuiltinFunctionDef& row);
+
+// Enters both tables into the global symbol table of the current session;
+// a name with several rows becomes a chain of alternatives.
+void RegisterBuiltinNames();

@@ -1,0 +1,26 @@
+#pragma once
+// Setting the result cell of a built-in function.
+#include <cstdint>
+
+#include "language/expressions/value_cell.h"
+#include "language/values/type_key.h"
+#include "numerics/complex/complex.h"
+
+namespace builtin {
+
+inline void SetInteger(ValueCell& c, std::int32_t v) {
+  c.typeId = typeid_::kInteger;
+  c.value.integer = v;
+}
+inline void SetReal(ValueCell& c, double v) {
+  c.typeId = typeid_::kReal;
+  c.value.real = v;
+}
+inline void SetComplex(ValueCell& c, Complex z) {
+  c.typeId = typeid_::kComplex;
+  c.value.complex[0] = z.re;
+  c.value.complex[1] = z.im;
+}
+inline Complex CellComplex(const ValueCell& c) { return {c.value.complex[0], c.value.complex[1]}; }
+
+}  // namespace builtin

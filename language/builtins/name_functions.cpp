@@ -1,0 +1,38 @@
+// Functions about names and the running program.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/text/string_helpers.h"
+#include "language/builtins/builtin_calls.h"
+#include "language/builtins/builtin_table.h"
+#include "language/builtins/cell_values.h"
+#include "language/statements/option_field.h"
+#include "language/values/symbols.h"
+
+namespace builtin {
+namespace {
+
+// The binding code of the upper-cased name in the global table, else 0.
+std::int32_t BindingCode(const char* name) {
+  const std::string upper = UpperCaseCopy(name);
+  SymbolEntry entry;
+  return LookupSymbol(upper.c_str(), &entry, symbolscope::kGlobal) ? entry.code : 0;
+}
+
+}  // namespace
+
+bool CallNameFunction(int code, ValueCell* a) {
+  switch (code) {
+    case BuiltinCode("%DEFINED"): SetInteger(a[0], a[0].typeId != 0 ? 1 : 0); return true;
+    case BuiltinCode("%CHECKNAME"): SetInteger(a[0], BindingCode(a[0].value.string)); return true;
+    case BuiltinCode("%CHOICE"): {
+      const std::string_view label(a[0].value.label, strnlen(a[0].value.label, sizeof a[0].value.label));
+      SetInteger(a[0], FindChoiceOfCurrentOption(label));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace builtin

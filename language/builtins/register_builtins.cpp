@@ -1,0 +1,92 @@
+#include <cstdint>
+#include <cstring>
+
+#include "core/text/na_value.h"
+#include "language/builtins/builtin_table.h"
+#include "language/expressions/evaluator.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+#include "language/values/value_factory.h"
+#include "language/values/value_kinds.h"
+
+namespace {
+
+constexpr int kAlternatives = 17;       // (17, one, others)
+constexpr int kSignatureWithCode = 18;  // (18, signature, code)
+constexpr int kPoolPermanent = -1;
+
+constexpr std::intptr_t kConstantSeries = 0;
+constexpr std::intptr_t kMovingAverageSeries = -32762;
+constexpr std::intptr_t kGarchVarianceSeries = -32760;
+constexpr std::intptr_t kNotGiven = -32766;
+
+void* AsObject(std::intptr_t v) { return reinterpret_cast<void*>(v); }
+
+// Whether values of the type can be made in this build: matrix and
+// series kinds need their modules installed.
+bool CanMakeValue(int typeId) {
+  const int kind = CurrentTypeTable().Key(typeId).kind;
+  if (kind >= typekind::kVector && kind <= typekind::kMatrix) return InstalledValueKind(ValueKind::Matrix);
+  if (kind == typekind::kSeries) return InstalledValueKind(ValueKind::Series);
+  return true;
+}
+
+// The value a reserved name is bound to.
+void* ReservedValue(const ReservedVariableDef& row) {
+  const char* n = row.name;
+  if (!std::strcmp(n, "CONSTANT") || !std::strcmp(n, "%NULL")) return AsObject(kConstantSeries);
+  if (!std::strcmp(n, "%MVGAVGE")) return AsObject(kMovingAverageSeries);
+  if (!std::strcmp(n, "%GARCHV")) return AsObject(kGarchVarianceSeries);
+  if (!std::strcmp(n, "TO")) return AsObject(kNotGiven);
+  // T reads and writes the entry the evaluator works at.
+  if (!std::strcmp(n, "T")) return &Evaluator().entry;
+  // Kinds whose modules are not in this build are bound without a value.
+  if (!CanMakeValue(row.type)) return nullptr;
+  void* value = CreateValueOfType(kPoolPermanent, row.type);
+  // The factory leaves a new INTEGER as its memory held it; a reserved
+  // counter starts at 0.
+  if (row.type == typeid_::kInteger) *static_cast<std::int32_t*>(value) = 0;
+  return value;
+}
+
+}  // namespace
+
+const BuiltinFunctionDef* BuiltinRowOfCode(int code) {
+  const int row = code - kFirstBuiltinCode;
+  return row >= 0 && row < kBuiltinFunctionCount ? &kBuiltinFunctions[row] : nullptr;
+}
+
+int BuiltinSignature(const BuiltinFunctionDef& row) {
+  if (row.signature != kSignatureMadeAtReset) return row.signature;
+  TypeTable& types = CurrentTypeTable();
+  const int matrixAny = types.FindOrAdd(typekind::kMatrix, typeid_::kAny);
+  const int rectangularAny = types.FindOrAdd(typekind::kRectangular, typeid_::kAny);
+  return types.FindOrAddKey(typekind::kFunction, rectangularAny, matrixAny);
+}
+
+void RegisterBuiltinNames() {
+  TypeTable& types = CurrentTypeTable();
+  // Rows go in from the last: a name's later row (the scalar form) is
+  // then the plain signature, which the compiler tries first, and each
+  // earlier row an alternative carrying its own code.
+  for (int i = kBuiltinFunctionCount - 1; i >= 0; --i) {
+    const BuiltinFunctionDef& row = kBuiltinFunctions[i];
+    char name[17] = {};
+    std::memcpy(name, row.name, 16);
+    const int signature = BuiltinSignature(row);
+    SymbolEntry found;
+    if (!LookupSymbol(name, &found, symbolscope::kGlobal)) {
+      DefineSymbol(name, AsObject(row.code), symbolcode::kFunction, signature, symbolscope::kBuiltIn);
+      continue;
+    }
+    const int withCode = types.FindOrAddKey(kSignatureWithCode, signature, row.code);
+    const int chain = types.FindOrAddKey(kAlternatives, withCode, found.typeId);
+    DefineSymbol(name, found.object, symbolcode::kFunction, chain, symbolscope::kBuiltIn);
+  }
+  for (const ReservedVariableDef& row : kReservedVariables)
+    DefineSymbol(row.name, ReservedValue(row), symbolcode::kVariable, row.type, symbolscope::kBuiltIn);
+  const double pi = 3.141592653589793;
+  SetReservedScalar("%PI", &pi);
+  SetReservedScalar("%NA", &NAValue);
+}

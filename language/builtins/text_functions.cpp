@@ -1,0 +1,89 @@
+// Functions of STRING and LABEL values. STRING results are new 256-byte
+// temporary texts of at most 255 characters.
+#include <cstring>
+#include <string>
+
+#include "core/memory/ememory.h"
+#include "core/text/format.h"
+#include "core/text/string_helpers.h"
+#include "core/text/wildcard.h"
+#include "language/builtins/builtin_calls.h"
+#include "language/builtins/builtin_table.h"
+#include "language/builtins/cell_values.h"
+#include "language/expressions/text_values.h"
+
+namespace builtin {
+namespace {
+
+void SetText(ValueCell& c, const std::string& s) {
+  char* t = static_cast<char*>(MemAllocTemp(1, text::kMaxText + 1));
+  CopyAtMost(t, text::kMaxText, s.c_str());
+  c.typeId = typeid_::kString;
+  c.value.string = t;
+}
+
+void SetLabel(ValueCell& c, const std::string& s) {
+  c.typeId = typeid_::kLabel;
+  text::StringToLabel(s.c_str(), c.value.label);
+}
+
+std::int32_t SignOf(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// The text of a label without trailing blanks.
+std::string LabelText(const ValueCell& c) {
+  std::string s(c.value.label, strnlen(c.value.label, text::kLabelChars));
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::int32_t Position(const char* s, const char* part) {
+  const char* at = FindSubstring(s, part, true);
+  return at ? static_cast<std::int32_t>(at - s) + 1 : 0;
+}
+
+}  // namespace
+
+bool CallText(int code, ValueCell* a) {
+  const char* s = a[0].value.string;
+  switch (code) {
+    case BuiltinCode("%CONCAT"): {
+      std::string b(a[1].value.label, strnlen(a[1].value.label, text::kLabelChars));
+      SetLabel(a[0], LabelText(a[0]) + b);
+      return true;
+    }
+    case BuiltinCode("%STRING"): SetLabel(a[0], std::to_string(a[0].value.integer)); return true;
+    case BuiltinCode("%LEFT"): SetText(a[0], SubstringCopy(s, 0, std::max(a[1].value.integer, 0))); return true;
+    case BuiltinCode("%RIGHT"): {
+      const int n = std::max(a[1].value.integer, 0);
+      const int length = static_cast<int>(StringLength(s));
+      SetText(a[0], SubstringCopy(s, std::max(length - n, 0), n));
+      return true;
+    }
+    case BuiltinCode("%MID"): {
+      const int k = std::max(a[1].value.integer, 1) - 1, n = a[2].value.integer;
+      SetText(a[0], SubstringCopy(s, k, n <= 0 ? -1 : n));
+      return true;
+    }
+    case BuiltinCode("%STRLEN"): SetInteger(a[0], static_cast<std::int32_t>(StringLength(s))); return true;
+    case BuiltinCode("%STRREP"): SetText(a[0], RepeatString(s, a[1].value.integer)); return true;
+    case BuiltinCode("%STRUPPER"): SetText(a[0], UpperCaseCopy(s)); return true;
+    case BuiltinCode("%STRLOWER"): SetText(a[0], LowerCaseCopy(s)); return true;
+    case BuiltinCode("%STRCMP"): SetInteger(a[0], SignOf(CompareStrings(s, a[1].value.string))); return true;
+    case BuiltinCode("%STRCMPNC"): SetInteger(a[0], SignOf(CompareNoCase(s, a[1].value.string))); return true;
+    case BuiltinCode("%STRMATCH"): SetInteger(a[0], MatchWildcard(a[1].value.string, s, 0)); return true;
+    case BuiltinCode("%STRTRIM"): {
+      std::string t = s ? s : "";
+      StripQuotes(t.data());
+      SetText(a[0], t.c_str());
+      return true;
+    }
+    case BuiltinCode("%STRESCAPE"): {
+      const char* e = a[2].value.string;
+      SetText(a[0], e && *e ? EscapeChars(s, a[1].value.string, *e) : std::string(s ? s : ""));
+      return true;
+    }
+    case BuiltinCode("%STRFIND"): SetInteger(a[0], Position(s, a[1].value.string)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace builtin
