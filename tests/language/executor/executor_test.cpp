@@ -48,7 +48,7 @@ TEST_F(ExecutorTest, ALongLoopKeepsTemporaryAndResidentMemoryFlat) {
     SetUp();
     SetInstructionHandler(kProbeCode, RecordMemory);
     RunProgram("BEGIN\nDO i = 1," + std::to_string(passes) +
-               "\n  COMPUTE t = \"abcdefgh\" + \"ijklmnop\"\n  IF i == " + std::to_string(passes) +
+               "\n  COMPUTE word = \"abcdefgh\" + \"ijklmnop\"\n  IF i == " + std::to_string(passes) +
                "\n    SAVE\nEND\nEND\n");
     EXPECT_FALSE(RunState().stoppedOnError);
     return probe;
