@@ -2,6 +2,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
+#include "language/executor/reset_session.h"
 #include "language/expressions/compute_instruction.h"
 #include "language/interpreter/handlers.h"
 #include "language/statements/instruction_def.h"
@@ -24,6 +25,7 @@ void SetInstructionHandler(int code, InstructionHandler handler) {
 bool HandlerAvailable(int code) {
   switch (code) {
     case kCodeCompute:
+    case kCodeResetSession:
     case kCodeHalt:
     case kCodeSource:
     case kCodeNoHandlerDDD:
@@ -47,6 +49,9 @@ void Dispatch() {
   switch (code) {
     case kCodeCompute:
       ExecuteCOMPUTE();
+      return;
+    case kCodeResetSession:
+      ExecuteEndReset();
       return;
     case kCodeHalt:
       ExecuteHAL();

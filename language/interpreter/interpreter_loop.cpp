@@ -9,6 +9,9 @@
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
 #include "language/builtins/builtin_table.h"
+#include "language/compiler/compile_loop.h"
+#include "language/executor/compiled_source.h"
+#include "language/executor/executor.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -35,7 +38,18 @@ class InterpreterLink : public MessageInterpreterLink {
  public:
   void RecoverFromError() override { ::RecoverFromError(); }
   bool InputMarkerWanted() override { return ::InputMarkerWanted(); }
-  void EchoRecentInput() override { ::EchoRecentInput(); }
+  // Inside compiled code the recent input is not what ran: the units
+  // and their lines are named instead.
+  void EchoRecentInput() override {
+    if (Symbols().mode == interpmode::kExecuting && CompiledSourceOnStack()) {
+      PrintCompiledTraceback();
+      return;
+    }
+    ::EchoRecentInput();
+    PrintCompilationPlace();
+  }
+  bool RunningCompiledCode() override { return CompiledSourceOnStack(); }
+  void PrintSourceTraceback() override { PrintCompiledTraceback(); }
 };
 
 InterpreterLink interpreterLink;
@@ -101,8 +115,16 @@ void ResetLanguageState() {
   RunState().resetPending = true;
 }
 
+void ForgetLanguageTables() {
+  SetCurrentTypeTable(nullptr);
+  sessionGlobals = nullptr;
+  sessionTypes = nullptr;
+  Symbols().global = nullptr;
+}
+
 void RecoverFromError() {
   RunState().afterError = true;
+  DiscardCompilations();
   EExecute* stack = SourceStack();
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
 }
@@ -113,7 +135,11 @@ void InteractiveStep() {
   MemFreeAllTemp();
   DeleteRetiredSources();
   if (Symbols().mode == interpmode::kExecuting) {
-    if (EApplication* app = EApplication::Instance()) app->Yield(1);
+    ExecuteCompiledCode(0);
+    return;
+  }
+  if (Symbols().mode == interpmode::kCompiling) {
+    CompileLoop();
     return;
   }
   if (EUnitSource* entry = CurrentUnitEntry()) entry->SetPromptKind(1);
@@ -125,14 +151,16 @@ void InteractiveStep() {
     return;
   }
   source.SetContinuation(1);
+  if (c == '_') SkipJumpUnderscores(source);
   const int upperCase = source.UpperCase();
   source.SetUpperCase(1);
   const InstructionDef def = ReadInstructionName();
   source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
-  // Blocks and control statements run from compiled code, which this
-  // build cannot make yet.
+  // Blocks run from compiled code: the statement is read again by the
+  // compile loop.
   if (code <= kLastControlCode) {
+    if (StartCompilation()) return;
     TakeStatementEnd(source);
     RaiseInstructionNotAvailable(code);
   }

@@ -9,6 +9,9 @@ void InitInterpreter();
 // the next step reads the start-up file and applies the command line's
 // definitions.
 void ResetLanguageState();
+// Drops the session's type and symbol tables without releasing them: the
+// full reset releases all permanent memory at once.
+void ForgetLanguageTables();
 // The loop. In batch mode the first error ends it.
 void RunInterpreter();
 // Reads and runs one statement.

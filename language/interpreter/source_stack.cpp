@@ -5,6 +5,7 @@
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
+#include "language/compiler/compile_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
@@ -90,7 +91,7 @@ void EUnitSource::Echo(int ch, int atLineStart) {
     stack->recentNext = (stack->recentNext + 1) % EExecute::kRecentChars;
     ++stack->recentCount;
   }
-  if (Echoing()) PrintOutput("%c", ch);
+  if (Echoing() && CompilerListingPrefix(ch, atLineStart)) PrintOutput("%c", ch);
 }
 
 EExecute* SourceStack() { return stack; }

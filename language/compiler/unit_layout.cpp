@@ -1,0 +1,36 @@
+#include "language/compiler/unit_layout.h"
+
+#include <cstring>
+
+#include "language/compiler/compiler_status.h"
+
+std::vector<std::int32_t> FinishUnitLayout(CompilerStatus& status) {
+  status.Word(unitword::kFirstStatement) = status.firstStatement;
+  status.Word(unitword::kCodeEnd) = status.Position();
+  const auto* data = status.data.WordAddress(0);
+  status.code.AppendInts(data, status.data.Count());
+  status.Word(unitword::kLineTable) = status.Position();
+  for (const LineRecord& line : status.lineTable) status.EmitWords({line.position, line.line});
+  status.EmitWords({-1, 0});
+  status.Word(unitword::kSourcePosition) = status.Position();
+  status.code.AppendInts(status.sourcePosition, kSourcePositionWords);
+  const std::int32_t* words = status.code.WordAddress(0);
+  return std::vector<std::int32_t>(words, words + status.code.Count());
+}
+
+void AppendRestText(EMemoryHandle& code, const std::string& text) {
+  code.PushInt(static_cast<std::int32_t>(text.size()));
+  const long bytes = static_cast<long>(text.size()) + 1;
+  char* p = code.AppendWordSpace(bytes);
+  std::memset(p, 0, static_cast<std::size_t>((bytes + 3) / 4 * 4));
+  std::memcpy(p, text.c_str(), static_cast<std::size_t>(bytes));
+}
+
+std::string ReadRestText(const std::int32_t*& p) {
+  const std::int32_t length = *p++;
+  std::string text(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+  p += (length + 1 + 3) / 4;
+  return text;
+}
+
+int ExpressionTextWords(const std::int32_t* p) { return 3 + (p[2] + 1 + 3) / 4; }

@@ -1,0 +1,84 @@
+// The option and parameter words of a compiled instruction. Their
+// expressions are kept as text records, as the field parsers keep them
+// for a statement run at once, so a handler reads the same entries in
+// both cases and evaluates them when it needs them.
+#include <cstdint>
+
+#include "core/app/eapplication.h"
+#include "language/compiler/unit_layout.h"
+#include "language/executor/executor.h"
+#include "language/statements/instruction_def.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_field.h"
+#include "language/statements/option_vocabulary.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/type_relations.h"
+
+namespace {
+
+constexpr std::int32_t kWordListItem = -1;
+constexpr std::int32_t kWordModifiedItem = -2;
+constexpr std::int32_t kWordModifier = -3;
+
+// An expression's text record in the code: the entry points at it.
+const std::int32_t* TextEntry(const std::int32_t* p, std::int32_t& type, void*& pointer) {
+  type = -DereferenceType(p[0]);
+  pointer = const_cast<std::int32_t*>(p);
+  return p + ExpressionTextWords(p);
+}
+
+}  // namespace
+
+const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
+  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  InterpreterState& state = Interpreter();
+  const InstructionDef& def = InstructionTable()[state.currentInstructionIndex];
+  SetOptionDefaults(def.optionCount, OptionDescriptorStream() + def.firstOption);
+  const std::int32_t n = *p++;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t index = *p++;
+    state.currentOptionIndex = index;
+    OptionValue& entry = state.optionValues[index];
+    entry.given = 1;
+    if (*p >= 0) {
+      entry.value = *p++;
+      entry.type = 0;
+      continue;
+    }
+    ++p;  // the negated base type; the record holds the required type
+    void* pointer = nullptr;
+    std::int32_t type = 0;
+    p = TextEntry(p, type, pointer);
+    entry.value = reinterpret_cast<std::intptr_t>(pointer);
+    entry.type = type;
+  }
+  return p;
+}
+
+const std::int32_t* EvaluateCompiledParameters(const std::int32_t* p) {
+  const std::int32_t m = *p++;
+  ResetParameters();
+  for (std::int32_t k = 0; k < m; ++k) {
+    AddParameterRecord();
+    ParameterRecord& record = Parameter(Interpreter().parameterCount);
+    if (*p == 0) {
+      ++p;
+    } else {
+      if (*p == kWordListItem || *p == kWordModifiedItem) ++p;
+      void* pointer = nullptr;
+      p = TextEntry(p, record.type, pointer);
+      record.value.pointer = pointer;
+    }
+    if (*p == kWordModifier) {
+      ++p;
+      if (*p == 0) {
+        ++p;
+      } else {
+        void* pointer = nullptr;
+        p = TextEntry(p, record.modifierType, pointer);
+        record.modifier.pointer = pointer;
+      }
+    }
+  }
+  return p;
+}

@@ -1,0 +1,70 @@
+#include "language/executor/compiled_source.h"
+
+#include "core/messages/errors.h"
+#include "core/text/format.h"
+#include "language/compiler/compiler_status.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/symbol_context.h"
+
+ECompiledSource::ECompiledSource(std::vector<std::int32_t> unitCode, const char* name, int line)
+    : code(std::move(unitCode)), unitName(name), firstLine(line) {
+  pointer = code[unitword::kFirstStatement];
+}
+
+void ECompiledSource::Activate() {
+  InterpreterState& state = Interpreter();
+  state.optionValues = optionValues;
+  state.parameterList = parameterList;
+  state.currentSource = textSource;
+  Symbols().mode = interpmode::kExecuting;
+}
+
+// The statements' source stays current: the entry below reads on from it.
+void ECompiledSource::RestoreInput() {}
+
+long ECompiledSource::LineAt(std::int32_t position) const {
+  long line = 0;
+  for (std::size_t i = static_cast<std::size_t>(code[unitword::kLineTable]); i + 1 < code.size(); i += 2) {
+    if (code[i] < 0 || code[i] > position) break;
+    line = code[i + 1];
+  }
+  return line;
+}
+
+ECompiledSource* CurrentCompiledSource() {
+  EExecute* stack = SourceStack();
+  return stack ? dynamic_cast<ECompiledSource*>(stack->top) : nullptr;
+}
+
+ECompiledSource* PushCompiledSource(std::vector<std::int32_t> unitCode, const char* name, int firstLine) {
+  EExecute* stack = SourceStack();
+  InterpreterState& state = Interpreter();
+  auto* entry = new ECompiledSource(std::move(unitCode), name, firstLine);
+  entry->optionValues = state.optionValues;
+  entry->parameterList = state.parameterList;
+  entry->textSource = state.currentSource;
+  entry->below = stack->top;
+  if (stack->top) stack->top->above = entry;
+  stack->top = entry;
+  ++stack->depth;
+  entry->Activate();
+  return entry;
+}
+
+bool CompiledSourceOnStack() {
+  EExecute* stack = SourceStack();
+  for (ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below)
+    if (dynamic_cast<ECompiledSource*>(entry)) return true;
+  return false;
+}
+
+void PrintCompiledTraceback() {
+  EExecute* stack = SourceStack();
+  for (ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below) {
+    const auto* unit = dynamic_cast<ECompiledSource*>(entry);
+    if (!unit) continue;
+    const long line = unit->LineAt(unit->statementPosition);
+    PrintOutput("In %s, line %ld (input line %ld)\n", unit->unitName.c_str(), static_cast<std::int32_t>(line),
+                static_cast<std::int32_t>(line + unit->firstLine - 1));
+  }
+}

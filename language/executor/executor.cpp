@@ -1,0 +1,175 @@
+#include "language/executor/executor.h"
+
+#include "core/app/eapplication.h"
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "core/text/format.h"
+#include "language/compiler/unit_layout.h"
+#include "language/executor/compiled_source.h"
+#include "language/expressions/evaluator.h"
+#include "language/interpreter/dispatch.h"
+#include "language/interpreter/run_state.h"
+#include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_def.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_vocabulary.h"
+#include "language/values/symbol_context.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+
+namespace {
+
+constexpr int kFirstInstructionWord = 16;
+constexpr int kRestOfStatementForm = 19;
+
+// The instruction's handler reads its own parameter field.
+bool ReadsRestOfStatement(int code) {
+  const InstructionDef& def = InstructionTable()[code - 1];
+  const std::int32_t* types = ParameterTypeTable() + def.firstParam;
+  for (int i = 0; i < def.paramCount; ++i)
+    if (ReferenceForm(types[i]) == kRestOfStatementForm) return true;
+  return false;
+}
+
+// The last result is a valid number equal to zero (NA is not).
+bool IsZeroResult(const ValueCell& result) {
+  if (result.typeId == typeid_::kInteger) return result.value.integer == 0;
+  return result.value.real == 0.0;
+}
+
+// Temporary memory made by the words: one level, rewound before each word
+// and dropped when the executor returns.
+class WordLevel {
+ public:
+  WordLevel() {
+    MemPushTemp();
+    level_ = MemCurrentTempLevel();
+  }
+  ~WordLevel() { MemPopTempTo(level_ - 1); }
+  int Level() const { return level_; }
+
+ private:
+  int level_ = 0;
+};
+
+// An instruction word: its options and parameters, then its handler. A
+// handler that reads its own field reads the statement text kept for it.
+std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
+  InterpreterState& state = Interpreter();
+  const int savedCount = state.parameterCount;
+  const std::int32_t* p = unit.code.data() + pc;
+  state.currentInstructionIndex = code - 1;
+  state.currentInstructionCode = code;
+  p = EvaluateCompiledOptions(p);
+  p = EvaluateCompiledParameters(p);
+  state.currentInstructionIndex = code - 1;
+  state.currentInstructionCode = code;
+  if (!ReadsRestOfStatement(code)) {
+    unit.pointer = static_cast<std::int32_t>(p - unit.code.data());
+    Dispatch();
+  } else {
+    StringSource text(ReadRestText(p) + "\n");
+    unit.pointer = static_cast<std::int32_t>(p - unit.code.data());
+    TextSource* saved = state.currentSource;
+    state.currentSource = &text;
+    try {
+      Dispatch();
+    } catch (...) {
+      state.currentSource = saved;
+      throw;
+    }
+    state.currentSource = saved;
+  }
+  state.parameterCount = savedCount;
+  return unit.pointer;
+}
+
+}  // namespace
+
+void ExecuteCompiledCode(int returnAtEnd) {
+  InterpreterRunState& run = RunState();
+  if (run.interactiveWaitCount.load() > 0) return;
+  const WordLevel level;
+  EApplication* app = EApplication::Instance();
+  // The top entry changes only through an instruction, a menu's choice or
+  // the end of a unit: it is looked up again after those.
+  ECompiledSource* unit = nullptr;
+  for (;;) {
+    // One yield per word: a break request becomes an error here.
+    if (app) app->Yield(0);
+    if (Symbols().mode != interpmode::kExecuting) return;
+    if (!unit && !(unit = CurrentCompiledSource())) return;
+    MemRewindTemp(level.Level());
+    std::int32_t* code = unit->code.data();
+    std::int32_t pc = unit->pointer;
+    unit->statementPosition = pc;
+    const std::int32_t w = code[pc++];
+    if (w >= kFirstInstructionWord && w <= kInstructionCount) {
+      unit->pointer = pc;
+      RunInstruction(*unit, pc, w);
+      unit = nullptr;
+    } else {
+      switch (w) {
+        case 1: {
+          const ExpressionBlock block{code + pc};
+          int type = 0;
+          EvaluateExpression(type, block);
+          pc += block.TotalLength();
+          break;
+        }
+        case 2:
+        case 14:
+          pc = code[pc];
+          break;
+        case 3: {
+          const ValueCell& result = EvaluationResult();
+          pc = IsZeroResult(result) ? code[pc] : pc + 1;
+          break;
+        }
+        case 4: {
+          const ValueCell& result = EvaluationResult();
+          pc = IsZeroResult(result) ? pc + 1 : code[pc];
+          break;
+        }
+        case 5:
+          PopSource();
+          if (returnAtEnd) return;
+          unit = nullptr;
+          continue;
+        case 6:
+          pc = DoLoopStart(code, pc);
+          break;
+        case 7:
+          pc = DoLoopStep(code, pc - 1);
+          break;
+        case 8:
+          pc = DoForStart(code, pc);
+          break;
+        case 9:
+          pc = DoForNext(code, pc - 1);
+          break;
+        case 10:
+          pc = DoForEnd(code, pc - 1 - 2);
+          break;
+        case 11:
+          pc = RunMenu(code, pc);
+          break;
+        case 13:
+          unit->pointer = pc;
+          return;
+        case -11:
+        case -12:
+        case -13:
+        case -14:
+          ReportWarning(1015);
+          pc += code[pc] - 1;
+          break;
+        default:
+          RaiseError(1016, w);
+      }
+      unit->pointer = pc;
+    }
+    if (run.interactiveWaitCount.load() > 0) return;
+  }
+}

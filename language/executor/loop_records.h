@@ -1,0 +1,57 @@
+#pragma once
+// The loop state that DO and DOFOR keep in the compiled words after their
+// step opcodes. Pointers take their native width (two words).
+#include <cstddef>
+#include <cstdint>
+
+#include "language/values/type_key.h"
+
+namespace doword {
+// After [7]: remaining count, increment, the INTEGER variable, exit target.
+inline constexpr int kCount = 1;
+inline constexpr int kIncrement = 2;
+inline constexpr int kVariable = 3;
+inline constexpr int kExit = 5;
+inline constexpr int kRecordWords = 6;  // the opcode 7 included
+}  // namespace doword
+
+namespace dofor {
+// The head: [8][element type][element size][item count].
+inline constexpr int kHeadWords = 4;
+// Item word that stands for TO between two items: the range between them.
+inline constexpr std::int32_t kRangeMarker = 0;
+// The record from its opcode 9: words filled by the compiler...
+inline constexpr int kBody = 1;
+inline constexpr int kEndOpcode = 2;
+inline constexpr int kExit = 3;
+inline constexpr int kElementType = 4;
+inline constexpr int kElementSize = 5;
+inline constexpr int kValueSize = 6;
+inline constexpr int kByReference = 7;
+inline constexpr int kFixedWords = 8;
+// ...and at run time.
+inline constexpr int kVariable = 8;      // two words
+inline constexpr int kList = 10;         // two words
+inline constexpr int kRemaining = 12;
+inline constexpr int kTotal = 13;
+inline constexpr int kCurrent = 14;      // two words
+inline constexpr int kWriteBack = 16;    // two words
+inline constexpr int kSavedValue = 18;
+}  // namespace dofor
+
+// Element types whose values are copied as they stand: the loop's own list
+// holds them.
+inline bool IsPlainLoopValue(int typeId) {
+  return typeId == typeid_::kInteger || typeId == typeid_::kReal || typeId == typeid_::kComplex ||
+         typeId == typeid_::kLabel;
+}
+
+// Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, else 4.
+inline std::size_t ElementSizeOf(int typeId) {
+  if (typeId == typeid_::kReal) return 8;
+  if (typeId == typeid_::kComplex || typeId == typeid_::kLabel) return 16;
+  return 4;
+}
+
+// Words of a DOFOR record, its opcode 9 and the saved value included.
+inline int DoForRecordWords(int valueSize) { return dofor::kSavedValue + (valueSize + 3) / 4; }

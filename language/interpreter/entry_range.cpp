@@ -1,0 +1,125 @@
+#include "language/interpreter/entry_range.h"
+
+#include <algorithm>
+
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/series_table.h"
+
+namespace {
+
+bool ValidAt(SERIES* s, std::int32_t t) {
+  return t >= s->storedFirst && t <= s->storedLast && !IsNA(s->RealData()[t]);
+}
+
+}  // namespace
+
+void EntryRange::Init() { *this = EntryRange{{kEntryNotGiven, kEntryNotGiven}}; }
+
+void EntryRange::ApplySmplDefaults() {
+  const SmplState& s = Smpl();
+  defaultsPending = 0;
+  firstDefaulted = first == kEntryNotGiven;
+  lastDefaulted = last == kEntryNotGiven;
+  if (firstDefaulted) first = s.start != kEntryNotGiven ? s.start : 1;
+  if (lastDefaulted) last = s.end != kEntryNotGiven ? s.end : s.defaultLength;
+  if (last == kEntryNotGiven) RaiseError(513);
+  if (s.defaultLength == kEntryNotGiven) Smpl().defaultLength = last;
+}
+
+void EntryRange::ApplySmplDefaultsQuiet() {
+  SmplState& s = Smpl();
+  if (first == kEntryNotGiven) {
+    if (s.start != kEntryNotGiven) first = s.start;
+    else if (s.defaultLength != kEntryNotGiven) first = 1;
+  }
+  if (last == kEntryNotGiven) last = s.end != kEntryNotGiven ? s.end : s.defaultLength;
+  if (s.defaultLength == kEntryNotGiven) s.defaultLength = last;
+}
+
+std::int32_t EntryRange::Check() {
+  ApplySmplDefaults();
+  if (first != kEntryEmpty && last != kEntryEmpty) {
+    if (last < first) {
+      if (!firstDefaulted && !lastDefaulted) RaiseError(511, static_cast<long>(first), static_cast<long>(last));
+      RaiseError(510);
+    }
+    const std::int32_t count = CountIncluded();
+    if (count > 0) return count;
+  }
+  RaiseError(510);
+}
+
+void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
+  if (!s) RaiseError(506);
+  if (IsPseudoSeries(s)) return;
+  const SmplState& smpl = Smpl();
+  const bool hasData = s->HasStorage();
+  if (defaultsPending) {
+    firstDefaulted = lastDefaulted = 0;
+    if (first == kEntryNotGiven) {
+      if (smpl.smplGiven && smpl.start != kEntryNotGiven) {
+        first = smpl.start;
+      } else if (hasData) {
+        first = s->storedFirst + lag;
+        firstDefaulted = 1;
+      } else {
+        first = last = kEntryEmpty;
+      }
+    }
+    if (last == kEntryNotGiven) {
+      if (smpl.smplGiven && smpl.end != kEntryNotGiven) {
+        last = smpl.end;
+      } else if (hasData) {
+        last = s->storedLast + lag;
+        lastDefaulted = 1;
+      } else {
+        first = last = kEntryEmpty;
+      }
+    }
+    defaultsPending = first == kEntryEmpty || last == kEntryEmpty;
+  }
+  if (hasData) {
+    if (firstDefaulted && first != kEntryEmpty) {
+      first = std::max(first, s->storedFirst + lag);
+      while (first <= last && !ValidAt(s, first - lag)) ++first;
+    }
+    if (lastDefaulted && last != kEntryEmpty) {
+      last = std::min(last, s->storedLast + lag);
+      while (last >= first && !ValidAt(s, last - lag)) --last;
+    }
+  }
+  if (last < first) first = last = kEntryEmpty;
+}
+
+void EntryRange::ClipToSeries(SERIES* s) {
+  if (!s) RaiseError(506);
+  if (defaultsPending) {
+    firstDefaulted = first == kEntryNotGiven;
+    lastDefaulted = last == kEntryNotGiven;
+    if (firstDefaulted) first = s->definedFirst;
+    if (lastDefaulted) last = s->definedLast;
+    defaultsPending = 0;
+  }
+  if (firstDefaulted) first = std::max(first, s->definedFirst);
+  if (lastDefaulted) last = std::min(last, s->definedLast);
+}
+
+int EntryUnusable(SERIES* s, std::int32_t t, std::int32_t lag) {
+  if (IsPseudoSeries(s)) return 0;
+  if (!s->HasStorage()) return 1;
+  return ValidAt(s, t - lag) ? 0 : 1;
+}
+
+void EntryRange::MaskMissing(SERIES* s, std::int32_t lag) {
+  if (!s) RaiseError(506);
+  if (IsPseudoSeries(s) || IsMarkedEmpty()) return;
+  for (std::int32_t t = first; t <= last; ++t) {
+    if (!EntryUnusable(s, t, lag)) continue;
+    if (!mask) CreateMask();
+    Flag(t) = 0;
+  }
+}
+
+void EntryRange::ApplySmplExclusion() { ApplyExclusionList(Smpl().exclusions); }

@@ -1,0 +1,289 @@
+#include "language/statements/control_statements.h"
+
+#include <cstring>
+
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "language/compiler/compile_loop.h"
+#include "language/compiler/compiler_status.h"
+#include "language/expressions/expression_compiler.h"
+#include "language/interpreter/dispatch.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+enum ControlCode : int {
+  kProcedure = 1,
+  kFunction = 2,
+  kBegin = 3,
+  kMenu = 4,
+  kDo = 5,
+  kDoFor = 6,
+  kLoop = 7,
+  kWhile = 8,
+  kUntil = 9,
+  kIf = 10,
+  kElse = 11,
+  kChoice = 12,
+  kBranch = 13,
+  kNext = 14,
+  kBreak = 15,
+  kReturn = 16,
+  kExit = 17,
+  kEnd = 18,
+  kCards = 19,
+  kOption = 20,
+  kFix = 21,
+  kNote = 22,
+};
+
+TextSource& Source() { return *Interpreter().currentSource; }
+CompilerStatus& Compiler() { return *CurrentCompiler(); }
+
+bool EndsStatement(int c) {
+  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
+}
+
+// A condition, ended by an opening brace or a semicolon; a brace on the
+// same line is read as a statement of its own, the body.
+void CompileCondition(const char* syntax) {
+  RequireOperands(syntax);
+  CompileBlock(typeid_::kReal, kModeBeforeBrace);
+  TextSource& source = Source();
+  if (source.PeekNonBlank() == '{') source.UngetChar(';');
+}
+
+void CompileWhile() {
+  CompilerStatus& status = Compiler();
+  const std::int32_t head = status.Position();
+  status.EmitWords({1});
+  CompileCondition("WHILE condition");
+  status.EmitWords({3, 0});
+  status.PushBlock(block::kWhile, block::kIsLoop, head, status.Position() - 1);
+}
+
+void CompileUntil() {
+  CompilerStatus& status = Compiler();
+  status.EmitWords({2, 0});
+  const std::int32_t jumpWord = status.Position() - 1;
+  const std::int32_t head = status.Position();
+  status.EmitWords({1});
+  CompileCondition("UNTIL condition");
+  status.EmitWords({4, 0});
+  status.Word(jumpWord) = status.Position();
+  status.PushBlock(block::kUntil, block::kIsLoop, head, status.Position() - 1);
+}
+
+void CompileIf() {
+  CompilerStatus& status = Compiler();
+  std::int32_t chain = 0;
+  // ELSE IF: the new IF takes the place of the ELSE and its exit chain.
+  if (status.depth >= 0 && status.Innermost().kind == block::kElse) {
+    chain = status.Innermost().value2;
+    --status.depth;
+  }
+  status.EmitWords({1});
+  CompileCondition("IF condition");
+  status.EmitWords({3, 0});
+  status.PushBlock(block::kIf, 0, status.Position() - 1, chain);
+}
+
+void CompileElse() {
+  CompilerStatus& status = Compiler();
+  if (status.depth < 0 || status.Innermost().kind != block::kIf) RaiseInputError(1004);
+  BlockRecord& b = status.Innermost();
+  status.EmitWords({2, b.value2});
+  status.Word(b.value1) = status.Position();
+  b.kind = block::kElse;
+  b.value1 = 0;
+  b.value2 = status.Position() - 1;
+  b.justOpened = 1;
+  Source().UngetChar(';');
+}
+
+void CompileLoopJump(const char* name) {
+  if (!Compiler().InsideLoop()) RaiseInputError(1007);
+  CompileJumpToLabel(name);
+}
+
+void CompileBranch() {
+  RequireOperands("BRANCH label");
+  TextSource& source = Source();
+  const int upperCase = source.UpperCase();
+  source.SetUpperCase(1);
+  char name[kLabelLength + 1];
+  source.PeekNonBlank();
+  source.ReadName(name);
+  source.SetUpperCase(upperCase);
+  CompileJumpToLabel(name);
+}
+
+void CompileEnd(bool brace) {
+  TextSource& source = Source();
+  if (brace) {
+    source.UngetChar(';');
+  } else {
+    source.SkipStatement();
+  }
+  CompilerStatus& status = Compiler();
+  BlockRecord& b = status.Innermost();
+  switch (b.kind) {
+    case block::kBegin:
+      break;
+    case block::kDo:
+    case block::kDoFor:
+    case block::kLoop:
+    case block::kFinish:
+      status.EmitWords({2, b.value1});
+      [[fallthrough]];
+    case block::kMenu:
+      if (b.kind != block::kLoop) status.Word(b.value2) = status.Position();
+      b.value2 = b.kind == block::kDoFor ? b.value2 - 1 : status.Position();
+      break;
+    default:
+      RaiseInputError(1001);
+  }
+  CloseBlock();
+}
+
+}  // namespace
+
+void RequireOperands(const char* syntax) {
+  if (EndsStatement(Source().PeekNonBlank())) RaiseInputError(303, syntax);
+}
+
+void CompileBlock(int typeId, int mode) {
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  TextSource& source = Source();
+  // Texts inside the expression keep their case.
+  const int upperCase = source.UpperCase();
+  source.SetUpperCase(0);
+  compiler.CompileExpression(typeId, mode, &source);
+  source.SetUpperCase(upperCase);
+  Compiler().EmitBlock(compiler.Words());
+}
+
+void ExpectChar(int ch, const char* syntax) {
+  TextSource& source = Source();
+  if (source.PeekNonBlank() != ch) RaiseInputError(303, syntax);
+  source.GetChar();
+}
+
+void FinishBlockBody(BlockRecord& b) {
+  CompilerStatus& status = Compiler();
+  switch (b.kind) {
+    case block::kWhile:
+    case block::kUntil:
+      status.EmitWords({2, b.value1});
+      status.Word(b.value2) = status.Position();
+      b.value2 = status.Position();
+      break;
+    case block::kChoice:
+      status.EmitWords({2, b.value2});
+      break;
+    case block::kIf:
+    case block::kElse: {
+      std::int32_t link = b.value2;
+      while (link != 0) {
+        const std::int32_t next = status.Word(link);
+        status.Word(link) = status.Position();
+        link = next;
+      }
+      if (b.value1 != 0) status.Word(b.value1) = status.Position();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CompileItemLine(int opcode, int typeId) {
+  CompilerStatus& status = Compiler();
+  TextSource& source = Source();
+  const std::int32_t start = status.Position();
+  status.EmitWords({opcode, 0, 0});
+  std::int32_t count = 0;
+  for (;;) {
+    const int c = source.PeekNonBlank();
+    if (EndsStatement(c)) break;
+    if (c == '/') {
+      source.GetChar();
+      status.EmitWords({0, 0});
+      count += 2;
+      continue;
+    }
+    if (c == '*') {
+      source.GetChar();
+      status.EmitWords({0});
+      ++count;
+      continue;
+    }
+    CompileBlock(typeId, kModeBlankEnds);
+    ++count;
+  }
+  status.Word(start + 1) = status.Position() - start;
+  status.Word(start + 2) = count;
+}
+
+void CompileControlStatement(int code, bool brace) {
+  CompilerStatus& status = Compiler();
+  switch (code) {
+    case kBegin:
+      status.PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
+      --status.statementCount;
+      return;
+    case kLoop:
+      status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
+      return;
+    case kMenu:
+      CompileMenu();
+      return;
+    case kChoice:
+      CompileChoice();
+      return;
+    case kDo:
+      CompileDo();
+      return;
+    case kDoFor:
+      CompileDoFor();
+      return;
+    case kWhile:
+      CompileWhile();
+      return;
+    case kUntil:
+      CompileUntil();
+      return;
+    case kIf:
+      CompileIf();
+      return;
+    case kElse:
+      CompileElse();
+      return;
+    case kBranch:
+      CompileBranch();
+      return;
+    case kNext:
+      CompileLoopJump(kNextLabel);
+      return;
+    case kBreak:
+      CompileLoopJump(kBreakLabel);
+      return;
+    case kReturn:
+      status.EmitWords({5});
+      return;
+    case kExit:
+    case kNote:
+      return;
+    case kEnd:
+      CompileEnd(brace);
+      return;
+    case kCards:
+      CompileItemLine(-14, typeid_::kAny);
+      return;
+    default:
+      // Procedures, functions, OPTION and FIX are not built yet.
+      Source().SkipStatement();
+      RaiseInstructionNotAvailable(code);
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The statement compilers of the control statements (codes 1 to 22):
+// each reads the rest of its statement and appends control words and
+// expression blocks to the open compilation, opening or closing blocks.
+#include <cstdint>
+
+struct BlockRecord;
+
+// Names of the jumps that __NEXT and __BREAK leave for the enclosing loop
+// (16 characters, blank-padded).
+inline constexpr char kNextLabel[] = "__NEXT          ";
+inline constexpr char kBreakLabel[] = "__BREAK         ";
+
+// Runs the statement compiler of the code; brace: the statement is an
+// opening or closing brace, which leaves the rest of its line unread.
+void CompileControlStatement(int code, bool brace);
+
+// The body of a block that needs no END is complete: its closing words.
+void FinishBlockBody(BlockRecord& b);
+
+// [opcode][length][count] and the items up to the end of the line: a
+// slash two omitted items, an asterisk one, else an expression of the type.
+void CompileItemLine(int opcode, int typeId);
+
+// The loop statements and the menu statements.
+void CompileDo();
+void CompileDoFor();
+void CompileMenu();
+void CompileChoice();
+
+// Helpers shared by the statement compilers.
+// Input error 303 with the syntax text when the statement ends here.
+void RequireOperands(const char* syntax);
+// Compiles an expression of the type in the mode and appends its block.
+void CompileBlock(int typeId, int mode);
+// Consumes the character, else raises input error 303 with the syntax.
+void ExpectChar(int ch, const char* syntax);

@@ -1,0 +1,57 @@
+#include "language/values/series_evaluate.h"
+
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "core/text/range_vector.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/opcodes.h"
+#include "numerics/kernels/sample_range.h"
+
+namespace {
+
+bool Drops(double v, int mode) {
+  switch (mode) {
+    case evalmode::kDropMissing: return IsNA(v);
+    case evalmode::kDropNegative: return IsNA(v) || v < 0.0;
+    case evalmode::kDropNonPositive: return IsNA(v) || v <= 0.0;
+    default: return false;
+  }
+}
+
+// Restores T however the evaluation ends.
+struct EntryGuard {
+  std::int32_t saved = Evaluator().entry;
+  ~EntryGuard() { Evaluator().entry = saved; }
+};
+
+}  // namespace
+
+double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
+  if (!words) return nullptr;
+  // Each run takes a temporary level of its own, and a block compiled as a
+  // formula reference is evaluated rather than returned as a formula.
+  words[2] = ExpressionBlock::kOpensTemporaryLevel;
+  std::int32_t& first = words[ExpressionBlock::kHeaderWords];
+  if (first == op::kFormula) first = op::kFormulaRunning;
+  const ExpressionBlock block{words};
+  EntryGuard guard;
+  int type = 0;
+  Evaluator().entry = range.first;
+  if (EvaluateExpression(type, block) == 0) return nullptr;
+  double* values = NewTempVectorOverRange(range.first, range.last);
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    Evaluator().entry = t;
+    EvaluateExpression(type, block);
+    const double v = EvaluationResult().value.real;
+    values[t] = v;
+    if (Drops(v, mode)) {
+      if (!range.mask) range.CreateMask();
+      range.Flag(t) = 0;
+    }
+  }
+  return values;
+}
+
+void ReportEvaluationEntry(std::int32_t) {
+  PrintOutput("Error was evaluating entry %ld\n", static_cast<long>(Evaluator().entry));
+}

@@ -1,0 +1,167 @@
+#include "language/values/series_table.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/type_key.h"
+#include "language/values/value_kinds.h"
+
+namespace {
+
+struct SeriesTables {
+  bool realMade = false;
+  bool complexMade = false;
+  std::vector<SERIES*> real;     // slot n: series n
+  std::vector<SERIES*> complex;  // slot n: series n + 1
+  SERIES* movingAverage = nullptr;
+  SERIES* garchVariance = nullptr;
+  SERIES* residuals = nullptr;
+};
+
+SeriesTables& Tables() {
+  static SeriesTables tables;
+  return tables;
+}
+
+// Stand-in answered for the TO marker of series lists; never dereferenced.
+SERIES* const kToMarker = reinterpret_cast<SERIES*>(static_cast<std::intptr_t>(-1));
+
+SERIES* MakeBuiltin(const char* name, std::int32_t number, int builtIn) {
+  SERIES* s = CreateSeries(kPoolPermanent);
+  s->SetElementType(typeid_::kReal);
+  s->SetName(name);
+  s->number = number;
+  s->builtIn = builtIn;
+  return s;
+}
+
+// Series are permanent objects: they go with permanent memory at END, so a
+// reset forgets them rather than deleting them twice.
+void ForgetTables() {
+  SeriesTables& t = Tables();
+  t = SeriesTables{};
+}
+
+ValueKindHooks SeriesHooks() {
+  ValueKindHooks h;
+  h.size = sizeof(SERIES_PERM) > sizeof(SERIES_TEMP) ? sizeof(SERIES_PERM) : sizeof(SERIES_TEMP);
+  h.create = [](int pool) -> void* { return CreateSeries(pool); };
+  h.construct = [](void* memory, int pool) { ConstructSeriesInPlace(memory, pool); };
+  h.initialize = [](void* value, int, int sub) { static_cast<SERIES*>(value)->SetElementType(sub); };
+  h.enter = [](void* value) { RegisterSeries(static_cast<SERIES*>(value)); };
+  h.object = [](void* value) -> EObject* { return static_cast<SERIES*>(value); };
+  return h;
+}
+
+}  // namespace
+
+SERIES* SeriesToMarker() { return kToMarker; }
+
+void InstallSeriesValueKind() { InstallValueKind(ValueKind::Series, SeriesHooks()); }
+
+void ClearSeriesState() {
+  ForgetTables();
+  ClearSmplState();
+}
+
+void ResetSeriesTable() {
+  SeriesTables& t = Tables();
+  t.real.clear();
+  t.realMade = true;
+  CreateNumberedSeries(1, typeid_::kReal);
+  SERIES* constant = t.real[0];
+  constant->SetName("Constant");
+  constant->builtIn = 1;
+  t.garchVariance = MakeBuiltin("GARCH-V", kGarchVarianceSeries, 1);
+  t.movingAverage = MakeBuiltin("Mvg Avge", kMovingAverageSeries, 1);
+  t.residuals = MakeBuiltin("%RESIDS", kResidualsSeries, 0);
+}
+
+void ResetComplexSeriesTable() {
+  SeriesTables& t = Tables();
+  t.complex.clear();
+  t.complexMade = true;
+}
+
+std::int32_t CreateNumberedSeries(std::int32_t n, int elementType) {
+  SeriesTables& t = Tables();
+  std::int32_t first = static_cast<std::int32_t>(elementType == typeid_::kComplex ? t.complex.size() + 1
+                                                                                 : t.real.size());
+  if (n <= 0) return first;
+  auto* block = static_cast<char*>(MemAllocSub(static_cast<std::size_t>(n), sizeof(SERIES_PERM)));
+  for (std::int32_t i = 0; i < n; ++i) {
+    SERIES* s = new (block + static_cast<std::size_t>(i) * sizeof(SERIES_PERM)) SERIES_PERM;
+    s->SetElementType(elementType);
+    char name[24];
+    std::snprintf(name, sizeof name, "No Label(%ld)", static_cast<long>(first + i));
+    s->SetName(name);
+    RegisterSeries(s);
+  }
+  return first;
+}
+
+std::int32_t RegisterSeries(SERIES* s) {
+  SeriesTables& t = Tables();
+  const bool real = s->elementType == typeid_::kReal;
+  if (!real && s->elementType != typeid_::kComplex) return kSeriesNoNumber;
+  if (real && !t.realMade) RaiseError(501);
+  if (!real && !t.complexMade) RaiseError(502);
+  std::vector<SERIES*>& table = real ? t.real : t.complex;
+  if (s->registered) {
+    table[static_cast<std::size_t>(real ? s->number : s->number - 1)] = s;
+    return s->number;
+  }
+  table.push_back(s);
+  s->number = static_cast<std::int32_t>(real ? table.size() - 1 : table.size());
+  s->registered = 1;
+  return s->number;
+}
+
+SERIES* SeriesByNumber(std::int32_t number) {
+  SeriesTables& t = Tables();
+  if (!t.realMade) RaiseError(501);
+  switch (number) {
+    case kSeriesToMarker: return kToMarker;
+    case kMovingAverageSeries: return t.movingAverage;
+    case kResidualsSeries: return t.residuals;
+    case kGarchVarianceSeries: return t.garchVariance;
+    default: break;
+  }
+  if (number < 0) RaiseError(504, static_cast<long>(number));
+  const auto count = static_cast<std::int32_t>(t.real.size());
+  if (number >= count) RaiseError(503, static_cast<long>(number), static_cast<long>(count - 1));
+  SERIES* s = t.real[static_cast<std::size_t>(number)];
+  return s && !s->deleted ? s : nullptr;
+}
+
+SERIES* ComplexSeriesByNumber(std::int32_t number) {
+  SeriesTables& t = Tables();
+  if (!t.complexMade) RaiseError(502);
+  if (number == kSeriesToMarker) return kToMarker;
+  if (number < 1) RaiseError(504, static_cast<long>(number));
+  const auto count = static_cast<std::int32_t>(t.complex.size());
+  if (number > count) RaiseError(503, static_cast<long>(number), static_cast<long>(count));
+  SERIES* s = t.complex[static_cast<std::size_t>(number - 1)];
+  return s && !s->deleted ? s : nullptr;
+}
+
+std::int32_t SeriesNumber(const SERIES* s) { return s ? s->number : kSeriesNoNumber; }
+
+void ForgetSeriesSlot(const SERIES* s) {
+  SeriesTables& t = Tables();
+  if (s->registered && s->number >= 0 && static_cast<std::size_t>(s->number) < t.real.size() &&
+      t.real[static_cast<std::size_t>(s->number)] == s)
+    t.real[static_cast<std::size_t>(s->number)] = nullptr;
+}
+
+std::int32_t SeriesTableCount() { return static_cast<std::int32_t>(Tables().real.size()); }
+
+SERIES* ResidualsSeries() { return Tables().residuals; }
+
+bool IsPseudoSeries(const SERIES* s) {
+  return s && s->builtIn && (s->number == kMovingAverageSeries || s->number == kGarchVarianceSeries);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide series tables: REAL series by number (slot 0 is
+// "Constant"), COMPLEX series by number (slot + 1), and the pseudo-series
+// reached through marker numbers.
+#include <cstdint>
+
+#include "language/values/series_value.h"
+
+inline constexpr std::int32_t kSeriesToMarker = -32766;
+inline constexpr std::int32_t kSeriesNoNumber = -32765;
+inline constexpr std::int32_t kMovingAverageSeries = -32762;
+inline constexpr std::int32_t kResidualsSeries = -32761;
+inline constexpr std::int32_t kGarchVarianceSeries = -32760;
+
+// The TO marker of series lists, answered instead of a series.
+SERIES* SeriesToMarker();
+
+// Installs the SERIES kind in the value factory.
+void InstallSeriesValueKind();
+
+// Both tables absent; SMPL start, end and default length not set.
+void ClearSeriesState();
+// A new REAL table holding "Constant" as series 0, and fresh pseudo-series.
+void ResetSeriesTable();
+void ResetComplexSeriesTable();
+
+// Makes n permanent series of the element type in one block and registers
+// them; returns the number of the first.
+std::int32_t CreateNumberedSeries(std::int32_t n, int elementType);
+// Enters the series in its table; its number (kSeriesNoNumber for other
+// element types).
+std::int32_t RegisterSeries(SERIES* series);
+// Null for an empty slot or a deleted series; SeriesToMarker() for TO.
+SERIES* SeriesByNumber(std::int32_t number);
+SERIES* ComplexSeriesByNumber(std::int32_t number);
+std::int32_t SeriesNumber(const SERIES* series);
+// Clears the REAL slot of a released series.
+void ForgetSeriesSlot(const SERIES* series);
+// Number of slots of the REAL table, 0 when absent.
+std::int32_t SeriesTableCount();
+// The %RESIDS series.
+SERIES* ResidualsSeries();
+bool IsPseudoSeries(const SERIES* series);

@@ -1,0 +1,182 @@
+#include "language/values/series_value.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "core/text/range_vector.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/series_table.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+#include "language/values/value_factory.h"
+
+namespace {
+
+const double kConstantOne = 1.0;
+
+// The biased base: the element of entry t lies at base + t * width. Kept as
+// integer arithmetic so no out-of-object pointer is ever formed on the way.
+char* Biased(char* block, std::int32_t first, std::int32_t width) {
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  return reinterpret_cast<char*>(address - static_cast<std::intptr_t>(first) * width);
+}
+
+// Entry numbers are int32 and first >= 1, so the count always fits; the
+// byte size is computed at full width.
+std::size_t StorageBytes(std::int32_t first, std::int32_t last, std::int32_t width) {
+  return static_cast<std::size_t>(static_cast<std::int64_t>(last) - first + 1) * static_cast<std::size_t>(width);
+}
+
+}  // namespace
+
+void SERIES::FreeStorage() {
+  if (block_) Free(block_);
+  block_ = nullptr;
+  data_ = nullptr;
+}
+
+void SERIES::SetElementType(int type) {
+  elementType = type;
+  TypeTable& types = CurrentTypeTable();
+  elementReferenceType = types.Find(typekind::kReference, 2, type);
+  if (elementReferenceType < 0) elementReferenceType = types.Add(typekind::kReference, 2, type);
+  elementWidth = static_cast<std::int32_t>(ValueSizeOfType(type));
+  registered = builtIn = hidden = deleted = 0;
+  storedFirst = storedLast = definedFirst = definedLast = 0;
+  entryCallback = nullptr;
+  data_ = block_ = nullptr;
+  pins_ = 0;
+}
+
+void SERIES::SetStorage(char* block, std::int32_t first, std::int32_t last) {
+  block_ = block;
+  storedFirst = first;
+  storedLast = last;
+  data_ = Biased(block, first, elementWidth);
+}
+
+void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
+  if (first >= 2 && first <= 9) first = 1;  // short lags at the start reuse the block
+  if (pins_ > 0) RaiseError(1548, Name());
+  const std::size_t bytes = StorageBytes(first, last, elementWidth);
+  char* block = static_cast<char*>(Allocate(bytes));
+  char* old = block_;
+  const std::int32_t oldFirst = storedFirst, oldLast = storedLast;
+  const std::size_t width = static_cast<std::size_t>(elementWidth);
+  if (elementType == typeid_::kReal) {
+    auto* values = reinterpret_cast<double*>(block);
+    std::fill(values, values + bytes / sizeof(double), NAValue);
+    if (old)
+      std::memcpy(block + static_cast<std::size_t>(oldFirst - first) * width, old,
+                  static_cast<std::size_t>(oldLast - oldFirst + 1) * width);
+  } else {
+    for (std::int32_t t = first; t <= last; ++t) {
+      char* element = block + static_cast<std::size_t>(t - first) * width;
+      if (old && t >= oldFirst && t <= oldLast) {
+        std::memcpy(element, old + static_cast<std::size_t>(t - oldFirst) * width, width);
+        continue;
+      }
+      ConstructValueInPlace(element, PoolCode(), elementType);
+      char label[40];
+      std::snprintf(label, sizeof label, "%.16s(%ld)", Name(), static_cast<long>(t));
+      NameValueObject(element, elementType, label);
+    }
+  }
+  if (old) Free(old);
+  SetStorage(block, first, last);
+}
+
+void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
+  if (deleted) RaiseError(506);
+  if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
+  if (range.first == kEntryEmpty) RaiseError(514, "Empty", Name());
+  if (range.first < 1)
+    RaiseError(505, purpose, static_cast<long>(range.first), static_cast<long>(range.last), Name());
+  if (!block_) {
+    ExtendStorage(range.first, range.last);
+  } else if (range.first < storedFirst || range.last > storedLast) {
+    ExtendStorage(std::min(storedFirst, range.first), std::max(storedLast, range.last));
+  }
+}
+
+char* SERIES::PrepareForWrite(EntrySpan range) {
+  MakeRangeAvailable(range, "Writing");
+  definedFirst = (definedFirst != 0 && definedFirst < range.first) ? definedFirst : range.first;
+  definedLast = (definedLast != 0 && definedLast > range.last) ? definedLast : range.last;
+  return data_;
+}
+
+char* SERIES::ClearForWrite(EntrySpan range) {
+  FillWithMissing();
+  return PrepareForWrite(range);
+}
+
+void SERIES::FillWithMissing() {
+  definedFirst = definedLast = 0;
+  if (!block_) return;
+  auto* values = reinterpret_cast<double*>(block_);
+  std::fill(values, values + (storedLast - storedFirst + 1), NAValue);
+}
+
+std::int32_t SERIES::DefinedRange(EntrySpan& out) const {
+  out = {kEntryEmpty, kEntryEmpty};
+  if (!block_) return out.first;
+  const double* d = RealData();
+  std::int32_t a = storedFirst, b = storedLast;
+  while (a <= b && IsNA(d[a])) ++a;
+  while (b >= a && IsNA(d[b])) --b;
+  if (a <= b) out = {a, b};
+  return out.first;
+}
+
+void SERIES::GetDefinedData(char* name, double*& data, std::int32_t& count, EntrySpan& range) {
+  GetName(name);
+  data = nullptr;
+  count = 0;
+  if (DefinedRange(range) == kEntryEmpty) return;
+  MakeRangeAvailable(range, "Using");
+  data = RealData();
+  count = range.last - range.first + 1;
+}
+
+void* SERIES::EntryAddress(std::int32_t entry) {
+  if (entryCallback) return entryCallback(this, entry);
+  if (elementType == typeid_::kReal && number == 0 && builtIn)
+    return const_cast<double*>(&kConstantOne);
+  if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
+  return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
+}
+
+void SERIES::Release() {
+  if (deleted) return;
+  if (pins_ > 0) RaiseError(1548, Name());
+  FreeStorage();
+  deleted = 1;
+  if (elementType == typeid_::kReal) ForgetSeriesSlot(this);
+}
+
+const char* SERIES::DisplayName() const {
+  if (number == kGarchVarianceSeries && builtIn) return "%GARCHV";
+  if (number == kMovingAverageSeries && builtIn) return "%MVGAVGE";
+  return Name();
+}
+
+SERIES* CreateSeries(int pool) {
+  if (pool == kPoolPermanent) return new SERIES_PERM;
+  return new SERIES_TEMP;
+}
+
+SERIES* ConstructSeriesInPlace(void* memory, int pool) {
+  if (pool == kPoolPermanent) return new (memory) SERIES_PERM;
+  return new (memory) SERIES_TEMP;
+}
+
+double* PrepareForWriteOrTemp(SERIES* series, EntrySpan range) {
+  if (series) return reinterpret_cast<double*>(series->PrepareForWrite(range));
+  return NewTempVectorOverRange(range.first, range.last);
+}

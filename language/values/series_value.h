@@ -1,0 +1,102 @@
+#pragma once
+// The SERIES value: one element per entry of the workspace calendar,
+// stored over a contiguous stretch of entries that only grows.
+#include <cstdint>
+
+#include "core/memory/eobject.h"
+
+inline constexpr std::int32_t kEntryNotGiven = -32766;
+inline constexpr std::int32_t kEntryEmpty = -32765;
+
+struct EntrySpan {
+  std::int32_t first;
+  std::int32_t last;
+};
+
+class SERIES : public virtual EObject {
+ public:
+  using EntryCallback = void* (*)(SERIES* series, std::int32_t entry);
+
+  // Element type, its reference type and width; flags, ranges, storage and
+  // callback cleared.
+  void SetElementType(int elementType);
+
+  // Ensures storage for first..last; `purpose` names the use in messages.
+  void MakeRangeAvailable(EntrySpan range, const char* purpose);
+  // Storage for the range, which joins the defined hull; the biased data.
+  char* PrepareForWrite(EntrySpan range);
+  char* ClearForWrite(EntrySpan range);
+  // Every stored entry NA (REAL), defined range 0..0.
+  void FillWithMissing();
+  // First and last stored entry that is not NA; kEntryEmpty for both when
+  // there is none. Returns first.
+  std::int32_t DefinedRange(EntrySpan& out) const;
+  // The name, and the REAL data over the defined range (biased, with its
+  // count); null data and count 0 when every value is NA.
+  void GetDefinedData(char* name, double*& data, std::int32_t& count, EntrySpan& range);
+  // The element of entry t, or null outside the stored range.
+  void* EntryAddress(std::int32_t entry);
+  // Frees the storage, clears the table slot, marks the series deleted.
+  void Release();
+  // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.
+  const char* DisplayName() const;
+
+  // Views that borrow the storage (vectors over it) pin it: growing a
+  // pinned series would leave them dangling, so it is refused (1548).
+  void Pin() { ++pins_; }
+  void Unpin() { --pins_; }
+
+  // REAL element of entry t, t inside the stored range.
+  double* RealData() const { return reinterpret_cast<double*>(data_); }
+
+  std::int32_t elementType = 0;
+  std::int32_t elementReferenceType = 0;
+  std::int32_t number = 0;
+  std::int32_t elementWidth = 0;
+  std::int32_t registered = 0;
+  std::int32_t builtIn = 0;
+  std::int32_t hidden = 0;
+  std::int32_t deleted = 0;
+  std::int32_t storedFirst = 0;
+  std::int32_t storedLast = 0;
+  std::int32_t definedFirst = 0;
+  std::int32_t definedLast = 0;
+  EntryCallback entryCallback = nullptr;
+
+  char* Data() const { return data_; }
+  char* Block() const { return block_; }
+  bool HasStorage() const { return block_ != nullptr; }
+
+ protected:
+  SERIES() = default;
+  // The storage goes back through the kind's own free operation, which
+  // only the most derived class still has while it is destroyed.
+  void FreeStorage();
+
+ private:
+  void ExtendStorage(std::int32_t first, std::int32_t last);
+  void SetStorage(char* block, std::int32_t first, std::int32_t last);
+
+  char* data_ = nullptr;   // biased: the element of entry t at data_ + t * width
+  char* block_ = nullptr;  // element of storedFirst
+  int pins_ = 0;
+};
+
+class SERIES_TEMP : public ETempObject, public SERIES {
+ public:
+  SERIES_TEMP() = default;
+  ~SERIES_TEMP() override { FreeStorage(); }
+};
+
+class SERIES_PERM : public EPermObject, public SERIES {
+ public:
+  SERIES_PERM() = default;
+  ~SERIES_PERM() override { FreeStorage(); }
+};
+
+// Pool -1: a permanent series; any other pool: temporary at the current level.
+SERIES* CreateSeries(int pool);
+SERIES* ConstructSeriesInPlace(void* memory, int pool);
+// With a series its PrepareForWrite; without one a zeroed temporary
+// double array over the range, biased to be indexed by entry.
+double* PrepareForWriteOrTemp(SERIES* series, EntrySpan range);

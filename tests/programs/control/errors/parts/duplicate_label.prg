@@ -1,0 +1,5 @@
+BEGIN
+:here
+  COMPUTE a = 1
+:here
+END

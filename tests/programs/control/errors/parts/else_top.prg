@@ -1,0 +1,2 @@
+COMPUTE a = 1
+ELSE

@@ -1,0 +1,5 @@
+COMPUTE a = 1
+{
+  COMPUTE a = 2
+  END(RESET)
+}

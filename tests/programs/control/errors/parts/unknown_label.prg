@@ -1,0 +1,4 @@
+BEGIN
+  COMPUTE a = 1
+  BRANCH nowhere
+END
