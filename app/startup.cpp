@@ -12,6 +12,7 @@
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
+#include "language/values/series_table.h"
 #include "numerics/random/rng.h"
 
 namespace {
@@ -50,6 +51,7 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
   InitInterpreter();
+  InstallSeriesValueKind();
   RegisterDataInstructions();
   RegisterDeclarationInstructions();
 
