@@ -10,6 +10,7 @@
 #include "core/messages/message_file.h"
 #include "instructions/data/data_instructions.h"
 #include "language/statements/declare_instructions.h"
+#include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/series_table.h"
@@ -52,6 +53,7 @@ int RunProgram(const std::vector<std::string>& words) {
   BuildUnitTable();
   InitInterpreter();
   InstallSeriesValueKind();
+  RegisterSeriesInstructions();
   RegisterDataInstructions();
   RegisterDeclarationInstructions();
 
