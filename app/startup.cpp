@@ -10,8 +10,10 @@
 #include "core/messages/message_file.h"
 #include "instructions/data/data_instructions.h"
 #include "language/statements/declare_instructions.h"
+#include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
+#include "language/values/series_table.h"
 #include "numerics/random/rng.h"
 
 namespace {
@@ -50,6 +52,8 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
   InitInterpreter();
+  InstallSeriesValueKind();
+  RegisterSeriesInstructions();
   RegisterDataInstructions();
   RegisterDeclarationInstructions();
 

@@ -4,6 +4,7 @@
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_table.h"
 #include "language/expressions/evaluator.h"
+#include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -43,6 +44,8 @@ void* ReservedValue(const ReservedVariableDef& row) {
   if (!std::strcmp(n, "T")) return &Evaluator().entry;
   // Kinds whose modules are not in this build are bound without a value.
   if (!CanMakeValue(row.type)) return nullptr;
+  // The residuals series is kept by the series table outside the numbering.
+  if (!std::strcmp(n, "%RESIDS")) return ResidualsSeries();
   void* value = CreateValueOfType(kPoolPermanent, row.type);
   // The factory leaves a new INTEGER as its memory held it; a reserved
   // counter starts at 0.

@@ -22,6 +22,7 @@
 #include "language/statements/parameter_field.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
+#include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 
@@ -111,6 +112,9 @@ void ResetLanguageState() {
   sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
+  // Series need the type table, and the built-in names include series.
+  ClearSeriesState();
+  ResetSeriesTable();
   RegisterBuiltinNames();
   RunState().resetPending = true;
 }
@@ -120,6 +124,9 @@ void ForgetLanguageTables() {
   sessionGlobals = nullptr;
   sessionTypes = nullptr;
   Symbols().global = nullptr;
+  // While permanent memory, and with it the SMPL exclusion list, still
+  // exists: released now, it is not freed a second time later.
+  ClearSeriesState();
 }
 
 void RecoverFromError() {

@@ -1,0 +1,8 @@
+#pragma once
+// ALL..: numbered series created in bulk over entries 1..length, and the
+// default length of the session's ranges.
+
+// Handler of ALL.. (parameters number, length, equations, maxvar).
+void ExecuteALL();
+// Makes the dispatcher run the series instructions' handlers.
+void RegisterSeriesInstructions();
