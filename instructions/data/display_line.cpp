@@ -6,6 +6,7 @@
 
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "instructions/data/display_matrix.h"
 #include "language/expressions/text_values.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -93,6 +94,7 @@ void DisplayLine::Place(const std::string& text) {
   std::memcpy(line_ + start - 1, text.data(), static_cast<std::size_t>(length));
   end_ = start + length;
   line_[end_ - 1] = delimiter_;
+  printed_ = false;
   if (!sticky_) {
     column_ = end_;
     relative_ = true;
@@ -141,7 +143,10 @@ std::string DisplayLine::FormatValue(const ValueCell& cell) const {
   }
 }
 
-void DisplayLine::PutValue(const ValueCell& cell) { Place(FormatValue(cell)); }
+void DisplayLine::PutValue(const ValueCell& cell) {
+  if (IsArrayType(cell.typeId)) PutArray(*this, static_cast<MATRIX*>(cell.value.object));
+  else Place(FormatValue(cell));
+}
 
 void DisplayLine::CutDelimiter() {
   if (Open()) line_[end_ - 1] = ' ';
@@ -152,6 +157,14 @@ std::string DisplayLine::Text() const { return std::string(line_, static_cast<st
 void DisplayLine::Flush() {
   CutDelimiter();
   if (!printed_ && unit_) PrintToUnit(unit_, "%s\n", Text());
+  printed_ = true;
+}
+
+void DisplayLine::EndRow() {
+  Flush();
+  const int width = pictureWidth_, decimals = pictureDecimals_;
+  Reset();
+  SetPicture(width, decimals);
   printed_ = true;
 }
 

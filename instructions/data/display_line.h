@@ -41,6 +41,9 @@ class DisplayLine {
 
   // Cuts the trailing delimiter and prints the line once.
   void Flush();
+  // Ends one row of an array: the line is printed and starts afresh with
+  // the same picture; an empty rest is not printed as a line of its own.
+  void EndRow();
   // The line without its trailing delimiter.
   std::string Text() const;
   // Cuts the trailing delimiter (DISPLAY's end).

@@ -30,3 +30,8 @@ void FreeFormatWriter::WriteLabel(const char* text) {
   row_ += text ? text : "";
   row_ += ' ';
 }
+
+bool FreeFormatWriter::BeginBlock(int n) {
+  if (n > 0) row_ += '\n';
+  return n > 0;
+}

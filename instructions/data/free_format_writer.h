@@ -16,6 +16,9 @@ class FreeFormatWriter {
   void WriteInteger(std::int32_t v);
   void WriteReal(double v);
   void WriteLabel(const char* text);
+  // A long row goes on over several lines: a new line before cell n > 0
+  // of the row. True when a line was started.
+  bool BeginBlock(int n);
   const std::string& Row() const { return row_; }
 
  private:

@@ -1,10 +1,13 @@
-// WRITE: the values of its parameters in free format, a scalar a row.
+// WRITE: the values of its parameters in free format, a scalar a row and
+// an array a row per matrix row.
 #include <string>
 
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
+#include "instructions/data/display_matrix.h"
 #include "instructions/data/free_format_writer.h"
+#include "instructions/data/write_matrix.h"
 #include "instructions/data/option_reading.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -27,23 +30,6 @@ bool IsFreeFormat(const std::string& word) {
   return true;
 }
 
-void WriteScalar(FreeFormatWriter& writer, const ValueCell& cell) {
-  writer.BeginRow();
-  switch (cell.typeId) {
-    case typeid_::kInteger: writer.WriteInteger(cell.value.integer); break;
-    case typeid_::kReal: writer.WriteReal(cell.value.real); break;
-    case typeid_::kComplex:
-      writer.WriteReal(cell.value.complex[0]);
-      writer.WriteReal(cell.value.complex[1]);
-      break;
-    case typeid_::kLabel: writer.WriteLabel(text::LabelToString(cell.value.label)); break;
-    default: writer.WriteLabel(cell.value.string); break;
-  }
-  writer.EndRow();
-}
-
-bool IsScalar(int typeId) { return typeId >= typeid_::kInteger && typeId <= typeid_::kString; }
-
 }  // namespace
 
 void ExecuteWRITE() {
@@ -60,8 +46,14 @@ void ExecuteWRITE() {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;
     const int type = EvaluateFieldText(record.type, record.value.pointer);
-    // Values that are neither scalars nor arrays have no free-format
-    // cells; their notice has no place to go and nothing is written.
-    if (IsScalar(type)) WriteScalar(writer, EvaluationResult());
+    // Values that are neither scalars nor arrays (series, lists, hashes,
+    // formulas) have no cells; nothing is written for them.
+    if (IsBasicValueType(type)) {
+      writer.BeginRow();
+      WriteValueCells(writer, EvaluationResult());
+      writer.EndRow();
+    } else if (IsArrayType(type)) {
+      WriteArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object));
+    }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_table.h"
+#include "language/builtins/matrix_transpose_inverse.h"
 #include "language/expressions/matrix_ops_builtins.h"
 #include "language/values/type_key.h"
 
@@ -44,7 +45,8 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
   const int first = top - builtin::ArgumentsOf(code).count + 1;
   ValueCell* a = &cells[first];
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
-      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || CallMatrixBuiltin(code, a))
+      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || CallMatrixBuiltin(code, a) ||
+      CallTransposeInverse(code, a))
     return first;
   RaiseError(1545, row->name);
 }

@@ -1,0 +1,57 @@
+#include "instructions/data/write_matrix.h"
+
+#include "instructions/data/display_matrix.h"
+#include "instructions/data/free_format_writer.h"
+#include "language/expressions/text_values.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+// Elements of a row between the points where the writer may start a new
+// block of cells.
+std::int32_t CellsPerBlock(int elementType) {
+  switch (elementType) {
+    case typeid_::kComplex: return 2;
+    case typeid_::kLabel: return 4;
+    case typeid_::kString: return 1;
+    default: return 5;
+  }
+}
+
+}  // namespace
+
+bool IsBasicValueType(int typeId) { return typeId >= typeid_::kInteger && typeId <= typeid_::kString; }
+
+void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell) {
+  switch (cell.typeId) {
+    case typeid_::kInteger: writer.WriteInteger(cell.value.integer); break;
+    case typeid_::kReal: writer.WriteReal(cell.value.real); break;
+    case typeid_::kComplex:
+      writer.WriteReal(cell.value.complex[0]);
+      writer.WriteReal(cell.value.complex[1]);
+      break;
+    case typeid_::kLabel: writer.WriteLabel(text::LabelToString(cell.value.label)); break;
+    default: writer.WriteLabel(cell.value.string); break;
+  }
+}
+
+void WriteArray(FreeFormatWriter& writer, MATRIX* array) {
+  MATRIX& m = RequireMatrix(array);
+  std::int32_t rows = 0, cols = 0;
+  m.GetData(&rows, &cols);
+  const int type = m.ElementType();
+  if (!IsBasicValueType(type)) return;
+  const std::int32_t perBlock = CellsPerBlock(type);
+  for (std::int32_t i = 1; i <= rows; ++i) {
+    std::int32_t count = 1;
+    if (m.StorageMode() == storagemode::kRectangular) count = cols;
+    else if (m.StorageMode() != storagemode::kVector) count = i;
+    writer.BeginRow();
+    for (std::int32_t j = 0; j < count; ++j) {
+      if (j > 0 && j % perBlock == 0) writer.BeginBlock(j);
+      WriteValueCells(writer, ArrayElementCell(type, m.ElementAddress(i, j + 1)));
+    }
+    writer.EndRow();
+  }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// WRITE of values: a scalar's cells, and an array a matrix row per output
+// row (a vector one element per row, a symmetric matrix its lower
+// triangle).
+#include "language/expressions/value_cell.h"
+
+class FreeFormatWriter;
+class MATRIX;
+
+// INTEGER, REAL, COMPLEX, LABEL and STRING.
+bool IsBasicValueType(int typeId);
+// The cells of a scalar of a basic type: a COMPLEX takes two.
+void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell);
+// Error 615 for no array, 601 (its name) for an array without data.
+// Nested arrays are not written: their elements have no cells.
+void WriteArray(FreeFormatWriter& writer, MATRIX* array);
