@@ -8,24 +8,12 @@
 #include "language/values/series_table.h"
 #include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
-#include "tests/language/values/values_fixture.h"
+#include "tests/language/values/series_fixture.h"
 
 namespace {
 
-class EntryRangeTest : public ValuesTest {
+class EntryRangeTest : public SeriesTest {
  protected:
-  void SetUp() override {
-    ValuesTest::SetUp();
-    InstallSeriesValueKind();
-    ClearSeriesState();
-    ResetSeriesTable();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    MemFreeAllTemp();
-    ValuesTest::TearDown();
-  }
   static EntryRange Range(std::int32_t first, std::int32_t last) {
     EntryRange r;
     r.Init();

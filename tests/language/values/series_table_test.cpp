@@ -13,24 +13,13 @@
 #include "language/values/symbols.h"
 #include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
-#include "tests/language/values/values_fixture.h"
+#include "tests/language/values/series_fixture.h"
 #include "tests/support/oracle.h"
 
 namespace {
 
-class SeriesTableTest : public ValuesTest {
+class SeriesTableTest : public SeriesTest {
  protected:
-  void SetUp() override {
-    ValuesTest::SetUp();
-    InstallSeriesValueKind();
-    ClearSeriesState();
-    ResetSeriesTable();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    ValuesTest::TearDown();
-  }
   static SERIES* NewSeries() { return static_cast<SERIES*>(CreateValueOfType(kPoolPermanent, 23)); }
   static double At(SERIES* s, int t) { return *static_cast<double*>(s->EntryAddress(t)); }
 };

@@ -7,24 +7,11 @@
 #include "language/values/series_walk.h"
 #include "language/values/symbols.h"
 #include "language/values/value_kinds.h"
-#include "tests/language/values/values_fixture.h"
+#include "tests/language/values/series_fixture.h"
 
 namespace {
 
-class SeriesWalkTest : public ValuesTest {
- protected:
-  void SetUp() override {
-    ValuesTest::SetUp();
-    InstallSeriesValueKind();
-    ClearSeriesState();
-    ResetSeriesTable();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    ValuesTest::TearDown();
-  }
-};
+class SeriesWalkTest : public SeriesTest {};
 
 TEST_F(SeriesWalkTest, WalksSkipReleasedAndHiddenSeries) {
   SERIES* gdp = SeriesVariableByName("gdp");
