@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/eapplication.h"
+#include "fuzz/fuzz_session.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
@@ -22,12 +22,6 @@
 #include "language/values/type_table.h"
 
 namespace {
-
-class DiscardSink : public OutputSink {
- public:
-  bool PutLine(std::string_view) override { return true; }
-  OutputSink* Target() override { return this; }
-};
 
 double gStorage[16];
 char gMatrix[64];
@@ -75,39 +69,21 @@ int RequiredType(int selector, TypeTable& types) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static EApplication* application = new EApplication;
-  static DiscardSink sink;
-  (void)application;
   if (size == 0) return 0;
-  SetOutputSink(&sink);
-  SetMessageMode(kMessageNormal);
-  SetMessageInterpreterLink(nullptr);
+  FuzzLanguageSession session;
   SetInlineMatrixMaker(MakeMatrix);
-  auto* types = new TypeTable;
-  SetCurrentTypeTable(types);
-  auto* global = new EHashTable(EHashTable::kGlobalBuckets);
-  Symbols() = SymbolContext{};
-  Symbols().global = global;
-  DefineVariables(*global, *types);
+  DefineVariables(*session.global, *session.types);
   const int selector = data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   {
     StringSource source(text);
     ExpressionCompiler compiler;
     try {
-      compiler.CompileExpression(RequiredType(selector >> 4, *types), selector % 11, &source);
+      compiler.CompileExpression(RequiredType(selector >> 4, *session.types), selector % 11, &source);
       const ExpressionBlock block = compiler.Block();
       if (block.TotalLength() != static_cast<std::int32_t>(compiler.Words().size())) __builtin_trap();
     } catch (const InterruptException&) {
     }
   }
-  FlushOutputLine();
-  Symbols() = SymbolContext{};
-  SetCurrentTypeTable(nullptr);
-  delete global;
-  delete types;
-  // What the interpreter releases between statements and at a full reset.
-  MemFreeAllTemp();
-  MemFreePermAll(0);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/app/eapplication.h"
+#include "fuzz/fuzz_session.h"
 #include "core/memory/ememory.h"
 #include "core/memory/eobject.h"
 #include "core/messages/errors.h"
@@ -28,12 +28,6 @@
 #include "language/values/type_table.h"
 
 namespace {
-
-class DiscardSink : public OutputSink {
- public:
-  bool PutLine(std::string_view) override { return true; }
-  OutputSink* Target() override { return this; }
-};
 
 // The program text, then the end of input; ; breaks statements as in a
 // program file.
@@ -89,22 +83,12 @@ void CompilePrograms(TextSource& source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static EApplication* application = new EApplication;
-  static DiscardSink sink;
+  FuzzLanguageSession session;
   static OptionValue options[kOptionValueCount];
   static EMemoryHandle* parameters = NewParameterList(-2, 50);
-  (void)application;
   Interpreter().optionValues = options;
   Interpreter().parameterList = parameters;
-  SetOutputSink(&sink);
-  SetMessageMode(kMessageNormal);
-  SetMessageInterpreterLink(nullptr);
   CreateSourceStack();
-  auto* types = new TypeTable;
-  SetCurrentTypeTable(types);
-  auto* global = new EHashTable(EHashTable::kGlobalBuckets);
-  Symbols() = SymbolContext{};
-  Symbols().global = global;
   const std::string text(reinterpret_cast<const char*>(data), size);
   {
     ProgramSource source(text + "\n");
@@ -118,12 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeleteRetiredSources();
     Interpreter().currentSource = nullptr;
   }
-  FlushOutputLine();
-  Symbols() = SymbolContext{};
-  SetCurrentTypeTable(nullptr);
-  delete global;
-  delete types;
-  MemFreeAllTemp();
-  MemFreePermAll(0);
   return 0;
 }
