@@ -6,5 +6,9 @@
 void ExecuteDISPLAY();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
+// SET: a REAL series computed entry by entry.
+void ExecuteSET();
+// SMP..: the default range of entries and its mask.
+void ExecuteSMP();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

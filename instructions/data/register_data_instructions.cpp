@@ -3,10 +3,14 @@
 #include "language/statements/instruction_def.h"
 
 namespace {
+constexpr int kCodeSet = 32;
+constexpr int kCodeSmpl = 49;
 constexpr int kCodeWrite = 75;
 }  // namespace
 
 void RegisterDataInstructions() {
   SetInstructionHandler(kCodeDisplay, ExecuteDISPLAY);
   SetInstructionHandler(kCodeWrite, ExecuteWRITE);
+  SetInstructionHandler(kCodeSet, ExecuteSET);
+  SetInstructionHandler(kCodeSmpl, ExecuteSMP);
 }

@@ -97,6 +97,8 @@ void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
   if (range.first == kEntryEmpty) RaiseError(514, "Empty", Name());
   if (range.first < 1)
     RaiseError(505, purpose, static_cast<long>(range.first), static_cast<long>(range.last), Name());
+  // A range that ends before it starts would size a negative block.
+  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
   if (!block_) {
     ExtendStorage(range.first, range.last);
   } else if (range.first < storedFirst || range.last > storedLast) {

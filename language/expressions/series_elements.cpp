@@ -1,0 +1,61 @@
+#include "language/expressions/series_elements.h"
+
+#include <algorithm>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "language/interpreter/entry_range.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_table.h"
+#include "language/values/type_key.h"
+
+bool SeriesElement(ValueCell& series, const ValueCell& entry) {
+  if (series.typeId == 0) return false;
+  auto* s = static_cast<SERIES*>(series.value.object);
+  if (!s) RaiseError(615);
+  const std::int32_t t = entry.value.integer;
+  if (void* at = s->EntryAddress(t)) {
+    series.typeId = s->elementReferenceType;
+    series.value.object = at;
+    return true;
+  }
+  series.typeId = 0;
+  series.value.object = nullptr;
+  series.outOfRange = {s, t, 0};
+  return true;
+}
+
+void SeriesFromNumber(ValueCell& cell, bool complex) {
+  const std::int32_t n = cell.value.integer;
+  SERIES* s = complex ? ComplexSeriesByNumber(n) : SeriesByNumber(n);
+  // The TO marker stands for no series inside an expression.
+  if (s == SeriesToMarker()) s = nullptr;
+  cell.typeId = s ? (complex ? typeid_::kSeriesComplex : typeid_::kSeriesReal) : 0;
+  cell.value.object = s;
+}
+
+void SeriesToNumber(ValueCell& cell) {
+  const auto* s = cell.typeId == 0 ? nullptr : static_cast<const SERIES*>(cell.value.object);
+  cell.typeId = typeid_::kInteger;
+  cell.value.integer = SeriesNumber(s);
+}
+
+void SeriesToVector(ValueCell& cell) {
+  auto* s = static_cast<SERIES*>(cell.value.object);
+  if (!s || cell.typeId == 0) RaiseError(615);
+  EntryRange range;
+  range.Init();
+  range.DefaultFromSeries(s, 0);
+  if (range.first < 1 || range.last < range.first) RaiseError(510);
+  s->MakeRangeAvailable({range.first, range.last}, "Using");
+  // A copy rather than a view of the storage: the series may grow (and
+  // move its storage) while the vector is still in use.
+  MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
+  v->InitFromType(typeid_::kVectorReal);
+  v->SetName(s->Name());
+  auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
+  const double* in = s->RealData();
+  std::copy(in + range.first, in + range.last + 1, out);
+  cell.typeId = typeid_::kVectorReal;
+  cell.value.object = v;
+}
