@@ -1,5 +1,6 @@
 #include "instructions/data/entry_fields.h"
 
+#include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
@@ -39,8 +40,11 @@ bool OptionSwitch(int index) {
 }
 
 void EvaluateOptionOnce(int index) {
-  const OptionValue& o = Option(index);
-  if (o.given) EvaluateFieldText(o.type, TextOf(o));
+  std::int32_t* words = CompileOption(index);
+  if (!words) return;
+  PrepareBlockForEntries(words);
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{words});
 }
 
 std::int32_t* CompileOption(int index) {

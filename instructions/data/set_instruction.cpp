@@ -88,7 +88,11 @@ void ExecuteSET() {
     }
     const int count = Interpreter().parameterCount;
     std::int32_t* words = count >= 4 ? CompileFieldText(Parameter(4).type, Parameter(4).value.pointer) : nullptr;
-    if (!words) RaiseError(303, kUsage);
+    if (!words) {
+      // Not an error of an entry: the report of the entry is dropped first.
+      PopErrorCleanup();
+      RaiseError(303, kUsage);
+    }
     PrepareBlockForEntries(words);
     const ExpressionBlock block{words};
     for (std::int32_t t = from; t <= range.last; ++t) {
