@@ -11,6 +11,7 @@
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
 
@@ -442,8 +443,19 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kFetchString:
         Fetch(TOP, static_cast<int>(code));
         break;
-      case op::kElementSeries:
-        if (!SeriesElement(LEFT, TOP)) {
+      case op::kElementSeries: {
+        // The common case, a REAL entry read at once, skips the reference.
+        auto* s = LEFT.typeId != 0 ? static_cast<SERIES*>(LEFT.value.object) : nullptr;
+        if (s && *pc == op::kFetchReal && s->elementType == typeid_::kReal) {
+          if (const void* at = s->EntryAddress(TOP.value.integer)) {
+            --sp;
+            ++pc;
+            TOP.typeId = typeid_::kReal;
+            std::memcpy(&TOP.value.real, at, sizeof(double));
+            break;
+          }
+        }
+        if (!SeriesElement(LEFT, TOP.value.integer)) {
           // No series at all: the whole evaluation has no value.
           sp = base + 1;
           cells[sp].typeId = 0;
@@ -452,6 +464,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         }
         --sp;
         break;
+      }
       case op::kIntegerToSeries: SeriesFromNumber(TOP, false); break;
       case op::kIntegerToComplexSeries: SeriesFromNumber(TOP, true); break;
       case op::kSeriesToInteger: SeriesToNumber(TOP); break;

@@ -9,11 +9,10 @@
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 
-bool SeriesElement(ValueCell& series, const ValueCell& entry) {
+bool SeriesElement(ValueCell& series, std::int32_t t) {
   if (series.typeId == 0) return false;
   auto* s = static_cast<SERIES*>(series.value.object);
   if (!s) RaiseError(615);
-  const std::int32_t t = entry.value.integer;
   if (void* at = s->EntryAddress(t)) {
     series.typeId = s->elementReferenceType;
     series.value.object = at;

@@ -8,7 +8,7 @@
 // cell above it, or a cell without value (type 0, with the entry recorded)
 // outside the stored entries. False when the series cell itself has no
 // value: the evaluation then ends with no value.
-bool SeriesElement(ValueCell& series, const ValueCell& entry);
+bool SeriesElement(ValueCell& series, std::int32_t entry);
 // The INTEGER in the cell becomes the series of that number (REAL or
 // COMPLEX table); an empty slot gives a cell without value.
 void SeriesFromNumber(ValueCell& cell, bool complex);

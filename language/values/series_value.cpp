@@ -146,7 +146,9 @@ void SERIES::GetDefinedData(char* name, double*& data, std::int32_t& count, Entr
   count = range.last - range.first + 1;
 }
 
-void* SERIES::EntryAddress(std::int32_t entry) {
+// Pseudo-series answer through their callback, "Constant" reads 1.0 at
+// every entry; other built-in series hold storage like any series.
+void* SERIES::SpecialEntryAddress(std::int32_t entry) {
   if (entryCallback) return entryCallback(this, entry);
   if (elementType == typeid_::kReal && number == 0 && builtIn)
     return const_cast<double*>(&kConstantOne);
