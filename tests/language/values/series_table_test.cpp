@@ -110,6 +110,8 @@ TEST_F(SeriesTableTest, BadRangesAreRefused) {
   SERIES* s = NewSeries();
   EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({0, 5}); }), 505);
   EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({kEntryEmpty, kEntryEmpty}); }), 514);
+  // An end before the start would size a block of a negative count.
+  EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({12, 11}); }), 511);
   EXPECT_FALSE(s->HasStorage());
 }
 
