@@ -8,6 +8,8 @@ void ExecuteDISPLAY();
 void ExecuteWRITE();
 // SET: a REAL series computed entry by entry.
 void ExecuteSET();
+// EWI..: an array computed element by element.
+void ExecuteEWI();
 // SMP..: the default range of entries and its mask.
 void ExecuteSMP();
 // Makes the dispatcher run these handlers.

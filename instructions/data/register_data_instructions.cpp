@@ -3,6 +3,7 @@
 #include "language/statements/instruction_def.h"
 
 namespace {
+constexpr int kCodeElementWise = 31;
 constexpr int kCodeSet = 32;
 constexpr int kCodeSmpl = 49;
 constexpr int kCodeWrite = 75;
@@ -11,6 +12,7 @@ constexpr int kCodeWrite = 75;
 void RegisterDataInstructions() {
   SetInstructionHandler(kCodeDisplay, ExecuteDISPLAY);
   SetInstructionHandler(kCodeWrite, ExecuteWRITE);
+  SetInstructionHandler(kCodeElementWise, ExecuteEWI);
   SetInstructionHandler(kCodeSet, ExecuteSET);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
 }
