@@ -89,7 +89,7 @@ void ExecuteEWI() {
   std::vector<std::int32_t> right = Compile(elementType, kModeHiddenTarget);
   PrepareBlockForEntries(right.data());
   // The hidden target's null reference, written with each element's address.
-  std::int32_t* target = right.data() + ExpressionBlock::kHeaderWords + 1;
+  std::int32_t* target = HiddenTargetSlot(right.data());
   const ExpressionBlock block{right.data()};
 
   SavedSubscripts saved(i, j);

@@ -13,3 +13,12 @@ inline void PrepareBlockForEntries(std::int32_t* words) {
   std::int32_t& first = words[ExpressionBlock::kHeaderWords];
   if (first == op::kFormula) first = op::kFormulaRunning;
 }
+
+// The null reference of the hidden target of a block compiled in the
+// assigning mode, which the caller writes with each destination's address
+// (the native-width words after its push opcode).
+inline std::int32_t* HiddenTargetSlot(std::int32_t* words) {
+  std::int32_t* code = words + ExpressionBlock::kHeaderWords;
+  if (*code == op::kFormula || *code == op::kFormulaRunning) ++code;
+  return code + 1;
+}
