@@ -1,11 +1,6 @@
 #include "language/expressions/series_elements.h"
 
-#include <algorithm>
-
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "language/interpreter/entry_range.h"
-#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 
@@ -42,19 +37,6 @@ void SeriesToNumber(ValueCell& cell) {
 void SeriesToVector(ValueCell& cell) {
   auto* s = static_cast<SERIES*>(cell.value.object);
   if (!s || cell.typeId == 0) RaiseError(615);
-  EntryRange range;
-  range.Init();
-  range.DefaultFromSeries(s, 0);
-  if (range.first < 1 || range.last < range.first) RaiseError(510);
-  s->MakeRangeAvailable({range.first, range.last}, "Using");
-  // A copy rather than a view of the storage: the series may grow (and
-  // move its storage) while the vector is still in use.
-  MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
-  v->InitFromType(typeid_::kVectorReal);
-  v->SetName(s->Name());
-  auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
-  const double* in = s->RealData();
-  std::copy(in + range.first, in + range.last + 1, out);
   cell.typeId = typeid_::kVectorReal;
-  cell.value.object = v;
+  cell.value.object = s->AsVector();
 }

@@ -9,7 +9,9 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "language/interpreter/entry_range.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -154,6 +156,21 @@ void* SERIES::SpecialEntryAddress(std::int32_t entry) {
     return const_cast<double*>(&kConstantOne);
   if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
   return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
+}
+
+MATRIX* SERIES::AsVector() {
+  EntryRange range;
+  range.Init();
+  range.DefaultFromSeries(this, 0);
+  if (range.first < 1 || range.last < range.first) RaiseError(510);
+  MakeRangeAvailable({range.first, range.last}, "Using");
+  MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
+  v->InitFromType(typeid_::kVectorReal);
+  v->SetName(Name());
+  auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
+  const double* in = RealData();
+  std::copy(in + range.first, in + range.last + 1, out);
+  return v;
 }
 
 void SERIES::Release() {

@@ -5,6 +5,8 @@
 
 #include "core/memory/eobject.h"
 
+class MATRIX;
+
 inline constexpr std::int32_t kEntryNotGiven = -32766;
 inline constexpr std::int32_t kEntryEmpty = -32765;
 
@@ -41,6 +43,10 @@ class SERIES : public virtual EObject {
     if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
     return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
   }
+  // A temporary VECTOR[REAL] of the values over the series' default range
+  // (510 when it has none). A copy rather than a view of the storage: the
+  // series may grow, and move its storage, while the vector is in use.
+  MATRIX* AsVector();
   // Frees the storage, clears the table slot, marks the series deleted.
   void Release();
   // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.
