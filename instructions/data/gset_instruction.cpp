@@ -32,6 +32,14 @@ SERIES* TargetSeries() {
   return s;
 }
 
+// The target may not grow (and move its storage) while an evaluation is
+// about to store into one of its entries: growing it then raises 1548.
+struct PinnedSeries {
+  SERIES* series;
+  explicit PinnedSeries(SERIES* s) : series(s) { s->Pin(); }
+  ~PinnedSeries() { series->Unpin(); }
+};
+
 }  // namespace
 
 void ExecuteGSET() {
@@ -52,10 +60,10 @@ void ExecuteGSET() {
   const int cleanups = AddErrorCleanup(ReportEvaluationEntry, 0);
   Evaluator().entry = range.first;
   EvaluateOptionOnce(kOptStart);
+  const PinnedSeries pinned(target);
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && !range.Flag(t)) continue;
     Evaluator().entry = t;
-    // Taken afresh for each entry: an evaluation may grow the series.
     StorePointer(destination, target->EntryAddress(t));
     int type = 0;
     EvaluateExpression(type, block);
