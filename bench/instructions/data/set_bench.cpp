@@ -18,6 +18,7 @@
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/values/series_table.h"
+#include "language/values/series_walk.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ void BM_SetFormulaOverMillionEntries(benchmark::State& state) {
   ResetLanguageState();
   RunFile(input, setup);
   for (auto _ : state) RunFile(input, formula);
+  // y(10) = 10*10 + 2*9: the statement ran and computed what it should.
+  const double* y = SeriesVariableByName("Y")->RealData();
+  if (y[10] != 118.0) state.SkipWithError("SET gave a wrong value");
   state.SetItemsProcessed(state.iterations() * kEntries);
   std::remove(setup.c_str());
   std::remove(formula.c_str());
