@@ -10,6 +10,8 @@ void ExecuteWRITE();
 void ExecuteSET();
 // EWI..: an array computed element by element.
 void ExecuteEWI();
+// CSET: a COMPLEX series computed entry by entry.
+void ExecuteCSET();
 // GSET: a series of any element type computed entry by entry.
 void ExecuteGSET();
 // SMP..: the default range of entries and its mask.

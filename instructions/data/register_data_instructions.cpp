@@ -5,6 +5,7 @@
 namespace {
 constexpr int kCodeElementWise = 31;
 constexpr int kCodeSet = 32;
+constexpr int kCodeCset = 33;
 constexpr int kCodeGset = 34;
 constexpr int kCodeSmpl = 49;
 constexpr int kCodeWrite = 75;
@@ -15,6 +16,7 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeWrite, ExecuteWRITE);
   SetInstructionHandler(kCodeElementWise, ExecuteEWI);
   SetInstructionHandler(kCodeSet, ExecuteSET);
+  SetInstructionHandler(kCodeCset, ExecuteCSET);
   SetInstructionHandler(kCodeGset, ExecuteGSET);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
 }
