@@ -148,8 +148,9 @@ void EntryRange::SetSmplMask(const OptionValue& option) {
   const ExpressionBlock block{words};
   SavedEntry saved;
   int type = 0;
-  Evaluator().entry = first;
-  if (EvaluateExpression(type, block) == 0) return;
+  // Every entry is tried, the first too: a series whose stored entries
+  // begin later has no value there, which excludes that entry rather than
+  // dropping the whole mask.
   if (!mask) CreateMask();
   for (std::int32_t t = first; t <= last; ++t) {
     if (!Flag(t)) continue;
