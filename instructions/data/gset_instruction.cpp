@@ -21,7 +21,7 @@
 
 namespace {
 
-enum GsetOption : int { kOptSmpl = 0, kOptStart = 1, kOptPanel = 2 };
+enum GsetOption : int { kOptSmpl = 0, kOptStart = 1 };
 
 SERIES* TargetSeries() {
   if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, "GSET", "series");

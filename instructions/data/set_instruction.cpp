@@ -21,7 +21,7 @@
 
 namespace {
 
-enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3, kOptPanel = 4 };
+enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3 };
 
 // What differs between SET and CSET.
 struct EntryKind {
