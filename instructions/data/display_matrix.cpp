@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "instructions/data/display_line.h"
+#include "core/messages/errors.h"
+#include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -53,4 +55,16 @@ void PutArray(DisplayLine& line, MATRIX* array) {
       }
       return;
   }
+}
+
+bool IsListType(int typeId) {
+  const TypeTable& table = CurrentTypeTable();
+  const int id = DereferenceType(typeId);
+  return table.IsValid(id) && table.Key(id).kind == typekind::kList;
+}
+
+void PutList(DisplayLine& line, LIST* list) {
+  if (!list) RaiseError(615);
+  const int type = list->ElementType();
+  for (std::int32_t i = 1; i <= list->Count(); ++i) line.PutValue(ArrayElementCell(type, list->ElementAt(i)));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// DISPLAY of arrays: a vector's elements on the current line, a
+// DISPLAY of arrays and lists: a vector's elements on the current line, a
 // rectangular matrix a row per line, a symmetric (packed) one the lower
 // triangle a row per line.
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "language/expressions/value_cell.h"
 
 class DisplayLine;
+class LIST;
 class MATRIX;
 
 // True for the VECTOR, RECTANGULAR, SYMMETRIC, PACKED and MATRIX types.
@@ -15,3 +16,6 @@ bool IsArrayType(int typeId);
 ValueCell ArrayElementCell(int elementType, void* at);
 // Error 615 for no array, 601 (its name) for an array without data.
 void PutArray(DisplayLine& line, MATRIX* array);
+// LIST types; a list's elements are placed in turn (615 for no list).
+bool IsListType(int typeId);
+void PutList(DisplayLine& line, LIST* list);

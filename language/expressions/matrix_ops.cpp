@@ -3,6 +3,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -47,12 +48,18 @@ bool Plain(const OperandView& v) {
   return v.elementType == typeid_::kReal && (v.kind == 1 || (v.kind == 2 && !v.transposed));
 }
 
+// The result's element (i, j): a VECTOR output holds a row or a column.
+double* OutAt(const OperandView& o, std::int32_t i, std::int32_t j) {
+  if (o.kind == storagemode::kVector) return static_cast<double*>(o.data) + std::max(i, j);
+  return static_cast<double*>(ViewElementTarget(o, i, j));
+}
+
 }  // namespace
 
 MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const OperandView* operands, int count,
                       bool inPlace, bool* stored) {
   *stored = false;
-  if (storeTarget && storeTarget->ElementType() == typeid_::kReal && !SharesWith(storeTarget, operands, count) &&
+  if (storeTarget && storeTarget->ElementType() == request.elementType && !SharesWith(storeTarget, operands, count) &&
       KindFits(*storeTarget, request)) {
     Shape(*storeTarget, request);
     *stored = true;
@@ -63,12 +70,12 @@ MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const O
   for (int k = 0; inPlace && k < count; ++k) {
     const OperandView& v = operands[k];
     if (v.matrix && v.pool == level && v.pool >= 0 && v.kind == kind && v.rows == request.rows &&
-        v.cols == request.cols && v.transposed == request.transposed && v.elementType == typeid_::kReal) {
+        v.cols == request.cols && v.transposed == request.transposed && v.elementType == request.elementType) {
       return v.matrix;
     }
   }
   MATRIX* m = MATRIX::Create(level);
-  m->Init(typeid_::kReal, kind);
+  m->Init(request.elementType, kind);
   Shape(*m, request);
   return m;
 }
@@ -140,13 +147,13 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
                        : operation == matop::kSubtract       ? scalar::Sub(x, y)
                        : operation == matop::kElementProduct ? scalar::Mul(x, y)
                                                              : scalar::Divide(x, y);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = z;
+      *OutAt(o, i, j) = z;
     }
   }
   return out;
 }
 
-MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
+MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored) {
   const OperandView v = MakeOperandView(a);
   ResultRequest r;
   r.rows = v.rows;
@@ -156,9 +163,45 @@ MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
   for (std::int32_t j = 0; j < r.cols; ++j) {
     for (std::int32_t i = 0; i < r.rows; ++i) {
       const double y = ViewReal(v, i, j);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = scalar::Mul(x, y);
+      const double left = scalarFirst ? x : y, right = scalarFirst ? y : x;
+      const double z = operation == scalarop::kAdd        ? scalar::Add(left, right)
+                       : operation == scalarop::kSubtract ? scalar::Sub(left, right)
+                       : operation == scalarop::kMultiply ? scalar::Mul(left, right)
+                                                          : scalar::Power(left, right);
+      *OutAt(o, i, j) = z;
     }
   }
+  return out;
+}
+
+MATRIX* PowerMatrix(MATRIX* a, std::int32_t n, MATRIX* storeTarget, bool* stored) {
+  const OperandView v = MakeOperandView(a);
+  CheckConformable(v, v, conform::kProduct, "^ or **");
+  if (n < 0) RaiseError(608, "^ or **");
+  const std::int32_t size = v.rows;
+  const std::size_t cells = static_cast<std::size_t>(size) * size;
+  // Binary powers: the result collects the squares of a that n's bits name.
+  std::vector<double> result(cells, 0.0), square(cells), product(cells);
+  for (std::int32_t k = 0; k < size; ++k) result[static_cast<std::size_t>(k) * size + k] = 1.0;
+  for (std::int32_t j = 0; j < size; ++j)
+    for (std::int32_t i = 0; i < size; ++i) square[static_cast<std::size_t>(j) * size + i] = ViewReal(v, i, j);
+  for (std::int32_t bits = n; bits > 0; bits >>= 1) {
+    if (bits & 1) {
+      MultiplyPlain(result.data(), square.data(), product.data(), size, size, size);
+      result.swap(product);
+    }
+    if (bits > 1) {
+      MultiplyPlain(square.data(), square.data(), product.data(), size, size, size);
+      square.swap(product);
+    }
+  }
+  ResultRequest r;
+  r.rows = r.cols = size;
+  MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
+  const OperandView o = MakeOperandView(out);
+  for (std::int32_t j = 0; j < size; ++j)
+    for (std::int32_t i = 0; i < size; ++i)
+      *OutAt(o, i, j) = result[static_cast<std::size_t>(j) * size + i];
   return out;
 }
 
@@ -183,7 +226,7 @@ MATRIX* JoinMatrices(MATRIX* a, MATRIX* b, int join, MATRIX* storeTarget, bool* 
       } else if (i >= rowAt && j >= colAt) {
         x = ViewReal(r, i - rowAt, j - colAt);
       }
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = x;
+      *OutAt(o, i, j) = x;
     }
   }
   return out;
