@@ -130,6 +130,25 @@ MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored
   return out;
 }
 
+namespace {
+
+double Combine(int operation, double x, double y) {
+  switch (operation) {
+    case matop::kAdd: return scalar::Add(x, y);
+    case matop::kSubtract: return scalar::Sub(x, y);
+    case matop::kElementProduct: return scalar::Mul(x, y);
+    default: return scalar::Divide(x, y);
+  }
+}
+
+// Element-wise over plain stored blocks of one shape.
+template <int Operation>
+void CombineStored(const double* x, const double* y, double* out, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) out[k] = Combine(Operation, x[k], y[k]);
+}
+
+}  // namespace
+
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored) {
   const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
   CheckConformable(views[0], views[1], conform::kSameShapeOrVectors, kOperationNames[operation]);
@@ -139,15 +158,25 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
   MATRIX* out = AcquireResult(r, storeTarget, views, 2, true, stored);
   const OperandView o = MakeOperandView(out);
   const bool sameOrientation = views[1].rows == r.rows;
+  if (sameOrientation && Plain(views[0]) && Plain(views[1]) && Plain(o)) {
+    // Both operands and the result are column-major blocks of one shape.
+    const auto* x = static_cast<const double*>(views[0].data);
+    const auto* y = static_cast<const double*>(views[1].data);
+    auto* z = static_cast<double*>(o.data);
+    const std::size_t n = static_cast<std::size_t>(r.rows) * r.cols;
+    switch (operation) {
+      case matop::kAdd: CombineStored<matop::kAdd>(x, y, z, n); break;
+      case matop::kSubtract: CombineStored<matop::kSubtract>(x, y, z, n); break;
+      case matop::kElementProduct: CombineStored<matop::kElementProduct>(x, y, z, n); break;
+      default: CombineStored<matop::kElementQuotient>(x, y, z, n); break;
+    }
+    return out;
+  }
   for (std::int32_t j = 0; j < r.cols; ++j) {
     for (std::int32_t i = 0; i < r.rows; ++i) {
       const double x = ViewReal(views[0], i, j);
       const double y = sameOrientation ? ViewReal(views[1], i, j) : ViewReal(views[1], j, i);
-      const double z = operation == matop::kAdd              ? scalar::Add(x, y)
-                       : operation == matop::kSubtract       ? scalar::Sub(x, y)
-                       : operation == matop::kElementProduct ? scalar::Mul(x, y)
-                                                             : scalar::Divide(x, y);
-      *OutAt(o, i, j) = z;
+      *OutAt(o, i, j) = Combine(operation, x, y);
     }
   }
   return out;
@@ -160,17 +189,22 @@ MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX
   r.cols = v.cols;
   MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
   const OperandView o = MakeOperandView(out);
-  for (std::int32_t j = 0; j < r.cols; ++j) {
-    for (std::int32_t i = 0; i < r.rows; ++i) {
-      const double y = ViewReal(v, i, j);
-      const double left = scalarFirst ? x : y, right = scalarFirst ? y : x;
-      const double z = operation == scalarop::kAdd        ? scalar::Add(left, right)
-                       : operation == scalarop::kSubtract ? scalar::Sub(left, right)
-                       : operation == scalarop::kMultiply ? scalar::Mul(left, right)
-                                                          : scalar::Power(left, right);
-      *OutAt(o, i, j) = z;
-    }
+  auto apply = [&](double y) {
+    const double left = scalarFirst ? x : y, right = scalarFirst ? y : x;
+    return operation == scalarop::kAdd        ? scalar::Add(left, right)
+           : operation == scalarop::kSubtract ? scalar::Sub(left, right)
+           : operation == scalarop::kMultiply ? scalar::Mul(left, right)
+                                              : scalar::Power(left, right);
+  };
+  if (Plain(v) && Plain(o)) {
+    const auto* from = static_cast<const double*>(v.data);
+    auto* to = static_cast<double*>(o.data);
+    const std::size_t n = static_cast<std::size_t>(r.rows) * r.cols;
+    for (std::size_t k = 0; k < n; ++k) to[k] = apply(from[k]);
+    return out;
   }
+  for (std::int32_t j = 0; j < r.cols; ++j)
+    for (std::int32_t i = 0; i < r.rows; ++i) *OutAt(o, i, j) = apply(ViewReal(v, i, j));
   return out;
 }
 
