@@ -249,6 +249,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kEnd: {
         // A block that left nothing has no value.
         if (sp == base) push().typeId = 0;
+        MakeResultPlain(cells[sp]);
         if (sp != base + 1) cells[base + 1] = cells[sp];
         resultType = cells[base + 1].typeId;
         if (ownLevel) MemPopTemp();

@@ -18,7 +18,7 @@ const char* const kJoinNames[] = {"~", "~~", "~\\"};
 
 bool SharesWith(const MATRIX* m, const OperandView* operands, int count) {
   for (int k = 0; k < count; ++k) {
-    if (operands[k].matrix == m || (operands[k].data && operands[k].data == m->Data())) return true;
+    if (operands[k].matrix == m || StorageOverlaps(operands[k].matrix, m)) return true;
   }
   return false;
 }

@@ -255,3 +255,15 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
     default: return false;
   }
 }
+
+void MakeResultPlain(ValueCell& result) {
+  if (result.typeId <= 0 || !IsMatrixType(result.typeId)) return;
+  MATRIX* m = MatrixOf(result);
+  if (!m || !m->Transposed() || m->StorageMode() != storagemode::kRectangular ||
+      m->ElementType() != typeid_::kReal)
+    return;
+  MATRIX* plain = MATRIX::Create(MemCurrentTempLevel());
+  plain->Init(typeid_::kReal, storagemode::kRectangular);
+  StoreView(plain, MakeOperandView(m));
+  result.value.object = plain;
+}

@@ -221,6 +221,13 @@ bool MATRIX::HasNoMissing() const {
   return std::none_of(x, x + count_, IsNA);
 }
 
+bool StorageOverlaps(const MATRIX* a, const MATRIX* b) {
+  if (!a || !b || !a->Data() || !b->Data() || a->DataBytes() == 0 || b->DataBytes() == 0) return false;
+  const auto x = reinterpret_cast<std::uintptr_t>(a->Data());
+  const auto y = reinterpret_cast<std::uintptr_t>(b->Data());
+  return x < y + b->DataBytes() && y < x + a->DataBytes();
+}
+
 bool MATRIX::BorrowStorageOf(const MATRIX& owner) {
   if (owner.owned_) {
     borrowedBlock_ = owner.owned_;

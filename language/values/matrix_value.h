@@ -111,6 +111,11 @@ MATRIX& RequireMatrix(MATRIX* matrix);
 // Null for a null matrix, else its GetVectorData.
 void* VectorDataOf(MATRIX* matrix, std::int32_t n);
 
+// The element storage of the two matrices has bytes in common (an array
+// placed over part of another shares them without starting at the same
+// place).
+bool StorageOverlaps(const MATRIX* a, const MATRIX* b);
+
 // Bytes a matrix object takes in caller memory (array elements, slots).
 std::size_t MatrixValueBytes();
 
