@@ -25,8 +25,9 @@ MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const O
                       bool inPlace, bool* stored);
 
 // Products of at least this many multiply-adds go to the BLAS dgemm; below
-// it (about 6 x 6 times 6 x 6) the call costs more than a plain loop.
-inline constexpr std::int64_t kDgemmThreshold = 6 * 6 * 6;
+// it (5 x 5 times 5 x 5, measured by the matrix product benchmark) the
+// call costs more than a plain loop.
+inline constexpr std::int64_t kDgemmThreshold = 5 * 5 * 5;
 
 // The plain loop for small products: out (m x n) = a (m x k) * b (k x n),
 // all column-major with leading dimensions m, k and m.
