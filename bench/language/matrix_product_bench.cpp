@@ -32,7 +32,8 @@ void BM_ProductPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(c.data());
   }
 }
-BENCHMARK(BM_ProductPlainLoop)->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
+BENCHMARK(BM_ProductPlainLoop)
+    ->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
 
 void BM_ProductDgemm(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -43,7 +44,8 @@ void BM_ProductDgemm(benchmark::State& state) {
     benchmark::DoNotOptimize(c.data());
   }
 }
-BENCHMARK(BM_ProductDgemm)->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
+BENCHMARK(BM_ProductDgemm)
+    ->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
 
 // Permanent n x n REAL matrices, as variables are.
 struct Operands {

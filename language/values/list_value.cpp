@@ -82,7 +82,10 @@ void LIST::Init(int elementType) {
 }
 
 void LIST::Clear() {
-  if (elements_) elements_->SetCount(0);
+  if (!elements_) return;
+  // Nested arrays of a permanent list give their storage back.
+  if (!IsTemporary()) ReleaseElements(elements_->Buffer(), Count(), elementType_, elementSize_);
+  elements_->SetCount(0);
 }
 
 char* LIST::AddInitialised(std::int32_t n) {
