@@ -17,6 +17,7 @@ void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t
 // STRING elements emptied, nested arrays and series released.
 void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t stride);
 // Copies n elements into a block already initialised for the type: plain
-// values by bytes, nested arrays each into its own storage. Other object
-// elements cannot be copied yet (error 1550 naming their type).
+// values by bytes, nested arrays and lists each into its own storage.
+// Other object elements cannot be copied yet (error 1550 naming their
+// type).
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride);

@@ -160,4 +160,22 @@ TEST_F(EvaluatorContainersTest, AnOverlayOutlivingItsOwnersStorageIsRefused) {
   EXPECT_FALSE(over->BorrowStorageOf(*temp));
 }
 
+TEST_F(EvaluatorContainersTest, ArraysOfListsCopyTheirLists) {
+  const int listReal = CurrentTypeTable().FindOrAdd(typekind::kList, typeid_::kReal);
+  const int vectorOfLists = CurrentTypeTable().FindOrAdd(typekind::kVector, listReal);
+  MATRIX* a = Var<MATRIX>("A", vectorOfLists);
+  MATRIX* b = Var<MATRIX>("B", vectorOfLists);
+  a->Dimension(2, 1);
+  Compute("a(2) = a(2) + 3.0");
+  Compute("b = a");
+  auto* copied = static_cast<LIST*>(b->VectorElement(2));
+  Compute("a(2) = a(2) + 4.0");
+  EXPECT_EQ(Reals(copied), (std::vector<double>{3}));
+  EXPECT_EQ(Reals(static_cast<LIST*>(a->VectorElement(2))), (std::vector<double>{3, 4}));
+  const int blocks = MemPermBlockCount();
+  a->Dimension(3, 1);  // the old lists are released, new ones made
+  EXPECT_EQ(static_cast<LIST*>(a->VectorElement(2))->Count(), 0);
+  EXPECT_LE(MemPermBlockCount(), blocks + 1);
+}
+
 }  // namespace
