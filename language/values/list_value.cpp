@@ -91,7 +91,9 @@ void LIST::Clear() {
 char* LIST::AddInitialised(std::int32_t n) {
   char* fresh = elements_->AddItems(n);
   std::memset(fresh, 0, static_cast<std::size_t>(n) * elementSize_);
-  InitElementBlock(fresh, n, elementType_, elementSize_, PoolCode(), nullptr);
+  // The array moves as it grows, so its elements are kept out of the
+  // series, equation and model tables.
+  InitElementBlock(fresh, n, elementType_, elementSize_, PoolCode(), nullptr, false);
   return fresh;
 }
 

@@ -35,7 +35,7 @@ const ValueKindHooks* TableOf(int typeId) {
 }  // namespace
 
 void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t stride, int pool,
-                      const ElementNamer& namer) {
+                      const ElementNamer& namer, bool enterInTables) {
   if (n <= 0 || !block) return;
   if (elementType == typeid_::kReal) {
     std::fill_n(static_cast<double*>(block), n, NAValue);
@@ -43,7 +43,7 @@ void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t
   }
   if (elementType == typeid_::kInteger) return;
   const bool named = CarriesName(elementType);
-  const ValueKindHooks* table = TableOf(elementType);
+  const ValueKindHooks* table = enterInTables ? TableOf(elementType) : nullptr;
   for (std::int32_t k = 0; k < n; ++k) {
     void* e = At(block, k, stride);
     ConstructValueInPlace(e, pool, elementType);

@@ -178,4 +178,17 @@ TEST_F(EvaluatorContainersTest, ArraysOfListsCopyTheirLists) {
   EXPECT_LE(MemPermBlockCount(), blocks + 1);
 }
 
+TEST_F(EvaluatorContainersTest, SeriesInAGrowingListStayOutOfTheSeriesTable) {
+  const int listOfSeries = CurrentTypeTable().FindOrAdd(typekind::kList, typeid_::kSeriesReal);
+  LIST* l = Var<LIST>("LS", listOfSeries);
+  const std::int32_t slots = SeriesTableCount();
+  // The list's array moves as it grows past its first allocation.
+  auto* first = static_cast<SERIES*>(l->ElementAt(2));
+  EXPECT_EQ(first->elementType, typeid_::kReal);
+  l->ElementAt(500);
+  EXPECT_EQ(l->Count(), 500);
+  EXPECT_EQ(SeriesTableCount(), slots);
+  EXPECT_EQ(static_cast<SERIES*>(l->ElementAt(500))->elementType, typeid_::kReal);
+}
+
 }  // namespace
