@@ -72,16 +72,16 @@ std::int32_t DivideWarning(std::int32_t a, std::int32_t b) {
 // outside its object) cannot be stored into.
 void* StoreTarget(const ValueCell& target) {
   if (target.typeId != 0 && target.value.object) return target.value.object;
-  const auto* owner = target.typeId == 0 ? static_cast<const EObject*>(target.outOfRange.object) : nullptr;
-  if (!owner) RaiseError(613, "an element");
-  char name[64];
+  const char* owner = target.typeId == 0 ? target.outOfRange.name : nullptr;
+  if (!owner) RaiseError(613, "an element outside its array");
+  char element[64];
   if (target.outOfRange.second != 0) {
-    std::snprintf(name, sizeof name, "%s(%ld,%ld)", owner->Name(), static_cast<long>(target.outOfRange.first),
-                  static_cast<long>(target.outOfRange.second));
+    std::snprintf(element, sizeof element, "out-of-range %s(%ld,%ld)", owner,
+                  static_cast<long>(target.outOfRange.first), static_cast<long>(target.outOfRange.second));
   } else {
-    std::snprintf(name, sizeof name, "%s(%ld)", owner->Name(), static_cast<long>(target.outOfRange.first));
+    std::snprintf(element, sizeof element, "out-of-range %s(%ld)", owner, static_cast<long>(target.outOfRange.first));
   }
-  RaiseError(613, name);
+  RaiseError(613, element);
 }
 
 // A fetch through a reference; a cell without value reads as the missing
@@ -217,7 +217,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   // says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    cells[++sp].outOfRange.object = nullptr;
+    cells[++sp].outOfRange.name = nullptr;
     return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {

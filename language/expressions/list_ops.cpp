@@ -48,7 +48,7 @@ void ListElement(ValueCell& cell, std::int32_t position) {
     cell.value.object = at;
     return;
   }
-  cell.outOfRange = {static_cast<EObject*>(&list), position, 0};
+  cell.outOfRange = {&list, position, 0, list.Name()};
   cell.typeId = 0;
   cell.value.object = nullptr;
 }

@@ -38,7 +38,7 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
     cell.value.object = at;
     return;
   }
-  cell.outOfRange = {static_cast<EObject*>(&m), i, twoSubscripts ? j : 0};
+  cell.outOfRange = {&m, i, twoSubscripts ? j : 0, m.Name()};
   cell.typeId = 0;
   cell.value.object = nullptr;
 }
@@ -108,7 +108,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       pc += ExpressionBlock::kPointerWords;
       if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
       ValueCell& c = cells[++sp];
-      c.outOfRange.object = nullptr;
+      c.outOfRange.name = nullptr;
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
