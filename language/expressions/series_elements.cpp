@@ -15,7 +15,7 @@ bool SeriesElement(ValueCell& series, std::int32_t t) {
   }
   series.typeId = 0;
   series.value.object = nullptr;
-  series.outOfRange = {s, t, 0};
+  series.outOfRange = {s, t, 0, s->Name()};
   return true;
 }
 
@@ -26,6 +26,7 @@ void SeriesFromNumber(ValueCell& cell, bool complex) {
   if (s == SeriesToMarker()) s = nullptr;
   cell.typeId = s ? (complex ? typeid_::kSeriesComplex : typeid_::kSeriesReal) : 0;
   cell.value.object = s;
+  if (!s) cell.outOfRange = {nullptr, n, 0, nullptr};
 }
 
 void SeriesToNumber(ValueCell& cell) {
