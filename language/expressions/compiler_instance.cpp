@@ -9,3 +9,10 @@ ExpressionCompiler& TheExpressionCompiler() {
   return *gCompiler;
 }
 
+
+ExpressionCompilerScope::ExpressionCompilerScope() : saved_(gCompiler) { gCompiler = new ExpressionCompiler; }
+
+ExpressionCompilerScope::~ExpressionCompilerScope() {
+  delete gCompiler;
+  gCompiler = saved_;
+}

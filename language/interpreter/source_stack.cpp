@@ -6,6 +6,8 @@
 #include "core/text/format.h"
 #include "core/text/paths.h"
 #include "language/compiler/compile_loop.h"
+#include "language/compiler/compiler_status.h"
+#include "language/expressions/evaluator.h"
 #include "language/interpreter/run_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
@@ -57,8 +59,13 @@ void EUnitSource::Activate() {
   InterpreterState& state = Interpreter();
   state.optionValues = optionValues;
   state.parameterList = parameterList;
-  // No compilation can be open in a unit entry's context.
-  Symbols().mode = interpmode::kInteractive;
+  // A compilation started from this entry goes on (a procedure file read
+  // for a call being compiled has ended); otherwise statements run at once.
+  CompilerStatus* compiler = CurrentCompiler();
+  const bool compiling = compiler && compiler->origin == this;
+  Symbols().mode = compiling ? interpmode::kCompiling : interpmode::kInteractive;
+  Symbols().local = compiling ? compiler->localSymbols : nullptr;
+  Evaluator().frame = nullptr;
 }
 
 void EUnitSource::RestoreInput() { Interpreter().currentSource = previousSource; }

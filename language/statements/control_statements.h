@@ -28,6 +28,13 @@ void CompileDoFor();
 void CompileMenu();
 void CompileChoice();
 
+// PROCEDURE, FUNCTION and OPTION; the words that complete a PROCEDURE or
+// FUNCTION unit at its END.
+void CompileProcedureHeader();
+void CompileFunctionHeader();
+void CompileOptionStatement();
+void FinishProcedureUnit();
+
 // Helpers shared by the statement compilers.
 // Input error 303 with the syntax text when the statement ends here.
 void RequireOperands(const char* syntax);
