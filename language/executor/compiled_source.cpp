@@ -48,7 +48,9 @@ void ECompiledSource::PrintErrorLocation(bool calledFrom) const {
   char file[64 * 4 + 1] = {};
   std::memcpy(file, &code[at + 1], 64 * 4);
   if (!file[0]) return;
-  PrintOutput("%s Line %ld\n", file, static_cast<std::int32_t>(firstLine + line - 1));
+  // The file's own name: its folder depends on where the program was run.
+  const char* slash = std::strrchr(file, '/');
+  PrintOutput("%s Line %ld\n", slash ? slash + 1 : file, static_cast<std::int32_t>(firstLine + line - 1));
 }
 
 // The statements' source stays current: the entry below reads on from it.
