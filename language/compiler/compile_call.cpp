@@ -8,9 +8,13 @@
 
 bool ResolveCompiledCall(CompilerStatus& status) {
   TextSource& source = *Interpreter().currentSource;
-  const std::string written = ReadWrittenName(source, true);
+  const std::string written = ReadWrittenName(source, false);
   if (written.empty()) RaiseInputError(303, "EXECUTE procname/@procname  parameters ");
-  if (ResolveProcedureName(written, "\n@")) return true;
+  if (ResolveProcedureName(written)) {
+    // A blank first: the option parser skips the rest of the instruction word.
+    source.UngetString(" " + written);
+    return true;
+  }
   // The statement is read again: it is counted then.
   if (!status.lineTable.empty()) status.lineTable.pop_back();
   --status.statementCount;

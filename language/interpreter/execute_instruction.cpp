@@ -173,7 +173,7 @@ void ExecuteEXECUTE() {
     SymbolEntry entry{};
     if (!LookupSymbol(name.c_str(), &entry, symbolscope::kGlobal) || entry.code != symbolcode::kProcedure)
       RaiseInputError(1018, name);
-  } else if (!ResolveProcedureName(written, "\n@" + written)) {
+  } else if (!ResolveProcedureName(written)) {
     return;
   }
   SymbolEntry entry{};

@@ -4,6 +4,7 @@
 
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "core/text/format.h"
@@ -17,11 +18,23 @@ bool NameChar(int c, bool first) {
   return charclass::IsLetterOrDigit(c) || c == '%' || (!first && (c == '$' || c == '_'));
 }
 
-// Opens the file under a source unit name; true when it has content.
-UNIT* OpenProcedureFile(const std::string& file) {
+// Opens the file under a source unit name; the unit when it has content.
+// A name that is only the first of two tries gives up quietly; a missing
+// procedure is reported as such by the caller.
+UNIT* OpenProcedureFile(const std::string& file, bool lastTry) {
   char unitName[32];
   FormatToBuffer(unitName, sizeof unitName, "SOURCE(%ld)", static_cast<std::int32_t>(SourceStack()->depth));
-  UNIT* unit = OpenSourceUnit(unitName, file, CurrentSourceDirectory(), unitmode::kProcedurePath | unitmode::kNoEcho);
+  int mode = unitmode::kProcedurePath | unitmode::kNoEcho;
+  if (!lastTry) mode |= unitmode::kGiveUp;
+  const int saved = SetMessageMode(kMessageSilent);
+  UNIT* unit = nullptr;
+  try {
+    unit = OpenSourceUnit(unitName, file, CurrentSourceDirectory(), mode);
+  } catch (...) {
+    SetMessageMode(saved);
+    throw;
+  }
+  SetMessageMode(saved);
   return unit->OpenResult() > 0 && unit->Device()->HasHandle() ? unit : nullptr;
 }
 
@@ -44,6 +57,21 @@ std::string ReadWrittenName(TextSource& source, bool peek) {
   return name;
 }
 
+std::string TakeRestOfStatement(TextSource& source) {
+  const int upperCase = source.UpperCase();
+  source.SetUpperCase(0);
+  std::string rest;
+  for (int c = source.GetChar();; c = source.GetChar()) {
+    if (c == '\n' || c == ';' || c < 0) {
+      source.UngetChar(c);
+      break;
+    }
+    rest.push_back(static_cast<char>(c));
+  }
+  source.SetUpperCase(upperCase);
+  return rest;
+}
+
 std::string ProcedureSymbolName(const std::string& written) {
   std::string name = written.substr(0, TextSource::kNameLength);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -53,14 +81,15 @@ std::string ProcedureSymbolName(const std::string& written) {
 int SourceProcedureFile(const std::string& written) {
   std::string lower = written;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  UNIT* unit = OpenProcedureFile(written + ".src");
-  if (!unit && lower != written) unit = OpenProcedureFile(lower + ".src");
+  const bool twoTries = lower != written;
+  UNIT* unit = OpenProcedureFile(written + ".src", !twoTries);
+  if (!unit && twoTries) unit = OpenProcedureFile(lower + ".src", true);
   if (!unit) return 0;
   PushUnitSource(unit, sourceflag::kSourceFile);
   return 1;
 }
 
-bool ResolveProcedureName(const std::string& written, const std::string& pushBack) {
+bool ResolveProcedureName(const std::string& written) {
   const std::string name = ProcedureSymbolName(written);
   SymbolEntry entry{};
   if (LookupSymbol(name.c_str(), &entry, symbolscope::kGlobal)) {
@@ -70,13 +99,16 @@ bool ResolveProcedureName(const std::string& written, const std::string& pushBac
     if (entry.code == symbolcode::kToLoad) DefineSymbol(name.c_str(), nullptr, symbolcode::kDeleted, 0, symbolscope::kGlobal);
     RaiseInputError(1018, name);
   }
+  // The call is read again when the file has ended; its line is echoed
+  // whole before the file's statements run. (Once the file is pushed, the
+  // calling source's unit reads the file.)
   TextSource& caller = *Interpreter().currentSource;
+  const std::string rest = TakeRestOfStatement(caller);
   DefineSymbol(name.c_str(), nullptr, symbolcode::kToLoad, 0, symbolscope::kGlobal);
   if (!SourceProcedureFile(written)) {
     DefineSymbol(name.c_str(), nullptr, symbolcode::kDeleted, 0, symbolscope::kGlobal);
-    caller.SkipStatement();
     RaiseInputError(1018, name);
   }
-  caller.UngetString(pushBack);
+  caller.UngetString("\n@" + written + rest);
   return false;
 }

@@ -16,8 +16,12 @@ std::string ProcedureSymbolName(const std::string& written);
 // then lower-cased. Returns 1 when it was pushed.
 int SourceProcedureFile(const std::string& written);
 
-// A procedure name in a call: true when it names a procedure. Otherwise
-// its file has been pushed and the text pushBack put back into the calling
-// source, so that the call is read again after the file. A name bound to
-// something else, or a procedure without a file, is input error 1018.
-bool ResolveProcedureName(const std::string& written, const std::string& pushBack);
+// The rest of the statement as written; its terminator stays unread.
+std::string TakeRestOfStatement(TextSource& source);
+
+// A procedure name just read in a call: true when it names a procedure.
+// Otherwise its file has been pushed and the call, "@name" and the rest of
+// the statement, put back into the calling source, so that it is read
+// again after the file. A name bound to something else, or a procedure
+// without a file, is input error 1018.
+bool ResolveProcedureName(const std::string& written);

@@ -62,7 +62,7 @@ void EUnitSource::Activate() {
   // A compilation started from this entry goes on (a procedure file read
   // for a call being compiled has ended); otherwise statements run at once.
   CompilerStatus* compiler = CurrentCompiler();
-  const bool compiling = compiler && compiler->origin == this;
+  const bool compiling = compiler && compiler->origin == static_cast<const ESource*>(this);
   Symbols().mode = compiling ? interpmode::kCompiling : interpmode::kInteractive;
   Symbols().local = compiling ? compiler->localSymbols : nullptr;
   Evaluator().frame = nullptr;
