@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/memory/ememory.h"
+
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
 #include "language/compiler/procedure_options.h"
@@ -52,7 +54,22 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type) {
     return;
   }
   const int base = DereferenceType(declared);
-  void* own = CellPointer(cell, cellword::kOwnStorage);
+  // INTEGER, REAL, COMPLEX, LABEL and STRING values get storage of this
+  // call, in the caller's temporary level, which outlives the call: a
+  // procedure that calls itself keeps its own arguments.
+  void* own = nullptr;
+  switch (base) {
+    case typeid_::kInteger:
+    case typeid_::kReal:
+    case typeid_::kComplex:
+    case typeid_::kLabel:
+    case typeid_::kString:
+      own = MemAllocTemp(1, static_cast<long>(ValueSizeOfType(base)));
+      break;
+    default:
+      own = CellPointer(cell, cellword::kOwnStorage);
+      break;
+  }
   switch (base) {
     case typeid_::kInteger:
       std::memcpy(own, &value.value.integer, sizeof(std::int32_t));
