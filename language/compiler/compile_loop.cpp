@@ -38,6 +38,9 @@ constexpr int kCodeFinish = 43;
 constexpr int kCodeLastOutside = 16;
 constexpr int kElementArrayAny = 60;
 constexpr int kCodeExecute = 40;
+constexpr int kCodeCards = 19;
+constexpr int kCodeOption = 20;
+constexpr int kCodeFix = 21;
 constexpr int kCodeDeclare = 24;
 constexpr int kCodeDimension = 27;
 
@@ -222,6 +225,8 @@ void CompleteUnit(CompilerStatus& status) {
 int StartCompilation() {
   const int code = Interpreter().currentInstructionCode;
   if (code > kCodeElse - 1 && code <= kCodeLastOutside) RaiseInputError(1003);
+  if (code == kCodeCards || code == kCodeFix) RaiseInputError(1003);
+  if (code == kCodeOption) RaiseInputError(1020, "OPTION");
   if (!(code >= 1 && code <= kCodeLastStarting) && code != kCodeFinish) return 0;
   auto* status = new CompilerStatus;
   status->enclosing = CurrentCompiler();

@@ -37,11 +37,12 @@ bool EndsStatement(int c) {
 
 void* SlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)); }
 
-std::string ReadRequiredName(int error) {
+// The next name, or "" when none.
+std::string ReadNameOrNothing() {
   TextSource& source = Source();
   source.PeekNonBlank();
   char buffer[TextSource::kNameLength + 1];
-  if (!source.ReadName(buffer)) RaiseInputError(error);
+  if (!source.ReadName(buffer)) return {};
   return TrimmedName(buffer);
 }
 
@@ -61,7 +62,8 @@ void CompileHeader(bool function) {
   if (status.depth >= 0) RaiseInputError(1017);
   RequireOperands(function ? "FUNCTION funcname parameters" : "PROCEDURE procname parameters");
   --status.statementCount;
-  const std::string name = ReadRequiredName(112);
+  const std::string name = ReadNameOrNothing();
+  if (name.empty()) RaiseInputError(112);
   TypeTable& types = CurrentTypeTable();
   std::int32_t count = 0;
   if (function) {
@@ -83,7 +85,8 @@ void CompileHeader(bool function) {
       continue;
     }
     if (EndsStatement(c)) break;
-    const std::string parameter = ReadRequiredName(112);
+    const std::string parameter = ReadNameOrNothing();
+    if (parameter.empty()) RaiseInputError(112);
     const std::int32_t slot = status.AddDataCell(function ? kRealByValue : kIntegerByValue);
     DefineSymbol(parameter.c_str(), SlotObject(slot), symbolcode::kByValue,
                  function ? typeid_::kReal : typeid_::kInteger, symbolscope::kLocal);
@@ -146,7 +149,8 @@ void CompileOptionStatement() {
     source.GetChar();
     byAddress = true;
   }
-  const std::string name = ReadRequiredName(103);
+  const std::string name = ReadNameOrNothing();
+  if (name.empty()) RaiseInputError(103);
 
   int kind = 0;
   int code = symbolcode::kOption;

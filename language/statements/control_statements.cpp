@@ -242,6 +242,9 @@ void CompileControlStatement(int code, bool brace) {
     case kOption:
       CompileOptionStatement();
       return;
+    case kFix:
+      CompileFix();
+      return;
     case kBegin:
       status.PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
       --status.statementCount;
@@ -295,7 +298,6 @@ void CompileControlStatement(int code, bool brace) {
       CompileItemLine(-14, typeid_::kAny);
       return;
     default:
-      // FIX is not built yet.
       Source().SkipStatement();
       RaiseInstructionNotAvailable(code);
   }

@@ -34,6 +34,8 @@ void CompileProcedureHeader();
 void CompileFunctionHeader();
 void CompileOptionStatement();
 void FinishProcedureUnit();
+// FIX type name(dimensions) and the values on the lines that follow.
+void CompileFix();
 
 // Helpers shared by the statement compilers.
 // Input error 303 with the syntax text when the statement ends here.

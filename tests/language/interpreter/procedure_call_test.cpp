@@ -47,6 +47,13 @@ TEST_F(ProcedureCallTest, EachMisuseGivesItsNumber) {
       {"a typed option without a value", "PROCEDURE p\nOPTION REAL x\nEND\n@p(x)\n", 208},
       {"options not separated by commas", "PROCEDURE p\nOPTION SWITCH a\nOPTION SWITCH b\nEND\n@p(a b)\n", 202},
       {"a procedure whose compilation failed", "PROCEDURE p\nBRANCH nowhere\nEND\n", 1008},
+      {"FIX without its parenthesis", "PROCEDURE p\nFIX VECTOR v 3\nEND\n", 124},
+      {"FIX with a dimension that is no number", "PROCEDURE p\nFIX VECTOR v(n)\nEND\n", 119},
+      {"FIX without the second dimension", "PROCEDURE p\nFIX RECTANGULAR m(2)\nEND\n", 120},
+      {"FIX values running into a statement", "PROCEDURE p\nFIX VECTOR v(3)\n1 2\n", 114},
+      {"FIX of a local of another type", "PROCEDURE p\nLOCAL REAL v\nFIX VECTOR v(1)\n1\nEND\n", 101},
+      {"FIX outside a block", "FIX VECTOR v(1)\n1\n", 1003},
+      {"OPTION outside a block", "OPTION SWITCH s\n", 1020},
       {"a function value never set", "DECLARE FUNCTION[REAL](REAL) f\nCOMPUTE y = f(1)\n", 1025},
   };
   for (const ErrorCase& c : cases) {
