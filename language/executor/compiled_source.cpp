@@ -18,7 +18,9 @@ ECompiledSource::ECompiledSource(std::vector<std::int32_t> unitCode, const char*
 // A run-once unit's local table stays in permanent memory, which the full
 // reset releases; it is not deleted here, since the reset may already have
 // released it while the entry was still on the stack.
-ECompiledSource::~ECompiledSource() = default;
+ECompiledSource::~ECompiledSource() {
+  if (ownParameters_) delete parameterList;
+}
 
 void ECompiledSource::Activate() {
   InterpreterState& state = Interpreter();
@@ -34,7 +36,9 @@ void ECompiledSource::UseOwnArrays() {
   ownOptions_.assign(kOptionValueCount, OptionValue{});
   optionValues = ownOptions_.data();
   constexpr int kParameterRecords = 50;
-  parameterList = NewParameterList(kPoolPermanent, kParameterRecords);
+  // Locked: the entry deletes it, also after a full reset.
+  parameterList = NewParameterList(kPoolLocked, kParameterRecords);
+  ownParameters_ = true;
   Interpreter().optionValues = optionValues;
   Interpreter().parameterList = parameterList;
 }

@@ -40,6 +40,7 @@ class ECompiledSource : public ESource, public ELockedObject {
   bool ownsLocals = false;            // a run-once unit owns its table
  private:
   std::vector<OptionValue> ownOptions_;
+  bool ownParameters_ = false;
 };
 
 // The top entry when it is a compiled unit, else none.

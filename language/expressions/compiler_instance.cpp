@@ -10,7 +10,8 @@ ExpressionCompiler& TheExpressionCompiler() {
 }
 
 
-ExpressionCompilerScope::ExpressionCompilerScope() : saved_(gCompiler) { gCompiler = new ExpressionCompiler; }
+// The function's own compiler is made when its statements first need one.
+ExpressionCompilerScope::ExpressionCompilerScope() : saved_(gCompiler) { gCompiler = nullptr; }
 
 ExpressionCompilerScope::~ExpressionCompilerScope() {
   delete gCompiler;
