@@ -211,6 +211,7 @@ void CompleteUnit(CompilerStatus& status) {
   if (definition) status.unit->Install(unit, locals, firstLine);
   SetCurrentCompiler(enclosing);
   Symbols().local = enclosing ? enclosing->localSymbols : nullptr;
+  Symbols().blockName = enclosing ? enclosing->unitName : "";
   Interpreter().compiledCode = enclosing ? &enclosing->code : nullptr;
   delete &status;
   Symbols().mode = interpmode::kInteractive;
@@ -300,6 +301,7 @@ void DiscardCompilations() {
     delete status;
   }
   Symbols().local = nullptr;
+  Symbols().blockName = "";
   Interpreter().compiledCode = nullptr;
   if (Symbols().mode == interpmode::kCompiling) Symbols().mode = interpmode::kInteractive;
 }
