@@ -96,6 +96,15 @@ TEST_F(ProcedureCallTest, AFileThatDoesNotDefineTheProcedureIsError1018AndIsRead
   EXPECT_EQ(Integer("READS"), 2);
 }
 
+// Not beside the program: the procedure folders are searched in turn.
+TEST_F(ProcedureCallTest, ProcedureFilesAreFoundAlongTheProcedureFolders) {
+  Write("lib/libproc.src", "PROCEDURE libproc\nCOMPUTE found = 1\nEND\n");
+  CurrentUnitSettings().procedureFolders = {dir.path() + "/empty", dir.path() + "/lib"};
+  const std::string out = RunProgram("@LibProc\n");
+  EXPECT_FALSE(RunState().stoppedOnError) << out;
+  EXPECT_EQ(Integer("FOUND"), 1);
+}
+
 // Procedures call each other and themselves: each call runs on a copy of
 // the unit's data cells, so a by-address argument reaches the caller.
 TEST_F(ProcedureCallTest, ARecursiveProcedureReturnsThroughAddresses) {
