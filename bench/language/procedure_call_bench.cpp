@@ -15,6 +15,7 @@
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/declare_instructions.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ std::string WriteProgram(const char* text) {
 void RunProgram(benchmark::State& state, const char* text) {
   const std::string path = WriteProgram(text);
   InitInterpreter();
+  RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
   UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kCreate);
   SetOutputSink(nullptr);

@@ -113,4 +113,7 @@ void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code)
   for (std::int32_t record = words[unitword::kFirstOption]; record != 0; record = words[record + optionword::kNext])
     if (!words[record + optionword::kGiven]) ApplyOptionDefault(words, entry->Frame(), record);
   ExecuteCompiledCode(1);
+  // Once it has ended (and only then is it retired), a loop of calls keeps
+  // no finished entries.
+  DeleteRetiredSource(entry);
 }

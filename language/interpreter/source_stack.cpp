@@ -186,6 +186,16 @@ std::string CurrentSourceDirectory() {
   return {};
 }
 
+void DeleteRetiredSource(ESource* entry) {
+  if (!stack) return;
+  for (auto it = stack->retired.begin(); it != stack->retired.end(); ++it) {
+    if (*it != entry) continue;
+    stack->retired.erase(it);
+    delete entry;
+    return;
+  }
+}
+
 UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const std::string& directory,
                      int modeBits) {
   UNIT* unit = UnitTable::FindUnit(unitName, UnitTable::kCreate);
