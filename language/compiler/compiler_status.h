@@ -103,8 +103,6 @@ class CompilerStatus : public EPermObject {
   // Appends a data cell of the declared type; returns its data index.
   std::int32_t AddDataCell(int declaredType);
   std::int32_t* Cell(std::int32_t index) { return data.WordAddress(index); }
-  // The unit is a PROCEDURE or FUNCTION definition.
-  bool Defines() const { return outerKind == block::kProcedure || outerKind == block::kFunction; }
 
   CompilerStatus* enclosing = nullptr;
   EPermHandle code{4};
