@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "core/messages/errors.h"
@@ -94,6 +95,22 @@ TEST_F(ProcedureCallTest, AFileThatDoesNotDefineTheProcedureIsError1018AndIsRead
   const std::string out = RunProgram("COMPUTE reads = 0\n@empty\n@empty\n");
   EXPECT_EQ(LastMessageNumber(), 1018) << out;
   EXPECT_EQ(Integer("READS"), 2);
+}
+
+// An error inside a function called from an expression unwinds the call;
+// the statements after it and later calls work as before.
+TEST_F(ProcedureCallTest, AnErrorInsideAFunctionLeavesLaterCallsWorking) {
+  RunState().interactiveFlag = 1;
+  const std::string out = RunProgram(
+      "FUNCTION bad x\nDO i = 1,2,0\nEND\nCOMPUTE bad = x\nEND\n"
+      "FUNCTION good x\nCOMPUTE good = x+1\nEND\n"
+      "COMPUTE y = 2*bad(1)\n"
+      "COMPUTE z = good(good(1))+good(2)\n");
+  EXPECT_EQ(LastMessageNumber(), 1012) << out;
+  EXPECT_NE(out.find("Line 2 of BAD\n"), std::string::npos) << out;
+  EXPECT_TRUE(std::isnan(Real("Y")));  // made when compiled, never stored
+  EXPECT_DOUBLE_EQ(Real("Z"), 6.0);
+  EXPECT_EQ(SourceStack()->depth, 1);
 }
 
 // Not beside the program: the procedure folders are searched in turn.
