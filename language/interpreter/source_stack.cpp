@@ -46,6 +46,12 @@ void BindInputTo(UNIT* input, UNIT* target) {
   UnitTable::ChangeUnit(inputName, targetName, 0);
 }
 
+bool EntryOnStack(const void* wanted) {
+  for (const ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below)
+    if (entry == wanted) return true;
+  return false;
+}
+
 }  // namespace
 
 EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) {}
@@ -59,10 +65,14 @@ void EUnitSource::Activate() {
   InterpreterState& state = Interpreter();
   state.optionValues = optionValues;
   state.parameterList = parameterList;
-  // A compilation started from this entry goes on (a procedure file read
-  // for a call being compiled has ended); otherwise statements run at once.
+  // A compilation goes on here when it was started from this entry (a
+  // procedure file read for a call being compiled has ended), or from the
+  // entry just popped (a file that ended inside a block); one started
+  // further down waits for its own entry, and statements run at once.
   CompilerStatus* compiler = CurrentCompiler();
-  const bool compiling = compiler && compiler->origin == static_cast<const ESource*>(this);
+  const auto* self = static_cast<const ESource*>(this);
+  if (compiler && compiler->origin != self && !EntryOnStack(compiler->origin)) compiler->origin = self;
+  const bool compiling = compiler && compiler->origin == self;
   Symbols().mode = compiling ? interpmode::kCompiling : interpmode::kInteractive;
   Symbols().local = compiling ? compiler->localSymbols : nullptr;
   Evaluator().frame = nullptr;
