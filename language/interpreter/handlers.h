@@ -6,3 +6,7 @@
 void ExecuteHAL();
 // SOU..: reads statements from a program file next.
 void ExecuteSOURCE();
+// EXE.. and @name: calls a procedure.
+void ExecuteEXECUTE();
+// Installs the procedure-call handler.
+void RegisterProcedureInstructions();
