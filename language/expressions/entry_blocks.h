@@ -2,6 +2,8 @@
 // Blocks run once per entry or element of a computation.
 #include <cstdint>
 
+#include "language/compiler/data_cells.h"
+#include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/opcodes.h"
 
@@ -21,4 +23,13 @@ inline std::int32_t* HiddenTargetSlot(std::int32_t* words) {
   std::int32_t* code = words + ExpressionBlock::kHeaderWords;
   if (*code == op::kFormula || *code == op::kFormulaRunning) ++code;
   return code + 1;
+}
+
+// True when the block begins with a procedure parameter that the call did
+// not pass: such a formula (an omitted SMPL option, say) counts as absent.
+inline bool StartsWithOmittedParameter(const std::int32_t* words) {
+  const std::int32_t* code = words + ExpressionBlock::kHeaderWords;
+  if (*code == op::kFormula || *code == op::kFormulaRunning) ++code;
+  if (*code != op::kPushParameter || !Evaluator().frame) return false;
+  return Evaluator().frame[code[1] + cellword::kActualType] == 0;
 }

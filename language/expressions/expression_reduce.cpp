@@ -329,8 +329,9 @@ void ExpressionCompiler::ReduceReference(Operator& top) {
   Operand& o = TopOperand();
   const bool through = top.token == tok::kReferenceThrough;
   const int kind = TypeKind(o.type);
-  if (formula_ && (kind == typekind::kSeries || kind == typekind::kFrml) &&
-      o.kind != kOperandComputed) {
+  // In a formula a series is read at the entry T, whether it is named by
+  // a variable, a procedure parameter or %S.
+  if (formula_ && (kind == typekind::kSeries || kind == typekind::kFrml)) {
     top.token = tok::kSeriesAtEntry;
     return;
   }

@@ -138,7 +138,7 @@ void EntryRange::ApplySmplExclusion() { ApplyExclusionList(Smpl().exclusions); }
 void EntryRange::SetSmplMask(const OptionValue& option) {
   std::int32_t* words =
       option.given ? CompileFieldText(option.type, reinterpret_cast<const void*>(option.value)) : nullptr;
-  if (!words) {
+  if (!words || StartsWithOmittedParameter(words)) {
     ApplySmplExclusion();
     return;
   }

@@ -30,6 +30,7 @@ struct EntryGuard {
 double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
   if (!words) return nullptr;
   PrepareBlockForEntries(words);
+  if (StartsWithOmittedParameter(words)) return nullptr;
   const ExpressionBlock block{words};
   EntryGuard guard;
   int type = 0;
