@@ -220,11 +220,12 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
-  // A new cell records no element outside its object until a reference
-  // says so.
+  // A new cell records no element outside its object, and no series
+  // owning its element, until a reference says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
     cells[++sp].outOfRange.name = nullptr;
+    cells[sp].entryOwner = nullptr;
     return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {

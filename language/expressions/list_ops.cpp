@@ -43,6 +43,7 @@ void AppendArray(LIST& list, MATRIX* array) {
 // the list (reads NA, stores error 613).
 void ListElement(ValueCell& cell, std::int32_t position) {
   LIST& list = ListOf(cell);
+  cell.entryOwner = nullptr;
   if (void* at = list.ElementAt(position)) {
     cell.typeId = list.ElementType();
     cell.value.object = at;

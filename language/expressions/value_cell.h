@@ -3,6 +3,8 @@
 // the stack itself: one process-wide array of 100 cells.
 #include <cstdint>
 
+class SERIES;
+
 // Type id of a cell whose array is being handed out element by element.
 inline constexpr std::int32_t kExpandingArrayType = -32759;
 
@@ -27,6 +29,10 @@ struct ValueCell {
     std::int32_t second;  // 0 when there was one subscript
     const char* name;     // the object's name for messages; null when not known
   } outOfRange;
+  // The series whose storage holds the element this cell references; null
+  // for every other cell. A call that takes the element by address pins
+  // the series with it, since growing the series moves its storage.
+  SERIES* entryOwner;
 };
 
 class ValueStack {

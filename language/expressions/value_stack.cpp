@@ -5,7 +5,9 @@ ValueCell& ValueStack::Push() {
   // The compiler bounds the operands of one block; nested runs of blocks
   // could still go deeper, so the bound is checked here too.
   if (top_ + 1 >= kCells) RaiseError(133, kCells);
-  return cells_[++top_];
+  ValueCell& cell = cells_[++top_];
+  cell.entryOwner = nullptr;
+  return cell;
 }
 
 ValueStack& TheValueStack() {
