@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "core/io/unit.h"
-#include "core/io/unit_table.h"
-#include "core/text/disk_file.h"
+#include "bench/support/program_runner.h"
 #include "core/text/format.h"
 #include "instructions/data/data_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
@@ -24,39 +21,17 @@ namespace {
 
 constexpr int kEntries = 1000000;
 
-// A new program file; the caller removes it.
-std::string WriteProgram(const std::string& text) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder && *folder ? folder : "/tmp") + "/zolt_bench_XXXXXX";
-  std::FILE* file = fdopen(mkstemp(name.data()), "w");
-  std::fputs(text.c_str(), file);
-  std::fclose(file);
-  return name;
-}
-
-void RunFile(UNIT* input, const std::string& path) {
-  input->Device()->Close();
-  input->ResetState();
-  input->SetFileName(path);
-  input->Device()->SetHandle(OpenDiskFile(path.c_str(), 0));
-  PushUnitSource(input, sourceflag::kBase);
-  RunInterpreter();
-  EmptySourceStack();
-  DeleteRetiredSources();
-}
-
 void BM_SetFormulaOverMillionEntries(benchmark::State& state) {
-  const std::string setup = WriteProgram("ALLOCATE " + std::to_string(kEntries) + "\nSET x = t\n");
-  const std::string formula = WriteProgram("SET y = x*x + 2*x{1}\n");
+  const std::string setup = benchsupport::WriteProgram("ALLOCATE " + std::to_string(kEntries) + "\nSET x = t\n");
+  const std::string formula = benchsupport::WriteProgram("SET y = x*x + 2*x{1}\n");
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
   RegisterDataInstructions();
-  UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kCreate);
   SetOutputSink(nullptr);
   ResetLanguageState();
-  RunFile(input, setup);
-  for (auto _ : state) RunFile(input, formula);
+  benchsupport::RunProgramFile(setup, sourceflag::kBase);
+  for (auto _ : state) benchsupport::RunProgramFile(formula, sourceflag::kBase);
   // y(10) = 10*10 + 2*9: the statement ran and computed what it should.
   const double* y = SeriesVariableByName("Y")->RealData();
   if (y[10] != 118.0) state.SkipWithError("SET gave a wrong value");
