@@ -51,7 +51,8 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
     return;
   }
   if (form != 0) {
-    if (value.entryOwner) pins.Add(value.entryOwner);
+    if (value.ownerSeries) pins.Add(value.ownerSeries);
+    if (value.ownerArray) pins.Add(value.ownerArray);
     SetCellPointer(cell, cellword::kValue, value.value.object);
     return;
   }

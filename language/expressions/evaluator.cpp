@@ -225,7 +225,8 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
     cells[++sp].outOfRange.name = nullptr;
-    cells[sp].entryOwner = nullptr;
+    cells[sp].ownerSeries = nullptr;
+    cells[sp].ownerArray = nullptr;
     return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {

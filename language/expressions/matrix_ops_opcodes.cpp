@@ -33,10 +33,12 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
   MATRIX& m = RequireMatrix(MatrixOf(cell));
   void* at = twoSubscripts ? (m.StorageMode() == storagemode::kRectangular ? m.RectElement(i, j) : m.PackedElement(i, j))
                            : m.VectorElement(i);
-  cell.entryOwner = nullptr;
+  cell.ownerSeries = nullptr;
+  cell.ownerArray = nullptr;
   if (at) {
     cell.typeId = m.ElementType();
     cell.value.object = at;
+    cell.ownerArray = &m;
     return;
   }
   cell.outOfRange = {&m, i, twoSubscripts ? j : 0, m.Name()};
@@ -110,7 +112,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
       ValueCell& c = cells[++sp];
       c.outOfRange.name = nullptr;
-      c.entryOwner = nullptr;
+      c.ownerSeries = nullptr;
+      c.ownerArray = nullptr;
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
@@ -134,7 +137,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       auto* hash = static_cast<HASH*>(cells[sp - 1].value.object);
       if (!hash) RaiseError(615);
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
-      cells[sp - 1].entryOwner = nullptr;
+      cells[sp - 1].ownerSeries = nullptr;
+      cells[sp - 1].ownerArray = nullptr;
       cells[sp - 1].typeId = hash->ElementType();
       --sp;
       return true;

@@ -6,7 +6,8 @@ ValueCell& ValueStack::Push() {
   // could still go deeper, so the bound is checked here too.
   if (top_ + 1 >= kCells) RaiseError(133, kCells);
   ValueCell& cell = cells_[++top_];
-  cell.entryOwner = nullptr;
+  cell.ownerSeries = nullptr;
+  cell.ownerArray = nullptr;
   return cell;
 }
 

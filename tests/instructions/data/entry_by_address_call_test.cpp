@@ -1,6 +1,7 @@
-// A series entry passed by address to a procedure or function keeps its
-// series from growing for as long as the call runs, and no longer: the
-// series is free again after the call ends, normally or by an error.
+// A series entry or array element passed by address to a procedure or
+// function keeps its series from growing, or its array from being given a
+// new size, for as long as the call runs, and no longer: both are free
+// again after the call ends, normally or by an error.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/run_state.h"
 #include "language/statements/declare_instructions.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/executor/control_fixture.h"
@@ -72,6 +74,27 @@ TEST_F(EntryByAddressTest, GrowthInsideTheCallIsRefusedAndThePinGoesWithTheCall)
     EXPECT_DOUBLE_EQ(X().RealData()[3], 99.0);
     EXPECT_DOUBLE_EQ(X().RealData()[4], 4.0);
   }
+}
+
+// An array element held by address: a new size is refused while the call
+// runs and allowed once it has been unwound.
+TEST_F(EntryByAddressTest, AnArrayKeepsItsStorageUntilTheCallIsOver) {
+  RunState().interactiveFlag = 1;
+  const std::string out = RunProgram(
+      "DECLARE VECTOR a(3)\n"
+      "COMPUTE a(2) = 2\n"
+      "PROCEDURE grow r\nTYPE REAL *r\nDIMENSION a(5000)\nCOMPUTE r = 7\nEND\n"
+      "@grow a(2)\n"
+      "COMPUTE kept = a(2)\n"
+      "DIMENSION a(50)\n"
+      "COMPUTE a(50) = 5\n");
+  EXPECT_EQ(LastMessageNumber(), 615) << out;
+  EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0);  // neither resized nor stored into
+  SymbolEntry entry{};
+  ASSERT_TRUE(LookupSymbol("A", &entry, symbolscope::kGlobal));
+  const auto* a = static_cast<const MATRIX*>(entry.object);
+  ASSERT_EQ(a->Rows(), 50);
+  EXPECT_DOUBLE_EQ(static_cast<const double*>(a->Data())[49], 5.0);
 }
 
 // Outside any call the same growth works: only the call pins.
