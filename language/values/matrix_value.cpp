@@ -165,10 +165,12 @@ void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   transposed_ = 0;
 }
 
+bool MATRIX::HoldsPin() const { return pins_ > 0 || ElementsPinned(owned_, count_, elementType_, stride_); }
+
 void MATRIX::RefuseWhilePinned() const {
   // Only a permanent block is freed at once; a temporary one stays until
   // its level goes, which outlives the call that pinned the matrix.
-  if (pins_ > 0 && owned_ && !IsTemporary()) RaiseError(615);
+  if (owned_ && !IsTemporary() && HoldsPin()) RaiseError(615);
 }
 
 void MATRIX::ReleaseData() {

@@ -83,9 +83,12 @@ class MATRIX : public virtual EObject {
   // The storage borrowed from an owner has since been freed or replaced.
   bool Stale() const;
   // A call holding one of the elements by address pins the matrix: freeing
-  // or replacing its own permanent block meanwhile is refused (615).
+  // or replacing its own permanent block meanwhile is refused (615), and
+  // so is freeing a block with a pinned element array or series.
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
+  // Pinned itself, or through an element (at any depth) its block holds.
+  bool HoldsPin() const;
   bool InLocalSlot() const { return localSlot_ != 0; }
   void SetLocalSlot(bool on) { localSlot_ = on ? 1 : 0; }
 

@@ -56,6 +56,7 @@ class SERIES : public virtual EObject {
   // pinned series would leave them dangling, so it is refused (1548).
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
+  bool Pinned() const { return pins_ > 0; }
 
   // REAL element of entry t, t inside the stored range.
   double* RealData() const { return reinterpret_cast<double*>(data_); }

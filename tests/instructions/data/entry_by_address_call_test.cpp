@@ -76,25 +76,37 @@ TEST_F(EntryByAddressTest, GrowthInsideTheCallIsRefusedAndThePinGoesWithTheCall)
   }
 }
 
-// An array element held by address: a new size is refused while the call
-// runs and allowed once it has been unwound.
+// An element held by address inside an array's storage (directly, in an
+// element array, in an element series): a new size of the outer array is
+// refused while the call runs and allowed once it has been unwound.
 TEST_F(EntryByAddressTest, AnArrayKeepsItsStorageUntilTheCallIsOver) {
-  RunState().interactiveFlag = 1;
-  const std::string out = RunProgram(
-      "DECLARE VECTOR a(3)\n"
-      "COMPUTE a(2) = 2\n"
-      "PROCEDURE grow r\nTYPE REAL *r\nDIMENSION a(5000)\nCOMPUTE r = 7\nEND\n"
-      "@grow a(2)\n"
-      "COMPUTE kept = a(2)\n"
-      "DIMENSION a(50)\n"
-      "COMPUTE a(50) = 5\n");
-  EXPECT_EQ(LastMessageNumber(), 615) << out;
-  EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0);  // neither resized nor stored into
-  SymbolEntry entry{};
-  ASSERT_TRUE(LookupSymbol("A", &entry, symbolscope::kGlobal));
-  const auto* a = static_cast<const MATRIX*>(entry.object);
-  ASSERT_EQ(a->Rows(), 50);
-  EXPECT_DOUBLE_EQ(static_cast<const double*>(a->Data())[49], 5.0);
+  struct Case {
+    const char* what;
+    const char* declare;
+    const char* element;
+  } cases[] = {
+      {"an element", "DECLARE VECTOR a(3)\nCOMPUTE a(2) = 2\n", "a(2)"},
+      {"an element of an element array", "DECLARE VECTOR[VECTOR] a(3)\nDIMENSION a(1)(3)\nCOMPUTE a(1)(2) = 2\n",
+       "a(1)(2)"},
+      {"an entry of an element series", "ALLOCATE 5\nDECLARE VECTOR[SERIES] a(3)\nSET a(1) = t\n", "a(1)(2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    RunState().interactiveFlag = 1;
+    const std::string element = c.element;
+    const std::string out = RunProgram(std::string(c.declare) +
+                                       "PROCEDURE grow r\nTYPE REAL *r\nDIMENSION a(5000)\nCOMPUTE r = 7\nEND\n"
+                                       "@grow " + element + "\n"
+                                       "COMPUTE kept = " + element + "\n"
+                                       "DIMENSION a(50)\n");
+    EXPECT_EQ(LastMessageNumber(), 615) << out;
+    EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0);  // neither freed nor stored into
+    SymbolEntry entry{};
+    ASSERT_TRUE(LookupSymbol("A", &entry, symbolscope::kGlobal));
+    EXPECT_EQ(static_cast<const MATRIX*>(entry.object)->Rows(), 50);
+  }
 }
 
 // Outside any call the same growth works: only the call pins.
