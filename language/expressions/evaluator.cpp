@@ -220,8 +220,8 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
-  // A new cell records no element outside its object, and no series
-  // owning its element, until a reference says so.
+  // A new cell records no element outside its object, and no owner of
+  // the element it references, until a reference says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
     cells[++sp].outOfRange.name = nullptr;

@@ -38,7 +38,8 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
   if (at) {
     cell.typeId = m.ElementType();
     cell.value.object = at;
-    cell.ownerArray = &m;
+    // A temporary array's blocks stay until their level goes: nothing to pin.
+    if (!m.IsTemporary()) cell.ownerArray = &m;
     return;
   }
   cell.outOfRange = {&m, i, twoSubscripts ? j : 0, m.Name()};

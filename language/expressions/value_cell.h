@@ -30,8 +30,8 @@ struct ValueCell {
     std::int32_t second;  // 0 when there was one subscript
     const char* name;     // the object's name for messages; null when not known
   } outOfRange;
-  // The series or array whose storage holds the element this cell
-  // references; both null for every other cell. A call that takes the
+  // The series or permanent array whose storage holds the element this
+  // cell references; both null for every other cell. A call that takes the
   // element by address pins its owner, since growing a series or
   // re-dimensioning an array frees the storage.
   SERIES* ownerSeries;
