@@ -6,5 +6,7 @@
 void ExecuteDISPLAY();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
+// ENV..: environment settings from the rest of the statement.
+void ExecuteENV();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();
