@@ -293,8 +293,8 @@ void ExpressionCompiler::ReduceName(Operator& top) {
   if (!firstName_[0]) std::memcpy(firstName_, top.name, sizeof firstName_);
   if (top.token == tok::kGlobalVariable || top.token == tok::kUserFunction) {
     if (TypeKind(type) == typekind::kConstant && TypeElement(type) == typeid_::kInteger) {
-      std::int32_t value = 0;
-      std::memcpy(&value, top.object, sizeof value);
+      // A constant's value is the symbol's object word itself.
+      const auto value = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(top.object));
       NewOperand(typeid_::kInteger, kOperandConstant, start);
       Emit(op::kPushInteger);
       Emit(value);

@@ -6,3 +6,5 @@
 void ExecuteHAL();
 // SOU..: reads statements from a program file next.
 void ExecuteSOURCE();
+// LIS..: the index variable and the values of a LIST.
+void ExecuteLIST();
