@@ -202,12 +202,7 @@ void ParseEnvironmentSettings(const std::string& text) {
   try {
     for (;;) {
       const int c = source.GetChar();
-      if (EndsText(c)) {
-        // The statement's own end, which the pushed newline may have
-        // stood for, stays for the reader.
-        source.UngetChar(c);
-        break;
-      }
+      if (EndsText(c)) break;
       if (!charclass::IsLetterOrDigit(c)) continue;
       source.UngetChar(c);
       source.SetUpperCase(1);

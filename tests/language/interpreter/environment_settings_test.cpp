@@ -161,7 +161,7 @@ TEST_F(EnvironmentTest, SettingTextsEndAtTheirTerminatorOrClosingQuote) {
   }
 }
 
-TEST_F(EnvironmentTest, TheStatementEndStaysForTheReader) {
+TEST_F(EnvironmentTest, ReadingStopsAtTheEndOfTheSettings) {
   StringSource statement("COL=90\nNEXT\n");
   Interpreter().currentSource = &statement;
   char rest[256];
