@@ -207,6 +207,18 @@ TEST_F(CardsTest, OneCardsStatementGivesACardPerListValue) {
   }
 }
 
+TEST_F(CardsTest, WithoutCardsEachCardIsALineOfItsOwn) {
+  for (const char* program : {"SAVE\n# 1 10\n# 2 20.5\n", "BEGIN\nSAVE\n# 1 10\n# 2 20.5\nEND\n"}) {
+    SCOPED_TRACE(program);
+    TearDown();
+    SetUp();
+    probeBody = [] { ReadFieldCards(2); };
+    Run(program);
+    EXPECT_FALSE(Stopped()) << output;
+    EXPECT_EQ(cards, (std::vector<Card>{{1, 10}, {2, 20.5}}));
+  }
+}
+
 TEST_F(CardsTest, CardsBeyondTheListOrWithoutOneAreErrors) {
   probeBody = [] { ReadFieldCards(4); };
   Run("LIST i = 1 TO 3\nBEGIN\nSAVE\nCARDS i i\nEND\n");
