@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/memory/ememory.h"
+#include "language/expressions/evaluator.h"
 #include "language/expressions/matrix_ops.h"
+#include "language/expressions/opcodes.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_table.h"
 #include "language/values/value_factory.h"
@@ -30,7 +32,8 @@ void BM_ProductPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(c.data());
   }
 }
-BENCHMARK(BM_ProductPlainLoop)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
+BENCHMARK(BM_ProductPlainLoop)
+    ->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
 
 void BM_ProductDgemm(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -41,7 +44,8 @@ void BM_ProductDgemm(benchmark::State& state) {
     benchmark::DoNotOptimize(c.data());
   }
 }
-BENCHMARK(BM_ProductDgemm)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
+BENCHMARK(BM_ProductDgemm)
+    ->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(200);
 
 // Permanent n x n REAL matrices, as variables are.
 struct Operands {
@@ -88,5 +92,37 @@ void BM_AssignProductPlusSum200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AssignProductPlusSum200);
+
+// X = A*B+C through the evaluator, as a compiled COMPUTE runs it: the
+// product goes to one temporary, the sum straight into X's own storage.
+void BM_EvaluateProductPlusSum200(benchmark::State& state) {
+  Operands o(200);
+  std::vector<std::int32_t> code = {0, 0, ExpressionBlock::kOpensTemporaryLevel, 0};
+  auto push = [&](MATRIX* m) {
+    code.push_back(op::kPushVariable);
+    code.resize(code.size() + ExpressionBlock::kPointerWords);
+    StorePointer(&code[code.size() - ExpressionBlock::kPointerWords], m);
+    code.push_back(15);
+  };
+  push(o.x);
+  push(o.a);
+  push(o.b);
+  code.push_back(op::kMulMatrix);
+  push(o.c);
+  code.push_back(op::kAddMatrix);
+  code.push_back(op::kStoreMatrix);
+  code[1] = static_cast<std::int32_t>(code.size());
+  code.push_back(op::kEnd);
+  code[0] = static_cast<std::int32_t>(code.size());
+  const void* storage = o.x->Data();
+  int type = 0;
+  for (auto _ : state) {
+    EvaluateExpression(type, ExpressionBlock{code.data()});
+    benchmark::DoNotOptimize(o.x->Data());
+  }
+  // 1 when X kept its own storage throughout.
+  state.counters["target_storage_kept"] = o.x->Data() == storage ? 1 : 0;
+}
+BENCHMARK(BM_EvaluateProductPlusSum200);
 
 }  // namespace

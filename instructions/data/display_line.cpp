@@ -145,6 +145,8 @@ std::string DisplayLine::FormatValue(const ValueCell& cell) const {
 
 void DisplayLine::PutValue(const ValueCell& cell) {
   if (IsArrayType(cell.typeId)) PutArray(*this, static_cast<MATRIX*>(cell.value.object));
+  else if (IsListType(cell.typeId)) PutList(*this, static_cast<LIST*>(cell.value.object));
+  else if (IsHashType(cell.typeId)) PutHash(*this, static_cast<HASH*>(cell.value.object));
   else Place(FormatValue(cell));
 }
 

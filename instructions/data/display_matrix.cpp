@@ -1,8 +1,12 @@
 #include "instructions/data/display_matrix.h"
 
 #include <cstring>
+#include <string>
 
 #include "instructions/data/display_line.h"
+#include "core/messages/errors.h"
+#include "language/values/hash_value.h"
+#include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -52,5 +56,33 @@ void PutArray(DisplayLine& line, MATRIX* array) {
         line.EndRow();
       }
       return;
+  }
+}
+
+bool IsListType(int typeId) {
+  const TypeTable& table = CurrentTypeTable();
+  const int id = DereferenceType(typeId);
+  return table.IsValid(id) && table.Key(id).kind == typekind::kList;
+}
+
+void PutList(DisplayLine& line, LIST* list) {
+  if (!list) RaiseError(615);
+  const int type = list->ElementType();
+  for (std::int32_t i = 1; i <= list->Count(); ++i) line.PutValue(ArrayElementCell(type, list->ElementAt(i)));
+}
+
+bool IsHashType(int typeId) {
+  const TypeTable& table = CurrentTypeTable();
+  const int id = DereferenceType(typeId);
+  return table.IsValid(id) && table.Key(id).kind == typekind::kHash;
+}
+
+void PutHash(DisplayLine& line, HASH* hash) {
+  if (!hash) RaiseError(615);
+  const int type = hash->ElementType();
+  for (std::int32_t k = 0; k < hash->Count(); ++k) {
+    line.Place(std::string("\"") + hash->KeyAt(k) + "\" => ");
+    line.PutValue(ArrayElementCell(type, hash->ElementAtIndex(k)));
+    line.EndRow();
   }
 }

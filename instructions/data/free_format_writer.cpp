@@ -9,6 +9,8 @@ constexpr std::size_t kCellBuffer = 512;
 }  // namespace
 
 void FreeFormatWriter::EndRow() {
+  if (unit_ && blankPending_) PrintToUnit(unit_, "\n");
+  blankPending_ = false;
   if (unit_) PrintToUnit(unit_, "%s\n", row_);
   row_.clear();
 }

@@ -19,9 +19,16 @@ class FreeFormatWriter {
   // A long row goes on over several lines: a new line before cell n > 0
   // of the row. True when a line was started.
   bool BeginBlock(int n);
+  // The end of a block of rows (an inner array): a blank row comes before
+  // the next row written, so blocks are set apart. Always true.
+  bool EndBlock() {
+    blankPending_ = true;
+    return true;
+  }
   const std::string& Row() const { return row_; }
 
  private:
   OutputSink* unit_;
   std::string row_;
+  bool blankPending_ = false;
 };

@@ -35,6 +35,6 @@ char* OptionStringTarget(int index) {
   const OptionValue& o = Option(index);
   EvaluateFieldText(o.type, TextRecord(o));
   char* target = static_cast<char*>(EvaluationResult().value.object);
-  if (!target) RaiseError(613);
+  if (!target) RaiseError(613, "an element outside its array");
   return target;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-enum WriteOption : int { kOptUnit = 0, kOptFormat = 1 };
+enum WriteOption : int { kOptUnit = 0, kOptFormat = 1, kOptSkip = 2 };
 
 // Free format is the only one written so far: its keyword is FREE (any
 // word starting FRE).
@@ -53,7 +53,7 @@ void ExecuteWRITE() {
       WriteValueCells(writer, EvaluationResult());
       writer.EndRow();
     } else if (IsArrayType(type)) {
-      WriteArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object));
+      WriteArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object), options[kOptSkip].value != 0);
     }
   }
 }

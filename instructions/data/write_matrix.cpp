@@ -36,11 +36,20 @@ void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell) {
   }
 }
 
-void WriteArray(FreeFormatWriter& writer, MATRIX* array) {
+void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip) {
   MATRIX& m = RequireMatrix(array);
   std::int32_t rows = 0, cols = 0;
-  m.GetData(&rows, &cols);
+  char* data = static_cast<char*>(m.GetData(&rows, &cols));
   const int type = m.ElementType();
+  if (IsArrayType(type)) {
+    // Inner arrays are built in place, each at the start of its element.
+    for (std::int32_t k = 0; k < m.ElementCount(); ++k) {
+      WriteArray(writer, static_cast<MATRIX*>(static_cast<void*>(data + static_cast<std::size_t>(k) * m.Stride())),
+                 skip);
+      if (skip) writer.EndBlock();
+    }
+    return;
+  }
   if (!IsBasicValueType(type)) return;
   const std::int32_t perBlock = CellsPerBlock(type);
   for (std::int32_t i = 1; i <= rows; ++i) {

@@ -11,6 +11,7 @@ class MATRIX;
 bool IsBasicValueType(int typeId);
 // The cells of a scalar of a basic type: a COMPLEX takes two.
 void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell);
-// Error 615 for no array, 601 (its name) for an array without data.
-// Nested arrays are not written: their elements have no cells.
-void WriteArray(FreeFormatWriter& writer, MATRIX* array);
+// Error 615 for no array, 601 (its name) for an array without data. An
+// array of arrays writes each inner array in turn, with skip a blank row
+// after each block where the writer provides one.
+void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip);

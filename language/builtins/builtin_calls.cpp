@@ -6,7 +6,10 @@
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_transpose_inverse.h"
+#include "language/builtins/unit_vector_functions.h"
 #include "language/expressions/matrix_ops_builtins.h"
+#include "language/expressions/series_array_builtins.h"
+#include "language/expressions/text_number_builtins.h"
 #include "language/values/type_key.h"
 
 namespace {
@@ -45,9 +48,9 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
   const int first = top - builtin::ArgumentsOf(code).count + 1;
   ValueCell* a = &cells[first];
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
-      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) ||
-      builtin::CallSeriesFunction(code, a) || CallMatrixBuiltin(code, a) ||
-      CallTransposeInverse(code, a))
+      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
+      CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
+      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;
   RaiseError(1545, row->name);
 }

@@ -1,12 +1,14 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/list_expansion.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_calls.h"
+#include "language/expressions/list_ops.h"
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
@@ -70,8 +72,17 @@ std::int32_t DivideWarning(std::int32_t a, std::int32_t b) {
 // The address a store writes to; a target that is no address (an element
 // outside its object) cannot be stored into.
 void* StoreTarget(const ValueCell& target) {
-  if (target.typeId == 0 || !target.value.object) RaiseError(613);
-  return target.value.object;
+  if (target.typeId != 0 && target.value.object) return target.value.object;
+  const char* owner = target.typeId == 0 ? target.outOfRange.name : nullptr;
+  if (!owner) RaiseError(613, "an element outside its array");
+  char element[64];
+  if (target.outOfRange.second != 0) {
+    std::snprintf(element, sizeof element, "out-of-range %s(%ld,%ld)", owner,
+                  static_cast<long>(target.outOfRange.first), static_cast<long>(target.outOfRange.second));
+  } else {
+    std::snprintf(element, sizeof element, "out-of-range %s(%ld)", owner, static_cast<long>(target.outOfRange.first));
+  }
+  RaiseError(613, element);
 }
 
 // A fetch through a reference; a cell without value reads as the missing
@@ -203,9 +214,12 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
+  // A new cell records no element outside its object until a reference
+  // says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    return cells[++sp];
+    cells[++sp].outOfRange.name = nullptr;
+    return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {
     if (open >= kMaxDeferredBlocks) RaiseError(1544, kMaxDeferredBlocks);
@@ -236,6 +250,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kEnd: {
         // A block that left nothing has no value.
         if (sp == base) push().typeId = 0;
+        MakeResultPlain(cells[sp]);
         if (sp != base + 1) cells[base + 1] = cells[sp];
         resultType = cells[base + 1].typeId;
         if (ownLevel) MemPopTemp();
@@ -449,6 +464,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           break;
         }
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
+        if (RunListOpcode(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most
         // built-in functions).

@@ -403,8 +403,10 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
       !constraint)
     RaiseInputError(127);
   const int wanted[3] = {row->left, row->right, row->third};
-  for (int i = 0; i < n; ++i)
-    if (!HoldsTypeVariable(wanted[i])) CoerceOperand(first + i, wanted[i]);
+  for (int i = 0; i < n; ++i) {
+    const int bound = BoundOperandType(*row, types, n, wanted[i]);
+    if (!HoldsTypeVariable(bound)) CoerceOperand(first + i, bound);
+  }
   operators_.pop_back();
   Operand& only = operands_[first];
   if ((opcode == op::kNegInteger || opcode == op::kNegReal) && only.kind == kOperandConstant) {

@@ -3,6 +3,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -17,7 +18,7 @@ const char* const kJoinNames[] = {"~", "~~", "~\\"};
 
 bool SharesWith(const MATRIX* m, const OperandView* operands, int count) {
   for (int k = 0; k < count; ++k) {
-    if (operands[k].matrix == m || (operands[k].data && operands[k].data == m->Data())) return true;
+    if (operands[k].matrix == m || StorageOverlaps(operands[k].matrix, m)) return true;
   }
   return false;
 }
@@ -47,12 +48,18 @@ bool Plain(const OperandView& v) {
   return v.elementType == typeid_::kReal && (v.kind == 1 || (v.kind == 2 && !v.transposed));
 }
 
+// The result's element (i, j): a VECTOR output holds a row or a column.
+double* OutAt(const OperandView& o, std::int32_t i, std::int32_t j) {
+  if (o.kind == storagemode::kVector) return static_cast<double*>(o.data) + std::max(i, j);
+  return static_cast<double*>(ViewElementTarget(o, i, j));
+}
+
 }  // namespace
 
 MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const OperandView* operands, int count,
                       bool inPlace, bool* stored) {
   *stored = false;
-  if (storeTarget && storeTarget->ElementType() == typeid_::kReal && !SharesWith(storeTarget, operands, count) &&
+  if (storeTarget && storeTarget->ElementType() == request.elementType && !SharesWith(storeTarget, operands, count) &&
       KindFits(*storeTarget, request)) {
     Shape(*storeTarget, request);
     *stored = true;
@@ -63,12 +70,12 @@ MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const O
   for (int k = 0; inPlace && k < count; ++k) {
     const OperandView& v = operands[k];
     if (v.matrix && v.pool == level && v.pool >= 0 && v.kind == kind && v.rows == request.rows &&
-        v.cols == request.cols && v.transposed == request.transposed && v.elementType == typeid_::kReal) {
+        v.cols == request.cols && v.transposed == request.transposed && v.elementType == request.elementType) {
       return v.matrix;
     }
   }
   MATRIX* m = MATRIX::Create(level);
-  m->Init(typeid_::kReal, kind);
+  m->Init(request.elementType, kind);
   Shape(*m, request);
   return m;
 }
@@ -123,6 +130,25 @@ MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored
   return out;
 }
 
+namespace {
+
+double Combine(int operation, double x, double y) {
+  switch (operation) {
+    case matop::kAdd: return scalar::Add(x, y);
+    case matop::kSubtract: return scalar::Sub(x, y);
+    case matop::kElementProduct: return scalar::Mul(x, y);
+    default: return scalar::Divide(x, y);
+  }
+}
+
+// Element-wise over plain stored blocks of one shape.
+template <int Operation>
+void CombineStored(const double* x, const double* y, double* out, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) out[k] = Combine(Operation, x[k], y[k]);
+}
+
+}  // namespace
+
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored) {
   const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
   CheckConformable(views[0], views[1], conform::kSameShapeOrVectors, kOperationNames[operation]);
@@ -132,33 +158,84 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
   MATRIX* out = AcquireResult(r, storeTarget, views, 2, true, stored);
   const OperandView o = MakeOperandView(out);
   const bool sameOrientation = views[1].rows == r.rows;
+  if (sameOrientation && Plain(views[0]) && Plain(views[1]) && Plain(o)) {
+    // Both operands and the result are column-major blocks of one shape.
+    const auto* x = static_cast<const double*>(views[0].data);
+    const auto* y = static_cast<const double*>(views[1].data);
+    auto* z = static_cast<double*>(o.data);
+    const std::size_t n = static_cast<std::size_t>(r.rows) * r.cols;
+    switch (operation) {
+      case matop::kAdd: CombineStored<matop::kAdd>(x, y, z, n); break;
+      case matop::kSubtract: CombineStored<matop::kSubtract>(x, y, z, n); break;
+      case matop::kElementProduct: CombineStored<matop::kElementProduct>(x, y, z, n); break;
+      default: CombineStored<matop::kElementQuotient>(x, y, z, n); break;
+    }
+    return out;
+  }
   for (std::int32_t j = 0; j < r.cols; ++j) {
     for (std::int32_t i = 0; i < r.rows; ++i) {
       const double x = ViewReal(views[0], i, j);
       const double y = sameOrientation ? ViewReal(views[1], i, j) : ViewReal(views[1], j, i);
-      const double z = operation == matop::kAdd              ? scalar::Add(x, y)
-                       : operation == matop::kSubtract       ? scalar::Sub(x, y)
-                       : operation == matop::kElementProduct ? scalar::Mul(x, y)
-                                                             : scalar::Divide(x, y);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = z;
+      *OutAt(o, i, j) = Combine(operation, x, y);
     }
   }
   return out;
 }
 
-MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored) {
+MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored) {
   const OperandView v = MakeOperandView(a);
   ResultRequest r;
   r.rows = v.rows;
   r.cols = v.cols;
   MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
   const OperandView o = MakeOperandView(out);
-  for (std::int32_t j = 0; j < r.cols; ++j) {
-    for (std::int32_t i = 0; i < r.rows; ++i) {
-      const double y = ViewReal(v, i, j);
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = scalar::Mul(x, y);
+  auto apply = [&](double y) {
+    const double left = scalarFirst ? x : y, right = scalarFirst ? y : x;
+    return operation == scalarop::kAdd        ? scalar::Add(left, right)
+           : operation == scalarop::kSubtract ? scalar::Sub(left, right)
+           : operation == scalarop::kMultiply ? scalar::Mul(left, right)
+                                              : scalar::Power(left, right);
+  };
+  if (Plain(v) && Plain(o)) {
+    const auto* from = static_cast<const double*>(v.data);
+    auto* to = static_cast<double*>(o.data);
+    const std::size_t n = static_cast<std::size_t>(r.rows) * r.cols;
+    for (std::size_t k = 0; k < n; ++k) to[k] = apply(from[k]);
+    return out;
+  }
+  for (std::int32_t j = 0; j < r.cols; ++j)
+    for (std::int32_t i = 0; i < r.rows; ++i) *OutAt(o, i, j) = apply(ViewReal(v, i, j));
+  return out;
+}
+
+MATRIX* PowerMatrix(MATRIX* a, std::int32_t n, MATRIX* storeTarget, bool* stored) {
+  const OperandView v = MakeOperandView(a);
+  CheckConformable(v, v, conform::kProduct, "^ or **");
+  if (n < 0) RaiseError(608, "^ or **");
+  const std::int32_t size = v.rows;
+  const std::size_t cells = static_cast<std::size_t>(size) * size;
+  // Binary powers: the result collects the squares of a that n's bits name.
+  std::vector<double> result(cells, 0.0), square(cells), product(cells);
+  for (std::int32_t k = 0; k < size; ++k) result[static_cast<std::size_t>(k) * size + k] = 1.0;
+  for (std::int32_t j = 0; j < size; ++j)
+    for (std::int32_t i = 0; i < size; ++i) square[static_cast<std::size_t>(j) * size + i] = ViewReal(v, i, j);
+  for (std::int32_t bits = n; bits > 0; bits >>= 1) {
+    if (bits & 1) {
+      MultiplyPlain(result.data(), square.data(), product.data(), size, size, size);
+      result.swap(product);
+    }
+    if (bits > 1) {
+      MultiplyPlain(square.data(), square.data(), product.data(), size, size, size);
+      square.swap(product);
     }
   }
+  ResultRequest r;
+  r.rows = r.cols = size;
+  MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
+  const OperandView o = MakeOperandView(out);
+  for (std::int32_t j = 0; j < size; ++j)
+    for (std::int32_t i = 0; i < size; ++i)
+      *OutAt(o, i, j) = result[static_cast<std::size_t>(j) * size + i];
   return out;
 }
 
@@ -183,7 +260,7 @@ MATRIX* JoinMatrices(MATRIX* a, MATRIX* b, int join, MATRIX* storeTarget, bool* 
       } else if (i >= rowAt && j >= colAt) {
         x = ViewReal(r, i - rowAt, j - colAt);
       }
-      *static_cast<double*>(ViewElementTarget(o, i, j)) = x;
+      *OutAt(o, i, j) = x;
     }
   }
   return out;

@@ -9,6 +9,7 @@
 
 struct ResultRequest {
   int kind = 0;  // storage kind wanted; 0 for none
+  int elementType = 2;  // REAL
   std::int32_t rows = 0;
   std::int32_t cols = 0;
   bool transposed = false;
@@ -24,8 +25,9 @@ MATRIX* AcquireResult(const ResultRequest& request, MATRIX* storeTarget, const O
                       bool inPlace, bool* stored);
 
 // Products of at least this many multiply-adds go to the BLAS dgemm; below
-// it (about 6 x 6 times 6 x 6) the call costs more than a plain loop.
-inline constexpr std::int64_t kDgemmThreshold = 6 * 6 * 6;
+// it (5 x 5 times 5 x 5, measured by the matrix product benchmark) the
+// call costs more than a plain loop.
+inline constexpr std::int64_t kDgemmThreshold = 5 * 5 * 5;
 
 // The plain loop for small products: out (m x n) = a (m x k) * b (k x n),
 // all column-major with leading dimensions m, k and m.
@@ -41,8 +43,16 @@ inline constexpr int kAdd = 0, kSubtract = 1, kElementProduct = 2, kElementQuoti
 MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored);
 // a * b; error 602 unless a's columns equal b's rows.
 MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored);
-// x * a (a / x is a times 1 / x).
-MATRIX* ScaleMatrix(MATRIX* a, double x, MATRIX* storeTarget, bool* stored);
+namespace scalarop {
+inline constexpr int kAdd = 0, kSubtract = 1, kMultiply = 2, kPower = 3;
+}
+// Every element of a with the scalar x: a + x, a - x, a * x, a .^ x, or,
+// with scalarFirst, x + a, x - a, x * a (a / x is a times 1 / x). The
+// result has a's shape; REAL missing-value rules apply to each element.
+MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored);
+// a ^ n: the n-th matrix power of a square a (n = 0 the identity); error
+// 602 for a matrix that is not square, 608 for a negative n.
+MATRIX* PowerMatrix(MATRIX* a, std::int32_t n, MATRIX* storeTarget, bool* stored);
 
 namespace joinop {
 inline constexpr int kAcross = 0, kDown = 1, kDiagonal = 2;

@@ -4,6 +4,7 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "language/expressions/complex_matrix_ops.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/matrix_ops.h"
 #include "language/expressions/opcodes.h"
@@ -37,7 +38,7 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
     cell.value.object = at;
     return;
   }
-  cell.outOfRange = {&m, i, twoSubscripts ? j : 0};
+  cell.outOfRange = {&m, i, twoSubscripts ? j : 0, m.Name()};
   cell.typeId = 0;
   cell.value.object = nullptr;
 }
@@ -107,6 +108,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       pc += ExpressionBlock::kPointerWords;
       if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
       ValueCell& c = cells[++sp];
+      c.outOfRange.name = nullptr;
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
@@ -164,16 +166,70 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       FinishResult(cells, sp, 2, pc, r, stored, words);
       return true;
     }
-    case op::kMulMatrixReal:
-    case op::kMulRealMatrix:
-    case op::kDivMatrixReal: {
-      const bool matrixFirst = code != op::kMulRealMatrix;
-      MATRIX* m = MatrixOf(matrixFirst ? cells[sp - 1] : top);
-      const double x = matrixFirst ? top.value.real : cells[sp - 1].value.real;
+    case op::kAddMatrixReal: case op::kAddRealMatrix: case op::kSubMatrixReal: case op::kSubRealMatrix:
+    case op::kMulMatrixReal: case op::kMulRealMatrix: case op::kDivMatrixReal: case op::kElementPower: {
+      const bool scalarFirst = code == op::kAddRealMatrix || code == op::kSubRealMatrix || code == op::kMulRealMatrix;
+      MATRIX* m = MatrixOf(scalarFirst ? top : cells[sp - 1]);
+      double x = scalarFirst ? cells[sp - 1].value.real : top.value.real;
+      int operation = scalarop::kMultiply;
+      if (code == op::kAddMatrixReal || code == op::kAddRealMatrix) operation = scalarop::kAdd;
+      if (code == op::kSubMatrixReal || code == op::kSubRealMatrix) operation = scalarop::kSubtract;
+      if (code == op::kElementPower) operation = scalarop::kPower;
+      if (code == op::kDivMatrixReal) x = scalar::Divide(1.0, x);
       int words = 0;
       MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = ScaleMatrix(m, code == op::kDivMatrixReal ? scalar::Divide(1.0, x) : x, target, &stored);
+      MATRIX* r = ApplyScalar(m, x, operation, scalarFirst, target, &stored);
       FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kPowMatrix: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = PowerMatrix(MatrixOf(cells[sp - 1]), top.value.integer, target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kAddComplexMatrix:
+    case op::kSubComplexMatrix: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = CombineComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code == op::kSubComplexMatrix,
+                                         target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kMulComplexMatrix: {
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = MultiplyComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kMulComplexComplexMatrix:
+    case op::kMulComplexMatrixComplex:
+    case op::kDivComplexMatrixComplex: {
+      const bool scalarFirst = code == op::kMulComplexComplexMatrix;
+      const ValueCell& z = scalarFirst ? cells[sp - 1] : top;
+      Complex factor{z.value.complex[0], z.value.complex[1]};
+      if (code == op::kDivComplexMatrixComplex) factor = ComplexDivide({1.0, 0.0}, factor);
+      int words = 0;
+      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+      MATRIX* r = ScaleComplexMatrix(MatrixOf(scalarFirst ? top : cells[sp - 1]), factor, target, &stored);
+      FinishResult(cells, sp, 2, pc, r, stored, words);
+      return true;
+    }
+    case op::kRealToMatrix: {
+      MATRIX* m = MakeScalarMatrix(top.value.real);
+      top.typeId = ResultType(m);
+      top.value.object = m;
+      return true;
+    }
+    case op::kToComplexMatrix:
+    case op::kIntegerMatrixToReal: {
+      MATRIX* m = MatrixOf(top);
+      MATRIX* converted = code == op::kToComplexMatrix ? ComplexCopyOfReal(m) : RealCopyOfInteger(m);
+      top.typeId = ResultType(converted);
+      top.value.object = converted;
       return true;
     }
     case op::kToSymmetric:
@@ -198,4 +254,16 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
     }
     default: return false;
   }
+}
+
+void MakeResultPlain(ValueCell& result) {
+  if (result.typeId <= 0 || !IsMatrixType(result.typeId)) return;
+  MATRIX* m = MatrixOf(result);
+  if (!m || !m->Transposed() || m->StorageMode() != storagemode::kRectangular ||
+      m->ElementType() != typeid_::kReal)
+    return;
+  MATRIX* plain = MATRIX::Create(MemCurrentTempLevel());
+  plain->Init(typeid_::kReal, storagemode::kRectangular);
+  StoreView(plain, MakeOperandView(m));
+  result.value.object = plain;
 }

@@ -9,3 +9,7 @@
 // and top index and the code position (advanced past inline operands and
 // past an assignment done here); false for any other operation.
 bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
+
+// A RECTANGULAR REAL result held transposed becomes a plain copy, so a
+// finished evaluation never hands out the flag.
+void MakeResultPlain(ValueCell& result);

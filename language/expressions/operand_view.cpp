@@ -25,7 +25,7 @@ bool Inside(const OperandView& v, std::int32_t i, std::int32_t j) {
 }
 
 bool SharesData(const MATRIX* matrix, const OperandView& view) {
-  return view.matrix == matrix || (view.data && view.data == matrix->Data());
+  return view.matrix == matrix || StorageOverlaps(view.matrix, matrix);
 }
 
 }  // namespace

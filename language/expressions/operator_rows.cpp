@@ -4,6 +4,7 @@
 #include "language/expressions/opcodes.h"
 #include "language/expressions/type_conversion.h"
 #include "language/values/type_key.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool RowFits(const OperatorRow& r, const int* types, int count, bool exact) {
   while (n < 3 && wanted[n] >= 0) ++n;
   if (n != count) return false;
   for (int i = 0; i < n; ++i)
-    if (!Fits(types[i], wanted[i], exact)) return false;
+    if (!Fits(types[i], BoundOperandType(r, types, count, wanted[i]), exact)) return false;
   return true;
 }
 
@@ -126,6 +127,15 @@ constexpr MessageText kMessageTexts[] = {
 };
 
 }  // namespace
+
+int BoundOperandType(const OperatorRow& r, const int* types, int count, int wanted) {
+  if (count < 1 || r.left != LISTX || TypeKind(types[0]) != typekind::kList) return wanted;
+  const int element = TypeElement(types[0]);
+  if (wanted == X) return element;
+  if (wanted == VECX) return CurrentTypeTable().FindOrAdd(typekind::kVector, element);
+  if (wanted == LISTX) return types[0];
+  return wanted;
+}
 
 const OperatorRow* FindOperator(int token, const int* operandTypes, int count) {
   for (int pass = 0; pass < 2; ++pass) {

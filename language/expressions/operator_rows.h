@@ -16,6 +16,11 @@ struct OperatorRow {
 // that converts to them. Null when none fits.
 const OperatorRow* FindOperator(int token, const int* operandTypes, int count);
 
+// The operand type a row wants at a position, with its type variable bound
+// to the element type of a LIST first operand (LIST + element, LIST -
+// VECTOR): the element must be of the list's own element type.
+int BoundOperandType(const OperatorRow& row, const int* operandTypes, int count, int wanted);
+
 // The text of the token for "Can't Apply" and "Can't Interpret"; null
 // when the token has none. infix tells which of the two messages it takes.
 const char* OperatorMessageText(int token, bool& infix);

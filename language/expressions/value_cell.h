@@ -25,6 +25,7 @@ struct ValueCell {
     void* object;
     std::int32_t first;
     std::int32_t second;  // 0 when there was one subscript
+    const char* name;     // the object's name for messages; null when not known
   } outOfRange;
 };
 

@@ -78,6 +78,13 @@ void ExecuteOVERLAY() {
   // The array must lie wholly within the storage it is placed on.
   if (over.first < 0 || cols < 0 || ElementCountFor(over.first, cols, over.array->StorageMode()) > room)
     RaiseError(609);
+  if (over.array == at.array) RaiseError(609);
   over.array->AttachData(over.first, cols, address);
   over.array->SetAttached(true);
+  // Storage that dies with its temporary level cannot be overlaid.
+  if (!over.array->BorrowStorageOf(*at.array)) {
+    over.array->AttachData(0, 0, nullptr);
+    over.array->SetAttached(false);
+    RaiseError(609);
+  }
 }

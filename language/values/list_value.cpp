@@ -22,7 +22,7 @@ class ListIn final : public LIST, public Pool {
   // The element array of a permanent list is its own; a temporary one's
   // goes with its level.
   ~ListIn() override {
-    if (!this->IsTemporary()) delete elements_;
+    if (!this->IsTemporary()) ReleaseOwnElements();
   }
 };
 using LIST_TEMP = ListIn<ETempObject>;
@@ -67,25 +67,45 @@ LIST* LIST::Construct(void* memory, int pool) {
   return list;
 }
 
+void LIST::ReleaseOwnElements() {
+  if (!elements_) return;
+  ReleaseElements(elements_->Buffer(), Count(), elementType_, elementSize_);
+  delete elements_;
+  elements_ = nullptr;
+}
+
 void LIST::Init(int elementType) {
+  if (!IsTemporary()) ReleaseOwnElements();
   elementType_ = elementType;
   elementSize_ = static_cast<std::int32_t>(ValueSizeOfType(elementType));
-  if (elements_ && !IsTemporary()) delete elements_;
   elements_ = NewMemoryHandle(std::max<std::int32_t>(elementSize_, 1), PoolCode());
 }
 
 void LIST::Clear() {
-  if (elements_) elements_->SetCount(0);
+  if (!elements_) return;
+  // Nested arrays of a permanent list give their storage back.
+  if (!IsTemporary()) ReleaseElements(elements_->Buffer(), Count(), elementType_, elementSize_);
+  elements_->SetCount(0);
+}
+
+char* LIST::AddInitialised(std::int32_t n) {
+  char* fresh = elements_->AddItems(n);
+  std::memset(fresh, 0, static_cast<std::size_t>(n) * elementSize_);
+  // The array moves as it grows, so its elements are kept out of the
+  // series, equation and model tables.
+  InitElementBlock(fresh, n, elementType_, elementSize_, PoolCode(), nullptr, false);
+  return fresh;
 }
 
 void* LIST::ElementAt(std::int32_t i) {
   if (i < 1) return nullptr;
   const std::int32_t n = Count();
-  if (i > n) {
-    char* fresh = elements_->AddItems(i - n);
-    std::memset(fresh, 0, static_cast<std::size_t>(i - n) * elementSize_);
-  }
+  if (i > n) AddInitialised(i - n);
   return elements_->ItemAddress(i - 1);
+}
+
+void LIST::AppendElement(const void* element) {
+  CopyElements(AddInitialised(1), element, 1, elementType_, elementSize_);
 }
 
 void LIST::Append(const ValueCell& cell) {
@@ -138,7 +158,9 @@ void LIST::RemoveAllOfMatrix(const MATRIX& matrix) {
 }
 
 void LIST::FromMatrix(const MATRIX& matrix) {
-  elements_->Assign(matrix.Data(), matrix.Data() ? static_cast<long>(matrix.DataBytes()) : 0);
+  Clear();
+  const std::int32_t n = matrix.Data() ? matrix.ElementCount() : 0;
+  if (n > 0) CopyElements(AddInitialised(n), matrix.Data(), n, elementType_, elementSize_);
 }
 
 void LIST::ToVector(MATRIX& matrix) const {
@@ -149,7 +171,8 @@ void LIST::ToVector(MATRIX& matrix) const {
 void LIST::CopyFrom(const LIST& other) {
   if (&other == this) return;
   Init(other.elementType_);
-  elements_->Assign(other.elements_->Buffer(), static_cast<long>(other.Count()) * elementSize_);
+  if (other.Count() > 0)
+    CopyElements(AddInitialised(other.Count()), other.elements_->Buffer(), other.Count(), elementType_, elementSize_);
 }
 
 LIST* LIST::Clone() const {

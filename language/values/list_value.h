@@ -23,8 +23,10 @@ class LIST : public virtual EObject {
   int ElementType() const { return elementType_; }
   std::int32_t ElementSize() const { return elementSize_; }
   // Element i (1-based, i >= 1); a list shorter than i is first extended
-  // to i elements (new ones zero-filled).
+  // to i elements, new ones in their initial state (REAL NA, INTEGER 0).
   void* ElementAt(std::int32_t i);
+  // Appends a copy of one element of this list's type.
+  void AppendElement(const void* element);
   // Appends the cell's value for INTEGER, REAL, COMPLEX, LABEL and STRING
   // lists; other element types append nothing.
   void Append(const ValueCell& cell);
@@ -50,9 +52,14 @@ class LIST : public virtual EObject {
   LIST() = default;
   LIST(const LIST&) = delete;
   LIST& operator=(const LIST&) = delete;
+  // A permanent list's elements (nested arrays release their storage) and
+  // their array.
+  void ReleaseOwnElements();
   EMemoryHandle* elements_ = nullptr;
 
  private:
+  // n more elements in their initial state; returns the first.
+  char* AddInitialised(std::int32_t n);
   std::int32_t elementType_ = 0;
   std::int32_t elementSize_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -34,7 +35,7 @@ const ValueKindHooks* TableOf(int typeId) {
 }  // namespace
 
 void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t stride, int pool,
-                      const ElementNamer& namer) {
+                      const ElementNamer& namer, bool enterInTables) {
   if (n <= 0 || !block) return;
   if (elementType == typeid_::kReal) {
     std::fill_n(static_cast<double*>(block), n, NAValue);
@@ -42,7 +43,7 @@ void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t
   }
   if (elementType == typeid_::kInteger) return;
   const bool named = CarriesName(elementType);
-  const ValueKindHooks* table = TableOf(elementType);
+  const ValueKindHooks* table = enterInTables ? TableOf(elementType) : nullptr;
   for (std::int32_t k = 0; k < n; ++k) {
     void* e = At(block, k, stride);
     ConstructValueInPlace(e, pool, elementType);
@@ -66,6 +67,13 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
     const ValueKindHooks& series = RequireValueKind(ValueKind::Series);
     for (std::int32_t k = 0; k < n; ++k) series.object(At(block, k, stride))->~EObject();
   }
+  // A list built in place gives back the array of its elements.
+  if (kind == typekind::kList) {
+    for (std::int32_t k = 0; k < n; ++k) {
+      EObject* list = static_cast<LIST*>(static_cast<void*>(At(block, k, stride)));
+      list->~EObject();
+    }
+  }
 }
 
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride) {
@@ -75,6 +83,13 @@ void CopyElements(void* target, const void* source, std::int32_t n, int elementT
     for (std::int32_t k = 0; k < n; ++k) {
       const auto* from = static_cast<const MATRIX*>(static_cast<const void*>(At(const_cast<void*>(source), k, stride)));
       from->CopyTo(static_cast<MATRIX*>(static_cast<void*>(At(target, k, stride))));
+    }
+    return;
+  }
+  if (kind == typekind::kList) {
+    for (std::int32_t k = 0; k < n; ++k) {
+      const auto* from = static_cast<const LIST*>(static_cast<const void*>(At(const_cast<void*>(source), k, stride)));
+      static_cast<LIST*>(static_cast<void*>(At(target, k, stride)))->CopyFrom(*from);
     }
     return;
   }

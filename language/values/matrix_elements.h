@@ -12,11 +12,14 @@ using ElementNamer = std::function<std::string(std::int32_t k)>;
 // REAL elements become NA, INTEGER ones stay as they are; any other type
 // is built in place, named when its values carry names, initialised and
 // entered in its table (series, equations, models).
+// Elements that will move as their block grows (list elements) stay out
+// of the tables, which hold their addresses: enterInTables false.
 void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t stride, int pool,
-                      const ElementNamer& namer);
+                      const ElementNamer& namer, bool enterInTables = true);
 // STRING elements emptied, nested arrays and series released.
 void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t stride);
 // Copies n elements into a block already initialised for the type: plain
-// values by bytes, nested arrays each into its own storage. Other object
-// elements cannot be copied yet (error 1550 naming their type).
+// values by bytes, nested arrays and lists each into its own storage.
+// Other object elements cannot be copied yet (error 1550 naming their
+// type).
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride);

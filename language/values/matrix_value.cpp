@@ -11,6 +11,7 @@
 #include "core/text/na_value.h"
 #include "language/expressions/inline_matrix.h"
 #include "language/values/matrix_elements.h"
+#include "language/values/owned_blocks.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 #include "language/values/value_factory.h"
@@ -126,9 +127,12 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
       const std::size_t bytes = static_cast<std::size_t>(n) * stride_;
       data_ = owned_ = Allocate(bytes);
       std::memset(data_, 0, bytes);
+      if (!IsTemporary()) RegisterOwnedBlock(owned_);
     }
     InitElements(n);
     attached_ = 0;
+    borrowedBlock_ = nullptr;
+    borrowedSerial_ = 0;
   }
   count_ = n;
   transposed_ = 0;
@@ -140,6 +144,8 @@ void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   if (rows < 0 || cols < 0) RaiseError(615);
   ReleaseData();
   owned_ = nullptr;
+  borrowedBlock_ = nullptr;
+  borrowedSerial_ = 0;
   data_ = block;
   rows_ = rows;
   cols_ = cols;
@@ -151,6 +157,7 @@ void MATRIX::ReleaseData() {
   // A temporary block goes with its level; only permanent blocks are freed.
   if (!owned_ || IsTemporary()) return;
   ReleaseElements(owned_, count_, elementType_, stride_);
+  ForgetOwnedBlock(owned_);
   Free(owned_);
   if (data_ == owned_) data_ = nullptr;
   owned_ = nullptr;
@@ -214,8 +221,31 @@ bool MATRIX::HasNoMissing() const {
   return std::none_of(x, x + count_, IsNA);
 }
 
+bool StorageOverlaps(const MATRIX* a, const MATRIX* b) {
+  if (!a || !b || !a->Data() || !b->Data() || a->DataBytes() == 0 || b->DataBytes() == 0) return false;
+  const auto x = reinterpret_cast<std::uintptr_t>(a->Data());
+  const auto y = reinterpret_cast<std::uintptr_t>(b->Data());
+  return x < y + b->DataBytes() && y < x + a->DataBytes();
+}
+
+bool MATRIX::BorrowStorageOf(const MATRIX& owner) {
+  if (owner.owned_) {
+    borrowedBlock_ = owner.owned_;
+    borrowedSerial_ = OwnedBlockSerial(owner.owned_);
+  } else {
+    borrowedBlock_ = owner.borrowedBlock_;
+    borrowedSerial_ = owner.borrowedSerial_;
+  }
+  // A temporary owner's block goes with its level unrecorded.
+  return !owner.owned_ || borrowedSerial_ != 0;
+}
+
+bool MATRIX::Stale() const {
+  return borrowedSerial_ != 0 && OwnedBlockSerial(borrowedBlock_) != borrowedSerial_;
+}
+
 MATRIX& RequireMatrix(MATRIX* matrix) {
-  if (!matrix) RaiseError(615);
+  if (!matrix || matrix->Stale()) RaiseError(615);
   return *matrix;
 }
 

@@ -74,6 +74,12 @@ class MATRIX : public virtual EObject {
   void SetTransposed(bool on) { transposed_ = on ? 1 : 0; }
   bool Attached() const { return attached_ != 0; }
   void SetAttached(bool on) { attached_ = on ? 1 : 0; }
+  // Records the storage of the owner this attached matrix is placed over
+  // (its own block, or the block it borrows in turn). False when that
+  // storage is a temporary block, which cannot be borrowed.
+  bool BorrowStorageOf(const MATRIX& owner);
+  // The storage borrowed from an owner has since been freed or replaced.
+  bool Stale() const;
   bool InLocalSlot() const { return localSlot_ != 0; }
   void SetLocalSlot(bool on) { localSlot_ = on ? 1 : 0; }
 
@@ -94,12 +100,21 @@ class MATRIX : public virtual EObject {
   std::int32_t transposed_ = 0;
   std::int32_t attached_ = 0;
   std::int32_t localSlot_ = 0;
+  // Storage borrowed from another array's owned block: the block and the
+  // serial it had then (0: nothing to check).
+  const void* borrowedBlock_ = nullptr;
+  std::uint64_t borrowedSerial_ = 0;
 };
 
 // Error 615 for a missing matrix (a null operand, a freed variable).
 MATRIX& RequireMatrix(MATRIX* matrix);
 // Null for a null matrix, else its GetVectorData.
 void* VectorDataOf(MATRIX* matrix, std::int32_t n);
+
+// The element storage of the two matrices has bytes in common (an array
+// placed over part of another shares them without starting at the same
+// place).
+bool StorageOverlaps(const MATRIX* a, const MATRIX* b);
 
 // Bytes a matrix object takes in caller memory (array elements, slots).
 std::size_t MatrixValueBytes();

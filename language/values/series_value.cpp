@@ -181,8 +181,14 @@ SERIES* CreateSeries(int pool) {
 }
 
 SERIES* ConstructSeriesInPlace(void* memory, int pool) {
-  if (pool == kPoolPermanent) return new (memory) SERIES_PERM;
-  return new (memory) SERIES_TEMP;
+  SERIES* series = nullptr;
+  if (pool == kPoolPermanent) {
+    series = new (memory) SERIES_PERM;
+  } else {
+    series = new (memory) SERIES_TEMP;
+  }
+  if (static_cast<void*>(series) != memory) ProgramBug(__FILE__, __LINE__);
+  return series;
 }
 
 double* PrepareForWriteOrTemp(SERIES* series, EntrySpan range) {

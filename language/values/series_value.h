@@ -86,13 +86,15 @@ class SERIES : public virtual EObject {
   bool lent_ = false;      // block_ belongs to another value
 };
 
-class SERIES_TEMP : public ETempObject, public SERIES {
+// SERIES first, so a series built in caller memory (array and hash
+// elements) starts at that memory.
+class SERIES_TEMP : public SERIES, public ETempObject {
  public:
   SERIES_TEMP() = default;
   ~SERIES_TEMP() override { FreeStorage(); }
 };
 
-class SERIES_PERM : public EPermObject, public SERIES {
+class SERIES_PERM : public SERIES, public EPermObject {
  public:
   SERIES_PERM() = default;
   ~SERIES_PERM() override { FreeStorage(); }

@@ -103,4 +103,17 @@ TEST_F(EvaluatorMatrixTest, AnAssignedProductFillsTheTargetsOwnStorage) {
   EXPECT_EQ(Rows(a), (std::vector<double>{1, 2, 3, 4}));  // operands untouched
 }
 
+TEST_F(EvaluatorMatrixTest, ATransposedResultIsHandedBackPlain) {
+  MATRIX* r = Var("R", 15);
+  auto* x = static_cast<double*>(r->Dimension(2, 3));
+  for (int k = 0; k < 6; ++k) x[k] = k + 1;  // |1 3 5|2 4 6|
+  r->SetTransposed(true);                     // read as |1 2|3 4|5 6|
+  const ValueCell c = Run(BlockBuilder().Variable(r, 15));
+  auto* m = static_cast<MATRIX*>(c.value.object);
+  ASSERT_NE(m, r);
+  EXPECT_FALSE(m->Transposed());
+  EXPECT_EQ(m->Rows(), 3);
+  EXPECT_EQ(Rows(m), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+}
+
 }  // namespace

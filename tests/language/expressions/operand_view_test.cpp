@@ -127,7 +127,15 @@ TEST_F(Matrices, ArithmeticAgreesWithHandWorkedValues) {
   EXPECT_EQ(q[0], 5.0);
   EXPECT_EQ(q[2], 1.5);
   EXPECT_TRUE(IsNA(q[1]) && IsNA(q[3]));
-  EXPECT_EQ(Read(ScaleMatrix(a, 2.0, nullptr, &stored)), (std::vector<double>{2, 6, 4, 8}));
+  EXPECT_EQ(Read(ApplyScalar(a, 2.0, scalarop::kMultiply, false, nullptr, &stored)),
+            (std::vector<double>{2, 6, 4, 8}));
+  EXPECT_EQ(Read(ApplyScalar(a, 1.0, scalarop::kSubtract, true, nullptr, &stored)),
+            (std::vector<double>{0, -2, -1, -3}));
+  EXPECT_EQ(Read(ApplyScalar(a, 2.0, scalarop::kPower, false, nullptr, &stored)),
+            (std::vector<double>{1, 9, 4, 16}));
+  // |1 2|3 4|^3 = |37 54|81 118|; ^0 is the identity.
+  EXPECT_EQ(Read(PowerMatrix(a, 3, nullptr, &stored)), (std::vector<double>{37, 81, 54, 118}));
+  EXPECT_EQ(Read(PowerMatrix(a, 0, nullptr, &stored)), (std::vector<double>{1, 0, 0, 1}));
   struct Join {
     int join;
     int rows, cols;
