@@ -11,6 +11,7 @@
 #include "instructions/data/data_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
+#include "language/interpreter/handlers.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/series_table.h"
@@ -56,6 +57,7 @@ int RunProgram(const std::vector<std::string>& words) {
   RegisterSeriesInstructions();
   RegisterDataInstructions();
   RegisterDeclarationInstructions();
+  RegisterProcedureInstructions();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

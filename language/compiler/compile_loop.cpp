@@ -9,6 +9,8 @@
 #include "core/text/char_source_number.h"
 #include "core/text/format.h"
 #include "language/compiler/compiler_status.h"
+#include "language/compiler/procedure_unit.h"
+#include "language/compiler/compile_call.h"
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/expression_compiler.h"
@@ -35,6 +37,15 @@ constexpr int kCodeLastStarting = 10;
 constexpr int kCodeFinish = 43;
 constexpr int kCodeLastOutside = 16;
 constexpr int kElementArrayAny = 60;
+constexpr int kCodeExecute = 40;
+constexpr int kCodeCards = 19;
+constexpr int kCodeOption = 20;
+constexpr int kCodeFix = 21;
+constexpr int kCodeDeclare = 24;
+constexpr int kCodeDimension = 27;
+
+// DEC.., LOC.., TYP.. and DIM..: handled while compiling.
+bool IsCompileTimeDeclaration(int code) { return code >= kCodeDeclare && code <= kCodeDimension; }
 
 TextSource& Source() { return *Interpreter().currentSource; }
 
@@ -131,6 +142,11 @@ void CompileStatement(CompilerStatus& status) {
   const int first = source.PeekNonBlank();
   const InstructionDef def = ReadInstructionName();
   const int code = Interpreter().currentInstructionCode;
+  if (code == kCodeExecute && !ResolveCompiledCall(status)) {
+    // The procedure's file is read first; the call is read again after it.
+    source.SetUpperCase(upperCase);
+    return;
+  }
   CloseFinishedBlocks(code);
   if (status.pendingLabel) {
     status.pendingLabel = false;
@@ -146,6 +162,11 @@ void CompileStatement(CompilerStatus& status) {
     } else if (Symbols().mode == interpmode::kCompiling) {
       source.SkipStatement();
     }
+  } else if (IsCompileTimeDeclaration(code)) {
+    // Declarations take effect now and leave no instruction behind.
+    --status.statementCount;
+    Dispatch();
+    source.SkipStatement();
   } else if (code == kCodeCompute) {
     // The assignment is an expression evaluated for its effect.
     status.EmitWords({1});
@@ -183,16 +204,21 @@ void CompleteUnit(CompilerStatus& status) {
   const int firstLine = status.firstLine;
   char name[kLabelLength + 1];
   std::memcpy(name, status.unitName, sizeof name);
+  // The local table goes with the unit: names in its instructions are
+  // looked up again when they run.
+  EHashTable* locals = status.localSymbols;
+  status.localSymbols = nullptr;
+  if (definition) status.unit->Install(unit, locals, firstLine);
   SetCurrentCompiler(enclosing);
   Symbols().local = enclosing ? enclosing->localSymbols : nullptr;
+  Symbols().blockName = enclosing ? enclosing->unitName : "";
   Interpreter().compiledCode = enclosing ? &enclosing->code : nullptr;
   delete &status;
-  if (enclosing) {
-    Symbols().mode = interpmode::kInteractive;
-    return;
-  }
   Symbols().mode = interpmode::kInteractive;
-  if (!definition) PushCompiledSource(std::move(unit), name, firstLine);
+  if (definition) return;
+  ECompiledSource* entry = PushCompiledSource(std::move(unit), name, firstLine);
+  entry->localSymbols = locals;
+  Symbols().local = locals;
 }
 
 }  // namespace
@@ -200,9 +226,12 @@ void CompleteUnit(CompilerStatus& status) {
 int StartCompilation() {
   const int code = Interpreter().currentInstructionCode;
   if (code > kCodeElse - 1 && code <= kCodeLastOutside) RaiseInputError(1003);
+  if (code == kCodeCards || code == kCodeFix) RaiseInputError(1003);
+  if (code == kCodeOption) RaiseInputError(1020, "OPTION");
   if (!(code >= 1 && code <= kCodeLastStarting) && code != kCodeFinish) return 0;
   auto* status = new CompilerStatus;
   status->enclosing = CurrentCompiler();
+  status->origin = SourceStack()->top;
   SetCurrentCompiler(status);
   Symbols().local = status->localSymbols;
   Symbols().blockName = status->unitName;
@@ -272,6 +301,7 @@ void DiscardCompilations() {
     delete status;
   }
   Symbols().local = nullptr;
+  Symbols().blockName = "";
   Interpreter().compiledCode = nullptr;
   if (Symbols().mode == interpmode::kCompiling) Symbols().mode = interpmode::kInteractive;
 }

@@ -1,5 +1,6 @@
 #include "language/compiler/compiler_status.h"
 
+#include "language/compiler/data_cells.h"
 #include "language/values/hash_table.h"
 
 namespace {
@@ -53,6 +54,13 @@ bool CompilerStatus::InsideLoop() const {
   for (int i = depth; i >= 0; --i)
     if (blocks[static_cast<std::size_t>(i)].loop) return true;
   return false;
+}
+
+std::int32_t CompilerStatus::AddDataCell(int declaredType) {
+  const auto index = static_cast<std::int32_t>(data.Count());
+  data.PushInt(declaredType);
+  for (int i = 1; i < cellword::kWords; ++i) data.PushInt(0);
+  return index;
 }
 
 CompilerStatus* CurrentCompiler() { return current; }

@@ -9,6 +9,7 @@
 #include "core/memory/eobject.h"
 
 class EHashTable;
+class ProcedureUnit;
 
 // Block kinds.
 namespace block {
@@ -99,6 +100,9 @@ class CompilerStatus : public EPermObject {
   std::int32_t PushBlock(int kind, int flags, std::int32_t value1, std::int32_t value2);
   BlockRecord& Innermost() { return blocks[static_cast<std::size_t>(depth)]; }
   bool InsideLoop() const;
+  // Appends a data cell of the declared type; returns its data index.
+  std::int32_t AddDataCell(int declaredType);
+  std::int32_t* Cell(std::int32_t index) { return data.WordAddress(index); }
 
   CompilerStatus* enclosing = nullptr;
   EPermHandle code{4};
@@ -120,6 +124,8 @@ class CompilerStatus : public EPermObject {
   std::int32_t statementStart = 0;
   std::vector<ForwardJump> forwardJumps;
   std::vector<LabelRecord> labels;
+  ProcedureUnit* unit = nullptr;  // the PROCEDURE or FUNCTION being defined
+  const void* origin = nullptr;   // the source entry the compilation reads
 };
 
 // The open compilation, or none.

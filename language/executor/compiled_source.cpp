@@ -1,8 +1,12 @@
 #include "language/executor/compiled_source.h"
 
+#include <cstring>
+
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "language/compiler/compiler_status.h"
+#include "language/expressions/evaluator.h"
+#include "language/statements/parameter_field.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
 
@@ -11,12 +15,46 @@ ECompiledSource::ECompiledSource(std::vector<std::int32_t> unitCode, const char*
   pointer = code[unitword::kFirstStatement];
 }
 
+// A run-once unit's local table stays in permanent memory, which the full
+// reset releases; it is not deleted here, since the reset may already have
+// released it while the entry was still on the stack.
+ECompiledSource::~ECompiledSource() {
+  if (ownParameters_) delete parameterList;
+}
+
 void ECompiledSource::Activate() {
   InterpreterState& state = Interpreter();
   state.optionValues = optionValues;
   state.parameterList = parameterList;
   state.currentSource = textSource;
   Symbols().mode = interpmode::kExecuting;
+  Symbols().local = localSymbols;
+  Evaluator().frame = Frame();
+}
+
+void ECompiledSource::UseOwnArrays() {
+  ownOptions_.assign(kOptionValueCount, OptionValue{});
+  optionValues = ownOptions_.data();
+  constexpr int kParameterRecords = 50;
+  // Locked: the entry deletes it, also after a full reset.
+  parameterList = NewParameterList(kPoolLocked, kParameterRecords);
+  ownParameters_ = true;
+  Interpreter().optionValues = optionValues;
+  Interpreter().parameterList = parameterList;
+}
+
+void ECompiledSource::PrintErrorLocation(bool calledFrom) const {
+  const long line = LineAt(statementPosition);
+  PrintOutput("%s Location %ld, Line %ld of %s\n", calledFrom ? "Called From" : "The Error Occurred At",
+              statementPosition, static_cast<std::int32_t>(line), unitName.c_str());
+  const auto at = static_cast<std::size_t>(code[unitword::kSourcePosition]);
+  if (at + kSourcePositionWords > code.size() || code[at] != 1) return;
+  char file[64 * 4 + 1] = {};
+  std::memcpy(file, &code[at + 1], 64 * 4);
+  if (!file[0]) return;
+  // The file's own name: its folder depends on where the program was run.
+  const char* slash = std::strrchr(file, '/');
+  PrintOutput("%s Line %ld\n", slash ? slash + 1 : file, static_cast<std::int32_t>(firstLine + line - 1));
 }
 
 // The statements' source stays current: the entry below reads on from it.
@@ -60,11 +98,11 @@ bool CompiledSourceOnStack() {
 
 void PrintCompiledTraceback() {
   EExecute* stack = SourceStack();
+  bool calledFrom = false;
   for (ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below) {
     const auto* unit = dynamic_cast<ECompiledSource*>(entry);
     if (!unit) continue;
-    const long line = unit->LineAt(unit->statementPosition);
-    PrintOutput("In %s, line %ld (input line %ld)\n", unit->unitName.c_str(), static_cast<std::int32_t>(line),
-                static_cast<std::int32_t>(line + unit->firstLine - 1));
+    unit->PrintErrorLocation(calledFrom);
+    calledFrom = true;
   }
 }

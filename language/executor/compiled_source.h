@@ -8,17 +8,27 @@
 #include "core/memory/eobject.h"
 #include "language/interpreter/source_stack.h"
 
+class EHashTable;
 class TextSource;
 
 class ECompiledSource : public ESource, public ELockedObject {
  public:
   ECompiledSource(std::vector<std::int32_t> unitCode, const char* name, int firstLine);
+  ~ECompiledSource() override;
 
   void Activate() override;
   void RestoreInput() override;
 
   // The line within the unit of the statement at code position p, or 0.
   long LineAt(std::int32_t position) const;
+  // The unit's data area: the frame of its parameters, options and locals.
+  std::int32_t* Frame() { return code.data() + code[2]; }
+  // Gives the entry option and parameter arrays of its own (a procedure or
+  // function call runs inside an instruction whose arrays stay in use).
+  void UseOwnArrays();
+  // Prints where the unit stopped: the first entry "The Error Occurred At",
+  // the callers "Called From".
+  void PrintErrorLocation(bool calledFrom) const;
 
   std::vector<std::int32_t> code;
   std::int32_t pointer = 0;  // the next word to run
@@ -26,6 +36,11 @@ class ECompiledSource : public ESource, public ELockedObject {
   std::string unitName;
   int firstLine = 1;         // the input line where the unit began
   TextSource* textSource = nullptr;  // the statements' source below
+  EHashTable* localSymbols = nullptr;  // names of the unit's parameters and locals
+  bool ownsLocals = false;            // a run-once unit owns its table
+ private:
+  std::vector<OptionValue> ownOptions_;
+  bool ownParameters_ = false;
 };
 
 // The top entry when it is a compiled unit, else none.

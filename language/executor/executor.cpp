@@ -11,6 +11,7 @@
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/declare_instructions.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
@@ -159,6 +160,11 @@ void ExecuteCompiledCode(int returnAtEnd) {
         case 13:
           unit->pointer = pc;
           return;
+        case 15:
+          unit->pointer = pc;
+          DimensionFromBlock(code + pc);
+          pc += ExpressionBlock{code + pc}.TotalLength();
+          break;
         case -11:
         case -12:
         case -13:

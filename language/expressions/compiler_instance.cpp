@@ -9,3 +9,11 @@ ExpressionCompiler& TheExpressionCompiler() {
   return *gCompiler;
 }
 
+
+// The function's own compiler is made when its statements first need one.
+ExpressionCompilerScope::ExpressionCompilerScope() : saved_(gCompiler) { gCompiler = nullptr; }
+
+ExpressionCompilerScope::~ExpressionCompilerScope() {
+  delete gCompiler;
+  gCompiler = saved_;
+}

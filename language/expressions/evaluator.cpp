@@ -8,7 +8,9 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_calls.h"
+#include "language/compiler/data_cells.h"
 #include "language/expressions/list_ops.h"
+#include "language/expressions/user_function_call.h"
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
@@ -290,6 +292,34 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         c.value.object = LoadPointer(pc);
         pc += ExpressionBlock::kPointerWords;
         c.typeId = *pc++;
+        break;
+      }
+      case op::kPushParameter: {
+        // The argument in the frame cell: its value word and actual type.
+        const std::int32_t* cell = Evaluator().frame + *pc;
+        pc += 2;
+        ValueCell& c = push();
+        c.typeId = cell[cellword::kActualType];
+        c.value.object = CellPointer(cell, cellword::kValue);
+        break;
+      }
+      case op::kPushLocal: {
+        const std::int32_t* cell = Evaluator().frame + *pc++;
+        ValueCell& c = push();
+        c.typeId = *pc++;
+        c.value.object = CellPointer(cell, cellword::kValue);
+        break;
+      }
+      case op::kCallFunctionValue: {
+        const int k = *pc++;
+        stack.SetTopIndex(sp);
+        try {
+          sp = CallUserFunction(cells, sp, k);
+        } catch (...) {
+          stack.SetTopIndex(base);
+          throw;
+        }
+        stack.SetTopIndex(base);
         break;
       }
       case op::kKeepFirst:

@@ -9,6 +9,9 @@
 struct EvaluatorState {
   // The entry at which series references and lags of a formula are taken.
   std::int32_t entry = 0;
+  // The data area of the running compiled unit: the cells of its
+  // parameters, options and locals (none outside compiled code).
+  std::int32_t* frame = nullptr;
 };
 EvaluatorState& Evaluator();
 

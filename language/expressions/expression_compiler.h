@@ -168,3 +168,17 @@ class ExpressionCompiler {
 
 // The process-wide compiler of the interpreter.
 ExpressionCompiler& TheExpressionCompiler();
+
+// While a user function runs inside an evaluation, its statements compile
+// with a compiler of their own: the block being evaluated may be the
+// process-wide compiler's own code.
+class ExpressionCompilerScope {
+ public:
+  ExpressionCompilerScope();
+  ~ExpressionCompilerScope();
+  ExpressionCompilerScope(const ExpressionCompilerScope&) = delete;
+  ExpressionCompilerScope& operator=(const ExpressionCompilerScope&) = delete;
+
+ private:
+  ExpressionCompiler* saved_;
+};

@@ -8,3 +8,7 @@ void ExecuteHAL();
 void ExecuteSOURCE();
 // LIS..: the index variable and the values of a LIST.
 void ExecuteLIST();
+// EXE.. and @name: calls a procedure.
+void ExecuteEXECUTE();
+// Installs the procedure-call handler.
+void RegisterProcedureInstructions();

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int kBaseParameterRecords = 50;
+constexpr int kCodeExit = 17;
+constexpr int kCodeNote = 22;
 constexpr int kStartupUnitFlags = sourceflag::kSourceFile;
 
 OptionValue baseOptions[kOptionValueCount];
@@ -172,6 +174,8 @@ void InteractiveStep() {
   if (code <= kLastControlCode) {
     if (StartCompilation()) return;
     TakeStatementEnd(source);
+    // EXI.. and NOT.. do nothing anywhere.
+    if (code == kCodeExit || code == kCodeNote) return;
     RaiseInstructionNotAvailable(code);
   }
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);

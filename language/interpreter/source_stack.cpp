@@ -6,6 +6,8 @@
 #include "core/text/format.h"
 #include "core/text/paths.h"
 #include "language/compiler/compile_loop.h"
+#include "language/compiler/compiler_status.h"
+#include "language/expressions/evaluator.h"
 #include "language/interpreter/run_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
@@ -44,6 +46,12 @@ void BindInputTo(UNIT* input, UNIT* target) {
   UnitTable::ChangeUnit(inputName, targetName, 0);
 }
 
+bool EntryOnStack(const void* wanted) {
+  for (const ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below)
+    if (entry == wanted) return true;
+  return false;
+}
+
 }  // namespace
 
 EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) {}
@@ -57,8 +65,17 @@ void EUnitSource::Activate() {
   InterpreterState& state = Interpreter();
   state.optionValues = optionValues;
   state.parameterList = parameterList;
-  // No compilation can be open in a unit entry's context.
-  Symbols().mode = interpmode::kInteractive;
+  // A compilation goes on here when it was started from this entry (a
+  // procedure file read for a call being compiled has ended), or from the
+  // entry just popped (a file that ended inside a block); one started
+  // further down waits for its own entry, and statements run at once.
+  CompilerStatus* compiler = CurrentCompiler();
+  const auto* self = static_cast<const ESource*>(this);
+  if (compiler && compiler->origin != self && !EntryOnStack(compiler->origin)) compiler->origin = self;
+  const bool compiling = compiler && compiler->origin == self;
+  Symbols().mode = compiling ? interpmode::kCompiling : interpmode::kInteractive;
+  Symbols().local = compiling ? compiler->localSymbols : nullptr;
+  Evaluator().frame = nullptr;
 }
 
 void EUnitSource::RestoreInput() { Interpreter().currentSource = previousSource; }
@@ -177,6 +194,16 @@ std::string CurrentSourceDirectory() {
     return directory;
   }
   return {};
+}
+
+void DeleteRetiredSource(ESource* entry) {
+  if (!stack) return;
+  for (auto it = stack->retired.begin(); it != stack->retired.end(); ++it) {
+    if (*it != entry) continue;
+    stack->retired.erase(it);
+    delete entry;
+    return;
+  }
 }
 
 UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const std::string& directory,

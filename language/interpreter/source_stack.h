@@ -96,6 +96,9 @@ void PopSource();
 void EmptySourceStack();
 // Deletes the entries popped since the last call.
 void DeleteRetiredSources();
+// Deletes one popped entry now, when nothing can be reading inside it (a
+// procedure or function call that has returned).
+void DeleteRetiredSource(ESource* entry);
 // Makes the entry's text source current and binds INPUT to its unit.
 void BindInput(EUnitSource* entry, int first);
 // The folder of the file of the nearest entry that reads one, with its

@@ -129,6 +129,10 @@ void CompileEnd(bool brace) {
   CompilerStatus& status = Compiler();
   BlockRecord& b = status.Innermost();
   switch (b.kind) {
+    case block::kProcedure:
+    case block::kFunction:
+      FinishProcedureUnit();
+      break;
     case block::kBegin:
       break;
     case block::kDo:
@@ -229,6 +233,18 @@ void CompileItemLine(int opcode, int typeId) {
 void CompileControlStatement(int code, bool brace) {
   CompilerStatus& status = Compiler();
   switch (code) {
+    case kProcedure:
+      CompileProcedureHeader();
+      return;
+    case kFunction:
+      CompileFunctionHeader();
+      return;
+    case kOption:
+      CompileOptionStatement();
+      return;
+    case kFix:
+      CompileFix();
+      return;
     case kBegin:
       status.PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
       --status.statementCount;
@@ -282,7 +298,6 @@ void CompileControlStatement(int code, bool brace) {
       CompileItemLine(-14, typeid_::kAny);
       return;
     default:
-      // Procedures, functions, OPTION and FIX are not built yet.
       Source().SkipStatement();
       RaiseInstructionNotAvailable(code);
   }

@@ -28,6 +28,15 @@ void CompileDoFor();
 void CompileMenu();
 void CompileChoice();
 
+// PROCEDURE, FUNCTION and OPTION; the words that complete a PROCEDURE or
+// FUNCTION unit at its END.
+void CompileProcedureHeader();
+void CompileFunctionHeader();
+void CompileOptionStatement();
+void FinishProcedureUnit();
+// FIX type name(dimensions) and the values on the lines that follow.
+void CompileFix();
+
 // Helpers shared by the statement compilers.
 // Input error 303 with the syntax text when the statement ends here.
 void RequireOperands(const char* syntax);

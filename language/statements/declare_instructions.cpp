@@ -4,6 +4,8 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/compiler/compiler_status.h"
+#include "language/compiler/data_cells.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/dispatch.h"
@@ -11,13 +13,19 @@
 #include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
+#include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
+#include "language/values/type_relations.h"
+#include "language/values/value_factory.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 
 namespace {
 
-constexpr int kCodeNew = 23, kCodeDeclare = 24, kCodeDimension = 27, kCodeOverlay = 28;
+constexpr int kCodeNew = 23, kCodeDeclare = 24, kCodeLocal = 25, kCodeType = 26, kCodeDimension = 27,
+              kCodeOverlay = 28;
+constexpr int kDeclareGlobal = 0, kDeclareType = 1, kDeclareLocal = 2;
+constexpr std::int32_t kDimensionOpcode = 15;
 // A reference to an element target of ANY: the array with its subscripts.
 constexpr int kElementTargetOfAny = 56;
 
@@ -26,20 +34,11 @@ TextSource& Source() { return *Interpreter().currentSource; }
 bool EndsLine(int c) { return c == '\n' || c < 0; }
 bool SeparatesNames(int c) { return c == ' ' || c == '\t' || c == '\r' || c == ';'; }
 
-std::string TrimmedName(const char* buffer) {
-  std::string name(buffer);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
-}
 
-// name(subscripts): the array gets the dimensions.
-void DimensionItem() {
-  ExpressionCompiler& compiler = TheExpressionCompiler();
-  compiler.CompileExpression(kElementTargetOfAny, kModeBlankEnds, &Source());
-  int type = 0;
-  EvaluateExpression(type, compiler.Block());
+// The array of an evaluated element target gets the subscripts as its
+// dimensions; the subscripts stay in the cells above the result.
+void DimensionEvaluated(int type) {
   ValueStack& stack = TheValueStack();
-  // The subscripts stay in the cells above the result.
   const ValueCell& array = EvaluationResult();
   const ValueCell& first = stack.At(stack.TopIndex() + 2);
   const ValueCell& second = stack.At(stack.TopIndex() + 3);
@@ -57,10 +56,77 @@ void DimensionItem() {
   m->Dimension(first.value.integer, two ? second.value.integer : 1);
 }
 
+// name(subscripts): the array gets the dimensions. While compiling, the
+// item is kept as [15][block] and runs each time the block runs.
+void DimensionItem() {
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  compiler.CompileExpression(kElementTargetOfAny, kModeBlankEnds, &Source());
+  if (CompilerStatus* status = CurrentCompiler(); status && Symbols().mode == interpmode::kCompiling) {
+    status->EmitWords({kDimensionOpcode});
+    status->EmitBlock(compiler.Words());
+    ++status->statementCount;
+    return;
+  }
+  int type = 0;
+  EvaluateExpression(type, compiler.Block());
+  DimensionEvaluated(type);
+}
+
+bool Compiling() { return Symbols().mode == interpmode::kCompiling && CurrentCompiler(); }
+
+void* SlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)); }
+std::int32_t SlotOf(const SymbolEntry& entry) {
+  return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object));
+}
+
+// LOC..: a cell of the block's data area holding a value of its own.
+void DeclareLocal(const char* name, int type) {
+  SymbolEntry entry{};
+  if (LookupSymbol(name, &entry, symbolscope::kLocal)) {
+    if (IsVariableOfType(entry.code, entry.typeId, type)) return;
+    RaiseSymbolTypeError(name, entry.code, entry.typeId);
+  }
+  CompilerStatus& status = *CurrentCompiler();
+  const std::int32_t slot = status.AddDataCell(type);
+  void* value = CreateValueOfType(kPoolPermanent, type);
+  if (type == typeid_::kInteger) *static_cast<std::int32_t*>(value) = 0;
+  if (value && CarriesName(type)) NameValueObject(value, type, name);
+  std::int32_t* cell = status.Cell(slot);
+  SetCellPointer(cell, cellword::kValue, value);
+  SetCellPointer(cell, cellword::kOwnStorage, value);
+  cell[cellword::kActualType] = type;
+  DefineSymbol(name, SlotObject(slot), symbolcode::kLocal, type, symbolscope::kLocal);
+}
+
+// TYP..: the type of a parameter, or of a FUNCTION's own name (its result).
+void DeclareParameterType(const char* name, int type, bool byAddress) {
+  CompilerStatus& status = *CurrentCompiler();
+  SymbolEntry entry{};
+  const bool found = LookupSymbol(name, &entry, symbolscope::kLocal) &&
+                     (entry.code == symbolcode::kByAddress || entry.code == symbolcode::kByValue);
+  bool parameter = false;
+  const std::int32_t count = status.Word(unitword::kParameterCount);
+  for (std::int32_t k = 0; found && k < count; ++k)
+    parameter = parameter || status.Word(unitword::kHeaderWords + k) == SlotOf(entry);
+  if (!parameter) RaiseInputError(1019, name);
+  TypeTable& types = CurrentTypeTable();
+  const bool functionType = types.Key(type).kind == typekind::kFunction;
+  const bool ownName = status.outerKind == block::kFunction && TrimmedName(status.unitName) == name;
+  const int code = functionType ? symbolcode::kFunctionParameter
+                   : (ownName || byAddress) ? symbolcode::kByAddress
+                                            : symbolcode::kByValue;
+  DefineSymbol(name, entry.object, code, type, symbolscope::kLocal);
+  int form = 0;
+  if (!functionType && (ownName || byAddress)) form = type == typeid_::kSeriesReal ? 1 : 3;
+  status.Cell(SlotOf(entry))[cellword::kDeclaredType] = types.FindOrAddKey(typekind::kReference, form, type);
+}
+
 }  // namespace
 
-void ExecuteDECLARE() {
+void ExecuteDEC(int variant) {
   TextSource& source = Source();
+  const bool compiling = Compiling();
+  if (variant != kDeclareGlobal && !compiling) RaiseInputError(1003);
   if (EndsLine(source.PeekNonBlank())) return;
   const int type = CurrentTypeTable().ParseTypeFrom(source);
   if (type == 0) return;
@@ -71,13 +137,21 @@ void ExecuteDECLARE() {
       source.GetChar();
       continue;
     }
-    if (c == '*') source.GetChar();
+    const bool byAddress = c == '*';
+    if (byAddress) source.GetChar();
     char buffer[17];
     if (!source.ReadName(buffer)) RaiseInputError(103);
     const std::string name = TrimmedName(buffer);
-    FindOrCreateVariable(name.c_str(), type);
+    if (variant == kDeclareGlobal) {
+      FindOrCreateVariable(name.c_str(), type);
+    } else if (variant == kDeclareLocal) {
+      DeclareLocal(name.c_str(), type);
+    } else {
+      DeclareParameterType(name.c_str(), type, byAddress);
+    }
     c = source.PeekChar();
     if (c == '(') {
+      if (variant == kDeclareType) RaiseInputError(1014);
       source.UngetString(name);
       DimensionItem();
     } else if (!EndsLine(c) && !SeparatesNames(c)) {
@@ -88,6 +162,7 @@ void ExecuteDECLARE() {
 
 void ExecuteDIMENSION() {
   TextSource& source = Source();
+  if (Compiling()) --CurrentCompiler()->statementCount;
   for (;;) {
     const int c = source.PeekNonBlank();
     if (EndsLine(c)) return;
@@ -97,6 +172,12 @@ void ExecuteDIMENSION() {
     }
     DimensionItem();
   }
+}
+
+void DimensionFromBlock(const std::int32_t* block) {
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{block});
+  DimensionEvaluated(type);
 }
 
 void ExecuteNEW() {
@@ -115,7 +196,9 @@ void RegisterDeclarationInstructions() {
   InstallListValues();
   InstallHashValues();
   SetInstructionHandler(kCodeNew, ExecuteNEW);
-  SetInstructionHandler(kCodeDeclare, ExecuteDECLARE);
+  SetInstructionHandler(kCodeDeclare, [] { ExecuteDEC(kDeclareGlobal); });
+  SetInstructionHandler(kCodeLocal, [] { ExecuteDEC(kDeclareLocal); });
+  SetInstructionHandler(kCodeType, [] { ExecuteDEC(kDeclareType); });
   SetInstructionHandler(kCodeDimension, ExecuteDIMENSION);
   SetInstructionHandler(kCodeOverlay, ExecuteOVERLAY);
 }

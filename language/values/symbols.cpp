@@ -53,7 +53,9 @@ void TraceGlobalUse(const char* name, SymbolEntry& entry) {
 bool LookupSymbol(const char* name, SymbolEntry* entry, int scope) {
   SymbolContext& s = Symbols();
   if (scope == symbolscope::kNormal || scope == symbolscope::kLocal) {
-    if ((scope == symbolscope::kLocal || Compiling()) && s.local) {
+    // Compiled code keeps its local table: the instructions it runs look
+    // their names up again.
+    if ((scope == symbolscope::kLocal || s.mode != interpmode::kInteractive) && s.local) {
       if (SymbolEntry* e = s.local->Find(name, entry)) {
         if (e->firstUseLine == 0) e->firstUseLine = LineInBlock();
         if (entry) entry->firstUseLine = e->firstUseLine;

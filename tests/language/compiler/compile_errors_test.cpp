@@ -61,7 +61,10 @@ TEST_F(CompileErrorsTest, ARunTimeErrorNamesTheUnitLineOfTheStatement) {
   const std::string out = RunProgram("COMPUTE a = 1\nBEGIN\nCOMPUTE b = 0\nDO i = 1,3,b\nEND\nEND\n",
                                      sourceflag::kBase);
   EXPECT_EQ(LastMessageNumber(), 1012);
-  EXPECT_NE(out.find("In loop/block, line 3 (input line 4)\n"), std::string::npos) << out;
+  // The statement's line in the unit (from the BEGIN), then in the file.
+  EXPECT_NE(out.find("The Error Occurred At Location "), std::string::npos) << out;
+  EXPECT_NE(out.find(", Line 3 of loop/block\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("main.zpf Line 4\n"), std::string::npos) << out;
 }
 
 TEST_F(CompileErrorsTest, AProgramEndingInsideABlockEndsTheRun) {

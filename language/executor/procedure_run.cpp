@@ -1,0 +1,119 @@
+#include "language/executor/procedure_run.h"
+
+#include <cstring>
+
+#include "core/memory/ememory.h"
+
+#include "language/compiler/compiler_status.h"
+#include "language/compiler/data_cells.h"
+#include "language/compiler/procedure_options.h"
+#include "language/compiler/procedure_unit.h"
+#include "language/executor/compiled_source.h"
+#include "language/executor/executor.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/text_values.h"
+#include "language/values/matrix_value.h"
+#include "language/values/symbol_context.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
+#include "language/values/value_factory.h"
+
+namespace {
+
+bool IsArrayKind(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
+
+// An option not written in the call: its default, else no value.
+void ApplyOptionDefault(std::int32_t* code, std::int32_t* frame, std::int32_t record) {
+  std::int32_t* p = code + record;
+  std::int32_t* cell = frame + p[optionword::kCell];
+  const bool choice = p[optionword::kKind] <= 0;
+  if (const std::int32_t* block = OptionDefault(p)) {
+    int type = 0;
+    EvaluateExpression(type, ExpressionBlock{block});
+    StoreCellValue(cell, EvaluationResult(), type);
+    p[optionword::kGiven] = 1;
+    return;
+  }
+  cell[cellword::kActualType] = 0;
+  if (choice) *static_cast<std::int32_t*>(CellPointer(cell, cellword::kOwnStorage)) = 0;
+}
+
+}  // namespace
+
+void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type) {
+  const int declared = cell[cellword::kDeclaredType];
+  const int form = ReferenceForm(declared);
+  cell[cellword::kActualType] = type == 0 ? 0 : DereferenceType(type);
+  if (type == 0) {
+    if (form != 0) SetCellPointer(cell, cellword::kValue, nullptr);
+    return;
+  }
+  if (form != 0) {
+    SetCellPointer(cell, cellword::kValue, value.value.object);
+    return;
+  }
+  const int base = DereferenceType(declared);
+  // INTEGER, REAL, COMPLEX, LABEL and STRING values get storage of this
+  // call, in the caller's temporary level, which outlives the call: a
+  // procedure that calls itself keeps its own arguments.
+  void* own = nullptr;
+  switch (base) {
+    case typeid_::kInteger:
+    case typeid_::kReal:
+    case typeid_::kComplex:
+    case typeid_::kLabel:
+    case typeid_::kString:
+      own = MemAllocTemp(1, static_cast<long>(ValueSizeOfType(base)));
+      break;
+    default:
+      own = CellPointer(cell, cellword::kOwnStorage);
+      break;
+  }
+  switch (base) {
+    case typeid_::kInteger:
+      std::memcpy(own, &value.value.integer, sizeof(std::int32_t));
+      break;
+    case typeid_::kReal:
+      std::memcpy(own, &value.value.real, sizeof(double));
+      break;
+    case typeid_::kComplex:
+      std::memcpy(own, value.value.complex, 2 * sizeof(double));
+      break;
+    case typeid_::kLabel:
+      std::memcpy(own, value.value.label, sizeof value.value.label);
+      break;
+    case typeid_::kString:
+      text::Store(static_cast<char*>(own), value.value.string);
+      break;
+    default: {
+      auto* matrix = static_cast<MATRIX*>(value.value.object);
+      if (own && matrix && IsArrayKind(CurrentTypeTable().Key(base).kind) && matrix->IsTemporary()) {
+        matrix->CopyTo(static_cast<MATRIX*>(own));
+        break;
+      }
+      SetCellPointer(cell, cellword::kValue, value.value.object);
+      return;
+    }
+  }
+  SetCellPointer(cell, cellword::kValue, own);
+}
+
+void ClearOptionsGiven(std::vector<std::int32_t>& code) {
+  for (std::int32_t record = code[unitword::kFirstOption]; record != 0; record = code[record + optionword::kNext])
+    code[record + optionword::kGiven] = 0;
+}
+
+void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code) {
+  ECompiledSource* entry = PushCompiledSource(std::move(code), unit.name, unit.firstLine);
+  entry->localSymbols = unit.localSymbols;
+  entry->UseOwnArrays();
+  entry->Activate();
+  std::int32_t* words = entry->code.data();
+  for (std::int32_t record = words[unitword::kFirstOption]; record != 0; record = words[record + optionword::kNext])
+    if (!words[record + optionword::kGiven]) ApplyOptionDefault(words, entry->Frame(), record);
+  ExecuteCompiledCode(1);
+  // Once it has ended (and only then is it retired), a loop of calls keeps
+  // no finished entries.
+  DeleteRetiredSource(entry);
+}

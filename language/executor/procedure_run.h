@@ -1,0 +1,24 @@
+#pragma once
+// Running a PROCEDURE or FUNCTION unit: its arguments and options go into
+// the data cells of a copy of its words, which then runs as a compiled
+// source with its own option and parameter arrays.
+#include <cstdint>
+#include <vector>
+
+#include "language/expressions/value_cell.h"
+
+class ProcedureUnit;
+
+// Stores a value into a data cell by the cell's declared type. type 0 is
+// an omitted argument. By address the cell points at the caller's object;
+// by value INTEGER, REAL, COMPLEX, LABEL and STRING values are copied into
+// the cell's own storage, and so is an array that is a temporary result;
+// a named array and every other object is shared.
+void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type);
+
+// Clears the given flag of every OPTION record of the unit's words.
+void ClearOptionsGiven(std::vector<std::int32_t>& code);
+
+// Pushes the words as the running unit, sets the options not given to
+// their defaults and runs the unit to its end.
+void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code);

@@ -1,0 +1,2 @@
+DO i = 1,2
+  DISPLAY "in loop" i
