@@ -8,6 +8,7 @@
 
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/handlers.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/declare_instructions.h"
 #include "language/values/type_key.h"
@@ -28,6 +29,7 @@ class CardsTest : public ControlTest {
     ControlTest::SetUp();
     sink.lines.clear();
     RegisterDeclarationInstructions();
+    RegisterProcedureInstructions();
     SetInstructionHandler(kProbeCode, RunProbe);
   }
   void TearDown() override {
@@ -63,6 +65,9 @@ TEST_F(CardsTest, AListCardGivesItsValuesAsText) {
       {"SAVE\n\n* a comment\n# 4*2 sqrt(16)\n", {8, 4}},
       // Inside a block the card is compiled with the instruction.
       {"BEGIN\nSAVE\n# 7 8 9\nEND\n", {7, 8, 9}},
+      // An instruction inside a procedure reads the card after the call.
+      {"PROCEDURE p\nSAVE\nEND\n@p\n# 4 5\n", {4, 5}},
+      {"PROCEDURE p\nSAVE\nEND\nBEGIN\n@p\n# 6\nEND\n", {6}},
   };
   probeBody = [] { ReadReals(0, true); };
   for (const Case& c : cases) {
@@ -194,6 +199,8 @@ TEST_F(CardsTest, OneCardsStatementGivesACardPerListValue) {
       "LIST i = 1 TO 3\nSAVE\nCARDS i i*10\n",
       // The LIST itself inside a block, with its values from an array.
       "DECLARE VECTOR[INTEGER] v\nCOMPUTE v = ||1,2||\nBEGIN\nLIST i = v 3\nSAVE\nCARDS i i*10\nEND\n",
+      // A local index inside a procedure.
+      "PROCEDURE p\nLOCAL INTEGER k\nLIST k = 1 TO 3\nSAVE\nCARDS k k*10\nCOMPUTE i = k\nEND\n@p\n",
   };
   for (const char* program : programs) {
     SCOPED_TRACE(program);
