@@ -4,12 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "core/io/unit.h"
-#include "core/io/unit_table.h"
-#include "core/text/disk_file.h"
+#include "bench/support/program_runner.h"
 #include "core/text/format.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/interpreter_loop.h"
@@ -21,33 +18,17 @@ namespace {
 
 constexpr int kCalls = 100000;
 
-// A new program file; the caller removes it.
-std::string WriteProgram(const char* text) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder && *folder ? folder : "/tmp") + "/zolt_bench_XXXXXX";
-  std::FILE* file = fdopen(mkstemp(name.data()), "w");
-  std::fprintf(file, text, kCalls);
-  std::fclose(file);
-  return name;
-}
-
 void RunProgram(benchmark::State& state, const char* text) {
-  const std::string path = WriteProgram(text);
+  char program[512];
+  std::snprintf(program, sizeof program, text, kCalls);
+  const std::string path = benchsupport::WriteProgram(program);
   InitInterpreter();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
-  UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kCreate);
   SetOutputSink(nullptr);
   for (auto _ : state) {
-    input->Device()->Close();
-    input->ResetState();
-    input->SetFileName(path);
-    input->Device()->SetHandle(OpenDiskFile(path.c_str(), 0));
-    PushUnitSource(input, sourceflag::kBatchFile);
     ResetLanguageState();
-    RunInterpreter();
-    EmptySourceStack();
-    DeleteRetiredSources();
+    benchsupport::RunProgramFile(path, sourceflag::kBatchFile);
   }
   state.SetItemsProcessed(state.iterations() * kCalls);
   std::remove(path.c_str());

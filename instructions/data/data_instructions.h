@@ -6,6 +6,16 @@
 void ExecuteDISPLAY();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
+// SET: a REAL series computed entry by entry.
+void ExecuteSET();
+// EWI..: an array computed element by element.
+void ExecuteEWI();
+// CSET: a COMPLEX series computed entry by entry.
+void ExecuteCSET();
+// GSET: a series of any element type computed entry by entry.
+void ExecuteGSET();
+// SMP..: the default range of entries and its mask.
+void ExecuteSMP();
 // ENV..: environment settings from the rest of the statement.
 void ExecuteENV();
 // Makes the dispatcher run these handlers.

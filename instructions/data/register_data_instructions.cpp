@@ -3,6 +3,11 @@
 #include "language/statements/instruction_def.h"
 
 namespace {
+constexpr int kCodeElementWise = 31;
+constexpr int kCodeSet = 32;
+constexpr int kCodeCset = 33;
+constexpr int kCodeGset = 34;
+constexpr int kCodeSmpl = 49;
 constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
 }  // namespace
@@ -10,5 +15,10 @@ constexpr int kCodeWrite = 75;
 void RegisterDataInstructions() {
   SetInstructionHandler(kCodeDisplay, ExecuteDISPLAY);
   SetInstructionHandler(kCodeWrite, ExecuteWRITE);
+  SetInstructionHandler(kCodeElementWise, ExecuteEWI);
+  SetInstructionHandler(kCodeSet, ExecuteSET);
+  SetInstructionHandler(kCodeCset, ExecuteCSET);
+  SetInstructionHandler(kCodeGset, ExecuteGSET);
+  SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
 }

@@ -2,7 +2,10 @@
 // Setting the result cell of a built-in function.
 #include <cstdint>
 
+#include "core/memory/ememory.h"
 #include "language/expressions/value_cell.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_table.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
 
@@ -20,6 +23,19 @@ inline void SetComplex(ValueCell& c, Complex z) {
   c.typeId = typeid_::kComplex;
   c.value.complex[0] = z.re;
   c.value.complex[1] = z.im;
+}
+// An array result: the cell takes the matrix with the type of its kind and
+// element.
+inline void SetArray(ValueCell& c, MATRIX* m) {
+  c.typeId = CurrentTypeTable().FindOrAdd(m->StorageMode(), m->ElementType());
+  c.value.object = m;
+}
+// A REAL matrix of the storage mode in the current temporary level, not
+// dimensioned yet.
+inline MATRIX* NewRealMatrix(int storageMode) {
+  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
+  m->Init(typeid_::kReal, storageMode);
+  return m;
 }
 inline Complex CellComplex(const ValueCell& c) { return {c.value.complex[0], c.value.complex[1]}; }
 

@@ -6,6 +6,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/expressions/operand_view.h"
+#include "language/builtins/cell_values.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -14,18 +15,10 @@
 
 namespace {
 
+using builtin::NewRealMatrix;
+using builtin::SetArray;
+
 constexpr int kInverse = 184, kTranspose = 185;
-
-void SetArray(ValueCell& cell, MATRIX* m) {
-  cell.typeId = CurrentTypeTable().FindOrAdd(m->StorageMode(), m->ElementType());
-  cell.value.object = m;
-}
-
-MATRIX* NewRealMatrix(int storageMode) {
-  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
-  m->Init(typeid_::kReal, storageMode);
-  return m;
-}
 
 // The view's elements as a RECTANGULAR temporary of the view's shape, or of
 // its transpose.

@@ -7,24 +7,17 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/expressions/operand_view.h"
+#include "language/builtins/cell_values.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 
 namespace {
 
+using builtin::NewRealMatrix;
+using builtin::SetArray;
+
 constexpr int kUnitVector = 221, kVectorToSymmetric = 260;
-
-void SetArray(ValueCell& cell, MATRIX* m) {
-  cell.typeId = CurrentTypeTable().FindOrAdd(m->StorageMode(), m->ElementType());
-  cell.value.object = m;
-}
-
-MATRIX* NewRealMatrix(int storageMode) {
-  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
-  m->Init(typeid_::kReal, storageMode);
-  return m;
-}
 
 // n elements, element k 1 and the others 0; k must name one of them.
 void UnitVector(ValueCell* a) {

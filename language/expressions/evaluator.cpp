@@ -14,7 +14,9 @@
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
+#include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
 
@@ -190,6 +192,9 @@ void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
     }
   }
 }
+
+// Read in place of the next opcode when an evaluation must end at once.
+const std::int32_t kEndNow[1] = {op::kEnd};
 
 [[noreturn]] void NotAvailable(int opcode) { RaiseError(1543, static_cast<std::int32_t>(opcode)); }
 
@@ -488,6 +493,32 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kFetchString:
         Fetch(TOP, static_cast<int>(code));
         break;
+      case op::kElementSeries: {
+        // The common case, a REAL entry read at once, skips the reference.
+        auto* s = LEFT.typeId != 0 ? static_cast<SERIES*>(LEFT.value.object) : nullptr;
+        if (s && *pc == op::kFetchReal && s->elementType == typeid_::kReal) {
+          if (const void* at = s->EntryAddress(TOP.value.integer)) {
+            --sp;
+            ++pc;
+            TOP.typeId = typeid_::kReal;
+            std::memcpy(&TOP.value.real, at, sizeof(double));
+            break;
+          }
+        }
+        if (!SeriesElement(LEFT, TOP.value.integer)) {
+          // No series at all: the whole evaluation has no value.
+          sp = base + 1;
+          cells[sp].typeId = 0;
+          pc = kEndNow;
+          break;
+        }
+        --sp;
+        break;
+      }
+      case op::kIntegerToSeries: SeriesFromNumber(TOP, false); break;
+      case op::kIntegerToComplexSeries: SeriesFromNumber(TOP, true); break;
+      case op::kSeriesToInteger: SeriesToNumber(TOP); break;
+      case op::kSeriesToVector: SeriesToVector(TOP); break;
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
           sp = CallBuiltin(static_cast<int>(code), cells, sp);

@@ -293,7 +293,8 @@ void ExpressionCompiler::ReduceName(Operator& top) {
   if (!firstName_[0]) std::memcpy(firstName_, top.name, sizeof firstName_);
   if (top.token == tok::kGlobalVariable || top.token == tok::kUserFunction) {
     if (TypeKind(type) == typekind::kConstant && TypeElement(type) == typeid_::kInteger) {
-      // A constant's value is the symbol's object word itself.
+      // Such a name holds its INTEGER in place of an object (CONSTANT is
+      // series 0, TO the list marker).
       const auto value = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(top.object));
       NewOperand(typeid_::kInteger, kOperandConstant, start);
       Emit(op::kPushInteger);
@@ -328,8 +329,9 @@ void ExpressionCompiler::ReduceReference(Operator& top) {
   Operand& o = TopOperand();
   const bool through = top.token == tok::kReferenceThrough;
   const int kind = TypeKind(o.type);
-  if (formula_ && (kind == typekind::kSeries || kind == typekind::kFrml) &&
-      o.kind != kOperandComputed) {
+  // In a formula a series is read at the entry T, whether it is named by
+  // a variable, a procedure parameter or %S.
+  if (formula_ && (kind == typekind::kSeries || kind == typekind::kFrml)) {
     top.token = tok::kSeriesAtEntry;
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/text/na_value.h"
 #include "language/expressions/operand_view.h"
 #include "language/expressions/text_values.h"
+#include "language/builtins/cell_values.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/symbol_entry.h"
@@ -16,6 +17,8 @@
 #include "language/values/type_table.h"
 
 namespace {
+
+using builtin::SetArray;
 
 constexpr int kValuesAtEntry = 254, kPutAtEntry = 255, kSeriesOfName = 384;
 
@@ -31,11 +34,6 @@ MATRIX& SeriesArray(const ValueCell& c) {
 SERIES* SeriesAt(const MATRIX& array, std::int32_t k) {
   char* at = static_cast<char*>(array.Data()) + static_cast<std::size_t>(k) * array.Stride();
   return static_cast<SERIES*>(static_cast<void*>(at));
-}
-
-void SetArray(ValueCell& cell, MATRIX* m) {
-  cell.typeId = CurrentTypeTable().FindOrAdd(m->StorageMode(), m->ElementType());
-  cell.value.object = m;
 }
 
 // A matrix of the array's kind and shape with each series's value at t.

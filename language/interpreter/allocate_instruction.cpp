@@ -11,6 +11,7 @@
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 
@@ -46,6 +47,9 @@ void ExecuteALL() {
     RaiseInstructionNotAvailable(kCodeAllocate);
   }
 
+  // The series together are a length by number block of values; a count
+  // beyond 32 bits cannot be held.
+  CheckedElementCount(length, number);
   const std::int32_t first = CreateNumberedSeries(number, typeid_::kReal);
   FixDefaultLength(length);
   for (std::int32_t n = first; n < first + number; ++n) {

@@ -4,10 +4,21 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/option_value.h"
 #include "language/values/series_table.h"
+#include "language/values/type_key.h"
 
 namespace {
+
+// Restores the evaluator's entry T however the evaluation ends.
+struct SavedEntry {
+  std::int32_t saved = Evaluator().entry;
+  ~SavedEntry() { Evaluator().entry = saved; }
+};
 
 bool ValidAt(SERIES* s, std::int32_t t) {
   return t >= s->storedFirst && t <= s->storedLast && !IsNA(s->RealData()[t]);
@@ -123,3 +134,32 @@ void EntryRange::MaskMissing(SERIES* s, std::int32_t lag) {
 }
 
 void EntryRange::ApplySmplExclusion() { ApplyExclusionList(Smpl().exclusions); }
+
+void EntryRange::SetSmplMask(const OptionValue& option) {
+  std::int32_t* words =
+      option.given ? CompileFieldText(option.type, reinterpret_cast<const void*>(option.value)) : nullptr;
+  if (!words || StartsWithOmittedParameter(words)) {
+    ApplySmplExclusion();
+    return;
+  }
+  // Each run in a temporary level of its own, and a formula block computed
+  // rather than returned as a formula value.
+  PrepareBlockForEntries(words);
+  const ExpressionBlock block{words};
+  SavedEntry saved;
+  int type = 0;
+  // Every entry is tried, the first too: a series whose stored entries
+  // begin later has no value there, which excludes that entry rather than
+  // dropping the whole mask.
+  if (!mask) CreateMask();
+  for (std::int32_t t = first; t <= last; ++t) {
+    if (!Flag(t)) continue;
+    Evaluator().entry = t;
+    EvaluateExpression(type, block);
+    const ValueCell& v = EvaluationResult();
+    const bool keep = type == typeid_::kInteger ? v.value.integer != 0
+                      : type == typeid_::kReal  ? !IsNA(v.value.real) && v.value.real != 0.0
+                                                : false;
+    if (!keep) Flag(t) = 0;
+  }
+}

@@ -6,6 +6,7 @@
 #include "numerics/kernels/sample_range.h"
 
 class SERIES;
+struct OptionValue;
 
 struct EntryRange : SampleRange {
   std::int32_t defaultsPending = 1;
@@ -30,6 +31,10 @@ struct EntryRange : SampleRange {
   void MaskMissing(SERIES* series, std::int32_t lag);
   // The global SMPL exclusions, or no mask when there are none.
   void ApplySmplExclusion();
+  // With a SMPL formula in the option: excludes the entries where it is 0
+  // or NA (T set to each entry, then restored); without one the global
+  // SMPL exclusions.
+  void SetSmplMask(const OptionValue& option);
 };
 
 // 1 when entry t cannot be used: no data, t - lag outside the stored

@@ -28,6 +28,13 @@ void FixDefaultLength(std::int32_t length) {
   s.end = length;
 }
 
+void ResetSmplToDefault() {
+  DropSmplExclusions();
+  SmplState& s = Smpl();
+  s.start = 1;
+  s.end = s.defaultLength;
+}
+
 void SetSmpl(const SampleRange& range) {
   SmplState& s = Smpl();
   s.smplGiven = 1;

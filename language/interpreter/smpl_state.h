@@ -22,5 +22,8 @@ void DropSmplExclusions();
 void ClearSmplState();
 // A first range with an end fixes the default length, SMPL 1..length.
 void FixDefaultLength(std::int32_t length);
+// The full default sample: 1 to the default length, no exclusions, the
+// explicit-SMPL flag cleared.
+void ResetSmplToDefault();
 // The SMPL instruction's setter.
 void SetSmpl(const SampleRange& range);

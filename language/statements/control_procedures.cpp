@@ -46,17 +46,6 @@ std::string ReadNameOrNothing() {
   return TrimmedName(buffer);
 }
 
-// An expression compiled now and kept aside (an option's default).
-std::vector<std::int32_t> CompileAside(int typeId, int mode) {
-  ExpressionCompiler& compiler = TheExpressionCompiler();
-  TextSource& source = Source();
-  const int upperCase = source.UpperCase();
-  source.SetUpperCase(0);
-  compiler.CompileExpression(typeId, mode, &source);
-  source.SetUpperCase(upperCase);
-  return compiler.Words();
-}
-
 void CompileHeader(bool function) {
   CompilerStatus& status = Compiler();
   if (status.depth >= 0) RaiseInputError(1017);
@@ -162,7 +151,7 @@ void CompileOptionStatement() {
     if (byAddress) ReportWarning(1013);
     if (isChoice) {
       if (EndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
-      defaultBlock = CompileAside(typeid_::kInteger, kModeBlankEnds);
+      defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeBlankEnds);
       for (;;) {
         const int c = source.PeekNonBlank();
         if (EndsStatement(c)) break;
@@ -178,7 +167,7 @@ void CompileOptionStatement() {
       if (choices.empty()) RaiseInputError(303, kSyntax);
       kind = -static_cast<int>(choices.size());
     } else if (!EndsStatement(source.PeekNonBlank())) {
-      defaultBlock = CompileAside(typeid_::kInteger, kModeLineEnds);
+      defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeLineEnds);
     }
   } else {
     TypeTable& types = CurrentTypeTable();
@@ -189,7 +178,7 @@ void CompileOptionStatement() {
     code = functionType ? symbolcode::kFunctionParameter
                         : byAddress ? symbolcode::kByAddress : symbolcode::kByValue;
     ownStorage = form == 0 && base != typeid_::kSeriesReal;
-    if (!EndsStatement(source.PeekNonBlank())) defaultBlock = CompileAside(ArgumentCompileType(kind), kModeLineEnds);
+    if (!EndsStatement(source.PeekNonBlank())) defaultBlock = CompileExpressionHere(ArgumentCompileType(kind), kModeLineEnds);
   }
 
   const std::int32_t slot = status.AddDataCell(declared);

@@ -157,16 +157,17 @@ void RequireOperands(const char* syntax) {
   if (EndsStatement(Source().PeekNonBlank())) RaiseInputError(303, syntax);
 }
 
-void CompileBlock(int typeId, int mode) {
+const std::vector<std::int32_t>& CompileExpressionHere(int typeId, int mode) {
   ExpressionCompiler& compiler = TheExpressionCompiler();
   TextSource& source = Source();
-  // Texts inside the expression keep their case.
   const int upperCase = source.UpperCase();
   source.SetUpperCase(0);
   compiler.CompileExpression(typeId, mode, &source);
   source.SetUpperCase(upperCase);
-  Compiler().EmitBlock(compiler.Words());
+  return compiler.Words();
 }
+
+void CompileBlock(int typeId, int mode) { Compiler().EmitBlock(CompileExpressionHere(typeId, mode)); }
 
 void ExpectChar(int ch, const char* syntax) {
   TextSource& source = Source();

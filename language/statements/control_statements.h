@@ -3,6 +3,7 @@
 // each reads the rest of its statement and appends control words and
 // expression blocks to the open compilation, opening or closing blocks.
 #include <cstdint>
+#include <vector>
 
 struct BlockRecord;
 
@@ -40,6 +41,9 @@ void CompileFix();
 // Helpers shared by the statement compilers.
 // Input error 303 with the syntax text when the statement ends here.
 void RequireOperands(const char* syntax);
+// Compiles an expression of the type in the mode from the current source
+// (texts inside it keep their case); the compiler's words hold the block.
+const std::vector<std::int32_t>& CompileExpressionHere(int typeId, int mode);
 // Compiles an expression of the type in the mode and appends its block.
 void CompileBlock(int typeId, int mode);
 // Consumes the character, else raises input error 303 with the syntax.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -38,8 +39,17 @@ constexpr std::size_t kMatrixBytes =
 
 std::int32_t ElementCountFor(std::int32_t rows, std::int32_t cols, int mode) {
   if (mode == storagemode::kVector) return rows != 0 && cols != 0 ? std::max(rows, cols) : 0;
-  if (mode == storagemode::kRectangular) return rows * cols;
-  return rows * (rows + 1) / 2;
+  if (mode == storagemode::kRectangular) return CheckedElementCount(rows, cols);
+  // Counted at full width: a wrapped count would size a short block.
+  const std::int64_t n = std::int64_t{rows} * (std::int64_t{rows} + 1) / 2;
+  if (n > INT32_MAX) RaiseError(1562, static_cast<long>(rows), static_cast<long>(rows));
+  return static_cast<std::int32_t>(n);
+}
+
+std::int32_t CheckedElementCount(std::int32_t rows, std::int32_t cols) {
+  const std::int64_t n = std::int64_t{rows} * cols;
+  if (n > INT32_MAX || n < INT32_MIN) RaiseError(1562, static_cast<long>(rows), static_cast<long>(cols));
+  return static_cast<std::int32_t>(n);
 }
 
 std::size_t MatrixValueBytes() { return kMatrixBytes; }

@@ -18,6 +18,8 @@ inline constexpr int kRectangular = 2;  // column-major
 
 // Elements of the dimensions in a storage mode.
 std::int32_t ElementCountFor(std::int32_t rows, std::int32_t cols, int mode);
+// rows x cols, or error 1562 when the count does not fit 32 bits.
+std::int32_t CheckedElementCount(std::int32_t rows, std::int32_t cols);
 
 class MATRIX : public virtual EObject {
  public:

@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcodes.h"
 #include "numerics/kernels/sample_range.h"
@@ -28,11 +29,8 @@ struct EntryGuard {
 
 double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
   if (!words) return nullptr;
-  // Each run takes a temporary level of its own, and a block compiled as a
-  // formula reference is evaluated rather than returned as a formula.
-  words[2] = ExpressionBlock::kOpensTemporaryLevel;
-  std::int32_t& first = words[ExpressionBlock::kHeaderWords];
-  if (first == op::kFormula) first = op::kFormulaRunning;
+  PrepareBlockForEntries(words);
+  if (StartsWithOmittedParameter(words)) return nullptr;
   const ExpressionBlock block{words};
   EntryGuard guard;
   int type = 0;

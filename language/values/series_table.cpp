@@ -61,10 +61,16 @@ ValueKindHooks SeriesHooks() {
 
 SERIES* SeriesToMarker() { return kToMarker; }
 
+std::int32_t& FrequencyLength() {
+  static std::int32_t length = 0;
+  return length;
+}
+
 void InstallSeriesValueKind() { InstallValueKind(ValueKind::Series, SeriesHooks()); }
 
 void ClearSeriesState() {
   ForgetTables();
+  FrequencyLength() = 0;
   ClearSmplState();
 }
 

@@ -24,6 +24,10 @@ void ClearSeriesState();
 void ResetSeriesTable();
 void ResetComplexSeriesTable();
 
+// The length of the frequency-domain series (entries 1 to it), which the
+// frequency-domain set-up fixes; 0 until then and after every reset.
+std::int32_t& FrequencyLength();
+
 // Makes n permanent series of the element type in one block and registers
 // them; returns the number of the first.
 std::int32_t CreateNumberedSeries(std::int32_t n, int elementType);

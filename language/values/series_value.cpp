@@ -9,7 +9,9 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "language/interpreter/entry_range.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -106,6 +108,8 @@ void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
   if (range.first == kEntryEmpty) RaiseError(514, "Empty", Name());
   if (range.first < 1)
     RaiseError(505, purpose, static_cast<long>(range.first), static_cast<long>(range.last), Name());
+  // A range that ends before it starts would size a negative block.
+  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
   if (!block_) {
     ExtendStorage(range.first, range.last);
   } else if (range.first < storedFirst || range.last > storedLast) {
@@ -153,12 +157,29 @@ void SERIES::GetDefinedData(char* name, double*& data, std::int32_t& count, Entr
   count = range.last - range.first + 1;
 }
 
-void* SERIES::EntryAddress(std::int32_t entry) {
+// Pseudo-series answer through their callback, "Constant" reads 1.0 at
+// every entry; other built-in series hold storage like any series.
+void* SERIES::SpecialEntryAddress(std::int32_t entry) {
   if (entryCallback) return entryCallback(this, entry);
   if (elementType == typeid_::kReal && number == 0 && builtIn)
     return const_cast<double*>(&kConstantOne);
   if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
   return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
+}
+
+MATRIX* SERIES::AsVector() {
+  EntryRange range;
+  range.Init();
+  range.DefaultFromSeries(this, 0);
+  if (range.first < 1 || range.last < range.first) RaiseError(510);
+  MakeRangeAvailable({range.first, range.last}, "Using");
+  MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
+  v->InitFromType(typeid_::kVectorReal);
+  v->SetName(Name());
+  auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
+  const double* in = RealData();
+  std::copy(in + range.first, in + range.last + 1, out);
+  return v;
 }
 
 void SERIES::Release() {

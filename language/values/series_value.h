@@ -5,6 +5,8 @@
 
 #include "core/memory/eobject.h"
 
+class MATRIX;
+
 inline constexpr std::int32_t kEntryNotGiven = -32766;
 inline constexpr std::int32_t kEntryEmpty = -32765;
 
@@ -34,8 +36,17 @@ class SERIES : public virtual EObject {
   // The name, and the REAL data over the defined range (biased, with its
   // count); null data and count 0 when every value is NA.
   void GetDefinedData(char* name, double*& data, std::int32_t& count, EntrySpan& range);
-  // The element of entry t, or null outside the stored range.
-  void* EntryAddress(std::int32_t entry);
+  // The element of entry t, or null outside the stored range. The plain
+  // case is inline: formulas ask for it at every entry.
+  void* EntryAddress(std::int32_t entry) {
+    if (entryCallback || builtIn) return SpecialEntryAddress(entry);
+    if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
+    return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
+  }
+  // A temporary VECTOR[REAL] of the values over the series' default range
+  // (510 when it has none). A copy rather than a view of the storage: the
+  // series may grow, and move its storage, while the vector is in use.
+  MATRIX* AsVector();
   // Frees the storage, clears the table slot, marks the series deleted.
   void Release();
   // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.
@@ -77,6 +88,7 @@ class SERIES : public virtual EObject {
   void FreeStorage();
 
  private:
+  void* SpecialEntryAddress(std::int32_t entry);
   void ExtendStorage(std::int32_t first, std::int32_t last);
   void SetStorage(char* block, std::int32_t first, std::int32_t last);
 

@@ -155,6 +155,28 @@ TEST_F(EntryRangeTest, SmplExclusionsCarryToLaterRanges) {
   EXPECT_EQ(clear.mask, nullptr);
 }
 
+TEST_F(EntryRangeTest, SmplBeforeAnyLengthOnlyFixesTheDefaultLength) {
+  SetSmpl(Range(3, 12));
+  EXPECT_EQ(Smpl().defaultLength, 12);
+  EXPECT_EQ(Smpl().smplGiven, 0);
+  EXPECT_EQ(Smpl().start, 3);
+  EXPECT_EQ(Smpl().end, 12);
+  // A later SMPL is an explicit one and keeps the length.
+  EntryRange masked = Range(2, 5);
+  masked.CreateMask();
+  masked.Flag(3) = 0;
+  SetSmpl(masked);
+  EXPECT_EQ(Smpl().smplGiven, 1);
+  EXPECT_EQ(Smpl().defaultLength, 12);
+  ASSERT_NE(Smpl().exclusions, nullptr);
+  // Back to the whole default sample, without exclusions.
+  ResetSmplToDefault();
+  EXPECT_EQ(Smpl().start, 1);
+  EXPECT_EQ(Smpl().end, 12);
+  EXPECT_EQ(Smpl().smplGiven, 0);
+  EXPECT_EQ(Smpl().exclusions, nullptr);
+}
+
 TEST_F(EntryRangeTest, ClipToSeriesKeepsWrittenEnds) {
   SERIES* s = Series(5, {1, 2, 3, 4});
   EntryRange r = Range(NG, NG);

@@ -74,7 +74,9 @@ TEST_F(EvaluateOverRangeTest, NoBlockOrNoValueGivesNothing) {
 
 TEST_F(EvaluateOverRangeTest, AnErrorNamesTheEntryBeingEvaluated) {
   AddErrorCleanup(ReportEvaluationEntry, 0);
-  std::vector<std::int32_t> failing = BlockBuilder().Op(op::kElementSeries).Words();
+  // A missing object checked for existence: error 615 at the first entry.
+  std::vector<std::int32_t> failing =
+      BlockBuilder().Variable(nullptr, typeid_::kVectorReal).Op(op::kCheckExists).Op(op::kPop).Words();
   SampleRange range{17, 20};
   EXPECT_NE(RaisedNumber([&] { EvaluateOverRange(range, failing.data(), evalmode::kKeepAll); }), 0);
   FlushOutputLine();

@@ -8,6 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
 #include "language/values/symbols.h"
@@ -110,6 +111,8 @@ TEST_F(SeriesTableTest, BadRangesAreRefused) {
   SERIES* s = NewSeries();
   EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({0, 5}); }), 505);
   EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({kEntryEmpty, kEntryEmpty}); }), 514);
+  // An end before the start would size a block of a negative count.
+  EXPECT_EQ(RaisedNumber([s] { s->PrepareForWrite({12, 11}); }), 511);
   EXPECT_FALSE(s->HasStorage());
 }
 
@@ -193,6 +196,24 @@ TEST_F(SeriesTableTest, MessagesNameTheSeriesAndTheEntries) {
     FlushOutputLine();
     EXPECT_NE(sink.All().find(c.text), std::string::npos) << sink.All();
   }
+}
+
+TEST_F(SeriesTableTest, AsVectorCopiesTheValuesBetweenMissingEnds) {
+  SERIES* s = NewSeries();
+  double* d = reinterpret_cast<double*>(s->PrepareForWrite({1, 6}));
+  for (int t = 3; t <= 5; ++t) d[t] = t * 1.5;  // 1, 2 and 6 stay NA
+  MATRIX* v = s->AsVector();
+  ASSERT_EQ(v->Rows(), 3);
+  const double* e = static_cast<const double*>(v->Data());
+  EXPECT_DOUBLE_EQ(e[0], 4.5);
+  EXPECT_DOUBLE_EQ(e[2], 7.5);
+  // The vector holds its own values: growing the series moves its storage
+  // and leaves the vector as it was.
+  s->PrepareForWrite({1, 5000});
+  d = s->RealData();
+  d[3] = -1.0;
+  EXPECT_DOUBLE_EQ(e[0], 4.5);
+  EXPECT_EQ(RaisedNumber([] { NewSeries()->AsVector(); }), 510);
 }
 
 TEST_F(SeriesTableTest, TemporaryWriteTargetWithoutASeries) {

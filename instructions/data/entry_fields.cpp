@@ -1,0 +1,53 @@
+#include "instructions/data/entry_fields.h"
+
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/series_value.h"
+
+namespace {
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(o.value); }
+
+}  // namespace
+
+std::int32_t IntegerParameterOr(int k, std::int32_t absent) {
+  if (k > Interpreter().parameterCount) return absent;
+  const ParameterRecord& record = Parameter(k);
+  if (record.type == 0) return absent;
+  if (record.type > 0) return record.value.integer;
+  EvaluateFieldText(record.type, record.value.pointer);
+  return EvaluationResult().value.integer;
+}
+
+EntryRange RangeFromParameters(int k) {
+  EntryRange range;
+  range.Init();
+  range.first = IntegerParameterOr(k, kEntryNotGiven);
+  range.last = IntegerParameterOr(k + 1, kEntryNotGiven);
+  return range;
+}
+
+bool OptionSwitch(int index) {
+  const OptionValue& o = Option(index);
+  if (o.type >= 0) return o.value != 0;
+  EvaluateFieldText(o.type, TextOf(o));
+  return EvaluationResult().value.integer != 0;
+}
+
+void EvaluateOptionOnce(int index) {
+  std::int32_t* words = CompileOption(index);
+  if (!words) return;
+  PrepareBlockForEntries(words);
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{words});
+}
+
+std::int32_t* CompileOption(int index) {
+  const OptionValue& o = Option(index);
+  return o.given ? CompileFieldText(o.type, TextOf(o)) : nullptr;
+}

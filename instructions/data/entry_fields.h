@@ -1,0 +1,17 @@
+#pragma once
+// What the entry-by-entry instructions read of their fields: entry
+// numbers, switches and expressions evaluated once.
+#include <cstdint>
+
+#include "language/interpreter/entry_range.h"
+
+// The INTEGER value of parameter k, or `absent` when it was left out.
+std::int32_t IntegerParameterOr(int k, std::int32_t absent);
+// The range of parameters k and k + 1 (ends left out not given).
+EntryRange RangeFromParameters(int k);
+// An option's switch value (0 or 1), its default when not written.
+bool OptionSwitch(int index);
+// Evaluates an option's expression once, for its side effects, when given.
+void EvaluateOptionOnce(int index);
+// Compiles an option's expression for repeated runs; null when not given.
+std::int32_t* CompileOption(int index);

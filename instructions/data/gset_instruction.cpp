@@ -1,0 +1,73 @@
+// GSET: a series of any element type (arrays, texts, equations ...)
+// computed entry by entry, its formula compiled for the element type.
+#include <cstdint>
+#include <vector>
+
+#include "core/messages/error_cleanup.h"
+#include "core/messages/errors.h"
+#include "instructions/data/data_instructions.h"
+#include "instructions/data/entry_fields.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/expression_compiler.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/type_conversion.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+
+namespace {
+
+enum GsetOption : int { kOptSmpl = 0, kOptStart = 1 };
+
+SERIES* TargetSeries() {
+  if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, "GSET", "series");
+  const ParameterRecord& record = Parameter(1);
+  const int type = EvaluateFieldText(record.type, record.value.pointer);
+  auto* s = static_cast<SERIES*>(EvaluationResult().value.object);
+  if (type <= 0 || TypeKind(type) != typekind::kSeries || !s) RaiseError(403, "GSET", "series");
+  return s;
+}
+
+// The target may not grow (and move its storage) while an evaluation is
+// about to store into one of its entries: growing it then raises 1548.
+struct PinnedSeries {
+  SERIES* series;
+  explicit PinnedSeries(SERIES* s) : series(s) { s->Pin(); }
+  ~PinnedSeries() { series->Unpin(); }
+};
+
+}  // namespace
+
+void ExecuteGSET() {
+  SERIES* target = TargetSeries();
+  EntryRange range = RangeFromParameters(2);
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  compiler.CompileExpression(GetFormulaType(target->elementType), kModeHiddenTarget, Interpreter().currentSource);
+  std::vector<std::int32_t> words = compiler.Words();
+  PrepareBlockForEntries(words.data());
+  std::int32_t* destination = HiddenTargetSlot(words.data());
+  const ExpressionBlock block{words.data()};
+
+  range.ApplySmplDefaults();
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  target->PrepareForWrite({range.first, range.last});
+
+  const std::int32_t savedEntry = Evaluator().entry;
+  const int cleanups = AddErrorCleanup(ReportEvaluationEntry, 0);
+  Evaluator().entry = range.first;
+  EvaluateOptionOnce(kOptStart);
+  const PinnedSeries pinned(target);
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && !range.Flag(t)) continue;
+    Evaluator().entry = t;
+    StorePointer(destination, target->EntryAddress(t));
+    int type = 0;
+    EvaluateExpression(type, block);
+  }
+  if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
+  Evaluator().entry = savedEntry;
+}
