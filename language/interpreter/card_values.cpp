@@ -5,6 +5,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/expressions/list_expansion.h"
+#include "language/expressions/series_elements.h"
 #include "language/expressions/type_conversion.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -36,6 +37,13 @@ bool OmissibleElement(int t) {
 ValueCell ConvertCardValue(const ValueCell& cell, int t) {
   const int wanted = WantedElement(t);
   if (cell.typeId == wanted || wanted == typeid_::kAny) return cell;
+  if (cell.typeId == typeid_::kInteger && (wanted == typeid_::kSeriesReal || wanted == typeid_::kSeriesComplex)) {
+    // A series by its number; none (and the TO of a list) keeps the number.
+    ValueCell series = cell;
+    SeriesFromNumber(series, wanted == typeid_::kSeriesComplex);
+    series.typeId = wanted;
+    return series;
+  }
   ValueCell out{};
   out.typeId = wanted;
   switch (wanted) {

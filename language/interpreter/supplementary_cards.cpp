@@ -38,6 +38,14 @@ ValueCell ZeroCell(int t) {
   return cell;
 }
 
+// A result without a value (no series, or the TO of a series list) is an
+// empty item that still tells what number it stood for.
+void AddEmptyItem(const ValueCell& result, int t, std::vector<ValueCell>& out) {
+  ValueCell cell = ZeroCell(t);
+  cell.outOfRange = result.outOfRange;
+  out.push_back(cell);
+}
+
 const ValueCell& Evaluate(const std::int32_t* words) {
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{words});
@@ -74,7 +82,7 @@ void ReadCompiledList(const std::int32_t* block, std::int32_t wanted, int t, std
     const ValueCell& result = Evaluate(words);
     if (result.typeId == 0) {
       if (!OmissibleElement(t)) RaiseError(705);
-      out.push_back(ZeroCell(t));
+      AddEmptyItem(result, t, out);
       return true;
     }
     AddCardValues(result, t, expand, out);
@@ -104,7 +112,13 @@ void ReadTextList(TextSource& source, std::int32_t wanted, int t, std::vector<Va
     TheExpressionCompiler().CompileExpression(t, kModeBlankEnds, &source);
     int type = 0;
     EvaluateExpression(type, TheExpressionCompiler().Block());
-    AddCardValues(EvaluationResult(), t, expand, out);
+    const ValueCell& result = EvaluationResult();
+    if (result.typeId == 0) {
+      if (!OmissibleElement(t)) RaiseInputError(705);
+      AddEmptyItem(result, t, out);
+      continue;
+    }
+    AddCardValues(result, t, expand, out);
   }
   source.SkipStatement();
 }
@@ -206,7 +220,8 @@ std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t
     std::int32_t item = v.value.integer;
     if (series) {
       auto* s = static_cast<SERIES*>(v.value.object);
-      item = s == SeriesToMarker() ? kNumberListTo : SeriesNumber(s);
+      if (s == SeriesToMarker() || (!s && v.outOfRange.first == kNumberListTo)) item = kNumberListTo;
+      else item = SeriesNumber(s);
     }
     while (builder.Add(item)) {
     }

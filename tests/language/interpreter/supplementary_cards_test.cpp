@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/declare_instructions.h"
+#include "language/values/series_table.h"
 #include "language/values/type_key.h"
+#include "language/values/value_kinds.h"
 #include "tests/language/executor/control_fixture.h"
 
 namespace {
@@ -173,6 +176,32 @@ TEST_F(CardsTest, ANumberListExpandsToRanges) {
     EXPECT_FALSE(Stopped()) << output;
     EXPECT_EQ(got, (std::vector<std::int32_t>{1, 3, 4, 5, 9}));
   }
+}
+
+TEST_F(CardsTest, ASeriesListGivesSeriesNumbers) {
+  InstallSeriesValueKind();
+  ResetLanguageState();
+  RegisterSeriesInstructions();
+  std::vector<std::int32_t> got;
+  probeBody = [&got] {
+    std::int32_t count = 0;
+    const std::int32_t* data = ReadCardNumberList(0, count, typeid_::kSeriesReal, true);
+    got.assign(data, data + count);
+  };
+  for (const char* program :
+       {"ALLOCATE 5 10\nSAVE\n# 4 1 TO 3 CONSTANT\n", "ALLOCATE 5 10\nBEGIN\nSAVE\n# 4 1 TO 3 CONSTANT\nEND\n"}) {
+    SCOPED_TRACE(program);
+    got.clear();
+    sink.lines.clear();
+    EmptySourceStack();
+    DeleteRetiredSources();
+    ResetLanguageState();
+    Run(program);
+    EXPECT_FALSE(Stopped()) << output;
+    EXPECT_EQ(got, (std::vector<std::int32_t>{4, 1, 2, 3, 0}));
+  }
+  ClearSeriesState();
+  InstallValueKind(ValueKind::Series, ValueKindHooks{});
 }
 
 // Fields INTEGER and REAL, read for cards 0 .. n-1.
