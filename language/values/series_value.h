@@ -56,6 +56,9 @@ class SERIES : public virtual EObject {
   // pinned series would leave them dangling, so it is refused (1548).
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
+  // Storage for first..last that another value owns (a matrix over a
+  // block of series): the series never frees it, and stays pinned to it.
+  void UseLentStorage(char* block, std::int32_t first, std::int32_t last);
 
   // REAL element of entry t, t inside the stored range.
   double* RealData() const { return reinterpret_cast<double*>(data_); }
@@ -92,6 +95,7 @@ class SERIES : public virtual EObject {
   char* data_ = nullptr;   // biased: the element of entry t at data_ + t * width
   char* block_ = nullptr;  // element of storedFirst
   int pins_ = 0;
+  bool lent_ = false;      // block_ belongs to another value
 };
 
 // SERIES first, so a series built in caller memory (array and hash
