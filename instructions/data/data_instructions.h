@@ -16,5 +16,7 @@ void ExecuteCSET();
 void ExecuteGSET();
 // SMP..: the default range of entries and its mask.
 void ExecuteSMP();
+// ENV..: environment settings from the rest of the statement.
+void ExecuteENV();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

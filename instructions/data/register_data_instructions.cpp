@@ -8,6 +8,7 @@ constexpr int kCodeSet = 32;
 constexpr int kCodeCset = 33;
 constexpr int kCodeGset = 34;
 constexpr int kCodeSmpl = 49;
+constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
 }  // namespace
 
@@ -19,4 +20,5 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeCset, ExecuteCSET);
   SetInstructionHandler(kCodeGset, ExecuteGSET);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
+  SetInstructionHandler(kCodeEnvironment, ExecuteENV);
 }

@@ -48,9 +48,9 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
   const int first = top - builtin::ArgumentsOf(code).count + 1;
   ValueCell* a = &cells[first];
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
-      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || CallMatrixBuiltin(code, a) ||
-      CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) || CallTextNumberBuiltin(code, a) ||
-      CallSeriesArrayBuiltin(code, a))
+      builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
+      CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
+      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;
   RaiseError(1545, row->name);
 }

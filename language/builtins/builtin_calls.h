@@ -27,5 +27,6 @@ bool CallDistribution(int code, ValueCell* a);
 bool CallComplex(int code, ValueCell* a);
 bool CallText(int code, ValueCell* a);
 bool CallNameFunction(int code, ValueCell* a);
+bool CallSeriesFunction(int code, ValueCell* a);
 
 }  // namespace builtin

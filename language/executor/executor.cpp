@@ -80,7 +80,8 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
       state.currentSource = saved;
       throw;
     }
-    state.currentSource = saved;
+    // A handler that pushed a source of its own has made that current.
+    if (state.currentSource == &text) state.currentSource = saved;
   }
   state.parameterCount = savedCount;
   return unit.pointer;

@@ -1,4 +1,5 @@
 #include "language/expressions/evaluator.h"
+#include "language/expressions/list_expansion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -272,6 +273,10 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       case op::kDropAll:
         sp = base;
+        break;
+      case op::kExpandArray:
+        ++pc;  // the wanted element type: the reader converts each element
+        BeginListExpansion(TOP);
         break;
       case op::kPushReal:
         SetReal(push(), LoadDouble(pc));

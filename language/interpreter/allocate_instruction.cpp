@@ -6,6 +6,8 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/interpreter/scratch_instruction.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
@@ -16,15 +18,7 @@
 namespace {
 
 constexpr int kCodeAllocate = 47;
-
-// The INTEGER value of parameter k, or `absent` when it was left out.
-std::int32_t IntegerParameter(int k, std::int32_t absent) {
-  const ParameterRecord& record = Parameter(k);
-  if (record.type == 0) return absent;
-  if (record.type > 0) return record.value.integer;
-  EvaluateFieldText(record.type, record.value.pointer);
-  return EvaluationResult().value.integer;
-}
+constexpr int kCodeScratch = 48;
 
 void RequireAtLeast(const char* name, std::int32_t value, std::int32_t least, const char* bound) {
   if (value < least) RaiseError(1502, name, static_cast<long>(value), bound);
@@ -65,4 +59,7 @@ void ExecuteALL() {
   }
 }
 
-void RegisterSeriesInstructions() { SetInstructionHandler(kCodeAllocate, ExecuteALL); }
+void RegisterSeriesInstructions() {
+  SetInstructionHandler(kCodeAllocate, ExecuteALL);
+  SetInstructionHandler(kCodeScratch, ExecuteSCR);
+}

@@ -5,11 +5,13 @@
 #include "language/executor/reset_session.h"
 #include "language/expressions/compute_instruction.h"
 #include "language/interpreter/handlers.h"
+#include "language/interpreter/supplementary_cards.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 
 namespace {
 constexpr int kFirstHandledCode = 23;
+constexpr int kCodeList = 39;
 constexpr int kCodeHalt = 42;
 constexpr int kCodeNoHandlerDDD = 45;
 constexpr int kCodeSource = 69;
@@ -28,6 +30,7 @@ bool HandlerAvailable(int code) {
     case kCodeResetSession:
     case kCodeHalt:
     case kCodeSource:
+    case kCodeList:
     case kCodeNoHandlerDDD:
     case kCodeNoHandlerVIE:
       return true;
@@ -46,6 +49,7 @@ void Dispatch() {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
   const int code = Interpreter().currentInstructionCode;
   if (code < kFirstHandledCode || code > kInstructionCount) return;
+  EndCardsState();
   switch (code) {
     case kCodeCompute:
       ExecuteCOMPUTE();
@@ -58,6 +62,9 @@ void Dispatch() {
       return;
     case kCodeSource:
       ExecuteSOURCE();
+      return;
+    case kCodeList:
+      ExecuteLIST();
       return;
     case kCodeNoHandlerDDD:
     case kCodeNoHandlerVIE:

@@ -31,7 +31,17 @@ std::string ParameterText(int k) {
 void StoreIntegerOption(int index, std::int32_t value) {
   const OptionValue& option = Interpreter().optionValues[index];
   if (!option.given) return;
-  std::string text = TextOf(option.type, reinterpret_cast<const void*>(option.value));
+  StoreIntegerVariable(TextOf(option.type, reinterpret_cast<const void*>(option.value)), value);
+}
+
+void StoreIntegerParameter(int k, std::int32_t value) {
+  if (k > Interpreter().parameterCount) return;
+  const ParameterRecord& record = Parameter(k);
+  if (record.type == 0) return;
+  StoreIntegerVariable(TextOf(record.type, record.value.pointer), value);
+}
+
+void StoreIntegerVariable(const std::string& text, std::int32_t value) {
   char name[kNameLength + 1] = {};
   std::strncpy(name, text.c_str(), kNameLength);
   if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);

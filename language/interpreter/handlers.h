@@ -6,6 +6,8 @@
 void ExecuteHAL();
 // SOU..: reads statements from a program file next.
 void ExecuteSOURCE();
+// LIS..: the index variable and the values of a LIST.
+void ExecuteLIST();
 // EXE.. and @name: calls a procedure.
 void ExecuteEXECUTE();
 // Installs the procedure-call handler.

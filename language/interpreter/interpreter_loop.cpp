@@ -12,6 +12,7 @@
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
+#include "language/interpreter/card_list.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -116,6 +117,7 @@ void ResetLanguageState() {
   Symbols().global = sessionGlobals;
   // Series need the type table, and the built-in names include series.
   ClearSeriesState();
+  ClearCardList();
   ResetSeriesTable();
   RegisterBuiltinNames();
   RunState().resetPending = true;
@@ -129,6 +131,7 @@ void ForgetLanguageTables() {
   // While permanent memory, and with it the SMPL exclusion list, still
   // exists: released now, it is not freed a second time later.
   ClearSeriesState();
+  ClearCardList();
 }
 
 void RecoverFromError() {

@@ -37,7 +37,8 @@ std::size_t StorageBytes(std::int32_t first, std::int32_t last, std::int32_t wid
 }  // namespace
 
 void SERIES::FreeStorage() {
-  if (block_) Free(block_);
+  if (block_ && !lent_) Free(block_);
+  lent_ = false;
   block_ = nullptr;
   data_ = nullptr;
 }
@@ -53,6 +54,14 @@ void SERIES::SetElementType(int type) {
   entryCallback = nullptr;
   data_ = block_ = nullptr;
   pins_ = 0;
+  lent_ = false;
+}
+
+void SERIES::UseLentStorage(char* block, std::int32_t first, std::int32_t last) {
+  FreeStorage();
+  SetStorage(block, first, last);
+  lent_ = true;
+  Pin();
 }
 
 void SERIES::SetStorage(char* block, std::int32_t first, std::int32_t last) {

@@ -57,6 +57,9 @@ class SERIES : public virtual EObject {
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
   bool Pinned() const { return pins_ > 0; }
+  // Storage for first..last that another value owns (a matrix over a
+  // block of series): the series never frees it, and stays pinned to it.
+  void UseLentStorage(char* block, std::int32_t first, std::int32_t last);
 
   // REAL element of entry t, t inside the stored range.
   double* RealData() const { return reinterpret_cast<double*>(data_); }
@@ -93,6 +96,7 @@ class SERIES : public virtual EObject {
   char* data_ = nullptr;   // biased: the element of entry t at data_ + t * width
   char* block_ = nullptr;  // element of storedFirst
   int pins_ = 0;
+  bool lent_ = false;      // block_ belongs to another value
 };
 
 // SERIES first, so a series built in caller memory (array and hash

@@ -1,0 +1,15 @@
+#include "language/interpreter/integer_parameter.h"
+
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+
+std::int32_t IntegerParameter(int k, std::int32_t absent) {
+  if (k > Interpreter().parameterCount) return absent;
+  const ParameterRecord& record = Parameter(k);
+  if (record.type == 0) return absent;
+  if (record.type > 0) return record.value.integer;
+  EvaluateFieldText(record.type, record.value.pointer);
+  return EvaluationResult().value.integer;
+}
