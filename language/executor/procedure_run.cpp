@@ -9,6 +9,7 @@
 #include "language/compiler/procedure_options.h"
 #include "language/compiler/procedure_unit.h"
 #include "language/executor/compiled_source.h"
+#include "language/executor/entry_pins.h"
 #include "language/executor/executor.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/text_values.h"
@@ -24,14 +25,14 @@ namespace {
 bool IsArrayKind(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
 
 // An option not written in the call: its default, else no value.
-void ApplyOptionDefault(std::int32_t* code, std::int32_t* frame, std::int32_t record) {
+void ApplyOptionDefault(std::int32_t* code, std::int32_t* frame, std::int32_t record, EntryPins& pins) {
   std::int32_t* p = code + record;
   std::int32_t* cell = frame + p[optionword::kCell];
   const bool choice = p[optionword::kKind] <= 0;
   if (const std::int32_t* block = OptionDefault(p)) {
     int type = 0;
     EvaluateExpression(type, ExpressionBlock{block});
-    StoreCellValue(cell, EvaluationResult(), type);
+    StoreCellValue(cell, EvaluationResult(), type, pins);
     p[optionword::kGiven] = 1;
     return;
   }
@@ -41,7 +42,7 @@ void ApplyOptionDefault(std::int32_t* code, std::int32_t* frame, std::int32_t re
 
 }  // namespace
 
-void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type) {
+void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryPins& pins) {
   const int declared = cell[cellword::kDeclaredType];
   const int form = ReferenceForm(declared);
   cell[cellword::kActualType] = type == 0 ? 0 : DereferenceType(type);
@@ -50,6 +51,8 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type) {
     return;
   }
   if (form != 0) {
+    if (value.ownerSeries) pins.Add(value.ownerSeries);
+    if (value.ownerArray) pins.Add(value.ownerArray);
     SetCellPointer(cell, cellword::kValue, value.value.object);
     return;
   }
@@ -104,14 +107,14 @@ void ClearOptionsGiven(std::vector<std::int32_t>& code) {
     code[record + optionword::kGiven] = 0;
 }
 
-void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code) {
+void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins) {
   ECompiledSource* entry = PushCompiledSource(std::move(code), unit.name, unit.firstLine);
   entry->localSymbols = unit.localSymbols;
   entry->UseOwnArrays();
   entry->Activate();
   std::int32_t* words = entry->code.data();
   for (std::int32_t record = words[unitword::kFirstOption]; record != 0; record = words[record + optionword::kNext])
-    if (!words[record + optionword::kGiven]) ApplyOptionDefault(words, entry->Frame(), record);
+    if (!words[record + optionword::kGiven]) ApplyOptionDefault(words, entry->Frame(), record, pins);
   ExecuteCompiledCode(1);
   // Once it has ended (and only then is it retired), a loop of calls keeps
   // no finished entries.

@@ -7,18 +7,21 @@
 
 #include "language/expressions/value_cell.h"
 
+class EntryPins;
 class ProcedureUnit;
 
 // Stores a value into a data cell by the cell's declared type. type 0 is
 // an omitted argument. By address the cell points at the caller's object;
 // by value INTEGER, REAL, COMPLEX, LABEL and STRING values are copied into
 // the cell's own storage, and so is an array that is a temporary result;
-// a named array and every other object is shared.
-void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type);
+// a named array and every other object is shared. A series entry or array
+// element taken by address pins its owner in `pins`, which the caller keeps
+// for the call.
+void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryPins& pins);
 
 // Clears the given flag of every OPTION record of the unit's words.
 void ClearOptionsGiven(std::vector<std::int32_t>& code);
 
 // Pushes the words as the running unit, sets the options not given to
-// their defaults and runs the unit to its end.
-void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code);
+// their defaults (pinning into `pins` as above) and runs the unit to its end.
+void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins);

@@ -221,11 +221,13 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
-  // A new cell records no element outside its object until a reference
-  // says so.
+  // A new cell records no element outside its object, and no owner of
+  // the element it references, until a reference says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
     cells[++sp].outOfRange.name = nullptr;
+    cells[sp].ownerSeries = nullptr;
+    cells[sp].ownerArray = nullptr;
     return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {

@@ -43,6 +43,8 @@ void AppendArray(LIST& list, MATRIX* array) {
 // the list (reads NA, stores error 613).
 void ListElement(ValueCell& cell, std::int32_t position) {
   LIST& list = ListOf(cell);
+  cell.ownerSeries = nullptr;
+  cell.ownerArray = nullptr;
   if (void* at = list.ElementAt(position)) {
     cell.typeId = list.ElementType();
     cell.value.object = at;

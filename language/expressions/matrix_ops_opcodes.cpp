@@ -33,9 +33,13 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
   MATRIX& m = RequireMatrix(MatrixOf(cell));
   void* at = twoSubscripts ? (m.StorageMode() == storagemode::kRectangular ? m.RectElement(i, j) : m.PackedElement(i, j))
                            : m.VectorElement(i);
+  cell.ownerSeries = nullptr;
+  cell.ownerArray = nullptr;
   if (at) {
     cell.typeId = m.ElementType();
     cell.value.object = at;
+    // A temporary array's blocks stay until their level goes: nothing to pin.
+    if (!m.IsTemporary()) cell.ownerArray = &m;
     return;
   }
   cell.outOfRange = {&m, i, twoSubscripts ? j : 0, m.Name()};
@@ -109,6 +113,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
       ValueCell& c = cells[++sp];
       c.outOfRange.name = nullptr;
+      c.ownerSeries = nullptr;
+      c.ownerArray = nullptr;
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
@@ -132,6 +138,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       auto* hash = static_cast<HASH*>(cells[sp - 1].value.object);
       if (!hash) RaiseError(615);
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
+      cells[sp - 1].ownerSeries = nullptr;
+      cells[sp - 1].ownerArray = nullptr;
       cells[sp - 1].typeId = hash->ElementType();
       --sp;
       return true;

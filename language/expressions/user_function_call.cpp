@@ -9,6 +9,7 @@
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
 #include "language/compiler/procedure_unit.h"
+#include "language/executor/entry_pins.h"
 #include "language/executor/procedure_run.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/text_values.h"
@@ -26,9 +27,10 @@ int CallUserFunction(ValueCell* cells, int sp, int k) {
   std::vector<std::int32_t> code = CopyUnitWords(*unit);
   std::int32_t* frame = code.data() + code[unitword::kCodeEnd];
   const std::int32_t count = code[unitword::kParameterCount];
+  EntryPins pins;
   for (int i = 0; i < k && i + 1 < count; ++i) {
     const ValueCell& argument = cells[sp - k + 1 + i];
-    StoreCellValue(frame + code[unitword::kHeaderWords + 1 + i], argument, argument.typeId);
+    StoreCellValue(frame + code[unitword::kHeaderWords + 1 + i], argument, argument.typeId, pins);
   }
   // The result cell: its declared type; an array result is new each call.
   std::int32_t* result = frame + code[unitword::kHeaderWords];
@@ -44,7 +46,7 @@ int CallUserFunction(ValueCell* cells, int sp, int k) {
   {
     const ExpressionCompilerScope compiler;
     if (EApplication* app = EApplication::Instance()) app->Yield(0);
-    RunProcedureUnit(*unit, std::move(code));
+    RunProcedureUnit(*unit, std::move(code), pins);
   }
   state.currentSource = source;
 

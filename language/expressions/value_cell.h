@@ -3,6 +3,9 @@
 // the stack itself: one process-wide array of 100 cells.
 #include <cstdint>
 
+class MATRIX;
+class SERIES;
+
 // Type id of a cell whose array is being handed out element by element.
 inline constexpr std::int32_t kExpandingArrayType = -32759;
 
@@ -27,6 +30,12 @@ struct ValueCell {
     std::int32_t second;  // 0 when there was one subscript
     const char* name;     // the object's name for messages; null when not known
   } outOfRange;
+  // The series or permanent array whose storage holds the element this
+  // cell references; both null for every other cell. A call that takes the
+  // element by address pins its owner, since growing a series or
+  // re-dimensioning an array frees the storage.
+  SERIES* ownerSeries;
+  MATRIX* ownerArray;
 };
 
 class ValueStack {

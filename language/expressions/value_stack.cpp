@@ -5,7 +5,10 @@ ValueCell& ValueStack::Push() {
   // The compiler bounds the operands of one block; nested runs of blocks
   // could still go deeper, so the bound is checked here too.
   if (top_ + 1 >= kCells) RaiseError(133, kCells);
-  return cells_[++top_];
+  ValueCell& cell = cells_[++top_];
+  cell.ownerSeries = nullptr;
+  cell.ownerArray = nullptr;
+  return cell;
 }
 
 ValueStack& TheValueStack() {

@@ -9,6 +9,7 @@
 #include "language/compiler/data_cells.h"
 #include "language/compiler/procedure_options.h"
 #include "language/compiler/procedure_unit.h"
+#include "language/executor/entry_pins.h"
 #include "language/executor/procedure_run.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
@@ -68,15 +69,15 @@ int FindProcedureChoice(TextSource& source, const std::int32_t* record) {
   return -1;
 }
 
-void StoreInteger(std::int32_t* cell, std::int32_t value) {
+void StoreInteger(std::int32_t* cell, std::int32_t value, EntryPins& pins) {
   ValueCell c{};
   c.typeId = typeid_::kInteger;
   c.value.integer = value;
-  StoreCellValue(cell, c, typeid_::kInteger);
+  StoreCellValue(cell, c, typeid_::kInteger, pins);
 }
 
 // One option of the call's option field: NAME, NONAME or NAME=value.
-void ReadOneOption(TextSource& source, std::vector<std::int32_t>& code, std::int32_t* frame) {
+void ReadOneOption(TextSource& source, std::vector<std::int32_t>& code, std::int32_t* frame, EntryPins& pins) {
   char buffer[TextSource::kNameLength + 1];
   source.PeekNonBlank();
   if (!source.ReadName(buffer)) RaiseInputError(206);
@@ -95,7 +96,7 @@ void ReadOneOption(TextSource& source, std::vector<std::int32_t>& code, std::int
   if (negated && kind != 0) RaiseInputError(205, word.substr(2), word.substr(2));
   if (source.PeekNonBlank() != '=') {
     if (kind != 0) RaiseInputError(208, word);
-    StoreInteger(cell, negated ? 0 : 1);
+    StoreInteger(cell, negated ? 0 : 1, pins);
   } else {
     if (negated) RaiseInputError(205, word.substr(2), word.substr(2));
     source.GetChar();
@@ -103,25 +104,26 @@ void ReadOneOption(TextSource& source, std::vector<std::int32_t>& code, std::int
     int choice = -1;
     if (kind < 0) choice = FindProcedureChoice(source, p);
     if (choice > 0) {
-      StoreInteger(cell, choice);
+      StoreInteger(cell, choice, pins);
     } else {
       const int wanted = kind <= 0 ? typeid_::kInteger : ArgumentCompileType(kind);
       const int type = EvaluateArgument(source, wanted, kModeOption);
-      StoreCellValue(cell, EvaluationResult(), type);
+      StoreCellValue(cell, EvaluationResult(), type, pins);
     }
   }
   p[optionword::kGiven] = 1;
 }
 
 // (option, option, ...) directly after the procedure's name.
-void ReadProcedureOptions(TextSource& source, std::vector<std::int32_t>& code, std::int32_t* frame) {
+void ReadProcedureOptions(TextSource& source, std::vector<std::int32_t>& code, std::int32_t* frame,
+                          EntryPins& pins) {
   if (source.PeekChar() != '(') return;
   source.GetChar();
   if (source.PeekNonBlank() == ')') {
     source.GetChar();
   } else {
     for (;;) {
-      ReadOneOption(source, code, frame);
+      ReadOneOption(source, code, frame, pins);
       const int c = source.PeekNonBlank();
       source.GetChar();
       if (c == ')') break;
@@ -134,7 +136,8 @@ void ReadProcedureOptions(TextSource& source, std::vector<std::int32_t>& code, s
 
 // One argument per formal parameter: an asterisk, or the end of the
 // statement, leaves it omitted; a slash stands for two omitted ones.
-void ReadProcedureArguments(TextSource& source, const std::vector<std::int32_t>& code, std::int32_t* frame) {
+void ReadProcedureArguments(TextSource& source, const std::vector<std::int32_t>& code, std::int32_t* frame,
+                            EntryPins& pins) {
   const std::int32_t count = code[unitword::kParameterCount];
   int omittedAhead = 0;
   for (std::int32_t k = 0; k < count; ++k) {
@@ -142,7 +145,7 @@ void ReadProcedureArguments(TextSource& source, const std::vector<std::int32_t>&
     const ValueCell none{};
     if (omittedAhead > 0) {
       --omittedAhead;
-      StoreCellValue(cell, none, 0);
+      StoreCellValue(cell, none, 0, pins);
       continue;
     }
     const int c = source.PeekNonBlank();
@@ -152,11 +155,11 @@ void ReadProcedureArguments(TextSource& source, const std::vector<std::int32_t>&
         source.GetChar();
         omittedAhead = 1;
       }
-      StoreCellValue(cell, none, 0);
+      StoreCellValue(cell, none, 0, pins);
       continue;
     }
     const int type = EvaluateArgument(source, ArgumentCompileType(cell[cellword::kDeclaredType]), kModeBlankEnds);
-    StoreCellValue(cell, EvaluationResult(), type);
+    StoreCellValue(cell, EvaluationResult(), type, pins);
   }
 }
 
@@ -183,10 +186,11 @@ void ExecuteEXECUTE() {
   std::vector<std::int32_t> code = CopyUnitWords(*unit);
   std::int32_t* frame = code.data() + code[unitword::kCodeEnd];
   ClearOptionsGiven(code);
-  ReadProcedureOptions(source, code, frame);
-  ReadProcedureArguments(source, code, frame);
+  EntryPins pins;
+  ReadProcedureOptions(source, code, frame, pins);
+  ReadProcedureArguments(source, code, frame, pins);
   source.SkipStatement();
-  RunProcedureUnit(*unit, std::move(code));
+  RunProcedureUnit(*unit, std::move(code), pins);
 }
 
 void RegisterProcedureInstructions() { SetInstructionHandler(kCodeExecute, ExecuteEXECUTE); }

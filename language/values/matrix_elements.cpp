@@ -7,6 +7,7 @@
 #include "core/text/na_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
@@ -74,6 +75,20 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
       list->~EObject();
     }
   }
+}
+
+bool ElementsPinned(const void* block, std::int32_t n, int elementType, std::int32_t stride) {
+  if (n <= 0 || !block || elementType == typeid_::kString) return false;
+  const int kind = CurrentTypeTable().Key(elementType).kind;
+  if (!IsMatrixKind(kind) && kind != typekind::kSeries) return false;
+  const auto* bytes = static_cast<const char*>(block);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const void* e = bytes + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride);
+    if (IsMatrixKind(kind) && static_cast<const MATRIX*>(e)->HoldsPin()) return true;
+    // A series built in place starts at its element's memory.
+    if (kind == typekind::kSeries && static_cast<const SERIES*>(e)->Pinned()) return true;
+  }
+  return false;
 }
 
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride) {

@@ -127,6 +127,7 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
   // A permanent or attached matrix keeps its block (and contents) when the
   // count is unchanged; a temporary one always starts afresh.
   const bool keep = n == count_ && (attached_ != 0 || (owned_ != nullptr && !IsTemporary()));
+  if (!keep) RefuseWhilePinned();
   rows_ = rows;
   cols_ = cols;
   if (!keep) {
@@ -152,6 +153,7 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
 void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   if (mode_ == storagemode::kVector && rows == 1) std::swap(rows, cols);
   if (rows < 0 || cols < 0) RaiseError(615);
+  RefuseWhilePinned();
   ReleaseData();
   owned_ = nullptr;
   borrowedBlock_ = nullptr;
@@ -161,6 +163,14 @@ void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   cols_ = cols;
   count_ = ElementCountFor(rows, cols, mode_);
   transposed_ = 0;
+}
+
+bool MATRIX::HoldsPin() const { return pins_ > 0 || ElementsPinned(owned_, count_, elementType_, stride_); }
+
+void MATRIX::RefuseWhilePinned() const {
+  // Only a permanent block is freed at once; a temporary one stays until
+  // its level goes, which outlives the call that pinned the matrix.
+  if (owned_ && !IsTemporary() && HoldsPin()) RaiseError(615);
 }
 
 void MATRIX::ReleaseData() {

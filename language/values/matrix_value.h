@@ -82,6 +82,13 @@ class MATRIX : public virtual EObject {
   bool BorrowStorageOf(const MATRIX& owner);
   // The storage borrowed from an owner has since been freed or replaced.
   bool Stale() const;
+  // A call holding one of the elements by address pins the matrix: freeing
+  // or replacing its own permanent block meanwhile is refused (615), and
+  // so is freeing a block with a pinned element array or series.
+  void Pin() { ++pins_; }
+  void Unpin() { --pins_; }
+  // Pinned itself, or through an element (at any depth) its block holds.
+  bool HoldsPin() const;
   bool InLocalSlot() const { return localSlot_ != 0; }
   void SetLocalSlot(bool on) { localSlot_ = on ? 1 : 0; }
 
@@ -106,6 +113,9 @@ class MATRIX : public virtual EObject {
   // serial it had then (0: nothing to check).
   const void* borrowedBlock_ = nullptr;
   std::uint64_t borrowedSerial_ = 0;
+  int pins_ = 0;
+
+  void RefuseWhilePinned() const;
 };
 
 // Error 615 for a missing matrix (a null operand, a freed variable).

@@ -56,6 +56,7 @@ class SERIES : public virtual EObject {
   // pinned series would leave them dangling, so it is refused (1548).
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
+  bool Pinned() const { return pins_ > 0; }
   // Storage for first..last that another value owns (a matrix over a
   // block of series): the series never frees it, and stays pinned to it.
   void UseLentStorage(char* block, std::int32_t first, std::int32_t last);

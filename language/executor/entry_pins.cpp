@@ -1,0 +1,22 @@
+#include "language/executor/entry_pins.h"
+
+#include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
+
+EntryPins::~EntryPins() {
+  for (SERIES* series : series_) series->Unpin();
+  for (MATRIX* array : arrays_) array->Unpin();
+}
+
+// Room first, so a failed allocation cannot leave a pin unrecorded.
+void EntryPins::Add(SERIES* series) {
+  series_.reserve(series_.size() + 1);
+  series->Pin();
+  series_.push_back(series);
+}
+
+void EntryPins::Add(MATRIX* array) {
+  arrays_.reserve(arrays_.size() + 1);
+  array->Pin();
+  arrays_.push_back(array);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The series and arrays whose elements a call received by address. Each
+// stays pinned from the binding of its argument until the call is over, by
+// its end or by an error unwinding through it: the procedure holds the
+// address of the element, which growing the series (error 1548) or
+// re-dimensioning the array (error 615) would free.
+#include <vector>
+
+class MATRIX;
+class SERIES;
+
+class EntryPins {
+ public:
+  EntryPins() = default;
+  EntryPins(const EntryPins&) = delete;
+  EntryPins& operator=(const EntryPins&) = delete;
+  ~EntryPins();
+
+  void Add(SERIES* series);
+  void Add(MATRIX* array);
+
+ private:
+  std::vector<SERIES*> series_;
+  std::vector<MATRIX*> arrays_;
+};
