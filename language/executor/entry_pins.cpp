@@ -1,11 +1,13 @@
 #include "language/executor/entry_pins.h"
 
+#include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 
 EntryPins::~EntryPins() {
   for (SERIES* series : series_) series->Unpin();
   for (MATRIX* array : arrays_) array->Unpin();
+  for (LIST* list : lists_) list->Unpin();
 }
 
 // Room first, so a failed allocation cannot leave a pin unrecorded.
@@ -19,4 +21,10 @@ void EntryPins::Add(MATRIX* array) {
   arrays_.reserve(arrays_.size() + 1);
   array->Pin();
   arrays_.push_back(array);
+}
+
+void EntryPins::Add(LIST* list) {
+  lists_.reserve(lists_.size() + 1);
+  list->Pin();
+  lists_.push_back(list);
 }

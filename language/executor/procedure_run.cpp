@@ -53,6 +53,7 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
   if (form != 0) {
     if (value.ownerSeries) pins.Add(value.ownerSeries);
     if (value.ownerArray) pins.Add(value.ownerArray);
+    if (value.ownerList) pins.Add(value.ownerList);
     SetCellPointer(cell, cellword::kValue, value.value.object);
     return;
   }

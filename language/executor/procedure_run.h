@@ -14,9 +14,9 @@ class ProcedureUnit;
 // an omitted argument. By address the cell points at the caller's object;
 // by value INTEGER, REAL, COMPLEX, LABEL and STRING values are copied into
 // the cell's own storage, and so is an array that is a temporary result;
-// a named array and every other object is shared. A series entry or array
-// element taken by address pins its owner in `pins`, which the caller keeps
-// for the call.
+// a named array and every other object is shared. A series entry, array
+// element or list element taken by address pins its owner in `pins`, which
+// the caller keeps for the call.
 void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryPins& pins);
 
 // Clears the given flag of every OPTION record of the unit's words.

@@ -228,6 +228,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
     cells[++sp].outOfRange.name = nullptr;
     cells[sp].ownerSeries = nullptr;
     cells[sp].ownerArray = nullptr;
+    cells[sp].ownerList = nullptr;
     return cells[sp];
   };
   auto openDeferred = [&]() -> DeferredBlock& {

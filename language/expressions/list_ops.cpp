@@ -45,9 +45,12 @@ void ListElement(ValueCell& cell, std::int32_t position) {
   LIST& list = ListOf(cell);
   cell.ownerSeries = nullptr;
   cell.ownerArray = nullptr;
+  cell.ownerList = nullptr;
   if (void* at = list.ElementAt(position)) {
     cell.typeId = list.ElementType();
     cell.value.object = at;
+    // A temporary list's old buffers stay until their level goes.
+    if (!list.IsTemporary()) cell.ownerList = &list;
     return;
   }
   cell.outOfRange = {&list, position, 0, list.Name()};

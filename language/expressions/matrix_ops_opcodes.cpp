@@ -35,6 +35,7 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
                            : m.VectorElement(i);
   cell.ownerSeries = nullptr;
   cell.ownerArray = nullptr;
+  cell.ownerList = nullptr;
   if (at) {
     cell.typeId = m.ElementType();
     cell.value.object = at;
@@ -115,6 +116,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       c.outOfRange.name = nullptr;
       c.ownerSeries = nullptr;
       c.ownerArray = nullptr;
+      c.ownerList = nullptr;
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
@@ -140,6 +142,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
       cells[sp - 1].ownerSeries = nullptr;
       cells[sp - 1].ownerArray = nullptr;
+      cells[sp - 1].ownerList = nullptr;
       cells[sp - 1].typeId = hash->ElementType();
       --sp;
       return true;

@@ -13,10 +13,12 @@ bool SeriesElement(ValueCell& series, std::int32_t t) {
     series.value.object = at;
     series.ownerSeries = s;
     series.ownerArray = nullptr;
+    series.ownerList = nullptr;
     return true;
   }
   series.ownerSeries = nullptr;
   series.ownerArray = nullptr;
+  series.ownerList = nullptr;
   series.typeId = 0;
   series.value.object = nullptr;
   series.outOfRange = {s, t, 0, s->Name()};

@@ -8,6 +8,7 @@ ValueCell& ValueStack::Push() {
   ValueCell& cell = cells_[++top_];
   cell.ownerSeries = nullptr;
   cell.ownerArray = nullptr;
+  cell.ownerList = nullptr;
   return cell;
 }
 

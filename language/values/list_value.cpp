@@ -74,8 +74,21 @@ void LIST::ReleaseOwnElements() {
   elements_ = nullptr;
 }
 
+bool LIST::HoldsPin() const {
+  return pins_ > 0 || (elements_ && ElementsPinned(elements_->Buffer(), Count(), elementType_, elementSize_));
+}
+
+void LIST::RefuseWhilePinned() const {
+  // A temporary list's old buffers stay until their level goes, which
+  // outlives any call holding one of its elements.
+  if (!IsTemporary() && HoldsPin()) RaiseError(615);
+}
+
 void LIST::Init(int elementType) {
-  if (!IsTemporary()) ReleaseOwnElements();
+  if (!IsTemporary()) {
+    RefuseWhilePinned();
+    ReleaseOwnElements();
+  }
   elementType_ = elementType;
   elementSize_ = static_cast<std::int32_t>(ValueSizeOfType(elementType));
   elements_ = NewMemoryHandle(std::max<std::int32_t>(elementSize_, 1), PoolCode());
@@ -83,12 +96,14 @@ void LIST::Init(int elementType) {
 
 void LIST::Clear() {
   if (!elements_) return;
+  RefuseWhilePinned();
   // Nested arrays of a permanent list give their storage back.
   if (!IsTemporary()) ReleaseElements(elements_->Buffer(), Count(), elementType_, elementSize_);
   elements_->SetCount(0);
 }
 
 char* LIST::AddInitialised(std::int32_t n) {
+  RefuseWhilePinned();
   char* fresh = elements_->AddItems(n);
   std::memset(fresh, 0, static_cast<std::size_t>(n) * elementSize_);
   // The array moves as it grows, so its elements are kept out of the
@@ -109,6 +124,7 @@ void LIST::AppendElement(const void* element) {
 }
 
 void LIST::Append(const ValueCell& cell) {
+  RefuseWhilePinned();
   switch (elementType_) {
     case typeid_::kInteger: elements_->Push(&cell.value.integer); break;
     case typeid_::kReal: elements_->Push(&cell.value.real); break;

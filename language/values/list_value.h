@@ -48,6 +48,15 @@ class LIST : public virtual EObject {
   // A temporary copy.
   LIST* Clone() const;
 
+  // A call holding one of the elements by address pins the list: growing
+  // a permanent list (which moves its elements), re-filling or clearing it
+  // meanwhile is refused (615), and so is any of these while an element
+  // array, series or list of it is pinned.
+  void Pin() { ++pins_; }
+  void Unpin() { --pins_; }
+  // Pinned itself, or through an element (at any depth).
+  bool HoldsPin() const;
+
  protected:
   LIST() = default;
   LIST(const LIST&) = delete;
@@ -60,8 +69,10 @@ class LIST : public virtual EObject {
  private:
   // n more elements in their initial state; returns the first.
   char* AddInitialised(std::int32_t n);
+  void RefuseWhilePinned() const;
   std::int32_t elementType_ = 0;
   std::int32_t elementSize_ = 0;
+  int pins_ = 0;
 };
 
 std::size_t ListValueBytes();

@@ -80,13 +80,15 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
 bool ElementsPinned(const void* block, std::int32_t n, int elementType, std::int32_t stride) {
   if (n <= 0 || !block || elementType == typeid_::kString) return false;
   const int kind = CurrentTypeTable().Key(elementType).kind;
-  if (!IsMatrixKind(kind) && kind != typekind::kSeries) return false;
+  if (!IsMatrixKind(kind) && kind != typekind::kSeries && kind != typekind::kList) return false;
   const auto* bytes = static_cast<const char*>(block);
   for (std::int32_t k = 0; k < n; ++k) {
     const void* e = bytes + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride);
     if (IsMatrixKind(kind) && static_cast<const MATRIX*>(e)->HoldsPin()) return true;
     // A series built in place starts at its element's memory.
     if (kind == typekind::kSeries && static_cast<const SERIES*>(e)->Pinned()) return true;
+    // So does a list.
+    if (kind == typekind::kList && static_cast<const LIST*>(e)->HoldsPin()) return true;
   }
   return false;
 }

@@ -1,7 +1,7 @@
-// A series entry or array element passed by address to a procedure or
-// function keeps its series from growing, or its array from being given a
-// new size, for as long as the call runs, and no longer: both are free
-// again after the call ends, normally or by an error.
+// A series entry, array element or list element passed by address to a
+// procedure or function keeps its series or list from growing, or its
+// array from being given a new size, for as long as the call runs, and no
+// longer: each is free again after the call ends, normally or by an error.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,6 +106,48 @@ TEST_F(EntryByAddressTest, AnArrayKeepsItsStorageUntilTheCallIsOver) {
     SymbolEntry entry{};
     ASSERT_TRUE(LookupSymbol("A", &entry, symbolscope::kGlobal));
     EXPECT_EQ(static_cast<const MATRIX*>(entry.object)->Rows(), 50);
+  }
+}
+
+// A list element held by address (directly, in a list of lists, in a list
+// held by an array): growing or re-filling the list, or a new size of the
+// array holding it, is refused while the call runs; once the call has been
+// unwound the element is intact and the same growth works.
+TEST_F(EntryByAddressTest, AListKeepsItsElementsUntilTheCallIsOver) {
+  constexpr char kList[] = "DECLARE LIST[REAL] l\nCOMPUTE l(2) = 2\n";
+  constexpr char kListGrowsAfter[] = "COMPUTE l(60) = 5\nCOMPUTE probe = l(60)\n";
+  struct Case {
+    const char* what;
+    const char* declare;
+    const char* element;
+    const char* growth;  // inside the call
+    const char* call;    // null: the procedure `grow`
+    const char* after;   // grows the same storage and reads PROBE back
+  } cases[] = {
+      {"a position past the end", kList, "l(2)", "COMPUTE l(50) = 1", nullptr, kListGrowsAfter},
+      {"a join stored back", kList, "l(2)", "COMPUTE l = l + 4.0", nullptr, kListGrowsAfter},
+      {"a function", kList, "l(2)", "COMPUTE l(50) = 1", "COMPUTE y = growf(l(2))\n", kListGrowsAfter},
+      {"an element of a list of lists", "DECLARE LIST[LIST[REAL]] l\nCOMPUTE l(1)(2) = 2\n", "l(1)(2)",
+       "COMPUTE l(50)(1) = 1", nullptr, "COMPUTE l(60)(1) = 5\nCOMPUTE probe = l(60)(1)\n"},
+      {"a list held by an array", "DECLARE VECTOR[LIST[REAL]] l(3)\nCOMPUTE l(1)(2) = 2\n", "l(1)(2)",
+       "DIMENSION l(5000)", nullptr, "DIMENSION l(60)\nCOMPUTE l(60)(1) = 5\nCOMPUTE probe = l(60)(1)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    RunState().interactiveFlag = 1;
+    const std::string element = c.element;
+    const std::string call = c.call ? c.call : "@grow " + element + "\n";
+    const std::string out =
+        RunProgram(std::string(c.declare) + "PROCEDURE grow r\nTYPE REAL *r\n" + c.growth +
+                   "\nCOMPUTE r = 7\nEND\n"
+                   "FUNCTION growf r\nTYPE REAL *r\n" + c.growth + "\nCOMPUTE growf = r\nEND\n" + call +
+                   "COMPUTE kept = " + element + "\n" + c.after);
+    // The last message: the statements after the error ran without one.
+    EXPECT_EQ(LastMessageNumber(), 615) << out;
+    EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0) << out;  // neither freed nor stored into
+    EXPECT_DOUBLE_EQ(Real("PROBE"), 5.0) << out;
   }
 }
 
