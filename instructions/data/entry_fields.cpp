@@ -15,20 +15,11 @@ const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(
 
 }  // namespace
 
-std::int32_t IntegerParameterOr(int k, std::int32_t absent) {
-  if (k > Interpreter().parameterCount) return absent;
-  const ParameterRecord& record = Parameter(k);
-  if (record.type == 0) return absent;
-  if (record.type > 0) return record.value.integer;
-  EvaluateFieldText(record.type, record.value.pointer);
-  return EvaluationResult().value.integer;
-}
-
 EntryRange RangeFromParameters(int k) {
   EntryRange range;
   range.Init();
-  range.first = IntegerParameterOr(k, kEntryNotGiven);
-  range.last = IntegerParameterOr(k + 1, kEntryNotGiven);
+  range.first = IntegerParameter(k, kEntryNotGiven);
+  range.last = IntegerParameter(k + 1, kEntryNotGiven);
   return range;
 }
 

@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "language/interpreter/entry_range.h"
+#include "language/interpreter/integer_parameter.h"
 
-// The INTEGER value of parameter k, or `absent` when it was left out.
-std::int32_t IntegerParameterOr(int k, std::int32_t absent);
 // The range of parameters k and k + 1 (ends left out not given).
 EntryRange RangeFromParameters(int k);
 // An option's switch value (0 or 1), its default when not written.

@@ -1,5 +1,5 @@
 #pragma once
-// INTEGER parameters of the series instructions.
+// INTEGER parameters of the instructions that take entry numbers.
 #include <cstdint>
 
 // The INTEGER value of parameter k, or `absent` when it was left out.
