@@ -103,11 +103,6 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
   SetCellPointer(cell, cellword::kValue, own);
 }
 
-void ClearOptionsGiven(std::vector<std::int32_t>& code) {
-  for (std::int32_t record = code[unitword::kFirstOption]; record != 0; record = code[record + optionword::kNext])
-    code[record + optionword::kGiven] = 0;
-}
-
 void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins) {
   ECompiledSource* entry = PushCompiledSource(std::move(code), unit.name, unit.firstLine);
   entry->localSymbols = unit.localSymbols;

@@ -19,9 +19,6 @@ class ProcedureUnit;
 // the caller keeps for the call.
 void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryPins& pins);
 
-// Clears the given flag of every OPTION record of the unit's words.
-void ClearOptionsGiven(std::vector<std::int32_t>& code);
-
 // Pushes the words as the running unit, sets the options not given to
 // their defaults (pinning into `pins` as above) and runs the unit to its end.
 void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kRangeForm = 16;
-constexpr int kEntryNumberType = 39;
 constexpr std::size_t kFirstCapacity = 100;
 
 std::vector<std::int32_t>& CardsLineWords() {
@@ -53,7 +51,7 @@ void CompileCardsLine(const int* fieldTypes) {
       ++count;
       continue;
     }
-    if (ReferenceForm(fieldTypes[f]) != kRangeForm) {
+    if (ReferenceForm(fieldTypes[f]) != cardfield::kRangeForm) {
       CompileCardItem(words, fieldTypes[f]);
       ++count;
       continue;
@@ -63,9 +61,9 @@ void CompileCardsLine(const int* fieldTypes) {
       source.UngetChar(' ');
       words.insert(words.end(), {0, 0});
     } else {
-      CompileCardItem(words, kEntryNumberType);
+      CompileCardItem(words, cardfield::kEntryNumberType);
       if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402);
-      CompileCardItem(words, kEntryNumberType);
+      CompileCardItem(words, cardfield::kEntryNumberType);
     }
     count += 2;
   }

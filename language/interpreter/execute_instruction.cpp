@@ -185,7 +185,6 @@ void ExecuteEXECUTE() {
   if (!unit) RaiseError(1024, name);
   std::vector<std::int32_t> code = CopyUnitWords(*unit);
   std::int32_t* frame = code.data() + code[unitword::kCodeEnd];
-  ClearOptionsGiven(code);
   EntryPins pins;
   ReadProcedureOptions(source, code, frame, pins);
   ReadProcedureArguments(source, code, frame, pins);

@@ -1,13 +1,12 @@
 #include "language/interpreter/procedure_files.h"
 
-#include <cctype>
-
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "core/text/format.h"
+#include "core/text/string_helpers.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbols.h"
@@ -73,14 +72,11 @@ std::string TakeRestOfStatement(TextSource& source) {
 }
 
 std::string ProcedureSymbolName(const std::string& written) {
-  std::string name = written.substr(0, TextSource::kNameLength);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return UpperCaseCopy(written.substr(0, TextSource::kNameLength).c_str());
 }
 
 int SourceProcedureFile(const std::string& written) {
-  std::string lower = written;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = LowerCaseCopy(written.c_str());
   const bool twoTries = lower != written;
   UNIT* unit = OpenProcedureFile(written + ".src", !twoTries);
   if (!unit && twoTries) unit = OpenProcedureFile(lower + ".src", true);

@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr int kReferenceKind = 16;
 constexpr int kElementOrArrayForm = 8;
-constexpr int kRangeForm = 16;
-constexpr int kEntryNumberType = 39;
 
 // The block of the CARDS statement that serves the cards of the running
 // instruction, one card per LIST value; none while cards are read singly.
@@ -158,9 +155,9 @@ void FillFromBlock(const std::int32_t* block, const int* fieldTypes, ValueCell* 
     return result.typeId == 0 ? cell : ConvertCardValue(result, t);
   };
   for (int f = 0; fieldTypes[f] != 0; ++f) {
-    if (ReferenceForm(fieldTypes[f]) == kRangeForm) {
-      *out++ = take(kEntryNumberType);
-      *out++ = take(kEntryNumberType);
+    if (ReferenceForm(fieldTypes[f]) == cardfield::kRangeForm) {
+      *out++ = take(cardfield::kEntryNumberType);
+      *out++ = take(cardfield::kEntryNumberType);
     } else {
       *out++ = take(fieldTypes[f]);
     }
@@ -169,7 +166,7 @@ void FillFromBlock(const std::int32_t* block, const int* fieldTypes, ValueCell* 
 
 void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
   for (int f = 0; fieldTypes[f] != 0; ++f) {
-    const bool range = ReferenceForm(fieldTypes[f]) == kRangeForm;
+    const bool range = ReferenceForm(fieldTypes[f]) == cardfield::kRangeForm;
     const int c = source.PeekNonBlank();
     if (EndsStatement(c)) {
       *out++ = ValueCell{};
@@ -186,9 +183,9 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
       *out++ = ValueCell{};
       continue;
     }
-    *out++ = ReadCardItem(source, kEntryNumberType);
+    *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
     if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402);
-    *out++ = ReadCardItem(source, kEntryNumberType);
+    *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
   }
   source.SkipStatement();
 }
@@ -212,7 +209,7 @@ void* ReadSupplementaryCard(std::int32_t wanted, std::int32_t& count, int t, boo
 }
 
 std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t, bool quiet) {
-  const int itemType = CurrentTypeTable().FindOrAddKey(kReferenceKind, kElementOrArrayForm, t);
+  const int itemType = CurrentTypeTable().FindOrAddKey(typekind::kReference, kElementOrArrayForm, t);
   const std::vector<ValueCell> values = ReadCardValues(wanted, itemType);
   const bool series = DereferenceType(t) != typeid_::kInteger;
   NumberListBuilder builder;

@@ -10,6 +10,13 @@
 
 class TextSource;
 
+namespace cardfield {
+// The reference form of a field that takes a range of entries: two items.
+inline constexpr int kRangeForm = 16;
+// The type each end of such a range is read as.
+inline constexpr int kEntryNumberType = 39;
+}  // namespace cardfield
+
 // Reads one card as values of type t (an Element/Array form expands
 // arrays) until `wanted` values are read (0: all of the card). Returns a
 // temporary array of t's element size and sets `count`. Unless quiet,
