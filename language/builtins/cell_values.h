@@ -2,7 +2,6 @@
 // Setting the result cell of a built-in function.
 #include <cstdint>
 
-#include "core/memory/ememory.h"
 #include "language/expressions/value_cell.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_table.h"
@@ -32,11 +31,7 @@ inline void SetArray(ValueCell& c, MATRIX* m) {
 }
 // A REAL matrix of the storage mode in the current temporary level, not
 // dimensioned yet.
-inline MATRIX* NewRealMatrix(int storageMode) {
-  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
-  m->Init(typeid_::kReal, storageMode);
-  return m;
-}
+inline MATRIX* NewRealMatrix(int storageMode) { return NewTemporaryMatrix(typeid_::kReal, storageMode); }
 inline Complex CellComplex(const ValueCell& c) { return {c.value.complex[0], c.value.complex[1]}; }
 
 }  // namespace builtin

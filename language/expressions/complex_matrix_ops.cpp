@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "language/expressions/matrix_ops.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -31,12 +30,6 @@ ResultRequest ComplexShape(std::int32_t rows, std::int32_t cols) {
   r.rows = rows;
   r.cols = cols;
   return r;
-}
-
-MATRIX* NewTemporary(int elementType, int kind) {
-  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
-  m->Init(elementType, kind);
-  return m;
 }
 
 }  // namespace
@@ -89,7 +82,7 @@ MATRIX* ComplexCopyOfReal(MATRIX* a) {
   const OperandView v = MakeOperandView(a);
   // The stored elements keep their order: a transposed view is made plain.
   const bool plain = !v.transposed;
-  MATRIX* out = NewTemporary(typeid_::kComplex, plain ? RequireMatrix(a).StorageMode() : storagemode::kRectangular);
+  MATRIX* out = NewTemporaryMatrix(typeid_::kComplex, plain ? RequireMatrix(a).StorageMode() : storagemode::kRectangular);
   if (!v.data) return out;
   if (plain) {
     auto* to = static_cast<Complex*>(out->Dimension(a->Rows(), a->Cols()));
@@ -105,7 +98,7 @@ MATRIX* ComplexCopyOfReal(MATRIX* a) {
 
 MATRIX* RealCopyOfInteger(MATRIX* a) {
   const OperandView v = MakeOperandView(a);
-  MATRIX* out = NewTemporary(typeid_::kReal, storagemode::kRectangular);
+  MATRIX* out = NewTemporaryMatrix(typeid_::kReal, storagemode::kRectangular);
   if (!v.data) return out;
   auto* to = static_cast<double*>(out->Dimension(v.rows, v.cols));
   for (std::int32_t j = 0; j < v.cols; ++j) {

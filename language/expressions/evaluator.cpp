@@ -225,11 +225,10 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   // the element it references, until a reference says so.
   auto push = [&]() -> ValueCell& {
     if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    cells[++sp].outOfRange.name = nullptr;
-    cells[sp].ownerSeries = nullptr;
-    cells[sp].ownerArray = nullptr;
-    cells[sp].ownerList = nullptr;
-    return cells[sp];
+    ValueCell& cell = cells[++sp];
+    cell.outOfRange.name = nullptr;
+    cell.ForgetOwner();
+    return cell;
   };
   auto openDeferred = [&]() -> DeferredBlock& {
     if (open >= kMaxDeferredBlocks) RaiseError(1544, kMaxDeferredBlocks);

@@ -1,6 +1,5 @@
 #include "language/expressions/list_ops.h"
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/list_value.h"
@@ -43,9 +42,7 @@ void AppendArray(LIST& list, MATRIX* array) {
 // the list (reads NA, stores error 613).
 void ListElement(ValueCell& cell, std::int32_t position) {
   LIST& list = ListOf(cell);
-  cell.ownerSeries = nullptr;
-  cell.ownerArray = nullptr;
-  cell.ownerList = nullptr;
+  cell.ForgetOwner();
   if (void* at = list.ElementAt(position)) {
     cell.typeId = list.ElementType();
     cell.value.object = at;
@@ -94,8 +91,7 @@ bool RunListOpcode(int code, ValueCell* cells, int& sp) {
     }
     case op::kListToVector: {
       const LIST& list = ListOf(top);
-      MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
-      v->Init(list.ElementType(), storagemode::kVector);
+      MATRIX* v = NewTemporaryMatrix(list.ElementType(), storagemode::kVector);
       list.ToVector(*v);
       top.typeId = CurrentTypeTable().FindOrAdd(typekind::kVector, list.ElementType());
       top.value.object = v;

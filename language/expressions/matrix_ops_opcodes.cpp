@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/expressions/complex_matrix_ops.h"
 #include "language/expressions/expression_block.h"
@@ -33,9 +32,7 @@ void ElementReference(ValueCell& cell, std::int32_t i, std::int32_t j, bool twoS
   MATRIX& m = RequireMatrix(MatrixOf(cell));
   void* at = twoSubscripts ? (m.StorageMode() == storagemode::kRectangular ? m.RectElement(i, j) : m.PackedElement(i, j))
                            : m.VectorElement(i);
-  cell.ownerSeries = nullptr;
-  cell.ownerArray = nullptr;
-  cell.ownerList = nullptr;
+  cell.ForgetOwner();
   if (at) {
     cell.typeId = m.ElementType();
     cell.value.object = at;
@@ -102,11 +99,22 @@ void FinishResult(ValueCell* cells, int& sp, int operands, const std::int32_t*& 
   cells[sp].value.object = result;
 }
 
+// A two-operand operation: `make(target, &stored)` builds the result, into
+// the variable assigned at once when there is one.
+template <typename Make>
+bool RunBinary(ValueCell* cells, int& sp, const std::int32_t*& pc, Make make) {
+  int words = 0;
+  bool stored = false;
+  MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
+  MATRIX* r = make(target, &stored);
+  FinishResult(cells, sp, 2, pc, r, stored, words);
+  return true;
+}
+
 }  // namespace
 
 bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc) {
   ValueCell& top = cells[sp];
-  bool stored = false;
   switch (code) {
     case op::kPushInlineMatrix: {
       auto* m = static_cast<MATRIX*>(LoadPointer(pc));
@@ -114,9 +122,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
       ValueCell& c = cells[++sp];
       c.outOfRange.name = nullptr;
-      c.ownerSeries = nullptr;
-      c.ownerArray = nullptr;
-      c.ownerList = nullptr;
+      c.ForgetOwner();
       c.typeId = ResultType(m);
       c.value.object = m;
       return true;
@@ -140,9 +146,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       auto* hash = static_cast<HASH*>(cells[sp - 1].value.object);
       if (!hash) RaiseError(615);
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
-      cells[sp - 1].ownerSeries = nullptr;
-      cells[sp - 1].ownerArray = nullptr;
-      cells[sp - 1].ownerList = nullptr;
+      cells[sp - 1].ForgetOwner();
       cells[sp - 1].typeId = hash->ElementType();
       --sp;
       return true;
@@ -155,28 +159,20 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
                             : code == op::kSubMatrix       ? matop::kSubtract
                             : code == op::kElementProduct  ? matop::kElementProduct
                                                            : matop::kElementQuotient;
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), operation, target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), operation, target, stored);
+      });
     }
     case op::kJoinAcross:
     case op::kJoinDown:
-    case op::kJoinDiagonal: {
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = JoinMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code - op::kJoinAcross, target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
-    }
-    case op::kMulMatrix: {
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = MultiplyMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
-    }
+    case op::kJoinDiagonal:
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return JoinMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code - op::kJoinAcross, target, stored);
+      });
+    case op::kMulMatrix:
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return MultiplyMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, stored);
+      });
     case op::kAddMatrixReal: case op::kAddRealMatrix: case op::kSubMatrixReal: case op::kSubRealMatrix:
     case op::kMulMatrixReal: case op::kMulRealMatrix: case op::kDivMatrixReal: case op::kElementPower: {
       const bool scalarFirst = code == op::kAddRealMatrix || code == op::kSubRealMatrix || code == op::kMulRealMatrix;
@@ -187,35 +183,24 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (code == op::kSubMatrixReal || code == op::kSubRealMatrix) operation = scalarop::kSubtract;
       if (code == op::kElementPower) operation = scalarop::kPower;
       if (code == op::kDivMatrixReal) x = scalar::Divide(1.0, x);
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = ApplyScalar(m, x, operation, scalarFirst, target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return ApplyScalar(m, x, operation, scalarFirst, target, stored);
+      });
     }
-    case op::kPowMatrix: {
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = PowerMatrix(MatrixOf(cells[sp - 1]), top.value.integer, target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
-    }
+    case op::kPowMatrix:
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return PowerMatrix(MatrixOf(cells[sp - 1]), top.value.integer, target, stored);
+      });
     case op::kAddComplexMatrix:
-    case op::kSubComplexMatrix: {
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = CombineComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code == op::kSubComplexMatrix,
-                                         target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
-    }
-    case op::kMulComplexMatrix: {
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = MultiplyComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
-    }
+    case op::kSubComplexMatrix:
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return CombineComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), code == op::kSubComplexMatrix, target,
+                                      stored);
+      });
+    case op::kMulComplexMatrix:
+      return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
+        return MultiplyComplexMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), target, stored);
+      });
     case op::kMulComplexComplexMatrix:
     case op::kMulComplexMatrixComplex:
     case op::kDivComplexMatrixComplex: {
@@ -223,11 +208,9 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       const ValueCell& z = scalarFirst ? cells[sp - 1] : top;
       Complex factor{z.value.complex[0], z.value.complex[1]};
       if (code == op::kDivComplexMatrixComplex) factor = ComplexDivide({1.0, 0.0}, factor);
-      int words = 0;
-      MATRIX* target = AssignmentTarget(cells, sp, 2, pc, &words);
-      MATRIX* r = ScaleComplexMatrix(MatrixOf(scalarFirst ? top : cells[sp - 1]), factor, target, &stored);
-      FinishResult(cells, sp, 2, pc, r, stored, words);
-      return true;
+      MATRIX* m = MatrixOf(scalarFirst ? top : cells[sp - 1]);
+      return RunBinary(cells, sp, pc,
+                       [&](MATRIX* target, bool* stored) { return ScaleComplexMatrix(m, factor, target, stored); });
     }
     case op::kRealToMatrix: {
       MATRIX* m = MakeScalarMatrix(top.value.real);
@@ -249,8 +232,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       const int kind = StorageOfConversion(code);
       MATRIX& m = RequireMatrix(MatrixOf(top));
       if (m.StorageMode() == kind && !m.Transposed()) return true;
-      MATRIX* converted = MATRIX::Create(MemCurrentTempLevel());
-      converted->Init(m.ElementType(), kind);
+      MATRIX* converted = NewTemporaryMatrix(m.ElementType(), kind);
       StoreView(converted, MakeOperandView(&m));
       top.typeId = ResultType(converted);
       top.value.object = converted;
@@ -273,8 +255,7 @@ void MakeResultPlain(ValueCell& result) {
   if (!m || !m->Transposed() || m->StorageMode() != storagemode::kRectangular ||
       m->ElementType() != typeid_::kReal)
     return;
-  MATRIX* plain = MATRIX::Create(MemCurrentTempLevel());
-  plain->Init(typeid_::kReal, storagemode::kRectangular);
+  MATRIX* plain = NewTemporaryMatrix(typeid_::kReal, storagemode::kRectangular);
   StoreView(plain, MakeOperandView(m));
   result.value.object = plain;
 }

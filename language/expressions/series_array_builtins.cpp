@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/expressions/operand_view.h"
@@ -40,8 +39,7 @@ SERIES* SeriesAt(const MATRIX& array, std::int32_t k) {
 void ValuesAtEntry(ValueCell* a) {
   MATRIX& array = SeriesArray(a[0]);
   const std::int32_t t = a[1].value.integer;
-  MATRIX* out = MATRIX::Create(MemCurrentTempLevel());
-  out->Init(typeid_::kReal, array.StorageMode());
+  MATRIX* out = NewTemporaryMatrix(typeid_::kReal, array.StorageMode());
   auto* x = static_cast<double*>(out->Dimension(array.Rows(), array.Cols()));
   for (std::int32_t k = 0; k < array.ElementCount(); ++k) {
     const void* value = SeriesAt(array, k)->EntryAddress(t);

@@ -11,14 +11,11 @@ bool SeriesElement(ValueCell& series, std::int32_t t) {
   if (void* at = s->EntryAddress(t)) {
     series.typeId = s->elementReferenceType;
     series.value.object = at;
+    series.ForgetOwner();
     series.ownerSeries = s;
-    series.ownerArray = nullptr;
-    series.ownerList = nullptr;
     return true;
   }
-  series.ownerSeries = nullptr;
-  series.ownerArray = nullptr;
-  series.ownerList = nullptr;
+  series.ForgetOwner();
   series.typeId = 0;
   series.value.object = nullptr;
   series.outOfRange = {s, t, 0, s->Name()};

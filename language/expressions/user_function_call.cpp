@@ -51,6 +51,7 @@ int CallUserFunction(ValueCell* cells, int sp, int k) {
   state.currentSource = source;
 
   ValueCell& out = cells[sp - k];
+  out.ForgetOwner();
   out.typeId = resultType;
   switch (resultType) {
     case typeid_::kInteger:

@@ -38,6 +38,12 @@ struct ValueCell {
   SERIES* ownerSeries;
   MATRIX* ownerArray;
   LIST* ownerList;
+
+  void ForgetOwner() {
+    ownerSeries = nullptr;
+    ownerArray = nullptr;
+    ownerList = nullptr;
+  }
 };
 
 class ValueStack {

@@ -6,9 +6,7 @@ ValueCell& ValueStack::Push() {
   // could still go deeper, so the bound is checked here too.
   if (top_ + 1 >= kCells) RaiseError(133, kCells);
   ValueCell& cell = cells_[++top_];
-  cell.ownerSeries = nullptr;
-  cell.ownerArray = nullptr;
-  cell.ownerList = nullptr;
+  cell.ForgetOwner();
   return cell;
 }
 

@@ -277,6 +277,12 @@ MATRIX* NewMatrixOfType(int typeId) {
   return m;
 }
 
+MATRIX* NewTemporaryMatrix(int elementType, int storageMode) {
+  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
+  m->Init(elementType, storageMode);
+  return m;
+}
+
 void* AllocateMatrixData(MATRIX* matrix, std::int32_t rows, std::int32_t cols, int typeId) {
   if (matrix) return matrix->Dimension(rows, cols);
   const TypeKey& k = CurrentTypeTable().Key(typeId);
@@ -285,8 +291,7 @@ void* AllocateMatrixData(MATRIX* matrix, std::int32_t rows, std::int32_t cols, i
 }
 
 MATRIX* MakeScalarMatrix(double value) {
-  MATRIX* m = MATRIX::Create(MemCurrentTempLevel());
-  m->Init(typeid_::kReal, storagemode::kRectangular);
+  MATRIX* m = NewTemporaryMatrix(typeid_::kReal, storagemode::kRectangular);
   m->SetName("Scalar");
   auto* cell = static_cast<double*>(MemAllocTemp(1, sizeof(double)));
   *cell = value;

@@ -134,6 +134,8 @@ std::size_t MatrixValueBytes();
 // A temporary matrix without storage whose kind and element type are the
 // type's.
 MATRIX* NewMatrixOfType(int typeId);
+// A temporary matrix without storage of the element type and storage mode.
+MATRIX* NewTemporaryMatrix(int elementType, int storageMode);
 // Dimension of the matrix, or with no matrix a bare temporary block for
 // the type's kind and element size.
 void* AllocateMatrixData(MATRIX* matrix, std::int32_t rows, std::int32_t cols, int typeId);

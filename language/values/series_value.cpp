@@ -173,8 +173,7 @@ MATRIX* SERIES::AsVector() {
   range.DefaultFromSeries(this, 0);
   if (range.first < 1 || range.last < range.first) RaiseError(510);
   MakeRangeAvailable({range.first, range.last}, "Using");
-  MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
-  v->InitFromType(typeid_::kVectorReal);
+  MATRIX* v = NewMatrixOfType(typeid_::kVectorReal);
   v->SetName(Name());
   auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
   const double* in = RealData();

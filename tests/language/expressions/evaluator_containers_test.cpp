@@ -191,4 +191,31 @@ TEST_F(EvaluatorContainersTest, SeriesInAGrowingListStayOutOfTheSeriesTable) {
   EXPECT_EQ(static_cast<SERIES*>(l->ElementAt(500))->elementType, typeid_::kReal);
 }
 
+TEST_F(EvaluatorContainersTest, AnElementReferenceRecordsItsOwnerAndPlainValuesNone) {
+  MATRIX* v = Var<MATRIX>("OWNEDV", kVectorReal);
+  v->Dimension(3, 1);
+  const int listReal = CurrentTypeTable().FindOrAdd(typekind::kList, typeid_::kReal);
+  LIST* l = Var<LIST>("OWNEDL", listReal);
+  Compute("ownedl(2) = 1.0");
+  const ValueCell inArray = Run(BlockBuilder().Variable(v, kVectorReal).Integer(2).Op(op::kElementVector));
+  EXPECT_EQ(inArray.value.object, v->VectorElement(2));
+  EXPECT_EQ(inArray.ownerArray, v);
+  EXPECT_EQ(inArray.ownerList, nullptr);
+  EXPECT_EQ(inArray.ownerSeries, nullptr);
+  const ValueCell inList = Run(BlockBuilder().Variable(l, listReal).Integer(2).Op(op::kElementList));
+  EXPECT_EQ(inList.value.object, l->ElementAt(2));
+  EXPECT_EQ(inList.ownerList, l);
+  EXPECT_EQ(inList.ownerArray, nullptr);
+  // The next value in the same stack cell must not inherit the last owner.
+  const ValueCell plain = Run(BlockBuilder().Real(2.5));
+  EXPECT_EQ(plain.value.real, 2.5);
+  EXPECT_EQ(plain.ownerArray, nullptr);
+  EXPECT_EQ(plain.ownerList, nullptr);
+  EXPECT_EQ(plain.ownerSeries, nullptr);
+  // A temporary array's storage lasts as long as its level: no owner.
+  MATRIX* temp = NewTemporaryMatrix(typeid_::kReal, storagemode::kVector);
+  temp->Dimension(2, 1);
+  EXPECT_EQ(Run(BlockBuilder().Variable(temp, kVectorReal).Integer(1).Op(op::kElementVector)).ownerArray, nullptr);
+}
+
 }  // namespace
