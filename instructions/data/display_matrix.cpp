@@ -12,11 +12,19 @@
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
 
-bool IsArrayType(int typeId) {
+namespace {
+
+// The kind of a type seen through references; -1 for no valid type.
+int KindOf(int typeId) {
   const TypeTable& table = CurrentTypeTable();
   const int id = DereferenceType(typeId);
-  if (!table.IsValid(id)) return false;
-  const int kind = table.Key(id).kind;
+  return table.IsValid(id) ? table.Key(id).kind : -1;
+}
+
+}  // namespace
+
+bool IsArrayType(int typeId) {
+  const int kind = KindOf(typeId);
   return kind >= typekind::kVector && kind <= typekind::kMatrix;
 }
 
@@ -59,11 +67,7 @@ void PutArray(DisplayLine& line, MATRIX* array) {
   }
 }
 
-bool IsListType(int typeId) {
-  const TypeTable& table = CurrentTypeTable();
-  const int id = DereferenceType(typeId);
-  return table.IsValid(id) && table.Key(id).kind == typekind::kList;
-}
+bool IsListType(int typeId) { return KindOf(typeId) == typekind::kList; }
 
 void PutList(DisplayLine& line, LIST* list) {
   if (!list) RaiseError(615);
@@ -71,11 +75,7 @@ void PutList(DisplayLine& line, LIST* list) {
   for (std::int32_t i = 1; i <= list->Count(); ++i) line.PutValue(ArrayElementCell(type, list->ElementAt(i)));
 }
 
-bool IsHashType(int typeId) {
-  const TypeTable& table = CurrentTypeTable();
-  const int id = DereferenceType(typeId);
-  return table.IsValid(id) && table.Key(id).kind == typekind::kHash;
-}
+bool IsHashType(int typeId) { return KindOf(typeId) == typekind::kHash; }
 
 void PutHash(DisplayLine& line, HASH* hash) {
   if (!hash) RaiseError(615);

@@ -1,11 +1,13 @@
 #include "instructions/data/entry_fields.h"
 
+#include "core/messages/error_cleanup.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 
 namespace {
@@ -41,4 +43,11 @@ void EvaluateOptionOnce(int index) {
 std::int32_t* CompileOption(int index) {
   const OptionValue& o = Option(index);
   return o.given ? CompileFieldText(o.type, TextOf(o)) : nullptr;
+}
+
+EntryLoop::EntryLoop() : savedEntry(Evaluator().entry), cleanups(AddErrorCleanup(ReportEvaluationEntry, 0)) {}
+
+EntryLoop::~EntryLoop() {
+  if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
+  Evaluator().entry = savedEntry;
 }

@@ -14,3 +14,15 @@ bool OptionSwitch(int index);
 void EvaluateOptionOnce(int index);
 // Compiles an option's expression for repeated runs; null when not given.
 std::int32_t* CompileOption(int index);
+
+// Restores T and takes the entry report off the error clean-ups however
+// an entry-by-entry loop ends; an error runs (and empties) the clean-ups
+// itself.
+struct EntryLoop {
+  EntryLoop();
+  ~EntryLoop();
+  EntryLoop(const EntryLoop&) = delete;
+  EntryLoop& operator=(const EntryLoop&) = delete;
+  std::int32_t savedEntry;
+  int cleanups;
+};

@@ -1,7 +1,6 @@
 // EWI..: array(I,J) = expression, evaluated for every element of a vector,
 // rectangular or symmetric array with I and J set to the element's place.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "core/messages/errors.h"

@@ -20,11 +20,8 @@ class FreeFormatWriter {
   // of the row. True when a line was started.
   bool BeginBlock(int n);
   // The end of a block of rows (an inner array): a blank row comes before
-  // the next row written, so blocks are set apart. Always true.
-  bool EndBlock() {
-    blankPending_ = true;
-    return true;
-  }
+  // the next row written, so blocks are set apart.
+  void EndBlock() { blankPending_ = true; }
   const std::string& Row() const { return row_; }
 
  private:

@@ -56,8 +56,7 @@ void ExecuteGSET() {
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
   target->PrepareForWrite({range.first, range.last});
 
-  const std::int32_t savedEntry = Evaluator().entry;
-  const int cleanups = AddErrorCleanup(ReportEvaluationEntry, 0);
+  const EntryLoop loop;
   Evaluator().entry = range.first;
   EvaluateOptionOnce(kOptStart);
   const PinnedSeries pinned(target);
@@ -68,6 +67,4 @@ void ExecuteGSET() {
     int type = 0;
     EvaluateExpression(type, block);
   }
-  if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
-  Evaluator().entry = savedEntry;
 }

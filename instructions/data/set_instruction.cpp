@@ -2,6 +2,7 @@
 // formula of the entry T.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/memory/ememory.h"
 #include "core/messages/error_cleanup.h"
@@ -50,7 +51,7 @@ V ValueAt(const ExpressionBlock& block, std::int32_t t) {
   int type = 0;
   const int result = EvaluateExpression(type, block);
   const ValueCell& cell = EvaluationResult();
-  if constexpr (sizeof(V) == sizeof(double)) {
+  if constexpr (std::is_same_v<V, double>) {
     return result == 0 ? NAValue : cell.value.real;
   } else {
     return Complex{cell.value.complex[0], cell.value.complex[1]};
@@ -73,18 +74,6 @@ V* ScratchOverRange(std::int32_t first, std::int32_t last) {
   std::memset(static_cast<void*>(block), 0, count * sizeof(V));
   return block - first;
 }
-
-// Restores T and takes the entry report off the error clean-ups however
-// the loop ends; an error runs (and empties) the clean-ups itself.
-struct EntryLoop {
-  std::int32_t savedEntry = Evaluator().entry;
-  int cleanups = 0;
-  EntryLoop() { cleanups = AddErrorCleanup(ReportEvaluationEntry, 0); }
-  ~EntryLoop() {
-    if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
-    Evaluator().entry = savedEntry;
-  }
-};
 
 template <class V>
 void SetEntries(const EntryKind& kind, EntryRange& range) {

@@ -12,23 +12,19 @@
 #include "language/values/value_kinds.h"
 #include "numerics/complex/complex.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/series_language_fixture.h"
 
 namespace {
 
-class CsetTest : public InterpreterTest {
+class CsetTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
-    InterpreterTest::SetUp();
-    InstallSeriesValueKind();
-    ResetLanguageState();
-    RegisterSeriesInstructions();
+    WithSeriesLanguage::SetUp();
     RegisterDataInstructions();
   }
   void TearDown() override {
     for (int code : {31, 32, 33, 34, 47, 49}) SetInstructionHandler(code, nullptr);
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    InterpreterTest::TearDown();
+    WithSeriesLanguage::TearDown();
   }
   // Entry t of complex series n.
   static Complex At(std::int32_t n, std::int32_t t) {

@@ -18,27 +18,30 @@
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/executor/control_fixture.h"
+#include "tests/support/series_language_fixture.h"
 
 namespace {
 
-class EntryByAddressTest : public ControlTest {
+class EntryByAddressTest : public WithSeriesLanguage<ControlTest> {
  protected:
   void SetUp() override {
-    ControlTest::SetUp();
-    InstallSeriesValueKind();
-    ResetLanguageState();
-    RegisterSeriesInstructions();
+    WithSeriesLanguage::SetUp();
     RegisterDataInstructions();
     RegisterDeclarationInstructions();
     RegisterProcedureInstructions();
   }
   void TearDown() override {
     for (int code : {31, 32, 33, 34, 47, 49}) SetInstructionHandler(code, nullptr);
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    ControlTest::TearDown();
+    WithSeriesLanguage::TearDown();
   }
   static const SERIES& X() { return *SeriesByNumber(1); }
+  // A fresh state for the next case, run as if interactive so that an
+  // error does not stop the statements after it.
+  void RestartInteractive() {
+    TearDown();
+    SetUp();
+    RunState().interactiveFlag = 1;
+  }
 };
 
 constexpr char kSetup[] =
@@ -61,9 +64,7 @@ TEST_F(EntryByAddressTest, GrowthInsideTheCallIsRefusedAndThePinGoesWithTheCall)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    RunState().interactiveFlag = 1;
+    RestartInteractive();
     const std::string out = RunProgram(std::string(kSetup) + c.call +
                                        "COMPUTE probe = x(11)\n"
                                        "@fill x(3)\nSET x 1 50 = x\n");
@@ -92,9 +93,7 @@ TEST_F(EntryByAddressTest, AnArrayKeepsItsStorageUntilTheCallIsOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    RunState().interactiveFlag = 1;
+    RestartInteractive();
     const std::string element = c.element;
     const std::string out = RunProgram(std::string(c.declare) +
                                        "PROCEDURE grow r\nTYPE REAL *r\nDIMENSION a(5000)\nCOMPUTE r = 7\nEND\n"
@@ -134,9 +133,7 @@ TEST_F(EntryByAddressTest, AListKeepsItsElementsUntilTheCallIsOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    RunState().interactiveFlag = 1;
+    RestartInteractive();
     const std::string element = c.element;
     const std::string call = c.call ? c.call : "@grow " + element + "\n";
     const std::string out =

@@ -10,24 +10,17 @@
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/series_language_fixture.h"
 
 namespace {
 
 constexpr int kCodeAllocate = 47;
 
-class AllocateTest : public InterpreterTest {
+class AllocateTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
-  void SetUp() override {
-    InterpreterTest::SetUp();
-    InstallSeriesValueKind();
-    ResetLanguageState();
-    RegisterSeriesInstructions();
-  }
   void TearDown() override {
     SetInstructionHandler(kCodeAllocate, nullptr);
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    InterpreterTest::TearDown();
+    WithSeriesLanguage::TearDown();
   }
   // One statement as a program of its own, in a fresh language state.
   void RunAlone(const char* statement) {

@@ -10,22 +10,15 @@
 #include "language/values/value_kinds.h"
 #include "tests/language/executor/control_fixture.h"
 #include "tests/core/messages/message_fixture.h"
+#include "tests/support/series_language_fixture.h"
 
 namespace {
 
-class ScratchTest : public ControlTest {
+class ScratchTest : public WithSeriesLanguage<ControlTest> {
  protected:
   void SetUp() override {
-    ControlTest::SetUp();
-    InstallSeriesValueKind();
-    ResetLanguageState();
-    RegisterSeriesInstructions();
+    WithSeriesLanguage::SetUp();
     RegisterDeclarationInstructions();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    InstallValueKind(ValueKind::Series, ValueKindHooks{});
-    ControlTest::TearDown();
   }
   static double At(std::int32_t series, std::int32_t t) {
     const void* at = SeriesByNumber(series)->EntryAddress(t);
