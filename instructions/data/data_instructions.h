@@ -1,21 +1,29 @@
 #pragma once
 // Handlers of the data and output instructions built so far; they take no
-// arguments and read the current option and parameter arrays.
+// arguments and read the current option and parameter arrays. Those that
+// read the rest of their statement compile it to words first (Compile...).
+#include <cstdint>
+#include <vector>
 
 // DIS.. (and ?): prints a line of values, texts and positions.
 void ExecuteDISPLAY();
+void CompileDISPLAY(std::vector<std::int32_t>& words);
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
 // SET: a REAL series computed entry by entry.
 void ExecuteSET();
 // EWI..: an array computed element by element.
 void ExecuteEWI();
+void CompileEWI(std::vector<std::int32_t>& words);
 // CSET: a COMPLEX series computed entry by entry.
 void ExecuteCSET();
 // GSET: a series of any element type computed entry by entry.
 void ExecuteGSET();
+void CompileGSET(std::vector<std::int32_t>& words);
 // SMP..: the default range of entries and its mask.
 void ExecuteSMP();
+// DEF..: new defaults for another instruction's options.
+void ExecuteDEF();
 // ENV..: environment settings from the rest of the statement.
 void ExecuteENV();
 // Makes the dispatcher run these handlers.

@@ -1,7 +1,8 @@
-// DISPLAY: reads its own items up to the end of the statement and runs
-// each at once.
+// DISPLAY: its own items up to the end of the statement, compiled once,
+// then run in turn.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
@@ -13,6 +14,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/text_values.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/type_key.h"
 
@@ -21,33 +23,42 @@ namespace {
 enum DisplayOption : int { kOptStore = 0, kOptUnit = 1, kOptHold = 2, kOptDelimiter = 3, kOptWidth = 4 };
 constexpr char kDelimiters[] = {' ', '\t', ',', ';'};  // NON, TAB, COM, SEM
 
+// The compiled item list: one word for the item's kind, its fields, then
+// its expression block; a 0 word ends the list.
+enum ItemWord : std::int32_t { kEndOfItems = 0, kPicture = 1, kComputedPicture = 2, kPosition = 3, kValue = 4 };
+
 bool EndsItem(int c) { return c == ' ' || c == '\t' || c == ';' || c == '\n' || c < 0; }
 bool EndsStatement(TextSource& source, int c) { return c == '\n' || c < 0 || source.IsStatementBreak(c); }
 
-// Compiles the next expression of the item list for the type and runs it.
-const ValueCell& EvaluateItem(TextSource& source, int typeId) {
+// Compiles the next expression of the item list for the type.
+void AppendExpression(TextSource& source, int typeId, std::vector<std::int32_t>& words) {
   ExpressionCompiler& compiler = TheExpressionCompiler();
   compiler.CompileExpression(typeId, kModeBlankEnds, &source);
+  words.insert(words.end(), compiler.Words().begin(), compiler.Words().end());
+}
+
+// Runs the block at p and steps over it.
+const ValueCell& EvaluateItem(const std::int32_t*& p) {
+  const ExpressionBlock block{p};
+  p += block.TotalLength();
   int type = 0;
-  EvaluateExpression(type, compiler.Block());
+  EvaluateExpression(type, block);
   return EvaluationResult();
 }
 
 // A malformed picture written in the statement is an input error, shown
 // against the input; one computed by & is an error of its value.
-void SetPictureText(DisplayLine& line, const std::string& text, bool written) {
+void PictureFormat(const std::string& text, bool written, int& width, int& decimals) {
   std::string picture = text;
-  int width = 0, decimals = 0;
   if (!PictureToFormat(picture, width, decimals)) {
     if (written) RaiseInputError(1204, text);
     RaiseError(1204, text);
   }
-  line.SetPicture(width, decimals);
 }
 
 // @ or @@, then one of . > < ^, then an INTEGER expression (a leading +
 // or - makes it relative).
-void ReadPosition(TextSource& source, DisplayLine& line) {
+void CompilePosition(TextSource& source, std::vector<std::int32_t>& words) {
   source.GetChar();
   const bool sticky = source.PeekChar() == '@';
   if (sticky) source.GetChar();
@@ -61,34 +72,70 @@ void ReadPosition(TextSource& source, DisplayLine& line) {
   }
   if (alignment != DisplayLine::kNone) source.GetChar();
   const int sign = source.PeekChar();
-  const bool relative = sign == '+' || sign == '-';
-  if (relative) source.GetChar();
-  const std::int32_t value = EvaluateItem(source, typeid_::kInteger).value.integer;
-  line.SetPosition(sticky, relative, alignment, sign == '-' ? -value : value);
+  if (sign == '+' || sign == '-') source.GetChar();
+  words.insert(words.end(), {kPosition, sticky, alignment, sign});
+  AppendExpression(source, typeid_::kInteger, words);
 }
 
-void ReadItems(TextSource& source, DisplayLine& line) {
+void RunItems(const std::int32_t* p, DisplayLine& line) {
   for (;;) {
-    const int c = source.PeekNonBlank();
-    if (EndsStatement(source, c)) return;
-    if (c == '#' || c == '*') {
-      std::string picture;
-      for (int d = source.GetChar(); !EndsItem(d); d = source.GetChar()) picture += static_cast<char>(d);
-      source.UngetChar(picture.empty() ? c : ' ');
-      SetPictureText(line, picture, true);
-    } else if (c == '&') {
-      source.GetChar();
-      const char* text = EvaluateItem(source, typeid_::kString).value.string;
-      SetPictureText(line, text ? text : "", false);
-    } else if (c == '@') {
-      ReadPosition(source, line);
-    } else {
-      line.PutValue(EvaluateItem(source, typeid_::kAny));
+    switch (*p++) {
+      case kPicture:
+        line.SetPicture(p[0], p[1]);
+        p += 2;
+        break;
+      case kComputedPicture: {
+        const char* text = EvaluateItem(p).value.string;
+        int width = 0, decimals = 0;
+        PictureFormat(text ? text : "", false, width, decimals);
+        line.SetPicture(width, decimals);
+        break;
+      }
+      case kPosition: {
+        const bool sticky = p[0] != 0;
+        const int alignment = p[1];
+        const int sign = p[2];
+        p += 3;
+        const std::int32_t value = EvaluateItem(p).value.integer;
+        line.SetPosition(sticky, sign == '+' || sign == '-', alignment, sign == '-' ? -value : value);
+        break;
+      }
+      case kValue:
+        line.PutValue(EvaluateItem(p));
+        break;
+      default:
+        return;
     }
   }
 }
 
 }  // namespace
+
+void CompileDISPLAY(std::vector<std::int32_t>& words) {
+  TextSource& source = *Interpreter().currentSource;
+  for (;;) {
+    const int c = source.PeekNonBlank();
+    if (EndsStatement(source, c)) break;
+    if (c == '#' || c == '*') {
+      std::string picture;
+      for (int d = source.GetChar(); !EndsItem(d); d = source.GetChar()) picture += static_cast<char>(d);
+      source.UngetChar(picture.empty() ? c : ' ');
+      int width = 0, decimals = 0;
+      PictureFormat(picture, true, width, decimals);
+      words.insert(words.end(), {kPicture, width, decimals});
+    } else if (c == '&') {
+      source.GetChar();
+      words.push_back(kComputedPicture);
+      AppendExpression(source, typeid_::kString, words);
+    } else if (c == '@') {
+      CompilePosition(source, words);
+    } else {
+      words.push_back(kValue);
+      AppendExpression(source, typeid_::kAny, words);
+    }
+  }
+  words.push_back(kEndOfItems);
+}
 
 void ExecuteDISPLAY() {
   const OptionValue* options = Interpreter().optionValues;
@@ -96,11 +143,12 @@ void ExecuteDISPLAY() {
   line.Continue();
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
   line.SetUnit(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0));
-  line.SetWidth(options[kOptWidth].given ? OptionInteger(kOptWidth) : 0);
+  line.SetWidth(OptionInteger(kOptWidth));
   const std::intptr_t choice = options[kOptDelimiter].value;
   line.SetDelimiter(choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ');
 
-  ReadItems(*Interpreter().currentSource, line);
+  std::vector<std::int32_t> local;
+  RunItems(RestWords(CompileDISPLAY, local), line);
 
   line.CutDelimiter();
   if (options[kOptHold].value) return;

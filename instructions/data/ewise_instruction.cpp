@@ -10,6 +10,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/type_conversion.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -18,13 +19,6 @@
 namespace {
 
 constexpr int kElementTargetOfAny = 56;  // reference form 5 of ANY
-
-// The block of the last compilation, kept while another is compiled.
-std::vector<std::int32_t> Compile(int typeId, int mode) {
-  ExpressionCompiler& compiler = TheExpressionCompiler();
-  compiler.CompileExpression(typeId, mode, Interpreter().currentSource);
-  return compiler.Words();
-}
 
 // The subscript operand of span k must be a plain INTEGER variable whose
 // fetch follows it; the fetch becomes a no-operation so that the left side
@@ -59,19 +53,38 @@ struct SavedSubscripts {
 
 }  // namespace
 
-void ExecuteEWI() {
-  std::vector<std::int32_t> left = Compile(kElementTargetOfAny, kModeBeforeEquals);
-  const int arrayType = TheExpressionCompiler().ResultType();
+// The array's kind; the left side, compiled to leave the array and the
+// addresses of I (and J); the right side, compiled for the array's element
+// type.
+void CompileEWI(std::vector<std::int32_t>& words) {
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  TextSource& source = *Interpreter().currentSource;
+  compiler.CompileExpression(kElementTargetOfAny, kModeBeforeEquals, &source);
+  std::vector<std::int32_t> left = compiler.Words();
+  const int arrayType = compiler.ResultType();
   const int kind = arrayType > 0 ? TypeKind(arrayType) : 0;
-  const bool twoSubscripts =
-      kind == typekind::kRectangular || kind == typekind::kSymmetric || kind == typekind::kPacked;
   if (kind < typekind::kVector || kind > typekind::kPacked) RaiseError(612);
+  const bool twoSubscripts = kind != typekind::kVector;
   const int spans = ExpressionBlock{left.data()}.SpanCount();
   PassSubscriptByAddress(left, spans - 1);
   if (twoSubscripts) PassSubscriptByAddress(left, spans - 2);
+  words.push_back(kind);
+  words.insert(words.end(), left.begin(), left.end());
 
+  source.GetChar();  // the "="
+  compiler.CompileExpression(CurrentTypeTable().Key(arrayType).sub, kModeHiddenTarget, &source);
+  words.insert(words.end(), compiler.Words().begin(), compiler.Words().end());
+}
+
+void ExecuteEWI() {
+  std::vector<std::int32_t> local;
+  const std::int32_t* p = RestWords(CompileEWI, local);
+  const int kind = *p++;
+  const bool twoSubscripts = kind != typekind::kVector;
+  const ExpressionBlock left{p};
+  p += left.TotalLength();
   int type = 0;
-  EvaluateExpression(type, ExpressionBlock{left.data()});
+  EvaluateExpression(type, left);
   ValueStack& stack = TheValueStack();
   // The left side leaves the array, then the addresses of I and J above it.
   auto* array = static_cast<MATRIX*>(EvaluationResult().value.object);
@@ -82,14 +95,11 @@ void ExecuteEWI() {
   auto* element = static_cast<char*>(array->GetData(&rows, &cols));
   const std::int32_t stride = array->Stride();
 
-  TextSource& source = *Interpreter().currentSource;
-  source.GetChar();  // the "="
-  const int elementType = array->ElementType();
-  std::vector<std::int32_t> right = Compile(elementType, kModeHiddenTarget);
-  PrepareBlockForEntries(right.data());
-  // The hidden target's null reference, written with each element's address.
-  std::int32_t* target = HiddenTargetSlot(right.data());
-  const ExpressionBlock block{right.data()};
+  // A copy of the right side: each element's address is written into it.
+  std::int32_t* right = CopyBlockToTemporary(p);
+  PrepareBlockForEntries(right);
+  std::int32_t* target = HiddenTargetSlot(right);
+  const ExpressionBlock block{right};
 
   SavedSubscripts saved(i, j);
   auto run = [&](std::int32_t r, std::int32_t c) {

@@ -12,12 +12,14 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -40,17 +42,36 @@ struct PinnedSeries {
   ~PinnedSeries() { series->Unpin(); }
 };
 
+// The formula after "=", compiled for the element type of the target.
+void CompileFormula(int elementType, std::vector<std::int32_t>& words) {
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  compiler.CompileExpression(GetFormulaType(elementType), kModeHiddenTarget, Interpreter().currentSource);
+  words = compiler.Words();
+}
+
 }  // namespace
+
+// Inside a compiled block the target's type is the one its compiled
+// parameter gives.
+void CompileGSET(std::vector<std::int32_t>& words) {
+  const int seriesType = Interpreter().parameterCount >= 1 ? -Parameter(1).type : 0;
+  if (seriesType <= 0 || TypeKind(seriesType) != typekind::kSeries) RaiseError(403, "GSET", "series");
+  CompileFormula(CurrentTypeTable().Key(seriesType).sub, words);
+}
 
 void ExecuteGSET() {
   SERIES* target = TargetSeries();
   EntryRange range = RangeFromParameters(2);
-  ExpressionCompiler& compiler = TheExpressionCompiler();
-  compiler.CompileExpression(GetFormulaType(target->elementType), kModeHiddenTarget, Interpreter().currentSource);
-  std::vector<std::int32_t> words = compiler.Words();
-  PrepareBlockForEntries(words.data());
-  std::int32_t* destination = HiddenTargetSlot(words.data());
-  const ExpressionBlock block{words.data()};
+  std::vector<std::int32_t> local;
+  const std::int32_t* formula = CompiledRestWords();
+  if (!formula) {
+    CompileFormula(target->elementType, local);
+    formula = local.data();
+  }
+  std::int32_t* words = CopyBlockToTemporary(formula);
+  PrepareBlockForEntries(words);
+  std::int32_t* destination = HiddenTargetSlot(words);
+  const ExpressionBlock block{words};
 
   range.ApplySmplDefaults();
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);

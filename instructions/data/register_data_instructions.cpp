@@ -1,4 +1,5 @@
 #include "instructions/data/data_instructions.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_def.h"
 
@@ -8,6 +9,7 @@ constexpr int kCodeSet = 32;
 constexpr int kCodeCset = 33;
 constexpr int kCodeGset = 34;
 constexpr int kCodeSmpl = 49;
+constexpr int kCodeDefault = 55;
 constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
 }  // namespace
@@ -20,5 +22,9 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeCset, ExecuteCSET);
   SetInstructionHandler(kCodeGset, ExecuteGSET);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
+  SetInstructionHandler(kCodeDefault, ExecuteDEF);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
+  SetRestCompiler(kCodeDisplay, CompileDISPLAY);
+  SetRestCompiler(kCodeElementWise, CompileEWI);
+  SetRestCompiler(kCodeGset, CompileGSET);
 }

@@ -19,5 +19,5 @@ void AppendRestText(EMemoryHandle& code, const std::string& text);
 std::string ReadRestText(const std::int32_t*& p);
 
 // Words taken by the text record of an option or parameter expression
-// that starts at p ([type id][mode][length][text]).
+// that starts at p ([type id][mode][length][block length][text][block]).
 int ExpressionTextWords(const std::int32_t* p);

@@ -1,7 +1,7 @@
-// The option and parameter words of a compiled instruction. Their
-// expressions are kept as text records, as the field parsers keep them
-// for a statement run at once, so a handler reads the same entries in
-// both cases and evaluates them when it needs them.
+// The option and parameter words of a compiled instruction. Each
+// expression is a text record with the block compiled with the statement:
+// the entry points at it, as at a statement run at once, and the field
+// calls evaluate that block when the handler asks.
 #include <cstdint>
 
 #include "core/app/eapplication.h"
@@ -20,7 +20,7 @@ constexpr std::int32_t kWordListItem = -1;
 constexpr std::int32_t kWordModifiedItem = -2;
 constexpr std::int32_t kWordModifier = -3;
 
-// An expression's text record in the code: the entry points at it.
+// An expression's record in the code: the entry points at it.
 const std::int32_t* TextEntry(const std::int32_t* p, std::int32_t& type, void*& pointer) {
   type = -DereferenceType(p[0]);
   pointer = const_cast<std::int32_t*>(p);

@@ -1,11 +1,24 @@
 #pragma once
 // Blocks run once per entry or element of a computation.
 #include <cstdint>
+#include <cstring>
+
+#include "core/memory/ememory.h"
 
 #include "language/compiler/data_cells.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/opcodes.h"
+
+// A copy of a block in the current temporary level, for a run that
+// prepares it for entries or writes targets into it: the compiled original
+// stays as it is for the next pass.
+inline std::int32_t* CopyBlockToTemporary(const std::int32_t* words) {
+  const auto n = static_cast<std::size_t>(ExpressionBlock{words}.TotalLength());
+  auto* copy = static_cast<std::int32_t*>(MemAllocTemp(static_cast<long>(n), sizeof(std::int32_t)));
+  std::memcpy(copy, words, n * sizeof(std::int32_t));
+  return copy;
+}
 
 // Each run takes a temporary level of its own (so per-entry temporaries
 // never pile up), and a block compiled as a formula reference is computed

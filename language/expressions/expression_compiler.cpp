@@ -101,7 +101,14 @@ bool ExpressionCompiler::ApplyFurtherEnds(int token) const {
   }
 }
 
+namespace {
+long compilations = 0;
+}  // namespace
+
+long ExpressionCompilations() { return compilations; }
+
 int ExpressionCompiler::CompileExpression(int typeId, int mode, TextSource* source) {
+  ++compilations;
   if (source) source_ = source;
   Start(typeId, mode);
   while (!done_) {

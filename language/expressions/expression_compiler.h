@@ -169,6 +169,10 @@ class ExpressionCompiler {
 // The process-wide compiler of the interpreter.
 ExpressionCompiler& TheExpressionCompiler();
 
+// Expressions compiled since start-up: how tests tell that compiled code
+// is not compiled again on every pass.
+long ExpressionCompilations();
+
 // While a user function runs inside an evaluation, its statements compile
 // with a compiler of their own: the block being evaluated may be the
 // process-wide compiler's own code.

@@ -1,15 +1,21 @@
 #pragma once
-// Values of option and parameter fields, whose expressions the field
-// parsers keep as text: the text is compiled for its required type and
-// evaluated at once.
+// Values of option and parameter fields, given by expressions. A statement
+// run at once keeps each expression's text and compiles it when its handler
+// asks; inside compiled code the block compiled with the statement is used.
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
-// Evaluates the expression text of a field entry (type < 0, pointer to its
-// text record); the result cell is EvaluationResult(). Returns the result
-// type id, or -1 when the entry holds no expression text.
+// Compiles the text of a field's expression for the required type id; the
+// words stay valid until the next compilation.
+const std::vector<std::int32_t>& CompileFieldExpression(int typeId, std::string_view text);
+
+// Evaluates the expression of a field entry (type < 0, pointer to its text
+// record); the result cell is EvaluationResult(). Returns the result type
+// id, or -1 when the entry holds no expression.
 int EvaluateFieldText(std::int32_t type, const void* pointer);
 
-// Compiles the expression text of a field entry once, for evaluation again
-// and again: a copy of the block in the current temporary level, or null
-// when the entry holds no expression text.
+// The block of a field entry's expression, for evaluation again and again:
+// a copy in the current temporary level, or null when the entry holds no
+// expression.
 std::int32_t* CompileFieldText(std::int32_t type, const void* pointer);

@@ -6,6 +6,8 @@
 #include "core/memory/ememory.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "language/expressions/expression_compiler.h"
+#include "language/expressions/field_values.h"
 
 namespace {
 
@@ -138,14 +140,19 @@ ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text
   record->typeId = typeId;
   record->mode = mode;
   record->length = static_cast<std::int32_t>(text.size());
+  record->blockWords = 0;
   std::memcpy(record + 1, text.c_str(), text.size() + 1);
   return record;
 }
 
-void AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text) {
-  code.PushInts(typeId, mode, static_cast<std::int32_t>(text.size()));
+int AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text) {
+  // Compiled first: a type error stops the compilation before any word.
+  const std::vector<std::int32_t>& block = CompileFieldExpression(typeId, text);
+  code.PushInts(typeId, mode, static_cast<std::int32_t>(text.size()), static_cast<std::int32_t>(block.size()));
   const long bytes = static_cast<long>(text.size()) + 1;
   char* p = code.AppendWordSpace(bytes);
   std::memset(p, 0, static_cast<std::size_t>((bytes + 3) / 4 * 4));
   std::memcpy(p, text.c_str(), static_cast<std::size_t>(bytes));
+  code.AppendInts(block.data(), static_cast<long>(block.size()));
+  return TheExpressionCompiler().ResultType();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The text of one expression of an option or parameter field, read up to
-// where the expression compiler's mode ends it. Fields keep this text
-// until it is compiled.
+// where the expression compiler's mode ends it.
 #include <string>
 
 #include "language/statements/option_value.h"
@@ -32,6 +31,7 @@ std::string ReadExpressionText(TextSource& source, ExpressionTextStyle style);
 // The text as a record in the calling thread's current temporary level.
 ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text);
 
-// Appends the record's words (type id, mode, length, the text padded to
-// whole words) to compiled code.
-void AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text);
+// Compiles the expression and appends its record to compiled code: type
+// id, mode, text length, block length, the text padded to whole words,
+// then the block. Returns the block's result type id.
+int AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text);

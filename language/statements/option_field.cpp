@@ -4,10 +4,14 @@
 #include <string>
 
 #include "core/memory/ehandle.h"
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
 #include "language/statements/expression_text.h"
+#include "language/values/type_key.h"
 #include "language/values/type_relations.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
@@ -63,14 +67,60 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
   return option;
 }
 
+// Defaults stored by DEF.. that a descriptor's 32-bit default word cannot
+// hold (a pointer to a cell, a text or an object), by descriptor position;
+// type 0 where none was stored.
+OptionValue* StoredDefaults() {
+  static OptionValue* stored = [] {
+    auto* table = static_cast<OptionValue*>(MemAllocLocked(kOptionDescriptorWords, sizeof(OptionValue)));
+    std::memset(table, 0, sizeof(OptionValue) * kOptionDescriptorWords);
+    return table;
+  }();
+  return stored;
+}
+
+std::int32_t& DefaultWord(const OptionRead& option) {
+  std::int32_t* stream = OptionDescriptorStream();
+  StoredDefaults()[option.descriptor - stream] = OptionValue{};
+  return stream[(option.descriptor - stream) + kDescDefault];
+}
+
+// Set-defaults mode evaluates the value now and keeps it for the rest of
+// the run, in memory the full reset leaves alone.
+void StoreEvaluatedDefault(const OptionRead& option, int typeId, const std::string& text) {
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{CompileFieldExpression(typeId, text).data()});
+  const ValueCell& result = EvaluationResult();
+  const int r = result.typeId;
+  if (r == typeid_::kInteger || r <= 0) {
+    DefaultWord(option) = r > 0 ? result.value.integer : 0;
+    return;
+  }
+  // A variable to set or an object would be held by an address that a
+  // later redefinition or the full reset frees: only values are kept.
+  if (r > typeid_::kString) RaiseInputError(209, option.word, text);
+  void* value = nullptr;
+  if (r == typeid_::kString) {
+    const char* string = result.value.string ? result.value.string : "";
+    value = MemAllocLocked(1, static_cast<long>(std::strlen(string) + 1));
+    std::strcpy(static_cast<char*>(value), string);
+  } else {
+    const std::size_t bytes = r == typeid_::kReal ? sizeof(double) : 16;
+    value = MemAllocLocked(1, static_cast<long>(bytes));
+    std::memcpy(value, &result.value, bytes);
+  }
+  DefaultWord(option) = 0;
+  StoredDefaults()[option.descriptor - OptionDescriptorStream()] =
+      OptionValue{reinterpret_cast<std::intptr_t>(value), r, 0};
+}
+
 // A constant value: the choice number, a switch's 0 or 1.
 void StoreConstant(const OptionRead& option, std::intptr_t value, int mode) {
   InterpreterState& state = Interpreter();
   if (mode == kOptionsCompile) {
     state.compiledCode->PushInts(option.index, value);
   } else if (mode == kOptionsSetDefaults) {
-    std::int32_t* stream = OptionDescriptorStream();
-    stream[(option.descriptor - stream) + kDescDefault] = static_cast<std::int32_t>(value);
+    DefaultWord(option) = static_cast<std::int32_t>(value);
   } else {
     state.optionValues[option.index].value = value;
     state.optionValues[option.index].type = 0;
@@ -88,8 +138,10 @@ void StoreExpression(TextSource& source, const OptionRead& option, int typeId, i
   // A missing value is refused for every kind of option, not only for
   // switches and choices: nothing of the field is silently dropped.
   if (text.empty()) RaiseInputError(207, valueWord, option.word);
-  // A stored default must be a value; it cannot wait for evaluation.
-  if (mode == kOptionsSetDefaults) RaiseInputError(207, text, option.word);
+  if (mode == kOptionsSetDefaults) {
+    StoreEvaluatedDefault(option, typeId, text);
+    return;
+  }
   if (mode == kOptionsCompile) {
     state.compiledCode->PushInts(option.index, -base);
     AppendExpressionText(*state.compiledCode, typeId, kExprOption, text);
@@ -142,8 +194,9 @@ void SetOptionDefaults(int count, const std::int32_t* first) {
   state.optionDescriptors = first;
   state.optionCount = count;
   const std::int32_t* d = first;
-  for (int i = 0; i < count; ++i, d += DescriptorLength(d))
-    state.optionValues[i] = OptionValue{d[kDescDefault], 0, 0};
+  const OptionValue* stored = StoredDefaults() + (first - OptionDescriptorStream());
+  for (int i = 0; i < count; ++i, stored += DescriptorLength(d), d += DescriptorLength(d))
+    state.optionValues[i] = stored->type ? OptionValue{stored->value, stored->type, 0} : OptionValue{d[kDescDefault], 0, 0};
 }
 
 int FindOption(const char* word, int count, const std::int32_t*& cursor, bool& alreadyGiven) {

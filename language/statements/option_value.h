@@ -29,12 +29,18 @@ struct ParameterRecord {
   ParameterValue modifier;
 };
 
-// Until expressions are compiled, an option or parameter given by an
-// expression keeps the expression's text: its type is the negated type id
-// the expression must have and its value points to this record.
+// An option or parameter given by an expression keeps the expression's
+// text (handlers that take a word or a name read it), and inside compiled
+// code also the block it was compiled to when the block compiled, so that
+// each pass only evaluates it. The entry's type is the negated type id the
+// expression must have and its value points to this record.
 struct ExpressionText {
-  std::int32_t typeId;  // required type id
-  std::int32_t mode;    // where the expression ended: the compiler's mode
-  std::int32_t length;  // bytes of text, which follow the record with a NUL
+  std::int32_t typeId;      // required type id
+  std::int32_t mode;        // where the expression ended: the compiler's mode
+  std::int32_t length;      // bytes of text, which follow the record with a NUL
+  std::int32_t blockWords;  // words of the compiled block after the text; 0 when none
   const char* Text() const { return reinterpret_cast<const char*>(this + 1); }
+  const std::int32_t* Block() const {
+    return blockWords ? reinterpret_cast<const std::int32_t*>(this + 1) + (length + 1 + 3) / 4 : nullptr;
+  }
 };

@@ -55,7 +55,10 @@ ParameterRecord& ClearedRecord(int k) {
 ParameterRecord& NewRecord() { return ClearedRecord(++Interpreter().parameterCount); }
 
 // The text of an expression: a record in interactive mode, words in
-// compile mode. Returns false when no expression stands there.
+// compile mode, where the record's type is the negated result type of the
+// compiled block (what a handler compiling the rest of its statement may
+// need to know of the values before it). Returns false when no expression
+// stands there.
 bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type) {
   const int form = ReferenceForm(typeId);
   const std::string text = ReadExpressionText(
@@ -64,7 +67,8 @@ bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, s
   type = -DereferenceType(typeId);
   if (Compiling()) {
     if (listWord) Interpreter().compiledCode->PushInt(listWord);
-    AppendExpressionText(*Interpreter().compiledCode, typeId, mode, text);
+    const int result = AppendExpressionText(*Interpreter().compiledCode, typeId, mode, text);
+    if (result > 0) type = -result;
   } else {
     value.pointer = MakeExpressionText(typeId, mode, text);
   }

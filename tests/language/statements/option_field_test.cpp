@@ -1,5 +1,6 @@
 // The option field: switches, NO-switches, choices by keyword and by
-// number, values kept as expression text, aliases, the three modes, and
+// number, values kept as expression text (compiled too in compile mode),
+// aliases, the three modes, and
 // the field's input errors.
 #include <gtest/gtest.h>
 
@@ -120,14 +121,19 @@ TEST_F(OptionField, SwitchesChoicesAndAliasesOfOtherInstructions) {
   EXPECT_EQ(FindChoiceOfCurrentOption("comma"), -1);
 }
 
-TEST_F(OptionField, CompileModeAppendsIndexValuePairsAndExpressionText) {
+TEST_F(OptionField, CompileModeAppendsIndexValuePairsAndCompiledExpressions) {
   ETempHandle code(4);
   Interpreter().compiledCode = &code;
   Parse("DIS(HOL, DEL=COMMA, WID=80) x\n", kOptionsCompile);
+  // Three options: HOL 1, DEL 3; WID an INTEGER expression: its record
+  // (type 1, mode 3, text length 2, block length), the text, the block.
   const std::vector<std::int32_t> want = {3, 2, 1, 3, 3, 4, -1, 1, 3, 2};
-  ASSERT_EQ(code.Count(), static_cast<long>(want.size()) + 1);
+  ASSERT_GT(code.Count(), static_cast<long>(want.size()) + 2);
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(*code.WordAddress(static_cast<long>(i)), want[i]) << i;
-  EXPECT_STREQ(reinterpret_cast<const char*>(code.WordAddress(10)), "80");
+  const std::int32_t blockWords = *code.WordAddress(10);
+  EXPECT_STREQ(reinterpret_cast<const char*>(code.WordAddress(11)), "80");
+  EXPECT_EQ(*code.WordAddress(12), blockWords);  // the block starts with its length
+  EXPECT_EQ(code.Count(), 12 + blockWords);
 
   // No option field: the count word alone.
   ETempHandle none(4);
@@ -148,8 +154,6 @@ TEST_F(OptionField, SetDefaultsModeChangesTheStoredDefaults) {
   Parse("DIS(NOHOLD)\n", kOptionsSetDefaults);
   Parse("DIS x\n");
   ExpectEntry(2, {0, 0, 0}, "HOL default");
-  // A default must be a value now, not an expression to evaluate later.
-  EXPECT_EQ(ErrorOf([&] { Parse("DIS(WID=2*k)\n", kOptionsSetDefaults); }), 207);
   std::copy(saved.begin(), saved.end(), stream);
 }
 

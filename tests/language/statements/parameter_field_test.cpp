@@ -1,6 +1,8 @@
 // The parameter field: plain parameters, omitted ones, ranges, the equals
 // sign, calendar values, pairs, lists with and without modifiers, the
-// rest of the statement left to the handler, and compile mode.
+// rest of the statement left to the handler. (Compile mode, which needs the
+// expression compiler's whole language state, is tested with compiled
+// code.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,26 +124,6 @@ TEST_F(ParameterField, ResetClearsTheFirstRecordsAndListsGrow) {
   Parse(text + "\n");
   ASSERT_EQ(Interpreter().parameterCount, 32);
   EXPECT_EQ(Records()[31], "s29/-23");
-}
-
-TEST_F(ParameterField, CompileModeAppendsCountOmittedWordsListMarksAndText) {
-  ETempHandle code(4);
-  Interpreter().compiledCode = &code;
-  Parse("PRINT / a *\n", interpmode::kCompiling);
-  // Options: count 0. Parameters: count 4; two omitted; a list item with
-  // its text (type 424, mode 0, length 1); an omitted item.
-  const std::vector<std::int32_t> want = {0, 4, 0, 0, -1, 424, 0, 1, 'a', 0};
-  ASSERT_EQ(code.Count(), static_cast<long>(want.size()));
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(*code.WordAddress(static_cast<long>(i)), want[i]) << i;
-
-  ETempHandle items(4);
-  Interpreter().compiledCode = &items;
-  Parse("DATA / x<<m y\n", interpmode::kCompiling);
-  // count, two omitted, -2 item x, modifier -3 with text m, -2 item y,
-  // modifier -3 0.
-  const std::vector<std::int32_t> words = {0, 4, 0, 0, -2, 428, 6, 1, 'x', -3, 426, 0, 1, 'm', -2, 428, 6, 1, 'y', -3, 0};
-  ASSERT_EQ(items.Count(), static_cast<long>(words.size()));
-  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(*items.WordAddress(static_cast<long>(i)), words[i]) << i;
 }
 
 TEST_F(ParameterField, ErrorsOfTheField) {
