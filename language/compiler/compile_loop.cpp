@@ -17,6 +17,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/procedure_files.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/control_statements.h"
@@ -122,19 +123,9 @@ void CompileNumericDataLine(CompilerStatus& status) {
 // Appends the rest of the statement as text for a handler that reads its
 // own parameter field: [length][the text padded to whole words].
 void CompileRestOfStatement(CompilerStatus& status) {
-  TextSource& source = Source();
-  const int upperCase = source.UpperCase();
-  source.SetUpperCase(0);
-  std::string text;
-  for (int c = source.GetChar();; c = source.GetChar()) {
-    if (c == '\n' || c == ';' || c < 0) {
-      source.UngetChar(c);
-      break;
-    }
-    text += static_cast<char>(c);
-  }
-  source.SetUpperCase(upperCase);
-  AppendRestText(status.code, text);
+  std::vector<std::int32_t> words;
+  AppendRestText(words, TakeRestOfStatement(Source()));
+  status.EmitBlock(words);
 }
 
 void CompileStatement(CompilerStatus& status) {

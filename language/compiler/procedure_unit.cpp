@@ -20,6 +20,8 @@ void ProcedureUnit::Install(const std::vector<std::int32_t>& words, EHashTable* 
   delete localSymbols;
   localSymbols = locals;
   firstLine = line;
+  static std::int64_t installations = 0;
+  generation = ++installations;
   slot->compiled = this;
 }
 

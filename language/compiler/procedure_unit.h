@@ -33,6 +33,9 @@ class ProcedureUnit : public EPermObject {
   EHashTable* localSymbols = nullptr;
   char name[17] = {};
   int firstLine = 1;
+  // Changes with every installation: calls compiled against one
+  // definition of the name know when it has been replaced.
+  std::int64_t generation = 0;
 };
 
 // The unit behind a symbol's object (complete or not), or none.

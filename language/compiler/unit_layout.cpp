@@ -18,12 +18,11 @@ std::vector<std::int32_t> FinishUnitLayout(CompilerStatus& status) {
   return std::vector<std::int32_t>(words, words + status.code.Count());
 }
 
-void AppendRestText(EMemoryHandle& code, const std::string& text) {
-  code.PushInt(static_cast<std::int32_t>(text.size()));
-  const long bytes = static_cast<long>(text.size()) + 1;
-  char* p = code.AppendWordSpace(bytes);
-  std::memset(p, 0, static_cast<std::size_t>((bytes + 3) / 4 * 4));
-  std::memcpy(p, text.c_str(), static_cast<std::size_t>(bytes));
+void AppendRestText(std::vector<std::int32_t>& words, const std::string& text) {
+  words.push_back(static_cast<std::int32_t>(text.size()));
+  const std::size_t at = words.size();
+  words.resize(at + (text.size() + 1 + 3) / 4, 0);
+  std::memcpy(words.data() + at, text.c_str(), text.size() + 1);
 }
 
 std::string ReadRestText(const std::int32_t*& p) {

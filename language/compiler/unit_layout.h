@@ -6,7 +6,6 @@
 #include <vector>
 
 class CompilerStatus;
-class EMemoryHandle;
 
 // Fills the header and appends the data area, the line table (closed by a
 // record at position -1) and the source-position block; returns the unit.
@@ -14,7 +13,7 @@ std::vector<std::int32_t> FinishUnitLayout(CompilerStatus& status);
 
 // The statement text kept for a handler that reads its own parameter
 // field: [length][the text with its NUL, padded to whole words].
-void AppendRestText(EMemoryHandle& code, const std::string& text);
+void AppendRestText(std::vector<std::int32_t>& words, const std::string& text);
 // Reads such text at p and advances p past it.
 std::string ReadRestText(const std::int32_t*& p);
 

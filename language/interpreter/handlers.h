@@ -1,6 +1,8 @@
 #pragma once
 // Instruction handlers of the interpreter itself; they take no arguments
 // and read the current option and parameter arrays.
+#include <cstdint>
+#include <vector>
 
 // HAL..: ends the program with "Normal Completion".
 void ExecuteHAL();
@@ -10,5 +12,7 @@ void ExecuteSOURCE();
 void ExecuteLIST();
 // EXE.. and @name: calls a procedure.
 void ExecuteEXECUTE();
+// Compiles a call inside a compiled block once: its options and arguments.
+void CompileEXECUTE(std::vector<std::int32_t>& words);
 // Installs the procedure-call handler.
 void RegisterProcedureInstructions();

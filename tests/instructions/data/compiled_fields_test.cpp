@@ -10,6 +10,7 @@
 #include "instructions/data/data_instructions.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/interpreter/handlers.h"
 #include "language/statements/declare_instructions.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/option_field.h"
@@ -25,6 +26,7 @@ class CompiledFieldsTest : public WithSeriesLanguage<ControlTest> {
   void SetUp() override {
     WithSeriesLanguage<ControlTest>::SetUp();
     RegisterDeclarationInstructions();
+    RegisterProcedureInstructions();
     RegisterDataInstructions();
   }
 
@@ -40,10 +42,11 @@ class CompiledFieldsTest : public WithSeriesLanguage<ControlTest> {
 
 TEST_F(CompiledFieldsTest, ALoopCompilesItsFieldsOnceWhateverItsPassCount) {
   auto loop = [](int passes) {
-    return "DECLARE VECTOR v(3)\nDECLARE SERIES z\nCOMPUTE j = 0\nALLOCATE 10\nSET x = t\nSET y = 0.0\n"
+    return "DECLARE VECTOR v(3)\nDECLARE SERIES z\nCOMPUTE j = 0, calls = 0\nALLOCATE 10\nSET x = t\nSET y = 0.0\n"
+           "PROCEDURE tally k\nTYPE INTEGER k\nOPTION INTEGER by 1\nCOMPUTE calls = calls + k*by\nEND\n"
            "COMPUTE s = 0.0, w = 20\nDO i=1," + std::to_string(passes) +
            "\n  SET(FIRST=1.0) y 1 10 = x*i + 1.0\n  COMPUTE s = s + y(10)\n  DISPLAY(WIDTH=w) @3 s\n"
-           "  EWISE v(j) = j*i\n  GSET z = x*i\nEND DO\nCOMPUTE c = v(3) + z(3)\n";
+           "  EWISE v(j) = j*i\n  GSET z = x*i\n  @tally(by=2) i\nEND DO\nCOMPUTE c = v(3) + z(3)\n";
   };
   const long few = CompilationsOf(loop(3));
   EXPECT_EQ(Real("S"), 11.0 + 21.0 + 31.0);
@@ -53,6 +56,7 @@ TEST_F(CompiledFieldsTest, ALoopCompilesItsFieldsOnceWhateverItsPassCount) {
   // s = the sum over i of 10 i + 1; the other instructions ran each pass.
   EXPECT_EQ(Real("S"), 10.0 * 300 * 301 / 2 + 300);
   EXPECT_EQ(Real("C"), 300.0 * 3 + 300.0 * 3);
+  EXPECT_EQ(Integer("CALLS"), 2 * 300 * 301 / 2);
 }
 
 TEST_F(CompiledFieldsTest, ParameterWordsCarryListMarksTextAndBlock) {
