@@ -79,9 +79,12 @@ OptionValue* StoredDefaults() {
   return stored;
 }
 
+// The descriptor's default word, any value stored for it before released.
 std::int32_t& DefaultWord(const OptionRead& option) {
   std::int32_t* stream = OptionDescriptorStream();
-  StoredDefaults()[option.descriptor - stream] = OptionValue{};
+  OptionValue& stored = StoredDefaults()[option.descriptor - stream];
+  if (stored.type) MemFreePerm(reinterpret_cast<void*>(stored.value));
+  stored = OptionValue{};
   return stream[(option.descriptor - stream) + kDescDefault];
 }
 

@@ -59,6 +59,22 @@ TEST_F(CompiledFieldsTest, ALoopCompilesItsFieldsOnceWhateverItsPassCount) {
   EXPECT_EQ(Integer("CALLS"), 2 * 300 * 301 / 2);
 }
 
+TEST_F(CompiledFieldsTest, ADefaultSetAgainReleasesTheValueItReplaces) {
+  // A label value is kept in a block of its own, which the next DEFAULT of
+  // the same option frees.
+  auto blocksAfter = [&](int passes) {
+    TearDown();
+    SetUp();
+    RunProgram("DO i=1," + std::to_string(passes) + "\n  DEFAULT DISPLAY(UNIT=OUTPUT)\nEND DO\n");
+    return MemPermBlockCount();
+  };
+  // A fresh session each time: what every session keeps is the same
+  // whatever the pass count.
+  const int first = blocksAfter(1);
+  const int second = blocksAfter(1);
+  EXPECT_EQ(blocksAfter(200) - second, second - first);
+}
+
 TEST_F(CompiledFieldsTest, ParameterWordsCarryListMarksTextAndBlock) {
   RunProgram("ALLOCATE 10\nSET a = t\n");
   ETempHandle code(4);
