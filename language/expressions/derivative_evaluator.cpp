@@ -10,13 +10,13 @@
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
-#include "language/compiler/data_cells.h"
 #include "language/expressions/builtin_partials.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/partial_slots.h"
 #include "language/expressions/reference_access.h"
+#include "language/expressions/scalar_opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/values/series_value.h"
@@ -80,12 +80,13 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
 
   // The slot of the cell at stack index k.
   auto slot = [&](int k) { return slots + static_cast<std::ptrdiff_t>(k - base - 1) * n; };
+  // Every push passes here before its slot is written.
+  auto reach = [&] {
+    if (sp - base > reserved) RaiseError(133, reserved);
+  };
   auto push = [&]() -> ValueCell& {
-    if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    if (sp - base >= reserved) RaiseError(133, reserved);
-    ValueCell& cell = cells[++sp];
-    cell.outOfRange.name = nullptr;
-    cell.ForgetOwner();
+    ValueCell& cell = PushCell(cells, sp);
+    reach();
     return cell;
   };
   const std::int32_t* pc = block.Code();
@@ -124,20 +125,14 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
         SetInteger(push(), *pc++);
         PartialsZero(slot(sp), n);
         break;
-      case op::kPushVariable: {
-        ValueCell& c = push();
-        c.value.object = LoadPointer(pc);
-        pc += ExpressionBlock::kPointerWords;
-        c.typeId = *pc++;
+      case op::kPushVariable:
+        PushVariable(cells, sp, pc);
+        reach();
         break;
-      }
-      case op::kPushLocal: {
-        const std::int32_t* cell = Evaluator().frame + *pc++;
-        ValueCell& c = push();
-        c.typeId = *pc++;
-        c.value.object = CellPointer(cell, cellword::kValue);
+      case op::kPushLocal:
+        PushLocal(cells, sp, pc);
+        reach();
         break;
-      }
       case op::kPushEntry:
         SetInteger(push(), Evaluator().entry);
         break;
@@ -147,14 +142,12 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
       case op::kPop:
         --sp;
         break;
-      case op::kDuplicateUnder: {
-        ValueCell y = TOP;
-        push() = y;
-        cells[sp - 1] = cells[sp - 2];
+      case op::kDuplicateUnder:
+        DuplicateUnder(cells, sp);
+        reach();
         PartialsCopy(slot(sp), slot(sp - 1), n);
         PartialsCopy(slot(sp - 1), slot(sp - 2), n);
         break;
-      }
 
       case op::kIntegerToReal:
         SetReal(TOP, TOP.value.integer);
@@ -241,68 +234,16 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
         break;
       }
 
-      // INTEGER operations: their cells' partials are never read.
-      case op::kAddInteger: SetInteger(LEFT, scalar::Add(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kSubInteger: SetInteger(LEFT, scalar::Sub(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kMulInteger: SetInteger(LEFT, scalar::Mul(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kDivInteger:
-        SetInteger(LEFT, scalar::DivideWithWarning(LEFT.value.integer, TOP.value.integer));
-        --sp;
-        break;
-      case op::kNegInteger: TOP.value.integer = scalar::Negate(TOP.value.integer); break;
-      case op::kLagEntry: SetInteger(TOP, scalar::Sub(Evaluator().entry, TOP.value.integer)); break;
-      case op::kPowInteger:
-        if (*pc == op::kIntegerToReal) {
-          SetReal(LEFT, scalar::RealPower(LEFT.value.integer, TOP.value.integer));
-          ++pc;
-        } else {
-          SetInteger(LEFT, scalar::IntegerPower(LEFT.value.integer, TOP.value.integer));
-        }
-        --sp;
-        PartialsZero(slot(sp), n);
-        break;
-      case op::kEqInteger: SetInteger(LEFT, LEFT.value.integer == TOP.value.integer); --sp; break;
-      case op::kNeInteger: SetInteger(LEFT, LEFT.value.integer != TOP.value.integer); --sp; break;
-      case op::kGeInteger: SetInteger(LEFT, LEFT.value.integer >= TOP.value.integer); --sp; break;
-      case op::kGtInteger: SetInteger(LEFT, LEFT.value.integer > TOP.value.integer); --sp; break;
-      case op::kLeInteger: SetInteger(LEFT, LEFT.value.integer <= TOP.value.integer); --sp; break;
-      case op::kLtInteger: SetInteger(LEFT, LEFT.value.integer < TOP.value.integer); --sp; break;
-      case op::kAndInteger: SetInteger(LEFT, LEFT.value.integer != 0 && TOP.value.integer != 0); --sp; break;
-      case op::kOrInteger: SetInteger(LEFT, LEFT.value.integer != 0 || TOP.value.integer != 0); --sp; break;
-      case op::kXorInteger: SetInteger(LEFT, (LEFT.value.integer != 0) != (TOP.value.integer != 0)); --sp; break;
-      case op::kNotInteger: SetInteger(TOP, TOP.value.integer == 0); break;
-
-      // REAL comparisons and logic: 1, 0 or NA, with zero partials.
-      case op::kEqReal: case op::kNeReal: case op::kGeReal: case op::kGtReal: case op::kLeReal:
-      case op::kLtReal: case op::kAndReal: case op::kOrReal: case op::kXorReal: {
-        const double x = LEFT.value.real, y = TOP.value.real;
-        double r = 0;
-        switch (static_cast<int>(code)) {
-          case op::kEqReal: r = scalar::Equal(x, y); break;
-          case op::kNeReal: r = scalar::NotEqual(x, y); break;
-          case op::kGeReal: r = scalar::GreaterEqual(x, y); break;
-          case op::kGtReal: r = scalar::Greater(x, y); break;
-          case op::kLeReal: r = scalar::LessEqual(x, y); break;
-          case op::kLtReal: r = scalar::Less(x, y); break;
-          case op::kAndReal: r = scalar::And(x, y); break;
-          case op::kOrReal: r = scalar::Or(x, y); break;
-          default: r = scalar::Xor(x, y); break;
-        }
-        SetReal(LEFT, r);
-        --sp;
-        PartialsZero(slot(sp), n);
-        break;
-      }
-      case op::kNotReal:
-        SetReal(TOP, scalar::Not(TOP.value.real));
-        PartialsZero(slot(sp), n);
-        break;
-
       // Dates wait for the workspace calendar, as in the ordinary evaluator.
       case op::kDateYearPeriodDay: case op::kDateYearPeriod:
         RaiseError(1543, static_cast<std::int32_t>(code));
 
       default: {
+        // INTEGER operations, comparisons and logic: values without partials.
+        if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) {
+          PartialsZero(slot(sp), n);
+          break;
+        }
         if (code < op::kFirstBuiltin || code > op::kLastBuiltin || !HasPartials(static_cast<int>(code)))
           NotDifferentiable(static_cast<int>(code));
         const builtin::ArgumentList& arguments = builtin::ArgumentsOf(static_cast<int>(code));

@@ -14,6 +14,7 @@
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/reference_access.h"
+#include "language/expressions/scalar_opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
@@ -138,15 +139,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
-  // A new cell records no element outside its object, and no owner of
-  // the element it references, until a reference says so.
-  auto push = [&]() -> ValueCell& {
-    if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    ValueCell& cell = cells[++sp];
-    cell.outOfRange.name = nullptr;
-    cell.ForgetOwner();
-    return cell;
-  };
+  auto push = [&]() -> ValueCell& { return PushCell(cells, sp); };
   auto openDeferred = [&]() -> DeferredBlock& {
     if (open >= kMaxDeferredBlocks) RaiseError(1544, kMaxDeferredBlocks);
     return deferred[open++];
@@ -211,13 +204,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         pc += StringWords(n);
         break;
       }
-      case op::kPushVariable: {
-        ValueCell& c = push();
-        c.value.object = LoadPointer(pc);
-        pc += ExpressionBlock::kPointerWords;
-        c.typeId = *pc++;
+      case op::kPushVariable:
+        PushVariable(cells, sp, pc);
         break;
-      }
       case op::kPushParameter: {
         // The argument in the frame cell: its value word and actual type.
         const std::int32_t* cell = Evaluator().frame + *pc;
@@ -227,13 +216,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         c.value.object = CellPointer(cell, cellword::kValue);
         break;
       }
-      case op::kPushLocal: {
-        const std::int32_t* cell = Evaluator().frame + *pc++;
-        ValueCell& c = push();
-        c.typeId = *pc++;
-        c.value.object = CellPointer(cell, cellword::kValue);
+      case op::kPushLocal:
+        PushLocal(cells, sp, pc);
         break;
-      }
       case op::kCallFunctionValue: {
         const int k = *pc++;
         stack.SetTopIndex(sp);
@@ -262,12 +247,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kPop:
         --sp;
         break;
-      case op::kDuplicateUnder: {
-        ValueCell y = TOP;
-        push() = y;
-        cells[sp - 1] = cells[sp - 2];
+      case op::kDuplicateUnder:
+        DuplicateUnder(cells, sp);
         break;
-      }
       case op::kEnclosed: {
         const std::int32_t n = *pc;
         ValueCell& c = push();
@@ -316,19 +298,6 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       }
 
-      case op::kAddInteger: SetInteger(LEFT, scalar::Add(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kSubInteger: SetInteger(LEFT, scalar::Sub(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kMulInteger: SetInteger(LEFT, scalar::Mul(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kDivInteger: SetInteger(LEFT, scalar::DivideWithWarning(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kPowInteger:
-        if (*pc == op::kIntegerToReal) {
-          SetReal(LEFT, scalar::RealPower(LEFT.value.integer, TOP.value.integer));
-          ++pc;
-        } else {
-          SetInteger(LEFT, scalar::IntegerPower(LEFT.value.integer, TOP.value.integer));
-        }
-        --sp;
-        break;
       case op::kAddReal: SetReal(LEFT, scalar::Add(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kSubReal: SetReal(LEFT, scalar::Sub(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kMulReal: SetReal(LEFT, scalar::Mul(LEFT.value.real, TOP.value.real)); --sp; break;
@@ -356,23 +325,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         --sp;
         break;
 
-      case op::kNegInteger: TOP.value.integer = scalar::Negate(TOP.value.integer); break;
       case op::kNegReal: TOP.value.real = scalar::Negate(TOP.value.real); break;
       case op::kNegComplex: SetComplex(TOP, {-TOP.value.complex[0], -TOP.value.complex[1]}); break;
-      case op::kLagEntry: SetInteger(TOP, scalar::Sub(Evaluator().entry, TOP.value.integer)); break;
 
-      case op::kEqInteger: SetInteger(LEFT, LEFT.value.integer == TOP.value.integer); --sp; break;
-      case op::kNeInteger: SetInteger(LEFT, LEFT.value.integer != TOP.value.integer); --sp; break;
-      case op::kGeInteger: SetInteger(LEFT, LEFT.value.integer >= TOP.value.integer); --sp; break;
-      case op::kGtInteger: SetInteger(LEFT, LEFT.value.integer > TOP.value.integer); --sp; break;
-      case op::kLeInteger: SetInteger(LEFT, LEFT.value.integer <= TOP.value.integer); --sp; break;
-      case op::kLtInteger: SetInteger(LEFT, LEFT.value.integer < TOP.value.integer); --sp; break;
-      case op::kEqReal: SetReal(LEFT, scalar::Equal(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kNeReal: SetReal(LEFT, scalar::NotEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kGeReal: SetReal(LEFT, scalar::GreaterEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kGtReal: SetReal(LEFT, scalar::Greater(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kLeReal: SetReal(LEFT, scalar::LessEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kLtReal: SetReal(LEFT, scalar::Less(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kEqComplex:
       case op::kNeComplex: {
         const bool equal =
@@ -387,15 +342,6 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kGtString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) > 0); --sp; break;
       case op::kLeString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) <= 0); --sp; break;
       case op::kLtString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) < 0); --sp; break;
-
-      case op::kAndInteger: SetInteger(LEFT, LEFT.value.integer != 0 && TOP.value.integer != 0); --sp; break;
-      case op::kOrInteger: SetInteger(LEFT, LEFT.value.integer != 0 || TOP.value.integer != 0); --sp; break;
-      case op::kXorInteger: SetInteger(LEFT, (LEFT.value.integer != 0) != (TOP.value.integer != 0)); --sp; break;
-      case op::kNotInteger: SetInteger(TOP, TOP.value.integer == 0); break;
-      case op::kAndReal: SetReal(LEFT, scalar::And(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kOrReal: SetReal(LEFT, scalar::Or(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kXorReal: SetReal(LEFT, scalar::Xor(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kNotReal: SetReal(TOP, scalar::Not(TOP.value.real)); break;
 
       case op::kIntegerConstant: TOP.typeId = typeid_::kInteger; break;
       case op::kIntegerToReal: SetReal(TOP, TOP.value.integer); break;
@@ -443,6 +389,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           sp = CallBuiltin(static_cast<int>(code), cells, sp);
           break;
         }
+        if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunListOpcode(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,

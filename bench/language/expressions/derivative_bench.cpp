@@ -1,8 +1,8 @@
 // The gradient of a ten-coefficient formula over 100000 entries: by the
 // derivative evaluator (one evaluation per entry) and by central
 // differences with the ordinary evaluator (21 evaluations per entry). Each
-// benchmark reports the largest relative error of its partials against
-// the closed forms as the counter max_rel_err.
+// benchmark reports the largest error of its partials against the closed
+// forms, relative to the partial or to 1 if smaller, as max_rel_err.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -112,9 +112,13 @@ double Differences(Problem& p, std::int32_t t, double* d) {
   return value;
 }
 
+// Relative to the partial, or to 1 for partials below 1 (where x1 or x3
+// passes near 0 some partials vanish, and an error relative to them says
+// nothing about the method).
 double LargestRelativeError(const double* d, const double* exact) {
   double worst = 0;
-  for (int i = 0; i < kCoefficients; ++i) worst = std::fmax(worst, std::fabs(d[i] - exact[i]) / std::fabs(exact[i]));
+  for (int i = 0; i < kCoefficients; ++i)
+    worst = std::fmax(worst, std::fabs(d[i] - exact[i]) / std::fmax(1.0, std::fabs(exact[i])));
   return worst;
 }
 

@@ -4,47 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/text/char_source.h"
-#include "language/builtins/builtin_table.h"
 #include "language/expressions/derivative_evaluator.h"
-#include "language/values/matrix_value.h"
-#include "language/values/series_table.h"
-#include "language/values/symbols.h"
-#include "language/values/value_kinds.h"
 #include "tests/language/expressions/evaluator_fixture.h"
 
-class DerivativeTest : public EvaluatorTest {
+class DerivativeTest : public EvaluatorValuesTest {
  protected:
-  void SetUp() override {
-    EvaluatorTest::SetUp();
-    InstallMatrixValues();
-    InstallSeriesValueKind();
-    ClearSeriesState();
-    ResetSeriesTable();
-    RegisterBuiltinNames();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    for (ValueKind k : {ValueKind::Matrix, ValueKind::Series}) InstallValueKind(k, ValueKindHooks{});
-    EvaluatorTest::TearDown();
-  }
-
-  template <class T>
-  T* Var(const char* name, int typeId) {
-    return static_cast<T*>(FindOrCreateVariable(name, typeId));
-  }
   double* Real(const char* name, double v) {
     double* x = Var<double>(name, typeid_::kReal);
     *x = v;
     return x;
-  }
-
-  // The words of the text compiled for the type (any type by default).
-  static std::vector<std::int32_t> CompileText(const std::string& textLine, int typeId = typeid_::kAny) {
-    StringSource source(textLine + "\n");
-    ExpressionCompiler& compiler = TheExpressionCompiler();
-    compiler.CompileExpression(typeId, kModeLineEnds, &source);
-    return compiler.Words();
   }
 
   struct Gradient {
