@@ -87,6 +87,7 @@ TEST_F(DerivativeTest, IntegerPartsAndComparisonsCarryNoPartials) {
   } cases[] = {
       {"A * (K + 3)", 15, 10},
       {"A * FLOAT(K / 2)", 4.5, 3},
+      {"A * FLOAT(%IDIV(K, 2))", 4.5, 3},
       {"FIX(A) * A", 1.5, 1},
       {"(A > 1) * A + (A == A)", 2.5, 1},
       {"A ^ (K - 5) + 2 ^ (K - 10)", 2.25 + 0.125, 3},
@@ -105,6 +106,10 @@ TEST_F(DerivativeTest, IntegerPartsAndComparisonsCarryNoPartials) {
   EXPECT_EQ(g.type, typeid_::kInteger);
   EXPECT_EQ(g.value, 1);
   EXPECT_EQ(g.partials[0], 0);
+  // Dates wait for the calendar in both evaluators.
+  const auto date = CompileText("A * FLOAT(2020:3)");
+  EXPECT_EQ(RaisedNumber([&] { Differentiate(date, {a}); }), RaisedNumber([&] { Ordinary(date); }));
+  EXPECT_EQ(LastMessageNumber(), 1543);
 }
 
 TEST_F(DerivativeTest, MissingValuesHaveMissingPartials) {
