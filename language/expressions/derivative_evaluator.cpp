@@ -10,6 +10,7 @@
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
+#include "language/builtins/cell_values.h"
 #include "language/expressions/builtin_partials.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/matrix_ops_opcodes.h"
@@ -29,14 +30,8 @@ constexpr int kSeriesEntry = BuiltinCode("%SERIESENTRY");
 // Read in place of the next opcode when an evaluation must end at once.
 const std::int32_t kEndNow[1] = {op::kEnd};
 
-void SetInteger(ValueCell& c, std::int32_t v) {
-  c.typeId = typeid_::kInteger;
-  c.value.integer = v;
-}
-void SetReal(ValueCell& c, double v) {
-  c.typeId = typeid_::kReal;
-  c.value.real = v;
-}
+using builtin::SetInteger;
+using builtin::SetReal;
 
 // The partials of a REAL read from `at`: 1 where the seed is that address.
 void SeedPartials(double* p, const void* at, const void* const* seeds, int n) {
