@@ -87,7 +87,7 @@ BuiltinChain BuiltinPartials(int code, const double* x, const std::int32_t* n, d
     }
     case BuiltinCode("LOG"): return Scale(1 / a);
     case BuiltinCode("EXP"): return Scale(value);
-    // At 0 the slope of the left side, as designed.
+    // At 0 the slope of the left side.
     case BuiltinCode("ABS"): return Scale(a > 0 ? 1.0 : -1.0);
     case BuiltinCode("SQRT"): return Scale(0.5 / value);
     case BuiltinCode("%COT"): {
