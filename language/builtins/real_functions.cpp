@@ -92,13 +92,6 @@ bool Binary(int code, const ValueCell* cells, double& r) {
   }
 }
 
-std::int32_t IntegerQuotient(std::int32_t i, std::int32_t n) {
-  bool byZero = false;
-  const std::int32_t q = scalar::Divide(i, n, byZero);
-  if (byZero) ReportWarning(1511);
-  return q;
-}
-
 }  // namespace
 
 bool CallArithmetic(int code, ValueCell* a) {
@@ -120,7 +113,7 @@ bool CallArithmetic(int code, ValueCell* a) {
     case BuiltinCode("%IMIN"): SetInteger(r, i < a[1].value.integer ? i : a[1].value.integer); return true;
     case BuiltinCode("%IABS"): SetInteger(r, i < 0 ? scalar::Negate(i) : i); return true;
     case BuiltinCode("%MOD"): SetInteger(r, Modulo(i, a[1].value.integer)); return true;
-    case BuiltinCode("%IDIV"): SetInteger(r, IntegerQuotient(i, a[1].value.integer)); return true;
+    case BuiltinCode("%IDIV"): SetInteger(r, scalar::DivideWithWarning(i, a[1].value.integer)); return true;
     case BuiltinCode("%CLOCK"): SetInteger(r, ClockPosition(i, a[1].value.integer)); return true;
     case BuiltinCode("%BLOCK"): SetInteger(r, CycleNumber(i, a[1].value.integer)); return true;
     case BuiltinCode("%ROUND"): SetReal(r, RoundTo(a[0].value.real, a[1].value.integer)); return true;

@@ -13,6 +13,8 @@
 #include "language/expressions/user_function_call.h"
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/opcodes.h"
+#include "language/expressions/reference_access.h"
+#include "language/expressions/scalar_opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr int kDeferredIf = op::kBuiltinIf;
 constexpr int kDeferredDo = op::kBuiltinIf + 1;
-constexpr int kBuiltinDefined = 31;
 // A built-in code whose body is nothing at all.
 constexpr int kBuiltinNothing = 303;
 
@@ -66,89 +67,6 @@ bool CellTrue(const ValueCell& c) {
   return !IsNA(c.value.real) && c.value.real != 0;
 }
 
-std::int32_t DivideWarning(std::int32_t a, std::int32_t b) {
-  bool byZero = false;
-  const std::int32_t q = scalar::Divide(a, b, byZero);
-  if (byZero) ReportWarning(1511);
-  return q;
-}
-
-// The address a store writes to; a target that is no address (an element
-// outside its object) cannot be stored into.
-void* StoreTarget(const ValueCell& target) {
-  if (target.typeId != 0 && target.value.object) return target.value.object;
-  const char* owner = target.typeId == 0 ? target.outOfRange.name : nullptr;
-  if (!owner) RaiseError(613, "an element outside its array");
-  char element[64];
-  if (target.outOfRange.second != 0) {
-    std::snprintf(element, sizeof element, "out-of-range %s(%ld,%ld)", owner,
-                  static_cast<long>(target.outOfRange.first), static_cast<long>(target.outOfRange.second));
-  } else {
-    std::snprintf(element, sizeof element, "out-of-range %s(%ld)", owner, static_cast<long>(target.outOfRange.first));
-  }
-  RaiseError(613, element);
-}
-
-// A fetch through a reference; a cell without value reads as the missing
-// value of the kind and keeps type 0.
-void Fetch(ValueCell& c, int opcode) {
-  const void* at = c.typeId == 0 ? nullptr : c.value.object;
-  switch (opcode) {
-    case op::kFetchInteger:
-      c.value.integer = at ? *static_cast<const std::int32_t*>(at) : 0;
-      if (at) c.typeId = typeid_::kInteger;
-      return;
-    case op::kFetchReal:
-      if (at) std::memcpy(&c.value.real, at, sizeof(double));
-      else c.value.real = NAValue;
-      if (at) c.typeId = typeid_::kReal;
-      return;
-    case op::kFetchComplex:
-      if (at) std::memcpy(c.value.complex, at, 2 * sizeof(double));
-      else c.value.complex[0] = c.value.complex[1] = 0;
-      if (at) c.typeId = typeid_::kComplex;
-      return;
-    case op::kFetchLabel:
-      if (at) std::memcpy(c.value.label, at, text::kLabelChars);
-      else std::memset(c.value.label, ' ', text::kLabelChars);
-      if (at) c.typeId = typeid_::kLabel;
-      return;
-    default:
-      c.value.string = static_cast<const char*>(at);
-      if (at) c.typeId = typeid_::kString;
-      return;
-  }
-}
-
-// Stores of the assignment family: the target cell becomes the stored
-// value with the target's basic type.
-void Store(ValueCell& target, const ValueCell& v, int opcode) {
-  void* at = StoreTarget(target);
-  switch (opcode) {
-    case op::kStoreInteger:
-      std::memcpy(at, &v.value.integer, sizeof(std::int32_t));
-      SetInteger(target, v.value.integer);
-      return;
-    case op::kStoreReal:
-      std::memcpy(at, &v.value.real, sizeof(double));
-      SetReal(target, v.value.real);
-      return;
-    case op::kStoreComplex:
-      std::memcpy(at, v.value.complex, 2 * sizeof(double));
-      SetComplex(target, CellComplex(v));
-      return;
-    case op::kStoreLabel:
-      std::memcpy(at, v.value.label, text::kLabelChars);
-      target.typeId = typeid_::kLabel;
-      std::memcpy(target.value.label, v.value.label, text::kLabelChars);
-      return;
-    default:
-      text::Store(static_cast<char*>(at), v.value.string);
-      SetString(target, static_cast<const char*>(at));
-      return;
-  }
-}
-
 // Compound assignments: the stored value combined with the right one.
 void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
   void* at = StoreTarget(target);
@@ -161,7 +79,7 @@ void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
       const std::int32_t r = family == 0   ? scalar::Add(a, b)
                              : family == 1 ? scalar::Sub(a, b)
                              : family == 2 ? scalar::Mul(a, b)
-                                           : DivideWarning(a, b);
+                                           : scalar::DivideWithWarning(a, b);
       std::memcpy(at, &r, sizeof r);
       SetInteger(target, r);
       return;
@@ -221,15 +139,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
 
-  // A new cell records no element outside its object, and no owner of
-  // the element it references, until a reference says so.
-  auto push = [&]() -> ValueCell& {
-    if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
-    ValueCell& cell = cells[++sp];
-    cell.outOfRange.name = nullptr;
-    cell.ForgetOwner();
-    return cell;
-  };
+  auto push = [&]() -> ValueCell& { return PushCell(cells, sp); };
   auto openDeferred = [&]() -> DeferredBlock& {
     if (open >= kMaxDeferredBlocks) RaiseError(1544, kMaxDeferredBlocks);
     return deferred[open++];
@@ -294,13 +204,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         pc += StringWords(n);
         break;
       }
-      case op::kPushVariable: {
-        ValueCell& c = push();
-        c.value.object = LoadPointer(pc);
-        pc += ExpressionBlock::kPointerWords;
-        c.typeId = *pc++;
+      case op::kPushVariable:
+        PushVariable(cells, sp, pc);
         break;
-      }
       case op::kPushParameter: {
         // The argument in the frame cell: its value word and actual type.
         const std::int32_t* cell = Evaluator().frame + *pc;
@@ -310,13 +216,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         c.value.object = CellPointer(cell, cellword::kValue);
         break;
       }
-      case op::kPushLocal: {
-        const std::int32_t* cell = Evaluator().frame + *pc++;
-        ValueCell& c = push();
-        c.typeId = *pc++;
-        c.value.object = CellPointer(cell, cellword::kValue);
+      case op::kPushLocal:
+        PushLocal(cells, sp, pc);
         break;
-      }
       case op::kCallFunctionValue: {
         const int k = *pc++;
         stack.SetTopIndex(sp);
@@ -340,17 +242,14 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         text::LabelToName(TOP.value.label);
         break;
       case op::kCheckExists:
-        if (!TOP.value.object && *pc != kBuiltinDefined && *pc != op::kEnd) RaiseError(615);
+        CheckDefined(TOP, *pc);
         break;
       case op::kPop:
         --sp;
         break;
-      case op::kDuplicateUnder: {
-        ValueCell y = TOP;
-        push() = y;
-        cells[sp - 1] = cells[sp - 2];
+      case op::kDuplicateUnder:
+        DuplicateUnder(cells, sp);
         break;
-      }
       case op::kEnclosed: {
         const std::int32_t n = *pc;
         ValueCell& c = push();
@@ -399,19 +298,6 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       }
 
-      case op::kAddInteger: SetInteger(LEFT, scalar::Add(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kSubInteger: SetInteger(LEFT, scalar::Sub(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kMulInteger: SetInteger(LEFT, scalar::Mul(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kDivInteger: SetInteger(LEFT, DivideWarning(LEFT.value.integer, TOP.value.integer)); --sp; break;
-      case op::kPowInteger:
-        if (*pc == op::kIntegerToReal) {
-          SetReal(LEFT, scalar::RealPower(LEFT.value.integer, TOP.value.integer));
-          ++pc;
-        } else {
-          SetInteger(LEFT, scalar::IntegerPower(LEFT.value.integer, TOP.value.integer));
-        }
-        --sp;
-        break;
       case op::kAddReal: SetReal(LEFT, scalar::Add(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kSubReal: SetReal(LEFT, scalar::Sub(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kMulReal: SetReal(LEFT, scalar::Mul(LEFT.value.real, TOP.value.real)); --sp; break;
@@ -429,7 +315,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
 
       case op::kStoreInteger: case op::kStoreReal: case op::kStoreComplex: case op::kStoreLabel:
       case op::kStoreString:
-        Store(LEFT, TOP, static_cast<int>(code));
+        StoreThrough(LEFT, TOP, static_cast<int>(code));
         --sp;
         break;
       case op::kAddToInteger: case op::kAddToReal: case op::kAddToComplex: case op::kSubFromInteger:
@@ -439,23 +325,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         --sp;
         break;
 
-      case op::kNegInteger: TOP.value.integer = scalar::Negate(TOP.value.integer); break;
       case op::kNegReal: TOP.value.real = scalar::Negate(TOP.value.real); break;
       case op::kNegComplex: SetComplex(TOP, {-TOP.value.complex[0], -TOP.value.complex[1]}); break;
-      case op::kLagEntry: SetInteger(TOP, scalar::Sub(Evaluator().entry, TOP.value.integer)); break;
 
-      case op::kEqInteger: SetInteger(LEFT, LEFT.value.integer == TOP.value.integer); --sp; break;
-      case op::kNeInteger: SetInteger(LEFT, LEFT.value.integer != TOP.value.integer); --sp; break;
-      case op::kGeInteger: SetInteger(LEFT, LEFT.value.integer >= TOP.value.integer); --sp; break;
-      case op::kGtInteger: SetInteger(LEFT, LEFT.value.integer > TOP.value.integer); --sp; break;
-      case op::kLeInteger: SetInteger(LEFT, LEFT.value.integer <= TOP.value.integer); --sp; break;
-      case op::kLtInteger: SetInteger(LEFT, LEFT.value.integer < TOP.value.integer); --sp; break;
-      case op::kEqReal: SetReal(LEFT, scalar::Equal(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kNeReal: SetReal(LEFT, scalar::NotEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kGeReal: SetReal(LEFT, scalar::GreaterEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kGtReal: SetReal(LEFT, scalar::Greater(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kLeReal: SetReal(LEFT, scalar::LessEqual(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kLtReal: SetReal(LEFT, scalar::Less(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kEqComplex:
       case op::kNeComplex: {
         const bool equal =
@@ -471,15 +343,6 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kLeString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) <= 0); --sp; break;
       case op::kLtString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) < 0); --sp; break;
 
-      case op::kAndInteger: SetInteger(LEFT, LEFT.value.integer != 0 && TOP.value.integer != 0); --sp; break;
-      case op::kOrInteger: SetInteger(LEFT, LEFT.value.integer != 0 || TOP.value.integer != 0); --sp; break;
-      case op::kXorInteger: SetInteger(LEFT, (LEFT.value.integer != 0) != (TOP.value.integer != 0)); --sp; break;
-      case op::kNotInteger: SetInteger(TOP, TOP.value.integer == 0); break;
-      case op::kAndReal: SetReal(LEFT, scalar::And(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kOrReal: SetReal(LEFT, scalar::Or(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kXorReal: SetReal(LEFT, scalar::Xor(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kNotReal: SetReal(TOP, scalar::Not(TOP.value.real)); break;
-
       case op::kIntegerConstant: TOP.typeId = typeid_::kInteger; break;
       case op::kIntegerToReal: SetReal(TOP, TOP.value.integer); break;
       case op::kIntegerToComplex: SetComplex(TOP, {static_cast<double>(TOP.value.integer), 0.0}); break;
@@ -493,7 +356,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       }
       case op::kFetchInteger: case op::kFetchReal: case op::kFetchComplex: case op::kFetchLabel:
       case op::kFetchString:
-        Fetch(TOP, static_cast<int>(code));
+        FetchThrough(TOP, static_cast<int>(code));
         break;
       case op::kElementSeries: {
         // The common case, a REAL entry read at once, skips the reference.
@@ -526,6 +389,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           sp = CallBuiltin(static_cast<int>(code), cells, sp);
           break;
         }
+        if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunListOpcode(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,

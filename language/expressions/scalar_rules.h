@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 
 namespace scalar {
@@ -27,6 +28,15 @@ inline std::int32_t Divide(std::int32_t a, std::int32_t b, bool& byZero) {
   byZero = b == 0;
   if (byZero) return 0;
   return Wrap(static_cast<std::int64_t>(a) / b);
+}
+
+// The quotient of the language's INTEGER division: by 0 it is 0, with
+// warning 1511.
+inline std::int32_t DivideWithWarning(std::int32_t a, std::int32_t b) {
+  bool byZero = false;
+  const std::int32_t q = Divide(a, b, byZero);
+  if (byZero) ReportWarning(1511);
+  return q;
 }
 
 // A double made an INTEGER: truncated toward zero, wrapped into 32 bits;

@@ -20,27 +20,8 @@ namespace {
 
 constexpr int kVectorInteger = 21, kSymmetric = 16, kVectorReal = 14;
 
-class EvaluatorContainersTest : public EvaluatorTest {
+class EvaluatorContainersTest : public EvaluatorValuesTest {
  protected:
-  void SetUp() override {
-    EvaluatorTest::SetUp();
-    InstallMatrixValues();
-    InstallListValues();
-    InstallSeriesValueKind();
-    ClearSeriesState();
-    ResetSeriesTable();
-    RegisterBuiltinNames();
-  }
-  void TearDown() override {
-    ClearSeriesState();
-    SetInlineMatrixMaker(nullptr);
-    for (ValueKind k : {ValueKind::Matrix, ValueKind::List, ValueKind::Series}) InstallValueKind(k, ValueKindHooks{});
-    EvaluatorTest::TearDown();
-  }
-  template <class T>
-  T* Var(const char* name, int typeId) {
-    return static_cast<T*>(FindOrCreateVariable(name, typeId));
-  }
   static std::vector<double> Reals(LIST* l) {
     std::vector<double> out;
     for (int i = 1; i <= l->Count(); ++i) out.push_back(*static_cast<double*>(l->ElementAt(i)));

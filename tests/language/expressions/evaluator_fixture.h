@@ -14,7 +14,14 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/opcodes.h"
+#include "language/builtins/builtin_table.h"
+#include "language/expressions/inline_matrix.h"
+#include "language/values/list_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_table.h"
+#include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/value_kinds.h"
 #include "tests/language/values/values_fixture.h"
 
 // Words of a block: header, the code, the end opcode, no operand spans.
@@ -86,13 +93,40 @@ class EvaluatorTest : public ValuesTest {
     return EvaluationResult();
   }
   ValueCell Run(const BlockBuilder& b) { return Run(b.Words()); }
-  // Compiles the text as an expression of any type and runs it.
-  ValueCell Compute(const std::string& textLine) {
+  // The words of the text compiled for the type (any type by default).
+  static std::vector<std::int32_t> CompileText(const std::string& textLine, int typeId = typeid_::kAny) {
     StringSource source(textLine + "\n");
     ExpressionCompiler& compiler = TheExpressionCompiler();
-    compiler.CompileExpression(typeid_::kAny, kModeLineEnds, &source);
-    return Run(compiler.Words());
+    compiler.CompileExpression(typeId, kModeLineEnds, &source);
+    return compiler.Words();
   }
+  // Compiles the text as an expression of any type and runs it.
+  ValueCell Compute(const std::string& textLine) { return Run(CompileText(textLine)); }
 
   int level_ = 0;
+};
+
+// With arrays, lists, series and the built-in function names, and
+// variables made by name.
+class EvaluatorValuesTest : public EvaluatorTest {
+ protected:
+  void SetUp() override {
+    EvaluatorTest::SetUp();
+    InstallMatrixValues();
+    InstallListValues();
+    InstallSeriesValueKind();
+    ClearSeriesState();
+    ResetSeriesTable();
+    RegisterBuiltinNames();
+  }
+  void TearDown() override {
+    ClearSeriesState();
+    SetInlineMatrixMaker(nullptr);
+    for (ValueKind k : {ValueKind::Matrix, ValueKind::List, ValueKind::Series}) InstallValueKind(k, ValueKindHooks{});
+    EvaluatorTest::TearDown();
+  }
+  template <class T>
+  T* Var(const char* name, int typeId) {
+    return static_cast<T*>(FindOrCreateVariable(name, typeId));
+  }
 };
