@@ -1,7 +1,6 @@
 #include "language/builtins/matrix_transpose_inverse.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -10,8 +9,7 @@
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
-#include "numerics/matrix/gauss_jordan.h"
-#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/linalg/blocked_solvers.h"
 
 namespace {
 
@@ -45,8 +43,9 @@ void Transpose(ValueCell* a) {
 }
 
 // SYMMETRIC: the Choleski inverse, generalised (with warning 614) when the
-// matrix is deficient. Other kinds: Gauss-Jordan on a full copy, error 614
-// on a pivot below its limit; the result takes the argument's kind.
+// matrix is deficient. Other kinds: the row-pivoted inverse of a full copy,
+// error 614 on a pivot below its limit; the result takes the argument's
+// kind.
 void Inverse(ValueCell* a) {
   MATRIX* m = static_cast<MATRIX*>(a[0].value.object);
   const OperandView v = MakeOperandView(m);
@@ -55,16 +54,12 @@ void Inverse(ValueCell* a) {
   if (v.kind == typekind::kSymmetric) {
     MATRIX* s = NewRealMatrix(m->StorageMode());
     m->CopyTo(s);
-    if (n > 0 && SymPackedFactor(static_cast<double*>(s->Data()), n, kPackedInverse, nullptr, nullptr) < n)
-      ReportWarning(614);
+    if (n > 0 && SymPackedInverseBlocked(static_cast<double*>(s->Data()), n) < n) ReportWarning(614);
     SetArray(a[0], s);
     return;
   }
   MATRIX* full = RectangularCopy(v, false);
-  std::vector<std::int32_t> perm(static_cast<std::size_t>(n));
-  std::vector<double> work(2 * static_cast<std::size_t>(n));
-  if (n > 0 && InvertGaussJordan(static_cast<double*>(full->Data()), n, perm.data(), work.data(), nullptr) != 0)
-    RaiseError(614);
+  if (n > 0 && InvertRowPivoted(static_cast<double*>(full->Data()), n, nullptr) != 0) RaiseError(614);
   if (v.kind == storagemode::kRectangular) {
     SetArray(a[0], full);
     return;
