@@ -66,7 +66,8 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
   call.target = AssignmentTarget(cells, top, count, pc, &words);
   if (CallMatrixFactorFunction(code, call) || CallMatrixDecomposition(code, call) ||
       CallMatrixElementwise(code, call) || CallMatrixBuildFunction(code, call) || CallMatrixOrderFunction(code, call) ||
-      CallMatrixProductFunction(code, call)) {
+      CallMatrixProductFunction(code, call) || CallMatrixBlockFunction(code, call) ||
+      CallComplexMatrixFunction(code, call)) {
     if (!call.stored) return first;
     // The result is the assigned variable, whose cell lies below the
     // arguments.

@@ -9,3 +9,5 @@ bool CallMatrixElementwise(int code, MatrixCall& call);
 bool CallMatrixBuildFunction(int code, MatrixCall& call);
 bool CallMatrixOrderFunction(int code, MatrixCall& call);
 bool CallMatrixProductFunction(int code, MatrixCall& call);
+bool CallMatrixBlockFunction(int code, MatrixCall& call);
+bool CallComplexMatrixFunction(int code, MatrixCall& call);

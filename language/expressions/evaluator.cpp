@@ -25,8 +25,6 @@ namespace {
 constexpr int kDeferredIf = op::kBuiltinIf;
 constexpr int kDeferredDo = op::kBuiltinIf + 1;
 constexpr int kBuiltinDefined = 31;
-// A built-in code whose body is nothing at all.
-constexpr int kBuiltinNothing = 303;
 
 struct DeferredBlock {
   int kind;
@@ -267,7 +265,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         return resultType;
       }
       case op::kNothing: case op::kImpossible: case op::kFormulaRunning: case op::kNoop23:
-      case op::kNoop25: case op::kByAddress: case kBuiltinNothing: case op::kStoreVectorToList:
+      case op::kNoop25: case op::kByAddress: case op::kStoreVectorToList:
       case op::kStoreListToVector: case op::kEqMatrixReal: case op::kGeMatrixReal:
       case op::kLeMatrixReal:
         break;
