@@ -6,7 +6,7 @@
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_functions.h"
-#include "language/builtins/matrix_transpose_inverse.h"
+#include "language/builtins/matrix_transpose.h"
 #include "language/builtins/unit_vector_functions.h"
 #include "language/expressions/matrix_ops_builtins.h"
 #include "language/expressions/matrix_ops_opcodes.h"
@@ -76,7 +76,7 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
   }
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
-      CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
+      CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;
   RaiseError(1545, row->name);

@@ -1,6 +1,7 @@
 // Determinants, Choleski factors and their relatives, and linear systems.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/messages/errors.h"
@@ -21,6 +22,26 @@ namespace {
 using namespace builtin;
 
 constexpr int kRect = storagemode::kRectangular, kSym = typekind::kSymmetric;
+
+// SYMMETRIC: the Choleski inverse, generalised (with warning 614) when the
+// matrix is deficient. Other kinds: the row-pivoted inverse of a full copy,
+// error 614 on a pivot below its limit; the result takes the argument's
+// kind.
+void Inverse(MatrixCall& c) {
+  const OperandView v = ArgView(c, 0);
+  if (v.rows != v.cols) RaiseError(603, v.rows, v.cols, "INV", "NxN");
+  const std::int32_t n = v.rows;
+  if (v.kind == kSym) {
+    std::vector<double> s = Packed(v);
+    if (n > 0 && SymPackedInverseBlocked(s.data(), n) < n) ReportWarning(614);
+    MATRIX* out = Result(c, kSym, n, n);
+    if (n > 0) std::memcpy(out->Data(), s.data(), s.size() * sizeof(double));
+    return ReturnMatrix(c, out);
+  }
+  std::vector<double> x = Dense(v);
+  if (n > 0 && InvertRowPivoted(x.data(), n, nullptr) != 0) RaiseError(614);
+  ReturnDense(c, v.kind, n, n, x.data());
+}
 
 // The Choleski factor L of S (S = L L'), or L^-1 when the INV that follows
 // was taken, as a lower-triangular RECTANGULAR.
@@ -136,6 +157,7 @@ void Solve(MatrixCall& c) {
 
 bool CallMatrixFactorFunction(int code, MatrixCall& c) {
   switch (code) {
+    case 184: Inverse(c); return true;
     case 191: Decomp(c); return true;
     case 192: PsdFactor(c); return true;
     case 193: PsdDiag(c); return true;
