@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -105,11 +106,11 @@ void Eigen(MatrixCall& c) {
 
 bool CallComplexMatrixFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 301: Inverse(c); return true;
-    case 302: Adjoint(c); return true;
-    case 303: Eigen(c); return true;
-    case 304: Diagonal(c); return true;
-    case 305: SingularValues(c); return true;
+    case BuiltinCode("%CXINV"): Inverse(c); return true;
+    case BuiltinCode("%CXADJ"): Adjoint(c); return true;
+    case BuiltinCode("%CXEIGDECOMP"): Eigen(c); return true;
+    case BuiltinCode("%CXDIAG"): Diagonal(c); return true;
+    case BuiltinCode("%CXSVD"): SingularValues(c); return true;
     default: return false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -81,9 +82,9 @@ void Split(MatrixCall& c) {
     RaiseError(604, "%BLOCKSPLIT");
   const OperandView a = ArgView(c, 0), s = ArgView(c, 1);
   const std::int32_t k = Length(s);
-  std::vector<std::int32_t> sizes(static_cast<std::size_t>(k)), offsets(static_cast<std::size_t>(k) + 1, 0);
+  const std::vector<std::int32_t> sizes = IntegerVector(s);
+  std::vector<std::int32_t> offsets(static_cast<std::size_t>(k) + 1, 0);
   for (std::int32_t p = 0; p < k; ++p) {
-    sizes[p] = *static_cast<const std::int32_t*>(ViewElementChecked(s, s.rows == 1 ? 0 : p, s.rows == 1 ? p : 0));
     if (sizes[p] < 0) RaiseError(608, "%BLOCKSPLIT");
     offsets[p + 1] = offsets[p] + sizes[p];
   }
@@ -122,10 +123,10 @@ void Compress(MatrixCall& c) {
 
 bool CallMatrixBlockFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 256: Glue(c); return true;
-    case 257: BlockDiagonal(c); return true;
-    case 258: Split(c); return true;
-    case 213: Compress(c); return true;
+    case BuiltinCode("%BLOCKGLUE"): Glue(c); return true;
+    case BuiltinCode("%BLOCKDIAG"): BlockDiagonal(c); return true;
+    case BuiltinCode("%BLOCKSPLIT"): Split(c); return true;
+    case BuiltinCode("%COMPRESS"): Compress(c); return true;
     default: return false;
   }
 }

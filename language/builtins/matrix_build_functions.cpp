@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -138,21 +139,15 @@ void ExtractSubvector(MatrixCall& c) {
   ReturnDense(c, kVec, i2 - i1 + 1, 1, x.data());
 }
 
-// The storage elements in column-major order of the view (a SYMMETRIC
-// gives its stored triangle).
-std::vector<double> Elements(const OperandView& v) {
-  return v.kind == typekind::kSymmetric || v.kind == typekind::kPacked ? Packed(v) : Dense(v);
-}
-
 void Vec(MatrixCall& c) {
-  const std::vector<double> x = Elements(ArgView(c, 0));
+  const std::vector<double> x = StorageElements(ArgView(c, 0));
   ReturnDense(c, kVec, static_cast<std::int32_t>(x.size()), 1, x.data());
 }
 
 void Reshape(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   const std::int32_t rows = Int(c, 1), cols = Int(c, 2);
-  const std::vector<double> x = Elements(v);
+  const std::vector<double> x = StorageElements(v);
   if (rows < 0 || cols < 0 || static_cast<std::int64_t>(rows) * cols != static_cast<std::int64_t>(x.size())) {
     const std::string wanted = "Number of Elements=" + std::to_string(x.size());
     RaiseError(603, rows, cols, "%RESHAPE", wanted.c_str());
@@ -258,33 +253,33 @@ void MarkovReduce(MatrixCall& c) {
 
 bool CallMatrixBuildFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 186: Fill(c, false); return true;
-    case 189: Fill(c, true); return true;
-    case 190: Identity(c); return true;
-    case 218: Constant(c, "%ZEROS", 0.0); return true;
-    case 219: Constant(c, "%ONES", 1.0); return true;
-    case 220: {
+    case BuiltinCode("%CONST"): Fill(c, false); return true;
+    case BuiltinCode("%MSCALAR"): Fill(c, true); return true;
+    case BuiltinCode("%IDENTITY"): Identity(c); return true;
+    case BuiltinCode("%ZEROS"): Constant(c, "%ZEROS", 0.0); return true;
+    case BuiltinCode("%ONES"): Constant(c, "%ONES", 1.0); return true;
+    case BuiltinCode("%FILL"): {
       const double x = c.a[2].value.real;
       Constant(c, "%FILL", x);
       return true;
     }
-    case 201: Diagonal(c); return true;
-    case 261: VectorToRectangular(c); return true;
-    case 359: Sequence(c, false); return true;
-    case 360: Sequence(c, true); return true;
-    case 247: ExtractDiagonal(c); return true;
-    case 248: ExtractRow(c); return true;
-    case 249: ExtractColumn(c); return true;
-    case 250: ExtractSubmatrix(c); return true;
-    case 251: ExtractSubvector(c); return true;
-    case 259: Vec(c); return true;
-    case 262: Reshape(c); return true;
-    case 231: Peek(c); return true;
-    case 232: Poke(c); return true;
-    case 252: PutSubmatrix(c); return true;
-    case 253: PutSubvector(c); return true;
-    case 446: MarkovExpand(c); return true;
-    case 447: MarkovReduce(c); return true;
+    case BuiltinCode("%DIAG"): Diagonal(c); return true;
+    case BuiltinCode("%VECTORECT"): VectorToRectangular(c); return true;
+    case BuiltinCode("%SEQA"): Sequence(c, false); return true;
+    case BuiltinCode("%SEQRANGE"): Sequence(c, true); return true;
+    case BuiltinCode("%XDIAG"): ExtractDiagonal(c); return true;
+    case BuiltinCode("%XROW"): ExtractRow(c); return true;
+    case BuiltinCode("%XCOL"): ExtractColumn(c); return true;
+    case BuiltinCode("%XSUBMAT"): ExtractSubmatrix(c); return true;
+    case BuiltinCode("%XSUBVEC"): ExtractSubvector(c); return true;
+    case BuiltinCode("%VEC"): Vec(c); return true;
+    case BuiltinCode("%RESHAPE"): Reshape(c); return true;
+    case BuiltinCode("%MATPEEK"): Peek(c); return true;
+    case BuiltinCode("%MATPOKE"): Poke(c); return true;
+    case BuiltinCode("%PSUBMAT"): PutSubmatrix(c); return true;
+    case BuiltinCode("%PSUBVEC"): PutSubvector(c); return true;
+    case BuiltinCode("%MSPEXPAND"): MarkovExpand(c); return true;
+    case BuiltinCode("%MSPREDUCE"): MarkovReduce(c); return true;
     default: return false;
   }
 }

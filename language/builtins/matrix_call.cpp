@@ -40,6 +40,18 @@ std::vector<double> Packed(const OperandView& v) {
   return x;
 }
 
+std::vector<double> StorageElements(const OperandView& v) {
+  return v.kind == typekind::kSymmetric || v.kind == typekind::kPacked ? Packed(v) : Dense(v);
+}
+
+std::vector<std::int32_t> IntegerVector(const OperandView& v) {
+  const std::int32_t n = v.rows == 1 ? v.cols : v.rows;
+  std::vector<std::int32_t> k(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i)
+    k[i] = *static_cast<const std::int32_t*>(ViewElementChecked(v, v.rows == 1 ? 0 : i, v.rows == 1 ? i : 0));
+  return k;
+}
+
 MATRIX* Result(MatrixCall& call, int kind, std::int32_t rows, std::int32_t cols, int elementType) {
   ResultRequest r;
   r.kind = kind;
@@ -74,6 +86,12 @@ void ReturnDense(MatrixCall& call, int kind, std::int32_t rows, std::int32_t col
     for (std::int32_t i = 0; i < rows; ++i)
       for (std::int32_t j = 0; j <= i; ++j) y[PackedIndex(i, j)] = x[static_cast<std::size_t>(j) * rows + i];
   }
+  ReturnMatrix(call, out);
+}
+
+void ReturnStorage(MatrixCall& call, int kind, std::int32_t rows, std::int32_t cols, const std::vector<double>& x) {
+  MATRIX* out = Result(call, kind, rows, cols);
+  if (!x.empty()) std::memcpy(out->Data(), x.data(), x.size() * sizeof(double));
   ReturnMatrix(call, out);
 }
 

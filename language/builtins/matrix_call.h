@@ -27,6 +27,11 @@ OperandView ArgView(const MatrixCall& call, int k);
 std::vector<double> Dense(const OperandView& v);
 // The lower triangle by rows of a square view.
 std::vector<double> Packed(const OperandView& v);
+// The storage elements of the view's kind in storage order: the stored
+// triangle of a SYMMETRIC or PACKED view, else Dense.
+std::vector<double> StorageElements(const OperandView& v);
+// The elements of an INTEGER view with one row or one column.
+std::vector<std::int32_t> IntegerVector(const OperandView& v);
 
 // A result matrix through the result service: the target when it fits,
 // else a new temporary (never an argument).
@@ -37,6 +42,9 @@ int TargetKind(const MatrixCall& call, int fallback);
 // Writes the dense rows x cols block into a result of the kind (the lower
 // triangle for SYMMETRIC and PACKED) and returns it in a[0].
 void ReturnDense(MatrixCall& call, int kind, std::int32_t rows, std::int32_t cols, const double* x);
+// A result of the kind and shape holding the storage elements x (the
+// stored triangle for SYMMETRIC and PACKED).
+void ReturnStorage(MatrixCall& call, int kind, std::int32_t rows, std::int32_t cols, const std::vector<double>& x);
 // The full n x n by columns of a packed lower triangle: mirrored when
 // symmetric, zeros above the diagonal otherwise.
 std::vector<double> DenseOfPacked(const double* x, std::int32_t n, bool symmetric);

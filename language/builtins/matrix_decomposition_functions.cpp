@@ -8,6 +8,7 @@
 
 #include "core/messages/errors.h"
 #include "core/precision/relative_precision.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -146,11 +147,11 @@ void GeneralisedInverse(MatrixCall& c) {
 
 bool CallMatrixDecomposition(int code, MatrixCall& c) {
   switch (code) {
-    case 197: Qr(c); return true;
-    case 198: Eigen(c); return true;
-    case 199: SingularValues(c); return true;
-    case 222: case 223: NullSpace(c); return true;
-    case 224: GeneralisedInverse(c); return true;
+    case BuiltinCode("%QRDECOMP"): Qr(c); return true;
+    case BuiltinCode("%EIGDECOMP"): Eigen(c); return true;
+    case BuiltinCode("%SVDECOMP"): SingularValues(c); return true;
+    case BuiltinCode("%NULLSPACE"): case BuiltinCode("%PERP"): NullSpace(c); return true;
+    case BuiltinCode("%GINV"): GeneralisedInverse(c); return true;
     default: return false;
   }
 }

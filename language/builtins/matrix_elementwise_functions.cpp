@@ -7,6 +7,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -18,39 +19,25 @@ using namespace builtin;
 
 constexpr int kRect = storagemode::kRectangular;
 
-// The storage elements of the view's kind in storage order: a transposed
-// RECTANGULAR is read in the view's own column-major order.
-std::vector<double> Stored(const OperandView& v) {
-  if (v.kind == typekind::kSymmetric || v.kind == typekind::kPacked) return Packed(v);
-  return Dense(v);
-}
-
-// A result of the view's kind and shape holding the storage elements.
-void ReturnStored(MatrixCall& c, const OperandView& v, const std::vector<double>& x) {
-  MATRIX* out = Result(c, v.kind, v.rows, v.cols);
-  if (!x.empty()) std::memcpy(out->Data(), x.data(), x.size() * sizeof(double));
-  ReturnMatrix(c, out);
-}
-
 double Apply(int code, double x) {
   switch (code) {
-    case 37: return std::sin(x);
-    case 39: return std::cos(x);
-    case 41: return std::tan(x);
-    case 237: return x > 0.0 ? x : 0.0;  // a missing element compares false: 0
-    case 239: return x < 0.0 ? x : 0.0;
-    case 241: return std::log(x);
-    case 242: return std::exp(x);
-    case 243: return std::fabs(x);
+    case BuiltinCode("SIN"): return std::sin(x);
+    case BuiltinCode("COS"): return std::cos(x);
+    case BuiltinCode("TAN"): return std::tan(x);
+    case BuiltinCode("%PLUS"): return x > 0.0 ? x : 0.0;  // a missing element compares false: 0
+    case BuiltinCode("%MINUS"): return x < 0.0 ? x : 0.0;
+    case BuiltinCode("%LOG"): return std::log(x);
+    case BuiltinCode("%EXP"): return std::exp(x);
+    case BuiltinCode("%ABS"): return std::fabs(x);
     default: return std::sqrt(x);
   }
 }
 
 void Elementwise(MatrixCall& c, int code) {
   const OperandView v = ArgView(c, 0);
-  std::vector<double> x = Stored(v);
+  std::vector<double> x = StorageElements(v);
   for (double& e : x) e = Apply(code, e);
-  ReturnStored(c, v, x);
+  ReturnStorage(c, v.kind, v.rows, v.cols, x);
 }
 
 // A's element, or B's (or 0) where A's is missing.
@@ -89,7 +76,7 @@ void Summary(MatrixCall& c, int code) {
   const std::int32_t n = x ? v.matrix->ElementCount() : 0;
   double sum = 0.0, squares = 0.0, best = NAValue;
   std::int32_t valid = 0, at = 0;
-  const bool largest = code == 281 || code == 282;
+  const bool largest = code == BuiltinCode("%MAXVALUE") || code == BuiltinCode("%MAXINDEX");
   for (std::int32_t k = 0; k < n; ++k) {
     if (IsNA(x[k])) continue;
     sum += x[k];
@@ -101,10 +88,10 @@ void Summary(MatrixCall& c, int code) {
     ++valid;
   }
   switch (code) {
-    case 273: return ReturnReal(c, sum);
-    case 277: return ReturnReal(c, valid > 0 ? sum / valid : NAValue);
-    case 212: return ReturnReal(c, squares);
-    case 281: case 283: return ReturnReal(c, best);
+    case BuiltinCode("%SUM"): return ReturnReal(c, sum);
+    case BuiltinCode("%AVG"): return ReturnReal(c, valid > 0 ? sum / valid : NAValue);
+    case BuiltinCode("%NORMSQR"): return ReturnReal(c, squares);
+    case BuiltinCode("%MAXVALUE"): case BuiltinCode("%MINVALUE"): return ReturnReal(c, best);
     default: return ReturnInteger(c, at);  // %MAXINDEX, %MININDEX: 0 without a valid element
   }
 }
@@ -160,9 +147,9 @@ void TestDiff(MatrixCall& c) {
 
 void Shape(MatrixCall& c, int code) {
   const OperandView v = ArgView(c, 0);
-  if (code == 297) return ReturnInteger(c, v.rows);
-  if (code == 298) return ReturnInteger(c, v.cols);
-  if (code == 299) return ReturnInteger(c, v.data ? v.matrix->ElementCount() : 0);
+  if (code == BuiltinCode("%ROWS")) return ReturnInteger(c, v.rows);
+  if (code == BuiltinCode("%COLS")) return ReturnInteger(c, v.cols);
+  if (code == BuiltinCode("%SIZE")) return ReturnInteger(c, v.data ? v.matrix->ElementCount() : 0);
   MATRIX* out = Result(c, storagemode::kVector, 2, 1, typeid_::kInteger);
   auto* x = static_cast<std::int32_t*>(out->Data());
   x[0] = v.rows;
@@ -173,10 +160,10 @@ void Shape(MatrixCall& c, int code) {
 // Row, column and position within SYMMETRIC storage (1-based).
 void SymmetricIndex(MatrixCall& c, int code) {
   const std::int32_t k = c.a[0].value.integer;
-  if (code == 263) {
+  if (code == BuiltinCode("%SYMMROW")) {
     return ReturnInteger(c, 1 - static_cast<std::int32_t>(0.5000000001 - 0.5 * std::sqrt(8.0 * k + 1.0)));
   }
-  if (code == 264) {
+  if (code == BuiltinCode("%SYMMCOL")) {
     const auto m = static_cast<std::int32_t>(0.5 * std::sqrt(8.0 * k + 1.0) - 0.5000000001);
     return ReturnInteger(c, k - m * (m + 1) / 2);
   }
@@ -218,25 +205,25 @@ void Integral(MatrixCall& c, bool simpson) {
 
 bool CallMatrixElementwise(int code, MatrixCall& c) {
   switch (code) {
-    case 37: case 39: case 41: case 237: case 239: case 241: case 242: case 243: case 244:
+    case BuiltinCode("SIN"): case BuiltinCode("COS"): case BuiltinCode("TAN"): case BuiltinCode("%PLUS"): case BuiltinCode("%MINUS"): case BuiltinCode("%LOG"): case BuiltinCode("%EXP"): case BuiltinCode("%ABS"): case BuiltinCode("%SQRT"):
       Elementwise(c, code);
       return true;
-    case 266: Patch(c, true); return true;
-    case 267: Patch(c, false); return true;
-    case 245: DiagonalScale(c, false); return true;
-    case 246: DiagonalScale(c, true); return true;
-    case 212: case 273: case 277: case 281: case 282: case 283: case 284: Summary(c, code); return true;
-    case 296: Scalar(c); return true;
-    case 100: Valid(c); return true;
-    case 292: LineSums(c, true); return true;
-    case 293: LineSums(c, false); return true;
-    case 274: Dot(c); return true;
-    case 295: TestDiff(c); return true;
-    case 297: case 298: case 299: case 300: Shape(c, code); return true;
-    case 263: case 264: case 265: SymmetricIndex(c, code); return true;
-    case 294: Bin(c); return true;
-    case 413: Integral(c, false); return true;
-    case 414: Integral(c, true); return true;
+    case BuiltinCode("%PATCHMAT"): Patch(c, true); return true;
+    case BuiltinCode("%PATCHZERO"): Patch(c, false); return true;
+    case BuiltinCode("%DMULT"): DiagonalScale(c, false); return true;
+    case BuiltinCode("%DDIVIDE"): DiagonalScale(c, true); return true;
+    case BuiltinCode("%NORMSQR"): case BuiltinCode("%SUM"): case BuiltinCode("%AVG"): case BuiltinCode("%MAXVALUE"): case BuiltinCode("%MAXINDEX"): case BuiltinCode("%MINVALUE"): case BuiltinCode("%MININDEX"): Summary(c, code); return true;
+    case BuiltinCode("%SCALAR"): Scalar(c); return true;
+    case BuiltinCode("%VALID"): Valid(c); return true;
+    case BuiltinCode("%SUMC"): LineSums(c, true); return true;
+    case BuiltinCode("%SUMR"): LineSums(c, false); return true;
+    case BuiltinCode("%DOT"): Dot(c); return true;
+    case BuiltinCode("%TESTDIFF"): TestDiff(c); return true;
+    case BuiltinCode("%ROWS"): case BuiltinCode("%COLS"): case BuiltinCode("%SIZE"): case BuiltinCode("%DIMS"): Shape(c, code); return true;
+    case BuiltinCode("%SYMMROW"): case BuiltinCode("%SYMMCOL"): case BuiltinCode("%SYMMPOS"): SymmetricIndex(c, code); return true;
+    case BuiltinCode("%BIN"): Bin(c); return true;
+    case BuiltinCode("%ITRAPEZOID"): Integral(c, false); return true;
+    case BuiltinCode("%ISIMPSON"): Integral(c, true); return true;
     default: return false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -34,9 +35,7 @@ void Inverse(MatrixCall& c) {
   if (v.kind == kSym) {
     std::vector<double> s = Packed(v);
     if (n > 0 && SymPackedInverseBlocked(s.data(), n) < n) ReportWarning(614);
-    MATRIX* out = Result(c, kSym, n, n);
-    if (n > 0) std::memcpy(out->Data(), s.data(), s.size() * sizeof(double));
-    return ReturnMatrix(c, out);
+    return ReturnStorage(c, kSym, n, n, s);
   }
   std::vector<double> x = Dense(v);
   if (n > 0 && InvertRowPivoted(x.data(), n, nullptr) != 0) RaiseError(614);
@@ -95,9 +94,7 @@ void PsdFactor(MatrixCall& c) {
   RequireSymmetric(s, "%PSDFACTOR");
   const std::int32_t n = s.rows;
   if (Length(order) != n || (order.rows != 1 && order.cols != 1)) RaiseError(602, n, n, order.rows, order.cols, "%PSDFACTOR");
-  std::vector<std::int32_t> index(static_cast<std::size_t>(n));
-  for (std::int32_t k = 0; k < n; ++k)
-    index[k] = *static_cast<const std::int32_t*>(ViewElementChecked(order, order.rows == 1 ? 0 : k, order.rows == 1 ? k : 0));
+  const std::vector<std::int32_t> index = IntegerVector(order);
   std::vector<double> out(static_cast<std::size_t>(n) * n, 0.0);
   CholeskyPermuted(Packed(s).data(), n, out.data(), index.data());
   ReturnDense(c, kRect, n, n, out.data());
@@ -157,17 +154,17 @@ void Solve(MatrixCall& c) {
 
 bool CallMatrixFactorFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 184: Inverse(c); return true;
-    case 191: Decomp(c); return true;
-    case 192: PsdFactor(c); return true;
-    case 193: PsdDiag(c); return true;
-    case 196: BqFactor(c); return true;
-    case 200: Solve(c); return true;
-    case 217: GsOrtho(c); return true;
-    case 268: LowerOuter(c); return true;
-    case 269: LowerInverse(c); return true;
-    case 279: Det(c); return true;
-    case 280: LogDet(c); return true;
+    case BuiltinCode("INV"): Inverse(c); return true;
+    case BuiltinCode("%DECOMP"): Decomp(c); return true;
+    case BuiltinCode("%PSDFACTOR"): PsdFactor(c); return true;
+    case BuiltinCode("%PSDDIAG"): PsdDiag(c); return true;
+    case BuiltinCode("%BQFACTOR"): BqFactor(c); return true;
+    case BuiltinCode("%SOLVE"): Solve(c); return true;
+    case BuiltinCode("%GSORTHO"): GsOrtho(c); return true;
+    case BuiltinCode("%LTOUTERXX"): LowerOuter(c); return true;
+    case BuiltinCode("%LTINV"): LowerInverse(c); return true;
+    case BuiltinCode("%DET"): Det(c); return true;
+    case BuiltinCode("%LOGDETXX"): LogDet(c); return true;
     default: return false;
   }
 }

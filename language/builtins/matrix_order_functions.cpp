@@ -10,6 +10,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/sorting.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_value.h"
@@ -39,10 +40,6 @@ const double** SortedPointers(const std::vector<double>& x, std::int64_t* valid)
   return SortEntryPointers(x.data(), Whole(x.size()), 1, &included, valid);
 }
 
-std::vector<double> Stored(const OperandView& v) {
-  return v.kind == typekind::kSymmetric || v.kind == typekind::kPacked ? Packed(v) : Dense(v);
-}
-
 int CompareText(const void* a, const void* b, void*) {
   return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
 }
@@ -57,14 +54,12 @@ int CompareInteger(const void* a, const void* b, void*) {
 void Sort(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   if (v.elementType == typeid_::kReal) {
-    const std::vector<double> x = Stored(v);
+    const std::vector<double> x = StorageElements(v);
     std::int64_t valid = 0;
     const double** p = SortedPointers(x, &valid);
     std::vector<double> y(x.size());
     for (std::size_t k = 0; k < x.size(); ++k) y[k] = *p[k];
-    MATRIX* out = Result(c, v.kind, v.rows, v.cols);
-    if (!y.empty()) std::memcpy(out->Data(), y.data(), y.size() * sizeof(double));
-    return ReturnMatrix(c, out);
+    return ReturnStorage(c, v.kind, v.rows, v.cols, y);
   }
   if (v.elementType != typeid_::kString && v.elementType != typeid_::kInteger)
     RaiseError(607, "%SORT", "REAL/INTEGER/STRING");
@@ -147,24 +142,17 @@ void SortRows(MatrixCall& c, std::vector<std::int32_t> keys) {
   ReturnDense(c, kRect, v.rows, v.cols, y.data());
 }
 
-std::vector<std::int32_t> KeyList(const OperandView& keys) {
-  std::vector<std::int32_t> k(static_cast<std::size_t>(Length(keys)));
-  for (std::int32_t i = 0; i < Length(keys); ++i)
-    k[i] = *static_cast<const std::int32_t*>(ViewElementChecked(keys, keys.rows == 1 ? 0 : i, keys.rows == 1 ? i : 0));
-  return k;
-}
-
 }  // namespace
 
 bool CallMatrixOrderFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 287: Sort(c); return true;
-    case 288: Ranks(c); return true;
-    case 289: Index(c); return true;
-    case 285: Fractiles(c, false); return true;
-    case 286: Fractiles(c, true); return true;
-    case 290: SortRows(c, {c.a[1].value.integer}); return true;
-    case 291: SortRows(c, KeyList(ArgView(c, 1))); return true;
+    case BuiltinCode("%SORT"): Sort(c); return true;
+    case BuiltinCode("%RANKS"): Ranks(c); return true;
+    case BuiltinCode("%INDEX"): Index(c); return true;
+    case BuiltinCode("%FRACTILES"): Fractiles(c, false); return true;
+    case BuiltinCode("%WFRACTILES"): Fractiles(c, true); return true;
+    case BuiltinCode("%SORTC"): SortRows(c, {c.a[1].value.integer}); return true;
+    case BuiltinCode("%SORTCL"): SortRows(c, IntegerVector(ArgView(c, 1))); return true;
     default: return false;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/builtins/builtin_table.h"
 #include "language/builtins/matrix_call.h"
 #include "language/builtins/matrix_functions.h"
 #include "language/values/matrix_kernels.h"
@@ -52,13 +53,6 @@ void Sweep(MatrixCall& c, const std::vector<std::int32_t>& pivots) {
   std::vector<double> x = Dense(v);
   for (const std::int32_t k : pivots) SweepPivot(x.data(), v.rows, k - 1);
   ReturnDense(c, kRect, v.rows, v.cols, x.data());
-}
-
-std::vector<std::int32_t> Integers(const OperandView& v) {
-  std::vector<std::int32_t> k(static_cast<std::size_t>(Length(v)));
-  for (std::int32_t i = 0; i < Length(v); ++i)
-    k[i] = *static_cast<const std::int32_t*>(ViewElementChecked(v, v.rows == 1 ? 0 : i, v.rows == 1 ? i : 0));
-  return k;
 }
 
 // A'A or AA' as SYMMETRIC; a SYMMETRIC A gives the RECTANGULAR A A.
@@ -186,16 +180,16 @@ void KroneckerIdentity(MatrixCall& c) {
 void Structure(MatrixCall& c, int code) {
   static const char* const kNames[] = {"%DNN", "%DNNINV", "%LNN", "%LNNX", "%KNN", "%SKEWNN"};
   const std::int32_t n = c.a[0].value.integer;
-  if (n < 1) RaiseError(608, kNames[code - 225]);
+  if (n < 1) RaiseError(608, kNames[code - BuiltinCode("%DNN")]);
   const std::int32_t sq = n * n, half = n * (n + 1) / 2, strict = n * (n - 1) / 2;
   std::int32_t rows = sq, cols = half;
   void (*make)(double*, std::int32_t) = DuplicationMatrix;
   switch (code) {
-    case 226: rows = half, cols = sq, make = DuplicationPseudoInverse; break;
-    case 227: rows = half, cols = sq, make = EliminationMatrix; break;
-    case 228: rows = strict, cols = sq, make = StrictEliminationMatrix; break;
-    case 229: rows = sq, cols = sq, make = CommutationMatrix; break;
-    case 230: rows = sq, cols = strict, make = SkewDuplicationMatrix; break;
+    case BuiltinCode("%DNNINV"): rows = half, cols = sq, make = DuplicationPseudoInverse; break;
+    case BuiltinCode("%LNN"): rows = half, cols = sq, make = EliminationMatrix; break;
+    case BuiltinCode("%LNNX"): rows = strict, cols = sq, make = StrictEliminationMatrix; break;
+    case BuiltinCode("%KNN"): rows = sq, cols = sq, make = CommutationMatrix; break;
+    case BuiltinCode("%SKEWNN"): rows = sq, cols = strict, make = SkewDuplicationMatrix; break;
     default: break;
   }
   std::vector<double> out(Cells(rows, cols), 0.0);
@@ -310,8 +304,8 @@ void UnitRootBlock(MatrixCall& c) {
 
 bool CallMatrixProductFunction(int code, MatrixCall& c) {
   switch (code) {
-    case 214: Sweep(c, {c.a[1].value.integer}); return true;
-    case 215: {
+    case BuiltinCode("%SWEEP"): Sweep(c, {c.a[1].value.integer}); return true;
+    case BuiltinCode("%SWEEPTOP"): {
       std::vector<std::int32_t> pivots;
       const std::int32_t k = c.a[1].value.integer;
       if (k < 1) RaiseError(1501, "pivot", k, 1, ArgView(c, 0).rows);
@@ -319,25 +313,25 @@ bool CallMatrixProductFunction(int code, MatrixCall& c) {
       Sweep(c, pivots);
       return true;
     }
-    case 216: Sweep(c, Integers(ArgView(c, 1))); return true;
-    case 210: CrossProduct(c, true); return true;
-    case 211: CrossProduct(c, false); return true;
-    case 270: QuadraticForm(c); return true;
-    case 271: DiagonalQuadraticForm(c); return true;
-    case 272: InverseQuadraticForm(c); return true;
-    case 208: MatrixQuadraticForm(c, false); return true;
-    case 209: MatrixQuadraticForm(c, true); return true;
-    case 278: Trace(c); return true;
-    case 205: Kronecker(c); return true;
-    case 206: KroneckerIdentity(c); return true;
-    case 207: KroneckerMultiply(c); return true;
-    case 225: case 226: case 227: case 228: case 229: case 230: Structure(c, code); return true;
-    case 202: CovarianceToCorrelation(c); return true;
-    case 203: CorrelationToCovariance(c); return true;
-    case 204: Stereo(c); return true;
-    case 194: StationaryVariance(c); return true;
-    case 195: StateSpaceInit(c); return true;
-    case 448: UnitRootBlock(c); return true;
+    case BuiltinCode("%SWEEPLIST"): Sweep(c, IntegerVector(ArgView(c, 1))); return true;
+    case BuiltinCode("%INNERXX"): CrossProduct(c, true); return true;
+    case BuiltinCode("%OUTERXX"): CrossProduct(c, false); return true;
+    case BuiltinCode("%QFORM"): QuadraticForm(c); return true;
+    case BuiltinCode("%QFORMD"): DiagonalQuadraticForm(c); return true;
+    case BuiltinCode("%QFORMINV"): InverseQuadraticForm(c); return true;
+    case BuiltinCode("%MQFORM"): MatrixQuadraticForm(c, false); return true;
+    case BuiltinCode("%MQFORMDIAG"): MatrixQuadraticForm(c, true); return true;
+    case BuiltinCode("%TRACE"): Trace(c); return true;
+    case BuiltinCode("%KRONEKER"): Kronecker(c); return true;
+    case BuiltinCode("%KRONID"): KroneckerIdentity(c); return true;
+    case BuiltinCode("%KRONMULT"): KroneckerMultiply(c); return true;
+    case BuiltinCode("%DNN"): case BuiltinCode("%DNNINV"): case BuiltinCode("%LNN"): case BuiltinCode("%LNNX"): case BuiltinCode("%KNN"): case BuiltinCode("%SKEWNN"): Structure(c, code); return true;
+    case BuiltinCode("%CVTOCORR"): CovarianceToCorrelation(c); return true;
+    case BuiltinCode("%CORRTOCV"): CorrelationToCovariance(c); return true;
+    case BuiltinCode("%STEREO"): Stereo(c); return true;
+    case BuiltinCode("%PSDINIT"): StationaryVariance(c); return true;
+    case BuiltinCode("%DLMINIT"): StateSpaceInit(c); return true;
+    case BuiltinCode("%DLMGFROMA"): UnitRootBlock(c); return true;
     default: return false;
   }
 }

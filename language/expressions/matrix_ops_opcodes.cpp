@@ -96,17 +96,15 @@ bool RunBinary(ValueCell* cells, int& sp, const std::int32_t*& pc, Make make) {
 }  // namespace
 
 MATRIX* AssignmentTarget(ValueCell* cells, int sp, int operands, const std::int32_t* pc, int* words) {
+  // The code words first: they rule out most calls at once.
+  const int converted = StorageOfConversion(pc[0]);
+  *words = converted != 0 ? 2 : 1;
+  if (pc[*words - 1] != op::kStoreMatrix) return nullptr;
   const int under = sp - operands;
   if (under < 0 || !IsMatrixType(cells[under].typeId)) return nullptr;
   MATRIX* target = MatrixOf(cells[under]);
-  if (!target) return nullptr;
-  *words = 1;
-  const int converted = StorageOfConversion(pc[0]);
-  if (converted != 0) {
-    if (converted != target->StorageMode()) return nullptr;
-    *words = 2;
-  }
-  return pc[*words - 1] == op::kStoreMatrix ? target : nullptr;
+  if (!target || (converted != 0 && converted != target->StorageMode())) return nullptr;
+  return target;
 }
 
 bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc) {

@@ -71,8 +71,8 @@ int InvertRowPivoted(double* A, std::int32_t n, double* det) {
   if (det != nullptr) *det = Determinant(t, n, sign);
   LAPACKE_dgetri(LAPACK_COL_MAJOR, n, t.data(), n, pivots.data());
   // (A')^-1 is the transpose of A^-1.
-  for (Index j = 0; j < n; ++j)
-    for (Index i = 0; i < n; ++i) A[j * n + i] = t[static_cast<std::size_t>(i * n + j)];
+  const std::vector<double> inverse = Transposed(t.data(), n);
+  std::copy(inverse.begin(), inverse.end(), A);
   return 0;
 }
 
