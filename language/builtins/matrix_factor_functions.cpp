@@ -33,13 +33,29 @@ void Inverse(MatrixCall& c) {
   if (v.rows != v.cols) RaiseError(603, v.rows, v.cols, "INV", "NxN");
   const std::int32_t n = v.rows;
   if (v.kind == kSym) {
-    std::vector<double> s = Packed(v);
-    if (n > 0 && SymPackedInverseBlocked(s.data(), n) < n) ReportWarning(614);
-    return ReturnStorage(c, kSym, n, n, s);
+    MATRIX* out = Result(c, kSym, n, n);
+    auto* x = static_cast<double*>(out->Data());
+    if (n > 0) std::memcpy(x, v.data, static_cast<std::size_t>(PackedSize(n)) * sizeof(double));
+    if (n > 0 && SymPackedInverseBlocked(x, n) < n) ReportWarning(614);
+    return ReturnMatrix(c, out);
   }
-  std::vector<double> x = Dense(v);
-  if (n > 0 && InvertRowPivoted(x.data(), n, nullptr) != 0) RaiseError(614);
-  ReturnDense(c, v.kind, n, n, x.data());
+  // A variable assigned at once is written only when the inverse exists:
+  // straight into its storage when it keeps its shape, else from a copy.
+  const bool keepsShape = !c.target || (c.target->Rows() == n && c.target->Cols() == n);
+  if (v.kind != kRect || !keepsShape) {
+    std::vector<double> x = Dense(v);
+    if (n > 0 && InvertRowPivoted(x.data(), x.data(), n, nullptr) != 0) RaiseError(614);
+    return ReturnDense(c, v.kind, n, n, x.data());
+  }
+  std::vector<double> copy;
+  const double* a = static_cast<const double*>(v.data);
+  if (v.transposed) {
+    copy = Dense(v);
+    a = copy.data();
+  }
+  MATRIX* out = Result(c, kRect, n, n);
+  if (n > 0 && InvertRowPivoted(a, static_cast<double*>(out->Data()), n, nullptr) != 0) RaiseError(614);
+  ReturnMatrix(c, out);
 }
 
 // The Choleski factor L of S (S = L L'), or L^-1 when the INV that follows
@@ -139,14 +155,14 @@ void Solve(MatrixCall& c) {
   const bool transposed = a.transposed && a.kind == kRect;
   std::vector<double> x(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) x[k] = VectorAt(b, k);
-  std::vector<double> stored;
-  if (transposed) {
-    const auto* data = static_cast<const double*>(a.data);
-    stored.assign(data, data + static_cast<std::size_t>(n) * n);
-  } else {
-    stored = Dense(a);
+  // A RECTANGULAR is read in place, transposed or not.
+  std::vector<double> copy;
+  const double* stored = static_cast<const double*>(a.data);
+  if (a.kind != kRect) {
+    copy = Dense(a);
+    stored = copy.data();
   }
-  if (SolveScaledPivot(stored.data(), x.data(), n, transposed) == 0) ReportWarning(614);
+  if (SolveScaledPivot(stored, x.data(), n, transposed) == 0) ReportWarning(614);
   ReturnDense(c, storagemode::kVector, n, 1, x.data());
 }
 

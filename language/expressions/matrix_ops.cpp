@@ -242,7 +242,7 @@ void InvertBase(std::vector<double>& base, std::int32_t n, int kind) {
       }
     return;
   }
-  if (InvertRowPivoted(base.data(), n, nullptr) != 0) RaiseError(614);
+  if (InvertRowPivoted(base.data(), base.data(), n, nullptr) != 0) RaiseError(614);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 // As InvertGaussJordan (row-wise pivot, the first column on ties, the
-// absolute 1e-11 limit): A becomes A^-1; returns 0, or the 1-based failing
-// step (A is then undefined). det (or null) receives the determinant.
-int InvertRowPivoted(double* A, std::int32_t n, double* det);
+// absolute 1e-11 limit): inverse (which may be A itself) receives A^-1;
+// returns 0, or the 1-based failing step (inverse is then unchanged). det
+// (or null) receives the determinant.
+int InvertRowPivoted(const double* A, double* inverse, std::int32_t n, double* det);
 
 // The determinant with the pivots of InvertRowPivoted, A not changed.
 double DeterminantRowPivoted(const double* A, std::int32_t n);
