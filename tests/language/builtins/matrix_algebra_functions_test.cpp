@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kInv = 184, kDecomp = 191, kQr = 197, kEig = 198, kSvd = 199, kSolve = 200, kKron = 205,
+constexpr int kInv = 184, kPsdInit = 194, kCvToCorr = 202, kKronMult = 207, kMqForm = 208, kInnerXX = 210,
+              kIdentity = 190, kDecomp = 191, kQr = 197, kEig = 198, kSvd = 199, kSolve = 200, kKron = 205,
               kSweep = 214, kNullSpace = 222, kGinv = 224, kFractiles = 285, kRanks = 288, kDet = 279,
               kSimpson = 414, kCxInv = 301, kCxEig = 303, kCxSvd = 305;
 constexpr int kVectorReal = 14, kRectangularReal = 15, kSymmetricReal = 16;
@@ -194,7 +195,7 @@ TEST_F(MatrixAlgebraTest, DecompositionsRebuildTheirMatrixAndAgreeWithNumpy) {
   ASSERT_EQ(q.size(), 36u);
   ASSERT_EQ(r.size(), 24u);
   ExpectNear(Product(q, r, kN, kN, 4), tall_, 1e-12, "Q R = A");
-  ExpectNear(Product(Transpose(q, kN, kN), q, kN, kN, kN), Full(Call(190, {Int(kN)})), 1e-12, "Q'Q = I");
+  ExpectNear(Product(Transpose(q, kN, kN), q, kN, kN, kN), Full(Call(kIdentity, {Int(kN)})), 1e-12, "Q'Q = I");
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::fabs(r[k * kN + k]), want[12 + k], 1e-12) << "|diag R| " << k;
   for (int j = 0; j < 4; ++j)
     for (int i = j + 1; i < kN; ++i) EXPECT_EQ(r[j * kN + i], 0.0);
@@ -209,7 +210,7 @@ TEST_F(MatrixAlgebraTest, DecompositionsRebuildTheirMatrixAndAgreeWithNumpy) {
   const Numbers n = Full(null);
   ExpectNear(Product(wide3x5, n, 3, 5, 5 - rank), Numbers(static_cast<std::size_t>(3 * (5 - rank)), 0.0), 1e-12,
              "A N = 0");
-  ExpectNear(Product(Transpose(n, 5, 5 - rank), n, 5 - rank, 5, 5 - rank), Full(Call(190, {Int(5 - rank)})), 1e-12,
+  ExpectNear(Product(Transpose(n, 5, 5 - rank), n, 5 - rank, 5, 5 - rank), Full(Call(kIdentity, {Int(5 - rank)})), 1e-12,
              "N'N = I");
   const ValueCell perp = Call(kNullSpace, {Array(kRectangularReal, 5, 3, w_)});
   EXPECT_EQ(M(perp)->Cols(), 5 - rank);
@@ -251,6 +252,38 @@ TEST_F(MatrixAlgebraTest, KroneckerSweepFractilesRanksAndSimpsonAgreeWithNumpyAn
   Numbers grid(7);
   for (int k = 0; k < 7; ++k) grid[k] = 0.5 + 0.5 * k;
   EXPECT_NEAR(Call(kSimpson, {Array(kVectorReal, 7, 1, grid), Array(kVectorReal, 7, 1, f)}).value.real, want[87], 1e-12);
+}
+
+TEST_F(MatrixAlgebraTest, ProductsConversionsAndStationaryVarianceAgreeWithNumpyAndScipy) {
+  if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "numpy or scipy missing";
+  const std::string script =
+      "import sys, numpy as np\n"
+      "from scipy.linalg import solve_discrete_lyapunov\n"
+      "v = [float(t) for t in sys.stdin.read().split()]\n"
+      "a = np.array(v[:36]).reshape(6, 6, order='F'); s = np.array(v[36:72]).reshape(6, 6, order='F')\n"
+      "t = np.array(v[72:96]).reshape(6, 4, order='F')\n"
+      "d = np.sqrt(np.diag(s))\n"
+      "out = [(t.T @ t).ravel('F'), (t.T @ s @ t).ravel('F'), (s / np.outer(d, d)).ravel('F'),\n"
+      "       solve_discrete_lyapunov(a / 8, s).ravel('F'),\n"
+      "       (np.kron(a[:2, :2], a[2:5, 2:5]) @ t).ravel('F')]\n"
+      "print(' '.join(repr(float(x)) for part in out for x in part))\n";
+  const Numbers want = testsupport::ParseNumbers(testsupport::RunPython(script, Text(a_) + Text(s_) + Text(tall_)));
+  ASSERT_EQ(want.size(), 16u + 16 + 36 + 36 + 24);
+  auto slice = [&](std::size_t from, std::size_t n) { return Numbers(want.begin() + from, want.begin() + from + n); };
+  const ValueCell t = Array(kRectangularReal, kN, 4, tall_), s = Array(kSymmetricReal, kN, kN, s_);
+  ExpectNear(Full(Call(kInnerXX, {t})), slice(0, 16), 1e-12, "%INNERXX");
+  ExpectNear(Full(Call(kMqForm, {s, t})), slice(16, 16), 1e-11, "%MQFORM");
+  ExpectNear(Full(Call(kCvToCorr, {s})), slice(32, 36), 1e-14, "%CVTOCORR");
+  Numbers eighth = a_;
+  for (double& x : eighth) x /= 8.0;  // stable: spectral radius below 1
+  ExpectNear(Full(Call(kPsdInit, {Array(kRectangularReal, kN, kN, eighth), s})), slice(68, 36), 1e-11, "%PSDINIT");
+  Numbers left(4), right(9);
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) left[j * 2 + i] = a_[j * kN + i];
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) right[j * 3 + i] = a_[(2 + j) * kN + 2 + i];
+  ExpectNear(Full(Call(kKronMult, {Array(kRectangularReal, 2, 2, left), Array(kRectangularReal, 3, 3, right), t})),
+             slice(104, 24), 1e-12, "%KRONMULT");
 }
 
 TEST_F(MatrixAlgebraTest, ComplexInverseSingularValuesAndEigenvaluesAgreeWithNumpy) {
