@@ -120,9 +120,20 @@ std::vector<MATRIX*> ReturnMatrices(MatrixCall& call, int count, int elementType
   return elements;
 }
 
-void ReturnMatrix(MatrixCall& call, MATRIX* m) { SetArray(call.a[0], m); }
-void ReturnReal(MatrixCall& call, double x) { SetReal(call.a[0], x); }
-void ReturnInteger(MatrixCall& call, std::int32_t x) { SetInteger(call.a[0], x); }
+// A result other than the first argument's own array is no element of
+// whatever array held that argument.
+void ReturnMatrix(MatrixCall& call, MATRIX* m) {
+  if (call.a[0].value.object != m) call.a[0].ForgetOwner();
+  SetArray(call.a[0], m);
+}
+void ReturnReal(MatrixCall& call, double x) {
+  call.a[0].ForgetOwner();
+  SetReal(call.a[0], x);
+}
+void ReturnInteger(MatrixCall& call, std::int32_t x) {
+  call.a[0].ForgetOwner();
+  SetInteger(call.a[0], x);
+}
 
 void RequireSquare(const OperandView& v, const char* name) {
   if (v.rows != v.cols) RaiseError(603, v.rows, v.cols, name, "NxN");
