@@ -202,8 +202,10 @@ void Poke(MatrixCall& c) {
 void PutSubmatrix(MatrixCall& c) {
   const OperandView v = ArgView(c, 0), b = ArgView(c, 3);
   const std::int32_t r = Int(c, 1), col = Int(c, 2);
-  RequireSpan("Row", r, r + b.rows - 1, v.rows, "%PSUBMAT");
-  RequireSpan("Col", col, col + b.cols - 1, v.cols, "%PSUBMAT");
+  // r and c at least 1, and B's last row and column inside A (an empty B
+  // stores nothing).
+  if (r < 1 || r + b.rows - 1 > v.rows) RaiseError(617, "Row", r, r + b.rows - 1, "%PSUBMAT");
+  if (col < 1 || col + b.cols - 1 > v.cols) RaiseError(617, "Col", col, col + b.cols - 1, "%PSUBMAT");
   const std::vector<double> x = Dense(b);
   for (std::int32_t j = 0; j < b.cols; ++j)
     for (std::int32_t i = 0; i < b.rows; ++i) Store(v, r - 1 + i, col - 1 + j, x[static_cast<std::size_t>(j) * b.rows + i]);
