@@ -58,8 +58,8 @@ MATRIX* Result(MatrixCall& call, int kind, std::int32_t rows, std::int32_t cols,
   r.elementType = elementType;
   r.rows = rows;
   r.cols = cols;
-  // Arguments are read before results are written, but the target must
-  // share no storage with any array argument.
+  // The target is taken only when it shares no storage with an array
+  // argument.
   OperandView views[kMostArguments];
   int count = 0;
   for (int k = 0; k < call.count && call.target; ++k) {
