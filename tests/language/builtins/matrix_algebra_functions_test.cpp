@@ -375,4 +375,36 @@ TEST_F(MatrixAlgebraTest, RankDecisionsFollowTheDesignedPivotTests) {
   EXPECT_EQ(LastMessageNumber(), 614);
 }
 
+TEST_F(MatrixAlgebraTest, AnInverseWritesItsVariableOnlyWhenItExists) {
+  // B = INV(A) with the assignment following: the call writes B itself
+  // and takes the assignment's place.
+  MATRIX* b = Perm(kRectangularReal);
+  auto* x = static_cast<double*>(b->Dimension(2, 2));
+  std::fill_n(x, 4, 9.0);
+  std::vector<ValueCell> cells(3);
+  cells[1].typeId = kRectangularReal;
+  cells[1].value.object = b;
+  const std::vector<std::int32_t> store = {508, 0};
+  struct Case {
+    Numbers a;
+    int error;
+    Numbers want;
+  };
+  const Case cases[] = {
+      {{1.0, 2.0, 2.0, 4.0}, 614, {9.0, 9.0, 9.0, 9.0}},  // singular: B keeps its values
+      {{4.0, 2.0, 7.0, 6.0}, 0, {0.6, -0.2, -0.7, 0.4}},
+  };
+  for (const Case& c : cases) {
+    cells[2] = Array(kRectangularReal, 2, 2, c.a);
+    const std::int32_t* pc = store.data();
+    int top = 0;
+    EXPECT_EQ(RaisedNumber([&] { top = CallBuiltin(kInv, cells.data(), 2, pc); }), c.error);
+    ExpectNear(Full(b), c.want, 1e-15, "B");
+    if (c.error != 0) continue;
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(pc, store.data() + 1);  // the assignment is done
+  }
+  delete b;
+}
+
 }  // namespace
