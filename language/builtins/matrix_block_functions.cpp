@@ -106,7 +106,7 @@ void Split(MatrixCall& c) {
 // The rows whose flag is neither missing nor 0, in order.
 void Compress(MatrixCall& c) {
   const OperandView a = ArgView(c, 0), v = ArgView(c, 1);
-  if (Length(v) != a.rows || (v.rows != 1 && v.cols != 1)) RaiseError(602, a.rows, a.cols, v.rows, v.cols, "%COMPRESS");
+  if (Length(v) != a.rows || !VectorShaped(v)) RaiseError(602, a.rows, a.cols, v.rows, v.cols, "%COMPRESS");
   std::vector<std::int32_t> kept;
   for (std::int32_t i = 0; i < a.rows; ++i) {
     const double flag = VectorAt(v, i);

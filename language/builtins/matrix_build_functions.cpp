@@ -190,7 +190,7 @@ void Store(const OperandView& v, std::int32_t i, std::int32_t j, double x) {
 void Poke(MatrixCall& c) {
   const OperandView v = ArgView(c, 0), index = ArgView(c, 1), x = ArgView(c, 2);
   RequireIndexTable(index, "%MATPOKE");
-  if (Length(x) != index.rows || (x.rows != 1 && x.cols != 1)) RaiseError(603, x.rows, x.cols, "%MATPOKE", "index,x same size");
+  if (Length(x) != index.rows || !VectorShaped(x)) RaiseError(603, x.rows, x.cols, "%MATPOKE", "index,x same size");
   for (std::int32_t k = 0; k < index.rows; ++k) {
     std::int32_t i = 0, j = 0;
     IndexedPosition(index, k, v, &i, &j);

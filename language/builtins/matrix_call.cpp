@@ -144,7 +144,7 @@ void RequireSymmetric(const OperandView& v, const char* name) {
 }
 
 void RequireVector(const OperandView& v, const char* name) {
-  if (v.rows != 1 && v.cols != 1) RaiseError(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  if (!VectorShaped(v)) RaiseError(603, v.rows, v.cols, name, "Nx1 or 1xN");
 }
 
 double VectorAt(const OperandView& v, std::int32_t k) { return v.rows == 1 ? ViewReal(v, 0, k) : ViewReal(v, k, 0); }

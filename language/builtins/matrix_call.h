@@ -64,11 +64,13 @@ void ReturnInteger(MatrixCall& call, std::int32_t x);
 void RequireSquare(const OperandView& v, const char* name);
 // Error 607 (name, "SYMMETRIC") unless the view is SYMMETRIC or 1 x 1.
 void RequireSymmetric(const OperandView& v, const char* name);
-// Error 603 "Nx1 or 1xN" unless the view has one row or one column.
+// Error 603 "Nx1 or 1xN" unless the view is VectorShaped.
 void RequireVector(const OperandView& v, const char* name);
 // Element k (0-based) of a view with one row or one column.
 double VectorAt(const OperandView& v, std::int32_t k);
 inline std::int32_t Length(const OperandView& v) { return v.rows == 1 ? v.cols : v.rows; }
+// One row or one column, or no elements at all.
+inline bool VectorShaped(const OperandView& v) { return v.rows <= 1 || v.cols <= 1; }
 bool AnyMissing(const OperandView& v);
 
 }  // namespace builtin

@@ -109,7 +109,7 @@ void PsdFactor(MatrixCall& c) {
   const OperandView s = ArgView(c, 0), order = ArgView(c, 1);
   RequireSymmetric(s, "%PSDFACTOR");
   const std::int32_t n = s.rows;
-  if (Length(order) != n || (order.rows != 1 && order.cols != 1)) RaiseError(602, n, n, order.rows, order.cols, "%PSDFACTOR");
+  if (Length(order) != n || !VectorShaped(order)) RaiseError(602, n, n, order.rows, order.cols, "%PSDFACTOR");
   const std::vector<std::int32_t> index = IntegerVector(order);
   std::vector<double> out(static_cast<std::size_t>(n) * n, 0.0);
   CholeskyPermuted(Packed(s).data(), n, out.data(), index.data());
@@ -151,7 +151,7 @@ void Solve(MatrixCall& c) {
   const OperandView a = ArgView(c, 0), b = ArgView(c, 1);
   RequireSquare(a, "%SOLVE");
   const std::int32_t n = a.rows;
-  if (Length(b) != n || (b.rows != 1 && b.cols != 1)) RaiseError(602, a.rows, a.cols, b.rows, b.cols, "%SOLVE");
+  if (Length(b) != n || !VectorShaped(b)) RaiseError(602, a.rows, a.cols, b.rows, b.cols, "%SOLVE");
   const bool transposed = a.transposed && a.kind == kRect;
   std::vector<double> x(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) x[k] = VectorAt(b, k);
