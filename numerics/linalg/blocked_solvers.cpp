@@ -25,17 +25,28 @@ constexpr double kMargin = 1e3;
 
 std::size_t Cells(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n); }
 
-// One n x n work block kept between calls: large blocks fresh from the
-// system cost page faults and clearing on every call.
-double* Scratch(std::int32_t n) {
-  static thread_local std::vector<double> block;
-  if (block.size() < Cells(n)) {
-    block.clear();
-    block.shrink_to_fit();
-    block.resize(Cells(n));
+// An n x n work block. Up to kKeptCells it is one block kept between
+// calls (large blocks fresh from the system cost page faults and clearing
+// on every call); a larger one is the call's own.
+class WorkBlock {
+ public:
+  explicit WorkBlock(std::int32_t n) {
+    static thread_local std::vector<double> kept;
+    std::vector<double>& block = Cells(n) <= kKeptCells ? kept : own_;
+    if (block.size() < Cells(n)) {
+      block.clear();
+      block.shrink_to_fit();
+      block.resize(Cells(n));
+    }
+    data_ = block.data();
   }
-  return block.data();
-}
+  double* data() const { return data_; }
+
+ private:
+  static constexpr std::size_t kKeptCells = std::size_t{2048} * 2048;
+  std::vector<double> own_;
+  double* data_ = nullptr;
+};
 
 // to = from' for n x n blocks, in tiles that stay in cache.
 void TransposeInto(const double* from, double* to, std::int32_t n) {
@@ -88,7 +99,8 @@ int InvertGaussJordanOn(const double* A, double* inverse, std::int32_t n, double
 
 int InvertRowPivoted(const double* A, double* inverse, std::int32_t n, double* det) {
   if (n <= 0) return InvertGaussJordanOn(A, inverse, n, det);
-  double* t = Scratch(n);
+  const WorkBlock block(n);
+  double* t = block.data();
   TransposeInto(A, t, n);
   std::vector<lapack_int> pivots;
   int sign = 1;
@@ -101,7 +113,8 @@ int InvertRowPivoted(const double* A, double* inverse, std::int32_t n, double* d
 }
 
 double DeterminantRowPivoted(const double* A, std::int32_t n) {
-  double* t = Scratch(n);
+  const WorkBlock block(n);
+  double* t = block.data();
   TransposeInto(A, t, n);
   std::vector<lapack_int> pivots;
   int sign = 1;
@@ -114,7 +127,8 @@ double DeterminantRowPivoted(const double* A, std::int32_t n) {
 
 std::int32_t SymPackedInverseBlocked(double* S, std::int32_t n) {
   if (n <= 0) return SymPackedFactor(S, n, kPackedInverse, nullptr, nullptr);
-  double* full = Scratch(n);
+  const WorkBlock block(n);
+  double* full = block.data();
   for (Index i = 0; i < n; ++i)
     for (Index j = 0; j <= i; ++j) full[j * n + i] = S[PackedIndex(i, j)];
   bool accepted = LAPACKE_dpotrf_work(LAPACK_COL_MAJOR, 'L', n, full, n) == 0;
@@ -138,7 +152,8 @@ int SolveScaledPivot(const double* A, double* b, std::int32_t n, bool transposed
   // Implicit scaling by the row norms is partial pivoting of the scaled
   // rows: D A = P L U with D the reciprocal norms.
   std::vector<double> scale(static_cast<std::size_t>(n));
-  double* da = Scratch(n);
+  const WorkBlock block(n);
+  double* da = block.data();
   double big = -1.0;
   bool usable = true;
   for (Index i = 0; i < n; ++i) {
@@ -185,7 +200,8 @@ int SolveScaledPivot(const double* A, double* b, std::int32_t n, bool transposed
 
 std::int32_t SymEigenDecreasing(const double* S, std::int32_t n, double* values, double* vectors) {
   if (n <= 0) return 0;
-  double* z = Scratch(n);
+  const WorkBlock block(n);
+  double* z = block.data();
   std::vector<double> w(static_cast<std::size_t>(n));
   for (Index i = 0; i < n; ++i)
     for (Index j = 0; j <= i; ++j) z[j * n + i] = S[PackedIndex(i, j)];
