@@ -5,16 +5,19 @@
 
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_table.h"
-#include "language/builtins/matrix_transpose_inverse.h"
+#include "language/builtins/matrix_functions.h"
+#include "language/builtins/matrix_transpose.h"
 #include "language/builtins/unit_vector_functions.h"
 #include "language/expressions/matrix_ops_builtins.h"
+#include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/series_array_builtins.h"
 #include "language/expressions/text_number_builtins.h"
 #include "language/values/type_key.h"
 
 namespace {
 
-constexpr int kMatrixOfAny = 230;  // the argument of the signature made at a reset
+constexpr int kMatrixOfAny = 230;
+constexpr int kInverse = 184, kDecomp = 191;  // the argument of the signature made at a reset
 
 builtin::ArgumentList ListOf(const BuiltinFunctionDef& row) {
   builtin::ArgumentList list{};
@@ -43,13 +46,37 @@ const builtin::ArgumentList& builtin::ArgumentsOf(int code) {
 }
 
 int CallBuiltin(int code, ValueCell* cells, int top) {
+  static const std::int32_t kNothing[] = {0};
+  const std::int32_t* pc = kNothing;
+  return CallBuiltin(code, cells, top, pc);
+}
+
+int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
   const BuiltinFunctionDef* row = BuiltinRowOfCode(code);
   if (!row) ProgramBug(__FILE__, __LINE__);
-  const int first = top - builtin::ArgumentsOf(code).count + 1;
+  const int count = builtin::ArgumentsOf(code).count;
+  const int first = top - count + 1;
   ValueCell* a = &cells[first];
+  MatrixCall call;
+  call.a = a;
+  call.count = count;
+  call.takesInverse = code == kDecomp && pc[0] == kInverse;
+  if (call.takesInverse) ++pc;
+  int words = 0;
+  call.target = AssignmentTarget(cells, top, count, pc, &words);
+  if (CallMatrixFactorFunction(code, call) || CallMatrixDecomposition(code, call) ||
+      CallMatrixElementwise(code, call) || CallMatrixBuildFunction(code, call) || CallMatrixOrderFunction(code, call) ||
+      CallMatrixProductFunction(code, call) || CallMatrixBlockFunction(code, call) ||
+      CallComplexMatrixFunction(code, call)) {
+    if (!call.stored) return first;
+    // The result is the assigned variable, whose cell lies below the
+    // arguments.
+    pc += words;
+    return first - 1;
+  }
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
-      CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
+      CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;
   RaiseError(1545, row->name);

@@ -1,11 +1,19 @@
 #pragma once
 // The bodies of the built-in functions that run on value-stack cells: the
 // first argument lies deepest and receives the result.
+#include <cstdint>
+
 #include "language/expressions/value_cell.h"
 
 // Runs the built-in with that code on its arguments, which end at
 // cells[top]; returns the new top index. A function whose values this
 // build does not hold yet raises error 1545 naming it.
+// pc is the code after the call: a matrix function that writes straight
+// into the variable assigned at once moves it past that assignment (the
+// result then takes the variable's cell), and %DECOMP past the INV it
+// takes over.
+int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc);
+// The call with nothing after it (no assignment to take over).
 int CallBuiltin(int code, ValueCell* cells, int top);
 
 namespace builtin {

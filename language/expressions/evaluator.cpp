@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kDeferredIf = op::kBuiltinIf;
 constexpr int kDeferredDo = op::kBuiltinIf + 1;
-// A built-in code whose body is nothing at all.
-constexpr int kBuiltinNothing = 303;
 
 struct DeferredBlock {
   int kind;
@@ -177,7 +175,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         return resultType;
       }
       case op::kNothing: case op::kImpossible: case op::kFormulaRunning: case op::kNoop23:
-      case op::kNoop25: case op::kByAddress: case kBuiltinNothing: case op::kStoreVectorToList:
+      case op::kNoop25: case op::kByAddress: case op::kStoreVectorToList:
       case op::kStoreListToVector: case op::kEqMatrixReal: case op::kGeMatrixReal:
       case op::kLeMatrixReal:
         break;
@@ -386,7 +384,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kSeriesToVector: SeriesToVector(TOP); break;
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
-          sp = CallBuiltin(static_cast<int>(code), cells, sp);
+          sp = CallBuiltin(static_cast<int>(code), cells, sp, pc);
           break;
         }
         if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) break;

@@ -7,6 +7,9 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "numerics/linalg/blocked_solvers.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -208,33 +211,73 @@ MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX
   return out;
 }
 
+namespace {
+
+// out = a * b for n x n blocks: the BLAS once the product is big enough.
+void MultiplySquare(const double* a, const double* b, double* out, std::int32_t n) {
+  if (static_cast<std::int64_t>(n) * n * n >= kDgemmThreshold) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a, n, b, n, 0.0, out, n);
+    return;
+  }
+  MultiplyPlain(a, b, out, n, n, n);
+}
+
+// The base of a negative power, in place: SYMMETRIC by the Choleski
+// inverse (deficient: warning 614, the generalised inverse stands), PACKED
+// by the triangular inverse, others by the row-pivoted inverse (error 614).
+void InvertBase(std::vector<double>& base, std::int32_t n, int kind) {
+  if (kind == 3 || kind == 4) {
+    std::vector<double> packed(static_cast<std::size_t>(PackedSize(n)));
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j <= i; ++j) packed[PackedIndex(i, j)] = base[static_cast<std::size_t>(j) * n + i];
+    if (kind == 3) {
+      if (SymPackedInverseBlocked(packed.data(), n) < n) ReportWarning(614);
+    } else {
+      SymPackedFactor(packed.data(), n, kPackedInvertLower, nullptr, nullptr);
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j <= i; ++j) {
+        base[static_cast<std::size_t>(j) * n + i] = packed[PackedIndex(i, j)];
+        base[static_cast<std::size_t>(i) * n + j] = kind == 3 || i == j ? packed[PackedIndex(i, j)] : 0.0;
+      }
+    return;
+  }
+  if (InvertRowPivoted(base.data(), base.data(), n, nullptr) != 0) RaiseError(614);
+}
+
+}  // namespace
+
 MATRIX* PowerMatrix(MATRIX* a, std::int32_t n, MATRIX* storeTarget, bool* stored) {
   const OperandView v = MakeOperandView(a);
-  CheckConformable(v, v, conform::kProduct, "^ or **");
-  if (n < 0) RaiseError(608, "^ or **");
+  if (v.rows != v.cols) RaiseError(603, v.rows, v.cols, "^ or **", "NxN");
   const std::int32_t size = v.rows;
   const std::size_t cells = static_cast<std::size_t>(size) * size;
-  // Binary powers: the result collects the squares of a that n's bits name.
-  std::vector<double> result(cells, 0.0), square(cells), product(cells);
-  for (std::int32_t k = 0; k < size; ++k) result[static_cast<std::size_t>(k) * size + k] = 1.0;
+  std::vector<double> square(cells), product(cells), result(cells, 0.0);
   for (std::int32_t j = 0; j < size; ++j)
     for (std::int32_t i = 0; i < size; ++i) square[static_cast<std::size_t>(j) * size + i] = ViewReal(v, i, j);
-  for (std::int32_t bits = n; bits > 0; bits >>= 1) {
+  const bool packedKind = v.kind == 3 || v.kind == 4;
+  if (n < 0) InvertBase(square, size, v.kind);
+  // Binary powers: the result collects the squares of the base that the
+  // bits of |n| name.
+  for (std::int32_t k = 0; k < size; ++k) result[static_cast<std::size_t>(k) * size + k] = 1.0;
+  for (std::uint32_t bits = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n); bits > 0;
+       bits >>= 1) {
     if (bits & 1) {
-      MultiplyPlain(result.data(), square.data(), product.data(), size, size, size);
+      MultiplySquare(result.data(), square.data(), product.data(), size);
       result.swap(product);
     }
     if (bits > 1) {
-      MultiplyPlain(square.data(), square.data(), product.data(), size, size, size);
+      MultiplySquare(square.data(), square.data(), product.data(), size);
       square.swap(product);
     }
   }
   ResultRequest r;
+  r.kind = packedKind ? v.kind : 0;
   r.rows = r.cols = size;
   MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);
   const OperandView o = MakeOperandView(out);
   for (std::int32_t j = 0; j < size; ++j)
-    for (std::int32_t i = 0; i < size; ++i)
+    for (std::int32_t i = packedKind ? j : 0; i < size; ++i)
       *OutAt(o, i, j) = result[static_cast<std::size_t>(j) * size + i];
   return out;
 }

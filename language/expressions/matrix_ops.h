@@ -50,8 +50,9 @@ inline constexpr int kAdd = 0, kSubtract = 1, kMultiply = 2, kPower = 3;
 // with scalarFirst, x + a, x - a, x * a (a / x is a times 1 / x). The
 // result has a's shape; REAL missing-value rules apply to each element.
 MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored);
-// a ^ n: the n-th matrix power of a square a (n = 0 the identity); error
-// 602 for a matrix that is not square, 608 for a negative n.
+// a ^ n: the n-th matrix power of a square a in a's kind (n = 0 the
+// identity; a negative n powers the inverse); error 603 for a matrix that
+// is not square, 614 for a singular one that is not SYMMETRIC.
 MATRIX* PowerMatrix(MATRIX* a, std::int32_t n, MATRIX* storeTarget, bool* stored);
 
 namespace joinop {

@@ -68,24 +68,6 @@ int StorageOfConversion(int code) {
   }
 }
 
-// The variable the result of the operation ending at sp (with `operands`
-// cells) is assigned to, when the assignment follows at once (after a
-// conversion to the target's own storage kind, which writing into the
-// target makes). *words tells how many words of code that takes.
-MATRIX* AssignmentTarget(ValueCell* cells, int sp, int operands, const std::int32_t* pc, int* words) {
-  const int under = sp - operands;
-  if (under < 0 || !IsMatrixType(cells[under].typeId)) return nullptr;
-  MATRIX* target = MatrixOf(cells[under]);
-  if (!target) return nullptr;
-  *words = 1;
-  const int converted = StorageOfConversion(pc[0]);
-  if (converted != 0) {
-    if (converted != target->StorageMode()) return nullptr;
-    *words = 2;
-  }
-  return pc[*words - 1] == op::kStoreMatrix ? target : nullptr;
-}
-
 // Replaces the operands by the result; a result already assigned also
 // takes the assignment's place.
 void FinishResult(ValueCell* cells, int& sp, int operands, const std::int32_t*& pc, MATRIX* result, bool stored,
@@ -112,6 +94,18 @@ bool RunBinary(ValueCell* cells, int& sp, const std::int32_t*& pc, Make make) {
 }
 
 }  // namespace
+
+MATRIX* AssignmentTarget(ValueCell* cells, int sp, int operands, const std::int32_t* pc, int* words) {
+  // The code words first: they rule out most calls at once.
+  const int converted = StorageOfConversion(pc[0]);
+  *words = converted != 0 ? 2 : 1;
+  if (pc[*words - 1] != op::kStoreMatrix) return nullptr;
+  const int under = sp - operands;
+  if (under < 0 || !IsMatrixType(cells[under].typeId)) return nullptr;
+  MATRIX* target = MatrixOf(cells[under]);
+  if (!target || (converted != 0 && converted != target->StorageMode())) return nullptr;
+  return target;
+}
 
 bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc) {
   ValueCell& top = cells[sp];

@@ -10,6 +10,14 @@
 // past an assignment done here); false for any other operation.
 bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
 
+// The variable the result of the operation ending at cells[sp] (with
+// `operands` cells) is assigned to, when the assignment follows at once at
+// pc (after a conversion to the target's own storage kind, which writing
+// into the target makes); null otherwise. *words tells how many words of
+// code that takes.
+class MATRIX;
+MATRIX* AssignmentTarget(ValueCell* cells, int sp, int operands, const std::int32_t* pc, int* words);
+
 // A RECTANGULAR REAL result held transposed becomes a plain copy, so a
 // finished evaluation never hands out the flag.
 void MakeResultPlain(ValueCell& result);

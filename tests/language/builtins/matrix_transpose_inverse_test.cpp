@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "language/builtins/matrix_transpose_inverse.h"
+#include "language/builtins/builtin_calls.h"
 #include "language/expressions/operand_view.h"
 #include "language/values/type_table.h"
 #include "tests/language/values/container_fixture.h"
@@ -41,8 +41,9 @@ class TransposeInverseTest : public ContainerTest {
     return c;
   }
   ValueCell Call(int code, ValueCell a) {
-    EXPECT_TRUE(CallTransposeInverse(code, &a));
-    return a;
+    ValueCell cells[2] = {{}, a};
+    EXPECT_EQ(CallBuiltin(code, cells, 1), 1);
+    return cells[1];
   }
   // The result's full rows read through its view.
   static Rows Full(const ValueCell& c) {
@@ -133,7 +134,6 @@ TEST_F(TransposeInverseTest, SingularAndNonSquareArguments) {
   const ValueCell r = Call(kInverse, Array(kSymmetricReal, {{1, 1}, {1, 1}}));
   EXPECT_EQ(LastMessageNumber(), 614);
   ExpectNear(Full(r), {{1, 0}, {0, 0}}, 1e-15, "generalised");
-  EXPECT_FALSE(CallTransposeInverse(1, nullptr));
 }
 
 }  // namespace
