@@ -49,6 +49,8 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
   ValueCell* a = &cells[first];
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
+      builtin::CallScalarDraw(code, a) || builtin::CallArrayDraw(code, a) || builtin::CallPosteriorDraw(code, a) ||
+      builtin::CallMultivariateDensity(code, a) ||
       CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;

@@ -1,12 +1,21 @@
 #pragma once
 // The bodies of the built-in functions that run on value-stack cells: the
 // first argument lies deepest and receives the result.
+#include <cstdint>
+
 #include "language/expressions/value_cell.h"
 
 // Runs the built-in with that code on its arguments, which end at
 // cells[top]; returns the new top index. A function whose values this
 // build does not hold yet raises error 1545 naming it.
 int CallBuiltin(int code, ValueCell* cells, int top);
+
+// A scalar draw whose REAL result is converted and assigned at once to a
+// REAL array (the code at pc): fills every stored element of the target,
+// consumes the conversion and the assignment and leaves the target on the
+// stack. False (nothing done) for any other call; error 604 when the
+// conversion is not followed by the assignment.
+bool CallFillingDraw(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
 
 namespace builtin {
 
@@ -28,5 +37,9 @@ bool CallComplex(int code, ValueCell* a);
 bool CallText(int code, ValueCell* a);
 bool CallNameFunction(int code, ValueCell* a);
 bool CallSeriesFunction(int code, ValueCell* a);
+bool CallScalarDraw(int code, ValueCell* a);
+bool CallArrayDraw(int code, ValueCell* a);
+bool CallPosteriorDraw(int code, ValueCell* a);
+bool CallMultivariateDensity(int code, ValueCell* a);
 
 }  // namespace builtin

@@ -523,7 +523,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kSeriesToVector: SeriesToVector(TOP); break;
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
-          sp = CallBuiltin(static_cast<int>(code), cells, sp);
+          if (!CallFillingDraw(static_cast<int>(code), cells, sp, pc)) sp = CallBuiltin(static_cast<int>(code), cells, sp);
           break;
         }
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;

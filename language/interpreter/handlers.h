@@ -8,6 +8,8 @@ void ExecuteHAL();
 void ExecuteSOURCE();
 // LIS..: the index variable and the values of a LIST.
 void ExecuteLIST();
+// SEE..: re-seeds the random generator.
+void ExecuteSEED();
 // EXE.. and @name: calls a procedure.
 void ExecuteEXECUTE();
 // Installs the procedure-call handler.
