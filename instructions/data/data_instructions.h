@@ -4,6 +4,8 @@
 
 // DIS.. (and ?): prints a line of values, texts and positions.
 void ExecuteDISPLAY();
+// CAL..: sets the workspace calendar.
+void ExecuteCALENDAR();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
 // SET: a REAL series computed entry by entry.

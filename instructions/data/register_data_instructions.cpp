@@ -7,6 +7,7 @@ constexpr int kCodeElementWise = 31;
 constexpr int kCodeSet = 32;
 constexpr int kCodeCset = 33;
 constexpr int kCodeGset = 34;
+constexpr int kCodeCalendar = 46;
 constexpr int kCodeSmpl = 49;
 constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
@@ -19,6 +20,7 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeSet, ExecuteSET);
   SetInstructionHandler(kCodeCset, ExecuteCSET);
   SetInstructionHandler(kCodeGset, ExecuteGSET);
+  SetInstructionHandler(kCodeCalendar, ExecuteCALENDAR);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
 }

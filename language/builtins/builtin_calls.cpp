@@ -50,7 +50,7 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
       builtin::CallScalarDraw(code, a) || builtin::CallArrayDraw(code, a) || builtin::CallPosteriorDraw(code, a) ||
-      builtin::CallMultivariateDensity(code, a) ||
+      builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;

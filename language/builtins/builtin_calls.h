@@ -41,5 +41,6 @@ bool CallScalarDraw(int code, ValueCell* a);
 bool CallArrayDraw(int code, ValueCell* a);
 bool CallPosteriorDraw(int code, ValueCell* a);
 bool CallMultivariateDensity(int code, ValueCell* a);
+bool CallCalendarFunction(int code, ValueCell* a);
 
 }  // namespace builtin

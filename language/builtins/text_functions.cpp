@@ -15,18 +15,6 @@
 namespace builtin {
 namespace {
 
-void SetText(ValueCell& c, const std::string& s) {
-  char* t = static_cast<char*>(MemAllocTemp(1, text::kMaxText + 1));
-  CopyAtMost(t, text::kMaxText, s.c_str());
-  c.typeId = typeid_::kString;
-  c.value.string = t;
-}
-
-void SetLabel(ValueCell& c, const std::string& s) {
-  c.typeId = typeid_::kLabel;
-  text::StringToLabel(s.c_str(), c.value.label);
-}
-
 std::int32_t SignOf(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 // The text of a label without trailing blanks.
