@@ -51,6 +51,7 @@ int CallBuiltin(int code, ValueCell* cells, int top) {
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
       builtin::CallScalarDraw(code, a) || builtin::CallArrayDraw(code, a) || builtin::CallPosteriorDraw(code, a) ||
       builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
+      builtin::CallPolynomialFunction(code, a) || builtin::CallUnitFileFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTransposeInverse(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;

@@ -42,5 +42,7 @@ bool CallArrayDraw(int code, ValueCell* a);
 bool CallPosteriorDraw(int code, ValueCell* a);
 bool CallMultivariateDensity(int code, ValueCell* a);
 bool CallCalendarFunction(int code, ValueCell* a);
+bool CallPolynomialFunction(int code, ValueCell* a);
+bool CallUnitFileFunction(int code, ValueCell* a);
 
 }  // namespace builtin

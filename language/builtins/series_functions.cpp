@@ -1,5 +1,8 @@
 // Functions of series by number and of the default length.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -7,7 +10,11 @@
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/builtins/array_results.h"
+#include "language/expressions/text_values.h"
+#include "language/values/series_table.h"
 #include "language/values/series_value.h"
+#include "language/values/series_walk.h"
 
 namespace builtin {
 namespace {
@@ -22,6 +29,24 @@ double SeriesEntry(SERIES* series, std::int32_t entry) {
   return value;
 }
 
+// The name of series number s; empty for the number of no series.
+std::string SeriesName(std::int32_t s) {
+  if (s == kSeriesNoNumber) return {};
+  const SERIES* series = SeriesByNumber(s);
+  return series ? series->DisplayName() : "";
+}
+
+MATRIX* NumbersMatching(const ValueCell& pattern) {
+  char text[text::kLabelChars + 1] = {};
+  std::memcpy(text, pattern.value.label, text::kLabelChars);
+  for (int k = text::kLabelChars - 1; k >= 0 && (text[k] == ' ' || text[k] == '\0'); --k) text[k] = '\0';
+  const std::vector<std::int32_t> numbers = SeriesNumbersMatching(text);
+  std::int32_t* out = nullptr;
+  MATRIX* m = NewIntegerVector(static_cast<std::int32_t>(numbers.size()), &out);
+  std::copy(numbers.begin(), numbers.end(), out);
+  return m;
+}
+
 }  // namespace
 
 bool CallSeriesFunction(int code, ValueCell* a) {
@@ -30,6 +55,14 @@ bool CallSeriesFunction(int code, ValueCell* a) {
     case BuiltinCode("%SERIESENTRY"):
       SetReal(a[0], SeriesEntry(static_cast<SERIES*>(a[0].value.object), a[1].value.integer));
       return true;
+    case BuiltinCode("%L"): SetLabel(a[0], SeriesName(a[0].value.integer)); return true;
+    case BuiltinCode("%SLIKE"): SetArray(a[0], NumbersMatching(a[0])); return true;
+    case BuiltinCode("%SELSERIES"): {
+      // Batch runs have no series window to select from.
+      std::int32_t* none = nullptr;
+      SetArray(a[0], NewIntegerVector(0, &none));
+      return true;
+    }
     default: return false;
   }
 }
