@@ -1,5 +1,5 @@
-// Multivariate log densities over SYMMETRIC covariance matrices, and the
-// distribution of quadratic forms in normal variables.
+// Multivariate log densities over SYMMETRIC covariance matrices, the
+// Dirichlet log density, and the distribution of quadratic forms in normal variables.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
 #include "numerics/distributions/multivariate_densities.h"
+#include "numerics/distributions/univariate_log_densities.h"
 #include "numerics/quadform/imhof.h"
 
 namespace builtin {
@@ -73,6 +74,12 @@ double Density(int code, ValueCell* a) {
       std::vector<double> s = PackedCopy(sv, NameOf(code));
       return MVNormalLogDensityConcentrated(s.data(), a[1].value.real, sv.cols);
     }
+    case BuiltinCode("%LOGDIRICHLET"): {
+      const OperandView xv = ViewArgument(a[0]), alphav = ViewArgument(a[1]);
+      CheckConformable(xv, alphav, conform::kSameShape, NameOf(code));
+      const std::vector<double> x = DenseColumns(xv), alpha = DenseColumns(alphav);
+      return LogDirichletDensity(alpha.data(), x.data(), static_cast<int>(x.size()));
+    }
     case BuiltinCode("%QFORMPDF"): {
       const OperandView av = ViewArgument(a[0]);
       const std::vector<double> s = PackedCopy(av, NameOf(code));
@@ -95,6 +102,7 @@ bool CallMultivariateDensity(int code, ValueCell* a) {
     case BuiltinCode("%LOGDENSITY"): case BuiltinCode("%LOGTDENSITY"): case BuiltinCode("%LOGTDENSITYSTD"):
     case BuiltinCode("%LOGGEDDENSITY"): case BuiltinCode("%LOGDENSITYDIAG"): case BuiltinCode("%LOGDENSITYCV"):
     case BuiltinCode("%LOGCONCDENSITY"): case BuiltinCode("%QFORMPDF"): case BuiltinCode("%QFORMDPDF"):
+    case BuiltinCode("%LOGDIRICHLET"):
       SetReal(a[0], Density(code, a));
       return true;
     default: return false;
