@@ -19,10 +19,14 @@
 namespace builtin {
 namespace {
 
-// The value at entry t; NA where the series holds no entry t.
+// The value at entry t, read across panel individuals; NA where the series
+// holds no entry t.
 double SeriesEntry(SERIES* series, std::int32_t entry) {
   if (!series) RaiseError(615);
+  const bool panelChecks = panelLagCheck;
+  panelLagCheck = false;
   const void* at = series->EntryAddress(entry);
+  panelLagCheck = panelChecks;
   if (!at) return NAValue;
   double value;
   std::memcpy(&value, at, sizeof value);

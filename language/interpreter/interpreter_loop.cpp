@@ -24,6 +24,7 @@
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 
@@ -136,6 +137,7 @@ void ForgetLanguageTables() {
 
 void RecoverFromError() {
   RunState().afterError = true;
+  panelLagCheck = false;
   DiscardCompilations();
   EExecute* stack = SourceStack();
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
