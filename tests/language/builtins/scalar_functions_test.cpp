@@ -249,7 +249,7 @@ TEST_F(ScalarFunctions, NamesAndDefinitions) {
 }
 
 TEST_F(ScalarFunctions, FunctionsOfLaterFamiliesSayTheyAreNotAvailable) {
-  const char* names[] = {"%XSUBMAT", "%RANMVNORMAL", "%EQNPRJ", "%POLYROOTS", "%KEYS", "%ZLAG", "%GINV", "%YEAR"};
+  const char* names[] = {"%XSUBMAT", "%EQNPRJ", "%GINV", "%MODELSIZE"};
   for (const char* name : names) {
     const BuiltinFunctionDef* row = BuiltinRowOfCode(BuiltinCode(name));
     ASSERT_NE(row, nullptr) << name;
