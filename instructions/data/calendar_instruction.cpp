@@ -74,7 +74,8 @@ CalendarScheme Build() {
       c.periods = daily && !fourth ? 5 : perWeek > 0 ? perWeek : p4;
     } else {
       c.scheme = kSchemeEveryNDays;
-      c.periods = weekly ? 7 : biweekly ? 14 : everyDay ? 1 : Given(kOptDaysPerPeriod) ? OptionInteger(kOptDaysPerPeriod) : p4;
+      const std::int32_t count = Given(kOptDaysPerPeriod) ? OptionInteger(kOptDaysPerPeriod) : p4;
+      c.periods = weekly ? 7 : biweekly ? 14 : everyDay ? 1 : count;
     }
   } else if (given >= 1) {
     c.scheme = yearsPer > 1 ? kSchemeEveryNYears : kSchemePeriodsPerYear;

@@ -28,7 +28,7 @@ const CalendarScheme& Calendar() { return WorkspaceCalendar(); }
 // Years, periods, days and weekdays live in 16-bit fields of a date: a
 // value that does not fit is refused rather than wrapped.
 int DateField(std::int32_t v, int code) {
-  if (v < INT16_MIN || v > INT16_MAX) RaiseError(608, BuiltinRowOfCode(code)->name);
+  if (v < INT16_MIN || v > INT16_MAX) RaiseError(608, BuiltinName(code));
   return v;
 }
 

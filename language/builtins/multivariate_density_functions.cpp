@@ -17,22 +17,20 @@
 namespace builtin {
 namespace {
 
-const char* NameOf(int code) { return BuiltinRowOfCode(code)->name; }
-
 bool AnyMissing(const std::vector<double>& x) {
   return std::any_of(x.begin(), x.end(), [](double v) { return IsNA(v); });
 }
 
 // A vector u whose length must be the number of columns of S.
 void RequireLength(const OperandView& s, const OperandView& u, int code) {
-  if (ViewLength(u) != s.cols) RaiseError(602, s.rows, s.cols, u.rows, u.cols, NameOf(code));
+  if (ViewLength(u) != s.cols) RaiseError(602, s.rows, s.cols, u.rows, u.cols, BuiltinName(code));
 }
 
 // log density of u at covariance S: `density` of the packed copy of S.
 template <typename Density>
 double AtCovariance(const OperandView& sv, const OperandView& uv, int code, Density density) {
   RequireLength(sv, uv, code);
-  std::vector<double> s = PackedCopy(sv, NameOf(code));
+  std::vector<double> s = PackedCopy(sv, BuiltinName(code));
   const std::vector<double> u = DenseColumns(uv);
   if (AnyMissing(s) || AnyMissing(u)) return NAValue;
   return density(s.data(), u.data(), sv.cols);
@@ -56,33 +54,33 @@ double Density(int code, ValueCell* a) {
     }
     case BuiltinCode("%LOGDENSITYDIAG"): {
       const OperandView vv = ViewArgument(a[0]), uv = ViewArgument(a[1]);
-      CheckConformable(vv, uv, conform::kSameShape, NameOf(code));
+      CheckConformable(vv, uv, conform::kSameShape, BuiltinName(code));
       const std::vector<double> v = DenseColumns(vv), u = DenseColumns(uv);
       if (AnyMissing(u)) return NAValue;
       return MVNormalLogDensityDiag(v.data(), u.data(), static_cast<int>(v.size()));
     }
     case BuiltinCode("%LOGDENSITYCV"): {
       const OperandView sv = ViewArgument(a[0]), qv = ViewArgument(a[1]);
-      CheckConformable(sv, qv, conform::kSameShape, NameOf(code));
-      std::vector<double> s = PackedCopy(sv, NameOf(code));
-      const std::vector<double> q = PackedCopy(qv, NameOf(code));
+      CheckConformable(sv, qv, conform::kSameShape, BuiltinName(code));
+      std::vector<double> s = PackedCopy(sv, BuiltinName(code));
+      const std::vector<double> q = PackedCopy(qv, BuiltinName(code));
       if (AnyMissing(s) || AnyMissing(q)) return NAValue;
       return MVNormalLogDensityAtSigma(s.data(), q.data(), a[2].value.real, sv.cols);
     }
     case BuiltinCode("%LOGCONCDENSITY"): {
       const OperandView sv = ViewArgument(a[0]);
-      std::vector<double> s = PackedCopy(sv, NameOf(code));
+      std::vector<double> s = PackedCopy(sv, BuiltinName(code));
       return MVNormalLogDensityConcentrated(s.data(), a[1].value.real, sv.cols);
     }
     case BuiltinCode("%LOGDIRICHLET"): {
       const OperandView xv = ViewArgument(a[0]), alphav = ViewArgument(a[1]);
-      CheckConformable(xv, alphav, conform::kSameShape, NameOf(code));
+      CheckConformable(xv, alphav, conform::kSameShape, BuiltinName(code));
       const std::vector<double> x = DenseColumns(xv), alpha = DenseColumns(alphav);
       return LogDirichletDensity(alpha.data(), x.data(), static_cast<int>(x.size()));
     }
     case BuiltinCode("%QFORMPDF"): {
       const OperandView av = ViewArgument(a[0]);
-      const std::vector<double> s = PackedCopy(av, NameOf(code));
+      const std::vector<double> s = PackedCopy(av, BuiltinName(code));
       if (IsNA(a[1].value.real)) return NAValue;
       return QFormCdf(s.data(), av.cols, a[1].value.real);
     }

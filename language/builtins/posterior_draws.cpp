@@ -17,8 +17,6 @@
 namespace builtin {
 namespace {
 
-const char* NameOf(int code) { return BuiltinRowOfCode(code)->name; }
-
 std::size_t PackedIndex(std::int32_t i, std::int32_t j) { return static_cast<std::size_t>(i) * (i + 1) / 2 + j; }
 
 // One draw of N(H^-1 m, H^-1) into out. H (packed) is overwritten; a
@@ -44,7 +42,7 @@ MATRIX* VectorDraw(std::vector<double>& h, const std::vector<double>& m, std::in
 // error 602 for any other length.
 std::vector<double> MeanOf(const OperandView& b, std::int32_t n, std::int32_t columns, int code) {
   if (ViewLength(b) == 0) return {};
-  if (ViewLength(b) != n) RaiseError(602, n, columns, b.rows, b.cols, NameOf(code));
+  if (ViewLength(b) != n) RaiseError(602, n, columns, b.rows, b.cols, BuiltinName(code));
   return DenseColumns(b);
 }
 
@@ -59,11 +57,11 @@ void AddPrecisionTimesMean(std::vector<double>& m, const std::vector<double>& h,
 
 MATRIX* TwoSources(ValueCell* a, int code) {
   const OperandView h1v = ViewArgument(a[0]), h2v = ViewArgument(a[2]);
-  CheckConformable(h1v, h2v, conform::kSameShape, NameOf(code));
+  CheckConformable(h1v, h2v, conform::kSameShape, BuiltinName(code));
   const std::int32_t n = h1v.cols;
   const std::vector<double> b1 = MeanOf(ViewArgument(a[1]), n, n, code);
   const std::vector<double> b2 = MeanOf(ViewArgument(a[3]), n, n, code);
-  const std::vector<double> h1 = PackedCopy(h1v, NameOf(code)), h2 = PackedCopy(h2v, NameOf(code));
+  const std::vector<double> h1 = PackedCopy(h1v, BuiltinName(code)), h2 = PackedCopy(h2v, BuiltinName(code));
   std::vector<double> m(static_cast<std::size_t>(n), 0.0);
   AddPrecisionTimesMean(m, h1, b1, n);
   AddPrecisionTimesMean(m, h2, b2, n);
@@ -77,7 +75,7 @@ MATRIX* WeightedMean(ValueCell* a, int code) {
   const std::int32_t n = hv.cols;
   std::vector<double> m = MeanOf(ViewArgument(a[1]), n, hv.cols, code);
   if (m.empty()) m.assign(static_cast<std::size_t>(n), 0.0);
-  std::vector<double> h = PackedCopy(hv, NameOf(code));
+  std::vector<double> h = PackedCopy(hv, BuiltinName(code));
   return VectorDraw(h, m, n);
 }
 
@@ -85,10 +83,10 @@ MATRIX* SingleRegression(ValueCell* a, int code) {
   const OperandView cmomv = ViewArgument(a[0]), h0v = ViewArgument(a[2]);
   const std::int32_t k = h0v.rows;
   if (k != cmomv.rows - 1)
-    RaiseError(603, cmomv.rows, cmomv.cols, NameOf(code), "Size of CMOM to be one larger than Prior Precision");
+    RaiseError(603, cmomv.rows, cmomv.cols, BuiltinName(code), "Size of CMOM to be one larger than Prior Precision");
   const std::vector<double> b0 = MeanOf(ViewArgument(a[3]), h0v.cols, h0v.cols, code);
-  const std::vector<double> cmom = PackedCopy(cmomv, NameOf(code));
-  const std::vector<double> h0 = PackedCopy(h0v, NameOf(code));
+  const std::vector<double> cmom = PackedCopy(cmomv, BuiltinName(code));
+  const std::vector<double> h0 = PackedCopy(h0v, BuiltinName(code));
   std::vector<double> h = h0;
   const double precision = a[1].value.real;
   for (std::size_t i = 0; i < h.size(); ++i) h[i] += precision * cmom[i];
@@ -101,12 +99,12 @@ MATRIX* SingleRegression(ValueCell* a, int code) {
 MATRIX* SystemRegression(ValueCell* a, int code) {
   const OperandView cmomv = ViewArgument(a[0]), sv = ViewArgument(a[1]), h0v = ViewArgument(a[2]),
                     b0v = ViewArgument(a[3]);
-  if (ViewLength(b0v) != h0v.rows) RaiseError(602, b0v.rows, b0v.cols, h0v.rows, h0v.cols, NameOf(code));
+  if (ViewLength(b0v) != h0v.rows) RaiseError(602, b0v.rows, b0v.cols, h0v.rows, h0v.cols, BuiltinName(code));
   const std::int32_t m = sv.rows, k = cmomv.rows - m;
   if (std::int64_t{k} * m != h0v.rows)
-    RaiseError(603, h0v.rows, h0v.cols, NameOf(code), "Size of CMOM to be Regressors + Equations");
-  const std::vector<double> cmom = PackedCopy(cmomv, NameOf(code)), s = PackedCopy(sv, NameOf(code));
-  const std::vector<double> h0 = PackedCopy(h0v, NameOf(code)), b0 = DenseColumns(b0v);
+    RaiseError(603, h0v.rows, h0v.cols, BuiltinName(code), "Size of CMOM to be Regressors + Equations");
+  const std::vector<double> cmom = PackedCopy(cmomv, BuiltinName(code)), s = PackedCopy(sv, BuiltinName(code));
+  const std::vector<double> h0 = PackedCopy(h0v, BuiltinName(code)), b0 = DenseColumns(b0v);
   const std::int32_t n = k * m;
   // H = H0 + S (x) X'X, block (i, j) of k x k holding S(i, j) X'X.
   std::vector<double> h = h0;
@@ -137,16 +135,16 @@ const char* const kCmomSize = "Size of CMOM to be Cols(Beta) + Rows(Beta)";
 
 double ResidualSumOfSquares(ValueCell* a, int code) {
   const OperandView cmomv = ViewArgument(a[0]), bv = ViewArgument(a[1]);
-  if (ViewLength(bv) + 1 != cmomv.rows) RaiseError(603, cmomv.rows, cmomv.cols, NameOf(code), kCmomSize);
+  if (ViewLength(bv) + 1 != cmomv.rows) RaiseError(603, cmomv.rows, cmomv.cols, BuiltinName(code), kCmomSize);
   std::vector<double> v = DenseColumns(bv);
   v.push_back(-1.0);
-  return SymPackedQuadForm(PackedCopy(cmomv, NameOf(code)).data(), v.data(), cmomv.rows);
+  return SymPackedQuadForm(PackedCopy(cmomv, BuiltinName(code)).data(), v.data(), cmomv.rows);
 }
 
 MATRIX* ResidualMoments(ValueCell* a, int code) {
   const OperandView cmomv = ViewArgument(a[0]), bv = ViewArgument(a[1]);
   const std::int32_t k = bv.rows, m = bv.cols, rows = k + m;
-  if (rows != cmomv.rows) RaiseError(603, cmomv.rows, cmomv.cols, NameOf(code), kCmomSize);
+  if (rows != cmomv.rows) RaiseError(603, cmomv.rows, cmomv.cols, BuiltinName(code), kCmomSize);
   // V = [B; -I], rows x m by columns.
   std::vector<double> v(static_cast<std::size_t>(rows) * m, 0.0);
   for (std::int32_t j = 0; j < m; ++j) {
@@ -156,7 +154,7 @@ MATRIX* ResidualMoments(ValueCell* a, int code) {
   std::vector<double> work(static_cast<std::size_t>(rows));
   double* out = nullptr;
   MATRIX* result = NewRealSymmetric(m, &out);
-  SymPackedCrossProducts(PackedCopy(cmomv, NameOf(code)).data(), v.data(), out, work.data(), rows, m);
+  SymPackedCrossProducts(PackedCopy(cmomv, BuiltinName(code)).data(), v.data(), out, work.data(), rows, m);
   return result;
 }
 

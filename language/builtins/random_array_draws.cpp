@@ -19,10 +19,8 @@
 namespace builtin {
 namespace {
 
-const char* NameOf(int code) { return BuiltinRowOfCode(code)->name; }
-
 void RequireNonNegative(std::int32_t n, int code) {
-  if (n < 0) RaiseError(608, NameOf(code));
+  if (n < 0) RaiseError(608, BuiltinName(code));
 }
 
 // out (rows(F)) = F z.
@@ -35,13 +33,13 @@ void MultiplyByView(const OperandView& f, const double* z, double* out) {
 }
 
 void RequireSquare(const OperandView& f, int code) {
-  if (f.rows != f.cols) RaiseError(603, f.rows, f.cols, NameOf(code), "NxN");
+  if (f.rows != f.cols) RaiseError(603, f.rows, f.cols, BuiltinName(code), "NxN");
 }
 
 // Degrees r of a Wishart draw of order n: 608 unless n >= 1 and r > 0,
 // 1505 unless r > n.
 void CheckWishart(std::int32_t n, double r, int code) {
-  if (n < 1 || !(r > 0)) RaiseError(608, NameOf(code));
+  if (n < 1 || !(r > 0)) RaiseError(608, BuiltinName(code));
   if (!(r > n)) RaiseError(1505, "r in %RANWISHART(n,r)", r, "> n");
 }
 
@@ -70,7 +68,10 @@ MATRIX* KroneckerNormal(ValueCell* a, int code) {
   const std::int32_t n1 = f1.rows, n2 = f2.rows;
   std::vector<double> z(static_cast<std::size_t>(n1) * n2), fz(z.size());
   DrawNormals(z.data(), static_cast<int>(z.size()));
-  for (std::int32_t j = 0; j < n1; ++j) MultiplyByView(f2, &z[static_cast<std::size_t>(j) * n2], &fz[static_cast<std::size_t>(j) * n2]);
+  for (std::int32_t j = 0; j < n1; ++j) {
+    const std::size_t column = static_cast<std::size_t>(j) * n2;
+    MultiplyByView(f2, &z[column], &fz[column]);
+  }
   double* out = nullptr;
   MATRIX* m = NewRealRectangular(n2, n1, &out);
   for (std::int32_t j = 0; j < n1; ++j)
@@ -151,7 +152,7 @@ bool CallArrayDraw(int code, ValueCell* a) {
       const std::int32_t n = a[0].value.integer;
       const std::int32_t k = code == BuiltinCode("%RANCOMBO") ? a[1].value.integer : n;
       // More distinct integers than the range holds cannot be drawn.
-      if (n < 0 || k < 0 || k > n) RaiseError(608, NameOf(code));
+      if (n < 0 || k < 0 || k > n) RaiseError(608, BuiltinName(code));
       std::int32_t* out = nullptr;
       MATRIX* m = NewIntegerVector(k, &out);
       if (k > 0) DrawIntegers(out, k, 1, n, 0);
@@ -169,7 +170,7 @@ bool CallArrayDraw(int code, ValueCell* a) {
       const OperandView f = ViewArgument(a[0]);
       std::vector<double> z(static_cast<std::size_t>(f.cols));
       if (code == BuiltinCode("%RANMVT")) {
-        if (!(a[1].value.real > 0)) RaiseError(608, NameOf(code));
+        if (!(a[1].value.real > 0)) RaiseError(608, BuiltinName(code));
         DrawMVT(z.data(), f.cols, a[1].value.real);
       } else {
         DrawNormals(z.data(), f.cols);

@@ -19,7 +19,7 @@ namespace builtin {
 namespace {
 
 void RequirePositive(double x, int code) {
-  if (!(x > 0)) RaiseError(608, BuiltinRowOfCode(code)->name);
+  if (!(x > 0)) RaiseError(608, BuiltinName(code));
 }
 
 // n draws of the function into out, arguments checked first.
@@ -111,7 +111,7 @@ bool CallFillingDraw(int code, ValueCell* cells, int& sp, const std::int32_t*& p
   if (pc[0] != op::kRealToMatrix || !builtin::FillsTarget(code)) return false;
   const int first = sp - builtin::ArgumentsOf(code).count + 1;
   if (first < 1 || pc[1] != op::kStoreMatrix || !builtin::IsRealArray(cells[first - 1]))
-    RaiseError(604, BuiltinRowOfCode(code)->name);
+    RaiseError(604, BuiltinName(code));
   MATRIX* m = static_cast<MATRIX*>(cells[first - 1].value.object);
   builtin::Draw(code, &cells[first], static_cast<double*>(m->Data()), m->ElementCount());
   // The conversion and the assignment are done; the target stays as the

@@ -524,7 +524,8 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kSeriesToVector: SeriesToVector(TOP); break;
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
-          if (!CallFillingDraw(static_cast<int>(code), cells, sp, pc)) sp = CallBuiltin(static_cast<int>(code), cells, sp);
+          const int builtin = static_cast<int>(code);
+          if (!CallFillingDraw(builtin, cells, sp, pc)) sp = CallBuiltin(builtin, cells, sp);
           break;
         }
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;

@@ -9,12 +9,13 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/expressions/operand_view.h"
 #include "language/values/type_table.h"
+#include "tests/language/builtins/scalar_cells.h"
 #include "tests/language/values/container_fixture.h"
 
 // Rows of a full matrix.
 using Rows = std::vector<std::vector<double>>;
 
-class ArrayTest : public ContainerTest {
+class ArrayTest : public ContainerTest, protected ScalarCells {
  protected:
   static constexpr int kVectorReal = 14, kRectangularReal = 15, kSymmetricReal = 16;
   // PACKED[REAL] has no predefined id.
@@ -42,18 +43,6 @@ class ArrayTest : public ContainerTest {
     Rows column;
     for (double v : x) column.push_back({v});
     return Array(kVectorReal, column);
-  }
-  static ValueCell Real(double v) {
-    ValueCell c{};
-    c.typeId = typeid_::kReal;
-    c.value.real = v;
-    return c;
-  }
-  static ValueCell Int(std::int32_t v) {
-    ValueCell c{};
-    c.typeId = typeid_::kInteger;
-    c.value.integer = v;
-    return c;
   }
   // Runs the built-in on the arguments as the evaluator does.
   ValueCell CallCode(int code, std::vector<ValueCell> args) {

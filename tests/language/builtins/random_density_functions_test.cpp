@@ -142,9 +142,10 @@ TEST_F(RandomDensityTest, PosteriorMeansFollowTheDataOrThePrior) {
   // equation least squares, whatever the error precision.
   const Rows s = {{2e8, 0.5e8}, {0.5e8, 1e8}};
   const Rows small = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  const ValueCell system =
-      CallCode(BuiltinCode("%RANMVKRONCMOM"), {Array(kSymmetricReal, CrossProducts(4)), Array(kSymmetricReal, s),
-                                               Array(kSymmetricReal, small), Array(kRectangularReal, {{0, 0}, {0, 0}})});
+  const ValueCell zeros = Array(kRectangularReal, {{0, 0}, {0, 0}});
+  const ValueCell cmom = Array(kSymmetricReal, CrossProducts(4));
+  const ValueCell system = CallCode(BuiltinCode("%RANMVKRONCMOM"),
+                                    {cmom, Array(kSymmetricReal, s), Array(kSymmetricReal, small), zeros});
   ExpectNear(Full(system), {{ols[0], ols[2]}, {ols[1], ols[3]}}, 1e-3, "system");
   // A prior 1e8 times as precise as the data: the draw is the prior mean.
   Rows strong = small;
@@ -218,7 +219,8 @@ TEST_F(RandomDensityTest, GridDrawFollowsALinearDensity) {
 }
 
 TEST_F(RandomDensityTest, ArgumentErrors) {
-  const ValueCell s2 = Array(kSymmetricReal, {{1, 0}, {0, 1}});
+  const ValueCell s2 = Array(kSymmetricReal, {{1, 0}, {0, 1}}), s1 = Array(kSymmetricReal, {{1}});
+  const ValueCell cmom = Array(kSymmetricReal, CrossProducts(3));
   struct Case {
     const char* what;
     const char* name;
@@ -237,12 +239,12 @@ TEST_F(RandomDensityTest, ArgumentErrors) {
       {"combination beyond the range", "%RANCOMBO", {Int(3), Int(5)}, 608},
       {"negative size", "%RANMAT", {Int(-1), Int(2)}, 608},
       {"multivariate t degrees", "%RANMVT", {Array(kRectangularReal, {{1}}), Real(0)}, 608},
-      {"precisions of two shapes", "%RANMVPOST", {s2, Vector({}), Array(kSymmetricReal, {{1}}), Vector({})}, 602},
+      {"precisions of two shapes", "%RANMVPOST", {s2, Vector({}), s1, Vector({})}, 602},
       {"mean of the wrong length", "%RANMVPOST", {s2, Vector({1, 2, 3}), s2, Vector({})}, 602},
       {"prior of the wrong order", "%RANMVPOSTCMOM", {s2, Real(1), s2, Vector({})}, 603},
-      {"prior mean against prior", "%RANMVKRONCMOM", {s2, Array(kSymmetricReal, {{1}}), s2, Array(kRectangularReal, {{1}})}, 602},
-      {"coefficients against CMOM", "%RSSCMOM", {Array(kSymmetricReal, CrossProducts(3)), Vector({1, 2, 3})}, 603},
-      {"coefficients against CMOM", "%SIGMACMOM", {Array(kSymmetricReal, CrossProducts(3)), Array(kRectangularReal, {{1, 2}, {3, 4}})}, 603},
+      {"prior mean against prior", "%RANMVKRONCMOM", {s2, s1, s2, Array(kRectangularReal, {{1}})}, 602},
+      {"coefficients against CMOM", "%RSSCMOM", {cmom, Vector({1, 2, 3})}, 603},
+      {"coefficients against CMOM", "%SIGMACMOM", {cmom, Array(kRectangularReal, {{1, 2}, {3, 4}})}, 603},
       {"density of the wrong length", "%LOGDENSITY", {s2, Vector({1, 2, 3})}, 602},
       {"covariance not SYMMETRIC", "%LOGDENSITY", {Array(kRectangularReal, {{1, 0}, {0, 1}}), Vector({1, 2})}, 607},
       {"diagonal of another shape", "%LOGDENSITYDIAG", {Vector({1, 2}), Vector({1, 2, 3})}, 602},

@@ -5,7 +5,6 @@
 
 #include "core/io/unit_table.h"
 #include "language/builtins/builtin_table.h"
-#include "language/expressions/text_values.h"
 #include "language/values/hash_value.h"
 #include "tests/language/builtins/array_fixture.h"
 #include "tests/support/oracle.h"
@@ -17,18 +16,6 @@ class UnitFileFunctionsTest : public ArrayTest {
   void TearDown() override {
     if (UNIT* u = UnitTable::FindUnit("%FILE", UnitTable::kIfPresent)) DeleteUnit(u);
     ArrayTest::TearDown();
-  }
-  static ValueCell Text(const char* s) {
-    ValueCell c{};
-    c.typeId = typeid_::kString;
-    c.value.string = s;
-    return c;
-  }
-  static ValueCell Label(const char* s) {
-    ValueCell c{};
-    c.typeId = typeid_::kLabel;
-    text::StringToLabel(s, c.value.label);
-    return c;
   }
   std::string TextOf(const char* name, std::vector<ValueCell> args) {
     return CallCode(BuiltinCode(name), std::move(args)).value.string;
