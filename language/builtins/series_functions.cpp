@@ -6,12 +6,14 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/builtins/array_results.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
-#include "language/interpreter/smpl_state.h"
-#include "language/builtins/array_results.h"
 #include "language/expressions/text_values.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
@@ -62,9 +64,10 @@ bool CallSeriesFunction(int code, ValueCell* a) {
     case BuiltinCode("%L"): SetLabel(a[0], SeriesName(a[0].value.integer)); return true;
     case BuiltinCode("%SLIKE"): SetArray(a[0], NumbersMatching(a[0])); return true;
     case BuiltinCode("%SELSERIES"): {
-      // Batch runs have no series window to select from.
-      std::int32_t* none = nullptr;
-      SetArray(a[0], NewIntegerVector(0, &none));
+      // Batch runs have no series window to select from: 0 x 0.
+      MATRIX* none = NewTemporaryMatrix(typeid_::kInteger, storagemode::kVector);
+      none->Dimension(0, 0);
+      SetArray(a[0], none);
       return true;
     }
     default: return false;

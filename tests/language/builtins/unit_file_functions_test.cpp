@@ -53,7 +53,7 @@ TEST_F(UnitFileFunctionsTest, EnvironmentAndProgramFolder) {
   EXPECT_EQ(TextOf("%EXECPATH", {}), testsupport::BuildDir() + "/tests/");
 }
 
-TEST_F(UnitFileFunctionsTest, KeysOfAnEmptyHashAreAZeroByOneVector) {
+TEST_F(UnitFileFunctionsTest, EmptyKeysAndSelectionsHaveTheirShapes) {
   ValueCell h{};
   h.typeId = CurrentTypeTable().FindOrAdd(typekind::kHash, typeid_::kReal);
   h.value.object = CreateValueOfType(level, h.typeId);
@@ -61,6 +61,10 @@ TEST_F(UnitFileFunctionsTest, KeysOfAnEmptyHashAreAZeroByOneVector) {
   const auto* m = static_cast<const MATRIX*>(keys.value.object);
   EXPECT_EQ(m->Rows(), 0);
   EXPECT_EQ(m->Cols(), 1);
+  // No series window in a test run: nothing selected, 0 x 0.
+  const auto* selected = static_cast<const MATRIX*>(CallCode(BuiltinCode("%SELSERIES"), {}).value.object);
+  EXPECT_EQ(selected->Rows(), 0);
+  EXPECT_EQ(selected->Cols(), 0);
 }
 
 }  // namespace
