@@ -46,7 +46,7 @@ void LoadSaved() {
   SavedCalendar saved{};
   std::memcpy(saved.data(), data, sizeof saved);
   CalendarScheme calendar = WorkspaceCalendar();
-  if (!calendar.LoadSaved(saved)) RaiseError(608, "CALENDAR(RECALL)");
+  if (!calendar.LoadSaved(saved)) RaiseError(608, "CALENDAR(REC)");
   SetWorkspaceCalendar(calendar);
 }
 
