@@ -27,6 +27,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void ResetLanguageState() {
   ClearSeriesState();
   ClearCardList();
   ResetSeriesTable();
+  WorkspaceCalendar() = CalendarScheme{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
 }
