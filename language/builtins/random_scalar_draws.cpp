@@ -88,8 +88,9 @@ bool CallScalarDraw(int code, ValueCell* a) {
   switch (code) {
     case BuiltinCode("%RANLOGKERNEL"): SetReal(a[0], DrawLogKernel); return true;
     case BuiltinCode("%RANINTEGER"): {
+      // An empty range (hi below lo) has nothing to draw from.
       std::int32_t x = 0;
-      DrawIntegers(&x, 1, a[0].value.integer, a[1].value.integer, 1);
+      if (DrawIntegers(&x, 1, a[0].value.integer, a[1].value.integer, 1) != 0) RaiseError(608, BuiltinName(code));
       SetInteger(a[0], x);
       return true;
     }

@@ -237,6 +237,7 @@ TEST_F(RandomDensityTest, ArgumentErrors) {
       {"Wishart order", "%RANWISHART", {Int(0), Real(3)}, 608},
       {"scaled Wishart not square", "%RANWISHARTF", {Array(kRectangularReal, {{1, 2, 3}}), Real(9)}, 603},
       {"combination beyond the range", "%RANCOMBO", {Int(3), Int(5)}, 608},
+      {"integer from an empty range", "%RANINTEGER", {Int(5), Int(1)}, 608},
       {"negative size", "%RANMAT", {Int(-1), Int(2)}, 608},
       {"multivariate t degrees", "%RANMVT", {Array(kRectangularReal, {{1}}), Real(0)}, 608},
       {"precisions of two shapes", "%RANMVPOST", {s2, Vector({}), s1, Vector({})}, 602},
