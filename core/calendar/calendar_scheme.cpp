@@ -124,8 +124,11 @@ int CalendarScheme::ComposeEntry(int periodEntry, int index) const {
 }
 
 int CalendarScheme::JoinPanelEntry(int first, int second) const {
-  if (panelKind == kPanelIndividuals || panelKind == kPanelIntraday) return second + (first - 1) * panelSize;
-  return second;
+  if (panelKind != kPanelIndividuals && panelKind != kPanelIntraday) return second;
+  // The language's individual//entry: 32-bit arithmetic that wraps.
+  const auto wrapped = static_cast<std::uint32_t>(second) +
+                       (static_cast<std::uint32_t>(first) - 1u) * static_cast<std::uint32_t>(panelSize);
+  return static_cast<int>(wrapped);
 }
 
 int PanelLagInRange(const CalendarScheme* calendar, int entry, int lag) {

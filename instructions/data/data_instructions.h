@@ -8,6 +8,8 @@
 // DIS.. (and ?): prints a line of values, texts and positions.
 void ExecuteDISPLAY();
 void CompileDISPLAY(std::vector<std::int32_t>& words);
+// CAL..: sets the workspace calendar.
+void ExecuteCALENDAR();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
 // SET: a REAL series computed entry by entry.

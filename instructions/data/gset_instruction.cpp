@@ -23,7 +23,7 @@
 
 namespace {
 
-enum GsetOption : int { kOptSmpl = 0, kOptStart = 1 };
+enum GsetOption : int { kOptSmpl = 0, kOptStart = 1, kOptPanel = 2 };
 
 SERIES* TargetSeries() {
   if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, "GSET", "series");
@@ -81,6 +81,7 @@ void ExecuteGSET() {
   Evaluator().entry = range.first;
   EvaluateOptionOnce(kOptStart);
   const PinnedSeries pinned(target);
+  const PanelLagScope panel(OptionSwitch(kOptPanel));
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && !range.Flag(t)) continue;
     Evaluator().entry = t;

@@ -38,3 +38,9 @@ char* OptionStringTarget(int index) {
   if (!target) RaiseError(613, "an element outside its array");
   return target;
 }
+
+MATRIX* OptionArray(int index) {
+  const OptionValue& o = Option(index);
+  if (EvaluateFieldText(o.type, TextRecord(o)) < 0) return nullptr;
+  return static_cast<MATRIX*>(EvaluationResult().value.object);
+}

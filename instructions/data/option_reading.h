@@ -7,5 +7,9 @@
 std::string OptionWord(int index);
 // The INTEGER value of an option's expression.
 std::int32_t OptionInteger(int index);
+class MATRIX;
+
+// The array an option's expression gives (null when none).
+MATRIX* OptionArray(int index);
 // The 256-byte storage of the STRING variable an option names.
 char* OptionStringTarget(int index);

@@ -8,6 +8,7 @@ constexpr int kCodeElementWise = 31;
 constexpr int kCodeSet = 32;
 constexpr int kCodeCset = 33;
 constexpr int kCodeGset = 34;
+constexpr int kCodeCalendar = 46;
 constexpr int kCodeSmpl = 49;
 constexpr int kCodeDefault = 55;
 constexpr int kCodeEnvironment = 57;
@@ -21,6 +22,7 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeSet, ExecuteSET);
   SetInstructionHandler(kCodeCset, ExecuteCSET);
   SetInstructionHandler(kCodeGset, ExecuteGSET);
+  SetInstructionHandler(kCodeCalendar, ExecuteCALENDAR);
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeDefault, ExecuteDEF);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);

@@ -17,12 +17,13 @@
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
 
 namespace {
 
-enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3 };
+enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3, kOptPanel = 4 };
 
 // What differs between SET and CSET.
 struct EntryKind {
@@ -90,6 +91,7 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
     EntryLoop loop;
     Evaluator().entry = range.first;
     EvaluateOptionOnce(kOptStart);
+    const PanelLagScope panel(OptionSwitch(kOptPanel));
     std::int32_t from = range.first;
     if (std::int32_t* firstWords = CompileOption(kOptFirst)) {
       PrepareBlockForEntries(firstWords);

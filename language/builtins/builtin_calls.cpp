@@ -76,6 +76,9 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
   }
   if (builtin::CallArithmetic(code, a) || builtin::CallDistribution(code, a) || builtin::CallComplex(code, a) ||
       builtin::CallText(code, a) || builtin::CallNameFunction(code, a) || builtin::CallSeriesFunction(code, a) ||
+      builtin::CallScalarDraw(code, a) || builtin::CallArrayDraw(code, a) || builtin::CallPosteriorDraw(code, a) ||
+      builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
+      builtin::CallPolynomialFunction(code, a) || builtin::CallUnitFileFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;

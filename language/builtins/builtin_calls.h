@@ -16,6 +16,13 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc);
 // The call with nothing after it (no assignment to take over).
 int CallBuiltin(int code, ValueCell* cells, int top);
 
+// A scalar draw whose REAL result is converted and assigned at once to a
+// REAL array (the code at pc): fills every stored element of the target,
+// consumes the conversion and the assignment and leaves the target on the
+// stack. False (nothing done) for any other call; error 604 when the
+// conversion is not followed by the assignment.
+bool CallFillingDraw(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
+
 namespace builtin {
 
 inline constexpr int kMostArguments = 5;
@@ -36,5 +43,12 @@ bool CallComplex(int code, ValueCell* a);
 bool CallText(int code, ValueCell* a);
 bool CallNameFunction(int code, ValueCell* a);
 bool CallSeriesFunction(int code, ValueCell* a);
+bool CallScalarDraw(int code, ValueCell* a);
+bool CallArrayDraw(int code, ValueCell* a);
+bool CallPosteriorDraw(int code, ValueCell* a);
+bool CallMultivariateDensity(int code, ValueCell* a);
+bool CallCalendarFunction(int code, ValueCell* a);
+bool CallPolynomialFunction(int code, ValueCell* a);
+bool CallUnitFileFunction(int code, ValueCell* a);
 
 }  // namespace builtin

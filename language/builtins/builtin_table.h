@@ -16,6 +16,8 @@ constexpr int BuiltinCode(std::string_view name, int nth = 1) {
 
 // The row of a built-in code, or null for a code outside the table.
 const BuiltinFunctionDef* BuiltinRowOfCode(int code);
+// The name of a built-in code of the table, for messages.
+inline const char* BuiltinName(int code) { return BuiltinRowOfCode(code)->name; }
 // The signature type id of a row in the current type table.
 int BuiltinSignature(const BuiltinFunctionDef& row);
 

@@ -1,6 +1,11 @@
 #pragma once
 // Setting the result cell of a built-in function.
 #include <cstdint>
+#include <string>
+
+#include "core/memory/ememory.h"
+#include "core/text/string_helpers.h"
+#include "language/expressions/text_values.h"
 
 #include "language/expressions/value_cell.h"
 #include "language/values/matrix_value.h"
@@ -32,6 +37,17 @@ inline void SetArray(ValueCell& c, MATRIX* m) {
 // A REAL matrix of the storage mode in the current temporary level, not
 // dimensioned yet.
 inline MATRIX* NewRealMatrix(int storageMode) { return NewTemporaryMatrix(typeid_::kReal, storageMode); }
+// A new temporary STRING of at most 255 characters.
+inline void SetText(ValueCell& c, const std::string& s) {
+  char* t = static_cast<char*>(MemAllocTemp(1, text::kMaxText + 1));
+  CopyAtMost(t, text::kMaxText, s.c_str());
+  c.typeId = typeid_::kString;
+  c.value.string = t;
+}
+inline void SetLabel(ValueCell& c, const std::string& s) {
+  c.typeId = typeid_::kLabel;
+  text::StringToLabel(s.c_str(), c.value.label);
+}
 inline Complex CellComplex(const ValueCell& c) { return {c.value.complex[0], c.value.complex[1]}; }
 
 }  // namespace builtin

@@ -5,6 +5,7 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
+#include "language/values/series_table.h"
 
 namespace builtin {
 namespace {
@@ -34,6 +35,14 @@ bool CallComplex(int code, ValueCell* a) {
     case BuiltinCode("%UNIT2"): {
       const std::int32_t j = a[0].value.integer, n = a[1].value.integer;
       SetComplex(a[0], Unit(n == 0 ? 0.0 : kTwoPi * (static_cast<double>(j) - 1) / n));
+      return true;
+    }
+    case BuiltinCode("%ZLAG"): {
+      // The lag operator at frequency j of the complex series' length.
+      const std::int32_t j = a[0].value.integer, n = FrequencyLength();
+      const double x = a[1].value.real;
+      const double angle = IsNA(x) || x == 0 || n == 0 ? 0.0 : kTwoPi * (static_cast<double>(j) - 1) / n * x;
+      SetComplex(a[0], ComplexConj(Unit(angle)));
       return true;
     }
     default: return false;

@@ -2,11 +2,14 @@
 // temporary texts of at most 255 characters.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/format.h"
 #include "core/text/string_helpers.h"
+#include "core/report/number_formatter.h"
 #include "core/text/wildcard.h"
+#include "language/builtins/array_results.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
@@ -14,18 +17,6 @@
 
 namespace builtin {
 namespace {
-
-void SetText(ValueCell& c, const std::string& s) {
-  char* t = static_cast<char*>(MemAllocTemp(1, text::kMaxText + 1));
-  CopyAtMost(t, text::kMaxText, s.c_str());
-  c.typeId = typeid_::kString;
-  c.value.string = t;
-}
-
-void SetLabel(ValueCell& c, const std::string& s) {
-  c.typeId = typeid_::kLabel;
-  text::StringToLabel(s.c_str(), c.value.label);
-}
 
 std::int32_t SignOf(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -40,6 +31,17 @@ std::int32_t Position(const char* s, const char* part) {
   return at ? static_cast<std::int32_t>(at - s) + 1 : 0;
 }
 
+// The picture code of the format chosen for all of an array's elements in
+// width w: the fixed format by powers of ten, or the shortest exact one.
+std::string PictureFor(const ValueCell* a, bool shortest) {
+  const std::vector<double> x = DenseColumns(ViewArgument(a[0]));
+  char format[32] = {};
+  const int count = static_cast<int>(x.size()), width = a[1].value.integer;
+  if (shortest) ChooseExactFormat(x.data(), count, width, format);
+  else ChooseFixedFormat(x.data(), nullptr, 0, count, width, format);
+  return FormatToPicture(format);
+}
+
 }  // namespace
 
 bool CallText(int code, ValueCell* a) {
@@ -50,6 +52,8 @@ bool CallText(int code, ValueCell* a) {
       SetLabel(a[0], LabelText(a[0]) + b);
       return true;
     }
+    case BuiltinCode("%BESTREP"): SetLabel(a[0], PictureFor(a, false)); return true;
+    case BuiltinCode("%MINIMALREP"): SetLabel(a[0], PictureFor(a, true)); return true;
     case BuiltinCode("%STRING"): SetLabel(a[0], std::to_string(a[0].value.integer)); return true;
     case BuiltinCode("%LEFT"): SetText(a[0], SubstringCopy(s, 0, std::max(a[1].value.integer, 0))); return true;
     case BuiltinCode("%RIGHT"): {

@@ -10,6 +10,7 @@
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
+#include "language/builtins/calendar_functions.h"
 #include "language/builtins/cell_values.h"
 #include "language/expressions/builtin_partials.h"
 #include "language/expressions/evaluator.h"
@@ -229,9 +230,11 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
         break;
       }
 
-      // Dates wait for the workspace calendar, as in the ordinary evaluator.
-      case op::kDateYearPeriodDay: case op::kDateYearPeriod:
-        RaiseError(1543, static_cast<std::int32_t>(code));
+      // Dates are entry numbers: values without partials.
+      case op::kDateYearPeriodDay: case op::kDateYearPeriod: case op::kPanelDate:
+        RunDateOperator(static_cast<int>(code), cells, sp);
+        PartialsZero(slot(sp), n);
+        break;
 
       default: {
         // INTEGER operations, comparisons and logic: values without partials.

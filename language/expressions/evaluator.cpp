@@ -8,6 +8,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_calls.h"
+#include "language/builtins/calendar_functions.h"
 #include "language/compiler/data_cells.h"
 #include "language/expressions/list_ops.h"
 #include "language/expressions/user_function_call.h"
@@ -384,11 +385,13 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kSeriesToVector: SeriesToVector(TOP); break;
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
-          sp = CallBuiltin(static_cast<int>(code), cells, sp, pc);
+          const int builtin = static_cast<int>(code);
+          if (!CallFillingDraw(builtin, cells, sp, pc)) sp = CallBuiltin(builtin, cells, sp, pc);
           break;
         }
         if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
+        if (RunDateOperator(static_cast<int>(code), cells, sp)) break;
         if (RunListOpcode(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most

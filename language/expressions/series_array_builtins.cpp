@@ -9,6 +9,7 @@
 #include "language/expressions/text_values.h"
 #include "language/builtins/cell_values.h"
 #include "language/values/matrix_value.h"
+#include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
@@ -19,7 +20,7 @@ namespace {
 
 using builtin::SetArray;
 
-constexpr int kValuesAtEntry = 254, kPutAtEntry = 255, kSeriesOfName = 384;
+constexpr int kValuesAtEntry = 254, kPutAtEntry = 255, kSeriesOfName = 384, kSeriesRow = 450, kSeriesColumn = 451;
 
 // The array of series, with its data (615 missing, 601 without data).
 MATRIX& SeriesArray(const ValueCell& c) {
@@ -89,6 +90,21 @@ void SeriesOfName(ValueCell* a) {
   a[0].typeId = typeid_::kSeriesReal;
 }
 
+// The series numbers of row i (or column i) of the array, 1-based.
+void NumbersAlong(ValueCell* a, bool row) {
+  MATRIX& array = SeriesArray(a[0]);
+  const OperandView v = MakeOperandView(&array);
+  const std::int32_t i = a[1].value.integer, size = row ? v.rows : v.cols, count = row ? v.cols : v.rows;
+  if (i < 1 || i > size) RaiseError(617, row ? "Row" : "Column", i, i, row ? "%SROW" : "%SCOL");
+  MATRIX* out = NewTemporaryMatrix(typeid_::kInteger, storagemode::kVector);
+  auto* x = static_cast<std::int32_t*>(out->Dimension(count, 1));
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int64_t at = row ? ViewElementOffset(v, i - 1, k) : ViewElementOffset(v, k, i - 1);
+    x[k] = at < 0 ? kSeriesNoNumber : SeriesNumber(SeriesAt(array, static_cast<std::int32_t>(at)));
+  }
+  SetArray(a[0], out);
+}
+
 }  // namespace
 
 bool CallSeriesArrayBuiltin(int code, ValueCell* a) {
@@ -96,6 +112,8 @@ bool CallSeriesArrayBuiltin(int code, ValueCell* a) {
     case kValuesAtEntry: ValuesAtEntry(a); return true;
     case kPutAtEntry: PutAtEntry(a); return true;
     case kSeriesOfName: SeriesOfName(a); return true;
+    case kSeriesRow: NumbersAlong(a, true); return true;
+    case kSeriesColumn: NumbersAlong(a, false); return true;
     default: return false;
   }
 }

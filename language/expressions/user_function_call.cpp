@@ -14,6 +14,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/text_values.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
@@ -46,7 +47,11 @@ int CallUserFunction(ValueCell* cells, int sp, int k) {
   {
     const ExpressionCompilerScope compiler;
     if (EApplication* app = EApplication::Instance()) app->Yield(0);
+    // A function reads series across panel individuals as it likes.
+    const bool panelChecks = panelLagCheck;
+    panelLagCheck = false;
     RunProcedureUnit(*unit, std::move(code), pins);
+    panelLagCheck = panelChecks;
   }
   state.currentSource = source;
 

@@ -16,6 +16,7 @@ constexpr int kCodeHalt = 42;
 constexpr int kCodeNoHandlerDDD = 45;
 constexpr int kCodeSource = 69;
 constexpr int kCodeNoHandlerVIE = 93;
+constexpr int kCodeSeed = 123;
 
 InstructionHandler registered[kInstructionCount + 1] = {};
 }  // namespace
@@ -31,6 +32,7 @@ bool HandlerAvailable(int code) {
     case kCodeHalt:
     case kCodeSource:
     case kCodeList:
+    case kCodeSeed:
     case kCodeNoHandlerDDD:
     case kCodeNoHandlerVIE:
       return true;
@@ -65,6 +67,9 @@ void Dispatch() {
       return;
     case kCodeList:
       ExecuteLIST();
+      return;
+    case kCodeSeed:
+      ExecuteSEED();
       return;
     case kCodeNoHandlerDDD:
     case kCodeNoHandlerVIE:

@@ -11,6 +11,7 @@
 #include "language/statements/option_value.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -92,13 +93,17 @@ void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
     defaultsPending = first == kEntryEmpty || last == kEntryEmpty;
   }
   if (hasData) {
+    // Missing ends are skipped only within one panel individual.
+    const auto oneIndividual = [&] { return PanelLagInRange(&WorkspaceCalendar(), last, last - first) != 0; };
     if (firstDefaulted && first != kEntryEmpty) {
       first = std::max(first, s->storedFirst + lag);
-      while (first <= last && !ValidAt(s, first - lag)) ++first;
+      if (oneIndividual())
+        while (first <= last && !ValidAt(s, first - lag)) ++first;
     }
     if (lastDefaulted && last != kEntryEmpty) {
       last = std::min(last, s->storedLast + lag);
-      while (last >= first && !ValidAt(s, last - lag)) --last;
+      if (oneIndividual())
+        while (last >= first && !ValidAt(s, last - lag)) --last;
     }
   }
   if (last < first) first = last = kEntryEmpty;
@@ -119,7 +124,7 @@ void EntryRange::ClipToSeries(SERIES* s) {
 
 int EntryUnusable(SERIES* s, std::int32_t t, std::int32_t lag) {
   if (IsPseudoSeries(s)) return 0;
-  if (!s->HasStorage()) return 1;
+  if (!s->HasStorage() || !PanelLagInRange(&WorkspaceCalendar(), t, lag)) return 1;
   return ValidAt(s, t - lag) ? 0 : 1;
 }
 

@@ -10,6 +10,8 @@ void ExecuteHAL();
 void ExecuteSOURCE();
 // LIS..: the index variable and the values of a LIST.
 void ExecuteLIST();
+// SEE..: re-seeds the random generator.
+void ExecuteSEED();
 // EXE.. and @name: calls a procedure.
 void ExecuteEXECUTE();
 // Compiles a call inside a compiled block once: its options and arguments.

@@ -24,8 +24,10 @@
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -119,6 +121,7 @@ void ResetLanguageState() {
   ClearSeriesState();
   ClearCardList();
   ResetSeriesTable();
+  WorkspaceCalendar() = CalendarScheme{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
 }
@@ -136,6 +139,7 @@ void ForgetLanguageTables() {
 
 void RecoverFromError() {
   RunState().afterError = true;
+  panelLagCheck = false;
   DiscardCompilations();
   EExecute* stack = SourceStack();
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();

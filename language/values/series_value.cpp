@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "language/expressions/evaluator.h"
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/values/matrix_value.h"
@@ -16,6 +17,7 @@
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 #include "language/values/value_factory.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -159,11 +161,15 @@ void SERIES::GetDefinedData(char* name, double*& data, std::int32_t& count, Entr
 
 // Pseudo-series answer through their callback, "Constant" reads 1.0 at
 // every entry; other built-in series hold storage like any series.
+bool panelLagCheck = false;
+
 void* SERIES::SpecialEntryAddress(std::int32_t entry) {
   if (entryCallback) return entryCallback(this, entry);
   if (elementType == typeid_::kReal && number == 0 && builtIn)
     return const_cast<double*>(&kConstantOne);
   if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
+  const std::int32_t current = Evaluator().entry;
+  if (panelLagCheck && !PanelLagInRange(&WorkspaceCalendar(), current, current - entry)) return nullptr;
   return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
 }
 

@@ -15,6 +15,20 @@ struct EntrySpan {
   std::int32_t last;
 };
 
+// While on, an entry in another panel individual than the evaluator's
+// current entry has no address (a lag does not reach across individuals).
+// SET, CSET and GSET switch it on around their loops; error recovery
+// switches it off.
+extern bool panelLagCheck;
+// The checks for the length of an entry loop: on as asked, then off (not
+// back to what they were).
+struct PanelLagScope {
+  explicit PanelLagScope(bool on) { panelLagCheck = on; }
+  ~PanelLagScope() { panelLagCheck = false; }
+  PanelLagScope(const PanelLagScope&) = delete;
+  PanelLagScope& operator=(const PanelLagScope&) = delete;
+};
+
 class SERIES : public virtual EObject {
  public:
   using EntryCallback = void* (*)(SERIES* series, std::int32_t entry);
@@ -39,7 +53,7 @@ class SERIES : public virtual EObject {
   // The element of entry t, or null outside the stored range. The plain
   // case is inline: formulas ask for it at every entry.
   void* EntryAddress(std::int32_t entry) {
-    if (entryCallback || builtIn) return SpecialEntryAddress(entry);
+    if (entryCallback || builtIn || panelLagCheck) return SpecialEntryAddress(entry);
     if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
     return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
   }

@@ -202,6 +202,8 @@ TEST(EntryDates, PanelAndIntradayEntries) {
   EXPECT_EQ(index, 3);
   EXPECT_EQ(panel.ComposeEntry(7, 3), 47);
   EXPECT_EQ(panel.JoinPanelEntry(3, 7), 47);
+  // Out of int32 range it wraps: (2^31 / 20 + 1) individuals of 20 past 7.
+  EXPECT_EQ(panel.JoinPanelEntry(107374184, 7), static_cast<int>(7u + 107374183u * 20u));
   const struct {
     int entry, lag, inRange;
   } lags[] = {{41, 1, 0}, {42, 1, 1}, {40, 19, 1}, {40, 20, 0}, {41, -19, 1}, {41, -20, 0}};

@@ -10,9 +10,10 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/values/type_key.h"
+#include "tests/language/builtins/scalar_cells.h"
 #include "tests/language/values/values_fixture.h"
 
-class BuiltinTest : public ValuesTest {
+class BuiltinTest : public ValuesTest, protected ScalarCells {
  protected:
   void SetUp() override {
     ValuesTest::SetUp();
@@ -22,39 +23,6 @@ class BuiltinTest : public ValuesTest {
   void TearDown() override {
     MemPopTemp();
     ValuesTest::TearDown();
-  }
-
-  static ValueCell Int(std::int32_t v) {
-    ValueCell c{};
-    c.typeId = typeid_::kInteger;
-    c.value.integer = v;
-    return c;
-  }
-  static ValueCell Real(double v) {
-    ValueCell c{};
-    c.typeId = typeid_::kReal;
-    c.value.real = v;
-    return c;
-  }
-  static ValueCell Cx(double re, double im) {
-    ValueCell c{};
-    c.typeId = typeid_::kComplex;
-    c.value.complex[0] = re;
-    c.value.complex[1] = im;
-    return c;
-  }
-  static ValueCell Text(const char* s) {
-    ValueCell c{};
-    c.typeId = typeid_::kString;
-    c.value.string = s;
-    return c;
-  }
-  static ValueCell Label(const char* s) {
-    ValueCell c{};
-    c.typeId = typeid_::kLabel;
-    std::memset(c.value.label, ' ', sizeof c.value.label);
-    std::memcpy(c.value.label, s, std::min<std::size_t>(std::strlen(s), sizeof c.value.label));
-    return c;
   }
 
   // Runs the body of the code on the arguments, as the evaluator does: the

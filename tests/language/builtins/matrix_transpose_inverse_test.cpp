@@ -8,58 +8,19 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/expressions/operand_view.h"
 #include "language/values/type_table.h"
-#include "tests/language/values/container_fixture.h"
+#include "tests/language/builtins/array_fixture.h"
 #include "tests/support/oracle.h"
 
 namespace {
 
 constexpr int kInverse = 184, kTranspose = 185;
-constexpr int kVectorReal = 14, kRectangularReal = 15, kSymmetricReal = 16;
-// PACKED[REAL] has no predefined id.
-int PackedReal() { return CurrentTypeTable().FindOrAdd(4, 2); }
 
-// Rows of a full matrix.
-using Rows = std::vector<std::vector<double>>;
-
-class TransposeInverseTest : public ContainerTest {
+class TransposeInverseTest : public ArrayTest {
  protected:
-  // An array of the type holding the full matrix (a SYMMETRIC or PACKED
-  // one takes the lower triangle, a VECTOR the first column).
-  ValueCell Array(int typeId, const Rows& full) {
-    MATRIX* m = Temp(typeId);
-    const auto n = static_cast<std::int32_t>(full.size());
-    const auto cols = static_cast<std::int32_t>(full[0].size());
-    m->Dimension(n, typeId == kVectorReal ? 1 : cols);
-    for (std::int32_t i = 0; i < n; ++i)
-      for (std::int32_t j = 0; j < (typeId == kVectorReal ? 1 : cols); ++j) {
-        if ((typeId == kSymmetricReal || typeId == PackedReal()) && j > i) continue;
-        *static_cast<double*>(m->ElementAddress(i + 1, j + 1)) = full[i][j];
-      }
-    ValueCell c{};
-    c.typeId = typeId;
-    c.value.object = m;
-    return c;
-  }
   ValueCell Call(int code, ValueCell a) {
     ValueCell cells[2] = {{}, a};
     EXPECT_EQ(CallBuiltin(code, cells, 1), 1);
     return cells[1];
-  }
-  // The result's full rows read through its view.
-  static Rows Full(const ValueCell& c) {
-    const OperandView v = MakeOperandView(static_cast<MATRIX*>(c.value.object));
-    Rows r(static_cast<std::size_t>(v.rows), std::vector<double>(static_cast<std::size_t>(v.cols)));
-    for (std::int32_t i = 0; i < v.rows; ++i)
-      for (std::int32_t j = 0; j < v.cols; ++j) r[i][j] = ViewReal(v, i, j);
-    return r;
-  }
-  static int KindOf(const ValueCell& c) { return static_cast<MATRIX*>(c.value.object)->StorageMode(); }
-  static void ExpectNear(const Rows& got, const Rows& want, double tol, const char* what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      ASSERT_EQ(got[i].size(), want[i].size()) << what;
-      for (std::size_t j = 0; j < want[i].size(); ++j) EXPECT_NEAR(got[i][j], want[i][j], tol) << what << " " << i << "," << j;
-    }
   }
 };
 

@@ -106,10 +106,11 @@ TEST_F(DerivativeTest, IntegerPartsAndComparisonsCarryNoPartials) {
   EXPECT_EQ(g.type, typeid_::kInteger);
   EXPECT_EQ(g.value, 1);
   EXPECT_EQ(g.partials[0], 0);
-  // Dates wait for the calendar in both evaluators.
+  // A date is an entry number: it scales the partial like any constant.
   const auto date = CompileText("A * FLOAT(2020:3)");
-  EXPECT_EQ(RaisedNumber([&] { Differentiate(date, {a}); }), RaisedNumber([&] { Ordinary(date); }));
-  EXPECT_EQ(LastMessageNumber(), 1543);
+  const Gradient d = Differentiate(date, {a});
+  EXPECT_EQ(d.value, Ordinary(date));
+  EXPECT_EQ(d.partials[0], Ordinary(CompileText("FLOAT(2020:3)")));
 }
 
 TEST_F(DerivativeTest, MissingValuesHaveMissingPartials) {

@@ -8,6 +8,7 @@
 #include "language/values/series_table.h"
 #include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
+#include "language/values/workspace_calendar.h"
 #include "tests/language/values/series_fixture.h"
 
 namespace {
@@ -135,6 +136,32 @@ TEST_F(EntryRangeTest, MaskMissingExcludesUnusableEntries) {
   EXPECT_EQ(r.CountIncluded(), 4);
   EXPECT_EQ(EntryUnusable(s, 8, 0), 1);
   EXPECT_EQ(EntryUnusable(SeriesByNumber(kGarchVarianceSeries), 8, 0), 0);
+}
+
+TEST_F(EntryRangeTest, PanelIndividualsBoundLagsAndSkippedEnds) {
+  // Four periods per individual: entries 1-4 and 5-8.
+  CalendarScheme panel;
+  panel.panelKind = kPanelIndividuals;
+  panel.panelSize = 4;
+  SetWorkspaceCalendar(panel);
+  const double na = NAValue;
+  SERIES* s = Series(1, {na, 2, 3, 4, 5, 6, 7, na});
+  // Across individuals the missing ends stay; within one they are skipped.
+  struct Case {
+    std::int32_t first, last, wantFirst, wantLast;
+  };
+  const Case cases[] = {{NG, NG, 1, 8}, {NG, 4, 2, 4}, {5, NG, 5, 7}};
+  for (const Case& c : cases) {
+    EntryRange r = Range(c.first, c.last);
+    r.DefaultFromSeries(s, 0);
+    EXPECT_EQ(r.first, c.wantFirst) << c.first << ".." << c.last;
+    EXPECT_EQ(r.last, c.wantLast) << c.first << ".." << c.last;
+  }
+  // A lag of 1 from the first period of an individual reaches the one before.
+  EXPECT_EQ(EntryUnusable(s, 5, 1), 1);
+  EXPECT_EQ(EntryUnusable(s, 6, 1), 0);
+  WorkspaceCalendar() = CalendarScheme{};
+  EXPECT_EQ(EntryUnusable(s, 5, 1), 0);
 }
 
 TEST_F(EntryRangeTest, SmplExclusionsCarryToLaterRanges) {
