@@ -1,12 +1,12 @@
 #include "dataio/format_registry.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
 #include "dataio/shared_text.h"
 
 namespace {
@@ -84,8 +84,6 @@ std::uint32_t Capabilities(int code) {
   return Capabilities(code, found);
 }
 
-bool IsTrailingBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0 || c == 0xFE; }
-
 int FindKeyword(std::string_view key) {
   for (const KeywordRow& row : kKeywords)
     if (key == row.keyword) return row.code;
@@ -97,24 +95,15 @@ int FindKeyword(std::string_view key) {
 int ParseFormatKeyword(const char* text) {
   if (!text) ReportUnknownFormat(text);
   if (text[0] == '(') return kFormatFortran;
-  char key[5] = {};
-  std::size_t n = 0;
-  while (n < 4 && text[n]) {
-    key[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[n])));
-    ++n;
-  }
-  while (n > 0 && IsTrailingBlank(static_cast<unsigned char>(key[n - 1]))) --n;
-  if (const int code = FindKeyword(std::string_view(key, n))) return code;
-  if (n > 3) n = 3;
-  if (const int code = FindKeyword(std::string_view(key, n))) return code;
+  const std::string key = UpperCaseCopy(TrimRight(text, 4).c_str());
+  if (const int code = FindKeyword(key)) return code;
+  if (const int code = FindKeyword(std::string_view(key).substr(0, 3))) return code;
   ReportUnknownFormat(text);
 }
 
 void ReportUnknownFormat(const char* text) {
   char buffer[kSharedTextBytes];
-  const std::size_t n = text ? strnlen(text, kSharedTextBytes - 1) : 0;
-  if (n) std::memcpy(buffer, text, n);
-  buffer[n] = '\0';
+  CopyAtMost(buffer, kSharedTextBytes - 1, text);
   RaiseError(1843, buffer);
 }
 

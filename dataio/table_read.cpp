@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "core/text/string_helpers.h"
 #include "dataio/shared_text.h"
 
 namespace {
@@ -112,8 +113,7 @@ int ETableRead::ReadText(std::string& out, std::size_t limit) {
   } else if ((cell->kind & 0xFF) == kReadLabel) {
     out = cell->text;
   }
-  if (out.size() > limit) out.resize(limit);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out = TrimRight(out.c_str(), limit);
   return code;
 }
 

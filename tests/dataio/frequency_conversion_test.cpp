@@ -113,6 +113,21 @@ TEST_F(FrequencyConversionTest, EqualFrequenciesCopyByDateAndUndatedTargetsByPos
   EXPECT_EQ(undated, (std::map<int, double>{{1, 7}, {2, 8}, {3, 9}}));
 }
 
+TEST_F(FrequencyConversionTest, PanelsWithoutDatesMatchIndividuals) {
+  // Two individuals of 2 observations into a panel of 3 entries each: the
+  // second individual starts at entry 4, its third entry stays empty.
+  CalendarScheme file, target;
+  file.panelKind = target.panelKind = kPanelIndividuals;
+  file.panelSize = 2;
+  target.panelSize = 3;
+  const auto stored = ReadInto({"P", file, {1, 2, 3, 4}}, target, kCompactAverage);
+  EXPECT_EQ(stored.at(1), 1);
+  EXPECT_EQ(stored.at(2), 2);
+  EXPECT_EQ(stored.at(4), 3);
+  EXPECT_EQ(stored.at(5), 4);
+  EXPECT_EQ(stored.count(6), 0u);
+}
+
 TEST_F(FrequencyConversionTest, ComparingFrequencies) {
   const CalendarScheme panel = [] {
     CalendarScheme c;

@@ -121,6 +121,43 @@ TEST_F(TableCopyTest, DaysPerWeekSeriesSkipWeekends) {
   EXPECT_EQ(dates, (Calls{"Date 2001:01:05 1 0", "Date 2001:01:08 2 0", "Date 2001:01:09 3 0"}));
 }
 
+TEST_F(TableCopyTest, EveryTwoYearsMergedWithQuartersFallsOnTheFirstQuarters) {
+  CalendarScheme biennial;
+  biennial.scheme = kSchemeEveryNYears;
+  biennial.periods = 2;
+  biennial.startYear = 1990;
+  VectorSource source({{"Y", biennial, {100, 200}}, {"Q", PeriodsPerYear(4, 1990, 1), {1, 2, 3, 4}}});
+  source.options.withDates = 1;
+  Calls cells;
+  for (const std::string& call : Copy(source))
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("Date", 0) == 0)
+      cells.push_back(call);
+  const Calls expected = {
+      "Date 1990:01 1 0", "Real 100 1 1", "Real 1 1 2",   "Date 1990:02 2 0", "Empty 2 1", "Real 2 2 2",
+      "Date 1990:03 3 0", "Empty 3 1",    "Real 3 3 2",   "Date 1990:04 4 0", "Empty 4 1", "Real 4 4 2",
+      "Date 1991:01 5 0", "Empty 5 1",    "Empty 5 2",    "Date 1991:02 6 0", "Empty 6 1", "Empty 6 2",
+      "Date 1991:03 7 0", "Empty 7 1",    "Empty 7 2",    "Date 1991:04 8 0", "Empty 8 1", "Empty 8 2",
+      "Date 1992:01 9 0", "Real 200 9 1", "Empty 9 2",
+  };
+  EXPECT_EQ(cells, expected);
+}
+
+TEST_F(TableCopyTest, PanelDataRunsIndividualByIndividual) {
+  CalendarScheme panel;
+  panel.panelKind = kPanelIndividuals;
+  panel.panelSize = 3;
+  VectorSource source({{"A", panel, {1, 2, 3, 4, 5, 6}}, {"B", panel, {10, 20, 30}}});
+  Calls cells;
+  for (const std::string& call : Copy(source))
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("BeginFile", 0) == 0)
+      cells.push_back(call);
+  const Calls expected = {
+      "BeginFile 7 2", "Real 1 1 0", "Real 10 1 1", "Real 2 2 0", "Real 20 2 1", "Real 3 3 0", "Real 30 3 1",
+      "Real 4 4 0",    "Empty 4 1",  "Real 5 5 0",  "Empty 5 1",  "Real 6 6 0",  "Empty 6 1",
+  };
+  EXPECT_EQ(cells, expected);
+}
+
 // A series writer that keeps the bit patterns it receives.
 class RecordingSeriesWriter : public ESeriesCopy {
  public:
