@@ -93,7 +93,7 @@ int EBaseRead::ConvertStep(EDataTarget& target, int e, ImportCell& cell) {
   if (!target.WantsEntry(e)) return e;
   const int mode = conversionMode;
   const bool bySpans = mode != kConvertNoDates && mode != kConvertPanelNoDates && SpansUsable();
-  double x = cell.raw;
+  const double x = cell.raw;
   int c = e;
   for (;;) {
     if (!target.IsEntrySkipped(c)) {
@@ -158,8 +158,11 @@ int EBaseRead::ConvertStep(EDataTarget& target, int e, ImportCell& cell) {
                 missingPeriod = true;
                 break;
               }
-              x = std::log(x);
-              [[fallthrough]];
+              // The logarithm of the observation itself, also when it is
+              // split over several periods.
+              cell.value = cell.weight == 0 ? f * std::log(x) : cell.value + f * std::log(x);
+              cell.weight += f;
+              break;
             default:  // average, sum, expand
               cell.value = cell.weight == 0 ? f * x : cell.value + f * x;
               cell.weight += f;

@@ -89,6 +89,12 @@ TEST_F(FrequencyConversionTest, WeeksStraddlingMonthEndsAreSplitByTheirDays) {
   const auto sum = ReadInto(weeks, PeriodsPerYear(12, 2001, 1), kCompactSum, 2);
   EXPECT_NEAR(sum.at(1), 85.0 / 7, 1e-13);
   EXPECT_NEAR(sum.at(2), 194.0 / 7, 1e-13);
+  // A week split over two months enters both with its own logarithm.
+  const auto geometric = ReadInto(weeks, PeriodsPerYear(12, 2001, 1), kCompactGeometric, 2);
+  const double logJanuary = std::log(24.0) + 3.0 / 7 * std::log(5.0);
+  const double logFebruary = 4.0 / 7 * std::log(5.0) + std::log(336.0) + 3.0 / 7 * std::log(9.0);
+  EXPECT_NEAR(geometric.at(1), std::exp(logJanuary / (31.0 / 7)), 1e-13);
+  EXPECT_NEAR(geometric.at(2), std::exp(logFebruary / 4), 1e-13);
 }
 
 TEST_F(FrequencyConversionTest, LowerFrequenciesAreRepeatedOverTheTargetEntries) {
