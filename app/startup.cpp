@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
+#include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
@@ -52,6 +53,7 @@ int RunProgram(const std::vector<std::string>& words) {
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
   BuildUnitTable();
+  InstallReportWriterMaker();
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();

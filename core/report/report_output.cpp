@@ -5,7 +5,7 @@
 
 #include "core/report/report_storage.h"
 #include "core/report/report_tab_copy.h"
-#include "core/report/table_copy.h"
+#include "core/report/report_table_writer.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void SPREADREPORT::PrintToUnit(OutputSink* unit) {
   }
 }
 
-void SPREADREPORT::ExportTo(ETableCopy& writer) {
+void SPREADREPORT::ExportTo(ReportTableWriter& writer) {
   FitColumn(kAllColumns);
   const std::int32_t headerRows = hasHeaderTexts_ ? 1 : 0;
   writer.BeginFile(rows_ + headerRows, columns_);
@@ -120,7 +120,7 @@ void SPREADREPORT::ExportTo(ETableCopy& writer) {
     writer.BeginRow(0);
     for (std::int32_t c = 0; c < columns_; ++c) {
       const ReportAttribute& a = records[static_cast<std::size_t>(c)];
-      writer.WriteSeriesName(c, a.header, 6, a.width, 0);
+      writer.WriteSeriesName(c, a.header, 6, a.width, nullptr);
     }
     writer.EndRow(0);
   }
@@ -155,7 +155,9 @@ void SPREADREPORT::ExportTo(ETableCopy& writer) {
 }
 
 int SPREADREPORT::Export(int formatCode, OutputSink* unit) {
-  const std::unique_ptr<ETableCopy> writer(MakeReportWriter(formatCode));
+  const ReportWriterMaker maker = GetReportWriterMaker();
+  std::unique_ptr<ReportTableWriter> writer(maker ? maker(formatCode) : nullptr);
+  if (!writer) writer.reset(MakeReportWriter(formatCode));
   if (!writer) return 0;
   writer->SetOutputUnit(unit);
   ExportTo(*writer);

@@ -23,7 +23,7 @@ void ReportTabCopy::EndRow(std::int32_t) {
 }
 
 void ReportTabCopy::WriteSeriesName(std::int32_t column, const char* text, std::int32_t, std::int32_t,
-                                    std::int32_t) {
+                                    const CalendarScheme*) {
   Cell(column, text);
 }
 
@@ -54,7 +54,7 @@ void ReportTabCopy::WriteIntegerFormatted(std::int32_t, std::int32_t column, std
 
 void ReportTabCopy::WriteEmptyFormatted(std::int32_t, std::int32_t column) { Cell(column, ""); }
 
-ETableCopy* MakeReportWriter(int formatCode) {
+ReportTableWriter* MakeReportWriter(int formatCode) {
   if (formatCode == 123 || formatCode == 141) return new ReportTabCopy;
   return nullptr;
 }

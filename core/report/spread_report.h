@@ -14,7 +14,7 @@
 #include "core/text/format.h"
 
 class OutputSink;
-class ETableCopy;
+class ReportTableWriter;
 
 // What FormatCell tells about a cell besides its text.
 struct CellDisplay {
@@ -173,7 +173,7 @@ class SPREADREPORT : public virtual EObject {
   void PrintToUnit(OutputSink* unit);
   // Through the table writer of the format code; 0 when it has none.
   int Export(int formatCode, OutputSink* unit);
-  void ExportTo(ETableCopy& writer);
+  void ExportTo(ReportTableWriter& writer);
 
  protected:
   SPREADREPORT();

@@ -6,6 +6,8 @@
 
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "core/report/report_table_writer.h"
+#include "core/report/report_tab_copy.h"
 #include "core/report/spread_report.h"
 #include "core/text/na_value.h"
 #include "tests/core/io/unit_fixture.h"
@@ -13,6 +15,8 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+int makerUsed = 0;
 
 class ReportOutput : public UnitTest {
  protected:
@@ -129,6 +133,28 @@ TEST_F(ReportOutput, ExportWithoutAWriterWritesNothing) {
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(report->Export(141, &sink), 1) << "free text goes through the tab-delimited writer";
   EXPECT_EQ(sink.lines.size(), 6u) << "a heading row and five rows";
+}
+
+// The installed maker is asked first; a code it has no writer for falls
+// back to the interim writers.
+ReportTableWriter* OnlyFreeText(int code) {
+  if (code != 141) return nullptr;
+  ++makerUsed;
+  return new ReportTabCopy;
+}
+
+TEST_F(ReportOutput, ExportAsksTheInstalledWriterMakerFirst) {
+  FillMixed();
+  const ReportWriterMaker saved = GetReportWriterMaker();
+  SetReportWriterMaker(OnlyFreeText);
+  makerUsed = 0;
+  EXPECT_EQ(report->Export(141, &sink), 1);
+  EXPECT_EQ(makerUsed, 1);
+  EXPECT_EQ(report->Export(123, &sink), 1);
+  EXPECT_EQ(makerUsed, 1);
+  EXPECT_EQ(report->Export(999, &sink), 0);
+  SetReportWriterMaker(saved);
+  EXPECT_EQ(sink.lines.size(), 12u);
 }
 
 TEST_F(ReportOutput, RefusedExportLineIsAnError) {

@@ -1,0 +1,39 @@
+#include "dataio/base_read.h"
+
+#include <strings.h>
+
+#include "core/calendar/calendar_conversion.h"
+#include "dataio/shared_text.h"
+
+EBaseRead::EBaseRead() = default;
+
+EBaseRead::~EBaseRead() = default;
+
+void EBaseRead::ClearSheetName() { SetSheetName(nullptr); }
+
+void EBaseRead::SetSheetName(const char* name) {
+  selectByName = name != nullptr;
+  sheetName = name ? name : "";
+}
+
+int EBaseRead::FindSheet() const {
+  if (sheets.empty()) return -1;
+  if (!selectByName) return 0;
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    if (strcasecmp(sheets[i].name.c_str(), sheetName.c_str()) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+void EBaseRead::SheetDimensions(int i, int& r, int& c) const {
+  const SheetEntry& sheet = sheets[static_cast<std::size_t>(i)];
+  r = sheet.rows;
+  c = sheet.columns;
+}
+
+void EBaseRead::SetDateOrderText(const char* text) { SetDateOrderTextBuffer(text ? text : ""); }
+
+int EBaseRead::LastTargetEntry() const {
+  int last = observations;
+  if (!targetDates.IsUndated() && targetDates.panelKind == kPanelNone) last += emptyEntries;
+  return ConvertEntry(last, fileDates, targetDates, false);
+}

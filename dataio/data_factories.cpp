@@ -1,0 +1,36 @@
+#include "dataio/data_factories.h"
+
+#include "core/messages/errors.h"
+#include "dataio/base_read.h"
+#include "dataio/table_copy.h"
+
+// Each reader and writer class joins these factories as its format is
+// built; until then every code answers null.
+EBaseRead* MakeDataReader(int /*code*/) { return nullptr; }
+
+EBaseCopy* MakeDataWriter(int /*code*/) { return nullptr; }
+
+EBaseRead* RequireDataReader(int code, const char* formatText) {
+  EBaseRead* reader = MakeDataReader(code);
+  if (!reader) RaiseError(1551, "Reading", formatText ? formatText : "");
+  return reader;
+}
+
+EBaseCopy* RequireDataWriter(int code, const char* formatText) {
+  EBaseCopy* writer = MakeDataWriter(code);
+  if (!writer) RaiseError(1551, "Writing", formatText ? formatText : "");
+  return writer;
+}
+
+namespace {
+
+ReportTableWriter* MakeReportTableWriter(int code) {
+  EBaseCopy* writer = MakeDataWriter(code);
+  if (auto* table = dynamic_cast<ETableCopy*>(writer)) return table;
+  delete writer;
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallReportWriterMaker() { SetReportWriterMaker(MakeReportTableWriter); }

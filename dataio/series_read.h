@@ -1,0 +1,30 @@
+#pragma once
+// Readers of sources that deliver one series after another, each with its
+// own dates: the native file, Portable, databases and online services.
+#include "dataio/base_read.h"
+
+class ESeriesRead : public EBaseRead {
+ public:
+  // Opens the source, offers each series to the target, reads the accepted
+  // ones through the conversion step and stops after the number of series
+  // the target requests.
+  void ReadSeries(EDataTarget& target) override;
+
+  virtual int Open() = 0;
+  // Moves to the next series (its name into the shared text buffer); 0 at
+  // the end.
+  virtual int NextSeries(SeriesHeader& header) = 0;
+  // Fills the file dates, the observation count and the header's comments.
+  virtual int ReadHeader(SeriesHeader& header) = 0;
+  virtual void SkipSeries() {}
+  // Fetches all values at once (databases, online sources).
+  virtual int LoadValues(SeriesHeader& /*header*/, double* /*values*/, int /*count*/) { return 1; }
+  virtual int NextValue() = 0;
+  // kReadReal for a value, kReadMissing for NA.
+  virtual int ValueKind() { return kReadReal; }
+  virtual double Value() { return value; }
+  virtual void Close() {}
+
+ private:
+  void ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header);
+};

@@ -1,0 +1,151 @@
+#include "dataio/table_copy.h"
+
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "dataio/copy_positions.h"
+
+namespace {
+
+struct CopiedSeries {
+  CopySeriesInfo info;
+  SeriesTrack track;
+};
+
+}  // namespace
+
+void ETableCopy::Copy(ECopySource& source) {
+  const int n = source.SeriesCount();
+  std::vector<CopiedSeries> series;
+  series.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
+  CopyCalendar common;
+  for (int i = 0; i < n; ++i) {
+    CopiedSeries s;
+    source.GetSeriesInfo(s.info, nullptr);
+    if (!s.info.valid) continue;
+    if (series.empty())
+      common.Start(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+    else
+      common.Merge(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+    series.push_back(s);
+  }
+  if (series.empty()) ReportWarning(510);
+  for (CopiedSeries& s : series) s.track = common.Track(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+
+  calendar = common.Calendar();
+  firstIndividual = common.FirstIndividual();
+  lastIndividual = common.LastIndividual();
+  firstEntry = common.EntryAt(common.First(), 1);
+  lastEntry = common.EntryAt(common.Last(), 1);
+
+  // A position is written when it is an entry of the common calendar that
+  // the source's mask includes.
+  const auto counted = [&](long long p, int individual) {
+    return common.IsEntry(p) && source.EntryIncluded(common.EntryAt(p, individual));
+  };
+  int observations = 0;
+  if (!series.empty())
+    common.Walk([&](long long p, int individual) {
+      if (counted(p, individual)) ++observations;
+    });
+
+  CopyOptions options;
+  if (!source.GetOptions(options)) return;
+  AdjustOptions(options);
+  const bool dates = options.withDates != 0;
+  const int dateWidth = dates ? calendar.DateLabelWidth(true) : 0;
+
+  std::string line;
+  for (int t = 0; t < titleLines && source.ReadTextLine(line); ++t) AddComment(line.c_str(), nullptr);
+
+  ProgressBeginHook("Copying Data");
+  const int count = static_cast<int>(series.size());
+  const int dateShift = dates ? 1 : 0;
+  char label[24];
+
+  const auto writeValue = [&](std::int32_t r, std::int32_t c, CopiedSeries& s, long long p, int individual) {
+    source.GetValue(s.track.EntryAt(p, individual), s.info);
+    if (IsNA(s.info.value))
+      WriteNA(r, c);
+    else
+      WriteReal(r, c, s.info.value, nullptr);
+  };
+
+  if (options.organization == kCopyRows) {
+    BeginFile(count + dateShift, observations + 1);
+    BeginColumns();
+    if (dates && blockSize == 0) {
+      BeginRow(0);
+      WriteEmpty(0, 0);
+      int k = 1;
+      if (!series.empty())
+        common.Walk([&](long long p, int individual) {
+          if (!series[0].track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual)))
+            return;
+          common.Label(p, label);
+          WriteDate(0, k++, label);
+        });
+      EndRow(0);
+    }
+    for (int i = 0; i < count; ++i) {
+      CopiedSeries& s = series[static_cast<std::size_t>(i)];
+      const std::int32_t r = i + dateShift;
+      ProgressStepHook(i + 1);
+      BeginRow(r);
+      if (blockSize == 0) WriteLabel(r, 0, s.info.name);
+      int k = 0;
+      common.Walk([&](long long p, int individual) {
+        if (!s.track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual))) return;
+        if (blockSize > 0 && k % blockSize == 0) {
+          BeginBlock(r, k);
+          if (dates) {
+            common.Label(p, label);
+            WriteDate(r, k, label);
+          }
+        }
+        writeValue(r, k + 1, s, p, individual);
+        ++k;
+      });
+      EndRow(r);
+    }
+  } else {
+    BeginFile(observations + 1, count + dateShift);
+    BeginColumns();
+    if (blockSize == 0) {
+      BeginRow(0);
+      if (dates) WriteSeriesName(0, "", 7, dateWidth, &calendar);
+      for (int i = 0; i < count; ++i)
+        WriteSeriesName(i + dateShift, series[static_cast<std::size_t>(i)].info.name, 8, 14, nullptr);
+      EndRow(0);
+    }
+    ProgressRangeHook(0, observations);
+    std::int32_t r = 0;
+    if (!series.empty())
+      common.Walk([&](long long p, int individual) {
+        if (!counted(p, individual)) return;
+        ++r;
+        ProgressStepHook(r);
+        BeginRow(r);
+        if (dates) {
+          common.Label(p, label);
+          WriteDate(r, 0, label);
+        }
+        for (int i = 0; i < count; ++i) {
+          CopiedSeries& s = series[static_cast<std::size_t>(i)];
+          const std::int32_t c = i + dateShift;
+          if (blockSize > 0 && i % blockSize == 0) BeginBlock(r, i);
+          if (s.track.Contains(p, individual))
+            writeValue(r, c, s, p, individual);
+          else
+            WriteEmpty(r, c);
+        }
+        EndRow(r);
+      });
+  }
+  EndFile();
+  CloseOutput();
+  ProgressEndHook();
+}
