@@ -9,6 +9,7 @@
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
 #include "instructions/data/data_instructions.h"
+#include "instructions/equations/equation_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -56,6 +57,7 @@ int RunProgram(const std::vector<std::string>& words) {
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
   RegisterDataInstructions();
+  RegisterEquationInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 

@@ -16,6 +16,7 @@
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
+#include "language/values/frml_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
@@ -515,6 +516,29 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           break;
         }
         --sp;
+        break;
+      }
+      case op::kElementFrml: {
+        // The formula at the entry on top, in its own evaluation above the
+        // cells in use.
+        auto* f = LEFT.typeId != 0 ? static_cast<FRML*>(LEFT.value.object) : nullptr;
+        if (!f) RaiseError(615);
+        const std::int32_t saved = Evaluator().entry;
+        Evaluator().entry = TOP.value.integer;
+        sp -= 2;
+        stack.SetTopIndex(sp);
+        int type = 0;
+        try {
+          EvaluateExpression(type, f->Block());
+        } catch (...) {
+          Evaluator().entry = saved;
+          stack.SetTopIndex(base);
+          throw;
+        }
+        Evaluator().entry = saved;
+        stack.SetTopIndex(base);
+        ++sp;
+        if (type == 0) SetReal(TOP, NAValue);
         break;
       }
       case op::kIntegerToSeries: SeriesFromNumber(TOP, false); break;

@@ -1,5 +1,6 @@
 #include "language/interpreter/interpreter_loop.h"
 
+
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/memory/ehandle.h"
@@ -21,9 +22,12 @@
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/equation_value.h"
 #include "language/values/hash_table.h"
+#include "language/values/model_value.h"
 #include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
+#include "language/values/term_list.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 
@@ -119,6 +123,9 @@ void ResetLanguageState() {
   ClearSeriesState();
   ClearCardList();
   ResetSeriesTable();
+  ResetEquationTable();
+  ResetModelList();
+  SelectedForEditing() = EquationSelection{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
 }
@@ -132,6 +139,9 @@ void ForgetLanguageTables() {
   // exists: released now, it is not freed a second time later.
   ClearSeriesState();
   ClearCardList();
+  ForgetEquationTable();
+  ForgetModelList();
+  SelectedForEditing() = EquationSelection{};
 }
 
 void RecoverFromError() {
