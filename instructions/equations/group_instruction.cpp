@@ -37,9 +37,10 @@ void ExecuteGROUP() {
   for (int k = 2; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) RaiseError(403, "GROUP", "formula/equation/model");
-    const int type = EvaluateFieldText(record.type, record.value.pointer);
+    const int evaluated = EvaluateFieldText(record.type, record.value.pointer);
     void* member = EvaluationResult().value.object;
-    if (type <= 0 || !member) RaiseError(403, "GROUP", "formula/equation/model");
+    if (evaluated <= 0 || !member) RaiseError(403, "GROUP", "formula/equation/model");
+    const int type = DereferenceType(evaluated);
     SERIES* result = ResultSeries(record);
     if (type == typeid_::kModel) model->AppendModel(*static_cast<MODEL*>(member));
     else if (type == typeid_::kEquation) model->SetEquation(-1, static_cast<EQUATION*>(member), result);

@@ -16,7 +16,9 @@
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
+#include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
+#include "language/values/model_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
@@ -539,6 +541,20 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         stack.SetTopIndex(base);
         ++sp;
         if (type == 0) SetReal(TOP, NAValue);
+        break;
+      }
+      case op::kIntegerToEquation:
+        TOP.value.object = EquationByNumber(TOP.value.integer);
+        TOP.typeId = typeid_::kEquation;
+        break;
+      case op::kEquationToModel: case op::kFrmlToModel: {
+        // A one-member model of the equation or formula.
+        MODEL* model = MODEL::Create(MemCurrentTempLevel());
+        if (code == op::kEquationToModel) model->SetEquation(-1, static_cast<EQUATION*>(TOP.value.object), nullptr);
+        else model->SetFormula(-1, static_cast<FRML*>(TOP.value.object), nullptr);
+        model->Register();
+        TOP.value.object = model;
+        TOP.typeId = typeid_::kModel;
         break;
       }
       case op::kIntegerToSeries: SeriesFromNumber(TOP, false); break;

@@ -116,6 +116,16 @@ void EQUATION::SetTermCount(std::int32_t n) {
   overrideVector_ = nullptr;
 }
 
+void EQUATION::LendArrays(RegressorTerm* lentTerms, double* lentCoefficients, std::int32_t lentCapacity) {
+  ReleaseArrays();
+  terms = lentTerms;
+  coefficients = lentCoefficients;
+  capacity = lentCapacity;
+  borrowed = 1;
+  override_ = nullptr;
+  overrideVector_ = nullptr;
+}
+
 double* EQUATION::Coefficients() const {
   if (!overrideVector_) return coefficients;
   // The VECTOR re-dimensioned (or emptied) since the link was made: its
@@ -274,5 +284,8 @@ void InstallEquationValues() {
   hooks.initialize = [](void* value, int, int) { static_cast<EQUATION*>(value)->Reset(); };
   hooks.enter = [](void* value) { static_cast<EQUATION*>(value)->Register(); };
   hooks.object = [](void* value) -> EObject* { return static_cast<EQUATION*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<EQUATION*>(target)->CopyFrom(*static_cast<const EQUATION*>(source));
+  };
   InstallValueKind(ValueKind::Equation, hooks);
 }

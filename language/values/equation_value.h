@@ -30,6 +30,9 @@ class EQUATION : public Univariate {
   // Enters the equation in the table (once); error 501 without a table.
   void Register();
   std::int32_t Number() const { return number; }
+  // Uses arrays owned elsewhere (capacity entries each) for the terms and
+  // coefficients; they are never freed here.
+  void LendArrays(RegressorTerm* lentTerms, double* lentCoefficients, std::int32_t lentCapacity);
 
   // n terms; n < 0 makes the equation undefined. Growing beyond the
   // capacity takes new arrays (coefficients NA; borrowed arrays are left

@@ -109,6 +109,20 @@ void FRML::SetCode(const std::int32_t* block, std::int32_t n) {
   if (code_[ExpressionBlock::kHeaderWords] == op::kFormula) code_[ExpressionBlock::kHeaderWords] = op::kFormulaRunning;
 }
 
+void FRML::CopyFrom(const FRML& source) {
+  if (&source == this) return;
+  elementType = source.elementType;
+  if (source.HasCode()) SetCode(source.code_, source.codeLength_);
+  else ClearCode();
+  dependent = source.dependent;
+  variance = source.variance;
+  identity = source.identity;
+  fixed = source.fixed;
+  char name[17];
+  source.GetName(name);
+  SetName(name);
+}
+
 ExpressionBlock FRML::Block() const {
   if (!HasCode()) RaiseError(903, Name());
   return ExpressionBlock{code_};
@@ -161,5 +175,8 @@ void InstallFrmlValues() {
   hooks.construct = [](void* memory, int pool) { FRML::Construct(memory, pool); };
   hooks.initialize = [](void* value, int, int sub) { static_cast<FRML*>(value)->Init(sub); };
   hooks.object = [](void* value) -> EObject* { return static_cast<FRML*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<FRML*>(target)->CopyFrom(*static_cast<const FRML*>(source));
+  };
   InstallValueKind(ValueKind::Frml, hooks);
 }

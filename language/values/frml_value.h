@@ -22,6 +22,8 @@ class FRML : public Univariate {
   // caller's evaluation has one); error 903 without code.
   ExpressionBlock Block() const;
   void ClearCode();
+  // Code, dependent, variance, flags and name of the source.
+  void CopyFrom(const FRML& source);
   // Copies a compiled block of n words as the code.
   void SetCode(const std::int32_t* block, std::int32_t n);
   // The code of sum of coefficient x variable{lag} over n terms. The

@@ -110,6 +110,10 @@ void CopyElements(void* target, const void* source, std::int32_t n, int elementT
     }
     return;
   }
-  if (IsObjectType(elementType)) RaiseError(1550, CurrentTypeTable().TypeName(elementType));
+  if (IsObjectType(elementType)) {
+    for (std::int32_t k = 0; k < n; ++k)
+      CopyValueOfType(elementType, At(target, k, stride), At(const_cast<void*>(source), k, stride));
+    return;
+  }
   std::memcpy(target, source, static_cast<std::size_t>(n) * stride);
 }

@@ -48,19 +48,9 @@ EQUATION* KeptEquation(const MODEL& model, EQUATION* equation) {
 
 FRML* KeptFormula(const MODEL& model, FRML* frml) {
   if (model.IsTemporary() || !frml || !frml->IsTemporary()) return frml;
-  auto* copy = FRML::Create(kPoolPermanent);
+  FRML* copy = FRML::Create(kPoolPermanent);
   copy->Init(frml->elementType);
-  if (frml->HasCode()) {
-    const ExpressionBlock block = frml->Block();
-    copy->SetCode(block.words, block.TotalLength());
-  }
-  copy->dependent = frml->dependent;
-  copy->variance = frml->variance;
-  copy->identity = frml->identity;
-  copy->fixed = frml->fixed;
-  char name[17];
-  frml->GetName(name);
-  copy->SetName(name);
+  copy->CopyFrom(*frml);
   return copy;
 }
 
@@ -114,6 +104,20 @@ void MODEL::Register() {
   if (registered && list.table.At(number) == this) return;
   number = list.table.Append(this);
   registered = 1;
+}
+
+void MODEL::CopyFrom(const MODEL& source) {
+  if (&source == this) return;
+  const std::int32_t keptRegistration = registered;
+  Reset();
+  registered = keptRegistration;
+  AppendModel(source);
+  SetCovarianceData(source.covariance);
+  errorCorrection = source.errorCorrection;
+  errorCorrectionCount = source.errorCorrectionCount;
+  errorCorrectionEquations = source.errorCorrectionEquations;
+  start = source.start;
+  end = source.end;
 }
 
 void MODEL::SetMemberCount(std::int32_t n) {
@@ -495,5 +499,8 @@ void InstallModelValues() {
   hooks.initialize = [](void* value, int, int) { static_cast<MODEL*>(value)->Reset(); };
   hooks.enter = [](void* value) { static_cast<MODEL*>(value)->Register(); };
   hooks.object = [](void* value) -> EObject* { return static_cast<MODEL*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<MODEL*>(target)->CopyFrom(*static_cast<const MODEL*>(source));
+  };
   InstallValueKind(ValueKind::Model, hooks);
 }

@@ -40,6 +40,9 @@ class MODEL : public virtual EObject {
   void SetEquation(std::int32_t index, EQUATION* equation, SERIES* result);
   void SetFormula(std::int32_t index, FRML* frml, SERIES* result);
   void AppendModel(const MODEL& other);
+  // Members, covariance and error-correction terms of the source; the
+  // model keeps its own place in the model list.
+  void CopyFrom(const MODEL& source);
   // Member index's equation, null for a formula; error 1553 out of range.
   EQUATION* GetEquation(std::int32_t index) const;
   // Member index's dependent series, null when it has none.
