@@ -1,6 +1,8 @@
 #pragma once
 // Handlers of the equation, formula and model instructions; they take no
 // arguments and read the current option and parameter arrays.
+#include <cstdint>
+#include <vector>
 
 // EQUATION: terms, dependent and coefficients of an equation.
 void ExecuteEQUATION();
@@ -8,6 +10,9 @@ void ExecuteEQUATION();
 void ExecuteASSOCIATE();
 // FRML: a written or linear formula.
 void ExecuteFRML();
+// The formula of a FRML statement compiled once with its block (a formula
+// of REAL values; linear forms compile nothing).
+void CompileRestOfFrml(std::vector<std::int32_t>& words);
 // GROUP: a model of equations, formulas and models.
 void ExecuteGROUP();
 // MODIFY, VADD, VREPLACE: editing an equation term by term.

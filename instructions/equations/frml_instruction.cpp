@@ -73,37 +73,69 @@ void BuildLinearFrml(FRML& f) {
 
 // Writes each value frozen with & over the placeholder the compiler left
 // in the formula's code.
-void FreezeValues(std::vector<std::int32_t>& words, const std::vector<std::int32_t>& frozen) {
-  for (std::size_t at = 0; at < frozen.size();) {
+void FreezeValues(std::vector<std::int32_t>& words, const std::int32_t* frozen, std::int32_t n) {
+  for (std::int32_t at = 0; at < n;) {
     const std::int32_t position = frozen[at];
-    const ExpressionBlock block{frozen.data() + at + 1};
+    const ExpressionBlock block{frozen + at + 1};
     int type = 0;
     EvaluateExpression(type, block);
     words[static_cast<std::size_t>(position) + 1] = EvaluationResult().value.integer;
-    at += 1 + static_cast<std::size_t>(block.TotalLength());
+    at += 1 + block.TotalLength();
   }
 }
 
-void DefineWrittenFrml(FRML& f) {
+void AppendCounted(std::vector<std::int32_t>& words, const std::vector<std::int32_t>& part) {
+  words.push_back(static_cast<std::int32_t>(part.size()));
+  words.insert(words.end(), part.begin(), part.end());
+}
+
+bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
+
+// The rest of a written FRML statement compiled: the element type, then
+// counted parts: the dependent's block (none when not written), the
+// formula's block and the records of values frozen with &. Nothing for a
+// statement without a formula (a linear form).
+void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
   TextSource& source = *Interpreter().currentSource;
+  if (EndsStatement(source.PeekNonBlank())) return;
   ExpressionCompiler& compiler = TheExpressionCompiler();
-  SERIES* dependent = nullptr;
+  std::vector<std::int32_t> dependent;
   if (source.PeekNonBlank() != '=') {
     compiler.CompileExpression(kDependentType, kModeBeforeEquals, &source);
-    int type = 0;
-    EvaluateExpression(type, compiler.Block());
-    dependent = static_cast<SERIES*>(EvaluationResult().value.object);
-    if (source.PeekNonBlank() != '=') RaiseError(403, "FRML", "formula");
+    dependent = compiler.Words();
+    if (source.PeekNonBlank() != '=') RaiseInputError(120, "=");
   }
   source.GetChar();
-  compiler.CompileExpression(GetFormulaType(f.elementType), kModeFrozenTarget, &source);
-  std::vector<std::int32_t> words = compiler.Words();
-  const std::vector<std::int32_t> frozen = compiler.FrozenValues();
-  FreezeValues(words, frozen);
+  compiler.CompileExpression(GetFormulaType(elementType), kModeFrozenTarget, &source);
+  std::vector<std::int32_t> formula = compiler.Words();
   // The formula's value is stored into a value of its own before it is
   // returned.
-  StorePointer(HiddenTargetSlot(words.data()), CreateValueOfType(kPoolPermanent, f.elementType));
-  f.SetCode(words.data(), static_cast<std::int32_t>(words.size()));
+  StorePointer(HiddenTargetSlot(formula.data()), CreateValueOfType(kPoolPermanent, elementType));
+  words.push_back(elementType);
+  AppendCounted(words, dependent);
+  AppendCounted(words, formula);
+  AppendCounted(words, compiler.FrozenValues());
+}
+
+// Defines the formula from compiled words (none: the FRML stays as it is).
+void DefineWrittenFrml(FRML& f, const std::int32_t* words, std::int32_t count) {
+  if (count == 0) return;
+  if (words[0] != f.elementType) RaiseError(1547, "A FRML of another element type than REAL defined in a compiled block");
+  const std::int32_t* at = words + 1;
+  SERIES* dependent = nullptr;
+  if (const std::int32_t n = *at++; n > 0) {
+    int type = 0;
+    EvaluateExpression(type, ExpressionBlock{at});
+    dependent = static_cast<SERIES*>(EvaluationResult().value.object);
+    at += n;
+  }
+  const std::int32_t n = *at++;
+  std::vector<std::int32_t> formula(at, at + n);
+  at += n;
+  const std::int32_t frozen = *at++;
+  FreezeValues(formula, at, frozen);
+  f.SetCode(formula.data(), n);
+  f.BindFrame(Evaluator().frame);
   f.dependent = dependent;
   f.ResetSeries();
   f.identity = OptionSwitch(kOptIdentity) ? 1 : 0;
@@ -113,11 +145,20 @@ void DefineWrittenFrml(FRML& f) {
 
 }  // namespace
 
+void CompileRestOfFrml(std::vector<std::int32_t>& words) { CompileWrittenFrml(typeid_::kReal, words); }
+
 void ExecuteFRML() {
   auto* f = static_cast<FRML*>(ParameterObject(1));
   if (!f) RaiseError(403, "FRML", "frml");
-  if (OptionGiven(kOptEquation) || OptionSwitch(kOptLastRegression) || OptionSwitch(kOptRegressors))
+  if (OptionGiven(kOptEquation) || OptionSwitch(kOptLastRegression) || OptionSwitch(kOptRegressors)) {
     BuildLinearFrml(*f);
-  else
-    DefineWrittenFrml(*f);
+    return;
+  }
+  if (const std::int32_t* compiled = Interpreter().compiledRest) {
+    DefineWrittenFrml(*f, compiled, compiled[-1]);
+    return;
+  }
+  std::vector<std::int32_t> words;
+  CompileWrittenFrml(f->elementType, words);
+  DefineWrittenFrml(*f, words.data(), static_cast<std::int32_t>(words.size()));
 }

@@ -19,6 +19,7 @@ void RegisterEquationInstructions() {
   InstallFrmlValues();
   InstallModelValues();
   SetInstructionHandler(kCodeFrml, ExecuteFRML);
+  SetRestCompiler(kCodeFrml, CompileRestOfFrml);
   SetInstructionHandler(kCodeGroup, ExecuteGROUP);
   SetInstructionHandler(kCodeEquation, ExecuteEQUATION);
   SetInstructionHandler(kCodeAssociate, ExecuteASSOCIATE);

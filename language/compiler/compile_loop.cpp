@@ -182,7 +182,16 @@ void CompileStatement(CompilerStatus& status) {
     ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsCompile);
     int handlerReadsRest = 0;
     ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
-    if (handlerReadsRest) CompileRestOfStatement(status);
+    if (handlerReadsRest) {
+      if (RestCompiler compiler = RestCompilerOf(code)) {
+        std::vector<std::int32_t> words;
+        compiler(words);
+        status.code.PushInt(static_cast<std::int32_t>(words.size()));
+        for (std::int32_t w : words) status.code.PushInt(w);
+      } else {
+        CompileRestOfStatement(status);
+      }
+    }
     source.SkipStatement();
   }
   source.SetUpperCase(upperCase);

@@ -69,6 +69,17 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   if (!ReadsRestOfStatement(code)) {
     unit.pointer = static_cast<std::int32_t>(p - unit.code.data());
     Dispatch();
+  } else if (RestCompilerOf(code)) {
+    // The words the handler compiled: their count, then the words.
+    state.compiledRest = p + 1;
+    unit.pointer = static_cast<std::int32_t>(p + 1 + *p - unit.code.data());
+    try {
+      Dispatch();
+    } catch (...) {
+      state.compiledRest = nullptr;
+      throw;
+    }
+    state.compiledRest = nullptr;
   } else {
     StringSource text(ReadRestText(p) + "\n");
     unit.pointer = static_cast<std::int32_t>(p - unit.code.data());

@@ -525,19 +525,24 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         // cells in use.
         auto* f = LEFT.typeId != 0 ? static_cast<FRML*>(LEFT.value.object) : nullptr;
         if (!f) RaiseError(615);
-        const std::int32_t saved = Evaluator().entry;
-        Evaluator().entry = TOP.value.integer;
+        EvaluatorState& state = Evaluator();
+        const std::int32_t savedEntry = state.entry;
+        std::int32_t* const savedFrame = state.frame;
+        state.entry = TOP.value.integer;
+        if (f->Frame()) state.frame = f->Frame();
         sp -= 2;
         stack.SetTopIndex(sp);
         int type = 0;
         try {
           EvaluateExpression(type, f->Block());
         } catch (...) {
-          Evaluator().entry = saved;
+          state.entry = savedEntry;
+          state.frame = savedFrame;
           stack.SetTopIndex(base);
           throw;
         }
-        Evaluator().entry = saved;
+        state.entry = savedEntry;
+        state.frame = savedFrame;
         stack.SetTopIndex(base);
         ++sp;
         if (type == 0) SetReal(TOP, NAValue);

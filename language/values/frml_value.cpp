@@ -6,12 +6,15 @@
 
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
+#include "language/compiler/data_cells.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
 #include "language/values/type_table.h"
+#include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
 
 namespace {
@@ -91,7 +94,10 @@ void FRML::ReleaseCode() {
   codeLength_ = codeCapacity_ = 0;
 }
 
-void FRML::ClearCode() { codeLength_ = 0; }
+void FRML::ClearCode() {
+  codeLength_ = 0;
+  frame_ = nullptr;
+}
 
 void FRML::SetCode(const std::int32_t* block, std::int32_t n) {
   ClearCode();
@@ -103,6 +109,7 @@ void FRML::SetCode(const std::int32_t* block, std::int32_t n) {
   }
   std::copy(block, block + n, code_);
   codeLength_ = n;
+  frame_ = nullptr;
   // Run in place of a formula reference: computed, not returned as a
   // formula, and inside the caller's temporary level.
   code_[2] = 0;
@@ -114,6 +121,7 @@ void FRML::CopyFrom(const FRML& source) {
   elementType = source.elementType;
   if (source.HasCode()) SetCode(source.code_, source.codeLength_);
   else ClearCode();
+  frame_ = source.frame_;
   dependent = source.dependent;
   variance = source.variance;
   identity = source.identity;
@@ -121,6 +129,34 @@ void FRML::CopyFrom(const FRML& source) {
   char name[17];
   source.GetName(name);
   SetName(name);
+}
+
+void FRML::BindFrame(const std::int32_t* frame) {
+  frame_ = nullptr;
+  if (!frame || !HasCode()) return;
+  std::vector<std::int32_t> slots;
+  const std::int32_t end = code_[1];
+  for (std::int32_t at = ExpressionBlock::kHeaderWords; at < end;) {
+    const std::int32_t opcode = code_[at];
+    if (opcode == op::kPushLocal || opcode == op::kPushParameter) slots.push_back(code_[at + 1]);
+    at += opcode == op::kPushString ? 2 + StringWords(code_[at + 1]) : 1 + op::InlineWords(opcode);
+  }
+  if (slots.empty()) return;
+  const std::int32_t words = *std::max_element(slots.begin(), slots.end()) + cellword::kWords;
+  frame_ = static_cast<std::int32_t*>(Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(words)));
+  std::fill(frame_, frame_ + words, 0);
+  for (std::int32_t slot : slots) {
+    std::int32_t* cell = frame_ + slot;
+    std::copy(frame + slot, frame + slot + cellword::kWords, cell);
+    const std::int32_t type = cell[cellword::kActualType] ? cell[cellword::kActualType] : cell[cellword::kDeclaredType];
+    const int value = type > 0 ? DereferenceType(type) : 0;
+    void* at = CellPointer(cell, cellword::kValue);
+    if (!at || value < typeid_::kInteger || value > typeid_::kString) continue;
+    const std::size_t bytes = ValueSizeOfType(value);
+    void* copy = Allocate(bytes);
+    std::memcpy(copy, at, bytes);
+    SetCellPointer(cell, cellword::kValue, copy);
+  }
 }
 
 ExpressionBlock FRML::Block() const {

@@ -26,6 +26,13 @@ class FRML : public Univariate {
   void CopyFrom(const FRML& source);
   // Copies a compiled block of n words as the code.
   void SetCode(const std::int32_t* block, std::int32_t n);
+  // Binds the locals and parameters of the running procedure that the code
+  // refers to: the formula keeps a frame of its own holding their objects
+  // and copies of their scalar values (the procedure's frame goes with the
+  // call).
+  void BindFrame(const std::int32_t* frame);
+  // That frame, to run the code with; null when the code refers to none.
+  std::int32_t* Frame() const { return frame_; }
   // The code of sum of coefficient x variable{lag} over n terms. The
   // coefficients are literals, elements of `vector` (dimensioned n x 1 and
   // given them) or REAL variables named prefix1, prefix2 ... (given them).
@@ -42,6 +49,7 @@ class FRML : public Univariate {
 
  private:
   std::int32_t* code_ = nullptr;
+  std::int32_t* frame_ = nullptr;
   std::int32_t codeLength_ = 0;
   std::int32_t codeCapacity_ = 0;
 };
