@@ -35,7 +35,7 @@ enum FrmlOption : int {
 constexpr int kDependentType = 48;  // a SERIES[REAL] by address
 
 void BuildLinearFrml(FRML& f) {
-  if (f.elementType != typeid_::kReal) RaiseError(122, "FRML[REAL]", "Other FRML");
+  if (f.elementType != typeid_::kReal) RaiseError(122, "Other FRML", "FRML[REAL]");
   std::int32_t n = 0;
   const RegressorTerm* terms = nullptr;
   std::vector<double> coefficients;
