@@ -15,6 +15,7 @@
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/expressions/opcodes.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -89,6 +90,35 @@ void AppendCounted(std::vector<std::int32_t>& words, const std::vector<std::int3
   words.insert(words.end(), part.begin(), part.end());
 }
 
+// The formula's value needs no hidden target to be stored into when the
+// code is just the push of that target, the expression and the store: both
+// go (with the target's operand span), and the frozen records move with
+// the code. False when the code has another shape.
+bool DropHiddenTarget(std::vector<std::int32_t>& words, std::vector<std::int32_t>& frozen, int elementType) {
+  const int push = ExpressionBlock::kHeaderWords + (words[ExpressionBlock::kHeaderWords] == op::kFormula ? 1 : 0);
+  const int pushWords = 2 + ExpressionBlock::kPointerWords;
+  const std::int32_t end = words[1];
+  const std::int32_t store = elementType == typeid_::kComplex ? op::kStoreComplex : op::kStoreReal;
+  if (words[static_cast<std::size_t>(push)] != op::kPushVariable || LoadPointer(&words[static_cast<std::size_t>(push) + 1]) ||
+      words[static_cast<std::size_t>(end) - 1] != store)
+    return false;
+  std::vector<std::int32_t> out(words.begin(), words.begin() + push);
+  out.insert(out.end(), words.begin() + push + pushWords, words.begin() + end - 1);
+  const auto newEnd = static_cast<std::int32_t>(out.size());
+  out.push_back(op::kEnd);
+  for (std::size_t i = static_cast<std::size_t>(end) + 1; i + 1 < words.size(); i += 2) {
+    if (words[i] == push) continue;
+    out.push_back(words[i] > push ? words[i] - pushWords : words[i]);
+    out.push_back(words[i + 1]);
+  }
+  out[0] = static_cast<std::int32_t>(out.size());
+  out[1] = newEnd;
+  for (std::size_t at = 0; at < frozen.size(); at += 2 + static_cast<std::size_t>(frozen[at + 1]))
+    if (frozen[at] > push) frozen[at] -= pushWords;
+  words = out;
+  return true;
+}
+
 bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 // The rest of a written FRML statement compiled: the element type, then
@@ -108,13 +138,15 @@ void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
   source.GetChar();
   compiler.CompileExpression(GetFormulaType(elementType), kModeFrozenTarget, &source);
   std::vector<std::int32_t> formula = compiler.Words();
-  // The formula's value is stored into a value of its own before it is
-  // returned.
-  StorePointer(HiddenTargetSlot(formula.data()), CreateValueOfType(kPoolPermanent, elementType));
+  std::vector<std::int32_t> frozen = compiler.FrozenValues();
+  // Otherwise the formula's value is stored into a value of its own before
+  // it is returned.
+  if (!DropHiddenTarget(formula, frozen, elementType))
+    StorePointer(HiddenTargetSlot(formula.data()), CreateValueOfType(kPoolPermanent, elementType));
   words.push_back(elementType);
   AppendCounted(words, dependent);
   AppendCounted(words, formula);
-  AppendCounted(words, compiler.FrozenValues());
+  AppendCounted(words, frozen);
 }
 
 // Defines the formula from compiled words (none: the FRML stays as it is).

@@ -11,6 +11,7 @@
 #include "core/text/na_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/numbered_table.h"
+#include "language/values/pool_objects.h"
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 
@@ -34,17 +35,13 @@ void SortLags(LagPolynomial& p) { std::sort(p.lags, p.lags + p.count); }
 }  // namespace
 
 EQUATION* EQUATION::Create(int pool) {
-  EQUATION* e = nullptr;
-  if (pool == kPoolPermanent || pool == kPoolLocked) e = new EQUATION_PERM;
-  else e = new EQUATION_TEMP;
+  EQUATION* e = NewInPool<EQUATION, EQUATION_PERM, EQUATION_TEMP>(pool);
   e->Reset();
   return e;
 }
 
 EQUATION* EQUATION::Construct(void* memory, int pool) {
-  EQUATION* e = nullptr;
-  if (pool == kPoolPermanent || pool == kPoolLocked) e = new (memory) EQUATION_PERM;
-  else e = new (memory) EQUATION_TEMP;
+  EQUATION* e = ConstructInPool<EQUATION, EQUATION_PERM, EQUATION_TEMP>(memory, pool);
   e->Reset();
   return e;
 }
@@ -173,12 +170,7 @@ void EQUATION::CopyFrom(const EQUATION& source) {
     source.CopyCoefficientsTo(Coefficients());
   }
   frml = source.frml;
-  dependent = source.dependent;
-  identity = source.identity;
-  variance = source.variance;
-  char name[17];
-  source.GetName(name);
-  SetName(name);
+  CopySettingsFrom(source);
   if (IsTemporary()) ResetSeries();
   else CopySeriesFrom(source.series);
 }

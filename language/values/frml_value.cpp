@@ -9,6 +9,7 @@
 #include "language/compiler/data_cells.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/matrix_value.h"
+#include "language/values/pool_objects.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -66,17 +67,9 @@ class LinearCode {
 
 }  // namespace
 
-FRML* FRML::Create(int pool) {
-  FRML* f = nullptr;
-  if (pool == kPoolPermanent || pool == kPoolLocked) f = new FRML_PERM;
-  else f = new FRML_TEMP;
-  return f;
-}
+FRML* FRML::Create(int pool) { return NewInPool<FRML, FRML_PERM, FRML_TEMP>(pool); }
 
-FRML* FRML::Construct(void* memory, int pool) {
-  if (pool == kPoolPermanent || pool == kPoolLocked) return new (memory) FRML_PERM;
-  return new (memory) FRML_TEMP;
-}
+FRML* FRML::Construct(void* memory, int pool) { return ConstructInPool<FRML, FRML_PERM, FRML_TEMP>(memory, pool); }
 
 void FRML::Init(int type) {
   elementType = type;
@@ -122,13 +115,8 @@ void FRML::CopyFrom(const FRML& source) {
   if (source.HasCode()) SetCode(source.code_, source.codeLength_);
   else ClearCode();
   frame_ = source.frame_;
-  dependent = source.dependent;
-  variance = source.variance;
-  identity = source.identity;
   fixed = source.fixed;
-  char name[17];
-  source.GetName(name);
-  SetName(name);
+  CopySettingsFrom(source);
 }
 
 void FRML::BindFrame(const std::int32_t* frame) {

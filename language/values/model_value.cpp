@@ -11,6 +11,7 @@
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/numbered_table.h"
+#include "language/values/pool_objects.h"
 #include "language/values/series_table.h"
 #include "language/values/term_list.h"
 #include "language/values/type_key.h"
@@ -57,17 +58,13 @@ FRML* KeptFormula(const MODEL& model, FRML* frml) {
 }  // namespace
 
 MODEL* MODEL::Create(int pool) {
-  MODEL* m = nullptr;
-  if (pool == kPoolPermanent || pool == kPoolLocked) m = new MODEL_PERM;
-  else m = new MODEL_TEMP;
+  MODEL* m = NewInPool<MODEL, MODEL_PERM, MODEL_TEMP>(pool);
   m->Reset();
   return m;
 }
 
 MODEL* MODEL::Construct(void* memory, int pool) {
-  MODEL* m = nullptr;
-  if (pool == kPoolPermanent || pool == kPoolLocked) m = new (memory) MODEL_PERM;
-  else m = new (memory) MODEL_TEMP;
+  MODEL* m = ConstructInPool<MODEL, MODEL_PERM, MODEL_TEMP>(memory, pool);
   m->Reset();
   return m;
 }

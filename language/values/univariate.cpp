@@ -14,6 +14,15 @@ void Univariate::DeleteOwnSeries() {
   series = nullptr;
 }
 
+void Univariate::CopySettingsFrom(const Univariate& source) {
+  dependent = source.dependent;
+  variance = source.variance;
+  identity = source.identity;
+  char name[17];
+  source.GetName(name);
+  SetName(name);
+}
+
 void Univariate::ResetSeries() {
   if (series) series->FillWithMissing();
 }

@@ -16,6 +16,8 @@ class Univariate : public virtual EObject {
   // The own series is cleared to NA over its stored range and receives the
   // source's values over the source's defined range.
   void CopySeriesFrom(SERIES* source);
+  // The dependent, variance, identity flag and name of the source.
+  void CopySettingsFrom(const Univariate& source);
   // The own series emptied, REAL again.
   void ResetSeries();
 
