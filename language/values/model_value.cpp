@@ -419,31 +419,25 @@ MODEL* MODEL::SubstituteErrorCorrection() const {
     list.Init(nullptr);
     if (errorCorrection) list.AddTerm(1.0, e->dependent, 1);
     const double* c = e->Coefficients();
-    const std::int32_t count = CoefficientCount(i);
     std::int32_t position = 0;
     for (std::int32_t j = 0; j < e->termCount; ++j) {
       const RegressorTerm& t = e->terms[j];
+      const bool onDependent = errorCorrection && DependentIndex(t.variable) >= 0;
+      // A dependent's deepest lag has no coefficient of its own.
+      if (onDependent && t.lag == maxLag) continue;
       const double b = c ? c[position] : 0.0;
-      if (!errorCorrection) {
-        list.AddTerm(b, t.variable, t.lag);
-        ++position;
-        continue;
-      }
-      if (position >= count - errorCorrectionCount) {
-        const EQUATION& ce = *prepared[position - (count - errorCorrectionCount)];
-        const double* cc = ce.Coefficients();
-        for (std::int32_t q = 0; q < ce.termCount; ++q) list.AddTerm(cc[q] * b, ce.terms[q].variable, ce.terms[q].lag + 1);
-        ++position;
-        continue;
-      }
-      if (DependentIndex(t.variable) >= 0) {
-        if (t.lag == maxLag) continue;
-        list.AddTerm(b, t.variable, t.lag);
-        list.AddTerm(-b, t.variable, t.lag + 1);
-      } else {
-        list.AddTerm(b, t.variable, t.lag);
-      }
       ++position;
+      list.AddTerm(b, t.variable, t.lag);
+      // A difference of a dependent in levels.
+      if (onDependent) list.AddTerm(-b, t.variable, t.lag + 1);
+    }
+    // The last r coefficients load the lagged cointegrating equations.
+    for (std::int32_t k = 0; errorCorrection && k < errorCorrectionCount; ++k) {
+      const double loading = c ? c[CoefficientCount(i) - errorCorrectionCount + k] : 0.0;
+      const EQUATION& ce = *prepared[k];
+      const double* cc = ce.Coefficients();
+      for (std::int32_t q = 0; q < ce.termCount; ++q)
+        list.AddTerm(cc[q] * loading, ce.terms[q].variable, ce.terms[q].lag + 1);
     }
     list.dependent = e->dependent;
     list.variance = e->variance;

@@ -12,11 +12,13 @@
 #include "core/text/na_value.h"
 #include "language/values/equation_value.h"
 #include "language/values/filter_weights.h"
+#include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/term_list.h"
 #include "language/values/type_key.h"
+#include "language/values/type_table.h"
 #include "language/values/value_factory.h"
 #include "tests/language/values/series_fixture.h"
 #include "tests/support/oracle.h"
@@ -131,6 +133,60 @@ TEST_F(EquationModelTest, CoefficientViewsPadLagSumsAndHaveNoLoadingsWithoutErro
   m->SetCoefficients(block);
   EXPECT_EQ(m->GetEquation(0)->Coefficients()[2], 9.0);
   EXPECT_EQ(m->GetEquation(1)->Coefficients()[0], 10.0);
+}
+
+TEST_F(EquationModelTest, ErrorCorrectionModelInLevelsForm) {
+  SERIES *y = series[0], *x = series[2];
+  // dy = a dy{1} + alpha (2 x - y){1}: the terms y{1} (a difference) and
+  // y{2} (the deepest lag, without a coefficient), then the loading.
+  EQUATION* member = Equation(y, {{y, 1}, {y, 2}}, {0.4, 0.25});
+  EQUATION* cointegrating = Equation(y, {{x, 0}}, {2.0});
+  MODEL* m = Model({member});
+  m->errorCorrection = 1;
+  m->errorCorrectionCount = 1;
+  EQUATION* equations[1] = {cointegrating};
+  m->errorCorrectionEquations = equations;
+
+  MATRIX* alpha = m->Alpha();
+  ASSERT_EQ(alpha->Cols(), 1);
+  EXPECT_EQ(At(alpha, 0, 0), 0.25);
+  EXPECT_DOUBLE_EQ(At(m->LagSums(), 0, 0), 0.6);
+
+  // y = y{1} + .4 (y{1} - y{2}) + .25 (2 x{1} - y{1}).
+  MODEL* levels = m->SubstituteErrorCorrection();
+  EQUATION* e = levels->GetEquation(0);
+  ASSERT_EQ(e->termCount, 3);
+  const RegressorTerm want[3] = {{y, 1}, {y, 2}, {x, 1}};
+  const double coefficients[3] = {1.15, -0.4, 0.5};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(SameTerm(e->terms[i], want[i])) << i;
+    EXPECT_NEAR(e->Coefficients()[i], coefficients[i], 1e-15) << i;
+  }
+  EXPECT_EQ(e->dependent, y);
+}
+
+TEST_F(EquationModelTest, MembersKeepTheirKindsAndTheCovarianceIsCopied) {
+  InstallFrmlValues();
+  auto* f = static_cast<FRML*>(CreateValueOfType(kPoolPermanent, CurrentTypeTable().FindOrAdd(typekind::kFrml, typeid_::kReal)));
+  f->dependent = series[2];
+  MODEL* m = Model({Equation(series[0], {}, {}), Equation(series[1], {}, {})});
+  m->SetFormula(-1, f, nullptr);
+  ASSERT_EQ(m->EquationCount(), 3);
+  const std::int32_t kinds[3] = {memberkind::kEquation, memberkind::kEquation, memberkind::kFrml};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m->members[i].kind, kinds[i]);
+  EXPECT_EQ(m->GetEquation(2), nullptr);
+  EXPECT_EQ(MemberIndexOfDependent(*m, series[2]), 3);
+  EXPECT_EQ(RaisedNumber([&] { m->GetEquation(3); }), 1553);
+
+  const double packed[3] = {1.0, 0.5, 2.0};
+  m->SetCovarianceData(packed, 2);
+  MATRIX* cv = m->GetCovariance();
+  ASSERT_NE(cv, nullptr);
+  EXPECT_EQ(*static_cast<const double*>(cv->PackedElement(2, 1)), 0.5);
+  EXPECT_EQ(*static_cast<const double*>(cv->PackedElement(2, 2)), 2.0);
+  m->SetCovarianceData(nullptr);
+  EXPECT_EQ(m->GetCovariance(), nullptr);
+  InstallValueKind(ValueKind::Frml, ValueKindHooks{});
 }
 
 TEST_F(EquationModelTest, GroupedTemporaryEquationIsCopiedIntoAPermanentModel) {
