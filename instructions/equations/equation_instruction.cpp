@@ -113,7 +113,8 @@ void ExecuteASSOCIATE() {
   if (auto* vector = static_cast<MATRIX*>(ParameterObject(2))) {
     const double* data = VectorCoefficients(vector, n);
     std::copy(data, data + n, e->Coefficients());
-    if (OptionSwitch(kAssocPermanent)) e->LinkCoefficients(vector);
+    // A temporary VECTOR goes with the instruction: only its values stay.
+    if (OptionSwitch(kAssocPermanent) && !vector->IsTemporary()) e->LinkCoefficients(vector);
   } else if (!OptionSwitch(kAssocFree) && !OptionSwitch(kAssocBinary) && !OptionGiven(kAssocFormat)) {
     std::int32_t count = 0;
     const auto* values = static_cast<const double*>(ReadSupplementaryCard(n, count, typeid_::kReal, false));
