@@ -16,10 +16,11 @@ void EQUATION::PrintListing() const {
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
   char text[64];
   if (dependent) {
-    report->AddTextF(0, 0, kReportNoSpan, kCellLeft, "Dependent Variable %s", dependent->DisplayName());
+    // The first cell spans the table rather than widening its column.
+    report->AddTextF(0, 0, 2, kCellSpans | kCellLeft, "Dependent Variable %s", dependent->DisplayName());
     report->SetTitle((std::string("Equation: ") + dependent->DisplayName()).c_str());
   } else {
-    report->AddText(0, 0, kCellLeft, "No dependent variable", kReportNoSpan);
+    report->AddText(0, 0, kCellSpans | kCellLeft, "No dependent variable", 2);
     report->SetTitle("Equation Listing");
   }
   report->AddText(1, 1, kCellLeft, "Variable", kReportNoSpan);
