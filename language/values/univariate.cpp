@@ -27,13 +27,6 @@ void Univariate::ResetSeries() {
   if (series) series->FillWithMissing();
 }
 
-void Univariate::StoreSeries(const double* values, EntrySpan range) {
-  ResetSeries();
-  if (!values || range.first > range.last) return;
-  auto* out = reinterpret_cast<double*>(series->PrepareForWrite(range));
-  for (std::int32_t t = range.first; t <= range.last; ++t) out[t] = values[t];
-}
-
 void Univariate::CopySeriesFrom(SERIES* source) {
   ResetSeries();
   if (!source || source == series) return;

@@ -9,10 +9,6 @@
 
 class Univariate : public virtual EObject {
  public:
-  // With values, the own series is filled with NA and receives
-  // values[first..last] over the range (values indexed by entry); without,
-  // it is emptied.
-  void StoreSeries(const double* values, EntrySpan range);
   // The own series is cleared to NA over its stored range and receives the
   // source's values over the source's defined range.
   void CopySeriesFrom(SERIES* source);

@@ -172,6 +172,8 @@ TEST_F(EquationModelTest, MembersKeepTheirKindsAndTheCovarianceIsCopied) {
   MODEL* m = Model({Equation(series[0], {}, {}), Equation(series[1], {}, {})});
   m->SetFormula(-1, f, nullptr);
   ASSERT_EQ(m->EquationCount(), 3);
+  EXPECT_EQ(ModelByNumber(m->number), m);
+  EXPECT_EQ(ModelCount(), m->number);
   const std::int32_t kinds[3] = {memberkind::kEquation, memberkind::kEquation, memberkind::kFrml};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(m->members[i].kind, kinds[i]);
   EXPECT_EQ(m->GetEquation(2), nullptr);
@@ -251,6 +253,90 @@ TEST_F(EquationModelTest, TermListAbsorbsInterceptsAndReordersByVariableAndLag) 
     EXPECT_TRUE(SameTerm(e->terms[i], want[i])) << i;
     EXPECT_EQ(e->Coefficients()[i], coefficients[i]) << i;
   }
+}
+
+TEST_F(EquationModelTest, PairOperationsKeepOrderAndMarkPositions) {
+  SERIES *a = series[0], *b = series[1], *c = series[2];
+  const RegressorTerm left[4] = {{a, 0}, {b, 1}, {a, 2}, {c, 0}};
+  const RegressorTerm right[3] = {{c, 0}, {b, 2}, {a, 0}};
+  std::int32_t n = 0;
+  const RegressorTerm* u = UnionOfTerms(left, 4, right, 3, n);
+  ASSERT_EQ(n, 5);
+  EXPECT_TRUE(SameTerm(u[4], right[1]));
+  const RegressorTerm* d = DifferenceOfTerms(left, 4, right, 3, n);
+  ASSERT_EQ(n, 2);
+  EXPECT_TRUE(SameTerm(d[0], left[1]));
+  EXPECT_TRUE(SameTerm(d[1], left[2]));
+  const RegressorTerm* v = DistinctVariables(left, 4, n);
+  ASSERT_EQ(n, 3);
+  EXPECT_TRUE(v[1].variable == b && v[1].lag == 0);
+  const std::int32_t* lags = LagsOfVariable(a, left, 4, n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(lags[1], 2);
+  const std::int32_t* in = MarkTerms(false, left, 4, right, 3, n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(in[0], 1);
+  EXPECT_EQ(in[1], 4);
+  const std::int32_t* out = MarkTerms(true, left, 4, right, 3, n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(out[0], 2);
+  EXPECT_EQ(out[1], 3);
+}
+
+TEST_F(EquationModelTest, TermListsCombineEquationsAndLagPolynomials) {
+  SERIES *y = series[0], *x = series[2];
+  EQUATION* e = Equation(y, {{x, 0}, {x, 1}}, {2.0, 3.0});
+  e->variance = 4.0;
+  TermList list;
+  list.Init(nullptr);
+  list.AddEquation(*e, 0, 1.0);
+  EXPECT_EQ(list.dependent, y);
+  EXPECT_EQ(list.variance, 4.0);
+  list.AddEquation(*e, 1, -0.5);  // x{1} 3 - 1, x{2} -1.5
+  const std::int32_t polyLags[2] = {0, 2};
+  const double poly[2] = {1.0, 0.5};
+  list.AddLagPolynomial(x, 1, polyLags, poly, 2, true, 2.0);  // x{1} -2, x{3} -1
+  EQUATION* out = list.StoreInEquation(nullptr, true);
+  ASSERT_EQ(out->termCount, 4);
+  const double want[4] = {2.0, 0.0, -1.5, -1.0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(out->terms[i].lag, i);
+    EXPECT_EQ(out->Coefficients()[i], want[i]);
+  }
+  // The clone is a copy; matching coefficients come over term by term.
+  EQUATION* copy = out->Clone();
+  EXPECT_EQ(copy->Coefficients()[2], -1.5);
+  EQUATION* target = Equation(y, {{x, 2}, {y, 1}}, {NAValue, 7.0});
+  target->CopyMatchingCoefficients(*out);
+  EXPECT_EQ(target->Coefficients()[0], -1.5);
+  EXPECT_EQ(target->Coefficients()[1], 7.0);
+}
+
+TEST_F(EquationModelTest, LagMatricesCollectedTermsAndMemberLookups) {
+  SERIES *y1 = series[0], *y2 = series[1], *x = series[2];
+  MODEL* m = Model({Equation(y1, {{y2, 0}, {y1, 1}, {x, 2}}, {0.3, 0.5, 1.0}), Equation(y2, {{y1, 2}}, {0.2})});
+  MATRIX* l0 = m->LagMatrix(0);
+  EXPECT_EQ(At(l0, 0, 0), 1.0);
+  EXPECT_EQ(At(l0, 0, 1), -0.3);
+  MATRIX* l2 = m->LagMatrix(2);
+  EXPECT_EQ(At(l2, 1, 0), 0.2);
+  EXPECT_EQ(At(l2, 0, 0), 0.0);
+  EXPECT_EQ(m->MaxLagOfDependents(), 2);
+
+  TermList list;
+  EXPECT_EQ(m->CollectTerms(list, true), 5);  // y2, y1{1}, x{2}, y1, y1{2}
+  for (const TermList::Term& t : list.terms) EXPECT_EQ(t.coefficient, 0.0);
+
+  std::int32_t numbers[2] = {};
+  DependentSeriesNumbers(*m, numbers);
+  EXPECT_EQ(numbers[0], SeriesNumber(y1));
+  EXPECT_EQ(numbers[1], SeriesNumber(y2));
+  char label[17];
+  MemberLabel(*m, 1, label);
+  EXPECT_STREQ(label, "Y2");
+  MemberLabel(*m, 5, label);
+  EXPECT_STREQ(label, "");
+  EXPECT_EQ(MemberIndexOfDependent(*m, x), 0);
 }
 
 TEST_F(EquationModelTest, RegressorListsExpandLagListsAndRanges) {
