@@ -575,6 +575,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           if (f->Frame()) state.frame = f->Frame();
           sp -= 2;
           pc = code.Code();
+          if (*pc == op::kFormulaRunning) ++pc;
           break;
         }
         const std::int32_t savedEntry = state.entry;
