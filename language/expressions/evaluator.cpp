@@ -205,8 +205,12 @@ struct NestedFormula {
   std::int32_t entry;
   std::int32_t* frame;
 };
-// Formulas nested deeper than this run in an evaluation of their own.
+// Formulas nested deeper than this run in an evaluation of their own, and
+// those evaluations nest at most kMaxFormulaEvaluations deep (a formula
+// that reads itself without end would otherwise exhaust the stack).
 constexpr int kMaxNestedFormulas = 16;
+constexpr int kMaxFormulaEvaluations = 1000;
+int formulaEvaluations = 0;
 
 // Puts back the entry and frame of the evaluation when an error leaves it
 // from inside a nested formula.
@@ -578,6 +582,8 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           if (*pc == op::kFormulaRunning) ++pc;
           break;
         }
+        if (formulaEvaluations >= kMaxFormulaEvaluations)
+          RaiseError(1554, kMaxFormulaEvaluations * (kMaxNestedFormulas + 1));
         const std::int32_t savedEntry = state.entry;
         std::int32_t* const savedFrame = state.frame;
         state.entry = TOP.value.integer;
@@ -585,14 +591,17 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         sp -= 2;
         stack.SetTopIndex(sp);
         int type = 0;
+        ++formulaEvaluations;
         try {
           EvaluateExpression(type, f->Block());
         } catch (...) {
+          --formulaEvaluations;
           state.entry = savedEntry;
           state.frame = savedFrame;
           stack.SetTopIndex(base);
           throw;
         }
+        --formulaEvaluations;
         state.entry = savedEntry;
         state.frame = savedFrame;
         stack.SetTopIndex(base);
