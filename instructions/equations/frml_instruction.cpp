@@ -1,8 +1,6 @@
 // FRML: a formula written out (FRML f = expression, FRML f y =
 // expression) or made linear from an equation, the last regression or a
 // regressor list.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +14,15 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/opcodes.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/type_key.h"
-#include "language/values/value_factory.h"
 #include "language/values/type_relations.h"
+#include "language/values/value_factory.h"
 
 namespace {
 
@@ -123,11 +122,14 @@ bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 // The rest of a written FRML statement compiled: the element type, then
 // counted parts: the dependent's block (none when not written), the
-// formula's block and the records of values frozen with &. Nothing for a
-// statement without a formula (a linear form).
+// formula's block and the records of values frozen with &. A statement
+// without a formula (a linear form) gives the single word 0.
 void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
   TextSource& source = *Interpreter().currentSource;
-  if (EndsStatement(source.PeekNonBlank())) return;
+  if (EndsStatement(source.PeekNonBlank())) {
+    words.push_back(0);
+    return;
+  }
   ExpressionCompiler& compiler = TheExpressionCompiler();
   std::vector<std::int32_t> dependent;
   if (source.PeekNonBlank() != '=') {
@@ -150,8 +152,8 @@ void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
 }
 
 // Defines the formula from compiled words (none: the FRML stays as it is).
-void DefineWrittenFrml(FRML& f, const std::int32_t* words, std::int32_t count) {
-  if (count == 0) return;
+void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
+  if (words[0] == 0) return;
   if (words[0] != f.elementType) RaiseError(1547, "A FRML of another element type than REAL defined in a compiled block");
   const std::int32_t* at = words + 1;
   SERIES* dependent = nullptr;
@@ -186,11 +188,12 @@ void ExecuteFRML() {
     BuildLinearFrml(*f);
     return;
   }
-  if (const std::int32_t* compiled = Interpreter().compiledRest) {
-    DefineWrittenFrml(*f, compiled, compiled[-1]);
+  if (const std::int32_t* compiled = CompiledRestWords()) {
+    DefineWrittenFrml(*f, compiled);
     return;
   }
+  // A statement run at once: compiled for the FRML's own element type.
   std::vector<std::int32_t> words;
   CompileWrittenFrml(f->elementType, words);
-  DefineWrittenFrml(*f, words.data(), static_cast<std::int32_t>(words.size()));
+  DefineWrittenFrml(*f, words.data());
 }

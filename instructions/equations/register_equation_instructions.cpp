@@ -1,4 +1,5 @@
 #include "instructions/equations/equation_instructions.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"

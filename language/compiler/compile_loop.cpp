@@ -1,6 +1,7 @@
 #include "language/compiler/compile_loop.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
@@ -14,6 +15,7 @@
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -183,11 +185,11 @@ void CompileStatement(CompilerStatus& status) {
     int handlerReadsRest = 0;
     ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
     if (handlerReadsRest) {
-      if (RestCompiler compiler = RestCompilerOf(code)) {
+      if (const RestCompiler compile = RestCompilerOf(code)) {
         std::vector<std::int32_t> words;
-        compiler(words);
+        compile(words);
         status.code.PushInt(static_cast<std::int32_t>(words.size()));
-        for (std::int32_t w : words) status.code.PushInt(w);
+        status.code.AppendInts(words.data(), static_cast<long>(words.size()));
       } else {
         CompileRestOfStatement(status);
       }

@@ -8,6 +8,7 @@
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/evaluator.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -55,7 +56,8 @@ class WordLevel {
 };
 
 // An instruction word: its options and parameters, then its handler. A
-// handler that reads its own field reads the statement text kept for it.
+// handler that reads its own field runs the words compiled for it, or
+// reads the statement text kept for it.
 std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   InterpreterState& state = Interpreter();
   const int savedCount = state.parameterCount;
@@ -70,16 +72,11 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
     unit.pointer = static_cast<std::int32_t>(p - unit.code.data());
     Dispatch();
   } else if (RestCompilerOf(code)) {
-    // The words the handler compiled: their count, then the words.
-    state.compiledRest = p + 1;
-    unit.pointer = static_cast<std::int32_t>(p + 1 + *p - unit.code.data());
-    try {
-      Dispatch();
-    } catch (...) {
-      state.compiledRest = nullptr;
-      throw;
-    }
-    state.compiledRest = nullptr;
+    // [length][the words compiled with the statement]
+    const std::int32_t* words = p + 1;
+    unit.pointer = static_cast<std::int32_t>(words + *p - unit.code.data());
+    const CompiledRestScope scope(words);
+    Dispatch();
   } else {
     StringSource text(ReadRestText(p) + "\n");
     unit.pointer = static_cast<std::int32_t>(p - unit.code.data());

@@ -20,16 +20,6 @@ constexpr int kCodeNoHandlerVIE = 93;
 InstructionHandler registered[kInstructionCount + 1] = {};
 }  // namespace
 
-namespace {
-RestCompiler restCompilers[kInstructionCount + 1] = {};
-}  // namespace
-
-void SetRestCompiler(int code, RestCompiler compiler) {
-  if (code >= 1 && code <= kInstructionCount) restCompilers[code] = compiler;
-}
-
-RestCompiler RestCompilerOf(int code) { return code >= 1 && code <= kInstructionCount ? restCompilers[code] : nullptr; }
-
 void SetInstructionHandler(int code, InstructionHandler handler) {
   if (code >= 1 && code <= kInstructionCount) registered[code] = handler;
 }

@@ -30,10 +30,6 @@ struct InterpreterState {
 
   // Words of the open compilation, appended to in compile mode.
   EMemoryHandle* compiledCode = nullptr;
-
-  // While compiled code runs an instruction whose handler compiled the rest
-  // of its statement itself: the words it compiled (null otherwise).
-  const std::int32_t* compiledRest = nullptr;
 };
 
 InterpreterState& Interpreter();
