@@ -75,7 +75,8 @@ void ExecuteEQUATION() {
 
   std::int32_t regressorCount = 0;
   RegressorTerm* regressors = nullptr;
-  if (!empty && (OptionSwitch(kOptRegressors) || !arma)) regressors = ReadRegressorCard(regressorCount);
+  if (!empty && (OptionSwitch(kOptRegressors) || !arma))
+    regressors = ReadRegressorCard(regressorCount, OptionGiven(kOptEntry) ? OptionInteger(kOptEntry) : 0);
   const int constant = ThreeValued(kOptConstant);
   const bool intercept = !empty && (constant == 1 || (constant == 2 && arma));
 

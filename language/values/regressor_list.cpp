@@ -111,10 +111,10 @@ void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTe
   for (std::size_t i = 0; i < terms.size(); ++i) out[i] = terms[i];
 }
 
-RegressorTerm* ReadRegressorCard(std::int32_t& count) {
+RegressorTerm* ReadRegressorCard(std::int32_t& count, std::int32_t limit) {
   const int itemType = CurrentTypeTable().FindOrAddKey(typekind::kReference, kElementOrArrayForm, typeid_::kInteger);
   std::int32_t n = 0;
-  const auto* tokens = static_cast<const std::int32_t*>(ReadSupplementaryCard(0, n, itemType, true));
+  const auto* tokens = static_cast<const std::int32_t*>(ReadSupplementaryCard(limit > 0 ? limit : 0, n, itemType, true));
   count = CountRegressorList(tokens, n);
   auto* terms = static_cast<RegressorTerm*>(MemAllocTemp(static_cast<std::size_t>(count) + 1, sizeof(RegressorTerm)));
   ExpandRegressorList(tokens, n, terms);

@@ -18,6 +18,7 @@ inline constexpr std::int32_t kTo = -32766;
 std::int32_t CountRegressorList(const std::int32_t* tokens, std::int32_t n);
 // The terms, into out (CountRegressorList entries).
 void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out);
-// The regressor list of the next supplementary card, as terms in
-// temporary memory; count receives their number.
-RegressorTerm* ReadRegressorCard(std::int32_t& count);
+// The regressor list of the next supplementary card (its first `limit`
+// items when limit is above 0), as terms in temporary memory; count
+// receives their number.
+RegressorTerm* ReadRegressorCard(std::int32_t& count, std::int32_t limit = 0);
