@@ -86,8 +86,7 @@ void MODEL::ReleaseMembers() {
 
 void MODEL::Reset() {
   memberCount = 0;
-  members = nullptr;
-  memberCapacity_ = 0;
+  ReleaseMembers();
   covariance = nullptr;
   errorCorrection = 0;
   errorCorrectionCount = 0;
