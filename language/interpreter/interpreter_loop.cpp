@@ -27,7 +27,6 @@
 #include "language/values/model_value.h"
 #include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
-#include "language/values/term_list.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 
@@ -119,13 +118,12 @@ void ResetLanguageState() {
   sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
+  ResetEquationTable();
+  ResetModelList();
   // Series need the type table, and the built-in names include series.
   ClearSeriesState();
   ClearCardList();
   ResetSeriesTable();
-  ResetEquationTable();
-  ResetModelList();
-  SelectedForEditing() = EquationSelection{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
 }
@@ -141,7 +139,6 @@ void ForgetLanguageTables() {
   ClearCardList();
   ForgetEquationTable();
   ForgetModelList();
-  SelectedForEditing() = EquationSelection{};
 }
 
 void RecoverFromError() {

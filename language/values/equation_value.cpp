@@ -13,6 +13,7 @@
 #include "language/values/numbered_table.h"
 #include "language/values/pool_objects.h"
 #include "language/values/series_table.h"
+#include "language/values/term_list.h"
 #include "language/values/value_kinds.h"
 
 namespace {
@@ -226,12 +227,14 @@ void ResetEquationTable() {
   EquationTable& t = Table();
   t.table.Clear();
   t.made = true;
+  SelectedForEditing() = EquationSelection{};
 }
 
 void ForgetEquationTable() {
   EquationTable& t = Table();
   t.table.Clear();
   t.made = false;
+  SelectedForEditing() = EquationSelection{};
 }
 
 std::int32_t EquationCount() { return Table().table.Count(); }

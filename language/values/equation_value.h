@@ -92,7 +92,8 @@ class EQUATION_PERM : public EQUATION, public EPermObject {
 };
 
 // The table: a new empty one (at every full reset); forgotten without
-// deleting (its permanent equations go with permanent memory).
+// deleting (its permanent equations go with permanent memory). Either way
+// no equation stays selected for editing.
 void ResetEquationTable();
 void ForgetEquationTable();
 std::int32_t EquationCount();
