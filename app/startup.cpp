@@ -10,6 +10,7 @@
 #include "core/messages/message_file.h"
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
+#include "instructions/equations/equation_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -58,6 +59,7 @@ int RunProgram(const std::vector<std::string>& words) {
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
   RegisterDataInstructions();
+  RegisterEquationInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 

@@ -236,6 +236,7 @@ void* EMemoryManager::AllocTempSlow(std::size_t count, long size, int level) {
 }
 
 void EMemoryManager::ReleaseLevelBlocks(int level) {
+  ++releaseSerial_[level];
   TempLevelRecord& rec = levels_[level];
   for (TempPageHeader* h = rec.largeBlocks; h;) {
     TempPageHeader* next = h->next;
@@ -321,6 +322,7 @@ void* MemAllocTempAtLevel(std::size_t size, int level) {
 int MemPushTemp() { return Manager().PushTemp(); }
 int MemPopTemp() { return Manager().PopTemp(); }
 int MemCurrentTempLevel() { return Manager().CurrentLevel(); }
+std::uint64_t MemTempLevelSerial(int level) { return Manager().ReleaseSerial(level); }
 void MemRewindTemp(int level) { Manager().RewindTo(level); }
 int MemPopTempTo(int level) { return Manager().PopTo(level); }
 void MemFreeAllTemp() { Manager().FreeAllTemp(); }

@@ -17,6 +17,8 @@ void* MemAllocTempAtLevel(std::size_t size, int level);
 int MemPushTemp();
 int MemPopTemp();
 int MemCurrentTempLevel();
+// Changes whenever the level's storage is released (see ReleaseSerial).
+std::uint64_t MemTempLevelSerial(int level);
 void MemRewindTemp(int level);
 int MemPopTempTo(int level);
 void MemFreeAllTemp();

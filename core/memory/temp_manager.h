@@ -70,6 +70,9 @@ class EMemoryManager {
   int CurrentLevel() const { return currentLevel_; }
   long AllocationCount() const { return allocationCount_; }
   const TempLevelRecord& Level(int level) const { return levels_[level]; }
+  // Counts the releases of a level's storage: a value of the level is
+  // still alive while the count is what it was when the value was made.
+  std::uint64_t ReleaseSerial(int level) const { return releaseSerial_[level]; }
   TempPageHeader* BasePage() const { return basePage_; }
   // Bytes in front of the data of a page or large block.
   static constexpr std::size_t kHeaderBytes = MemRoundUp(sizeof(TempPageHeader));
@@ -83,6 +86,7 @@ class EMemoryManager {
   long allocationCount_ = 0;
   TempPageHeader* basePage_ = nullptr;
   TempLevelRecord levels_[kTempLevels] = {};
+  std::uint64_t releaseSerial_[kTempLevels] = {};
   TempPageHeader* spare_[kSparePages] = {};
   int spareCount_ = 0;
 };

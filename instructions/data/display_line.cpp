@@ -8,7 +8,10 @@
 #include "core/text/na_value.h"
 #include "instructions/data/display_matrix.h"
 #include "language/expressions/text_values.h"
+#include "language/values/equation_value.h"
+#include "language/values/model_value.h"
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
 #include "language/values/type_table.h"
 
 namespace {
@@ -144,6 +147,14 @@ std::string DisplayLine::FormatValue(const ValueCell& cell) const {
 }
 
 void DisplayLine::PutValue(const ValueCell& cell) {
+  // Equations and models print their listings; they take an empty item.
+  const int type = cell.typeId > 0 ? DereferenceType(cell.typeId) : 0;
+  if ((type == typeid_::kEquation || type == typeid_::kModel) && cell.value.object) {
+    if (type == typeid_::kEquation) static_cast<const EQUATION*>(cell.value.object)->PrintListing();
+    else static_cast<const MODEL*>(cell.value.object)->PrintListings();
+    Place("");
+    return;
+  }
   if (IsArrayType(cell.typeId)) PutArray(*this, static_cast<MATRIX*>(cell.value.object));
   else if (IsListType(cell.typeId)) PutList(*this, static_cast<LIST*>(cell.value.object));
   else if (IsHashType(cell.typeId)) PutHash(*this, static_cast<HASH*>(cell.value.object));

@@ -9,6 +9,9 @@
 #include "language/builtins/cell_values.h"
 #include "language/statements/option_field.h"
 #include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/value_factory.h"
 
 namespace builtin {
 namespace {
@@ -29,6 +32,15 @@ bool CallNameFunction(int code, ValueCell* a) {
     case BuiltinCode("%CHOICE"): {
       const std::string_view label(a[0].value.label, strnlen(a[0].value.label, sizeof a[0].value.label));
       SetInteger(a[0], FindChoiceOfCurrentOption(label));
+      return true;
+    }
+    case BuiltinCode("%LABEL"): {
+      // The name of an object value; empty for anything else.
+      const int type = a[0].typeId > 0 ? DereferenceType(a[0].typeId) : 0;
+      const EObject* object = type > 0 && IsObjectType(type) ? ValueObject(a[0].value.object, type) : nullptr;
+      a[0].typeId = typeid_::kLabel;
+      std::memset(a[0].value.label, ' ', sizeof a[0].value.label);
+      if (object) std::memcpy(a[0].value.label, object->Name(), strnlen(object->Name(), sizeof a[0].value.label));
       return true;
     }
     default: return false;

@@ -14,6 +14,7 @@
 #include "language/expressions/expression_block.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
+#include "language/values/value_factory.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   r[dofor::kTotal] = static_cast<std::int32_t>(list->Count());
   StorePointer(r + dofor::kCurrent, list->Buffer());
   StorePointer(r + dofor::kWriteBack, r + dofor::kSavedValue);
-  std::memcpy(r + dofor::kSavedValue, variable, static_cast<std::size_t>(r[dofor::kValueSize]));
+  if (!IsObjectLoopValue(elementType))
+    std::memcpy(r + dofor::kSavedValue, variable, static_cast<std::size_t>(r[dofor::kValueSize]));
   return DoForNext(code, record);
 }
 
@@ -138,8 +140,15 @@ std::int32_t DoForNext(std::int32_t* code, std::int32_t record) {
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
   void* variable = LoadPointer(r + dofor::kVariable);
   auto* element = static_cast<char*>(LoadPointer(r + dofor::kCurrent));
-  std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
-  std::memcpy(variable, element, size);
+  if (IsObjectLoopValue(r[dofor::kElementType])) {
+    // The variable takes a copy of the object; the objects listed stay as
+    // they are.
+    if (void* object = LoadPointer(reinterpret_cast<const std::int32_t*>(element)))
+      CopyValueOfType(r[dofor::kElementType], variable, object);
+  } else {
+    std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
+    std::memcpy(variable, element, size);
+  }
   StorePointer(r + dofor::kWriteBack, element);
   StorePointer(r + dofor::kCurrent, element + r[dofor::kElementSize]);
   return r[dofor::kBody];
@@ -149,8 +158,11 @@ std::int32_t DoForEnd(std::int32_t* code, std::int32_t record) {
   std::int32_t* r = code + record;
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
   void* variable = LoadPointer(r + dofor::kVariable);
-  std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
-  std::memcpy(variable, r + dofor::kSavedValue, size);
+  // An object variable keeps the copy of the last object.
+  if (!IsObjectLoopValue(r[dofor::kElementType])) {
+    std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
+    std::memcpy(variable, r + dofor::kSavedValue, size);
+  }
   delete static_cast<EPermHandle*>(LoadPointer(r + dofor::kList));
   StorePointer(r + dofor::kList, nullptr);
   return r[dofor::kExit];

@@ -46,8 +46,14 @@ inline bool IsPlainLoopValue(int typeId) {
          typeId == typeid_::kLabel;
 }
 
-// Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, else 4.
+// Equations and models: the loop's list holds their addresses, and each
+// pass copies one into the variable.
+inline bool IsObjectLoopValue(int typeId) { return typeId == typeid_::kEquation || typeId == typeid_::kModel; }
+
+// Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, an
+// address for objects, else 4.
 inline std::size_t ElementSizeOf(int typeId) {
+  if (IsObjectLoopValue(typeId)) return sizeof(void*);
   if (typeId == typeid_::kReal) return 8;
   if (typeId == typeid_::kComplex || typeId == typeid_::kLabel) return 16;
   return 4;

@@ -19,6 +19,9 @@
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/text_values.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/model_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "numerics/complex/complex.h"
@@ -110,6 +113,34 @@ void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
   }
 }
 
+// A formula run inside the evaluation that reads it (f(t), or a FRML in
+// a formula): where to go on at its end, the cell its value replaces, and
+// the entry and frame to restore.
+struct NestedFormula {
+  const std::int32_t* returnTo;
+  int base;
+  std::int32_t entry;
+  std::int32_t* frame;
+};
+// Formulas nested deeper than this run in an evaluation of their own, and
+// those evaluations nest at most kMaxFormulaEvaluations deep (a formula
+// that reads itself without end would otherwise exhaust the stack).
+constexpr int kMaxNestedFormulas = 16;
+constexpr int kMaxFormulaEvaluations = 1000;
+int formulaEvaluations = 0;
+
+// Puts back the entry and frame of the evaluation when an error leaves it
+// from inside a nested formula.
+struct NestedFormulaGuard {
+  const int& depth;
+  const NestedFormula* nested;
+  ~NestedFormulaGuard() {
+    if (depth == 0) return;
+    Evaluator().entry = nested[0].entry;
+    Evaluator().frame = nested[0].frame;
+  }
+};
+
 // Read in place of the next opcode when an evaluation must end at once.
 const std::int32_t kEndNow[1] = {op::kEnd};
 
@@ -137,6 +168,9 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   if (ownLevel) MemPushTemp();
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
+  NestedFormula nested[kMaxNestedFormulas];
+  int depth = 0;
+  const NestedFormulaGuard guard{depth, nested};
 
   auto push = [&]() -> ValueCell& { return PushCell(cells, sp); };
   auto openDeferred = [&]() -> DeferredBlock& {
@@ -166,6 +200,20 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
     if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
     switch (static_cast<int>(code)) {
       case op::kEnd: {
+        if (depth > 0) {
+          // The end of a nested formula: its value (NA when none) takes
+          // the place of the formula and its entry.
+          const NestedFormula& n = nested[--depth];
+          if (sp == n.base) push().typeId = 0;
+          MakeResultPlain(cells[sp]);
+          if (cells[sp].typeId == 0) SetReal(cells[sp], NAValue);
+          if (sp != n.base + 1) cells[n.base + 1] = cells[sp];
+          sp = n.base + 1;
+          pc = n.returnTo;
+          Evaluator().entry = n.entry;
+          Evaluator().frame = n.frame;
+          break;
+        }
         // A block that left nothing has no value.
         if (sp == base) push().typeId = 0;
         MakeResultPlain(cells[sp]);
@@ -181,7 +229,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kLeMatrixReal:
         break;
       case op::kDropAll:
-        sp = base;
+        sp = depth > 0 ? nested[depth - 1].base : base;
         break;
       case op::kExpandArray:
         ++pc;  // the wanted element type: the reader converts each element
@@ -231,7 +279,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       }
       case op::kKeepFirst:
-        sp = base + 1;
+        sp = (depth > 0 ? nested[depth - 1].base : base) + 1;
         cells[sp].typeId = *pc++;
         break;
       case op::kPushEntry:
@@ -371,12 +419,70 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         }
         if (!SeriesElement(LEFT, TOP.value.integer)) {
           // No series at all: the whole evaluation has no value.
-          sp = base + 1;
+          sp = (depth > 0 ? nested[depth - 1].base : base) + 1;
           cells[sp].typeId = 0;
           pc = kEndNow;
           break;
         }
         --sp;
+        break;
+      }
+      case op::kElementFrml: {
+        // The formula at the entry on top, run in place (its end comes back
+        // here), or in an evaluation of its own when nested too deep.
+        auto* f = LEFT.typeId != 0 ? static_cast<FRML*>(LEFT.value.object) : nullptr;
+        if (!f) RaiseError(615);
+        EvaluatorState& state = Evaluator();
+        if (depth < kMaxNestedFormulas) {
+          const ExpressionBlock code = f->Block();
+          NestedFormula& n = nested[depth++];
+          n = {pc, sp - 2, state.entry, state.frame};
+          state.entry = TOP.value.integer;
+          if (f->Frame()) state.frame = f->Frame();
+          sp -= 2;
+          pc = code.Code();
+          if (*pc == op::kFormulaRunning) ++pc;
+          break;
+        }
+        if (formulaEvaluations >= kMaxFormulaEvaluations)
+          RaiseError(1554, kMaxFormulaEvaluations * (kMaxNestedFormulas + 1));
+        const std::int32_t savedEntry = state.entry;
+        std::int32_t* const savedFrame = state.frame;
+        state.entry = TOP.value.integer;
+        if (f->Frame()) state.frame = f->Frame();
+        sp -= 2;
+        stack.SetTopIndex(sp);
+        int type = 0;
+        ++formulaEvaluations;
+        try {
+          EvaluateExpression(type, f->Block());
+        } catch (...) {
+          --formulaEvaluations;
+          state.entry = savedEntry;
+          state.frame = savedFrame;
+          stack.SetTopIndex(base);
+          throw;
+        }
+        --formulaEvaluations;
+        state.entry = savedEntry;
+        state.frame = savedFrame;
+        stack.SetTopIndex(base);
+        ++sp;
+        if (type == 0) SetReal(TOP, NAValue);
+        break;
+      }
+      case op::kIntegerToEquation:
+        TOP.value.object = EquationByNumber(TOP.value.integer);
+        TOP.typeId = typeid_::kEquation;
+        break;
+      case op::kEquationToModel: case op::kFrmlToModel: {
+        // A one-member model of the equation or formula.
+        MODEL* model = MODEL::Create(MemCurrentTempLevel());
+        if (code == op::kEquationToModel) model->SetEquation(-1, static_cast<EQUATION*>(TOP.value.object), nullptr);
+        else model->SetFormula(-1, static_cast<FRML*>(TOP.value.object), nullptr);
+        model->Register();
+        TOP.value.object = model;
+        TOP.typeId = typeid_::kModel;
         break;
       }
       case op::kIntegerToSeries: SeriesFromNumber(TOP, false); break;

@@ -596,7 +596,10 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
   if (form == 2 || form == 3 || form == 10) {
     if (form == 10 && o.kind == kOperandComputed && IsComparisonOpcode(code_[o.lastOpcode])) return;
     if (form == 10 && o.kind == kOperandComputed) RaiseInputError(907);
-    if (o.type != target || o.kind == kOperandComputed || o.kind == kOperandConstant)
+    // A FRML of any element type stands where FRML[ANY] is asked for.
+    const bool anyFrml = TypeKind(target) == typekind::kFrml && TypeElement(target) == typeid_::kAny &&
+                         TypeKind(o.type) == typekind::kFrml;
+    if ((o.type != target && !anyFrml) || o.kind == kOperandComputed || o.kind == kOperandConstant)
       RaiseInputError(123, TypeText(target));
     if (o.kind == kOperandAssigned) {
       // Keep the target under the stored value: 18, store, 17.

@@ -1,8 +1,12 @@
 #include "language/interpreter/allocate_instruction.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/text/na_value.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/interpreter/dispatch.h"
@@ -11,8 +15,10 @@
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
+#include "language/values/symbols.h"
 #include "language/values/type_key.h"
 
 namespace {
@@ -22,6 +28,31 @@ constexpr int kCodeScratch = 48;
 
 void RequireAtLeast(const char* name, std::int32_t value, std::int32_t least, const char* bound) {
   if (value < least) RaiseError(1502, name, static_cast<long>(value), bound);
+}
+
+// Equations 1 to n take their term and coefficient arrays as rows of two
+// permanent blocks; %COEFF views the coefficients, maxvar by n.
+void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
+  const std::size_t cells = static_cast<std::size_t>(CheckedElementCount(maxvar, equations));
+  auto* coefficients = static_cast<double*>(MemAllocPerm(cells, sizeof(double)));
+  std::fill(coefficients, coefficients + cells, NAValue);
+  auto* terms = static_cast<RegressorTerm*>(MemAllocPerm(cells, sizeof(RegressorTerm)));
+  std::memset(static_cast<void*>(terms), 0, cells * sizeof(RegressorTerm));
+  EnsureEquationCount(equations);
+  for (std::int32_t j = 1; j <= equations; ++j) {
+    EQUATION* e = EquationByNumber(j);
+    const std::size_t row = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(maxvar);
+    // What the equation held so far moves into its rows when it fits.
+    if (e->termCount > maxvar) e->termCount = -1;
+    if (e->termCount > 0) {
+      std::copy(e->terms, e->terms + e->termCount, terms + row);
+      e->CopyCoefficientsTo(coefficients + row);
+    }
+    e->LendArrays(terms + row, coefficients + row, maxvar);
+  }
+  SymbolEntry entry;
+  if (LookupSymbol("%COEFF", &entry, symbolscope::kGlobal) && entry.object)
+    static_cast<MATRIX*>(entry.object)->AttachData(maxvar, equations, coefficients);
 }
 
 }  // namespace
@@ -41,10 +72,9 @@ void ExecuteALL() {
   const std::int32_t equations = count >= 3 ? IntegerParameter(3, 0) : 0;
   RequireAtLeast("equations", equations, 0, ">=0");
   if (equations > 0) {
-    RequireAtLeast("maxvar", count >= 4 ? IntegerParameter(4, 0) : 0, 1, ">0");
-    // The equation table is not part of this build: refuse rather than
-    // report equations that were never made.
-    RaiseInstructionNotAvailable(kCodeAllocate);
+    const std::int32_t maxvar = count >= 4 ? IntegerParameter(4, 0) : 0;
+    RequireAtLeast("maxvar", maxvar, 1, ">0");
+    LendEquationArrays(equations, maxvar);
   }
 
   // The series together are a length by number block of values; a count

@@ -44,6 +44,12 @@ ValueCell ConvertCardValue(const ValueCell& cell, int t) {
     series.typeId = wanted;
     return series;
   }
+  if (wanted == typeid_::kInteger && (cell.typeId == typeid_::kSeriesReal || cell.typeId == typeid_::kSeriesComplex)) {
+    // A series where a number is wanted gives its number (regressor lists).
+    ValueCell number = cell;
+    SeriesToNumber(number);
+    return number;
+  }
   ValueCell out{};
   out.typeId = wanted;
   switch (wanted) {

@@ -1,5 +1,6 @@
 #include "language/interpreter/interpreter_loop.h"
 
+
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/memory/ehandle.h"
@@ -21,7 +22,9 @@
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/equation_value.h"
 #include "language/values/hash_table.h"
+#include "language/values/model_value.h"
 #include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
@@ -117,6 +120,8 @@ void ResetLanguageState() {
   sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
+  ResetEquationTable();
+  ResetModelList();
   // Series need the type table, and the built-in names include series.
   ClearSeriesState();
   ClearCardList();
@@ -135,6 +140,8 @@ void ForgetLanguageTables() {
   // exists: released now, it is not freed a second time later.
   ClearSeriesState();
   ClearCardList();
+  ForgetEquationTable();
+  ForgetModelList();
 }
 
 void RecoverFromError() {

@@ -100,7 +100,8 @@ void CompileDoFor() {
   RequireOperands(kDoForSyntax);
   char name[kLabelLength + 1];
   const int elementType = DoForElementType(name);
-  if (!IsPlainLoopValue(elementType)) RaiseError(1540, CurrentTypeTable().TypeName(elementType));
+  if (!IsPlainLoopValue(elementType) && !IsObjectLoopValue(elementType))
+    RaiseError(1540, CurrentTypeTable().TypeName(elementType));
   source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();
   status.EmitWords({8, elementType, 0, 0});
@@ -123,7 +124,8 @@ void CompileDoFor() {
   status.Word(head + 2) = static_cast<std::int32_t>(ElementSizeOf(elementType));
   status.Word(head + 3) = count;
   const std::int32_t record = status.Position();
-  const int valueSize = static_cast<int>(ValueSizeOfType(elementType));
+  const int valueSize =
+      static_cast<int>(IsObjectLoopValue(elementType) ? ElementSizeOf(elementType) : ValueSizeOfType(elementType));
   status.EmitWords({9, 0, 10, 0, elementType, static_cast<std::int32_t>(ElementSizeOf(elementType)), valueSize, 0});
   const int words = DoForRecordWords(valueSize);
   for (int i = dofor::kFixedWords; i < words; ++i) status.EmitWords({0});

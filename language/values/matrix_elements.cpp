@@ -68,6 +68,12 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
     const ValueKindHooks& series = RequireValueKind(ValueKind::Series);
     for (std::int32_t k = 0; k < n; ++k) series.object(At(block, k, stride))->~EObject();
   }
+  // Equations, formulas and models built in place give back their arrays,
+  // and leave the equation table and the model list.
+  if (kind == typekind::kFrml || elementType == typeid_::kEquation || elementType == typeid_::kModel) {
+    for (std::int32_t k = 0; k < n; ++k)
+      if (EObject* object = ValueObject(At(block, k, stride), elementType)) object->~EObject();
+  }
   // A list built in place gives back the array of its elements.
   if (kind == typekind::kList) {
     for (std::int32_t k = 0; k < n; ++k) {
@@ -110,6 +116,10 @@ void CopyElements(void* target, const void* source, std::int32_t n, int elementT
     }
     return;
   }
-  if (IsObjectType(elementType)) RaiseError(1550, CurrentTypeTable().TypeName(elementType));
+  if (IsObjectType(elementType)) {
+    for (std::int32_t k = 0; k < n; ++k)
+      CopyValueOfType(elementType, At(target, k, stride), At(const_cast<void*>(source), k, stride));
+    return;
+  }
   std::memcpy(target, source, static_cast<std::size_t>(n) * stride);
 }

@@ -176,8 +176,19 @@ std::size_t ListElementSize(int typeId) {
 }
 
 void NameValueObject(void* value, int typeId, const char* name) {
+  if (EObject* object = ValueObject(value, typeId)) object->SetName(name);
+}
+
+void CopyValueOfType(int typeId, void* target, const void* source) {
   ValueKind module;
-  if (!ModuleKind(KeyOfValid(typeId), module)) return;
+  const ValueKindHooks* hooks = ModuleKind(KeyOfValid(typeId), module) ? InstalledValueKind(module) : nullptr;
+  if (!hooks || !hooks->copy) RaiseError(1550, CurrentTypeTable().TypeName(typeId));
+  hooks->copy(target, source);
+}
+
+EObject* ValueObject(void* value, int typeId) {
+  ValueKind module;
+  if (!value || !ModuleKind(KeyOfValid(typeId), module)) return nullptr;
   const ValueKindHooks& hooks = RequireValueKind(module);
-  if (hooks.object) hooks.object(value)->SetName(name);
+  return hooks.object ? hooks.object(value) : nullptr;
 }

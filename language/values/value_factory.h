@@ -28,3 +28,8 @@ std::size_t ValueSizeOfType(int typeId);
 std::size_t ListElementSize(int typeId);
 // Gives an object value the name of the variable it is bound to.
 void NameValueObject(void* value, int typeId, const char* name);
+// Makes target a copy of source, two values of the object type; error 1550
+// for kinds whose values cannot be copied.
+void CopyValueOfType(int typeId, void* target, const void* source);
+// The value as a managed object (its name), null for values that are none.
+EObject* ValueObject(void* value, int typeId);

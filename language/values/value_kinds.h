@@ -25,6 +25,9 @@ struct ValueKindHooks {
   void (*enter)(void* value) = nullptr;
   // The value as a managed object, to take its variable's name.
   EObject* (*object)(void* value) = nullptr;
+  // Makes target (of the same type) a copy of source; null when the kind's
+  // values cannot be copied.
+  void (*copy)(void* target, const void* source) = nullptr;
 };
 
 void InstallValueKind(ValueKind kind, const ValueKindHooks& hooks);

@@ -85,7 +85,6 @@ TEST_F(AllocateTest, ParametersOutOfRangeAreRefusedBeforeAnythingIsMade) {
       {"ALLOCATE 2 0", 1502},
       {"ALLOCATE 2 10 -1", 1502},  // negative number of equations
       {"ALLOCATE 2 10 3 0", 1502}, // equations need maxvar of at least 1
-      {"ALLOCATE 2 10 3 4", 1030}, // equations are not part of this build
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.statement);

@@ -1,0 +1,127 @@
+// EQUATION and ASSOCIATE: an equation's terms, dependent and
+// coefficients.
+#include <algorithm>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/equations/equation_fields.h"
+#include "instructions/equations/equation_instructions.h"
+#include "language/interpreter/supplementary_cards.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_table.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+enum EquationOption : int {
+  kOptConstant = 0, kOptAr = 1, kOptMa = 2, kOptIdentity = 3, kOptRegressors = 4, kOptEntry = 5,
+  kOptLastRegression = 6, kOptFrml = 7, kOptCoeffs = 8, kOptVariance = 9, kOptEmpty = 10,
+};
+
+enum AssociateOption : int {
+  kAssocPermanent = 0, kAssocCoeffs = 1, kAssocFrml = 2, kAssocVariance = 3, kAssocResiduals = 4,
+  kAssocFormat = 5, kAssocUnit = 6, kAssocFree = 7, kAssocBinary = 8,
+};
+
+EQUATION* RequiredEquation(const char* instruction) {
+  auto* e = static_cast<EQUATION*>(ParameterObject(1));
+  if (!e) RaiseError(403, instruction, "equation");
+  return e;
+}
+
+// A three-valued switch: 0 off, 1 on, 2 left to the instruction.
+int ThreeValued(int index) {
+  const OptionValue& o = Interpreter().optionValues[index];
+  if (o.type < 0) return OptionSwitch(index) ? 1 : 0;
+  return static_cast<int>(o.value);
+}
+
+// The coefficients of an n-term equation from a VECTOR: n x 1 (or n x 0).
+const double* VectorCoefficients(MATRIX* vector, std::int32_t n) {
+  std::int32_t rows = 0, cols = 0;
+  const auto* data = static_cast<const double*>(vector->GetData(&rows, &cols));
+  if (rows != n || cols > 1) RaiseError(605, n, 1, rows, cols);
+  return data;
+}
+
+// A linked formula follows the equation's new coefficients.
+void RegenerateLinkedFrml(EQUATION& e) {
+  if (!e.frml) return;
+  e.frml->BuildLinear(e.termCount, e.terms, e.Coefficients(), nullptr, nullptr);
+  e.frml->dependent = e.dependent;
+}
+
+}  // namespace
+
+void ExecuteEQUATION() {
+  EQUATION* e = RequiredEquation("EQUATION");
+  auto* dependent = static_cast<SERIES*>(ParameterObject(2));
+  if (OptionSwitch(kOptLastRegression)) {
+    e->LoadLastRegression();
+    if (dependent) e->dependent = dependent;
+    return;
+  }
+  const std::vector<std::int32_t> ar = OptionGiven(kOptAr) ? OptionLags(kOptAr) : ParameterLags(3);
+  const std::vector<std::int32_t> ma = OptionGiven(kOptMa) ? OptionLags(kOptMa) : ParameterLags(4);
+  const bool empty = OptionSwitch(kOptEmpty);
+  const bool arma = !ar.empty() || !ma.empty();
+
+  std::int32_t regressorCount = 0;
+  RegressorTerm* regressors = nullptr;
+  if (!empty && (OptionSwitch(kOptRegressors) || !arma))
+    regressors = ReadRegressorCard(regressorCount, OptionGiven(kOptEntry) ? OptionInteger(kOptEntry) : 0);
+  const int constant = ThreeValued(kOptConstant);
+  const bool intercept = !empty && (constant == 1 || (constant == 2 && arma));
+
+  std::vector<RegressorTerm> terms;
+  if (intercept) terms.push_back({ConstantSeries(), 0});
+  for (std::int32_t lag : ar) terms.push_back({dependent, lag});
+  terms.insert(terms.end(), regressors, regressors + regressorCount);
+  SERIES* movingAverage = SeriesByNumber(kMovingAverageSeries);
+  for (std::int32_t lag : ma) terms.push_back({movingAverage, lag});
+
+  const auto n = static_cast<std::int32_t>(terms.size());
+  e->SetTermCount(n);
+  std::copy(terms.begin(), terms.end(), e->terms);
+  e->dependent = dependent;
+  e->identity = OptionSwitch(kOptIdentity) ? 1 : 0;
+  e->frml = static_cast<FRML*>(OptionObject(kOptFrml));
+  if (auto* vector = static_cast<MATRIX*>(OptionObject(kOptCoeffs))) {
+    const double* data = VectorCoefficients(vector, n);
+    std::copy(data, data + n, e->Coefficients());
+    RegenerateLinkedFrml(*e);
+  }
+  e->variance = OptionReal(kOptVariance, 0.0);
+}
+
+void ExecuteASSOCIATE() {
+  EQUATION* e = RequiredEquation("ASSOCIATE");
+  e->CheckDefined(false);
+  if (OptionGiven(kAssocVariance)) e->variance = OptionReal(kAssocVariance, 0.0);
+  if (auto* residuals = static_cast<SERIES*>(OptionObject(kAssocResiduals))) e->CopySeriesFrom(residuals);
+  if (OptionGiven(kAssocFrml)) e->frml = static_cast<FRML*>(OptionObject(kAssocFrml));
+  if (!OptionSwitch(kAssocCoeffs)) return;
+
+  const std::int32_t n = e->termCount;
+  e->LinkCoefficients(nullptr);
+  if (auto* vector = static_cast<MATRIX*>(ParameterObject(2))) {
+    const double* data = VectorCoefficients(vector, n);
+    std::copy(data, data + n, e->Coefficients());
+    // A temporary VECTOR goes with the instruction: only its values stay.
+    if (OptionSwitch(kAssocPermanent) && !vector->IsTemporary()) e->LinkCoefficients(vector);
+  } else if (!OptionSwitch(kAssocFree) && !OptionSwitch(kAssocBinary) && !OptionGiven(kAssocFormat)) {
+    std::int32_t count = 0;
+    const auto* values = static_cast<const double*>(ReadSupplementaryCard(n, count, typeid_::kReal, false));
+    std::copy(values, values + std::min(count, n), e->Coefficients());
+  } else {
+    RaiseError(1547, "ASSOCIATE reading coefficients from a unit");
+  }
+  RegenerateLinkedFrml(*e);
+}

@@ -1,0 +1,199 @@
+// FRML: a formula written out (FRML f = expression, FRML f y =
+// expression) or made linear from an equation, the last regression or a
+// regressor list.
+#include <string>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/text/char_source.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/equations/equation_fields.h"
+#include "instructions/equations/equation_instructions.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/expression_compiler.h"
+#include "language/expressions/opcodes.h"
+#include "language/interpreter/compiled_rest.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/value_factory.h"
+
+namespace {
+
+enum FrmlOption : int {
+  kOptEquation = 0, kOptLastRegression = 1, kOptIdentity = 2, kOptAddParms = 3, kOptParmset = 4,
+  kOptNames = 5, kOptVector = 6, kOptVariance = 7, kOptResiduals = 8, kOptFix = 9, kOptRegressors = 10,
+  kOptCoeffs = 11,
+};
+
+constexpr int kDependentType = 48;  // a SERIES[REAL] by address
+
+void BuildLinearFrml(FRML& f) {
+  if (f.elementType != typeid_::kReal) RaiseError(122, "Other FRML", "FRML[REAL]");
+  std::int32_t n = 0;
+  const RegressorTerm* terms = nullptr;
+  std::vector<double> coefficients;
+  SERIES* dependent = nullptr;
+  std::int32_t identity = OptionSwitch(kOptIdentity) ? 1 : 0;
+  if (auto* e = static_cast<EQUATION*>(OptionObject(kOptEquation))) {
+    e->CheckDefined(false);
+    n = e->termCount;
+    terms = e->terms;
+    const double* c = e->Coefficients();
+    coefficients.assign(c, c + n);
+    dependent = e->dependent;
+    identity = e->identity;
+    f.variance = e->variance;
+    f.CopySeriesFrom(e->series);
+  } else if (OptionSwitch(kOptLastRegression)) {
+    RaiseError(1401);
+  } else {
+    terms = ReadRegressorCard(n);
+    coefficients.assign(static_cast<std::size_t>(n), 0.0);
+  }
+  if (auto* vector = static_cast<MATRIX*>(OptionObject(kOptCoeffs))) {
+    const auto* data = static_cast<const double*>(vector->GetDataChecked(n, 1));
+    coefficients.assign(data, data + n);
+  }
+  const std::string prefix = OptionWord(kOptNames);
+  auto* target = static_cast<MATRIX*>(OptionObject(kOptVector));
+  const bool parameters = OptionSwitch(kOptAddParms) || OptionGiven(kOptParmset);
+  if (parameters && !target && prefix.empty()) RaiseError(210, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
+  f.BuildLinear(n, terms, coefficients.data(), prefix.empty() ? nullptr : prefix.c_str(), target);
+  f.dependent = dependent;
+  f.identity = identity;
+  if (parameters) RaiseError(1547, "Parameter sets (ADDPARMS and PARMSET)");
+}
+
+// Writes each value frozen with & over the placeholder the compiler left
+// in the formula's code.
+void FreezeValues(std::vector<std::int32_t>& words, const std::int32_t* frozen, std::int32_t n) {
+  for (std::int32_t at = 0; at < n;) {
+    const std::int32_t position = frozen[at];
+    const ExpressionBlock block{frozen + at + 1};
+    int type = 0;
+    EvaluateExpression(type, block);
+    words[static_cast<std::size_t>(position) + 1] = EvaluationResult().value.integer;
+    at += 1 + block.TotalLength();
+  }
+}
+
+void AppendCounted(std::vector<std::int32_t>& words, const std::vector<std::int32_t>& part) {
+  words.push_back(static_cast<std::int32_t>(part.size()));
+  words.insert(words.end(), part.begin(), part.end());
+}
+
+// The formula's value needs no hidden target to be stored into when the
+// code is just the push of that target, the expression and the store: both
+// go (with the target's operand span), and the frozen records move with
+// the code. False when the code has another shape.
+bool DropHiddenTarget(std::vector<std::int32_t>& words, std::vector<std::int32_t>& frozen, int elementType) {
+  const int push = ExpressionBlock::kHeaderWords + (words[ExpressionBlock::kHeaderWords] == op::kFormula ? 1 : 0);
+  const int pushWords = 2 + ExpressionBlock::kPointerWords;
+  const std::int32_t end = words[1];
+  const std::int32_t store = elementType == typeid_::kComplex ? op::kStoreComplex : op::kStoreReal;
+  if (words[static_cast<std::size_t>(push)] != op::kPushVariable || LoadPointer(&words[static_cast<std::size_t>(push) + 1]) ||
+      words[static_cast<std::size_t>(end) - 1] != store)
+    return false;
+  std::vector<std::int32_t> out(words.begin(), words.begin() + push);
+  out.insert(out.end(), words.begin() + push + pushWords, words.begin() + end - 1);
+  const auto newEnd = static_cast<std::int32_t>(out.size());
+  out.push_back(op::kEnd);
+  for (std::size_t i = static_cast<std::size_t>(end) + 1; i + 1 < words.size(); i += 2) {
+    if (words[i] == push) continue;
+    out.push_back(words[i] > push ? words[i] - pushWords : words[i]);
+    out.push_back(words[i + 1]);
+  }
+  out[0] = static_cast<std::int32_t>(out.size());
+  out[1] = newEnd;
+  for (std::size_t at = 0; at < frozen.size(); at += 2 + static_cast<std::size_t>(frozen[at + 1]))
+    if (frozen[at] > push) frozen[at] -= pushWords;
+  words = out;
+  return true;
+}
+
+bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
+
+// The rest of a written FRML statement compiled: the element type, then
+// counted parts: the dependent's block (none when not written), the
+// formula's block and the records of values frozen with &. A statement
+// without a formula (a linear form) gives the single word 0.
+void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
+  TextSource& source = *Interpreter().currentSource;
+  if (EndsStatement(source.PeekNonBlank())) {
+    words.push_back(0);
+    return;
+  }
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  std::vector<std::int32_t> dependent;
+  if (source.PeekNonBlank() != '=') {
+    compiler.CompileExpression(kDependentType, kModeBeforeEquals, &source);
+    dependent = compiler.Words();
+    if (source.PeekNonBlank() != '=') RaiseInputError(120, "=");
+  }
+  source.GetChar();
+  compiler.CompileExpression(GetFormulaType(elementType), kModeFrozenTarget, &source);
+  std::vector<std::int32_t> formula = compiler.Words();
+  std::vector<std::int32_t> frozen = compiler.FrozenValues();
+  // Otherwise the formula's value is stored into a value of its own before
+  // it is returned.
+  if (!DropHiddenTarget(formula, frozen, elementType))
+    StorePointer(HiddenTargetSlot(formula.data()), CreateValueOfType(kPoolPermanent, elementType));
+  words.push_back(elementType);
+  AppendCounted(words, dependent);
+  AppendCounted(words, formula);
+  AppendCounted(words, frozen);
+}
+
+// Defines the formula from compiled words (none: the FRML stays as it is).
+void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
+  if (words[0] == 0) return;
+  if (words[0] != f.elementType) RaiseError(1547, "A FRML of another element type than REAL defined in a compiled block");
+  const std::int32_t* at = words + 1;
+  SERIES* dependent = nullptr;
+  if (const std::int32_t n = *at++; n > 0) {
+    int type = 0;
+    EvaluateExpression(type, ExpressionBlock{at});
+    dependent = static_cast<SERIES*>(EvaluationResult().value.object);
+    at += n;
+  }
+  const std::int32_t n = *at++;
+  std::vector<std::int32_t> formula(at, at + n);
+  at += n;
+  const std::int32_t frozen = *at++;
+  FreezeValues(formula, at, frozen);
+  f.SetCode(formula.data(), n);
+  f.BindFrame(Evaluator().frame);
+  f.dependent = dependent;
+  f.ResetSeries();
+  f.identity = OptionSwitch(kOptIdentity) ? 1 : 0;
+  f.fixed = OptionSwitch(kOptFix) ? 1 : 0;
+  f.variance = OptionReal(kOptVariance, 0.0);
+}
+
+}  // namespace
+
+void CompileRestOfFrml(std::vector<std::int32_t>& words) { CompileWrittenFrml(typeid_::kReal, words); }
+
+void ExecuteFRML() {
+  auto* f = static_cast<FRML*>(ParameterObject(1));
+  if (!f) RaiseError(403, "FRML", "frml");
+  if (OptionGiven(kOptEquation) || OptionSwitch(kOptLastRegression) || OptionSwitch(kOptRegressors)) {
+    BuildLinearFrml(*f);
+    return;
+  }
+  if (const std::int32_t* compiled = CompiledRestWords()) {
+    DefineWrittenFrml(*f, compiled);
+    return;
+  }
+  // A statement run at once: compiled for the FRML's own element type.
+  std::vector<std::int32_t> words;
+  CompileWrittenFrml(f->elementType, words);
+  DefineWrittenFrml(*f, words.data());
+}

@@ -1,0 +1,30 @@
+#include "instructions/equations/equation_instructions.h"
+#include "language/interpreter/compiled_rest.h"
+#include "language/interpreter/dispatch.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/model_value.h"
+
+namespace {
+constexpr int kCodeFrml = 35;
+constexpr int kCodeGroup = 36;
+constexpr int kCodeEquation = 126;
+constexpr int kCodeAssociate = 127;
+constexpr int kCodeModify = 132;
+constexpr int kCodeVreplace = 133;
+constexpr int kCodeVadd = 134;
+}  // namespace
+
+void RegisterEquationInstructions() {
+  InstallEquationValues();
+  InstallFrmlValues();
+  InstallModelValues();
+  SetInstructionHandler(kCodeFrml, ExecuteFRML);
+  SetRestCompiler(kCodeFrml, CompileRestOfFrml);
+  SetInstructionHandler(kCodeGroup, ExecuteGROUP);
+  SetInstructionHandler(kCodeEquation, ExecuteEQUATION);
+  SetInstructionHandler(kCodeAssociate, ExecuteASSOCIATE);
+  SetInstructionHandler(kCodeModify, ExecuteMODIFY);
+  SetInstructionHandler(kCodeVreplace, ExecuteVREPLACE);
+  SetInstructionHandler(kCodeVadd, ExecuteVADD);
+}

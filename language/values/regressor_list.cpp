@@ -1,0 +1,122 @@
+#include "language/values/regressor_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "language/interpreter/supplementary_cards.h"
+#include "language/values/series_table.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+constexpr int kElementOrArrayForm = 8;
+
+SERIES* CheckedSeries(std::int32_t number) {
+  if (number < 0) RaiseError(504, number);
+  const std::int32_t count = SeriesTableCount();
+  if (number >= count) RaiseError(503, number, count - 1);
+  SERIES* s = SeriesByNumber(number);
+  if (!s) RaiseError(504, number);
+  return s;
+}
+
+// Walks the grammar: each (series number outside braces, or lag inside)
+// item reaches `add`, ranges expanded in increasing order.
+template <class Add>
+void WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add) {
+  enum { kOutside, kAfterSeries, kInside } state = kOutside;
+  bool pendingTo = false;
+  std::int32_t last = 0;
+  std::int32_t series = -1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t t = tokens[i];
+    if (t == regtoken::kOpenBrace) {
+      if (pendingTo) RaiseError(508);
+      if (state != kAfterSeries) RaiseError(128, "{");
+      state = kInside;
+      add(series, 0, -1);  // takes back the series' own term
+      continue;
+    }
+    if (t == regtoken::kCloseBrace) {
+      if (pendingTo) RaiseError(508);
+      if (state != kInside) RaiseError(128, "}");
+      state = kOutside;
+      continue;
+    }
+    if (t == regtoken::kTo) {
+      if (i == 0 || tokens[i - 1] <= regtoken::kOpenBrace) RaiseError(508);
+      pendingTo = true;
+      continue;
+    }
+    if (pendingTo) {
+      // The first end was counted on its own: it is taken back and the
+      // range gives every value in increasing order (1 TO 0 gives none).
+      pendingTo = false;
+      const std::int32_t from = last;
+      last = t;
+      add(state == kInside ? series : from, state == kInside ? from : 0, -1);
+      if (from == 1 && t == 0) continue;
+      for (std::int32_t v = std::min(from, t); v <= std::max(from, t); ++v) {
+        if (state == kInside) {
+          add(series, v, 1);
+        } else {
+          if (check) CheckedSeries(v);
+          series = v;
+          add(v, 0, 1);
+        }
+      }
+      continue;
+    }
+    last = t;
+    if (state == kInside) {
+      add(series, t, 1);
+    } else {
+      if (check) CheckedSeries(t);
+      series = t;
+      state = kAfterSeries;
+      add(series, 0, 1);
+    }
+  }
+  if (pendingTo) RaiseError(508);
+  if (state == kInside) RaiseError(129);
+}
+
+}  // namespace
+
+std::int32_t CountRegressorList(const std::int32_t* tokens, std::int32_t n) {
+  std::int32_t count = 0;
+  WalkList(tokens, n, true, [&](std::int32_t, std::int32_t, int sign) { count += sign; });
+  return count;
+}
+
+void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out) {
+  std::vector<RegressorTerm> terms;
+  WalkList(tokens, n, false, [&](std::int32_t series, std::int32_t lag, int sign) {
+    if (sign > 0) {
+      terms.push_back({SeriesByNumber(series), lag});
+    } else {
+      // Taken back: the latest term of that series at that lag.
+      SERIES* s = SeriesByNumber(series);
+      for (auto it = terms.rbegin(); it != terms.rend(); ++it)
+        if (it->variable == s && it->lag == lag) {
+          terms.erase(std::next(it).base());
+          break;
+        }
+    }
+  });
+  for (std::size_t i = 0; i < terms.size(); ++i) out[i] = terms[i];
+}
+
+RegressorTerm* ReadRegressorCard(std::int32_t& count, std::int32_t limit) {
+  const int itemType = CurrentTypeTable().FindOrAddKey(typekind::kReference, kElementOrArrayForm, typeid_::kInteger);
+  std::int32_t n = 0;
+  const auto* tokens = static_cast<const std::int32_t*>(ReadSupplementaryCard(limit > 0 ? limit : 0, n, itemType, true));
+  count = CountRegressorList(tokens, n);
+  auto* terms = static_cast<RegressorTerm*>(MemAllocTemp(static_cast<std::size_t>(count) + 1, sizeof(RegressorTerm)));
+  ExpandRegressorList(tokens, n, terms);
+  return terms;
+}
