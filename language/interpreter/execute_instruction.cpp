@@ -13,6 +13,7 @@
 #include "language/executor/entry_pins.h"
 #include "language/executor/procedure_run.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
@@ -251,7 +252,7 @@ void CallFromSource(TextSource& source) {
 // [generation][the call's words], or only the text with a slot of none
 // when the procedure had no complete unit yet (a call inside its own
 // definition). A procedure defined anew since reads the text again.
-constexpr int kPointerWords = static_cast<int>(sizeof(void*) / sizeof(std::int32_t));
+constexpr int kPointerWords = ExpressionBlock::kPointerWords;
 
 }  // namespace
 
@@ -267,12 +268,9 @@ void CompileEXECUTE(std::vector<std::int32_t>& words) {
     slot = static_cast<ProcedureSlot*>(entry.object);
   const ProcedureUnit* unit = slot ? slot->compiled : nullptr;
   const std::size_t at = words.size();
-  words.resize(at + kPointerWords + 2);
-  std::memcpy(words.data() + at, &slot, sizeof slot);
-  if (!unit) {
-    std::memset(words.data() + at, 0, sizeof slot);
-    return;
-  }
+  words.resize(at + kPointerWords + 2, 0);
+  if (!unit) return;
+  StorePointer(words.data() + at, slot);
   std::memcpy(words.data() + at + kPointerWords, &unit->generation, sizeof unit->generation);
   CallCompiler(source, unit->code.WordAddress(0), words).Compile();
 }
@@ -284,9 +282,8 @@ void ExecuteEXECUTE() {
     return;
   }
   const std::string text = ReadRestText(p);
-  ProcedureSlot* slot = nullptr;
+  const auto* slot = static_cast<const ProcedureSlot*>(LoadPointer(p));
   std::int64_t generation = 0;
-  std::memcpy(&slot, p, sizeof slot);
   std::memcpy(&generation, p + kPointerWords, sizeof generation);
   const ProcedureUnit* unit = slot ? slot->compiled : nullptr;
   if (unit && unit->generation == generation) {
