@@ -39,6 +39,7 @@ int ZOLTCore::Attach(UNIT* unit) {
   entry_.Clear();
   current_ = 0;
   entryDirty_ = headerDirty_ = false;
+  freeTaken_ = 0;
   ResetCursor();
   return 1;
 }
@@ -71,6 +72,7 @@ void ZOLTCore::InitNewFile(int version) {
   entryDirty_ = false;
   headerDirty_ = true;
   version_ = version;
+  freeTaken_ = 0;
   ResetCursor();
 }
 
@@ -157,6 +159,7 @@ void ZOLTCore::DeleteEntry() {
   entry_.next = header_.freeHead;
   StoreEntry();
   header_.freeHead = deleted;
+  --freeTaken_;
   current_ = 0;
   if (previous != 0) {
     SelectEntry(previous);
@@ -401,7 +404,7 @@ std::int32_t ZOLTCore::AllocateRecord() {
     std::uint8_t record[kZOLTRecordBytes];
     if (!LinkInFile(n) || !ReadRecord(n, record)) RaiseError(1811, "Read Record", static_cast<long>(n));
     const std::int32_t next = ZOLTNextLink(record, version_);
-    if (next != 0 && !LinkInFile(next)) Damaged(next);
+    if ((next != 0 && !LinkInFile(next)) || ++freeTaken_ >= header_.recordsInUse) Damaged(next);
     header_.freeHead = next;
   } else {
     if (header_.recordsInUse + 1 >= kZOLTRecordLimit) RaiseError(1829, static_cast<long>(kZOLTRecordLimit - 1));
@@ -419,6 +422,7 @@ void ZOLTCore::FreeChain(std::int32_t first) {
     if (steps >= header_.recordsInUse) Damaged(n);
     LoadRecord(n, record);
     if (ZOLTPreviousLink(record, version_) != from) Damaged(n);
+    --freeTaken_;
     const std::int32_t next = ZOLTNextLink(record, version_);
     if (next == 0) break;
     from = n;

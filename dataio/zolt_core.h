@@ -122,6 +122,9 @@ class ZOLTCore {
   ZOLTDataCursor ownCursor_;
   ZOLTDataCursor* cursor_ = &ownCursor_;
   int version_ = 4;
+  // Records taken from the free list less those returned to it since the
+  // file was attached: more than the file holds means the list loops.
+  std::int32_t freeTaken_ = 0;
   // Byte offset the device stands at after the last transfer (-1 unknown)
   // and whether it wrote: sequential records skip the seek, which would
   // flush a buffered file at every record.

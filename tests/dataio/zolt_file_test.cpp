@@ -377,6 +377,45 @@ TEST_F(ZOLTFileTest, HostileLinksStopAtOnce) {
   }
 }
 
+TEST_F(ZOLTFileTest, ReservedWordsSurviveRewriting) {
+  auto core = NewFile();
+  AddSeries(*core, "a", Ramp(3, 1.0));
+  core->Flush();
+  core.reset();
+  SetField32(1, 26, 0x1234567);
+  SetField32(2, 8, -7);
+  SetField32(2, 70, 99);
+  ZOLTCore again;
+  ASSERT_EQ(again.Attach(&unit_), 1);
+  again.SelectEntry(2);
+  again.SetName("renamed");
+  again.NewEntry(0);  // header and the old last entry are written again
+  again.Flush();
+  EXPECT_EQ(Field32(1, 26), 0x1234567);
+  EXPECT_EQ(Field32(2, 8), -7);
+  EXPECT_EQ(Field32(2, 70), 99);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Bytes().bytes.data()) + 256 + 16, 16), "RENAMED         ");
+}
+
+TEST_F(ZOLTFileTest, LoopingFreeListIsNeverHandedOutTwice) {
+  auto core = NewFile();
+  AddSeries(*core, "a", Ramp(40, 1.0));
+  core->Flush();
+  core->SelectEntry(2);
+  core->DeleteEntry();
+  core->Flush();  // free list 2 -> 3 -> 4
+  core.reset();
+  SetField32(4, 4, 2);  // ... -> 2 again
+  ZOLTCore again;
+  ASSERT_EQ(again.Attach(&unit_), 1);
+  std::vector<std::int32_t> taken;
+  EXPECT_EQ(RaisedNumber([&] {
+              for (int i = 0; i < 5; ++i) taken.push_back(again.AllocateRecord());
+            }),
+            1828);
+  EXPECT_EQ(taken, (std::vector<std::int32_t>{2, 3, 4}));
+}
+
 TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {
   auto core = NewFile();
   Bytes().failWrites = true;
