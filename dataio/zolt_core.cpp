@@ -355,39 +355,23 @@ void ZOLTCore::CopyAllSeriesTo(ZOLTCore& other) {
   other.Flush();
 }
 
-int ZOLTCore::ReadRecord(std::int32_t n, void* buffer) {
+int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
   UNITDEVICE* device = Device();
   if (!device) return 0;
+  const bool writing = write != nullptr;
   const long offset = static_cast<long>((n - 1) & (kZOLTRecordLimit - 1)) * kZOLTRecordBytes;
-  if ((offset != position_ || lastWrote_) && device->Seek(offset, 0) != 0) {
-    position_ = -1;
-    return 0;
-  }
-  lastWrote_ = false;
-  if (device->Read(buffer, kZOLTRecordBytes, 1) != 1) {
-    position_ = -1;
-    return 0;
-  }
-  position_ = offset + kZOLTRecordBytes;
-  return 1;
+  // A stream must be positioned when it changes direction.
+  const bool moved = (offset == position_ && writing == lastWrote_) || device->Seek(offset, 0) == 0;
+  lastWrote_ = writing;
+  const std::size_t done =
+      moved ? (writing ? device->Write(write, kZOLTRecordBytes, 1) : device->Read(read, kZOLTRecordBytes, 1)) : 0;
+  position_ = done == 1 ? offset + kZOLTRecordBytes : -1;
+  return done == 1 ? 1 : 0;
 }
 
-int ZOLTCore::WriteRecord(std::int32_t n, const void* buffer) {
-  UNITDEVICE* device = Device();
-  if (!device) return 0;
-  const long offset = static_cast<long>((n - 1) & (kZOLTRecordLimit - 1)) * kZOLTRecordBytes;
-  if ((offset != position_ || !lastWrote_) && device->Seek(offset, 0) != 0) {
-    position_ = -1;
-    return 0;
-  }
-  lastWrote_ = true;
-  if (device->Write(buffer, kZOLTRecordBytes, 1) != 1) {
-    position_ = -1;
-    return 0;
-  }
-  position_ = offset + kZOLTRecordBytes;
-  return 1;
-}
+int ZOLTCore::ReadRecord(std::int32_t n, void* buffer) { return Transfer(n, buffer, nullptr); }
+
+int ZOLTCore::WriteRecord(std::int32_t n, const void* buffer) { return Transfer(n, nullptr, buffer); }
 
 void ZOLTCore::LoadRecord(std::int32_t n, std::uint8_t* buffer) {
   if (!LinkInFile(n) || !ReadRecord(n, buffer)) Damaged(n);

@@ -100,6 +100,8 @@ class ZOLTCore {
 
  private:
   UNITDEVICE* Device() const;
+  // Reads into `read` or writes `write`: one block at record n.
+  int Transfer(std::int32_t n, void* read, const void* write);
   void ResetCursor();
   // Reads a record a link names, raising 1828 when the link is outside the
   // records in use or the read fails.
