@@ -416,6 +416,17 @@ TEST_F(ZOLTFileTest, LoopingFreeListIsNeverHandedOutTwice) {
   EXPECT_EQ(taken, (std::vector<std::int32_t>{2, 3, 4}));
 }
 
+TEST_F(ZOLTFileTest, AllocationStopsBeforeTheOffsetWouldWrap) {
+  auto core = NewFile();
+  core->Flush();
+  core.reset();
+  SetField32(1, 22, kZOLTRecordLimit - 2);
+  ZOLTCore full;
+  ASSERT_EQ(full.Attach(&unit_), 1);
+  EXPECT_EQ(full.AllocateRecord(), kZOLTRecordLimit - 1);
+  EXPECT_EQ(RaisedNumber([&] { full.AllocateRecord(); }), 1829);
+}
+
 TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {
   auto core = NewFile();
   Bytes().failWrites = true;
