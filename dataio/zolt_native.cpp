@@ -7,6 +7,9 @@
 #include "core/messages/errors.h"
 #include "dataio/shared_text.h"
 
+// Comment lines pass between the engine and headers as consecutive texts.
+static_assert(SeriesHeader::kCommentBytes == kZOLTCommentBytes + 1);
+
 int DataZOLT::Open() {
   ZOLTCore& core = content_->core;
   if (!unit || !core.Attach(unit)) RaiseError(1827, unit ? unit->FileName().c_str() : "");
@@ -36,9 +39,7 @@ int DataZOLT::ReadHeader(SeriesHeader& header) {
   core.GetDates(fileDates);
   std::snprintf(header.name, sizeof header.name, "%s", SharedText());
   observations = core.ObservationCount();
-  char lines[2][SeriesHeader::kCommentBytes];
-  header.commentCount = static_cast<std::int16_t>(core.GetComments(&lines[0][0]));
-  for (int k = 0; k < SeriesHeader::kMaxComments; ++k) std::memcpy(header.comments[k], lines[k], sizeof lines[k]);
+  header.commentCount = static_cast<std::int16_t>(core.GetComments(&header.comments[0][0]));
   return 1;
 }
 
@@ -92,9 +93,7 @@ void CopyZOLT::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& heade
   dates.dayTable = nullptr;
   dates.dayTableEntries = 0;
   core.SetDates(dates);
-  char lines[2][SeriesHeader::kCommentBytes];
-  std::memcpy(lines, header.comments, sizeof lines);
-  core.SetComments(header.commentCount, &lines[0][0]);
+  core.SetComments(header.commentCount, &header.comments[0][0]);
 }
 
 void CopyZOLT::WriteValue(const double* value) { content_->core.AppendValue(*value); }

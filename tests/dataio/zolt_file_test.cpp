@@ -190,6 +190,32 @@ TEST_F(ZOLTFileTest, WriterFileMatchesTheRecordTablesReadIndependently) {
   EXPECT_EQ(out, expected);
 }
 
+TEST_F(ZOLTFileTest, HeaderCarriesNameDatesAndCommentsBack) {
+  VectorSource source({{"growth", PeriodsPerYear(12, 2001, 7), Ramp(5, 1.0)}});
+  source.titles = {"Monthly growth, seasonally adjusted"};
+  std::unique_ptr<EBaseCopy> writer(MakeDataWriter(kFormatZOLT));
+  writer->unit = &unit_;
+  writer->titleLines = 1;
+  writer->Copy(source);
+
+  DataZOLT reader;
+  reader.SetUnit(&unit_);
+  ASSERT_EQ(reader.Open(), 1);
+  SeriesHeader header;
+  ASSERT_EQ(reader.NextSeries(header), 1);
+  EXPECT_STREQ(SharedText(), "GROWTH");
+  reader.ReadHeader(header);
+  EXPECT_STREQ(header.name, "GROWTH");
+  EXPECT_EQ(reader.observations, 5);
+  EXPECT_EQ(header.commentCount, 1);
+  EXPECT_STREQ(header.comments[0], "Monthly growth, seasonally adjusted");
+  EXPECT_STREQ(header.comments[1], "");
+  EXPECT_EQ(reader.fileDates.periods, 12);
+  EXPECT_EQ(reader.fileDates.startYear, 2001);
+  EXPECT_EQ(reader.fileDates.startPeriod, 7);
+  EXPECT_EQ(reader.NextSeries(header), 0);
+}
+
 TEST_F(ZOLTFileTest, NewFileIsTheHeaderRecordAlone) {
   auto core = NewFile();
   core->Flush();
