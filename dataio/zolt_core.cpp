@@ -109,6 +109,9 @@ void ZOLTCore::SelectEntry(std::int32_t n) {
       entry_.FromRecord(record);
     else
       entry_.FromOldRecord(record);
+    // Stored dates no calendar can have would divide by zero downstream.
+    CalendarScheme check;
+    if (!check.LoadSaved(entry_.dates.Save())) Damaged(n);
   }
   current_ = n;
   entryDirty_ = false;

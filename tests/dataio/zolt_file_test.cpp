@@ -389,7 +389,8 @@ TEST_F(ZOLTFileTest, HostileLinksStopAtOnce) {
   // A: entry 2 with 100 values in 3-6; B: entry 7 with data 8.
   for (const Case c : {Case{"data chain 3 -> 4 -> 3", 4, 4, 3}, Case{"directory back to the first entry", 7, 4, 2},
                        Case{"link past the end of the file", 2, 12, 60}, Case{"link to the header", 3, 4, 1},
-                       Case{"chain longer than the count", 8, 4, 3}}) {
+                       Case{"chain longer than the count", 8, 4, 3},
+                       Case{"zero periods per year", 2, 44, 0}}) {
     SCOPED_TRACE(c.what);
     Bytes().bytes.clear();
     auto core = NewFile();
