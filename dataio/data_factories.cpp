@@ -2,13 +2,29 @@
 
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
+#include "dataio/format_registry.h"
 #include "dataio/table_copy.h"
+#include "dataio/zolt_native.h"
 
 // Each reader and writer class joins these factories as its format is
 // built; until then every code answers null.
-EBaseRead* MakeDataReader(int /*code*/) { return nullptr; }
+EBaseRead* MakeDataReader(int code) {
+  switch (code) {
+    case kFormatZOLT:
+      return new DataZOLT;
+    default:
+      return nullptr;
+  }
+}
 
-EBaseCopy* MakeDataWriter(int /*code*/) { return nullptr; }
+EBaseCopy* MakeDataWriter(int code) {
+  switch (code) {
+    case kFormatZOLT:
+      return new CopyZOLT;
+    default:
+      return nullptr;
+  }
+}
 
 EBaseRead* RequireDataReader(int code, const char* formatText) {
   EBaseRead* reader = MakeDataReader(code);

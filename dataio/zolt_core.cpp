@@ -1,0 +1,425 @@
+#include "dataio/zolt_core.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
+
+namespace {
+
+[[noreturn]] void Damaged(std::int32_t record) { RaiseError(1828, static_cast<long>(record)); }
+
+std::int32_t RecordsFor(std::int32_t count) { return count > 0 ? (count - 1) / kZOLTValuesPerRecord + 1 : 0; }
+
+}  // namespace
+
+ZOLTCore::ZOLTCore() {
+  entry_.dates.base = 1;
+  entry_.dates.periods = 1;
+  entry_.dates.startYear = 2000;
+  entry_.dates.startPeriod = 1;
+}
+
+ZOLTCore::~ZOLTCore() { CloseOwnedUnit(); }
+
+UNITDEVICE* ZOLTCore::Device() const { return unit_ ? unit_->IoUnit()->Device() : nullptr; }
+
+int ZOLTCore::Attach(UNIT* unit) {
+  unit_ = unit;
+  position_ = -1;
+  std::uint8_t record[kZOLTRecordBytes];
+  if (!ReadRecord(1, record)) return 0;
+  const int version = ZOLTHeader::Version(record);
+  if (version == 0) return 0;
+  version_ = version;
+  header_.FromRecord(record, version);
+  entry_.Clear();
+  current_ = 0;
+  entryDirty_ = headerDirty_ = false;
+  freeTaken_ = 0;
+  ResetCursor();
+  return 1;
+}
+
+int ZOLTCore::AttachFile(std::FILE* file) {
+  auto* unit = new UNIT("ZOLT");
+  unit->Device()->SetHandle(file);
+  if (!Attach(unit)) {
+    AlertHook("File is not ZOLT format");
+    delete unit;
+    unit_ = nullptr;
+    return 0;
+  }
+  ownsUnit_ = true;
+  return 1;
+}
+
+void ZOLTCore::CloseOwnedUnit() {
+  if (!ownsUnit_ || !unit_) return;
+  unit_->Close();
+  delete unit_;
+  unit_ = nullptr;
+  ownsUnit_ = false;
+}
+
+void ZOLTCore::InitNewFile(int version) {
+  header_ = ZOLTHeader();
+  entry_.Clear();
+  current_ = 0;
+  entryDirty_ = false;
+  headerDirty_ = true;
+  version_ = version;
+  freeTaken_ = 0;
+  ResetCursor();
+}
+
+int ZOLTCore::Flush() {
+  if (entryDirty_) StoreEntry();
+  current_ = 0;
+  if (headerDirty_) StoreHeader();
+  return 1;
+}
+
+void ZOLTCore::StoreEntry() {
+  std::uint8_t record[kZOLTRecordBytes];
+  entry_.ToRecord(record);
+  StoreRecord(current_, record);
+  entryDirty_ = false;
+}
+
+void ZOLTCore::StoreHeader() {
+  std::uint8_t record[kZOLTRecordBytes];
+  header_.ToRecord(record);
+  StoreRecord(1, record);
+  headerDirty_ = false;
+}
+
+void ZOLTCore::SelectEntry(std::int32_t n) {
+  if (n == current_) return;
+  if (entryDirty_) StoreEntry();
+  current_ = 0;
+  entry_.Clear();
+  if (n != 0) {
+    std::uint8_t record[kZOLTRecordBytes];
+    LoadRecord(n, record);
+    if (version_ == 4)
+      entry_.FromRecord(record);
+    else
+      entry_.FromOldRecord(record);
+    // Stored dates no calendar can have would divide by zero downstream.
+    CalendarScheme check;
+    if (!check.LoadSaved(entry_.dates.Save())) Damaged(n);
+  }
+  current_ = n;
+  entryDirty_ = false;
+  ResetCursor();
+}
+
+int ZOLTCore::NextEntry() {
+  const std::int32_t from = current_;
+  const std::int32_t n = from ? entry_.next : header_.firstEntry;
+  if (n == 0) return 0;
+  SelectEntry(n);
+  // Each entry names the one it follows; a link back to an entry already
+  // walked would name another, so a looping directory stops here.
+  if (entry_.previous != from) Damaged(n);
+  return 1;
+}
+
+void ZOLTCore::NewEntry(std::int32_t n) {
+  if (n != 0) {
+    SelectEntry(n);
+    return;
+  }
+  const std::int32_t record = AllocateRecord();
+  const std::int32_t last = header_.lastEntry;
+  if (last != 0) {
+    SelectEntry(last);
+    entry_.next = record;
+    StoreEntry();
+  } else {
+    header_.firstEntry = record;
+  }
+  ++header_.seriesCount;
+  header_.lastEntry = record;
+  current_ = record;
+  entry_.Clear();
+  entry_.previous = last;
+  headerDirty_ = entryDirty_ = true;
+  ResetCursor();
+}
+
+void ZOLTCore::DeleteEntry() {
+  if (current_ == 0) return;
+  const std::int32_t deleted = current_, previous = entry_.previous, next = entry_.next;
+  if (header_.firstEntry == deleted) header_.firstEntry = next;
+  if (header_.lastEntry == deleted) header_.lastEntry = previous;
+  headerDirty_ = true;
+  if (entry_.firstData != 0) FreeChain(entry_.firstData);
+  entry_.next = header_.freeHead;
+  StoreEntry();
+  header_.freeHead = deleted;
+  --freeTaken_;
+  current_ = 0;
+  if (previous != 0) {
+    SelectEntry(previous);
+    entry_.next = next;
+    entryDirty_ = true;
+  }
+  if (next != 0) {
+    SelectEntry(next);
+    entry_.previous = previous;
+    entryDirty_ = true;
+  } else {
+    ReleaseEntry();
+  }
+  --header_.seriesCount;
+  ResetCursor();
+}
+
+void ZOLTCore::ReleaseEntry() {
+  if (entryDirty_) StoreEntry();
+  current_ = 0;
+}
+
+void ZOLTCore::WriteEntry() { StoreEntry(); }
+
+void ZOLTCore::SetName(const char* name) {
+  std::memset(entry_.name, ' ', kZOLTNameBytes);
+  for (int i = 0; i < kZOLTNameBytes && name && name[i]; ++i)
+    entry_.name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  entryDirty_ = true;
+}
+
+void ZOLTCore::GetName(char* buffer) const {
+  std::memcpy(buffer, entry_.name, kZOLTNameBytes);
+  buffer[kZOLTNameBytes] = '\0';
+}
+
+void ZOLTCore::SetDates(const CalendarScheme& scheme) {
+  entry_.dates = scheme;
+  entryDirty_ = true;
+}
+
+void ZOLTCore::GetDates(CalendarScheme& scheme) const {
+  scheme = entry_.dates;
+  scheme.dayTable = nullptr;
+  scheme.dayTableEntries = 0;
+  scheme.spare = {0, 0};
+}
+
+void ZOLTCore::SetComment(int k, const char* text) {
+  if (k < 0 || k > 1) return;
+  std::memset(entry_.comments[k], 0, kZOLTCommentBytes);
+  if (text) std::memcpy(entry_.comments[k], text, strnlen(text, kZOLTCommentBytes));
+  entryDirty_ = true;
+}
+
+void ZOLTCore::GetComment(int k, char* buffer) const {
+  buffer[0] = '\0';
+  if (k < 0 || k >= entry_.commentCount) return;
+  const char* line = entry_.comments[k];
+  const std::size_t n = strnlen(line, kZOLTCommentBytes);
+  std::memcpy(buffer, line, n);
+  buffer[n] = '\0';
+}
+
+void ZOLTCore::SetComments(int count, const char* texts) {
+  entry_.commentCount = static_cast<std::int16_t>(std::clamp(count, 0, 2));
+  if (texts) {
+    if (count > 0) SetComment(0, texts);
+    if (count > 1) SetComment(1, texts + kZOLTCommentBytes + 1);
+  }
+  entryDirty_ = true;
+}
+
+int ZOLTCore::GetComments(char* buffers) const {
+  GetComment(0, buffers);
+  GetComment(1, buffers + kZOLTCommentBytes + 1);
+  return entry_.commentCount;
+}
+
+void ZOLTCore::ResetCursor() {
+  ZOLTDataCursor& c = *cursor_;
+  c.recordNumber = 0;
+  c.firstRecord = entry_.firstData;
+  c.valueCount = 0;
+  c.slot = 0;
+  c.recordsRead = 0;
+}
+
+void ZOLTCore::WriteValues(int count, const double* values) {
+  if (entry_.firstData != 0) FreeChain(entry_.firstData);
+  entry_.firstData = 0;
+  ResetCursor();
+  for (int i = 0; i < count; ++i) AppendValue(values[i]);
+  FinishValues();
+}
+
+void ZOLTCore::ExtendChain(std::int32_t record) {
+  ZOLTDataCursor& c = *cursor_;
+  std::int32_t previous = 0;
+  if (c.recordNumber != 0) {
+    ZOLTPut32(c.record + 4, record);
+    StoreRecord(c.recordNumber, c.record);
+    previous = c.recordNumber;
+  } else {
+    c.firstRecord = record;
+    c.valueCount = 0;
+  }
+  std::memset(c.record, 0, kZOLTRecordBytes);
+  ZOLTPut32(c.record, previous);
+  c.recordNumber = record;
+  c.slot = 0;
+}
+
+void ZOLTCore::AppendValue(double value) {
+  ZOLTDataCursor& c = *cursor_;
+  if (c.recordNumber == 0 || c.slot == kZOLTValuesPerRecord) ExtendChain(AllocateRecord());
+  ZOLTPutDouble(c.record + kZOLTValuesOffset + 8 * c.slot, value);
+  ++c.slot;
+  ++c.valueCount;
+}
+
+void ZOLTCore::FinishValues() {
+  ZOLTDataCursor& c = *cursor_;
+  if (c.recordNumber != 0) {
+    ZOLTPut32(c.record + 4, 0);
+    StoreRecord(c.recordNumber, c.record);
+    entry_.firstData = c.firstRecord;
+    entry_.count = c.valueCount;
+  } else {
+    entry_.firstData = 0;
+    entry_.count = 0;
+  }
+  entryDirty_ = true;
+}
+
+void ZOLTCore::LoadNextDataRecord() {
+  ZOLTDataCursor& c = *cursor_;
+  if (c.recordNumber != 0 && c.slot < kZOLTValuesPerRecord) return;
+  const std::int32_t from = c.recordNumber;
+  const std::int32_t n = from == 0 ? c.firstRecord : ZOLTNextLink(c.record, version_);
+  // A chain holds exactly the records its count needs: reading past them
+  // would go round a loop or into another series.
+  if (n == 0 || c.recordsRead >= RecordsFor(entry_.count)) Damaged(n);
+  LoadRecord(n, c.record);
+  if (ZOLTPreviousLink(c.record, version_) != from) Damaged(n);
+  ++c.recordsRead;
+  if (c.recordsRead == RecordsFor(entry_.count) && ZOLTNextLink(c.record, version_) != 0) Damaged(n);
+  c.recordNumber = n;
+  c.slot = 0;
+}
+
+int ZOLTCore::AdvanceValue() {
+  LoadNextDataRecord();
+  return ++cursor_->slot;
+}
+
+void ZOLTCore::ReadValues(int count, double* values) {
+  ResetCursor();
+  for (int i = 0; i < count; ++i) {
+    const int slot = AdvanceValue();
+    values[i] = ZOLTGetDouble(cursor_->record + kZOLTValuesOffset + 8 * (slot - 1));
+  }
+}
+
+void ZOLTCore::CopySeriesTo(ZOLTCore& other) {
+  other.NewEntry(0);
+  const std::int32_t previous = other.entry_.previous;
+  other.entry_ = entry_;
+  other.entry_.previous = previous;
+  other.entry_.next = 0;
+  other.entry_.firstData = 0;
+  other.ResetCursor();
+  ResetCursor();
+  ZOLTDataCursor& from = *cursor_;
+  ZOLTDataCursor& to = *other.cursor_;
+  for (std::int32_t k = RecordsFor(entry_.count); k > 0; --k) {
+    from.slot = kZOLTValuesPerRecord;
+    LoadNextDataRecord();
+    other.ExtendChain(other.AllocateRecord());
+    std::memcpy(to.record + kZOLTValuesOffset, from.record + kZOLTValuesOffset, 8 * kZOLTValuesPerRecord);
+  }
+  if (to.recordNumber != 0) {
+    ZOLTPut32(to.record + 4, 0);
+    other.StoreRecord(to.recordNumber, to.record);
+    other.entry_.firstData = to.firstRecord;
+  }
+  other.StoreEntry();
+}
+
+void ZOLTCore::CopyAllSeriesTo(ZOLTCore& other) {
+  ReleaseEntry();
+  while (NextEntry()) CopySeriesTo(other);
+  other.Flush();
+}
+
+int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
+  UNITDEVICE* device = Device();
+  if (!device) return 0;
+  const bool writing = write != nullptr;
+  const long offset = static_cast<long>((n - 1) & (kZOLTRecordLimit - 1)) * kZOLTRecordBytes;
+  // A stream must be positioned when it changes direction.
+  const bool moved = (offset == position_ && writing == lastWrote_) || device->Seek(offset, 0) == 0;
+  lastWrote_ = writing;
+  const std::size_t done =
+      moved ? (writing ? device->Write(write, kZOLTRecordBytes, 1) : device->Read(read, kZOLTRecordBytes, 1)) : 0;
+  position_ = done == 1 ? offset + kZOLTRecordBytes : -1;
+  return done == 1 ? 1 : 0;
+}
+
+int ZOLTCore::ReadRecord(std::int32_t n, void* buffer) { return Transfer(n, buffer, nullptr); }
+
+int ZOLTCore::WriteRecord(std::int32_t n, const void* buffer) { return Transfer(n, nullptr, buffer); }
+
+void ZOLTCore::LoadRecord(std::int32_t n, std::uint8_t* buffer) {
+  if (!LinkInFile(n) || !ReadRecord(n, buffer)) Damaged(n);
+}
+
+void ZOLTCore::StoreRecord(std::int32_t n, const std::uint8_t* buffer) {
+  if (!WriteRecord(n, buffer)) RaiseError(1811, "Write Record", static_cast<long>(n));
+}
+
+std::int32_t ZOLTCore::AllocateRecord() {
+  std::int32_t n;
+  if (header_.freeHead != 0) {
+    n = header_.freeHead;
+    std::uint8_t record[kZOLTRecordBytes];
+    if (!LinkInFile(n) || !ReadRecord(n, record)) RaiseError(1811, "Read Record", static_cast<long>(n));
+    const std::int32_t next = ZOLTNextLink(record, version_);
+    if ((next != 0 && !LinkInFile(next)) || ++freeTaken_ >= header_.recordsInUse) Damaged(next);
+    header_.freeHead = next;
+  } else {
+    if (header_.recordsInUse + 1 >= kZOLTRecordLimit) RaiseError(1829, static_cast<long>(kZOLTRecordLimit - 1));
+    n = ++header_.recordsInUse;
+  }
+  headerDirty_ = true;
+  return n;
+}
+
+void ZOLTCore::FreeChain(std::int32_t first) {
+  std::uint8_t record[kZOLTRecordBytes];
+  std::int32_t n = first, from = 0;
+  // A chain cannot hold more records than the file.
+  for (std::int32_t steps = 0;; ++steps) {
+    if (steps >= header_.recordsInUse) Damaged(n);
+    LoadRecord(n, record);
+    if (ZOLTPreviousLink(record, version_) != from) Damaged(n);
+    --freeTaken_;
+    const std::int32_t next = ZOLTNextLink(record, version_);
+    if (next == 0) break;
+    from = n;
+    n = next;
+  }
+  if (version_ == 4)
+    ZOLTPut32(record + 4, header_.freeHead);
+  else
+    ZOLTPut16(record + 2, header_.freeHead);
+  StoreRecord(n, record);
+  header_.freeHead = first;
+  headerDirty_ = true;
+}

@@ -1,0 +1,113 @@
+#include "dataio/zolt_native.h"
+
+#include <cstring>
+
+#include "core/io/file_device.h"
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
+#include "dataio/shared_text.h"
+
+// Comment lines pass between the engine and headers as consecutive texts.
+static_assert(SeriesHeader::kCommentBytes == kZOLTCommentBytes + 1);
+
+int DataZOLT::Open() {
+  ZOLTCore& core = content_->core;
+  if (!unit || !core.Attach(unit)) RaiseError(1827, unit ? unit->FileName().c_str() : "");
+  lastSeries_ = core.SeriesCount() - 1;
+  seriesCount = core.SeriesCount();
+  currentSeries_ = -1;
+  return 1;
+}
+
+int DataZOLT::NextSeries(SeriesHeader& /*header*/) {
+  ZOLTCore& core = content_->core;
+  if (!core.NextEntry()) return 0;
+  ++currentSeries_;
+  char name[kZOLTNameBytes + 1];
+  core.GetName(name);
+  // Stored names are blank-padded; requests and the workspace name series
+  // without the padding.
+  std::size_t n = std::strlen(name);
+  while (n > 0 && name[n - 1] == ' ') --n;
+  SetSharedText(std::string_view(name, n));
+  observations = core.ObservationCount();
+  return 1;
+}
+
+int DataZOLT::ReadHeader(SeriesHeader& header) {
+  ZOLTCore& core = content_->core;
+  core.GetDates(fileDates);
+  std::snprintf(header.name, sizeof header.name, "%s", SharedText());
+  observations = core.ObservationCount();
+  header.commentCount = static_cast<std::int16_t>(core.GetComments(&header.comments[0][0]));
+  return 1;
+}
+
+int DataZOLT::NextValue() {
+  ZOLTCore& core = content_->core;
+  const int slot = core.AdvanceValue();
+  value = ZOLTGetDouble(core.DataCursor()->record + kZOLTValuesOffset + 8 * (slot - 1));
+  return 1;
+}
+
+int DataZOLT::ValueKind() {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  switch (bits >> 48) {
+    case 0x7FF0:
+    case 0x7FF8:
+    case 0xFFF0:
+    case 0xFFF4:
+    case 0xFFF8:
+      return kReadMissing;
+    default:
+      return kReadReal;
+  }
+}
+
+namespace {
+
+UNIT* OutputUnit(OutputSink* sink) {
+  auto* u = sink ? dynamic_cast<UNIT*>(sink->Target()) : nullptr;
+  if (!u) RaiseError(1811, "Write Record", 1L);
+  return u;
+}
+
+}  // namespace
+
+void CopyZOLT::BeginFile() {
+  ZOLTCore& core = content_->core;
+  // The unit is bound whatever it holds: the file starts afresh at record 1.
+  core.Attach(OutputUnit(unit));
+  core.InitNewFile(4);
+}
+
+void CopyZOLT::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) {
+  ZOLTCore& core = content_->core;
+  core.NewEntry(0);
+  content_->cursor = ZOLTDataCursor();
+  core.SetDataCursor(&content_->cursor);
+  core.SetName(header.name);
+  CalendarScheme dates = info.calendar;
+  dates.MoveStart(info.firstWrite);
+  dates.dayTable = nullptr;
+  dates.dayTableEntries = 0;
+  core.SetDates(dates);
+  core.SetComments(header.commentCount, &header.comments[0][0]);
+}
+
+void CopyZOLT::WriteValue(const double* value) { content_->core.AppendValue(*value); }
+
+void CopyZOLT::EndSeries(const CopySeriesInfo& /*info*/) {
+  ZOLTCore& core = content_->core;
+  core.FinishValues();
+  core.WriteEntry();
+}
+
+void CopyZOLT::EndFile() {
+  ZOLTCore& core = content_->core;
+  core.Flush();
+  // The copy ends with the whole file on disk, not in the unit's buffer.
+  if (auto* file = dynamic_cast<FILEDEVICE*>(core.Unit()->IoUnit()->Device()); file && file->File())
+    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 1L);
+}
