@@ -87,7 +87,11 @@ void EBaseRead::SetupDateConversion() {
   PrintOutput("%s\n", targetDates.EntryToText(1, true).c_str());
 }
 
-void EBaseRead::SetObservation(int fileEntry) { currentDate = fileDates.SplitPanelEntry(fileEntry, &subPeriod); }
+void EBaseRead::SetObservation(int fileEntry) {
+  // Copying observation k to entry k reads no date of the observation.
+  if (conversionMode == kConvertNoDates) return;
+  currentDate = fileDates.SplitPanelEntry(fileEntry, &subPeriod);
+}
 
 int EBaseRead::ConvertStep(EDataTarget& target, int e, ImportCell& cell) {
   if (!target.WantsEntry(e)) return e;

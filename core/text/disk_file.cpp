@@ -38,6 +38,9 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
     SetErrorText(path ? errno : ENOENT);
     return nullptr;
   }
+  // Data files are written and read record by record: a larger buffer
+  // keeps that to one system call per 64 KiB.
+  std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   if ((flags & kFileUpdate) && !(flags & kFileWrite)) {
     // Denying writers is an exclusive lock; sharing with everybody still
     // writes, so it takes a shared lock that a denying open refuses.
