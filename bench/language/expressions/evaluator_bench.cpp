@@ -9,6 +9,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/type_key.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ std::vector<std::int32_t> TenOperationBlock(double* x) {
 }
 
 void BM_EvaluateTenOperations(benchmark::State& state) {
+  // Fetching a variable asks the type table what its type holds.
+  TypeTable types;
+  SetCurrentTypeTable(&types);
   double x = 2.0;
   const std::vector<std::int32_t> words = TenOperationBlock(&x);
   const ExpressionBlock block{words.data()};
@@ -67,6 +71,7 @@ void BM_EvaluateTenOperations(benchmark::State& state) {
     benchmark::DoNotOptimize(EvaluationResult().value.real);
   }
   state.SetItemsProcessed(state.iterations() * 10);
+  SetCurrentTypeTable(nullptr);
 }
 BENCHMARK(BM_EvaluateTenOperations)->Iterations(10000000);
 
