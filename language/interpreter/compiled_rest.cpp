@@ -1,8 +1,11 @@
 #include "language/interpreter/compiled_rest.h"
 
+#include "language/interpreter/handlers.h"
 #include "language/statements/instruction_def.h"
 
 namespace {
+
+constexpr int kCodeList = 39;
 
 RestCompiler compilers[kInstructionCount + 1] = {};
 const std::int32_t* current = nullptr;
@@ -14,6 +17,8 @@ void SetRestCompiler(int code, RestCompiler compile) {
 }
 
 RestCompiler RestCompilerOf(int code) {
+  // LIST is the interpreter's own, as the dispatcher runs it.
+  if (code == kCodeList) return CompileLIST;
   return code >= 1 && code <= kInstructionCount ? compilers[code] : nullptr;
 }
 

@@ -10,6 +10,7 @@ void ExecuteHAL();
 void ExecuteSOURCE();
 // LIS..: the index variable and the values of a LIST.
 void ExecuteLIST();
+void CompileLIST(std::vector<std::int32_t>& words);
 // SEE..: re-seeds the random generator.
 void ExecuteSEED();
 // EXE.. and @name: calls a procedure.

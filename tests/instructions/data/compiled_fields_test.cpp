@@ -42,11 +42,11 @@ class CompiledFieldsTest : public WithSeriesLanguage<ControlTest> {
 
 TEST_F(CompiledFieldsTest, ALoopCompilesItsFieldsOnceWhateverItsPassCount) {
   auto loop = [](int passes) {
-    return "DECLARE VECTOR v(3)\nDECLARE SERIES z\nCOMPUTE j = 0, calls = 0\nALLOCATE 10\nSET x = t\nSET y = 0.0\n"
+    return "DECLARE VECTOR v(3)\nDECLARE SERIES z\nCOMPUTE j = 0, k = 0, calls = 0\nALLOCATE 10\nSET x = t\nSET y = 0.0\n"
            "PROCEDURE tally k\nTYPE INTEGER k\nOPTION INTEGER by 1\nCOMPUTE calls = calls + k*by\nEND\n"
            "COMPUTE s = 0.0, w = 20\nDO i=1," + std::to_string(passes) +
            "\n  SET(FIRST=1.0) y 1 10 = x*i + 1.0\n  COMPUTE s = s + y(10)\n  DISPLAY(WIDTH=w) @3 s\n"
-           "  EWISE v(j) = j*i\n  GSET z = x*i\n  @tally(by=2) i\nEND DO\nCOMPUTE c = v(3) + z(3)\n";
+           "  EWISE v(j) = j*i\n  GSET z = x*i\n  @tally(by=2) i\n  LIST k = 1 i\nEND DO\nCOMPUTE c = v(3) + z(3)\n";
   };
   const long few = CompilationsOf(loop(3));
   EXPECT_EQ(Real("S"), 11.0 + 21.0 + 31.0);
