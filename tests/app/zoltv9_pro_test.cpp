@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -106,3 +108,14 @@ TEST_F(ProgramRunTest, TheBatchSettingNamesTheOutputExtension) {
 }
 
 }  // namespace
+
+TEST(ProgramFolderTest, TaggedNumbersReadBackWhatAProgramDisplays) {
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult r = folder.Run("COMPUTE a = 1.5, b = %NA\nDISPLAY \"vals\" a b 2*a\n");
+  ASSERT_EQ(r.status, 0) << r.errors << r.output;
+  const std::vector<double> v = testsupport::TaggedNumbers(r.output, "vals");
+  ASSERT_EQ(v.size(), 3u) << r.output;
+  EXPECT_EQ(v[0], 1.5);
+  EXPECT_TRUE(std::isnan(v[1]));
+  EXPECT_EQ(v[2], 3.0);
+}

@@ -1,0 +1,50 @@
+#include "tests/support/program_run.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/support/oracle.h"
+
+namespace testsupport {
+
+ProgramResult ProgramFolder::Run(const std::string& text, const std::string& name) {
+  dir_.Write(name, text);
+  const std::string& d = dir_.path();
+  const std::string command = "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + d +
+                              "/config' '" + BuildDir() + "/zoltv9_pro' -RUN '" + name + "' 2>'" + d +
+                              "/stderr.txt'";
+  const int raw = std::system(command.c_str());
+  ProgramResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const std::string::size_type dot = name.rfind('.');
+  result.output = ReadFile(d + "/" + name.substr(0, dot) + ".out");
+  result.errors = ReadFile(d + "/stderr.txt");
+  return result;
+}
+
+std::vector<double> TaggedNumbers(const std::string& output, const std::string& tag) {
+  std::vector<double> numbers;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string::size_type start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, tag.size(), tag) != 0) continue;
+    std::istringstream words(line.substr(start + tag.size()));
+    std::string word;
+    while (words >> word) {
+      if (word == "NA") {
+        numbers.push_back(std::nan(""));
+        continue;
+      }
+      char* end = nullptr;
+      const double v = std::strtod(word.c_str(), &end);
+      if (end != word.c_str() && *end == '\0') numbers.push_back(v);
+    }
+  }
+  return numbers;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,36 @@
+#pragma once
+// Runs the built zoltv9_pro in batch mode on a program written into a
+// private folder, so tests can compare what a program prints or writes
+// with an independent tool (python3 with numpy/scipy, see oracle.h).
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace testsupport {
+
+struct ProgramResult {
+  int status = -1;     // exit status of zoltv9_pro
+  std::string output;  // the program's output file
+  std::string errors;  // standard error
+};
+
+class ProgramFolder {
+ public:
+  // Writes `text` as `name` in the folder and runs it in batch mode there.
+  ProgramResult Run(const std::string& text, const std::string& name = "program.zpf");
+  // Writes a fixture beside the program; returns its path.
+  std::string Write(const std::string& name, const std::string& contents) const { return dir_.Write(name, contents); }
+  std::string Read(const std::string& name) const { return ReadFile(dir_.path() + "/" + name); }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+};
+
+// Numbers printed on the output lines that start with `tag` (after leading
+// blanks), in order: a program prints `DISPLAY "tag" x y` and the test
+// reads x and y back. "NA" reads as a NaN.
+std::vector<double> TaggedNumbers(const std::string& output, const std::string& tag);
+
+}  // namespace testsupport
