@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh "$@"
 BUILD_DIR="${ZOLT_BUILD_DIR:-build}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${ZOLT_JOBS:-$(nproc)}" --timeout 600

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapacke-dev
-  python3 python3-numpy python3-scipy
+  python3 python3-numpy python3-scipy python3-pandas python3-statsmodels
 )
 
 missing=()
