@@ -66,6 +66,8 @@ int SeriesCopy::ReadTextLine(std::string& text) {
   TextSource* source = Interpreter().currentSource;
   text.clear();
   if (!source) return 1;
+  // The rest of the current line (the instruction's, or the last title's),
+  // then the next line, of which 255 characters are kept.
   source->SkipLine(0);
   char line[256];
   source->ReadRestOfLine(line, 255);

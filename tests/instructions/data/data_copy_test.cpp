@@ -165,4 +165,76 @@ TEST_F(DataCopyTest, CopyWritesTheNativeLayoutAndDataReadsItBackUnchanged) {
   }
 }
 
+TEST_F(DataCopyTest, CompactionMethodsSelectedEntriesAndMissingCodes) {
+  Python(std::string(kGdpCpi) +
+         "cpi[4] = -99.0\n"
+         "write_zol('fx.zol', [('CPI', 2, 12, 1990, 1, 1, 1, cpi)])\n");
+  const ProgramResult r = Run(
+      "CALENDAR(Q) 1990 1\n"
+      "OPEN DATA fx.zol\n"
+      "DATA(FORMAT=ZOL,COMPACT=SUM) 1 8 CPI\n"
+      "DISPLAY \"sum\" *.######## cpi(1) cpi(3)\n"
+      "DATA(FORMAT=ZOL,COMPACT=MAX,SELECT=2) 1 8 CPI\n"
+      "DISPLAY \"select\" *.######## cpi(1) cpi(3)\n"
+      "DATA(FORMAT=ZOL,MISSING=-99) 1 8 CPI\n"
+      "DISPLAY \"missing\" *.######## cpi(1) cpi(2) cpi(3)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(
+      "import numpy as np\n" + std::string(kGdpCpi) +
+      "cpi[4] = -99.0\n"
+      "q = np.asarray(cpi).reshape(8, 3)\n"
+      "print('%.8f %.8f %.8f %.8f %.8f %.8f' % (q[0].sum(), q[2].sum(), q[0][1], q[2][1], q[0].mean(),\n"
+      "                                       (q[1][0] + q[1][2]) / 2))\n"));
+  ExpectNear(TaggedNumbers(r.output, "sum"), {want[0], want[1]}, 1e-8);
+  ExpectNear(TaggedNumbers(r.output, "select"), {want[2], want[3]}, 1e-8);
+  // The month given as missing is left out of its quarter's average.
+  ExpectNear(TaggedNumbers(r.output, "missing"), {want[4], want[5], want[1] / 3}, 1e-8);
+}
+
+TEST_F(DataCopyTest, TitleLinesListsWithToAndDataInsideALoop) {
+  const ProgramResult r = Run(
+      "CALENDAR(M) 2000 1\n"
+      "SET a 1 6 = t\n"
+      "SET b 1 6 = 10*t\n"
+      "SET c 2 5 = 100*t\n"
+      "OPEN COPY abc.zol\n"
+      "COPY(FORMAT=ZOL,HEADER) * * a TO c\n"
+      "Title of A\n"
+      "Title of B\n"
+      "Title of C\n"
+      "OPEN DATA abc.zol\n"
+      "DO i=1,2\n"
+      "  DATA(FORMAT=ZOL,VERBOSE) 1 6 c2<<\"C\"\n"
+      "  DISPLAY \"c2\" c2(1) c2(2) c2(5) c2(6)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_NE(r.output.find("Processing C\n  Title of C\nCopy with dates from Monthly 2000:02 to Monthly 2000:01\n"),
+            std::string::npos)
+      << r.output;
+  ExpectNear(TaggedNumbers(r.output, "c2"), {NAN, 200, 500, NAN, NAN, 200, 500, NAN}, 0);
+  const std::string layout = testsupport::RunPython("PATH = '" + folder_.path() + "/abc.zol'\n" +
+                                                    testsupport::kPythonZolReader);
+  EXPECT_NE(layout.find("[B               ]"), std::string::npos) << layout;
+}
+
+TEST_F(DataCopyTest, CaptureCopiesWhatReachesTheOutputUntilItIsTurnedOff) {
+  const ProgramResult r = Run(
+      "DISPLAY \"before\"\n"
+      "CAP cap.txt\n"
+      "DISPLAY \"captured\"\n"
+      "OPEN LOG log.txt\n"
+      "CHANGE OUTPUT LOG\n"
+      "DISPLAY \"through the log\"\n"
+      "CAP(OFF)\n"
+      "DISPLAY \"after\"\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::string captured = folder_.Read("cap.txt");
+  EXPECT_EQ(captured.find("before"), std::string::npos) << captured;
+  EXPECT_NE(captured.find("\ncaptured\n"), std::string::npos) << captured;
+  EXPECT_NE(captured.find("\nthrough the log\n"), std::string::npos) << captured;
+  EXPECT_EQ(captured.find("\nafter\n"), std::string::npos) << captured;
+  EXPECT_NE(folder_.Read("log.txt").find("\nthrough the log\n"), std::string::npos);
+  EXPECT_EQ(r.output.find("through the log"), std::string::npos) << r.output;
+}
+
 }  // namespace
