@@ -36,8 +36,8 @@ loop i=1..10 --quiet
 endloop
 INP
 cp "$work/make.inp" "$work/store.inp"
-echo 'store big.gdtb' >> "$work/store.inp"
-printf 'open big.gdtb --quiet\nprintf "%%d\\n", $nobs\n' > "$work/read.inp"
+echo "store \"$work/big.gdtb\"" >> "$work/store.inp"
+printf 'open "%s/big.gdtb" --quiet\nprintf "%%d\\n", $nobs\n' "$work" > "$work/read.inp"
 
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -62,5 +62,5 @@ zw=$(echo "$(median < zc) - $(median < zm)" | bc -l); gw=$(echo "$(median < gs) 
 printf 'reading, whole process: zoltv9_pro %.3f s, gretl open %.3f s, ratio %.2f\n' "$zr" "$gr" "$(echo "$zr / $gr" | bc -l)"
 printf 'writing, time added: COPY %.3f s, gretl store %.3f s, ratio %.2f\n' "$zw" "$gw" "$(echo "$zw / $gw" | bc -l)"
 read_kb=$(peak_kb "$OLDPWD/$ZOLT" -RUN read.zpf); empty_kb=$(peak_kb "$OLDPWD/$ZOLT" -RUN empty.zpf)
-printf 'peak memory: reading %d KB, empty program %d KB, difference %.1f MB (series 80.0 MB)\n' \
+printf 'peak memory: reading %d KiB, empty program %d KiB, difference %.1f MiB (the series: 76.3 MiB)\n' \
   "$read_kb" "$empty_kb" "$(echo "($read_kb - $empty_kb) / 1024" | bc -l)"
