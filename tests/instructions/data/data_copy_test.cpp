@@ -165,6 +165,45 @@ TEST_F(DataCopyTest, CopyWritesTheNativeLayoutAndDataReadsItBackUnchanged) {
   }
 }
 
+// Lines of the Python reader's listing that describe the directory entries.
+std::string Entries(const std::string& layout) {
+  std::string out;
+  std::size_t at = 0;
+  while ((at = layout.find("entry ", at)) != std::string::npos) {
+    const std::size_t end = layout.find('\n', at);
+    const std::string line = layout.substr(at, end - at);
+    out += line.substr(line.find('[')) + "\n";
+    at = end;
+  }
+  return out;
+}
+
+TEST_F(DataCopyTest, CopyRangesComeFromTheSeriesOrFromAnExplicitSmpl) {
+  const ProgramResult r = Run(
+      "CALENDAR(Q) 1990 1\n"
+      "ALLOCATE 20\n"
+      "SET x = t\n"
+      "SET y 3 8 = t\n"
+      "OPEN COPY own.zol\n"
+      "COPY(FORMAT=ZOL)\n"
+      "OPEN COPY smpl.zol\n"
+      "SMPL 5 10\n"
+      "COPY(FORMAT=ZOL) * * x y\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const auto layout = [&](const char* file) {
+    return testsupport::RunPython("PATH = '" + folder_.path() + "/" + file + "'\n" + testsupport::kPythonZolReader);
+  };
+  // Every series but the constant, each over its own defined entries.
+  EXPECT_EQ(Entries(layout("own.zol")),
+            "[X               ] prev 0 next 4 data 3 scheme 2 periods 4 start 1990:1 n 20\n"
+            "[Y               ] prev 2 next 0 data 5 scheme 2 periods 4 start 1990:3 n 6\n");
+  const std::string smpl = layout("smpl.zol");
+  EXPECT_EQ(Entries(smpl),
+            "[X               ] prev 0 next 4 data 3 scheme 2 periods 4 start 1991:1 n 6\n"
+            "[Y               ] prev 2 next 0 data 5 scheme 2 periods 4 start 1991:1 n 6\n");
+  EXPECT_NE(smpl.find("values 5 6 7 8 FFF8000000000000 FFF8000000000000\n"), std::string::npos) << smpl;
+}
+
 TEST_F(DataCopyTest, CompactionMethodsSelectedEntriesAndMissingCodes) {
   Python(std::string(kGdpCpi) +
          "cpi[4] = -99.0\n"
