@@ -73,20 +73,25 @@ void ExecuteOPEN() {
   if (name.empty()) RaiseError(303, "OPEN  unit  file");
   const int modeBits = On(kOptAppend) ? unitmode::kAppend : On(kOptBinary) ? unitmode::kBinary : 0;
   if (On(kOptWindow)) {
-    // No window to open here: the unit writes to the named file instead.
+    // No window to open here: the unit writes to the named file instead,
+    // created now, so that nothing written to the unit is lost.
     OpenUnit(name.c_str(), file, unitmode::kWrite | unitmode::kCreate);
     UnitTable::Refresh(1);
+    OpenDataUnit(name, unitmode::kWrite | unitmode::kCreate, kFormatFree);
     return;
   }
-  OpenUnit(name.c_str(), file, modeBits);
+  UNIT* unit = OpenUnit(name.c_str(), file, modeBits);
+  // The append bit lies above the open mode that the unit table assigns,
+  // where an earlier OPEN's would otherwise stay.
+  unit->SetMode((unit->Mode() & ~unitmode::kAppend) | (modeBits & unitmode::kAppend));
   UnitTable::Refresh(1);
   if (!On(kOptNow)) return;
   const int code = Given(kOptFormat) ? ParseFormatKeyword(OptionWord(kOptFormat).c_str()) : kFormatFree;
   int mode = FormatIsBinary(code) ? unitmode::kBinary : 0;
   if (On(kOptWrite)) mode |= unitmode::kWrite;
   mode |= modeBits & unitmode::kAppend;
-  UNIT* unit = OpenDataUnit(name, mode, code);
-  StoreIntegerOption(kOptStatus, unit && unit->Device()->HasHandle() ? 1 : 0);
+  UNIT* opened = OpenDataUnit(name, mode, code);
+  StoreIntegerOption(kOptStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
 }
 
 void ExecuteCLOSE() {

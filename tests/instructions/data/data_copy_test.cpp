@@ -276,4 +276,25 @@ TEST_F(DataCopyTest, CaptureCopiesWhatReachesTheOutputUntilItIsTurnedOff) {
   EXPECT_EQ(r.output.find("through the log"), std::string::npos) << r.output;
 }
 
+TEST_F(DataCopyTest, OpenAppendsWritesWindowsToFilesAndOpensAtOnce) {
+  folder_.Write("log.txt", "first line\n");
+  const ProgramResult r = Run(
+      "OPEN(APPEND) L log.txt\n"
+      "WRITE(UNIT=L) 7\n"
+      "CLOSE L\n"
+      "OPEN(WINDOW) W win.txt\n"
+      "WRITE(UNIT=W) 8\n"
+      "CLOSE W\n"
+      "OPEN(IMMEDIATE,STATUS=s) P program.zpf\n"
+      "DISPLAY \"status\" s\n"
+      "CLOSE NOSUCH\n");
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  const std::string log = folder_.Read("log.txt");
+  EXPECT_EQ(log.rfind("first line\n", 0), 0u) << log;
+  EXPECT_NE(log.find('7'), std::string::npos) << log;
+  EXPECT_NE(folder_.Read("win.txt").find('8'), std::string::npos);
+  ExpectNear(TaggedNumbers(r.output, "status"), {1}, 0);
+  EXPECT_NE(r.output.find("## 1804 Unit NOSUCH does not exist\n"), std::string::npos) << r.output;
+}
+
 }  // namespace
