@@ -70,7 +70,7 @@ void DrawNormals(double* out, int n) {
     }
     out[v] = x;
     kernel -= 0.5 * x * x;
-    DrawLogKernel = kernel;
   }
+  DrawLogKernel = kernel;
   rngState = s;
 }
