@@ -6,8 +6,8 @@ namespace lapackloader {
 
 // Below this many floating-point operations a call runs on one thread:
 // starting the library's threads costs more than they save (measured with
-// DGEMM on square matrices, where more threads first win near n = 100).
-inline constexpr double kThreadedFlops = 2.0e6;
+// DGEMM on square matrices, where more threads first win near n = 128).
+inline constexpr double kThreadedFlops = 4.0e6;
 
 // Whether the library is resident (without loading it).
 bool IsLoaded();
