@@ -244,7 +244,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
 }
 
 void MakeResultPlain(ValueCell& result) {
-  if (result.typeId <= 0 || !IsMatrixType(result.typeId)) return;
+  // The basic types (INTEGER to ANY) end most evaluations: no lookup.
+  if (result.typeId <= typeid_::kAny || !IsMatrixType(result.typeId)) return;
   MATRIX* m = MatrixOf(result);
   if (!m || !m->Transposed() || m->StorageMode() != storagemode::kRectangular ||
       m->ElementType() != typeid_::kReal)
