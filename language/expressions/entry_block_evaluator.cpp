@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -138,7 +139,10 @@ bool StorageOverlaps(const SERIES* a, const SERIES* b) {
 class Translator {
  public:
   Translator(const SERIES* target, const std::int32_t* hiddenTarget)
-      : target_(target), hiddenTarget_(hiddenTarget) {}
+      : target_(target), hiddenTarget_(hiddenTarget) {
+    steps.reserve(32);
+    stack_.reserve(16);
+  }
 
   bool Translate(const std::int32_t* words) {
     const std::int32_t* code = words + ExpressionBlock::kHeaderWords;
@@ -403,10 +407,31 @@ class Translator {
 
 // One block of entries through the steps; false when an entry needs the
 // exact path (the block is then re-run entry by entry).
+// The lanes of the runs in progress, kept from run to run (a SET inside a
+// loop would otherwise allocate them at every pass). A run nests inside
+// another only through the entry-by-entry path (a user function's SET).
+class LaneStore {
+ public:
+  explicit LaneStore(int count) {
+    if (static_cast<std::size_t>(depth_) == pool_.size()) pool_.emplace_back();
+    lanes_ = &pool_[static_cast<std::size_t>(depth_++)];
+    if (lanes_->size() < static_cast<std::size_t>(count)) lanes_->resize(static_cast<std::size_t>(count));
+  }
+  ~LaneStore() { --depth_; }
+  LaneStore(const LaneStore&) = delete;
+  LaneStore& operator=(const LaneStore&) = delete;
+  Lane& operator[](int i) { return (*lanes_)[static_cast<std::size_t>(i)]; }
+
+ private:
+  static inline std::deque<std::vector<Lane>> pool_;
+  static inline int depth_ = 0;
+  std::vector<Lane>* lanes_;
+};
+
 class BlockRunner {
  public:
   explicit BlockRunner(const Translator& program)
-      : steps_(program.steps), lanes_(static_cast<std::size_t>(program.slots)), result_(program.result_) {}
+      : steps_(program.steps), lanes_(program.slots), result_(program.result_) {}
 
   bool Run(std::int32_t t0, int n, const SampleRange* mask) {
     for (const Instruction& s : steps_) {
@@ -510,7 +535,7 @@ class BlockRunner {
   }
 
   const std::vector<Instruction>& steps_;
-  std::vector<Lane> lanes_;
+  LaneStore lanes_;
   int result_;
 };
 
