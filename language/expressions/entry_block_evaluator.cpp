@@ -405,8 +405,6 @@ class Translator {
   int draws_ = 0;
 };
 
-// One block of entries through the steps; false when an entry needs the
-// exact path (the block is then re-run entry by entry).
 // The lanes of the runs in progress, kept from run to run (a SET inside a
 // loop would otherwise allocate them at every pass). A run nests inside
 // another only through the entry-by-entry path (a user function's SET).
@@ -428,6 +426,8 @@ class LaneStore {
   std::vector<Lane>* lanes_;
 };
 
+// One block of entries through the steps; false when an entry needs the
+// exact path (the block is then re-run entry by entry).
 class BlockRunner {
  public:
   explicit BlockRunner(const Translator& program)
