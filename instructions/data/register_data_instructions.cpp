@@ -13,6 +13,11 @@ constexpr int kCodeSmpl = 49;
 constexpr int kCodeDefault = 55;
 constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
+constexpr int kCodeSst = 44;
+constexpr int kCodePrint = 90;
+constexpr int kCodeStats = 108;
+constexpr int kCodeExtremum = 109;
+constexpr int kCodeMovingWindow = 110;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -26,6 +31,11 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeDefault, ExecuteDEF);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
+  SetInstructionHandler(kCodeSst, ExecuteSST);
+  SetInstructionHandler(kCodePrint, ExecutePRINT);
+  SetInstructionHandler(kCodeStats, ExecuteSTATS);
+  SetInstructionHandler(kCodeExtremum, ExecuteEXTREMUM);
+  SetInstructionHandler(kCodeMovingWindow, ExecuteMVS);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

@@ -1,0 +1,76 @@
+#include "instructions/data/series_fields.h"
+
+#include "core/messages/errors.h"
+#include "instructions/data/entry_fields.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+
+void* EvaluatedObject(std::int32_t type, const void* text) {
+  if (EvaluateFieldText(type, text) <= 0) return nullptr;
+  return EvaluationResult().value.object;
+}
+
+}  // namespace
+
+SERIES* SeriesParameter(int k) {
+  if (Interpreter().parameterCount < k || Parameter(k).type == 0) return nullptr;
+  const ParameterRecord& record = Parameter(k);
+  return static_cast<SERIES*>(EvaluatedObject(record.type, record.value.pointer));
+}
+
+SERIES* OptionSeries(int index) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0) return nullptr;
+  return static_cast<SERIES*>(EvaluatedObject(o.type, reinterpret_cast<const void*>(o.value)));
+}
+
+double OptionRealValue(int index, double absent) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0) return absent;
+  const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
+  const ValueCell& r = EvaluationResult();
+  if (type == typeid_::kInteger) return r.value.integer;
+  return type == typeid_::kReal ? r.value.real : absent;
+}
+
+std::string OptionText(int index) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0) return {};
+  if (EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value)) != typeid_::kString) return {};
+  const char* text = EvaluationResult().value.string;
+  return text ? text : "";
+}
+
+EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
+  EntryRange range = RangeFromParameters(k);
+  range.DefaultFromSeries(series, 0);
+  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
+  if (range.IsMarkedEmpty()) RaiseError(510);
+  if (range.last < range.first) range.Check();
+  range.SetSmplMask(Option(smplOption));
+  return range;
+}
+
+void ApplyEntryMap(EntryRange& range, int mapOption, SERIES* data) {
+  SERIES* map = OptionSeries(mapOption);
+  if (!map) return;
+  map->MakeRangeAvailable({range.first, range.last}, "Using");
+  const auto* indexes = reinterpret_cast<const std::int32_t*>(map->Data());
+  range.indexMap = indexes;
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && !range.Flag(t)) continue;
+    const std::int32_t d = indexes[t];
+    if (data->HasStorage() && d >= data->storedFirst && d <= data->storedLast) continue;
+    if (!range.mask) range.CreateMask();
+    range.Flag(t) = 0;
+  }
+}
