@@ -81,9 +81,12 @@ void Describe(const EntryRange& range, const double* data, bool centred, Summary
   s.n = ComputeMoments(range, data, 4, centred ? 1 : 0, m);
   if (s.n == 0) return;
   s.mean = m[1];
-  double sums[3];
-  SumSampleWeights(data, range, sums);
-  s.N = range.weights ? (sums[2] > 0.0 ? sums[1] * sums[1] / sums[2] : 0.0) : static_cast<double>(s.n);
+  s.N = static_cast<double>(s.n);
+  if (range.weights) {
+    double sums[3];
+    SumSampleWeights(data, range, sums);
+    s.N = sums[2] > 0.0 ? sums[1] * sums[1] / sums[2] : 0.0;
+  }
   const double N = s.N;
   double df = N, c = 1.0;
   if (!centred) {
