@@ -52,10 +52,11 @@ std::string OptionText(int index) {
 
 EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
   EntryRange range = RangeFromParameters(k);
+  if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
+    RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
   range.DefaultFromSeries(series, 0);
   if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
   if (range.IsMarkedEmpty()) RaiseError(510);
-  if (range.last < range.first) range.Check();
   range.SetSmplMask(Option(smplOption));
   return range;
 }
@@ -69,7 +70,10 @@ void ApplyEntryMap(EntryRange& range, int mapOption, SERIES* data) {
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && !range.Flag(t)) continue;
     const std::int32_t d = indexes[t];
-    if (data->HasStorage() && d >= data->storedFirst && d <= data->storedLast) continue;
+    const bool stored = data->HasStorage() && d >= data->storedFirst && d <= data->storedLast;
+    // Weights are indexed like the range's entries.
+    const bool weighed = !range.weights || (d >= range.first && d <= range.last);
+    if (stored && weighed) continue;
     if (!range.mask) range.CreateMask();
     range.Flag(t) = 0;
   }

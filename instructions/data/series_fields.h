@@ -23,5 +23,6 @@ std::string OptionText(int index);
 EntryRange SeriesRange(SERIES* series, int k, int smplOption);
 // With an entry-map option (SERIES of INTEGER): the map over the range,
 // after making it available ("Using"); entries whose data index the data
-// series does not store are masked, so nothing is read outside it.
+// series does not store, or (with weights, which are indexed by entry) that
+// lies outside the range, are masked, so nothing is read outside them.
 void ApplyEntryMap(EntryRange& range, int mapOption, SERIES* data);
