@@ -2,33 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 
+SortedWindow::SortedWindow(std::int64_t capacity)
+    : values_(static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(std::max<std::int64_t>(capacity, 1)),
+                                                sizeof(double)))),
+      capacity_(std::max<std::int64_t>(capacity, 1)) {}
+
 void SortedWindow::Insert(double x) {
-  if (IsNA(x)) return;
-  values_.insert(std::upper_bound(values_.begin(), values_.end(), x), x);
+  if (IsNA(x) || count_ == capacity_) return;
+  double* at = std::upper_bound(values_, values_ + count_, x);
+  std::memmove(at + 1, at, static_cast<std::size_t>(values_ + count_ - at) * sizeof(double));
+  *at = x;
+  ++count_;
 }
 
 void SortedWindow::Remove(double x) {
   if (IsNA(x)) return;
-  const auto at = std::lower_bound(values_.begin(), values_.end(), x);
-  if (at != values_.end() && *at == x) values_.erase(at);
+  double* at = std::lower_bound(values_, values_ + count_, x);
+  if (at == values_ + count_ || *at != x) return;
+  std::memmove(at, at + 1, static_cast<std::size_t>(values_ + count_ - at - 1) * sizeof(double));
+  --count_;
 }
 
-double SortedWindow::Minimum() const { return values_.empty() ? NAValue : values_.front(); }
+double SortedWindow::Minimum() const { return count_ == 0 ? NAValue : values_[0]; }
 
-double SortedWindow::Maximum() const { return values_.empty() ? NAValue : values_.back(); }
+double SortedWindow::Maximum() const { return count_ == 0 ? NAValue : values_[count_ - 1]; }
 
 double SortedWindow::Fractile(double p) const {
-  const std::int64_t k = Count();
+  const std::int64_t k = count_;
   if (k == 0) return NAValue;
   const double w = static_cast<double>(k - 1) * p + 1e-10;
   const double floor = std::floor(w);
   const auto i = std::clamp<std::int64_t>(static_cast<std::int64_t>(floor), 0, k - 1);
   const double g = w - floor - 1e-10;
-  const double low = values_[static_cast<std::size_t>(i)];
-  if (g > 0.0 && i + 1 < k) return (1.0 - g) * low + g * values_[static_cast<std::size_t>(i + 1)];
+  const double low = values_[i];
+  if (g > 0.0 && i + 1 < k) return (1.0 - g) * low + g * values_[i + 1];
   return low;
 }
 

@@ -4,15 +4,16 @@
 // updated one value out and one value in per step, for the order
 // statistics.
 #include <cstdint>
-#include <vector>
 
 class SortedWindow {
  public:
-  explicit SortedWindow(std::int64_t capacity) { values_.reserve(static_cast<std::size_t>(capacity)); }
+  // Room for `capacity` values (the window's width), from the temporary
+  // pool: a width beyond memory is error 1504 rather than a crash.
+  explicit SortedWindow(std::int64_t capacity);
   // NA values are not held.
   void Insert(double x);
   void Remove(double x);
-  std::int64_t Count() const { return static_cast<std::int64_t>(values_.size()); }
+  std::int64_t Count() const { return count_; }
   double Minimum() const;
   double Maximum() const;
   // (k - 1) p + 1e-10 = i + g: x[i] interpolated towards x[i + 1] by g
@@ -20,7 +21,9 @@ class SortedWindow {
   double Fractile(double p) const;
 
  private:
-  std::vector<double> values_;  // ascending
+  double* values_;  // ascending
+  std::int64_t count_ = 0;
+  std::int64_t capacity_;
 };
 
 class RunningMoments {

@@ -22,7 +22,6 @@
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
-#include "language/values/type_relations.h"
 
 namespace {
 
@@ -120,8 +119,8 @@ void ExecuteMVS() {
   // The window's values over first - back .. last + forward.
   const std::int64_t first = static_cast<std::int64_t>(range.first) - back;
   const std::int64_t last = static_cast<std::int64_t>(range.last) + forward;
-  std::vector<double> work(static_cast<std::size_t>(last - first + 1));
-  const auto at = [&](std::int64_t t) -> double& { return work[static_cast<std::size_t>(t - first)]; };
+  auto* work = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(last - first + 1), sizeof(double)));
+  const auto at = [&](std::int64_t t) -> double& { return work[t - first]; };
   for (std::int32_t t = range.first; t <= range.last; ++t)
     at(t) = range.mask && !range.Flag(t) ? NAValue : series->RealData()[t];
   for (std::int64_t t = first; t <= last; ++t) {
@@ -151,7 +150,7 @@ void ExecuteMVS() {
                        std::any_of(fractiles.begin(), fractiles.end(), [](double* f) { return f != nullptr; });
 
   RunningMoments moments;
-  SortedWindow window(width);
+  SortedWindow window(back + forward + 1);
   for (std::int64_t t = range.first - back; t <= range.first + forward; ++t) {
     moments.Insert(at(t));
     if (ordered) window.Insert(at(t));

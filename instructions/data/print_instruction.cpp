@@ -2,6 +2,7 @@
 // number, in blocks that fit the output width, or in one report.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"

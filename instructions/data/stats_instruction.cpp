@@ -17,7 +17,6 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/data/statistics_report.h"
-#include "language/expressions/entry_blocks.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
@@ -214,7 +213,7 @@ void ExecuteSTATS() {
   if (withFractiles) {
     fractiles = Fractiles(range, data);
     for (int i = 0; i < kFractileCount; ++i) Publish(kFractiles[i].variable, fractiles[static_cast<std::size_t>(i)]);
-    Publish("%MEDIAN", fractiles.back());
+    Publish("%MEDIAN", fractiles.back());  // the table ends with p = 0.5
   }
 
   const bool print = OptionSwitch(kOptPrint);
