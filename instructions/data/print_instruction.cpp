@@ -21,7 +21,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
-#include "language/interpreter/series_list.h"
+#include "instructions/data/series_lists.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"

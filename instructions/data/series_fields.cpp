@@ -8,7 +8,6 @@
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_value.h"
-#include "language/values/type_key.h"
 
 namespace {
 
@@ -31,23 +30,6 @@ SERIES* OptionSeries(int index) {
   const OptionValue& o = Option(index);
   if (!o.given || o.type >= 0) return nullptr;
   return static_cast<SERIES*>(EvaluatedObject(o.type, reinterpret_cast<const void*>(o.value)));
-}
-
-double OptionRealValue(int index, double absent) {
-  const OptionValue& o = Option(index);
-  if (!o.given || o.type >= 0) return absent;
-  const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
-  const ValueCell& r = EvaluationResult();
-  if (type == typeid_::kInteger) return r.value.integer;
-  return type == typeid_::kReal ? r.value.real : absent;
-}
-
-std::string OptionText(int index) {
-  const OptionValue& o = Option(index);
-  if (!o.given || o.type >= 0) return {};
-  if (EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value)) != typeid_::kString) return {};
-  const char* text = EvaluationResult().value.string;
-  return text ? text : "";
 }
 
 EntryRange SeriesRange(SERIES* series, int k, int smplOption) {

@@ -2,7 +2,6 @@
 // What the series statistics instructions read of their fields: the series
 // and values of parameters and options, and the range set-up they share.
 #include <cstdint>
-#include <string>
 
 #include "language/interpreter/entry_range.h"
 
@@ -12,10 +11,6 @@ class SERIES;
 SERIES* SeriesParameter(int k);
 // The series an option names; null when the option was not written.
 SERIES* OptionSeries(int index);
-// An option's REAL value; `absent` when the option was not written.
-double OptionRealValue(int index, double absent);
-// An option's text (TIT, WIN); empty when the option was not written.
-std::string OptionText(int index);
 
 // The range of parameters k and k + 1 completed from the series' data,
 // its SMPL option (index smplOption) applied as the mask; 510 when the

@@ -9,11 +9,11 @@
 #include "core/text/range_vector.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
-#include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
@@ -88,12 +88,7 @@ void ExecuteSST() {
     else if (OptionSwitch(kOptMinimum)) reduction = Reduction::kMinimum;
   }
   const bool fractileResult = fractile && !mean;
-  double probability = 0.0;
-  if (fractileResult) {
-    const OptionValue& o = Interpreter().optionValues[kOptFractile];
-    EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
-    probability = EvaluationResult().value.real;
-  }
+  const double probability = fractileResult ? OptionReal(kOptFractile) : 0.0;
 
   EntryRange range = RangeFromParameters(1);
   range.ApplySmplDefaults();

@@ -15,6 +15,7 @@
 #include "estimation/statistics/range_walk.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/data/statistics_report.h"
 #include "language/statements/interpreter_state.h"
