@@ -3,6 +3,10 @@
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/html_copy.h"
+#include "dataio/formats/rtf_copy.h"
+#include "dataio/formats/tex_copy.h"
+#include "dataio/formats/xml_copy.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
 
@@ -21,6 +25,14 @@ EBaseCopy* MakeDataWriter(int code) {
   switch (code) {
     case kFormatZOLT:
       return new CopyZOLT;
+    case kFormatHTML:
+      return new CopyHTML;
+    case kFormatTEX:
+      return new CopyTEX;
+    case kFormatXML:
+      return new CopyXML;
+    case kFormatRTF:
+      return new CopyRTF;
     default:
       return nullptr;
   }
