@@ -23,6 +23,7 @@ struct FieldResult {
   int read = 0;         // 1 when anything was read or the field ended at a separator
   std::size_t length = 0;
   int terminator = 0;   // the character that ended the field (-1 end of input, 0 none: the field was full)
+  bool nul = false;     // the field holds a NUL byte
 };
 
 namespace fieldscan {
@@ -55,6 +56,7 @@ FieldResult ScanField(In& in, char* out, FieldSplitting rules, bool skipAfter) {
     } else if (!quote) {
       if (rules.only ? c == rules.only : (c == '\t' || c == ',' || c == ' ')) break;
     }
+    r.nul = r.nul || c == 0;
     out[n++] = static_cast<char>(c);
     if (n == kFieldBytes - 1) {
       c = 0;  // full: the next character starts the next field

@@ -30,9 +30,12 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   Column& c = columns_[static_cast<std::size_t>(column)];
   const auto r = static_cast<std::size_t>(row);
   if (r >= c.kind.size()) {
-    const std::size_t n = std::max(r + 1, c.kind.size() * 2);
+    const std::size_t n = std::max({r + 1, c.kind.size() * 2, static_cast<std::size_t>(reserve_)});
+    // Only the kinds need zeros: a value is read where a kind says so.
+    std::unique_ptr<double[]> value(new double[n]);
+    if (!c.kind.empty()) std::copy(c.value.get(), c.value.get() + c.kind.size(), value.get());
+    c.value = std::move(value);
     c.kind.resize(n, 0);
-    c.value.resize(n, 0.0);
   }
   c.kind[r] = StoreKind(kind);
   if (CellKeepsText(kind)) {
@@ -65,7 +68,7 @@ CellView ReadCellTable::Block::Get(int row, int column) const {
 
 std::size_t ReadCellTable::Block::Bytes() const {
   std::size_t n = texts_.capacity();
-  for (const Column& c : columns_) n += c.kind.capacity() + c.value.capacity() * sizeof(double);
+  for (const Column& c : columns_) n += c.kind.size() * (1 + sizeof(double));
   return n;
 }
 

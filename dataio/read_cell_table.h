@@ -5,6 +5,7 @@
 // and dates). A number read from text keeps its value, not its text.
 // Blocks let a parallel loader fill disjoint row ranges without copying.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +34,19 @@ class ReadCellTable {
     void SetRows(int rows) {
       if (rows > rows_) rows_ = rows;
     }
+    // Columns are made this long at once (a loader that counted its lines).
+    void ReserveRows(int rows) { reserve_ = rows; }
     std::size_t Bytes() const;
 
    private:
     friend class ReadCellTable;
     struct Column {
-      std::vector<std::uint8_t> kind;  // stored kind, 0 empty
-      std::vector<double> value;       // number, or offset of the text
+      std::vector<std::uint8_t> kind;    // stored kind, 0 empty; its size is the column's length
+      std::unique_ptr<double[]> value;   // number, or offset of the text; not zero-filled
     };
     int rows_ = 0;
     int used_ = 0;
+    int reserve_ = 0;
     std::vector<Column> columns_;
     std::string texts_;  // length byte, then the characters, per text cell
   };

@@ -98,6 +98,10 @@ int ETableRead::GetCell(int row, int column) {
   }
   if (CellKeepsText(base)) {
     SetSharedText(cell.text);
+    if (cellsClassified && base == kReadLabel) {
+      value = NAValue;
+      return cell.kind;
+    }
     value = CellValue();
     int kind = 0;
     CellKind(kind);

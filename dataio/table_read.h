@@ -99,6 +99,9 @@ class ETableRead : public EBaseRead {
   // The date column's dates run backwards; cleared once the rows are
   // reversed.
   bool descendingDates = false;
+  // The reader classified every cell text by CellKind as it loaded it, so
+  // a label need not be classified again.
+  bool cellsClassified = false;
 
  private:
   // The next item of the range; kind 0 at the end with the end code in `code`.

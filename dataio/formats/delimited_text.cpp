@@ -63,20 +63,21 @@ int CountLines(const char* begin, const char* end) {
 
 // The kind and value of a field as NextCell classifies it; the text is
 // normalised in place.
-int ClassifyField(char* text, double& value) {
-  const std::size_t length = std::strlen(text);
+int ClassifyField(char* text, std::size_t length, double& value) {
   bool integer = false;
   // Plain numbers, the bulk of any data file, take the short way.
   if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer))
     return (integer ? kReadInteger : kReadReal) | kReadFromText;
-  const int kind = ClassifyCellText(text, std::strlen(text));
+  const int kind = ClassifyCellText(text, length);
   const int base = kind & 0xFF;
-  value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, std::strlen(text)) : 0;
+  value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
   return kind;
 }
 
 // Splits the whole lines in [begin, end) into cells of one block.
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block) {
+  const int lines = CountLines(begin, end);
+  block.ReserveRows(lines);
   MemoryText in(begin, end);
   char field[kFieldBytes + 2];
   int row = 0, column = 0;
@@ -89,10 +90,12 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       continue;
     }
     double value = 0;
-    const int kind = ClassifyField(field, value);
+    // A NUL byte ends the text, as it does in the shared text buffer.
+    const std::size_t length = r.nul ? std::strlen(field) : r.length;
+    const int kind = ClassifyField(field, length, value);
     block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
   }
-  block.SetRows(CountLines(begin, end));
+  block.SetRows(lines);
 }
 
 // The start of the line after `p` (or end).
@@ -104,7 +107,7 @@ const char* AfterLine(const char* p, const char* end) {
 
 }  // namespace
 
-DataPRN::DataPRN(int code) : code_(code) {}
+DataPRN::DataPRN(int code) : code_(code) { cellsClassified = true; }
 
 FieldSplitting DataPRN::ChooseSplitting() {
   FieldSplitting rules;
@@ -156,7 +159,7 @@ int DataPRN::NextCell(int& kind, int& row, int& column) {
   row = c.row;
   column = c.column++;
   double v = 0;
-  kind = ClassifyField(SharedText(), v);
+  kind = ClassifyField(SharedText(), std::strlen(SharedText()), v);
   value = v;
   return kind;
 }
