@@ -401,3 +401,51 @@ TEST_F(DelimitedTextTest, TheFactoriesMakeTheTextReadersAndWriters) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+class NamingTarget : public RecordingTarget {
+ public:
+  NamingTarget() : RecordingTarget(CalendarScheme{}) {}
+  int SetColumnName(const char* name, int column) override {
+    columns.push_back(std::to_string(column) + "=" + (name ? name : "null"));
+    return column == stopAt ? 2 : 1;
+  }
+  std::vector<std::string> columns;
+  int stopAt = -1;
+};
+
+TEST_F(DelimitedTextTest, ReadTableHandsOverTheColumnNamesAndTheExtent) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,gdp,7,\"cpi\"\n1990Q1,1,2,3\n1990Q2,4,5,6\n"));
+  NamingTarget target;
+  EXPECT_EQ(reader.ReadTable(target), 0);
+  EXPECT_EQ(target.columns, (std::vector<std::string>{"1=gdp", "2=null", "3='cpi'"}));
+  EXPECT_EQ(reader.observations, 2);
+  NamingTarget stopping;
+  stopping.stopAt = 2;
+  DataPRN again(kFormatCDF);
+  again.SetUnit(unit_.get());
+  EXPECT_EQ(again.ReadTable(stopping), 0);
+  EXPECT_EQ(stopping.columns.size(), 2u) << "the target's 2 ends the names";
+}
+
+TEST_F(DelimitedTextTest, StatementTextEndsAtASemicolonLine) {
+  UNIT& unit = FileUnit("SELECT a,\r\n  b FROM t\n; rest\nnext\n");
+  EXPECT_EQ(ReadStatementText(&unit), "SELECT a,\n  b FROM t\n");
+  struct Source : TextDataUnitSource, ETempObject {
+    explicit Source(UNIT* u) : TextDataUnitSource(u) {}
+  } source(&unit);
+  source.Reset();
+  char bytes[7] = {};
+  ASSERT_EQ(source.ReadBlock(bytes, 6), 1);
+  EXPECT_STREQ(bytes, "SELECT");
+  EXPECT_EQ(source.Seek(-5, 2), 0);
+  EXPECT_EQ(source.ReadItems(bytes, 5, 1), 1);
+  EXPECT_EQ(std::string(bytes, 5), "next\n");
+  EXPECT_EQ(source.ReadBlock(bytes, 1), 0) << "nothing left";
+}
+
+}  // namespace
