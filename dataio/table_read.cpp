@@ -52,14 +52,6 @@ int ETableRead::CellDate(CalendarDate& date) {
   return ScanCellDate(text, std::strlen(text), order, date);
 }
 
-void ETableRead::ParseDateOrder() {
-  DateOrder order;
-  dateOrderSet = ParseDateOrderText(DateOrderText(), order);
-  yearRank = order.year;
-  periodRank = order.period;
-  dayRank = order.day;
-}
-
 void ETableRead::LoadCells() {
   int lastRow = -1;
   for (;;) {

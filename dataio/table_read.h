@@ -41,8 +41,6 @@ class ETableRead : public EBaseRead {
   // Finds a date column (or row) in the range and sets the file dates
   // from it.
   void ScanLayout() override;
-  // The date-order ranks from the date-order text.
-  void ParseDateOrder();
 
   // Opens the file or sheet, checks the format, finds the dimensions.
   virtual int Open() = 0;

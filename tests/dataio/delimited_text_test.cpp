@@ -449,3 +449,32 @@ TEST_F(DelimitedTextTest, StatementTextEndsAtASemicolonLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+class DateFormTarget : public RecordingTarget {
+ public:
+  DateFormTarget() : RecordingTarget(PeriodsPerYear(12, 1990, 1)) {}
+  int ParseDateForm() override {
+    reader->ParseDateOrder();
+    return 1;
+  }
+};
+
+TEST_F(DelimitedTextTest, ADateOrderReadsMonthDayYearDates) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,x\n01/15/1990,1\n02/15/1990,2\n03/15/1990,3\n"));
+  reader.SetDateOrderText("mdy");
+  DateFormTarget target;
+  reader.ReadSeries(target);
+  EXPECT_EQ(reader.fileDates.scheme, kSchemePeriodsPerYear);
+  EXPECT_EQ(reader.fileDates.periods, 12);
+  EXPECT_EQ(reader.fileDates.startYear, 1990);
+  ASSERT_EQ(target.stored.size(), 1u);
+  EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 1}, {2, 2}, {3, 3}}));
+  reader.SetDateOrderText("");
+}
+
+}  // namespace
