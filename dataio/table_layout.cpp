@@ -41,7 +41,10 @@ void ETableRead::ScanLayout() {
       stats_.ascendingRun = 0;
     }
   }
-  observations = stats_.cells;
+  // Observations: from the first date on; without dates every cell of the
+  // scan but a label row (or column).
+  const bool labels = labelMode == 1 || labelMode == 2;
+  observations = stats_.noDateYet ? std::max(0, last - first + 1 - (labels ? 1 : 0)) : stats_.cells;
   ChooseFileDates();
   if (!stats_.noDateYet) {
     hasDateColumn = true;
