@@ -68,7 +68,7 @@ void ETableRead::AlignHeader() {
                          topLeft != kReadEmptyOther;
   if (!labelNotDate && !otherCell) return;
   int column = -1;
-  for (int c = leftColumn; c <= right + 1 && column < 0; ++c)
+  for (int c = leftColumn; c <= right && column < 0; ++c)
     if ((GetCell(topRow, c) & 0xFF) != kReadLabel) column = c;
   if (column < 0) return;
   // The first row below the top with a cell in that column; none leaves

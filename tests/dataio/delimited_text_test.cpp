@@ -253,6 +253,12 @@ TEST_F(DelimitedTextTest, AHeaderWithoutADateHeadingIsAlignedOverTheSeries) {
   ASSERT_EQ(target.names, (std::vector<std::string>{"gdp", "cpi"}));
   EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 1}, {2, 3}}));
   EXPECT_EQ(target.stored[1], (std::map<int, double>{{1, 2}, {2, 4}}));
+  // A full row of labels stays as it is, whatever heads the date column.
+  DataPRN full(kFormatCDF);
+  full.SetUnit(&FileUnit("when,gdp,cpi\n1990Q1,1,2\n"));
+  RecordingTarget fullTarget(PeriodsPerYear(4, 1990, 1));
+  full.ReadSeries(fullTarget);
+  EXPECT_EQ(fullTarget.names, (std::vector<std::string>{"gdp", "cpi"}));
 }
 
 TEST_F(DelimitedTextTest, DescendingDatesAreReadInDateOrder) {
