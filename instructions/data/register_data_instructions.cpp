@@ -12,7 +12,15 @@ constexpr int kCodeCalendar = 46;
 constexpr int kCodeSmpl = 49;
 constexpr int kCodeDefault = 55;
 constexpr int kCodeEnvironment = 57;
+constexpr int kCodeOpen = 66;
+constexpr int kCodeClose = 67;
+constexpr int kCodeChange = 68;
+constexpr int kCodeCapture = 70;
+constexpr int kCodeRewind = 71;
+constexpr int kCodeRet = 72;
 constexpr int kCodeWrite = 75;
+constexpr int kCodeData = 78;
+constexpr int kCodeCopy = 91;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -26,6 +34,14 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeDefault, ExecuteDEF);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
+  SetInstructionHandler(kCodeOpen, ExecuteOPEN);
+  SetInstructionHandler(kCodeClose, ExecuteCLOSE);
+  SetInstructionHandler(kCodeChange, ExecuteCHANGE);
+  SetInstructionHandler(kCodeCapture, ExecuteCAP);
+  SetInstructionHandler(kCodeRewind, ExecuteREWIND);
+  SetInstructionHandler(kCodeRet, ExecuteRET);
+  SetInstructionHandler(kCodeData, ExecuteDATA);
+  SetInstructionHandler(kCodeCopy, ExecuteCOPY);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);
