@@ -40,9 +40,9 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   c.kind[r] = StoreKind(kind);
   if (CellKeepsText(kind)) {
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    c.value[r] = static_cast<double>(texts_.size());
-    texts_.push_back(static_cast<char>(length));
-    texts_.append(text.data(), length);
+    c.value[r] = static_cast<double>(c.texts.size());
+    c.texts.push_back(static_cast<char>(length));
+    c.texts.append(text.data(), length);
   } else {
     c.value[r] = value;
   }
@@ -59,7 +59,7 @@ CellView ReadCellTable::Block::Get(int row, int column) const {
   cell.kind = LoadKind(c.kind[r]);
   if (CellKeepsText(cell.kind)) {
     const auto at = static_cast<std::size_t>(c.value[r]);
-    cell.text = std::string_view(texts_.data() + at + 1, static_cast<unsigned char>(texts_[at]));
+    cell.text = std::string_view(c.texts.data() + at + 1, static_cast<unsigned char>(c.texts[at]));
   } else {
     cell.value = c.value[r];
   }
@@ -67,8 +67,8 @@ CellView ReadCellTable::Block::Get(int row, int column) const {
 }
 
 std::size_t ReadCellTable::Block::Bytes() const {
-  std::size_t n = texts_.capacity();
-  for (const Column& c : columns_) n += c.kind.size() * (1 + sizeof(double));
+  std::size_t n = 0;
+  for (const Column& c : columns_) n += c.kind.size() * (1 + sizeof(double)) + c.texts.capacity();
   return n;
 }
 
@@ -134,6 +134,13 @@ void ReadCellTable::Erase(int row, int column) {
   if (!block || column >= block->Columns()) return;
   auto& c = const_cast<Block*>(block)->columns_[static_cast<std::size_t>(column)];
   if (static_cast<std::size_t>(local) < c.kind.size()) c.kind[static_cast<std::size_t>(local)] = 0;
+}
+
+void ReadCellTable::DropColumn(int column) {
+  for (Block& block : blocks_) {
+    if (column < 0 || column >= block.Columns()) continue;
+    block.columns_[static_cast<std::size_t>(column)] = Block::Column();
+  }
 }
 
 void ReadCellTable::Swap(int rowA, int columnA, int rowB, int columnB) {

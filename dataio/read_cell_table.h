@@ -43,12 +43,12 @@ class ReadCellTable {
     struct Column {
       std::vector<std::uint8_t> kind;    // stored kind, 0 empty; its size is the column's length
       std::unique_ptr<double[]> value;   // number, or offset of the text; not zero-filled
+      std::string texts;                 // length byte, then the characters, per text cell
     };
     int rows_ = 0;
     int used_ = 0;
     int reserve_ = 0;
     std::vector<Column> columns_;
-    std::string texts_;  // length byte, then the characters, per text cell
   };
 
   void Clear();
@@ -56,6 +56,8 @@ class ReadCellTable {
   CellView Get(int row, int column) const;
   // Removes a cell (the position becomes empty).
   void Erase(int row, int column);
+  // Frees a column a read no longer looks at; its positions become empty.
+  void DropColumn(int column);
   // Exchanges two cells.
   void Swap(int rowA, int columnA, int rowB, int columnB);
   // Up to the last row and column that hold a cell.

@@ -181,6 +181,16 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     cell.value = NAValue;
   }
 
+  if (organization == kOrganizeColumns) {
+    // Columns that are neither dates nor wanted series are read no more.
+    const int columnsHeld = cells_.Columns();
+    for (int c = 0; c < columnsHeld; ++c) {
+      const auto at = std::find(seriesAt.begin(), seriesAt.end(), c);
+      const bool wanted = at != seriesAt.end() && accepted[static_cast<std::size_t>(at - seriesAt.begin())];
+      if (!wanted && !(hasDateColumn && c == leftColumn)) cells_.DropColumn(c);
+    }
+  }
+
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.
     const int columnsToSwap = std::max(cells_.Columns(), 1);
