@@ -171,7 +171,12 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     std::snprintf(cell.name, sizeof cell.name, "%s", SharedText());
     cell.state = kCellNotWanted;
-    if (!target.AcceptSeries(cell, SharedText())) continue;
+    if (!target.AcceptSeries(cell, SharedText())) {
+      // A column refused is read no more: its memory goes before the
+      // series are made.
+      if (organization == kOrganizeColumns) cells_.DropColumn(seriesAt[i]);
+      continue;
+    }
     cell.state = kCellWanted;
     accepted[i] = 1;
     if (messages) PrintOutput("Processing %s\n", cell.name);
@@ -179,16 +184,6 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     target.CreateSeries(cell);
     cell.weight = 0;
     cell.value = NAValue;
-  }
-
-  if (organization == kOrganizeColumns) {
-    // Columns that are neither dates nor wanted series are read no more.
-    const int columnsHeld = cells_.Columns();
-    for (int c = 0; c < columnsHeld; ++c) {
-      const auto at = std::find(seriesAt.begin(), seriesAt.end(), c);
-      const bool wanted = at != seriesAt.end() && accepted[static_cast<std::size_t>(at - seriesAt.begin())];
-      if (!wanted && !(hasDateColumn && c == leftColumn)) cells_.DropColumn(c);
-    }
   }
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
