@@ -2,6 +2,8 @@
 // table drive over real files) and the PRN, CSV and TSD writers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -63,13 +65,20 @@ class DelimitedTextTest : public DataioTest {
   }
   // A unit reading a file written with these bytes.
   UNIT& FileUnit(const std::string& bytes) {
-    path_ = testing::TempDir() + "/delimited_" + std::to_string(++files_) + ".txt";
+    // Tests run in parallel processes: the process id keeps their files apart.
+    path_ = testing::TempDir() + "/delimited_" + std::to_string(::getpid()) + "_" + std::to_string(++files_) + ".txt";
     std::ofstream(path_, std::ios::binary) << bytes;
     unit_ = std::make_unique<UNIT>("DATA");
     auto* device = new FILEDEVICE;
     device->SetHandle(std::fopen(path_.c_str(), "rb"));
     unit_->SetDevice(device);
     return *unit_;
+  }
+  void TearDown() override {
+    unit_.reset();
+    for (int i = 1; i <= files_; ++i)
+      std::remove((testing::TempDir() + "/delimited_" + std::to_string(::getpid()) + "_" + std::to_string(i) + ".txt").c_str());
+    DataioTest::TearDown();
   }
   std::string path_;
   int files_ = 0;
