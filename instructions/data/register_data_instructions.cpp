@@ -21,6 +21,11 @@ constexpr int kCodeRet = 72;
 constexpr int kCodeWrite = 75;
 constexpr int kCodeData = 78;
 constexpr int kCodeCopy = 91;
+constexpr int kCodeSst = 44;
+constexpr int kCodePrint = 90;
+constexpr int kCodeStats = 108;
+constexpr int kCodeExtremum = 109;
+constexpr int kCodeMovingWindow = 110;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -42,6 +47,11 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeRet, ExecuteRET);
   SetInstructionHandler(kCodeData, ExecuteDATA);
   SetInstructionHandler(kCodeCopy, ExecuteCOPY);
+  SetInstructionHandler(kCodeSst, ExecuteSST);
+  SetInstructionHandler(kCodePrint, ExecutePRINT);
+  SetInstructionHandler(kCodeStats, ExecuteSTATS);
+  SetInstructionHandler(kCodeExtremum, ExecuteEXTREMUM);
+  SetInstructionHandler(kCodeMovingWindow, ExecuteMVS);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);
