@@ -493,3 +493,35 @@ TEST_F(DelimitedTextTest, ADateOrderReadsMonthDayYearDates) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+// A series reader whose header promises more values than it has.
+class ShortSeriesReader : public ScriptedSeriesReader {
+ public:
+  using ScriptedSeriesReader::ScriptedSeriesReader;
+  int ReadHeader(SeriesHeader& header) override {
+    ScriptedSeriesReader::ReadHeader(header);
+    observations += 2;
+    return 1;
+  }
+};
+
+TEST_F(DelimitedTextTest, ASeriesThatEndsEarlyWarns1818AndRaises1810AtTheEndOfItsUnit) {
+  ShortSeriesReader reader({{"A", PeriodsPerYear(1, 1990, 1), {1, 2}}, {"B", PeriodsPerYear(1, 1990, 1), {3}}});
+  RecordingTarget target(PeriodsPerYear(1, 1990, 1));
+  reader.ReadSeries(target);
+  EXPECT_NE(Printed().find("1818"), std::string::npos);
+  EXPECT_NE(Printed().find("(A)"), std::string::npos) << Printed();
+  EXPECT_EQ(target.stored.size(), 2u) << "reading goes on with the next series";
+  ShortSeriesReader ended({{"A", PeriodsPerYear(1, 1990, 1), {1}}});
+  UNIT& unit = FileUnit("");
+  unit.endOfFile = 1;
+  ended.SetUnit(&unit);
+  RecordingTarget second(PeriodsPerYear(1, 1990, 1));
+  EXPECT_EQ(RaisedNumber([&] { ended.ReadSeries(second); }), 1810);
+}
+
+}  // namespace
