@@ -5,7 +5,10 @@
 // bench/peers/csv_read_vs_peers.sh.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ const std::string& CsvFile() {
       std::fputc('\n', f);
     }
     std::fclose(f);
+    std::atexit([] { std::remove(CsvFile().c_str()); });
     return p;
   }();
   return path;
