@@ -538,6 +538,9 @@ DeditSeries* Dedit::StoreWorkspaceSeries(const std::string& nameOnFile, SERIES* 
     record.dates.periods = 1;
   } else {
     MakeCalendarStartingAt(range.first, WorkspaceCalendar(), record.dates);
+    // Undated entries keep their numbers: entry 1 on the file is the
+    // range's first.
+    if (WorkspaceCalendar().IsUndated()) record.dates.base = WorkspaceCalendar().base + range.first - 1;
     record.dates.dayTable = nullptr;
     record.dates.dayTableEntries = 0;
   }

@@ -160,7 +160,7 @@ int ParseQueryReply(const char* reply) {
         c = source.PeekNonBlank();
       }
       if (c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd) RaiseError(1215, target.name);
-      TheExpressionCompiler().CompileExpression(QueryRefType(target.typeId), kModeBlankEnds, &source);
+      TheExpressionCompiler().CompileExpression(QueryRefType(target.typeId), kModeCommaOrBlank, &source);
       int type = 0;
       EvaluateExpression(type, TheExpressionCompiler().Block());
       StoreReplyValue(target, EvaluationResult());

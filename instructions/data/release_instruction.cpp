@@ -1,12 +1,16 @@
 // REL: gives back storage: the work areas the options name, then the data
 // of each variable listed (the variable itself stays defined).
+#include <cstring>
+
 #include "core/messages/errors.h"
+#include "core/text/name16.h"
 #include "core/report/spread_report.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
+#include "language/interpreter/field_text.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/hash_value.h"
@@ -46,9 +50,13 @@ void ExecuteREL() {
   for (int k = 1; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;
-    const int type = EvaluateFieldText(record.type, record.value.pointer);
-    void* object = EvaluationResult().value.object;
-    if (type <= 0) break;
+    // Variables are named: their values are released, not read.
+    char name[kNameLength + 1] = {};
+    std::strncpy(name, ParameterText(k).c_str(), kNameLength);
+    SymbolEntry entry{};
+    if (!LookupSymbol(name, &entry, symbolscope::kNormal) || !IsVariableCode(entry.code)) RaiseError(111, name);
+    const int type = entry.typeId;
+    void* object = entry.object;
     if (!object) continue;
     const int kind = TypeKind(type);
     if (type == typeid_::kReport) {

@@ -347,8 +347,9 @@ void Show(SPREADREPORT& report) {
 
 void Sort(SPREADREPORT& report) {
   const std::int32_t first = Given(kOptAtRow) ? OptionInteger(kOptAtRow) - 1 : 0;
-  const std::int32_t last = Given(kOptToRow) ? OptionInteger(kOptToRow) - 1 : std::max(UsedRows(report) - 1, 0);
-  report.SortRows(IntegerOr(kOptByColumn, 1) - 1, first, last);
+  // Rows first to TOR - 1: the grid's end is exclusive.
+  const std::int32_t end = Given(kOptToRow) ? OptionInteger(kOptToRow) : kReportLast;
+  report.SortRows(IntegerOr(kOptByColumn, 1) - 1, first, end);
 }
 
 }  // namespace
