@@ -333,7 +333,7 @@ void Show(SPREADREPORT& report) {
     const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
     UNIT* unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, 0);
     if (!unit) return;
-    if (!report.Export(code, unit)) ReportUnknownFormat(keyword.c_str());
+    if (!report.Export(code, unit)) RaiseError(1551, "Writing", keyword);
     return;
   }
   if (!Given(kOptWindow) && Given(kOptUnit)) {
