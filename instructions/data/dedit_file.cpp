@@ -168,6 +168,13 @@ void Dedit::ClearRecords() {
   copying_ = importing_ = nullptr;
 }
 
+void Dedit::SeriesRangeInWorkspace(const std::string& name, std::int32_t& first, std::int32_t& last) {
+  DeditSeries* record = FindSeries(name);
+  if (!record) RaiseError(1830, DeditName(name));
+  first = ConvertEntry(1, record->dates, WorkspaceCalendar(), true);
+  last = ConvertEntry(record->count, record->dates, WorkspaceCalendar(), false);
+}
+
 int Dedit::LiveCount() const {
   int n = 0;
   for (const DeditSeries& r : records_) n += r.deleted ? 0 : 1;

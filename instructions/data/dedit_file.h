@@ -60,6 +60,9 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   // it undated); false when the range is empty and nothing was stored.
   DeditSeries* StoreWorkspaceSeries(const std::string& nameOnFile, SERIES* series, std::int32_t first,
                                     std::int32_t last);
+  // The workspace entries of the series' first and last dates (the first
+  // rounded up, the last down); 1830 when the name is not on the file.
+  void SeriesRangeInWorkspace(const std::string& name, std::int32_t& first, std::int32_t& last);
   // Marks the records to list or copy: the listed names (warning 1830 for
   // one not on the file), else those matching the pattern.
   void SelectSeries(const std::vector<std::string>& names, const std::string& pattern);

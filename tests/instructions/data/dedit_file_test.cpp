@@ -14,6 +14,7 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "instructions/data/dedit_file.h"
+#include "language/values/workspace_calendar.h"
 #include "tests/dataio/zolt_python_reader.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/oracle.h"
@@ -224,6 +225,32 @@ TEST_F(DeditFileTest, FailedWriteKeepsThePendingChanges) {
   EXPECT_TRUE(x->modified);
   EXPECT_TRUE(x->inMemory);
   EXPECT_EQ(x->values, (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(DeditFileTest, SeriesRangeInTheWorkspaceCalendar) {
+  CalendarScheme quarterly;
+  quarterly.scheme = kSchemePeriodsPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 2000;
+  quarterly.startPeriod = 1;
+  SetWorkspaceCalendar(quarterly);
+  OpenDeditFile(dir.path() + "/range.zol", true, false);
+  AddSeries("Q", {1, 2, 3, 4, 5});
+  CalendarScheme& dates = CurrentDedit()->FindSeries("Q")->dates;
+  dates = quarterly;
+  dates.startPeriod = 3;  // 2000:3 to 2001:3
+  std::int32_t first = 0, last = 0;
+  CurrentDedit()->SeriesRangeInWorkspace("q", first, last);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(last, 7);
+  int raised = 0;
+  try {
+    CurrentDedit()->SeriesRangeInWorkspace("NONE", first, last);
+  } catch (const InterruptException&) {
+    raised = LastMessageNumber();
+  }
+  EXPECT_EQ(raised, 1830);
+  SetWorkspaceCalendar(CalendarScheme());
 }
 
 }  // namespace
