@@ -387,8 +387,10 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
     return;
   }
   dedit.Attach(unit);  // an empty file: binds the unit, the header is made anew
-  dedit.newVersion = version3 ? 3 : 4;
-  dedit.InitNewFile(dedit.newVersion);
+  // The engine writes only version-4 records and headers: a file asked
+  // for as version 3 is made as version 4, which every reader takes.
+  (void)version3;
+  dedit.InitNewFile(4);
   dedit.newFile = true;
   dedit.open = true;
   PrintOutput("Editing data file \"%s\"\n", name);

@@ -76,7 +76,6 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   bool newFile = false;
   bool modified = false;
   bool open = false;     // false after QUI: unusable until the next DEDIT
-  int newVersion = 4;    // version of a new file
 
   // ---- import settings (STORE with CON)
   const double* missingCode = nullptr;
