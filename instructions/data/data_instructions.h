@@ -69,5 +69,17 @@ void ExecuteREP();
 // QUE.. and SEL..: values and choices asked of the user.
 void ExecuteQUE();
 void ExecuteSEL();
+// DAT..: reads series from a data file or source into the workspace.
+void ExecuteDATA();
+// COP..: writes workspace series to a data file.
+void ExecuteCOPY();
+// OPE.., CLO.., CHA.., REW.., RET and CAP: the I/O units and the input
+// source.
+void ExecuteOPEN();
+void ExecuteCLOSE();
+void ExecuteCHANGE();
+void ExecuteREWIND();
+void ExecuteRET();
+void ExecuteCAP();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

@@ -1,5 +1,7 @@
 // STORE and PRT: series into the edited data file (workspace series, or
 // imported through a reader) and out of it through a writer.
+#include <strings.h>
+
 #include <memory>
 
 #include "core/io/unit_table.h"
@@ -9,10 +11,12 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "instructions/data/data_instructions.h"
+#include "instructions/data/data_units.h"
 #include "instructions/data/dedit_file.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/field_values_text.h"
 #include "instructions/data/option_reading.h"
+#include "instructions/data/series_lists.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
@@ -90,15 +94,16 @@ void StoreFromReader(Dedit& dedit) {
   const std::string keyword = OptionWord(kOptConvert);
   const int code = StoreFormat(keyword);
   UNIT* unit = nullptr;
-  if (!FormatIsNotFile(code)) {
-    const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA";
-    UNIT* named = UnitTable::FindUnit(unitName.c_str(), UnitTable::kCreate)->IoUnit();
+  if (FormatNeedsOpenUnit(code)) {
+    unit = UnitTable::FindUnit(Given(kOptUnit) ? OptionWord(kOptUnit).c_str() : "DATA", UnitTable::kMustExist);
+  } else if (!FormatIsNotFile(code)) {
+    unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA", FormatIsBinary(code) ? unitmode::kBinary : 0,
+                        code);
+    if (!unit) return;
     char name[17];
-    named->GetName(name);
-    if (FormatRefusesInputUnit(code) && (std::string(name).rfind("INPUT", 0) == 0 || named->InUse()))
-      RaiseError(1837, keyword, name);
-    if (named->Open(FormatIsBinary(code) ? unitmode::kBinary : 0, 0) < 1) return;
-    unit = named;
+    unit->GetName(name);
+    if (FormatRefusesInputUnit(code) && (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)))
+      RaiseError(1837);
   }
   std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
   ImportSettings restore(dedit);
@@ -139,12 +144,7 @@ void ExecuteSTO() {
     StoreFromReader(dedit);
     return;
   }
-  std::vector<SERIES*> series = SeriesParameters(1);
-  if (series.empty()) {
-    for (std::int32_t n = 1; n < SeriesTableCount(); ++n)
-      if (SERIES* s = SeriesByNumber(n); s && s != SeriesToMarker() && !s->builtIn) series.push_back(s);
-  }
-  for (SERIES* s : series) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
+  for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
 }
 
 void ExecutePRT() {
@@ -154,9 +154,8 @@ void ExecutePRT() {
   const std::string unitName =
       Given(kOptPrintUnit) ? OptionWord(kOptPrintUnit) : code == kFormatPortable ? "OUTPUT" : "COPY";
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, keyword.c_str()));
-  int mode = unitmode::kWrite;
-  if (FormatIsBinary(code)) mode |= unitmode::kCreate | unitmode::kBinary;
-  UNIT* unit = UnitTable::OpenUnit(unitName.c_str(), mode, 0);
+  const int mode = FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary : unitmode::kWrite;
+  UNIT* unit = OpenDataUnit(unitName, mode, code);
   if (!unit) return;
   dedit.SelectSeries(WordParameters(1), Given(kOptPrintLike) ? OptionString(kOptPrintLike) : "");
   const auto organization = Option(kOptPrintOrganization).value;

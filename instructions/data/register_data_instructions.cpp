@@ -42,6 +42,14 @@ constexpr int kCodeDelete = 86;
 constexpr int kCodeStore = 87;
 constexpr int kCodeCatalog = 88;
 constexpr int kCodePrintSeries = 89;
+constexpr int kCodeOpen = 66;
+constexpr int kCodeClose = 67;
+constexpr int kCodeChange = 68;
+constexpr int kCodeCapture = 70;
+constexpr int kCodeRewind = 71;
+constexpr int kCodeRet = 72;
+constexpr int kCodeData = 78;
+constexpr int kCodeCopy = 91;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -88,6 +96,14 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeStore, ExecuteSTO);
   SetInstructionHandler(kCodeCatalog, ExecuteCAT);
   SetInstructionHandler(kCodePrintSeries, ExecutePRT);
+  SetInstructionHandler(kCodeOpen, ExecuteOPEN);
+  SetInstructionHandler(kCodeClose, ExecuteCLOSE);
+  SetInstructionHandler(kCodeChange, ExecuteCHANGE);
+  SetInstructionHandler(kCodeCapture, ExecuteCAP);
+  SetInstructionHandler(kCodeRewind, ExecuteREWIND);
+  SetInstructionHandler(kCodeRet, ExecuteRET);
+  SetInstructionHandler(kCodeData, ExecuteDATA);
+  SetInstructionHandler(kCodeCopy, ExecuteCOPY);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

@@ -10,6 +10,7 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/field_values_text.h"
 #include "instructions/data/input_lines.h"
+#include "instructions/data/series_lists.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
@@ -61,7 +62,8 @@ std::vector<std::string> LineLabels(std::size_t wanted) {
 
 void SetSeriesLabels(bool equivalence, int seriesType) {
   if (equivalence && (Symbols().mode == interpmode::kCompiling || Symbols().mode == interpmode::kExecuting)) RaiseError(1022, "EQV/CEQV");
-  const std::vector<SERIES*> series = SeriesParameters(1);
+  const std::vector<SERIES*> series =
+      seriesType == typeid_::kSeriesReal ? ResolveSeriesList(1) : SeriesParameters(1);
   const std::vector<std::string> labels =
       equivalence ? LineLabels(series.size()) : CardLabels(static_cast<std::int32_t>(series.size()));
   for (std::size_t i = 0; i < series.size() && i < labels.size(); ++i) {

@@ -15,7 +15,7 @@
 #include "dataio/zolt_core.h"
 #include "dataio/zolt_native.h"
 #include "tests/dataio/dataio_doubles.h"
-#include "tests/dataio/zolt_python_reader.h"
+#include "tests/support/zol_fixture.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(ZOLTFileTest, WriterFileMatchesTheRecordTablesReadIndependently) {
   writer->Copy(source);
 
   const std::string path = WriteTemp();
-  const std::string out = testsupport::RunPython("PATH = '" + path + "'\n" + kPythonReader);
+  const std::string out = testsupport::RunPython("PATH = '" + path + "'\n" + testsupport::kPythonZolReader);
   const std::string expected =
       "size 1536 tag ZOL4 count 2 inuse 6 first 2 last 5 free 0\n"
       "entry 2 [X               ] prev 0 next 5 data 3 scheme 2 periods 4 start 1990:1 n 40\n"

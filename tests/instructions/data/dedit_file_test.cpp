@@ -15,7 +15,7 @@
 #include "core/messages/errors.h"
 #include "instructions/data/dedit_file.h"
 #include "language/values/workspace_calendar.h"
-#include "tests/dataio/zolt_python_reader.h"
+#include "tests/support/zol_fixture.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
@@ -23,7 +23,7 @@
 namespace {
 
 std::string CheckFile(const std::string& path) {
-  return testsupport::RunPython("PATH = '" + path + "'\n" + kPythonReader);
+  return testsupport::RunPython("PATH = '" + path + "'\n" + testsupport::kPythonZolReader);
 }
 
 TEST(DeditProgram, SavedFilePassesTheRecordLevelChecker) {
