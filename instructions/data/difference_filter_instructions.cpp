@@ -15,6 +15,7 @@
 #include "estimation/filters/lag_polynomial.h"
 #include "estimation/filters/moving_average_weights.h"
 #include "estimation/filters/seasonal_removal.h"
+#include "estimation/filters/work_array.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/filter_weight_vector.h"
@@ -39,10 +40,13 @@ enum FmatrixOption : int { kOptZero = 0, kOptFmaEquation = 1, kOptDiff = 2, kOpt
 
 // Zeroed values over the range, indexed by entry.
 struct EntryArray {
-  std::vector<double> values;
-  double* at = nullptr;
+  std::size_t count;
+  WorkArray<double> values;
+  double* at;
   explicit EntryArray(const EntryRange& r)
-      : values(static_cast<std::size_t>(std::int64_t{r.last} - r.first + 1), 0.0), at(values.data() - r.first) {}
+      : count(static_cast<std::size_t>(std::int64_t{r.last} - r.first + 1)), values(count), at(values.get() - r.first) {
+    std::fill(values.get(), values.get() + count, 0.0);
+  }
 };
 
 // The range of parameters 2 and 3 filled from the source: the data range
