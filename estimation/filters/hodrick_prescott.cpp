@@ -34,6 +34,5 @@ void HodrickPrescottTrend(const double* data, double* out, double lambda, const 
       for (int b = 0; b <= a; ++b) at(r + a, r + b) += lambda * kRow[a] * kRow[b];
   const lapack_int info = LAPACKE_dpbsv(LAPACK_COL_MAJOR, 'L', static_cast<lapack_int>(n), 2, 1, band.get(), 3,
                                         rhs.get(), static_cast<lapack_int>(n));
-  for (std::int64_t i = 0; i < n; ++i)
-    out[range.first + i] = (info != 0 || !included(i)) ? NAValue : rhs[static_cast<std::size_t>(i)];
+  for (std::int64_t i = 0; i < n; ++i) out[range.first + i] = info != 0 ? NAValue : rhs[static_cast<std::size_t>(i)];
 }

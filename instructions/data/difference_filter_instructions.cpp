@@ -58,8 +58,17 @@ EntryRange SourceRange(SERIES* source, std::int32_t highest, std::int32_t lowest
   if (lowest != 0) range.DefaultFromSeries(source, lowest);
   range.ApplySmplExclusion();
   range.Check();
-  source->MakeRangeAvailable({range.first - highest, range.last - lowest}, "Using");
+  source->MakeRangeAvailable({std::max(range.first - highest, 1), range.last - lowest}, "Using");
   return range;
+}
+
+// The lag polynomial over the range; entries whose lags reach before
+// entry 1, where no series has values, are NA.
+void ApplyFromFirstEntry(const double* data, double* out, const EntryRange& range, const LagList& weights) {
+  SampleRange r = range;
+  const std::int64_t reachable = std::int64_t{1} + weights.highestLag;
+  for (; r.first < reachable && r.first <= r.last; ++r.first) out[r.first] = NAValue;
+  if (r.first <= r.last) ApplyLagPolynomial(data, out, r, weights, &WorkspaceCalendar());
 }
 
 // Entries start..end of the array into the result (parameter 4, else the
@@ -139,7 +148,7 @@ void ExecuteDIFF() {
     const LagList weights = BuildDifferencePolynomial(order, seasonal, span);
     const EntryRange range = SourceRange(source, weights.highestLag, 0);
     EntryArray out(range);
-    ApplyLagPolynomial(source->RealData(), out.at, range, weights, &WorkspaceCalendar());
+    ApplyFromFirstEntry(source->RealData(), out.at, range, weights);
     if (center || standardize) CentreValues(range, out.at, standardize);
     StoreResult(source, range, out.at);
     return;
@@ -211,7 +220,7 @@ void ExecuteFILTER() {
     work.tuning = OptionRealValue(kOptTuning, 3.5);
     ApplyFilterWithEnds(data, out.at, range, weights, &calendar, work);
   } else {
-    ApplyLagPolynomial(data, out.at, range, weights, &calendar);
+    ApplyFromFirstEntry(data, out.at, range, weights);
   }
   StoreResult(source, range, out.at);
 }
