@@ -9,6 +9,7 @@
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/list_numbers.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
@@ -22,6 +23,15 @@ void* ObjectOfRecord(const ParameterRecord& record) {
   if (record.type == 0) return nullptr;
   if (EvaluateFieldText(record.type, record.value.pointer) <= 0) return nullptr;
   return EvaluationResult().value.object;
+}
+
+// A list item: its series, the TO marker (which evaluates to no value
+// with the marker number recorded), or null.
+SERIES* ListedSeries(const ParameterRecord& record) {
+  if (record.type == 0) return nullptr;
+  if (EvaluateFieldText(record.type, record.value.pointer) <= 0)
+    return EvaluationResult().outOfRange.first == kNumberListTo ? SeriesToMarker() : nullptr;
+  return static_cast<SERIES*>(EvaluationResult().value.object);
 }
 
 }  // namespace
@@ -74,7 +84,7 @@ std::vector<SERIES*> SeriesListFrom(int k, bool all) {
   }
   bool pendingTo = false;
   for (int i = k; i <= count; ++i) {
-    SERIES* s = static_cast<SERIES*>(ObjectOfRecord(Parameter(i)));
+    SERIES* s = ListedSeries(Parameter(i));
     if (!s) RaiseError(506);
     if (s == SeriesToMarker()) {
       if (list.empty()) RaiseError(506);
