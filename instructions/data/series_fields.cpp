@@ -54,8 +54,7 @@ bool OptionWritten(int index) { return Option(index).given != 0; }
 
 double OptionRealValue(int index, double absent) {
   const OptionValue& o = Option(index);
-  if (!o.given) return absent;
-  if (o.type >= 0) return static_cast<double>(o.value);
+  if (!o.given || o.type >= 0) return absent;
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
   const ValueCell& r = EvaluationResult();
   return type == typeid_::kInteger ? r.value.integer : r.value.real;
