@@ -16,6 +16,7 @@
 #include "estimation/filters/moving_average_weights.h"
 #include "estimation/filters/seasonal_removal.h"
 #include "estimation/filters/work_array.h"
+#include "estimation/statistics/moments.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/filter_weight_vector.h"
@@ -84,18 +85,9 @@ void StoreResult(SERIES* source, const EntryRange& range, const double* values) 
 // Centres or standardises the admitted, non-missing entries; the others
 // become NA. Publishes %MEAN and %NOBS, and %VARIANCE when standardising.
 void CentreValues(const EntryRange& range, double* x, bool standardize) {
-  auto usable = [&](std::int32_t t) { return (!range.mask || range.Flag(t)) && !IsNA(x[t]); };
-  std::int32_t count = 0;
-  double mean = 0.0;
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    if (usable(t)) {
-      ++count;
-      mean += (x[t] - mean) / count;
-    }
-  double m2 = 0.0;
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    if (usable(t)) m2 += (x[t] - mean) * (x[t] - mean);
-  if (count > 0) m2 /= count;
+  double moments[3];
+  const auto count = static_cast<std::int32_t>(ComputeMoments(range, x, 2, 1, moments));
+  const double mean = moments[1], m2 = moments[2];
   SetReservedScalar("%MEAN", &mean);
   SetReservedScalar("%NOBS", &count);
   double scale = 1.0;
@@ -106,7 +98,7 @@ void CentreValues(const EntryRange& range, double* x, bool standardize) {
     scale = 1.0 / std::sqrt(variance);
   }
   for (std::int32_t t = range.first; t <= range.last; ++t)
-    x[t] = usable(t) ? (x[t] - mean) * scale : NAValue;
+    x[t] = (!range.mask || range.Flag(t)) && !IsNA(x[t]) ? (x[t] - mean) * scale : NAValue;
 }
 
 EQUATION* EquationOption(int index) {
