@@ -9,8 +9,6 @@
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
-#include "language/values/list_numbers.h"
-#include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
@@ -23,15 +21,6 @@ void* ObjectOfRecord(const ParameterRecord& record) {
   if (record.type == 0) return nullptr;
   if (EvaluateFieldText(record.type, record.value.pointer) <= 0) return nullptr;
   return EvaluationResult().value.object;
-}
-
-// A list item: its series, the TO marker (which evaluates to no value
-// with the marker number recorded), or null.
-SERIES* ListedSeries(const ParameterRecord& record) {
-  if (record.type == 0) return nullptr;
-  if (EvaluateFieldText(record.type, record.value.pointer) <= 0)
-    return EvaluationResult().outOfRange.first == kNumberListTo ? SeriesToMarker() : nullptr;
-  return static_cast<SERIES*>(EvaluationResult().value.object);
 }
 
 }  // namespace
@@ -71,35 +60,6 @@ std::int32_t CalendarPeriods() {
   const CalendarScheme& c = WorkspaceCalendar();
   const bool seasonal = c.scheme == kSchemePeriodsPerYear || c.scheme == kSchemeDaysPerWeek;
   return seasonal ? std::max(c.periods, 1) : 1;
-}
-
-std::vector<SERIES*> SeriesListFrom(int k, bool all) {
-  std::vector<SERIES*> list;
-  const int count = Interpreter().parameterCount;
-  if (all || count < k) {
-    for (std::int32_t n = 1; n < SeriesTableCount(); ++n)
-      if (SERIES* s = SeriesByNumber(n); s && s != SeriesToMarker() && !s->deleted) list.push_back(s);
-    return list;
-  }
-  bool pendingTo = false;
-  for (int i = k; i <= count; ++i) {
-    SERIES* s = ListedSeries(Parameter(i));
-    if (!s) RaiseError(506);
-    if (s == SeriesToMarker()) {
-      if (list.empty()) RaiseError(506);
-      pendingTo = true;
-      continue;
-    }
-    if (pendingTo) {
-      // The series numbered between the two ends of a TO range.
-      const std::int32_t from = SeriesNumber(list.back()), to = SeriesNumber(s);
-      for (std::int32_t n = from + 1; n < to; ++n)
-        if (SERIES* between = SeriesByNumber(n); between && between != SeriesToMarker()) list.push_back(between);
-      pendingTo = false;
-    }
-    list.push_back(s);
-  }
-  return list;
 }
 
 void PrepareResult(SeriesTransform& w, int resultField, int startField) {

@@ -27,9 +27,6 @@ std::int32_t OptionChoice(int index);
 // The workspace calendar's periods (periods per year, days per week; 1
 // for other calendars).
 std::int32_t CalendarPeriods();
-// The series of list parameters from k on (names and TO ranges); with
-// none listed (or `all`) every series but the constant.
-std::vector<SERIES*> SeriesListFrom(int k, bool all);
 
 // A source series over an entry range producing result entries shifted by
 // `shift`: out[t] is the result's entry t + shift. `in` reads the source

@@ -7,6 +7,7 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/data/series_lists.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
@@ -30,6 +31,12 @@ SERIES* OptionSeries(int index, int elementType, const char* name) {
   auto* s = static_cast<SERIES*>(OptionField(index));
   if (!s || s->elementType != elementType) RaiseError(403, name, "series");
   return s;
+}
+
+// The series listed from parameter k on (TO ranges expanded), or with
+// `all` (or none listed) every series but the constant.
+std::vector<SERIES*> SeriesOfList(int k, bool all) {
+  return ResolveSeriesList(all ? Interpreter().parameterCount + 1 : k);
 }
 
 }  // namespace
@@ -97,7 +104,7 @@ void ExecuteORD() {
   std::vector<SERIES*> moved{key};
   const bool all = OptionSwitch(kOptAll);
   if (all || Interpreter().parameterCount >= 4)
-    for (SERIES* s : SeriesListFrom(4, all))
+    for (SERIES* s : SeriesOfList(4, all))
       if (s != key && s->elementType == typeid_::kReal) moved.push_back(s);
   for (SERIES* s : moved) {
     s->MakeRangeAvailable({range.first, range.last}, "Using");
@@ -112,7 +119,7 @@ void ExecuteORD() {
 void ExecuteCLE() {
   const std::int32_t length = OptionChoice(kOptLength);
   const bool zeros = OptionSwitch(kOptZeros);
-  for (SERIES* s : SeriesListFrom(1, OptionSwitch(kOptClearAll))) {
+  for (SERIES* s : SeriesOfList(1, OptionSwitch(kOptClearAll))) {
     if (s->elementType != typeid_::kReal) continue;
     EntrySpan span;
     if (length >= 1) {
