@@ -91,5 +91,28 @@ void ExecuteEXTREMUM();
 void ExecuteMVS();
 // PRI..: series side by side, one row per entry.
 void ExecutePRINT();
+// UNI.., ZER.., SEA..: constant series and seasonal dummies.
+void ExecuteUNITS();
+void ExecuteZEROS();
+void ExecuteSEASONAL();
+// ACC.., LOG, EXP, SQR, MOV: one-series transformations.
+void ExecuteACCUM();
+void ExecuteLOG();
+void ExecuteEXP();
+void ExecuteSQR();
+void ExecuteMOV();
+// SAM..: every k-th entry. ORD..: sorting and ranks. CLE..: reset series.
+void ExecuteSAM();
+void ExecuteORD();
+void ExecuteCLE();
+// ADD, SUB, MUL, DIV: arithmetic on two series.
+void ExecuteADD();
+void ExecuteSUB();
+void ExecuteMUL();
+void ExecuteDIV();
+// DIF..: differences. FIL..: filters. FMA..: weights into matrix rows.
+void ExecuteDIFF();
+void ExecuteFILTER();
+void ExecuteFMA();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();
