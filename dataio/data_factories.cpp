@@ -5,8 +5,10 @@
 #include "dataio/format_registry.h"
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/html_copy.h"
+#include "dataio/formats/portable_copy.h"
 #include "dataio/formats/rtf_copy.h"
 #include "dataio/formats/tex_copy.h"
+#include "dataio/formats/tsp_copy.h"
 #include "dataio/formats/xml_copy.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
@@ -37,6 +39,10 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyCSV;
     case kFormatTSD:
       return new CopyTDF;
+    case kFormatPortable:
+      return new CopyPortable;
+    case kFormatTSP:
+      return new CopyTSP;
     case kFormatHTML:
       return new CopyHTML;
     case kFormatTEX:
