@@ -6,6 +6,7 @@
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/html_copy.h"
 #include "dataio/formats/portable_copy.h"
+#include "dataio/formats/portable_read.h"
 #include "dataio/formats/rtf_copy.h"
 #include "dataio/formats/tex_copy.h"
 #include "dataio/formats/tsp_copy.h"
@@ -19,6 +20,8 @@ EBaseRead* MakeDataReader(int code) {
   switch (code) {
     case kFormatZOLT:
       return new DataZOLT;
+    case kFormatPortable:
+      return new DataPortable;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:

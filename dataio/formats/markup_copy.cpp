@@ -3,7 +3,7 @@
 #include "core/messages/errors.h"
 #include "core/report/report_cell.h"
 #include "core/text/format.h"
-#include "core/text/output_sink.h"
+#include "dataio/formats/text_lines.h"
 #include "core/text/string_helpers.h"
 
 void MarkupTableCopy::BeginFile(std::int32_t rows, std::int32_t columns) {
@@ -17,9 +17,7 @@ void MarkupTableCopy::Put(std::string_view text) {
   pending_.append(text);
   std::size_t start = 0;
   for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
-    // PutLine wants the bytes terminated just after the view.
-    const std::string line = pending_.substr(start, end + 1 - start);
-    if (unit && !unit->Target()->PutLine(line)) RaiseError(1506);
+    SendTextLine(unit, pending_.substr(start, end + 1 - start));
     start = end + 1;
   }
   pending_.erase(0, start);
@@ -27,9 +25,9 @@ void MarkupTableCopy::Put(std::string_view text) {
 
 void MarkupTableCopy::Flush() {
   if (pending_.empty()) return;
-  const std::string rest = std::move(pending_);
+  std::string rest = std::move(pending_);
   pending_.clear();
-  if (unit && !unit->Target()->PutLine(rest)) RaiseError(1506);
+  SendTextLine(unit, rest + "\n");
 }
 
 std::string MarkupTableCopy::Trimmed(const char* text) {

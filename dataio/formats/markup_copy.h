@@ -15,10 +15,10 @@ class MarkupTableCopy : public ETableCopy {
   void EndFile() override;
 
  protected:
-  // Appends text; each completed line goes to the unit (error 1506 when
-  // the unit refuses it).
+  // Appends text; completed lines go to the unit (error 1506 when the
+  // unit refuses them).
   void Put(std::string_view text);
-  // Sends what is left after the last line end.
+  // Ends and sends a line left open.
   void Flush();
   // The text without leading and trailing blanks, at most 255 characters.
   static std::string Trimmed(const char* text);

@@ -8,11 +8,19 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "dataio/formats/text_lines.h"
 #include "core/text/output_sink.h"
 #include "dataio/read_records.h"
 
+// Whole lines go to the unit.
 void CopyPortable::Put(const std::string& text) {
-  if (unit && !unit->Target()->PutLine(text)) RaiseError(1506);
+  pending_ += text;
+  std::size_t start = 0;
+  for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
+    SendTextLine(unit, pending_.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  pending_.erase(0, start);
 }
 
 void CopyPortable::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) {

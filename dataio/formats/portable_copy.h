@@ -25,4 +25,5 @@ class CopyPortable : public ESeriesCopy {
   int width_ = 12;         // of a value field, with its decimals below
   int decimals_ = 5;
   int indent_ = 13;        // blanks per empty position
+  std::string pending_;    // the line being written
 };
