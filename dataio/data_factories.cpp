@@ -3,7 +3,9 @@
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/binary_format.h"
 #include "dataio/formats/delimited_text.h"
+#include "dataio/formats/free_format.h"
 #include "dataio/formats/html_copy.h"
 #include "dataio/formats/portable_copy.h"
 #include "dataio/formats/portable_read.h"
@@ -22,6 +24,10 @@ EBaseRead* MakeDataReader(int code) {
       return new DataZOLT;
     case kFormatPortable:
       return new DataPortable;
+    case kFormatFree:
+      return new DataFree;
+    case kFormatBinary:
+      return new DataBinary;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:
@@ -54,6 +60,10 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyXML;
     case kFormatRTF:
       return new CopyRTF;
+    case kFormatFree:
+      return new CopyFree;
+    case kFormatBinary:
+      return new CopyBinary;
     default:
       return nullptr;
   }
