@@ -1,7 +1,10 @@
 #include "dataio/formats/free_format.h"
 
+#include <cstring>
+
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "dataio/cell_text.h"
 #include "dataio/data_target.h"
 #include "dataio/formats/text_lines.h"
 #include "dataio/shared_text.h"
@@ -64,6 +67,15 @@ int DataFree::NextCell(int& kind, int& row, int& column) {
   }
   row = c.row;
   column = c.column++;
+  // Plain numbers, the bulk of any data file, take the short way.
+  const char* text = SharedText();
+  const std::size_t length = std::strlen(text);
+  double v = 0;
+  bool integer = false;
+  if (length && text[0] != ' ' && ParseWholeNumber(text, length, v, integer)) {
+    value = v;
+    return kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
+  }
   CellKind(kind);
   const int base = kind & 0xFF;
   value = base == kReadInteger || base == kReadReal ? CellValue() : 0.0;
