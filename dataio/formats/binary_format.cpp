@@ -65,10 +65,10 @@ int DataBinary::Open() {
 bool DataBinary::NextDouble(double& x) {
   if (held_ - at_ < 8 && !atEnd_) {
     // Keep the bytes left over and fill the rest of the buffer.
+    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
     std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
     held_ -= at_;
     at_ = 0;
-    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
     UNIT* io = unit ? unit->IoUnit() : nullptr;
     UNITDEVICE* device = io ? io->Device() : nullptr;
     const std::size_t got = device ? device->Read(buffer_.data() + held_, 1, buffer_.size() - held_) : 0;
