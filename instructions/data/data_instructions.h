@@ -28,5 +28,11 @@ void ExecuteSMP();
 void ExecuteDEF();
 // ENV..: environment settings from the rest of the statement.
 void ExecuteENV();
+// COR..: autocorrelations of a series.
+void ExecuteCORRELATE();
+// CRO..: cross-correlations of two series.
+void ExecuteCROSS();
+// BOO..: a bootstrap sample of entry numbers.
+void ExecuteBOOT();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

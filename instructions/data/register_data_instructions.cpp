@@ -13,6 +13,9 @@ constexpr int kCodeSmpl = 49;
 constexpr int kCodeDefault = 55;
 constexpr int kCodeEnvironment = 57;
 constexpr int kCodeWrite = 75;
+constexpr int kCodeCorrelate = 117;
+constexpr int kCodeCross = 118;
+constexpr int kCodeBoot = 122;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -26,6 +29,9 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeSmpl, ExecuteSMP);
   SetInstructionHandler(kCodeDefault, ExecuteDEF);
   SetInstructionHandler(kCodeEnvironment, ExecuteENV);
+  SetInstructionHandler(kCodeCorrelate, ExecuteCORRELATE);
+  SetInstructionHandler(kCodeCross, ExecuteCROSS);
+  SetInstructionHandler(kCodeBoot, ExecuteBOOT);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

@@ -1,0 +1,98 @@
+// Initial ARMA estimates: the MA(1) fixed point, the Yule-Walker AR part
+// against statsmodels, and the dropping of non-invertible MA terms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "estimation/correlation/arma_initial.h"
+#include "estimation/correlation/autocorrelations.h"
+#include "tests/support/oracle.h"
+
+namespace {
+
+// The fields the estimator reads of a lag list.
+struct Terms {
+  std::int32_t* lags;
+  double* coeffs;
+  std::int32_t count;
+  std::int32_t highestLag;
+};
+
+class ArmaInitialTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MemPushTemp(); }
+  void TearDown() override { MemPopTemp(); }
+};
+
+TEST_F(ArmaInitialTest, OneMovingAverageLagReachesTheInvertibleRoot) {
+  for (const double rho : {0.2, -0.35, 0.45}) {
+    const double gamma[] = {2.0, 2.0 * rho, 0.0};
+    std::int32_t maLag = 1;
+    double theta = 99.0;
+    Terms ar{nullptr, nullptr, 0, 0};
+    Terms ma{&maLag, &theta, 1, 1};
+    EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 200), 1);
+    EXPECT_NEAR(theta, (1.0 - std::sqrt(1.0 - 4.0 * rho * rho)) / (2.0 * rho), 1e-10) << rho;
+  }
+}
+
+TEST_F(ArmaInitialTest, NonInvertibleMovingAverageTermsAreDropped) {
+  // rho1 = 0.6 has no MA(1) with that correlation: the sweeps run away or
+  // end outside the unit circle, and the term is dropped.
+  const double gamma[] = {1.0, 0.6, 0.36, 0.2};
+  std::int32_t arLag = 1, maLag = 1;
+  double phi = 0.0, theta = 5.0;
+  Terms ar{&arLag, &phi, 1, 1};
+  Terms ma{&maLag, &theta, 1, 1};
+  EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 50), 1);
+  EXPECT_EQ(theta, 0.0);
+  // The AR part re-solved with Q = 0: phi = gamma(1)/gamma(0).
+  EXPECT_NEAR(phi, 0.6, 1e-14);
+}
+
+TEST_F(ArmaInitialTest, AutoregressivePartIsTheYuleWalkerSolution) {
+  if (!testsupport::PythonHas({"numpy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  const int N = 300;
+  std::vector<double> data(N + 1, 0.0);
+  double a = 0.0, b = 0.0;
+  std::uint64_t seed = 5;
+  for (int i = 1; i <= N; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double u = static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+    const double v = 0.5 * a + 0.2 * b + u;
+    b = a;
+    a = v;
+    data[i] = v;
+  }
+  std::ostringstream text;
+  text.precision(17);
+  for (int i = 1; i <= N; ++i) text << data[i] << ' ';
+  const std::vector<double> expected = testsupport::ParseNumbers(testsupport::RunPython(R"(
+import sys, numpy as np
+from statsmodels.regression.linear_model import yule_walker
+x = np.array([float(v) for v in sys.stdin.read().split()])
+rho, _ = yule_walker(x, order=2, method='mle')
+print(repr(rho[0]), repr(rho[1]))
+)", text.str()));
+  ASSERT_EQ(expected.size(), 2u);
+  SampleRange range;
+  range.first = 1;
+  range.last = N;
+  double gamma[4];
+  std::int32_t n = 0;
+  ASSERT_EQ(ComputeAutocorrelations(data.data(), range, 3, 1, gamma, nullptr, nullptr, 1, &n), 1);
+  std::int32_t arLags[] = {1, 2};
+  double phi[2] = {};
+  Terms ar{arLags, phi, 2, 2};
+  Terms ma{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 50), 1);
+  EXPECT_NEAR(phi[0], expected[0], 1e-12);
+  EXPECT_NEAR(phi[1], expected[1], 1e-12);
+}
+
+}  // namespace
