@@ -42,9 +42,10 @@ TEST_F(ArmaInitialTest, OneMovingAverageLagReachesTheInvertibleRoot) {
 }
 
 TEST_F(ArmaInitialTest, NonInvertibleMovingAverageTermsAreDropped) {
-  // rho1 = 0.6 has no MA(1) with that correlation: the sweeps run away or
-  // end outside the unit circle, and the term is dropped.
-  const double gamma[] = {1.0, 0.6, 0.36, 0.2};
+  // With Q = 1 the AR coefficient is gamma(2)/gamma(1) = 0.25, and the
+  // filtered series has a lag-1 correlation of 0.55/0.6625, which no MA(1)
+  // has: the sweeps run away and the term is dropped.
+  const double gamma[] = {1.0, 0.8, 0.2, 0.1};
   std::int32_t arLag = 1, maLag = 1;
   double phi = 0.0, theta = 5.0;
   Terms ar{&arLag, &phi, 1, 1};
@@ -52,7 +53,7 @@ TEST_F(ArmaInitialTest, NonInvertibleMovingAverageTermsAreDropped) {
   EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 50), 1);
   EXPECT_EQ(theta, 0.0);
   // The AR part re-solved with Q = 0: phi = gamma(1)/gamma(0).
-  EXPECT_NEAR(phi, 0.6, 1e-14);
+  EXPECT_NEAR(phi, 0.8, 1e-14);
 }
 
 TEST_F(ArmaInitialTest, AutoregressivePartIsTheYuleWalkerSolution) {
