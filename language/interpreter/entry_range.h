@@ -12,6 +12,11 @@ struct EntryRange : SampleRange {
   std::int32_t defaultsPending = 1;
   std::int32_t firstDefaulted = 0;
   std::int32_t lastDefaulted = 0;
+  // Per data index: weights of the observations, null for weight 1.
+  const double* weights = nullptr;
+  // Entry -> data index (a SHUFFLE-style series), null for the identity;
+  // the mask is still tested on the entry.
+  const std::int32_t* indexMap = nullptr;
 
   // Nothing given: both ends -32766, no mask, defaults pending.
   void Init();
