@@ -6,7 +6,8 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/correlation/lag_products.h"
-#include "estimation/correlation/range_moments.h"
+#include "estimation/statistics/moments.h"
+#include "language/interpreter/entry_range.h"
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
@@ -24,6 +25,21 @@ double* ToeplitzPacked(const double* acf, std::int32_t lags) {
   for (std::int32_t i = 0; i < lags; ++i)
     for (std::int32_t j = 0; j <= i; ++j) R[PackedRow(i) + j] = acf[i - j];
   return R;
+}
+
+struct Moments {
+  std::int32_t count;
+  double mean;
+  double second;  // about the mean or about 0
+};
+
+Moments MomentsOf(const double* data, const SampleRange& range, bool aboutMean) {
+  EntryRange walk;
+  walk.Init();
+  static_cast<SampleRange&>(walk) = range;
+  double buffer[3];
+  const std::int64_t used = ComputeMoments(walk, data, 2, aboutMean ? 1 : 0, buffer);
+  return {static_cast<std::int32_t>(used), buffer[1], buffer[2]};
 }
 
 }  // namespace
@@ -71,7 +87,7 @@ void InverseAutocorrelations(double* iacf, int covariance, double c0, const doub
 int ComputeAutocorrelations(const double* data, const SampleRange& range, std::int32_t lags, int removeMean,
                             double* acf, double* pacf, double* iacf, int covariance, std::int32_t* usable) {
   const std::int64_t length = static_cast<std::int64_t>(range.last) - range.first + 1;
-  const double mean = removeMean ? RangeMoments(data, range, false).mean : 0.0;
+  const double mean = removeMean ? MomentsOf(data, range, false).mean : 0.0;
   MemPushTemp();
   double* e = TempDoubles(length);
   std::int32_t n = 0;
@@ -108,7 +124,7 @@ int ComputeAutocorrelations(const double* data, const SampleRange& range, std::i
 int BurgAutocorrelations(const double* data, const SampleRange& range, std::int32_t lags, int removeMean,
                          double* acf, double* pacf, double* iacf, int covariance, std::int32_t* usable) {
   const std::int64_t length = static_cast<std::int64_t>(range.last) - range.first + 1;
-  const RangeMoment moments = RangeMoments(data, range, removeMean != 0);
+  const Moments moments = MomentsOf(data, range, removeMean != 0);
   const double m = moments.mean;
   const double w = moments.second;
   if (usable) *usable = moments.count;

@@ -11,7 +11,7 @@
 #include "core/report/spread_report.h"
 #include "core/text/na_value.h"
 #include "estimation/correlation/autocorrelations.h"
-#include "estimation/correlation/range_moments.h"
+#include "estimation/statistics/moments.h"
 #include "instructions/data/correlation_fields.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
@@ -130,13 +130,12 @@ void ExecuteCROSS() {
 
   const double* data1 = x1->RealData();
   const double* data2 = x2->RealData();
-  const RangeMoment m1 = RangeMoments(data1, range, false);
-  const RangeMoment m2 = RangeMoments(data2, range, false);
-  if (m1.count == 0 || m2.count == 0) RaiseError(510);
+  double m1[2], m2[2];
+  if (ComputeMoments(range, data1, 1, 0, m1) == 0 || ComputeMoments(range, data2, 1, 0, m2) == 0) RaiseError(510);
   const bool center = OptionSwitch(kOptCenter);
   std::vector<double> d1, d2;
-  const double ss1 = Deviations(data1, range, center ? m1.mean : 0.0, d1);
-  const double ss2 = Deviations(data2, range, center ? m2.mean : 0.0, d2);
+  const double ss1 = Deviations(data1, range, center ? m1[1] : 0.0, d1);
+  const double ss2 = Deviations(data2, range, center ? m2[1] : 0.0, d2);
   const std::int32_t nobs = range.CountIncluded();
   SetReservedScalar("%NOBS", &nobs);
 

@@ -34,5 +34,7 @@ void ExecuteCORRELATE();
 void ExecuteCROSS();
 // BOO..: a bootstrap sample of entry numbers.
 void ExecuteBOOT();
+// DEN..: kernel density or histogram of a series.
+void ExecuteDENSITY();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

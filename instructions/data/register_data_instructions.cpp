@@ -16,6 +16,7 @@ constexpr int kCodeWrite = 75;
 constexpr int kCodeCorrelate = 117;
 constexpr int kCodeCross = 118;
 constexpr int kCodeBoot = 122;
+constexpr int kCodeDensity = 124;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -32,6 +33,7 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeCorrelate, ExecuteCORRELATE);
   SetInstructionHandler(kCodeCross, ExecuteCROSS);
   SetInstructionHandler(kCodeBoot, ExecuteBOOT);
+  SetInstructionHandler(kCodeDensity, ExecuteDENSITY);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);
