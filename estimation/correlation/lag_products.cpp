@@ -44,10 +44,11 @@ void LagProductsDirect(const double* e, std::int64_t n, std::int32_t lags, doubl
 
 void LagProducts(const double* e, std::int64_t n, std::int32_t lags, double* sums) {
   const std::int64_t length = RegularLength(n + lags);
-  // Direct products cost n per lag; the two transforms about 5 log2(m)
-  // per point of the padded length m.
+  // Direct products cost n per lag; the two transforms, measured in the
+  // same units (bench/estimation), about 17 log2(m) per point of the
+  // padded length m: the transform pays from a few hundred lags on.
   const double direct = static_cast<double>(n) * (lags + 1);
-  const double transform = 5.0 * static_cast<double>(length) * std::log2(static_cast<double>(length));
+  const double transform = 17.0 * static_cast<double>(length) * std::log2(static_cast<double>(length));
   if (lags < 8 || direct <= transform) {
     LagProductsDirect(e, n, lags, sums);
     return;

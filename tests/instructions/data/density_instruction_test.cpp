@@ -100,8 +100,10 @@ TEST(DensityInstructionTest, HistogramOnGivenCentresEqualsNumpy) {
 SET(SCRATCH) c 1 5 = T - 3.0
 DENSITY(TYPE=HISTOGRAM,GRID=INPUT,COUNTS) z * * c n
 DENSITY(TYPE=HISTOGRAM,GRID=INPUT,PRINT) z * * c d
+SET w = %IF(T<=20,-1.0,1.0+0.01*T)
+DENSITY(TYPE=HISTOGRAM,GRID=INPUT,COUNTS,WEIGHT=w) z * * c m
 DO i=1,5
-  DISPLAY "bin" *.################ n(i) d(i)
+  DISPLAY "bin" *.################ n(i) d(i) m(i)
 END DO
 )");
   ASSERT_EQ(r.status, 0) << r.output;
@@ -112,12 +114,16 @@ x = np.array([float(t) for t in sys.stdin.read().split()])
 edges = np.arange(-2.5, 3.0, 1.0)
 n, _ = np.histogram(x, bins=edges)
 d, _ = np.histogram(x, bins=edges, density=True)
+# Entries 1..20 have a negative weight and take no part.
+w = 1.0 + 0.01 * np.arange(1, 201)
+m, _ = np.histogram(x[20:], bins=edges, weights=w[20:])
 out = []
 for i in range(5):
-    out += [n[i], d[i]]
+    out += [n[i], d[i], m[i]]
 print(' '.join(repr(float(t)) for t in out))
 )", Joined(TaggedNumbers(r.output, "data"))));
-  ExpectNear(TaggedNumbers(r.output, "bin"), o, 1e-14, "bins");
+  // Weighted counts of about 100 are summed in another order.
+  ExpectNear(TaggedNumbers(r.output, "bin"), o, 1e-12, "bins");
 }
 
 TEST(DensityInstructionTest, DefaultsAndRefusals) {
