@@ -56,6 +56,14 @@ void BM_Burg(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LagProductsDirect)->Args({1000000, 100})->Args({1000000, 20})->Args({100000, 300})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LagProducts)->Args({1000000, 100})->Args({1000000, 20})->Args({100000, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LagProductsDirect)
+    ->Args({1000000, 100})
+    ->Args({1000000, 20})
+    ->Args({100000, 300})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LagProducts)
+    ->Args({1000000, 100})
+    ->Args({1000000, 20})
+    ->Args({100000, 300})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Burg)->Args({1000000, 100})->Unit(benchmark::kMillisecond);

@@ -35,8 +35,8 @@ std::int32_t BlockLength(double block) {
 
 // Draws for entries start..end (n of them) by a block scheme, always with
 // replacement.
-void DrawBlocks(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t end, std::int32_t lo,
-                std::int32_t hi, double block, int method) {
+void DrawBlocks(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t end, std::int32_t lo, std::int32_t hi,
+                double block, int method) {
   const std::int64_t n = static_cast<std::int64_t>(end) - start + 1;
   const std::int64_t source = static_cast<std::int64_t>(hi) - lo + 1;
   const std::int32_t m = BlockLength(block);
@@ -63,10 +63,10 @@ void DrawBlocks(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t
       if (m > source) RaiseError(1502, "BLOCK", static_cast<long>(m), ("<=" + std::to_string(source)).c_str());
       const std::int64_t blocks = (static_cast<std::int64_t>(end) - start) / m + 1;
       for (std::int64_t b = 0; b < blocks; ++b) {
-        const std::int64_t first = method == kNoOverlap
-                                       ? lo + static_cast<std::int64_t>(m) *
-                                                  static_cast<std::int64_t>(RngUniform() * static_cast<double>(source / m))
-                                       : DrawPosition(lo, source - m + 1);
+        const std::int64_t first =
+            method == kNoOverlap ? lo + static_cast<std::int64_t>(m) *
+                                            static_cast<std::int64_t>(RngUniform() * static_cast<double>(source / m))
+                                 : DrawPosition(lo, source - m + 1);
         for (std::int64_t j = 0; j < m && b * m + j < n; ++j)
           out[static_cast<std::size_t>(b * m + j)] = static_cast<std::int32_t>(first + j);
       }
@@ -111,9 +111,12 @@ void ExecuteBOOT() {
   if (OptionSwitch(kOptPanel)) {
     const CalendarScheme& calendar = WorkspaceCalendar();
     std::int32_t periods;
-    if (calendar.panelKind == kPanelIndividuals) periods = calendar.panelSize;
-    else if (blockGiven) periods = BlockLength(block);
-    else RaiseError(210, "BOOT", "BLOCK or panel CALENDAR");
+    if (calendar.panelKind == kPanelIndividuals)
+      periods = calendar.panelSize;
+    else if (blockGiven)
+      periods = BlockLength(block);
+    else
+      RaiseError(210, "BOOT", "BLOCK or panel CALENDAR");
     DrawIndividuals(out, start, end, periods, replace);
   } else if (blockGiven) {
     if (hi < lo) RaiseError(511, static_cast<long>(lo), static_cast<long>(hi));

@@ -3,14 +3,12 @@
 // Ljung-Box Q-statistics.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/report/spread_report.h"
-#include "core/text/na_value.h"
 #include "estimation/correlation/autocorrelations.h"
 #include "instructions/data/correlation_fields.h"
 #include "instructions/data/data_instructions.h"
@@ -24,8 +22,22 @@
 namespace {
 
 enum CorrelateOption : int {
-  kOptPrint = 0, kOptWindow, kOptTitle, kOptNumber, kOptResults, kOptPartials, kOptInverse, kOptStdErrs,
-  kOptCovariances, kOptCenter, kOptMethod, kOptQStats, kOptSpan, kOptDfc, kOptPicture, kOptOrganize
+  kOptPrint = 0,
+  kOptWindow,
+  kOptTitle,
+  kOptNumber,
+  kOptResults,
+  kOptPartials,
+  kOptInverse,
+  kOptStdErrs,
+  kOptCovariances,
+  kOptCenter,
+  kOptMethod,
+  kOptQStats,
+  kOptSpan,
+  kOptDfc,
+  kOptPicture,
+  kOptOrganize
 };
 constexpr int kMethodYule = 1;
 
@@ -77,8 +89,8 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
     ++block;
     std::int32_t rows = 0, cols = 0;
     report->GetExtent(rows, cols);
-    AddLagBlock(report, values.data() + firstLag, firstLag, lags, columns ? start : rows, block, columns,
-                shortLabel, longLabel);
+    AddLagBlock(report, values.data() + firstLag, firstLag, lags, columns ? start : rows, block, columns, shortLabel,
+                longLabel);
     shown.insert(shown.end(), values.begin(), values.end());
   };
   add(out.acf, "ACF", word);
@@ -134,13 +146,12 @@ void ExecuteCORRELATE() {
   if (inverse) out.iacf.assign(size, 0.0);
   std::int32_t nobs = 0;
   const double* data = series->RealData();
-  const int ok = ChoiceOption(kOptMethod) == kMethodYule
-                     ? ComputeAutocorrelations(data, range, lags, center, out.acf.data(),
-                                               partials ? out.pacf.data() : nullptr,
-                                               inverse ? out.iacf.data() : nullptr, covariance, &nobs)
-                     : BurgAutocorrelations(data, range, lags, center, out.acf.data(),
-                                            partials ? out.pacf.data() : nullptr,
-                                            inverse ? out.iacf.data() : nullptr, covariance, &nobs);
+  const int ok =
+      ChoiceOption(kOptMethod) == kMethodYule
+          ? ComputeAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,
+                                    inverse ? out.iacf.data() : nullptr, covariance, &nobs)
+          : BurgAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,
+                                 inverse ? out.iacf.data() : nullptr, covariance, &nobs);
   if (!ok) RaiseError(1407);
   if (!covariance) out.acf[0] = 1.0;
   SetReservedScalar("%NOBS", &nobs);

@@ -24,8 +24,19 @@
 namespace {
 
 enum CrossOption : int {
-  kOptPrint = 0, kOptWindow, kOptTitle, kOptFrom, kOptTo, kOptResults, kOptCovariances, kOptCenter,
-  kOptQStats, kOptSpan, kOptDfc, kOptPicture, kOptOrganize
+  kOptPrint = 0,
+  kOptWindow,
+  kOptTitle,
+  kOptFrom,
+  kOptTo,
+  kOptResults,
+  kOptCovariances,
+  kOptCenter,
+  kOptQStats,
+  kOptSpan,
+  kOptDfc,
+  kOptPicture,
+  kOptOrganize
 };
 
 // Deviations over every entry of the range (the mask is not applied here;
@@ -95,8 +106,8 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
   std::string title = TextOption(kOptTitle);
   if (title.empty())
-    title = std::string("Cross ") + (covariance ? "Covariances" : "Correlations") + " of Series " + name1 + " and " +
-            name2;
+    title =
+        std::string("Cross ") + (covariance ? "Covariances" : "Correlations") + " of Series " + name1 + " and " + name2;
   const std::int32_t row = AddReportHeading(report, title.c_str(), range.first, range.last);
   AddLagBlock(report, values.data(), first, last, row, 1, columns, "Cross ACF", nullptr);
   std::int32_t rows = 0, cols = 0;
@@ -168,8 +179,7 @@ void ExecuteCROSS() {
   const bool qstats = OptionSwitch(kOptQStats);
   std::vector<QRow> qrows;
   if (qstats) qrows = CrossQRows(values, first, last, nobs);
-  BuildReport(x1->DisplayName(), x2->DisplayName(), range, covariance, values, first, last,
-              qstats ? &qrows : nullptr);
+  BuildReport(x1->DisplayName(), x2->DisplayName(), range, covariance, values, first, last, qstats ? &qrows : nullptr);
   if (qstats) {
     // The reserved variables keep the last two-sided statistic.
     PublishQ(qrows.empty() ? nullptr : &qrows.back());

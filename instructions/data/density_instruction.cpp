@@ -30,8 +30,16 @@
 namespace {
 
 enum DensityOption : int {
-  kOptType = 0, kOptGrid, kOptBandwidth, kOptMaxGrid, kOptWeight, kOptSmpl, kOptDerivative, kOptPrint,
-  kOptCounts, kOptSmoothing
+  kOptType = 0,
+  kOptGrid,
+  kOptBandwidth,
+  kOptMaxGrid,
+  kOptWeight,
+  kOptSmpl,
+  kOptDerivative,
+  kOptPrint,
+  kOptCounts,
+  kOptSmoothing
 };
 constexpr int kTypeHistogram = 7;
 constexpr int kGridInput = 2;
@@ -43,9 +51,8 @@ struct Quantiles {
 };
 
 Quantiles SampleQuantiles(const double* const* sorted, std::int64_t n) {
-  return {QuantileFromSorted(sorted, n, 0.0),  QuantileFromSorted(sorted, n, 0.01),
-          QuantileFromSorted(sorted, n, 0.25), QuantileFromSorted(sorted, n, 0.75),
-          QuantileFromSorted(sorted, n, 0.99), QuantileFromSorted(sorted, n, 1.0)};
+  return {QuantileFromSorted(sorted, n, 0.0),  QuantileFromSorted(sorted, n, 0.01), QuantileFromSorted(sorted, n, 0.25),
+          QuantileFromSorted(sorted, n, 0.75), QuantileFromSorted(sorted, n, 0.99), QuantileFromSorted(sorted, n, 1.0)};
 }
 
 // The grid: points at entries gridFirst.. of the grid series (or of a
@@ -87,8 +94,7 @@ Grid EvenGrid(const Quantiles& q) {
   const std::int32_t maxGrid = OptionInteger(kOptMaxGrid);
   const std::int32_t n = maxGrid >= 1 ? maxGrid : kDefaultGridPoints;
   Grid grid;
-  for (std::int32_t i = 0; i < n; ++i)
-    grid.points.push_back(n == 1 ? q.min : q.min + (q.max - q.min) * i / (n - 1));
+  for (std::int32_t i = 0; i < n; ++i) grid.points.push_back(n == 1 ? q.min : q.min + (q.max - q.min) * i / (n - 1));
   return grid;
 }
 
@@ -118,13 +124,17 @@ double EffectiveBandwidth(const Quantiles& q, std::int64_t n) {
   double h = DefaultBandwidth(q, n);
   if (OptionWritten(kOptSmoothing)) {
     const double factor = RealOption(kOptSmoothing, 1.0);
-    if (factor > 0.0) h *= factor;
-    else ReportWarning(1505, "SMOOTHING", factor, ">0");
+    if (factor > 0.0)
+      h *= factor;
+    else
+      ReportWarning(1505, "SMOOTHING", factor, ">0");
   }
   if (OptionWritten(kOptBandwidth)) {
     const double given = RealOption(kOptBandwidth, h);
-    if (given > 0.0) h = given;
-    else ReportWarning(1505, "BANDWIDTH", given, ">0");
+    if (given > 0.0)
+      h = given;
+    else
+      ReportWarning(1505, "BANDWIDTH", given, ">0");
   }
   return h;
 }
@@ -188,7 +198,8 @@ void ExecuteDENSITY() {
 
   // Entries with a negative (or missing) weight drop out of the mask.
   double* weights = nullptr;
-  if (std::int32_t* words = CompileOption(kOptWeight)) weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  if (std::int32_t* words = CompileOption(kOptWeight))
+    weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
   range.weights = weights;
 
   std::int64_t included = 0, valid = 0;
@@ -199,8 +210,10 @@ void ExecuteDENSITY() {
   const bool histogram = type == kTypeHistogram;
   SERIES* gridSeries = SeriesParameter(4);
   Grid grid;
-  if (ChoiceOption(kOptGrid) == kGridInput && gridSeries) grid = InputGrid(gridSeries);
-  else grid = histogram ? HistogramGrid(q, valid) : EvenGrid(q);
+  if (ChoiceOption(kOptGrid) == kGridInput && gridSeries)
+    grid = InputGrid(gridSeries);
+  else
+    grid = histogram ? HistogramGrid(q, valid) : EvenGrid(q);
   const auto count = static_cast<std::int32_t>(grid.points.size());
   // Bins need two centres at least to have edges.
   if ((histogram || OptionSwitch(kOptCounts)) && count < 2) RaiseError(1505, "GRID", static_cast<double>(count), ">=2");

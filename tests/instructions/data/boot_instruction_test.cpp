@@ -17,8 +17,8 @@ using testsupport::TaggedNumbers;
 // Runs the program and reads back entries 1..n of the series `name`.
 std::vector<int> Drawn(const std::string& program, const std::string& name, int n) {
   ProgramFolder folder;
-  const ProgramResult r = folder.Run(program + "DO t=1," + std::to_string(n) + "\n  DISPLAY \"ix\" " + name +
-                                     "(t)\nEND DO\n");
+  const ProgramResult r =
+      folder.Run(program + "DO t=1," + std::to_string(n) + "\n  DISPLAY \"ix\" " + name + "(t)\nEND DO\n");
   EXPECT_EQ(r.status, 0) << r.output;
   const std::vector<double> v = TaggedNumbers(r.output, "ix");
   return std::vector<int>(v.begin(), v.end());
@@ -48,8 +48,8 @@ TEST(BootInstructionTest, IndependentDrawsStayInTheSource) {
 
 TEST(BootInstructionTest, NonOverlappingBlocksStartOnTheGrid) {
   for (int seed = 1; seed <= 5; ++seed) {
-    const std::vector<int> v =
-        Drawn("ALLOCATE 12\nSEED " + std::to_string(seed) + "\nBOOT(BLOCK=4,METHOD=NOOVERLAP) ix 1 12 1 10\n", "ix", 12);
+    const std::vector<int> v = Drawn(
+        "ALLOCATE 12\nSEED " + std::to_string(seed) + "\nBOOT(BLOCK=4,METHOD=NOOVERLAP) ix 1 12 1 10\n", "ix", 12);
     ASSERT_EQ(v.size(), 12u);
     for (int b = 0; b < 3; ++b) {
       const int start = v[static_cast<std::size_t>(4 * b)];
@@ -103,8 +103,7 @@ TEST(BootInstructionTest, StationaryRunsAreConsecutiveWithinTheSource) {
 }
 
 TEST(BootInstructionTest, PanelIndividualsAreDrawnWhole) {
-  const std::vector<int> v =
-      Drawn("CALENDAR(PANELOBS=20)\nALLOCATE 100\nSEED 6\nBOOT(PANEL) ix 1 100\n", "ix", 100);
+  const std::vector<int> v = Drawn("CALENDAR(PANELOBS=20)\nALLOCATE 100\nSEED 6\nBOOT(PANEL) ix 1 100\n", "ix", 100);
   ASSERT_EQ(v.size(), 100u);
   for (int i = 0; i < 5; ++i) {
     const int drawn = (v[static_cast<std::size_t>(20 * i)] - 1) / 20;

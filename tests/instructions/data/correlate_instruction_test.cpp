@@ -83,7 +83,8 @@ for k in range(11):
     out += [r[k], p[k], se[k], iv[k]]
 out += [float(lb['lb_stat'].iloc[0]), float(lb['lb_pvalue'].iloc[0])]
 print(' '.join(repr(float(v)) for v in out))
-)", Joined(Column(r.output, 0))));
+)",
+                                                       Joined(Column(r.output, 0))));
   ASSERT_EQ(o.size(), 46u);
   ExpectNear(TaggedNumbers(r.output, "lag"), std::vector<double>(o.begin(), o.begin() + 44), 1e-13, "lags");
   const std::vector<double> q = TaggedNumbers(r.output, "q");
@@ -127,7 +128,8 @@ q = n * (n + 2) * np.sum(r[1:] ** 2 / (n - np.arange(1, 11)))
 w = np.mean((x - x.mean()) ** 2)
 out += [q, chi2.sf(q, 10), w, w * r[1], w * r[10]]
 print(' '.join(repr(float(v)) for v in out))
-)", Joined(Column(r.output, 0))));
+)",
+                                                       Joined(Column(r.output, 0))));
   ASSERT_EQ(o.size(), 38u);
   ExpectNear(TaggedNumbers(r.output, "lag"), std::vector<double>(o.begin(), o.begin() + 33), 1e-13, "lags");
   const std::vector<double> q = TaggedNumbers(r.output, "q");
@@ -217,7 +219,8 @@ for k in range(-5, 6):
     cv = cf[k] if k >= 0 else cb[-k]
     out += [c, c, cv]
 print(' '.join(repr(float(t)) for t in out))
-)", Joined(y) + Joined(e)));
+)",
+                                                       Joined(y) + Joined(e)));
   ExpectNear(TaggedNumbers(r.output, "lag"), o, 1e-13, "cross");
   EXPECT_EQ(TaggedNumbers(r.output, "n"), std::vector<double>{150});
 }
@@ -237,7 +240,8 @@ DISPLAY "q" *.################ %QSTAT %QSIGNIF %NDFQ
   const std::vector<double> c = TaggedNumbers(r.output, "lag");
   ASSERT_EQ(c.size(), 9u);
   double sum = 0.0;
-  for (int k = -4; k <= 4; ++k) sum += c[static_cast<std::size_t>(k + 4)] * c[static_cast<std::size_t>(k + 4)] / (150 - std::abs(k));
+  for (int k = -4; k <= 4; ++k)
+    sum += c[static_cast<std::size_t>(k + 4)] * c[static_cast<std::size_t>(k + 4)] / (150 - std::abs(k));
   const std::vector<double> q = TaggedNumbers(r.output, "q");
   ASSERT_EQ(q.size(), 3u);
   EXPECT_NEAR(q[0], 150.0 * 152.0 * sum, 1e-9);
