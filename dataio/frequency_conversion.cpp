@@ -76,11 +76,6 @@ void EBaseRead::SetupDateConversion() {
   } else {
     PrintOutput("%s", ModeWord(conversionMode));
   }
-  if (conversionMode == kConvertNoDates || conversionMode == kConvertPanelNoDates ||
-      conversionMode == kConvertWithDates) {
-    PrintOutput("\n");
-    return;
-  }
   PrintOutput(" from %s ", fileDates.FrequencyText(false).c_str());
   PrintOutput("%s ", fileDates.EntryToText(1, true).c_str());
   PrintOutput("to %s ", targetDates.FrequencyText(false).c_str());

@@ -22,6 +22,8 @@ constexpr int kBadConversionLine = 431;   // reported with ProgramBug("formatio"
 char lineBuffer[kLineBytes];
 FormatterState state{lineBuffer, kLineBytes, 0, 0, 0, {}, 0};
 OutputSink* currentSink = nullptr;
+OutputSink* outputSink = nullptr;   // the sink SetOutputSink made current
+OutputSink* captureSink = nullptr;  // receives a copy of the lines sent to it
 
 [[noreturn]] void BadConversion() { ProgramBug("formatio", kBadConversionLine); }
 
@@ -66,6 +68,17 @@ class Field {
 
 // ---- output ---------------------------------------------------------------
 
+// One line to the current sink, and a copy to the capture sink when the
+// line goes to the output. A capture that fails is dropped before its
+// error is raised, so the message itself is not captured again.
+void Deliver(std::string_view line) {
+  if (currentSink && !currentSink->PutLine(line)) RaiseError(1506);
+  if (captureSink && currentSink && currentSink == outputSink && !captureSink->PutLine(line)) {
+    captureSink = nullptr;
+    RaiseError(1848);
+  }
+}
+
 // Hands the pending line to the sink. Empties the buffer before raising a
 // refusal, so the failed line is not sent twice.
 void SendLine() {
@@ -81,8 +94,7 @@ void SendLine() {
   lineBuffer[end] = '\0';
   state.position = 0;
   state.lineStart = 0;
-  if (currentSink && end > 0 && !currentSink->PutLine(std::string_view(lineBuffer, end)))
-    RaiseError(1506);
+  if (end > 0) Deliver(std::string_view(lineBuffer, end));
 }
 
 void Put(std::string_view text) {
@@ -97,7 +109,7 @@ void Put(std::string_view text) {
   if (text.size() >= kLineBytes) {
     // Longer than the line buffer: one request of its own.
     const std::string whole(text);
-    if (currentSink && !currentSink->PutLine(whole)) RaiseError(1506);
+    Deliver(whole);
     return;
   }
   std::memcpy(lineBuffer + state.position, text.data(), text.size());
@@ -528,7 +540,9 @@ void FlushOutputLine() {
   SendLine();
 }
 
-void SetOutputSink(OutputSink* sink) { currentSink = sink; }
+void SetOutputSink(OutputSink* sink) { currentSink = outputSink = sink; }
+
+void SetCaptureSink(OutputSink* sink) { captureSink = sink; }
 
 OutputSink* CurrentOutputSink() { return currentSink; }
 

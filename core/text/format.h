@@ -40,6 +40,9 @@ void FlushOutputLine();
 // The sink that receives flushed lines (none: lines are dropped). The unit
 // table sets it; PrintToUnit sets it for one call.
 void SetOutputSink(OutputSink* sink);
+// A sink that receives a copy of every line printed to the output sink
+// (not of lines printed to other units); null stops the copies.
+void SetCaptureSink(OutputSink* sink);
 OutputSink* CurrentOutputSink();
 
 void PrintOutputArgs(const char* format, FormatArgs arguments);

@@ -51,7 +51,9 @@ void LoadSaved() {
 }
 
 CalendarScheme Build() {
+  // A calendar without panel data has panel size 0, as its saved form shows.
   CalendarScheme c;
+  c.panelSize = 0;
   const int given = ParametersGiven();
   const std::int32_t p1 = IntegerParameter(1, 0), p2 = IntegerParameter(2, 0), p3 = IntegerParameter(3, 0);
   const bool fourth = given >= 4 && Parameter(4).type != 0;
@@ -99,7 +101,7 @@ CalendarScheme Build() {
     c.panelSize = perDay;
   }
   // A size or count that a calendar cannot have would divide by zero.
-  if (c.panelSize < 1 || c.periods < 1 || (c.scheme == kSchemeDaysPerWeek && c.periods > 7))
+  if ((c.panelKind != kPanelNone && c.panelSize < 1) || c.periods < 1 || (c.scheme == kSchemeDaysPerWeek && c.periods > 7))
     RaiseError(608, "CALENDAR");
   c.UpdatePanelDigits();
   return c;

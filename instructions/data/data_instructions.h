@@ -28,6 +28,18 @@ void ExecuteSMP();
 void ExecuteDEF();
 // ENV..: environment settings from the rest of the statement.
 void ExecuteENV();
+// DAT..: reads series from a data file or source into the workspace.
+void ExecuteDATA();
+// COP..: writes workspace series to a data file.
+void ExecuteCOPY();
+// OPE.., CLO.., CHA.., REW.., RET and CAP: the I/O units and the input
+// source.
+void ExecuteOPEN();
+void ExecuteCLOSE();
+void ExecuteCHANGE();
+void ExecuteREWIND();
+void ExecuteRET();
+void ExecuteCAP();
 // COR..: autocorrelations of a series.
 void ExecuteCORRELATE();
 // CRO..: cross-correlations of two series.

@@ -1,5 +1,7 @@
 #include "instructions/data/option_reading.h"
 
+#include <cstring>
+
 #include "core/messages/errors.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -43,4 +45,22 @@ MATRIX* OptionArray(int index) {
   const OptionValue& o = Option(index);
   if (EvaluateFieldText(o.type, TextRecord(o)) < 0) return nullptr;
   return static_cast<MATRIX*>(EvaluationResult().value.object);
+}
+
+std::string OptionText(int index) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0) return {};
+  if (EvaluateFieldText(o.type, TextRecord(o)) < 0) return {};
+  const ValueCell& result = EvaluationResult();
+  if (result.typeId == typeid_::kString) return result.value.string ? result.value.string : "";
+  if (result.typeId == typeid_::kLabel) return std::string(result.value.label, strnlen(result.value.label, 16));
+  return {};
+}
+
+double OptionReal(int index) {
+  const OptionValue& o = Option(index);
+  if (o.type >= 0) return static_cast<double>(o.value);
+  EvaluateFieldText(o.type, TextRecord(o));
+  const ValueCell& result = EvaluationResult();
+  return result.typeId == typeid_::kInteger ? result.value.integer : result.value.real;
 }

@@ -13,3 +13,9 @@ class MATRIX;
 MATRIX* OptionArray(int index);
 // The 256-byte storage of the STRING variable an option names.
 char* OptionStringTarget(int index);
+
+// The text of a STRING or LABEL option's expression, evaluated; empty
+// when the option was not given.
+std::string OptionText(int index);
+// The REAL value of an option's expression.
+double OptionReal(int index);

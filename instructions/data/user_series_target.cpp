@@ -1,0 +1,134 @@
+#include "instructions/data/user_series_target.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "core/text/name16.h"
+#include "dataio/base_read.h"
+#include "dataio/shared_text.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/series_value.h"
+#include "language/values/series_walk.h"
+#include "language/values/workspace_calendar.h"
+
+UserSeriesTarget::UserSeriesTarget(const double* missingCode) : missing(missingCode) {
+  ownDates.SetDefault();
+  ownDates.panelSize = 1;
+}
+
+int UserSeriesTarget::ObservationCount() { return endOpen ? -1 : range.last - range.first + 1; }
+
+void UserSeriesTarget::RequestedNameList() {
+  std::vector<std::size_t> order(names.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::strncmp(names[a].text.c_str(), names[b].text.c_str(), kNameLength) < 0;
+  });
+  std::vector<RequestedName> sortedNames;
+  std::vector<RequestedSeries> sortedSeries;
+  for (std::size_t i : order) {
+    sortedNames.push_back(names[i]);
+    if (i < requested.size()) sortedSeries.push_back(requested[i]);
+  }
+  names = std::move(sortedNames);
+  requested = std::move(sortedSeries);
+}
+
+void UserSeriesTarget::GetFileDates(CalendarScheme& scheme) {
+  if (reader) scheme = reader->fileDates;
+}
+
+void UserSeriesTarget::GetTargetDates(CalendarScheme& scheme) { scheme = WorkspaceCalendar(); }
+
+int UserSeriesTarget::FileHasDates() { return reader && !reader->fileDates.IsUndated() ? 1 : 0; }
+
+int UserSeriesTarget::IsEntrySkipped(int entry) {
+  if (!range.mask || entry < range.first || entry > range.last) return 0;
+  return range.Flag(entry) ? 0 : 1;
+}
+
+double UserSeriesTarget::FilterValue(double x) { return missing && x == *missing ? NAValue : x; }
+
+void UserSeriesTarget::StoreValue(int entry, ImportCell& cell) {
+  if (!storage_ || entry < storedFirst_ || entry > storedLast_) return;
+  storage_[entry] = cell.value;
+}
+
+int UserSeriesTarget::ConfirmImport() {
+  if (!labels && reader && reader->CanReadByPosition()) reader->labelMode = 0;
+  return 1;
+}
+
+int UserSeriesTarget::ConfirmDates() {
+  if (ownDatesFlag && reader) reader->fileDates = ownDates;
+  return 1;
+}
+
+int UserSeriesTarget::GetRequestedName(int index) {
+  if (index < 0 || index >= static_cast<int>(names.size())) return 0;
+  SetSharedText(names[static_cast<std::size_t>(index)].text);
+  return 1;
+}
+
+int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
+  SERIES* series = nullptr;
+  for (std::size_t i = 0; i < names.size() && !series; ++i) {
+    RequestedName& wanted = names[i];
+    if (wanted.found) continue;
+    const bool equal = wanted.whole ? strcasecmp(wanted.text.c_str(), name) == 0
+                                    : NamesEqual(wanted.text.c_str(), name) != 0;
+    if (!equal) continue;
+    wanted.found = true;
+    series = requested[i].series;
+  }
+  if (!series && requestedCount < 0) {
+    char text[kSharedTextBytes];
+    std::snprintf(text, sizeof text, "%s", name);
+    if (NameMatches(text, pattern)) {
+      if (CheckIdentifierText(text)) series = SeriesVariableByName(text);
+      else ReportWarning(113, name);
+    }
+  }
+  if (!series) {
+    cell.state = kCellNotWanted;
+    return 0;
+  }
+  cell.state = kCellWanted;
+  std::snprintf(cell.name, sizeof cell.name, "%s", name);
+  cell.value = 0.0;
+  current_ = series;
+  storage_ = nullptr;
+  return 1;
+}
+
+int UserSeriesTarget::CreateSeries(ImportCell& cell) {
+  if (range.first == kEntryNotGiven) range.first = 1;
+  if (endOpen) {
+    range.last = reader ? reader->LastTargetEntry() : 0;
+    // A source series with no data sets no length.
+    if (range.last >= range.first && (minimumEnd == kEntryNotGiven || range.last < minimumEnd))
+      minimumEnd = range.last;
+  }
+  storage_ = nullptr;
+  storedFirst_ = range.first;
+  storedLast_ = range.last;
+  if (current_ && range.last >= range.first) {
+    storage_ = reinterpret_cast<double*>(current_->PrepareForWrite({range.first, range.last}));
+    cell.storage = storage_;
+  }
+  return 1;
+}
+
+void UserSeriesTarget::Finish() {
+  for (const RequestedName& name : names)
+    if (!name.found) ReportWarning(1830, name.text);
+  if (endOpen && minimumEnd != kEntryNotGiven) {
+    Smpl().defaultLength = minimumEnd;
+    ResetSmplToDefault();
+  }
+}

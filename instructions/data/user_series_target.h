@@ -1,0 +1,67 @@
+#pragma once
+// The workspace as the destination of a read: which series of the source
+// are wanted, the workspace series they become, the entries they fill and,
+// for a range left open, the default sample the data sets.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/calendar/calendar_scheme.h"
+#include "dataio/data_target.h"
+#include "instructions/data/series_lists.h"
+#include "numerics/kernels/sample_range.h"
+
+class SERIES;
+
+class UserSeriesTarget : public EDataTarget {
+ public:
+  // A name asked for: the attached text (compared whole, without regard to
+  // case) or the series' own name (compared as a 16-character name).
+  struct RequestedName {
+    std::string text;
+    int whole = 0;
+    bool found = false;
+  };
+
+  explicit UserSeriesTarget(const double* missingCode);
+
+  int ObservationCount() override;
+  int RequestedSeriesCount() override { return requestedCount; }
+  void RequestedNameList() override;
+  void GetFileDates(CalendarScheme& scheme) override;
+  void GetTargetDates(CalendarScheme& scheme) override;
+  int FileHasDates() override;
+  int IsEntrySkipped(int entry) override;
+  double FilterValue(double x) override;
+  int WantsEntry(int entry) override { return entry <= range.last ? 1 : 0; }
+  int PartialPeriodMode() override { return kPartialWhenWanted; }
+  int FirstEntry() override { return range.first; }
+  void StoreValue(int entry, ImportCell& cell) override;
+  int ConfirmImport() override;
+  int ConfirmDates() override;
+  int GetRequestedName(int index) override;
+  int AcceptSeries(ImportCell& cell, const char* name) override;
+  int CreateSeries(ImportCell& cell) override;
+  void Finish() override;
+  int HasOwnDates() override { return ownDatesFlag; }
+
+  // Set by the instruction before reading.
+  const double* missing = nullptr;
+  SampleRange range;
+  std::int32_t minimumEnd = -32766;
+  int endOpen = 0;
+  std::vector<RequestedSeries> requested;
+  int requestedCount = -1;  // -1: every series of the source
+  std::vector<RequestedName> names;
+  bool labels = true;
+  char pattern[17] = "*";
+  CalendarScheme ownDates;
+  int reverse = 0;  // kept, read by nothing
+  int ownDatesFlag = 0;
+
+ private:
+  // The series being read, and its storage indexed by entry.
+  SERIES* current_ = nullptr;
+  double* storage_ = nullptr;
+  std::int32_t storedFirst_ = 0, storedLast_ = -1;
+};

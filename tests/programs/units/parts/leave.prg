@@ -1,0 +1,3 @@
+DISPLAY "in the file"
+RET "leaving the file"
+DISPLAY "not reached"
