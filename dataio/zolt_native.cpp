@@ -31,6 +31,10 @@ int DataZOLT::NextSeries(SeriesHeader& /*header*/) {
   while (n > 0 && name[n - 1] == ' ') --n;
   SetSharedText(std::string_view(name, n));
   observations = core.ObservationCount();
+  // The count sizes the target's storage before any value is read: it
+  // cannot exceed what the file's records could hold.
+  const long records = core.Unit() ? core.Unit()->IoUnit()->Device()->Size() / 256 : 0;
+  if (observations < 0 || observations > records * 31) RaiseError(1828, static_cast<long>(core.CurrentEntry()));
   return 1;
 }
 

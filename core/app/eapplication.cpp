@@ -31,7 +31,14 @@ void EApplication::ReleaseAllMemory() {
 
 EThread* EApplication::Yield(int force) {
   bool pump = force == 1;
-  if (force == 0 && yieldCounter_.fetch_add(1, std::memory_order_relaxed) + 1 >= 500) pump = true;
+  // A plain load and store, not an atomic increment: every word of a loop
+  // yields, and the count only spaces out the pumps, so a count lost to
+  // another thread's yield does no harm.
+  if (force == 0) {
+    const int count = yieldCounter_.load(std::memory_order_relaxed) + 1;
+    if (count >= 500) pump = true;
+    else yieldCounter_.store(count, std::memory_order_relaxed);
+  }
   EThread* record = CurrentThreadRecord();
   if (pump) {
     if (record == ThreadList()) PumpMessages();

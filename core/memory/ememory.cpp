@@ -279,6 +279,12 @@ int EMemoryManager::PopTemp() {
 }
 
 void EMemoryManager::RewindTo(int level) {
+  // Nothing made at the level since it was last rewound (the common case
+  // between two words of a loop): nothing to free.
+  if (level > 0 && currentLevel_ == level) {
+    const TempLevelRecord& rec = levels_[level];
+    if (!rec.firstPage && !rec.currentPage && !rec.largeBlocks) return;
+  }
   while (currentLevel_ > level) {
     ReleaseLevelBlocks(currentLevel_);
     --currentLevel_;

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
@@ -105,7 +106,7 @@ void ExecuteBOOT() {
   if (n < 1) RaiseError(511, static_cast<long>(start), static_cast<long>(end));
   const bool replace = OptionSwitch(kOptReplace);
   const bool blockGiven = OptionWritten(kOptBlock);
-  const double block = RealOption(kOptBlock, 0.0);
+  const double block = OptionWritten(kOptBlock) ? OptionReal(kOptBlock) : 0.0;
 
   std::vector<std::int32_t> out(static_cast<std::size_t>(n));
   if (OptionSwitch(kOptPanel)) {

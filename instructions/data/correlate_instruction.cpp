@@ -67,14 +67,14 @@ std::vector<QRow> CorrelateQRows(const std::vector<double>& acf, std::int32_t la
 
 void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t lags, bool covariance,
                  const Outputs& out, bool partials, bool inverse, bool stdErrs, const std::vector<QRow>* qrows) {
-  const std::string window = TextOption(kOptWindow);
+  const std::string window = OptionText(kOptWindow);
   const bool print = OptionSwitch(kOptPrint);
   if (!print && window.empty()) return;
   const int organize = ChoiceOption(kOptOrganize);
   const bool columns = organize == 2 || (organize == 0 && !window.empty());
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
-  std::string title = TextOption(kOptTitle);
+  std::string title = OptionText(kOptTitle);
   if (title.empty()) title = std::string("Correlations of Series ") + seriesName;
   std::int32_t row = AddReportHeading(report, title.c_str(), range.first, range.last);
 
@@ -100,7 +100,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 
   std::int32_t rows = 0, cols = 0;
   report->GetExtent(rows, cols);
-  FormatLagBlocks(report, TextOption(kOptPicture).c_str(), shown.data(), static_cast<std::int32_t>(shown.size()),
+  FormatLagBlocks(report, OptionText(kOptPicture).c_str(), shown.data(), static_cast<std::int32_t>(shown.size()),
                   rows - 1);
   const std::int32_t qRow = rows;
   if (qrows) {
@@ -131,11 +131,11 @@ void ExecuteCORRELATE() {
   const std::int32_t number = OptionInteger(kOptNumber);
   const std::int32_t lags = number >= 1 ? std::min(number, n - 1) : AutomaticLags(n);
 
-  SERIES* results = SeriesOption(kOptResults);
+  SERIES* results = OptionSeries(kOptResults);
   if (!results) results = SeriesParameter(4);
-  SERIES* partials = SeriesOption(kOptPartials);
-  SERIES* inverse = SeriesOption(kOptInverse);
-  SERIES* stdErrs = SeriesOption(kOptStdErrs);
+  SERIES* partials = OptionSeries(kOptPartials);
+  SERIES* inverse = OptionSeries(kOptInverse);
+  SERIES* stdErrs = OptionSeries(kOptStdErrs);
   const bool covariance = OptionSwitch(kOptCovariances);
   const bool center = OptionSwitch(kOptCenter);
 

@@ -97,14 +97,14 @@ std::vector<QRow> CrossQRows(const std::vector<double>& values, std::int32_t fir
 void BuildReport(const char* name1, const char* name2, const EntryRange& range, bool covariance,
                  const std::vector<double>& values, std::int32_t first, std::int32_t last,
                  const std::vector<QRow>* qrows) {
-  const std::string window = TextOption(kOptWindow);
+  const std::string window = OptionText(kOptWindow);
   const bool print = OptionSwitch(kOptPrint);
   if (!print && window.empty()) return;
   const int organize = ChoiceOption(kOptOrganize);
   const bool columns = organize == 2 || (organize == 0 && !window.empty());
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
-  std::string title = TextOption(kOptTitle);
+  std::string title = OptionText(kOptTitle);
   if (title.empty())
     title =
         std::string("Cross ") + (covariance ? "Covariances" : "Correlations") + " of Series " + name1 + " and " + name2;
@@ -112,7 +112,7 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
   AddLagBlock(report, values.data(), first, last, row, 1, columns, "Cross ACF", nullptr);
   std::int32_t rows = 0, cols = 0;
   report->GetExtent(rows, cols);
-  FormatLagBlocks(report, TextOption(kOptPicture).c_str(), values.data(), static_cast<std::int32_t>(values.size()),
+  FormatLagBlocks(report, OptionText(kOptPicture).c_str(), values.data(), static_cast<std::int32_t>(values.size()),
                   rows - 1);
   const std::int32_t qRow = rows;
   if (qrows) {
@@ -172,7 +172,7 @@ void ExecuteCROSS() {
     values[static_cast<std::size_t>(k - first)] = scale * sum;
   }
 
-  SERIES* results = SeriesOption(kOptResults);
+  SERIES* results = OptionSeries(kOptResults);
   if (!results) results = SeriesParameter(7);
   StoreLagValues(results, values);
 

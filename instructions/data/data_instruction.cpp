@@ -1,6 +1,8 @@
 // DATA: reads series from a data file, a database or an online source
 // into the workspace, through the reader of the format and the workspace
 // target.
+#include <strings.h>
+
 #include <array>
 #include <cstring>
 #include <memory>
@@ -42,10 +44,11 @@ const OptionValue& Option(int index) { return Interpreter().optionValues[index];
 bool Given(int index) { return Option(index).given != 0; }
 std::int32_t IntegerOr0(int index) { return Given(index) ? OptionInteger(index) : 0; }
 
-constexpr std::array<int, 21> kReadable{
-    kFormatZOLT, kFormatPortable, kFormatFAME, kFormatCRSP, kFormatCitibase, kFormatHaver, kFormatFRED,
-    kFormatPRN,  kFormatDIF,      kFormatXLS,  kFormatXLSX, kFormatWKS,      kFormatDBF,   kFormatWF1,
-    kFormatDTA,  kFormatODBC,     kFormatFree, kFormatBinary, kFormatFortran, kFormatMatlab, kFormatPRN};
+// CDF and TSD are read as PRN before this list is consulted.
+constexpr std::array<int, 20> kReadable{
+    kFormatZOLT, kFormatPortable, kFormatFAME, kFormatCRSP, kFormatCitibase, kFormatHaver,  kFormatFRED,
+    kFormatPRN,  kFormatDIF,      kFormatXLS,  kFormatXLSX, kFormatWKS,      kFormatDBF,    kFormatWF1,
+    kFormatDTA,  kFormatODBC,     kFormatFree, kFormatBinary, kFormatFortran, kFormatMatlab};
 
 bool Readable(int code) {
   for (int c : kReadable)

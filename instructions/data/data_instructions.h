@@ -40,6 +40,16 @@ void ExecuteCHANGE();
 void ExecuteREWIND();
 void ExecuteRET();
 void ExecuteCAP();
+// STA..: moments, tests and fractiles of one series.
+void ExecuteSTATS();
+// SST: sums, means, products, extremes or fractiles of expressions.
+void ExecuteSST();
+// EXT..: the smallest and largest value of a series and their entries.
+void ExecuteEXTREMUM();
+// MVS: statistics over a window moving along a series.
+void ExecuteMVS();
+// PRI..: series side by side, one row per entry.
+void ExecutePRINT();
 // COR..: autocorrelations of a series.
 void ExecuteCORRELATE();
 // CRO..: cross-correlations of two series.

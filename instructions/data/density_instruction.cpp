@@ -12,6 +12,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/report/axis_scale.h"
+#include "core/report/output_report.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -123,14 +124,14 @@ double DefaultBandwidth(const Quantiles& q, std::int64_t n) {
 double EffectiveBandwidth(const Quantiles& q, std::int64_t n) {
   double h = DefaultBandwidth(q, n);
   if (OptionWritten(kOptSmoothing)) {
-    const double factor = RealOption(kOptSmoothing, 1.0);
+    const double factor = OptionReal(kOptSmoothing);
     if (factor > 0.0)
       h *= factor;
     else
       ReportWarning(1505, "SMOOTHING", factor, ">0");
   }
   if (OptionWritten(kOptBandwidth)) {
-    const double given = RealOption(kOptBandwidth, h);
+    const double given = OptionReal(kOptBandwidth);
     if (given > 0.0)
       h = given;
     else
@@ -180,7 +181,7 @@ void PrintTable(const char* name, bool histogram, const Grid& grid, const double
   }
   report->FormatBlock(1, count, 0, valueColumn - 1, 8);
   report->FormatBlock(1, count, valueColumn, valueColumn, 8);
-  report->PrintToUnit(output);
+  OutputReport(report, nullptr);
   PrintToUnit(output, "\n");
 }
 
@@ -224,7 +225,7 @@ void ExecuteDENSITY() {
 
   const double bandwidth = EffectiveBandwidth(q, valid);
   double* density = Output(SeriesParameter(5), grid);
-  SERIES* derivativeSeries = SeriesOption(kOptDerivative);
+  SERIES* derivativeSeries = OptionSeries(kOptDerivative);
   double* derivative = derivativeSeries ? Output(derivativeSeries, grid) : nullptr;
 
   double* edges = nullptr;

@@ -1,12 +1,14 @@
 // GSET: a series of any element type (arrays, texts, equations ...)
 // computed entry by entry, its formula compiled for the element type.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/messages/error_cleanup.h"
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
+#include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
@@ -82,11 +84,33 @@ void ExecuteGSET() {
   EvaluateOptionOnce(kOptStart);
   const PinnedSeries pinned(target);
   const PanelLagScope panel(OptionSwitch(kOptPanel));
-  for (std::int32_t t = range.first; t <= range.last; ++t) {
-    if (range.mask && !range.Flag(t)) continue;
+  EntryFormulaRun run;
+  run.words = words;
+  run.first = range.first;
+  run.last = range.last;
+  run.mask = &range;
+  run.target = target;
+  run.evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     StorePointer(destination, target->EntryAddress(t));
     int type = 0;
     EvaluateExpression(type, block);
+  };
+  if (target->elementType != typeid_::kReal) {
+    for (std::int32_t t = range.first; t <= range.last; ++t)
+      if (!range.mask || range.Flag(t)) run.evaluateEntry(t);
+    return;
   }
+  // A REAL series: what the block stores is its value.
+  run.hiddenTarget = destination - 1;
+  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+    const std::int32_t end = t + n - 1;
+    if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast) {
+      // Outside the storage the store itself reports the entry.
+      for (std::int32_t e = t; e <= end; ++e) run.evaluateEntry(e);
+      return;
+    }
+    std::memcpy(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+  };
+  EvaluateEntryFormula(run);
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/calendar/calendar_scheme.h"
-#include "core/io/unit_table.h"
 #include "core/report/number_formatter.h"
+#include "core/report/output_report.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "language/values/workspace_calendar.h"
@@ -95,5 +95,5 @@ void FinishReport(SPREADREPORT* report, std::int32_t firstQRow) {
 void EmitReport(SPREADREPORT* report, bool print, const char* windowTitle) {
   const bool window = windowTitle && *windowTitle;
   if (!print && !window) return;
-  report->PrintToUnit(UnitTable::FindUnit("Output", UnitTable::kMustExist));
+  OutputReport(report, window ? windowTitle : nullptr);
 }

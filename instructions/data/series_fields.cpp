@@ -1,60 +1,66 @@
 #include "instructions/data/series_fields.h"
 
-#include <cstring>
-
+#include "core/messages/errors.h"
+#include "instructions/data/entry_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
-#include "language/values/type_key.h"
+#include "language/values/series_value.h"
 
 namespace {
 
 const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(o.value); }
+
+void* EvaluatedObject(std::int32_t type, const void* text) {
+  if (EvaluateFieldText(type, text) <= 0) return nullptr;
+  return EvaluationResult().value.object;
+}
 
 }  // namespace
 
 SERIES* SeriesParameter(int k) {
   if (Interpreter().parameterCount < k || Parameter(k).type == 0) return nullptr;
   const ParameterRecord& record = Parameter(k);
-  if (EvaluateFieldText(record.type, record.value.pointer) <= 0) return nullptr;
-  return static_cast<SERIES*>(EvaluationResult().value.object);
+  return static_cast<SERIES*>(EvaluatedObject(record.type, record.value.pointer));
 }
 
-SERIES* SeriesOption(int index) {
+SERIES* OptionSeries(int index) {
   const OptionValue& o = Option(index);
-  if (!o.given) return nullptr;
-  if (o.type >= 0) return reinterpret_cast<SERIES*>(o.value);
-  if (EvaluateFieldText(o.type, TextOf(o)) <= 0) return nullptr;
-  return static_cast<SERIES*>(EvaluationResult().value.object);
-}
-
-double RealOption(int index, double absent) {
-  const OptionValue& o = Option(index);
-  if (!o.given) return absent;
-  if (o.type >= 0) {
-    // A default set by DEF: a copy of the value cell.
-    if (!o.value) return absent;
-    double v;
-    std::memcpy(&v, reinterpret_cast<const void*>(o.value), sizeof v);
-    return v;
-  }
-  const int type = EvaluateFieldText(o.type, TextOf(o));
-  const ValueCell& r = EvaluationResult();
-  return type == typeid_::kInteger ? r.value.integer : r.value.real;
-}
-
-std::string TextOption(int index) {
-  const OptionValue& o = Option(index);
-  if (!o.given) return {};
-  if (o.type >= 0) return o.value ? std::string(reinterpret_cast<const char*>(o.value)) : std::string();
-  if (EvaluateFieldText(o.type, TextOf(o)) <= 0) return {};
-  const char* s = EvaluationResult().value.string;
-  return s ? std::string(s) : std::string();
+  if (!o.given || o.type >= 0) return nullptr;
+  return static_cast<SERIES*>(EvaluatedObject(o.type, reinterpret_cast<const void*>(o.value)));
 }
 
 int ChoiceOption(int index) { return static_cast<int>(Option(index).value); }
 
 bool OptionWritten(int index) { return Option(index).given != 0; }
+
+EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
+  EntryRange range = RangeFromParameters(k);
+  if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
+    RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  range.DefaultFromSeries(series, 0);
+  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
+  if (range.IsMarkedEmpty()) RaiseError(510);
+  range.SetSmplMask(Option(smplOption));
+  return range;
+}
+
+void ApplyEntryMap(EntryRange& range, int mapOption, SERIES* data) {
+  SERIES* map = OptionSeries(mapOption);
+  if (!map) return;
+  map->MakeRangeAvailable({range.first, range.last}, "Using");
+  const auto* indexes = reinterpret_cast<const std::int32_t*>(map->Data());
+  range.indexMap = indexes;
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && !range.Flag(t)) continue;
+    const std::int32_t d = indexes[t];
+    const bool stored = data->HasStorage() && d >= data->storedFirst && d <= data->storedLast;
+    // Weights are indexed like the range's entries.
+    const bool weighed = !range.weights || (d >= range.first && d <= range.last);
+    if (stored && weighed) continue;
+    if (!range.mask) range.CreateMask();
+    range.Flag(t) = 0;
+  }
+}

@@ -10,6 +10,7 @@
 #include "core/text/na_value.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
+#include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -107,9 +108,31 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
     }
     PrepareBlockForEntries(words);
     const ExpressionBlock block{words};
-    for (std::int32_t t = from; t <= range.last; ++t) {
-      if (range.mask && !range.Flag(t)) continue;
-      put(t, ValueAt<V>(block, t));
+    if constexpr (std::is_same_v<V, double>) {
+      EntryFormulaRun run;
+      run.words = words;
+      run.first = from;
+      run.last = range.last;
+      run.mask = &range;
+      // With a scratch array the target keeps its old values to the end.
+      run.target = scratch ? nullptr : target;
+      run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+        if (scratch) {
+          std::memcpy(scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
+          return;
+        }
+        const std::int32_t end = t + n - 1;
+        if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast)
+          target->PrepareForWrite({t, end});
+        std::memcpy(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+      };
+      run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      EvaluateEntryFormula(run);
+    } else {
+      for (std::int32_t t = from; t <= range.last; ++t) {
+        if (range.mask && !range.Flag(t)) continue;
+        put(t, ValueAt<V>(block, t));
+      }
     }
   }
 

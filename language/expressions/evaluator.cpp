@@ -360,7 +360,18 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kAddStringInteger: SetString(LEFT, text::JoinInteger(LEFT.value.string, TOP.value.integer)); --sp; break;
       case op::kAddString: SetString(LEFT, text::Join(LEFT.value.string, TOP.value.string)); --sp; break;
 
-      case op::kStoreInteger: case op::kStoreReal: case op::kStoreComplex: case op::kStoreLabel:
+      case op::kStoreReal:
+        // The common store, to a variable's address, done in place.
+        if (LEFT.typeId != 0 && LEFT.value.object) {
+          std::memcpy(LEFT.value.object, &TOP.value.real, sizeof(double));
+          SetReal(LEFT, TOP.value.real);
+          --sp;
+          break;
+        }
+        StoreThrough(LEFT, TOP, static_cast<int>(code));
+        --sp;
+        break;
+      case op::kStoreInteger: case op::kStoreComplex: case op::kStoreLabel:
       case op::kStoreString:
         StoreThrough(LEFT, TOP, static_cast<int>(code));
         --sp;
@@ -401,7 +412,16 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         text::StringToLabel(s, TOP.value.label);
         break;
       }
-      case op::kFetchInteger: case op::kFetchReal: case op::kFetchComplex: case op::kFetchLabel:
+      case op::kFetchReal:
+        // A REAL read through a valid reference, the common fetch, in place.
+        if (TOP.typeId != 0 && TOP.value.object) {
+          std::memcpy(&TOP.value.real, TOP.value.object, sizeof(double));
+          TOP.typeId = typeid_::kReal;
+          break;
+        }
+        FetchThrough(TOP, static_cast<int>(code));
+        break;
+      case op::kFetchInteger: case op::kFetchComplex: case op::kFetchLabel:
       case op::kFetchString:
         FetchThrough(TOP, static_cast<int>(code));
         break;

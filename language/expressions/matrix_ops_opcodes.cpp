@@ -244,7 +244,9 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
 }
 
 void MakeResultPlain(ValueCell& result) {
-  if (result.typeId <= 0 || !IsMatrixType(result.typeId)) return;
+  // INTEGER and REAL end most evaluations: no lookup.
+  const int type = result.typeId;
+  if (type <= 0 || type == typeid_::kInteger || type == typeid_::kReal || !IsMatrixType(type)) return;
   MATRIX* m = MatrixOf(result);
   if (!m || !m->Transposed() || m->StorageMode() != storagemode::kRectangular ||
       m->ElementType() != typeid_::kReal)

@@ -4,6 +4,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -157,8 +158,17 @@ void EntryRange::SetSmplMask(const OptionValue& option) {
   // begin later has no value there, which excludes that entry rather than
   // dropping the whole mask.
   if (!mask) CreateMask();
-  for (std::int32_t t = first; t <= last; ++t) {
-    if (!Flag(t)) continue;
+  EntryFormulaRun run;
+  run.words = words;
+  run.first = first;
+  run.last = last;
+  run.mask = this;
+  // The array path gives REAL values only (a value without type is NA).
+  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i)
+      if (IsNA(v[i]) || v[i] == 0.0) Flag(t + i) = 0;
+  };
+  run.evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     EvaluateExpression(type, block);
     const ValueCell& v = EvaluationResult();
@@ -166,5 +176,6 @@ void EntryRange::SetSmplMask(const OptionValue& option) {
                       : type == typeid_::kReal  ? !IsNA(v.value.real) && v.value.real != 0.0
                                                 : false;
     if (!keep) Flag(t) = 0;
-  }
+  };
+  EvaluateEntryFormula(run);
 }

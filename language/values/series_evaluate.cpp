@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcodes.h"
@@ -37,16 +38,26 @@ double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
   Evaluator().entry = range.first;
   if (EvaluateExpression(type, block) == 0) return nullptr;
   double* values = NewTempVectorOverRange(range.first, range.last);
-  for (std::int32_t t = range.first; t <= range.last; ++t) {
-    Evaluator().entry = t;
-    EvaluateExpression(type, block);
-    const double v = EvaluationResult().value.real;
+  const auto keep = [&](std::int32_t t, double v) {
     values[t] = v;
     if (Drops(v, mode)) {
       if (!range.mask) range.CreateMask();
       range.Flag(t) = 0;
     }
-  }
+  };
+  EntryFormulaRun run;
+  run.words = words;
+  run.first = range.first;
+  run.last = range.last;
+  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) keep(t + i, v[i]);
+  };
+  run.evaluateEntry = [&](std::int32_t t) {
+    Evaluator().entry = t;
+    EvaluateExpression(type, block);
+    keep(t, EvaluationResult().value.real);
+  };
+  EvaluateEntryFormula(run);
   return values;
 }
 

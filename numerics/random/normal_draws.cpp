@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
 
@@ -17,6 +21,43 @@ constexpr double kWidths[60] = {
     0.079766932, 0.079053527, 0.078358781, 0.077681899,
 };
 
+// a[i] = -(D[0] + ... + D[i-1]) subtracted in that order: the offset of
+// interval i as a walk down the intervals computes it.
+constexpr std::array<double, 61> kOffsets = [] {
+  std::array<double, 61> offsets{};
+  double a = 0;
+  for (int i = 0; i < 60; ++i) {
+    offsets[i] = a;
+    a -= kWidths[i];
+  }
+  offsets[60] = a;
+  return offsets;
+}();
+
+constexpr std::array<double, 62> kPowersOfTwo = [] {
+  std::array<double, 62> p{};
+  double v = 1;
+  for (double& x : p) {
+    x = v;
+    v += v;
+  }
+  return p;
+}();
+
+// The interval of u and the position inside it: i is the count of leading
+// one bits of u's binary fraction, and u moves past them and the zero after
+// them. The same values as doubling u until it stays below 1 (each step
+// exact), without that loop's unpredictable branches.
+inline int TakeInterval(double& u) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(1.0 - u);  // exact for u >= 1/2
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  const int ones = -exponent - ((bits & 0xFFFFFFFFFFFFFULL) != 0 ? 1 : 0);
+  const int i = u >= 0.5 ? ones : 0;
+  const double scale = kPowersOfTwo[i + 1];
+  u = u * scale - (scale - 2.0);
+  return i;
+}
+
 }  // namespace
 
 void DrawNormals(double* out, int n) {
@@ -27,16 +68,9 @@ void DrawNormals(double* out, int n) {
   for (int v = 0; v < n; ++v) {
     // The leading bits of u choose the interval i (width D[i], offset a);
     // the rest of u is the position inside it.
-    double a = 0;
-    int i = 0;
-    for (;;) {
-      if (u == 1.0) u = RngStep(s);
-      u = u + u;
-      if (u < 1) break;
-      a -= kWidths[i];
-      u -= 1;
-      ++i;
-    }
+    if (u == 1.0) u = RngStep(s);
+    const int i = TakeInterval(u);
+    const double a = kOffsets[i];
     double w, t, x;
     for (;;) {
       w = kWidths[i] * u;
@@ -60,17 +94,15 @@ void DrawNormals(double* out, int n) {
       if (!accepted) continue;
       u = (U - t) / (1 - t);
       u = u + u;
-      if (u >= 1) {
-        u -= 1;
-        x = w - a;
-      } else {
-        x = a - w;
-      }
+      // The sign by selects: its outcome is random.
+      const bool upper = u >= 1;
+      u = upper ? u - 1 : u;
+      x = upper ? w - a : a - w;
       break;
     }
     out[v] = x;
     kernel -= 0.5 * x * x;
-    DrawLogKernel = kernel;
   }
+  DrawLogKernel = kernel;
   rngState = s;
 }

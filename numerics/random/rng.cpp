@@ -17,5 +17,3 @@ void RngSeed(std::int32_t seed) {
   rngState.s21 = Reduce(rngState.s20 * 527612.0, kInv2, kM2);
   rngState.s22 = Reduce(rngState.s21 * 1370589.0, kInv2, kM2);
 }
-
-double RngUniform() { return RngStep(rngState); }

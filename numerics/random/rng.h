@@ -16,8 +16,6 @@ extern double DrawLogKernel;
 
 // Re-seeds the generator; 0 takes the calendar time in seconds.
 void RngSeed(std::int32_t seed);
-// The next uniform on (0, 1).
-double RngUniform();
 
 namespace rng_detail {
 
@@ -54,3 +52,6 @@ inline double RngStep(RngState& s) {
   // u + 0 is u itself here (u > 0 when p1 > p2), so the select changes no bit.
   return (p1 - p2) * kNorm + (p1 <= p2 ? kTop : 0.0);
 }
+
+// The next uniform on (0, 1), the step inlined where it is drawn.
+inline double RngUniform() { return RngStep(rngState); }

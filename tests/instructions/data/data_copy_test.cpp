@@ -178,6 +178,18 @@ std::string Entries(const std::string& layout) {
   return out;
 }
 
+TEST_F(DataCopyTest, ACountLargerThanTheFileCanHoldIsADamagedFile) {
+  // The observation count of the only series patched to 2^31 - 1.
+  Python(
+      "write_zol('bad.zol', [('X', 0, 1, 1, 1, 1, 1, [1.0, 2.0])])\n"
+      "b = bytearray(open('bad.zol', 'rb').read())\n"
+      "struct.pack_into('<i', b, 256 + 56, 2**31 - 1)\n"
+      "open('bad.zol', 'wb').write(b)\n");
+  const ProgramResult r = Run("OPEN DATA bad.zol\nDATA(FORMAT=ZOL) * * X\n");
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_NE(r.output.find("## 1828 "), std::string::npos) << r.output;
+}
+
 TEST_F(DataCopyTest, CopyRangesComeFromTheSeriesOrFromAnExplicitSmpl) {
   const ProgramResult r = Run(
       "CALENDAR(Q) 1990 1\n"

@@ -1,0 +1,9 @@
+#include "core/report/output_report.h"
+
+#include "core/io/unit_table.h"
+#include "core/report/spread_report.h"
+
+void OutputReport(SPREADREPORT* report, const char* /*windowTitle*/) {
+  UNIT* output = UnitTable::FindUnit("Output", UnitTable::kMustExist);
+  report->PrintToUnit(output);
+}

@@ -1,0 +1,601 @@
+#include "language/expressions/entry_block_evaluator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "core/app/eapplication.h"
+#include "core/calendar/calendar_scheme.h"
+#include "core/text/na_value.h"
+#include "language/builtins/builtin_calls.h"
+#include "language/builtins/builtin_table.h"
+#include "language/compiler/data_cells.h"
+#include "language/expressions/entry_block_kernels.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/opcodes.h"
+#include "language/expressions/scalar_rules.h"
+#include "language/values/frml_value.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
+#include "numerics/kernels/sample_range.h"
+#include "numerics/random/rng.h"
+
+namespace {
+
+using blockkernel::kBlockEntries;
+using blockkernel::Lane;
+
+// Formulas nest at most this deep in the array path.
+constexpr int kMaxInlinedFormulas = 8;
+// Entries T + offset must stay far from the INTEGER limits, where the
+// entry arithmetic would wrap.
+constexpr std::int64_t kEntryLimit = std::int64_t{1} << 30;
+
+enum class Step : std::uint8_t {
+  kConstant,    // a REAL known when the run starts
+  kLoadScalar,  // the REAL at an address, read once per block
+  kLoadSeries,  // series entries T + offset
+  kLoadEntry,   // a series entry at a fixed entry number
+  kRamp,        // T + offset as REAL
+  kBinary,      // a REAL operator
+  kNegate,
+  kNot,
+  kTyped,       // the end of an inlined formula: a value without type becomes a REAL NA
+  kUnary,       // a one-argument REAL built-in function
+  kDraw,        // a random draw, entry by entry in entry order
+};
+
+struct Instruction {
+  Step step;
+  int opcode = 0;  // operator or built-in code
+  int dst = 0;
+  int args[builtin::kMostArguments] = {};
+  int argc = 0;
+  SERIES* series = nullptr;
+  std::int64_t offset = 0;
+  const void* address = nullptr;
+  double constant = 0;
+  bool typeless = false;  // kConstant: a fetch with no value
+};
+
+// What a cell of the value stack holds while the code is followed.
+enum class Held : std::uint8_t { kObject, kEntry, kInteger, kReal, kTarget };
+struct Item {
+  Held held;
+  void* object = nullptr;
+  std::int32_t typeId = 0;
+  std::int64_t value = 0;  // kEntry: offset from T; kInteger: the value
+};
+
+bool IsUnaryBuiltin(int code) {
+  switch (code) {
+    case BuiltinCode("SIN", 2): case BuiltinCode("COS", 2): case BuiltinCode("TAN", 2):
+    case BuiltinCode("EXP"): case BuiltinCode("%ATAN"): case BuiltinCode("%COSH"):
+    case BuiltinCode("%SINH"): case BuiltinCode("%TANH"): case BuiltinCode("LOG"):
+    case BuiltinCode("SQRT"): case BuiltinCode("ABS"): case BuiltinCode("%ACOS"):
+    case BuiltinCode("%ASIN"): case BuiltinCode("%COT"): case BuiltinCode("%SEC"):
+    case BuiltinCode("%CSC"): case BuiltinCode("%SIGN"): case BuiltinCode("%PLUS", 2):
+    case BuiltinCode("%MINUS", 2): case BuiltinCode("%FRAC"): case BuiltinCode("%OVCHECK"):
+    case BuiltinCode("%CM"):
+      return true;
+    default: return false;
+  }
+}
+
+bool IsDrawBuiltin(int code) {
+  switch (code) {
+    case BuiltinCode("%RAN"): case BuiltinCode("%UNIFORM"): case BuiltinCode("%RANFLIP"):
+    case BuiltinCode("%RANGAMMA"): case BuiltinCode("%RANCHISQR"): case BuiltinCode("%RANBETA"):
+    case BuiltinCode("%RANLOGNORMAL"): case BuiltinCode("%RANT"): case BuiltinCode("%RANTRUNCATE"):
+      return true;
+    default: return false;
+  }
+}
+
+// The arguments a draw refuses with an error: such an entry runs the
+// exact path, which raises it.
+bool DrawRefuses(int code, const double* a) {
+  const auto notPositive = [](double x) { return !(x > 0); };
+  switch (code) {
+    case BuiltinCode("%RANGAMMA"): case BuiltinCode("%RANCHISQR"): case BuiltinCode("%RANT"):
+      return notPositive(a[0]);
+    case BuiltinCode("%RANBETA"): case BuiltinCode("%RANLOGNORMAL"):
+      return notPositive(a[0]) || notPositive(a[1]);
+    default: return false;
+  }
+}
+
+bool AllRealArguments(int code, int count) {
+  const builtin::ArgumentList& list = builtin::ArgumentsOf(code);
+  if (list.count != count) return false;
+  for (int i = 0; i < count; ++i)
+    if (list.types[i] != typeid_::kReal) return false;
+  return true;
+}
+
+bool IsRealOperator(int code) {
+  switch (code) {
+    case op::kAddReal: case op::kSubReal: case op::kMulReal: case op::kDivReal: case op::kPowReal:
+    case op::kEqReal: case op::kNeReal: case op::kGeReal: case op::kGtReal: case op::kLeReal:
+    case op::kLtReal: case op::kAndReal: case op::kOrReal: case op::kXorReal:
+      return true;
+    default: return false;
+  }
+}
+
+bool StorageOverlaps(const SERIES* a, const SERIES* b) {
+  if (!a->HasStorage() || !b->HasStorage()) return false;
+  const char* a0 = a->Block();
+  const char* a1 = a0 + (std::int64_t{a->storedLast} - a->storedFirst + 1) * a->elementWidth;
+  const char* b0 = b->Block();
+  const char* b1 = b0 + (std::int64_t{b->storedLast} - b->storedFirst + 1) * b->elementWidth;
+  return a0 < b1 && b0 < a1;
+}
+
+// The formula followed opcode by opcode into array steps; false as soon as
+// one cannot be proven to give the entry-by-entry values.
+class Translator {
+ public:
+  Translator(const SERIES* target, const std::int32_t* hiddenTarget)
+      : target_(target), hiddenTarget_(hiddenTarget) {
+    steps.reserve(32);
+    stack_.reserve(16);
+  }
+
+  bool Translate(const std::int32_t* words) {
+    const std::int32_t* code = words + ExpressionBlock::kHeaderWords;
+    if (*code == op::kFormula) return false;
+    if (!Follow(code, 0, Evaluator().frame, 0)) return false;
+    if (stack_.size() != 1 || stack_[0].held != Held::kReal) return false;
+    result_ = 0;
+    return true;
+  }
+
+  std::vector<Instruction> steps;
+  int slots = 0;
+  int result_ = 0;
+
+ private:
+  Item& Top() { return stack_.back(); }
+  Item& Left() { return stack_[stack_.size() - 2]; }
+  int Depth() const { return static_cast<int>(stack_.size()); }
+
+  // The slot of the value at stack position index (slots follow the
+  // stack, so an operator writes into its left operand's slot).
+  int SlotAt(int index) {
+    slots = std::max(slots, index + 1);
+    return index;
+  }
+  Instruction& Emit(Step step, int dst) {
+    steps.push_back(Instruction{step});
+    steps.back().dst = dst;
+    return steps.back();
+  }
+  void PushReal(Step step, Instruction** made) {
+    stack_.push_back(Item{Held::kReal});
+    *made = &Emit(step, SlotAt(Depth() - 1));
+  }
+  bool PushConstant(double v, bool typeless) {
+    Instruction* s;
+    PushReal(Step::kConstant, &s);
+    s->constant = v;
+    s->typeless = typeless;
+    return true;
+  }
+
+  bool SeriesReadable(void* object, std::int32_t typeId) {
+    auto* s = static_cast<SERIES*>(object);
+    if (!s || typeId == 0 || s->elementType != typeid_::kReal || s->entryCallback || s->builtIn) return false;
+    if (s == target_) return false;
+    if (target_ && StorageOverlaps(s, target_)) return false;
+    if (panelLagCheck && WorkspaceCalendar().panelKind == kPanelIndividuals) return false;
+    return true;
+  }
+
+  // Follows code until its end opcode; entry is the offset of this code's
+  // T from the run's T.
+  bool Follow(const std::int32_t* pc, std::int64_t entry, std::int32_t* frame, int nesting) {
+    const int base = Depth();
+    for (;;) {
+      const auto code = static_cast<std::uint32_t>(*pc++);
+      if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
+      const int c = static_cast<int>(code);
+      // Every opcode below but the pushes reads the top cell.
+      const bool pushes = c == op::kEnd || c == op::kPushReal || c == op::kPushInteger || c == op::kPushEntry ||
+                          c == op::kPushVariable || c == op::kPushLocal || c == op::kPushParameter ||
+                          c == op::kNothing || c == op::kFormulaRunning || c == op::kNoop23 ||
+                          c == op::kNoop25 || c == op::kByAddress;
+      if (!pushes && Depth() <= base) return false;
+      switch (c) {
+        case op::kEnd:
+          if (Depth() != base + 1 || Top().held != Held::kReal) return false;
+          if (nesting > 0) Emit(Step::kTyped, SlotAt(Depth() - 1));
+          return true;
+        case op::kNothing: case op::kFormulaRunning: case op::kNoop23: case op::kNoop25:
+        case op::kByAddress:
+          break;
+        case op::kPushReal:
+          PushConstant(LoadDouble(pc), false);
+          pc += 2;
+          break;
+        case op::kPushInteger:
+          stack_.push_back(Item{Held::kInteger, nullptr, 0, *pc++});
+          break;
+        case op::kPushEntry:
+          stack_.push_back(Item{Held::kEntry, nullptr, 0, entry});
+          break;
+        case op::kPushVariable: {
+          const bool hidden = pc - 1 == hiddenTarget_;
+          Item item{hidden ? Held::kTarget : Held::kObject, LoadPointer(pc)};
+          pc += ExpressionBlock::kPointerWords;
+          item.typeId = *pc++;
+          stack_.push_back(item);
+          break;
+        }
+        case op::kPushLocal: {
+          if (!frame) return false;
+          const std::int32_t* cell = frame + *pc++;
+          stack_.push_back(Item{Held::kObject, CellPointer(cell, cellword::kValue), *pc++});
+          break;
+        }
+        case op::kPushParameter: {
+          if (!frame) return false;
+          const std::int32_t* cell = frame + *pc;
+          pc += 2;
+          stack_.push_back(Item{Held::kObject, CellPointer(cell, cellword::kValue), cell[cellword::kActualType]});
+          break;
+        }
+        case op::kCheckExists:
+          if (Top().held != Held::kObject || !Top().object) return false;
+          ++pc;
+          break;
+        case op::kIntegerConstant:
+          if (Top().held != Held::kInteger && Top().held != Held::kEntry) return false;
+          break;
+        case op::kLagEntry:
+          if (Top().held != Held::kInteger) return false;
+          Top() = Item{Held::kEntry, nullptr, 0, entry - Top().value};
+          if (Top().value > kEntryLimit || Top().value < -kEntryLimit) return false;
+          break;
+        case op::kNegInteger:
+          if (Top().held != Held::kInteger) return false;
+          Top().value = scalar::Negate(static_cast<std::int32_t>(Top().value));
+          break;
+        case op::kAddInteger: case op::kSubInteger: {
+          if (Depth() - base < 2) return false;
+          const Item l = Left(), r = Top();
+          stack_.pop_back();
+          const bool add = c == op::kAddInteger;
+          if (l.held == Held::kInteger && r.held == Held::kInteger) {
+            const auto a = static_cast<std::int32_t>(l.value), b = static_cast<std::int32_t>(r.value);
+            Top().value = add ? scalar::Add(a, b) : scalar::Sub(a, b);
+          } else if (l.held == Held::kEntry && r.held == Held::kInteger) {
+            Top().value = add ? l.value + r.value : l.value - r.value;
+          } else if (add && l.held == Held::kInteger && r.held == Held::kEntry) {
+            Top() = Item{Held::kEntry, nullptr, 0, l.value + r.value};
+          } else {
+            return false;
+          }
+          if (Top().value > kEntryLimit || Top().value < -kEntryLimit) return false;
+          break;
+        }
+        case op::kIntegerToReal: {
+          const Item i = Top();
+          stack_.pop_back();
+          if (i.held == Held::kInteger) {
+            PushConstant(static_cast<double>(static_cast<std::int32_t>(i.value)), false);
+          } else if (i.held == Held::kEntry) {
+            Instruction* s;
+            PushReal(Step::kRamp, &s);
+            s->offset = i.value;
+          } else {
+            return false;
+          }
+          break;
+        }
+        case op::kFetchInteger: {
+          // T itself, or an INTEGER variable, which nothing can store into
+          // while the formula runs.
+          const Item o = Top();
+          if (o.held != Held::kObject || o.typeId == 0 || !o.object) return false;
+          if (o.object == &Evaluator().entry) {
+            Top() = Item{Held::kEntry, nullptr, 0, entry};
+          } else {
+            std::int32_t v;
+            std::memcpy(&v, o.object, sizeof v);
+            Top() = Item{Held::kInteger, nullptr, 0, v};
+          }
+          break;
+        }
+        case op::kFetchReal: {
+          if (Top().held != Held::kObject) return false;
+          const Item o = Top();
+          stack_.pop_back();
+          if (o.typeId == 0 || !o.object) {
+            PushConstant(NAValue, true);
+          } else {
+            Instruction* s;
+            PushReal(Step::kLoadScalar, &s);
+            s->address = o.object;
+          }
+          break;
+        }
+        case op::kElementSeries: {
+          if (Depth() - base < 2 || *pc != op::kFetchReal) return false;
+          const Item s = Left(), at = Top();
+          if (s.held != Held::kObject || !SeriesReadable(s.object, s.typeId)) return false;
+          stack_.pop_back();
+          stack_.pop_back();
+          ++pc;
+          Instruction* made;
+          if (at.held == Held::kEntry) {
+            PushReal(Step::kLoadSeries, &made);
+          } else if (at.held == Held::kInteger) {
+            PushReal(Step::kLoadEntry, &made);
+          } else {
+            return false;
+          }
+          made->series = static_cast<SERIES*>(s.object);
+          made->offset = at.value;
+          break;
+        }
+        case op::kElementFrml: {
+          if (Depth() - base < 2 || nesting >= kMaxInlinedFormulas) return false;
+          const Item f = Left(), at = Top();
+          if (f.held != Held::kObject || f.typeId == 0 || at.held != Held::kEntry) return false;
+          auto* formula = static_cast<FRML*>(f.object);
+          if (!formula || !formula->HasCode()) return false;
+          stack_.pop_back();
+          stack_.pop_back();
+          const std::int32_t* body = formula->Block().Code();
+          if (*body == op::kFormula) return false;
+          if (*body == op::kFormulaRunning) ++body;
+          if (!Follow(body, at.value, formula->Frame() ? formula->Frame() : frame, nesting + 1)) return false;
+          break;
+        }
+        case op::kNegReal: case op::kNotReal:
+          if (Top().held != Held::kReal) return false;
+          Emit(c == op::kNegReal ? Step::kNegate : Step::kNot, SlotAt(Depth() - 1));
+          break;
+        case op::kStoreReal: {
+          if (Depth() - base != 2 || Left().held != Held::kTarget || Top().held != Held::kReal) return false;
+          // The stored value, typed as the target: the value of the block.
+          Instruction& s = Emit(Step::kTyped, SlotAt(Depth() - 2));
+          s.args[0] = SlotAt(Depth() - 1);
+          s.argc = 1;
+          stack_.pop_back();
+          Top().held = Held::kReal;
+          break;
+        }
+        default: {
+          if (IsRealOperator(c)) {
+            if (Depth() - base < 2 || Left().held != Held::kReal || Top().held != Held::kReal) return false;
+            Instruction& s = Emit(Step::kBinary, SlotAt(Depth() - 2));
+            s.opcode = c;
+            s.args[0] = SlotAt(Depth() - 2);
+            s.args[1] = SlotAt(Depth() - 1);
+            stack_.pop_back();
+            break;
+          }
+          const bool unary = IsUnaryBuiltin(c);
+          if (!unary && !IsDrawBuiltin(c)) return false;
+          const int count = builtin::ArgumentsOf(c).count;
+          // A draw assigned at once fills an array: not an entry's value.
+          if (!AllRealArguments(c, count) || count < 1 || Depth() - base < count) return false;
+          if (!unary && (++draws_ > 1 || *pc == op::kRealToMatrix)) return false;
+          const int first = Depth() - count;
+          for (int i = first; i < Depth(); ++i)
+            if (stack_[i].held != Held::kReal) return false;
+          Instruction& s = Emit(unary ? Step::kUnary : Step::kDraw, SlotAt(first));
+          s.opcode = c;
+          s.argc = count;
+          for (int i = 0; i < count; ++i) s.args[i] = SlotAt(first + i);
+          stack_.resize(first + 1);
+          break;
+        }
+      }
+    }
+  }
+
+  const SERIES* target_;
+  const std::int32_t* hiddenTarget_;
+  std::vector<Item> stack_;
+  int draws_ = 0;
+};
+
+// The lanes of the runs in progress, kept from run to run (a SET inside a
+// loop would otherwise allocate them at every pass). A run nests inside
+// another only through the entry-by-entry path (a user function's SET).
+class LaneStore {
+ public:
+  explicit LaneStore(int count) {
+    if (static_cast<std::size_t>(depth_) == pool_.size()) pool_.emplace_back();
+    lanes_ = &pool_[static_cast<std::size_t>(depth_++)];
+    if (lanes_->size() < static_cast<std::size_t>(count)) lanes_->resize(static_cast<std::size_t>(count));
+  }
+  ~LaneStore() { --depth_; }
+  LaneStore(const LaneStore&) = delete;
+  LaneStore& operator=(const LaneStore&) = delete;
+  Lane& operator[](int i) { return (*lanes_)[static_cast<std::size_t>(i)]; }
+
+ private:
+  static inline std::deque<std::vector<Lane>> pool_;
+  static inline int depth_ = 0;
+  std::vector<Lane>* lanes_;
+};
+
+// One block of entries through the steps; false when an entry needs the
+// exact path (the block is then re-run entry by entry).
+class BlockRunner {
+ public:
+  explicit BlockRunner(const Translator& program)
+      : steps_(program.steps), lanes_(program.slots), result_(program.result_) {}
+
+  bool Run(std::int32_t t0, int n, const SampleRange* mask) {
+    for (const Instruction& s : steps_) {
+      Lane& d = lanes_[s.dst];
+      switch (s.step) {
+        case Step::kConstant: d.SetScalar(s.constant, s.typeless); break;
+        case Step::kLoadScalar: {
+          double v;
+          std::memcpy(&v, s.address, sizeof v);
+          d.SetScalar(v, false);
+          break;
+        }
+        case Step::kLoadEntry: {
+          const SERIES* x = s.series;
+          const std::int64_t e = s.offset;
+          const bool in = x->HasStorage() && e >= x->storedFirst && e <= x->storedLast;
+          d.SetScalar(in ? x->RealData()[e] : NAValue, !in);
+          break;
+        }
+        case Step::kLoadSeries: LoadSeries(d, *s.series, t0 + s.offset, n); break;
+        case Step::kRamp: {
+          d.UseBuffer();
+          for (int i = 0; i < n; ++i) d.buffer[i] = static_cast<double>(static_cast<std::int32_t>(t0 + s.offset + i));
+          d.typeless = false;
+          break;
+        }
+        case Step::kBinary: blockkernel::Binary(s.opcode, lanes_[s.args[0]], lanes_[s.args[1]], d, n); break;
+        case Step::kNegate: blockkernel::Negate(d, n); break;
+        case Step::kNot: blockkernel::Not(d, n); break;
+        case Step::kTyped:
+          if (s.argc == 1 && s.args[0] != s.dst) d.CopyFrom(lanes_[s.args[0]], n);
+          d.typeless = false;
+          break;
+        case Step::kUnary:
+          // A value without type takes another path through the built-in.
+          if (d.typeless) return false;
+          blockkernel::Unary(s.opcode, d, n);
+          break;
+        case Step::kDraw:
+          if (!Draw(s, t0, n, mask)) return false;
+          break;
+      }
+    }
+    return true;
+  }
+
+  const double* Values(int n) {
+    Lane& r = lanes_[result_];
+    if (r.scalar) {
+      for (int i = 0; i < n; ++i) r.buffer[i] = r.value;
+      return r.buffer;
+    }
+    return r.data;
+  }
+
+ private:
+  static void LoadSeries(Lane& d, const SERIES& x, std::int64_t e0, int n) {
+    const std::int64_t e1 = e0 + n - 1;
+    if (x.HasStorage() && e0 >= x.storedFirst && e1 <= x.storedLast) {
+      d.data = x.RealData() + e0;
+      d.scalar = false;
+      d.typeless = false;
+      return;
+    }
+    d.UseBuffer();
+    bool outside = false;
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t e = e0 + i;
+      const bool in = x.HasStorage() && e >= x.storedFirst && e <= x.storedLast;
+      d.buffer[i] = in ? x.RealData()[e] : NAValue;
+      outside |= !in;
+    }
+    d.typeless = outside;
+  }
+
+  bool Draw(const Instruction& s, std::int32_t t0, int n, const SampleRange* mask) {
+    for (int k = 0; k < s.argc; ++k)
+      if (lanes_[s.args[k]].typeless) return false;
+    double out[kBlockEntries];
+    ValueCell a[builtin::kMostArguments];
+    double values[builtin::kMostArguments];
+    for (int i = 0; i < n; ++i) {
+      if (mask && mask->mask && !mask->Flag(t0 + i)) {
+        out[i] = NAValue;
+        continue;
+      }
+      for (int k = 0; k < s.argc; ++k) {
+        values[k] = lanes_[s.args[k]].At(i);
+        a[k].typeId = typeid_::kReal;
+        a[k].value.real = values[k];
+      }
+      if (DrawRefuses(s.opcode, values)) return false;
+      builtin::CallScalarDraw(s.opcode, a);
+      out[i] = a[0].value.real;
+    }
+    Lane& d = lanes_[s.dst];
+    d.UseBuffer();
+    std::memcpy(d.buffer, out, sizeof(double) * static_cast<std::size_t>(n));
+    d.typeless = false;
+    return true;
+  }
+
+  const std::vector<Instruction>& steps_;
+  LaneStore lanes_;
+  int result_;
+};
+
+bool Admitted(const SampleRange* mask, std::int32_t t) { return !mask || !mask->mask || mask->Flag(t) != 0; }
+
+void RunEntryByEntry(const EntryFormulaRun& run, std::int32_t from, std::int32_t to) {
+  for (std::int32_t t = from; t <= to; ++t)
+    if (Admitted(run.mask, t)) run.evaluateEntry(t);
+}
+
+bool EntriesInLimits(std::int32_t first, std::int32_t last) {
+  return first >= -kEntryLimit && last <= kEntryLimit;
+}
+
+}  // namespace
+
+bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
+  Translator program(target, hiddenTarget);
+  return program.Translate(words);
+}
+
+void EvaluateEntryFormula(const EntryFormulaRun& run) {
+  if (run.last < run.first) return;
+  Translator program(run.target, run.hiddenTarget);
+  // Short ranges gain nothing from the analysis.
+  if (std::int64_t{run.last} - run.first < 8 || !EntriesInLimits(run.first, run.last) ||
+      !program.Translate(run.words)) {
+    RunEntryByEntry(run, run.first, run.last);
+    return;
+  }
+  BlockRunner runner(program);
+  EApplication* app = EApplication::Instance();
+  for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
+    const auto t0 = static_cast<std::int32_t>(b);
+    const int n = static_cast<int>(std::min<std::int64_t>(kBlockEntries, std::int64_t{run.last} - b + 1));
+    const auto t1 = static_cast<std::int32_t>(t0 + n - 1);
+    // What a break or an error report names: the block's first entry.
+    Evaluator().entry = t0;
+    if (app) app->Yield(0);
+    const RngState generator = rngState;
+    const double kernel = DrawLogKernel;
+    if (!runner.Run(t0, n, run.mask)) {
+      rngState = generator;
+      DrawLogKernel = kernel;
+      RunEntryByEntry(run, t0, t1);
+      continue;
+    }
+    const double* values = runner.Values(n);
+    // Admitted entries are handed out in runs.
+    int i = 0;
+    while (i < n) {
+      if (!Admitted(run.mask, t0 + i)) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < n && Admitted(run.mask, t0 + j)) ++j;
+      Evaluator().entry = t0 + j - 1;
+      run.putValues(t0 + i, values + i, j - i);
+      i = j;
+    }
+  }
+}

@@ -1,0 +1,52 @@
+// OpenBLAS loaded on the first call of an entry point: nothing is loaded
+// before, the forwarded calls compute what the library computes, and the
+// thread count follows the size of the work.
+#include <gtest/gtest.h>
+
+#include <cblas.h>
+#include <lapacke.h>
+
+#include <thread>
+#include <vector>
+
+#include "numerics/linalg/lapack_loader.h"
+
+namespace {
+
+TEST(LapackLoader, LoadsOnFirstCallAndForwardsTheCalls) {
+  // Each test runs in a process of its own: nothing has called the library.
+  EXPECT_FALSE(lapackloader::IsLoaded());
+  const double a[4] = {1, 3, 2, 4};  // column-major [[1, 2], [3, 4]]
+  const double b[4] = {5, 7, 6, 8};  // [[5, 6], [7, 8]]
+  double c[4] = {};
+  cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 2, 2, 2, 1.0, a, 2, b, 2, 0.0, c, 2);
+  EXPECT_TRUE(lapackloader::IsLoaded());
+  const double product[4] = {19, 43, 22, 50};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c[i], product[i]) << i;
+  // A small call runs on one thread.
+  EXPECT_EQ(lapackloader::Threads(), 1);
+
+  // The inverse of [[4, 7], [2, 6]] through LU: [[0.6, -0.7], [-0.2, 0.4]].
+  double m[4] = {4, 2, 7, 6};
+  lapack_int pivots[2];
+  ASSERT_EQ(LAPACKE_dgetrf_work(LAPACK_COL_MAJOR, 2, 2, m, 2, pivots), 0);
+  ASSERT_EQ(LAPACKE_dgetri(LAPACK_COL_MAJOR, 2, m, 2, pivots), 0);
+  const double inverse[4] = {0.6, -0.2, -0.7, 0.4};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(m[i], inverse[i], 1e-15) << i;
+}
+
+TEST(LapackLoader, LargeWorkTakesTheDefaultThreadsNeverMoreThanTheCores) {
+  const int n = 300;
+  std::vector<double> a(n * n, 1.0), b(n * n, 0.5), c(n * n, 0.0);
+  cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a.data(), n, b.data(), n, 0.0, c.data(),
+              n);
+  EXPECT_EQ(c[0], 150.0);
+  const int threads = lapackloader::Threads();
+  EXPECT_GE(threads, 1);
+  EXPECT_LE(threads, static_cast<int>(std::thread::hardware_concurrency()));
+  // Small work after large goes back to one thread.
+  cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 4, 4, 4, 1.0, a.data(), 4, b.data(), 4, 0.0, c.data(), 4);
+  EXPECT_EQ(lapackloader::Threads(), 1);
+}
+
+}  // namespace
