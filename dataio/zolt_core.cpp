@@ -394,7 +394,7 @@ std::int32_t ZOLTCore::AllocateRecord() {
     if ((next != 0 && !LinkInFile(next)) || ++freeTaken_ >= header_.recordsInUse) Damaged(next);
     header_.freeHead = next;
   } else {
-    if (header_.recordsInUse + 1 >= kZOLTRecordLimit) RaiseError(1829, static_cast<long>(kZOLTRecordLimit - 1));
+    if (header_.recordsInUse + 1 >= kZOLTRecordLimit) RaiseError(1833, static_cast<long>(kZOLTRecordLimit - 1));
     n = ++header_.recordsInUse;
   }
   headerDirty_ = true;

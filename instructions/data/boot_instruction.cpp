@@ -9,7 +9,6 @@
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
@@ -94,7 +93,7 @@ void DrawIndividuals(std::vector<std::int32_t>& out, std::int32_t start, std::in
 }  // namespace
 
 void ExecuteBOOT() {
-  SERIES* index = SeriesParameter(1);
+  SERIES* index = SeriesField(1);
   if (!index) RaiseError(403, "BOOT", "INDEX array");
   EntryRange range = RangeFromParameters(2);
   range.ApplySmplDefaults();
@@ -106,7 +105,7 @@ void ExecuteBOOT() {
   if (n < 1) RaiseError(511, static_cast<long>(start), static_cast<long>(end));
   const bool replace = OptionSwitch(kOptReplace);
   const bool blockGiven = OptionWritten(kOptBlock);
-  const double block = OptionWritten(kOptBlock) ? OptionReal(kOptBlock) : 0.0;
+  const double block = OptionRealValue(kOptBlock, 0.0);
 
   std::vector<std::int32_t> out(static_cast<std::size_t>(n));
   if (OptionSwitch(kOptPanel)) {
@@ -121,7 +120,7 @@ void ExecuteBOOT() {
     DrawIndividuals(out, start, end, periods, replace);
   } else if (blockGiven) {
     if (hi < lo) RaiseError(511, static_cast<long>(lo), static_cast<long>(hi));
-    DrawBlocks(out, start, end, lo, hi, block, ChoiceOption(kOptMethod));
+    DrawBlocks(out, start, end, lo, hi, block, OptionChoice(kOptMethod));
   } else {
     const std::int64_t source = static_cast<std::int64_t>(hi) - lo + 1;
     if (source < 1) RaiseError(511, static_cast<long>(lo), static_cast<long>(hi));

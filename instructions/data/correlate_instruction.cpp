@@ -70,7 +70,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
   const std::string window = OptionText(kOptWindow);
   const bool print = OptionSwitch(kOptPrint);
   if (!print && window.empty()) return;
-  const int organize = ChoiceOption(kOptOrganize);
+  const int organize = OptionChoice(kOptOrganize);
   const bool columns = organize == 2 || (organize == 0 && !window.empty());
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
@@ -120,7 +120,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 }  // namespace
 
 void ExecuteCORRELATE() {
-  SERIES* series = SeriesParameter(1);
+  SERIES* series = SeriesField(1);
   if (!series) RaiseError(506);
   EntryRange range = RangeFromParameters(2);
   range.DefaultFromSeries(series, 0);
@@ -132,7 +132,7 @@ void ExecuteCORRELATE() {
   const std::int32_t lags = number >= 1 ? std::min(number, n - 1) : AutomaticLags(n);
 
   SERIES* results = OptionSeries(kOptResults);
-  if (!results) results = SeriesParameter(4);
+  if (!results) results = SeriesField(4);
   SERIES* partials = OptionSeries(kOptPartials);
   SERIES* inverse = OptionSeries(kOptInverse);
   SERIES* stdErrs = OptionSeries(kOptStdErrs);
@@ -147,7 +147,7 @@ void ExecuteCORRELATE() {
   std::int32_t nobs = 0;
   const double* data = series->RealData();
   const int ok =
-      ChoiceOption(kOptMethod) == kMethodYule
+      OptionChoice(kOptMethod) == kMethodYule
           ? ComputeAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,
                                     inverse ? out.iacf.data() : nullptr, covariance, &nobs)
           : BurgAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,

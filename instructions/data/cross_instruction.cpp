@@ -100,7 +100,7 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
   const std::string window = OptionText(kOptWindow);
   const bool print = OptionSwitch(kOptPrint);
   if (!print && window.empty()) return;
-  const int organize = ChoiceOption(kOptOrganize);
+  const int organize = OptionChoice(kOptOrganize);
   const bool columns = organize == 2 || (organize == 0 && !window.empty());
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
@@ -127,8 +127,8 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
 }  // namespace
 
 void ExecuteCROSS() {
-  SERIES* x1 = SeriesParameter(1);
-  SERIES* x2 = SeriesParameter(2);
+  SERIES* x1 = SeriesField(1);
+  SERIES* x2 = SeriesField(2);
   if (!x1 || !x2) RaiseError(506);
   EntryRange range = RangeFromParameters(3);
   range.DefaultFromSeries(x1, 0);
@@ -173,7 +173,7 @@ void ExecuteCROSS() {
   }
 
   SERIES* results = OptionSeries(kOptResults);
-  if (!results) results = SeriesParameter(7);
+  if (!results) results = SeriesField(7);
   StoreLagValues(results, values);
 
   const bool qstats = OptionSwitch(kOptQStats);

@@ -3,6 +3,7 @@
 // arguments and read the current option and parameter arrays. Those that
 // read the rest of their statement compile it to words first (Compile...).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // DIS.. (and ?): prints a line of values, texts and positions.
@@ -28,6 +29,46 @@ void ExecuteSMP();
 void ExecuteDEF();
 // ENV..: environment settings from the rest of the statement.
 void ExecuteENV();
+// DED.., SAV.., QUI..: the native data file open for editing.
+void ExecuteDED();
+void ExecuteSAV();
+void ExecuteQUI();
+// INC.. and DRE..: a workspace series into the edited file (DRE replaces).
+void ExecuteSeriesToDeditFile(bool replace);
+void ExecuteINC();
+void ExecuteDRE();
+// REN.., DEL.., CAT.., UPD.., STO.., PRT..: the series of the edited file.
+void ExecuteREN();
+void ExecuteDEL();
+void ExecuteCAT();
+void ExecuteUPD();
+void ExecuteSTO();
+void ExecutePRT();
+// LAB.., CLA.., EQV.., CEQ..: new names for series.
+void ExecuteLAB();
+void ExecuteCLA();
+void ExecuteEQV();
+void ExecuteCEQV();
+// SHO..: memory, series names or files.
+void ExecuteSHO();
+// CNT.., MES.., INF.., USE.. (USERMENU), DOS, DEB..: the person at the
+// screen, the system and debugging aids.
+void ExecuteCNT();
+void ExecuteMES();
+void ExecuteINF();
+void ExecuteUSERMENU();
+void ExecuteDOS();
+void ExecuteDEB();
+// MES's text with its line breaks: each pair of backslashes, else the
+// blanks nearest positions 160 and 80.
+std::string BreakMessageLines(std::string text);
+// REL..: storage given back.
+void ExecuteREL();
+// REP..: the report grid.
+void ExecuteREP();
+// QUE.. and SEL..: values and choices asked of the user.
+void ExecuteQUE();
+void ExecuteSEL();
 // DAT..: reads series from a data file or source into the workspace.
 void ExecuteDATA();
 // COP..: writes workspace series to a data file.
@@ -50,6 +91,29 @@ void ExecuteEXTREMUM();
 void ExecuteMVS();
 // PRI..: series side by side, one row per entry.
 void ExecutePRINT();
+// UNI.., ZER.., SEA..: constant series and seasonal dummies.
+void ExecuteUNITS();
+void ExecuteZEROS();
+void ExecuteSEASONAL();
+// ACC.., LOG, EXP, SQR, MOV: one-series transformations.
+void ExecuteACCUM();
+void ExecuteLOG();
+void ExecuteEXP();
+void ExecuteSQR();
+void ExecuteMOV();
+// SAM..: every k-th entry. ORD..: sorting and ranks. CLE..: reset series.
+void ExecuteSAM();
+void ExecuteORD();
+void ExecuteCLE();
+// ADD, SUB, MUL, DIV: arithmetic on two series.
+void ExecuteADD();
+void ExecuteSUB();
+void ExecuteMUL();
+void ExecuteDIV();
+// DIF..: differences. FIL..: filters. FMA..: weights into matrix rows.
+void ExecuteDIFF();
+void ExecuteFILTER();
+void ExecuteFMA();
 // COR..: autocorrelations of a series.
 void ExecuteCORRELATE();
 // CRO..: cross-correlations of two series.

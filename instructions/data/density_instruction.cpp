@@ -124,14 +124,14 @@ double DefaultBandwidth(const Quantiles& q, std::int64_t n) {
 double EffectiveBandwidth(const Quantiles& q, std::int64_t n) {
   double h = DefaultBandwidth(q, n);
   if (OptionWritten(kOptSmoothing)) {
-    const double factor = OptionReal(kOptSmoothing);
+    const double factor = OptionRealValue(kOptSmoothing, 1.0);
     if (factor > 0.0)
       h *= factor;
     else
       ReportWarning(1505, "SMOOTHING", factor, ">0");
   }
   if (OptionWritten(kOptBandwidth)) {
-    const double given = OptionReal(kOptBandwidth);
+    const double given = OptionRealValue(kOptBandwidth, h);
     if (given > 0.0)
       h = given;
     else
@@ -188,7 +188,7 @@ void PrintTable(const char* name, bool histogram, const Grid& grid, const double
 }  // namespace
 
 void ExecuteDENSITY() {
-  SERIES* series = SeriesParameter(1);
+  SERIES* series = SeriesField(1);
   if (!series) RaiseError(506);
   EntryRange range = RangeFromParameters(2);
   range.DefaultFromSeries(series, 0);
@@ -207,24 +207,24 @@ void ExecuteDENSITY() {
   const double** sorted = SortEntryPointers(data, range, 1, &included, &valid);
   const Quantiles q = SampleQuantiles(sorted, valid);
 
-  const int type = ChoiceOption(kOptType);
+  const int type = OptionChoice(kOptType);
   const bool histogram = type == kTypeHistogram;
-  SERIES* gridSeries = SeriesParameter(4);
+  SERIES* gridSeries = SeriesField(4);
   Grid grid;
-  if (ChoiceOption(kOptGrid) == kGridInput && gridSeries)
+  if (OptionChoice(kOptGrid) == kGridInput && gridSeries)
     grid = InputGrid(gridSeries);
   else
     grid = histogram ? HistogramGrid(q, valid) : EvenGrid(q);
   const auto count = static_cast<std::int32_t>(grid.points.size());
   // Bins need two centres at least to have edges.
   if ((histogram || OptionSwitch(kOptCounts)) && count < 2) RaiseError(1505, "GRID", static_cast<double>(count), ">=2");
-  if (gridSeries && ChoiceOption(kOptGrid) != kGridInput) {
+  if (gridSeries && OptionChoice(kOptGrid) != kGridInput) {
     gridSeries->ClearForWrite({1, count});
     std::memcpy(gridSeries->RealData() + 1, grid.points.data(), grid.points.size() * sizeof(double));
   }
 
   const double bandwidth = EffectiveBandwidth(q, valid);
-  double* density = Output(SeriesParameter(5), grid);
+  double* density = Output(SeriesField(5), grid);
   SERIES* derivativeSeries = OptionSeries(kOptDerivative);
   double* derivative = derivativeSeries ? Output(derivativeSeries, grid) : nullptr;
 

@@ -75,7 +75,7 @@ void PrintReport(const EntryRange& range, const Extremes& e, const std::string& 
 }  // namespace
 
 void ExecuteEXTREMUM() {
-  SERIES* series = SeriesParameter(1);
+  SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "EXTREMUM");
   EntryRange range = SeriesRange(series, 2, kOptSmpl);
   ApplyEntryMap(range, kOptShuffle, series);

@@ -82,7 +82,7 @@ std::vector<SERIES*> FractileTargets(std::size_t count) {
       targets[j] = static_cast<SERIES*>(list.VectorElement(static_cast<std::int32_t>(j + 1)));
     return targets;
   }
-  targets[0] = SeriesParameter(4);
+  targets[0] = SeriesField(4);
   return targets;
 }
 
@@ -95,7 +95,7 @@ double Stored(const SERIES* series, std::int32_t t) {
 }  // namespace
 
 void ExecuteMVS() {
-  SERIES* series = SeriesParameter(1);
+  SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "MVS");
   std::int32_t width = OptionInteger(kOptWidth);
   if (width < 1) width = 5;

@@ -1,40 +1,125 @@
 #include "instructions/data/series_fields.h"
 
+#include <algorithm>
+
 #include "core/messages/errors.h"
 #include "instructions/data/entry_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/interpreter/integer_parameter.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_value.h"
+#include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
 const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 
-void* EvaluatedObject(std::int32_t type, const void* text) {
-  if (EvaluateFieldText(type, text) <= 0) return nullptr;
+void* ObjectOfRecord(const ParameterRecord& record) {
+  if (record.type == 0) return nullptr;
+  if (EvaluateFieldText(record.type, record.value.pointer) <= 0) return nullptr;
   return EvaluationResult().value.object;
 }
 
 }  // namespace
 
-SERIES* SeriesParameter(int k) {
-  if (Interpreter().parameterCount < k || Parameter(k).type == 0) return nullptr;
-  const ParameterRecord& record = Parameter(k);
-  return static_cast<SERIES*>(EvaluatedObject(record.type, record.value.pointer));
+bool FieldGiven(int k) { return Interpreter().parameterCount >= k && Parameter(k).type != 0; }
+
+void* ObjectField(int k) { return FieldGiven(k) ? ObjectOfRecord(Parameter(k)) : nullptr; }
+
+SERIES* SeriesField(int k) { return static_cast<SERIES*>(ObjectField(k)); }
+
+void* OptionField(int index) {
+  const OptionValue& o = Option(index);
+  if (!o.given) return nullptr;
+  if (o.type >= 0) return reinterpret_cast<void*>(o.value);
+  if (EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value)) <= 0) return nullptr;
+  return EvaluationResult().value.object;
+}
+
+bool OptionWritten(int index) { return Option(index).given != 0; }
+
+double OptionRealValue(int index, double absent) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0) return absent;
+  const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
+  const ValueCell& r = EvaluationResult();
+  return type == typeid_::kInteger ? r.value.integer : r.value.real;
+}
+
+std::int32_t OptionChoice(int index) {
+  const OptionValue& o = Option(index);
+  if (o.type >= 0) return static_cast<std::int32_t>(o.value);
+  EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
+  return EvaluationResult().value.integer;
+}
+
+std::int32_t CalendarPeriods() {
+  const CalendarScheme& c = WorkspaceCalendar();
+  const bool seasonal = c.scheme == kSchemePeriodsPerYear || c.scheme == kSchemeDaysPerWeek;
+  return seasonal ? std::max(c.periods, 1) : 1;
+}
+
+void PrepareResult(SeriesTransform& w, int resultField, int startField) {
+  w.result = FieldGiven(resultField) ? SeriesField(resultField) : w.source;
+  if (!w.result) RaiseError(506);
+  w.shift = FieldGiven(startField) ? IntegerParameter(startField, w.range.first) - w.range.first : 0;
+  const std::int32_t first = w.range.first, last = w.range.last;
+  w.result->PrepareForWrite({first + w.shift, last + w.shift});
+  // Taken after the result has grown: the source may be the same series.
+  const double* source = w.source->RealData();
+  if (w.result == w.source && w.shift != 0) {
+    w.copy.assign(source + first, source + last + 1);
+    w.in = w.copy.data() - first;
+  } else {
+    w.in = source;
+  }
+  w.out = w.result->RealData() + w.shift;
+}
+
+void TransformRange(SeriesTransform& w) {
+  w.source = SeriesField(1);
+  w.range.Init();
+  w.range.first = IntegerParameter(2, kEntryNotGiven);
+  w.range.last = IntegerParameter(3, kEntryNotGiven);
+  w.range.DefaultFromSeries(w.source, 0);
+  w.range.ApplySmplExclusion();
+  w.range.Check();
+  w.source->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
+  PrepareResult(w, 4, 5);
+}
+
+void BinaryOperands(SeriesTransform& w, const double*& second) {
+  w.source = SeriesField(1);
+  SERIES* other = SeriesField(2);
+  w.range.Init();
+  w.range.first = IntegerParameter(3, kEntryNotGiven);
+  w.range.last = IntegerParameter(4, kEntryNotGiven);
+  w.range.DefaultFromSeries(w.source, 0);
+  w.range.DefaultFromSeries(other, 0);
+  w.range.ApplySmplExclusion();
+  w.range.Check();
+  w.source->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
+  other->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
+  PrepareResult(w, 5, 6);
+  // Taken after the result has grown; a copy when the result overwrites
+  // the second operand at other entries.
+  const double* d = other->RealData();
+  if (other == w.result && w.shift != 0) {
+    w.secondCopy.assign(d + w.range.first, d + w.range.last + 1);
+    d = w.secondCopy.data() - w.range.first;
+  }
+  second = d;
 }
 
 SERIES* OptionSeries(int index) {
   const OptionValue& o = Option(index);
   if (!o.given || o.type >= 0) return nullptr;
-  return static_cast<SERIES*>(EvaluatedObject(o.type, reinterpret_cast<const void*>(o.value)));
+  return static_cast<SERIES*>(OptionField(index));
 }
-
-int ChoiceOption(int index) { return static_cast<int>(Option(index).value); }
-
-bool OptionWritten(int index) { return Option(index).given != 0; }
 
 EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
   EntryRange range = RangeFromParameters(k);

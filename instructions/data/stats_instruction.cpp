@@ -183,7 +183,7 @@ void BuildReport(SPREADREPORT& report, const EntryRange& range, const std::strin
 }  // namespace
 
 void ExecuteSTATS() {
-  SERIES* series = SeriesParameter(1);
+  SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "STATS");
   EntryRange range = SeriesRange(series, 2, kOptSmpl);
   if (std::int32_t* words = CompileOption(kOptWeight))

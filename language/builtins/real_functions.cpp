@@ -97,7 +97,8 @@ bool Binary(int code, const ValueCell* cells, double& r) {
 bool CallArithmetic(int code, ValueCell* a) {
   ValueCell& r = a[0];
   double value = 0;
-  if (a[0].typeId == typeid_::kReal && Unary(code, a[0].value.real, value)) {
+  // An entry outside a series reads as a REAL without type whose value is NA.
+  if ((a[0].typeId == typeid_::kReal || a[0].typeId == 0) && Unary(code, a[0].value.real, value)) {
     if (!IsNA(a[0].value.real)) SetReal(r, value);
     return true;
   }

@@ -17,6 +17,8 @@
 
 namespace {
 
+DataFileOpener dataFileOpener = nullptr;
+
 enum class ValueKind { kSwitch, kNumber, kText, kKeyword, kEqualsOnly };
 
 enum class Setting {
@@ -134,8 +136,9 @@ void Apply(const Keyword& keyword, bool negated, TextSource& source, std::string
       OpenSettingUnit("PLOT", text, unitmode::kWrite | unitmode::kCreate | unitmode::kBinary);
       break;
     case Setting::kDataFile:
-      // Editing native data files is not part of this build.
-      RaiseError(1030, "ENV ZOL");
+      if (!dataFileOpener) RaiseError(1030, "ENV ZOL");
+      dataFileOpener(text);
+      break;
     case Setting::kFolder:
       CurrentUnitSettings().defaultFolder = text.substr(0, kLongestFolder);
       break;
@@ -224,3 +227,5 @@ void ParseEnvironmentSettings(const std::string& text) {
   source.SetUpperCase(upperCase);
   if (startupGiven) ReadStartupFile(startup);
 }
+
+void SetDataFileOpener(DataFileOpener opener) { dataFileOpener = opener; }

@@ -26,3 +26,8 @@ void ParseEnvironmentSettings(const std::string& text);
 // with one, else up to a blank, a control character or one of
 // "[]|<>+=;, (the terminator is consumed).
 std::string ReadSettingText(TextSource& source);
+
+// Opens a native data file for editing (the setting ZOL=file); the data
+// instructions install it. Without one the setting is error 1030.
+using DataFileOpener = void (*)(const std::string& name);
+void SetDataFileOpener(DataFileOpener opener);

@@ -135,6 +135,11 @@ ZOLT_FORWARD(false, lapack_int, LAPACKE_dorgqr_work,
              (int layout, lapack_int m, lapack_int n, lapack_int k, double* a, lapack_int lda,
               const double* tau, double* work, lapack_int lwork),
              (layout, m, n, k, a, lda, tau, work, lwork), 4.0 * m * n * k)
+// A narrow band is factored column by column, which no thread shortens.
+ZOLT_FORWARD(false, lapack_int, LAPACKE_dpbsv,
+             (int layout, char uplo, lapack_int n, lapack_int kd, lapack_int nrhs, double* ab, lapack_int ldab,
+              double* b, lapack_int ldb),
+             (layout, uplo, n, kd, nrhs, ab, ldab, b, ldb), 0.0)
 ZOLT_FORWARD(false, lapack_int, LAPACKE_dpotrf_work,
              (int layout, char uplo, lapack_int n, double* a, lapack_int lda), (layout, uplo, n, a, lda),
              Cube(n) / 3)

@@ -416,7 +416,7 @@ TEST_F(ZOLTFileTest, AllocationStopsBeforeTheOffsetWouldWrap) {
   ZOLTCore full;
   ASSERT_EQ(full.Attach(&unit_), 1);
   EXPECT_EQ(full.AllocateRecord(), kZOLTRecordLimit - 1);
-  EXPECT_EQ(RaisedNumber([&] { full.AllocateRecord(); }), 1829);
+  EXPECT_EQ(RaisedNumber([&] { full.AllocateRecord(); }), 1833);
 }
 
 TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {

@@ -117,7 +117,7 @@ TEST_F(DataCopyTest, RequestedNamesAttachedTextsAndSeriesNotOnTheFile) {
   ExpectNear(TaggedNumbers(r.output, "read"), {want[0], want[1]}, 1e-4);
   ExpectNear(TaggedNumbers(r.output, "named"), {want[2], want[3]}, 1e-4);
   ExpectNear(TaggedNumbers(r.output, "like"), {1.0}, 0);
-  EXPECT_NE(r.output.find("## 113 A-B is not a valid series name: it is skipped\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 113 A-B is not a valid series name\n"), std::string::npos) << r.output;
 }
 
 TEST_F(DataCopyTest, CopyWritesTheNativeLayoutAndDataReadsItBackUnchanged) {

@@ -1,0 +1,42 @@
+#pragma once
+// QUERY's reply: the variables a reply fills and the check it must pass.
+// The query box calls ParseQueryReply on OK and stays open on 0.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/interpreter/dialog_hooks.h"
+
+class MATRIX;
+
+struct QueryTarget {
+  std::string name;
+  int typeId = 0;          // of the variable's value
+  void* value = nullptr;   // its storage
+};
+
+struct QueryRequest {
+  std::vector<QueryTarget> targets;
+  std::string verify;      // expression tested after storing; empty: none
+  std::string verifyError; // shown when it gives 0; empty: "Illegal Value"
+};
+
+// The request of the QUERY being answered.
+QueryRequest& CurrentQuery();
+// The initial text of the reply field: with offerCurrent the value of the
+// first variable (REAL "%lf", INTEGER "%ld", a STRING as it is), else empty.
+std::string QueryInitialText(const QueryRequest& request, bool offerCurrent);
+// Parses the reply as values of the variables in order (blanks or commas
+// between them) and stores them; 1 when accepted. A reply short of values,
+// an error or a failed check refuses it (0), with its message in the alert
+// box.
+int ParseQueryReply(const char* reply);
+// The reference type through which a reply gives a value of type t.
+int QueryRefType(int t);
+
+// The items of a pick list from the first source given: the workspace
+// series, the strings, the integers (the regressors of the last regression
+// are not kept yet: error 1401); error 1221 without a source. At most
+// `limit` items when above 0. Returns the widest text's length.
+int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* integers, bool series, bool regressors,
+                     std::int32_t limit, std::vector<SelectItem>& items);

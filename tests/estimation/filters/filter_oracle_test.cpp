@@ -1,0 +1,127 @@
+// Kernels checked against numpy on the same data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "core/text/na_value.h"
+#include "estimation/filters/fractional_difference.h"
+#include "estimation/filters/hodrick_prescott.h"
+#include "estimation/filters/seasonal_removal.h"
+#include "tests/support/oracle.h"
+#include "tests/support/test_application.h"
+
+namespace {
+
+class FilterOracleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
+  }
+};
+
+// A seeded random walk over entries first..last of an array indexed by entry.
+std::vector<double> RandomWalk(std::int32_t first, std::int32_t last, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::normal_distribution<double> step;
+  std::vector<double> x(static_cast<std::size_t>(last) + 3, NAValue);
+  double level = 10.0;
+  for (std::int32_t t = first; t <= last; ++t) x[t] = level += step(gen);
+  return x;
+}
+
+std::string Plain(const std::vector<double>& x, std::int32_t first, std::int32_t last) {
+  std::ostringstream s;
+  s.precision(17);
+  for (std::int32_t t = first; t <= last; ++t) {
+    if (IsNA(x[t])) s << "nan ";
+    else s << x[t] << ' ';
+  }
+  return s.str();
+}
+
+SampleRange Range(std::int32_t first, std::int32_t last) {
+  SampleRange r;
+  r.first = first;
+  r.last = last;
+  return r;
+}
+
+TEST_F(FilterOracleTest, FractionalDifferenceIsTheTransferFunctionOnTwiceThePowerOfTwo) {
+  const std::int32_t first = 5, last = 104;  // 100 entries: N = 256
+  const std::vector<double> x = RandomWalk(first, last, 7);
+  for (double d : {0.4, 0.75}) {
+    for (double fill : {0.0, 2.5}) {
+      std::vector<double> out(x.size(), -9.0);
+      FractionalDifference(Range(first, last), fill, x.data(), out.data(), d);
+      std::ostringstream script;
+      script << "import numpy as np, sys\n"
+             << "x = np.array(sys.stdin.read().split(), float)\n"
+             << "N = 256\nd = " << d << "\n"
+             << "z = np.full(N, float(" << fill << "))\nz[:len(x)] = x\n"
+             << "j = np.arange(N)\n"
+             << "y = np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**d).real\n"
+             << "print(' '.join(repr(v) for v in y[:len(x)]))\n";
+      const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(script.str(), Plain(x, first, last)));
+      ASSERT_EQ(want.size(), 100u);
+      for (std::int32_t t = first; t <= last; ++t) EXPECT_NEAR(out[t], want[t - first], 1e-9) << d << " " << t;
+      EXPECT_EQ(out[first - 1], -9.0);
+      EXPECT_EQ(out[last + 1], -9.0);
+    }
+  }
+  // d = 0 copies, in place too.
+  std::vector<double> same = x;
+  FractionalDifference(Range(first, last), 0.0, same.data(), same.data(), 0.0);
+  for (std::int32_t t = first; t <= last; ++t) EXPECT_EQ(same[t], x[t]);
+}
+
+TEST_F(FilterOracleTest, HodrickPrescottSolvesTheNormalEquations) {
+  const std::int32_t first = 2, last = 121;
+  std::vector<double> x = RandomWalk(first, last, 11);
+  for (double lambda : {1600.0, 14400.0, 1.0}) {
+    for (bool gap : {false, true}) {
+      std::vector<double> y = x;
+      if (gap) y[40] = y[41] = NAValue;
+      std::vector<double> out(y.size(), -9.0);
+      HodrickPrescottTrend(y.data(), out.data(), lambda, Range(first, last));
+      std::ostringstream script;
+      script << "import numpy as np, sys\n"
+             << "y = np.array(sys.stdin.read().split(), float)\nn = len(y)\n"
+             << "K = np.zeros((n-2, n))\n"
+             << "for r in range(n-2): K[r, r:r+3] = [1, -2, 1]\n"
+             << "w = ~np.isnan(y)\n"
+             << "g = np.linalg.solve(np.diag(w*1.0) + " << lambda << "*K.T@K, np.where(w, y, 0))\n"
+             << "print(' '.join(repr(v) for v in g))\n";
+      const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(script.str(), Plain(y, first, last)));
+      ASSERT_EQ(want.size(), 120u);
+      for (std::int32_t t = first; t <= last; ++t)
+        EXPECT_NEAR(out[t], want[t - first], 1e-9 * std::fabs(want[t - first])) << lambda << " " << t;
+      EXPECT_EQ(out[first - 1], -9.0);
+    }
+  }
+  // One value cannot fix a line: no trend.
+  std::vector<double> lone(10, NAValue);
+  lone[4] = 3.0;
+  std::vector<double> out(10, 0.0);
+  HodrickPrescottTrend(lone.data(), out.data(), 100.0, Range(1, 8));
+  for (int t = 1; t <= 8; ++t) EXPECT_TRUE(IsNA(out[t]));
+}
+
+TEST_F(FilterOracleTest, MeanAndTrendRemovalIsThePolyfitResidual) {
+  const std::int32_t first = 3, last = 62;
+  const std::vector<double> x = RandomWalk(first, last, 5);
+  std::vector<double> out(x.size(), 0.0);
+  RemoveMeanTrendSeasonal(x.data(), out.data(), Range(first, last), 1, true);
+  const std::string script =
+      "import numpy as np, sys\n"
+      "y = np.array(sys.stdin.read().split(), float)\n"
+      "t = np.arange(len(y))\n"
+      "print(' '.join(repr(v) for v in y - np.polyval(np.polyfit(t, y, 1), t)))\n";
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(script, Plain(x, first, last)));
+  ASSERT_EQ(want.size(), 60u);
+  for (std::int32_t t = first; t <= last; ++t) EXPECT_NEAR(out[t], want[t - first], 1e-10) << t;
+}
+
+}  // namespace
