@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "core/calendar/calendar_conversion.h"
+#include "dataio/cell_text.h"
 #include "dataio/shared_text.h"
 
 EBaseRead::EBaseRead() = default;
@@ -31,6 +32,14 @@ void EBaseRead::SheetDimensions(int i, int& r, int& c) const {
 }
 
 void EBaseRead::SetDateOrderText(const char* text) { SetDateOrderTextBuffer(text ? text : ""); }
+
+void EBaseRead::ParseDateOrder() {
+  DateOrder order;
+  dateOrderSet = ParseDateOrderText(DateOrderText(), order);
+  yearRank = order.year;
+  periodRank = order.period;
+  dayRank = order.day;
+}
 
 int EBaseRead::LastTargetEntry() const {
   int last = observations;

@@ -99,6 +99,8 @@ class EBaseRead {
   void SheetDimensions(int i, int& rows, int& columns) const;
   // The date-order text is one buffer per thread.
   void SetDateOrderText(const char* text);
+  // Sets the date-order ranks from the date-order text; no text clears them.
+  void ParseDateOrder();
   // The target entry of the file's last observation: the observation count,
   // plus the entries the file dates leave empty when the target is dated
   // and not panel data, converted to the target calendar.

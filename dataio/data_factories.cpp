@@ -3,6 +3,7 @@
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/delimited_text.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
 
@@ -12,6 +13,11 @@ EBaseRead* MakeDataReader(int code) {
   switch (code) {
     case kFormatZOLT:
       return new DataZOLT;
+    case kFormatDelimitedAlias:
+    case kFormatPRN:
+    case kFormatCDF:
+    case kFormatTSD:
+      return new DataPRN(code);
     default:
       return nullptr;
   }
@@ -21,6 +27,12 @@ EBaseCopy* MakeDataWriter(int code) {
   switch (code) {
     case kFormatZOLT:
       return new CopyZOLT;
+    case kFormatPRN:
+      return new CopyPRN;
+    case kFormatCDF:
+      return new CopyCSV;
+    case kFormatTSD:
+      return new CopyTDF;
     default:
       return nullptr;
   }

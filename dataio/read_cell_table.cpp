@@ -1,20 +1,154 @@
 #include "dataio/read_cell_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
-void ReadCellTable::Clear() {
-  cells_.clear();
-  rows_ = columns_ = 0;
+#include "dataio/read_records.h"
+
+namespace {
+
+// Kinds fit in seven bits; the eighth marks a value recognised in text.
+constexpr std::uint8_t kStoredFromText = 0x80;
+
+std::uint8_t StoreKind(int kind) {
+  return static_cast<std::uint8_t>((kind & 0x7F) | ((kind & kReadFromText) ? kStoredFromText : 0));
 }
 
-void ReadCellTable::Put(int row, int column, LoadedCell cell) {
-  cells_[Key(row, column)] = std::move(cell);
+int LoadKind(std::uint8_t stored) { return (stored & 0x7F) | ((stored & kStoredFromText) ? kReadFromText : 0); }
+
+}  // namespace
+
+bool CellKeepsText(int kind) {
+  const int base = kind & 0xFF;
+  return base == kReadLabel || base == kReadYearDate || base == kReadYearPeriodDate || base == kReadYearMonthDayDate;
+}
+
+void ReadCellTable::Block::Put(int row, int column, int kind, double value, std::string_view text) {
+  if (row < 0 || column < 0) return;
+  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
+  Column& c = columns_[static_cast<std::size_t>(column)];
+  const auto r = static_cast<std::size_t>(row);
+  if (r >= c.kind.size()) {
+    const std::size_t n = std::max({r + 1, c.kind.size() * 2, static_cast<std::size_t>(reserve_)});
+    // Only the kinds need zeros: a value is read where a kind says so.
+    std::unique_ptr<double[]> value(new double[n]);
+    if (!c.kind.empty()) std::copy(c.value.get(), c.value.get() + c.kind.size(), value.get());
+    c.value = std::move(value);
+    c.kind.resize(n, 0);
+  }
+  c.kind[r] = StoreKind(kind);
+  if (CellKeepsText(kind)) {
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    c.value[r] = static_cast<double>(c.texts.size());
+    c.texts.push_back(static_cast<char>(length));
+    c.texts.append(text.data(), length);
+  } else {
+    c.value[r] = value;
+  }
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+}
+
+CellView ReadCellTable::Block::Get(int row, int column) const {
+  CellView cell;
+  if (row < 0 || column < 0 || column >= static_cast<int>(columns_.size())) return cell;
+  const Column& c = columns_[static_cast<std::size_t>(column)];
+  const auto r = static_cast<std::size_t>(row);
+  if (r >= c.kind.size() || c.kind[r] == 0) return cell;
+  cell.kind = LoadKind(c.kind[r]);
+  if (CellKeepsText(cell.kind)) {
+    const auto at = static_cast<std::size_t>(c.value[r]);
+    cell.text = std::string_view(c.texts.data() + at + 1, static_cast<unsigned char>(c.texts[at]));
+  } else {
+    cell.value = c.value[r];
+  }
+  return cell;
+}
+
+std::size_t ReadCellTable::Block::Bytes() const {
+  std::size_t n = 0;
+  for (const Column& c : columns_) n += c.kind.size() * (1 + sizeof(double)) + c.texts.capacity();
+  return n;
+}
+
+void ReadCellTable::Clear() {
+  blocks_.clear();
+  firstRows_.clear();
+  rows_ = columns_ = spanned_ = 0;
+  lastBlock_ = 0;
+}
+
+void ReadCellTable::AppendBlock(Block&& block) {
+  firstRows_.push_back(spanned_);
+  if (block.UsedRows() > 0) rows_ = std::max(rows_, spanned_ + block.UsedRows());
+  spanned_ += block.Rows();
+  columns_ = std::max(columns_, block.Columns());
+  blocks_.push_back(std::move(block));
+}
+
+const ReadCellTable::Block* ReadCellTable::FindBlock(int row, int& local) const {
+  if (blocks_.empty() || row < 0) return nullptr;
+  std::size_t b = lastBlock_;
+  if (b >= blocks_.size() || row < firstRows_[b] || (b + 1 < blocks_.size() && row >= firstRows_[b + 1])) {
+    b = static_cast<std::size_t>(std::upper_bound(firstRows_.begin(), firstRows_.end(), row) - firstRows_.begin()) - 1;
+    lastBlock_ = b;
+  }
+  local = row - firstRows_[b];
+  return &blocks_[b];
+}
+
+ReadCellTable::Block& ReadCellTable::BlockOf(int row, int& local) {
+  if (blocks_.empty() || row >= spanned_) {
+    // Rows past the blocks read so far belong to the last block, or to a
+    // new one after blocks of a bulk load.
+    if (blocks_.empty()) {
+      blocks_.emplace_back();
+      firstRows_.push_back(0);
+    }
+  }
+  // Rows past the end belong to the last block.
+  const Block* found = FindBlock(row, local);
+  return const_cast<Block&>(*found);
+}
+
+void ReadCellTable::Put(int row, int column, int kind, double value, std::string_view text) {
+  if (row < 0 || column < 0) return;
+  int local = 0;
+  Block& block = BlockOf(row, local);
+  block.Put(local, column, kind, value, text);
+  spanned_ = std::max(spanned_, row + 1);
   rows_ = std::max(rows_, row + 1);
   columns_ = std::max(columns_, column + 1);
 }
 
-const LoadedCell* ReadCellTable::Find(int row, int column) const {
-  const auto it = cells_.find(Key(row, column));
-  return it == cells_.end() ? nullptr : &it->second;
+CellView ReadCellTable::Get(int row, int column) const {
+  int local = 0;
+  const Block* block = FindBlock(row, local);
+  return block ? block->Get(local, column) : CellView();
+}
+
+void ReadCellTable::Erase(int row, int column) {
+  int local = 0;
+  const Block* block = FindBlock(row, local);
+  if (!block || column >= block->Columns()) return;
+  auto& c = const_cast<Block*>(block)->columns_[static_cast<std::size_t>(column)];
+  if (static_cast<std::size_t>(local) < c.kind.size()) c.kind[static_cast<std::size_t>(local)] = 0;
+}
+
+void ReadCellTable::DropColumn(int column) {
+  for (Block& block : blocks_) {
+    if (column < 0 || column >= block.Columns()) continue;
+    block.columns_[static_cast<std::size_t>(column)] = Block::Column();
+  }
+}
+
+void ReadCellTable::Swap(int rowA, int columnA, int rowB, int columnB) {
+  const CellView a = Get(rowA, columnA);
+  const CellView b = Get(rowB, columnB);
+  // The texts are copied: putting a cell appends to the block's texts,
+  // which may move them.
+  const std::string textA(a.text), textB(b.text);
+  if (b.kind) Put(rowA, columnA, b.kind, b.value, textB); else Erase(rowA, columnA);
+  if (a.kind) Put(rowB, columnB, a.kind, a.value, textA); else Erase(rowB, columnB);
 }

@@ -1,30 +1,82 @@
 #pragma once
-// The cells a table reader has loaded: kind, value and text by 0-based row
-// and column, with the table's extent. Sparse: empty positions hold nothing.
+// The cells a table reader has loaded, by 0-based row and column, with the
+// table's extent. Stored by column in blocks of rows: a kind byte and a
+// double per cell, and the text only of the cells that are text (labels
+// and dates). A number read from text keeps its value, not its text.
+// Blocks let a parallel loader fill disjoint row ranges without copying.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
-struct LoadedCell {
-  int kind = 8;  // a ReadCellKind, possibly with kReadFromText
+// One cell as stored. Kind 0 is an empty position (nothing was put there).
+struct CellView {
+  int kind = 0;  // a ReadCellKind, possibly with kReadFromText
   double value = 0;
-  std::string text;
+  std::string_view text;
 };
 
 class ReadCellTable {
  public:
+  // A block of consecutive rows, filled by one loader.
+  class Block {
+   public:
+    // row counts from the block's first row.
+    void Put(int row, int column, int kind, double value, std::string_view text);
+    CellView Get(int row, int column) const;
+    // Rows the block spans; rows holding nothing count too (blank lines
+    // advance the row).
+    int Rows() const { return rows_; }
+    // Rows up to the last that holds a cell.
+    int UsedRows() const { return used_; }
+    int Columns() const { return static_cast<int>(columns_.size()); }
+    void SetRows(int rows) {
+      if (rows > rows_) rows_ = rows;
+    }
+    // Columns are made this long at once (a loader that counted its lines).
+    void ReserveRows(int rows) { reserve_ = rows; }
+    std::size_t Bytes() const;
+
+   private:
+    friend class ReadCellTable;
+    struct Column {
+      std::vector<std::uint8_t> kind;    // stored kind, 0 empty; its size is the column's length
+      std::unique_ptr<double[]> value;   // number, or offset of the text; not zero-filled
+      std::string texts;                 // length byte, then the characters, per text cell
+    };
+    int rows_ = 0;
+    int used_ = 0;
+    int reserve_ = 0;
+    std::vector<Column> columns_;
+  };
+
   void Clear();
-  void Put(int row, int column, LoadedCell cell);
-  // Null for an empty position.
-  const LoadedCell* Find(int row, int column) const;
+  void Put(int row, int column, int kind, double value, std::string_view text);
+  CellView Get(int row, int column) const;
+  // Removes a cell (the position becomes empty).
+  void Erase(int row, int column);
+  // Frees a column a read no longer looks at; its positions become empty.
+  void DropColumn(int column);
+  // Exchanges two cells.
+  void Swap(int rowA, int columnA, int rowB, int columnB);
+  // Up to the last row and column that hold a cell.
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
+  // Appends a block after the rows spanned so far.
+  void AppendBlock(Block&& block);
 
  private:
-  static std::uint64_t Key(int row, int column) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(column);
-  }
-  std::unordered_map<std::uint64_t, LoadedCell> cells_;
+  Block& BlockOf(int row, int& local);
+  const Block* FindBlock(int row, int& local) const;
+
+  std::vector<Block> blocks_;
+  std::vector<int> firstRows_;
+  int spanned_ = 0;  // rows the blocks span
   int rows_ = 0;
   int columns_ = 0;
+  mutable std::size_t lastBlock_ = 0;
 };
+
+// Kinds whose text is kept: labels and dates.
+bool CellKeepsText(int kind);

@@ -1,6 +1,10 @@
 #include "dataio/series_read.h"
 
+#include <string>
+
 #include "core/app/framework_hooks.h"
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "dataio/data_target.h"
 #include "dataio/shared_text.h"
@@ -46,7 +50,12 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
   cell.value = NAValue;
   int entry = target.FirstEntry();
   for (int i = 1; i <= observations && target.WantsEntry(entry); ++i) {
-    if (!NextValue()) break;
+    if (!NextValue()) {
+      const std::string at = fileDates.IsUndated() ? std::to_string(i) : fileDates.EntryToText(i, true);
+      if (unit && unit->IoUnit()->endOfFile) RaiseError(1810, static_cast<long>(seriesNumber + 1), header.name, at);
+      ReportWarning(1818, static_cast<long>(seriesNumber + 1), header.name, at);
+      break;
+    }
     SetObservation(i);
     cell.raw = ValueKind() == kReadMissing ? NAValue : target.FilterValue(Value());
     entry = ConvertStep(target, entry, cell);

@@ -2,26 +2,24 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
+#include <cstring>
 
-#include "core/messages/errors.h"
+#include "core/app/framework_hooks.h"
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
+#include "dataio/cell_text.h"
 #include "dataio/shared_text.h"
 
 namespace {
-
-const LoadedCell kEmptyCell{};
 
 bool IsNumberKind(int kind) {
   const int base = kind & 0xFF;
   return base == kReadInteger || base == kReadReal;
 }
 
-// The printed form of a number item: the text it was recognised in, else
-// the shortest form that gives the value back.
-std::string PrintedNumber(const LoadedCell& cell) {
-  if ((cell.kind & kReadFromText) && !cell.text.empty()) return cell.text;
+// The printed form of a number item: the shortest form that gives the
+// value back (the cell table keeps no text for numbers).
+std::string PrintedNumber(const CellView& cell) {
   char buffer[32];
   if ((cell.kind & 0xFF) == kReadInteger) {
     std::snprintf(buffer, sizeof buffer, "%.0f", cell.value);
@@ -33,9 +31,91 @@ std::string PrintedNumber(const LoadedCell& cell) {
 
 }  // namespace
 
-void ETableRead::ReadSeries(EDataTarget&) { RaiseError(1551, "Reading series", FormatKeyword()); }
+void ETableRead::CellKind(int& kind) {
+  char* text = SharedText();
+  kind = ClassifyCellText(text, std::strlen(text));
+}
 
-int ETableRead::ReadTable(EDataTarget&) { RaiseError(1551, "Reading a table", FormatKeyword()); }
+double ETableRead::CellValue() {
+  const char* text = SharedText();
+  return ScanCellNumber(text, std::strlen(text));
+}
+
+int ETableRead::CellDate(CalendarDate& date) {
+  int kind = 0;
+  CellKind(kind);
+  const int base = kind & 0xFF;
+  if (base < kReadYearDate || base > kReadYearMonthDayDate) return 0;
+  DateOrder order;
+  if (dateOrderSet) order = DateOrder{yearRank, periodRank, dayRank};
+  const char* text = SharedText();
+  return ScanCellDate(text, std::strlen(text), order, date);
+}
+
+void ETableRead::LoadCells() {
+  int lastRow = -1;
+  for (;;) {
+    int kind = 0, row = 0, column = 0;
+    NextCell(kind, row, column);
+    if (kind == kReadEndOfData) break;
+    if (row / 1000 != lastRow / 1000 && row % 1000 == 0) {
+      char text[48];
+      std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(row));
+      ProgressTextHook(text);
+    }
+    lastRow = row;
+    const int base = kind & 0xFF;
+    const double v = base == kReadMissing ? NAValue : IsNumberKind(kind) ? value : 0.0;
+    cells_.Put(row, column, kind, v, CellKeepsText(kind) ? std::string_view(SharedText()) : std::string_view());
+  }
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+}
+
+int ETableRead::GetCell(int row, int column) {
+  const CellView cell = cells_.Get(row, column);
+  const int base = cell.kind & 0xFF;
+  if (cell.kind == 0) {
+    SharedText()[0] = '\0';
+    value = NAValue;
+    return kReadEmptyAlt;
+  }
+  if (IsNumberKind(base)) {
+    value = cell.value;
+    return cell.kind;
+  }
+  if (base == kReadMissing) {
+    value = NAValue;
+    return cell.kind;
+  }
+  if (CellKeepsText(base)) {
+    SetSharedText(cell.text);
+    if (cellsClassified && base == kReadLabel) {
+      value = NAValue;
+      return cell.kind;
+    }
+    value = CellValue();
+    int kind = 0;
+    CellKind(kind);
+    return kind;
+  }
+  if (base >= kReadEmpty && base <= kReadEmptyOther) {
+    SharedText()[0] = '\0';
+    value = NAValue;
+    return cell.kind;
+  }
+  return kReadUnreadable;
+}
+
+void ETableRead::ResetRead() {
+  layoutKnown = false;
+  dateOrderSet = false;
+  yearRank = periodRank = dayRank = 0;
+  hasDateColumn = false;
+  descendingDates = false;
+  cells_.Clear();
+  rows = columns = 0;
+}
 
 int ETableRead::RestartItems() {
   Rewind();
@@ -45,35 +125,25 @@ int ETableRead::RestartItems() {
 
 int ETableRead::LoadItems() {
   cells_.Clear();
-  for (;;) {
-    int kind = 0, row = 0, column = 0;
-    NextCell(kind, row, column);
-    if (kind == kReadEndOfData) break;
-    LoadedCell cell;
-    cell.kind = kind;
-    if (IsNumberKind(kind) || (kind & 0xFF) == kReadMissing) cell.value = (kind & 0xFF) == kReadMissing ? NAValue : value;
-    if ((kind & 0xFF) == kReadLabel || (kind & kReadFromText)) cell.text = SharedText();
-    cells_.Put(row, column, std::move(cell));
-  }
-  rows = cells_.Rows();
-  columns = cells_.Columns();
+  LoadCells();
   itemRow_ = topRow;
   itemColumn_ = leftColumn;
   return 1;
 }
 
-const LoadedCell* ETableRead::NextItem(int& code) {
+CellView ETableRead::NextItem(int& code) {
   if (itemRow_ > LastRow()) {
     code = kItemEndOfData;
-    return nullptr;
+    return CellView();
   }
   if (itemColumn_ > LastColumn()) {
     code = kItemEndOfLine;
-    return nullptr;
+    return CellView();
   }
   code = kItemRead;
-  const LoadedCell* cell = cells_.Find(itemRow_, itemColumn_++);
-  return cell ? cell : &kEmptyCell;
+  CellView cell = cells_.Get(itemRow_, itemColumn_++);
+  if (cell.kind == 0) cell.kind = kReadEmpty;
+  return cell;
 }
 
 void ETableRead::NextLine() {
@@ -83,17 +153,17 @@ void ETableRead::NextLine() {
 
 int ETableRead::ReadInteger(int& out) {
   int code;
-  const LoadedCell* cell = NextItem(code);
-  if (!cell) return code;
-  out = IsNumberKind(cell->kind) ? static_cast<int>(std::trunc(cell->value)) : 0;
+  const CellView cell = NextItem(code);
+  if (code != kItemRead) return code;
+  out = IsNumberKind(cell.kind) ? static_cast<int>(std::trunc(cell.value)) : 0;
   return code;
 }
 
 int ETableRead::ReadReal(double& out) {
   int code;
-  const LoadedCell* cell = NextItem(code);
-  if (!cell) return code;
-  out = IsNumberKind(cell->kind) ? cell->value : NAValue;
+  const CellView cell = NextItem(code);
+  if (code != kItemRead) return code;
+  out = IsNumberKind(cell.kind) ? cell.value : NAValue;
   return code;
 }
 
@@ -105,13 +175,13 @@ int ETableRead::ReadComplex(double out[2]) {
 
 int ETableRead::ReadText(std::string& out, std::size_t limit) {
   int code;
-  const LoadedCell* cell = NextItem(code);
+  const CellView cell = NextItem(code);
   out.clear();
-  if (!cell) return code;
-  if (IsNumberKind(cell->kind)) {
-    out = PrintedNumber(*cell);
-  } else if ((cell->kind & 0xFF) == kReadLabel) {
-    out = cell->text;
+  if (code != kItemRead) return code;
+  if (IsNumberKind(cell.kind)) {
+    out = PrintedNumber(cell);
+  } else if ((cell.kind & 0xFF) == kReadLabel) {
+    out = cell.text;
   }
   out = TrimRight(out.c_str(), limit);
   return code;

@@ -12,11 +12,35 @@ inline constexpr int kItemRead = 0;
 inline constexpr int kItemEndOfLine = -1;
 inline constexpr int kItemEndOfData = -2;
 
+// What a layout scan finds in the date column or row.
+struct DateStatistics {
+  bool noDateYet = true;
+  CalendarDate first;  // the earliest date
+  int firstCell = 0;   // its row or column
+  bool firstHasDay = false, firstHasPeriod = false;
+  long long smallest = 0, largest = 0, previous = 0;  // day numbers
+  int largestPeriod = 0, largestDay = 0;
+  int dayRun = 0, longestDayRun = 0;  // consecutive days
+  int cells = 0;     // cells from the first date on, gaps included
+  int lastDate = 0;  // position of the last date among them
+  int gaps = 0;
+  int descending = 0;  // steps that went back
+  int ascendingRun = 0, longestAscendingRun = 0;
+  int missing = 0;  // entries the dates leave empty
+  int dates = 0;
+};
+
 class ETableRead : public EBaseRead {
  public:
-  // The table drives are not built yet: both raise error 1551.
+  // Loads the cells, finds the layout and dates, and reads each column (or
+  // row) of the range into the target through the conversion step.
   void ReadSeries(EDataTarget& target) override;
+  // Loads the cells and hands the target the names and the extent of the
+  // table.
   int ReadTable(EDataTarget& target) override;
+  // Finds a date column (or row) in the range and sets the file dates
+  // from it.
+  void ScanLayout() override;
 
   // Opens the file or sheet, checks the format, finds the dimensions.
   virtual int Open() = 0;
@@ -30,12 +54,22 @@ class ETableRead : public EBaseRead {
   virtual void NextRecord() = 0;
   virtual void Rewind() = 0;
   virtual void Close() = 0;
-  // Kind of the text in the shared text buffer.
-  virtual void CellKind(int& kind) = 0;
-  // The number in the shared text buffer; NA when it is not one.
-  virtual double CellValue() = 0;
-  // The date in the shared text buffer by the reader's date order.
-  virtual int CellDate(CalendarDate& date) = 0;
+  // Kind of the text in the shared text buffer, which a quoted text
+  // leaves normalised to apostrophes.
+  virtual void CellKind(int& kind);
+  // The number at the start of the shared text buffer; NA when there is none.
+  virtual double CellValue();
+  // The date in the shared text buffer by the reader's date order; 0 when
+  // it is not a date.
+  virtual int CellDate(CalendarDate& date);
+  // Reads every cell of the source through NextCell into the cell table.
+  virtual void LoadCells();
+  // The cell at a position: its kind (kReadEmptyAlt for an empty position,
+  // text reclassified so that text that looks like a number or date counts
+  // as one), its value in `value` and its text in the shared text buffer.
+  int GetCell(int row, int column);
+  const ReadCellTable& Cells() const { return cells_; }
+  const DateStatistics& LastDateStatistics() const { return stats_; }
 
   // ---- item reading over the cell range, row by row
   // Rewinds, opens and loads all cells; 0 when the source cannot be opened.
@@ -55,11 +89,34 @@ class ETableRead : public EBaseRead {
   virtual void NextLine();
 
  protected:
+  // Makes the reader ready for a new read: layout unknown, no dates, an
+  // empty cell table.
+  void ResetRead();
+
   ReadCellTable cells_;
+  // The date column's dates run backwards; cleared once the rows are
+  // reversed.
+  bool descendingDates = false;
+  // The reader classified every cell text by CellKind as it loaded it, so
+  // a label need not be classified again.
+  bool cellsClassified = false;
 
  private:
-  // The next item of the range, or null with the end code in `code`.
-  const LoadedCell* NextItem(int& code);
+  // The next item of the range; kind 0 at the end with the end code in `code`.
+  CellView NextItem(int& code);
+  void AddDate(const CalendarDate& date, int position);
+  void ChooseFileDates();
+  void AlignHeader();
+  // Dates the observation at a row (or column) of the date column; the
+  // individual of panel data advances when a date goes back.
+  void DateObservation(int position, int observation, int targetEntry, EDataTarget& target);
+  void RaiseNotADate(int row, int column);
+
+  DateStatistics stats_;
+  CalendarDate largestDate_;
+  long long previousDay_ = 0;  // day number of the previous observation's date (panel data)
+  bool firstObservation_ = true;
+  int individual_ = 1;
   int ReadText(std::string& out, std::size_t limit);
   int LastRow() const { return bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow; }
   int LastColumn() const { return rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn; }

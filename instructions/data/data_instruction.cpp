@@ -125,7 +125,8 @@ void SetOwnDates(UserSeriesTarget& target) {
 void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
   reader.messages = OptionSwitch(kOptVerbose);
   reader.missingAnswer = Option(kOptBlanks).value == kBlanksMissing ? 1 : 0;
-  if (Given(kOptDateForm)) reader.SetDateOrderText(OptionText(kOptDateForm).c_str());
+  // The date order of an earlier DATA does not carry over.
+  reader.SetDateOrderText(Given(kOptDateForm) ? OptionText(kOptDateForm).c_str() : "");
   const std::int32_t top = IntegerOr0(kOptTop), skip = IntegerOr0(kOptSkip);
   reader.topRow = top > 0 ? top - 1 : skip > 0 ? skip : 0;
   const std::int32_t left = IntegerOr0(kOptLeft), bottom = IntegerOr0(kOptBottom), right = IntegerOr0(kOptRight);
@@ -156,6 +157,10 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
   int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  // Comma- and tab-separated files are read by the delimited-text reader,
+  // which is told which of them it reads (it splits such files at their
+  // separator alone).
+  const int readerCode = code;
   if (code == kFormatCDF || code == kFormatTSD) code = kFormatPRN;
   if (!Readable(code)) ReportUnknownFormat(formatText.c_str());
 
@@ -165,7 +170,7 @@ void ExecuteDATA() {
     if (!unit) return;
   }
 
-  std::unique_ptr<EBaseRead> reader(RequireDataReader(code, formatText.c_str()));
+  std::unique_ptr<EBaseRead> reader(RequireDataReader(readerCode, formatText.c_str()));
   if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
   else if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
   else if (code == kFormatODBC) reader->SetSpecification(OptionText(kOptSql).c_str());

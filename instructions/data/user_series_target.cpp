@@ -55,8 +55,10 @@ int UserSeriesTarget::IsEntrySkipped(int entry) {
 double UserSeriesTarget::FilterValue(double x) { return missing && x == *missing ? NAValue : x; }
 
 void UserSeriesTarget::StoreValue(int entry, ImportCell& cell) {
-  if (!storage_ || entry < storedFirst_ || entry > storedLast_) return;
-  storage_[entry] = cell.value;
+  // A table read creates all its series before the first value: each cell
+  // carries its own storage.
+  if (!cell.storage || entry < storedFirst_ || entry > storedLast_) return;
+  cell.storage[entry] = cell.value;
 }
 
 int UserSeriesTarget::ConfirmImport() {
@@ -66,6 +68,11 @@ int UserSeriesTarget::ConfirmImport() {
 
 int UserSeriesTarget::ConfirmDates() {
   if (ownDatesFlag && reader) reader->fileDates = ownDates;
+  return 1;
+}
+
+int UserSeriesTarget::ParseDateForm() {
+  if (reader) reader->ParseDateOrder();
   return 1;
 }
 
@@ -102,7 +109,7 @@ int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
   std::snprintf(cell.name, sizeof cell.name, "%s", name);
   cell.value = 0.0;
   current_ = series;
-  storage_ = nullptr;
+  cell.storage = nullptr;
   return 1;
 }
 
@@ -114,13 +121,11 @@ int UserSeriesTarget::CreateSeries(ImportCell& cell) {
     if (range.last >= range.first && (minimumEnd == kEntryNotGiven || range.last < minimumEnd))
       minimumEnd = range.last;
   }
-  storage_ = nullptr;
+  cell.storage = nullptr;
   storedFirst_ = range.first;
   storedLast_ = range.last;
-  if (current_ && range.last >= range.first) {
-    storage_ = reinterpret_cast<double*>(current_->PrepareForWrite({range.first, range.last}));
-    cell.storage = storage_;
-  }
+  if (current_ && range.last >= range.first)
+    cell.storage = reinterpret_cast<double*>(current_->PrepareForWrite({range.first, range.last}));
   return 1;
 }
 

@@ -39,6 +39,8 @@ class UserSeriesTarget : public EDataTarget {
   void StoreValue(int entry, ImportCell& cell) override;
   int ConfirmImport() override;
   int ConfirmDates() override;
+  // DATEFORM: the reader reads its date-order text.
+  int ParseDateForm() override;
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
   int CreateSeries(ImportCell& cell) override;
@@ -60,8 +62,7 @@ class UserSeriesTarget : public EDataTarget {
   int ownDatesFlag = 0;
 
  private:
-  // The series being read, and its storage indexed by entry.
+  // The series being read; its storage, indexed by entry, is in its cell.
   SERIES* current_ = nullptr;
-  double* storage_ = nullptr;
   std::int32_t storedFirst_ = 0, storedLast_ = -1;
 };

@@ -114,9 +114,6 @@ class ScriptedTableReader : public ETableRead {
   void NextRecord() override {}
   void Rewind() override { next_ = 0; }
   void Close() override {}
-  void CellKind(int& kind) override { kind = kReadLabel; }
-  double CellValue() override { return NAValue; }
-  int CellDate(CalendarDate&) override { return 0; }
 
  private:
   std::vector<ScriptedCell> cells_in_;

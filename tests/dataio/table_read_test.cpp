@@ -77,13 +77,6 @@ TEST_F(TableReadTest, LabelsAreCutTo16Characters) {
   EXPECT_EQ(text, "ABCDEFGHIJKLMNOP");
 }
 
-TEST_F(TableReadTest, TheTableDrivesAreNotAvailableYet) {
-  ScriptedTableReader reader(Grid());
-  RecordingTarget target(PeriodsPerYear(12, 1990, 1));
-  EXPECT_EQ(RaisedNumber([&] { reader.ReadSeries(target); }), 1551);
-  EXPECT_EQ(RaisedNumber([&] { reader.ReadTable(target); }), 1551);
-}
-
 TEST_F(TableReadTest, FindSheetByNameWithoutRegardToCase) {
   ScriptedTableReader reader({});
   EXPECT_EQ(reader.FindSheet(), -1) << "no sheets";

@@ -1,0 +1,290 @@
+#include "dataio/cell_text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/text/na_value.h"
+#include "dataio/read_records.h"
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsQuote(char c) { return c == '"' || c == '\'' || c == '^'; }
+
+// A whole-number field as the integer conversion reads it: blanks, a sign,
+// digits. The position after it, or null.
+const char* ScanInteger(const char* p, const char* end, long long* out) {
+  while (p < end && IsSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p >= end || !IsDigit(*p)) return nullptr;
+  long long v = 0;
+  for (; p < end && IsDigit(*p); ++p)
+    if (v < 1000000000000000LL) v = v * 10 + (*p - '0');
+  if (out) *out = negative ? -v : v;
+  return p;
+}
+
+// A decimal number as the real conversion reads it (blanks, sign, digits
+// with an optional point, an optional exponent); the letters D and d may
+// stand for the exponent's E. The position after it, or null; the
+// exponent letter's position in `dExponent` when it is a D.
+const char* ScanReal(const char* p, const char* end, const char** dExponent) {
+  *dExponent = nullptr;
+  while (p < end && IsSpace(*p)) ++p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  int digits = 0;
+  while (p < end && IsDigit(*p)) ++p, ++digits;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && IsDigit(*p)) ++p, ++digits;
+  }
+  if (digits == 0) return nullptr;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q < end && IsDigit(*q)) {
+      if (*p == 'd' || *p == 'D') *dExponent = p;
+      while (q < end && IsDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  return p;
+}
+
+// The value of a text ScanReal accepted, [begin, end).
+double RealValue(const char* begin, const char* end, const char* dExponent) {
+  while (begin < end && IsSpace(*begin)) ++begin;
+  char local[320];
+  const std::size_t n = static_cast<std::size_t>(end - begin);
+  const char* text = begin;
+  if (dExponent || *begin == '+') {
+    if (n >= sizeof local) return NAValue;
+    std::memcpy(local, begin, n);
+    if (dExponent) local[dExponent - begin] = 'E';
+    text = local;
+  }
+  const char* p = text;
+  const char* stop = text + n;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  double v = 0;
+  const auto result = std::from_chars(p, stop, v, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow gives an infinity and underflow zero or a tiny value, as
+    // the C conversion does.
+    std::string copy(p, stop);
+    v = std::strtod(copy.c_str(), nullptr);
+  }
+  return negative ? -v : v;
+}
+
+bool PeriodSeparator(char c) {
+  switch (c) {
+    case '-': case '.': case '/': case ':':
+    case 'Q': case 'q': case 'M': case 'm': case 'P': case 'p':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Dates of two or three numbers joined by separators, after an opening
+// apostrophe when quoted and followed by the closing one; the whole text
+// must be used. 6 for three numbers, 5 for two, 0 for none.
+int ScanDateText(const char* p, const char* end, bool quoted) {
+  if (quoted) {
+    if (p >= end || *p != '\'') return 0;
+    ++p;
+  }
+  // Three numbers first, then two, as the pattern table orders them.
+  for (int parts = 3; parts >= 2; --parts) {
+    const char* q = ScanInteger(p, end, nullptr);
+    if (!q || q >= end) continue;
+    const char first = *q++;
+    q = ScanInteger(q, end, nullptr);
+    if (!q) continue;
+    char second = first;
+    if (parts == 3) {
+      if (q >= end) continue;
+      second = *q++;
+      q = ScanInteger(q, end, nullptr);
+      if (!q) continue;
+    }
+    if (quoted) {
+      if (q >= end || *q != '\'') continue;
+      ++q;
+    }
+    if (q != end) continue;
+    if (!PeriodSeparator(first) || first != second) continue;
+    return parts == 3 ? kReadYearMonthDayDate : kReadYearPeriodDate;
+  }
+  return 0;
+}
+
+bool EqualsAny(const char* p, std::size_t n, const char* const* words) {
+  for (; *words; ++words)
+    if (std::strlen(*words) == n && std::memcmp(p, *words, n) == 0) return true;
+  return false;
+}
+
+const char* const kMissingWords[] = {"NA", "na", "Na", "N/A", "#N/A", "NAN", "nan", "NaN", ".", nullptr};
+
+int ClassifyNormalised(const char* text, std::size_t length) {
+  const char* end = text + length;
+  constexpr int kText = kReadFromText;
+  if (text[0] == '\'') {
+    if (const int date = ScanDateText(text, end, true)) return date | kText;
+    const char* q = ScanInteger(text + 1, end, nullptr);
+    if (q && q + 1 == end && *q == '\'') return kReadYearDate | kText;
+    // ' followed by blanks and the closing '.
+    const char* b = text + 1;
+    while (b < end && IsSpace(*b)) ++b;
+    if (b + 1 == end && *b == '\'') return kReadEmpty | kText;
+    if (length >= 2 && text[length - 1] == '\'') {
+      const char* inner = text + 1;
+      const std::size_t n = length - 2;
+      if (EqualsAny(inner, n, kMissingWords)) return kReadMissing | kText;
+      if ((n == 2 || n == 3) && inner[0] == '.') return kReadMissing | kText;
+    }
+    return kReadLabel;
+  }
+  if (const char* q = ScanInteger(text, end, nullptr); q == end) return kReadInteger | kText;
+  const char* dExponent;
+  if (const char* q = ScanReal(text, end, &dExponent); q == end) return kReadReal | kText;
+  if (const int date = ScanDateText(text, end, false)) return date | kText;
+  bool blank = true;
+  for (const char* b = text; b < end; ++b) blank = blank && IsSpace(*b);
+  if (blank) return kReadEmpty | kText;
+  if (EqualsAny(text, length, kMissingWords)) return kReadMissing | kText;
+  if ((length == 2 || length == 3) && text[0] == '.') return kReadMissing | kText;
+  return kReadLabel;
+}
+
+}  // namespace
+
+bool ParseDateOrderText(const char* text, DateOrder& order) {
+  order = DateOrder();
+  if (!text || !*text) return false;
+  const auto find = [&](char lower) -> int {
+    for (const char* p = text; *p; ++p)
+      if (*p == lower || *p == lower - 32) return static_cast<int>(p - text) + 1;
+    return 0;
+  };
+  const int y = find('y');
+  int m = find('m');
+  const int d = find('d');
+  if (!m && !d) {
+    m = find('q');
+    if (!m) m = find('p');
+  }
+  const int at[3] = {y, m, d};
+  int rank[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    if (!at[i]) continue;
+    rank[i] = 1;
+    for (int j = 0; j < 3; ++j)
+      if (j != i && at[j] && at[j] < at[i]) ++rank[i];
+  }
+  order.year = rank[0];
+  order.period = rank[1];
+  order.day = rank[2];
+  return order.IsSet();
+}
+
+int ClassifyCellText(char* text, std::size_t length) {
+  bool blank = true;
+  for (std::size_t i = 0; i < length && blank; ++i) blank = text[i] == ' ';
+  if (blank) return kReadEmptyAlt;
+  if (IsQuote(text[0])) {
+    const bool closed = text[length - 1] == text[0];  // also when the quote is all there is
+    text[0] = '\'';
+    if (closed) {
+      text[length - 1] = '\'';
+    } else {
+      while (length > 1 && text[length - 1] == ' ') --length;
+      if (length >= 255) length = 254;
+      text[length++] = '\'';
+      text[length] = '\0';
+    }
+  }
+  return ClassifyNormalised(text, length);
+}
+
+int ClassifyCellTextView(const char* text, std::size_t length) {
+  if (length && IsQuote(text[0])) {
+    char local[258];
+    if (length > 255) length = 255;
+    std::memcpy(local, text, length);
+    local[length] = '\0';
+    return ClassifyCellText(local, length);
+  }
+  bool blank = true;
+  for (std::size_t i = 0; i < length && blank; ++i) blank = text[i] == ' ';
+  if (blank) return kReadEmptyAlt;
+  return ClassifyNormalised(text, length);
+}
+
+double ScanCellNumber(const char* text, std::size_t length) {
+  const char* dExponent;
+  const char* end = ScanReal(text, text + length, &dExponent);
+  return end ? RealValue(text, end, dExponent) : NAValue;
+}
+
+bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool& integer) {
+  const char* end = text + length;
+  if (length == 0 || text[0] == '\'') return false;
+  if (const char* q = ScanInteger(text, end, nullptr); q == end) {
+    integer = true;
+    value = RealValue(text, end, nullptr);
+    return true;
+  }
+  const char* dExponent;
+  if (const char* q = ScanReal(text, end, &dExponent); q == end) {
+    integer = false;
+    value = RealValue(text, end, dExponent);
+    return true;
+  }
+  return false;
+}
+
+int ScanCellDate(const char* text, std::size_t length, const DateOrder& order, CalendarDate& date) {
+  const char* p = text;
+  const char* end = text + length;
+  if (p < end && !IsDigit(*p)) ++p;
+  long long n[3] = {0, 0, 0};
+  int count = 0;
+  while (count < 3) {
+    const char* q = ScanInteger(p, end, &n[count]);
+    if (!q) break;
+    ++count;
+    p = q;
+    if (count < 3) {
+      if (p >= end) break;
+      ++p;  // the separator
+    }
+  }
+  if (count == 0) return 0;
+  const auto at = [&](int rank) -> long long { return rank >= 1 && rank <= count ? n[rank - 1] : 0; };
+  long long year, period, day;
+  if (order.IsSet()) {
+    year = at(order.year);
+    period = at(order.period);
+    day = at(order.day);
+  } else {
+    year = n[0];
+    period = count >= 2 ? n[1] : 0;
+    day = count >= 3 ? n[2] : 0;
+  }
+  if (count == 1 && period == 0) period = 1;
+  const auto clamp = [](long long v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+  date.year = clamp(year);
+  date.period = clamp(period);
+  date.day = clamp(day);
+  date.dayNumber = static_cast<std::int32_t>(year);
+  return 1;
+}

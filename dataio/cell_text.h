@@ -1,0 +1,45 @@
+#pragma once
+// Recognising numbers, missing values and dates in the text of a table
+// cell. The classification follows a fixed table of scan patterns tried in
+// order; it is written out by hand so that a million cells scan in
+// milliseconds, and gives what those patterns give.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/calendar/calendar_scheme.h"
+
+// Positions (1-3, 0 absent) of the year, the period and the day in a date
+// text; all 0 for year, period, day in that order.
+struct DateOrder {
+  int year = 0, period = 0, day = 0;
+  bool IsSet() const { return year || period || day; }
+};
+
+// Sets the ranks from an order text such as "mdy" or "y/q"; false (ranks
+// cleared) when the text names no field.
+bool ParseDateOrderText(const char* text, DateOrder& order);
+
+// The kind (a ReadCellKind with kReadFromText for a recognised number,
+// missing value or date) of a cell text. A text that opens with a double
+// quote, an apostrophe or a caret is normalised in place to apostrophes,
+// so `text` must have room for one more character (at most 256 bytes in
+// all). `length` is strlen(text).
+int ClassifyCellText(char* text, std::size_t length);
+
+// The same for a text that is not normalised (read-only); quoted texts
+// are copied to a local buffer first.
+int ClassifyCellTextView(const char* text, std::size_t length);
+
+// The number at the start of the text (blanks skipped, a D exponent read
+// as E); NA when the text does not start with one.
+double ScanCellNumber(const char* text, std::size_t length);
+
+// A text that holds nothing but a decimal number (FORTRAN D exponents
+// allowed): true with the value.
+bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool& integer);
+
+// The date of a date text (kinds 4-6) by a date order: one leading
+// non-digit skipped, then up to three numbers with one separator
+// character after each of the first two. A year alone gets period 1.
+// 0 when the text is not a date.
+int ScanCellDate(const char* text, std::size_t length, const DateOrder& order, CalendarDate& date);

@@ -1,0 +1,233 @@
+#include "dataio/formats/delimited_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/unit.h"
+#include "core/text/na_value.h"
+#include "dataio/cell_text.h"
+#include "dataio/format_registry.h"
+#include "dataio/shared_text.h"
+
+namespace {
+
+// Lines of a memory buffer as the unit's text input gives them: CR LF and
+// a lone CR end a line as LF does.
+class MemoryText {
+ public:
+  MemoryText(const char* begin, const char* end) : p_(begin), end_(end) {}
+  int Get() {
+    previous_ = p_;
+    if (p_ >= end_) return -1;
+    const unsigned char c = static_cast<unsigned char>(*p_++);
+    if (c == '\r') {
+      if (p_ < end_ && *p_ == '\n') ++p_;
+      return '\n';
+    }
+    return c;
+  }
+  void Unget(int) { p_ = previous_; }
+  bool AtEnd() const { return p_ >= end_; }
+  // Past the end of the current line; false at the end of the buffer.
+  bool SkipLine() {
+    for (;;) {
+      const int c = Get();
+      if (c < 0) return false;
+      if (c == '\n') return true;
+    }
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+  const char* previous_ = nullptr;
+};
+
+// Lines in [begin, end): line ends, plus a last line without one.
+int CountLines(const char* begin, const char* end) {
+  int lines = 0;
+  for (const char* p = begin; p < end; ++p) {
+    if (*p == '\n') {
+      ++lines;
+    } else if (*p == '\r') {
+      ++lines;
+      if (p + 1 < end && p[1] == '\n') ++p;
+    }
+  }
+  if (end > begin && end[-1] != '\n' && end[-1] != '\r') ++lines;
+  return lines;
+}
+
+// The kind and value of a field as NextCell classifies it; the text is
+// normalised in place.
+int ClassifyField(char* text, std::size_t length, double& value) {
+  bool integer = false;
+  // Plain numbers, the bulk of any data file, take the short way.
+  if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer))
+    return (integer ? kReadInteger : kReadReal) | kReadFromText;
+  const int kind = ClassifyCellText(text, length);
+  const int base = kind & 0xFF;
+  value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
+  return kind;
+}
+
+// Splits the whole lines in [begin, end) into cells of one block.
+void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block) {
+  const int lines = CountLines(begin, end);
+  block.ReserveRows(lines);
+  MemoryText in(begin, end);
+  char field[kFieldBytes + 2];
+  int row = 0, column = 0;
+  for (;;) {
+    const FieldResult r = ScanField(in, field, rules, true);
+    if (!r.read) {
+      if (!in.SkipLine()) break;
+      ++row;
+      column = 0;
+      continue;
+    }
+    double value = 0;
+    // A NUL byte ends the text, as it does in the shared text buffer.
+    const std::size_t length = r.nul ? std::strlen(field) : r.length;
+    const int kind = ClassifyField(field, length, value);
+    block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+  }
+  block.SetRows(lines);
+}
+
+// The start of the line after `p` (or end).
+const char* AfterLine(const char* p, const char* end) {
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  if (p < end && *p == '\r') return p + 1 < end && p[1] == '\n' ? p + 2 : p + 1;
+  return p < end ? p + 1 : end;
+}
+
+}  // namespace
+
+DataPRN::DataPRN(int code) : code_(code) { cellsClassified = true; }
+
+FieldSplitting DataPRN::ChooseSplitting() {
+  FieldSplitting rules;
+  const char separator = code_ == kFormatCDF ? ',' : code_ == kFormatTSD ? '\t' : 0;
+  if (!separator) return rules;
+  // The separator on the first line, outside double quotes.
+  bool quoted = false;
+  for (;;) {
+    const int c = content_->Get();
+    if (c < 0 || c == '\n') break;
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == separator) {
+      rules.only = separator;
+      break;
+    }
+  }
+  return rules;
+}
+
+int DataPRN::Open() {
+  optionFlags = 127;
+  dateOrderSet = false;
+  labelMode = 2;
+  content_->Bind(unit);
+  content_->Reset();
+  const int text = content_->LooksLikeText();
+  content_->Reset();
+  if (!text) return 0;
+  splitting_ = ChooseSplitting();
+  content_->Reset();
+  content_->SetSplitting(splitting_);
+  content_->row = 0;
+  content_->column = 0;
+  return 1;
+}
+
+int DataPRN::ReadField() { return content_->ReadField(0); }
+
+int DataPRN::NextCell(int& kind, int& row, int& column) {
+  CONTENT& c = *content_;
+  int read = c.ReadField(0);
+  while (!read) {
+    if (!TextRepeatFlag()) c.SkipLine();
+    ++c.row;
+    c.column = 0;
+    if (c.AtEndOfInput()) return kind = kReadEndOfData;
+    read = c.ReadField(0);
+  }
+  row = c.row;
+  column = c.column++;
+  double v = 0;
+  kind = ClassifyField(SharedText(), std::strlen(SharedText()), v);
+  value = v;
+  return kind;
+}
+
+void DataPRN::LoadCells() {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  if (!device) return ETableRead::LoadCells();
+  device->Rewind();
+  std::vector<char> buffer;
+  std::size_t held = 0;  // bytes of an unfinished line carried over
+  bool first = true, atEnd = false;
+  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  long blocks = 0;
+  while (!atEnd) {
+    if (buffer.size() < held + blockBytes_) buffer.resize(held + blockBytes_);
+    const std::size_t got = device->Read(buffer.data() + held, 1, blockBytes_);
+    atEnd = got < blockBytes_;
+    std::size_t size = held + got;
+    if (first) {
+      first = false;
+      if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+        std::memmove(buffer.data(), buffer.data() + 3, size - 3);
+        size -= 3;
+      }
+    }
+    const char* begin = buffer.data();
+    const char* end = buffer.data() + size;
+    // Whole lines only, unless the file ends here.
+    const char* cut = end;
+    if (!atEnd) {
+      // A CR at the very end may be the first half of a CR LF pair: its
+      // line waits for the next read.
+      if (cut > begin && cut[-1] == '\r') --cut;
+      while (cut > begin && cut[-1] != '\n' && cut[-1] != '\r') --cut;
+      if (cut == begin) {  // one line longer than the buffer: read more
+        held = size;
+        continue;
+      }
+    }
+    // Pieces of whole lines, one per thread.
+    std::vector<const char*> starts{begin};
+    const std::size_t piece = std::max<std::size_t>(threadBytes_, static_cast<std::size_t>(cut - begin) / threads + 1);
+    while (static_cast<std::size_t>(cut - starts.back()) > piece) {
+      const char* next = AfterLine(starts.back() + piece, cut);
+      if (next >= cut) break;
+      starts.push_back(next);
+    }
+    starts.push_back(cut);
+    std::vector<ReadCellTable::Block> parsed(starts.size() - 1);
+    if (parsed.size() == 1) {
+      ParseLines(starts[0], starts[1], splitting_, parsed[0]);
+    } else {
+      std::vector<std::thread> workers;
+      for (std::size_t i = 0; i < parsed.size(); ++i)
+        workers.emplace_back(ParseLines, starts[i], starts[i + 1], splitting_, std::ref(parsed[i]));
+      for (std::thread& w : workers) w.join();
+    }
+    for (ReadCellTable::Block& b : parsed) cells_.AppendBlock(std::move(b));
+    if (++blocks % 4 == 0) {
+      char text[48];
+      std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));
+      ProgressTextHook(text);
+    }
+    held = static_cast<std::size_t>(end - cut);
+    if (held) std::memmove(buffer.data(), cut, held);
+  }
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+  content_->Reset();
+}

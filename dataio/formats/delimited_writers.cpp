@@ -1,0 +1,152 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "core/text/output_sink.h"
+#include "dataio/formats/delimited_text.h"
+
+namespace {
+
+// One conversion of a double: flags, width, precision, an optional l,
+// then f, F, e, E, g or G; any other text around it is kept.
+bool IsRealFormat(const std::string& format) {
+  int conversions = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < format.size() && std::strchr("-+ #0", format[j])) ++j;
+    while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+    if (j < format.size() && format[j] == '.') {
+      ++j;
+      while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+    }
+    if (j < format.size() && format[j] == 'l') ++j;
+    if (j >= format.size() || !std::strchr("fFeEgG", format[j])) return false;
+    ++conversions;
+    i = j;
+  }
+  return conversions == 1;
+}
+
+}  // namespace
+
+void DelimitedTextCopy::BeginRow(std::int32_t) { line_.clear(); }
+
+void DelimitedTextCopy::EndRow(std::int32_t) {
+  line_ += '\n';
+  if (unit && !unit->Target()->PutLine(line_)) RaiseError(1506);
+  line_.clear();
+}
+
+void DelimitedTextCopy::WriteRealFormatted(std::int32_t row, std::int32_t column, double value, const char* text,
+                                           std::int32_t) {
+  if (text && *text) {
+    WriteNumberText(column, Trimmed(text));
+  } else if (IsNA(value) || !std::isfinite(value)) {
+    WriteNA(row, column);
+  } else {
+    WriteReal(row, column, value, nullptr);
+  }
+}
+
+std::string DelimitedTextCopy::Trimmed(const char* text) {
+  std::size_t n = text ? std::strlen(text) : 0;
+  if (n > 255) n = 255;
+  while (n > 0) {
+    const unsigned char c = static_cast<unsigned char>(text[n - 1]);
+    if (c != ' ' && c != '\t' && c != 0xA0 && c != 0xFE) break;
+    --n;
+  }
+  return std::string(text ? text : "", n);
+}
+
+std::string DelimitedTextCopy::Number(const std::string& format, double value) {
+  const char* f = IsRealFormat(format) ? format.c_str() : "%lf";
+  char buffer[512];
+  const int n = std::snprintf(buffer, sizeof buffer, f, value);
+  if (n < 0) return std::string();
+  return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) : sizeof buffer - 1);
+}
+
+// ---- PRN: every cell ends with a blank; labels in double quotes.
+
+void CopyPRN::WriteLabel(std::int32_t, std::int32_t, const char* text) {
+  line_ += '"';
+  line_ += Trimmed(text);
+  line_ += "\" ";
+}
+
+void CopyPRN::WriteNumberText(std::int32_t, const std::string& text) {
+  line_ += text;
+  line_ += ' ';
+}
+
+void CopyPRN::WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) {
+  if (IsNA(value) || !std::isfinite(value)) return WriteNA(row, column);
+  WriteNumberText(column, Number(format ? format : numberFormat, value));
+}
+
+void CopyPRN::WriteInteger(std::int32_t, std::int32_t column, std::int32_t value) {
+  WriteNumberText(column, std::to_string(value));
+}
+
+void CopyPRN::WriteNA(std::int32_t, std::int32_t) {
+  // NA centred in 13 characters.
+  line_ += "     NA      ";
+}
+
+// ---- CSV: a comma before every cell but the first; labels in double quotes.
+
+void CopyCSV::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
+  Separate(column);
+  line_ += '"';
+  line_ += Trimmed(text);
+  line_ += '"';
+}
+
+void CopyCSV::WriteNumberText(std::int32_t column, const std::string& text) {
+  Separate(column);
+  line_ += text;
+}
+
+void CopyCSV::WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) {
+  if (IsNA(value) || !std::isfinite(value)) return WriteNA(row, column);
+  WriteNumberText(column, Number(format ? format : numberFormat, value));
+}
+
+void CopyCSV::WriteInteger(std::int32_t, std::int32_t column, std::int32_t value) {
+  WriteNumberText(column, std::to_string(value));
+}
+
+void CopyCSV::WriteNA(std::int32_t, std::int32_t column) {
+  Separate(column);
+  line_ += "NA";
+}
+
+// ---- TSD: a tab before every cell but the first; labels as they are;
+// reals always "%lf".
+
+void CopyTDF::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
+  Separate(column);
+  line_ += Trimmed(text);
+}
+
+void CopyTDF::WriteNumberText(std::int32_t column, const std::string& text) {
+  Separate(column);
+  line_ += text;
+}
+
+void CopyTDF::WriteReal(std::int32_t row, std::int32_t column, double value, const char*) {
+  if (IsNA(value) || !std::isfinite(value)) return WriteNA(row, column);
+  WriteNumberText(column, Number("%lf", value));
+}
+
+void CopyTDF::WriteInteger(std::int32_t, std::int32_t column, std::int32_t value) {
+  WriteNumberText(column, std::to_string(value));
+}

@@ -1,0 +1,340 @@
+// The table drives: a table reader's cells read into a data target as
+// series (one per column or row of the range), or handed over as one
+// table.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app/eapplication.h"
+#include "core/app/framework_hooks.h"
+#include "core/calendar/day_numbers.h"
+#include "core/messages/errors.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "dataio/data_target.h"
+#include "dataio/shared_text.h"
+#include "dataio/table_read.h"
+
+namespace {
+
+constexpr int kReportedBadCells = 49;
+
+bool IsDateKind(int kind) {
+  const int base = kind & 0xFF;
+  return base >= kReadYearDate && base <= kReadYearMonthDayDate;
+}
+
+bool IsNumber(int kind) {
+  const int base = kind & 0xFF;
+  return base == kReadInteger || base == kReadReal;
+}
+
+// The entry of a date in a calendar, by the parts the date has.
+int EntryOf(const CalendarScheme& c, const CalendarDate& date) {
+  if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
+  return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
+}
+
+long long DateOrderKey(const CalendarDate& date) {
+  if (date.day != 0) return DateToDayNumber(date.year, date.period, date.day);
+  return static_cast<long long>(date.year) * 1000 + date.period;
+}
+
+// The observation's date for messages.
+std::string ObservationText(const CalendarScheme& c, int entry) {
+  if (c.IsUndated()) return std::to_string(entry);
+  return c.EntryToText(entry, true);
+}
+
+}  // namespace
+
+void ETableRead::RaiseNotADate(int row, int column) {
+  std::string text = SharedText();
+  if (cells_.Get(row, column).kind == 0 || text.empty()) text = "Empty Cell";
+  const int position = organization == kOrganizeRows ? column : row;
+  RaiseError(1813, text, static_cast<long>(position + 1));
+}
+
+void ETableRead::AlignHeader() {
+  const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
+  const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
+  const int topLeft = GetCell(topRow, leftColumn) & 0xFF;
+  const bool labelNotDate = topLeft == kReadLabel && strcasecmp(SharedText(), "DATE") != 0;
+  const bool otherCell = topLeft != kReadLabel && topLeft != kReadEmpty && topLeft != kReadEmptyAlt &&
+                         topLeft != kReadEmptyOther;
+  if (!labelNotDate && !otherCell) return;
+  int column = -1;
+  for (int c = leftColumn; c <= right && column < 0; ++c)
+    if ((GetCell(topRow, c) & 0xFF) != kReadLabel) column = c;
+  if (column < 0) return;
+  // The first row below the top with a cell in that column; none leaves
+  // the header as it is.
+  int found = -1;
+  for (int r = topRow + 1; r <= bottom && found < 0; ++r)
+    if (cells_.Get(r, column).kind != 0) found = r;
+  if (found < 0) return;
+  for (int c = column; c > leftColumn; --c) cells_.Swap(topRow, c, topRow, c - 1);
+  cells_.Erase(topRow, leftColumn);
+}
+
+void ETableRead::DateObservation(int position, int observation, int targetEntry, EDataTarget& target) {
+  if (!hasDateColumn) {
+    SetObservation(target.HasOwnDates() ? observation : targetEntry);
+    return;
+  }
+  const int row = organization == kOrganizeRows ? topRow : position;
+  const int column = organization == kOrganizeRows ? position : leftColumn;
+  CalendarDate date;
+  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) RaiseNotADate(row, column);
+  if (conversionMode == kConvertNoDates) return;
+  const long long key = DateOrderKey(date);
+  if (fileDates.panelKind == kPanelIndividuals && !firstObservation_ && key < previousDay_) ++individual_;
+  firstObservation_ = false;
+  previousDay_ = key;
+  const int entry = EntryOf(fileDates, date);
+  SetObservation(fileDates.ComposeEntry(entry, fileDates.panelKind == kPanelIndividuals ? individual_ : 1));
+}
+
+void ETableRead::ReadSeries(EDataTarget& target) {
+  ProgressBeginHook("Processing Data Table");
+  ProgressTextHook("Reading Data into Memory");
+  ResetRead();
+  if (!Open()) {
+    ProgressEndHook();
+    RaiseError(1819, FormatKeyword());
+  }
+  errorCount = 0;
+  target.reader = this;
+  LoadCells();
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+
+  if (!target.ConfirmImport() || !target.ParseDateForm()) {
+    Close();
+    ProgressEndHook();
+    return;
+  }
+  target.GetTargetDates(targetDates);
+  if (!layoutKnown) {
+    ScanLayout();
+    if (!target.ConfirmDates()) {
+      Close();
+      ProgressEndHook();
+      return;
+    }
+    target.GetTargetDates(targetDates);
+  }
+  SetupDateConversion();
+
+  const bool labels = labelMode != -1 && labelMode != 0;
+  if (labels && hasDateColumn && organization == kOrganizeColumns && (optionFlags & 0x40)) AlignHeader();
+
+  const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
+  const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
+  const int dateShift = hasDateColumn ? 1 : 0;
+  const int labelShift = labels ? 1 : 0;
+
+  // Series positions (columns or rows) and the first and last observation
+  // positions (rows or columns).
+  std::vector<int> seriesAt;
+  int firstObservation = 0, lastObservation = -1;
+  if (organization == kOrganizeRows) {
+    for (int r = topRow + dateShift; r <= bottom; ++r) seriesAt.push_back(r);
+    firstObservation = leftColumn + labelShift;
+    lastObservation = right;
+  } else if (organization == kOrganizeSeriesOnLines) {
+    seriesAt.push_back(leftColumn);
+  } else {
+    for (int c = leftColumn + dateShift; c <= right; ++c) seriesAt.push_back(c);
+    firstObservation = topRow + labelShift;
+    lastObservation = bottom;
+  }
+
+  std::vector<ImportCell> cells(seriesAt.size());
+  std::vector<char> accepted(seriesAt.size(), 0);
+  for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+    seriesIndex = static_cast<int>(i);
+    ImportCell& cell = cells[i];
+    const char* name = nullptr;
+    if (labels && organization != kOrganizeSeriesOnLines) {
+      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
+      if ((kind & 0xFF) == kReadLabel) name = SharedText();
+      std::string copy = name ? name : "";
+      target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
+      SetSharedText(copy);
+    } else {
+      target.GetRequestedName(static_cast<int>(i));
+    }
+    std::snprintf(cell.name, sizeof cell.name, "%s", SharedText());
+    cell.state = kCellNotWanted;
+    if (!target.AcceptSeries(cell, SharedText())) {
+      // A column refused is read no more: its memory goes before the
+      // series are made.
+      if (organization == kOrganizeColumns) cells_.DropColumn(seriesAt[i]);
+      continue;
+    }
+    cell.state = kCellWanted;
+    accepted[i] = 1;
+    if (messages) PrintOutput("Processing %s\n", cell.name);
+    target.BeginSeries(cell);
+    target.CreateSeries(cell);
+    cell.weight = 0;
+    cell.value = NAValue;
+  }
+
+  if (descendingDates && organization != kOrganizeSeriesOnLines) {
+    // The rows (columns) of the observations run backwards: reverse them.
+    const int columnsToSwap = std::max(cells_.Columns(), 1);
+    for (int a = firstObservation, b = lastObservation; a < b; ++a, --b) {
+      if (organization == kOrganizeRows) {
+        for (int r = topRow; r <= bottom; ++r) cells_.Swap(r, a, r, b);
+      } else {
+        for (int c = 0; c < columnsToSwap; ++c) cells_.Swap(a, c, b, c);
+      }
+    }
+    descendingDates = false;
+  }
+
+  ProgressTextHook("Processing Data");
+  firstObservation_ = true;
+  individual_ = 1;
+  previousDay_ = 0;
+  int entry = target.FirstEntry();
+  const int wantedCount = static_cast<int>(std::count(accepted.begin(), accepted.end(), 1));
+  int lastWanted = -1;
+  for (std::size_t i = 0; i < accepted.size(); ++i)
+    if (accepted[i]) lastWanted = static_cast<int>(i);
+
+  // Observation positions: each row (column) of the range, or for series
+  // on lines each cell along the rows, then down.
+  const long long observationCount =
+      organization == kOrganizeSeriesOnLines
+          ? static_cast<long long>(right - leftColumn + 1) * (bottom - topRow + 1)
+          : static_cast<long long>(lastObservation - firstObservation + 1);
+  EApplication* app = EApplication::Instance();
+  for (long long k = 0; k < observationCount && target.WantsEntry(entry); ++k) {
+    if (app && (k & 4095) == 0) app->Yield(0);
+    int row, column, position;
+    if (organization == kOrganizeSeriesOnLines) {
+      const int width = right - leftColumn + 1;
+      row = topRow + static_cast<int>(k / width);
+      column = leftColumn + static_cast<int>(k % width);
+      position = row;
+    } else {
+      position = firstObservation + static_cast<int>(k);
+      row = position;
+      column = 0;
+    }
+    const int observation = static_cast<int>(k) + 1;
+    if (organization == kOrganizeSeriesOnLines) {
+      SetObservation(target.HasOwnDates() ? observation : entry);
+    } else {
+      DateObservation(position, observation, entry, target);
+    }
+    if (wantedCount == 0) continue;
+    for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+      if (!accepted[i]) continue;
+      int r = row, c = column;
+      if (organization == kOrganizeColumns) {
+        c = seriesAt[i];
+      } else if (organization == kOrganizeRows) {
+        r = seriesAt[i];
+        c = position;
+      }
+      const int kind = GetCell(r, c);
+      const int base = kind & 0xFF;
+      double x = NAValue;
+      if (IsNumber(base)) {
+        x = target.FilterValue(value);
+      } else if (base != kReadMissing && !(base >= kReadEmpty && base <= kReadEmptyOther)) {
+        if (errorCount++ < kReportedBadCells) {
+          const std::string text = SharedText();
+          ReportWarning(1809, text, static_cast<long>((organization == kOrganizeRows ? c : r) + 1), cells[i].name,
+                        ObservationText(fileDates, observation));
+        }
+      }
+      cells[i].raw = x;
+    }
+    if (target.StoreRow(observation, lastWanted, cells.data())) continue;
+    int next = entry;
+    for (std::size_t i = 0; i < seriesAt.size(); ++i)
+      if (accepted[i]) next = ConvertStep(target, entry, cells[i]);
+    entry = next;
+  }
+
+  const int partial = target.PartialPeriodMode();
+  for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+    if (!accepted[i]) continue;
+    if (cells[i].weight != 0) FlushOpenPeriod(target, entry, cells[i], partial);
+    target.FinishSeries(cells[i], fileDates, nullptr);
+  }
+  Close();
+  target.Finish();
+  ProgressEndHook();
+}
+
+int ETableRead::ReadTable(EDataTarget& target) {
+  ProgressBeginHook("Processing Data");
+  ResetRead();
+  if (!Open()) {
+    ProgressEndHook();
+    return 1;
+  }
+  ProgressTextHook("Importing to Table");
+  target.reader = this;
+  LoadCells();
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+  const auto declined = [&] {
+    Close();
+    ProgressEndHook();
+    return 2;
+  };
+  if (!target.ConfirmImport()) return declined();
+  if (!layoutKnown) {
+    target.GetTargetDates(targetDates);
+    ScanLayout();
+    if (!target.ConfirmDates()) return declined();
+  }
+  if (!target.BeginTable()) return declined();
+  if (HasOwnOrganizations() && !CanOrganizeByRows() && organization == kOrganizeRows) organization = kOrganizeColumns;
+  const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
+  const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
+  const int dateShift = hasDateColumn ? 1 : 0;
+  const auto nameOf = [&](int r, int c) -> const char* {
+    const int kind = GetCell(r, c) & 0xFF;
+    const bool text = kind == kReadLabel || IsDateKind(kind) || SharedText()[0] == '\'';
+    return text ? SharedText() : nullptr;
+  };
+  if (organization == kOrganizeSeriesOnLines) {
+    target.SetColumnName(nullptr, 1);
+    long long count = static_cast<long long>(right - leftColumn + 1) * (bottom - topRow + 1);
+    // Less the cells that are not numbers at the end of the range.
+    for (int r = bottom; r >= topRow && count > 0; --r) {
+      bool stop = false;
+      for (int c = right; c >= leftColumn && !stop; --c) {
+        if (IsNumber(GetCell(r, c)) || (GetCell(r, c) & 0xFF) == kReadMissing)
+          stop = true;
+        else
+          --count;
+      }
+      if (stop) break;
+    }
+    observations = static_cast<int>(count);
+  } else if (organization == kOrganizeRows) {
+    for (int r = topRow + dateShift, i = 1; r <= bottom; ++r, ++i)
+      if (target.SetColumnName(nameOf(r, leftColumn), i) == 2) break;
+    observations = right - leftColumn + 1 - 1;
+  } else {
+    for (int c = leftColumn + dateShift, i = 1; c <= right; ++c, ++i)
+      if (target.SetColumnName(nameOf(topRow, c), i) == 2) break;
+    observations = bottom - topRow + 1 - 1;
+  }
+  Close();
+  ProgressEndHook();
+  return 0;
+}

@@ -1,0 +1,160 @@
+// The layout scan: finds the dates in the first column (or row) of the
+// range, collects how they are spaced and ordered, and derives the file's
+// calendar from that.
+#include <algorithm>
+
+#include "core/calendar/day_numbers.h"
+#include "core/text/format.h"
+#include "dataio/table_read.h"
+
+namespace {
+
+// Orders dates of one kind: day numbers for dates with days, else year
+// and period.
+long long DateKey(const CalendarDate& date) {
+  if (date.day != 0) return DateToDayNumber(date.year, date.period, date.day);
+  return static_cast<long long>(date.year) * 1000 + date.period;
+}
+
+}  // namespace
+
+void ETableRead::ScanLayout() {
+  stats_ = DateStatistics();
+  largestDate_ = CalendarDate();
+  const bool acrossRows = organization == kOrganizeRows;
+  const int last = acrossRows ? (rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn)
+                              : (bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow);
+  const int first = acrossRows ? leftColumn : topRow;
+  for (int p = first; p <= last; ++p) {
+    const int kind = (acrossRows ? GetCell(topRow, p) : GetCell(p, leftColumn)) & 0xFF;
+    if (kind >= kReadYearDate && kind <= kReadYearMonthDayDate) {
+      CalendarDate date;
+      if (CellDate(date)) {
+        AddDate(date, p);
+        continue;
+      }
+    }
+    if (!stats_.noDateYet) {
+      ++stats_.cells;
+      ++stats_.gaps;
+      stats_.dayRun = 0;
+      stats_.ascendingRun = 0;
+    }
+  }
+  // Observations: from the first date on; without dates every cell of the
+  // scan but a label row (or column).
+  const bool labels = labelMode == 1 || labelMode == 2;
+  observations = stats_.noDateYet ? std::max(0, last - first + 1 - (labels ? 1 : 0)) : stats_.cells;
+  ChooseFileDates();
+  if (!stats_.noDateYet) {
+    hasDateColumn = true;
+    emptyEntries = stats_.missing;
+    PrintOutput("Spreadsheet file contains dates.\n");
+  }
+}
+
+void ETableRead::AddDate(const CalendarDate& date, int position) {
+  DateStatistics& s = stats_;
+  const long long d = DateKey(date);
+  ++s.cells;
+  ++s.dates;
+  s.lastDate = s.cells;
+  if (s.noDateYet) {
+    s.noDateYet = false;
+    s.first = date;
+    s.firstCell = position;
+    s.firstHasDay = date.day != 0;
+    s.smallest = s.largest = s.previous = d;
+    largestDate_ = date;
+    s.ascendingRun = s.longestAscendingRun = 1;
+    s.dayRun = s.longestDayRun = date.day != 0 ? 1 : 0;
+  } else {
+    if (d < s.previous) {
+      ++s.descending;
+      s.ascendingRun = 1;
+    } else {
+      ++s.ascendingRun;
+    }
+    s.longestAscendingRun = std::max(s.longestAscendingRun, s.ascendingRun);
+    if (date.day != 0) {
+      // Consecutive in the direction the data run.
+      const bool next = s.descending ? d == s.previous - 1 : d == s.previous + 1;
+      s.dayRun = next ? s.dayRun + 1 : 1;
+      s.longestDayRun = std::max(s.longestDayRun, s.dayRun);
+    }
+    if (d < s.smallest) {
+      s.smallest = d;
+      s.first = date;
+      s.firstCell = position;
+    }
+    if (d > s.largest) {
+      s.largest = d;
+      largestDate_ = date;
+    }
+    s.previous = d;
+  }
+  s.largestPeriod = std::max<int>(s.largestPeriod, date.period);
+  s.largestDay = std::max<int>(s.largestDay, date.day);
+}
+
+void ETableRead::ChooseFileDates() {
+  CalendarScheme& f = fileDates;
+  f = CalendarScheme();
+  f.scheme = kSchemeUndated;
+  f.base = 1;
+  f.periods = 1;
+  f.panelKind = kPanelNone;
+  f.startYear = 1;
+  descendingDates = false;
+  const DateStatistics& s = stats_;
+  if (s.noDateYet) return;
+  const CalendarDate start = s.first;
+  const bool allDescending = s.dates > 1 && s.descending == s.dates - 1 && s.gaps == 0;
+  descendingDates = allDescending;
+  const int n = allDescending || s.descending == 0 ? s.lastDate : s.longestAscendingRun;
+  const bool hasDays = start.day != 0;
+  if (!hasDays && s.largestPeriod > 1) {
+    f.scheme = kSchemePeriodsPerYear;
+    if (start.period - 1 + n > s.largestPeriod) {
+      f.periods = s.largestPeriod;
+    } else if (targetDates.scheme == kSchemePeriodsPerYear && targetDates.periods >= s.largestPeriod) {
+      f.periods = targetDates.periods;
+    } else {
+      f.periods = s.largestPeriod > 4 ? 12 : s.largestPeriod > 2 ? 4 : s.largestPeriod > 1 ? 2 : 1;
+    }
+    f.startYear = start.year;
+    f.startPeriod = start.period;
+    f.startDay = 1;
+  } else if (!hasDays) {
+    f.scheme = kSchemePeriodsPerYear;
+    f.periods = 1;
+    f.startYear = start.year;
+    f.startPeriod = 1;
+    f.startDay = 1;
+  } else {
+    const long long spacing = n > 1 ? (s.largest - s.smallest) / (n - 1) : 1;
+    if (spacing < 7) {
+      f.scheme = s.longestDayRun <= 5 ? kSchemeDaysPerWeek : kSchemeEveryNDays;
+      f.periods = s.longestDayRun <= 5 ? 5 : 1;
+    } else if (spacing <= 10) {
+      f.scheme = kSchemeEveryNDays;
+      f.periods = 7;
+    } else if (spacing <= 20) {
+      f.scheme = kSchemeEveryNDays;
+      f.periods = 14;
+    } else {
+      f.scheme = kSchemePeriodsPerYear;
+      f.periods = spacing <= 40 ? 12 : spacing <= 120 ? 4 : spacing <= 200 ? 2 : 1;
+    }
+    f.SetStartDate(start);
+  }
+  const CalendarDate& top = largestDate_;
+  const int lastEntry = top.day != 0 ? f.EntryOfYMD(top.year, top.period, top.day)
+                                     : f.EntryOfYearPeriod(top.year, f.periods == 1 ? 1 : top.period);
+  stats_.missing = lastEntry - n;
+  if (s.descending > 0 && !allDescending) {
+    f.panelKind = kPanelIndividuals;
+    f.panelSize = lastEntry;
+    f.UpdatePanelDigits();
+  }
+}

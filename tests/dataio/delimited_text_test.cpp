@@ -1,0 +1,527 @@
+// The delimited-text reader (its tokenizer, sniff, bulk loader and the
+// table drive over real files) and the PRN, CSV and TSD writers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/io/file_device.h"
+#include "core/io/unit.h"
+#include "core/text/format.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "dataio/formats/delimited_text.h"
+#include "dataio/text_data_source.h"
+#include "tests/dataio/dataio_doubles.h"
+
+namespace {
+
+using namespace dataio_test;
+
+// A text-data source over a string, ending where the string ends.
+class StringData : public TextDataSource, public ETempObject {
+ public:
+  explicit StringData(std::string text) : text_(std::move(text)) { Reset(); }
+  int ReadRawChar() override {
+    return next_ < text_.size() ? static_cast<unsigned char>(text_[next_++]) : kEndOfInput;
+  }
+
+ private:
+  std::string text_;
+  std::size_t next_ = 0;
+};
+
+// Every field of a source: text and result, until the end of input.
+std::vector<std::pair<std::string, int>> Fields(TextDataSource& source, int lines) {
+  std::vector<std::pair<std::string, int>> out;
+  for (int line = 0; line < lines;) {
+    const int read = source.ReadField(0);
+    out.emplace_back(SharedText(), read);
+    if (!read) {
+      source.SkipLine();
+      ++line;
+    }
+  }
+  return out;
+}
+
+using FieldList = std::vector<std::pair<std::string, int>>;
+
+class DelimitedTextTest : public DataioTest {
+ protected:
+  void SetUp() override {
+    DataioTest::SetUp();
+    SetTextRepeatFlag(false);
+  }
+  std::string Printed() {
+    FlushOutputLine();
+    return sink.All();
+  }
+  // A unit reading a file written with these bytes.
+  UNIT& FileUnit(const std::string& bytes) {
+    // Tests run in parallel processes: the process id keeps their files apart.
+    path_ = testing::TempDir() + "/delimited_" + std::to_string(::getpid()) + "_" + std::to_string(++files_) + ".txt";
+    std::ofstream(path_, std::ios::binary) << bytes;
+    unit_ = std::make_unique<UNIT>("DATA");
+    auto* device = new FILEDEVICE;
+    device->SetHandle(std::fopen(path_.c_str(), "rb"));
+    unit_->SetDevice(device);
+    return *unit_;
+  }
+  void TearDown() override {
+    unit_.reset();
+    for (int i = 1; i <= files_; ++i)
+      std::remove((testing::TempDir() + "/delimited_" + std::to_string(::getpid()) + "_" + std::to_string(i) + ".txt").c_str());
+    DataioTest::TearDown();
+  }
+  std::string path_;
+  int files_ = 0;
+  std::unique_ptr<UNIT> unit_;
+};
+
+TEST_F(DelimitedTextTest, QuotedFieldsEmptyFieldsAndLineEnds) {
+  StringData source("1,\"a b\",,3\n  x\ty \"p\tq\"\n\t\tlead , next\n");
+  const FieldList expected = {
+      {"1", 1}, {"\"a b\"", 1}, {"", 1}, {"3", 1}, {"", 0},
+      {"x", 1}, {"y", 1}, {"\"p\tq\"", 1}, {"", 0},
+      {"lead", 1}, {"next", 1}, {"", 0},
+  };
+  EXPECT_EQ(Fields(source, 3), expected);
+}
+
+TEST_F(DelimitedTextTest, SplittingAtOneSeparatorKeepsBlanksInsideFields) {
+  StringData source("2000-01-01 00:00 , New York,,\"a,b\" ,3\n");
+  source.SetSplitting(FieldSplitting{','});
+  const FieldList expected = {{"2000-01-01 00:00", 1}, {"New York", 1}, {"", 1}, {"\"a,b\"", 1}, {"3", 1}, {"", 0}};
+  EXPECT_EQ(Fields(source, 1), expected);
+  StringData tabs("a b\t\tc\n");
+  tabs.SetSplitting(FieldSplitting{'\t'});
+  EXPECT_EQ(Fields(tabs, 1), (FieldList{{"a b", 1}, {"", 1}, {"c", 1}, {"", 0}}));
+}
+
+TEST_F(DelimitedTextTest, LongFieldsAreCutAndGoOnAsTheNextField) {
+  StringData source(std::string(300, 'a') + "\n");
+  const FieldList fields = Fields(source, 1);
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0].first, std::string(255, 'a'));
+  EXPECT_EQ(fields[1].first, std::string(45, 'a'));
+}
+
+TEST_F(DelimitedTextTest, TheRepeatFlagReturnsTheFieldAgain) {
+  StringData source("alpha beta\n");
+  ASSERT_EQ(source.NextField(), 1);
+  SetTextRepeatFlag(true);
+  ASSERT_EQ(source.NextField(), 1);
+  EXPECT_STREQ(SharedText(), "alpha");
+  EXPECT_FALSE(TextRepeatFlag());
+  ASSERT_EQ(source.NextField(), 1);
+  EXPECT_STREQ(SharedText(), "beta");
+  EXPECT_EQ(source.NextField(), 0);
+}
+
+TEST_F(DelimitedTextTest, LinesAndLineFieldCounts) {
+  StringData source("1 2 3,4\nrest of a line\n");
+  EXPECT_EQ(source.CountLineFields(), 4);
+  source.SkipLine();
+  ASSERT_EQ(source.ReadLineField(), 1);
+  EXPECT_STREQ(SharedText(), "rest of a line");
+}
+
+TEST_F(DelimitedTextTest, TheTextSniff) {
+  const auto sniff = [](std::string s) {
+    return SampleLooksLikeText(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+  };
+  EXPECT_FALSE(sniff(std::string(6, '\x01') + "abc")) << "six control characters";
+  EXPECT_TRUE(sniff(std::string(5, '\x01') + "abc\t\r\n"));
+  EXPECT_TRUE(sniff(std::string(20, '\x80'))) << "score 5.0";
+  EXPECT_FALSE(sniff(std::string(21, '\x80')));
+  std::string accented;
+  for (int i = 0; i < 21; ++i) accented += "\xC3\xA9";
+  EXPECT_TRUE(sniff("name," + accented)) << "UTF-8 letters are text";
+}
+
+TEST_F(DelimitedTextTest, OpenRefusesBinaryFilesAndSkipsAByteOrderMark) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit(std::string("\x01\x02\x03\x04\x05\x06\x07 binary", 14)));
+  EXPECT_EQ(reader.Open(), 0);
+  reader.SetUnit(&FileUnit("\xEF\xBB\xBF" "a,b\r\n1,2\r\n"));
+  ASSERT_EQ(reader.Open(), 1);
+  EXPECT_EQ(reader.Splitting().only, ',');
+  int kind, row, column;
+  EXPECT_EQ(reader.NextCell(kind, row, column) & 0xFF, kReadLabel);
+  EXPECT_STREQ(SharedText(), "a") << "the byte-order mark is not part of the first cell";
+  reader.LoadCells();
+  EXPECT_EQ(reader.Cells().Get(0, 0).text, "a");
+  EXPECT_EQ(reader.Cells().Get(1, 1).value, 2.0);
+  EXPECT_EQ(reader.rows, 2);
+}
+
+TEST_F(DelimitedTextTest, CommaFilesWithBlanksInFieldsStayInTheirColumns) {
+  const std::string file = "stamp,city,A,B\n2000-01-01 00:00,New York,1.5,2\n2000-01-01 00:01,San Jose,NA,4\n";
+  DataPRN csv(kFormatCDF);
+  csv.SetUnit(&FileUnit(file));
+  ASSERT_EQ(csv.Open(), 1);
+  csv.LoadCells();
+  EXPECT_EQ(csv.columns, 4);
+  EXPECT_EQ(csv.Cells().Get(1, 1).text, "New York");
+  EXPECT_EQ(csv.Cells().Get(1, 2).value, 1.5);
+  EXPECT_EQ(csv.Cells().Get(2, 2).kind & 0xFF, kReadMissing);
+  EXPECT_EQ(csv.Cells().Get(1, 0).kind & 0xFF, kReadLabel) << "a stamp is a label";
+  DataPRN prn(kFormatPRN);
+  prn.SetUnit(&FileUnit(file));
+  ASSERT_EQ(prn.Open(), 1);
+  prn.LoadCells();
+  EXPECT_EQ(prn.columns, 6) << "blank-separated text splits at every blank";
+}
+
+// The bulk loader, over blocks and threads, gives the cells that reading
+// cell by cell gives.
+class SmallBlocksPRN : public DataPRN {
+ public:
+  explicit SmallBlocksPRN(int code) : DataPRN(code) {
+    blockBytes_ = 997;
+    threadBytes_ = 64;
+  }
+};
+
+std::string RandomDelimitedText(std::mt19937& rng, bool commas) {
+  const char* pieces[] = {"1",   "-2.5",  "1.5D2", "\"a b\"", "'q r'", "NA",     "#N/A", ".",    "1990Q3",
+                          "x y", "  ",    "\t",    ",",       "2000-01-03", "\"\"", "^c^", "abc", "\xC3\xA9"};
+  std::string text;
+  std::uniform_int_distribution<int> piece(0, 17), ending(0, 9), length(0, 7);
+  for (int line = 0; line < 400; ++line) {
+    const int n = length(rng);
+    for (int i = 0; i < n; ++i) {
+      text += pieces[piece(rng)];
+      text += commas ? "," : " ";
+    }
+    if (line % 97 == 5) text += std::string(300, 'z');
+    const int e = ending(rng);
+    text += e == 0 ? "\r\n" : e == 1 ? "\r" : "\n";
+  }
+  return text;
+}
+
+TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
+  std::mt19937 rng(20251212);
+  for (int trial = 0; trial < 6; ++trial) {
+    const bool commas = trial % 2 == 0;
+    std::string text = RandomDelimitedText(rng, commas);
+    if (trial == 2) text = "\xEF\xBB\xBF" + text;
+    if (trial == 4) text.pop_back();  // no line end at the end
+    const int code = trial < 3 ? kFormatCDF : kFormatPRN;
+    SmallBlocksPRN bulk(code);
+    bulk.SetUnit(&FileUnit(text));
+    ASSERT_EQ(bulk.Open(), 1);
+    bulk.LoadCells();
+    DataPRN serial(code);
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1);
+    serial.ETableRead::LoadCells();
+    ASSERT_GT(serial.rows, 390) << trial;
+    ASSERT_EQ(bulk.rows, serial.rows) << trial;
+    ASSERT_EQ(bulk.columns, serial.columns) << trial;
+    for (int r = 0; r < serial.rows; ++r)
+      for (int c = 0; c < serial.columns; ++c) {
+        const CellView a = bulk.Cells().Get(r, c), b = serial.Cells().Get(r, c);
+        ASSERT_EQ(a.kind, b.kind) << trial << " at " << r << "," << c;
+        ASSERT_EQ(a.text, b.text) << trial << " at " << r << "," << c;
+        if (!IsNA(b.value)) ASSERT_EQ(a.value, b.value) << trial << " at " << r << "," << c;
+      }
+  }
+}
+
+// ---- the table drive over files
+
+TEST_F(DelimitedTextTest, QuarterlyColumnsWithADateColumnReadExactly) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,gdp,cpi\n1990Q1,100.25,1.5\n1990Q2,101.5,1.75\n1990Q3,102.75,NA\n1990Q4,104,2\n"));
+  RecordingTarget target(PeriodsPerYear(4, 1990, 1));
+  reader.ReadSeries(target);
+  EXPECT_TRUE(reader.hasDateColumn);
+  EXPECT_EQ(reader.fileDates.scheme, kSchemePeriodsPerYear);
+  EXPECT_EQ(reader.fileDates.periods, 4);
+  ASSERT_EQ(target.names, (std::vector<std::string>{"gdp", "cpi"}));
+  EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 100.25}, {2, 101.5}, {3, 102.75}, {4, 104}}));
+  EXPECT_EQ(target.stored[1].at(2), 1.75);
+  EXPECT_TRUE(IsNA(target.stored[1].at(3)));
+  EXPECT_NE(Printed().find("Spreadsheet file contains dates."), std::string::npos);
+}
+
+TEST_F(DelimitedTextTest, AHeaderWithoutADateHeadingIsAlignedOverTheSeries) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("gdp,cpi\n1990Q1,1,2\n1990Q2,3,4\n"));
+  RecordingTarget target(PeriodsPerYear(4, 1990, 1));
+  reader.ReadSeries(target);
+  ASSERT_EQ(target.names, (std::vector<std::string>{"gdp", "cpi"}));
+  EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 1}, {2, 3}}));
+  EXPECT_EQ(target.stored[1], (std::map<int, double>{{1, 2}, {2, 4}}));
+  // A full row of labels stays as it is, whatever heads the date column.
+  DataPRN full(kFormatCDF);
+  full.SetUnit(&FileUnit("when,gdp,cpi\n1990Q1,1,2\n"));
+  RecordingTarget fullTarget(PeriodsPerYear(4, 1990, 1));
+  full.ReadSeries(fullTarget);
+  EXPECT_EQ(fullTarget.names, (std::vector<std::string>{"gdp", "cpi"}));
+}
+
+TEST_F(DelimitedTextTest, DescendingDatesAreReadInDateOrder) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,x\n1991Q2,5\n1991Q1,4\n1990Q4,3\n1990Q3,2\n1990Q2,1\n"));
+  RecordingTarget target(PeriodsPerYear(4, 1990, 2));
+  reader.ReadSeries(target);
+  EXPECT_EQ(reader.fileDates.startYear, 1990);
+  EXPECT_EQ(reader.fileDates.startPeriod, 2);
+  ASSERT_EQ(target.stored.size(), 1u);
+  EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
+}
+
+TEST_F(DelimitedTextTest, ANonDateInTheDateColumnIsError1813) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,x\n1990Q1,1\n1990Q2,2\n,3\n"));
+  RecordingTarget target(PeriodsPerYear(4, 1990, 1));
+  EXPECT_EQ(RaisedNumber([&] { reader.ReadSeries(target); }), 1813);
+  EXPECT_NE(Printed().find("Empty Cell"), std::string::npos);
+  EXPECT_NE(Printed().find("row 4"), std::string::npos);
+}
+
+TEST_F(DelimitedTextTest, LabelsWhereNumbersBelongWarnAtMost49Times) {
+  std::string file = "x\n";
+  for (int i = 0; i < 60; ++i) file += "word\n";
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit(file));
+  RecordingTarget target(CalendarScheme{});
+  reader.ReadSeries(target);
+  EXPECT_EQ(reader.errorCount, 60);
+  std::size_t warnings = 0;
+  for (std::size_t at = Printed().find("1809"); at != std::string::npos; at = Printed().find("1809", at + 1)) ++warnings;
+  EXPECT_EQ(warnings, 49u);
+  ASSERT_EQ(target.stored.size(), 1u);
+  EXPECT_TRUE(IsNA(target.stored[0].at(60)));
+}
+
+// ---- the layout scan over scripted cells
+
+ScriptedTableReader DateColumn(const std::vector<std::string>& dates) {
+  std::vector<ScriptedCell> cells;
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    cells.push_back({static_cast<int>(i), 0, kReadYearMonthDayDate | kReadFromText, 0, dates[i]});
+    cells.push_back({static_cast<int>(i), 1, kReadReal, static_cast<double>(i + 1), ""});
+  }
+  return ScriptedTableReader(cells);
+}
+
+std::string Ymd(std::int32_t day) {
+  const YearMonthDay d = DayNumberToDate(day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+TEST_F(DelimitedTextTest, TheDateSpacingChoosesTheCalendar) {
+  const std::int32_t monday = DateToDayNumber(2000, 1, 3);
+  const auto scheme = [&](int step, int count, bool weekdaysOnly) {
+    std::vector<std::string> dates;
+    for (std::int32_t d = monday; static_cast<int>(dates.size()) < count; d += step)
+      if (!weekdaysOnly || WeekdayOfDayNumber(d) <= 5) dates.push_back(Ymd(d));
+    ScriptedTableReader reader = DateColumn(dates);
+    reader.LoadCells();
+    reader.ScanLayout();
+    return std::make_pair(reader.fileDates.scheme, reader.fileDates.periods);
+  };
+  EXPECT_EQ(scheme(1, 65, true), std::make_pair(kSchemeDaysPerWeek, 5));
+  EXPECT_EQ(scheme(1, 30, false), std::make_pair(kSchemeEveryNDays, 1));
+  EXPECT_EQ(scheme(7, 20, false), std::make_pair(kSchemeEveryNDays, 7));
+  EXPECT_EQ(scheme(14, 20, false), std::make_pair(kSchemeEveryNDays, 14));
+  EXPECT_EQ(scheme(91, 12, false), std::make_pair(kSchemePeriodsPerYear, 4));
+  EXPECT_EQ(scheme(365, 12, false), std::make_pair(kSchemePeriodsPerYear, 1));
+}
+
+TEST_F(DelimitedTextTest, TwoRunsOfAnnualDatesArePanelData) {
+  std::vector<std::string> dates;
+  for (int run = 0; run < 2; ++run)
+    for (int y = 1990; y < 2000; ++y) dates.push_back(std::to_string(y) + "-01-01");
+  ScriptedTableReader reader = DateColumn(dates);
+  reader.LoadCells();
+  reader.ScanLayout();
+  EXPECT_EQ(reader.fileDates.panelKind, kPanelIndividuals);
+  EXPECT_EQ(reader.fileDates.panelSize, 10);
+  EXPECT_EQ(reader.fileDates.periods, 1);
+  EXPECT_EQ(reader.emptyEntries, 0);
+}
+
+// ---- writers
+
+class LinesSink : public OutputSink {
+ public:
+  bool PutLine(std::string_view text) override {
+    if (fail) return false;
+    written += text;
+    return true;
+  }
+  std::string written;
+  bool fail = false;
+};
+
+std::string Copied(int code, CopyOptions options, const std::string& numberFormat = "%lf") {
+  std::unique_ptr<EBaseCopy> writer(MakeDataWriter(code));
+  LinesSink sink;
+  writer->unit = &sink;
+  writer->numberFormat = numberFormat;
+  VectorSource source({{"X               ", PeriodsPerYear(12, 1990, 1), {1, 2}},
+                       {"Y", PeriodsPerYear(12, 1990, 1), {2, NAValue}}});
+  source.options = options;
+  writer->Copy(source);
+  return sink.written;
+}
+
+TEST_F(DelimitedTextTest, WritersSeparateQuoteAndWriteNAs) {
+  CopyOptions dated;
+  dated.withDates = 1;
+  EXPECT_EQ(Copied(kFormatCDF, dated), "\"\",\"X\",\"Y\"\n\"1990:01\",1.000000,2.000000\n\"1990:02\",2.000000,NA\n");
+  EXPECT_EQ(Copied(kFormatTSD, dated), "\tX\tY\n1990:01\t1.000000\t2.000000\n1990:02\t2.000000\tNA\n");
+  EXPECT_EQ(Copied(kFormatPRN, CopyOptions()),
+            "\"X\" \"Y\" \n1.000000 2.000000 \n2.000000      NA      \n");
+  EXPECT_EQ(Copied(kFormatCDF, CopyOptions(), "%.2lf"), "\"X\",\"Y\"\n1.00,2.00\n2.00,NA\n");
+  EXPECT_EQ(Copied(kFormatTSD, CopyOptions(), "%.2lf"), "X\tY\n1.000000\t2.000000\n2.000000\tNA\n")
+      << "tab-separated reals are always %lf";
+  EXPECT_EQ(Copied(kFormatCDF, CopyOptions(), "%s"), "\"X\",\"Y\"\n1.000000,2.000000\n2.000000,NA\n")
+      << "a format that is not a real conversion falls back to %lf";
+}
+
+TEST_F(DelimitedTextTest, AFailedWriteIsError1506) {
+  std::unique_ptr<EBaseCopy> writer(MakeDataWriter(kFormatCDF));
+  LinesSink sink;
+  sink.fail = true;
+  writer->unit = &sink;
+  VectorSource source({{"X", PeriodsPerYear(1, 1990, 1), {1}}});
+  EXPECT_EQ(RaisedNumber([&] { writer->Copy(source); }), 1506);
+}
+
+TEST_F(DelimitedTextTest, TheFactoriesMakeTheTextReadersAndWriters) {
+  for (int code : {kFormatDelimitedAlias, kFormatPRN, kFormatCDF, kFormatTSD}) {
+    std::unique_ptr<EBaseRead> reader(MakeDataReader(code));
+    ASSERT_NE(dynamic_cast<DataPRN*>(reader.get()), nullptr) << code;
+    EXPECT_STREQ(reader->FormatDescription(), "Labeled, Delimited Text");
+    EXPECT_EQ(reader->CanReadByPosition(), 1);
+  }
+  EXPECT_NE(dynamic_cast<CopyPRN*>(std::unique_ptr<EBaseCopy>(MakeDataWriter(kFormatPRN)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CopyCSV*>(std::unique_ptr<EBaseCopy>(MakeDataWriter(kFormatCDF)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CopyTDF*>(std::unique_ptr<EBaseCopy>(MakeDataWriter(kFormatTSD)).get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+class NamingTarget : public RecordingTarget {
+ public:
+  NamingTarget() : RecordingTarget(CalendarScheme{}) {}
+  int SetColumnName(const char* name, int column) override {
+    columns.push_back(std::to_string(column) + "=" + (name ? name : "null"));
+    return column == stopAt ? 2 : 1;
+  }
+  std::vector<std::string> columns;
+  int stopAt = -1;
+};
+
+TEST_F(DelimitedTextTest, ReadTableHandsOverTheColumnNamesAndTheExtent) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,gdp,7,\"cpi\"\n1990Q1,1,2,3\n1990Q2,4,5,6\n"));
+  NamingTarget target;
+  EXPECT_EQ(reader.ReadTable(target), 0);
+  EXPECT_EQ(target.columns, (std::vector<std::string>{"1=gdp", "2=null", "3='cpi'"}));
+  EXPECT_EQ(reader.observations, 2);
+  NamingTarget stopping;
+  stopping.stopAt = 2;
+  DataPRN again(kFormatCDF);
+  again.SetUnit(unit_.get());
+  EXPECT_EQ(again.ReadTable(stopping), 0);
+  EXPECT_EQ(stopping.columns.size(), 2u) << "the target's 2 ends the names";
+}
+
+TEST_F(DelimitedTextTest, StatementTextEndsAtASemicolonLine) {
+  UNIT& unit = FileUnit("SELECT a,\r\n  b FROM t\n; rest\nnext\n");
+  EXPECT_EQ(ReadStatementText(&unit), "SELECT a,\n  b FROM t\n");
+  struct Source : TextDataUnitSource, ETempObject {
+    explicit Source(UNIT* u) : TextDataUnitSource(u) {}
+  } source(&unit);
+  source.Reset();
+  char bytes[7] = {};
+  ASSERT_EQ(source.ReadBlock(bytes, 6), 1);
+  EXPECT_STREQ(bytes, "SELECT");
+  EXPECT_EQ(source.Seek(-5, 2), 0);
+  EXPECT_EQ(source.ReadItems(bytes, 5, 1), 1);
+  EXPECT_EQ(std::string(bytes, 5), "next\n");
+  EXPECT_EQ(source.ReadBlock(bytes, 1), 0) << "nothing left";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+class DateFormTarget : public RecordingTarget {
+ public:
+  DateFormTarget() : RecordingTarget(PeriodsPerYear(12, 1990, 1)) {}
+  int ParseDateForm() override {
+    reader->ParseDateOrder();
+    return 1;
+  }
+};
+
+TEST_F(DelimitedTextTest, ADateOrderReadsMonthDayYearDates) {
+  DataPRN reader(kFormatCDF);
+  reader.SetUnit(&FileUnit("date,x\n01/15/1990,1\n02/15/1990,2\n03/15/1990,3\n"));
+  reader.SetDateOrderText("mdy");
+  DateFormTarget target;
+  reader.ReadSeries(target);
+  EXPECT_EQ(reader.fileDates.scheme, kSchemePeriodsPerYear);
+  EXPECT_EQ(reader.fileDates.periods, 12);
+  EXPECT_EQ(reader.fileDates.startYear, 1990);
+  ASSERT_EQ(target.stored.size(), 1u);
+  EXPECT_EQ(target.stored[0], (std::map<int, double>{{1, 1}, {2, 2}, {3, 3}}));
+  reader.SetDateOrderText("");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dataio_test;
+
+// A series reader whose header promises more values than it has.
+class ShortSeriesReader : public ScriptedSeriesReader {
+ public:
+  using ScriptedSeriesReader::ScriptedSeriesReader;
+  int ReadHeader(SeriesHeader& header) override {
+    ScriptedSeriesReader::ReadHeader(header);
+    observations += 2;
+    return 1;
+  }
+};
+
+TEST_F(DelimitedTextTest, ASeriesThatEndsEarlyWarns1818AndRaises1810AtTheEndOfItsUnit) {
+  ShortSeriesReader reader({{"A", PeriodsPerYear(1, 1990, 1), {1, 2}}, {"B", PeriodsPerYear(1, 1990, 1), {3}}});
+  RecordingTarget target(PeriodsPerYear(1, 1990, 1));
+  reader.ReadSeries(target);
+  EXPECT_NE(Printed().find("1818"), std::string::npos);
+  EXPECT_NE(Printed().find("(A)"), std::string::npos) << Printed();
+  EXPECT_EQ(target.stored.size(), 2u) << "reading goes on with the next series";
+  ShortSeriesReader ended({{"A", PeriodsPerYear(1, 1990, 1), {1}}});
+  UNIT& unit = FileUnit("");
+  unit.endOfFile = 1;
+  ended.SetUnit(&unit);
+  RecordingTarget second(PeriodsPerYear(1, 1990, 1));
+  EXPECT_EQ(RaisedNumber([&] { ended.ReadSeries(second); }), 1810);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// DATA and COPY with the delimited-text formats (PRN, CDF, TSD), run as
+// programs in batch mode: Python's csv module writes the inputs and parses
+// what COPY writes; converted values are checked against numpy.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+// Quarterly GDP and CPI 1990Q1-1991Q4 with digits that show any rounding.
+constexpr const char* kQuarterly =
+    "gdp = ['%.6f' % (5803.078123 + 17.31 * i + 0.137 * i * i) for i in range(8)]\n"
+    "cpi = ['%.9g' % (127.4 + 0.3719 * i) for i in range(8)]\n"
+    "dates = ['%dQ%d' % (1990 + i // 4, i % 4 + 1) for i in range(8)]\n";
+
+class DelimitedDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"csv", "numpy"})) GTEST_SKIP() << "no python3 with numpy";
+  }
+  std::string Python(const std::string& script) {
+    return testsupport::RunPython("import csv, os\nos.chdir('" + folder_.path() + "')\n" + script);
+  }
+  static void ExpectEqual(const std::vector<double>& got, const std::vector<double>& want, double tolerance = 0) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (std::isnan(want[i])) {
+        EXPECT_TRUE(std::isnan(got[i])) << i;
+        continue;
+      }
+      EXPECT_NEAR(got[i], want[i], tolerance) << i;
+    }
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(DelimitedDataTest, QuarterlyCsvWithDatesAndTheSameAsASpreadsheetExport) {
+  Python(std::string(kQuarterly) +
+         "with open('q.csv', 'w', newline='') as f:\n"
+         "    w = csv.writer(f)\n"
+         "    w.writerow(['date', 'gdp', 'cpi'])\n"
+         "    w.writerows(zip(dates, gdp, cpi))\n"
+         "with open('x.csv', 'w', newline='', encoding='utf-8-sig') as f:\n"
+         "    w = csv.writer(f, lineterminator='\\r\\n')\n"
+         "    w.writerow(['gdp', 'cpi'])\n"
+         "    w.writerows(zip(gdp, cpi))\n");
+  const std::vector<double> want = testsupport::ParseNumbers(
+      Python(std::string(kQuarterly) + "print(' '.join(gdp))\nprint(' '.join(cpi))\n"));
+  ASSERT_EQ(want.size(), 16u);
+  for (const char* file : {"q.csv", "x.csv"}) {
+    const ProgramResult r = folder_.Run(std::string("CALENDAR(Q) 1990 1\n"
+                                                    "OPEN DATA ") + file + "\n"
+                                        "DATA(FORMAT=CDF,ORG=COL,VERBOSE) 1 8 GDP CPI\n"
+                                        "DO t=1,8\n"
+                                        "  DISPLAY \"gdp\" *.########## gdp(t)\n"
+                                        "  DISPLAY \"cpi\" *.########## cpi(t)\n"
+                                        "END DO\n");
+    ASSERT_EQ(r.status, 0) << file << r.output << r.errors;
+    EXPECT_EQ(r.output.find("Spreadsheet file contains dates.") != std::string::npos, file == std::string("q.csv"))
+        << r.output;
+    ExpectEqual(TaggedNumbers(r.output, "gdp"), std::vector<double>(want.begin(), want.begin() + 8), 1e-10);
+    ExpectEqual(TaggedNumbers(r.output, "cpi"), std::vector<double>(want.begin() + 8, want.end()), 1e-10);
+  }
+}
+
+TEST_F(DelimitedDataTest, BusinessDaysFillTheWeekdaysAndCompactToMonthlyMeans) {
+  Python(
+      "import datetime\n"
+      "d = datetime.date(2000, 1, 3)\n"
+      "rows = []\n"
+      "while d <= datetime.date(2000, 3, 31):\n"
+      "    if d.weekday() < 5: rows.append((d.isoformat(), '%.4f' % (100 + 0.37 * len(rows) + (len(rows) % 7) * 0.011)))\n"
+      "    d += datetime.timedelta(days=1)\n"
+      "with open('b.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f)\n"
+      "    w.writerow(['day', 'v'])\n"
+      "    w.writerows(rows)\n"
+      );
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "rows = list(csv.reader(open('b.csv')))[1:]\n"
+      "print(len(rows))\n"
+      "print(' '.join(v for _, v in rows))\n"
+      "import numpy as np\n"
+      "for m in (1, 2, 3): print('%.12f' % np.mean([float(v) for s, v in rows if int(s[5:7]) == m]))\n"));
+  ASSERT_EQ(want.size(), 1u + 65u + 3u);
+  ASSERT_EQ(want[0], 65);
+  const ProgramResult r = folder_.Run(
+      "CALENDAR(D) 2000 1 3\n"
+      "OPEN DATA b.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 65 V\n"
+      "DO t=1,65\n"
+      "  DISPLAY \"day\" *.###### v(t)\n"
+      "END DO\n"
+      "CALENDAR(M) 2000 1\n"
+      "REWIND DATA\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 3 V\n"
+      "DISPLAY \"month\" *.########## v(1) v(2) v(3)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectEqual(TaggedNumbers(r.output, "day"), std::vector<double>(want.begin() + 1, want.begin() + 66), 1e-9);
+  ExpectEqual(TaggedNumbers(r.output, "month"), std::vector<double>(want.begin() + 66, want.end()), 1e-9);
+}
+
+TEST_F(DelimitedDataTest, QuarterlyDatesWrittenBackwardsReadInDateOrder) {
+  Python(
+      "rows = [('%dQ%d' % (1990 + i // 4, i % 4 + 1), str(i + 1)) for i in range(6)]\n"
+      "with open('d.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f)\n"
+      "    w.writerow(['date', 'x'])\n"
+      "    w.writerows(reversed(rows))\n");
+  const ProgramResult r = folder_.Run(
+      "CALENDAR(Q) 1990 1\n"
+      "OPEN DATA d.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 6 X\n"
+      "DISPLAY \"x\" x(1) x(2) x(3) x(4) x(5) x(6)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectEqual(TaggedNumbers(r.output, "x"), {1, 2, 3, 4, 5, 6});
+}
+
+TEST_F(DelimitedDataTest, StampsAndBlanksInsideFieldsLeaveTheColumnsUnshifted) {
+  Python(
+      "with open('s.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f)\n"
+      "    w.writerow(['stamp', 'city', 'A', 'B'])\n"
+      "    for i in range(5):\n"
+      "        w.writerow(['2000-01-01 00:%02d' % i, 'New York', '%.3f' % (i + 0.5), str(10 * i)])\n");
+  const ProgramResult r = folder_.Run(
+      "OPEN DATA s.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 5 A B\n"
+      "DISPLAY \"a\" a(1) a(2) a(3) a(4) a(5)\n"
+      "DISPLAY \"b\" b(1) b(2) b(3) b(4) b(5)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectEqual(TaggedNumbers(r.output, "a"), {0.5, 1.5, 2.5, 3.5, 4.5});
+  ExpectEqual(TaggedNumbers(r.output, "b"), {0, 10, 20, 30, 40});
+}
+
+TEST_F(DelimitedDataTest, CopyWritesCsvTsdAndPrnThatPythonReadsBack) {
+  const ProgramResult r = folder_.Run(
+      "CALENDAR(M) 1990 1\n"
+      "SET x 1 3 = t\n"
+      "SET y 1 3 = 2*t\n"
+      "COMPUTE y(2) = %NA\n"
+      "OPEN COPY c.csv\n"
+      "COPY(FORMAT=CDF,ORG=COL,DATES) 1 3 X Y\n"
+      "CLOSE COPY\n"
+      "OPEN COPY p.csv\n"
+      "COPY(FORMAT=CDF,ORG=COL,PICTURE=\"*.##\") 1 3 X Y\n"
+      "CLOSE COPY\n"
+      "OPEN COPY t.tsd\n"
+      "COPY(FORMAT=TSD,ORG=COL,PICTURE=\"*.##\") 1 3 X Y\n"
+      "CLOSE COPY\n"
+      "OPEN COPY r.prn\n"
+      "COPY(FORMAT=PRN,ORG=COL) 1 3 X Y\n"
+      "CLOSE COPY\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(folder_.Read("c.csv"),
+            "\"\",\"X\",\"Y\"\n\"1990:01\",1.000000,2.000000\n\"1990:02\",2.000000,NA\n\"1990:03\",3.000000,6.000000\n");
+  EXPECT_EQ(Python("print(list(csv.reader(open('c.csv'))))\n"),
+            "[['', 'X', 'Y'], ['1990:01', '1.000000', '2.000000'], ['1990:02', '2.000000', 'NA'], "
+            "['1990:03', '3.000000', '6.000000']]\n");
+  EXPECT_EQ(folder_.Read("p.csv"), "\"X\",\"Y\"\n1.00,2.00\n2.00,NA\n3.00,6.00\n");
+  EXPECT_EQ(Python("print(list(csv.reader(open('t.tsd'), delimiter='\\t')))\n"),
+            "[['X', 'Y'], ['1.000000', '2.000000'], ['2.000000', 'NA'], ['3.000000', '6.000000']]\n");
+  EXPECT_EQ(folder_.Read("r.prn"), "\"X\" \"Y\" \n1.000000 2.000000 \n2.000000      NA      \n3.000000 6.000000 \n");
+}
+
+}  // namespace
