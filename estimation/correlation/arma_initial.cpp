@@ -86,3 +86,11 @@ int ArmaInitialEstimatesOnTerms(const std::int32_t* arLags, double* arCoeffs, st
   MemPopTemp();
   return 1;
 }
+
+int ArmaInitialEstimates(LagList& ar, LagList& ma, const double* gamma, std::int32_t iterations) {
+  ar.weights.resize(ar.lags.size());
+  ma.weights.resize(ma.lags.size());
+  return ArmaInitialEstimatesOnTerms(ar.lags.data(), ar.weights.data(), static_cast<std::int32_t>(ar.lags.size()),
+                                     ma.lags.data(), ma.weights.data(), static_cast<std::int32_t>(ma.lags.size()),
+                                     ma.highestLag, gamma, iterations);
+}

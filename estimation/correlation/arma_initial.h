@@ -6,6 +6,8 @@
 // theta_j L^b_j).
 #include <cstdint>
 
+#include "estimation/filters/lag_list.h"
+
 // The terms as arrays: AR lags a[0..p-1] and coefficients out; MA lags
 // b[0..q-1] (highest lag maQ) and coefficients out, dropped terms 0.
 // gamma holds the autocovariances 0 .. maQ + the highest AR lag at least.
@@ -14,10 +16,6 @@ int ArmaInitialEstimatesOnTerms(const std::int32_t* arLags, double* arCoeffs, st
                                 const std::int32_t* maLags, double* maCoeffs, std::int32_t q, std::int32_t maQ,
                                 const double* gamma, std::int32_t iterations);
 
-// The same on two lag lists (fields lags, coeffs, count, highestLag; only
-// the coefficients are written).
-template <class LagListType>
-int ArmaInitialEstimates(LagListType& ar, LagListType& ma, const double* gamma, std::int32_t iterations) {
-  return ArmaInitialEstimatesOnTerms(ar.lags, ar.coeffs, ar.count, ma.lags, ma.coeffs, ma.count, ma.highestLag,
-                                     gamma, iterations);
-}
+// The same on two lag lists (their lags, and highestLag of the MA list,
+// set; their weights receive the coefficients).
+int ArmaInitialEstimates(LagList& ar, LagList& ma, const double* gamma, std::int32_t iterations);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/memory/ememory.h"
@@ -15,13 +16,13 @@
 
 namespace {
 
-// The fields the estimator reads of a lag list.
-struct Terms {
-  std::int32_t* lags;
-  double* coeffs;
-  std::int32_t count;
-  std::int32_t highestLag;
-};
+// A lag list of the given lags, highest lag set.
+LagList Terms(std::vector<std::int32_t> lags) {
+  LagList list;
+  list.lags = std::move(lags);
+  RecordLagExtremes(list);
+  return list;
+}
 
 class ArmaInitialTest : public ::testing::Test {
  protected:
@@ -32,11 +33,12 @@ class ArmaInitialTest : public ::testing::Test {
 TEST_F(ArmaInitialTest, OneMovingAverageLagReachesTheInvertibleRoot) {
   for (const double rho : {0.2, -0.35, 0.45}) {
     const double gamma[] = {2.0, 2.0 * rho, 0.0};
-    std::int32_t maLag = 1;
-    double theta = 99.0;
-    Terms ar{nullptr, nullptr, 0, 0};
-    Terms ma{&maLag, &theta, 1, 1};
+    LagList ar = Terms({});
+    LagList ma = Terms({1});
+    ma.weights = {99.0};
     EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 200), 1);
+    ASSERT_EQ(ma.weights.size(), 1u);
+    const double theta = ma.weights[0];
     EXPECT_NEAR(theta, (1.0 - std::sqrt(1.0 - 4.0 * rho * rho)) / (2.0 * rho), 1e-10) << rho;
   }
 }
@@ -46,14 +48,13 @@ TEST_F(ArmaInitialTest, NonInvertibleMovingAverageTermsAreDropped) {
   // filtered series has a lag-1 correlation of 0.55/0.6625, which no MA(1)
   // has: the sweeps run away and the term is dropped.
   const double gamma[] = {1.0, 0.8, 0.2, 0.1};
-  std::int32_t arLag = 1, maLag = 1;
-  double phi = 0.0, theta = 5.0;
-  Terms ar{&arLag, &phi, 1, 1};
-  Terms ma{&maLag, &theta, 1, 1};
+  LagList ar = Terms({1});
+  LagList ma = Terms({1});
+  ma.weights = {5.0};
   EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 50), 1);
-  EXPECT_EQ(theta, 0.0);
+  EXPECT_EQ(ma.weights[0], 0.0);
   // The AR part re-solved with Q = 0: phi = gamma(1)/gamma(0).
-  EXPECT_NEAR(phi, 0.8, 1e-14);
+  EXPECT_NEAR(ar.weights[0], 0.8, 1e-14);
 }
 
 TEST_F(ArmaInitialTest, AutoregressivePartIsTheYuleWalkerSolution) {
@@ -87,13 +88,11 @@ print(repr(rho[0]), repr(rho[1]))
   double gamma[4];
   std::int32_t n = 0;
   ASSERT_EQ(ComputeAutocorrelations(data.data(), range, 3, 1, gamma, nullptr, nullptr, 1, &n), 1);
-  std::int32_t arLags[] = {1, 2};
-  double phi[2] = {};
-  Terms ar{arLags, phi, 2, 2};
-  Terms ma{nullptr, nullptr, 0, 0};
+  LagList ar = Terms({1, 2});
+  LagList ma = Terms({});
   EXPECT_EQ(ArmaInitialEstimates(ar, ma, gamma, 50), 1);
-  EXPECT_NEAR(phi[0], expected[0], 1e-12);
-  EXPECT_NEAR(phi[1], expected[1], 1e-12);
+  EXPECT_NEAR(ar.weights[0], expected[0], 1e-12);
+  EXPECT_NEAR(ar.weights[1], expected[1], 1e-12);
 }
 
 }  // namespace
