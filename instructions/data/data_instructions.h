@@ -114,5 +114,13 @@ void ExecuteDIV();
 void ExecuteDIFF();
 void ExecuteFILTER();
 void ExecuteFMA();
+// COR..: autocorrelations of a series.
+void ExecuteCORRELATE();
+// CRO..: cross-correlations of two series.
+void ExecuteCROSS();
+// BOO..: a bootstrap sample of entry numbers.
+void ExecuteBOOT();
+// DEN..: kernel density or histogram of a series.
+void ExecuteDENSITY();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

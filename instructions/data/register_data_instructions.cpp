@@ -73,6 +73,10 @@ constexpr int kCodeClear = 115;
 constexpr int kCodeDiff = 119;
 constexpr int kCodeFilter = 120;
 constexpr int kCodeFmatrix = 121;
+constexpr int kCodeCorrelate = 117;
+constexpr int kCodeCross = 118;
+constexpr int kCodeBoot = 122;
+constexpr int kCodeDensity = 124;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -150,6 +154,10 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeDiff, ExecuteDIFF);
   SetInstructionHandler(kCodeFilter, ExecuteFILTER);
   SetInstructionHandler(kCodeFmatrix, ExecuteFMA);
+  SetInstructionHandler(kCodeCorrelate, ExecuteCORRELATE);
+  SetInstructionHandler(kCodeCross, ExecuteCROSS);
+  SetInstructionHandler(kCodeBoot, ExecuteBOOT);
+  SetInstructionHandler(kCodeDensity, ExecuteDENSITY);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

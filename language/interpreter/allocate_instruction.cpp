@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -27,7 +28,8 @@ constexpr int kCodeAllocate = 47;
 constexpr int kCodeScratch = 48;
 
 void RequireAtLeast(const char* name, std::int32_t value, std::int32_t least, const char* bound) {
-  if (value < least) RaiseError(1502, name, static_cast<long>(value), bound);
+  if (value < least)
+    RaiseError(1502, ("ALLOCATE parameter " + std::string(name)).c_str(), static_cast<long>(value), bound);
 }
 
 // Equations 1 to n take their term and coefficient arrays as rows of two

@@ -37,7 +37,7 @@ MATRIX* MatrixOption() {
 
 void ExecuteSCR() {
   const std::int32_t number = IntegerParameter(1, 0);
-  if (number < 0) RaiseError(1502, "number", static_cast<long>(number), ">=0");
+  if (number < 0) RaiseError(1502, "SCRATCH parameter number", static_cast<long>(number), ">=0");
   EntryRange range;
   range.Init();
   range.first = IntegerParameter(2, kEntryNotGiven);
