@@ -4,9 +4,9 @@
 
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
-#include "dataio/formats/text_lines.h"
 #include "dataio/shared_text.h"
 
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns) {
@@ -82,28 +82,33 @@ int DataFree::NextCell(int& kind, int& row, int& column) {
   return kind;
 }
 
-void CopyFree::AddComment(const char* text, SeriesHeader*) {
-  SendTextLine(unit, std::string(text ? text : "") + "\n");
+void CopyFree::SendLine(const std::string& line) {
+  if (!unit) return;
+  if (blankPending_) PrintToUnit(unit, "\n");
+  blankPending_ = false;
+  PrintToUnit(unit, "%s\n", line);
 }
 
+void CopyFree::AddComment(const char* text, SeriesHeader*) { SendLine(text ? text : ""); }
+
 void CopyFree::EndRow(std::int32_t) {
-  SendTextLine(unit, line_ + "\n");
+  SendLine(line_);
   line_.clear();
 }
 
 void CopyFree::BeginBlock(std::int32_t, std::int32_t index) {
-  if (index > 0) {
-    SendTextLine(unit, line_ + "\n");
-    line_.clear();
-  }
+  if (index > 0) line_ += '\n';
 }
+
+void CopyFree::EndBlock(std::int32_t) { blankPending_ = true; }
 
 void CopyFree::WriteLabel(std::int32_t, std::int32_t, const char* text) {
   line_ += text ? text : "";
   line_ += ' ';
 }
 
-void CopyFree::WriteReal(std::int32_t, std::int32_t, double value, const char* format) {
+void CopyFree::WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) {
+  if (IsNA(value)) return WriteNA(row, column);
   char buffer[400];
   FormatToBuffer(buffer, sizeof buffer, format ? format : numberFormat.c_str(), value);
   line_ += buffer;

@@ -45,12 +45,17 @@ class DataFree : public ETableRead {
 };
 
 // The table as free-format text: cells separated by a blank, a line per
-// row (and per block of values), NA centred in the field width.
+// row (and per block of values), NA centred in the field width. WRITE
+// writes its values through it too.
 class CopyFree : public ETableCopy {
  public:
   void AddComment(const char* text, SeriesHeader* header) override;
   void EndRow(std::int32_t row) override;
+  // A new line before value `index` > 0 of a row.
   void BeginBlock(std::int32_t row, std::int32_t index) override;
+  // A blank line comes before the next row written, setting blocks of rows
+  // apart.
+  void EndBlock(std::int32_t row) override;
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
   void WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) override;
   void WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) override;
@@ -60,7 +65,11 @@ class CopyFree : public ETableCopy {
   void CloseOutput() override {}
 
  private:
+  // A line through the formatter to the unit, after a blank line pending.
+  void SendLine(const std::string& line);
+
   std::string line_;
+  bool blankPending_ = false;
 };
 
 // The shape of a table read whose layout comes from the target: rows and
