@@ -3,7 +3,16 @@
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/binary_format.h"
 #include "dataio/formats/delimited_text.h"
+#include "dataio/formats/free_format.h"
+#include "dataio/formats/html_copy.h"
+#include "dataio/formats/portable_copy.h"
+#include "dataio/formats/portable_read.h"
+#include "dataio/formats/rtf_copy.h"
+#include "dataio/formats/tex_copy.h"
+#include "dataio/formats/tsp_copy.h"
+#include "dataio/formats/xml_copy.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
 
@@ -13,6 +22,12 @@ EBaseRead* MakeDataReader(int code) {
   switch (code) {
     case kFormatZOLT:
       return new DataZOLT;
+    case kFormatPortable:
+      return new DataPortable;
+    case kFormatFree:
+      return new DataFree;
+    case kFormatBinary:
+      return new DataBinary;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:
@@ -33,6 +48,22 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyCSV;
     case kFormatTSD:
       return new CopyTDF;
+    case kFormatPortable:
+      return new CopyPortable;
+    case kFormatTSP:
+      return new CopyTSP;
+    case kFormatHTML:
+      return new CopyHTML;
+    case kFormatTEX:
+      return new CopyTEX;
+    case kFormatXML:
+      return new CopyXML;
+    case kFormatRTF:
+      return new CopyRTF;
+    case kFormatFree:
+      return new CopyFree;
+    case kFormatBinary:
+      return new CopyBinary;
     default:
       return nullptr;
   }

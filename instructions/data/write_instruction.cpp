@@ -6,7 +6,7 @@
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/display_matrix.h"
-#include "instructions/data/free_format_writer.h"
+#include "dataio/formats/free_format.h"
 #include "instructions/data/write_matrix.h"
 #include "instructions/data/option_reading.h"
 #include "language/expressions/evaluator.h"
@@ -41,7 +41,8 @@ void ExecuteWRITE() {
     if (!IsFreeFormat(format)) RaiseError(1843, format);
   }
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
-  FreeFormatWriter writer(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0));
+  CopyFree writer;
+  writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0);
   for (int k = 1; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;
@@ -49,9 +50,9 @@ void ExecuteWRITE() {
     // Values that are neither scalars nor arrays (series, lists, hashes,
     // formulas) have no cells; nothing is written for them.
     if (IsBasicValueType(type)) {
-      writer.BeginRow();
+      writer.BeginRow(0);
       WriteValueCells(writer, EvaluationResult());
-      writer.EndRow();
+      writer.EndRow(0);
     } else if (IsArrayType(type)) {
       WriteArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object), options[kOptSkip].value != 0);
     }

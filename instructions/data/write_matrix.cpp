@@ -1,7 +1,7 @@
 #include "instructions/data/write_matrix.h"
 
 #include "instructions/data/display_matrix.h"
-#include "instructions/data/free_format_writer.h"
+#include "dataio/formats/free_format.h"
 #include "language/expressions/text_values.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -23,20 +23,20 @@ std::int32_t CellsPerBlock(int elementType) {
 
 bool IsBasicValueType(int typeId) { return typeId >= typeid_::kInteger && typeId <= typeid_::kString; }
 
-void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell) {
+void WriteValueCells(CopyFree& writer, const ValueCell& cell) {
   switch (cell.typeId) {
-    case typeid_::kInteger: writer.WriteInteger(cell.value.integer); break;
-    case typeid_::kReal: writer.WriteReal(cell.value.real); break;
+    case typeid_::kInteger: writer.WriteInteger(0, 0, cell.value.integer); break;
+    case typeid_::kReal: writer.WriteReal(0, 0, cell.value.real, nullptr); break;
     case typeid_::kComplex:
-      writer.WriteReal(cell.value.complex[0]);
-      writer.WriteReal(cell.value.complex[1]);
+      writer.WriteReal(0, 0, cell.value.complex[0], nullptr);
+      writer.WriteReal(0, 0, cell.value.complex[1], nullptr);
       break;
-    case typeid_::kLabel: writer.WriteLabel(text::LabelToString(cell.value.label)); break;
-    default: writer.WriteLabel(cell.value.string); break;
+    case typeid_::kLabel: writer.WriteLabel(0, 0, text::LabelToString(cell.value.label)); break;
+    default: writer.WriteLabel(0, 0, cell.value.string); break;
   }
 }
 
-void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip) {
+void WriteArray(CopyFree& writer, MATRIX* array, bool skip) {
   MATRIX& m = RequireMatrix(array);
   std::int32_t rows = 0, cols = 0;
   char* data = static_cast<char*>(m.GetData(&rows, &cols));
@@ -46,7 +46,7 @@ void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip) {
     for (std::int32_t k = 0; k < m.ElementCount(); ++k) {
       WriteArray(writer, static_cast<MATRIX*>(static_cast<void*>(data + static_cast<std::size_t>(k) * m.Stride())),
                  skip);
-      if (skip) writer.EndBlock();
+      if (skip) writer.EndBlock(0);
     }
     return;
   }
@@ -56,11 +56,11 @@ void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip) {
     std::int32_t count = 1;
     if (m.StorageMode() == storagemode::kRectangular) count = cols;
     else if (m.StorageMode() != storagemode::kVector) count = i;
-    writer.BeginRow();
+    writer.BeginRow(i);
     for (std::int32_t j = 0; j < count; ++j) {
-      if (j > 0 && j % perBlock == 0) writer.BeginBlock(j);
+      if (j > 0 && j % perBlock == 0) writer.BeginBlock(i, j);
       WriteValueCells(writer, ArrayElementCell(type, m.ElementAddress(i, j + 1)));
     }
-    writer.EndRow();
+    writer.EndRow(i);
   }
 }

@@ -4,14 +4,14 @@
 // triangle).
 #include "language/expressions/value_cell.h"
 
-class FreeFormatWriter;
+class CopyFree;
 class MATRIX;
 
 // INTEGER, REAL, COMPLEX, LABEL and STRING.
 bool IsBasicValueType(int typeId);
 // The cells of a scalar of a basic type: a COMPLEX takes two.
-void WriteValueCells(FreeFormatWriter& writer, const ValueCell& cell);
+void WriteValueCells(CopyFree& writer, const ValueCell& cell);
 // Error 615 for no array, 601 (its name) for an array without data. An
 // array of arrays writes each inner array in turn, with skip a blank row
 // after each block where the writer provides one.
-void WriteArray(FreeFormatWriter& writer, MATRIX* array, bool skip);
+void WriteArray(CopyFree& writer, MATRIX* array, bool skip);

@@ -64,7 +64,7 @@ TEST_F(FormatRegistryTest, FactoriesAnswerNullAndTheRequiringFormsRaise1551) {
   sink.lines.clear();
   EXPECT_EQ(RaisedNumber([] { RequireDataReader(125, "XLS"); }), 1551);
   EXPECT_NE(sink.All().find("XLS"), std::string::npos) << sink.All();
-  EXPECT_EQ(RaisedNumber([] { RequireDataWriter(141, "FREE"); }), 1551);
+  EXPECT_EQ(RaisedNumber([] { RequireDataWriter(128, "DBF"); }), 1551);
 }
 
 }  // namespace

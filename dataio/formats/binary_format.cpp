@@ -1,0 +1,138 @@
+#include "dataio/formats/binary_format.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "dataio/formats/free_format.h"
+
+namespace {
+
+constexpr std::size_t kChunk = 1u << 16;
+
+template <class T>
+T FromLittleEndian(const unsigned char* p) {
+  T x{};
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);
+  } else {
+    unsigned char r[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) r[i] = p[sizeof(T) - 1 - i];
+    std::memcpy(&x, r, sizeof x);
+  }
+  return x;
+}
+
+template <class T>
+void AppendLittleEndian(std::vector<unsigned char>& out, T x) {
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, &x, sizeof x);
+  if constexpr (std::endian::native != std::endian::little)
+    for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+  out.insert(out.end(), b, b + sizeof(T));
+}
+
+UNITDEVICE* DeviceOf(OutputSink* sink) {
+  auto* u = dynamic_cast<UNIT*>(sink);
+  return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr;
+}
+
+}  // namespace
+
+void DataBinary::ReadSeries(EDataTarget& target) {
+  target_ = &target;
+  ETableRead::ReadSeries(target);
+}
+
+int DataBinary::Open() {
+  if (!target_) return 0;
+  TargetTableShape(*target_, organization, FormatKeyword(), rowCount_, columnCount_);
+  hasDateColumn = false;
+  labelMode = 0;
+  layoutKnown = true;
+  topRow = 0;  // no rows to skip in binary data
+  row_ = column_ = 0;
+  records_ = 0;
+  at_ = held_ = 0;
+  atEnd_ = false;
+  return 1;
+}
+
+bool DataBinary::NextDouble(double& x) {
+  if (held_ - at_ < 8 && !atEnd_) {
+    // Keep the bytes left over and fill the rest of the buffer.
+    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
+    std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
+    held_ -= at_;
+    at_ = 0;
+    UNIT* io = unit ? unit->IoUnit() : nullptr;
+    UNITDEVICE* device = io ? io->Device() : nullptr;
+    const std::size_t got = device ? device->Read(buffer_.data() + held_, 1, buffer_.size() - held_) : 0;
+    if (got == 0) atEnd_ = true;
+    held_ += got;
+  }
+  if (held_ - at_ < 8) return false;
+  x = FromLittleEndian<double>(buffer_.data() + at_);
+  at_ += 8;
+  return true;
+}
+
+int DataBinary::NextCell(int& kind, int& row, int& column) {
+  if (column_ >= columnCount_) {
+    NextRecord();
+    ++row_;
+    column_ = 0;
+  }
+  double x = 0;
+  if (!NextDouble(x)) return kind = kReadEndOfData;
+  // Any NaN in the file is a missing value.
+  value = std::isnan(x) ? NAValue : x;
+  row = row_;
+  column = column_++;
+  return kind = kReadReal;
+}
+
+void CopyBinary::Put(const void* bytes, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  pending_.insert(pending_.end(), p, p + n);
+  if (pending_.size() >= kChunk) Send();
+}
+
+void CopyBinary::Send() {
+  if (pending_.empty()) return;
+  UNITDEVICE* device = DeviceOf(unit);
+  if (!device || device->Write(pending_.data(), 1, pending_.size()) != pending_.size()) {
+    pending_.clear();
+    RaiseError(1506);
+  }
+  pending_.clear();
+}
+
+void CopyBinary::WriteLabel(std::int32_t, std::int32_t, const char* text) {
+  std::size_t n = text ? std::strlen(text) : 0;
+  if (n > 256) n = 256;
+  AppendLittleEndian(pending_, static_cast<std::uint16_t>(n));
+  Put(text, n);
+}
+
+void CopyBinary::WriteReal(std::int32_t, std::int32_t, double value, const char*) {
+  if (IsNA(value)) return WriteNA(0, 0);
+  AppendLittleEndian(pending_, value);
+  if (pending_.size() >= kChunk) Send();
+}
+
+void CopyBinary::WriteInteger(std::int32_t, std::int32_t, std::int32_t value) {
+  AppendLittleEndian(pending_, value);
+  if (pending_.size() >= kChunk) Send();
+}
+
+void CopyBinary::WriteNA(std::int32_t, std::int32_t) {
+  AppendLittleEndian(pending_, std::bit_cast<double>(0xFFF8000000000000ULL));
+  if (pending_.size() >= kChunk) Send();
+}
+
+void CopyBinary::EndFile() { Send(); }

@@ -1,0 +1,8 @@
+#pragma once
+// The text writers' way out: whole lines, byte for byte, to a unit.
+#include <string>
+
+class OutputSink;
+
+// One line, as written, to the unit's target; error 1506 when refused.
+void SendTextLine(OutputSink* unit, const std::string& line);

@@ -1,0 +1,4 @@
+ X
+ Fortnightly Data From 1990:1
+=====
+ 1 2
