@@ -41,8 +41,7 @@ INP
 printf 'ALLOCATE 10\nSMPL\n' > "$work/none.zpf"
 printf 'ALLOCATE 10\nDO i=1,1000000\n  SMPL\nEND DO\n' > "$work/empty.zpf"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/n"; : > "$work/e"
 for _ in $(seq "$RUNS"); do

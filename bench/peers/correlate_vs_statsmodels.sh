@@ -34,8 +34,7 @@ r = acf(x, nlags=100, fft=True)
 print("%.8f %.8f" % (r[1], r[100]))
 PY
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/p"; : > "$work/b"; : > "$work/n"
 for _ in $(seq "$RUNS"); do

@@ -48,9 +48,7 @@ printf 'library(data.table)\nd <- fread("%s")\ncat(nrow(d), "\\n")\n' "$work/big
 printf 'import pandas as pd\nd = pd.read_csv("%s")\nprint(len(d))\n' "$work/big.csv" > "$work/read.py"
 printf 'open "%s" --quiet\nprintf "%%d\\n", $nobs\n' "$work/big.csv" > "$work/read.inp"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/r"; : > "$work/p"; : > "$work/g"
 for _ in $(seq "$RUNS"); do

@@ -95,8 +95,7 @@ printf "${common}DO i=1,50\n  SET y = b0 + b1*x + b2*x{1}\nEND DO\n" > "$work/se
 printf "${common}DO i=1,50\n  SET y = f\nEND DO\n" > "$work/setfrml.zpf"
 printf "${common}" > "$work/setbase.zpf"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 jobs="empty loop series draws"
 for j in $jobs; do : > "$work/$j.z"; : > "$work/$j.g"; : > "$work/$j.p"; done

@@ -37,8 +37,7 @@ done
 printf 'import numpy as np\nx = np.fromfile("%s", dtype="<f8").reshape(-1, 6)\nprint(x[0, 0] + x[-1, 5])\n' \
   "$work/big.bin" > "$work/read.py"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 : > "$work/f"; : > "$work/c"; : > "$work/b"; : > "$work/n"
 for _ in $(seq "$RUNS"); do

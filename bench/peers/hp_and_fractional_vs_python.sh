@@ -45,8 +45,7 @@ f = np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**0.4).real
 print('%.8f %.8f %.8f' % (f[0], f[499999], f[n-1]))
 PY
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 for f in zh ph zf pf zn; do : > "$work/$f"; done
 for _ in $(seq "$RUNS"); do

@@ -39,9 +39,7 @@ cp "$work/make.inp" "$work/store.inp"
 echo "store \"$work/big.gdtb\"" >> "$work/store.inp"
 printf 'open "%s/big.gdtb" --quiet\nprintf "%%d\\n", $nobs\n' "$work" > "$work/read.inp"
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+. bench/peers/timing.sh
 
 cd "$work"
 "$OLDPWD/$ZOLT" -RUN copy.zpf

@@ -39,8 +39,7 @@ print(t1 - t0)
 print(*("%.10f" % v for v in r))
 PY
 
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/d"; : > "$work/p"
 for _ in $(seq "$RUNS"); do
