@@ -53,6 +53,11 @@ int ETableRead::CellDate(CalendarDate& date) {
 }
 
 void ETableRead::LoadCells() {
+  // With a size known the cells go into one block made that long at once,
+  // not grown and copied as rows arrive.
+  const int expected = ExpectedRows();
+  ReadCellTable::Block block;
+  if (expected > 0) block.ReserveRows(expected);
   int lastRow = -1;
   for (;;) {
     int kind = 0, row = 0, column = 0;
@@ -66,8 +71,10 @@ void ETableRead::LoadCells() {
     lastRow = row;
     const int base = kind & 0xFF;
     const double v = base == kReadMissing ? NAValue : IsNumberKind(kind) ? value : 0.0;
-    cells_.Put(row, column, kind, v, CellKeepsText(kind) ? std::string_view(SharedText()) : std::string_view());
+    const std::string_view text = CellKeepsText(kind) ? std::string_view(SharedText()) : std::string_view();
+    if (expected > 0) block.Put(row, column, kind, v, text); else cells_.Put(row, column, kind, v, text);
   }
+  if (expected > 0 && block.Columns() > 0) cells_.AppendBlock(std::move(block));
   rows = cells_.Rows();
   columns = cells_.Columns();
 }

@@ -64,6 +64,9 @@ class ETableRead : public EBaseRead {
   virtual int CellDate(CalendarDate& date);
   // Reads every cell of the source through NextCell into the cell table.
   virtual void LoadCells();
+  // Rows the reader expects to load, as a hint for sizing the cell table
+  // at once; 0 when it cannot tell. Never more than the source can hold.
+  virtual int ExpectedRows() { return 0; }
   // The cell at a position: its kind (kReadEmptyAlt for an empty position,
   // text reclassified so that text that looks like a number or date counts
   // as one), its value in `value` and its text in the shared text buffer.

@@ -7,26 +7,37 @@
 FILEDEVICE::~FILEDEVICE() { Close(); }
 
 void FILEDEVICE::Rewind() {
+  positionKnown_ = false;
   if (!File()) return;
   std::clearerr(File());
   std::fseek(File(), 0, SEEK_SET);
 }
 
 int FILEDEVICE::Seek(long offset, int whence) {
+  positionKnown_ = false;
   if (!File()) return -1;
   const int origin = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
   return std::fseek(File(), offset, origin) == 0 ? 0 : -1;
 }
 
 std::size_t FILEDEVICE::Read(void* buffer, std::size_t itemSize, std::size_t count) {
+  positionKnown_ = false;
   return File() ? std::fread(buffer, itemSize, count, File()) : 0;
 }
 
 std::size_t FILEDEVICE::Write(const void* buffer, std::size_t itemSize, std::size_t count) {
+  positionKnown_ = false;
   return File() ? std::fwrite(buffer, itemSize, count, File()) : 0;
 }
 
-long FILEDEVICE::Tell() { return File() ? std::ftell(File()) : 0; }
+long FILEDEVICE::Tell() {
+  if (!File()) return 0;
+  if (!positionKnown_) {
+    position_ = std::ftell(File());
+    positionKnown_ = position_ >= 0;
+  }
+  return position_;
+}
 
 long FILEDEVICE::Size() {
   if (!File()) return 0;
@@ -38,6 +49,7 @@ long FILEDEVICE::Size() {
 }
 
 int FILEDEVICE::Close() {
+  positionKnown_ = false;
   if (File()) std::fclose(File());
   handle_ = nullptr;
   return 0;
@@ -49,15 +61,18 @@ int FILEDEVICE::ReadChar(int) {
   if (!File()) return kEnd;
   const int c = std::fgetc(File());
   if (c == EOF) return kEnd;
+  ++position_;
   if (c != '\r') return c;
   // The newline of a CR LF pair is taken at once: no state is left
   // between reads, and the position after a line is that of the next.
   const int next = std::fgetc(File());
-  if (next != '\n' && next != EOF) std::ungetc(next, File());
+  if (next == '\n') ++position_;
+  else if (next != EOF) std::ungetc(next, File());
   return '\n';
 }
 
 int FILEDEVICE::Put(int kind, const char* text) {
+  positionKnown_ = false;
   if (!File()) return 0;
   // A failed write is reported (error 1506 through the formatter), not
   // taken for success.

@@ -10,6 +10,11 @@ class FILEDEVICE : public UNITDEVICE {
 
   std::FILE* File() const { return static_cast<std::FILE*>(handle_); }
 
+  void SetHandle(void* handle) override {
+    positionKnown_ = false;
+    UNITDEVICE::SetHandle(handle);
+  }
+
   void Rewind() override;
   int Seek(long offset, int whence) override;
   std::size_t Read(void* buffer, std::size_t itemSize, std::size_t count) override;
@@ -26,4 +31,11 @@ class FILEDEVICE : public UNITDEVICE {
   void CloseFile() override { Close(); }
   // Deletes the file by its name; failure is error 1836.
   void Remove() override;
+
+ private:
+  // The position as ReadChar moved it since the last ftell: a line of text
+  // asks for its position, and ftell costs a system call. Any other
+  // operation forgets it.
+  long position_ = 0;
+  bool positionKnown_ = false;
 };

@@ -62,6 +62,9 @@ int DataBinary::Open() {
   return 1;
 }
 
+// Values are read to the end of the file, whatever the target's count.
+int DataBinary::ExpectedRows() { return RowsThatFit(unit, 8L * columnCount_, -1); }
+
 bool DataBinary::NextDouble(double& x) {
   if (held_ - at_ < 8 && !atEnd_) {
     // Keep the bytes left over and fill the rest of the buffer.

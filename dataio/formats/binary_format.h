@@ -20,6 +20,7 @@ class DataBinary : public ETableRead {
   void ReadSeries(EDataTarget& target) override;
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
+  int ExpectedRows() override;
   int ReadField() override { return 0; }
   void NextRecord() override { ++records_; }
   void Rewind() override {}

@@ -1,7 +1,10 @@
 #include "dataio/formats/free_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
+#include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -23,7 +26,22 @@ void TargetTableShape(EDataTarget& target, int organization, const char* keyword
   }
 }
 
+int RowsThatFit(UNIT* unit, long rowBytes, int rows) {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  if (!device || rowBytes <= 0) return 0;
+  const long at = device->Tell();
+  const long size = device->Size();
+  if (at < 0 || size <= at) return 0;
+  const long fit = (size - at) / rowBytes + 1;
+  const long most = rows >= 0 ? std::min<long>(rows, fit) : fit;
+  return static_cast<int>(std::min<long>(most, std::numeric_limits<int>::max()));
+}
+
 DataFree::DataFree() {}
+
+// A cell takes at least a character and a separator.
+int DataFree::ExpectedRows() { return RowsThatFit(unit, 2L * columnCount_, rowCount_); }
 
 void DataFree::ReadSeries(EDataTarget& target) {
   target_ = &target;

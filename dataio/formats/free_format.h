@@ -32,6 +32,7 @@ class DataFree : public ETableRead {
   void SetUnit(UNIT* u) override;
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
+  int ExpectedRows() override;
   int ReadField() override { return content_->ReadField(0); }
   void NextRecord() override { content_->SkipLine(); }
   void Rewind() override {}
@@ -77,3 +78,8 @@ class CopyFree : public ETableCopy {
 // the data when series run down columns (rows -1), and raises 513
 // otherwise; no series listed raises 1839 with the format's keyword.
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns);
+
+// The most rows of `rowBytes` bytes each that the rest of the unit's file
+// can hold, at most `rows` when that is not negative; 0 when the size is
+// unknown.
+int RowsThatFit(UNIT* unit, long rowBytes, int rows);

@@ -51,6 +51,39 @@ TEST(FileDevice, CarriageReturnsFoldIntoOneNewline) {
   }
 }
 
+TEST(FileDevice, TellFollowsEveryCharacterReadAndEveryOtherMove) {
+  for (const FoldCase& c : FoldCases()) {
+    FILEDEVICE device;
+    device.SetHandle(FileWith(c.bytes));
+    EXPECT_EQ(device.Tell(), 0);
+    // The device counts what it reads; the file's own position is the truth.
+    for (std::size_t i = 0; i < c.chars.size(); ++i) {
+      device.ReadChar(0);
+      EXPECT_EQ(device.Tell(), std::ftell(device.File())) << c.bytes << " after " << i + 1;
+    }
+  }
+  FILEDEVICE device;
+  device.SetHandle(FileWith("ab\r\ncd\nef"));
+  device.ReadChar(0);
+  EXPECT_EQ(device.Tell(), 1);
+  EXPECT_EQ(device.Seek(5, 0), 0);
+  EXPECT_EQ(device.Tell(), 5);
+  device.ReadChar(0);
+  char two[2];
+  EXPECT_EQ(device.Read(two, 1, 2), 2u);
+  EXPECT_EQ(device.Tell(), 8);
+  device.Rewind();
+  EXPECT_EQ(device.Tell(), 0);
+  device.ReadChar(0);
+  device.ReadChar(0);
+  device.ReadChar(0);
+  EXPECT_EQ(device.Tell(), 4);
+  // A new file starts afresh.
+  device.Close();
+  device.SetHandle(FileWith("xyz"));
+  EXPECT_EQ(device.Tell(), 0);
+}
+
 TEST(FileDevice, TwoFilesReadAlternatelyKeepAllTheirNewlines) {
   FILEDEVICE first, second;
   first.SetHandle(FileWith("a\r\nb"));
