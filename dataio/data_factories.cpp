@@ -6,6 +6,7 @@
 #include "dataio/formats/binary_format.h"
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/free_format.h"
+#include "dataio/formats/fortran_data.h"
 #include "dataio/formats/html_copy.h"
 #include "dataio/formats/portable_copy.h"
 #include "dataio/formats/portable_read.h"
@@ -28,6 +29,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataFree;
     case kFormatBinary:
       return new DataBinary;
+    case kFormatFortran:
+      return new DataFortran;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:
@@ -64,6 +67,8 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyFree;
     case kFormatBinary:
       return new CopyBinary;
+    case kFormatFortran:
+      return new CopyFortran;
     default:
       return nullptr;
   }
