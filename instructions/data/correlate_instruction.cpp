@@ -67,11 +67,9 @@ std::vector<QRow> CorrelateQRows(const std::vector<double>& acf, std::int32_t la
 
 void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t lags, bool covariance,
                  const Outputs& out, bool partials, bool inverse, bool stdErrs, const std::vector<QRow>* qrows) {
-  const std::string window = OptionText(kOptWindow);
-  const bool print = OptionSwitch(kOptPrint);
-  if (!print && window.empty()) return;
-  const int organize = OptionChoice(kOptOrganize);
-  const bool columns = organize == 2 || (organize == 0 && !window.empty());
+  const LagReportLayout layout = ReadLagReportLayout(kOptPrint, kOptWindow, kOptOrganize);
+  if (!layout.Wanted()) return;
+  const bool columns = layout.columns;
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
   std::string title = OptionText(kOptTitle);
@@ -114,7 +112,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
     }
   }
   FinishReport(report, qRow + 2);
-  EmitReport(report, print, window.c_str());
+  EmitReport(report, layout);
 }
 
 }  // namespace

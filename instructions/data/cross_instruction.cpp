@@ -97,11 +97,9 @@ std::vector<QRow> CrossQRows(const std::vector<double>& values, std::int32_t fir
 void BuildReport(const char* name1, const char* name2, const EntryRange& range, bool covariance,
                  const std::vector<double>& values, std::int32_t first, std::int32_t last,
                  const std::vector<QRow>* qrows) {
-  const std::string window = OptionText(kOptWindow);
-  const bool print = OptionSwitch(kOptPrint);
-  if (!print && window.empty()) return;
-  const int organize = OptionChoice(kOptOrganize);
-  const bool columns = organize == 2 || (organize == 0 && !window.empty());
+  const LagReportLayout layout = ReadLagReportLayout(kOptPrint, kOptWindow, kOptOrganize);
+  if (!layout.Wanted()) return;
+  const bool columns = layout.columns;
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
   std::string title = OptionText(kOptTitle);
@@ -121,7 +119,7 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
     for (const QRow& q : *qrows) AddQStatisticRow(report, q.first, q.last, q.statistic, q.significance);
   }
   FinishReport(report, qRow + 2);
-  EmitReport(report, print, window.c_str());
+  EmitReport(report, layout);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "core/report/output_report.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {
@@ -92,8 +95,16 @@ void FinishReport(SPREADREPORT* report, std::int32_t firstQRow) {
   report->FitColumn(SPREADREPORT::kAllColumns);
 }
 
-void EmitReport(SPREADREPORT* report, bool print, const char* windowTitle) {
-  const bool window = windowTitle && *windowTitle;
-  if (!print && !window) return;
-  OutputReport(report, window ? windowTitle : nullptr);
+LagReportLayout ReadLagReportLayout(int printOption, int windowOption, int organizeOption) {
+  LagReportLayout layout;
+  layout.print = OptionSwitch(printOption);
+  layout.window = OptionText(windowOption);
+  const int organize = OptionChoice(organizeOption);
+  layout.columns = organize == 2 || (organize == 0 && !layout.window.empty());
+  return layout;
+}
+
+void EmitReport(SPREADREPORT* report, const LagReportLayout& layout) {
+  if (!layout.Wanted()) return;
+  OutputReport(report, layout.window.empty() ? nullptr : layout.window.c_str());
 }

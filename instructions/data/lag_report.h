@@ -3,6 +3,7 @@
 // range, blocks of lag-indexed values in rows of ten lags or in columns,
 // and the Ljung-Box Q-statistics below them.
 #include <cstdint>
+#include <string>
 
 class SPREADREPORT;
 
@@ -36,5 +37,16 @@ void FormatLagBlocks(SPREADREPORT* report, const char* picture, const double* va
 // The formats of the Q block's rows firstRow.. and the column fit.
 void FinishReport(SPREADREPORT* report, std::int32_t firstQRow);
 
+// Whether and how a lag report is made, from the instruction's PRINT,
+// WINDOW and ORGANIZE options: made when printing is on or a window title
+// is given; lags in columns when ORGANIZE asks, or by default in a window.
+struct LagReportLayout {
+  bool print = false;
+  std::string window;
+  bool columns = false;
+  bool Wanted() const { return print || !window.empty(); }
+};
+LagReportLayout ReadLagReportLayout(int printOption, int windowOption, int organizeOption);
+
 // Prints the report when asked (printing on, or a window title given).
-void EmitReport(SPREADREPORT* report, bool print, const char* windowTitle);
+void EmitReport(SPREADREPORT* report, const LagReportLayout& layout);

@@ -232,7 +232,9 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
         const CellView a = bulk.Cells().Get(r, c), b = serial.Cells().Get(r, c);
         ASSERT_EQ(a.kind, b.kind) << trial << " at " << r << "," << c;
         ASSERT_EQ(a.text, b.text) << trial << " at " << r << "," << c;
-        if (!IsNA(b.value)) ASSERT_EQ(a.value, b.value) << trial << " at " << r << "," << c;
+        if (!IsNA(b.value)) {
+          ASSERT_EQ(a.value, b.value) << trial << " at " << r << "," << c;
+        }
       }
   }
 }
