@@ -8,6 +8,7 @@
 namespace {
 constexpr int kCodeFrml = 35;
 constexpr int kCodeGroup = 36;
+constexpr int kCodeNlpar = 38;
 constexpr int kCodeEquation = 126;
 constexpr int kCodeAssociate = 127;
 constexpr int kCodeModify = 132;
@@ -22,6 +23,7 @@ void RegisterEquationInstructions() {
   SetInstructionHandler(kCodeFrml, ExecuteFRML);
   SetRestCompiler(kCodeFrml, CompileRestOfFrml);
   SetInstructionHandler(kCodeGroup, ExecuteGROUP);
+  SetInstructionHandler(kCodeNlpar, ExecuteNLPAR);
   SetInstructionHandler(kCodeEquation, ExecuteEQUATION);
   SetInstructionHandler(kCodeAssociate, ExecuteASSOCIATE);
   SetInstructionHandler(kCodeModify, ExecuteMODIFY);
