@@ -91,6 +91,7 @@ void BM_BFGSExtendedRosenbrock(benchmark::State& state) {
   state.counters["heap_calls_in_loop"] = static_cast<double>(allocations);
   state.counters["final_value"] = finalValue;
   if (allocations != 0) state.SkipWithError("the iteration loop allocated");
+  if (heapCalls.load() == 0) state.SkipWithError("the counting allocator is not in use");
 }
 
 }  // namespace
