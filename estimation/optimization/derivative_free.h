@@ -22,6 +22,17 @@ struct SimplexWork {
 // the factor 0.9).
 void AllocSimplex(SimplexWork* work, std::int32_t n, const double* x, int permanent);
 void FreeSimplex(SimplexWork* work);
+// Frees a permanent simplex block on every path out of a scope.
+class SimplexBlockGuard {
+ public:
+  explicit SimplexBlockGuard(SimplexWork* work) : work_(work) {}
+  ~SimplexBlockGuard() { FreeSimplex(work_); }
+  SimplexBlockGuard(const SimplexBlockGuard&) = delete;
+  SimplexBlockGuard& operator=(const SimplexBlockGuard&) = delete;
+
+ private:
+  SimplexWork* work_;
+};
 // Runs the simplex method; returns the best vertex (also copied to
 // state->x), or null when n is 0.
 double* RunSimplex(SimplexWork* work, OptimizerState* state, ObjectiveFn objective, void* user);

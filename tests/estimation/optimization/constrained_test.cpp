@@ -2,6 +2,7 @@
 // driven as an estimation instruction drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,11 +78,27 @@ TEST_F(Constrained, BindingInequalityMovesTheOptimumOntoTheLine) {
   EXPECT_NEAR(s.x[0], 1.5, 1e-4);
   EXPECT_NEAR(s.x[1], 0.5, 1e-4);
   EXPECT_EQ(b.everActive[0], 1);
-  // The projected covariance has no variance across the constraint:
-  // (1, 1) V (1, 1)' = 0.
+}
+
+TEST_F(Constrained, CovarianceIsProjectedOffTheActiveConstraints) {
+  OptimizerState s;
+  ParmsetBinding b;
+  Limit limit{1.0};
+  Start(&s, &b, &limit, kConstraintEqual, 0.3, 0.7);
+  const double H[3] = {2.0, 0.5, 1.0};
+  std::copy(H, H + 3, s.invHessian);
+  EvaluateConstraints(&b, s.x);
+  ConstraintJacobian(&b, s.x);
   double v[3];
   AdjustCovarianceForConstraints(v, &b, &s);
-  if (b.nActive == 1) EXPECT_NEAR(v[0] + 2.0 * v[1] + v[2], 0.0, 1e-10);
+  // H - H J' (J H J')^-1 J H with J = (1, 1): H J' = (2.5, 1.5), J H J' = 4.
+  EXPECT_NEAR(v[0], 2.0 - 2.5 * 2.5 / 4.0, 1e-10);
+  EXPECT_NEAR(v[1], 0.5 - 2.5 * 1.5 / 4.0, 1e-10);
+  EXPECT_NEAR(v[2], 1.0 - 1.5 * 1.5 / 4.0, 1e-10);
+  // No active constraint: a copy.
+  b.nActive = 0;
+  AdjustCovarianceForConstraints(v, &b, &s);
+  EXPECT_EQ(v[1], 0.5);
 }
 
 TEST_F(Constrained, EqualityIsActiveFromAFeasibleStart) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "core/messages/errors.h"
+#include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/optimizer.h"
 #include "numerics/matrix/sym_packed.h"
 #include "tests/estimation/optimization/optimizer_fixture.h"
@@ -154,6 +156,24 @@ TEST_F(VariableMetric, FewerIterationsThanParametersWarnsForBFGSOnly) {
   EXPECT_EQ(Report(s).find("LOW ITERATION COUNT"), std::string::npos);
   s.method = kMethodEvaluateOnly;
   EXPECT_EQ(Report(s), "");
+}
+
+TEST_F(VariableMetric, PermanentBlocksAreFreedWhenAnErrorUnwinds) {
+  const int before = MemPermBlockCount();
+  try {
+    OptimizerState s;
+    InitOptimizerState(&s, 3);
+    AllocOptimizerState(&s, 3, 1);
+    OptimizerBlockGuard stateGuard(&s);
+    const double x[3] = {1.0, 2.0, 3.0};
+    SimplexWork w;
+    AllocSimplex(&w, 3, x, 1);
+    SimplexBlockGuard simplexGuard(&w);
+    EXPECT_EQ(MemPermBlockCount(), before + 2);
+    throw InterruptException{0};
+  } catch (const InterruptException&) {
+  }
+  EXPECT_EQ(MemPermBlockCount(), before);
 }
 
 // ---- line search rules
