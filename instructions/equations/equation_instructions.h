@@ -17,6 +17,9 @@ void CompileRestOfFrml(std::vector<std::int32_t>& words);
 void ExecuteGROUP();
 // NLPAR: the optimiser settings of later estimations.
 void ExecuteNLPAR();
+// NONLIN: fills a parameter set; its items are compiled once in blocks.
+void ExecuteNONLIN();
+void CompileRestOfNonlin(std::vector<std::int32_t>& words);
 // MODIFY, VADD, VREPLACE: editing an equation term by term.
 void ExecuteMODIFY();
 void ExecuteVADD();
