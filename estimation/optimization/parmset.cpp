@@ -54,7 +54,7 @@ void PARMSET::AddMember(const char* label, std::int32_t kind, const std::int32_t
   Grow(members, memberRoom, memberCount, memberCount + 1, kMemberStep);
   ParmsetMember& m = members[memberCount++];
   std::memset(&m, 0, sizeof m);
-  std::strncpy(m.label, label, 16);
+  std::strncpy(m.label, label, sizeof m.label - 1);
   m.codeIndex = codeCount;
   m.kind = kind;
   std::memcpy(code + codeCount, block, sizeof(std::int32_t) * static_cast<std::size_t>(words));

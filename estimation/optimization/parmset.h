@@ -9,6 +9,8 @@
 #include "core/memory/eobject.h"
 #include "estimation/optimization/constrained_step.h"
 
+class MATRIX;
+
 // Member kinds: a parameter; a formula stored by an assignment; scalar
 // constraints a == b, a >= b, a <= b (stored as a - b).
 namespace parmkind {
@@ -39,7 +41,8 @@ class PARMSET : public virtual EObject {
   // The other set's code and members after this set's own.
   void Append(const PARMSET& other);
   void CopyFrom(const PARMSET& other);
-  // One member with its compiled block (a complete expression block).
+  // One member with its compiled block (a complete expression block); the
+  // label keeps at most 35 characters.
   void AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words);
   bool HasLists() const { return members != nullptr; }
   const std::int32_t* Block(const ParmsetMember& m) const { return code + m.codeIndex; }
@@ -90,6 +93,11 @@ void GatherParameters(const ParmsetTargets& t, double* values);
 void ZeroParameters(PARMSET* set);
 // The number of scalar constraints (array constraints count elements).
 std::int32_t CountParmsetConstraints(PARMSET* set);
+
+// A parameter item's block for a REAL variable, or for element i of a
+// VECTOR of REALs.
+std::vector<std::int32_t> ParameterBlock(double* variable);
+std::vector<std::int32_t> ElementParameterBlock(MATRIX* vector, std::int32_t i);
 
 // A set bound to an estimation: targets, the constraint kinds and the
 // engine's binding, whose constraint callback scatters the parameters and

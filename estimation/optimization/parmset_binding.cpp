@@ -37,6 +37,15 @@ void* ParameterObject(const ParmsetMember& m, const std::int32_t* block, bool* s
     *scalar = true;
     return object;
   }
+  // An element of a VECTOR (the coefficients a linear FRML added).
+  if (next == op::kPushInteger && c[4 + kPtr] == op::kElementVector && c[5 + kPtr] == op::kFetchReal) {
+    auto* vector = static_cast<MATRIX*>(object);
+    if (!vector) RaiseError(615);
+    void* element = vector->VectorElement(c[3 + kPtr]);
+    if (!element) RaiseError(601, vector->Name());
+    *scalar = true;
+    return element;
+  }
   if (kind < typekind::kVector || kind > typekind::kMatrix) RaiseError(905, m.label);
   if (!object) RaiseError(615);
   *scalar = false;
@@ -172,4 +181,37 @@ std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>*
   }
   BindConstraints(&bound->binding, n, m, bound->kinds.data(), BoundConstraintValues, bound);
   return n;
+}
+
+namespace {
+// Header (length, end position, flags 0, entry flag 0), the code, the end.
+std::vector<std::int32_t> MakeBlock(const std::vector<std::int32_t>& code) {
+  std::vector<std::int32_t> words(ExpressionBlock::kHeaderWords, 0);
+  words.insert(words.end(), code.begin(), code.end());
+  words[1] = static_cast<std::int32_t>(words.size());
+  words.push_back(op::kEnd);
+  words[0] = static_cast<std::int32_t>(words.size());
+  return words;
+}
+
+std::vector<std::int32_t> PushObject(const void* object, int type) {
+  std::vector<std::int32_t> code(1 + ExpressionBlock::kPointerWords + 1, 0);
+  code[0] = op::kPushVariable;
+  StorePointer(code.data() + 1, object);
+  code.back() = type;
+  return code;
+}
+}  // namespace
+
+std::vector<std::int32_t> ParameterBlock(double* variable) {
+  const int reference = CurrentTypeTable().FindOrAddKey(typekind::kReference, 2, typeid_::kReal);
+  std::vector<std::int32_t> code = PushObject(variable, reference);
+  code.push_back(op::kFetchReal);
+  return MakeBlock(code);
+}
+
+std::vector<std::int32_t> ElementParameterBlock(MATRIX* vector, std::int32_t i) {
+  std::vector<std::int32_t> code = PushObject(vector, typeid_::kVectorReal);
+  code.insert(code.end(), {op::kPushInteger, i, op::kElementVector, op::kFetchReal});
+  return MakeBlock(code);
 }
