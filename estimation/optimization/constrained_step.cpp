@@ -95,8 +95,11 @@ std::int32_t EvaluateConstraints(ParmsetBinding* b, const double* x) {
       default: active = v > 0.0; break;
     }
     // A constraint that pushed last time keeps its place while its
-    // multiplier says it is still binding.
-    if (!active && b->multipliers[i] > 0.0) active = true;
+    // multiplier says it is still binding. The published multipliers take
+    // the sign of the maximised function, so the test is made on that sign
+    // whichever way the engine runs.
+    const double binding = b->maximizing ? b->multipliers[i] : -b->multipliers[i];
+    if (!active && binding > 0.0) active = true;
     b->activeFlags[i] = active ? 1 : 0;
     if (!active) continue;
     b->everActive[i] = 1;
@@ -153,6 +156,7 @@ void ConstrainedStep(double* f, ObjectiveFn objective, OptimizerState* s, Parmse
   const double* H = s->invHessian;
   const double* g = s->gradient;
   s->diagnostic *= 0.6;
+  b->maximizing = s->maximizing;
   EvaluateConstraints(b, s->x);
   CollectActiveConstraintValues(b, s->x);
   ConstraintJacobian(b, s->x);

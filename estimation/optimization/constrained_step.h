@@ -37,6 +37,7 @@ struct ParmsetBinding {
   double* multipliers = nullptr;
   double* correction = nullptr;
   std::int32_t* activeList = nullptr;
+  std::int32_t maximizing = 0;  // the state's, for the sign of `multipliers`
 };
 
 // Allocates the binding's vectors (temporary pool) for n parameters and m
