@@ -143,6 +143,8 @@ void ConstraintJacobian(ParmsetBinding* b, const double* x) {
     }
     b->trial[i] = xi;
   }
+  // The parameters go back to x (the callback stores what it evaluates).
+  b->constraintValues(x, b->work, b->constraintUser);
   if (DiagnosticTrace) {
     for (std::int32_t i = 0; i < n; ++i) {
       for (std::int32_t k = 0; k < m; ++k) PrintOutput("%lf  ", b->jacobian[static_cast<std::ptrdiff_t>(k) * n + i]);

@@ -108,7 +108,7 @@ bool ParmsetOpcode(int code, ValueCell* cells, int& sp) {
     left.value.object = sum;
   } else {
     auto* target = static_cast<PARMSET*>(left.value.object);
-    if (!target) RaiseError(615);
+    if (!target) RaiseError(613, left.outOfRange.name ? left.outOfRange.name : "PARMSET");
     target->CopyFrom(*right);
   }
   --sp;
