@@ -80,6 +80,11 @@ void PARMSET::Append(const PARMSET& other) {
 
 void PARMSET::CopyFrom(const PARMSET& other) {
   if (&other == this) return;
+  // A copy of a set that was never filled is never filled either.
+  if (!other.HasLists()) {
+    Clear();
+    return;
+  }
   EnsureLists();
   Clear();
   Append(other);
