@@ -4,8 +4,10 @@
 # BM_BFGSExtendedRosenbrock) against scipy.optimize.minimize(method="BFGS",
 # jac=True) on the same start, several times in turn. Prints the median time
 # per iteration of each and their ratio, the iteration counts, and the heap
-# calls made inside the engine's iteration loop (must be 0). Installs scipy
-# when missing. Not run by the tests.
+# calls made inside the engine's iteration loop (must be 0). scipy runs
+# with one BLAS thread, as the engine runs on one: a thread pool for
+# 100 x 100 products only adds waiting. Installs scipy when missing. Not
+# run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${RUNS:-7}"
@@ -48,7 +50,7 @@ import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
 print(b["us_per_iteration"], b["iterations_per_run"], b["heap_calls_in_loop"])' "$work/run.json")
   echo "$us" >> "$work/zi"; echo "$nit" >> "$work/zn"; echo "$heap" >> "$work/za"
-  read -r us nit fun < <("$PY" "$work/bfgs.py")
+  read -r us nit fun < <(OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$PY" "$work/bfgs.py")
   echo "$us" >> "$work/pi"
   echo "$nit" >> "$work/pn"
 done

@@ -224,7 +224,7 @@ void GradientIteration(double* f, ObjectiveFn objective, OptimizerState* s, void
   const std::int32_t n = s->nParams;
   for (std::int32_t i = 0; i < n; ++i) s->x0[i] = s->x[i];
   const double oldNorm = s->adjustedGradientNorm;
-  SymPackedTimesVector(s->invHessian, s->gradient, s->direction, n);
+  SymPackedTimesVectorByRows(s->invHessian, s->gradient, s->direction, n);
   const double slope = AdjustDirection(s, s->gradient);
   const double predicted = s->quadraticObjective == 1 ? 2.0 * slope : slope;
   if (oldNorm > 0.0 && s->adjustedGradientNorm > 0.9 * oldNorm) s->diagnostic += 0.7;
@@ -288,7 +288,7 @@ void UpdateBFGS(OptimizerState* s) {
     sv[i] = s->xNew[i] - sv[i];
   }
   double* Hy = s->work2;
-  SymPackedTimesVector(s->invHessian, y, Hy, n);
+  SymPackedTimesVectorByRows(s->invHessian, y, Hy, n);
   double sy = 0.0, yHy = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
     sy += sv[i] * y[i];
@@ -308,14 +308,14 @@ void UpdateBFGS(OptimizerState* s) {
   }
   double* H = s->invHessian;
   if (sy > 0.0) {
-    // H += u u'/sy - Hy Hy'/yHy + yHy v v', v = u/sy - Hy/yHy, in one pass.
+    // H += u u'/sy - Hy Hy'/yHy + yHy v v', v = u/sy - Hy/yHy, in one pass
+    // over the triangle.
+    double* v = s->work3;
+    for (std::int32_t i = 0; i < n; ++i) v[i] = u[i] / sy - Hy[i] / yHy;
     for (std::int32_t i = 0; i < n; ++i) {
-      const double vi = u[i] / sy - Hy[i] / yHy;
+      const double a = u[i] / sy, b = Hy[i] / yHy, c = yHy * v[i];
       double* row = H + PackedRow(i);
-      for (std::int32_t j = 0; j <= i; ++j) {
-        const double vj = u[j] / sy - Hy[j] / yHy;
-        row[j] += u[i] * u[j] / sy - Hy[i] * Hy[j] / yHy + yHy * vi * vj;
-      }
+      for (std::int32_t j = 0; j <= i; ++j) row[j] += a * u[j] - b * Hy[j] + c * v[j];
     }
   } else {
     SymPackedAddScaledOuter(H, Hy, -1.0 / yHy, n);

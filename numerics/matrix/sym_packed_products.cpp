@@ -68,6 +68,17 @@ void SymPackedTimesVector(const double* S, const double* x, double* y, std::int3
   for (Index i = 0; i < n; ++i) y[i] = SymRowTimes(S, x, i, n);
 }
 
+void SymPackedTimesVectorByRows(const double* S, const double* x, double* y, std::int32_t n) {
+  VecZero(y, n);
+  for (Index i = 0; i < n; ++i) {
+    const double* row = S + PackedRow(i);
+    const auto below = static_cast<std::int32_t>(i);
+    // Row i below the diagonal gives y_i, and as column i it adds to y_0..y_i-1.
+    y[i] += VecDot(row, x, below) + row[i] * x[i];
+    VecAddScaled(y, row, x[i], below);
+  }
+}
+
 void SymPackedTimesVectors(const double* S, const double* X, double* Y, std::int32_t m, std::int32_t k) {
   for (Index r = 0; r < k; ++r) SymPackedTimesVector(S, X + r * m, Y + r * m, m);
 }
