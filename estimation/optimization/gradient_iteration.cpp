@@ -314,8 +314,19 @@ void UpdateBFGS(OptimizerState* s) {
     for (std::int32_t i = 0; i < n; ++i) v[i] = u[i] / sy - Hy[i] / yHy;
     for (std::int32_t i = 0; i < n; ++i) {
       const double a = u[i] / sy, b = Hy[i] / yHy, c = yHy * v[i];
-      double* row = H + PackedRow(i);
-      for (std::int32_t j = 0; j <= i; ++j) row[j] += a * u[j] - b * Hy[j] + c * v[j];
+      double* __restrict row = H + PackedRow(i);
+      const double* __restrict uu = u;
+      const double* __restrict hy = Hy;
+      const double* __restrict vv = v;
+      // Unrolled by four so that pairs go through the vector unit.
+      std::int32_t j = 0;
+      for (; j + 4 <= i + 1; j += 4) {
+        row[j] += a * uu[j] - b * hy[j] + c * vv[j];
+        row[j + 1] += a * uu[j + 1] - b * hy[j + 1] + c * vv[j + 1];
+        row[j + 2] += a * uu[j + 2] - b * hy[j + 2] + c * vv[j + 2];
+        row[j + 3] += a * uu[j + 3] - b * hy[j + 3] + c * vv[j + 3];
+      }
+      for (; j <= i; ++j) row[j] += a * uu[j] - b * hy[j] + c * vv[j];
     }
   } else {
     SymPackedAddScaledOuter(H, Hy, -1.0 / yHy, n);
