@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <new>
 
@@ -38,6 +39,12 @@ namespace {
 
 constexpr int kDimension = 100;
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double ExtendedRosenbrock(const double* x, void*) {
   double f = 0.0;
   for (int i = 0; i < kDimension; i += 2) {
@@ -64,7 +71,7 @@ void IdentityStart(OptimizerState* s, void*) {
 
 void BM_BFGSExtendedRosenbrock(benchmark::State& state) {
   long iterations = 0, allocations = 0;
-  double seconds = 0.0, finalValue = 0.0;
+  double seconds = 0.0, cpuSeconds = 0.0, finalValue = 0.0;
   for (auto _ : state) {
     const int level = MemPushTemp();
     OptimizerState s;
@@ -79,7 +86,9 @@ void BM_BFGSExtendedRosenbrock(benchmark::State& state) {
     s.cvCrit = 1e-6;
     const long before = heapCalls.load();
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadSeconds();
     RunVariableMetric(&s, nullptr);
+    cpuSeconds += ThreadSeconds() - c0;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     allocations += heapCalls.load() - before;
     iterations += s.iterationsDone;
@@ -88,6 +97,7 @@ void BM_BFGSExtendedRosenbrock(benchmark::State& state) {
   }
   state.counters["iterations_per_run"] = static_cast<double>(iterations) / state.iterations();
   state.counters["us_per_iteration"] = 1e6 * seconds / static_cast<double>(iterations);
+  state.counters["cpu_us_per_iteration"] = 1e6 * cpuSeconds / static_cast<double>(iterations);
   state.counters["heap_calls_in_loop"] = static_cast<double>(allocations);
   state.counters["final_value"] = finalValue;
   if (allocations != 0) state.SkipWithError("the iteration loop allocated");

@@ -2,8 +2,9 @@
 # BFGS on the 100-dimensional extended Rosenbrock function with an analytic
 # gradient from (-1.2, 1, -1.2, 1, ...): the engine (bench_estimation,
 # BM_BFGSExtendedRosenbrock) against scipy.optimize.minimize(method="BFGS",
-# jac=True) on the same start, several times in turn. Prints the median time
-# per iteration of each and their ratio, the iteration counts, and the heap
+# jac=True) on the same start, several times in turn. Prints the median
+# wall-clock and CPU time per iteration of each and their ratios (on a
+# loaded machine the CPU times are the steadier figures), the iteration counts, and the heap
 # calls made inside the engine's iteration loop (must be 0). scipy runs
 # with one BLAS thread, as the engine runs on one: a thread pool for
 # 100 x 100 products only adds waiting. Installs scipy when missing. Not
@@ -36,25 +37,29 @@ def f(x):
     return np.sum(a*a + 100.0*b*b), g
 x0 = np.tile([-1.2, 1.0], n // 2)
 t0 = time.perf_counter()
+c0 = time.thread_time()
 r = minimize(f, x0, method="BFGS", jac=True)
+c = time.thread_time() - c0
 t = time.perf_counter() - t0
-print(1e6 * t / r.nit, r.nit, r.fun)
+print(1e6 * t / r.nit, 1e6 * c / r.nit, r.nit, r.fun)
 PY
 
-for f in zi pi zn pn za; do : > "$work/$f"; done
+for f in zi zc pi pc zn pn za; do : > "$work/$f"; done
 for _ in $(seq "$RUNS"); do
   "$BENCH" --benchmark_filter=BM_BFGSExtendedRosenbrock --benchmark_min_time=0.2 --benchmark_format=json \
     2>/dev/null > "$work/run.json"
-  read -r us nit heap < <("$PY" -c '
+  read -r us cpu nit heap < <("$PY" -c '
 import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
-print(b["us_per_iteration"], b["iterations_per_run"], b["heap_calls_in_loop"])' "$work/run.json")
-  echo "$us" >> "$work/zi"; echo "$nit" >> "$work/zn"; echo "$heap" >> "$work/za"
-  read -r us nit fun < <(OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$PY" "$work/bfgs.py")
+print(b["us_per_iteration"], b["cpu_us_per_iteration"], b["iterations_per_run"], b["heap_calls_in_loop"])' "$work/run.json")
+  echo "$us" >> "$work/zi"; echo "$cpu" >> "$work/zc"; echo "$nit" >> "$work/zn"; echo "$heap" >> "$work/za"
+  read -r us cpu nit fun < <(OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$PY" "$work/bfgs.py")
   echo "$us" >> "$work/pi"
+  echo "$cpu" >> "$work/pc"
   echo "$nit" >> "$work/pn"
 done
-zi=$(median < "$work/zi"); pi=$(median < "$work/pi")
-printf 'BFGS, 100-d extended Rosenbrock: engine %.2f us/iteration (%s iterations), scipy %.2f us/iteration (%s iterations); scipy/engine %.1f\n' \
-  "$zi" "$(median < "$work/zn")" "$pi" "$(median < "$work/pn")" "$(echo "$pi / $zi" | bc -l)"
+zi=$(median < "$work/zi"); pi=$(median < "$work/pi"); zc=$(median < "$work/zc"); pc=$(median < "$work/pc")
+echo "BFGS, 100-d extended Rosenbrock: engine $(median < "$work/zn") iterations, scipy $(median < "$work/pn") iterations"
+printf 'wall per iteration: engine %.2f us, scipy %.2f us; scipy/engine %.1f\n' "$zi" "$pi" "$(echo "$pi / $zi" | bc -l)"
+printf 'CPU per iteration:  engine %.2f us, scipy %.2f us; scipy/engine %.1f\n' "$zc" "$pc" "$(echo "$pc / $zc" | bc -l)"
 echo "heap calls inside the engine's iteration loop: $(sort -u "$work/za" | tr '\n' ' ')"
