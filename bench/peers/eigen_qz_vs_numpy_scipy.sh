@@ -5,8 +5,11 @@
 # that of a whole run with five of them less a run without them, divided
 # by five; numpy's and scipy's are timed inside one Python process around
 # five calls. Whole-process times of a run with one decomposition are
-# printed too. Several runs in turn; prints the medians and their ratios.
-# Not run by the tests.
+# printed too, and the processor times (user + system) of the same runs,
+# which a loaded machine disturbs less than wall-clock times (compare them
+# with OPENBLAS_NUM_THREADS=1, as more threads add up their times).
+# Several runs in turn; prints the medians and their ratios. Not run by the
+# tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${RUNS:-7}"
@@ -47,22 +50,24 @@ qa = np.sin(0.7 * i + 1.3 * j)
 qb = np.cos(0.3 * i * j) / 20.0 + np.where(i == j, 1.0, 0.0)
 count = int(sys.argv[2])
 if sys.argv[1] == 'eigh':
-    t0 = time.perf_counter()
+    t0, c0 = time.perf_counter(), time.process_time()
     for _ in range(count): w, v = np.linalg.eigh(a)
-    t1 = time.perf_counter()
-    print((t1 - t0) / max(count, 1))
+    t1, c1 = time.perf_counter(), time.process_time()
+    print((t1 - t0) / max(count, 1), (c1 - c0) / max(count, 1))
     print('%.10f %.10f' % (w[-1], w[0]))
 else:
-    t0 = time.perf_counter()
+    t0, c0 = time.perf_counter(), time.process_time()
     for _ in range(count): s, t, q, z = sl.qz(qa, qb, output='real')
-    t1 = time.perf_counter()
-    print((t1 - t0) / max(count, 1))
+    t1, c1 = time.perf_counter(), time.process_time()
+    print((t1 - t0) / max(count, 1), (c1 - c0) / max(count, 1))
     print('%.10f %.10f' % (abs(s[0, 0]), abs(t[-1, -1])))
 PY
 
 . bench/peers/timing.sh
+# cpu CMD...: processor seconds (user + system) of one whole run.
+cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -n 1 | awk '{print $1 + $2}'; }
 
-for f in e5 e1 e0 q5 q1 q0 pe pq pe1 pq1; do : > "$work/$f"; done
+for f in e5 e1 e0 q5 q1 q0 pe pq pe1 pq1 ce5 ce0 cq5 cq0 cpe cpq; do : > "$work/$f"; done
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/eigen5.zpf" >> "$work/e5"
   seconds "$ZOLT" -RUN "$work/eigen1.zpf" >> "$work/e1"
@@ -70,8 +75,14 @@ for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/qz5.zpf" >> "$work/q5"
   seconds "$ZOLT" -RUN "$work/qz1.zpf" >> "$work/q1"
   seconds "$ZOLT" -RUN "$work/qz0.zpf" >> "$work/q0"
-  "$PY" "$work/peer.py" eigh 5 > "$work/peer_e.out"; head -n 1 "$work/peer_e.out" >> "$work/pe"
-  "$PY" "$work/peer.py" qz 5 > "$work/peer_q.out"; head -n 1 "$work/peer_q.out" >> "$work/pq"
+  cpu "$ZOLT" -RUN "$work/eigen5.zpf" >> "$work/ce5"
+  cpu "$ZOLT" -RUN "$work/eigen0.zpf" >> "$work/ce0"
+  cpu "$ZOLT" -RUN "$work/qz5.zpf" >> "$work/cq5"
+  cpu "$ZOLT" -RUN "$work/qz0.zpf" >> "$work/cq0"
+  "$PY" "$work/peer.py" eigh 5 > "$work/peer_e.out"
+  head -n 1 "$work/peer_e.out" | awk '{print $1}' >> "$work/pe"; head -n 1 "$work/peer_e.out" | awk '{print $2}' >> "$work/cpe"
+  "$PY" "$work/peer.py" qz 5 > "$work/peer_q.out"
+  head -n 1 "$work/peer_q.out" | awk '{print $1}' >> "$work/pq"; head -n 1 "$work/peer_q.out" | awk '{print $2}' >> "$work/cpq"
   seconds "$PY" "$work/peer.py" eigh 1 >> "$work/pe1"
   seconds "$PY" "$work/peer.py" qz 1 >> "$work/pq1"
 done
@@ -84,6 +95,10 @@ e=$(echo "($(median < "$work/e5") - $(median < "$work/e0")) / 5" | bc -l); pe=$(
 q=$(echo "($(median < "$work/q5") - $(median < "$work/q0")) / 5" | bc -l); pq=$(median < "$work/pq")
 printf 'EIGEN 500x500 SYMMETRIC, one call: zoltv9_pro %.4f s, numpy eigh %.4f s, ratio %.2f\n' "$e" "$pe" "$(ratio "$e" "$pe")"
 printf 'QZ 200x200 pair, one call:         zoltv9_pro %.4f s, scipy qz %.4f s, ratio %.2f\n' "$q" "$pq" "$(ratio "$q" "$pq")"
+ce=$(echo "($(median < "$work/ce5") - $(median < "$work/ce0")) / 5" | bc -l); cpe=$(median < "$work/cpe")
+cq=$(echo "($(median < "$work/cq5") - $(median < "$work/cq0")) / 5" | bc -l); cpq=$(median < "$work/cpq")
+printf 'processor time of one EIGEN: zoltv9_pro %.4f s, numpy eigh %.4f s, ratio %.2f\n' "$ce" "$cpe" "$(ratio "$ce" "$cpe")"
+printf 'processor time of one QZ:    zoltv9_pro %.4f s, scipy qz %.4f s, ratio %.2f\n' "$cq" "$cpq" "$(ratio "$cq" "$cpq")"
 e1=$(median < "$work/e1"); pe1=$(median < "$work/pe1"); q1=$(median < "$work/q1"); pq1=$(median < "$work/pq1")
 printf 'whole process with one EIGEN: zoltv9_pro %.3f s, python %.3f s, ratio %.2f\n' "$e1" "$pe1" "$(ratio "$e1" "$pe1")"
 printf 'whole process with one QZ:    zoltv9_pro %.3f s, python %.3f s, ratio %.2f\n' "$q1" "$pq1" "$(ratio "$q1" "$pq1")"

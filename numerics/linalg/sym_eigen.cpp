@@ -1,7 +1,9 @@
 #include "numerics/linalg/sym_eigen.h"
 
 #include <cmath>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/precision/relative_precision.h"
 
@@ -30,14 +32,28 @@ void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, do
       e[i] = scale * g;
       h -= f * g;
       a(i, l) = f - g;
+      // e = A u / h for the leading block A (its lower triangle) and u
+      // row i, taken row by row: row j gives (A u)_j its part up to the
+      // diagonal and every earlier (A u)_k its mirror element.
+      const double* u = &a(i, 0);
+      for (std::int64_t j = 0; j <= l; ++j) {
+        a(j, i) = u[j] / h;
+        e[j] = 0.0;
+      }
+      for (std::int64_t j = 0; j <= l; ++j) {
+        const double* row = &a(j, 0);
+        const double uj = u[j];
+        double sum = 0.0;
+        for (std::int64_t k = 0; k < j; ++k) {
+          sum += row[k] * u[k];
+          e[k] += row[k] * uj;
+        }
+        e[j] += sum + row[j] * uj;
+      }
       f = 0.0;
       for (std::int64_t j = 0; j <= l; ++j) {
-        a(j, i) = a(i, j) / h;
-        g = 0.0;
-        for (std::int64_t k = 0; k <= j; ++k) g += a(j, k) * a(i, k);
-        for (std::int64_t k = j + 1; k <= l; ++k) g += a(k, j) * a(i, k);
-        e[j] = g / h;
-        f += e[j] * a(i, j);
+        e[j] /= h;
+        f += e[j] * u[j];
       }
       const double hh = f / (h + h);
       for (std::int64_t j = 0; j <= l; ++j) {
@@ -52,14 +68,24 @@ void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, do
     d[0] = 0.0;
     e[0] = 0.0;
   }
-  // Form the transformation matrix; d takes the diagonal.
+  // Form the transformation matrix; d takes the diagonal. Step i reads
+  // row i and column i and changes only the leading block, so every
+  // column's factor g is formed first and the block then updated row by
+  // row: the same sums in the same order, with contiguous access.
+  std::vector<double> g(static_cast<std::size_t>(size));
   for (std::int64_t i = 0; i < size; ++i) {
     const std::int64_t l = i - 1;
     if (d[i] != 0.0) {
-      for (std::int64_t j = 0; j <= l; ++j) {
-        double g = 0.0;
-        for (std::int64_t k = 0; k <= l; ++k) g += a(i, k) * a(k, j);
-        for (std::int64_t k = 0; k <= l; ++k) a(k, j) -= g * a(k, i);
+      std::fill(g.begin(), g.begin() + i, 0.0);
+      for (std::int64_t k = 0; k <= l; ++k) {
+        const double aik = a(i, k);
+        const double* row = &a(k, 0);
+        for (std::int64_t j = 0; j <= l; ++j) g[j] += aik * row[j];
+      }
+      for (std::int64_t k = 0; k <= l; ++k) {
+        const double aki = a(k, i);
+        double* row = &a(k, 0);
+        for (std::int64_t j = 0; j <= l; ++j) row[j] -= g[j] * aki;
       }
     }
     d[i] = a(i, i);
