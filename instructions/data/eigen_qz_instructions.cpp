@@ -137,8 +137,8 @@ void SymmetricEigen(MATRIX& a, std::int32_t n) {
     std::vector<double> shares(Cells(n));
     for (Index j = 0; j < n; ++j)
       for (Index i = 0; i < n; ++i) {
-        const double v = vectors[j * n + i];
-        shares[j * n + i] = v * v * values[j] / packed[i * (i + 1) / 2 + i];
+        const double v = vectors[j * n + i], diagonal = packed[i * (i + 1) / 2 + i];
+        shares[j * n + i] = diagonal != 0.0 ? v * v * values[j] / diagonal : NAValue;
       }
     Store(explain, shares.data(), n, n);
   }
