@@ -373,7 +373,7 @@ namespace {
 
 // Sums the outer products (or their diagonal) of the per-entry gradient
 // rows over the range into invHessian.
-void SumScoreRows(OptimizerState* s, void* user, bool diagonalOnly) {
+void SumScoreRows(OptimizerState* s, bool diagonalOnly) {
   const std::int32_t n = s->nParams;
   double* H = s->invHessian;
   for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) H[k] = 0.0;
@@ -381,7 +381,7 @@ void SumScoreRows(OptimizerState* s, void* user, bool diagonalOnly) {
   if (r.first == kEmptyRangeMarker) return;
   for (std::int32_t e = r.first; e <= r.last; ++e) {
     if (r.mask && r.Flag(e) == 0) continue;
-    if (!s->scoreRowFn(e, s->work1, user)) continue;
+    if (!FetchObsRow(*s->rowSource, e, s->work1)) continue;
     if (diagonalOnly) {
       for (std::int32_t i = 0; i < n; ++i) H[PackedRow(i) + i] += s->work1[i] * s->work1[i];
     } else {
@@ -392,13 +392,13 @@ void SumScoreRows(OptimizerState* s, void* user, bool diagonalOnly) {
 
 }  // namespace
 
-void BuildBHHHFromRows(OptimizerState* s, void* user) {
-  SumScoreRows(s, user, false);
+void BuildBHHHFromRows(OptimizerState* s, void*) {
+  SumScoreRows(s, false);
   SymPackedFactor(s->invHessian, s->nParams, kPackedInverse, nullptr, nullptr);
 }
 
-void BuildDiagonalBHHH(OptimizerState* s, void* user) {
-  SumScoreRows(s, user, true);
+void BuildDiagonalBHHH(OptimizerState* s, void*) {
+  SumScoreRows(s, true);
   for (std::int32_t i = 0; i < s->nParams; ++i) {
     double& hii = s->invHessian[PackedRow(i) + i];
     hii = hii > 0.0 ? 1.0 / hii : 0.0;

@@ -34,8 +34,9 @@ int RunVariableMetric(OptimizerState* state, void* user);
 // Ready-made inverse-Hessian members (StateFn).
 void UpdateBFGSMember(OptimizerState* state, void* user);
 void SkipHessianUpdate(OptimizerState* state, void* user);
-// Inverse of the summed outer products of the per-entry gradient rows over
-// state->range (state->scoreRowFn), and the inverse of its diagonal.
+// Inverse of the summed outer products of the per-entry gradient rows that
+// state->rowSource gives over state->range (entries the mask admits), and
+// the inverse of its diagonal.
 void BuildBHHHFromRows(OptimizerState* state, void* user);
 void BuildDiagonalBHHH(OptimizerState* state, void* user);
 

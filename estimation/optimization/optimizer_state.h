@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "estimation/optimization/nlpar_settings.h"
+#include "estimation/regressors/obs_row.h"
 #include "language/interpreter/entry_range.h"
 
 struct OptimizerState;
@@ -22,14 +23,11 @@ using DerivativeFn = void (*)(const double* x, double* buffer, std::int32_t i, c
 // Leaves the inverse cross products in invHessian, the half-slope vector in
 // gradient and the Gauss-Newton direction in direction.
 using CrossProductFn = int (*)(double* invHessian, double* gradient, double* direction, double* work2,
-                               void* rowSource, double* residuals, std::int32_t n, double* work1,
+                               const ObsRowSource* rowSource, double* residuals, std::int32_t n, double* work1,
                                const EntryRange* range, void* sumSquaresContext);
 using SumSquaresFn = double (*)(const double* residuals, const EntryRange* range, void* sumSquaresContext);
-using RowGradientFn = void (*)(double* gradient, void* rowSource, const double* residuals, std::int32_t n,
-                               double* work1, const EntryRange* range, void* user);
-// Per-entry gradient row of the minimised function (the BHHH builders);
-// 0 when the entry gives no row.
-using ScoreRowFn = int (*)(std::int32_t entry, double* row, void* user);
+using RowGradientFn = void (*)(double* gradient, const ObsRowSource* rowSource, const double* residuals,
+                               std::int32_t n, double* work1, const EntryRange* range, void* user);
 
 struct OptimizerState : NLPARSettings {
   std::int32_t nParams = 0;
@@ -83,13 +81,13 @@ struct OptimizerState : NLPARSettings {
   DerivativeFn derivativeFn = nullptr;
   double* residuals = nullptr;
   double** derivativeBuffers = nullptr;
-  void* rowSource = nullptr;
+  // Rows of the per-entry gradient (BHHH) over `range`.
+  const ObsRowSource* rowSource = nullptr;
   EntryRange range;
   CrossProductFn crossProductFn = nullptr;
   SumSquaresFn sumSquaresFn = nullptr;
   RowGradientFn rowGradientFn = nullptr;
   void* sumSquaresContext = nullptr;
-  ScoreRowFn scoreRowFn = nullptr;
   std::int32_t method = kMethodBFGS;
 };
 

@@ -53,7 +53,8 @@ struct CrossContext {
   OptimizerState* state = nullptr;
 };
 
-int LinearCrossProducts(double* invH, double* g, double* d, double* diag, void*, double* e, std::int32_t n, double*,
+int LinearCrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e,
+                        std::int32_t n, double*,
                         const EntryRange* r, void* context) {
   OptimizerState* s = static_cast<CrossContext*>(context)->state;
   for (std::int32_t i = 0; i < n; ++i) {

@@ -219,15 +219,17 @@ struct BHHHUser {
   OptimizerState* state = nullptr;
 };
 
-int ScoreAtState(std::int32_t entry, double* row, void* user) {
+void ScoreAtState(std::int32_t entry, double* row, void* user) {
   auto* u = static_cast<BHHHUser*>(user);
   const double mu = u->state->x[0], sigma = u->state->x[1];
   const double v = u->sample.y[entry - 1];
   const double z = (v - mu) / sigma;
   row[0] = -z / sigma;
   row[1] = 1.0 / sigma - z * z / sigma;
-  return 1;
 }
+
+// The per-entry score as the row transform of a row source.
+void ScoreRow(std::int32_t entry, double* row, std::int32_t, void* user) { ScoreAtState(entry, row, user); }
 
 double BHHHObjective(const double* x, void* user) { return NormalMinusLogLik(x, &static_cast<BHHHUser*>(user)->sample); }
 
@@ -263,7 +265,11 @@ TEST_F(VariableMetric, BHHHReachesTheClosedFormNormalEstimates) {
   s.gradientFn = SummedScores;
   s.hessianInitFn = BuildBHHHFromRows;
   s.hessianUpdateFn = BuildBHHHFromRows;
-  s.scoreRowFn = ScoreAtState;
+  ObsRowSource rows;
+  rows.columnCount = 2;
+  rows.rowTransform = ScoreRow;
+  rows.rowData = &user;
+  s.rowSource = &rows;
   s.range.first = 1;
   s.range.last = 200;
   s.method = kMethodBHHH;
