@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
@@ -99,6 +100,54 @@ int DataBinary::NextCell(int& kind, int& row, int& column) {
   return kind = kReadReal;
 }
 
+bool DataBinary::ReadBytes(void* bytes, std::size_t n) {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  return device && device->Read(bytes, 1, n) == n;
+}
+
+int DataBinary::ReadInteger(int& out) {
+  unsigned char b[4];
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  out = FromLittleEndian<std::int32_t>(b);
+  return kItemRead;
+}
+
+int DataBinary::ReadReal(double& out) {
+  unsigned char b[8];
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  const double x = FromLittleEndian<double>(b);
+  out = std::isnan(x) ? NAValue : x;
+  return kItemRead;
+}
+
+int DataBinary::ReadComplex(double out[2]) {
+  const int code = ReadReal(out[0]);
+  return code == kItemRead ? ReadReal(out[1]) : code;
+}
+
+int DataBinary::ReadLabel(std::string& out) {
+  char b[16];
+  out.clear();
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  out.assign(b, strnlen(b, sizeof b));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return kItemRead;
+}
+
+int DataBinary::ReadString(std::string& out) {
+  unsigned char b[2];
+  out.clear();
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  const int n = FromLittleEndian<std::int16_t>(b);
+  if (n < 0 || n > 256) RaiseError(1842, static_cast<long>(n));
+  char text[256];
+  if (!ReadBytes(text, static_cast<std::size_t>(n))) return kItemEndOfData;
+  // The shared text holds 255 characters.
+  out.assign(text, static_cast<std::size_t>(n < 255 ? n : 255));
+  return kItemRead;
+}
+
 void CopyBinary::Put(const void* bytes, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(bytes);
   pending_.insert(pending_.end(), p, p + n);
@@ -120,6 +169,14 @@ void CopyBinary::WriteLabel(std::int32_t, std::int32_t, const char* text) {
   if (n > 256) n = 256;
   AppendLittleEndian(pending_, static_cast<std::uint16_t>(n));
   Put(text, n);
+}
+
+void CopyBinary::WriteNameCell(std::int32_t, std::int32_t, const char* name) {
+  char bytes[16];
+  std::memset(bytes, ' ', sizeof bytes);
+  const std::size_t n = name ? strnlen(name, sizeof bytes) : 0;
+  std::memcpy(bytes, name, n);
+  Put(bytes, sizeof bytes);
 }
 
 void CopyBinary::WriteReal(std::int32_t, std::int32_t, double value, const char*) {
