@@ -1,5 +1,6 @@
 #include "dataio/formats/binary_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "core/io/unit.h"
+#include "dataio/read_cell_table.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/formats/free_format.h"
@@ -65,6 +67,47 @@ int DataBinary::Open() {
 
 // Values are read to the end of the file, whatever the target's count.
 int DataBinary::ExpectedRows() { return RowsThatFit(unit, 8L * columnCount_, -1); }
+
+void DataBinary::LoadCells() {
+  LoadFileCells();
+  // The observations are the rows read; an open range closes there.
+  observations = cells_.Rows();
+}
+
+void DataBinary::LoadFileCells() {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  if (!device || columnCount_ <= 0 || held_ != at_) return ETableRead::LoadCells();
+  const std::size_t rowBytes = 8u * static_cast<std::size_t>(columnCount_);
+  const std::size_t chunkRows = std::max<std::size_t>(1, (8u << 20) / rowBytes);
+  std::vector<unsigned char> bytes(chunkRows * rowBytes);
+  for (bool atEnd = false; !atEnd;) {
+    const std::size_t got = device->Read(bytes.data(), 1, bytes.size());
+    atEnd = got < bytes.size();
+    // A last part shorter than a value is ignored.
+    const std::size_t values = got / 8;
+    if (values == 0) break;
+    const std::size_t whole = values / static_cast<std::size_t>(columnCount_);
+    const std::size_t rest = values % static_cast<std::size_t>(columnCount_);
+    ReadCellTable::Block block;
+    for (int j = 0; j < columnCount_; ++j) {
+      const std::size_t n = whole + (static_cast<std::size_t>(j) < rest ? 1 : 0);
+      if (n == 0) continue;
+      std::unique_ptr<double[]> column(new double[n]);
+      const unsigned char* p = bytes.data() + 8u * static_cast<std::size_t>(j);
+      for (std::size_t i = 0; i < n; ++i, p += rowBytes) {
+        const double x = FromLittleEndian<double>(p);
+        // Any NaN in the file is a missing value.
+        column[i] = std::isnan(x) ? NAValue : x;
+      }
+      block.PutRealColumn(j, std::move(column), static_cast<int>(n));
+    }
+    block.SetRows(static_cast<int>(whole + (rest ? 1 : 0)));
+    cells_.AppendBlock(std::move(block));
+  }
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+}
 
 bool DataBinary::NextDouble(double& x) {
   if (held_ - at_ < 8 && !atEnd_) {

@@ -21,6 +21,8 @@ class DataBinary : public ETableRead {
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   int ExpectedRows() override;
+  // The file's doubles straight into blocks of columns.
+  void LoadCells() override;
   int ReadField() override { return 0; }
   void NextRecord() override { ++records_; }
   void Rewind() override {}
@@ -41,6 +43,7 @@ class DataBinary : public ETableRead {
   // n bytes straight from the unit; false when fewer are left.
   bool ReadBytes(void* bytes, std::size_t n);
 
+  void LoadFileCells();
   // The next 8 bytes as a double; false at the end of the file.
   bool NextDouble(double& x);
 

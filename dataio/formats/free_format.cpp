@@ -252,6 +252,13 @@ bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop
 }
 
 void DataFree::LoadCells() {
+  LoadFileCells();
+  // Without a date column the observations are the rows read; an open
+  // range closes there.
+  observations = cells_.Rows();
+}
+
+void DataFree::LoadFileCells() {
   UNIT* io = unit ? unit->IoUnit() : nullptr;
   UNITDEVICE* device = io ? io->Device() : nullptr;
   const long start = device && device->DeviceType() == UNITDEVICE::kFile ? device->Tell() : -1;

@@ -66,6 +66,7 @@ class DataFree : public ETableRead {
   // column, as NextCell takes them; true when the rows are complete, with
   // `stop` after the last row's line.
   bool LoadInOrder(const char* begin, const char* end, const char*& stop);
+  void LoadFileCells();
   // The next field of the line into the shared text: kItemRead, or
   // kItemEndOfLine / kItemEndOfData.
   int ItemField();

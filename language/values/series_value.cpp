@@ -104,6 +104,19 @@ void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
   SetStorage(block, first, last);
 }
 
+char* SERIES::PrepareForFill(EntrySpan range, bool& unset) {
+  unset = !block_ && elementType == typeid_::kReal && pins_ == 0 && !deleted && range.first >= 1 &&
+          range.last >= range.first;
+  if (!unset) return PrepareForWrite(range);
+  if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
+  std::int32_t first = range.first;
+  if (first >= 2 && first <= 9) first = 1;  // as ExtendStorage places it
+  SetStorage(static_cast<char*>(Allocate(StorageBytes(first, range.last, elementWidth))), first, range.last);
+  definedFirst = range.first;
+  definedLast = range.last;
+  return data_;
+}
+
 void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
   if (deleted) RaiseError(506);
   if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
