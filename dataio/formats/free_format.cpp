@@ -21,7 +21,7 @@
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns) {
   const int observations = target.ObservationCount();
   const int series = target.RequestedSeriesCount();
-  if (series <= 0) RaiseError(1849, keyword);
+  if (series <= 0) RaiseError(1850, keyword);
   if (organization == kOrganizeRows || organization == kOrganizeSeriesOnLines) {
     if (observations < 0) RaiseError(513);
     rows = series;

@@ -111,7 +111,7 @@ class CopyFree : public ETableCopy {
 // The shape of a table read whose layout comes from the target: rows and
 // columns by the organization. An open end reads whole rows to the end of
 // the data when series run down columns (rows -1), and raises 513
-// otherwise; no series listed raises 1849 with the format's keyword.
+// otherwise; no series listed raises 1850 with the format's keyword.
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns);
 
 // The most rows of `rowBytes` bytes each that the rest of the unit's file
