@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "core/memory/ememory.h"
 #include "core/text/na_value.h"
+#include "estimation/filters/work_array.h"
 #include "estimation/state_space/kalman_work.h"
 
 void SmoothTrend(const double* data, double* out, double lambda, const SampleRange& range) {
@@ -23,7 +23,8 @@ void SmoothTrend(const double* data, double* out, double lambda, const SampleRan
   w.presampleMode = kPresampleDiffuse;
   const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(range.last) - range.first + 1;
   EntryStorage states;
-  states.data = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(2 * count), sizeof(double)));
+  WorkArray<double> trend(static_cast<std::size_t>(2 * count));
+  states.data = trend.get();
   states.first = range.first;
   states.last = range.last;
   states.size = 2;

@@ -6,6 +6,7 @@
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
+#include "estimation/filters/work_array.h"
 #include "estimation/state_space/kalman_dense.h"
 #include "estimation/state_space/kalman_internal.h"
 
@@ -378,7 +379,10 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
   w.recordDiffuse = MayBeDiffuse(w);
   const RecordLayout layout = MakeLayout(n, p, w.recordDiffuse);
   const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(range.last) - range.first + 1;
-  w.records = TempDoubles(count * layout.size);
+  // Megabytes of records for long ranges: the work array's large pages
+  // make touching them cheap.
+  WorkArray<double> records(static_cast<std::size_t>(count * layout.size));
+  w.records = records.get();
   w.recordFirst = range.first;
   w.recordSize = layout.size;
   ForwardPass(w, range);

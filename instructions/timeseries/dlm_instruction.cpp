@@ -189,6 +189,15 @@ struct Condition {
   }
 };
 
+// The evaluator's entry as it was before the instruction, however it ends.
+struct EntryRestore {
+  std::int32_t saved = Evaluator().entry;
+  EntryRestore() = default;
+  EntryRestore(const EntryRestore&) = delete;
+  EntryRestore& operator=(const EntryRestore&) = delete;
+  ~EntryRestore() { Evaluator().entry = saved; }
+};
+
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
@@ -197,7 +206,7 @@ void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);
   range.ApplySmplDefaults();
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  const EntryLoop loop;
+  const EntryRestore restore;
   Evaluator().entry = range.first;
   EvaluateOptionOnce(kOptStart);
 
@@ -253,9 +262,7 @@ void ExecuteDLM() {
 
   DlmOutputs outputs;
   InstallDlmOutputs(outputs, w, range, type, d.n, d.p, d.r, d.k);
-  const bool hooks = InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
-  if (hooks)
-    for (DlmItem& item : items) item.constant = false;
+  InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
 
   // One pass at the given values: STA, then the ONL and REJ tests.
   const Condition start(kOptStart), only(kOptOnly), reject(kOptReject);
@@ -269,7 +276,6 @@ void ExecuteDLM() {
   w.logLResult = NAValue;
   w.varianceResult = NAValue;
   if (!rejected) {
-    DlmResetCache(items, kDlmItemCount);
     switch (type) {
       case kTypeSmooth: KalmanSmooth(&w, range); break;
       case kTypeControl: {

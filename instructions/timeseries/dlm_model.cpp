@@ -39,7 +39,6 @@ bool AnyMissing(const double* x, std::int32_t count) {
 // Evaluates the item into its buffer; true when the value has a missing
 // element. Raises 603 on a shape that does not fit, unless `free`.
 bool EvaluateInto(DlmItem& item, std::int32_t entry, bool checkShape) {
-  if (item.constant && item.cached) return item.cachedMissing;
   const std::int32_t capacity = item.rows * item.cols;
   std::int32_t rows = 0, cols = 0;
   const bool ok = DlmEvaluate(item.words, entry, item.buffer, capacity, rows, cols);
@@ -51,12 +50,7 @@ bool EvaluateInto(DlmItem& item, std::int32_t entry, bool checkShape) {
   } else {
     for (std::int32_t i = ok ? count : 0; i < capacity; ++i) item.buffer[i] = NAValue;
   }
-  const bool missing = checkShape ? AnyMissing(item.buffer, capacity) : false;
-  if (item.constant) {
-    item.cached = true;
-    item.cachedMissing = missing;
-  }
-  return missing;
+  return checkShape && AnyMissing(item.buffer, capacity);
 }
 
 }  // namespace
@@ -92,8 +86,6 @@ void DlmPrepareItem(DlmItem& item) {
   if (!item.words) return;
   std::int32_t& first = item.words[ExpressionBlock::kHeaderWords];
   if (first == op::kFormula) first = op::kFormulaRunning;
-  item.constant = !ExpressionBlock{item.words}.ReadsEntry();
-  item.cached = false;
 }
 
 void DlmSizeItem(DlmItem& item, std::int32_t rows, std::int32_t cols) {
@@ -102,11 +94,6 @@ void DlmSizeItem(DlmItem& item, std::int32_t rows, std::int32_t cols) {
   const std::int32_t count = rows * cols > 0 ? rows * cols : 1;
   item.buffer = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(count), sizeof(double)));
   for (std::int32_t i = 0; i < count; ++i) item.buffer[i] = NAValue;
-  item.cached = false;
-}
-
-void DlmResetCache(DlmItem* items, int count) {
-  for (int i = 0; i < count; ++i) items[i].cached = false;
 }
 
 double* DlmMatrixAtEntry(std::int32_t entry, void* context) {

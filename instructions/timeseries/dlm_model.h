@@ -16,9 +16,6 @@ struct DlmItem {
   std::int32_t rows = 0;          // expected dimensions
   std::int32_t cols = 0;
   double* buffer = nullptr;       // rows x cols by columns
-  bool constant = false;          // reads no entry: evaluated once per pass
-  bool cached = false;
-  bool cachedMissing = false;
 };
 
 // The dimensions of an expression's value at an entry, its elements by
@@ -28,13 +25,11 @@ struct DlmItem {
 bool DlmEvaluate(const std::int32_t* words, std::int32_t entry, double* out, std::int32_t capacity,
                  std::int32_t& rows, std::int32_t& cols);
 
-// Prepares compiled words for evaluation at entries (a formula reference
-// is computed, not returned) and marks whether the value can be cached.
+// Prepares compiled words for evaluation at entries: a formula reference
+// is computed, not returned.
 void DlmPrepareItem(DlmItem& item);
 // Gives the item its expected dimensions and a buffer.
 void DlmSizeItem(DlmItem& item, std::int32_t rows, std::int32_t cols);
-// Forgets cached values (each pass re-evaluates: free parameters change).
-void DlmResetCache(DlmItem* items, int count);
 
 // Engine callbacks; the context is a DlmItem. The matrix form checks the
 // dimensions (error 603; a 1 x m value stands for m x 1) and reports an
