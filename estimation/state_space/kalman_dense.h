@@ -11,14 +11,13 @@ namespace kalman {
 inline double& At(double* a, std::int32_t i, std::int32_t j, std::int32_t rows) { return a[j * rows + i]; }
 inline double At(const double* a, std::int32_t i, std::int32_t j, std::int32_t rows) { return a[j * rows + i]; }
 
-// out = A x (A rows x cols); out must not alias x.
+// out = A x (A rows x cols); out must not alias x. Each element is summed
+// in a register: tiny orders, where stores into out would stall.
 inline void MatVec(const double* A, const double* x, double* out, std::int32_t rows, std::int32_t cols) {
-  for (std::int32_t i = 0; i < rows; ++i) out[i] = 0.0;
-  for (std::int32_t j = 0; j < cols; ++j) {
-    const double xj = x[j];
-    if (xj == 0.0) continue;
-    const double* col = A + static_cast<std::ptrdiff_t>(j) * rows;
-    for (std::int32_t i = 0; i < rows; ++i) out[i] += col[i] * xj;
+  for (std::int32_t i = 0; i < rows; ++i) {
+    double s = 0.0;
+    for (std::int32_t j = 0; j < cols; ++j) s += A[static_cast<std::ptrdiff_t>(j) * rows + i] * x[j];
+    out[i] = s;
   }
 }
 
@@ -32,8 +31,11 @@ inline void MatTVec(const double* A, const double* x, double* out, std::int32_t 
   }
 }
 
-// P <- A P A' for n x n, through tmp (n x n).
-inline void Sandwich(const double* A, double* P, double* tmp, std::int32_t n) {
+// P <- A P A' for n x n, through tmp (n x n). N > 0 fixes the order at
+// compile time for the common tiny models.
+template <int N>
+inline void SandwichOf(const double* A, double* P, double* tmp, std::int32_t order) {
+  const std::int32_t n = N > 0 ? N : order;
   // tmp = A P
   for (std::int32_t j = 0; j < n; ++j)
     for (std::int32_t i = 0; i < n; ++i) {
@@ -49,6 +51,15 @@ inline void Sandwich(const double* A, double* P, double* tmp, std::int32_t n) {
       P[j * n + i] = s;
       P[i * n + j] = s;
     }
+}
+
+inline void Sandwich(const double* A, double* P, double* tmp, std::int32_t n) {
+  switch (n) {
+    case 1: SandwichOf<1>(A, P, tmp, n); return;
+    case 2: SandwichOf<2>(A, P, tmp, n); return;
+    case 3: SandwichOf<3>(A, P, tmp, n); return;
+    default: SandwichOf<0>(A, P, tmp, n); return;
+  }
 }
 
 // P += F S F' (F n x r, S r x r dense) through tmp (n x r).

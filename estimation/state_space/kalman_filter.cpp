@@ -2,6 +2,7 @@
 // the likelihood in its three variance modes.
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "core/text/na_value.h"
 #include "estimation/state_space/kalman_dense.h"
@@ -57,7 +58,26 @@ void Discount(KalmanWork& w, std::int32_t t) {
     for (std::int32_t i = 0; i < n; ++i) w.P[j * n + i] /= std::sqrt(d[i] * d[j]);
 }
 
+bool Fixed(const KalmanSlot& slot) { return !slot.Installed() || slot.call == ConstantDataCallback; }
+
+// F SW F' once for the pass when neither changes by entry.
+void PrepareShockVariance(KalmanWork& w) {
+  w.fixedShockVariance = false;
+  if (!Fixed(w.inputs[kInF]) || !Fixed(w.inputs[kInSW]) || !w.inputs[kInSW].Installed()) return;
+  const std::int32_t n = w.stateCount;
+  const double* SW = w.inputs[kInSW].At(0);
+  Zero(w.shockVariance, static_cast<std::ptrdiff_t>(n) * n);
+  if (const double* F = w.inputs[kInF].At(0)) AddLoadedVariance(F, SW, w.shockVariance, w.nr, n, w.shockCount);
+  else Copy(SW, w.shockVariance, static_cast<std::ptrdiff_t>(n) * n);
+  w.fixedShockVariance = true;
+}
+
 void AddShockVariance(KalmanWork& w, std::int32_t t) {
+  if (w.fixedShockVariance) {
+    const std::ptrdiff_t nn = static_cast<std::ptrdiff_t>(w.stateCount) * w.stateCount;
+    for (std::ptrdiff_t i = 0; i < nn; ++i) w.P[i] += w.shockVariance[i];
+    return;
+  }
   const double* SW = w.inputs[kInSW].At(t);
   if (!SW) return;
   const std::int32_t n = w.stateCount;
@@ -121,8 +141,13 @@ std::int32_t SelectObservables(KalmanWork& w, std::int32_t t, const SampleRange&
     if (!Y || IsNA(Y[i])) continue;
     w.used[m] = i;
     w.yUsed[m] = Y[i] - mu;
-    Copy(C + static_cast<std::ptrdiff_t>(i) * n, w.CP + static_cast<std::ptrdiff_t>(m) * n, n);
     ++m;
+  }
+  w.loadings = C;
+  if (m < p) {
+    for (std::int32_t j = 0; j < m; ++j)
+      Copy(C + static_cast<std::ptrdiff_t>(w.used[j]) * n, w.CP + static_cast<std::ptrdiff_t>(j) * n, n);
+    w.loadings = w.CP;
   }
   for (std::int32_t a = 0; a < m; ++a)
     for (std::int32_t b = 0; b < m; ++b)
@@ -137,6 +162,7 @@ struct EntryResult {
   std::int32_t counted = 0;
   double q = 0.0;
   double logdet = 0.0;
+  double det = 1.0;  // a factor of the determinant not yet in logdet
 };
 
 // The ordinary update of m used observables; the factor pieces go to the
@@ -144,19 +170,20 @@ struct EntryResult {
 EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const RecordLayout& layout) {
   EntryResult res;
   const std::int32_t n = w.stateCount;
+  const double* CPu = w.loadings;
   double* v = w.v;
   for (std::int32_t j = 0; j < m; ++j) {
-    const double* c = w.CP + static_cast<std::ptrdiff_t>(j) * n;
+    const double* c = CPu + static_cast<std::ptrdiff_t>(j) * n;
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i) s += c[i] * w.x[i];
     v[j] = w.yUsed[j] - s;
   }
   // PC = P C (n x m); V = C' P C + SV.
-  for (std::int32_t j = 0; j < m; ++j) MatVec(w.P, w.CP + static_cast<std::ptrdiff_t>(j) * n, w.PC + j * n, n, n);
+  for (std::int32_t j = 0; j < m; ++j) MatVec(w.P, CPu + static_cast<std::ptrdiff_t>(j) * n, w.PC + j * n, n, n);
   for (std::int32_t a = 0; a < m; ++a)
     for (std::int32_t b = 0; b <= a; ++b) {
       double s = 0.0;
-      const double* ca = w.CP + static_cast<std::ptrdiff_t>(a) * n;
+      const double* ca = CPu + static_cast<std::ptrdiff_t>(a) * n;
       const double* pb = w.PC + static_cast<std::ptrdiff_t>(b) * n;
       for (std::int32_t i = 0; i < n; ++i) s += ca[i] * pb[i];
       w.V[PackedIndex(a, b)] = s + w.svUsed[b * m + a];
@@ -168,21 +195,24 @@ EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const 
       res.failed = true;
       return res;
     }
-    const double s = std::sqrt(f), u = v[0] / s;
     double* pc = w.PC;
-    for (std::int32_t i = 0; i < n; ++i) w.x[i] += pc[i] * (v[0] / f);
-    for (std::int32_t j = 0; j < n; ++j)
+    const double inverse = 1.0 / f, gain = v[0] * inverse;
+    for (std::int32_t i = 0; i < n; ++i) w.x[i] += pc[i] * gain;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const double pj = pc[j] * inverse;
       for (std::int32_t i = j; i < n; ++i) {
-        const double d = pc[i] * pc[j] / f;
+        const double d = pc[i] * pj;
         w.P[j * n + i] -= d;
         if (i != j) w.P[i * n + j] -= d;
       }
-    res.q = u * u;
-    res.logdet = std::log(f);
-    w.V[0] = 1.0 / s;
+    }
+    res.q = v[0] * gain;
+    res.det = f;
+    w.V[0] = f;  // the gain output divides by it
     if (record) {
+      const double s = std::sqrt(f), u = v[0] / s;
       record[layout.scaled] = u;
-      for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = w.CP[i] / s;
+      for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = CPu[i] / s;
       record[layout.inverse] = 1.0 / s;
     }
   } else {
@@ -228,7 +258,7 @@ EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const 
         record[layout.scaled + a] = u[a];
         for (std::int32_t i = 0; i < n; ++i) {
           double s = 0.0;
-          for (std::int32_t b = 0; b <= a; ++b) s += w.CP[b * n + i] * w.V[PackedIndex(a, b)];
+          for (std::int32_t b = 0; b <= a; ++b) s += CPu[b * n + i] * w.V[PackedIndex(a, b)];
           record[layout.loading + a * n + i] = s;
         }
       }
@@ -251,6 +281,7 @@ EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double*
   EntryResult res;
   const std::int32_t n = w.stateCount;
   double* h = w.pvec;
+  if (w.loadings != w.CP) Copy(w.loadings, w.CP, static_cast<std::ptrdiff_t>(n) * m);
   Decorrelate(w, m, h);
   if (record) {
     for (std::int32_t j = 0; j < m; ++j) {
@@ -333,7 +364,7 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
       for (std::int32_t b = 0; b < m; ++b)
         for (std::int32_t i = 0; i < n; ++i) {
           double s = 0.0;
-          if (m == 1) s = w.PC[i] * w.V[0] * w.V[0];
+          if (m == 1) s = w.PC[i] / w.V[0];
           else
             for (std::int32_t a = b; a < m; ++a) s += w.PC[a * n + i] * w.V[PackedIndex(a, b)];
           gain[w.used[b] * n + i] = s;
@@ -439,7 +470,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   w.dataEnd = w.dataLimit > 0 ? range.first - 1 + w.dataLimit : range.last + 1;
   if (range.last < range.first) return;
   Presample(w, range.first);
+  PrepareShockVariance(w);
   const RecordLayout layout = MakeLayout(n, w.obsCount, w.recordDiffuse);
+  const bool perEntry = w.varianceMode == kVarianceChiSquared || w.cumulativeLogL;
+  double detProduct = 1.0;
+  std::int64_t detExponent = 0;
+  const bool predictionOut = w.outputs[kOutPrediction].Installed();
+  bool anyOutput = false;
+  for (const int k : {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain})
+    anyOutput = anyOutput || w.outputs[k].Installed();
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     PredictEntry(w, t, t == range.first);
@@ -447,7 +486,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     const double* C;
     const double* MU;
     const std::int32_t m = SelectObservables(w, t, range, C, MU);
-    Copy(w.x, w.nvec4, n);  // the predicted state, for the prediction output
+    if (predictionOut) Copy(w.x, w.nvec4, n);  // the predicted state, for the prediction output
     if (record) {
       record[layout.count] = 0.0;
       record[layout.rank] = w.diffuseRank;
@@ -463,15 +502,26 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     }
     if (record && e.updated) record[layout.count] = m;
     if (e.updated && t >= w.likelihoodStart) {
-      const double ell = EntryLikelihood(w, t, e);
-      w.logL += ell;
+      if (perEntry) {
+        e.logdet += std::log(e.det);
+        w.logL += EntryLikelihood(w, t, e);
+      } else {
+        // The log is taken once at the end: a running product kept in
+        // range by moving its binary exponent out.
+        detProduct *= e.det;
+        if (!(detProduct < 1e150 && detProduct > 1e-150)) {
+          int exponent = 0;
+          detProduct = std::frexp(detProduct, &exponent);
+          detExponent += exponent;
+        }
+      }
       w.sumLogDet += e.logdet;
       w.sumQuad += e.q;
       w.observationsCounted += e.counted;
       w.sumConst -= kHalfLog2Pi * e.counted;
       ++w.periodsCounted;
     }
-    WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e);
+    if (anyOutput) WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e);
     if (w.updateHook) w.updateHook(t, w.x, w.P, n, w.hookContext);
     if (w.cumulativeLogL) w.cumulativeLogL[t] = w.varianceMode == kVarianceChiSquared ? w.logL
                                                 : w.sumConst - 0.5 * (w.sumQuad + w.sumLogDet);
@@ -483,6 +533,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (w.runningDf)
       w.runningDf[t] = w.varianceMode == kVarianceChiSquared ? w.scaleDf : w.observationsCounted;
   }
+  w.sumLogDet += std::log(detProduct) + static_cast<double>(detExponent) * 0.6931471805599453;
   if (w.periodsFailed > 0 || w.periodsCounted == 0) {
     w.status = w.periodsCounted == 0 && w.periodsFailed > 0 ? 2 : 1;
     return;

@@ -30,6 +30,7 @@ void AllocKalmanWork(KalmanWork* work, std::int32_t n, std::int32_t k, std::int3
   work->Pinf = Doubles(nn);
   work->nn1 = Doubles(nn);
   work->nn2 = Doubles(nn);
+  work->shockVariance = Doubles(nn);
   work->nvec1 = Doubles(n);
   work->nvec2 = Doubles(n);
   work->nvec3 = Doubles(n);

@@ -20,10 +20,16 @@ struct KalmanWork;
 // (or, for inputs, missing there).
 using KalmanCallback = double* (*)(std::int32_t entry, void* context);
 
+double* ConstantDataCallback(std::int32_t entry, void* context);  // the context itself
+
 struct KalmanSlot {
   KalmanCallback call = nullptr;
   void* context = nullptr;
-  double* At(std::int32_t entry) const { return call ? call(entry, context) : nullptr; }
+  // Fixed data skips the call: the filter asks for every item at every entry.
+  double* At(std::int32_t entry) const {
+    if (call == ConstantDataCallback) return static_cast<double*>(context);
+    return call ? call(entry, context) : nullptr;
+  }
   bool Installed() const { return call != nullptr; }
 };
 
@@ -101,7 +107,8 @@ struct KalmanWork {
   double* v = nullptr;       // p: prediction errors of the used observables
   double* V = nullptr;       // packed p: their variance, then its inverse factor
   double* PC = nullptr;      // n x p: P C, then P C L'^-1
-  double* CP = nullptr;      // n x p: the used columns of C
+  double* CP = nullptr;      // n x p: the used columns of C, when some are left out
+  const double* loadings = nullptr;  // the used columns of C: C itself or CP
   double* yUsed = nullptr;   // p
   double* svUsed = nullptr;  // p x p dense
   std::int32_t* used = nullptr;  // p: indexes of the used observables
@@ -119,6 +126,8 @@ struct KalmanWork {
   double* ldl = nullptr;     // p x p: unit lower factor of SV for the diffuse steps
   double* seq = nullptr;     // p x (2n + 4): per-observable quantities of a diffuse entry
   double* kk = nullptr;      // max(n, k)^2 + n k scratch of the control recursion
+  double* shockVariance = nullptr;  // n x n: F SW F' when both are fixed for the pass
+  bool fixedShockVariance = false;
 
   KalmanStateStep stateStep = nullptr;        // set by the caller to replace the A-based pair
   KalmanVarianceStep varianceStep = nullptr;
@@ -165,8 +174,7 @@ struct KalmanWork {
 // callbacks and results, prepares the Schur work area for n.
 void AllocKalmanWork(KalmanWork* work, std::int32_t n, std::int32_t k, std::int32_t p, std::int32_t r);
 
-// Ready-made input callbacks.
-double* ConstantDataCallback(std::int32_t entry, void* context);  // the context itself
+// Ready-made input callbacks (and ConstantDataCallback above).
 double* UnitScalarCallback(std::int32_t entry, void* context);    // the constant 1.0
 double* ArrayEntryCallback(std::int32_t entry, void* context);    // &array[entry], null when missing
 // Storage of entry t among fixed-size records.
