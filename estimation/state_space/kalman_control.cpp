@@ -77,7 +77,6 @@ void KalmanControl(KalmanWork* work, const SampleRange& range) {
     MatVec(S, x0, w.nvec1, n, n);
     for (std::int32_t i = 0; i < n; ++i) value -= x0[i] * w.nvec1[i];
   }
-  w.controlValue = value;
   w.logLResult = value;
   w.status = 0;
 }

@@ -12,17 +12,18 @@
 
 namespace kalman {
 
-RecordLayout MakeLayout(std::int32_t n, std::int32_t p, bool diffuse) {
+RecordLayout MakeLayout(std::int32_t n, std::int32_t p, bool) {
   RecordLayout l;
   const std::int32_t pn = static_cast<std::int32_t>(PackedSize(n));
   l.variance = l.state + n;
-  l.diffuse = l.variance + pn;
-  l.used = l.diffuse + (diffuse ? pn : 0);
+  l.used = l.variance + pn;
   l.scaled = l.used + p;
   l.loading = l.scaled + p;
   l.inverse = l.loading + n * p;
-  l.noise = l.inverse + static_cast<std::int32_t>(PackedSize(p));
-  l.size = l.noise + p;
+  l.size = l.inverse + static_cast<std::int32_t>(PackedSize(p));
+  l.diffuse = 0;
+  l.noise = pn;
+  l.diffuseSize = pn + p;
   return l;
 }
 
@@ -277,7 +278,8 @@ std::int32_t CountDiffuseDiagonal(const KalmanWork& w) {
   return count;
 }
 
-EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double* record, const RecordLayout& layout) {
+EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double* record, double* drecord,
+                          const RecordLayout& layout) {
   EntryResult res;
   const std::int32_t n = w.stateCount;
   double* h = w.pvec;
@@ -286,7 +288,7 @@ EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double*
   if (record) {
     for (std::int32_t j = 0; j < m; ++j) {
       record[layout.scaled + j] = w.yUsed[j];
-      record[layout.noise + j] = h[j];
+      drecord[layout.noise + j] = h[j];
     }
     Copy(w.CP, record + layout.loading, static_cast<std::ptrdiff_t>(n) * m);
   }
@@ -483,6 +485,9 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     PredictEntry(w, t, t == range.first);
     double* record = w.records ? w.records + static_cast<std::ptrdiff_t>(t - w.recordFirst) * layout.size : nullptr;
+    double* drecord = w.records && w.diffuseRank > 0
+                          ? w.diffuseRecords + static_cast<std::ptrdiff_t>(t - w.recordFirst) * layout.diffuseSize
+                          : nullptr;
     const double* C;
     const double* MU;
     const std::int32_t m = SelectObservables(w, t, range, C, MU);
@@ -492,12 +497,12 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       record[layout.rank] = w.diffuseRank;
       Copy(w.x, record + layout.state, n);
       Pack(w.P, record + layout.variance, n);
-      if (w.recordDiffuse) Pack(w.Pinf, record + layout.diffuse, n);
+      if (drecord) Pack(w.Pinf, drecord + layout.diffuse, n);
       for (std::int32_t j = 0; j < m; ++j) record[layout.used + j] = w.used[j];
     }
     EntryResult e;
     if (m > 0) {
-      e = w.diffuseRank > 0 ? DiffuseUpdate(w, t, m, record, layout) : OrdinaryUpdate(w, m, record, layout);
+      e = w.diffuseRank > 0 ? DiffuseUpdate(w, t, m, record, drecord, layout) : OrdinaryUpdate(w, m, record, layout);
       if (e.failed) ++w.periodsFailed;
     }
     if (record && e.updated) record[layout.count] = m;

@@ -7,19 +7,23 @@
 
 namespace kalman {
 
-// Offsets (in doubles) of one entry's record of the forward pass.
+// Offsets (in doubles) of one entry's record of the forward pass. What
+// only diffuse entries need is kept apart, so that a long run touches it
+// for its first entries only.
 struct RecordLayout {
   std::int32_t count = 0;      // [0] used observables (0: no update)
   std::int32_t rank = 1;       // [1] diffuse rank at the start of the entry
   std::int32_t state = 2;      // predicted state, n
   std::int32_t variance = 0;   // predicted variance, packed n
-  std::int32_t diffuse = 0;    // predicted diffuse variance, packed n (when kept)
   std::int32_t used = 0;       // indexes of the used observables, p
   std::int32_t scaled = 0;     // u = L^-1 v, or the decorrelated observations of a diffuse entry, p
   std::int32_t loading = 0;    // W = C L'^-1, or the decorrelated loadings, n x p
   std::int32_t inverse = 0;    // L^-1 packed p
-  std::int32_t noise = 0;      // decorrelated measurement variances of a diffuse entry, p
   std::int32_t size = 0;
+  // In the diffuse record of an entry:
+  std::int32_t diffuse = 0;    // predicted diffuse variance, packed n
+  std::int32_t noise = 0;      // decorrelated measurement variances, p
+  std::int32_t diffuseSize = 0;
 };
 RecordLayout MakeLayout(std::int32_t n, std::int32_t p, bool diffuse);
 

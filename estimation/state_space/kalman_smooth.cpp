@@ -103,15 +103,15 @@ struct EntryOutputs {
 
 // The backward steps over the observables of a diffuse entry, after its
 // forward steps have been redone from the record into w.seq.
-void DiffuseEntryBackward(KalmanWork& w, Backward& b, const double* record, const RecordLayout& layout,
-                          std::int32_t m, const EntryOutputs& out, bool decorrelated) {
+void DiffuseEntryBackward(KalmanWork& w, Backward& b, const double* record, const double* drecord,
+                          const RecordLayout& layout, std::int32_t m, const EntryOutputs& out, bool decorrelated) {
   const std::int32_t n = w.stateCount;
   const std::ptrdiff_t nn = static_cast<std::ptrdiff_t>(n) * n;
   const std::int32_t stride = 2 * n + 4;
   for (std::int32_t j = m - 1; j >= 0; --j) {
     const double* s = w.seq + static_cast<std::ptrdiff_t>(j) * stride;
     const double* c = record + layout.loading + static_cast<std::ptrdiff_t>(j) * n;
-    const double h = record[layout.noise + j];
+    const double h = drecord[layout.noise + j];
     const double v = s[0], fst = s[1], finf = s[2];
     const double* kst = s + 4;
     const double* kinf = s + 4 + n;
@@ -354,17 +354,18 @@ void ShockOutputs(KalmanWork& w, std::int32_t t, const Backward& b) {
 
 // Redoes the sequential steps of a diffuse entry from its record, leaving
 // the per-observable quantities in w.seq.
-static void ReplayDiffuseEntry(KalmanWork& w, const double* record, const RecordLayout& layout, std::int32_t m) {
+static void ReplayDiffuseEntry(KalmanWork& w, const double* record, const double* drecord, const RecordLayout& layout,
+                               std::int32_t m) {
   const std::int32_t n = w.stateCount;
   Copy(record + layout.state, w.x, n);
   Unpack(record + layout.variance, w.P, n);
-  Unpack(record + layout.diffuse, w.Pinf, n);
+  Unpack(drecord + layout.diffuse, w.Pinf, n);
   w.diffuseRank = static_cast<std::int32_t>(record[layout.rank]);
   double q = 0.0, logdet = 0.0;
   std::int32_t counted = 0;
   for (std::int32_t j = 0; j < m; ++j)
     SequentialStep(w, record + layout.loading + static_cast<std::ptrdiff_t>(j) * n, record[layout.scaled + j],
-                   record[layout.noise + j], w.seq + static_cast<std::ptrdiff_t>(j) * (2 * n + 4), q, logdet, counted);
+                   drecord[layout.noise + j], w.seq + static_cast<std::ptrdiff_t>(j) * (2 * n + 4), q, logdet, counted);
 }
 
 void SmoothRange(KalmanWork& w, const SampleRange& range) {
@@ -382,9 +383,10 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
   // Megabytes of records for long ranges: the work array's large pages
   // make touching them cheap.
   WorkArray<double> records(static_cast<std::size_t>(count * layout.size));
+  WorkArray<double> diffuseRecords(w.recordDiffuse ? static_cast<std::size_t>(count * layout.diffuseSize) : 0);
   w.records = records.get();
+  w.diffuseRecords = diffuseRecords.get();
   w.recordFirst = range.first;
-  w.recordSize = layout.size;
   ForwardPass(w, range);
   w.mode = saved;
   const std::int32_t finalRank = w.diffuseRank;
@@ -400,6 +402,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
     const double* record = w.records + static_cast<std::ptrdiff_t>(t - range.first) * layout.size;
     const std::int32_t m = static_cast<std::int32_t>(record[layout.count]);
     const bool diffuse = w.recordDiffuse && record[layout.rank] > 0.0;
+    const double* drecord = w.diffuseRecords + static_cast<std::ptrdiff_t>(t - range.first) * layout.diffuseSize;
     if (t < range.last) {
       const double* A = w.inputs[kInA].At(t + 1);
       if (A) TransposeStep(b, A, w.recordDiffuse);
@@ -416,7 +419,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
       for (std::ptrdiff_t i = 0; i < PackedSize(p); ++i) out.measureVar[i] = NAValue;
     if (m > 0) {
       if (diffuse) {
-        ReplayDiffuseEntry(w, record, layout, m);
+        ReplayDiffuseEntry(w, record, drecord, layout, m);
         // Measurement errors are given back only for uncorrelated observables.
         bool correlated = false;
         if (const double* SV = w.inputs[kInSV].At(t))
@@ -425,7 +428,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
               if (SV[static_cast<std::ptrdiff_t>(record[layout.used + c]) * p +
                      static_cast<std::ptrdiff_t>(record[layout.used + a])] != 0.0)
                 correlated = true;
-        DiffuseEntryBackward(w, b, record, layout, m, out, correlated);
+        DiffuseEntryBackward(w, b, record, drecord, layout, m, out, correlated);
       } else {
         OrdinaryMeasurement(w, t, record, layout, m, P, rPlus, NPlus, out);
         OrdinaryEntryBackward(w, b, record, layout, m, P);
@@ -440,7 +443,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
     ShockOutputs(w, t, b);
     if (!varianceOut && !w.smoothHook) {
       if (diffuse) {
-        Unpack(record + layout.diffuse, Pinf, n);
+        Unpack(drecord + layout.diffuse, Pinf, n);
         MatVec(Pinf, b.r1, b.t1, n, n);
         for (std::int32_t i = 0; i < n; ++i) xs[i] += b.t1[i];
       }
@@ -452,7 +455,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
     Sandwich(P, PNP, b.m1, n);
     for (std::ptrdiff_t i = 0; i < nn; ++i) vs[i] = P[i] - PNP[i];
     if (diffuse) {
-      Unpack(record + layout.diffuse, Pinf, n);
+      Unpack(drecord + layout.diffuse, Pinf, n);
       MatVec(Pinf, b.r1, b.t1, n, n);
       for (std::int32_t i = 0; i < n; ++i) xs[i] += b.t1[i];
       // Pinf N1 P and its transpose, Pinf N2 Pinf.
@@ -480,6 +483,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
   }
   w.diffuseRank = finalRank;
   w.records = nullptr;
+  w.diffuseRecords = nullptr;
 }
 
 }  // namespace kalman

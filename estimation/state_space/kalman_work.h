@@ -157,17 +157,14 @@ struct KalmanWork {
 
   // Set by the smoother's forward pass: per-entry records.
   double* records = nullptr;
+  double* diffuseRecords = nullptr;
   std::int32_t recordFirst = 0;
-  std::int32_t recordSize = 0;
   bool recordDiffuse = false;
   // Feedback matrices of the control recursion (n x k per entry), kept
   // for the controlled filter (mode 2) and the controlled path.
   double* feedback = nullptr;
   std::int32_t feedbackFirst = 0;
   std::int32_t feedbackLast = -1;
-  double controlValue = 0.0;
-  // Constant 1 x 1 matrices the ready-made callbacks can hand out.
-  double unitScalar = 1.0;
 };
 
 // Sizes and allocates every array from the temporary pool, clears the
