@@ -50,10 +50,16 @@ struct Backward {
 };
 
 // r <- A' r, N <- A' N A.
-void TransposeStep(Backward& b, const double* A, bool diffuse) {
+void TransposeStep(Backward& b, const double* A, bool diffuse, bool variances) {
   const std::int32_t n = b.n;
   MatTVec(A, b.r0, b.t1, n, n);
   Copy(b.t1, b.r0, n);
+  if (!variances) {
+    if (!diffuse) return;
+    MatTVec(A, b.r1, b.t1, n, n);
+    Copy(b.t1, b.r1, n);
+    return;
+  }
   // A' N A = (A')(N)(A')' with the sandwich on A'.
   for (std::int32_t j = 0; j < n; ++j)
     for (std::int32_t i = 0; i < n; ++i) b.m3[j * n + i] = A[i * n + j];
@@ -216,7 +222,7 @@ void DiffuseEntryBackward(KalmanWork& w, Backward& b, const double* record, cons
 
 // The backward step of an ordinary entry: u = L^-1 v and W = C L'^-1.
 void OrdinaryEntryBackward(KalmanWork& w, Backward& b, const double* record, const RecordLayout& layout,
-                           std::int32_t m, const double* P) {
+                           std::int32_t m, const double* P, bool variances) {
   const std::int32_t n = w.stateCount;
   const double* u = record + layout.scaled;
   const double* W = record + layout.loading;
@@ -230,6 +236,7 @@ void OrdinaryEntryBackward(KalmanWork& w, Backward& b, const double* record, con
   }
   for (std::int32_t a = 0; a < m; ++a)
     for (std::int32_t i = 0; i < n; ++i) b.r0[i] += W[a * n + i] * w.pvec[a];
+  if (!variances) return;
   // N <- W W' + (I - Y W')' N (I - Y W') = N - W (N Y)' - (N Y) W' + W (Y' N Y) W' + W W'
   double* NY = w.CP;
   for (std::int32_t a = 0; a < m; ++a) MatVec(b.N0, Y + a * n, NY + a * n, n, n);
@@ -257,6 +264,7 @@ void OrdinaryEntryBackward(KalmanWork& w, Backward& b, const double* record, con
 void OrdinaryMeasurement(KalmanWork& w, std::int32_t t, const double* record, const RecordLayout& layout,
                          std::int32_t m, const double* P, const double* rPlus, const double* NPlus,
                          const EntryOutputs& out) {
+  if (!out.measure && !out.measureVar) return;
   const std::int32_t n = w.stateCount, p = w.obsCount;
   const double* SV = w.inputs[kInSV].At(t);
   const double* u = record + layout.scaled;
@@ -390,6 +398,9 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
   ForwardPass(w, range);
   w.mode = saved;
   const std::int32_t finalRank = w.diffuseRank;
+  // The N recursion serves the variances only.
+  const bool variances = w.outputs[kOutVariance].Installed() || w.outputs[kOutShockVariance].Installed() ||
+                         w.outputs[kOutMeasureVariance].Installed() || w.smoothHook;
   Backward b;
   b.Allocate(n);
   double* P = TempDoubles(nn);
@@ -405,10 +416,10 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
     const double* drecord = w.diffuseRecords + static_cast<std::ptrdiff_t>(t - range.first) * layout.diffuseSize;
     if (t < range.last) {
       const double* A = w.inputs[kInA].At(t + 1);
-      if (A) TransposeStep(b, A, w.recordDiffuse);
+      if (A) TransposeStep(b, A, w.recordDiffuse, variances);
     }
     Copy(b.r0, rPlus, n);
-    Copy(b.N0, NPlus, nn);
+    if (variances) Copy(b.N0, NPlus, nn);
     Unpack(record + layout.variance, P, n);
     EntryOutputs out;
     out.measure = w.outputs[kOutMeasure].At(t);
@@ -431,7 +442,7 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
         DiffuseEntryBackward(w, b, record, drecord, layout, m, out, correlated);
       } else {
         OrdinaryMeasurement(w, t, record, layout, m, P, rPlus, NPlus, out);
-        OrdinaryEntryBackward(w, b, record, layout, m, P);
+        OrdinaryEntryBackward(w, b, record, layout, m, P, variances);
       }
     }
     // x = a + P r0 + Pinf r1; V = P - P N0 P - Pinf N1 P - P N1 Pinf - Pinf N2 Pinf.
