@@ -59,7 +59,13 @@ const char* kLocalLevelOracle =
     "for t in range(N-2, -1, -1):\n"
     "    J = Pf[t]/Pp[t+1]\n"
     "    xs[t] = xf[t] + J*(xs[t+1] - xp[t+1]); Ps[t] = Pf[t] + J*J*(Ps[t+1] - Pp[t+1])\n"
-    "out = [ll, -0.5*N*np.log(2*np.pi) - 0.5*(N*np.log(s2) + ld + N), s2]\n"
+    "x, P, ll1 = 10.0, 4.0, 0.0\n"
+    "for t, yt in enumerate(y):\n"
+    "    if t: P = P + sw\n"
+    "    f = P + sv; v = yt - x\n"
+    "    ll1 += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+    "    x = x + P/f*v; P = P - P*P/f\n"
+    "out = [ll, -0.5*N*np.log(2*np.pi) - 0.5*(N*np.log(s2) + ld + N), s2, ll1]\n"
     "for t in (0, 59, 119): out += [xs[t], Ps[t]]\n"
     "for t in (1, 59, 119): out += [y[t] - xs[t], xs[t] - xs[t-1]]\n"
     "print(' '.join(repr(v) for v in out))\n";
@@ -68,7 +74,7 @@ TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
   ProgramFolder folder;
   Python(folder, kLocalLevelData);
   const std::vector<double> want = Python(folder, kLocalLevelOracle);
-  ASSERT_EQ(want.size(), 15u);
+  ASSERT_EQ(want.size(), 16u);
   const std::string model = "A=1.0,C=1.0,SW=0.5,SV=1.5,Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0";
   const ProgramResult r = folder.Run(std::string(kReadLocalLevel) +
                                      "DLM(" + model + ")\n"
@@ -83,7 +89,9 @@ TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
                                      "  DISPLAY \"err\" *.################ vh(t)(1) wh(t)(1)\n"
                                      "END DOFOR\n"
                                      "DLM(" + model + ",VARIANCE=CONCENTRATED)\n"
-                                     "DISPLAY \"cc\" *.################ %LOGL %VARIANCE\n");
+                                     "DISPLAY \"cc\" *.################ %LOGL %VARIANCE\n"
+                                     "DLM(A=1.0,C=1.0,SW=0.5,SV=1.5,Y=y,PRESAMPLE=X1,X0=10.0,SX0=4.0)\n"
+                                     "DISPLAY \"x1\" *.################ %LOGL\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> ll = TaggedNumbers(r.output, "ll");
   ASSERT_EQ(ll.size(), 2u) << r.output;
@@ -91,10 +99,12 @@ TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
   EXPECT_EQ(ll[1], 120.0);
   // DLM itself prints nothing: the line after it is the next statement.
   EXPECT_NE(r.output.find("SX0=4.0)\nDISPLAY \"ll\""), std::string::npos) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "sm"), std::vector<double>(want.begin() + 3, want.begin() + 9), 1e-9,
+  ExpectClose(TaggedNumbers(r.output, "sm"), std::vector<double>(want.begin() + 4, want.begin() + 10), 1e-9,
               "smoothed");
   // Smoothed measurement errors y - x(t|n) and shocks x(t|n) - x(t-1|n).
-  ExpectClose(TaggedNumbers(r.output, "err"), std::vector<double>(want.begin() + 9, want.end()), 1e-9, "errors");
+  ExpectClose(TaggedNumbers(r.output, "err"), std::vector<double>(want.begin() + 10, want.end()), 1e-9, "errors");
+  // X0 and SX0 as the first entry's own state: no prediction into it.
+  ExpectClose(TaggedNumbers(r.output, "x1"), {want[3]}, 1e-10, "presample at the start");
   ExpectClose(TaggedNumbers(r.output, "cc"), {want[1], want[2]}, 1e-10, "concentrated");
 }
 
@@ -151,11 +161,15 @@ TEST(DlmOracle, DiffuseStartsAgreeAndGiveTheLikelihoodOfTheDifferences) {
       "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,PRESAMPLE=ERGODIC)\n"
       "DISPLAY \"ergodic\" *.################ %LOGL %NOBS\n"
       "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,EXACT)\n"
-      "DISPLAY \"exact\" *.################ %LOGL %NOBS\n");
+      "DISPLAY \"exact\" *.################ %LOGL %NOBS\n"
+      "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,X0=0.0,SX0=0.0,SH0=1.0)\n"
+      "DISPLAY \"sh0\" *.################ %LOGL %NOBS\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   // The diffuse observation counts in no likelihood term.
   ExpectClose(TaggedNumbers(r.output, "ergodic"), {want[0], 90.0}, 1e-10, "ergodic");
   ExpectClose(TaggedNumbers(r.output, "exact"), {want[0], 90.0}, 1e-10, "exact");
+  // A diffuse part given by SH0 is resolved the same way.
+  ExpectClose(TaggedNumbers(r.output, "sh0"), {want[0], 90.0}, 1e-10, "SH0");
 }
 
 TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
