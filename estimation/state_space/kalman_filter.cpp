@@ -59,7 +59,9 @@ void Discount(KalmanWork& w, std::int32_t t) {
     for (std::int32_t i = 0; i < n; ++i) w.P[j * n + i] /= std::sqrt(d[i] * d[j]);
 }
 
-bool Fixed(const KalmanSlot& slot) { return !slot.Installed() || slot.call == ConstantDataCallback; }
+bool Fixed(const KalmanSlot& slot) {
+  return !slot.Installed() || slot.call == ConstantDataCallback || slot.call == UnitScalarCallback;
+}
 
 // F SW F' once for the pass when neither changes by entry.
 void PrepareShockVariance(KalmanWork& w) {
@@ -211,10 +213,10 @@ EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const 
     res.det = f;
     w.V[0] = f;  // the gain output divides by it
     if (record) {
-      const double s = std::sqrt(f), u = v[0] / s;
+      const double s = std::sqrt(f), u = v[0] / s, scale = 1.0 / s;
       record[layout.scaled] = u;
-      for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = CPu[i] / s;
-      record[layout.inverse] = 1.0 / s;
+      for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = CPu[i] * scale;
+      record[layout.inverse] = scale;
     }
   } else {
     double logdet = 0.0;
