@@ -256,6 +256,51 @@ TEST_F(KalmanEngineTest, ConditionalDrawsReproduceExactObservations) {
   EXPECT_NE(draw[6], draw[5]);
 }
 
+TEST_F(KalmanEngineTest, DiffuseSmootherWithCorrelatedObservablesIsTheExactPosterior) {
+  // Two states, two observables with correlated noise, one missing
+  // component and one empty entry, from a fully diffuse start. The oracle
+  // inverts the joint precision of all the states under a flat prior.
+  Model m = TwoByTwo();
+  m.last = m.first + 11;
+  m.y.resize(24);
+  m.y[2] = m.y[3] = NAValue;
+  m.Install();
+  m.w.presampleMode = kPresampleDiffuse;
+  std::vector<double> state(2 * 12), variance(3 * 12);
+  EntryStorage states{state.data(), m.first, m.last, 2}, variances{variance.data(), m.first, m.last, 3};
+  m.w.outputs[kOutState] = KalmanSlot{EntryStorageCallback, &states};
+  m.w.outputs[kOutVariance] = KalmanSlot{EntryStorageCallback, &variances};
+  KalmanSmooth(&m.w, m.Range());
+  EXPECT_EQ(m.w.diffuseRank, 0);
+  std::ostringstream s;
+  s << "import numpy as np\n"
+    << "A = " << Vector(m.A) << ".reshape(2, 2, order='F')\n"
+    << "C = " << Vector(m.C) << ".reshape(2, 2, order='F')\n"
+    << "Qi = np.linalg.inv(" << Vector(m.SW) << ".reshape(2, 2, order='F'))\n"
+    << "H = " << Vector(m.SV) << ".reshape(2, 2, order='F')\n"
+    << "Y = " << Vector(m.y) << ".reshape(-1, 2); T = len(Y)\n"
+    << "W = np.zeros((2*T, 2*T)); b = np.zeros(2*T)\n"
+    << "for t in range(1, T):\n"
+    << "    D = np.zeros((2, 2*T)); D[:, 2*t-2:2*t] = -A; D[:, 2*t:2*t+2] = np.eye(2)\n"
+    << "    W += D.T @ Qi @ D\n"
+    << "for t in range(T):\n"
+    << "    u = ~np.isnan(Y[t])\n"
+    << "    if not u.any(): continue\n"
+    << "    Cu = C[:, u]; Hi = np.linalg.inv(H[np.ix_(u, u)])\n"
+    << "    W[2*t:2*t+2, 2*t:2*t+2] += Cu @ Hi @ Cu.T; b[2*t:2*t+2] += Cu @ Hi @ Y[t][u]\n"
+    << "V = np.linalg.inv(W); x = V @ b\n"
+    << "out = []\n"
+    << "for t in range(T): out += [x[2*t], x[2*t+1], V[2*t, 2*t], V[2*t+1, 2*t], V[2*t+1, 2*t+1]]\n"
+    << "print(' '.join(repr(v) for v in out))\n";
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(s.str()));
+  ASSERT_EQ(want.size(), 60u);
+  for (int t = 0; t < 12; ++t) {
+    const double got[5] = {state[2 * t], state[2 * t + 1], variance[3 * t], variance[3 * t + 1], variance[3 * t + 2]};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(got[k], want[5 * t + k], 1e-9 * std::max(1.0, std::fabs(want[5 * t + k])))
+        << t << " " << k;
+  }
+}
+
 TEST(SmoothTrendTest, AnEmptyRangeWritesNothing) {
   std::vector<double> data(10, 1.0), out(10, -7.0);
   SampleRange range;
