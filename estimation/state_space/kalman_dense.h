@@ -14,6 +14,12 @@ inline double At(const double* a, std::int32_t i, std::int32_t j, std::int32_t r
 // out = A x (A rows x cols); out must not alias x. Each element is summed
 // in a register: tiny orders, where stores into out would stall.
 inline void MatVec(const double* A, const double* x, double* out, std::int32_t rows, std::int32_t cols) {
+  if (rows == 2 && cols == 2) {
+    const double x0 = x[0], x1 = x[1];
+    out[0] = A[0] * x0 + A[2] * x1;
+    out[1] = A[1] * x0 + A[3] * x1;
+    return;
+  }
   for (std::int32_t i = 0; i < rows; ++i) {
     double s = 0.0;
     for (std::int32_t j = 0; j < cols; ++j) s += A[static_cast<std::ptrdiff_t>(j) * rows + i] * x[j];

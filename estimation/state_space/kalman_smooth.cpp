@@ -416,7 +416,8 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
     const double* drecord = w.diffuseRecords + static_cast<std::ptrdiff_t>(t - range.first) * layout.diffuseSize;
     if (t < range.last) {
       const double* A = w.inputs[kInA].At(t + 1);
-      if (A) TransposeStep(b, A, w.recordDiffuse, variances);
+      // r1 and its N terms are zero until a diffuse entry has been passed.
+      if (A) TransposeStep(b, A, w.recordDiffuse && t + 1 <= w.lastDiffuseEntry, variances);
     }
     Copy(b.r0, rPlus, n);
     if (variances) Copy(b.N0, NPlus, nn);
