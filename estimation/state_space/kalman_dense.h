@@ -87,13 +87,15 @@ inline void AddLoadedVariance(const double* F, const double* S, double* P, doubl
 }
 
 inline void Pack(const double* full, double* packed, std::int32_t n) {
+  std::ptrdiff_t k = 0;
   for (std::int32_t i = 0; i < n; ++i)
-    for (std::int32_t j = 0; j <= i; ++j) packed[PackedIndex(i, j)] = full[j * n + i];
+    for (std::int32_t j = 0; j <= i; ++j) packed[k++] = full[j * n + i];
 }
 
 inline void Unpack(const double* packed, double* full, std::int32_t n) {
+  std::ptrdiff_t k = 0;
   for (std::int32_t i = 0; i < n; ++i)
-    for (std::int32_t j = 0; j <= i; ++j) full[j * n + i] = full[i * n + j] = packed[PackedIndex(i, j)];
+    for (std::int32_t j = 0; j <= i; ++j) full[j * n + i] = full[i * n + j] = packed[k++];
 }
 
 inline void Copy(const double* from, double* to, std::ptrdiff_t count) {

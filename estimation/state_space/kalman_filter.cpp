@@ -152,9 +152,13 @@ std::int32_t SelectObservables(KalmanWork& w, std::int32_t t, const SampleRange&
       Copy(C + static_cast<std::ptrdiff_t>(w.used[j]) * n, w.CP + static_cast<std::ptrdiff_t>(j) * n, n);
     w.loadings = w.CP;
   }
-  for (std::int32_t a = 0; a < m; ++a)
-    for (std::int32_t b = 0; b < m; ++b)
-      w.svUsed[b * m + a] = SV ? SV[static_cast<std::ptrdiff_t>(w.used[b]) * p + w.used[a]] : 0.0;
+  if (m == 1) {
+    w.svUsed[0] = SV ? SV[static_cast<std::ptrdiff_t>(w.used[0]) * (p + 1)] : 0.0;
+  } else {
+    for (std::int32_t a = 0; a < m; ++a)
+      for (std::int32_t b = 0; b < m; ++b)
+        w.svUsed[b * m + a] = SV ? SV[static_cast<std::ptrdiff_t>(w.used[b]) * p + w.used[a]] : 0.0;
+  }
   w.observedNow = m;
   return m;
 }
