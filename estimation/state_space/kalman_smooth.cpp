@@ -71,8 +71,8 @@ void TransposeStep(Backward& b, const double* A, bool diffuse, bool variances) {
   Sandwich(b.m3, b.N2, b.m1, n);
 }
 
-// out = L' X L' ' style products: out = La' X Lb for La = I - ka c', Lb = I - kb c'
-// (n x n, X dense), through scratch.
+// out = La' X Lb for La = I - ka c' and Lb = I - kb c' (n x n, X dense),
+// through scratch (2n).
 void Congruence(const double* X, const double* ka, const double* kb, const double* c, double* out, double* scratch,
                 std::int32_t n) {
   // X Lb = X - (X kb) c'
@@ -87,8 +87,8 @@ void Congruence(const double* X, const double* ka, const double* kb, const doubl
     for (std::int32_t i = 0; i < n; ++i) out[j * n + i] -= c[i] * kx[j];
 }
 
-// General form for L = alpha I - k c' ... used for L1 = k1 c' (no identity):
-// out += La' X (k c') where La = I - ka c'.
+// out += scale La' X (k c') for La = I - La_k c': the cross terms with the
+// rank-one L1 = k1 c' of a diffuse observation.
 void AddTimesOuter(const double* X, const double* La_k, const double* k, const double* c, double* out,
                    double* scratch, std::int32_t n, double scale) {
   // X k
