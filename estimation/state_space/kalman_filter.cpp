@@ -174,6 +174,48 @@ struct EntryResult {
 
 // The ordinary update of m used observables; the factor pieces go to the
 // record when one is kept.
+// One observable: no factorisation, every product a dot of length n.
+EntryResult ScalarUpdate(KalmanWork& w, double* record, const RecordLayout& layout) {
+  EntryResult res;
+  const std::int32_t n = w.stateCount;
+  const double* c = w.loadings;
+  double* pc = w.PC;
+  MatVec(w.P, c, pc, n, n);
+  double cx = 0.0, f = w.svUsed[0];
+  for (std::int32_t i = 0; i < n; ++i) {
+    cx += c[i] * w.x[i];
+    f += c[i] * pc[i];
+  }
+  const double v = w.yUsed[0] - cx;
+  w.v[0] = v;
+  w.V[0] = w.ppack[0] = f;  // the error-variance and gain outputs read it
+  if (!(f > 0.0) || IsNA(f)) {
+    res.failed = true;
+    return res;
+  }
+  const double inverse = 1.0 / f, gain = v * inverse;
+  for (std::int32_t i = 0; i < n; ++i) w.x[i] += pc[i] * gain;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const double pj = pc[j] * inverse;
+    for (std::int32_t i = j; i < n; ++i) {
+      const double d = pc[i] * pj;
+      w.P[j * n + i] -= d;
+      if (i != j) w.P[i * n + j] -= d;
+    }
+  }
+  res.q = v * gain;
+  res.det = f;
+  if (record) {
+    const double s = std::sqrt(f), scale = 1.0 / s;
+    record[layout.scaled] = v * scale;
+    for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = c[i] * scale;
+    record[layout.inverse] = scale;
+  }
+  res.updated = true;
+  res.counted = 1;
+  return res;
+}
+
 EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const RecordLayout& layout) {
   EntryResult res;
   const std::int32_t n = w.stateCount;
@@ -196,33 +238,7 @@ EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const 
       w.V[PackedIndex(a, b)] = s + w.svUsed[b * m + a];
     }
   Copy(w.V, w.ppack, PackedSize(m));  // kept for the error-variance output
-  if (m == 1) {
-    const double f = w.V[0];
-    if (!(f > 0.0) || IsNA(f)) {
-      res.failed = true;
-      return res;
-    }
-    double* pc = w.PC;
-    const double inverse = 1.0 / f, gain = v[0] * inverse;
-    for (std::int32_t i = 0; i < n; ++i) w.x[i] += pc[i] * gain;
-    for (std::int32_t j = 0; j < n; ++j) {
-      const double pj = pc[j] * inverse;
-      for (std::int32_t i = j; i < n; ++i) {
-        const double d = pc[i] * pj;
-        w.P[j * n + i] -= d;
-        if (i != j) w.P[i * n + j] -= d;
-      }
-    }
-    res.q = v[0] * gain;
-    res.det = f;
-    w.V[0] = f;  // the gain output divides by it
-    if (record) {
-      const double s = std::sqrt(f), u = v[0] / s, scale = 1.0 / s;
-      record[layout.scaled] = u;
-      for (std::int32_t i = 0; i < n; ++i) record[layout.loading + i] = CPu[i] * scale;
-      record[layout.inverse] = scale;
-    }
-  } else {
+  {
     double logdet = 0.0;
     const std::int32_t rank = SymPackedFactor(w.V, m, kPackedFactorInvert, &logdet, nullptr);
     if (rank < m) {
@@ -508,7 +524,8 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     }
     EntryResult e;
     if (m > 0) {
-      e = w.diffuseRank > 0 ? DiffuseUpdate(w, t, m, record, drecord, layout) : OrdinaryUpdate(w, m, record, layout);
+      if (w.diffuseRank > 0) e = DiffuseUpdate(w, t, m, record, drecord, layout);
+      else e = m == 1 ? ScalarUpdate(w, record, layout) : OrdinaryUpdate(w, m, record, layout);
       if (e.failed) ++w.periodsFailed;
     }
     if (record && e.updated) record[layout.count] = m;
