@@ -111,4 +111,16 @@ inline void Identity(double* to, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) to[i * n + i] = 1.0;
 }
 
+// Neumaier's compensated sum.
+struct CompensatedSum {
+  double sum = 0.0;
+  double carry = 0.0;
+  void Add(double x) {
+    const double t = sum + x;
+    carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  double Value() const { return sum + carry; }
+};
+
 }  // namespace kalman

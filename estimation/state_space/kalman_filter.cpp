@@ -498,7 +498,10 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   const RecordLayout layout = MakeLayout(n, w.obsCount, w.recordDiffuse);
   const bool perEntry = w.varianceMode == kVarianceChiSquared || w.cumulativeLogL;
   double detProduct = 1.0;
-  std::int64_t detExponent = 0;
+  int detFactors = 0;
+  // Sums over long runs of nearly equal terms: plain addition would round
+  // the same way every time.
+  CompensatedSum logDet, quad, logL;
   const bool predictionOut = w.outputs[kOutPrediction].Installed();
   bool anyOutput = false;
   for (const int k : {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain})
@@ -532,22 +535,27 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (e.updated && t >= w.likelihoodStart) {
       if (perEntry) {
         e.logdet += std::log(e.det);
-        w.logL += EntryLikelihood(w, t, e);
+        logL.Add(EntryLikelihood(w, t, e));
+        w.logL = logL.Value();
       } else {
-        // The log is taken once at the end: a running product kept in
-        // range by moving its binary exponent out.
+        // One log for a few entries: a handful of variances multiplied
+        // lose nothing that matters.
         detProduct *= e.det;
-        if (!(detProduct < 1e150 && detProduct > 1e-150)) {
-          int exponent = 0;
-          detProduct = std::frexp(detProduct, &exponent);
-          detExponent += exponent;
+        if (++detFactors == 4 || !(detProduct < 1e200 && detProduct > 1e-200)) {
+          logDet.Add(std::log(detProduct));
+          detProduct = 1.0;
+          detFactors = 0;
         }
       }
-      w.sumLogDet += e.logdet;
-      w.sumQuad += e.q;
+      if (e.logdet != 0.0) logDet.Add(e.logdet);
+      quad.Add(e.q);
       w.observationsCounted += e.counted;
-      w.sumConst -= kHalfLog2Pi * e.counted;
       ++w.periodsCounted;
+      if (perEntry || w.runningVariance) {
+        w.sumLogDet = logDet.Value();
+        w.sumQuad = quad.Value();
+        w.sumConst = -kHalfLog2Pi * w.observationsCounted;
+      }
     }
     if (anyOutput) WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e);
     if (w.updateHook) w.updateHook(t, w.x, w.P, n, w.hookContext);
@@ -561,7 +569,10 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (w.runningDf)
       w.runningDf[t] = w.varianceMode == kVarianceChiSquared ? w.scaleDf : w.observationsCounted;
   }
-  w.sumLogDet += std::log(detProduct) + static_cast<double>(detExponent) * 0.6931471805599453;
+  logDet.Add(std::log(detProduct));
+  w.sumLogDet = logDet.Value();
+  w.sumQuad = quad.Value();
+  w.sumConst = -kHalfLog2Pi * w.observationsCounted;
   if (w.periodsFailed > 0 || w.periodsCounted == 0) {
     w.status = w.periodsCounted == 0 && w.periodsFailed > 0 ? 2 : 1;
     return;
