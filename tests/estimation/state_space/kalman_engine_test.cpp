@@ -301,6 +301,40 @@ TEST_F(KalmanEngineTest, DiffuseSmootherWithCorrelatedObservablesIsTheExactPoste
   }
 }
 
+TEST_F(KalmanEngineTest, ALongSteadyRunKeepsEveryDigitOfTheLikelihood) {
+  // 10^5 entries of a local level: the filter soon reaches a steady state,
+  // so each entry adds nearly the same terms. The oracle sums them exactly.
+  Model m;
+  m.first = 1;
+  m.last = 100000;
+  m.A = {1.0};
+  m.C = {1.0};
+  m.SW = {0.5};
+  m.SV = {1.5};
+  m.X0 = {10.0};
+  m.SX0 = {4.0};
+  std::mt19937 gen(21);
+  std::normal_distribution<double> z;
+  double level = 10.0;
+  for (int t = 0; t < 100000; ++t) m.y.push_back((level += 0.7 * z(gen)) + 1.2 * z(gen));
+  m.Install();
+  KalmanFilterForward(&m.w, m.Range());
+  std::ostringstream data;
+  data.precision(17);
+  for (double v : m.y) data << v << '\n';
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(
+      "import math, sys\n"
+      "x, P, terms = 10.0, 4.0, []\n"
+      "for v in map(float, sys.stdin.read().split()):\n"
+      "    P = P + 0.5; f = P + 1.5; e = v - x\n"
+      "    terms.append(-0.5*math.log(2*math.pi*f) - 0.5*e*e/f)\n"
+      "    x = x + P/f*e; P = P - P*P/f\n"
+      "print(repr(math.fsum(terms)))\n",
+      data.str()));
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_NEAR(m.w.logLResult, want[0], 2e-14 * std::fabs(want[0]));
+}
+
 TEST(SmoothTrendTest, AnEmptyRangeWritesNothing) {
   std::vector<double> data(10, 1.0), out(10, -7.0);
   SampleRange range;
