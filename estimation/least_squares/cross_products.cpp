@@ -146,6 +146,17 @@ void ComputeResidualsInPlace(const double* y, double* residuals, const double* c
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,
                                const double* coefficients, std::int32_t n, double* row, const EntryRange& range) {
   for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = NAValue;
+  if (source.column == StandardColumn && !source.rowTransform) {
+    // The columns read directly: this loop runs over every entry.
+    const auto* columns = static_cast<const double* const*>(source.columnData);
+    ForEachEntry(range, [&](std::int32_t e, std::int32_t d) {
+      if (source.skipTest && source.skipTest(d, source.skipData)) return;
+      double fit = 0.0;
+      for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * (columns[j] ? columns[j][d] : 1.0);
+      residuals[e] = y[d] - fit;
+    });
+    return;
+  }
   ForEachEntry(range, [&](std::int32_t e, std::int32_t d) {
     if (!FetchObsRow(source, d, row)) return;
     double fit = 0.0;

@@ -1,5 +1,6 @@
 #include "estimation/least_squares/scaled_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 ScaledRows::ScaledRows(const ObsRowSource& source, const EntryRange& range, const double* y)
@@ -17,7 +18,45 @@ bool ScaledRows::Fetch(std::int32_t d, double* row) {
   return true;
 }
 
+std::int32_t ScaledRows::NextContiguous(double* block, std::int32_t capacity, double* yOut) {
+  const std::int32_t k = source_.columnCount;
+  const std::int32_t first = next_;
+  const std::int32_t count = static_cast<std::int32_t>(
+      std::min<std::int64_t>(capacity, static_cast<std::int64_t>(range_.last) - first + 1));
+  if (count <= 0) return 0;
+  next_ = first + count;
+  for (std::int32_t j = 0; j < k; ++j) {
+    double* out = block + static_cast<std::int64_t>(j) * capacity;
+    if (const double* in = columns_[j]) {
+      std::copy(in + first, in + first + count, out);
+    } else {
+      std::fill(out, out + count, 1.0);
+    }
+  }
+  if (yOut) {
+    if (y_) {
+      std::copy(y_ + first, y_ + first + count, yOut);
+    } else {
+      std::fill(yOut, yOut + count, 0.0);
+    }
+  }
+  if (range_.weights || range_.spread) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t d = first + i;
+      double f = range_.weights ? range_.weights[d] : 1.0;
+      if (range_.spread) f /= range_.spread[d];
+      f = std::sqrt(f);
+      for (std::int32_t j = 0; j < k; ++j) block[static_cast<std::int64_t>(j) * capacity + i] *= f;
+      if (yOut) yOut[i] *= f;
+    }
+  }
+  rows_ += count;
+  return count;
+}
+
 std::int32_t ScaledRows::Next(double* block, std::int32_t capacity, double* yOut) {
+  // Every entry a row, read straight from the columns.
+  if (columns_ && !range_.mask && !range_.indexMap && !source_.skipTest) return NextContiguous(block, capacity, yOut);
   const std::int32_t k = source_.columnCount;
   double* r = row_.data();
   std::int32_t count = 0;

@@ -23,6 +23,7 @@ class ScaledRows {
  private:
   // The row at data index d into row[]; false when the source gives none.
   bool Fetch(std::int32_t d, double* row);
+  std::int32_t NextContiguous(double* block, std::int32_t capacity, double* yOut);
 
   const ObsRowSource& source_;
   const EntryRange& range_;

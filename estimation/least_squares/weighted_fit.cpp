@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "core/app/eapplication.h"
+#include "core/text/na_value.h"
 #include "estimation/least_squares/scaled_rows.h"
 
 namespace {
 
-constexpr std::int32_t kBlockRows = 512;
+constexpr std::int32_t kBlockRows = 1024;
 constexpr long double kDropRatio = 1e-20L;
+// Nearly orthogonal columns (independent random regressors give about 0.8)
+// lose nothing in the cross products: no refinement pass.
+constexpr double kRefineBelowRcond = 0.5;
 
 void YieldOnce() {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
@@ -50,7 +54,8 @@ void RotateRowIn(long double* T, std::int32_t m, long double* r) {
 
 // The rows read again, reduced to the (k+1) x (k+1) triangle in long
 // double, then solved with the column-order drop rule.
-WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coefficients, double* inverse) {
+WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coefficients, double* inverse,
+                              long double* extended) {
   const std::int32_t m = k + 1;
   std::vector<long double> T(static_cast<std::size_t>(m) * m, 0.0L);
   std::vector<long double> norms(static_cast<std::size_t>(k), 0.0L);
@@ -75,8 +80,7 @@ WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coeffici
     YieldOnce();
   }
   WeightedFitResult result =
-      SolveByOrthogonalFactor(T.data(), m, m, k, norms.data(),
-                              coefficients, inverse);
+      SolveByOrthogonalFactor(T.data(), m, m, k, norms.data(), coefficients, inverse, extended);
   result.rows = total;
   result.extended = true;
   return result;
@@ -86,7 +90,7 @@ WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coeffici
 
 WeightedFitResult SolveByOrthogonalFactor(long double* a, std::int32_t lda, std::int32_t n, std::int32_t k,
                                           const long double* normsSquared, double* coefficients,
-                                          double* inverse) {
+                                          double* inverse, long double* extended) {
   WeightedFitResult result;
   std::vector<std::int32_t> kept;
   auto at = [&](std::int32_t i, std::int32_t j) -> long double& { return a[static_cast<std::size_t>(j) * lda + i]; };
@@ -136,10 +140,13 @@ WeightedFitResult SolveByOrthogonalFactor(long double* a, std::int32_t lda, std:
     }
   }
   for (std::int32_t j = 0; j < k; ++j) coefficients[j] = 0.0;
+  if (extended)
+    for (std::int32_t j = 0; j < k; ++j) extended[j] = 0.0L;
   ClearPacked(inverse, k);
   for (std::int32_t c = 0; c < rank; ++c) {
     const std::int32_t jc = kept[static_cast<std::size_t>(c)];
     coefficients[jc] = static_cast<double>(b[static_cast<std::size_t>(c)]);
+    if (extended) extended[jc] = b[static_cast<std::size_t>(c)];
     for (std::int32_t d = 0; d <= c; ++d) {
       long double s = 0.0L;
       for (std::int32_t m = c; m < rank; ++m) s += I(c, m) * I(d, m);
@@ -150,11 +157,13 @@ WeightedFitResult SolveByOrthogonalFactor(long double* a, std::int32_t lda, std:
 }
 
 WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const EntryRange& range, const double* y,
-                                          double* coefficients, double* inverse) {
+                                          double* coefficients, double* inverse, long double* extended) {
   const std::int32_t k = source.columnCount;
   ScaledRows rows(source, range, y);
   if (range.last < range.first || k <= 0) {
     for (std::int32_t j = 0; j < k; ++j) coefficients[j] = 0.0;
+    if (extended)
+      for (std::int32_t j = 0; j < k; ++j) extended[j] = 0.0L;
     if (k > 0) ClearPacked(inverse, k);
     WeightedFitResult empty;
     empty.firstDropped = k > 0 ? 1 : 0;
@@ -183,6 +192,7 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   auto c = [&](std::int32_t i, std::int32_t j) { return C[static_cast<std::size_t>(j) * k + i]; };
   auto l = [&](std::int32_t i, std::int32_t j) -> double& { return L[static_cast<std::size_t>(j) * k + i]; };
   bool trusted = total >= k;
+  bool refine = true;
   for (std::int32_t j = 0; j < k && trusted; ++j) {
     double d = c(j, j);
     for (std::int32_t m = 0; m < j; ++m) d -= l(j, m) * l(j, m);
@@ -209,8 +219,9 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
     double rcond = 0.0;
     LAPACKE_dtrcon_work(LAPACK_COL_MAJOR, '1', 'U', 'N', k, Rs.data(), k, &rcond, work.data(), iwork.data());
     trusted = rcond >= kCrossProductMinRcond;
+    refine = rcond < kRefineBelowRcond;
   }
-  if (!trusted) return ExtendedFit(rows, k, coefficients, inverse);
+  if (!trusted) return ExtendedFit(rows, k, coefficients, inverse, extended);
 
   // b = L'^-1 L^-1 X'y; (X'X)^-1 = L'^-1 L^-1.
   std::vector<double> w(xy);
@@ -224,6 +235,43 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
     for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * coefficients[m];
     coefficients[i] = s / l(i, i);
   }
+  // One step of refinement, b += (X'X)^-1 X'r, with the residuals of the
+  // rows themselves: it brings the cross-product solution to the accuracy
+  // of an orthogonal factorisation.
+  std::vector<double> g(static_cast<std::size_t>(k), 0.0), r(kBlockRows);
+  rows.Rewind();
+  while (refine) {
+    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
+    if (count == 0) break;
+    for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] = yb[static_cast<std::size_t>(i)];
+    for (std::int32_t j = 0; j < k; ++j) {
+      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
+      const double bj = coefficients[j];
+      for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] -= bj * col[i];
+    }
+    for (std::int32_t j = 0; j < k; ++j) {
+      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
+      double s = 0.0;
+      for (std::int32_t i = 0; i < count; ++i) s += r[static_cast<std::size_t>(i)] * col[i];
+      g[static_cast<std::size_t>(j)] += s;
+    }
+  }
+  for (std::int32_t i = 0; i < k; ++i) {
+    double s = g[static_cast<std::size_t>(i)];
+    for (std::int32_t m = 0; m < i; ++m) s -= l(i, m) * g[static_cast<std::size_t>(m)];
+    g[static_cast<std::size_t>(i)] = s / l(i, i);
+  }
+  for (std::int32_t i = k - 1; i >= 0; --i) {
+    double s = g[static_cast<std::size_t>(i)];
+    for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * g[static_cast<std::size_t>(m)];
+    g[static_cast<std::size_t>(i)] = s / l(i, i);
+  }
+  for (std::int32_t j = 0; j < k; ++j) {
+    const long double refined = static_cast<long double>(coefficients[j]) + g[static_cast<std::size_t>(j)];
+    coefficients[j] = static_cast<double>(refined);
+    if (extended) extended[j] = refined;
+  }
+
   std::vector<double> Linv(kk, 0.0);
   auto li = [&](std::int32_t i, std::int32_t j) -> double& { return Linv[static_cast<std::size_t>(j) * k + i]; };
   for (std::int32_t j = 0; j < k; ++j) {
@@ -244,4 +292,27 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   result.rank = k;
   result.rows = total;
   return result;
+}
+
+void ComputeResidualsExtended(double* residuals, const double* y, const ObsRowSource& source,
+                              const long double* coefficients, const EntryRange& range) {
+  const std::int32_t k = source.columnCount;
+  std::vector<double> row(static_cast<std::size_t>(k) + 1);
+  const auto* columns = source.column == StandardColumn && !source.rowTransform
+                            ? static_cast<const double* const*>(source.columnData)
+                            : nullptr;
+  for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = NAValue;
+  for (std::int32_t e = range.first; e <= range.last; ++e) {
+    if (range.mask && range.Flag(e) == 0) continue;
+    const std::int32_t d = range.indexMap ? range.indexMap[e] : e;
+    long double fit = 0.0L;
+    if (columns) {
+      if (source.skipTest && source.skipTest(d, source.skipData)) continue;
+      for (std::int32_t j = 0; j < k; ++j) fit += coefficients[j] * (columns[j] ? columns[j][d] : 1.0);
+    } else {
+      if (!FetchObsRow(source, d, row.data())) continue;
+      for (std::int32_t j = 0; j < k; ++j) fit += coefficients[j] * row[static_cast<std::size_t>(j)];
+    }
+    residuals[e] = static_cast<double>(y[d] - fit);
+  }
 }

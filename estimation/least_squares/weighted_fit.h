@@ -22,17 +22,25 @@ struct WeightedFitResult {
 };
 
 // coefficients: k values; inverse: packed k x k (X'X)^-1 over the kept
-// columns, zero in the rows and columns of dropped ones.
+// columns, zero in the rows and columns of dropped ones; extended (or
+// null) receives the coefficients before their rounding to double. The
+// cross-product solution is refined once with residuals in long double.
 WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const EntryRange& range, const double* y,
-                                          double* coefficients, double* inverse);
+                                          double* coefficients, double* inverse, long double* extended);
+// residual[t] (by entry) = y[d] - b . x in long double, NA where the
+// source gives no row: the fitted values of ill-conditioned data cancel
+// heavily, and coefficients rounded to double would lose the residuals.
+void ComputeResidualsExtended(double* residuals, const double* y, const ObsRowSource& source,
+                              const long double* coefficients, const EntryRange& range);
 
-// The reciprocal condition number below which the cross-product solution
-// is not trusted.
-inline constexpr double kCrossProductMinRcond = 1e-3;
+// The reciprocal condition estimate (1-norm, columns scaled to unit norm)
+// below which the cross-product solution is not trusted: independent
+// random regressors give about 0.8, the NIST Norris set 0.25, Pontius 0.04.
+inline constexpr double kCrossProductMinRcond = 0.1;
 
 // The column-order least-squares factorisation on n rows of a dense
 // column-major matrix a (lda rows, k columns, y as column k), in long
 // double, with the squared column norms given. Exposed for the tests.
 WeightedFitResult SolveByOrthogonalFactor(long double* a, std::int32_t lda, std::int32_t n, std::int32_t k,
                                           const long double* normsSquared, double* coefficients,
-                                          double* inverse);
+                                          double* inverse, long double* extended);

@@ -176,6 +176,8 @@ void ExecuteLINREG() {
   if (std::int32_t* words = CompileOption(kOptWeight))
     range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
   range.Check();
+  // A mask that excludes nothing only slows the observation loops.
+  if (range.mask && !range.HasExclusions()) range.mask = nullptr;
   ApplyShuffle(range);
   w.range = range;
 
@@ -190,16 +192,23 @@ void ExecuteLINREG() {
 
   const bool create = OptionSwitch(kOptCreate);
   const double* residuals = nullptr;
+  long double* extended = nullptr;
   const std::int32_t regCorrection = create && Written(kOptRegcorr) ? OptionInteger(kOptRegcorr) : 0;
   if (create) {
     CreateFromGiven(w);
     residuals = GivenResiduals(w.range);
   } else {
+    extended = static_cast<long double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(long double)));
     const WeightedFitResult fit =
-        FitWeightedLeastSquares(w.rows, w.range, w.dependentData, w.coefficients, w.covariance);
+        FitWeightedLeastSquares(w.rows, w.range, w.dependentData, w.coefficients, w.covariance, extended);
     w.rank = fit.rank;
+    if (!fit.extended) extended = nullptr;
   }
-  if (!residuals) {
+  if (extended) {
+    double* buffer = ResidualBuffer(w.range);
+    ComputeResidualsExtended(buffer, w.dependentData, w.rows, extended, w.range);
+    residuals = buffer;
+  } else if (!residuals) {
     double* buffer = ResidualBuffer(w.range);
     ComputeResidualsOverRange(buffer, w.dependentData, w.rows, w.coefficients, k, w.tableStdErrors, w.range);
     residuals = buffer;
