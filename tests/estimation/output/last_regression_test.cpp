@@ -23,7 +23,7 @@ void Fill(RegWork& w, std::int32_t k, double base) {
 }
 
 TEST(LastRegressionTest, BuffersAreReusedUntilAnEstimateOutgrowsThem) {
-  const int level = MemPushTemp();
+  MemPushTemp();
   RegWork w;
   Fill(w, 3, 1.0);
   SaveLastRegression(w);
@@ -49,7 +49,7 @@ TEST(LastRegressionTest, BuffersAreReusedUntilAnEstimateOutgrowsThem) {
   ASSERT_NE(back.range.mask, nullptr);
   EXPECT_EQ(back.range.Flag(4), 0);
   EXPECT_EQ(back.range.Flag(5), 1);
-  MemPopTempTo(level - 1);
+  MemPopTemp();
 }
 
 }  // namespace
