@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -65,18 +66,23 @@ constexpr std::int32_t kLinregPublish = 0x6f;
 bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
 
 // Entry map: the data index of each entry. A map that leaves the range
-// would read data nobody checked, so it is refused.
+// would read data nobody checked, so it is refused (511).
 void ApplyShuffle(EntryRange& range) {
   SERIES* map = OptionSeries(kOptShuffle);
   if (!map) return;
   map->MakeRangeAvailable({range.first, range.last}, "Using");
   const auto* indexes = reinterpret_cast<const std::int32_t*>(map->Data());
+  std::vector<std::int32_t> unusable;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && range.Flag(t) == 0) continue;
     const std::int32_t d = indexes[t];
     if (d > range.last) RaiseError(511, d, range.last);
     if (d < range.first) RaiseError(511, range.first, d);
+    // An entry whose data are missing takes no part, so the counts agree
+    // with the rows of the fit.
+    if (range.mask && range.Flag(d) == 0) unusable.push_back(t);
   }
+  for (std::int32_t t : unusable) range.Flag(t) = 0;
   range.indexMap = indexes;
 }
 
