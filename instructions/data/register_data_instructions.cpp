@@ -84,6 +84,8 @@ constexpr int kCodeMake = 128;
 constexpr int kCodeEncode = 129;
 constexpr int kCodeInstruments = 130;
 constexpr int kCodeInitial = 131;
+constexpr int kCodeEigen = 225;
+constexpr int kCodeQz = 226;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -171,6 +173,8 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeEncode, ExecuteENCODE);
   SetInstructionHandler(kCodeInstruments, ExecuteINSTRUMENTS);
   SetInstructionHandler(kCodeInitial, ExecuteINI);
+  SetInstructionHandler(kCodeEigen, ExecuteEIGEN);
+  SetInstructionHandler(kCodeQz, ExecuteQZ);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

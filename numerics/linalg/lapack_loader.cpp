@@ -116,6 +116,19 @@ ZOLT_FORWARD(false, lapack_int, LAPACKE_dtrcon_work,
              (int layout, char norm, char uplo, char diag, lapack_int n, const double* a, lapack_int lda,
               double* rcond, double* work, lapack_int* iwork),
              (layout, norm, uplo, diag, n, a, lda, rcond, work, iwork), 1.0 * n * n)
+// Vector operations: far below the size where threads pay.
+ZOLT_FORWARD(true, void, cblas_daxpy,
+             (const blasint n, const double alpha, const double* x, const blasint incx, double* y,
+              const blasint incy),
+             (n, alpha, x, incx, y, incy), 0.0)
+ZOLT_FORWARD(true, double, cblas_ddot,
+             (const blasint n, const double* x, const blasint incx, const double* y, const blasint incy),
+             (n, x, incx, y, incy), 0.0)
+ZOLT_FORWARD(true, void, cblas_drot,
+             (const blasint n, double* x, const blasint incx, double* y, const blasint incy, const double c,
+              const double s),
+             (n, x, incx, y, incy, c, s), 0.0)
+
 ZOLT_FORWARD(false, lapack_int, LAPACKE_dgeqr2_work,
              (int layout, lapack_int m, lapack_int n, double* a, lapack_int lda, double* tau, double* work),
              (layout, m, n, a, lda, tau, work), 2.0 * m * n * std::min(m, n))
