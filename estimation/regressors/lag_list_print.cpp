@@ -1,34 +1,58 @@
 #include "estimation/regressors/lag_list_print.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "core/text/format.h"
 #include "language/values/series_value.h"
 
+namespace {
+
+// Closes a run of lags: one lag needs nothing more, two show the last lag,
+// longer ones "to" the last lag.
+void CloseRun(std::int32_t runLength, std::int32_t lastLag) {
+  if (runLength == 2)
+    PrintOutput(" %ld", static_cast<long>(lastLag));
+  else if (runLength > 2)
+    PrintOutput(" to %ld", static_cast<long>(lastLag));
+}
+
+}  // namespace
+
 void PrintLagList(const RegressorTerm* terms, std::int32_t n) {
-  std::vector<bool> done(static_cast<std::size_t>(n > 0 ? n : 0), false);
-  std::vector<std::int32_t> lags;
+  const SERIES* series = nullptr;
+  std::int32_t lastLag = 0;
+  std::int32_t runLength = 0;
+  bool lagsShown = false;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (done[static_cast<std::size_t>(i)]) continue;
-    const SERIES* series = terms[i].variable;
-    lags.clear();
-    for (std::int32_t j = i; j < n; ++j)
-      if (terms[j].variable == series) {
-        lags.push_back(terms[j].lag);
-        done[static_cast<std::size_t>(j)] = true;
-      }
-    std::sort(lags.begin(), lags.end());
-    lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
-    PrintOutput("%s", series ? series->DisplayName() : "");
-    std::size_t k = 0;
-    while (k < lags.size()) {
-      std::size_t end = k;
-      while (end + 1 < lags.size() && lags[end + 1] == lags[end] + 1) ++end;
-      PrintOutput(k == 0 ? "%17tLag(s) %ld" : ", %ld", static_cast<long>(lags[k]));
-      if (end > k) PrintOutput(" to %ld", static_cast<long>(lags[end]));
-      k = end + 1;
+    const RegressorTerm& term = terms[i];
+    if (i == 0 || term.variable != series) {
+      if (i > 0) CloseRun(runLength, lastLag);
+      series = term.variable;
+      const char* name = series ? series->DisplayName() : "";
+      lagsShown = term.lag != 0;
+      if (lagsShown)
+        PrintOutput("\n%s%17tLag(s) %ld", name, static_cast<long>(term.lag));
+      else
+        PrintOutput("\n%s", name);
+      lastLag = term.lag;
+      runLength = 1;
+      continue;
     }
-    PrintOutput("\n");
+    if (!lagsShown) {
+      PrintOutput("%17tLag(s) 0");
+      lagsShown = true;
+    }
+    if (term.lag == lastLag + 1) {
+      lastLag = term.lag;
+      ++runLength;
+      continue;
+    }
+    if (runLength == 1)
+      PrintOutput(" %ld", static_cast<long>(term.lag));
+    else
+      PrintOutput(runLength == 2 ? " %ld %ld" : " to %ld %ld", static_cast<long>(lastLag),
+                  static_cast<long>(term.lag));
+    lastLag = term.lag;
+    runLength = 1;
   }
+  if (n > 0) CloseRun(runLength, lastLag);
+  PrintOutput("\n");
 }

@@ -52,7 +52,7 @@ void ExecuteINSTRUMENTS() {
 
   const std::int32_t total = table.Count();
   if (OptionSwitch(kOptPrint)) {
-    PrintOutput("\nList of Instrumental Variables - %ld Total\n", static_cast<long>(total));
+    PrintOutput("\nList of Instrumental Variables - %ld Total", static_cast<long>(total));
     PrintLagList(current.data(), total);
     PrintOutput("\n");
   }

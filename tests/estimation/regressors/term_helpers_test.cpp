@@ -171,16 +171,22 @@ TEST_F(TermHelpersTest, TablesHoldEachTermOnce) {
   EXPECT_EQ(&CreateTermTable(), &ProgramTermTable());
 }
 
-TEST_F(TermHelpersTest, LagListsPrintRunsPerSeries) {
+TEST_F(TermHelpersTest, LagListsPrintRunsInTermOrder) {
   SERIES* x = Series("X", 1, 5, [](std::int32_t t) { return 1.0 * t; });
   SERIES* y = Series("Y", 1, 5, [](std::int32_t t) { return 1.0 * t; });
-  const RegressorTerm terms[] = {{ConstantSeries(), 0}, {x, 2}, {y, 1}, {x, 0}, {x, 1},
-                                 {y, 5},                {x, 7}, {y, 1}, {y, -1}};
-  PrintLagList(terms, 9);
+  SERIES* z = Series("Z", 1, 5, [](std::int32_t t) { return 1.0 * t; });
+  // A series alone at lag 0 shows its name only; runs of one, two and more
+  // lags close differently; a series seen again later starts a new line.
+  const RegressorTerm terms[] = {{ConstantSeries(), 0}, {x, 0}, {x, 1}, {x, 2}, {x, 3}, {x, 5},
+                                 {y, 1},                {y, 2}, {y, 6}, {y, 7}, {z, 2}, {z, 4},
+                                 {z, 5},                {x, 1}};
+  PrintLagList(terms, 14);
   EXPECT_EQ(sink.All(),
-            "Constant         Lag(s) 0\n"
-            "X                Lag(s) 0 to 2, 7\n"
-            "Y                Lag(s) -1, 1, 5\n");
+            "\nConstant"
+            "\nX                Lag(s) 0 to 3 5"
+            "\nY                Lag(s) 1 2 6 7"
+            "\nZ                Lag(s) 2 4 5"
+            "\nX                Lag(s) 1\n");
 }
 
 }  // namespace
