@@ -11,6 +11,7 @@
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
@@ -61,6 +62,7 @@ int RunProgram(const std::vector<std::string>& words) {
   RegisterSeriesInstructions();
   RegisterDataInstructions();
   RegisterEquationInstructions();
+  RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
