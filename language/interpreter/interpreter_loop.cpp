@@ -111,6 +111,12 @@ void InitInterpreter() {
   SetMessageInterpreterLink(&interpreterLink);
 }
 
+namespace {
+void (*languageResetHook)(bool forget) = nullptr;
+}  // namespace
+
+void SetLanguageResetHook(void (*hook)(bool forget)) { languageResetHook = hook; }
+
 void ResetLanguageState() {
   SetCurrentTypeTable(nullptr);
   delete sessionGlobals;
@@ -129,6 +135,7 @@ void ResetLanguageState() {
   WorkspaceCalendar() = CalendarScheme{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
+  if (languageResetHook) languageResetHook(false);
 }
 
 void ForgetLanguageTables() {
@@ -142,6 +149,7 @@ void ForgetLanguageTables() {
   ClearCardList();
   ForgetEquationTable();
   ForgetModelList();
+  if (languageResetHook) languageResetHook(true);
 }
 
 void RecoverFromError() {
