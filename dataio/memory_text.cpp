@@ -1,5 +1,9 @@
 #include "dataio/memory_text.h"
 
+#include <cstring>
+
+#include "core/io/unit_device.h"
+
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/read_records.h"
@@ -41,4 +45,22 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd) {
   if (cut > begin && cut[-1] == '\r') --cut;
   while (cut > begin && cut[-1] != '\n' && cut[-1] != '\r') --cut;
   return cut;
+}
+
+std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::size_t held,
+                          std::size_t blockBytes, bool& first, bool& atEnd, long& markBytes) {
+  markBytes = 0;
+  if (buffer.size() < held + blockBytes) buffer.resize(held + blockBytes);
+  const std::size_t got = device.Read(buffer.data() + held, 1, blockBytes);
+  atEnd = got < blockBytes;
+  std::size_t size = held + got;
+  if (first) {
+    first = false;
+    if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+      std::memmove(buffer.data(), buffer.data() + 3, size - 3);
+      size -= 3;
+      markBytes = 3;
+    }
+  }
+  return size;
 }

@@ -3,6 +3,9 @@
 // split the same text read from a unit: the bulk loaders parse file blocks
 // with it.
 #include <cstddef>
+#include <vector>
+
+class UNITDEVICE;
 
 // Lines of a memory buffer as the unit's text input gives them: CR LF and
 // a lone CR end a line as LF does.
@@ -52,3 +55,10 @@ int ClassifyField(char* text, std::size_t length, double& value);
 // the first half of a CR LF pair, so its line waits. `begin` when no line
 // ends in the block.
 const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd);
+
+// Reads the next block of a file into `buffer` behind the `held` bytes
+// carried over from the last block and returns the bytes now held; the
+// first block (`first`, cleared here) loses a UTF-8 byte-order mark, whose
+// length goes to `markBytes`. `atEnd` when the file ended in this block.
+std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::size_t held,
+                          std::size_t blockBytes, bool& first, bool& atEnd, long& markBytes);

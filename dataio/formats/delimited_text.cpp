@@ -109,17 +109,8 @@ void DataPRN::LoadCells() {
   unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   long blocks = 0;
   while (!atEnd) {
-    if (buffer.size() < held + blockBytes_) buffer.resize(held + blockBytes_);
-    const std::size_t got = device->Read(buffer.data() + held, 1, blockBytes_);
-    atEnd = got < blockBytes_;
-    std::size_t size = held + got;
-    if (first) {
-      first = false;
-      if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
-        std::memmove(buffer.data(), buffer.data() + 3, size - 3);
-        size -= 3;
-      }
-    }
+    long markBytes = 0;
+    const std::size_t size = ReadTextBlock(*device, buffer, held, blockBytes_, first, atEnd, markBytes);
     const char* begin = buffer.data();
     const char* end = buffer.data() + size;
     // Whole lines only, unless the file ends here.

@@ -272,18 +272,9 @@ void DataFree::LoadFileCells() {
   bool first = start == 0, atEnd = false, inOrder = false;
   long rowsSoFar = 0;
   while (!atEnd) {
-    if (buffer.size() < held + kLoadBytes) buffer.resize(held + kLoadBytes);
-    const std::size_t got = device->Read(buffer.data() + held, 1, kLoadBytes);
-    atEnd = got < kLoadBytes;
-    std::size_t size = held + got;
-    if (first) {
-      first = false;
-      if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
-        std::memmove(buffer.data(), buffer.data() + 3, size - 3);
-        size -= 3;
-        base += 3;
-      }
-    }
+    long markBytes = 0;
+    const std::size_t size = ReadTextBlock(*device, buffer, held, kLoadBytes, first, atEnd, markBytes);
+    base += markBytes;
     const char* begin = buffer.data();
     const char* end = begin + size;
     const char* cut = WholeLinesEnd(begin, end, atEnd);
