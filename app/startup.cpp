@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/batch_run.h"
 #include "app/command_definitions.h"
@@ -8,6 +9,7 @@
 #include "app/settings.h"
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
+#include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
@@ -33,7 +35,8 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
                    BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kNotOpened:
-      std::fprintf(stderr, "%s: cannot open program file %s\n", kProgramName, file.c_str());
+      std::fprintf(stderr, "%s: cannot open program file %s: %s\n", kProgramName, file.c_str(),
+                   std::strerror(FileErrorNumber()));
       return false;
     case BatchResult::kOutputFailed:
       std::fprintf(stderr, "%s: cannot write the output file %s\n", kProgramName,

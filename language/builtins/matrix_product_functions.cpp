@@ -131,8 +131,9 @@ void Trace(MatrixCall& c) {
 
 void Kronecker(MatrixCall& c) {
   const OperandView a = ArgView(c, 0), b = ArgView(c, 1);
+  // Counted at full width: the product of two sizes may not fit.
+  std::vector<double> out(ResultCells(std::int64_t{a.rows} * b.rows, std::int64_t{a.cols} * b.cols));
   const std::int32_t rows = a.rows * b.rows, cols = a.cols * b.cols;
-  std::vector<double> out(Cells(rows, cols));
   for (std::int32_t j = 0; j < a.cols; ++j)
     for (std::int32_t i = 0; i < a.rows; ++i) {
       const double x = ViewReal(a, i, j);

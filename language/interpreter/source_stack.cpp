@@ -1,5 +1,7 @@
 #include "language/interpreter/source_stack.h"
 
+#include <sys/stat.h>
+
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
@@ -54,7 +56,7 @@ bool EntryOnStack(const void* wanted) {
 
 }  // namespace
 
-EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) {}
+EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) { SetProgramText(); }
 
 EUnitSource::~EUnitSource() { Retire(); }
 
@@ -218,8 +220,12 @@ UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const st
     return unit->Open(0, 141);
   };
   const bool whole = fileName.empty() || fileName[0] == '/';
-  const int result = assign(whole ? fileName : BuildPath(fileName, directory, -1));
-  if (result <= 0 && result != -1 && !whole) assign(fileName);
+  const std::string beside = whole ? fileName : BuildPath(fileName, directory, -1);
+  // The name as written is the fallback; only one of the two is opened, so
+  // a file that cannot be opened is reported once.
+  struct stat info {};
+  const bool useBeside = whole || stat(beside.c_str(), &info) == 0 || stat(fileName.c_str(), &info) != 0;
+  assign(useBeside ? beside : fileName);
   return unit;
 }
 

@@ -128,7 +128,7 @@ double* EQUATION::Coefficients() const {
   if (!overrideVector_) return coefficients;
   // The VECTOR re-dimensioned (or emptied) since the link was made: its
   // old storage is gone.
-  if (overrideVector_->Data() != override_ || overrideVector_->ElementCount() < termCount) RaiseError(615);
+  if (overrideVector_->Data() != override_ || overrideVector_->ElementCount() < termCount) RaiseMissingObject();
   return override_;
 }
 
