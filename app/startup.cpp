@@ -52,11 +52,7 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& words) {
-  RngSeed(0);
-  OpenMessageFile();
-  ReadSettings(SettingsFilePath());
-  BuildUnitTable();
+void InstallInterpreter() {
   InstallReportWriterMaker();
   InitInterpreter();
   InstallSeriesValueKind();
@@ -65,6 +61,14 @@ int RunProgram(const std::vector<std::string>& words) {
   RegisterEquationInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
+}
+
+int RunProgram(const std::vector<std::string>& words) {
+  RngSeed(0);
+  OpenMessageFile();
+  ReadSettings(SettingsFilePath());
+  BuildUnitTable();
+  InstallInterpreter();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

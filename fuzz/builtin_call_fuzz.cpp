@@ -17,11 +17,11 @@
 
 #include "app/batch_run.h"
 #include "app/standard_units.h"
+#include "app/startup.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
 #include "core/messages/message_file.h"
 #include "language/builtins/builtin_function_rows.h"
-#include "language/interpreter/interpreter_loop.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void SetUpOnce() {
   const char* messages = std::getenv("ZOLT_MESSAGE_FILE");
   OpenMessageFileAt(messages ? messages : "runtime/zolterrs.msg");
   BuildUnitTable();
-  InitInterpreter();
+  InstallInterpreter();
   // Sizes taken from arguments are refused at once beyond this.
   MemSetRequestLimit(std::size_t{64} << 20);
 }

@@ -1,10 +1,9 @@
 #include "language/interpreter/source_stack.h"
 
-#include <sys/stat.h>
-
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
+#include "core/messages/message_mode.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
 #include "language/compiler/compile_loop.h"
@@ -220,12 +219,22 @@ UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const st
     return unit->Open(0, 141);
   };
   const bool whole = fileName.empty() || fileName[0] == '/';
-  const std::string beside = whole ? fileName : BuildPath(fileName, directory, -1);
-  // The name as written is the fallback; only one of the two is opened, so
-  // a file that cannot be opened is reported once.
-  struct stat info {};
-  const bool useBeside = whole || stat(beside.c_str(), &info) == 0 || stat(fileName.c_str(), &info) != 0;
-  assign(useBeside ? beside : fileName);
+  if (whole) {
+    assign(fileName);
+    return unit;
+  }
+  // Beside the current source first, then the name as written: a file that
+  // cannot be opened either way is reported once, by the last attempt.
+  const int mode = SetMessageMode(kMessageSilent);
+  int result = 0;
+  try {
+    result = assign(BuildPath(fileName, directory, -1));
+  } catch (...) {
+    SetMessageMode(mode);
+    throw;
+  }
+  SetMessageMode(mode);
+  if (result <= 0 && result != -1) assign(fileName);
   return unit;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/batch_run.h"
 #include "app/command_definitions.h"
+#include "app/startup.h"
 #include "app/standard_units.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
@@ -85,6 +86,7 @@ TEST_F(BatchSessionTest, RequestsLargerThanTheMachineAreRefusedWithTheirSize) {
       {"ALLOCATE 2147483647\nSET x = 1.0\n", "17179869"},
       {"COMPUTE z = %SEQA(0.0,1.0,200000000)\n", "1600000000"},
   };
+  InstallInterpreter();
   MemSetRequestLimit(std::size_t{1} << 30);
   for (const Case& c : cases) {
     const std::int64_t before = MemTotalBytes();

@@ -84,6 +84,20 @@ TEST(HostilePrograms, DeepRecursionSaysWhichNestingLimitWasReached) {
             std::string::npos)
       << r.output.substr(0, 2000);
   EXPECT_EQ(r.output.find("1504"), std::string::npos);
+
+  // A function and a procedure calling each other: P is defined again
+  // once G exists. Each call keeps cells of the value stack.
+  const ProgramResult f = folder.Run(
+      "PROCEDURE p n\nTYPE INTEGER n\nCOMPUTE y = 0.0\nEND\n"
+      "FUNCTION g m\nTYPE INTEGER m\nIF m > 0\n  @p m-1\nCOMPUTE g = 1.0\nEND\n"
+      "PROCEDURE p n\nTYPE INTEGER n\nCOMPUTE y = g(n)\nEND\n"
+      "DISPLAY \"shallow\" g(3)\nDISPLAY g(100)\n");
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(TaggedNumbers(f.output, "shallow"), std::vector<double>{1.0}) << f.output;
+  EXPECT_NE(f.output.find("## 1564 Calls nest too deeply: all 100 cells of the value stack are in use"),
+            std::string::npos)
+      << f.output.substr(0, 2000);
+  EXPECT_EQ(f.output.find("## 133"), std::string::npos);
 }
 
 // The output file holds every statement that ran, also when the run is
