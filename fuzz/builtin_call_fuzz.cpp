@@ -18,9 +18,11 @@
 #include "app/batch_run.h"
 #include "app/standard_units.h"
 #include "app/startup.h"
+#include "core/app/eapplication.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
 #include "core/messages/message_file.h"
+#include "language/executor/reset_session.h"
 #include "language/builtins/builtin_function_rows.h"
 
 namespace {
@@ -66,6 +68,9 @@ const char kSetUp[] =
 std::string folder;
 
 void SetUpOnce() {
+  // The application object makes the thread's record, as in zoltv9_pro.
+  static EApplication* application = new EApplication;
+  (void)application;
   char path[] = "/tmp/zolt_builtin_fuzz_XXXXXX";
   if (!mkdtemp(path)) std::abort();
   folder = path;
@@ -101,5 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out << program;
   }
   RunBatchFile(file);
+  // A full reset, as END makes: the program's permanent values go.
+  ResetSession(0);
   return 0;
 }
