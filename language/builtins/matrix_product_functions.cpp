@@ -182,8 +182,11 @@ void Structure(MatrixCall& c, int code) {
   static const char* const kNames[] = {"%DNN", "%DNNINV", "%LNN", "%LNNX", "%KNN", "%SKEWNN"};
   const std::int32_t n = c.a[0].value.integer;
   if (n < 1) RaiseError(608, kNames[code - BuiltinCode("%DNN")]);
-  const std::int32_t sq = n * n, half = n * (n + 1) / 2, strict = n * (n - 1) / 2;
-  std::int32_t rows = sq, cols = half;
+  // Counted at full width: n^2 wraps for n above 46340, and the product
+  // of the two sizes is checked before anything is made.
+  const std::int64_t wide = n;
+  const std::int64_t sq = wide * wide, half = wide * (wide + 1) / 2, strict = wide * (wide - 1) / 2;
+  std::int64_t rows = sq, cols = half;
   void (*make)(double*, std::int32_t) = DuplicationMatrix;
   switch (code) {
     case BuiltinCode("%DNNINV"): rows = half, cols = sq, make = DuplicationPseudoInverse; break;
@@ -193,9 +196,9 @@ void Structure(MatrixCall& c, int code) {
     case BuiltinCode("%SKEWNN"): rows = sq, cols = strict, make = SkewDuplicationMatrix; break;
     default: break;
   }
-  std::vector<double> out(Cells(rows, cols), 0.0);
+  std::vector<double> out(ResultCells(rows, cols), 0.0);
   make(out.data(), n);
-  ReturnDense(c, kRect, rows, cols, out.data());
+  ReturnDense(c, kRect, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols), out.data());
 }
 
 void CovarianceToCorrelation(MatrixCall& c) {
