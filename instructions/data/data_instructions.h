@@ -122,5 +122,9 @@ void ExecuteCROSS();
 void ExecuteBOOT();
 // DEN..: kernel density or histogram of a series.
 void ExecuteDENSITY();
+// EIG..: eigenvalues and eigenvectors of a square matrix.
+void ExecuteEIGEN();
+// QZ: generalised real Schur form of a pair of matrices.
+void ExecuteQZ();
 // Makes the dispatcher run these handlers.
 void RegisterDataInstructions();

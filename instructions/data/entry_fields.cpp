@@ -9,6 +9,7 @@
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
+#include "language/values/type_key.h"
 
 namespace {
 
@@ -38,6 +39,17 @@ void EvaluateOptionOnce(int index) {
   PrepareBlockForEntries(words);
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{words});
+}
+
+double OptionFormulaValue(int index, double absent) {
+  std::int32_t* words = CompileOption(index);
+  if (!words) return absent;
+  PrepareBlockForEntries(words);
+  int type = 0;
+  if (EvaluateExpression(type, ExpressionBlock{words}) == 0) return absent;
+  const ValueCell& result = EvaluationResult();
+  if (type == typeid_::kInteger) return result.value.integer;
+  return type == typeid_::kReal ? result.value.real : absent;
 }
 
 std::int32_t* CompileOption(int index) {

@@ -12,6 +12,9 @@ EntryRange RangeFromParameters(int k);
 bool OptionSwitch(int index);
 // Evaluates an option's expression once, for its side effects, when given.
 void EvaluateOptionOnce(int index);
+// A REAL formula option run once at the current entry (an INTEGER value
+// converted); `absent` when it is not written or gives no REAL value.
+double OptionFormulaValue(int index, double absent);
 // Compiles an option's expression for repeated runs; null when not given.
 std::int32_t* CompileOption(int index);
 

@@ -77,6 +77,8 @@ constexpr int kCodeCorrelate = 117;
 constexpr int kCodeCross = 118;
 constexpr int kCodeBoot = 122;
 constexpr int kCodeDensity = 124;
+constexpr int kCodeEigen = 225;
+constexpr int kCodeQz = 226;
 }  // namespace
 
 void RegisterDataInstructions() {
@@ -158,6 +160,8 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeCross, ExecuteCROSS);
   SetInstructionHandler(kCodeBoot, ExecuteBOOT);
   SetInstructionHandler(kCodeDensity, ExecuteDENSITY);
+  SetInstructionHandler(kCodeEigen, ExecuteEIGEN);
+  SetInstructionHandler(kCodeQz, ExecuteQZ);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
   SetRestCompiler(kCodeElementWise, CompileEWI);
   SetRestCompiler(kCodeGset, CompileGSET);

@@ -10,7 +10,6 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
-#include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"
@@ -44,16 +43,6 @@ struct Outcome {
 };
 
 bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
-
-// The REAL value of one run of the block at entry t; NA without a value.
-double ValueAt(const ExpressionBlock& block, std::int32_t t) {
-  Evaluator().entry = t;
-  int type = 0;
-  if (EvaluateExpression(type, block) == 0) return NAValue;
-  const ValueCell& cell = EvaluationResult();
-  if (type == typeid_::kInteger) return cell.value.integer;
-  return type == typeid_::kReal ? cell.value.real : NAValue;
-}
 
 // The p-fractile of the non-NA values of values[first..last].
 double FractileOfValues(double* values, const EntryRange& range, double p) {
@@ -98,7 +87,6 @@ void ExecuteSST() {
   const double* weights = nullptr;
   if (std::int32_t* words = CompileOption(kOptWeight))
     weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
-  double* values = fractileResult ? NewTempVectorOverRange(range.first, range.last) : nullptr;
 
   Outcome last;
   {
@@ -111,17 +99,21 @@ void ExecuteSST() {
       const ParameterRecord& record = Parameter(k);
       std::int32_t* words = record.type != 0 ? CompileFieldText(record.type, record.value.pointer) : nullptr;
       if (!words) continue;
-      PrepareBlockForEntries(words);
-      const ExpressionBlock block{words};
+      // Only the entries the mask admits are evaluated; a formula without
+      // a value counts as NA at each of them.
+      double* values = EvaluateOverRange(range, words, evalmode::kKeepAll, true);
+      if (!values) {
+        values = NewTempVectorOverRange(range.first, range.last);
+        for (std::int32_t t = range.first; t <= range.last; ++t) values[t] = NAValue;
+      }
       Outcome out;
       double accumulator = sumMode ? 0.0 : 1.0, weightSum = 0.0;
       for (std::int32_t t = range.first; t <= range.last; ++t) {
         if (range.mask && !range.Flag(t)) {
-          if (values) values[t] = NAValue;
+          values[t] = NAValue;
           continue;
         }
-        const double x = ValueAt(block, t);
-        if (values) values[t] = x;
+        const double x = values[t];
         if (IsNA(x)) continue;
         ++out.count;
         const double w = weights ? weights[t] : 1.0;

@@ -7,6 +7,7 @@
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcodes.h"
+#include "language/values/type_key.h"
 #include "numerics/kernels/sample_range.h"
 
 namespace {
@@ -28,15 +29,12 @@ struct EntryGuard {
 
 }  // namespace
 
-double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
+double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode, bool admittedOnly) {
   if (!words) return nullptr;
   PrepareBlockForEntries(words);
   if (StartsWithOmittedParameter(words)) return nullptr;
   const ExpressionBlock block{words};
   EntryGuard guard;
-  int type = 0;
-  Evaluator().entry = range.first;
-  if (EvaluateExpression(type, block) == 0) return nullptr;
   double* values = NewTempVectorOverRange(range.first, range.last);
   const auto keep = [&](std::int32_t t, double v) {
     values[t] = v;
@@ -45,20 +43,30 @@ double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode) {
       range.Flag(t) = 0;
     }
   };
+  // The type comes with each entry's own value (the array path gives REAL
+  // values only): a formula is never run once more just to learn it.
+  bool noValue = false;
   EntryFormulaRun run;
   run.words = words;
   run.first = range.first;
   run.last = range.last;
+  run.mask = admittedOnly && range.mask ? &range : nullptr;
   run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i) keep(t + i, v[i]);
   };
   run.evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
-    EvaluateExpression(type, block);
-    keep(t, EvaluationResult().value.real);
+    int type = 0;
+    if (EvaluateExpression(type, block) == 0) {
+      noValue = true;
+      keep(t, NAValue);
+      return;
+    }
+    const ValueCell& cell = EvaluationResult();
+    keep(t, type == typeid_::kReal ? cell.value.real : type == typeid_::kInteger ? cell.value.integer : NAValue);
   };
   EvaluateEntryFormula(run);
-  return values;
+  return noValue ? nullptr : values;
 }
 
 void ReportEvaluationEntry(std::int32_t) {

@@ -12,10 +12,13 @@ inline constexpr int kDropNegative = 2;     // and NA
 inline constexpr int kDropNonPositive = 3;  // and NA
 }  // namespace evalmode
 
-// The formula's REAL value at each entry of range.first..range.last, in a
-// zeroed temporary array indexed by entry; the evaluator's entry T is
-// restored. Null without a block or when the formula gives no value.
-double* EvaluateOverRange(SampleRange& range, std::int32_t* blockWords, int mode);
+// The formula's value (an INTEGER one converted, NA for a value of any
+// other type) at each entry of range.first..range.last, in entry order, in
+// a zeroed temporary array indexed by entry; with admittedOnly, entries the
+// range's mask excludes are neither evaluated nor written. The evaluator's
+// entry T is restored. Null without a block or when the formula gives no
+// value.
+double* EvaluateOverRange(SampleRange& range, std::int32_t* blockWords, int mode, bool admittedOnly = false);
 
 // Error clean-up routine of instructions that evaluate entry by entry:
 // prints "Error was evaluating entry %ld" with the evaluator's entry.

@@ -106,6 +106,19 @@ ZOLT_FORWARD(true, void, cblas_dgemm,
               const blasint ldc),
              (order, ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc), 2.0 * m * n * k)
 
+// Vector operations: far below the size where threads pay.
+ZOLT_FORWARD(true, void, cblas_daxpy,
+             (const blasint n, const double alpha, const double* x, const blasint incx, double* y,
+              const blasint incy),
+             (n, alpha, x, incx, y, incy), 0.0)
+ZOLT_FORWARD(true, double, cblas_ddot,
+             (const blasint n, const double* x, const blasint incx, const double* y, const blasint incy),
+             (n, x, incx, y, incy), 0.0)
+ZOLT_FORWARD(true, void, cblas_drot,
+             (const blasint n, double* x, const blasint incx, double* y, const blasint incy, const double c,
+              const double s),
+             (n, x, incx, y, incy, c, s), 0.0)
+
 ZOLT_FORWARD(false, lapack_int, LAPACKE_dgeqr2_work,
              (int layout, lapack_int m, lapack_int n, double* a, lapack_int lda, double* tau, double* work),
              (layout, m, n, a, lda, tau, work), 2.0 * m * n * std::min(m, n))

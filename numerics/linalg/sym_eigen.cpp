@@ -1,12 +1,54 @@
 #include "numerics/linalg/sym_eigen.h"
 
+#include <cblas.h>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/precision/relative_precision.h"
 
+namespace {
+
+// From this order on the vector operations run in the BLAS; below it,
+// loading the library would cost more than it saves.
+constexpr std::int64_t kLibraryOrder = 64;
+
+// y += a x.
+void AddScaled(bool library, std::int64_t n, double a, const double* x, double* y) {
+  if (library) {
+    cblas_daxpy(static_cast<blasint>(n), a, x, 1, y, 1);
+    return;
+  }
+  for (std::int64_t k = 0; k < n; ++k) y[k] += a * x[k];
+}
+
+double Dot(bool library, std::int64_t n, const double* x, const double* y) {
+  if (library) return cblas_ddot(static_cast<blasint>(n), x, 1, y, 1);
+  double sum = 0.0;
+  for (std::int64_t k = 0; k < n; ++k) sum += x[k] * y[k];
+  return sum;
+}
+
+// (x, y) becomes (c x + s y, c y - s x).
+void Rotate(bool library, std::int64_t n, double* x, double* y, double c, double s) {
+  if (library) {
+    cblas_drot(static_cast<blasint>(n), x, 1, y, 1, c, s);
+    return;
+  }
+  for (std::int64_t k = 0; k < n; ++k) {
+    const double f = x[k];
+    x[k] = c * f + s * y[k];
+    y[k] = c * y[k] - s * f;
+  }
+}
+
+}  // namespace
+
 void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, double* e) {
   const std::int64_t size = n;
+  const bool library = size >= kLibraryOrder;
   // Row-major during the reduction: a(i, k) = z[i*n + k].
   auto a = [&](std::int64_t i, std::int64_t k) -> double& { return z[i * size + k]; };
   for (std::int64_t i = 0; i < size; ++i)
@@ -30,20 +72,32 @@ void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, do
       e[i] = scale * g;
       h -= f * g;
       a(i, l) = f - g;
+      // e = A u / h for the leading block A (its lower triangle) and u
+      // row i, taken row by row: row j gives (A u)_j its part up to the
+      // diagonal and every earlier (A u)_k its mirror element.
+      const double* u = &a(i, 0);
+      for (std::int64_t j = 0; j <= l; ++j) {
+        a(j, i) = u[j] / h;
+        e[j] = 0.0;
+      }
+      for (std::int64_t j = 0; j <= l; ++j) {
+        const double* row = &a(j, 0);
+        const double uj = u[j];
+        const double sum = Dot(library, j, row, u);
+        AddScaled(library, j, uj, row, e);
+        e[j] += sum + row[j] * uj;
+      }
       f = 0.0;
       for (std::int64_t j = 0; j <= l; ++j) {
-        a(j, i) = a(i, j) / h;
-        g = 0.0;
-        for (std::int64_t k = 0; k <= j; ++k) g += a(j, k) * a(i, k);
-        for (std::int64_t k = j + 1; k <= l; ++k) g += a(k, j) * a(i, k);
-        e[j] = g / h;
-        f += e[j] * a(i, j);
+        e[j] /= h;
+        f += e[j] * u[j];
       }
       const double hh = f / (h + h);
       for (std::int64_t j = 0; j <= l; ++j) {
         f = a(i, j);
         e[j] = g = e[j] - hh * f;
-        for (std::int64_t k = 0; k <= j; ++k) a(j, k) -= f * e[k] + g * a(i, k);
+        AddScaled(library, j + 1, -f, e, &a(j, 0));
+        AddScaled(library, j + 1, -g, u, &a(j, 0));
       }
     }
     d[i] = h;
@@ -52,15 +106,17 @@ void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, do
     d[0] = 0.0;
     e[0] = 0.0;
   }
-  // Form the transformation matrix; d takes the diagonal.
+  // Form the transformation matrix; d takes the diagonal. Step i reads
+  // row i and column i and changes only the leading block, so every
+  // column's factor g is formed first and the block then updated row by
+  // row, with contiguous access.
+  std::vector<double> g(static_cast<std::size_t>(size));
   for (std::int64_t i = 0; i < size; ++i) {
     const std::int64_t l = i - 1;
     if (d[i] != 0.0) {
-      for (std::int64_t j = 0; j <= l; ++j) {
-        double g = 0.0;
-        for (std::int64_t k = 0; k <= l; ++k) g += a(i, k) * a(k, j);
-        for (std::int64_t k = 0; k <= l; ++k) a(k, j) -= g * a(k, i);
-      }
+      std::fill(g.begin(), g.begin() + i, 0.0);
+      for (std::int64_t k = 0; k <= l; ++k) AddScaled(library, i, a(i, k), &a(k, 0), g.data());
+      for (std::int64_t k = 0; k <= l; ++k) AddScaled(library, i, -a(k, i), g.data(), &a(k, 0));
     }
     d[i] = a(i, i);
     a(i, i) = 1.0;
@@ -70,6 +126,7 @@ void SymTridiagonalize(const double* S, std::int32_t n, double* z, double* d, do
 
 std::int32_t SymTridiagonalQL(std::int32_t n, double* z, double* d, double* e) {
   const std::int64_t size = n;
+  const bool library = size >= kLibraryOrder;
   if (size < 1) return 0;
   for (std::int64_t i = 1; i < size; ++i) e[i - 1] = e[i];
   e[size - 1] = 0.0;
@@ -111,12 +168,7 @@ std::int32_t SymTridiagonalQL(std::int32_t n, double* z, double* d, double* e) {
         d[i + 1] = g + p;
         g = c * r - b;
         double* vi = z + i * size;
-        double* vnext = vi + size;
-        for (std::int64_t k = 0; k < size; ++k) {
-          f = vnext[k];
-          vnext[k] = s * vi[k] + c * f;
-          vi[k] = c * vi[k] - s * f;
-        }
+        Rotate(library, size, vi + size, vi, c, s);
       }
       d[l] -= p;
       e[l] = g;

@@ -51,14 +51,29 @@ void AllocQZWork(std::int32_t n, std::int32_t m, QZWork* record) {
   record->stableCount = 0;
 }
 
+std::int32_t QZSchurOfPair(std::int32_t n, QZWork* qz) {
+  LAPACKE_dgghrd_work(LAPACK_COL_MAJOR, 'V', 'I', n, 1, n, qz->H, n, qz->T, n, qz->Q, n, qz->Z, n);
+  return LAPACKE_dhgeqz_work(LAPACK_COL_MAJOR, 'S', 'V', 'V', n, 1, n, qz->H, n, qz->T, n, qz->alphaRe,
+                             qz->alphaIm, qz->beta, qz->Q, n, qz->Z, n, qz->work,
+                             static_cast<lapack_int>(WorkLength(n)));
+}
+
+std::int32_t QZMoveSelectedFirst(std::int32_t n, QZWork* qz, std::int32_t* selected) {
+  lapack_int m = 0;
+  double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+  const lapack_int info = LAPACKE_dtgsen_work(LAPACK_COL_MAJOR, 0, 1, 1, qz->select, n, qz->H, n, qz->T, n,
+                                              qz->alphaRe, qz->alphaIm, qz->beta, qz->Q, n, qz->Z, n, &m, &pl, &pr,
+                                              dif, qz->work, static_cast<lapack_int>(WorkLength(n)), qz->ints, n + 6);
+  *selected = m;
+  return info;
+}
+
 std::int32_t QZSchurAndClassify(const double* A, std::int32_t n, double threshold, QZWork* qz) {
   VecCopy(A, qz->H, n * n);
   SetIdentity(qz->T, n);
   SetIdentity(qz->Q, n);
-  // The information codes are not inspected: NA input gives NA results.
-  LAPACKE_dgghrd_work(LAPACK_COL_MAJOR, 'V', 'I', n, 1, n, qz->H, n, qz->T, n, qz->Q, n, qz->Z, n);
-  LAPACKE_dhgeqz_work(LAPACK_COL_MAJOR, 'S', 'V', 'V', n, 1, n, qz->H, n, qz->T, n, qz->alphaRe, qz->alphaIm,
-                      qz->beta, qz->Q, n, qz->Z, n, qz->work, static_cast<lapack_int>(WorkLength(n)));
+  // The information code is not inspected: NA input gives NA results.
+  QZSchurOfPair(n, qz);
   std::int32_t stable = 0;
   for (Index i = 0; i < n; ++i) {
     const double modulus = std::sqrt(qz->alphaRe[i] * qz->alphaRe[i] + qz->alphaIm[i] * qz->alphaIm[i]);
@@ -71,11 +86,8 @@ std::int32_t QZSchurAndClassify(const double* A, std::int32_t n, double threshol
 
 void QZMoveUnitRootsFirst(std::int32_t n, QZWork* qz) {
   if (qz->stableCount <= 0 || qz->stableCount >= n) return;
-  lapack_int selected = 0;
-  double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-  LAPACKE_dtgsen_work(LAPACK_COL_MAJOR, 0, 1, 1, qz->select, n, qz->H, n, qz->T, n, qz->alphaRe, qz->alphaIm,
-                      qz->beta, qz->Q, n, qz->Z, n, &selected, &pl, &pr, dif, qz->work,
-                      static_cast<lapack_int>(WorkLength(n)), qz->ints, n + 6);
+  std::int32_t selected = 0;
+  QZMoveSelectedFirst(n, qz, &selected);
 }
 
 std::int32_t QZPrepare(const double* A, std::int32_t n, QZWork* qzwork) {

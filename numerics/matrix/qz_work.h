@@ -29,6 +29,19 @@ struct QZWork {
 // Fills record with arrays for order n and m shocks.
 void AllocQZWork(std::int32_t n, std::int32_t m, QZWork* record);
 
+// Generalised real Schur form of the pair (H, T) in the record, T upper
+// triangular and Q the left factor so far: H becomes quasi upper
+// triangular, T upper triangular, Q and Z accumulate the transformations
+// (Z from the identity), with the eigenvalues (alphaRe + i alphaIm) / beta.
+// Returns LAPACK's code of the QZ iteration (0 when it converged).
+std::int32_t QZSchurOfPair(std::int32_t n, QZWork* qz);
+
+// Reorders the Schur form so that the eigenvalues with select = 1 (a
+// complex pair goes with either flag) come first, updating H, T, Q, Z and
+// the eigenvalues; *selected receives the size of the leading block.
+// Returns LAPACK's code (0 when the pair could be reordered).
+std::int32_t QZMoveSelectedFirst(std::int32_t n, QZWork* qz, std::int32_t* selected);
+
 // Schur form of the pair (A, I) in the record (A is read only) and select by
 // the threshold: a root is a unit root when its modulus exceeds threshold *
 // beta. Returns the number of stable roots (also stored in the record).

@@ -63,6 +63,25 @@ TEST_F(EvaluateOverRangeTest, ModesDropEntriesButKeepTheirValues) {
   }
 }
 
+TEST_F(EvaluateOverRangeTest, IntegerValuesAndMaskedEntries) {
+  // T*3 - 7, an INTEGER formula: read as its value, not as the bits of a
+  // REAL; with admittedOnly an excluded entry is neither run nor written.
+  std::vector<std::int32_t> words =
+      BlockBuilder().Op(op::kPushEntry).Integer(3).Op(op::kMulInteger).Integer(7).Op(op::kSubInteger).Words();
+  for (const bool admittedOnly : {false, true}) {
+    SampleRange range{1, 5};
+    range.CreateMask();
+    range.Flag(4) = 0;
+    const double* v = EvaluateOverRange(range, words.data(), evalmode::kDropNegative, admittedOnly);
+    ASSERT_NE(v, nullptr);
+    for (int t = 1; t <= 5; ++t) {
+      const double want = t == 4 && admittedOnly ? 0.0 : 3.0 * t - 7.0;
+      EXPECT_EQ(v[t], want) << "entry " << t << " admittedOnly " << admittedOnly;
+      EXPECT_EQ(range.Flag(t), t >= 3 && t != 4 ? 1 : 0) << "entry " << t;
+    }
+  }
+}
+
 TEST_F(EvaluateOverRangeTest, NoBlockOrNoValueGivesNothing) {
   SampleRange range{1, 3};
   EXPECT_EQ(EvaluateOverRange(range, nullptr, evalmode::kKeepAll), nullptr);
