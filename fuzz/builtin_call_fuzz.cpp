@@ -23,6 +23,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/message_file.h"
 #include "language/executor/reset_session.h"
+#include "numerics/random/rng.h"
 #include "language/builtins/builtin_function_rows.h"
 
 namespace {
@@ -76,6 +77,7 @@ void SetUpOnce() {
   folder = path;
   const char* messages = std::getenv("ZOLT_MESSAGE_FILE");
   OpenMessageFileAt(messages ? messages : "runtime/zolterrs.msg");
+  RngSeed(0);
   BuildUnitTable();
   InstallInterpreter();
   // Sizes taken from arguments are refused at once beyond this.
