@@ -60,7 +60,7 @@ void CrossProduct(MatrixCall& c, bool inner) {
   const OperandView v = ArgView(c, 0);
   const std::vector<double> x = Dense(v);
   const std::int32_t n = inner ? v.cols : v.rows;
-  std::vector<double> out(Cells(n, n));
+  std::vector<double> out(ResultCells(n, n));
   Gemm(inner, !inner, n, n, inner ? v.rows : v.cols, x.data(), v.rows, x.data(), v.rows, out.data());
   ReturnDense(c, v.kind == kSym ? kRect : kSym, n, n, out.data());
 }

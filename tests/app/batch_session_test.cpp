@@ -85,6 +85,7 @@ TEST_F(BatchSessionTest, RequestsLargerThanTheMachineAreRefusedWithTheirSize) {
       {"DECLARE LIST[REAL] L\nCOMPUTE L(2000000000) = 1.0\n", "16000000"},
       {"ALLOCATE 2147483647\nSET x = 1.0\n", "17179869"},
       {"COMPUTE z = %SEQA(0.0,1.0,200000000)\n", "1600000000"},
+      {"DECLARE VECTOR v(20000)\nCOMPUTE z = %OUTERXX(v)\n", "3200000000"},
   };
   InstallInterpreter();
   MemSetRequestLimit(std::size_t{1} << 30);
