@@ -312,7 +312,9 @@ bool CallMatrixProductFunction(int code, MatrixCall& c) {
     case BuiltinCode("%SWEEPTOP"): {
       std::vector<std::int32_t> pivots;
       const std::int32_t k = c.a[1].value.integer;
-      if (k < 1) RaiseError(1501, "pivot", k, 1, ArgView(c, 0).rows);
+      // Checked before the list is made: k may be two billion.
+      const std::int32_t rows = ArgView(c, 0).rows;
+      if (k < 1 || k > rows) RaiseError(1501, "pivot", k, 1, rows);
       for (std::int32_t p = 1; p <= k; ++p) pivots.push_back(p);
       Sweep(c, pivots);
       return true;
