@@ -1,5 +1,6 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/dedit_file.h"
+#include "instructions/data/regressor_data_instructions.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/environment_settings.h"
 #include "language/interpreter/compiled_rest.h"
@@ -77,6 +78,12 @@ constexpr int kCodeCorrelate = 117;
 constexpr int kCodeCross = 118;
 constexpr int kCodeBoot = 122;
 constexpr int kCodeDensity = 124;
+constexpr int kCodeTable = 107;
+constexpr int kCodeDummy = 116;
+constexpr int kCodeMake = 128;
+constexpr int kCodeEncode = 129;
+constexpr int kCodeInstruments = 130;
+constexpr int kCodeInitial = 131;
 constexpr int kCodeEigen = 225;
 constexpr int kCodeQz = 226;
 }  // namespace
@@ -160,6 +167,12 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeCross, ExecuteCROSS);
   SetInstructionHandler(kCodeBoot, ExecuteBOOT);
   SetInstructionHandler(kCodeDensity, ExecuteDENSITY);
+  SetInstructionHandler(kCodeTable, ExecuteTABLE);
+  SetInstructionHandler(kCodeDummy, ExecuteDUMMY);
+  SetInstructionHandler(kCodeMake, ExecuteMAKE);
+  SetInstructionHandler(kCodeEncode, ExecuteENCODE);
+  SetInstructionHandler(kCodeInstruments, ExecuteINSTRUMENTS);
+  SetInstructionHandler(kCodeInitial, ExecuteINI);
   SetInstructionHandler(kCodeEigen, ExecuteEIGEN);
   SetInstructionHandler(kCodeQz, ExecuteQZ);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);

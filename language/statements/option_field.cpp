@@ -101,7 +101,7 @@ void StoreEvaluatedDefault(const OptionRead& option, int typeId, const std::stri
   }
   // A variable to set or an object would be held by an address that a
   // later redefinition or the full reset frees: only values are kept.
-  if (r > typeid_::kString) RaiseInputError(209, option.word, text);
+  if (r > typeid_::kString) RaiseInputError(211, option.word, text);
   void* value = nullptr;
   if (r == typeid_::kString) {
     const char* string = result.value.string ? result.value.string : "";

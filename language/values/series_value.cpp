@@ -13,6 +13,7 @@
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/values/matrix_value.h"
+#include "language/values/series_encoding.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -191,6 +192,7 @@ void SERIES::Release() {
   if (deleted) return;
   if (pins_ > 0) RaiseError(1548, Name());
   FreeStorage();
+  DropSeriesEncoding(this);
   deleted = 1;
   if (elementType == typeid_::kReal) ForgetSeriesSlot(this);
 }

@@ -6,6 +6,7 @@
 #include "core/memory/eobject.h"
 
 class MATRIX;
+struct SeriesEncoding;
 
 inline constexpr std::int32_t kEntryNotGiven = -32766;
 inline constexpr std::int32_t kEntryEmpty = -32765;
@@ -91,6 +92,8 @@ class SERIES : public virtual EObject {
   std::int32_t definedFirst = 0;
   std::int32_t definedLast = 0;
   EntryCallback entryCallback = nullptr;
+  // The combination an encoded series was made from (permanent), or null.
+  SeriesEncoding* encoding = nullptr;
 
   char* Data() const { return data_; }
   char* Block() const { return block_; }
