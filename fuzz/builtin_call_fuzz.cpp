@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -68,6 +69,13 @@ const char kSetUp[] =
 
 std::string folder;
 
+// The program and its output go with their folder when the fuzzer ends.
+void RemoveFolder() {
+  std::remove((folder + "/call.zpf").c_str());
+  std::remove((folder + "/call.out").c_str());
+  rmdir(folder.c_str());
+}
+
 void SetUpOnce() {
   // The application object makes the thread's record, as in zoltv9_pro.
   static EApplication* application = new EApplication;
@@ -75,6 +83,7 @@ void SetUpOnce() {
   char path[] = "/tmp/zolt_builtin_fuzz_XXXXXX";
   if (!mkdtemp(path)) std::abort();
   folder = path;
+  std::atexit(RemoveFolder);
   const char* messages = std::getenv("ZOLT_MESSAGE_FILE");
   OpenMessageFileAt(messages ? messages : "runtime/zolterrs.msg");
   RngSeed(0);
