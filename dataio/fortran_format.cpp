@@ -8,7 +8,7 @@
 namespace {
 
 bool IsDataDescriptor(char c) {
-  return c == 'E' || c == 'D' || c == 'F' || c == 'G' || c == 'I' || c == 'A';
+  return c == 'E' || c == 'D' || c == 'F' || c == 'G' || c == 'I' || c == 'A' || c == 'Z';
 }
 
 class FormatScanner {
@@ -94,7 +94,8 @@ void FortranFormat::Parse(const std::string& text) {
         item.descriptor = c;
         break;
       case 'A':
-      case 'I': {
+      case 'I':
+      case 'Z': {
         item.descriptor = c;
         const long w = s.Number();
         if (w < 0) BadAt(s.Position());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
 #include "dataio/read_records.h"
@@ -50,6 +53,17 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   used_ = std::max(used_, row + 1);
 }
 
+void ReadCellTable::Block::PutRealColumn(int column, std::unique_ptr<double[]> values, int rows) {
+  if (column < 0 || rows <= 0) return;
+  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
+  Column& c = columns_[static_cast<std::size_t>(column)];
+  c.kind.assign(static_cast<std::size_t>(rows), StoreKind(kReadReal));
+  c.value = std::move(values);
+  c.texts.clear();
+  SetRows(rows);
+  used_ = std::max(used_, rows);
+}
+
 CellView ReadCellTable::Block::Get(int row, int column) const {
   CellView cell;
   if (row < 0 || column < 0 || column >= static_cast<int>(columns_.size())) return cell;
@@ -77,6 +91,8 @@ void ReadCellTable::Clear() {
   firstRows_.clear();
   rows_ = columns_ = spanned_ = 0;
   lastBlock_ = 0;
+  released_ = 0;
+  releasedBytes_ = 0;
 }
 
 void ReadCellTable::AppendBlock(Block&& block) {
@@ -141,6 +157,23 @@ void ReadCellTable::DropColumn(int column) {
     if (column < 0 || column >= block.Columns()) continue;
     block.columns_[static_cast<std::size_t>(column)] = Block::Column();
   }
+}
+
+void ReadCellTable::ReleaseRowsBefore(int row) {
+  for (std::size_t b = released_; b + 1 < blocks_.size() && firstRows_[b + 1] <= row; ++b) {
+    releasedBytes_ += blocks_[b].Bytes();
+    blocks_[b].columns_ = std::vector<Block::Column>();
+    released_ = b + 1;
+  }
+#ifdef __GLIBC__
+  // Blocks made by the loader threads sit in those threads' heaps, below
+  // blocks still in use: their pages go back to the system only this way,
+  // in a few large steps.
+  if (releasedBytes_ >= (16u << 20)) {
+    malloc_trim(0);
+    releasedBytes_ = 0;
+  }
+#endif
 }
 
 void ReadCellTable::Swap(int rowA, int columnA, int rowB, int columnB) {

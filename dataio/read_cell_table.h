@@ -34,6 +34,8 @@ class ReadCellTable {
     void SetRows(int rows) {
       if (rows > rows_) rows_ = rows;
     }
+    // A column of numbers at once, rows 0 to rows - 1, all of kind real.
+    void PutRealColumn(int column, std::unique_ptr<double[]> values, int rows);
     // Columns are made this long at once (a loader that counted its lines).
     void ReserveRows(int rows) { reserve_ = rows; }
     std::size_t Bytes() const;
@@ -58,6 +60,9 @@ class ReadCellTable {
   void Erase(int row, int column);
   // Frees a column a read no longer looks at; its positions become empty.
   void DropColumn(int column);
+  // Frees the blocks whose rows all come before `row`, once a read has
+  // passed them; their positions become empty.
+  void ReleaseRowsBefore(int row);
   // Exchanges two cells.
   void Swap(int rowA, int columnA, int rowB, int columnB);
   // Up to the last row and column that hold a cell.
@@ -76,6 +81,8 @@ class ReadCellTable {
   int rows_ = 0;
   int columns_ = 0;
   mutable std::size_t lastBlock_ = 0;
+  std::size_t released_ = 0;  // blocks before this one are freed
+  std::size_t releasedBytes_ = 0;  // freed since the system was last given pages back
 };
 
 // Kinds whose text is kept: labels and dates.

@@ -217,7 +217,11 @@ void ETableRead::ReadSeries(EDataTarget& target) {
           : static_cast<long long>(lastObservation - firstObservation + 1);
   EApplication* app = EApplication::Instance();
   for (long long k = 0; k < observationCount && target.WantsEntry(entry); ++k) {
-    if (app && (k & 4095) == 0) app->Yield(0);
+    if ((k & 4095) == 0) {
+      if (app) app->Yield(0);
+      // Rows of observations passed are read no more.
+      if (organization == kOrganizeColumns) cells_.ReleaseRowsBefore(firstObservation + static_cast<int>(k));
+    }
     int row, column, position;
     if (organization == kOrganizeSeriesOnLines) {
       const int width = right - leftColumn + 1;

@@ -1,11 +1,14 @@
 #include "dataio/formats/binary_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/io/unit.h"
+#include "dataio/read_cell_table.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/formats/free_format.h"
@@ -65,6 +68,47 @@ int DataBinary::Open() {
 // Values are read to the end of the file, whatever the target's count.
 int DataBinary::ExpectedRows() { return RowsThatFit(unit, 8L * columnCount_, -1); }
 
+void DataBinary::LoadCells() {
+  LoadFileCells();
+  // The observations are the rows read; an open range closes there.
+  observations = cells_.Rows();
+}
+
+void DataBinary::LoadFileCells() {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  if (!device || columnCount_ <= 0 || held_ != at_) return ETableRead::LoadCells();
+  const std::size_t rowBytes = 8u * static_cast<std::size_t>(columnCount_);
+  const std::size_t chunkRows = std::max<std::size_t>(1, (8u << 20) / rowBytes);
+  std::vector<unsigned char> bytes(chunkRows * rowBytes);
+  for (bool atEnd = false; !atEnd;) {
+    const std::size_t got = device->Read(bytes.data(), 1, bytes.size());
+    atEnd = got < bytes.size();
+    // A last part shorter than a value is ignored.
+    const std::size_t values = got / 8;
+    if (values == 0) break;
+    const std::size_t whole = values / static_cast<std::size_t>(columnCount_);
+    const std::size_t rest = values % static_cast<std::size_t>(columnCount_);
+    ReadCellTable::Block block;
+    for (int j = 0; j < columnCount_; ++j) {
+      const std::size_t n = whole + (static_cast<std::size_t>(j) < rest ? 1 : 0);
+      if (n == 0) continue;
+      std::unique_ptr<double[]> column(new double[n]);
+      const unsigned char* p = bytes.data() + 8u * static_cast<std::size_t>(j);
+      for (std::size_t i = 0; i < n; ++i, p += rowBytes) {
+        const double x = FromLittleEndian<double>(p);
+        // Any NaN in the file is a missing value.
+        column[i] = std::isnan(x) ? NAValue : x;
+      }
+      block.PutRealColumn(j, std::move(column), static_cast<int>(n));
+    }
+    block.SetRows(static_cast<int>(whole + (rest ? 1 : 0)));
+    cells_.AppendBlock(std::move(block));
+  }
+  rows = cells_.Rows();
+  columns = cells_.Columns();
+}
+
 bool DataBinary::NextDouble(double& x) {
   if (held_ - at_ < 8 && !atEnd_) {
     // Keep the bytes left over and fill the rest of the buffer.
@@ -99,6 +143,54 @@ int DataBinary::NextCell(int& kind, int& row, int& column) {
   return kind = kReadReal;
 }
 
+bool DataBinary::ReadBytes(void* bytes, std::size_t n) {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  return device && device->Read(bytes, 1, n) == n;
+}
+
+int DataBinary::ReadInteger(int& out) {
+  unsigned char b[4];
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  out = FromLittleEndian<std::int32_t>(b);
+  return kItemRead;
+}
+
+int DataBinary::ReadReal(double& out) {
+  unsigned char b[8];
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  const double x = FromLittleEndian<double>(b);
+  out = std::isnan(x) ? NAValue : x;
+  return kItemRead;
+}
+
+int DataBinary::ReadComplex(double out[2]) {
+  const int code = ReadReal(out[0]);
+  return code == kItemRead ? ReadReal(out[1]) : code;
+}
+
+int DataBinary::ReadLabel(std::string& out) {
+  char b[16];
+  out.clear();
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  out.assign(b, strnlen(b, sizeof b));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return kItemRead;
+}
+
+int DataBinary::ReadString(std::string& out) {
+  unsigned char b[2];
+  out.clear();
+  if (!ReadBytes(b, sizeof b)) return kItemEndOfData;
+  const int n = FromLittleEndian<std::int16_t>(b);
+  if (n < 0 || n > 256) RaiseError(1842, static_cast<long>(n));
+  char text[256];
+  if (!ReadBytes(text, static_cast<std::size_t>(n))) return kItemEndOfData;
+  // The shared text holds 255 characters.
+  out.assign(text, static_cast<std::size_t>(n < 255 ? n : 255));
+  return kItemRead;
+}
+
 void CopyBinary::Put(const void* bytes, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(bytes);
   pending_.insert(pending_.end(), p, p + n);
@@ -120,6 +212,14 @@ void CopyBinary::WriteLabel(std::int32_t, std::int32_t, const char* text) {
   if (n > 256) n = 256;
   AppendLittleEndian(pending_, static_cast<std::uint16_t>(n));
   Put(text, n);
+}
+
+void CopyBinary::WriteNameCell(std::int32_t, std::int32_t, const char* name) {
+  char bytes[16];
+  std::memset(bytes, ' ', sizeof bytes);
+  const std::size_t n = name ? strnlen(name, sizeof bytes) : 0;
+  std::memcpy(bytes, name, n);
+  Put(bytes, sizeof bytes);
 }
 
 void CopyBinary::WriteReal(std::int32_t, std::int32_t, double value, const char*) {

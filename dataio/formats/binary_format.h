@@ -21,12 +21,29 @@ class DataBinary : public ETableRead {
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   int ExpectedRows() override;
+  // The file's doubles straight into blocks of columns.
+  void LoadCells() override;
   int ReadField() override { return 0; }
   void NextRecord() override { ++records_; }
   void Rewind() override {}
   void Close() override {}
 
+  // ---- item reading (READ): raw little-endian values where the unit
+  // stands; a short read is the end of the data.
+  int RestartItems() override { return 1; }
+  int ReadInteger(int& out) override;    // 4 bytes
+  int ReadReal(double& out) override;    // 8 bytes
+  int ReadComplex(double out[2]) override;  // real, then imaginary part
+  int ReadLabel(std::string& out) override;  // 16 bytes, blank-padded
+  // A 16-bit length (error 1842 above 256), then the bytes.
+  int ReadString(std::string& out) override;
+  void NextLine() override { NextRecord(); }
+
  private:
+  // n bytes straight from the unit; false when fewer are left.
+  bool ReadBytes(void* bytes, std::size_t n);
+
+  void LoadFileCells();
   // The next 8 bytes as a double; false at the end of the file.
   bool NextDouble(double& x);
 
@@ -44,6 +61,8 @@ class CopyBinary : public ETableCopy {
  public:
   // Rows have no end mark.
   void EndRow(std::int32_t) override {}
+  // A name as 16 blank-padded bytes.
+  void WriteNameCell(std::int32_t row, std::int32_t column, const char* name) override;
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
   void WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) override;
   void WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) override;

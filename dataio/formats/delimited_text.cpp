@@ -10,69 +10,10 @@
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/format_registry.h"
+#include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
 
 namespace {
-
-// Lines of a memory buffer as the unit's text input gives them: CR LF and
-// a lone CR end a line as LF does.
-class MemoryText {
- public:
-  MemoryText(const char* begin, const char* end) : p_(begin), end_(end) {}
-  int Get() {
-    previous_ = p_;
-    if (p_ >= end_) return -1;
-    const unsigned char c = static_cast<unsigned char>(*p_++);
-    if (c == '\r') {
-      if (p_ < end_ && *p_ == '\n') ++p_;
-      return '\n';
-    }
-    return c;
-  }
-  void Unget(int) { p_ = previous_; }
-  bool AtEnd() const { return p_ >= end_; }
-  // Past the end of the current line; false at the end of the buffer.
-  bool SkipLine() {
-    for (;;) {
-      const int c = Get();
-      if (c < 0) return false;
-      if (c == '\n') return true;
-    }
-  }
-
- private:
-  const char* p_;
-  const char* end_;
-  const char* previous_ = nullptr;
-};
-
-// Lines in [begin, end): line ends, plus a last line without one.
-int CountLines(const char* begin, const char* end) {
-  int lines = 0;
-  for (const char* p = begin; p < end; ++p) {
-    if (*p == '\n') {
-      ++lines;
-    } else if (*p == '\r') {
-      ++lines;
-      if (p + 1 < end && p[1] == '\n') ++p;
-    }
-  }
-  if (end > begin && end[-1] != '\n' && end[-1] != '\r') ++lines;
-  return lines;
-}
-
-// The kind and value of a field as NextCell classifies it; the text is
-// normalised in place.
-int ClassifyField(char* text, std::size_t length, double& value) {
-  bool integer = false;
-  // Plain numbers, the bulk of any data file, take the short way.
-  if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer))
-    return (integer ? kReadInteger : kReadReal) | kReadFromText;
-  const int kind = ClassifyCellText(text, length);
-  const int base = kind & 0xFF;
-  value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
-  return kind;
-}
 
 // Splits the whole lines in [begin, end) into cells of one block.
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block) {
@@ -96,13 +37,6 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
     block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
   }
   block.SetRows(lines);
-}
-
-// The start of the line after `p` (or end).
-const char* AfterLine(const char* p, const char* end) {
-  while (p < end && *p != '\n' && *p != '\r') ++p;
-  if (p < end && *p == '\r') return p + 1 < end && p[1] == '\n' ? p + 2 : p + 1;
-  return p < end ? p + 1 : end;
 }
 
 }  // namespace
@@ -189,16 +123,10 @@ void DataPRN::LoadCells() {
     const char* begin = buffer.data();
     const char* end = buffer.data() + size;
     // Whole lines only, unless the file ends here.
-    const char* cut = end;
-    if (!atEnd) {
-      // A CR at the very end may be the first half of a CR LF pair: its
-      // line waits for the next read.
-      if (cut > begin && cut[-1] == '\r') --cut;
-      while (cut > begin && cut[-1] != '\n' && cut[-1] != '\r') --cut;
-      if (cut == begin) {  // one line longer than the buffer: read more
-        held = size;
-        continue;
-      }
+    const char* cut = WholeLinesEnd(begin, end, atEnd);
+    if (cut == begin && !atEnd) {  // one line longer than the buffer: read more
+      held = size;
+      continue;
     }
     // Pieces of whole lines, one per thread.
     std::vector<const char*> starts{begin};

@@ -16,7 +16,7 @@
 namespace {
 
 bool IsData(char c) {
-  return c == 'A' || c == 'D' || c == 'E' || c == 'F' || c == 'G' || c == 'I';
+  return c == 'A' || c == 'D' || c == 'E' || c == 'F' || c == 'G' || c == 'I' || c == 'Z';
 }
 
 }  // namespace
@@ -244,6 +244,68 @@ double DataFortran::CellValue() {
   }
   return v;
 }
+
+int DataFortran::RestartItems() {
+  walk_.Restart();
+  content_->blankMode = 0;
+  content_->item = -1;
+  return 1;
+}
+
+int DataFortran::ItemField() {
+  if (ReadField()) return kItemRead;
+  return content_->item < 0 ? kItemEndOfLine : kItemEndOfData;
+}
+
+double DataFortran::NumberItem(const char* what, bool integer) {
+  const char* text = SharedText();
+  const bool blank = std::strspn(text, " ") == std::strlen(text);
+  const std::string shown = text;
+  int kind = 0;
+  CellKind(kind);
+  const int base = kind & 0xFF;
+  const bool refused = integer ? !blank && base != kReadInteger
+                               : base == kReadUnreadable || base == kReadLabel;
+  if (refused) RaiseError(1840, what, shown);
+  return CellValue();
+}
+
+int DataFortran::ReadInteger(int& out) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  const double v = std::trunc(NumberItem("integer", true));
+  out = IsNA(v) ? 0 : v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v);
+  return code;
+}
+
+int DataFortran::ReadReal(double& out) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  out = NumberItem("real number", false);
+  return code;
+}
+
+int DataFortran::ReadComplex(double out[2]) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  out[0] = NumberItem("real part", false);
+  out[1] = NAValue;
+  if (ItemField() == kItemRead) out[1] = NumberItem("imag part", false);
+  return code;
+}
+
+int DataFortran::TextItem(std::string& out, std::size_t limit) {
+  const int code = ItemField();
+  out.clear();
+  if (code != kItemRead) return code;
+  out = std::string(SharedText()).substr(0, limit);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return code;
+}
+
+int DataFortran::ReadLabel(std::string& out) { return TextItem(out, 16); }
+
+int DataFortran::ReadString(std::string& out) { return TextItem(out, kSharedTextBytes - 1); }
 
 // ---- the writer
 

@@ -81,8 +81,23 @@ class DataFortran : public ETableRead {
   double CellValue() override;
   void NextLine() override { NextRecord(); }
 
+  // ---- item reading (INPUT, READ): one value per data item, where the
+  // unit stands, the format restarted.
+  int RestartItems() override;
+  int ReadInteger(int& out) override;
+  int ReadReal(double& out) override;
+  int ReadComplex(double out[2]) override;
+  int ReadLabel(std::string& out) override;
+  int ReadString(std::string& out) override;
+
  private:
   struct ReadActions;
+  // The next data item's text: kItemRead, or the end code.
+  int ItemField();
+  // Error 1840 naming `what` unless the item holds a number (blank
+  // counts as one).
+  double NumberItem(const char* what, bool integer);
+  int TextItem(std::string& out, std::size_t limit);
 
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
   FortranWalk walk_;

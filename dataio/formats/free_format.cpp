@@ -1,21 +1,27 @@
 #include "dataio/formats/free_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
+#include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
+#include "dataio/field_scanner.h"
+#include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
 
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns) {
   const int observations = target.ObservationCount();
   const int series = target.RequestedSeriesCount();
-  if (series <= 0) RaiseError(1839, keyword);
+  if (series <= 0) RaiseError(1850, keyword);
   if (organization == kOrganizeRows || organization == kOrganizeSeriesOnLines) {
     if (observations < 0) RaiseError(513);
     rows = series;
@@ -98,6 +104,249 @@ int DataFree::NextCell(int& kind, int& row, int& column) {
   const int base = kind & 0xFF;
   value = base == kReadInteger || base == kReadReal ? CellValue() : 0.0;
   return kind;
+}
+
+int DataFree::ItemField() {
+  TextDataSource& s = ItemSource();
+  if (s.ReadField(0)) return kItemRead;
+  const int c = s.Get();
+  if (c < 0) return kItemEndOfData;
+  s.Unget(c);
+  return kItemEndOfLine;
+}
+
+double DataFree::NumberField(const char* what, bool integer) {
+  int kind = 0;
+  CellKind(kind);
+  const int base = kind & 0xFF;
+  const bool refused = integer ? base != kReadInteger
+                               : (base >= kReadYearDate && base <= kReadYearMonthDayDate) || base == kReadLabel ||
+                                     (base >= kReadEmpty && base <= kReadEmptyOther);
+  if (refused) RaiseError(1840, what, std::string(SharedText()));
+  return CellValue();
+}
+
+int DataFree::ReadInteger(int& out) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  const double v = std::trunc(NumberField("integer", true));
+  out = v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v);
+  return code;
+}
+
+int DataFree::ReadReal(double& out) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  out = NumberField("real number", false);
+  return code;
+}
+
+int DataFree::ReadComplex(double out[2]) {
+  const int code = ItemField();
+  if (code != kItemRead) return code;
+  out[0] = NumberField("real part", false);
+  out[1] = NAValue;
+  if (ItemField() == kItemRead) out[1] = NumberField("imag part", false);
+  return code;
+}
+
+int DataFree::ReadLabel(std::string& out) {
+  const int code = ItemField();
+  out.clear();
+  if (code != kItemRead) return code;
+  std::string text = SharedText();
+  if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'' || text[0] == '^') && text.back() == text[0])
+    text = text.substr(1, text.size() - 2);
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, 16);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  out = text;
+  return code;
+}
+
+int DataFree::ReadString(std::string& out) {
+  TextDataSource& s = ItemSource();
+  out.clear();
+  int c = s.Get();
+  while (c == '\n' || c == ' ' || c == '\t' || c == '\r') c = s.Get();
+  if (c < 0) return kItemEndOfData;
+  while (c >= 0 && c != '\n') {
+    if (c != '\r' && out.size() < static_cast<std::size_t>(kSharedTextBytes - 1)) out += static_cast<char>(c);
+    c = s.Get();
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  // The line end stays to be read: the next item starts on the next line.
+  s.Unget('\n');
+  return kItemRead;
+}
+
+void DataFree::NextLine() { ItemSource().SkipLine(); }
+
+namespace {
+
+constexpr std::size_t kLoadBytes = 8u << 20;
+constexpr std::size_t kPieceBytes = 1u << 20;
+
+// Lines split by one loader on the guess that each line with any field
+// holds a whole row (the rest of the line unread). A line with fewer
+// fields makes the piece irregular: its rows run over lines and must be
+// taken in order.
+struct FreePiece {
+  ReadCellTable::Block block;
+  int rows = 0;
+  bool regular = true;
+};
+
+void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece) {
+  piece.block.ReserveRows(CountLines(begin, end));
+  MemoryText in(begin, end);
+  char field[kFieldBytes + 2];
+  while (!in.AtEnd()) {
+    int column = 0;
+    while (column < columns) {
+      const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
+      if (!r.read) break;
+      double value = 0;
+      // A NUL byte ends the text, as it does in the shared text buffer.
+      const std::size_t length = r.nul ? std::strlen(field) : r.length;
+      const int kind = ClassifyField(field, length, value);
+      piece.block.Put(piece.rows, column++, kind, value,
+                      CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+    }
+    if (column > 0 && column < columns) {
+      piece.regular = false;
+      return;
+    }
+    if (column == columns) ++piece.rows;
+    in.SkipLine();
+  }
+  piece.block.SetRows(piece.rows);
+}
+
+}  // namespace
+
+bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop) {
+  CONTENT& c = *content_;
+  MemoryText in(begin, end);
+  char field[kFieldBytes + 2];
+  for (;;) {
+    if (c.column >= columnCount_) {
+      in.SkipLine();
+      ++c.row;
+      c.column = 0;
+    }
+    if (rowCount_ >= 0 && c.row >= rowCount_) {
+      stop = in.Position();
+      return true;
+    }
+    const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
+    if (!r.read) {
+      if (!in.SkipLine()) return false;
+      continue;
+    }
+    double value = 0;
+    const std::size_t length = r.nul ? std::strlen(field) : r.length;
+    const int kind = ClassifyField(field, length, value);
+    cells_.Put(c.row, c.column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+  }
+}
+
+void DataFree::LoadCells() {
+  LoadFileCells();
+  // Without a date column the observations are the rows read; an open
+  // range closes there.
+  observations = cells_.Rows();
+}
+
+void DataFree::LoadFileCells() {
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  UNITDEVICE* device = io ? io->Device() : nullptr;
+  const long start = device && device->DeviceType() == UNITDEVICE::kFile ? device->Tell() : -1;
+  if (start < 0 || io->endOfFile || TextRepeatFlag() || columnCount_ <= 0) return ETableRead::LoadCells();
+  CONTENT& c = *content_;
+  c.row = c.column = 0;
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<char> buffer;
+  std::size_t held = 0;
+  long base = start;  // the file offset of buffer[0]
+  bool first = start == 0, atEnd = false, inOrder = false;
+  long rowsSoFar = 0;
+  while (!atEnd) {
+    if (buffer.size() < held + kLoadBytes) buffer.resize(held + kLoadBytes);
+    const std::size_t got = device->Read(buffer.data() + held, 1, kLoadBytes);
+    atEnd = got < kLoadBytes;
+    std::size_t size = held + got;
+    if (first) {
+      first = false;
+      if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+        std::memmove(buffer.data(), buffer.data() + 3, size - 3);
+        size -= 3;
+        base += 3;
+      }
+    }
+    const char* begin = buffer.data();
+    const char* end = begin + size;
+    const char* cut = WholeLinesEnd(begin, end, atEnd);
+    if (cut == begin && !atEnd) {  // one line longer than the buffer: read more
+      held = size;
+      continue;
+    }
+    const char* from = begin;
+    if (!inOrder) {
+      std::vector<const char*> starts{begin};
+      const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(cut - begin) / threads + 1);
+      while (static_cast<std::size_t>(cut - starts.back()) > piece) {
+        const char* next = AfterLine(starts.back() + piece, cut);
+        if (next >= cut) break;
+        starts.push_back(next);
+      }
+      starts.push_back(cut);
+      std::vector<FreePiece> pieces(starts.size() - 1);
+      std::vector<std::thread> workers;
+      for (std::size_t i = 1; i < pieces.size(); ++i)
+        workers.emplace_back(SplitRows, starts[i], starts[i + 1], columnCount_, std::ref(pieces[i]));
+      SplitRows(starts[0], starts[1], columnCount_, pieces[0]);
+      for (std::thread& w : workers) w.join();
+      // Whole pieces go in while every line held whole rows and the rows
+      // wanted go on past them; the rest is taken in order.
+      for (std::size_t i = 0; i < pieces.size() && !inOrder; ++i) {
+        FreePiece& p = pieces[i];
+        if (p.regular && (rowCount_ < 0 || rowsSoFar + p.rows < rowCount_)) {
+          rowsSoFar += p.rows;
+          cells_.AppendBlock(std::move(p.block));
+          from = starts[i + 1];
+        } else {
+          inOrder = true;
+          c.row = static_cast<int>(rowsSoFar);
+        }
+      }
+    }
+    if (inOrder) {
+      const char* stop = nullptr;
+      if (LoadInOrder(from, cut, stop)) {
+        // The rows are complete: the unit goes on after the last one.
+        const long at = base + static_cast<long>(stop - begin);
+        device->Seek(at, 0);
+        io->endOfFile = 0;
+        io->lineStart = 1;
+        io->linePosition = at;
+        rows = cells_.Rows();
+        columns = cells_.Columns();
+        return;
+      }
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));
+    ProgressTextHook(text);
+    held = static_cast<std::size_t>(end - cut);
+    if (held) std::memmove(buffer.data(), cut, held);
+    base += static_cast<long>(cut - begin);
+  }
+  // The data ran to the end of the file.
+  io->endOfFile = 1;
+  io->lineStart = 1;
+  rows = cells_.Rows();
+  columns = cells_.Columns();
 }
 
 void CopyFree::SendLine(const std::string& line) {

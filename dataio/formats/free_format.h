@@ -33,13 +33,48 @@ class DataFree : public ETableRead {
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   int ExpectedRows() override;
+  // A file's text is loaded in blocks and split in parallel; the unit is
+  // left where the data ended, as reading cell by cell leaves it.
+  void LoadCells() override;
   int ReadField() override { return content_->ReadField(0); }
   void NextRecord() override { content_->SkipLine(); }
   void Rewind() override {}
   void Close() override {}
 
+  // ---- item reading (INPUT, READ): fields straight from the text, a
+  // value over as many lines as it takes. Reading goes on where the unit
+  // stands.
+  int RestartItems() override { return 1; }
+  // Error 1840 unless the field is an integer.
+  int ReadInteger(int& out) override;
+  // Error 1840 for a date, a label or an empty field; NA spelled as such.
+  int ReadReal(double& out) override;
+  // Two fields; a missing second leaves the imaginary part NA.
+  int ReadComplex(double out[2]) override;
+  int ReadLabel(std::string& out) override;
+  // The rest of the line, after any line ends; the next item starts on
+  // the next line.
+  int ReadString(std::string& out) override;
+  void NextLine() override;
+  // Items come from another text source (the instruction input) in place
+  // of the unit's.
+  void ReadItemsFrom(TextDataSource* source) { items_ = source; }
+
  private:
+  TextDataSource& ItemSource() { return items_ ? *items_ : *content_; }
+  // Cells of whole lines in [begin, end) in order from the current row and
+  // column, as NextCell takes them; true when the rows are complete, with
+  // `stop` after the last row's line.
+  bool LoadInOrder(const char* begin, const char* end, const char*& stop);
+  void LoadFileCells();
+  // The next field of the line into the shared text: kItemRead, or
+  // kItemEndOfLine / kItemEndOfData.
+  int ItemField();
+  // A field that must be a number: error 1840 naming `what` otherwise.
+  double NumberField(const char* what, bool integer);
+
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
+  TextDataSource* items_ = nullptr;
   EDataTarget* target_ = nullptr;
   int rowCount_ = 0;     // -1: rows to the end of the data
   int columnCount_ = 0;
@@ -76,7 +111,7 @@ class CopyFree : public ETableCopy {
 // The shape of a table read whose layout comes from the target: rows and
 // columns by the organization. An open end reads whole rows to the end of
 // the data when series run down columns (rows -1), and raises 513
-// otherwise; no series listed raises 1839 with the format's keyword.
+// otherwise; no series listed raises 1850 with the format's keyword.
 void TargetTableShape(EDataTarget& target, int organization, const char* keyword, int& rows, int& columns);
 
 // The most rows of `rowBytes` bytes each that the rest of the unit's file

@@ -13,6 +13,10 @@ void CompileDISPLAY(std::vector<std::int32_t>& words);
 void ExecuteCALENDAR();
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
+void ExecuteINP();
+void ExecuteREA();
+void ExecuteENT();
+void ExecuteINQ();
 // SET: a REAL series computed entry by entry.
 void ExecuteSET();
 // EWI..: an array computed element by element.

@@ -47,3 +47,46 @@ std::vector<double> FreeFormatNumbers(const std::string& line) {
   }
   return values;
 }
+
+InstructionInputText::InstructionInputText() : outer_(Interpreter().currentSource) {
+  if (!outer_) return;
+  upperCase_ = outer_->UpperCase();
+  hold_ = outer_->Hold();
+  continuation_ = outer_->Continuation();
+  outer_->SetUpperCase(0);
+  outer_->SetHold(0);
+  outer_->SetContinuation(0);
+  if (outer_->SkipLine(0) != '\n') {
+    // Nothing follows the instruction.
+    outer_->SetUpperCase(upperCase_);
+    outer_->SetHold(hold_);
+    outer_->SetContinuation(continuation_);
+    outer_ = nullptr;
+    return;
+  }
+  // Skipping a line holds the source at the next line end: data lines run on.
+  outer_->SetHold(0);
+  last_ = '\n';
+}
+
+InstructionInputText::~InstructionInputText() {
+  if (!outer_) return;
+  // Characters looked at but not used go back to the input, in order.
+  draining_ = true;
+  std::string pending;
+  for (int c = GetChar(); c != kEndOfInput; c = GetChar())
+    if (c >= 0) pending.push_back(static_cast<char>(c));
+  if (pending.empty() && last_ == '\n') pending = "\n";
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) outer_->UngetChar(static_cast<unsigned char>(*it));
+  outer_->SetUpperCase(upperCase_);
+  outer_->SetHold(hold_);
+  outer_->SetContinuation(continuation_);
+}
+
+int InstructionInputText::ReadRawChar() {
+  if (!outer_ || draining_) return kEndOfInput;
+  const int c = outer_->GetChar();
+  if (c == kSourceEnd || c == kEndOfInput) return kEndOfInput;
+  last_ = c;
+  return c;
+}

@@ -21,6 +21,20 @@ UserSeriesTarget::UserSeriesTarget(const double* missingCode) : missing(missingC
   ownDates.panelSize = 1;
 }
 
+UserSeriesTarget::~UserSeriesTarget() {
+  for (Fill& fill : fills_) CompleteFill(fill);
+}
+
+void UserSeriesTarget::CompleteFill(Fill& fill) {
+  if (fill.next <= fill.last) std::fill(fill.storage + fill.next, fill.storage + fill.last + 1, NAValue);
+  fill.next = fill.last + 1;
+}
+
+void UserSeriesTarget::FinishSeries(ImportCell& cell, const CalendarScheme&, const SeriesHeader*) {
+  if (cell.seriesIndex >= 0 && cell.seriesIndex < static_cast<std::int32_t>(fills_.size()))
+    CompleteFill(fills_[static_cast<std::size_t>(cell.seriesIndex)]);
+}
+
 int UserSeriesTarget::ObservationCount() { return endOpen ? -1 : range.last - range.first + 1; }
 
 void UserSeriesTarget::RequestedNameList() {
@@ -58,6 +72,11 @@ void UserSeriesTarget::StoreValue(int entry, ImportCell& cell) {
   // A table read creates all its series before the first value: each cell
   // carries its own storage.
   if (!cell.storage || entry < storedFirst_ || entry > storedLast_) return;
+  if (cell.seriesIndex >= 0) {
+    Fill& fill = fills_[static_cast<std::size_t>(cell.seriesIndex)];
+    if (entry > fill.next) std::fill(fill.storage + fill.next, fill.storage + entry, NAValue);
+    if (entry >= fill.next) fill.next = entry + 1;
+  }
   cell.storage[entry] = cell.value;
 }
 
@@ -122,10 +141,17 @@ int UserSeriesTarget::CreateSeries(ImportCell& cell) {
       minimumEnd = range.last;
   }
   cell.storage = nullptr;
+  cell.seriesIndex = -1;
   storedFirst_ = range.first;
   storedLast_ = range.last;
-  if (current_ && range.last >= range.first)
-    cell.storage = reinterpret_cast<double*>(current_->PrepareForWrite({range.first, range.last}));
+  if (current_ && range.last >= range.first) {
+    bool unset = false;
+    cell.storage = reinterpret_cast<double*>(current_->PrepareForFill({range.first, range.last}, unset));
+    if (unset) {
+      cell.seriesIndex = static_cast<std::int32_t>(fills_.size());
+      fills_.push_back(Fill{cell.storage, current_->storedFirst, current_->storedLast});
+    }
+  }
   return 1;
 }
 

@@ -24,6 +24,9 @@ class UserSeriesTarget : public EDataTarget {
   };
 
   explicit UserSeriesTarget(const double* missingCode);
+  // Series left unfinished by a read that stopped get NA where nothing
+  // was written.
+  ~UserSeriesTarget() override;
 
   int ObservationCount() override;
   int RequestedSeriesCount() override { return requestedCount; }
@@ -44,6 +47,7 @@ class UserSeriesTarget : public EDataTarget {
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
   int CreateSeries(ImportCell& cell) override;
+  void FinishSeries(ImportCell& cell, const CalendarScheme& dates, const SeriesHeader* header) override;
   void Finish() override;
   int HasOwnDates() override { return ownDatesFlag; }
 
@@ -65,4 +69,12 @@ class UserSeriesTarget : public EDataTarget {
   // The series being read; its storage, indexed by entry, is in its cell.
   SERIES* current_ = nullptr;
   std::int32_t storedFirst_ = 0, storedLast_ = -1;
+  // New series are filled as written, entry by entry (their pages touched
+  // only then): NA goes where the read passes an entry by.
+  struct Fill {
+    double* storage;
+    std::int32_t next, last;  // the first entry not yet set, the last stored
+  };
+  std::vector<Fill> fills_;
+  void CompleteFill(Fill& fill);
 };

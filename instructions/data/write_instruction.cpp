@@ -6,6 +6,8 @@
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/display_matrix.h"
+#include "dataio/format_registry.h"
+#include "dataio/formats/binary_format.h"
 #include "dataio/formats/free_format.h"
 #include "instructions/data/write_matrix.h"
 #include "instructions/data/option_reading.h"
@@ -21,12 +23,11 @@ namespace {
 
 enum WriteOption : int { kOptUnit = 0, kOptFormat = 1, kOptSkip = 2 };
 
-// Free format is the only one written so far: its keyword is FREE (any
-// word starting FRE).
-bool IsFreeFormat(const std::string& word) {
+// Free format (any word starting FRE) or native binary (BIN).
+bool HasKey(const std::string& word, const char* key) {
   if (word.size() < 3) return false;
   for (int i = 0; i < 3; ++i)
-    if ((word[i] & ~0x20) != "FRE"[i]) return false;
+    if ((word[i] & ~0x20) != key[i]) return false;
   return true;
 }
 
@@ -36,11 +37,26 @@ void ExecuteWRITE() {
   const int count = Interpreter().parameterCount;
   if (count < 1) return;
   const OptionValue* options = Interpreter().optionValues;
+  bool binary = false;
   if (options[kOptFormat].given) {
     const std::string format = OptionWord(kOptFormat);
-    if (!IsFreeFormat(format)) RaiseError(1843, format);
+    binary = HasKey(format, "BIN");
+    if (!binary && !HasKey(format, "FRE")) RaiseError(1843, format);
   }
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
+  if (binary) {
+    CopyBinary writer;
+    writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kFormatBinary);
+    for (int k = 1; k <= count; ++k) {
+      const ParameterRecord& record = Parameter(k);
+      if (record.type == 0) break;
+      const int type = EvaluateFieldText(record.type, record.value.pointer);
+      if (IsBasicValueType(type)) WriteBinaryCells(writer, EvaluationResult());
+      else if (IsArrayType(type)) WriteBinaryArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object));
+    }
+    writer.EndFile();
+    return;
+  }
   CopyFree writer;
   writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0);
   for (int k = 1; k <= count; ++k) {

@@ -23,7 +23,7 @@ std::int32_t CellsPerBlock(int elementType) {
 
 bool IsBasicValueType(int typeId) { return typeId >= typeid_::kInteger && typeId <= typeid_::kString; }
 
-void WriteValueCells(CopyFree& writer, const ValueCell& cell) {
+void WriteValueCells(ETableCopy& writer, const ValueCell& cell) {
   switch (cell.typeId) {
     case typeid_::kInteger: writer.WriteInteger(0, 0, cell.value.integer); break;
     case typeid_::kReal: writer.WriteReal(0, 0, cell.value.real, nullptr); break;
@@ -36,7 +36,7 @@ void WriteValueCells(CopyFree& writer, const ValueCell& cell) {
   }
 }
 
-void WriteArray(CopyFree& writer, MATRIX* array, bool skip) {
+void WriteArray(ETableCopy& writer, MATRIX* array, bool skip) {
   MATRIX& m = RequireMatrix(array);
   std::int32_t rows = 0, cols = 0;
   char* data = static_cast<char*>(m.GetData(&rows, &cols));
@@ -62,5 +62,22 @@ void WriteArray(CopyFree& writer, MATRIX* array, bool skip) {
       WriteValueCells(writer, ArrayElementCell(type, m.ElementAddress(i, j + 1)));
     }
     writer.EndRow(i);
+  }
+}
+
+void WriteBinaryCells(ETableCopy& writer, const ValueCell& cell) {
+  if (cell.typeId == typeid_::kLabel) writer.WriteNameCell(0, 0, text::LabelToString(cell.value.label));
+  else WriteValueCells(writer, cell);
+}
+
+void WriteBinaryArray(ETableCopy& writer, MATRIX* array) {
+  MATRIX& m = RequireMatrix(array);
+  std::int32_t rows = 0, cols = 0;
+  char* data = static_cast<char*>(m.GetData(&rows, &cols));
+  const int type = m.ElementType();
+  for (std::int32_t k = 0; k < m.ElementCount(); ++k) {
+    void* element = data + static_cast<std::size_t>(k) * m.Stride();
+    if (IsArrayType(type)) WriteBinaryArray(writer, static_cast<MATRIX*>(element));
+    else if (IsBasicValueType(type)) WriteBinaryCells(writer, ArrayElementCell(type, element));
   }
 }

@@ -1,6 +1,11 @@
 #include "language/values/series_value.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -103,6 +108,29 @@ void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
   }
   if (old) Free(old);
   SetStorage(block, first, last);
+}
+
+char* SERIES::PrepareForFill(EntrySpan range, bool& unset) {
+  unset = !block_ && elementType == typeid_::kReal && pins_ == 0 && !deleted && range.first >= 1 &&
+          range.last >= range.first;
+  if (!unset) return PrepareForWrite(range);
+  if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
+  std::int32_t first = range.first;
+  if (first >= 2 && first <= 9) first = 1;  // as ExtendStorage places it
+  const std::size_t bytes = StorageBytes(first, range.last, elementWidth);
+  char* block = static_cast<char*>(Allocate(bytes));
+#ifdef __linux__
+  // A long series is written page after page at once: large pages spare
+  // the system a fault for every 4 KB.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+  SetStorage(block, first, range.last);
+  definedFirst = range.first;
+  definedLast = range.last;
+  return data_;
 }
 
 void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {

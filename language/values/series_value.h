@@ -43,6 +43,11 @@ class SERIES : public virtual EObject {
   // Storage for the range, which joins the defined hull; the biased data.
   char* PrepareForWrite(EntrySpan range);
   char* ClearForWrite(EntrySpan range);
+  // PrepareForWrite, except that a REAL series without storage gets a block
+  // whose values are left unset, its pages untouched until written: the
+  // caller writes every stored entry (storedFirst to storedLast). True in
+  // `unset` when that is so.
+  char* PrepareForFill(EntrySpan range, bool& unset);
   // Every stored entry NA (REAL), defined range 0..0.
   void FillWithMissing();
   // First and last stored entry that is not NA; kEntryEmpty for both when

@@ -1,0 +1,54 @@
+#pragma once
+// Text already in memory, split into lines and fields as the text readers
+// split the same text read from a unit: the bulk loaders parse file blocks
+// with it.
+#include <cstddef>
+
+// Lines of a memory buffer as the unit's text input gives them: CR LF and
+// a lone CR end a line as LF does.
+class MemoryText {
+ public:
+  MemoryText(const char* begin, const char* end) : p_(begin), end_(end) {}
+  int Get() {
+    previous_ = p_;
+    if (p_ >= end_) return -1;
+    const unsigned char c = static_cast<unsigned char>(*p_++);
+    if (c == '\r') {
+      if (p_ < end_ && *p_ == '\n') ++p_;
+      return '\n';
+    }
+    return c;
+  }
+  void Unget(int) { p_ = previous_; }
+  bool AtEnd() const { return p_ >= end_; }
+  const char* Position() const { return p_; }
+  // Past the end of the current line; false at the end of the buffer.
+  bool SkipLine() {
+    for (;;) {
+      const int c = Get();
+      if (c < 0) return false;
+      if (c == '\n') return true;
+    }
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+  const char* previous_ = nullptr;
+};
+
+// Lines in [begin, end): line ends, plus a last line without one.
+int CountLines(const char* begin, const char* end);
+
+// The start of the line after `p` (or end).
+const char* AfterLine(const char* p, const char* end);
+
+// The kind and value of a field as the text readers' NextCell classifies
+// it; the text is normalised in place.
+int ClassifyField(char* text, std::size_t length, double& value);
+
+// Where the whole lines of a block read from a file end: after the last
+// line end, or `end` when the file ends there. A CR at the very end may be
+// the first half of a CR LF pair, so its line waits. `begin` when no line
+// ends in the block.
+const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd);

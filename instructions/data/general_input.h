@@ -1,0 +1,52 @@
+#pragma once
+// Reading values into variables item by item through a table reader's
+// item interface: INPUT and READ. Scalars take one item each; arrays take
+// their elements in the order the reading mode lays them out.
+#include <string>
+#include <vector>
+
+class ETableRead;
+class MATRIX;
+
+// A variable named by a parameter: its type and its storage.
+struct InputVariable {
+  std::string name;
+  int typeId = 0;
+  void* object = nullptr;
+};
+
+class GeneralInput {
+ public:
+  enum Mode : int {
+    kBinary = 0,    // array elements in storage order
+    kFreeText = 1,  // elements run on across lines
+    kLines = 2,     // each matrix row starts a new line
+  };
+  // Variable-length reading: off, every value left, the values of one line.
+  enum Varying : int { kFixed = 0, kAllValues = 1, kOneLine = 2 };
+
+  GeneralInput(ETableRead& reader, int mode, const char* instruction)
+      : reader_(reader), mode_(mode), instruction_(instruction) {}
+
+  // Reads every variable in turn, then moves to the next line. A value
+  // that cannot be read is error 1839 with its position (from 0), or,
+  // failing quietly, the result 0.
+  int ReadAll(const std::vector<InputVariable>& variables, bool quiet, int varying);
+  // One value of the type into its storage: 0 read, -1 the end of the line
+  // (only when stopping there), -2 the end of the data. Error 1847 for a
+  // type that cannot be read.
+  int ReadValue(void* destination, int typeId, bool stopAtLineEnd);
+
+ private:
+  int ReadArrayValues(MATRIX& array);
+  // The one vector, dimensioned to the number of values read.
+  void ReadVariable(const std::vector<InputVariable>& variables, int varying);
+
+  ETableRead& reader_;
+  int mode_;
+  const char* instruction_;
+};
+
+// The variable a parameter (from 1) names, made as a REAL when the name is
+// new; error 111 for a text that names no variable.
+InputVariable InputVariableOfParameter(int k);

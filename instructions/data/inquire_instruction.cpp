@@ -1,0 +1,114 @@
+// INQUIRE: a range as two integers: the entries of a series' data, the
+// dimensions of a matrix, the sample, the calendar's periods, a series on
+// the data file open for editing.
+#include <cstdint>
+#include <string>
+
+#include "core/messages/errors.h"
+#include "instructions/data/data_instructions.h"
+#include "instructions/data/dedit_file.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/interpreter/entry_range.h"
+#include "language/interpreter/field_text.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+enum InquireOption : int {
+  kOptSeries = 0, kOptMatrix, kOptSample, kOptSeasonal, kOptDataSeries, kOptRegressors, kOptLast, kOptValid,
+  kOptEquation, kOptModel
+};
+
+constexpr std::int32_t kNotGiven = -32766;
+
+bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
+
+// The value attached to parameter k, kNotGiven when none.
+std::int32_t AttachedValue(int k) {
+  if (k > Interpreter().parameterCount) return kNotGiven;
+  const ParameterRecord& record = Parameter(k);
+  if (record.type == 0 || record.modifierType == 0) return kNotGiven;
+  if (EvaluateFieldText(record.modifierType, record.modifier.pointer) < 0) return kNotGiven;
+  const ValueCell& result = EvaluationResult();
+  return result.typeId == typeid_::kReal ? static_cast<std::int32_t>(result.value.real) : result.value.integer;
+}
+
+// VAL: 1 for each included entry of the range, 0 for an excluded one.
+void FillValid(SERIES* valid, const SampleRange& range) {
+  if (!valid || !range.mask || range.first > range.last) return;
+  auto* data = reinterpret_cast<double*>(valid->PrepareForWrite({range.first, range.last}));
+  for (std::int32_t t = range.first; t <= range.last; ++t) data[t] = range.Flag(t) ? 1.0 : 0.0;
+}
+
+}  // namespace
+
+void ExecuteINQ() {
+  std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;
+  SERIES* valid = OptionWritten(kOptValid) ? OptionSeries(kOptValid) : nullptr;
+  if (OptionWritten(kOptSeries)) {
+    SERIES* series = OptionSeries(kOptSeries);
+    EntrySpan span{0, 0};
+    if (series && series->HasStorage() && series->DefinedRange(span) != kEntryEmpty) {
+      first = span.first;
+      last = span.last;
+      if (valid) {
+        EntryRange range;
+        range.Init();
+        range.ApplySmplExclusion();
+        range.DefaultFromSeries(series, 0);
+        if (range.first <= range.last) {
+          first = range.first;
+          last = range.last;
+          FillValid(valid, range);
+        }
+      }
+    }
+  } else if (OptionWritten(kOptMatrix)) {
+    auto* m = static_cast<MATRIX*>(OptionField(kOptMatrix));
+    first = m && m->Data() ? m->Rows() : 0;
+    last = m && m->Data() ? m->Cols() : 0;
+  } else if (Switch(kOptSample)) {
+    const SmplState& smpl = Smpl();
+    first = last = kNotGiven;
+    if (smpl.smplGiven && smpl.start != kNotGiven) {
+      first = smpl.start;
+      last = smpl.end;
+      if (valid && smpl.exclusions) {
+        SampleRange range;
+        range.first = first;
+        range.last = last;
+        range.ApplyExclusionList(smpl.exclusions);
+        FillValid(valid, range);
+      }
+    }
+  } else if (Switch(kOptSeasonal)) {
+    first = CalendarPeriods();
+    last = 0;
+  } else if (OptionWritten(kOptDataSeries)) {
+    RequireDedit().SeriesRangeInWorkspace(OptionWord(kOptDataSeries), first, last);
+  } else if (Switch(kOptRegressors)) {
+    RaiseError(1547, "INQUIRE(REGRESSORLIST)");
+  } else if (Switch(kOptLast)) {
+    RaiseError(1547, "INQUIRE(LASTREG)");
+  } else if (OptionWritten(kOptEquation)) {
+    RaiseError(1547, "INQUIRE(EQUATION)");
+  } else if (OptionWritten(kOptModel)) {
+    RaiseError(1547, "INQUIRE(MODEL)");
+  } else {
+    RaiseError(210, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
+  }
+  if (const std::int32_t v = AttachedValue(1); v != kNotGiven) first = v;
+  if (const std::int32_t v = AttachedValue(2); v != kNotGiven) last = v;
+  if (first == kEmptyRangeMarker || last == kEmptyRangeMarker) first = last = 0;
+  StoreIntegerParameter(1, first);
+  StoreIntegerParameter(2, last);
+}
