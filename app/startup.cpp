@@ -13,6 +13,8 @@
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/regression/regression_instructions.h"
+#include "instructions/timeseries/timeseries_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -59,6 +61,8 @@ void InstallInterpreter() {
   RegisterSeriesInstructions();
   RegisterDataInstructions();
   RegisterEquationInstructions();
+  RegisterRegressionInstructions();
+  RegisterTimeseriesInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

@@ -11,7 +11,7 @@
 #include "core/text/na_value.h"
 #include "estimation/filters/end_weights.h"
 #include "estimation/filters/fractional_difference.h"
-#include "estimation/filters/hodrick_prescott.h"
+#include "estimation/filters/state_space_trend.h"
 #include "estimation/filters/lag_polynomial.h"
 #include "estimation/filters/moving_average_weights.h"
 #include "estimation/filters/seasonal_removal.h"
@@ -201,7 +201,7 @@ void ExecuteFILTER() {
     double lambda = 100.0;
     if (OptionWritten(kOptTuning)) lambda = OptionRealValue(kOptTuning, lambda);
     else if (!calendar.IsUndated()) lambda = 100.0 * calendar.periods * calendar.periods;
-    HodrickPrescottTrend(data, out.at, lambda, range);
+    SmoothTrend(data, out.at, lambda, range);
   } else if (remove != 0) {
     std::int32_t span = 1;
     if (remove == kRemoveSeasonal || remove == kRemoveBoth) span = width >= 1 ? width : CalendarPeriods();

@@ -132,8 +132,21 @@ int EntryUnusable(SERIES* s, std::int32_t t, std::int32_t lag) {
 void EntryRange::MaskMissing(SERIES* s, std::int32_t lag) {
   if (!s) RaiseError(506);
   if (IsPseudoSeries(s) || IsMarkedEmpty()) return;
+  const CalendarScheme* calendar = &WorkspaceCalendar();
+  if (!s->HasStorage() || calendar->panelKind == kPanelIndividuals) {
+    for (std::int32_t t = first; t <= last; ++t) {
+      if (!EntryUnusable(s, t, lag)) continue;
+      if (!mask) CreateMask();
+      Flag(t) = 0;
+    }
+    return;
+  }
+  // Without panels an entry is usable when t - lag is stored and valid.
+  const double* data = s->RealData();
+  const std::int64_t lo = static_cast<std::int64_t>(s->storedFirst) + lag;
+  const std::int64_t hi = static_cast<std::int64_t>(s->storedLast) + lag;
   for (std::int32_t t = first; t <= last; ++t) {
-    if (!EntryUnusable(s, t, lag)) continue;
+    if (t >= lo && t <= hi && !IsNA(data[static_cast<std::int64_t>(t) - lag])) continue;
     if (!mask) CreateMask();
     Flag(t) = 0;
   }

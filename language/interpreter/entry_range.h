@@ -14,6 +14,8 @@ struct EntryRange : SampleRange {
   std::int32_t lastDefaulted = 0;
   // Per data index: weights of the observations, null for weight 1.
   const double* weights = nullptr;
+  // Per data index: variances (spread) of the observations, null for 1.
+  const double* spread = nullptr;
   // Entry -> data index (a SHUFFLE-style series), null for the identity;
   // the mask is still tested on the entry.
   const std::int32_t* indexMap = nullptr;

@@ -127,11 +127,7 @@ void InitValueOfType(void* value, int kind, int sub) {
     case basictype::kComplex: std::memset(value, 0, kComplexValueBytes); break;
     case basictype::kLabel:
     case basictype::kString: *static_cast<char*>(value) = '\0'; break;
-    case basictype::kDlm: {
-      const std::int32_t words[2] = {3, 0};
-      std::memcpy(value, words, sizeof words);
-      break;
-    }
+    case basictype::kDlm: InitDlmRecord(value); break;
     default: break;  // INTEGER and the rest keep what the allocator gave
   }
 }

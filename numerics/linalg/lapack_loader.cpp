@@ -106,6 +106,16 @@ ZOLT_FORWARD(true, void, cblas_dgemm,
               const blasint ldc),
              (order, ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc), 2.0 * m * n * k)
 
+ZOLT_FORWARD(true, void, cblas_dsyrk,
+             (const enum CBLAS_ORDER order, const enum CBLAS_UPLO uplo, const enum CBLAS_TRANSPOSE trans,
+              const blasint n, const blasint k, const double alpha, const double* a, const blasint lda,
+              const double beta, double* c, const blasint ldc),
+             (order, uplo, trans, n, k, alpha, a, lda, beta, c, ldc), 1.0 * n * n * k)
+
+ZOLT_FORWARD(false, lapack_int, LAPACKE_dtrcon_work,
+             (int layout, char norm, char uplo, char diag, lapack_int n, const double* a, lapack_int lda,
+              double* rcond, double* work, lapack_int* iwork),
+             (layout, norm, uplo, diag, n, a, lda, rcond, work, iwork), 1.0 * n * n)
 // Vector operations: far below the size where threads pay.
 ZOLT_FORWARD(true, void, cblas_daxpy,
              (const blasint n, const double alpha, const double* x, const blasint incx, double* y,

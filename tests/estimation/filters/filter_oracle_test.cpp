@@ -8,7 +8,7 @@
 
 #include "core/text/na_value.h"
 #include "estimation/filters/fractional_difference.h"
-#include "estimation/filters/hodrick_prescott.h"
+#include "estimation/filters/state_space_trend.h"
 #include "estimation/filters/seasonal_removal.h"
 #include "tests/support/oracle.h"
 #include "tests/support/test_application.h"
@@ -85,7 +85,7 @@ TEST_F(FilterOracleTest, HodrickPrescottSolvesTheNormalEquations) {
       std::vector<double> y = x;
       if (gap) y[40] = y[41] = NAValue;
       std::vector<double> out(y.size(), -9.0);
-      HodrickPrescottTrend(y.data(), out.data(), lambda, Range(first, last));
+      SmoothTrend(y.data(), out.data(), lambda, Range(first, last));
       std::ostringstream script;
       script << "import numpy as np, sys\n"
              << "y = np.array(sys.stdin.read().split(), float)\nn = len(y)\n"
@@ -105,7 +105,7 @@ TEST_F(FilterOracleTest, HodrickPrescottSolvesTheNormalEquations) {
   std::vector<double> lone(10, NAValue);
   lone[4] = 3.0;
   std::vector<double> out(10, 0.0);
-  HodrickPrescottTrend(lone.data(), out.data(), 100.0, Range(1, 8));
+  SmoothTrend(lone.data(), out.data(), 100.0, Range(1, 8));
   for (int t = 1; t <= 8; ++t) EXPECT_TRUE(IsNA(out[t]));
 }
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# OLS on 10^6 entries of ten normal regressors and a constant, the data
+# drawn in the program, whole process: zoltv9_pro against gretl's same job
+# (nulldata, ten normal() series, y = 1 + sum (j/10) xj + e, ols), several
+# runs in turn; prints the medians and their ratio. Then the LINREG alone:
+# a run with eleven LINREGs less a run with one, divided by ten. Installs
+# gretl when missing. Not run by the tests.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+RUNS="${RUNS:-7}"
+ZOLT="${ZOLT:-build/zoltv9_pro}"
+[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
+if ! command -v gretlcli >/dev/null; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+data() {
+  echo 'ALLOCATE 1000000'
+  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
+  printf 'SET y = 1'
+  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
+  echo ' + %RAN(1.0)'
+}
+card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+{ data; echo 'LINREG y'; echo "$card"; } > "$work/ols.zpf"
+{ data; for _ in $(seq 11); do echo 'LINREG(NOPRINT) y'; echo "$card"; done; } > "$work/many.zpf"
+{ data; echo 'LINREG(NOPRINT) y'; echo "$card"; } > "$work/one.zpf"
+{
+  echo 'nulldata 1000000'
+  for j in $(seq 10); do echo "series x$j = normal()"; done
+  printf 'series y = 1'
+  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
+  echo ' + normal()'
+  echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+} > "$work/ols.inp"
+
+. bench/peers/timing.sh
+
+: > "$work/z"; : > "$work/g"; : > "$work/m"; : > "$work/o"
+for _ in $(seq "$RUNS"); do
+  seconds "$ZOLT" -RUN "$work/ols.zpf" >> "$work/z"
+  seconds gretlcli -b "$work/ols.inp" >> "$work/g"
+  seconds "$ZOLT" -RUN "$work/many.zpf" >> "$work/m"
+  seconds "$ZOLT" -RUN "$work/one.zpf" >> "$work/o"
+done
+grep -A3 'Variable' "$work/ols.out" | tail -n 2
+z=$(median < "$work/z"); g=$(median < "$work/g"); m=$(median < "$work/m"); o=$(median < "$work/o")
+printf 'OLS, 10^6 x 11, whole process: zoltv9_pro %.3f s, gretl %.3f s, ratio %.2f\n' "$z" "$g" "$(echo "$z / $g" | bc -l)"
+printf 'one LINREG once the data exist: %.1f ms\n' "$(echo "($m - $o) / 10 * 1000" | bc -l)"

@@ -1,0 +1,33 @@
+#pragma once
+// The program-wide copy of the latest estimate that later instructions
+// (tests, forecasts, LINREG with LAS) read back. Its arrays live in
+// permanent memory; a full reset forgets it.
+#include <cstdint>
+
+#include "estimation/output/reg_work.h"
+
+class EQUATION;
+
+// Whether an estimate has been saved since the last reset.
+bool LastRegressionExists();
+// The saved image (its arrays are the permanent copies).
+const RegWork& LastRegressionImage();
+// Copies the record into the program-wide image; its arrays only when the
+// record's capabilities exceed 1.
+void SaveLastRegression(const RegWork& w);
+// The saved image into w with temporary arrays for its regressors, the
+// range's mask rebuilt from the saved exclusions.
+void RestoreLastRegression(RegWork& w);
+// The same with permanent arrays and the residuals read from %RESIDS.
+void RestoreLastRegressionPermanent(RegWork& w);
+// The saved arrays into w's arrays (at most w's capacity terms).
+void CopyLastRegressionArrays(RegWork& w);
+// w's arrays into the saved image's buffers.
+void CopyArraysToLastRegression(const RegWork& w);
+// The saved range's exclusion list replaced by that of the range's mask.
+void SaveLastRegressionExclusions(const SampleRange& range);
+// Keeps the equation's terms and coefficients (its defaults when it has
+// none) as the last equation.
+void SaveLastCoefficients(const EQUATION& equation);
+// Forgets everything (the session reset).
+void ForgetLastRegression();

@@ -1,0 +1,30 @@
+#pragma once
+// Publishing an estimate in the reserved variables (%BETA, %XX, %SEESQ,
+// %NOBS ...) and the covariance report.
+#include <cstdint>
+
+struct RegWork;
+
+// Flags of PublishRegressionResults.
+namespace publishbits {
+inline constexpr std::int32_t kCoefficients = 0x01;  // %BETA, %BETASYS, %XX, %XXSYS
+inline constexpr std::int32_t kFitStatistics = 0x02; // %SEESQ, %SIGMASQ, %RSS, %SSERROR, %NDF
+inline constexpr std::int32_t kCounts = 0x04;        // %NOBS, %NMISS
+inline constexpr std::int32_t kExclusions = 0x08;    // the range's exclusions kept with the last regression
+inline constexpr std::int32_t kStdErrors = 0x20;     // %STDERRS, %TSTATS
+inline constexpr std::int32_t kSaveLast = 0x40;      // SaveLastRegression
+}  // namespace publishbits
+
+void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags);
+// Standard errors and t-statistics from the covariance diagonal, into the
+// record and %STDERRS, %TSTATS.
+void PublishStdErrors(RegWork& w);
+// The results of a restricted fit: last regression, %RESIDS and the fit
+// statistics.
+void PublishRestrictedFit(RegWork& w);
+// The covariance (below the diagonal) and correlation (above) report of
+// the coefficients.
+void ShowCoefficientVCV(const RegWork& w);
+// A matrix report of a packed matrix with labels (33 bytes each), to the
+// output; with the correlation flag the upper triangle holds correlations.
+void ShowMatrixReport(const char* title, const char* labels, const double* packed, std::int32_t n, int correlation);

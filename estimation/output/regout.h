@@ -1,0 +1,93 @@
+#pragma once
+// The report of the standard estimation output and its writers, in the
+// order an estimation instruction calls them: header, standard-error line,
+// summary block (dependent line, fit sums, observation lines, function
+// value, statistics, log likelihood, J-specification, Durbin-Watson, Q),
+// then the coefficient table.
+#include <cstdint>
+
+#include "core/report/spread_report.h"
+
+struct RegWork;
+struct EntryRange;
+struct SampleRange;
+class SERIES;
+
+// Bits of REGOUT::WriteSummary.
+namespace summarybits {
+inline constexpr std::int32_t kDependent = 0x01;
+inline constexpr std::int32_t kObservations = 0x02;
+inline constexpr std::int32_t kFitSums = 0x04;
+inline constexpr std::int32_t kStatistics = 0x08;
+inline constexpr std::int32_t kDurbinWatson = 0x10;
+inline constexpr std::int32_t kNoDegrees = 0x20;
+inline constexpr std::int32_t kJSpecification = 0x40;
+inline constexpr std::int32_t kFunctionValue = 0x80;
+inline constexpr std::int32_t kLogLikelihood = 0x100;
+}  // namespace summarybits
+
+// The description of a coefficient table; GARCH output overrides the row
+// heading.
+class REGTABLEOUTPUT {
+ public:
+  virtual ~REGTABLEOUTPUT() = default;
+  // Nonzero when it wrote a heading that must precede row `row` (text
+  // into buffer, 256 bytes).
+  virtual int RowHeading(std::int32_t row, char* buffer);
+
+  const double* coefficients = nullptr;
+  const double* covariance = nullptr;  // packed
+  double* stdErrorOut = nullptr;
+  double scale = 1.0;
+  const std::int32_t* indexMap = nullptr;  // row i shows term map[i]; null identity
+  const char* labels = nullptr;            // 33 bytes each
+  SERIES* dependent = nullptr;
+  std::int32_t rowCount = 0;
+  std::int32_t degreesOfFreedom = 0;
+  std::int32_t trailingRows = 0;
+  std::int32_t testDistribution = 1;
+  std::int32_t noOutput = 0;
+  std::int32_t hasCovariance = 0;
+};
+
+class REGOUT : public SPREADREPORT_TEMP {
+ public:
+  explicit REGOUT(int printFlag) : SPREADREPORT_TEMP(1), printFlag_(printFlag) {}
+  int PrintFlag() const { return printFlag_; }
+
+  void WriteHeader(RegWork& w, int printFlag, const char* title, const char* method);
+  void WriteStdErrorType(const RegWork& w);
+  void WriteSummary(RegWork& w, const double* residuals, const double* dependentData, std::int32_t flags);
+  void WriteDependentLine(const RegWork& w, std::int32_t flags);
+  void WriteObservationLines(RegWork& w, const EntryRange& range, int noDegrees);
+  void WriteFunctionValue(const RegWork& w);
+  void WriteStatistics(RegWork& w);
+  void WriteLogLikelihood(const RegWork& w);
+  void WriteJSpecification(RegWork& w);
+  void WriteDurbinWatson(const double* residuals, const SampleRange& range);
+  void WriteLjungBoxQ(const double* residuals, const SampleRange& range, std::int32_t armaCount);
+  void WriteHausmanTest(double statistic, std::int32_t degrees);
+  void WriteCoefficientTable(REGTABLEOUTPUT& table);
+
+  // One summary row: label over columns 0-1, the value at column 2 in
+  // format index 0 "%12.4lg", 1 and 2 "%10.7lf", 3 "%12.4lg".
+  void AddStatLine(double value, const char* label, int formatIndex);
+  void AddStatLineWithFormat(double value, const char* label, const char* format);
+  void AddIntegerLine(std::int32_t value, const char* label);
+  // A title row across the report.
+  void AddTitleRow(const char* text);
+  // One title row per line of the text.
+  void AddTextLines(const char* text);
+
+ private:
+  int printFlag_;
+};
+
+// Fit sums over the range: RSS, residual, dependent sums (weighted), the
+// log of the spread weights, then degrees of freedom and SEESQ.
+void ComputeFitSums(RegWork& w, const double* residuals, const double* dependentData, const EntryRange& range);
+// Copies the record's table fields into the descriptor.
+void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table);
+// Standard error of a coefficient from its variance: 0 when not positive
+// or negligible against the coefficient.
+double StandardErrorOf(double variance, double coefficient);

@@ -1,0 +1,48 @@
+#include "estimation/output/regression_targets.h"
+
+#include "core/text/na_value.h"
+#include "estimation/output/reg_work.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+
+namespace {
+
+// NA everywhere, then the values over the range.
+void WriteOverRange(SERIES* series, const double* values, const SampleRange& range) {
+  series->FillWithMissing();
+  if (range.last < range.first || !values) return;
+  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
+  for (std::int32_t t = range.first; t <= range.last; ++t) out[t] = values[t];
+}
+
+}  // namespace
+
+void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range) {
+  if (SERIES* resids = ResidualsSeries()) WriteOverRange(resids, residuals, range);
+  if (target) WriteOverRange(target, residuals, range);
+}
+
+void StoreRegressionInEquation(const RegWork& w, EQUATION* equation, const double* residuals) {
+  if (!equation) return;
+  const std::int32_t k = w.regressorCount;
+  equation->SetTermCount(k);
+  double* coefficients = equation->Coefficients();
+  for (std::int32_t i = 0; i < k; ++i) {
+    equation->terms[i] = w.terms[i];
+    coefficients[i] = w.coefficients[i];
+  }
+  equation->dependent = w.dependent;
+  if (equation->series) WriteOverRange(equation->series, residuals, w.range);
+  equation->identity = 0;
+  equation->variance = w.seesq;
+  if (equation->frml) StoreRegressionInFrml(w, equation->frml);
+}
+
+void StoreRegressionInFrml(const RegWork& w, FRML* frml) {
+  frml->BuildLinear(w.regressorCount, w.terms, w.coefficients, nullptr, nullptr);
+  frml->identity = 0;
+  frml->dependent = w.dependent;
+  frml->variance = w.seesq;
+}

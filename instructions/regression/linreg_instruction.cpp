@@ -1,0 +1,265 @@
+// LINREG: ordinary and weighted least squares of a series on the
+// regressors of the card, an equation or the last regression, and the
+// regression made from given coefficients and covariance (CRE).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/na_value.h"
+#include "estimation/least_squares/cross_products.h"
+#include "estimation/least_squares/weighted_fit.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regressor_labels.h"
+#include "estimation/output/regression_targets.h"
+#include "estimation/regressors/obs_row.h"
+#include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/regression_instructions.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+
+namespace {
+
+enum LinregOption : int {
+  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptPrint = 3, kOptVcv = 4, kOptSmpl = 5, kOptSpread = 6,
+  kOptWeight = 7, kOptDfc = 8, kOptDefine = 9, kOptFrml = 10, kOptInstruments = 11, kOptWmatrix = 12,
+  kOptIwmatrix = 13, kOptRobust = 14, kOptLags = 15, kOptLwindow = 16, kOptLwform = 17, kOptDamp = 18,
+  kOptUnravel = 19, kOptCmoment = 20, kOptCreate = 21, kOptScale = 22, kOptCoeffs = 23, kOptCovmat = 24,
+  kOptResiduals = 25, kOptRegcorr = 26, kOptTitle = 27, kOptWindow = 28, kOptOptimal = 29, kOptCluster = 30,
+  kOptForm = 31, kOptZumean = 32, kOptCenter = 33, kOptZudep = 34, kOptUpdate = 35, kOptJrobust = 36,
+  kOptIters = 37, kOptTrace = 38, kOptCvcrit = 39, kOptLikelihood = 40, kOptShuffle = 41,
+};
+
+// The robust-covariance, instrument and cross-moment paths are built later.
+struct LaterOption {
+  int slot;
+  const char* name;
+};
+constexpr LaterOption kLaterOptions[] = {
+    {kOptInstruments, "LINREG(INS)"}, {kOptWmatrix, "LINREG(WMA)"}, {kOptIwmatrix, "LINREG(IWM)"},
+    {kOptRobust, "LINREG(ROB)"},      {kOptLags, "LINREG(LAG)"},    {kOptLwindow, "LINREG(LWI)"},
+    {kOptLwform, "LINREG(LWF)"},      {kOptDamp, "LINREG(DAM)"},    {kOptCmoment, "LINREG(CMO)"},
+    {kOptOptimal, "LINREG(OPT)"},     {kOptCluster, "LINREG(CLU)"}, {kOptZumean, "LINREG(ZUM)"},
+    {kOptCenter, "LINREG(CEN)"},      {kOptUpdate, "LINREG(UPD)"},  {kOptJrobust, "LINREG(JRO)"},
+    {kOptIters, "LINREG(ITE)"},       {kOptTrace, "LINREG(TRA)"},
+};
+
+constexpr std::int32_t kLinregCapabilities = 0x3f;
+constexpr std::int32_t kLinregPublish = 0x6f;
+
+bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
+
+// Entry map: the data index of each entry. A map that leaves the range
+// would read data nobody checked, so it is refused (511).
+void ApplyShuffle(EntryRange& range) {
+  SERIES* map = OptionSeries(kOptShuffle);
+  if (!map) return;
+  map->MakeRangeAvailable({range.first, range.last}, "Using");
+  const auto* indexes = reinterpret_cast<const std::int32_t*>(map->Data());
+  std::vector<std::int32_t> unusable;
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && range.Flag(t) == 0) continue;
+    const std::int32_t d = indexes[t];
+    if (d > range.last) RaiseError(511, d, range.last);
+    if (d < range.first) RaiseError(511, range.first, d);
+    // An entry whose data are missing takes no part, so the counts agree
+    // with the rows of the fit.
+    if (range.mask && range.Flag(d) == 0) unusable.push_back(t);
+  }
+  for (std::int32_t t : unusable) range.Flag(t) = 0;
+  range.indexMap = indexes;
+}
+
+// A zeroed residual buffer over the range, indexed by entry.
+double* ResidualBuffer(const EntryRange& range) {
+  const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;
+  auto* block = static_cast<double*>(MemAllocTemp(length, sizeof(double)));
+  for (std::size_t i = 0; i < length; ++i) block[i] = 0.0;
+  return block - static_cast<std::ptrdiff_t>(range.first);
+}
+
+// Coefficients and covariance given by the user (or kept from the last
+// regression) in place of a fit.
+void CreateFromGiven(RegWork& w) {
+  const std::int32_t k = w.regressorCount;
+  const bool sameCount = LastRegressionExists() && LastRegressionImage().regressorCount == k;
+  MATRIX* coe = Written(kOptCoeffs) ? static_cast<MATRIX*>(OptionField(kOptCoeffs)) : nullptr;
+  MATRIX* cov = Written(kOptCovmat) ? static_cast<MATRIX*>(OptionField(kOptCovmat)) : nullptr;
+  if (!sameCount && (!coe || !cov)) RaiseError(1403, "LINREG(CREATE)");
+  const std::size_t packed = static_cast<std::size_t>(k) * static_cast<std::size_t>(k + 1) / 2;
+  if (coe) {
+    std::int32_t rows = 0, cols = 0;
+    const auto* b = static_cast<const double*>(coe->GetData(&rows, &cols));
+    if (rows != k || cols > 1) RaiseError(605, k, 1, rows, cols);
+    for (std::int32_t i = 0; i < k; ++i) w.coefficients[i] = b[i];
+  } else {
+    for (std::int32_t i = 0; i < k; ++i) w.coefficients[i] = LastRegressionImage().coefficients[i];
+  }
+  if (cov) {
+    const auto* v = static_cast<const double*>(cov->GetDataChecked(k, k));
+    for (std::size_t i = 0; i < packed; ++i) w.covariance[i] = v[i];
+  } else {
+    for (std::size_t i = 0; i < packed; ++i) w.covariance[i] = LastRegressionImage().covariance[i];
+  }
+  w.rank = k;
+}
+
+const double* GivenResiduals(const EntryRange& range) {
+  SERIES* res = OptionSeries(kOptResiduals);
+  if (!res) return nullptr;
+  res->MakeRangeAvailable({range.first, range.last}, "Using");
+  return res->RealData();
+}
+
+std::string MethodText(bool create, const EntryRange& range) {
+  if (Written(kOptTitle)) return OptionText(kOptTitle);
+  if (create) return "User";
+  return range.spread ? "Weighted Least Squares" : "Least Squares";
+}
+
+}  // namespace
+
+void ExecuteLINREG() {
+  for (const LaterOption& later : kLaterOptions)
+    if (Written(later.slot)) RaiseError(1030, later.name);
+
+  RegWork w;
+  InitRegWork(w);
+  SERIES* dependent = SeriesField(1);
+  auto* equation = Written(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  EntryRange range = RangeFromParameters(2);
+  if (OptionSwitch(kOptLast)) {
+    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x10)) RaiseError(1401);
+    RestoreLastRegression(w);
+    if (!dependent) dependent = w.dependent;
+    if (range.first == kEntryNotGiven) range.first = w.range.first;
+    if (range.last == kEntryNotGiven) range.last = w.range.last;
+  } else if (equation) {
+    equation->CheckDefined(false);
+    w.regressorCount = equation->termCount;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
+    if (!dependent) dependent = equation->dependent;
+  } else {
+    std::int32_t count = 0;
+    const std::int32_t limit = Written(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    RegressorTerm* terms = ReadRegressorCard(count, limit);
+    w.regressorCount = count;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < count; ++i) w.terms[i] = terms[i];
+  }
+  if (!dependent) RaiseError(1422, "LINREG");
+  w.dependent = dependent;
+  const std::int32_t k = w.regressorCount;
+
+  // The range: ends from the data, SMPL, NA of every series, spread and
+  // weights, the entry map.
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  range.DefaultFromSeries(dependent, 0);
+  DefaultRangeOfTerms(range, w.terms, k);
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.MaskMissing(dependent, 0);
+  MaskMissingOfTerms(range, w.terms, k);
+  if (std::int32_t* words = CompileOption(kOptSpread))
+    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+  if (std::int32_t* words = CompileOption(kOptWeight))
+    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  range.Check();
+  // A mask that excludes nothing only slows the observation loops.
+  if (range.mask && !range.HasExclusions()) range.mask = nullptr;
+  ApplyShuffle(range);
+  w.range = range;
+
+  TermDataPointers(w.terms, k, w.columnData);
+  w.rows = StandardRowSource(w.columnData, k);
+  InstallMaskSkip(w.rows, w.range);
+  dependent->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
+  w.dependentData = dependent->RealData();
+
+  w.testDistribution = Written(kOptForm) ? OptionChoice(kOptForm) : (OptionSwitch(kOptScale) ? 1 : 2);
+  w.varianceKind = w.testDistribution == 1 ? 0 : 2;
+
+  const bool create = OptionSwitch(kOptCreate);
+  const double* residuals = nullptr;
+  long double* extended = nullptr;
+  const std::int32_t regCorrection = create && Written(kOptRegcorr) ? OptionInteger(kOptRegcorr) : 0;
+  if (create) {
+    CreateFromGiven(w);
+    residuals = GivenResiduals(w.range);
+  } else {
+    extended = static_cast<long double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(long double)));
+    const WeightedFitResult fit =
+        FitWeightedLeastSquares(w.rows, w.range, w.dependentData, w.coefficients, w.covariance, extended);
+    w.rank = fit.rank;
+    if (!fit.extended) extended = nullptr;
+  }
+  if (extended) {
+    double* buffer = ResidualBuffer(w.range);
+    ComputeResidualsExtended(buffer, w.dependentData, w.rows, extended, w.range);
+    residuals = buffer;
+  } else if (!residuals) {
+    double* buffer = ResidualBuffer(w.range);
+    ComputeResidualsOverRange(buffer, w.dependentData, w.rows, w.coefficients, k, w.tableStdErrors, w.range);
+    residuals = buffer;
+  }
+  w.residuals = const_cast<double*>(residuals);
+
+  MakeRegressorLabels(w.terms, k, w.labels);
+  w.capabilities = kLinregCapabilities;
+  w.leastSquaresFit = create ? 0 : 1;
+  w.hasCovariance = 1;
+  w.dfCorrection = Written(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.rankAdjustment = w.rank - regCorrection - k;
+  w.logLikelihood = NAValue;
+  w.freeParameters = w.rank + (w.varianceKind == 0 ? 1 : 0);
+  w.jDegrees = 0.0;
+  w.jKind = 0;
+
+  const bool print = OptionSwitch(kOptPrint);
+  auto* report = new REGOUT(print ? 1 : 0);
+  const std::string method = MethodText(create, w.range);
+  report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
+  report->WriteStdErrorType(w);
+  report->WriteDependentLine(w, 0);
+  ComputeFitSums(w, residuals, w.dependentData, w.range);
+  report->WriteObservationLines(w, w.range, 0);
+  report->WriteStatistics(w);
+  report->WriteLogLikelihood(w);
+  report->WriteJSpecification(w);
+  report->WriteDurbinWatson(residuals, w.range);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  report->WriteCoefficientTable(table);
+  if (print) {
+    report->FitColumns(0, 5);
+    OutputReport(report, report->Title());
+  }
+  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kLinregPublish);
+
+  auto* define = Written(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  StoreRegressionInEquation(w, define ? define : equation, residuals);
+  if (Written(kOptFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
+  SetResidualSeries(w, SeriesField(4), residuals, w.range);
+  if (SERIES* target = SeriesField(5); target && k > 0) {
+    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
+    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = w.coefficients[i];
+  }
+}

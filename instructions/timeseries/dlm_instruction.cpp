@@ -1,0 +1,305 @@
+// DLM: a state-space model written with matrices and formulas, filtered,
+// smoothed, simulated or controlled over a range by the state-space engine.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "estimation/state_space/kalman_work.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/dlm_model.h"
+#include "instructions/timeseries/dlm_outputs.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/operand_view.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+enum DlmOption : int {
+  kOptPrint, kOptVcv, kOptTitle, kOptType, kOptA, kOptB, kOptC, kOptY, kOptSW, kOptSV, kOptF, kOptSX0, kOptX0,
+  kOptQ, kOptR, kOptZ, kOptMU, kOptDiscount, kOptPresample, kOptExact, kOptFree, kOptSH0, kOptG, kOptSmpl,
+  kOptVhat, kOptSvhat, kOptWhat, kOptSwhat, kOptYhat, kOptGain, kOptLik, kOptSig, kOptDfh, kOptCondition,
+  kOptScale, kOptVariance, kOptPdf, kOptPsc, kOptVdi, kOptParmset, kOptIterations, kOptCvc, kOptTrace,
+  kOptSubiterations, kOptMethod, kOptPmethod, kOptPiterations, kOptHessian, kOptStart, kOptReject, kOptOnly,
+  kOptEstimate, kOptLimit, kOptSave, kOptGet, kOptT0, kOptFpr, kOptFpo, kOptFsp
+};
+
+enum DlmType : int { kTypeFilter = 1, kTypeSmooth, kTypeControl, kTypeSimulate, kTypeConditional };
+constexpr int kMethodBfgs = 1;
+constexpr int kMethodSolve = 8;
+
+// The option slot of each item of the saved model, and its name.
+constexpr int kItemOption[kDlmItemCount] = {kOptA,  kOptB,  kOptC, kOptF,  kOptY,   kOptSW,  kOptSV,      kOptSX0,
+                                            kOptX0, kOptQ,  kOptR, kOptZ,  kOptMU,  kOptSH0, kOptDiscount};
+constexpr const char* kItemName[kDlmItemCount] = {"A", "B", "C",  "F", "Y",  "SW",  "SV",      "SX0",
+                                                  "X0", "Q", "R", "Z", "MU", "SH0", "Discount"};
+constexpr int kItemInput[kDlmItemCount] = {kInA, kInB, kInC, kInF,  kInY,  kInSW,  kInSV,       kInSX0,
+                                           kInX0, kInQ, kInR, kInZ, kInMU, kInSH0, kInDiscount};
+
+std::string Format(const char* pattern, std::int32_t a, std::int32_t b = 0) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, static_cast<int>(a), static_cast<int>(b));
+  return text;
+}
+
+// The DLM value: its first words as a new value has them, then the
+// address of a permanent table of the saved expressions.
+struct SavedModel {
+  std::int32_t* blocks[kDlmItemCount];
+};
+
+SavedModel* SavedModelOf(void* record) {
+  SavedModel* saved = nullptr;
+  std::memcpy(&saved, static_cast<char*>(record) + 8, sizeof saved);
+  return saved;
+}
+
+void SaveModel(void* record, const DlmItem* items) {
+  if (SavedModel* old = SavedModelOf(record)) {
+    for (std::int32_t* block : old->blocks)
+      if (block) MemFreePerm(block);
+    MemFreePerm(old);
+  }
+  auto* saved = static_cast<SavedModel*>(MemAllocPerm(1, sizeof(SavedModel)));
+  for (int i = 0; i < kDlmItemCount; ++i) {
+    saved->blocks[i] = nullptr;
+    if (!items[i].words) continue;
+    const std::int32_t length = items[i].words[0];
+    saved->blocks[i] = static_cast<std::int32_t*>(MemAllocPerm(static_cast<std::size_t>(length), 4));
+    std::memcpy(saved->blocks[i], items[i].words, static_cast<std::size_t>(length) * 4);
+  }
+  std::memcpy(static_cast<char*>(record) + 8, &saved, sizeof saved);
+}
+
+// The expressions of the model: from GET's value, else from the options.
+void ReadItems(DlmItem* items) {
+  void* record = OptionWritten(kOptGet) ? OptionField(kOptGet) : nullptr;
+  const SavedModel* saved = record ? SavedModelOf(record) : nullptr;
+  for (int i = 0; i < kDlmItemCount; ++i) {
+    items[i].name = kItemName[i];
+    if (record) items[i].words = saved && saved->blocks[i] ? CopyBlockToTemporary(saved->blocks[i]) : nullptr;
+    else items[i].words = CompileOption(kItemOption[i]);
+    DlmPrepareItem(items[i]);
+  }
+}
+
+// The dimensions of an item's value at the start entry.
+bool Shape(const DlmItem& item, std::int32_t entry, std::int32_t& rows, std::int32_t& cols) {
+  rows = cols = 0;
+  if (!item.words) return false;
+  DlmEvaluate(item.words, entry, nullptr, 0, rows, cols);
+  return true;
+}
+
+struct Dimensions {
+  std::int32_t n = 0, k = 0, p = 0, r = 0, g = 0, discount = 1;
+};
+
+// The model's dimensions, with the errors of shapes that do not fit.
+Dimensions CheckDimensions(DlmItem* items, std::int32_t t0, int type, int presample, MATRIX* G) {
+  Dimensions d;
+  std::int32_t rows, cols;
+  const bool hasA = Shape(items[kDlmA], t0, rows, cols);
+  if (hasA) {
+    if (rows != cols) RaiseError(603, rows, cols, "DLM-A matrix", "NxN");
+    d.n = rows;
+  }
+  const bool hasF = Shape(items[kDlmF], t0, rows, cols);
+  if (hasF) {
+    if (hasA && rows != d.n) RaiseError(603, rows, cols, "DLM-F matrix", Format("%dx* to match A", d.n));
+    d.r = cols;
+    if (!hasA) d.n = rows;
+  }
+  const bool hasSW = Shape(items[kDlmSW], t0, rows, cols);
+  if (hasSW) {
+    if (d.n == 0) d.n = rows;
+    const std::int32_t want = hasF ? d.r : d.n;
+    if (rows != want || cols != want)
+      RaiseError(603, rows, cols, "DLM-SW matrix",
+                 hasF ? Format("%dx%d to match F", want, want) : Format("%dx%d to match A", want, want));
+  }
+  const bool hasY = Shape(items[kDlmY], t0, rows, cols);
+  if (hasY) d.p = std::max(rows, cols);
+  const bool hasC = Shape(items[kDlmC], t0, rows, cols);
+  if (hasC) {
+    if (d.n == 0) d.n = rows == 1 && d.p == 1 ? cols : rows;
+    if (!hasY) d.p = rows == d.n ? cols : (rows == 1 && cols == d.n ? 1 : cols);
+    const bool fits = (rows == d.n && cols == d.p) || (d.p == 1 && rows == 1 && cols == d.n);
+    if (!fits) RaiseError(603, rows, cols, "DLM-C matrix", Format("%dx%d to match A and Y", d.n, d.p));
+  }
+  if (d.n == 0 && Shape(items[kDlmX0], t0, rows, cols)) d.n = std::max(rows, cols);
+  if (d.n == 0 && Shape(items[kDlmSX0], t0, rows, cols)) d.n = rows;
+  if (d.n == 0) RaiseError(210, "DLM", "A, F, SW or C to give the number of states");
+  if (!hasF) d.r = d.n;
+  if (Shape(items[kDlmB], t0, rows, cols)) {
+    if (rows != d.n) RaiseError(603, rows, cols, "DLM-B matrix", Format("%dxP to match A", d.n));
+    d.k = cols;
+  }
+  if (Shape(items[kDlmDiscount], t0, rows, cols)) {
+    const bool scalar = rows * cols == 1;
+    const bool vector = std::min(rows, cols) == 1 && std::max(rows, cols) == d.n;
+    if (!scalar && !vector) RaiseError(603, rows, cols, "DLM-Discount matrix", Format("%d-vector to match A", d.n));
+    d.discount = scalar ? 1 : d.n;
+  }
+  if (G) {
+    const std::int32_t gr = G->Rows(), gc = G->Cols();
+    if (gc != d.n) RaiseError(603, gr, gc, "DLM-G matrix", "rxN");
+    if (!hasA || !hasSW) RaiseError(1703);
+    d.g = gr;
+  }
+  if (type == kTypeControl && !items[kDlmB].words) RaiseError(1704);
+  if (presample == kPresampleErgodic && !G && !hasSW) RaiseError(210, "DLM", "SW when you use PRESAMPLE=ERGODIC");
+  if (hasY && !hasC) RaiseError(210, "DLM", "C when you use the Y option");
+  return d;
+}
+
+void SizeItems(DlmItem* items, const Dimensions& d) {
+  const std::int32_t shape[kDlmItemCount][2] = {
+      {d.n, d.n}, {d.n, d.k}, {d.n, d.p}, {d.n, d.r}, {d.p, 1},   {d.r, d.r}, {d.p, d.p}, {d.n, d.n},
+      {d.n, 1},   {d.n, d.n}, {d.k, d.k}, {d.n, 1},   {d.p, 1},   {d.n, d.n}, {d.discount, 1}};
+  for (int i = 0; i < kDlmItemCount; ++i)
+    if (items[i].words) DlmSizeItem(items[i], shape[i][0], shape[i][1]);
+}
+
+// A compiled expression option evaluated as a number at the start entry.
+struct Condition {
+  std::int32_t* words = nullptr;
+  explicit Condition(int option) : words(CompileOption(option)) {
+    if (words) PrepareBlockForEntries(words);
+  }
+  double Value(std::int32_t entry) const {
+    Evaluator().entry = entry;
+    int type = 0;
+    EvaluateExpression(type, ExpressionBlock{words});
+    const ValueCell& c = EvaluationResult();
+    if (type == typeid_::kInteger) return c.value.integer;
+    return type == typeid_::kReal ? c.value.real : NAValue;
+  }
+};
+
+// The evaluator's entry as it was before the instruction, however it ends.
+struct EntryRestore {
+  std::int32_t saved = Evaluator().entry;
+  EntryRestore() = default;
+  EntryRestore(const EntryRestore&) = delete;
+  EntryRestore& operator=(const EntryRestore&) = delete;
+  ~EntryRestore() { Evaluator().entry = saved; }
+};
+
+void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
+
+}  // namespace
+
+void ExecuteDLM() {
+  EntryRange range = RangeFromParameters(1);
+  range.ApplySmplDefaults();
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  const EntryRestore restore;
+  Evaluator().entry = range.first;
+  EvaluateOptionOnce(kOptStart);
+
+  const int type = OptionChoice(kOptType);
+  int method = OptionChoice(kOptMethod);
+  std::int32_t preliminary = OptionInteger(kOptPiterations);
+  if (type == kTypeSimulate || type == kTypeConditional) {
+    method = kMethodSolve;
+    preliminary = 0;
+  }
+  if (preliminary > 0 && method == kMethodSolve) method = kMethodBfgs;
+  if (method != kMethodSolve) RaiseError(1030, "DLM with estimated parameters (PARMSET)");
+
+  DlmItem items[kDlmItemCount];
+  ReadItems(items);
+  MATRIX* G = OptionWritten(kOptG) ? OptionArray(kOptG) : nullptr;
+  int presample = OptionChoice(kOptPresample);
+  if (OptionSwitch(kOptExact)) presample = kPresampleDiffuse;
+  const Dimensions d = CheckDimensions(items, range.first, type, presample, G);
+  if (G) presample = kPresampleRestricted;
+  SizeItems(items, d);
+  DlmItem scaleDiscount;
+  scaleDiscount.name = "VDI";
+  scaleDiscount.words = CompileOption(kOptVdi);
+  DlmPrepareItem(scaleDiscount);
+  if (scaleDiscount.words) DlmSizeItem(scaleDiscount, 1, 1);
+
+  KalmanWork w;
+  AllocKalmanWork(&w, d.n, d.k, d.p, d.r);
+  for (int i = 0; i < kDlmItemCount; ++i) {
+    if (!items[i].words) continue;
+    const bool value = i == kDlmY || i == kDlmMU;
+    w.inputs[kItemInput[i]] = KalmanSlot{value ? DlmValueAtEntry : DlmMatrixAtEntry, &items[i]};
+  }
+  if (scaleDiscount.words) w.inputs[kInScaleDiscount] = KalmanSlot{DlmScalarAtEntry, &scaleDiscount};
+  double* restriction = nullptr;
+  if (G) {
+    w.restrictionRows = d.g;
+    restriction = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(d.g) * d.n + 1, sizeof(double)));
+    const OperandView view = MakeOperandView(G);
+    for (std::int32_t j = 0; j < d.n; ++j)
+      for (std::int32_t i = 0; i < d.g; ++i) restriction[j * d.g + i] = ViewReal(view, i, j);
+    w.inputs[kInG] = KalmanSlot{ConstantDataCallback, restriction};
+    w.extraCount = OptionSwitch(kOptFree) ? 1 : 0;
+  }
+  w.discountLength = d.discount;
+  w.dataLimit = OptionInteger(kOptLimit);
+  w.presampleMode = presample;
+  w.varianceMode = OptionSwitch(kOptScale) ? kVarianceConcentrated : OptionChoice(kOptVariance);
+  w.priorDf = OptionRealValue(kOptPdf, 0.0);
+  w.priorScale = OptionRealValue(kOptPsc, 0.0);
+  w.likelihoodStart = range.first + OptionInteger(kOptCondition);
+
+  DlmOutputs outputs;
+  InstallDlmOutputs(outputs, w, range, type, d.n, d.p, d.r, d.k);
+  InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
+
+  // One pass at the given values: STA, then the ONL and REJ tests.
+  const Condition start(kOptStart), only(kOptOnly), reject(kOptReject);
+  bool rejected = false;
+  if (start.words) start.Value(range.first);
+  if (only.words && only.Value(range.first) == 0.0) rejected = true;
+  if (!rejected && reject.words) {
+    const double v = reject.Value(range.first);
+    rejected = IsNA(v) || v != 0.0;
+  }
+  w.logLResult = NAValue;
+  w.varianceResult = NAValue;
+  if (!rejected) {
+    switch (type) {
+      case kTypeSmooth: KalmanSmooth(&w, range); break;
+      case kTypeControl: {
+        KalmanControl(&w, range);
+        const double* x0 = w.inputs[kInX0].At(range.first);
+        KalmanControlPath(&w, x0, range);
+        break;
+      }
+      case kTypeSimulate: KalmanSimulate(&w, range); break;
+      case kTypeConditional: KalmanConditionalSimulate(&w, range); break;
+      default: KalmanFilterForward(&w, range); break;
+    }
+  }
+  FinishDlmOutputs(outputs);
+  const bool observed = items[kDlmY].words != nullptr;
+  if (observed && type != kTypeControl && type != kTypeSimulate) {
+    if (IsNA(w.logLResult)) ReportWarning(1701);
+    if (!rejected && w.diffuseRank > 0) ReportWarning(1705, w.diffuseRank);
+  }
+  Publish("%FUNCVAL", w.logLResult);
+  if (type != kTypeControl) Publish("%LOGL", w.logLResult);
+  if (w.varianceMode != kVarianceKnown && type != kTypeControl) Publish("%VARIANCE", w.varianceResult);
+  const std::int32_t nobs = w.periodsCounted;
+  SetReservedScalar("%NOBS", &nobs);
+  if (OptionWritten(kOptSave))
+    if (void* record = OptionField(kOptSave)) SaveModel(record, items);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Handlers of the time-series instructions built so far; they take no
+// arguments and read the current option and parameter arrays.
+
+// DLM: filter, smoother, simulation or control of a state-space model.
+void ExecuteDLM();
+
+// Installs the handlers with the dispatcher.
+void RegisterTimeseriesInstructions();

@@ -1,0 +1,347 @@
+// The state-space engine called directly: multivariate observations with
+// correlated noise and gaps, discounting, the likelihood start, the
+// variance modes, failures and presamples, checked against a textbook
+// filter written in numpy or against closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text/na_value.h"
+#include "estimation/filters/state_space_trend.h"
+#include "estimation/state_space/kalman_work.h"
+#include "tests/support/oracle.h"
+
+namespace {
+
+// A model with constant matrices (by columns) and observations per entry.
+struct Model {
+  std::int32_t n = 1, p = 1, first = 1, last = 1;
+  std::vector<double> A, C, SW, SV, X0, SX0, discount;
+  std::vector<double> y;  // p per entry, entry `first` first
+  EntryStorage ys;
+  KalmanWork w;
+
+  void Install() {
+    AllocKalmanWork(&w, n, 0, p, n);
+    auto put = [&](int slot, std::vector<double>& m) {
+      if (!m.empty()) w.inputs[slot] = KalmanSlot{ConstantDataCallback, m.data()};
+    };
+    put(kInA, A);
+    put(kInC, C);
+    put(kInSW, SW);
+    put(kInSV, SV);
+    put(kInX0, X0);
+    put(kInSX0, SX0);
+    put(kInDiscount, discount);
+    ys = EntryStorage{y.data(), first, last, p};
+    w.inputs[kInY] = KalmanSlot{EntryStorageCallback, &ys};
+  }
+  SampleRange Range() const {
+    SampleRange r;
+    r.first = first;
+    r.last = last;
+    return r;
+  }
+};
+
+std::string Vector(const std::vector<double>& v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "np.array([";
+  for (double x : v) {
+    if (IsNA(x)) s << "np.nan,";
+    else s << x << ',';
+  }
+  s << "])";
+  return s.str();
+}
+
+// The textbook filter from x(0) ~ N(X0, SX0), predicting into the first
+// entry; d discounts A P A'. Prints the log likelihood counted from entry
+// index `start` and the last filtered state.
+std::vector<double> NumpyFilter(const Model& m, double d, int start) {
+  std::ostringstream s;
+  s << "import numpy as np\n"
+    << "n, p = " << m.n << ", " << m.p << "\n"
+    << "A = " << Vector(m.A) << ".reshape(n, n, order='F')\n"
+    << "C = " << Vector(m.C) << ".reshape(n, p, order='F')\n"
+    << "Q = " << Vector(m.SW) << ".reshape(n, n, order='F')\n"
+    << "H = " << Vector(m.SV) << ".reshape(p, p, order='F')\n"
+    << "x = " << Vector(m.X0) << "\n"
+    << "P = " << Vector(m.SX0) << ".reshape(n, n, order='F')\n"
+    << "Y = " << Vector(m.y) << ".reshape(-1, p)\n"
+    << "ll = 0.0\n"
+    << "for t, y in enumerate(Y):\n"
+    << "    x = A @ x; P = A @ P @ A.T / " << d << " + Q\n"
+    << "    u = ~np.isnan(y)\n"
+    << "    if not u.any(): continue\n"
+    << "    Cu = C[:, u]; V = Cu.T @ P @ Cu + H[np.ix_(u, u)]; v = y[u] - Cu.T @ x\n"
+    << "    K = P @ Cu @ np.linalg.inv(V); x = x + K @ v; P = P - K @ Cu.T @ P\n"
+    << "    if t >= " << start << ":\n"
+    << "        ll += -0.5*(u.sum()*np.log(2*np.pi) + np.linalg.slogdet(V)[1] + v @ np.linalg.solve(V, v))\n"
+    << "print(repr(ll), ' '.join(repr(v) for v in x))\n";
+  return testsupport::ParseNumbers(testsupport::RunPython(s.str()));
+}
+
+class KalmanEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
+  }
+
+  // A 2-state, 2-observable model over 30 entries with correlated noise and
+  // gaps (one component missing at some entries, both at one).
+  static Model TwoByTwo() {
+    Model m;
+    m.n = 2;
+    m.p = 2;
+    m.first = 5;
+    m.last = 34;
+    m.A = {0.7, 0.2, -0.3, 0.9};
+    m.C = {1.0, 0.5, 0.0, 1.0};
+    m.SW = {0.4, 0.1, 0.1, 0.3};
+    m.SV = {1.0, 0.6, 0.6, 0.8};
+    m.X0 = {1.0, -1.0};
+    m.SX0 = {2.0, 0.3, 0.3, 1.0};
+    std::mt19937 gen(3);
+    std::normal_distribution<double> z;
+    for (int t = 0; t < 30; ++t) {
+      m.y.push_back(z(gen) + 0.1 * t);
+      m.y.push_back(t == 4 || t == 11 ? NAValue : z(gen));
+    }
+    m.y[2 * 8] = NAValue;
+    return m;
+  }
+};
+
+TEST_F(KalmanEngineTest, CorrelatedObservablesWithGapsFollowTheTextbookFilter) {
+  Model m = TwoByTwo();
+  m.Install();
+  std::vector<double> state(2 * 30);
+  EntryStorage states{state.data(), m.first, m.last, 2};
+  m.w.outputs[kOutState] = KalmanSlot{EntryStorageCallback, &states};
+  KalmanFilterForward(&m.w, m.Range());
+  const std::vector<double> want = NumpyFilter(m, 1.0, 0);
+  ASSERT_EQ(want.size(), 3u);
+  EXPECT_EQ(m.w.status, 0);
+  EXPECT_NEAR(m.w.logLResult, want[0], 1e-11 * std::fabs(want[0]));
+  EXPECT_NEAR(state[58], want[1], 1e-11);
+  EXPECT_NEAR(state[59], want[2], 1e-11);
+  EXPECT_EQ(m.w.observationsCounted, 57.0);
+  EXPECT_EQ(m.w.periodsCounted, 30);
+}
+
+TEST_F(KalmanEngineTest, DiscountAndLikelihoodStartFollowTheTextbookFilter) {
+  Model m = TwoByTwo();
+  m.discount = {0.9};
+  m.Install();
+  m.w.likelihoodStart = m.first + 6;
+  KalmanFilterForward(&m.w, m.Range());
+  const std::vector<double> want = NumpyFilter(m, 0.9, 6);
+  ASSERT_EQ(want.size(), 3u);
+  EXPECT_NEAR(m.w.logLResult, want[0], 1e-11 * std::fabs(want[0]));
+  EXPECT_EQ(m.w.periodsCounted, 24);
+}
+
+TEST_F(KalmanEngineTest, ScaleWithAVeryStrongPriorTendsToTheKnownVariance) {
+  Model m = TwoByTwo();
+  m.Install();
+  KalmanFilterForward(&m.w, m.Range());
+  const double known = m.w.logLResult;
+  m.w.varianceMode = kVarianceChiSquared;
+  m.w.priorDf = 1e9;
+  m.w.priorScale = 1.0;
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_NEAR(m.w.logLResult, known, 1e-6 * std::fabs(known));
+  EXPECT_NEAR(m.w.varianceResult, 1.0, 1e-6);
+  // A weak prior: the scale follows the data, and the likelihood differs.
+  m.w.priorDf = 1.0;
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_GT(std::fabs(m.w.logLResult - known), 1e-3);
+}
+
+TEST_F(KalmanEngineTest, FailuresLeaveTheLikelihoodMissingWithTheirStatus) {
+  // y = x exactly (SV = 0) and the state known (SX0 = 0, SW = 0): every
+  // prediction-error variance is zero.
+  Model m;
+  m.first = 1;
+  m.last = 5;
+  m.A = {1.0};
+  m.C = {1.0};
+  m.SW = {0.0};
+  m.SV = {0.0};
+  m.X0 = {2.0};
+  m.SX0 = {0.0};
+  m.y = {2.0, 2.0, 2.0, 2.0, 2.0};
+  m.Install();
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_TRUE(IsNA(m.w.logLResult));
+  EXPECT_EQ(m.w.status, 2);
+  // One usable entry among failed ones: status 1.
+  m.SW = {0.0};
+  m.SX0 = {1.0};
+  m.Install();
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_TRUE(IsNA(m.w.logLResult));
+  EXPECT_EQ(m.w.status, 1);
+  EXPECT_EQ(m.w.periodsFailed, 4);
+  // Concentrated variance with every error zero: missing.
+  m.SW = {1.0};
+  m.SV = {1.0};
+  m.Install();
+  m.w.varianceMode = kVarianceConcentrated;
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_TRUE(IsNA(m.w.logLResult));
+}
+
+TEST_F(KalmanEngineTest, RestrictedPresampleEqualsTheErgodicOneOnAUnitRootModel) {
+  // x1 a random walk, x2 an AR(1); y loads on both. G picks the stationary x2.
+  Model m;
+  m.n = 2;
+  m.first = 1;
+  m.last = 40;
+  m.A = {1.0, 0.0, 0.0, 0.6};
+  m.C = {1.0, 1.0};
+  m.SW = {0.5, 0.0, 0.0, 1.0};
+  m.SV = {0.3};
+  std::mt19937 gen(8);
+  std::normal_distribution<double> z;
+  double level = 0.0;
+  for (int t = 0; t < 40; ++t) m.y.push_back((level += z(gen)) + z(gen));
+  m.Install();
+  m.w.presampleMode = kPresampleErgodic;
+  KalmanFilterForward(&m.w, m.Range());
+  const double ergodic = m.w.logLResult;
+  EXPECT_EQ(m.w.status, 0);
+  std::vector<double> G = {0.0, 1.0};
+  m.Install();
+  m.w.inputs[kInG] = KalmanSlot{ConstantDataCallback, G.data()};
+  m.w.restrictionRows = 1;
+  m.w.presampleMode = kPresampleRestricted;
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_NEAR(m.w.logLResult, ergodic, 1e-10 * std::fabs(ergodic));
+  EXPECT_EQ(m.w.diffuseRank, 0);
+  // The fully diffuse start counts the AR(1) state as unknown too.
+  m.Install();
+  m.w.presampleMode = kPresampleDiffuse;
+  KalmanFilterForward(&m.w, m.Range());
+  EXPECT_GT(std::fabs(m.w.logLResult - ergodic), 1e-3);
+}
+
+TEST_F(KalmanEngineTest, ConditionalDrawsReproduceExactObservations) {
+  // With no measurement noise the drawn states must pass through the data.
+  Model m;
+  m.first = 1;
+  m.last = 20;
+  m.A = {1.0};
+  m.C = {1.0};
+  m.SW = {1.0};
+  m.SV = {0.0};
+  m.X0 = {0.0};
+  m.SX0 = {4.0};
+  for (int t = 0; t < 20; ++t) m.y.push_back(t == 6 ? NAValue : std::sin(0.4 * t) * 3.0);
+  m.Install();
+  std::vector<double> draw(20);
+  EntryStorage states{draw.data(), 1, 20, 1};
+  m.w.outputs[kOutState] = KalmanSlot{EntryStorageCallback, &states};
+  KalmanConditionalSimulate(&m.w, m.Range());
+  for (int t = 0; t < 20; ++t)
+    if (t != 6) EXPECT_NEAR(draw[t], m.y[t], 1e-9) << t;
+  // The gap is drawn, not copied from a neighbour.
+  EXPECT_FALSE(IsNA(draw[6]));
+  EXPECT_NE(draw[6], draw[5]);
+}
+
+TEST_F(KalmanEngineTest, DiffuseSmootherWithCorrelatedObservablesIsTheExactPosterior) {
+  // Two states, two observables with correlated noise, one missing
+  // component and one empty entry, from a fully diffuse start. The oracle
+  // inverts the joint precision of all the states under a flat prior.
+  Model m = TwoByTwo();
+  m.last = m.first + 11;
+  m.y.resize(24);
+  m.y[2] = m.y[3] = NAValue;
+  m.Install();
+  m.w.presampleMode = kPresampleDiffuse;
+  std::vector<double> state(2 * 12), variance(3 * 12);
+  EntryStorage states{state.data(), m.first, m.last, 2}, variances{variance.data(), m.first, m.last, 3};
+  m.w.outputs[kOutState] = KalmanSlot{EntryStorageCallback, &states};
+  m.w.outputs[kOutVariance] = KalmanSlot{EntryStorageCallback, &variances};
+  KalmanSmooth(&m.w, m.Range());
+  EXPECT_EQ(m.w.diffuseRank, 0);
+  std::ostringstream s;
+  s << "import numpy as np\n"
+    << "A = " << Vector(m.A) << ".reshape(2, 2, order='F')\n"
+    << "C = " << Vector(m.C) << ".reshape(2, 2, order='F')\n"
+    << "Qi = np.linalg.inv(" << Vector(m.SW) << ".reshape(2, 2, order='F'))\n"
+    << "H = " << Vector(m.SV) << ".reshape(2, 2, order='F')\n"
+    << "Y = " << Vector(m.y) << ".reshape(-1, 2); T = len(Y)\n"
+    << "W = np.zeros((2*T, 2*T)); b = np.zeros(2*T)\n"
+    << "for t in range(1, T):\n"
+    << "    D = np.zeros((2, 2*T)); D[:, 2*t-2:2*t] = -A; D[:, 2*t:2*t+2] = np.eye(2)\n"
+    << "    W += D.T @ Qi @ D\n"
+    << "for t in range(T):\n"
+    << "    u = ~np.isnan(Y[t])\n"
+    << "    if not u.any(): continue\n"
+    << "    Cu = C[:, u]; Hi = np.linalg.inv(H[np.ix_(u, u)])\n"
+    << "    W[2*t:2*t+2, 2*t:2*t+2] += Cu @ Hi @ Cu.T; b[2*t:2*t+2] += Cu @ Hi @ Y[t][u]\n"
+    << "V = np.linalg.inv(W); x = V @ b\n"
+    << "out = []\n"
+    << "for t in range(T): out += [x[2*t], x[2*t+1], V[2*t, 2*t], V[2*t+1, 2*t], V[2*t+1, 2*t+1]]\n"
+    << "print(' '.join(repr(v) for v in out))\n";
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(s.str()));
+  ASSERT_EQ(want.size(), 60u);
+  for (int t = 0; t < 12; ++t) {
+    const double got[5] = {state[2 * t], state[2 * t + 1], variance[3 * t], variance[3 * t + 1], variance[3 * t + 2]};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(got[k], want[5 * t + k], 1e-9 * std::max(1.0, std::fabs(want[5 * t + k])))
+        << t << " " << k;
+  }
+}
+
+TEST_F(KalmanEngineTest, ALongSteadyRunKeepsEveryDigitOfTheLikelihood) {
+  // 10^5 entries of a local level: the filter soon reaches a steady state,
+  // so each entry adds nearly the same terms. The oracle sums them exactly.
+  Model m;
+  m.first = 1;
+  m.last = 100000;
+  m.A = {1.0};
+  m.C = {1.0};
+  m.SW = {0.5};
+  m.SV = {1.5};
+  m.X0 = {10.0};
+  m.SX0 = {4.0};
+  std::mt19937 gen(21);
+  std::normal_distribution<double> z;
+  double level = 10.0;
+  for (int t = 0; t < 100000; ++t) m.y.push_back((level += 0.7 * z(gen)) + 1.2 * z(gen));
+  m.Install();
+  KalmanFilterForward(&m.w, m.Range());
+  std::ostringstream data;
+  data.precision(17);
+  for (double v : m.y) data << v << '\n';
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(
+      "import math, sys\n"
+      "x, P, terms = 10.0, 4.0, []\n"
+      "for v in map(float, sys.stdin.read().split()):\n"
+      "    P = P + 0.5; f = P + 1.5; e = v - x\n"
+      "    terms.append(-0.5*math.log(2*math.pi*f) - 0.5*e*e/f)\n"
+      "    x = x + P/f*e; P = P - P*P/f\n"
+      "print(repr(math.fsum(terms)))\n",
+      data.str()));
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_NEAR(m.w.logLResult, want[0], 2e-14 * std::fabs(want[0]));
+}
+
+TEST(SmoothTrendTest, AnEmptyRangeWritesNothing) {
+  std::vector<double> data(10, 1.0), out(10, -7.0);
+  SampleRange range;
+  range.first = 6;
+  range.last = 5;
+  SmoothTrend(data.data(), out.data(), 1600.0, range);
+  for (double v : out) EXPECT_EQ(v, -7.0);
+}
+
+}  // namespace

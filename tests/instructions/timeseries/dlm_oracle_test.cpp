@@ -1,0 +1,303 @@
+// DLM run as programs in batch mode, its numbers checked against Kalman
+// filters, smoothers and exact Gaussian likelihoods computed by numpy and
+// scipy in the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ParseNumbers;
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
+  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
+}
+
+void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+                 const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
+}
+
+// 120 entries of a local level (state variance 0.5, noise 1.5) from a fixed seed.
+const char* kLocalLevelData =
+    "rng = np.random.default_rng(5)\n"
+    "x = 10 + np.cumsum(rng.normal(0, np.sqrt(0.5), 120))\n"
+    "y = x + rng.normal(0, np.sqrt(1.5), 120)\n"
+    "open('ll.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n";
+
+const char* kReadLocalLevel =
+    "ALLOCATE 120\n"
+    "OPEN DATA ll.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 120 y\n";
+
+// Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
+const char* kLocalLevelOracle =
+    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+    "sw, sv, x, P = 0.5, 1.5, 10.0, 4.0\n"
+    "ll = q = ld = 0.0\n"
+    "xp, Pp, xf, Pf = [], [], [], []\n"
+    "for yt in y:\n"
+    "    P = P + sw\n"
+    "    xp.append(x); Pp.append(P)\n"
+    "    f = P + sv; v = yt - x\n"
+    "    ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f; q += v*v/f; ld += np.log(f)\n"
+    "    x = x + P/f*v; P = P - P*P/f\n"
+    "    xf.append(x); Pf.append(P)\n"
+    "N = len(y); s2 = q/N\n"
+    "xs, Ps = xf[:], Pf[:]\n"
+    "for t in range(N-2, -1, -1):\n"
+    "    J = Pf[t]/Pp[t+1]\n"
+    "    xs[t] = xf[t] + J*(xs[t+1] - xp[t+1]); Ps[t] = Pf[t] + J*J*(Ps[t+1] - Pp[t+1])\n"
+    "x, P, ll1 = 10.0, 4.0, 0.0\n"
+    "for t, yt in enumerate(y):\n"
+    "    if t: P = P + sw\n"
+    "    f = P + sv; v = yt - x\n"
+    "    ll1 += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+    "    x = x + P/f*v; P = P - P*P/f\n"
+    "out = [ll, -0.5*N*np.log(2*np.pi) - 0.5*(N*np.log(s2) + ld + N), s2, ll1]\n"
+    "for t in (0, 59, 119): out += [xs[t], Ps[t]]\n"
+    "for t in (1, 59, 119): out += [y[t] - xs[t], xs[t] - xs[t-1]]\n"
+    "print(' '.join(repr(v) for v in out))\n";
+
+TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
+  ProgramFolder folder;
+  Python(folder, kLocalLevelData);
+  const std::vector<double> want = Python(folder, kLocalLevelOracle);
+  ASSERT_EQ(want.size(), 16u);
+  const std::string model = "A=1.0,C=1.0,SW=0.5,SV=1.5,Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0";
+  const ProgramResult r = folder.Run(std::string(kReadLocalLevel) +
+                                     "DLM(" + model + ")\n"
+                                     "DISPLAY \"ll\" *.################ %LOGL %NOBS\n"
+                                     "DECLARE SERIES[VECTOR] xs vh wh\n"
+                                     "DECLARE SERIES[SYMMETRIC] ps\n"
+                                     "DLM(" + model + ",TYPE=SMOOTH,VHAT=vh,WHAT=wh) / xs ps\n"
+                                     "DOFOR t = 1 60 120\n"
+                                     "  DISPLAY \"sm\" *.################ xs(t)(1) ps(t)(1,1)\n"
+                                     "END DOFOR\n"
+                                     "DOFOR t = 2 60 120\n"
+                                     "  DISPLAY \"err\" *.################ vh(t)(1) wh(t)(1)\n"
+                                     "END DOFOR\n"
+                                     "DLM(" + model + ",VARIANCE=CONCENTRATED)\n"
+                                     "DISPLAY \"cc\" *.################ %LOGL %VARIANCE\n"
+                                     "DLM(A=1.0,C=1.0,SW=0.5,SV=1.5,Y=y,PRESAMPLE=X1,X0=10.0,SX0=4.0)\n"
+                                     "DISPLAY \"x1\" *.################ %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> ll = TaggedNumbers(r.output, "ll");
+  ASSERT_EQ(ll.size(), 2u) << r.output;
+  EXPECT_NEAR(ll[0], want[0], 1e-10 * std::fabs(want[0]));
+  EXPECT_EQ(ll[1], 120.0);
+  // DLM itself prints nothing: the line after it is the next statement.
+  EXPECT_NE(r.output.find("SX0=4.0)\nDISPLAY \"ll\""), std::string::npos) << r.output;
+  ExpectClose(TaggedNumbers(r.output, "sm"), std::vector<double>(want.begin() + 4, want.begin() + 10), 1e-9,
+              "smoothed");
+  // Smoothed measurement errors y - x(t|n) and shocks x(t|n) - x(t-1|n).
+  ExpectClose(TaggedNumbers(r.output, "err"), std::vector<double>(want.begin() + 10, want.end()), 1e-9, "errors");
+  // X0 and SX0 as the first entry's own state: no prediction into it.
+  ExpectClose(TaggedNumbers(r.output, "x1"), {want[3]}, 1e-10, "presample at the start");
+  ExpectClose(TaggedNumbers(r.output, "cc"), {want[1], want[2]}, 1e-10, "concentrated");
+}
+
+TEST(DlmOracle, Ar2ErgodicPresampleIsTheExactGaussianLikelihood) {
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(11)\n"
+         "e = rng.normal(0, np.sqrt(2.0), 400)\n"
+         "z = np.zeros(400)\n"
+         "for t in range(2, 400): z[t] = 1.1*z[t-1] - 0.4*z[t-2] + e[t]\n"
+         "z = z[-150:]\n"
+         "open('z.csv', 'w').write('z\\n' + '\\n'.join(repr(v) for v in z) + '\\n')\n");
+  const std::vector<double> want = Python(folder,
+                                          "from scipy.linalg import toeplitz, solve_discrete_lyapunov\n"
+                                          "z = np.loadtxt('z.csv', skiprows=1); n = len(z)\n"
+                                          "A = np.array([[1.1, -0.4], [1, 0]])\n"
+                                          "S = solve_discrete_lyapunov(A, np.array([[2.0, 0], [0, 0]]))\n"
+                                          "g = [S[0, 0], S[0, 1]]\n"
+                                          "while len(g) < n: g.append(1.1*g[-1] - 0.4*g[-2])\n"
+                                          "def ll(k):\n"
+                                          "    G = toeplitz(g[:k]); s, d = np.linalg.slogdet(G)\n"
+                                          "    return -0.5*(k*np.log(2*np.pi) + d + z[:k] @ np.linalg.solve(G, z[:k]))\n"
+                                          "print(repr(ll(n)), repr(ll(n) - ll(2)))\n");
+  ASSERT_EQ(want.size(), 2u);
+  const std::string model = "A=||1.1,-0.4|1.0,0.0||,C=||1.0|0.0||,F=||1.0|0.0||,SW=2.0,PRESAMPLE=ERGODIC,Y=z";
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 150\nOPEN DATA z.csv\nDATA(FORMAT=CDF,ORG=COL) 1 150 z\n"
+      "DLM(" + model + ")\n"
+      "DISPLAY \"full\" *.################ %LOGL %NOBS\n"
+      "DLM(" + model + ",CONDITION=2)\n"
+      "DISPLAY \"cond\" *.################ %LOGL %NOBS\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectClose(TaggedNumbers(r.output, "full"), {want[0], 150.0}, 1e-10, "full");
+  ExpectClose(TaggedNumbers(r.output, "cond"), {want[1], 148.0}, 1e-10, "conditional");
+}
+
+TEST(DlmOracle, DiffuseStartsAgreeAndGiveTheLikelihoodOfTheDifferences) {
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(2)\n"
+         "y = np.cumsum(rng.normal(0, 1, 90)) + rng.normal(0, np.sqrt(0.5), 90)\n"
+         "open('rw.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n");
+  // The first difference of a random walk plus noise is an MA(1):
+  // variance SW + 2 SV, first autocovariance -SV.
+  const std::vector<double> want = Python(folder,
+                                          "from scipy.linalg import toeplitz\n"
+                                          "d = np.diff(np.loadtxt('rw.csv', skiprows=1)); n = len(d)\n"
+                                          "g = np.zeros(n); g[0] = 1.0 + 2*0.5; g[1] = -0.5\n"
+                                          "G = toeplitz(g); s, ld = np.linalg.slogdet(G)\n"
+                                          "print(repr(-0.5*(n*np.log(2*np.pi) + ld + d @ np.linalg.solve(G, d))))\n");
+  ASSERT_EQ(want.size(), 1u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 90\nOPEN DATA rw.csv\nDATA(FORMAT=CDF,ORG=COL) 1 90 y\n"
+      "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,PRESAMPLE=ERGODIC)\n"
+      "DISPLAY \"ergodic\" *.################ %LOGL %NOBS\n"
+      "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,EXACT)\n"
+      "DISPLAY \"exact\" *.################ %LOGL %NOBS\n"
+      "DLM(A=1.0,C=1.0,SW=1.0,SV=0.5,Y=y,X0=0.0,SX0=0.0,SH0=1.0)\n"
+      "DISPLAY \"sh0\" *.################ %LOGL %NOBS\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  // The diffuse observation counts in no likelihood term.
+  ExpectClose(TaggedNumbers(r.output, "ergodic"), {want[0], 90.0}, 1e-10, "ergodic");
+  ExpectClose(TaggedNumbers(r.output, "exact"), {want[0], 90.0}, 1e-10, "exact");
+  // A diffuse part given by SH0 is resolved the same way.
+  ExpectClose(TaggedNumbers(r.output, "sh0"), {want[0], 90.0}, 1e-10, "SH0");
+}
+
+TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
+  // A local linear trend with gaps, smoothed from the exact diffuse start.
+  // The oracle writes the joint precision of all the states (a flat prior
+  // on the first, the transitions and the observations) and inverts it.
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(9)\n"
+         "y = np.cumsum(np.cumsum(rng.normal(0, 0.1, 40))) + rng.normal(0, 1, 40)\n"
+         "y[[1, 7, 8, 30]] = np.nan\n"
+         "open('lt.csv', 'w').write('y\\n' + '\\n'.join('NA' if np.isnan(v) else repr(v) for v in y) + '\\n')\n");
+  const std::vector<double> want = Python(
+      folder,
+      "y = np.genfromtxt('lt.csv', skip_header=1); T = len(y)\n"
+      "A = np.array([[1.0, 1.0], [0.0, 1.0]]); Qi = np.linalg.inv(np.diag([0.2, 0.01]))\n"
+      "c = np.array([1.0, 0.0]); h = 0.7\n"
+      "W = np.zeros((2*T, 2*T)); b = np.zeros(2*T)\n"
+      "for t in range(1, T):\n"
+      "    D = np.zeros((2, 2*T)); D[:, 2*t-2:2*t] = -A; D[:, 2*t:2*t+2] = np.eye(2)\n"
+      "    W += D.T @ Qi @ D\n"
+      "for t in range(T):\n"
+      "    if not np.isnan(y[t]):\n"
+      "        W[2*t:2*t+2, 2*t:2*t+2] += np.outer(c, c)/h; b[2*t:2*t+2] += c*y[t]/h\n"
+      "V = np.linalg.inv(W); m = V @ b\n"
+      "out = []\n"
+      "for t in (0, 1, 2, 8, 20, 39):\n"
+      "    out += [m[2*t], m[2*t+1], V[2*t, 2*t], V[2*t+1, 2*t], V[2*t+1, 2*t+1]]\n"
+      "print(' '.join(repr(v) for v in out))\n");
+  ASSERT_EQ(want.size(), 30u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 40\nOPEN DATA lt.csv\nDATA(FORMAT=CDF,ORG=COL) 1 40 y\n"
+      "DECLARE SERIES[VECTOR] xs\nDECLARE SERIES[SYMMETRIC] ps\n"
+      "DLM(A=||1.0,1.0|0.0,1.0||,C=||1.0|0.0||,SW=||0.2,0.0|0.0,0.01||,SV=0.7,Y=y,EXACT,TYPE=SMOOTH) / xs ps\n"
+      "DOFOR t = 1 2 3 9 21 40\n"
+      "  DISPLAY \"s\" *.############ xs(t)(1) xs(t)(2) ps(t)(1,1) ps(t)(2,1) ps(t)(2,2)\n"
+      "END DOFOR\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectClose(TaggedNumbers(r.output, "s"), want, 1e-9, "diffuse smoother");
+}
+
+TEST(DlmOracle, ControlGivesTheRiccatiFeedbackAndValue) {
+  // x(t) = 0.9 x(t-1) + 0.5 u(t), cost sum of 2 x(t)^2 + 0.3 u(t)^2, x(0) = 3.
+  ProgramFolder folder;
+  const std::vector<double> want = Python(folder,
+                                          "a, b, q, r, T = 0.9, 0.5, 2.0, 0.3, 12\n"
+                                          "S = 0.0; G = [0.0]*T\n"
+                                          "for t in range(T-1, -1, -1):\n"
+                                          "    S += q; M = b*S*b + r\n"
+                                          "    G[t] = -a*S*b/M; S = a*(S - S*b*b*S/M)*a\n"
+                                          "x = 3.0; path = []\n"
+                                          "for t in range(T): x = a*x + b*G[t]*x; path.append(x)\n"
+                                          "print(' '.join(repr(v) for v in [G[0], G[5], G[11], path[0], path[11], -9*S]))\n");
+  ASSERT_EQ(want.size(), 6u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 12\n"
+      "DECLARE SERIES[VECTOR] xs\nDECLARE SERIES[RECTANGULAR] fb\n"
+      "DLM(TYPE=CONTROL,A=0.9,B=0.5,Q=2.0,R=0.3,X0=3.0,GAIN=fb) / xs\n"
+      "DISPLAY \"c\" *.################ fb(1)(1,1) fb(6)(1,1) fb(12)(1,1) xs(1)(1) xs(12)(1) %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectClose(TaggedNumbers(r.output, "c"), want, 1e-12, "control");
+}
+
+TEST(DlmOracle, SimulationWithoutShocksFollowsTheTransitionAndSeedRepeatsDraws) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 6\n"
+      "DECLARE SERIES[VECTOR] xs a b\n"
+      "DLM(TYPE=SIMULATE,A=||0.5,0.2|0.0,0.8||,SW=%zeros(2,2),X0=||1.0,2.0||,SX0=%zeros(2,2)) / xs\n"
+      "DISPLAY \"x\" *.############ xs(1)(1) xs(1)(2) xs(6)(1) xs(6)(2)\n"
+      "SEED 17\n"
+      "DLM(TYPE=SIMULATE,A=0.9,C=1.0,SW=1.0,SV=0.5,X0=0.0,SX0=1.0) / a\n"
+      "SEED 17\n"
+      "DLM(TYPE=SIMULATE,A=0.9,C=1.0,SW=1.0,SV=0.5,X0=0.0,SX0=1.0) / b\n"
+      "DISPLAY \"same\" *.############ a(3)(1)-b(3)(1) a(6)(1)-b(6)(1) a(6)(1)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  // A^t x0 by hand: A = [[0.5, 0.2], [0, 0.8]].
+  double x1 = 1.0, x2 = 2.0;
+  std::vector<double> want;
+  for (int t = 1; t <= 6; ++t) {
+    x1 = 0.5 * x1 + 0.2 * x2;
+    x2 = 0.8 * x2;
+    if (t == 1 || t == 6) {
+      want.push_back(x1);
+      want.push_back(x2);
+    }
+  }
+  ExpectClose(TaggedNumbers(r.output, "x"), want, 1e-12, "transition");
+  const std::vector<double> same = TaggedNumbers(r.output, "same");
+  ASSERT_EQ(same.size(), 3u) << r.output;
+  EXPECT_EQ(same[0], 0.0);
+  EXPECT_EQ(same[1], 0.0);
+  EXPECT_NE(same[2], 0.0);
+}
+
+TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(4)\n"
+         "x = np.cumsum(rng.normal(0.2, 1, 80)) + 3*np.sin(np.arange(80)/6)\n"
+         "open('x.csv', 'w').write('x\\n' + '\\n'.join(repr(v) for v in x) + '\\n')\n");
+  const std::vector<double> want = Python(folder,
+                                          "x = np.loadtxt('x.csv', skiprows=1); n = len(x)\n"
+                                          "D = np.zeros((n-2, n))\n"
+                                          "for r in range(n-2): D[r, r:r+3] = [1, -2, 1]\n"
+                                          "g = np.linalg.solve(np.eye(n) + 1600*D.T @ D, x)\n"
+                                          "print(' '.join(repr(v) for v in g))\n");
+  ASSERT_EQ(want.size(), 80u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 80\nOPEN DATA x.csv\nDATA(FORMAT=CDF,ORG=COL) 1 80 x\n"
+      "FILTER(TYPE=HP,TUNING=1600) x / xt\n"
+      "FILTER(TYPE=HP,TUNING=100) x / xs\n"
+      "DO t=1,80\n"
+      "  DISPLAY \"t\" *.################ xt(t)\n"
+      "  DISPLAY \"s\" *.################ xs(t)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> trend = TaggedNumbers(r.output, "t");
+  ExpectClose(trend, want, 1e-8, "trend");
+  // A smaller tuning value follows the data more closely: a rougher trend.
+  const std::vector<double> less = TaggedNumbers(r.output, "s");
+  ASSERT_EQ(less.size(), 80u);
+  double rough1600 = 0.0, rough100 = 0.0;
+  for (std::size_t t = 2; t < 80; ++t) {
+    rough1600 += std::pow(trend[t] - 2 * trend[t - 1] + trend[t - 2], 2);
+    rough100 += std::pow(less[t] - 2 * less[t - 1] + less[t - 2], 2);
+  }
+  EXPECT_GT(rough100, 2.0 * rough1600);
+}
+
+}  // namespace
