@@ -8,6 +8,7 @@
 #include "core/calendar/calendar_scheme.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/output/last_regression.h"
 #include "estimation/regressors/obs_row.h"
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
@@ -71,11 +72,22 @@ std::vector<double> ObservationWeights(EntryRange& range) {
 }  // namespace
 
 void ExecuteMAKE() {
-  if (OptionSwitch(kOptLastReg)) RaiseError(1401);
-  auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
-  const std::int32_t entryLimit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
   std::int32_t k = 0;
-  const RegressorTerm* terms = GetRegressorTerms(equation, equation && OptionSwitch(kOptDependent), entryLimit, k);
+  const RegressorTerm* terms = nullptr;
+  std::vector<RegressorTerm> lastTerms;
+  if (OptionSwitch(kOptLastReg)) {
+    // Bit 0x08: the saved estimate keeps its regressors for later use.
+    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x08)) RaiseError(1401);
+    const RegWork& last = LastRegressionImage();
+    lastTerms.assign(last.terms, last.terms + last.regressorCount);
+    if (OptionSwitch(kOptDependent) && last.dependent) lastTerms.push_back({last.dependent, 0});
+    terms = lastTerms.data();
+    k = static_cast<std::int32_t>(lastTerms.size());
+  } else {
+    auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
+    const std::int32_t entryLimit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    terms = GetRegressorTerms(equation, equation && OptionSwitch(kOptDependent), entryLimit, k);
+  }
 
   EntryRange range = RangeFromParameters(2);
   DefaultRangeOfTerms(range, terms, k);

@@ -13,6 +13,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "estimation/optimization/diagnostic_trace.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/field_values_text.h"
@@ -197,7 +198,8 @@ void ExecuteDOS() {
 }
 
 void ExecuteDEB() {
-  enum { kOptMemory = 0, kOptTable = 6 };
+  enum { kOptMemory = 0, kOptActive = 4, kOptTable = 6 };
   if (Given(kOptMemory)) MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0);
+  if (Given(kOptActive)) DiagnosticTrace = OptionSwitch(kOptActive);
   if (Switch(kOptTable)) PrintSymbolTable();
 }

@@ -15,6 +15,11 @@ void ExecuteFRML();
 void CompileRestOfFrml(std::vector<std::int32_t>& words);
 // GROUP: a model of equations, formulas and models.
 void ExecuteGROUP();
+// NLPAR: the optimiser settings of later estimations.
+void ExecuteNLPAR();
+// NONLIN: fills a parameter set; its items are compiled once in blocks.
+void ExecuteNONLIN();
+void CompileRestOfNonlin(std::vector<std::int32_t>& words);
 // MODIFY, VADD, VREPLACE: editing an equation term by term.
 void ExecuteMODIFY();
 void ExecuteVADD();

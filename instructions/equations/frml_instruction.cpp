@@ -6,6 +6,8 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "core/text/name16.h"
+#include "estimation/optimization/parmset.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/equations/equation_fields.h"
@@ -22,6 +24,8 @@
 #include "language/values/regressor_list.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
 #include "language/values/value_factory.h"
 
 namespace {
@@ -33,6 +37,43 @@ enum FrmlOption : int {
 };
 
 constexpr int kDependentType = 48;  // a SERIES[REAL] by address
+
+// "X" or "X{2}" (lags in braces, leads negative), "Constant" for the
+// intercept.
+std::string TermLabel(const RegressorTerm& term) {
+  char name[17] = {};
+  term.variable->GetName(name);
+  std::string label = term.variable->number == 0 ? std::string("Constant") : std::string(name);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  if (term.lag != 0) label += "{" + std::to_string(term.lag) + "}";
+  return label;
+}
+
+// One parameter per coefficient of the linear form, appended to the set
+// PARMSET names (emptied first unless ADDPARMS) or to the default set.
+void AddCoefficientParameters(std::int32_t n, const RegressorTerm* terms, const std::string& prefix, MATRIX* target) {
+  auto* set = static_cast<PARMSET*>(OptionObject(kOptParmset));
+  const bool named = set != nullptr;
+  if (!set) set = DefaultParmset();
+  set->EnsureLists();
+  if (named && !OptionSwitch(kOptAddParms)) set->Clear();
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::vector<std::int32_t> block;
+    std::string label;
+    if (target) {
+      block = ElementParameterBlock(target, i + 1);
+      char name[17] = {};
+      target->GetName(name);
+      label = target->ElementName(name, i) + "=" + TermLabel(terms[i]);
+    } else {
+      char name[17];
+      MakeNumberedName(name, prefix.c_str(), i + 1);
+      block = ParameterBlock(static_cast<double*>(FindOrCreateVariable(name, typeid_::kReal)));
+      label = name;
+    }
+    set->AddMember(label.substr(0, 32).c_str(), parmkind::kParameter, block.data(), static_cast<std::int32_t>(block.size()));
+  }
+}
 
 void BuildLinearFrml(FRML& f) {
   if (f.elementType != typeid_::kReal) RaiseError(122, "Other FRML", "FRML[REAL]");
@@ -68,7 +109,7 @@ void BuildLinearFrml(FRML& f) {
   f.BuildLinear(n, terms, coefficients.data(), prefix.empty() ? nullptr : prefix.c_str(), target);
   f.dependent = dependent;
   f.identity = identity;
-  if (parameters) RaiseError(1547, "Parameter sets (ADDPARMS and PARMSET)");
+  if (parameters) AddCoefficientParameters(n, terms, prefix, target);
 }
 
 // Writes each value frozen with & over the placeholder the compiler left

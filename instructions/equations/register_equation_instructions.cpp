@@ -1,3 +1,4 @@
+#include "estimation/optimization/parmset.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
@@ -8,6 +9,8 @@
 namespace {
 constexpr int kCodeFrml = 35;
 constexpr int kCodeGroup = 36;
+constexpr int kCodeNonlin = 37;
+constexpr int kCodeNlpar = 38;
 constexpr int kCodeEquation = 126;
 constexpr int kCodeAssociate = 127;
 constexpr int kCodeModify = 132;
@@ -19,9 +22,13 @@ void RegisterEquationInstructions() {
   InstallEquationValues();
   InstallFrmlValues();
   InstallModelValues();
+  InstallParmsetValues();
   SetInstructionHandler(kCodeFrml, ExecuteFRML);
   SetRestCompiler(kCodeFrml, CompileRestOfFrml);
   SetInstructionHandler(kCodeGroup, ExecuteGROUP);
+  SetInstructionHandler(kCodeNonlin, ExecuteNONLIN);
+  SetRestCompiler(kCodeNonlin, CompileRestOfNonlin);
+  SetInstructionHandler(kCodeNlpar, ExecuteNLPAR);
   SetInstructionHandler(kCodeEquation, ExecuteEQUATION);
   SetInstructionHandler(kCodeAssociate, ExecuteASSOCIATE);
   SetInstructionHandler(kCodeModify, ExecuteMODIFY);

@@ -45,6 +45,24 @@ const builtin::ArgumentList& builtin::ArgumentsOf(int code) {
   return lists[code - kFirstBuiltinCode];
 }
 
+namespace {
+LateBuiltinFn lateBuiltins = nullptr;
+
+// Nested evaluations by a late built-in start above its arguments.
+class StackAboveArguments {
+ public:
+  explicit StackAboveArguments(int top) : saved_(TheValueStack().TopIndex()) { TheValueStack().SetTopIndex(top); }
+  ~StackAboveArguments() { TheValueStack().SetTopIndex(saved_); }
+  StackAboveArguments(const StackAboveArguments&) = delete;
+  StackAboveArguments& operator=(const StackAboveArguments&) = delete;
+
+ private:
+  int saved_;
+};
+}  // namespace
+
+void SetLateBuiltins(LateBuiltinFn fn) { lateBuiltins = fn; }
+
 int CallBuiltin(int code, ValueCell* cells, int top) {
   static const std::int32_t kNothing[] = {0};
   const std::int32_t* pc = kNothing;
@@ -82,5 +100,9 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
       CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
     return first;
+  if (lateBuiltins) {
+    const StackAboveArguments guard(top);
+    if (lateBuiltins(code, a, count)) return first;
+  }
   RaiseError(1545, row->name);
 }

@@ -23,6 +23,12 @@ int CallBuiltin(int code, ValueCell* cells, int top);
 // conversion is not followed by the assignment.
 bool CallFillingDraw(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
 
+// Built-ins whose values a later layer holds (parameter sets): the hook
+// runs the code on its `count` arguments from a and answers whether it
+// did. Evaluations it makes start above the arguments.
+using LateBuiltinFn = bool (*)(int code, ValueCell* a, int count);
+void SetLateBuiltins(LateBuiltinFn fn);
+
 namespace builtin {
 
 inline constexpr int kMostArguments = 5;

@@ -158,6 +158,12 @@ ValueCell& EvaluationResult() {
   return stack.At(stack.TopIndex() + 1);
 }
 
+namespace {
+LateOpcodeFn lateOpcodes = nullptr;
+}  // namespace
+
+void SetLateOpcodes(LateOpcodeFn fn) { lateOpcodes = fn; }
+
 int EvaluateExpression(int& resultType, ExpressionBlock block) {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
   ValueStack& stack = TheValueStack();
@@ -523,6 +529,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunDateOperator(static_cast<int>(code), cells, sp)) break;
         if (RunListOpcode(static_cast<int>(code), cells, sp, *pc)) break;
+        if (lateOpcodes && lateOpcodes(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most
         // built-in functions).

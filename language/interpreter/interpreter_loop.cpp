@@ -112,6 +112,12 @@ void InitInterpreter() {
   SetMessageInterpreterLink(&interpreterLink);
 }
 
+namespace {
+void (*languageResetHook)(bool forget) = nullptr;
+}  // namespace
+
+void SetLanguageResetHook(void (*hook)(bool forget)) { languageResetHook = hook; }
+
 void ResetLanguageState() {
   SetCurrentTypeTable(nullptr);
   delete sessionGlobals;
@@ -130,6 +136,7 @@ void ResetLanguageState() {
   WorkspaceCalendar() = CalendarScheme{};
   RegisterBuiltinNames();
   RunState().resetPending = true;
+  if (languageResetHook) languageResetHook(false);
 }
 
 void ForgetLanguageTables() {
@@ -143,6 +150,7 @@ void ForgetLanguageTables() {
   ClearCardList();
   ForgetEquationTable();
   ForgetModelList();
+  if (languageResetHook) languageResetHook(true);
 }
 
 void RecoverFromError() {

@@ -9,6 +9,9 @@ void InitInterpreter();
 // the next step reads the start-up file and applies the command line's
 // definitions.
 void ResetLanguageState();
+// Called at the end of every reset of the language state (forget false)
+// and when the tables are forgotten before permanent memory goes (true).
+void SetLanguageResetHook(void (*hook)(bool forget));
 // Drops the session's type and symbol tables without releasing them: the
 // full reset releases all permanent memory at once.
 void ForgetLanguageTables();

@@ -68,6 +68,27 @@ void SymPackedTimesVector(const double* S, const double* x, double* y, std::int3
   for (Index i = 0; i < n; ++i) y[i] = SymRowTimes(S, x, i, n);
 }
 
+void SymPackedTimesVectorByRows(const double* S, const double* x, double* y, std::int32_t n) {
+  VecZero(y, n);
+  for (Index i = 0; i < n; ++i) {
+    const double* __restrict row = S + PackedRow(i);
+    double* __restrict out = y;
+    const double xi = x[i];
+    // Row i below the diagonal gives y_i, and as column i it adds to
+    // y_0..y_i-1 (unrolled by four so that pairs go through the vector unit).
+    const double below = VecDot(row, x, static_cast<std::int32_t>(i));
+    Index j = 0;
+    for (; j + 4 <= i; j += 4) {
+      out[j] += xi * row[j];
+      out[j + 1] += xi * row[j + 1];
+      out[j + 2] += xi * row[j + 2];
+      out[j + 3] += xi * row[j + 3];
+    }
+    for (; j < i; ++j) out[j] += xi * row[j];
+    y[i] += below + row[i] * xi;
+  }
+}
+
 void SymPackedTimesVectors(const double* S, const double* X, double* Y, std::int32_t m, std::int32_t k) {
   for (Index r = 0; r < k; ++r) SymPackedTimesVector(S, X + r * m, Y + r * m, m);
 }

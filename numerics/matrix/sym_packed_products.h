@@ -14,6 +14,10 @@ void SymPackedQuadForms(const double* S, const double* X, double* out, std::int3
 void SymPackedCrossProducts(const double* S, const double* X, double* out, double* work, std::int32_t m,
                             std::int32_t n);
 void SymPackedTimesVector(const double* S, const double* x, double* y, std::int32_t n);
+// The same product walked by rows of the stored triangle (every read
+// contiguous), for inner loops over large n; it sums in another order, so
+// results may differ from SymPackedTimesVector in the last bits.
+void SymPackedTimesVectorByRows(const double* S, const double* x, double* y, std::int32_t n);
 // Y = S X for the m x k X.
 void SymPackedTimesVectors(const double* S, const double* X, double* Y, std::int32_t m, std::int32_t k);
 // Dense k x n out = M S.

@@ -83,6 +83,13 @@ TEST(SymPackedProducts, AgreeWithDenseProducts) {
          return y;
        },
        [&](const Inputs& v) { return Multiply(Ad, v.x, n, n, 1); }},
+      {"TimesVectorByRows",
+       [](const Inputs& v) {
+         Matrix y(n);
+         SymPackedTimesVectorByRows(v.A.data(), v.x.data(), y.data(), n);
+         return y;
+       },
+       [&](const Inputs& v) { return Multiply(Ad, v.x, n, n, 1); }},
       {"TimesVectors",
        [](const Inputs& v) {
          Matrix y(n * m);

@@ -1,3 +1,3 @@
 * the next line fails
-NONLIN X
+DSGE X
 * never read

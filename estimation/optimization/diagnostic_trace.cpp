@@ -1,0 +1,3 @@
+#include "estimation/optimization/diagnostic_trace.h"
+
+bool DiagnosticTrace = false;

@@ -1,0 +1,115 @@
+#pragma once
+// The optimiser record of one estimation: the settings head copied from
+// NLPARSettings, the counters and line-search pairs, the callbacks of the
+// instruction, and the vectors and packed matrices of one allocation.
+#include <cstdint>
+
+#include "estimation/optimization/nlpar_settings.h"
+#include "estimation/regressors/obs_row.h"
+#include "language/interpreter/entry_range.h"
+
+struct OptimizerState;
+
+// Value to minimise at x; NA marks a failed trial, never an error.
+using ObjectiveFn = double (*)(const double* x, void* user);
+// Fills state->gradient at state->x, or builds/updates state->invHessian.
+using StateFn = void (*)(OptimizerState* state, void* user);
+// Residuals of the model at x into the series indexed by entry; 0 when the
+// model cannot be evaluated there.
+using ModelFn = int (*)(const double* x, double* residuals, const EntryRange* range, void* user);
+// Derivative series of the residuals with respect to parameter i.
+using DerivativeFn = void (*)(const double* x, double* buffer, std::int32_t i, const double* residuals,
+                              const EntryRange* range, void* user);
+// Leaves the inverse cross products in invHessian, the half-slope vector in
+// gradient and the Gauss-Newton direction in direction.
+using CrossProductFn = int (*)(double* invHessian, double* gradient, double* direction, double* work2,
+                               const ObsRowSource* rowSource, double* residuals, std::int32_t n, double* work1,
+                               const EntryRange* range, void* sumSquaresContext);
+using SumSquaresFn = double (*)(const double* residuals, const EntryRange* range, void* sumSquaresContext);
+using RowGradientFn = void (*)(double* gradient, const ObsRowSource* rowSource, const double* residuals,
+                               std::int32_t n, double* work1, const EntryRange* range, void* user);
+
+struct OptimizerState : NLPARSettings {
+  std::int32_t nParams = 0;
+  std::int32_t iterationsDone = 0;
+  std::int32_t iteration = 0;
+  std::int32_t functionCalls = 0;
+  std::int32_t status = 0;  // 0 not converged, 1 converged, 2 stalled
+  double* vectorBlock = nullptr;
+  double* x = nullptr;
+  double* dx = nullptr;
+  double* x0 = nullptr;
+  double* direction = nullptr;
+  double criterionValue = 0.0;
+  ObjectiveFn objective = nullptr;
+  std::int32_t subiterationsDone = 0;
+  double distanceScale = 0.0;
+  double lowStep = 0.0, lowValue = 0.0;
+  double highStep = 0.0, highValue = 0.0;
+  double bestStep = 0.0, bestValue = 0.0;
+  double trialStep = 0.0, trialValue = 0.0;
+  double secondStep = 0.0, secondValue = 0.0;
+  double prevStep = 0.0, prevValue = 0.0;
+  double lastStep = 1.0;
+  std::int32_t quadraticObjective = 0;
+  std::int32_t smallStep = 0;
+  double cosine = 0.0;
+  double slope = 0.0;
+  double adjustedGradientNorm = 0.0;
+  double diagnostic = 0.0;
+  double alphaUsed = 0.0;
+  std::int32_t adjustFlags = 0;
+  std::int32_t troubleCount = 0;
+  double* block = nullptr;  // the one allocation below
+  std::int32_t blockPermanent = 0;
+  double* invHessian = nullptr;
+  double* hessianWork = nullptr;
+  double* xNew = nullptr;
+  double* gradient = nullptr;
+  double* xPrev = nullptr;
+  double* gradientPrev = nullptr;
+  double* work2 = nullptr;
+  double* work3 = nullptr;
+  double* steps = nullptr;
+  double* scales = nullptr;
+  double* work1 = nullptr;
+  StateFn gradientFn = nullptr;
+  StateFn hessianUpdateFn = nullptr;
+  StateFn hessianInitFn = nullptr;
+  // Gauss-Newton members.
+  ModelFn modelFn = nullptr;
+  DerivativeFn derivativeFn = nullptr;
+  double* residuals = nullptr;
+  double** derivativeBuffers = nullptr;
+  // Rows of the per-entry gradient (BHHH) over `range`.
+  const ObsRowSource* rowSource = nullptr;
+  EntryRange range;
+  CrossProductFn crossProductFn = nullptr;
+  SumSquaresFn sumSquaresFn = nullptr;
+  RowGradientFn rowGradientFn = nullptr;
+  void* sumSquaresContext = nullptr;
+  std::int32_t method = kMethodBFGS;
+};
+
+// Allocates the block of 2 n(n+1)/2 + 9n doubles (permanent or temporary);
+// scales 1, quadraticObjective and adjustFlags 0.
+void AllocOptimizerState(OptimizerState* state, std::int32_t n, int permanent);
+// Frees a permanent block; a temporary one goes with its level.
+void FreeOptimizerState(OptimizerState* state);
+// Starts an estimation: settings copied, x/dx/x0/direction allocated (4n
+// temporary doubles), counters zeroed.
+void InitOptimizerState(OptimizerState* state, std::int32_t n);
+// The counters of InitOptimizerState, without allocating.
+void ResetOptimizerState(OptimizerState* state);
+
+// Frees a permanent optimiser block on every path out of a scope.
+class OptimizerBlockGuard {
+ public:
+  explicit OptimizerBlockGuard(OptimizerState* state) : state_(state) {}
+  ~OptimizerBlockGuard() { FreeOptimizerState(state_); }
+  OptimizerBlockGuard(const OptimizerBlockGuard&) = delete;
+  OptimizerBlockGuard& operator=(const OptimizerBlockGuard&) = delete;
+
+ private:
+  OptimizerState* state_;
+};

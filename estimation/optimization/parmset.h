@@ -1,0 +1,114 @@
+#pragma once
+// PARMSET: the free parameters of a non-linear estimation, the formulas to
+// run whenever they change and the constraints on them, each member kept
+// as compiled expression code; and the binding of a set to one estimation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/memory/eobject.h"
+#include "estimation/optimization/constrained_step.h"
+
+class MATRIX;
+
+// Member kinds: a parameter; a formula stored by an assignment; scalar
+// constraints a == b, a >= b, a <= b (stored as a - b).
+namespace parmkind {
+inline constexpr std::int32_t kParameter = 0;
+inline constexpr std::int32_t kFormula = 1;
+inline constexpr std::int32_t kEqual = 2;
+inline constexpr std::int32_t kAtLeast = 3;
+inline constexpr std::int32_t kAtMost = 4;
+}  // namespace parmkind
+
+struct ParmsetMember {
+  char label[36];
+  std::int32_t codeIndex;
+  std::int32_t kind;
+  std::int32_t count;
+  std::int32_t everActive;
+};
+
+class PARMSET : public virtual EObject {
+ public:
+  static PARMSET* Create(int pool);
+  static PARMSET* Construct(void* memory, int pool);
+
+  // Makes both lists (room 100 members, 500 code words) when missing.
+  void EnsureLists();
+  // Empties both lists, keeping their room.
+  void Clear();
+  // The other set's code and members after this set's own.
+  void Append(const PARMSET& other);
+  void CopyFrom(const PARMSET& other);
+  // One member with its compiled block (a complete expression block); the
+  // label keeps at most 35 characters.
+  void AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words);
+  bool HasLists() const { return members != nullptr; }
+  const std::int32_t* Block(const ParmsetMember& m) const { return code + m.codeIndex; }
+
+  ParmsetMember* members = nullptr;
+  std::int32_t memberCount = 0;
+  std::int32_t memberRoom = 0;
+  std::int32_t* code = nullptr;
+  std::int32_t codeCount = 0;
+  std::int32_t codeRoom = 0;
+
+ protected:
+  PARMSET() = default;
+  void Release();
+
+ private:
+  template <class T>
+  void Grow(T*& block, std::int32_t& room, std::int32_t count, std::int32_t need, std::int32_t step);
+};
+
+class PARMSET_TEMP : public PARMSET, public ETempObject {};
+
+class PARMSET_PERM : public PARMSET, public EPermObject {
+ public:
+  ~PARMSET_PERM() override { Release(); }
+};
+
+// The language's default set (made when the language state is reset).
+PARMSET* DefaultParmset();
+// Installs the value kind, the parameter-set functions and operators and
+// the default set's reset.
+void InstallParmsetValues();
+
+// What a set binds to: the address of every scalar parameter and its label.
+struct ParmsetTargets {
+  std::vector<double*> targets;
+  std::vector<std::string> labels;
+};
+
+// Counts and collects the scalar parameters of the set (null: the default
+// set): error 902 when it has no member list, 615/601 for missing arrays,
+// 905 for an item that is no REAL variable or array of REALs.
+void CollectParmsetTargets(PARMSET* set, ParmsetTargets* out);
+// *targets[i] <- values[i], then every formula member in list order.
+void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values);
+void GatherParameters(const ParmsetTargets& t, double* values);
+// Binds without estimation and stores zeros.
+void ZeroParameters(PARMSET* set);
+// The number of scalar constraints (array constraints count elements).
+std::int32_t CountParmsetConstraints(PARMSET* set);
+
+// A parameter item's block for a REAL variable, or for element i of a
+// VECTOR of REALs.
+std::vector<std::int32_t> ParameterBlock(double* variable);
+std::vector<std::int32_t> ElementParameterBlock(MATRIX* vector, std::int32_t i);
+
+// A set bound to an estimation: targets, the constraint kinds and the
+// engine's binding, whose constraint callback scatters the parameters and
+// evaluates the constraint members.
+struct BoundParmset {
+  PARMSET* set = nullptr;
+  ParmsetTargets targets;
+  std::vector<std::int32_t> kinds;
+  std::vector<std::int32_t> memberOfConstraint;
+  ParmsetBinding binding;
+};
+// Counts, collects and binds; initial values NA become 0 with warning 906.
+// Returns n; `initial` receives the starting values.
+std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>* initial);

@@ -1,0 +1,217 @@
+// Binding a parameter set to an estimation: the scalar parameters found
+// through the members' code, their labels, stores with the formula members
+// run after them, and the constraint values for the constrained step.
+#include <cmath>
+#include <cstring>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "estimation/optimization/parmset.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/expression_block.h"
+#include "language/expressions/opcodes.h"
+#include "language/values/matrix_value.h"
+#include "language/values/type_key.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+PARMSET* SetOrDefault(PARMSET* set) {
+  PARMSET* s = set ? set : DefaultParmset();
+  if (!s || !s->HasLists()) RaiseError(902);
+  return s;
+}
+
+// The variable a parameter item names: [push variable][fetch REAL] for a
+// REAL variable, [push variable][check] for an array.
+void* ParameterObject(const ParmsetMember& m, const std::int32_t* block, bool* scalar) {
+  const std::int32_t* c = ExpressionBlock{block}.Code();
+  constexpr int kPtr = ExpressionBlock::kPointerWords;
+  if (c[0] != op::kPushVariable) RaiseError(905, m.label);
+  void* object = LoadPointer(c + 1);
+  const int type = c[1 + kPtr];
+  const int next = c[2 + kPtr];
+  const int kind = CurrentTypeTable().Key(type).kind;
+  if (next == op::kFetchReal) {
+    *scalar = true;
+    return object;
+  }
+  // An element of a VECTOR (the coefficients a linear FRML added).
+  if (next == op::kPushInteger && c[4 + kPtr] == op::kElementVector && c[5 + kPtr] == op::kFetchReal) {
+    auto* vector = static_cast<MATRIX*>(object);
+    if (!vector) RaiseMissingObject();
+    void* element = vector->VectorElement(c[3 + kPtr]);
+    if (!element) RaiseError(601, vector->Name());
+    *scalar = true;
+    return element;
+  }
+  if (kind < typekind::kVector || kind > typekind::kMatrix) RaiseError(905, m.label);
+  if (!object) RaiseMissingObject();
+  *scalar = false;
+  return object;
+}
+
+// Every REAL of an array (arrays of arrays element by element).
+template <class Visit>
+void ForEachArrayElement(MATRIX* array, const std::string& label, const char* itemLabel, Visit&& visit) {
+  if (!array) RaiseMissingObject();
+  if (!array->Data()) RaiseError(601, label.c_str());
+  const std::int32_t count = array->ElementCount();
+  const int element = array->ElementType();
+  const int elementKind = CurrentTypeTable().Key(element).kind;
+  for (std::int32_t k = 0; k < count; ++k) {
+    void* at = static_cast<char*>(array->Data()) + static_cast<std::size_t>(k) * array->Stride();
+    const std::string name = array->ElementName(label.c_str(), k);
+    if (element == typeid_::kReal) {
+      visit(static_cast<double*>(at), name);
+    } else if (elementKind >= typekind::kVector && elementKind <= typekind::kMatrix) {
+      ForEachArrayElement(static_cast<MATRIX*>(at), name, itemLabel, visit);
+    } else {
+      RaiseError(905, itemLabel);
+    }
+  }
+}
+
+template <class Visit>
+void ForEachTarget(PARMSET* s, Visit&& visit) {
+  for (std::int32_t i = 0; i < s->memberCount; ++i) {
+    const ParmsetMember& m = s->members[i];
+    if (m.kind != parmkind::kParameter) continue;
+    bool scalar = false;
+    void* object = ParameterObject(m, s->Block(m), &scalar);
+    if (scalar) visit(static_cast<double*>(object), std::string(m.label));
+    else ForEachArrayElement(static_cast<MATRIX*>(object), m.label, m.label, visit);
+  }
+}
+
+// Evaluates a member's block; the value stack's top is kept as it was, so
+// that this may run inside another evaluation.
+ValueCell EvaluateMember(const PARMSET* s, const ParmsetMember& m) {
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{s->Block(m)});
+  return EvaluationResult();
+}
+
+double ConstraintValue(const ValueCell& c) {
+  if (c.typeId == typeid_::kInteger) return c.value.integer;
+  if (c.typeId == typeid_::kReal) return c.value.real;
+  return NAValue;
+}
+
+void RunFormulas(PARMSET* s) {
+  for (std::int32_t i = 0; i < s->memberCount; ++i)
+    if (s->members[i].kind == parmkind::kFormula) EvaluateMember(s, s->members[i]);
+}
+
+// The constraint callback of the engine: scatter, then each constraint
+// member's value a - b.
+void BoundConstraintValues(const double* x, double* values, void* user) {
+  auto* b = static_cast<BoundParmset*>(user);
+  ScatterParameters(b->set, b->targets, x);
+  std::int32_t k = 0;
+  for (std::int32_t i = 0; i < b->set->memberCount; ++i) {
+    const ParmsetMember& m = b->set->members[i];
+    if (m.kind < parmkind::kEqual || m.kind > parmkind::kAtMost) continue;
+    values[k++] = ConstraintValue(EvaluateMember(b->set, m));
+  }
+}
+
+}  // namespace
+
+void CollectParmsetTargets(PARMSET* set, ParmsetTargets* out) {
+  PARMSET* s = SetOrDefault(set);
+  out->targets.clear();
+  out->labels.clear();
+  ForEachTarget(s, [&](double* target, const std::string& label) {
+    out->targets.push_back(target);
+    out->labels.push_back(label.substr(0, 16));
+  });
+}
+
+void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values) {
+  for (std::size_t i = 0; i < t.targets.size(); ++i) *t.targets[i] = values[i];
+  RunFormulas(SetOrDefault(set));
+}
+
+void GatherParameters(const ParmsetTargets& t, double* values) {
+  for (std::size_t i = 0; i < t.targets.size(); ++i) values[i] = *t.targets[i];
+}
+
+void ZeroParameters(PARMSET* set) {
+  ParmsetTargets t;
+  CollectParmsetTargets(set, &t);
+  const std::vector<double> zeros(t.targets.size(), 0.0);
+  ScatterParameters(set, t, zeros.data());
+}
+
+std::int32_t CountParmsetConstraints(PARMSET* set) {
+  PARMSET* s = SetOrDefault(set);
+  std::int32_t m = 0;
+  for (std::int32_t i = 0; i < s->memberCount; ++i) {
+    ParmsetMember& member = s->members[i];
+    if (member.kind < parmkind::kEqual || member.kind > parmkind::kAtMost) continue;
+    member.count = 1;
+    ++m;
+  }
+  return m;
+}
+
+std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>* initial) {
+  PARMSET* s = SetOrDefault(set);
+  bound->set = s;
+  CollectParmsetTargets(s, &bound->targets);
+  const auto n = static_cast<std::int32_t>(bound->targets.targets.size());
+  initial->assign(static_cast<std::size_t>(n), 0.0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double v = *bound->targets.targets[static_cast<std::size_t>(i)];
+    if (IsNA(v)) {
+      ReportWarning(906, bound->targets.labels[static_cast<std::size_t>(i)].c_str());
+      continue;
+    }
+    (*initial)[static_cast<std::size_t>(i)] = v;
+  }
+  const std::int32_t m = CountParmsetConstraints(s);
+  bound->kinds.clear();
+  for (std::int32_t i = 0; i < s->memberCount; ++i) {
+    const std::int32_t kind = s->members[i].kind;
+    if (kind == parmkind::kEqual) bound->kinds.push_back(kConstraintEqual);
+    if (kind == parmkind::kAtLeast) bound->kinds.push_back(kConstraintAtLeast);
+    if (kind == parmkind::kAtMost) bound->kinds.push_back(kConstraintAtMost);
+  }
+  BindConstraints(&bound->binding, n, m, bound->kinds.data(), BoundConstraintValues, bound);
+  return n;
+}
+
+namespace {
+// Header (length, end position, flags 0, entry flag 0), the code, the end.
+std::vector<std::int32_t> MakeBlock(const std::vector<std::int32_t>& code) {
+  std::vector<std::int32_t> words(ExpressionBlock::kHeaderWords, 0);
+  words.insert(words.end(), code.begin(), code.end());
+  words[1] = static_cast<std::int32_t>(words.size());
+  words.push_back(op::kEnd);
+  words[0] = static_cast<std::int32_t>(words.size());
+  return words;
+}
+
+std::vector<std::int32_t> PushObject(const void* object, int type) {
+  std::vector<std::int32_t> code(1 + ExpressionBlock::kPointerWords + 1, 0);
+  code[0] = op::kPushVariable;
+  StorePointer(code.data() + 1, object);
+  code.back() = type;
+  return code;
+}
+}  // namespace
+
+std::vector<std::int32_t> ParameterBlock(double* variable) {
+  const int reference = CurrentTypeTable().FindOrAddKey(typekind::kReference, 2, typeid_::kReal);
+  std::vector<std::int32_t> code = PushObject(variable, reference);
+  code.push_back(op::kFetchReal);
+  return MakeBlock(code);
+}
+
+std::vector<std::int32_t> ElementParameterBlock(MATRIX* vector, std::int32_t i) {
+  std::vector<std::int32_t> code = PushObject(vector, typeid_::kVectorReal);
+  code.insert(code.end(), {op::kPushInteger, i, op::kElementVector, op::kFetchReal});
+  return MakeBlock(code);
+}
