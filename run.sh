@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./run.sh FILE.zpf [FILE ...]: installs what the build needs when it is
-# missing, builds quietly, runs the program files in batch mode and shows
-# each output file. The exit status is zoltv9_pro's.
+# missing, builds the program (showing progress on standard error), runs
+# the program files in batch mode and shows each output file. The exit
+# status is zoltv9_pro's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 build="${ZOLT_BUILD_DIR:-build}"
@@ -11,8 +12,10 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 "$root/scripts/install-deps.sh"
-if ! log="$(ZOLT_BUILD_DIR="$build" "$root/scripts/build.sh" 2>&1)"; then
-  printf '%s\n' "$log" >&2
+# Only the program and its run-time files are built (not the tests and
+# benchmarks); the build's progress goes to standard error.
+echo "Building zoltv9_pro in $build ..." >&2
+if ! ZOLT_BUILD_DIR="$build" ZOLT_TARGETS=zoltv9_pro "$root/scripts/build.sh" >&2; then
   exit 2
 fi
 status=0

@@ -16,6 +16,13 @@
 
 namespace {
 
+std::FILE* batchOutput = nullptr;
+
+// The lines finished so far go to the file itself, not only to its buffer.
+void FlushBatchOutput() {
+  if (batchOutput) std::fflush(batchOutput);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code error;
@@ -79,7 +86,11 @@ BatchResult RunBatchFile(const std::string& programPath) {
 
   RunState().interactiveFlag = 0;
   ResetLanguageState();
+  batchOutput = outFile;
+  RunState().statementDone = FlushBatchOutput;
   RunInterpreter();
+  RunState().statementDone = nullptr;
+  batchOutput = nullptr;
   FlushOutputLine();
   const bool written = std::fflush(outFile) == 0 && !std::ferror(outFile);
   EmptySourceStack();

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/batch_run.h"
 #include "app/command_definitions.h"
@@ -8,6 +9,7 @@
 #include "app/settings.h"
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
+#include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
@@ -35,7 +37,8 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
                    BatchOutputPath(file).c_str());
       return false;
     case BatchResult::kNotOpened:
-      std::fprintf(stderr, "%s: cannot open program file %s\n", kProgramName, file.c_str());
+      std::fprintf(stderr, "%s: cannot open program file %s: %s\n", kProgramName, file.c_str(),
+                   std::strerror(FileErrorNumber()));
       return false;
     case BatchResult::kOutputFailed:
       std::fprintf(stderr, "%s: cannot write the output file %s\n", kProgramName,
@@ -51,11 +54,7 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& words) {
-  RngSeed(0);
-  OpenMessageFile();
-  ReadSettings(SettingsFilePath());
-  BuildUnitTable();
+void InstallInterpreter() {
   InstallReportWriterMaker();
   InitInterpreter();
   InstallSeriesValueKind();
@@ -66,6 +65,14 @@ int RunProgram(const std::vector<std::string>& words) {
   RegisterTimeseriesInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
+}
+
+int RunProgram(const std::vector<std::string>& words) {
+  RngSeed(0);
+  OpenMessageFile();
+  ReadSettings(SettingsFilePath());
+  BuildUnitTable();
+  InstallInterpreter();
 
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);

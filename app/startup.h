@@ -9,6 +9,10 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitProgramFailed = 1;
 inline constexpr int kExitBadCommandLine = 2;
 
+// After the unit table: the report writers, the interpreter, the value
+// kinds and every instruction's handler (what a batch run needs).
+void InstallInterpreter();
+
 // Start-up in order, after the application object (which measures the
 // relative precision): random seed from the clock, message file, settings,
 // unit table, interpreter, command line; then each program file in batch

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/app/framework_hooks.h"
 #include "core/io/file_device.h"
@@ -171,7 +173,12 @@ int UNIT::OpenFile(int mode, int request) {
       path = BuildPath(name, settings.procedureFolders[nextFolder++], 0);
       continue;
     }
-    if (!settings.interactive) ReportWarning(1803, path);
+    if (!settings.interactive) {
+      // The system's reason, unless it is only that no such file exists.
+      const int error = IsWebAddress(path) ? 0 : FileErrorNumber();
+      const std::string reason = error && error != ENOENT ? std::string(": ") + std::strerror(error) : std::string();
+      ReportWarning(1803, path, reason);
+    }
     asking = true;
     if (mode & kGiveUp) return 0;
   }

@@ -1,4 +1,5 @@
 #include "core/memory/ememory.h"
+#include "core/memory/system_memory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,7 @@ std::size_t AddBytes(std::size_t a, std::size_t b) {
 }
 
 void* RawAllocate(std::size_t n) {
+  MemCheckRequest(n);
   void* p = std::malloc(n ? n : 1);
   if (!p) OutOfMemory(n);
   state.byteTotal.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
@@ -115,6 +117,23 @@ EMemoryManager& Manager() { return CurrentThreadRecord()->memory; }
 }  // namespace
 
 std::atomic<bool> memTraceActive{false};
+
+// ---- requests beyond the machine ---------------------------------------------
+
+namespace {
+std::atomic<std::size_t> requestLimit{0};
+}
+
+void MemCheckRequest(std::size_t bytes) {
+  const std::size_t set = requestLimit.load(std::memory_order_relaxed);
+  // Refused before a page is touched: the system would hand out such a
+  // block lazily and the process would grow until it is killed.
+  if (bytes > (set ? set : SystemMemoryBytes())) OutOfMemory(bytes);
+}
+
+void MemCheckRequest(std::size_t count, long size) { MemCheckRequest(RequestBytes(count, size)); }
+
+void MemSetRequestLimit(std::size_t bytes) { requestLimit.store(bytes, std::memory_order_relaxed); }
 
 // ---- set-up and debug -------------------------------------------------------
 
@@ -263,9 +282,9 @@ void EMemoryManager::FreeLevel(int level) {
 
 int EMemoryManager::PushTemp() {
   Trace("EMemoryManager::PushTemp %d\n", currentLevel_);
-  // The level records are a fixed array: running out of them is reported
-  // like any other exhaustion instead of writing past the array.
-  if (currentLevel_ + 1 >= kTempLevels) RaiseError(1504, static_cast<double>(sizeof(TempLevelRecord)));
+  // The level records are a fixed array; what runs out is the nesting of
+  // calls and blocks, which the message says.
+  if (currentLevel_ + 1 >= kTempLevels) RaiseError(1563, kTempLevels);
   const int previous = currentLevel_++;
   levels_[currentLevel_] = {};
   return previous;

@@ -34,6 +34,13 @@ void* MemAllocSub(std::size_t count, long size);
 std::int32_t* MemPermCopyWords(const std::int32_t* source, int n);
 std::int64_t MemTotalBytes();
 
+// Raises 1504 with the size when one request (bytes, or count x size) is
+// larger than the machine's memory, before anything is allocated; the
+// limit may be set lower (0: the machine's own).
+void MemCheckRequest(std::size_t bytes);
+void MemCheckRequest(std::size_t count, long size);
+void MemSetRequestLimit(std::size_t bytes);
+
 // Set-up and debug.
 void MemInitialize();
 void MemSetTrace(int on);

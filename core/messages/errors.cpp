@@ -20,6 +20,8 @@ void PrintInputMarker() {
 
 }  // namespace
 
+void RaiseMissingObject() { RaiseError(615, "missing or freed object is used"); }
+
 void AbortInstruction() {
   // Alert mode: the code that set it up catches the error directly.
   if (CurrentMessageHook() != AlertMessageHook) {

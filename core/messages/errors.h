@@ -25,6 +25,9 @@ template <class... A>
   RaiseErrorArgs(number, FormatArgs(v.data(), v.size()));
 }
 
+// Error 615: an object that is missing or has been freed is used.
+[[noreturn]] void RaiseMissingObject();
+
 template <class... A>
 void ReportWarning(int number, const A&... a) {
   const std::array<FormatArg, sizeof...(A)> v{FormatArg(a)...};

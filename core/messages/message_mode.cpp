@@ -44,6 +44,7 @@ void CollapseSpaces(std::string& text) {
 }  // namespace
 
 int DefaultMessageHook(const char* text) {
+  EndPartialLine();
   PrintOutput("## %s\n", text);
   return 1;
 }

@@ -38,7 +38,8 @@ int NumberFormatter::AddValue(double value) {
     changed = 1;
   }
   if (maximumWidth_ == kNoLimit) return changed;
-  const std::int32_t room = std::min(maximumWidth_ - (digits_ + 1), 12);
+  // At full width: a width from an argument may be near the INTEGER limits.
+  const std::int64_t room = std::min<std::int64_t>(std::int64_t{maximumWidth_} - (digits_ + 1), 12);
   while (decimals_ < room) {
     const double scaled = scale_ * magnitude;
     if (std::fabs(scaled - std::floor(scaled + 0.5)) <= std::fabs(scaled * 10000.0) * RelativePrecision)

@@ -22,10 +22,19 @@ class UnitSource : public TextSource {
   // Passed to the device at the start of each line: 1 a new statement,
   // 3 a line of data.
   void SetPromptKind(int kind) { promptKind_ = kind; }
+  // Statements are read from the unit: a UTF-8 byte-order mark at its
+  // start is skipped, and a UTF-16 file or a control character that no
+  // statement may hold is an input error.
+  void SetProgramText() { programText_ = true; }
 
  private:
+  int CheckProgramChar(int c);
+
   UNIT* unit_;
   int promptKind_ = 1;
+  bool programText_ = false;
+  bool started_ = false;
+  long reportedLine_ = -1;  // the line whose control character was reported
 };
 
 // A unit source in the temporary pool.

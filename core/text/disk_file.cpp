@@ -1,6 +1,7 @@
 #include "core/text/disk_file.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,12 @@ namespace {
 constexpr std::size_t kErrorTextBytes = 256;
 
 thread_local char fileErrorText[kErrorTextBytes];
+thread_local int fileErrorNumber = 0;
 
 // Written with the runtime rather than the formatter, whose state belongs
 // to the interpreter's thread.
 void SetErrorText(int error) {
+  fileErrorNumber = error;
   if (error == EWOULDBLOCK)
     std::snprintf(fileErrorText, kErrorTextBytes, "File is already in use by this or another process");
   else if (error == ENOENT)
@@ -38,6 +41,13 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
     SetErrorText(path ? errno : ENOENT);
     return nullptr;
   }
+  // A folder opens for reading, but every read of it fails.
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    SetErrorText(EISDIR);
+    return nullptr;
+  }
   // Data files are written and read record by record: a larger buffer
   // keeps that to one system call per 64 KiB.
   std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
@@ -54,6 +64,8 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
   }
   return file;
 }
+
+int FileErrorNumber() { return fileErrorNumber; }
 
 const char* FileErrorText() { return fileErrorText; }
 

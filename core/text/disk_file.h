@@ -20,6 +20,8 @@ enum DiskFileFlags : int {
 std::FILE* OpenDiskFile(const char* path, int flags);
 // Why the calling thread's last OpenDiskFile failed.
 const char* FileErrorText();
+// The system's error number of that failure (errno).
+int FileErrorNumber();
 
 // A unique temporary file in $TMPDIR (else /tmp), opened "w+b" and removed
 // when the record goes.

@@ -540,6 +540,11 @@ void FlushOutputLine() {
   SendLine();
 }
 
+void EndPartialLine() {
+  if (state.bufferMode || state.buffer != lineBuffer) return;
+  if (state.position > 0 && lineBuffer[state.position - 1] != '\n') PrintOutput("\n");
+}
+
 void SetOutputSink(OutputSink* sink) { currentSink = outputSink = sink; }
 
 void SetCaptureSink(OutputSink* sink) { captureSink = sink; }

@@ -37,6 +37,10 @@ void FormatText(FormatArgs arguments, const char* format);
 // the line start (buffer mode).
 void FlushOutputLine();
 
+// Ends the output line being written when it holds text (an echoed
+// statement, say), so that what is printed next starts a line of its own.
+void EndPartialLine();
+
 // The sink that receives flushed lines (none: lines are dropped). The unit
 // table sets it; PrintToUnit sets it for one call.
 void SetOutputSink(OutputSink* sink);

@@ -143,9 +143,11 @@ std::string EscapeChars(const char* src, const char* set, char escape) {
   return out;
 }
 
-std::string RepeatString(const char* src, int n) {
+std::string RepeatString(const char* src, int n, std::size_t limit) {
+  const std::string_view piece = View(src);
   std::string out;
-  for (int i = 0; i < n; ++i) out += View(src);
+  for (int i = 0; i < n && !piece.empty() && out.size() < limit; ++i) out += piece;
+  if (out.size() > limit) out.resize(limit);
   return out;
 }
 

@@ -40,7 +40,8 @@ struct CharReplacement {
 std::string ReplaceChars(const char* src, const CharReplacement* table);
 // src with the escape character put before every character in set.
 std::string EscapeChars(const char* src, const char* set, char escape);
-std::string RepeatString(const char* src, int n);
+// n copies of src, built no further than limit characters.
+std::string RepeatString(const char* src, int n, std::size_t limit = std::string::npos);
 // A start below 0 counts from the end (then raised to 0); a length below 0
 // or past the end takes the rest; a start at or past the end gives "".
 std::string SubstringCopy(const char* src, int start, int length);

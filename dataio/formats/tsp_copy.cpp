@@ -28,7 +28,7 @@ void CopyTSP::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header
   const std::string name = std::string(info.name) + ".DB";
   path_ = directory.empty() ? name : BuildPath(name, directory, -1);
   file_ = OpenDiskFile(path_.c_str(), kFileWrite);
-  if (!file_) RaiseError(1803, path_);
+  if (!file_) RaiseError(1803, path_, "");
   char line[128];
   for (int i = 0; i < header.commentCount && i < 2; ++i) {
     Put("c");

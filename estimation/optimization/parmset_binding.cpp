@@ -40,14 +40,14 @@ void* ParameterObject(const ParmsetMember& m, const std::int32_t* block, bool* s
   // An element of a VECTOR (the coefficients a linear FRML added).
   if (next == op::kPushInteger && c[4 + kPtr] == op::kElementVector && c[5 + kPtr] == op::kFetchReal) {
     auto* vector = static_cast<MATRIX*>(object);
-    if (!vector) RaiseError(615);
+    if (!vector) RaiseMissingObject();
     void* element = vector->VectorElement(c[3 + kPtr]);
     if (!element) RaiseError(601, vector->Name());
     *scalar = true;
     return element;
   }
   if (kind < typekind::kVector || kind > typekind::kMatrix) RaiseError(905, m.label);
-  if (!object) RaiseError(615);
+  if (!object) RaiseMissingObject();
   *scalar = false;
   return object;
 }
@@ -55,7 +55,7 @@ void* ParameterObject(const ParmsetMember& m, const std::int32_t* block, bool* s
 // Every REAL of an array (arrays of arrays element by element).
 template <class Visit>
 void ForEachArrayElement(MATRIX* array, const std::string& label, const char* itemLabel, Visit&& visit) {
-  if (!array) RaiseError(615);
+  if (!array) RaiseMissingObject();
   if (!array->Data()) RaiseError(601, label.c_str());
   const std::int32_t count = array->ElementCount();
   const int element = array->ElementType();

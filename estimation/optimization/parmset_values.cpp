@@ -39,7 +39,7 @@ void SetArrayCell(ValueCell& c, MATRIX* m) {
 
 PARMSET* SetArgument(const ValueCell& c) {
   auto* set = static_cast<PARMSET*>(c.value.object);
-  if (!set) RaiseError(615);
+  if (!set) RaiseMissingObject();
   return set;
 }
 
@@ -55,7 +55,7 @@ void Peek(ValueCell* a) {
 void Poke(ValueCell* a) {
   PARMSET* set = SetArgument(a[0]);
   auto* v = static_cast<MATRIX*>(a[1].value.object);
-  if (!v) RaiseError(615);
+  if (!v) RaiseMissingObject();
   if (!v->Data()) RaiseError(601, v->Name());
   ParmsetTargets t;
   CollectParmsetTargets(set, &t);
@@ -97,10 +97,10 @@ bool ParmsetOpcode(int code, ValueCell* cells, int& sp) {
   if (code != op::kAddParmset && code != op::kStoreParmset) return false;
   ValueCell& left = cells[sp - 1];
   const PARMSET* right = static_cast<const PARMSET*>(cells[sp].value.object);
-  if (!right) RaiseError(615);
+  if (!right) RaiseMissingObject();
   if (code == op::kAddParmset) {
     const PARMSET* l = static_cast<const PARMSET*>(left.value.object);
-    if (!l) RaiseError(615);
+    if (!l) RaiseMissingObject();
     PARMSET* sum = PARMSET::Create(MemCurrentTempLevel());
     sum->CopyFrom(*l);
     sum->Append(*right);

@@ -12,10 +12,10 @@ namespace {
 // Nobody can answer a file request in batch mode, and a data instruction
 // that ended quietly would report a failure as success.
 [[noreturn]] void RaiseNotOpened(UNIT* unit) {
-  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName());
+  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), "");
   char name[17];
   unit->GetName(name);
-  RaiseError(1803, std::string("(none named for unit ") + name + ")");
+  RaiseError(1803, std::string("(none named for unit ") + name + ")", "");
 }
 
 }  // namespace

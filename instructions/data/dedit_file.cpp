@@ -358,7 +358,7 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
       const bool yes = CurrentUnitSettings().interactive && YesNoHook("File Does Not Exist. Create?", 1);
       if (!yes) {
         DiscardDedit();
-        if (!CurrentUnitSettings().interactive) RaiseError(1803, name);
+        if (!CurrentUnitSettings().interactive) RaiseError(1803, name, "");
         return;
       }
       create = true;
@@ -367,7 +367,7 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
       UNIT* unit = OpenUnit(kUnitName, name, mode);
       if (unit->Open(mode, 0) < 1) {
         DiscardDedit();
-        RaiseError(1803, name);
+        RaiseError(1803, name, "");
       }
       if (!dedit.Attach(unit)) {
         DiscardDedit();
@@ -383,7 +383,7 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
   UNIT* unit = OpenUnit(kUnitName, name, mode);
   if (unit->Open(mode, 0) < 1) {
     DiscardDedit();
-    if (!name.empty()) RaiseError(1803, name);
+    if (!name.empty()) RaiseError(1803, name, "");
     return;
   }
   dedit.Attach(unit);  // an empty file: binds the unit, the header is made anew
@@ -409,7 +409,7 @@ void ConvertToVersion4(Dedit& dedit) {
   {
     const int mode = unitmode::kWrite | unitmode::kCreate | unitmode::kBinary | unitmode::kGiveUp;
     UNIT* convert = OpenUnit(kConvertUnitName, temporary, mode);
-    if (convert->Open(mode, 0) < 1) RaiseError(1803, temporary);
+    if (convert->Open(mode, 0) < 1) RaiseError(1803, temporary, "");
     ZOLTCore fresh;
     fresh.Attach(convert);
     fresh.InitNewFile(4);
@@ -444,7 +444,7 @@ void ConvertToVersion4(Dedit& dedit) {
   }
   const int mode = unitmode::kWrite | unitmode::kBinary | unitmode::kGiveUp;
   UNIT* reopened = OpenUnit(kUnitName, path, mode);
-  if (reopened->Open(mode, 0) < 1) RaiseError(1803, path);
+  if (reopened->Open(mode, 0) < 1) RaiseError(1803, path, "");
   if (!dedit.Attach(reopened)) RaiseError(1827, path);
 }
 

@@ -104,7 +104,7 @@ void CentreValues(const EntryRange& range, double* x, bool standardize) {
 EQUATION* EquationOption(int index) {
   if (!OptionWritten(index)) return nullptr;
   auto* e = static_cast<EQUATION*>(OptionField(index));
-  if (!e) RaiseError(615);
+  if (!e) RaiseMissingObject();
   return e;
 }
 
@@ -230,7 +230,7 @@ void ExecuteFMA() {
   if (OptionWritten(kOptScale)) ApplyScale(weights, OptionRealValue(kOptScale, 1.0));
 
   auto* m = static_cast<MATRIX*>(ObjectField(1));
-  if (!m) RaiseError(615);
+  if (!m) RaiseMissingObject();
   std::int32_t rows = 0, cols = 0;
   auto* data = static_cast<double*>(m->GetData(&rows, &cols));
   if (cols < 1) cols = 1;

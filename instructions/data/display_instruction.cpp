@@ -153,6 +153,11 @@ void ExecuteDISPLAY() {
   line.CutDelimiter();
   if (options[kOptHold].value) return;
   if (options[kOptStore].given) text::Store(OptionStringTarget(kOptStore), line.Text().c_str());
-  else line.Flush();
+  else {
+    // The statement's echo is finished first: "DISPLAY x ; ..." echoes
+    // only up to the semicolon before its line is printed.
+    EndPartialLine();
+    line.Flush();
+  }
   line.Reset();
 }

@@ -70,7 +70,7 @@ void PutArray(DisplayLine& line, MATRIX* array) {
 bool IsListType(int typeId) { return KindOf(typeId) == typekind::kList; }
 
 void PutList(DisplayLine& line, LIST* list) {
-  if (!list) RaiseError(615);
+  if (!list) RaiseMissingObject();
   const int type = list->ElementType();
   for (std::int32_t i = 1; i <= list->Count(); ++i) line.PutValue(ArrayElementCell(type, list->ElementAt(i)));
 }
@@ -78,7 +78,7 @@ void PutList(DisplayLine& line, LIST* list) {
 bool IsHashType(int typeId) { return KindOf(typeId) == typekind::kHash; }
 
 void PutHash(DisplayLine& line, HASH* hash) {
-  if (!hash) RaiseError(615);
+  if (!hash) RaiseMissingObject();
   const int type = hash->ElementType();
   for (std::int32_t k = 0; k < hash->Count(); ++k) {
     line.Place(std::string("\"") + hash->KeyAt(k) + "\" => ");

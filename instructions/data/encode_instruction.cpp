@@ -68,7 +68,7 @@ void ExecuteENCODE() {
   if (OptionSwitch(kOptClear)) ClearEncodings();
   if (!FieldGiven(1)) return;
   auto* weights = static_cast<MATRIX*>(ObjectField(1));
-  if (!weights) RaiseError(615);
+  if (!weights) RaiseMissingObject();
   std::int32_t m = 0, cols = 0;
   weights->GetData(&m, &cols);
 

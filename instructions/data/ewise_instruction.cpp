@@ -90,7 +90,7 @@ void ExecuteEWI() {
   auto* array = static_cast<MATRIX*>(EvaluationResult().value.object);
   auto* i = static_cast<std::int32_t*>(stack.At(stack.TopIndex() + 2).value.object);
   auto* j = twoSubscripts ? static_cast<std::int32_t*>(stack.At(stack.TopIndex() + 3).value.object) : nullptr;
-  if (!array) RaiseError(615);
+  if (!array) RaiseMissingObject();
   std::int32_t rows = 0, cols = 0;
   auto* element = static_cast<char*>(array->GetData(&rows, &cols));
   const std::int32_t stride = array->Stride();

@@ -4,7 +4,7 @@
 #include "language/values/matrix_value.h"
 
 LagList WeightsFromVector(MATRIX* vector, bool centred, bool unitSum) {
-  if (!vector) RaiseError(615);
+  if (!vector) RaiseMissingObject();
   std::int32_t rows = 0, cols = 0;
   const auto* v = static_cast<const double*>(vector->GetData(&rows, &cols));
   const std::int32_t n = vector->ElementCount();

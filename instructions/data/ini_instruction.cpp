@@ -97,7 +97,7 @@ void MomentEstimates(EQUATION& e) {
 
 void ExecuteINI() {
   auto* e = static_cast<EQUATION*>(ObjectField(1));
-  if (!e) RaiseError(615);
+  if (!e) RaiseMissingObject();
   e->CheckDefined(false);
   double* c = e->Coefficients();
   for (std::int32_t i = 0; i < e->termCount; ++i) c[i] = 0.0;

@@ -131,7 +131,7 @@ void ExecuteCAP() {
   const bool absolute = !name.empty() && name[0] == '/';
   const std::string path = BuildPath(name, CurrentUnitSettings().defaultFolder, absolute ? 1 : -1);
   std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) RaiseError(1803, path);
+  if (!file) RaiseError(1803, path, "");
   Capture() = std::make_unique<CaptureFile>(file);
   SetCaptureSink(Capture().get());
 }

@@ -44,7 +44,7 @@ void Glue(MatrixCall& c) {
     std::int32_t row = 0;
     for (std::int32_t p = 0; p < b.rows; ++p) {
       const OperandView v = BlockView(b, p, q);
-      if (v.rows != heights[p] || v.cols != widths[q]) RaiseError(615);
+      if (v.rows != heights[p] || v.cols != widths[q]) RaiseMissingObject();
       Place(v, x, rows, row, col);
       row += heights[p];
     }

@@ -43,7 +43,7 @@ void RequireSize(std::int32_t n, const char* name) {
 void Identity(MatrixCall& c) {
   const std::int32_t n = Int(c, 0);
   RequireSize(n, "%IDENTITY");
-  std::vector<double> x(static_cast<std::size_t>(n) * n, 0.0);
+  std::vector<double> x(ResultCells(n, n), 0.0);
   for (std::int32_t k = 0; k < n; ++k) x[static_cast<std::size_t>(k) * n + k] = 1.0;
   ReturnDense(c, TargetKind(c, kRect), n, n, x.data());
 }
@@ -52,7 +52,7 @@ void Constant(MatrixCall& c, const char* name, double x) {
   const std::int32_t rows = Int(c, 0), cols = Int(c, 1);
   RequireSize(rows, name);
   RequireSize(cols, name);
-  const std::vector<double> v(static_cast<std::size_t>(rows) * cols, x);
+  const std::vector<double> v(ResultCells(rows, cols), x);
   ReturnDense(c, kRect, rows, cols, v.data());
 }
 
@@ -60,7 +60,7 @@ void Diagonal(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   RequireVector(v, "%DIAG");
   const std::int32_t n = Length(v);
-  std::vector<double> x(static_cast<std::size_t>(n) * n, 0.0);
+  std::vector<double> x(ResultCells(n, n), 0.0);
   for (std::int32_t k = 0; k < n; ++k) x[static_cast<std::size_t>(k) * n + k] = VectorAt(v, k);
   ReturnDense(c, TargetKind(c, kRect), n, n, x.data());
 }
@@ -80,7 +80,7 @@ void Sequence(MatrixCall& c, bool range) {
   const double a = c.a[0].value.real, b = c.a[1].value.real;
   const std::int32_t n = std::max(Int(c, 2), 0);
   const double step = !range ? b : n < 2 ? 0.0 : (b - a) / (n - 1);
-  std::vector<double> x(static_cast<std::size_t>(n));
+  std::vector<double> x(ResultCells(n, 1));
   for (std::int32_t k = 0; k < n; ++k) x[k] = a + k * step;
   ReturnDense(c, kVec, n, 1, x.data());
 }
@@ -161,7 +161,7 @@ void IndexedPosition(const OperandView& index, std::int32_t k, const OperandView
                      std::int32_t* j) {
   *i = *static_cast<const std::int32_t*>(ViewElementChecked(index, k, 0)) - 1;
   *j = *static_cast<const std::int32_t*>(ViewElementChecked(index, k, 1)) - 1;
-  if (*i < 0 || *i >= v.rows || *j < 0 || *j >= v.cols) RaiseError(615);
+  if (*i < 0 || *i >= v.rows || *j < 0 || *j >= v.cols) RaiseMissingObject();
 }
 
 void RequireIndexTable(const OperandView& index, const char* name) {

@@ -14,6 +14,15 @@
 
 namespace builtin {
 
+std::size_t ResultCells(std::int64_t rows, std::int64_t cols) {
+  // Either size alone past 32 bits would overflow the product.
+  if (rows > INT32_MAX || cols > INT32_MAX || rows * cols > INT32_MAX)
+    RaiseError(1562, static_cast<double>(rows), static_cast<double>(cols));
+  const std::int64_t n = rows * cols;
+  MemCheckRequest(static_cast<std::size_t>(n), static_cast<long>(sizeof(double)));
+  return static_cast<std::size_t>(n);
+}
+
 OperandView ArgView(const MatrixCall& call, int k) {
   return MakeOperandView(static_cast<MATRIX*>(call.a[k].value.object));
 }

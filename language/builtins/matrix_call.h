@@ -21,6 +21,11 @@ struct MatrixCall {
 
 namespace builtin {
 
+// The element count of a result of rows x cols sized from the arguments:
+// error 1562 when it does not fit 32 bits, error 1504 when its REAL
+// elements need more memory than the machine has, before any is made.
+std::size_t ResultCells(std::int64_t rows, std::int64_t cols);
+
 OperandView ArgView(const MatrixCall& call, int k);
 // The view's elements, rows x cols by columns (a PACKED view reads zeros
 // above its diagonal).

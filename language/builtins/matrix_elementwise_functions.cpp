@@ -160,16 +160,21 @@ void Shape(MatrixCall& c, int code) {
 // Row, column and position within SYMMETRIC storage (1-based).
 void SymmetricIndex(MatrixCall& c, int code) {
   const std::int32_t k = c.a[0].value.integer;
+  // Positions count from 1; below that the square roots are not numbers.
+  if (k < 1 || (code == BuiltinCode("%SYMMPOS") && c.a[1].value.integer < 1)) RaiseError(608, BuiltinName(code));
   if (code == BuiltinCode("%SYMMROW")) {
     return ReturnInteger(c, 1 - static_cast<std::int32_t>(0.5000000001 - 0.5 * std::sqrt(8.0 * k + 1.0)));
   }
   if (code == BuiltinCode("%SYMMCOL")) {
-    const auto m = static_cast<std::int32_t>(0.5 * std::sqrt(8.0 * k + 1.0) - 0.5000000001);
-    return ReturnInteger(c, k - m * (m + 1) / 2);
+    const auto m = static_cast<std::int64_t>(0.5 * std::sqrt(8.0 * k + 1.0) - 0.5000000001);
+    return ReturnInteger(c, static_cast<std::int32_t>(k - m * (m + 1) / 2));
   }
   const std::int32_t i = c.a[0].value.integer, j = c.a[1].value.integer;
-  const std::int32_t m = std::max(i, j);
-  ReturnInteger(c, m * (m - 1) / 2 + std::min(i, j));
+  // At full width: the position of a row beyond 65536 does not fit.
+  const std::int64_t m = std::max(i, j);
+  const std::int64_t position = m * (m - 1) / 2 + std::min(i, j);
+  if (position > INT32_MAX) RaiseError(608, BuiltinName(code));
+  ReturnInteger(c, static_cast<std::int32_t>(position));
 }
 
 // The number of leading elements not above x.

@@ -60,7 +60,7 @@ void CrossProduct(MatrixCall& c, bool inner) {
   const OperandView v = ArgView(c, 0);
   const std::vector<double> x = Dense(v);
   const std::int32_t n = inner ? v.cols : v.rows;
-  std::vector<double> out(Cells(n, n));
+  std::vector<double> out(ResultCells(n, n));
   Gemm(inner, !inner, n, n, inner ? v.rows : v.cols, x.data(), v.rows, x.data(), v.rows, out.data());
   ReturnDense(c, v.kind == kSym ? kRect : kSym, n, n, out.data());
 }
@@ -131,8 +131,9 @@ void Trace(MatrixCall& c) {
 
 void Kronecker(MatrixCall& c) {
   const OperandView a = ArgView(c, 0), b = ArgView(c, 1);
+  // Counted at full width: the product of two sizes may not fit.
+  std::vector<double> out(ResultCells(std::int64_t{a.rows} * b.rows, std::int64_t{a.cols} * b.cols));
   const std::int32_t rows = a.rows * b.rows, cols = a.cols * b.cols;
-  std::vector<double> out(Cells(rows, cols));
   for (std::int32_t j = 0; j < a.cols; ++j)
     for (std::int32_t i = 0; i < a.rows; ++i) {
       const double x = ViewReal(a, i, j);
@@ -181,8 +182,11 @@ void Structure(MatrixCall& c, int code) {
   static const char* const kNames[] = {"%DNN", "%DNNINV", "%LNN", "%LNNX", "%KNN", "%SKEWNN"};
   const std::int32_t n = c.a[0].value.integer;
   if (n < 1) RaiseError(608, kNames[code - BuiltinCode("%DNN")]);
-  const std::int32_t sq = n * n, half = n * (n + 1) / 2, strict = n * (n - 1) / 2;
-  std::int32_t rows = sq, cols = half;
+  // Counted at full width: n^2 wraps for n above 46340, and the product
+  // of the two sizes is checked before anything is made.
+  const std::int64_t wide = n;
+  const std::int64_t sq = wide * wide, half = wide * (wide + 1) / 2, strict = wide * (wide - 1) / 2;
+  std::int64_t rows = sq, cols = half;
   void (*make)(double*, std::int32_t) = DuplicationMatrix;
   switch (code) {
     case BuiltinCode("%DNNINV"): rows = half, cols = sq, make = DuplicationPseudoInverse; break;
@@ -192,9 +196,9 @@ void Structure(MatrixCall& c, int code) {
     case BuiltinCode("%SKEWNN"): rows = sq, cols = strict, make = SkewDuplicationMatrix; break;
     default: break;
   }
-  std::vector<double> out(Cells(rows, cols), 0.0);
+  std::vector<double> out(ResultCells(rows, cols), 0.0);
   make(out.data(), n);
-  ReturnDense(c, kRect, rows, cols, out.data());
+  ReturnDense(c, kRect, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols), out.data());
 }
 
 void CovarianceToCorrelation(MatrixCall& c) {
@@ -308,7 +312,9 @@ bool CallMatrixProductFunction(int code, MatrixCall& c) {
     case BuiltinCode("%SWEEPTOP"): {
       std::vector<std::int32_t> pivots;
       const std::int32_t k = c.a[1].value.integer;
-      if (k < 1) RaiseError(1501, "pivot", k, 1, ArgView(c, 0).rows);
+      // Checked before the list is made: k may be two billion.
+      const std::int32_t rows = ArgView(c, 0).rows;
+      if (k < 1 || k > rows) RaiseError(1501, "pivot", k, 1, rows);
       for (std::int32_t p = 1; p <= k; ++p) pivots.push_back(p);
       Sweep(c, pivots);
       return true;

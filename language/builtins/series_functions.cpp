@@ -24,7 +24,7 @@ namespace {
 // The value at entry t, read across panel individuals; NA where the series
 // holds no entry t.
 double SeriesEntry(SERIES* series, std::int32_t entry) {
-  if (!series) RaiseError(615);
+  if (!series) RaiseMissingObject();
   const bool panelChecks = panelLagCheck;
   panelLagCheck = false;
   const void* at = series->EntryAddress(entry);

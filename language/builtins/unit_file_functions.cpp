@@ -61,7 +61,7 @@ bool CallUnitFileFunction(int code, ValueCell* a) {
     case BuiltinCode("%EXECPATH"): SetText(a[0], ExecutableFolder()); return true;
     case BuiltinCode("%KEYS"): {
       const auto* hash = static_cast<const HASH*>(a[0].value.object);
-      if (!hash) RaiseError(615);
+      if (!hash) RaiseMissingObject();
       SetArray(a[0], hash->KeysToVector(nullptr));
       return true;
     }

@@ -1,6 +1,7 @@
 #include "language/compiler/compile_loop.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/io/unit.h"
@@ -134,12 +135,11 @@ void CompileStatement(CompilerStatus& status) {
   source.SetUpperCase(1);
   const int first = source.PeekNonBlank();
   const InstructionDef def = ReadInstructionName();
+  // Only the instruction's name is read upper-cased: quoted text in the
+  // rest keeps its case, as it does outside blocks.
+  source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
-  if (code == kCodeExecute && !ResolveCompiledCall(status)) {
-    // The procedure's file is read first; the call is read again after it.
-    source.SetUpperCase(upperCase);
-    return;
-  }
+  if (code == kCodeExecute && !ResolveCompiledCall(status)) return;
   CloseFinishedBlocks(code);
   if (status.pendingLabel) {
     status.pendingLabel = false;
@@ -250,6 +250,46 @@ int StartCompilation() {
   return 1;
 }
 
+namespace {
+
+const char* BlockWord(int kind) {
+  switch (kind) {
+    case block::kProcedure: return "PROCEDURE";
+    case block::kFunction: return "FUNCTION";
+    case block::kMenu: return "MENU";
+    case block::kDo: return "DO";
+    case block::kDoFor: return "DOFOR";
+    case block::kLoop: return "LOOP";
+    case block::kWhile: return "WHILE";
+    case block::kUntil: return "UNTIL";
+    case block::kIf: return "IF";
+    case block::kElse: return "ELSE";
+    case block::kChoice: return "CHOICE";
+    default: return "{";
+  }
+}
+
+// Names the outermost open block (a WHILE, UNTIL or IF rather than the
+// braces its compilation starts with) and the line it began on.
+[[noreturn]] void RaiseUnclosedBlock() {
+  CompilerStatus* outer = CurrentCompiler();
+  while (outer->enclosing) outer = outer->enclosing;
+  std::string name;
+  if (outer->outerKind == block::kProcedure || outer->outerKind == block::kFunction) {
+    name = std::string(BlockWord(outer->outerKind)) + " " + TrimmedName(outer->unitName);
+  } else {
+    int kind = outer->depth >= 0 ? outer->blocks[0].kind : block::kBegin;
+    if (kind == block::kBegin && outer->depth >= 1) {
+      const int next = outer->blocks[1].kind;
+      if (next == block::kWhile || next == block::kUntil || next == block::kIf) kind = next;
+    }
+    name = BlockWord(kind);
+  }
+  RaiseInputError(1028, name, static_cast<std::int32_t>(outer->firstLine));
+}
+
+}  // namespace
+
 void CompileLoop() {
   while (Symbols().mode == interpmode::kCompiling) {
     CompilerStatus& status = Compiler();
@@ -262,7 +302,9 @@ void CompileLoop() {
     int c = source.SkipToNextLine();
     if (c == TextSource::kSourceEnd) continue;
     if (c == TextSource::kEndOfInput) {
-      // The input ended inside a block: the unit never runs.
+      // The input ended inside a block: the unit never runs. A program
+      // file run in batch mode says so instead of ending as if complete.
+      if (!RunState().interactiveFlag) RaiseUnclosedBlock();
       DiscardCompilations();
       StopInterpreter();
       return;

@@ -10,6 +10,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/declare_instructions.h"
@@ -105,9 +106,16 @@ void ExecuteCompiledCode(int returnAtEnd) {
   // The top entry changes only through an instruction, a menu's choice or
   // the end of a unit: it is looked up again after those.
   ECompiledSource* unit = nullptr;
+  // A call runs to its end: a source its statements push (SOURCE) is read
+  // here, before the call's next statement.
+  ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
   for (;;) {
     // One yield per word: a break request becomes an error here.
     if (app) app->Yield(0);
+    if (call && SourceStack()->top != call && CurrentUnitEntry()) {
+      RunSourcesAbove(call);
+      unit = nullptr;
+    }
     if (Symbols().mode != interpmode::kExecuting) return;
     if (!unit && !(unit = CurrentCompiledSource())) return;
     MemRewindTemp(level.Level());

@@ -1,6 +1,8 @@
 #include "language/executor/procedure_run.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/memory/ememory.h"
 
@@ -13,7 +15,9 @@
 #include "language/executor/executor.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/text_values.h"
+#include "language/values/hash_table.h"
 #include "language/values/matrix_value.h"
+#include "language/values/symbol_entry.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -103,8 +107,54 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
   SetCellPointer(cell, cellword::kValue, own);
 }
 
+namespace {
+
+// True when a call of the unit is running already (a recursion).
+bool UnitRunning(const ProcedureUnit& unit) {
+  EExecute* stack = SourceStack();
+  for (ESource* e = stack ? stack->top : nullptr; e; e = e->below)
+    if (const auto* running = dynamic_cast<ECompiledSource*>(e); running && running->localSymbols == unit.localSymbols)
+      return true;
+  return false;
+}
+
+// Values a call can own in temporary memory: scalars, texts, arrays and
+// lists. Series, equations and models are entered in tables of their own
+// and stay the unit's.
+bool CallOwnedKind(int type) {
+  if (type >= typeid_::kInteger && type <= typeid_::kString) return true;
+  const int kind = CurrentTypeTable().Key(type).kind;
+  return IsArrayKind(kind) || kind == typekind::kList;
+}
+
+// A recursive call gets LOCAL values of its own, as it gets its own
+// arguments: new empty values in the caller's temporary level, which
+// outlives the call. The outermost call keeps the unit's own.
+void GiveOwnLocals(const ProcedureUnit& unit, std::int32_t* frame) {
+  const int level = MemCurrentTempLevel();
+  unit.localSymbols->ForEachEntry([&](SymbolEntry& e) {
+    if (e.code != symbolcode::kLocal) return;
+    std::int32_t* cell = frame + static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(e.object));
+    const int type = cell[cellword::kDeclaredType];
+    if (!CallOwnedKind(type)) return;
+    void* value = CreateValueOfType(level, type);
+    if (!value) return;
+    if (type == typeid_::kInteger) *static_cast<std::int32_t*>(value) = 0;
+    std::string name(e.name.text, sizeof e.name.text);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (CarriesName(type)) NameValueObject(value, type, name.c_str());
+    SetCellPointer(cell, cellword::kValue, value);
+    SetCellPointer(cell, cellword::kOwnStorage, value);
+    cell[cellword::kActualType] = type;
+  });
+}
+
+}  // namespace
+
 void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins) {
+  const bool recursive = unit.localSymbols && UnitRunning(unit);
   ECompiledSource* entry = PushCompiledSource(std::move(code), unit.name, unit.firstLine);
+  if (recursive) GiveOwnLocals(unit, entry->Frame());
   entry->localSymbols = unit.localSymbols;
   entry->UseOwnArrays();
   entry->Activate();

@@ -193,6 +193,10 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       d.counter = scalar::Add(d.counter, 1);
       pc = d.body;
     } else {
+      // The value left is the loop variable's, not the reference to it.
+      ValueCell& result = cells[sp];
+      result.typeId = typeid_::kInteger;
+      result.value.integer = *d.variable;
       pc = d.returnTo;
       --open;
     }
@@ -457,7 +461,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         // The formula at the entry on top, run in place (its end comes back
         // here), or in an evaluation of its own when nested too deep.
         auto* f = LEFT.typeId != 0 ? static_cast<FRML*>(LEFT.value.object) : nullptr;
-        if (!f) RaiseError(615);
+        if (!f) RaiseMissingObject();
         EvaluatorState& state = Evaluator();
         if (depth < kMaxNestedFormulas) {
           const ExpressionBlock code = f->Block();
@@ -524,7 +528,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunDateOperator(static_cast<int>(code), cells, sp)) break;
-        if (RunListOpcode(static_cast<int>(code), cells, sp)) break;
+        if (RunListOpcode(static_cast<int>(code), cells, sp, *pc)) break;
         if (lateOpcodes && lateOpcodes(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most

@@ -29,6 +29,7 @@ std::string ArgumentTexts(const std::vector<int>& types) {
 
 [[noreturn]] void RaiseNoMatch(const char* name, const std::vector<int>& given,
                                const std::vector<Signature>& signatures) {
+  EndPartialLine();
   PrintOutput("Can't Find Match for %s(", name);
   PrintOutput("%s", ArgumentTexts(given));
   PrintOutput("). Possibilities are");

@@ -11,7 +11,7 @@ namespace {
 
 LIST& ListOf(const ValueCell& c) {
   auto* list = static_cast<LIST*>(c.value.object);
-  if (!list) RaiseError(615);
+  if (!list) RaiseMissingObject();
   return *list;
 }
 
@@ -57,9 +57,23 @@ void ListElement(ValueCell& cell, std::int32_t position) {
 
 }  // namespace
 
-bool RunListOpcode(int code, ValueCell* cells, int& sp) {
+bool RunListOpcode(int code, ValueCell* cells, int& sp, int next) {
   ValueCell& top = cells[sp];
   ValueCell& left = cells[sp - 1];
+  // L = L + x: the sum is stored back into the list it was made from, so
+  // x is appended in place instead of copying the whole list twice. An
+  // element held by address may lie in the list's own buffer, which the
+  // append can move: only elements held by value take this way.
+  if (next == op::kStoreList && sp >= 2 && left.value.object && cells[sp - 2].value.object == left.value.object &&
+      (code == op::kAddListVector ||
+       (code == op::kAddListElement && HeldByValue(ListOf(left).ElementType())))) {
+    LIST& list = ListOf(left);
+    if (code == op::kAddListElement) AppendCell(list, top);
+    else AppendArray(list, static_cast<MATRIX*>(top.value.object));
+    SetList(left, &list);
+    --sp;
+    return true;
+  }
   switch (code) {
     case op::kAddList: case op::kAddListElement: case op::kAddListVector:
     case op::kSubList: case op::kSubListElement: case op::kSubListVector: {

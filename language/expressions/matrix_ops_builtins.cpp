@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/expressions/operand_view.h"
 #include "language/values/matrix_value.h"
@@ -56,6 +57,7 @@ void Moments(ValueCell* a, bool correlation) {
 void Sequence(ValueCell* a) {
   const std::int32_t from = a[0].value.integer, to = a[1].value.integer;
   const std::int64_t count = std::llabs(static_cast<std::int64_t>(to) - from) + 1;
+  if (count > INT32_MAX) RaiseError(1562, static_cast<double>(count), 1.0);
   const std::int32_t step = to >= from ? 1 : -1;
   MATRIX* v = MATRIX::Create(MemCurrentTempLevel());
   v->Init(typeid_::kInteger, storagemode::kVector);

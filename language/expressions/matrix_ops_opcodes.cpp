@@ -113,7 +113,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
     case op::kPushInlineMatrix: {
       auto* m = static_cast<MATRIX*>(LoadPointer(pc));
       pc += ExpressionBlock::kPointerWords;
-      if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
+      if (sp + 1 >= ValueStack::kCells) RaiseError(1564, ValueStack::kCells);
       ValueCell& c = cells[++sp];
       c.outOfRange.name = nullptr;
       c.ForgetOwner();
@@ -138,7 +138,7 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       return true;
     case op::kElementHash: {
       auto* hash = static_cast<HASH*>(cells[sp - 1].value.object);
-      if (!hash) RaiseError(615);
+      if (!hash) RaiseMissingObject();
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
       cells[sp - 1].ForgetOwner();
       cells[sp - 1].typeId = hash->ElementType();

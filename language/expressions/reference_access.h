@@ -11,7 +11,7 @@
 // unless %DEFINED or the end of the block reads it next.
 inline void CheckDefined(const ValueCell& c, std::int32_t nextOpcode) {
   constexpr int kBuiltinDefined = 31;
-  if (!c.value.object && nextOpcode != kBuiltinDefined && nextOpcode != op::kEnd) RaiseError(615);
+  if (!c.value.object && nextOpcode != kBuiltinDefined && nextOpcode != op::kEnd) RaiseMissingObject();
 }
 // The address a store writes to; a target that is no address (a null
 // reference, an element outside its object) raises error 613.

@@ -17,7 +17,7 @@
 // A new cell on top; it records no element outside its object and no
 // owner of the element it references until a reference says so.
 inline ValueCell& PushCell(ValueCell* cells, int& sp) {
-  if (sp + 1 >= ValueStack::kCells) RaiseError(133, ValueStack::kCells);
+  if (sp + 1 >= ValueStack::kCells) RaiseError(1564, ValueStack::kCells);
   ValueCell& cell = cells[++sp];
   cell.outOfRange.name = nullptr;
   cell.ForgetOwner();

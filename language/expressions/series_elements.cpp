@@ -7,7 +7,7 @@
 bool SeriesElement(ValueCell& series, std::int32_t t) {
   if (series.typeId == 0) return false;
   auto* s = static_cast<SERIES*>(series.value.object);
-  if (!s) RaiseError(615);
+  if (!s) RaiseMissingObject();
   if (void* at = s->EntryAddress(t)) {
     series.typeId = s->elementReferenceType;
     series.value.object = at;
@@ -40,7 +40,7 @@ void SeriesToNumber(ValueCell& cell) {
 
 void SeriesToVector(ValueCell& cell) {
   auto* s = static_cast<SERIES*>(cell.value.object);
-  if (!s || cell.typeId == 0) RaiseError(615);
+  if (!s || cell.typeId == 0) RaiseMissingObject();
   cell.typeId = typeid_::kVectorReal;
   cell.value.object = s->AsVector();
 }

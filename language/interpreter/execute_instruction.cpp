@@ -234,7 +234,7 @@ void CallFromSource(TextSource& source) {
     // Compiled calls were resolved when they were compiled.
     SymbolEntry entry{};
     if (!LookupSymbol(name.c_str(), &entry, symbolscope::kGlobal) || entry.code != symbolcode::kProcedure)
-      RaiseInputError(1018, name);
+      RaiseInputError(1018, name, kNoProcedureFile);
   } else if (!ResolveProcedureName(written)) {
     return;
   }

@@ -14,6 +14,7 @@
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
 #include "language/interpreter/card_list.h"
+#include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -160,11 +161,12 @@ void RecoverFromError() {
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
 }
 
-void InteractiveStep() {
+namespace {
+
+// One statement read from the current source, or a step of the compiled
+// code or compilation in progress.
+void StatementStep() {
   InterpreterRunState& run = RunState();
-  if (run.resetPending) StartSession();
-  MemFreeAllTemp();
-  DeleteRetiredSources();
   if (Symbols().mode == interpmode::kExecuting) {
     ExecuteCompiledCode(0);
     return;
@@ -210,6 +212,39 @@ void InteractiveStep() {
   }
 }
 
+bool OnStack(const EExecute* stack, const ESource* wanted) {
+  for (const ESource* e = stack ? stack->top : nullptr; e; e = e->below)
+    if (e == wanted) return true;
+  return false;
+}
+
+}  // namespace
+
+void InteractiveStep() {
+  InterpreterRunState& run = RunState();
+  if (run.resetPending) StartSession();
+  MemFreeAllTemp();
+  DeleteRetiredSources();
+  StatementStep();
+}
+
+void RunSourcesAbove(const ESource* entry) {
+  InterpreterRunState& run = RunState();
+  // The caller's temporary values stay: each statement gets a level of
+  // its own, rewound before the next.
+  const int below = MemPushTemp();
+  const int level = MemCurrentTempLevel();
+  // The statements are read as text: the words compiled for the
+  // instruction that made the call are not theirs.
+  const CompiledRestScope asText(nullptr);
+  EExecute* stack = SourceStack();
+  while (!run.stopFlag.load() && stack->top != entry && OnStack(stack, entry)) {
+    MemRewindTemp(level);
+    StatementStep();
+  }
+  MemPopTempTo(below);
+}
+
 void RunInterpreter() {
   InterpreterRunState& run = RunState();
   Symbols().mode = interpmode::kInteractive;
@@ -225,6 +260,7 @@ void RunInterpreter() {
           continue;
         }
         InteractiveStep();
+        if (run.statementDone) run.statementDone();
       }
       break;
     } catch (const InterruptException&) {

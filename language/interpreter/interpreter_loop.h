@@ -19,6 +19,11 @@ void ForgetLanguageTables();
 void RunInterpreter();
 // Reads and runs one statement.
 void InteractiveStep();
+// Reads and runs statements of the sources pushed above `entry` (a
+// SOURCE inside a call) until `entry` is on top again, the stop flag is
+// set or `entry` has left the stack; the caller's temporary memory stays.
+class ESource;
+void RunSourcesAbove(const ESource* entry);
 // Restores a usable state after an error: the sources above the base
 // entry are popped.
 void RecoverFromError();

@@ -92,8 +92,11 @@ bool ResolveProcedureName(const std::string& written) {
     if (entry.code == symbolcode::kProcedure) return true;
     // The file was read and did not define the procedure: the next call
     // tries the file again.
-    if (entry.code == symbolcode::kToLoad) DefineSymbol(name.c_str(), nullptr, symbolcode::kDeleted, 0, symbolscope::kGlobal);
-    RaiseInputError(1018, name);
+    if (entry.code == symbolcode::kToLoad) {
+      DefineSymbol(name.c_str(), nullptr, symbolcode::kDeleted, 0, symbolscope::kGlobal);
+      RaiseInputError(1018, name, "its procedure file was read but defines no procedure of that name");
+    }
+    RaiseInputError(1018, name, kNoProcedureFile);
   }
   // The call is read again when the file has ended; its line is echoed
   // whole before the file's statements run. (Once the file is pushed, the
@@ -103,7 +106,7 @@ bool ResolveProcedureName(const std::string& written) {
   DefineSymbol(name.c_str(), nullptr, symbolcode::kToLoad, 0, symbolscope::kGlobal);
   if (!SourceProcedureFile(written)) {
     DefineSymbol(name.c_str(), nullptr, symbolcode::kDeleted, 0, symbolscope::kGlobal);
-    RaiseInputError(1018, name);
+    RaiseInputError(1018, name, kNoProcedureFile);
   }
   caller.UngetString("\n@" + written + rest);
   return false;

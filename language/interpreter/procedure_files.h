@@ -5,6 +5,9 @@
 
 class TextSource;
 
+// The reason error 1018 gives when no procedure file could be opened.
+inline constexpr const char* kNoProcedureFile = "no procedure file of that name could be opened";
+
 // Reads a name at the source keeping the case it is written in (a file
 // name is made from it); with peek the name stays unread.
 std::string ReadWrittenName(TextSource& source, bool peek);

@@ -18,6 +18,9 @@ struct InterpreterRunState {
   std::string startupFile;   // read as a source at the start of every session
   // Defines the command line's variables again (none without a shell).
   void (*applyDefinitions)() = nullptr;
+  // Called after every statement read from the input (batch mode writes
+  // its output file through, so a crash or a kill leaves what ran).
+  void (*statementDone)() = nullptr;
 
   // Waiting for the stop flag or for the wait count to fall to zero.
   std::mutex waitMutex;

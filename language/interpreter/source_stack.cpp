@@ -3,6 +3,7 @@
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
+#include "core/messages/message_mode.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
 #include "language/compiler/compile_loop.h"
@@ -54,7 +55,7 @@ bool EntryOnStack(const void* wanted) {
 
 }  // namespace
 
-EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) {}
+EUnitSource::EUnitSource(UNIT* unit, int flags) : UnitSource(unit), flags_(flags & 0xF) { SetProgramText(); }
 
 EUnitSource::~EUnitSource() { Retire(); }
 
@@ -218,8 +219,22 @@ UNIT* OpenSourceUnit(const char* unitName, const std::string& fileName, const st
     return unit->Open(0, 141);
   };
   const bool whole = fileName.empty() || fileName[0] == '/';
-  const int result = assign(whole ? fileName : BuildPath(fileName, directory, -1));
-  if (result <= 0 && result != -1 && !whole) assign(fileName);
+  if (whole) {
+    assign(fileName);
+    return unit;
+  }
+  // Beside the current source first, then the name as written: a file that
+  // cannot be opened either way is reported once, by the last attempt.
+  const int mode = SetMessageMode(kMessageSilent);
+  int result = 0;
+  try {
+    result = assign(BuildPath(fileName, directory, -1));
+  } catch (...) {
+    SetMessageMode(mode);
+    throw;
+  }
+  SetMessageMode(mode);
+  if (result <= 0 && result != -1) assign(fileName);
   return unit;
 }
 

@@ -128,7 +128,7 @@ double* EQUATION::Coefficients() const {
   if (!overrideVector_) return coefficients;
   // The VECTOR re-dimensioned (or emptied) since the link was made: its
   // old storage is gone.
-  if (overrideVector_->Data() != override_ || overrideVector_->ElementCount() < termCount) RaiseError(615);
+  if (overrideVector_->Data() != override_ || overrideVector_->ElementCount() < termCount) RaiseMissingObject();
   return override_;
 }
 
@@ -242,6 +242,10 @@ std::int32_t EquationCount() { return Table().table.Count(); }
 void EnsureEquationCount(std::int32_t n) {
   EquationTable& t = Table();
   if (!t.made) RaiseError(501);
+  // Made one by one: a number from an argument could ask for billions, so
+  // all of them together must fit the machine before the first is made.
+  if (n > t.table.Count())
+    MemCheckRequest(static_cast<std::size_t>(n - t.table.Count()), static_cast<long>(sizeof(EQUATION)));
   char name[32];
   for (std::int32_t k = 1; k <= n; ++k) {
     if (k <= t.table.Count() && t.table.At(k)) continue;

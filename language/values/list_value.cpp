@@ -81,7 +81,7 @@ bool LIST::HoldsPin() const {
 void LIST::RefuseWhilePinned() const {
   // A temporary list's old buffers stay until their level goes, which
   // outlives any call holding one of its elements.
-  if (!IsTemporary() && HoldsPin()) RaiseError(615);
+  if (!IsTemporary() && HoldsPin()) RaiseMissingObject();
 }
 
 void LIST::Init(int elementType) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "core/memory/ememory.h"
@@ -35,6 +36,10 @@ using MATRIX_LOCKED = MatrixIn<ELockedObject>;
 constexpr std::size_t kMatrixBytes =
     std::max({sizeof(MATRIX_TEMP), sizeof(MATRIX_PERM), sizeof(MATRIX_LOCKED)});
 
+[[noreturn]] void RaiseNegativeDimension(std::int32_t rows, std::int32_t cols) {
+  RaiseError(615, "negative dimension (" + std::to_string(rows < 0 ? rows : cols) + ") cannot size an array");
+}
+
 }  // namespace
 
 std::int32_t ElementCountFor(std::int32_t rows, std::int32_t cols, int mode) {
@@ -42,13 +47,13 @@ std::int32_t ElementCountFor(std::int32_t rows, std::int32_t cols, int mode) {
   if (mode == storagemode::kRectangular) return CheckedElementCount(rows, cols);
   // Counted at full width: a wrapped count would size a short block.
   const std::int64_t n = std::int64_t{rows} * (std::int64_t{rows} + 1) / 2;
-  if (n > INT32_MAX) RaiseError(1562, static_cast<long>(rows), static_cast<long>(rows));
+  if (n > INT32_MAX) RaiseError(1562, static_cast<double>(rows), static_cast<double>(rows));
   return static_cast<std::int32_t>(n);
 }
 
 std::int32_t CheckedElementCount(std::int32_t rows, std::int32_t cols) {
   const std::int64_t n = std::int64_t{rows} * cols;
-  if (n > INT32_MAX || n < INT32_MIN) RaiseError(1562, static_cast<long>(rows), static_cast<long>(cols));
+  if (n > INT32_MAX || n < INT32_MIN) RaiseError(1562, static_cast<double>(rows), static_cast<double>(cols));
   return static_cast<std::int32_t>(n);
 }
 
@@ -122,7 +127,7 @@ void* MATRIX::GetVectorData(std::int32_t n) {
 
 void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
   if (mode_ == storagemode::kVector && rows == 1) std::swap(rows, cols);
-  if (rows < 0 || cols < 0) RaiseError(615);
+  if (rows < 0 || cols < 0) RaiseNegativeDimension(rows, cols);
   const std::int32_t n = ElementCountFor(rows, cols, mode_);
   // A permanent or attached matrix keeps its block (and contents) when the
   // count is unchanged; a temporary one always starts afresh.
@@ -152,7 +157,7 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
 
 void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   if (mode_ == storagemode::kVector && rows == 1) std::swap(rows, cols);
-  if (rows < 0 || cols < 0) RaiseError(615);
+  if (rows < 0 || cols < 0) RaiseNegativeDimension(rows, cols);
   RefuseWhilePinned();
   ReleaseData();
   owned_ = nullptr;
@@ -170,7 +175,7 @@ bool MATRIX::HoldsPin() const { return pins_ > 0 || ElementsPinned(owned_, count
 void MATRIX::RefuseWhilePinned() const {
   // Only a permanent block is freed at once; a temporary one stays until
   // its level goes, which outlives the call that pinned the matrix.
-  if (owned_ && !IsTemporary() && HoldsPin()) RaiseError(615);
+  if (owned_ && !IsTemporary() && HoldsPin()) RaiseMissingObject();
 }
 
 void MATRIX::ReleaseData() {
@@ -189,7 +194,7 @@ void MATRIX::InitElements(std::int32_t n) {
 }
 
 void MATRIX::CopyTo(MATRIX* target) const {
-  if (!target) RaiseError(615);
+  if (!target) RaiseMissingObject();
   if (target == this) return;
   target->Dimension(rows_, cols_);
   CopyElements(target->data_, data_, count_, elementType_, stride_);
@@ -265,7 +270,7 @@ bool MATRIX::Stale() const {
 }
 
 MATRIX& RequireMatrix(MATRIX* matrix) {
-  if (!matrix || matrix->Stale()) RaiseError(615);
+  if (!matrix || matrix->Stale()) RaiseMissingObject();
   return *matrix;
 }
 

@@ -4,8 +4,11 @@
 
 #include "app/batch_run.h"
 #include "app/command_definitions.h"
+#include "app/startup.h"
 #include "app/standard_units.h"
 #include "core/io/unit_table.h"
+#include "core/memory/ememory.h"
+#include "core/memory/system_memory.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_file.h"
 #include "core/text/format.h"
@@ -65,6 +68,42 @@ TEST_F(BatchSessionTest, ResultsTellHowEachProgramEnded) {
   EXPECT_EQ(RunBatchFile(dir_.Write("self.out", "HALT\n")), BatchResult::kRefused);
   EXPECT_EQ(RunBatchFile(dir_.Write("good", "HALT\n")), BatchResult::kCompleted);
   EXPECT_EQ(testsupport::ReadFile(dir_.path() + "/good.out"), "HALT\n\n\nNormal Completion\n");
+  // A folder is no program.
+  EXPECT_EQ(RunBatchFile(dir_.path()), BatchResult::kNotOpened);
+}
+
+// Each request is refused at once, with its size, when it is larger than
+// the machine's memory (set low here): none of them touches a page.
+TEST_F(BatchSessionTest, RequestsLargerThanTheMachineAreRefusedWithTheirSize) {
+  struct Case {
+    const char* program;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"DECLARE VECTOR v(2147483647)\n", "17179869"},
+      {"DECLARE SYMMETRIC s(60000,70000)\n", "14400240"},
+      {"DECLARE LIST[REAL] L\nCOMPUTE L(2000000000) = 1.0\n", "16000000"},
+      {"ALLOCATE 2147483647\nSET x = 1.0\n", "17179869"},
+      {"COMPUTE z = %SEQA(0.0,1.0,200000000)\n", "1600000000"},
+      {"DECLARE VECTOR v(20000)\nCOMPUTE z = %OUTERXX(v)\n", "3200000000"},
+  };
+  InstallInterpreter();
+  MemSetRequestLimit(std::size_t{1} << 30);
+  for (const Case& c : cases) {
+    const std::int64_t before = MemTotalBytes();
+    EXPECT_EQ(RunBatchFile(dir_.Write("big.zpf", c.program)), BatchResult::kStoppedOnError) << c.program;
+    const std::string out = testsupport::ReadFile(dir_.path() + "/big.out");
+    EXPECT_NE(out.find(std::string("## 1504 Out of memory: a request for ") + c.bytes), std::string::npos) << out;
+    EXPECT_LT(MemTotalBytes() - before, std::int64_t{1} << 26) << c.program;
+  }
+  MemSetRequestLimit(0);
+}
+
+TEST(SystemMemory, IsReadFromTheSystem) {
+  const std::size_t bytes = SystemMemoryBytes();
+  EXPECT_GT(bytes, std::size_t{1} << 26);
+  // Below what 64-bit addresses reach: a number the system gave.
+  EXPECT_LT(bytes, std::size_t{1} << 50);
 }
 
 }  // namespace

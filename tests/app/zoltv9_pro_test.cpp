@@ -60,6 +60,7 @@ TEST_F(ProgramRunTest, AnErrorEndsItsProgramAndTheNextProgramStillRuns) {
 
 TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   Write("a.zpf", "HALT\n");
+  Write("lib/inside.prg", "HALT\n");
   struct Case {
     std::string arguments;
     int status;
@@ -71,7 +72,8 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
       {"-RUNNER a.zpf", 2, "interactive workbench is not available yet"},
       {"a.zpf", 2, "interactive workbench is not available yet"},
       {"-RUN", 2, "needs at least one program file"},
-      {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf"},
+      {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf: No such file or directory"},
+      {"-RUN lib a.zpf", 1, "cannot open program file lib: Is a directory"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;

@@ -151,15 +151,23 @@ TEST_F(Units, ChangeCarriesTheModeToAFreeTarget) {
 }
 
 TEST_F(Units, WritingFallsBackFromAppendToUpdateToReading) {
-  // A folder cannot be opened for appending or updating, only for reading.
-  const std::string folder = PathOf("a-folder");
-  ::mkdir(folder.c_str(), 0755);
+  // /proc/version cannot be appended to, even by root, but opens for update.
   // Append is a lasting flag above the open bits that an OPEN replaces.
-  UNIT* unit = AssignUnit("LOG", folder, kWrite);
+  UNIT* unit = AssignUnit("LOG", "/proc/version", kWrite);
   unit->SetMode(kAppend);
   EXPECT_EQ(unit->Open(kWrite, 0), 2);
   EXPECT_TRUE(unit->Device()->HasHandle());
-  EXPECT_EQ(unit->FileName(), folder);
+  EXPECT_EQ(unit->FileName(), "/proc/version");
+  unit->Close();
+
+  // A folder opens in no mode: its reads would all fail.
+  const std::string folder = PathOf("a-folder");
+  ::mkdir(folder.c_str(), 0755);
+  UNIT* none = AssignUnit("LOG3", folder, kWrite);
+  none->SetMode(kAppend);
+  EXPECT_EQ(none->Open(kWrite, 0), 0);
+  EXPECT_FALSE(none->Device()->HasHandle());
+  EXPECT_NE(sink.All().find(folder + " could not be opened: Is a directory\n"), std::string::npos) << sink.All();
 
   // Appending to a file that exists keeps its bytes.
   const std::string log = dir.Write("log.txt", "first\n");

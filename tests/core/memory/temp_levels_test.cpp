@@ -165,11 +165,11 @@ TEST_F(TempLevels, ImpossibleRequestsRaise1504) {
   }
 }
 
-TEST_F(TempLevels, LevelBeyondTheLastRaises1504) {
+TEST_F(TempLevels, LevelBeyondTheLastRaises1563) {
   for (int level = 1; level < kTempLevels; ++level) MemPushTemp();
   EXPECT_EQ(MemCurrentTempLevel(), kTempLevels - 1);
   EXPECT_THROW(MemPushTemp(), InterruptException);
-  EXPECT_EQ(LastMessageNumber(), 1504);
+  EXPECT_EQ(LastMessageNumber(), 1563);
   EXPECT_EQ(MemCurrentTempLevel(), kTempLevels - 1);
 }
 

@@ -67,9 +67,13 @@ TEST_F(CompileErrorsTest, ARunTimeErrorNamesTheUnitLineOfTheStatement) {
   EXPECT_NE(out.find("main.zpf Line 4\n"), std::string::npos) << out;
 }
 
-TEST_F(CompileErrorsTest, AProgramEndingInsideABlockEndsTheRun) {
-  RunProgram("COMPUTE ran = 0\nDO i = 1,3\nCOMPUTE ran = 1\n");
-  EXPECT_FALSE(RunState().stoppedOnError);
+// In batch mode the unclosed block is an error naming it; nothing of it
+// runs either way.
+TEST_F(CompileErrorsTest, AProgramEndingInsideABlockIsAnErrorInBatchMode) {
+  const std::string out = RunProgram("COMPUTE ran = 0\nDO i = 1,3\nCOMPUTE ran = 1\n");
+  EXPECT_TRUE(RunState().stoppedOnError);
+  EXPECT_EQ(LastMessageNumber(), 1028);
+  EXPECT_NE(out.find("the DO block begun at line 2"), std::string::npos) << out;
   EXPECT_EQ(Integer("RAN"), 0);
   EXPECT_EQ(CurrentCompiler(), nullptr);
   EXPECT_EQ(Symbols().mode, interpmode::kInteractive);

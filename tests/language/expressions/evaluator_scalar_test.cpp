@@ -178,7 +178,7 @@ TEST_F(EvaluatorTest, StructuralOpcodes) {
 TEST_F(EvaluatorTest, TheValueStackIsBounded) {
   BlockBuilder deep;
   for (int i = 0; i <= ValueStack::kCells; ++i) deep.Integer(i);
-  EXPECT_EQ(RaisedNumber([&] { Run(deep); }), 133);
+  EXPECT_EQ(RaisedNumber([&] { Run(deep); }), 1564);
   // The stack is as it was before the failed evaluation.
   EXPECT_TRUE(TheValueStack().Empty());
 }

@@ -201,7 +201,9 @@ TEST_F(EvaluatorTest, DoRunsItsBodyOverTheCounter) {
                                 .Op(op::kBuiltinIf + 1));
     EXPECT_EQ(sum, c.wantSum) << c.first << ".." << c.last;
     EXPECT_EQ(passes, c.wantPasses) << c.first << ".." << c.last;
-    EXPECT_EQ(r.value.object, &i);  // the value left is the loop variable's cell
+    // The value left is the loop variable's: its value, not its address.
+    EXPECT_EQ(r.typeId, typeid_::kInteger);
+    EXPECT_EQ(r.value.integer, i);
     if (c.wantPasses) {
       EXPECT_EQ(i, c.last);
     }

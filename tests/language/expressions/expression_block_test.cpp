@@ -64,7 +64,7 @@ TEST(ValueStack, HoldsAHundredCellsAndRefusesMore) {
     stack.Push();
     ADD_FAILURE() << "a 101st cell was pushed";
   } catch (const InterruptException&) {
-    EXPECT_EQ(LastMessageNumber(), 133);
+    EXPECT_EQ(LastMessageNumber(), 1564);
   }
   stack.Pop();
   EXPECT_EQ(stack.Top().value.integer, 98);

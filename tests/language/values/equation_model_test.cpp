@@ -222,6 +222,18 @@ TEST_F(EquationModelTest, TableNumbersEquationsMakesMissingOnesAndDropsTemporary
   EXPECT_EQ(EquationCount(), 5);
 }
 
+// Two billion equations from one number are refused before the first is
+// made, with the size they would need (the machine's limit set low here).
+TEST_F(EquationModelTest, ANumberBeyondTheMachinesMemoryMakesNoEquation) {
+  EquationByNumber(2);
+  MemSetRequestLimit(std::size_t{1} << 26);
+  const std::int64_t before = MemTotalBytes();
+  EXPECT_EQ(RaisedNumber([] { EquationByNumber(2147483647); }), 1504);
+  EXPECT_EQ(EquationCount(), 2);
+  EXPECT_LT(MemTotalBytes() - before, 4096);
+  MemSetRequestLimit(0);
+}
+
 TEST_F(EquationModelTest, TermCountKeepsOrResetsCoefficientsAndCheckDefinedFindsMissingOnes) {
   EQUATION* e = Equation(series[0], {{series[2], 0}, {series[2], 1}}, {1.5, 2.5});
   e->SetTermCount(1);

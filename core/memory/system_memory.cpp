@@ -1,0 +1,33 @@
+#include "core/memory/system_memory.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::size_t ReadSystemMemory() {
+  std::size_t bytes = std::numeric_limits<std::size_t>::max();
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && pageSize > 0) bytes = static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    bytes = std::min(bytes, static_cast<std::size_t>(limit.rlim_cur));
+  // A container's memory limit ("max" when there is none).
+  if (std::FILE* f = std::fopen("/sys/fs/cgroup/memory.max", "r")) {
+    unsigned long long cgroup = 0;
+    if (std::fscanf(f, "%llu", &cgroup) == 1 && cgroup > 0) bytes = std::min(bytes, static_cast<std::size_t>(cgroup));
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::size_t SystemMemoryBytes() {
+  static const std::size_t bytes = ReadSystemMemory();
+  return bytes;
+}

@@ -1,0 +1,1 @@
+DISPLAY "sourced line"
