@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -12,6 +14,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/timeseries/dlm_estimation.h"
 #include "instructions/timeseries/dlm_model.h"
 #include "instructions/timeseries/dlm_outputs.h"
 #include "instructions/timeseries/timeseries_instructions.h"
@@ -36,9 +39,6 @@ enum DlmOption : int {
   kOptEstimate, kOptLimit, kOptSave, kOptGet, kOptT0, kOptFpr, kOptFpo, kOptFsp
 };
 
-enum DlmType : int { kTypeFilter = 1, kTypeSmooth, kTypeControl, kTypeSimulate, kTypeConditional };
-constexpr int kMethodBfgs = 1;
-constexpr int kMethodSolve = 8;
 
 // The option slot of each item of the saved model, and its name.
 constexpr int kItemOption[kDlmItemCount] = {kOptA,  kOptB,  kOptC, kOptF,  kOptY,   kOptSW,  kOptSV,      kOptSX0,
@@ -173,21 +173,12 @@ void SizeItems(DlmItem* items, const Dimensions& d) {
     if (items[i].words) DlmSizeItem(items[i], shape[i][0], shape[i][1]);
 }
 
-// A compiled expression option evaluated as a number at the start entry.
-struct Condition {
-  std::int32_t* words = nullptr;
-  explicit Condition(int option) : words(CompileOption(option)) {
-    if (words) PrepareBlockForEntries(words);
-  }
-  double Value(std::int32_t entry) const {
-    Evaluator().entry = entry;
-    int type = 0;
-    EvaluateExpression(type, ExpressionBlock{words});
-    const ValueCell& c = EvaluationResult();
-    if (type == typeid_::kInteger) return c.value.integer;
-    return type == typeid_::kReal ? c.value.real : NAValue;
-  }
-};
+// A compiled expression option, prepared for evaluation at entries.
+std::int32_t* ConditionWords(int option) {
+  std::int32_t* words = CompileOption(option);
+  if (words) PrepareBlockForEntries(words);
+  return words;
+}
 
 // The evaluator's entry as it was before the instruction, however it ends.
 struct EntryRestore {
@@ -214,11 +205,14 @@ void ExecuteDLM() {
   int method = OptionChoice(kOptMethod);
   std::int32_t preliminary = OptionInteger(kOptPiterations);
   if (type == kTypeSimulate || type == kTypeConditional) {
-    method = kMethodSolve;
+    method = kDlmSolve;
     preliminary = 0;
   }
-  if (preliminary > 0 && method == kMethodSolve) method = kMethodBfgs;
-  if (method != kMethodSolve) RaiseError(1030, "DLM with estimated parameters (PARMSET)");
+  if (preliminary > 0 && method == kDlmSolve) method = kDlmBfgs;
+  const bool estimating = method != kDlmSolve;
+  BoundParmset bound;
+  std::vector<double> x;
+  if (estimating) BindParmset(static_cast<PARMSET*>(OptionField(kOptParmset)), &bound, &x);
 
   DlmItem items[kDlmItemCount];
   ReadItems(items);
@@ -264,36 +258,46 @@ void ExecuteDLM() {
   InstallDlmOutputs(outputs, w, range, type, d.n, d.p, d.r, d.k);
   InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
 
-  // One pass at the given values: STA, then the ONL and REJ tests.
-  const Condition start(kOptStart), only(kOptOnly), reject(kOptReject);
-  bool rejected = false;
-  if (start.words) start.Value(range.first);
-  if (only.words && only.Value(range.first) == 0.0) rejected = true;
-  if (!rejected && reject.words) {
-    const double v = reject.Value(range.first);
-    rejected = IsNA(v) || v != 0.0;
-  }
-  w.logLResult = NAValue;
-  w.varianceResult = NAValue;
-  if (!rejected) {
-    switch (type) {
-      case kTypeSmooth: KalmanSmooth(&w, range); break;
-      case kTypeControl: {
-        KalmanControl(&w, range);
-        const double* x0 = w.inputs[kInX0].At(range.first);
-        KalmanControlPath(&w, x0, range);
-        break;
-      }
-      case kTypeSimulate: KalmanSimulate(&w, range); break;
-      case kTypeConditional: KalmanConditionalSimulate(&w, range); break;
-      default: KalmanFilterForward(&w, range); break;
-    }
-  }
-  FinishDlmOutputs(outputs);
+  DlmPass pass;
+  pass.work = &w;
+  pass.range = range;
+  pass.type = type;
+  pass.bound = estimating ? &bound : nullptr;
+  pass.start = ConditionWords(kOptStart);
+  pass.only = ConditionWords(kOptOnly);
+  pass.reject = ConditionWords(kOptReject);
   const bool observed = items[kDlmY].words != nullptr;
-  if (observed && type != kTypeControl && type != kTypeSimulate) {
+  DlmEstimationResult estimate;
+  if (estimating) {
+    DlmEstimationSettings settings;
+    settings.method = method;
+    settings.preliminaryMethod = OptionChoice(kOptPmethod);
+    settings.iterations = OptionInteger(kOptIterations);
+    settings.preliminaryIterations = preliminary;
+    settings.subiterations = OptionInteger(kOptSubiterations);
+    settings.cvCrit = OptionRealValue(kOptCvc, 0.0);
+    settings.t0 = OptionRealValue(kOptT0, 0.0);
+    settings.trace = OptionSwitch(kOptTrace) ? 1 : 0;
+    settings.observed = observed && type != kTypeControl;
+    settings.estimate = ConditionWords(kOptEstimate);
+    EstimateDlm(pass, settings, x, estimate);
+  }
+  // The final pass (the only one without estimation) runs the smoother.
+  pass.smooth = true;
+  DlmRunModel(estimating ? x.data() : nullptr, &pass);
+  const bool rejected = pass.rejected;
+  FinishDlmOutputs(outputs);
+  if (!estimating && observed && type != kTypeControl && type != kTypeSimulate) {
     if (IsNA(w.logLResult)) ReportWarning(1701);
     if (!rejected && w.diffuseRank > 0) ReportWarning(1705, w.diffuseRank);
+  }
+  if (estimating) {
+    DlmReportSettings report;
+    report.print = OptionSwitch(kOptPrint) ? 1 : 0;
+    report.showCovariance = OptionSwitch(kOptVcv) ? 1 : 0;
+    const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : std::string();
+    if (!title.empty()) report.title = title.c_str();
+    ReportDlmEstimation(pass, report, x, estimate);
   }
   Publish("%FUNCVAL", w.logLResult);
   if (type != kTypeControl) Publish("%LOGL", w.logLResult);

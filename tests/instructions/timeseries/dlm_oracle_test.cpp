@@ -301,3 +301,78 @@ TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
 }
 
 }  // namespace
+
+// The local level's two log variances estimated by every main method and
+// after a preliminary pass: the maximiser of the textbook likelihood found
+// by scipy, and the standard output's lines.
+TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
+  ProgramFolder folder;
+  Python(folder, kLocalLevelData);
+  const std::vector<double> want = Python(
+      folder,
+      "from scipy.optimize import minimize\n"
+      "y = np.loadtxt('ll.csv', skiprows=1)\n"
+      "def nll(p):\n"
+      "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
+      "    for yt in y:\n"
+      "        P = P + sw; f = P + sv; v = yt - x\n"
+      "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+      "        x = x + P/f*v; P = P - P*P/f\n"
+      "    return -ll\n"
+      "r = minimize(nll, [0.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-12, 'maxiter': 5000})\n"
+      "r = minimize(nll, r.x, method='BFGS', options={'gtol': 1e-9})\n"
+      "print(' '.join(repr(v) for v in [r.x[0], r.x[1], -r.fun]))\n");
+  ASSERT_EQ(want.size(), 3u);
+  const std::string model = "A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0,PARMSET=ps";
+  std::string program = std::string(kReadLocalLevel) + "DECLARE PARMSET ps\nNONLIN(PARMSET=ps) lsw lsv\n";
+  const char* runs[][2] = {{"bfgs", "METHOD=BFGS"},
+                           {"cg", "METHOD=CG,ITERATIONS=400"},
+                           {"simplex", "METHOD=SIMPLEX,ITERATIONS=2000,CVCRIT=1e-10,NOPRINT"},
+                           {"pre", "PMETHOD=SIMPLEX,PITERS=5,NOPRINT"}};
+  for (const auto& run : runs)
+    program += std::string("COMPUTE lsw = 0.0, lsv = 0.0\nDLM(") + model + "," + run[1] + ")\nDISPLAY \"" + run[0] +
+               "\" *.################ lsw lsv %LOGL %NOBS %BETA(1) %BETA(2)\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  for (const auto& run : runs) {
+    const std::vector<double> got = TaggedNumbers(r.output, run[0]);
+    ASSERT_EQ(got.size(), 6u) << run[0] << "\n" << r.output;
+    ExpectClose({got[0], got[1]}, {want[0], want[1]}, 1e-4, run[0]);
+    EXPECT_NEAR(got[2], want[2], 1e-8 * std::fabs(want[2])) << run[0];
+    EXPECT_EQ(got[3], 120.0) << run[0];
+    EXPECT_EQ(got[4], got[0]) << run[0];
+    EXPECT_EQ(got[5], got[1]) << run[0];
+  }
+  // Gauss-Newton works on the concentrated criterion: one variance ratio.
+  const std::vector<double> ratio = Python(
+      folder,
+      "from scipy.optimize import minimize_scalar\n"
+      "y = np.loadtxt('ll.csv', skiprows=1)\n"
+      "def crit(lq):\n"
+      "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
+      "    for yt in y:\n"
+      "        P = P + np.exp(lq); f = P + 1.0; v = yt - x\n"
+      "        q += v*v/f; ld += np.log(f)\n"
+      "        x = x + P/f*v; P = P - P*P/f\n"
+      "    N = len(y)\n"
+      "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n"
+      "r = minimize_scalar(lambda lq: crit(lq)[0], bracket=(-3.0, 0.0), tol=1e-12)\n"
+      "print(r.x, -r.fun, crit(r.x)[1])\n");
+  ASSERT_EQ(ratio.size(), 3u);
+  const ProgramResult c = folder.Run(std::string(kReadLocalLevel) +
+                                     "NONLIN lq\n"
+                                     "COMPUTE lq = 0.0\n"
+                                     "DLM(A=1.0,C=1.0,SW=EXP(lq),SV=1.0,Y=y,X0=10.0,SX0=4.0,VARIANCE=CONCENTRATED,"
+                                     "METHOD=GAUSS)\n"
+                                     "DISPLAY \"gauss\" *.################ lq %LOGL %VARIANCE\n");
+  ASSERT_EQ(c.status, 0) << c.output << c.errors;
+  ExpectClose(TaggedNumbers(c.output, "gauss"), ratio, 1e-4, "gauss");
+  EXPECT_NE(c.output.find("DLM - Estimation by Gauss-Newton"), std::string::npos) << c.output;
+  EXPECT_NE(c.output.find("Concentrated Variance"), std::string::npos) << c.output;
+
+  for (const char* line : {"DLM - Estimation by BFGS",
+                           "DLM - Estimation by Conjugate Gradient", "Usable Observations", "Log Likelihood", "1.  lsw",
+                           "2.  lsv"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  EXPECT_EQ(r.output.find("Estimation by Simplex"), std::string::npos) << "PRINT=NO\n" << r.output;
+}

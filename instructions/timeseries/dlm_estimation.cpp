@@ -1,0 +1,432 @@
+// DLM estimation: the model's log likelihood maximised over a parameter
+// set by the optimisation engine, in a preliminary and a main pass.
+#include "instructions/timeseries/dlm_estimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/na_value.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/state_space/kalman_work.h"
+#include "language/expressions/evaluator.h"
+#include "language/values/type_key.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
+
+double DlmConditionValue(const std::int32_t* words, std::int32_t entry) {
+  Evaluator().entry = entry;
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{const_cast<std::int32_t*>(words)});
+  const ValueCell& c = EvaluationResult();
+  if (type == typeid_::kInteger) return c.value.integer;
+  return type == typeid_::kReal ? c.value.real : NAValue;
+}
+
+namespace {
+
+// Equality constraints hold to rounding only.
+constexpr double kEqualityTolerance = 1e-10;
+
+bool ViolatesConstraints(BoundParmset* bound, const double* x) {
+  ParmsetBinding& b = bound->binding;
+  if (b.nConstraints == 0) return false;
+  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
+  b.constraintValues(x, values.data(), b.constraintUser);
+  for (std::int32_t i = 0; i < b.nConstraints; ++i) {
+    const double v = values[static_cast<std::size_t>(i)];
+    if (IsNA(v)) return true;
+    switch (b.kinds[i]) {
+      case kConstraintEqual:
+        if (std::fabs(v) > kEqualityTolerance) return true;
+        break;
+      case kConstraintAtLeast:
+        if (v < 0.0) return true;
+        break;
+      default:
+        if (v > 0.0) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+bool Rejected(DlmPass& p, const double* x) {
+  const std::int32_t t0 = p.range.first;
+  if (x && p.bound) ScatterParameters(p.bound->set, p.bound->targets, x);
+  if (p.only && DlmConditionValue(p.only, t0) == 0.0) return true;
+  if (p.start) DlmConditionValue(p.start, t0);
+  if (p.reject) {
+    const double v = DlmConditionValue(p.reject, t0);
+    if (IsNA(v) || v != 0.0) return true;
+  }
+  return x && p.bound && ViolatesConstraints(p.bound, x);
+}
+
+}  // namespace
+
+double DlmRunModel(const double* x, void* user) {
+  DlmPass& p = *static_cast<DlmPass*>(user);
+  KalmanWork* w = p.work;
+  w->logLResult = NAValue;
+  w->varianceResult = NAValue;
+  w->status = 0;
+  p.rejected = Rejected(p, x);
+  if (p.rejected) return NAValue;
+  switch (p.type) {
+    case kTypeSmooth:
+      if (p.smooth) KalmanSmooth(w, p.range);
+      else KalmanFilterForward(w, p.range);
+      break;
+    case kTypeControl: {
+      KalmanControl(w, p.range);
+      const double* x0 = w->inputs[kInX0].At(p.range.first);
+      KalmanControlPath(w, x0, p.range);
+      break;
+    }
+    case kTypeSimulate: KalmanSimulate(w, p.range); break;
+    case kTypeConditional: KalmanConditionalSimulate(w, p.range); break;
+    default: KalmanFilterForward(w, p.range); break;
+  }
+  return IsNA(w->logLResult) ? NAValue : -w->logLResult;
+}
+
+namespace {
+
+int EngineMethod(int method) {
+  switch (method) {
+    case kDlmSimplex: return kMethodSimplex;
+    case kDlmGenetic: return kMethodGenetic;
+    case kDlmAnnealing: return kMethodAnnealing;
+    case kDlmGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kDlmConjugate: return kMethodConjugateGradient;
+    case kDlmGauss: return kMethodGaussNewton;
+    default: return kMethodBFGS;
+  }
+}
+
+// ---- Derivatives of the objective
+
+// The objective's value at state->x, kept for the start of the inverse
+// Hessian.
+struct GradientMemo {
+  DlmPass* pass = nullptr;
+  double value = NAValue;
+};
+
+double Objective(OptimizerState* s, const double* x, void* user) {
+  ++s->functionCalls;
+  return DlmRunModel(x, static_cast<GradientMemo*>(user)->pass);
+}
+
+// One-sided (DERIVES=1) or central differences; a missing value on one
+// side falls back to the other side.
+void NumericalGradient(OptimizerState* s, void* user) {
+  auto* memo = static_cast<GradientMemo*>(user);
+  const std::int32_t n = s->nParams;
+  SetDerivativeSteps(s, s->x, s->iteration <= 1 ? 1 : 0);
+  const double f0 = Objective(s, s->x, user);
+  memo->value = f0;
+  double* trial = s->work3;
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::copy(s->x, s->x + n, trial);
+    const double h = s->steps[i];
+    trial[i] = s->x[i] + h;
+    const double up = Objective(s, trial, user);
+    double g = NAValue;
+    if (s->derives == 1 && !IsNA(up) && !IsNA(f0)) {
+      g = (up - f0) / h;
+    } else {
+      trial[i] = s->x[i] - h;
+      const double down = Objective(s, trial, user);
+      if (!IsNA(up) && !IsNA(down)) g = (up - down) / (2.0 * h);
+      else if (!IsNA(down) && !IsNA(f0)) g = (f0 - down) / h;
+      else if (!IsNA(up) && !IsNA(f0)) g = (up - f0) / h;
+    }
+    s->gradient[i] = IsNA(g) ? 0.0 : g;
+  }
+}
+
+// The starting inverse Hessian: diagonal, from second differences with the
+// optimiser's steps, each step grown a hundredfold when the difference
+// gives nothing (three tries).
+void SecondDifferenceStart(OptimizerState* s, void* user) {
+  auto* memo = static_cast<GradientMemo*>(user);
+  const std::int32_t n = s->nParams;
+  for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) s->invHessian[k] = 0.0;
+  double f0 = memo->value;
+  if (IsNA(f0)) f0 = Objective(s, s->x, user);
+  double* trial = s->work3;
+  for (std::int32_t i = 0; i < n; ++i) {
+    double h = s->steps[i];
+    double element = 1.0;
+    for (int attempt = 0; attempt < 3; ++attempt, h *= 100.0) {
+      std::copy(s->x, s->x + n, trial);
+      trial[i] = s->x[i] + h;
+      const double up = Objective(s, trial, user);
+      trial[i] = s->x[i] - h;
+      const double down = Objective(s, trial, user);
+      const double d = up + down - 2.0 * f0;
+      if (IsNA(d) || d == 0.0) continue;
+      const double e = std::fabs(h * h / d);
+      if (e == 0.0 || !std::isfinite(e)) continue;
+      element = e;
+      break;
+    }
+    s->invHessian[PackedRow(i) + i] = element;
+  }
+}
+
+double ObjectiveCall(const double* x, void* user) {
+  return DlmRunModel(x, static_cast<GradientMemo*>(user)->pass);
+}
+
+// ---- Gauss-Newton on the scaled prediction errors (one observable)
+
+struct GaussNewtonContext {
+  GradientMemo memo;
+  OptimizerState* state = nullptr;
+  EntryStorage errors;     // prediction errors by entry
+  EntryStorage variances;  // their variances
+  double* trial = nullptr;  // the residual series at a moved point
+  std::int32_t used = 0;   // residuals that count
+};
+
+// Residuals of the pass at x: v / sqrt(f) * exp(meanLogDet / 2), zero
+// where the error is missing, the variance is not positive, or the entry
+// is not counted in the likelihood.
+int ScaledErrors(const double* x, double* residuals, const EntryRange* range, void* user) {
+  auto* c = static_cast<GaussNewtonContext*>(user);
+  KalmanWork* w = c->memo.pass->work;
+  const std::int32_t length = c->errors.last - c->errors.first + 1;
+  std::fill(c->errors.data, c->errors.data + length, NAValue);
+  std::fill(c->variances.data, c->variances.data + length, NAValue);
+  const double value = DlmRunModel(x, c->memo.pass);
+  if (IsNA(value)) return 0;
+  const double scale = std::exp(0.5 * w->meanLogDet);
+  c->used = 0;
+  for (std::int32_t t = range->first; t <= range->last; ++t) {
+    const double v = c->errors.data[t - c->errors.first];
+    const double f = c->variances.data[t - c->errors.first];
+    const bool counts = t >= w->likelihoodStart && !IsNA(v) && !IsNA(f) && f > 0.0 && (!range->mask || range->Flag(t));
+    residuals[t] = counts ? v / std::sqrt(f) * scale : 0.0;
+    if (counts) ++c->used;
+  }
+  return 1;
+}
+
+void ScaledErrorDerivative(const double* x, double* buffer, std::int32_t i, const double* residuals,
+                           const EntryRange* range, void* user) {
+  auto* c = static_cast<GaussNewtonContext*>(user);
+  const std::int32_t n = c->state->nParams;
+  double* moved = c->state->work3;
+  std::copy(x, x + n, moved);
+  moved[i] += 1e-6;
+  const std::int32_t used = c->used;
+  if (!ScaledErrors(moved, c->trial, range, user)) {
+    for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = 0.0;
+  } else {
+    for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = (c->trial[t] - residuals[t]) * 1e6;
+  }
+  c->used = used;
+}
+
+int ScaledCrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e,
+                        std::int32_t n, double*, const EntryRange* r, void* context) {
+  OptimizerState* s = static_cast<GaussNewtonContext*>(context)->state;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double* di = s->derivativeBuffers[i];
+    g[i] = 0.0;
+    for (std::int32_t j = 0; j <= i; ++j) {
+      const double* dj = s->derivativeBuffers[j];
+      double sum = 0.0;
+      for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * dj[t];
+      invH[PackedRow(i) + j] = sum;
+    }
+    for (std::int32_t t = r->first; t <= r->last; ++t) g[i] += di[t] * e[t];
+    diag[i] = invH[PackedRow(i) + i];
+  }
+  SymPackedFactor(invH, n, kPackedInverse, nullptr, nullptr);
+  for (std::int32_t i = 0; i < n; ++i) {
+    d[i] = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) d[i] += invH[PackedIndex(i, j)] * g[j];
+  }
+  return 1;
+}
+
+double SumOfSquares(const double* e, const EntryRange* r, void*) {
+  double sum = 0.0;
+  for (std::int32_t t = r->first; t <= r->last; ++t) sum += e[t] * e[t];
+  return sum;
+}
+
+EntryStorage EntrySeries(const EntryRange& range) {
+  EntryStorage s;
+  s.first = range.first;
+  s.last = range.last;
+  s.size = 1;
+  s.data = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(range.last - range.first + 1), sizeof(double)));
+  return s;
+}
+
+// Gauss-Newton with the engine's per-entry errors routed to private
+// series for the pass; the pass's own outputs come back afterwards.
+void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult* result) {
+  KalmanWork* w = pass.work;
+  GaussNewtonContext c;
+  c.memo.pass = &pass;
+  c.state = s;
+  c.errors = EntrySeries(pass.range);
+  c.variances = EntrySeries(pass.range);
+  const KalmanSlot savedErrors = w->outputs[kOutMeasure], savedVariances = w->outputs[kOutMeasureVariance];
+  w->outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &c.errors};
+  w->outputs[kOutMeasureVariance] = KalmanSlot{EntryStorageCallback, &c.variances};
+  AllocResidualBuffers(s, s->nParams, pass.range, 1);
+  c.trial = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(pass.range.last - pass.range.first + 1),
+                                              sizeof(double))) -
+            pass.range.first;
+  s->modelFn = ScaledErrors;
+  s->derivativeFn = ScaledErrorDerivative;
+  s->crossProductFn = ScaledCrossProducts;
+  s->sumSquaresFn = SumOfSquares;
+  s->sumSquaresContext = &c;
+  RunGaussNewton(s, &c);
+  double f = 0.0;
+  // The cross products at the estimates give the covariance: the inverse
+  // of J'J scaled by the criterion's variance estimate.
+  const int ok = s->nParams > 0 && EvaluateResidualsAndDerivatives(&f, s, &c);
+  w->outputs[kOutMeasure] = savedErrors;
+  w->outputs[kOutMeasureVariance] = savedVariances;
+  if (result && ok && !IsNA(f) && c.used > 0) {
+    const double sigma = f / c.used;
+    result->covariance.assign(s->invHessian, s->invHessian + PackedSize(s->nParams));
+    for (double& v : result->covariance) v *= sigma;
+  }
+}
+
+// One phase with one method from x; the estimates go back into x.
+void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstimationSettings& settings,
+              std::vector<double>& x, DlmEstimationResult* result, OptimizerState* s) {
+  const auto n = static_cast<std::int32_t>(x.size());
+  if (settings.estimate) DlmConditionValue(settings.estimate, pass.range.first);
+  if (method == kDlmGauss && pass.work->obsCount > 1) method = kDlmBfgs;
+  InitOptimizerState(s, n);
+  s->iterations = iterations;
+  s->subiterations = settings.subiterations;
+  if (settings.cvCrit > 0.0) s->cvCrit = settings.cvCrit;
+  s->trace = settings.trace;
+  s->method = EngineMethod(method);
+  AllocOptimizerState(s, n, 0);
+  std::copy(x.begin(), x.end(), s->x);
+  GradientMemo memo;
+  memo.pass = &pass;
+  s->objective = ObjectiveCall;
+
+  // The phase starts at the current parameters.
+  const double f0 = DlmRunModel(x.data(), &pass);
+  if (settings.observed && IsNA(f0)) RaiseError(pass.work->status == 2 ? 1701 : 1702);
+  if (settings.observed && !pass.rejected && pass.work->diffuseRank > 0) ReportWarning(1705, pass.work->diffuseRank);
+
+  switch (method) {
+    case kDlmSimplex: {
+      SimplexWork work;
+      AllocSimplex(&work, n, s->x, 0);
+      if (const double* best = RunSimplex(&work, s, ObjectiveCall, &memo)) std::copy(best, best + n, s->x);
+      break;
+    }
+    case kDlmGenetic: RunGeneticSearch(s, &memo); break;
+    case kDlmAnnealing: {
+      AnnealingState as;
+      AllocAnnealingState(&as, n, s->x, settings.t0);
+      RunAnnealing(&as, s, ObjectiveCall, 1, &memo);
+      std::copy(as.best, as.best + n, s->x);
+      break;
+    }
+    case kDlmGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, &memo); break;
+    case kDlmConjugate:
+      s->gradientFn = NumericalGradient;
+      RunConjugateGradient(s, &memo);
+      break;
+    case kDlmGauss: RunScaledGaussNewton(s, pass, result); break;
+    default:
+      s->gradientFn = NumericalGradient;
+      s->hessianInitFn = SecondDifferenceStart;
+      s->hessianUpdateFn = UpdateBFGSMember;
+      RunVariableMetric(s, &memo);
+      if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
+      break;
+  }
+  std::copy(s->x, s->x + n, x.begin());
+}
+
+}  // namespace
+
+void EstimateDlm(DlmPass& pass, const DlmEstimationSettings& settings, std::vector<double>& x,
+                 DlmEstimationResult& result) {
+  if (settings.estimate) DlmConditionValue(settings.estimate, pass.range.first);
+  if (settings.preliminaryIterations > 0) {
+    OptimizerState preliminary;
+    RunPhase(pass, settings.preliminaryMethod, settings.preliminaryIterations, settings, x, nullptr, &preliminary);
+  }
+  result.covariance.clear();
+  RunPhase(pass, settings.method, settings.iterations, settings, x, &result, &result.state);
+}
+
+void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, const std::vector<double>& x,
+                         DlmEstimationResult& result) {
+  const KalmanWork& k = *pass.work;
+  const auto n = static_cast<std::int32_t>(x.size());
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = n;
+  AllocRegWork(w, 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    char* label = LabelAt(w, i);
+    std::strncpy(label, pass.bound->targets.labels[static_cast<std::size_t>(i)].c_str(), kLabelBytes - 1);
+    label[kLabelBytes - 1] = '\0';
+    w.coefficients[i] = x[static_cast<std::size_t>(i)];
+  }
+  const bool covariance = result.covariance.size() == static_cast<std::size_t>(PackedSize(n));
+  for (std::ptrdiff_t j = 0; j < PackedSize(n); ++j) w.covariance[j] = covariance ? result.covariance[j] : 0.0;
+  w.hasCovariance = covariance ? 1 : 0;
+  w.range = pass.range;
+  w.testDistribution = 2;
+  w.varianceKind = 2;
+  w.freeParameters = n;
+  w.rank = n;
+  const bool control = pass.type == kTypeControl;
+  w.logLikelihood = control ? NAValue : k.logLResult;
+  w.functionValue = k.logLResult;
+  w.parameterTargets = reinterpret_cast<void**>(const_cast<double**>(pass.bound->targets.targets.data()));
+
+  auto* out = new REGOUT(report.print);
+  char methodName[64];
+  std::snprintf(methodName, sizeof methodName, "%s", OptimizerMethodName(result.state.method - 1));
+  out->WriteHeader(w, report.print, report.title, methodName);
+  char convergence[1024];
+  if (FormatConvergenceReport(&result.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
+  out->WriteObservationLines(w, pass.range, 0);
+  out->AddIntegerLine(static_cast<std::int32_t>(k.observationsCounted), "Rank of Observables");
+  if (control) out->WriteFunctionValue(w);
+  else out->WriteLogLikelihood(w);
+  if (k.varianceMode == kVarianceConcentrated) out->AddStatLine(k.varianceResult, "Concentrated Variance", 3);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  out->WriteCoefficientTable(table);
+  if (report.print) {
+    out->FitColumns(0, 5);
+    OutputReport(out, out->Title());
+  }
+  PublishRegressionResults(w, report.showCovariance, publishbits::kCoefficients | publishbits::kStdErrors);
+  PublishOptimizerResults(&result.state, &pass.bound->binding);
+}
