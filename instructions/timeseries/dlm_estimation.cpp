@@ -344,7 +344,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
       if (const double* best = RunSimplex(&work, s, ObjectiveCall, &memo)) std::copy(best, best + n, s->x);
       break;
     }
-    case kDlmGenetic: RunGeneticSearch(s, &memo); break;
+    case kDlmGenetic: RunGeneticSearch(nullptr, s, &memo); break;
     case kDlmAnnealing: {
       AnnealingState as;
       AllocAnnealingState(&as, n, s->x, settings.t0);
@@ -352,7 +352,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
       std::copy(as.best, as.best + n, s->x);
       break;
     }
-    case kDlmGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, &memo); break;
+    case kDlmGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &memo); break;
     case kDlmConjugate:
       s->gradientFn = NumericalGradient;
       RunConjugateGradient(s, &memo);
