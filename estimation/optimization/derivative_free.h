@@ -88,9 +88,11 @@ struct GeneticState {
   double* Member(std::int32_t i) const { return population + static_cast<std::ptrdiff_t>(i) * n; }
 };
 
-// Both leave the best member in state->x; it carries no covariance.
-void RunGeneticSearch(OptimizerState* state, void* user);
-void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, void* user);
+struct RegWork;
+// Both leave the best member in state->x and, with a record, in its
+// coefficients, which then carry no covariance.
+void RunGeneticSearch(RegWork* w, OptimizerState* state, void* user);
+void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, RegWork* w, void* user);
 
 void InitPopulation(GeneticState* gs, OptimizerState* state, const double* x, void* user);
 void GeneticGeneration(GeneticState* gs, OptimizerState* state, void* user);

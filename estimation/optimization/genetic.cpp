@@ -10,6 +10,7 @@
 #include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/diagnostic_trace.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/optimizer_regwork.h"
 #include "numerics/random/rng.h"
 
 namespace {
@@ -176,7 +177,7 @@ double PopulationSpread(const GeneticState* gs) {
   return spread;
 }
 
-void RunGeneticSearch(OptimizerState* state, void* user) {
+void RunGeneticSearch(RegWork* w, OptimizerState* state, void* user) {
   GeneticState gs;
   Setup(&gs, state, 0.0, user);  // temperature 0: only improvements are accepted
   for (std::int32_t i = 1; i <= state->iterations; ++i) {
@@ -196,9 +197,10 @@ void RunGeneticSearch(OptimizerState* state, void* user) {
     if (state->status) break;
   }
   ShowBest(&gs, state);
+  CopyOptimizerResult(w, state, 0);
 }
 
-void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, void* user) {
+void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, RegWork* w, void* user) {
   const std::int32_t n = state->nParams;
   GeneticState gs;
   Setup(&gs, state, t0, user);
@@ -244,4 +246,5 @@ void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, void* user)
     state->mutate = 2;
   }
   ShowBest(&gs, state);
+  CopyOptimizerResult(w, state, 0);
 }

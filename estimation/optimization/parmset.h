@@ -86,6 +86,13 @@ struct ParmsetTargets {
 // set): error 902 when it has no member list, 615/601 for missing arrays,
 // 905 for an item that is no REAL variable or array of REALs.
 void CollectParmsetTargets(PARMSET* set, ParmsetTargets* out);
+// Calls back (label, value) for every scalar parameter, array elements one
+// by one under their element names (null set: the default set).
+using ParameterVisitor = void (*)(const char* label, double value, void* user);
+void ForEachParameter(PARMSET* set, ParameterVisitor callback, void* user);
+// The "Nonlinear Parameter Set" report: each scalar parameter's label and
+// value, printed like the other finished reports.
+void ShowParmset(PARMSET* set);
 // *targets[i] <- values[i], then every formula member in list order.
 void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values);
 void GatherParameters(const ParmsetTargets& t, double* values);

@@ -129,6 +129,11 @@ void CollectParmsetTargets(PARMSET* set, ParmsetTargets* out) {
   });
 }
 
+void ForEachParameter(PARMSET* set, ParameterVisitor callback, void* user) {
+  ForEachTarget(SetOrDefault(set),
+                [&](double* target, const std::string& label) { callback(label.c_str(), *target, user); });
+}
+
 void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values) {
   for (std::size_t i = 0; i < t.targets.size(); ++i) *t.targets[i] = values[i];
   RunFormulas(SetOrDefault(set));

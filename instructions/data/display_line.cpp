@@ -6,6 +6,7 @@
 
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/parmset.h"
 #include "instructions/data/display_matrix.h"
 #include "language/expressions/text_values.h"
 #include "language/values/equation_value.h"
@@ -147,8 +148,14 @@ std::string DisplayLine::FormatValue(const ValueCell& cell) const {
 }
 
 void DisplayLine::PutValue(const ValueCell& cell) {
-  // Equations and models print their listings; they take an empty item.
+  // Equations, models and parameter sets print their listings; they take
+  // an empty item.
   const int type = cell.typeId > 0 ? DereferenceType(cell.typeId) : 0;
+  if (type == typeid_::kParmset && cell.value.object) {
+    ShowParmset(static_cast<PARMSET*>(cell.value.object));
+    Place("");
+    return;
+  }
   if ((type == typeid_::kEquation || type == typeid_::kModel) && cell.value.object) {
     if (type == typeid_::kEquation) static_cast<const EQUATION*>(cell.value.object)->PrintListing();
     else static_cast<const MODEL*>(cell.value.object)->PrintListings();

@@ -13,6 +13,7 @@
 #include "core/text/na_value.h"
 #include "estimation/least_squares/line_minimize.h"
 #include "estimation/optimization/derivative_free.h"
+#include "estimation/output/reg_work.h"
 #include "estimation/optimization/optimizer.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
@@ -335,8 +336,18 @@ std::vector<double> RunGeneticOnBowl(std::int32_t seed, bool annealing) {
   s.objective = Bowl;
   s.cvCrit = 1e-6;
   s.iterations = annealing ? 60 : 500;
-  if (annealing) RunGeneticAnnealing(1, &s, NAValue, nullptr);
-  else RunGeneticSearch(&s, nullptr);
+  // The record receives the best member and loses the covariance it had.
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = 2;
+  AllocRegWork(w, 0);
+  w.coefficients[0] = w.coefficients[1] = 99.0;
+  w.hasCovariance = 1;
+  if (annealing) RunGeneticAnnealing(1, &s, NAValue, &w, nullptr);
+  else RunGeneticSearch(&w, &s, nullptr);
+  EXPECT_EQ(w.coefficients[0], s.x[0]);
+  EXPECT_EQ(w.coefficients[1], s.x[1]);
+  EXPECT_EQ(w.hasCovariance, 0);
   return {s.x[0], s.x[1], static_cast<double>(s.functionCalls), static_cast<double>(s.status)};
 }
 

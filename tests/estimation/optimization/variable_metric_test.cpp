@@ -11,6 +11,8 @@
 #include "core/messages/errors.h"
 #include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/optimizer_regwork.h"
+#include "estimation/output/reg_work.h"
 #include "numerics/matrix/sym_packed.h"
 #include "tests/estimation/optimization/optimizer_fixture.h"
 
@@ -274,10 +276,21 @@ TEST_F(VariableMetric, BHHHReachesTheClosedFormNormalEstimates) {
   s.range.last = 200;
   s.method = kMethodBHHH;
   s.cvCrit = 1e-9;
-  RunVariableMetric(&s, &user);
+  // Through the wrapper into a record with room for a third term, whose
+  // covariance entries must stay as they were.
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = 2;
+  AllocRegWork(w, 1);
+  for (int k = 0; k < 6; ++k) w.covariance[k] = -7.0;
+  EXPECT_EQ(RunVariableMetricIntoRegWork(&w, &s, &user), 1);
   ASSERT_EQ(s.status, 1);
   EXPECT_NEAR(s.x[0], mean, 1e-6);
   EXPECT_NEAR(s.x[1], sigma, 1e-6);
+  EXPECT_NEAR(w.coefficients[0], mean, 1e-6);
+  EXPECT_NEAR(w.coefficients[1], sigma, 1e-6);
+  EXPECT_EQ(w.hasCovariance, 1);
+  for (int k = 3; k < 6; ++k) EXPECT_EQ(w.covariance[k], -7.0) << k;
   // invHessian is the inverse of the summed outer products at the point
   // where it was last built (the start of the final iteration).
   double opg[3] = {0, 0, 0}, row[2];
@@ -296,6 +309,7 @@ TEST_F(VariableMetric, BHHHReachesTheClosedFormNormalEstimates) {
   EXPECT_NEAR(s.invHessian[0], opg[2] / det, 1e-9 * std::fabs(opg[2] / det));
   EXPECT_NEAR(s.invHessian[1], -opg[1] / det, 1e-9 * std::fabs(opg[0] / det));
   EXPECT_NEAR(s.invHessian[2], opg[0] / det, 1e-9 * std::fabs(opg[0] / det));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(w.covariance[k], s.invHessian[k]) << k;
   // Asymptotic theory: var(mu) ~ sigma^2/N, var(sigma) ~ sigma^2/(2N).
   EXPECT_NEAR(s.invHessian[0], sigma * sigma / 200.0, 0.2 * sigma * sigma / 200.0);
 }
