@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
@@ -11,6 +13,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 #include "language/values/value_factory.h"
 
 namespace builtin {
@@ -32,6 +35,24 @@ bool CallNameFunction(int code, ValueCell* a) {
     case BuiltinCode("%CHOICE"): {
       const std::string_view label(a[0].value.label, strnlen(a[0].value.label, sizeof a[0].value.label));
       SetInteger(a[0], FindChoiceOfCurrentOption(label));
+      return true;
+    }
+    case BuiltinCode("%PTR"): {
+      // The pointer is held in a slot of its own, as a POINTER variable
+      // holds it; the cell keeps the element's owner so that a store of
+      // the pointer can refuse an element whose storage may move.
+      if (a[0].typeId == 0 || !a[0].value.object) RaiseError(1569, "%PTR");
+      void** slot = static_cast<void**>(MemAllocTemp(1, sizeof(void*)));
+      *slot = a[0].value.object;
+      a[0].value.object = slot;
+      a[0].typeId = CurrentTypeTable().FindOrAdd(typekind::kPointer, DereferenceType(a[0].typeId));
+      return true;
+    }
+    case BuiltinCode("%DEREF"): {
+      void* target = a[0].value.object ? *static_cast<void**>(a[0].value.object) : nullptr;
+      if (!target) RaiseError(1568, "%DEREF");
+      a[0].value.object = target;
+      a[0].typeId = CurrentTypeTable().Key(a[0].typeId).sub;
       return true;
     }
     case BuiltinCode("%LABEL"): {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
@@ -95,6 +96,11 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
       text::Store(static_cast<char*>(own), value.value.string);
       break;
     default: {
+      // The parameter keeps the pointer for the whole call, as a stored
+      // pointer would be kept.
+      if (CurrentTypeTable().Key(base).kind == typekind::kPointer &&
+          (value.ownerSeries || value.ownerArray || value.ownerList))
+        RaiseError(1567);
       auto* matrix = static_cast<MATRIX*>(value.value.object);
       if (own && matrix && IsArrayKind(CurrentTypeTable().Key(base).kind) && matrix->IsTemporary()) {
         matrix->CopyTo(static_cast<MATRIX*>(own));

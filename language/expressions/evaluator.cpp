@@ -381,6 +381,10 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         StoreThrough(LEFT, TOP, static_cast<int>(code));
         --sp;
         break;
+      case op::kStorePointer:
+        StorePointerThrough(LEFT, TOP);
+        --sp;
+        break;
       case op::kStoreInteger: case op::kStoreComplex: case op::kStoreLabel:
       case op::kStoreString:
         StoreThrough(LEFT, TOP, static_cast<int>(code));

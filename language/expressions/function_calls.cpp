@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kCodeFindSeries = 384;
+constexpr int kCodePointerTo = 33, kCodeDereference = 34;
 
 std::string ArgumentTexts(const std::vector<int>& types) {
   std::string text;
@@ -74,6 +75,21 @@ void ExpressionCompiler::ReduceFunctionCall(const Operator& top) {
               CurrentTypeTable().FindOrAddKey(typekind::kReference, 9, common)};
     result = common;
   }
+  if (builtin && chosen->code == kCodePointerTo) {
+    // A procedure's locals and parameters go away when it returns, so a
+    // pointer to one could outlive its target.
+    const int opening = code_[operands_[first].start];
+    if (opening == op::kPushLocal || opening == op::kPushParameter) RaiseInputError(1565, name);
+    // A hash moves its entries as it grows.
+    const Operand& target = operands_[first];
+    if (target.element >= 0 && TypeKind(target.container) == typekind::kHash) RaiseInputError(1570, name);
+    result = CurrentTypeTable().FindOrAdd(typekind::kPointer, DereferenceType(given[0].type));
+  }
+  if (builtin && chosen->code == kCodeDereference) {
+    // The target's type comes from the pointer's type alone.
+    result = TypeElement(given[0].type);
+    if (result == typeid_::kAny || result == typeid_::kSecondAny) RaiseInputError(1566, name);
+  }
   for (std::size_t i = 0; i < given.size(); ++i) {
     CoerceOperand(first + static_cast<int>(i), wanted[i]);
     if (ReferenceForm(wanted[i]) == 9) EncloseOperand(first + static_cast<int>(i));
@@ -93,7 +109,7 @@ void ExpressionCompiler::ReduceFunctionCall(const Operator& top) {
   if (from == static_cast<int>(operands_.size())) NewOperand(result, kOperandComputed, position);
   MergeOperands(from, result, kOperandComputed);
   TopOperand().lastOpcode = position;
-  if (builtin && chosen->code == kCodeFindSeries) {
+  if (builtin && (chosen->code == kCodeFindSeries || chosen->code == kCodeDereference)) {
     TopOperand().kind = kOperandAddress;
     PushPlain(tok::kReferenceThrough, result);
   } else {

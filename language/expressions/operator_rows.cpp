@@ -11,7 +11,8 @@ namespace {
 constexpr int I = typeid_::kInteger, R = typeid_::kReal, C = typeid_::kComplex, L = typeid_::kLabel,
               S = typeid_::kString, EQ = typeid_::kEquation, MOD = typeid_::kModel,
               PAR = typeid_::kParmset, MR = typeid_::kMatrixReal, MC = 37, MANY = 230,
-              LISTANY = 391, VECANY = 393, LISTX = 364, X = typeid_::kSecondAny, VECX = 369;
+              LISTANY = 391, VECANY = 393, LISTX = 364, X = typeid_::kSecondAny, VECX = 369,
+              POINTERANY = 75;
 
 using namespace op;
 using namespace tok;
@@ -51,6 +52,7 @@ constexpr OperatorRow kRows[] = {
     {kAssign, kStoreParmset, PAR, PAR, -1, PAR}, {kAssign, kStoreList, LISTANY, LISTANY, -1, LISTANY},
     {kAssign, kStoreVectorToList, LISTANY, VECANY, -1, LISTANY},
     {kAssign, kStoreListToVector, VECANY, LISTANY, -1, VECANY},
+    {kAssign, kStorePointer, POINTERANY, POINTERANY, -1, POINTERANY},
     {kAddAssign, kAddToInteger, I, I, -1, I}, {kAddAssign, kAddToReal, R, R, -1, R},
     {kAddAssign, kAddToComplex, C, C, -1, C},
     {kSubtractAssign, kSubFromInteger, I, I, -1, I}, {kSubtractAssign, kSubFromReal, R, R, -1, R},
@@ -129,6 +131,9 @@ constexpr MessageText kMessageTexts[] = {
 }  // namespace
 
 int BoundOperandType(const OperatorRow& r, const int* types, int count, int wanted) {
+  // A pointer takes only pointers to its own element type.
+  if (count == 2 && r.left == POINTERANY && wanted == POINTERANY && TypeKind(types[0]) == typekind::kPointer)
+    return types[0];
   if (count < 1 || r.left != LISTX || TypeKind(types[0]) != typekind::kList) return wanted;
   const int element = TypeElement(types[0]);
   if (wanted == X) return element;

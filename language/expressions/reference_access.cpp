@@ -84,3 +84,10 @@ void StoreThrough(ValueCell& target, const ValueCell& v, int opcode) {
       return;
   }
 }
+
+void StorePointerThrough(ValueCell& target, const ValueCell& v) {
+  if (v.ownerSeries || v.ownerArray || v.ownerList) RaiseError(1567);
+  void* at = StoreTarget(target);
+  *static_cast<void**>(at) = v.value.object ? *static_cast<void* const*>(v.value.object) : nullptr;
+  target.typeId = v.typeId;
+}

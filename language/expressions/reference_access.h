@@ -23,3 +23,7 @@ void FetchThrough(ValueCell& c, int opcode);
 // A plain store (503 to 507): the value goes through the target, which
 // becomes the stored value with the target's basic type.
 void StoreThrough(ValueCell& target, const ValueCell& v, int opcode);
+// The pointer store (515): the address held in the value's slot goes into
+// the target's slot. A pointer into the storage of an array, series or
+// list is refused (error 1567): resizing the owner would leave it dangling.
+void StorePointerThrough(ValueCell& target, const ValueCell& v);
