@@ -109,7 +109,11 @@ void EUnitSource::Echo(int ch, int atLineStart) {
     stack->recentNext = (stack->recentNext + 1) % EExecute::kRecentChars;
     ++stack->recentCount;
   }
-  if (Echoing() && CompilerListingPrefix(ch, atLineStart)) PrintOutput("%c", ch);
+  if (!Echoing() || !CompilerListingPrefix(ch, atLineStart)) return;
+  // A newline as plain text ends the echoed line, so it is sent (and its
+  // trailing blanks trimmed) before anything else is written.
+  if (ch == '\n') PrintOutput("\n");
+  else PrintOutput("%c", ch);
 }
 
 EExecute* SourceStack() { return stack; }
