@@ -14,9 +14,11 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/declare_instructions.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
 
@@ -31,6 +33,7 @@ void RunStatement(benchmark::State& state, const std::string& setupText, const s
   RegisterDataInstructions();
   RegisterEquationInstructions();
   RegisterTimeseriesInstructions();
+  RegisterDeclarationInstructions();
   SetOutputSink(nullptr);
   ResetLanguageState();
   benchsupport::RunProgramFile(setup, sourceflag::kBase);
@@ -52,23 +55,26 @@ void BM_ForecastAr2MillionSteps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-// y1 reads y20 at lag 0, so the whole set is one simultaneous block.
+// y1 reads y20 at lag 0, so the whole set is one simultaneous block; the
+// standard errors go to s1 .. s20.
 std::string TwentyEquations() {
   std::string text = "ALLOCATE 100\n";
   std::string group = "GROUP m";
+  for (int i = 1; i <= 20; ++i) text += "SET y" + std::to_string(i) + " = 0\nSET s" + std::to_string(i) + " = 0\n";
   for (int i = 1; i <= 20; ++i) {
+    const std::string n = std::to_string(i);
     const int next = i % 20 + 1;
-    text += "SET y" + std::to_string(i) + " = 0\n";
-    text += "EQUATION(COEFFS=||1.0,0.4,0.1,0.2||,VARIANCE=" + std::to_string(i) + ".0) e" + std::to_string(i) +
-            " y" + std::to_string(i) + "\n# CONSTANT y" + std::to_string(i) + "{1} y" + std::to_string(next) +
-            "{1} y" + std::to_string(i == 1 ? 20 : i - 1) + "\n";
-    group += " e" + std::to_string(i);
+    text += "EQUATION(COEFFS=||1.0,0.4,0.1,0.2||,VARIANCE=" + n + ".0) e" + n + " y" + n + "\n# CONSTANT y" + n +
+            "{1} y" + std::to_string(next) + "{1} y" + std::to_string(i == 1 ? 20 : i - 1) + "\n";
+    group += " e" + n + ">>s" + n;
   }
   return text + group + "\n";
 }
 
 void BM_ErrorsTwentyEquations48Steps(benchmark::State& state) {
   RunStatement(state, TwentyEquations(), "ERRORS(MODEL=m,STEPS=48,NOPRINT)");
+  const double* s = SeriesVariableByName("S20")->RealData();
+  if (!(s[48] > 0)) state.SkipWithError("ERRORS gave no standard errors");
 }
 
 constexpr int kPeriods = 10000, kSweeps = 20, kFormulas = 10;
@@ -76,16 +82,19 @@ constexpr int kPeriods = 10000, kSweeps = 20, kFormulas = 10;
 void BM_GaussSeidelTenFormulas(benchmark::State& state) {
   std::string setup = "ALLOCATE " + std::to_string(kPeriods) + "\nSET x = 0.001*t\n";
   std::string group = "GROUP m";
+  for (int i = 1; i <= kFormulas; ++i) setup += "SET y" + std::to_string(i) + " 1 1 = 1\n";
   // Each formula a slow fixed-point iteration: every period takes all sweeps.
   for (int i = 1; i <= kFormulas; ++i) {
     const std::string y = "y" + std::to_string(i);
-    setup += "SET " + y + " 1 1 = 1\nFRML f" + std::to_string(i) + " " + y + " = x + 0.999*" + y + " + 0.0001*" +
-             "y" + std::to_string(i % kFormulas + 1) + "{1}\n";
-    group += " f" + std::to_string(i);
+    setup += "FRML f" + std::to_string(i) + " " + y + " = x + 0.999*" + y + " + 0.0001*y" +
+             std::to_string(i % kFormulas + 1) + "{1}\n";
+    group += " f" + std::to_string(i) + ">>r" + std::to_string(i);
   }
   RunStatement(state, setup + group + "\n",
                "FORECAST(MODEL=m,FROM=2,STEPS=" + std::to_string(kPeriods - 1) +
                    ",ITERS=" + std::to_string(kSweeps) + ",CVCRIT=1e-10)");
+  SERIES* r = SeriesVariableByName("R10");
+  if (!r || r->storedLast < kPeriods || !(r->RealData()[kPeriods] > 0)) state.SkipWithError("no solution");
   state.counters["ns_per_sweep_equation"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * (kPeriods - 1) * kSweeps * kFormulas,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
