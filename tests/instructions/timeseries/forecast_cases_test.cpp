@@ -78,6 +78,30 @@ TEST(ForecastShocks, ShocksShiftThePathByTheResponses) {
   EXPECT_NEAR(paths[2], 1 / det, 1e-12) << r.output;
 }
 
+// y = 2 + u + 0.3 u{1}: the first forecast takes the last residual, later
+// ones only the constant; the standard errors are sigma and
+// sigma sqrt(1 + 0.3^2) with sigma^2 = 4.
+TEST(ForecastShocks, MovingAverageTermsStartFromTheResiduals) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 20\n"
+      "SET y 1 10 = t\n"
+      "SET u 1 10 = 0.5*t\n"
+      "EQUATION(CONSTANT,MA=1) e y\n"
+      "ASSOCIATE(RESIDUALS=u,VARIANCE=4.0) e\n"
+      "# 2.0 0.3\n"
+      "DECLARE VECTOR[SERIES] se\n"
+      "FORECAST(FROM=11,STEPS=3,STDERRS=se) 1\n"
+      "# e f\n"
+      "DISPLAY \"out\" *.######## f(11) f(12) f(13) se(1)(11) se(1)(12) se(1)(13)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const double s2 = 2 * std::sqrt(1 + 0.3 * 0.3);
+  const std::vector<double> want = {2 + 0.3 * 5, 2, 2, 2, s2, s2};
+  const std::vector<double> got = TaggedNumbers(r.output, "out");
+  ASSERT_EQ(got.size(), want.size()) << r.output;
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-8) << i;
+}
+
 TEST(ForecastFailures, ErrorsStopTheInstructionAndWarningsDoNot) {
   struct Case {
     const char* what;
