@@ -78,6 +78,23 @@ TEST(ForecastShocks, ShocksShiftThePathByTheResponses) {
   EXPECT_NEAR(paths[2], 1 / det, 1e-12) << r.output;
 }
 
+// y2 listed twice at lag 0 with 0.25 each is the equation with 0.5: the
+// block matrix takes the sum, as the equation's value does.
+TEST(ForecastShocks, ARepeatedTermInTheBlockAddsItsCoefficients) {
+  const ProgramResult r = RunSystem(
+      "EQUATION(COEFFS=||2.0,0.25,0.25,0.4||) e1b y1\n"
+      "# CONSTANT y2 y2 y1{1}\n"
+      "FORECAST(FROM=11,STEPS=3) 2\n# e1 a1\n# e2 a2\n"
+      "FORECAST(FROM=11,STEPS=3) 2\n# e1b b1\n# e2 b2\n"
+      "DO t = 11,13\n"
+      "  DISPLAY \"out\" *.################ a1(t)-b1(t) a2(t)-b2(t)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> got = TaggedNumbers(r.output, "out");
+  ASSERT_EQ(got.size(), 6u) << r.output;
+  for (double d : got) EXPECT_NEAR(d, 0, 1e-13) << r.output;
+}
+
 // y = 2 + u + 0.3 u{1}: the first forecast takes the last residual, later
 // ones only the constant; the standard errors are sigma and
 // sigma sqrt(1 + 0.3^2) with sigma^2 = 4.
