@@ -2,7 +2,11 @@
 #include "language/interpreter/dispatch.h"
 
 namespace {
+constexpr int kCodeBoxjenk = 156;
 constexpr int kCodeDlm = 229;
 }  // namespace
 
-void RegisterTimeseriesInstructions() { SetInstructionHandler(kCodeDlm, ExecuteDLM); }
+void RegisterTimeseriesInstructions() {
+  SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
+  SetInstructionHandler(kCodeDlm, ExecuteDLM);
+}

@@ -5,5 +5,8 @@
 // DLM: filter, smoother, simulation or control of a state-space model.
 void ExecuteDLM();
 
+// BOXJENK: ARIMA and transfer-function models, with an outlier search.
+void ExecuteBOXJENK();
+
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
