@@ -184,8 +184,10 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
   const std::int32_t k = (rules.lsPath || !startGiven ? rules.differenceSpan : 0) + (rules.lsPath ? rules.arSpan : 0);
   range.DefaultFromSeries(y, 0);
   range.DefaultFromSeries(y, k);
+  // The constant series has no data of its own to limit the range.
+  auto limits = [](const BoxJenkinsInput& in) { return in.series && SeriesNumber(in.series) != 0; };
   for (const BoxJenkinsInput& in : m.inputs) {
-    if (!in.series) continue;
+    if (!limits(in)) continue;
     const std::int32_t b = in.shift;
     const std::int32_t span = in.numerator.highestLag + (rules.lsPath ? rules.arSpan : 0) +
                               (rules.differenceInputs ? rules.differenceSpan : 0);
@@ -197,7 +199,7 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
     range.MaskMissing(y, 0);
     range.MaskMissing(y, k);
     for (const BoxJenkinsInput& in : m.inputs) {
-      if (!in.series) continue;
+      if (!limits(in)) continue;
       const std::int32_t span = in.numerator.highestLag + (rules.lsPath ? rules.arSpan : 0) +
                                 (rules.differenceInputs ? rules.differenceSpan : 0);
       range.MaskMissing(in.series, in.shift);

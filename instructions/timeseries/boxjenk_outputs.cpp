@@ -203,9 +203,9 @@ void FinishBoxjenkOutputs(const BoxjenkFinish& f) {
       ArimaDerivatives(*f.run, f.x->data(), derivatives);
       vector->Dimension(n, 1);
       for (std::int32_t i = 0; i < n; ++i) {
-        auto** slot = static_cast<SERIES**>(vector->VectorElement(i + 1));
-        if (!slot || !*slot) continue;
-        SERIES* target = *slot;
+        // The elements are the series themselves.
+        auto* target = static_cast<SERIES*>(vector->VectorElement(i + 1));
+        if (!target) continue;
         target->FillWithMissing();
         auto* out = reinterpret_cast<double*>(target->PrepareForWrite({m.range.first, m.range.last}));
         const std::vector<double>& d = derivatives[static_cast<std::size_t>(i)];
