@@ -31,7 +31,7 @@ double InputEffect(BoxJenkinsModel& m, const BoxJenkinsInput& in, std::int32_t t
   double sum = 0.0;
   for (std::size_t k = 0; k < in.numerator.lags.size(); ++k) {
     const std::int32_t s = t - in.numerator.lags[k] - in.shift;
-    if (s < m.lo) return NAValue;
+    if (s < m.lo || s > m.hi) return NAValue;
     const double v = f[s];
     if (IsNA(v)) return NAValue;
     sum += in.numerator.weights[k] * v;
@@ -40,14 +40,6 @@ double InputEffect(BoxJenkinsModel& m, const BoxJenkinsInput& in, std::int32_t t
 }
 
 }  // namespace
-
-std::int32_t BoxJenkinsModel::InputParameterCount() const {
-  if (gls) return 0;
-  std::int32_t count = 0;
-  for (const BoxJenkinsInput& in : inputs)
-    count += static_cast<std::int32_t>(in.numerator.lags.size() + in.denominator.lags.size());
-  return count;
-}
 
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   std::size_t k = 0;
@@ -392,13 +384,12 @@ int ArimaGlsResiduals(BoxJenkinsModel& m, const double* x, double* e) {
   return 1;
 }
 
-double ArimaLogLikelihood(const BoxJenkinsModel& m, const double* e) {
+double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const KalmanWork& k = m.kalman;
   if (!m.gls) return k.logLResult;
   const double* r = m.trial.data() - m.lo;
   double rss = 0.0;
   for (std::int32_t t = m.range.first; t <= m.range.last; ++t) rss += r[t] * r[t];
-  (void)e;
   const double n = k.varianceCount;
   if (!(rss > 0.0) || n < 1) return NAValue;
   const double sigma = rss / n;

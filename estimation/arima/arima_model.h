@@ -78,16 +78,14 @@ struct BoxJenkinsModel {
   std::int32_t ArmaCount() const {
     return static_cast<std::int32_t>(ar.lags.size() + sar.lags.size() + ma.lags.size() + sma.lags.size());
   }
-  // Coefficients of the inputs in the parameter vector (0 on the GLS path).
-  std::int32_t InputParameterCount() const;
 };
 
 // The parameters copied into the lag lists, the products rebuilt and the
 // transfer inputs filtered; 0 when a filtered value overflows.
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x);
 
-// u(t) = w(t) - mu - (input effects)(t) for t in [from, range.last]; 0 when
-// a value needed is missing on the LS path.
+// u(t) = w(t) - mu - (input effects)(t) for t from `from` on; NA where a
+// value it needs is missing.
 void ComputeMeanPart(BoxJenkinsModel& m, std::int32_t from);
 
 // Conditional least-squares residuals into e (indexed by entry) over the
@@ -119,4 +117,4 @@ int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z);
 
 // The exact log likelihood of the last evaluation (GLS path: from the
 // regression's residual sum of squares).
-double ArimaLogLikelihood(const BoxJenkinsModel& m, const double* e);
+double ArimaLogLikelihood(const BoxJenkinsModel& m);

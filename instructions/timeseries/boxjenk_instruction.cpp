@@ -31,6 +31,7 @@
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/expressions/list_expansion.h"
 #include "language/expressions/operand_view.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
@@ -50,24 +51,46 @@ constexpr std::int32_t kMaxRegressors = 50;
 constexpr std::int32_t kCapabilities = 7;
 constexpr std::int32_t kPublishFlags = 0x77;
 constexpr int kLagFieldType = 50;
+// Lags, spans and difference orders beyond this reach past any series.
+constexpr std::int32_t kMaxLag = 1000000;
+
+void Bounded(const char* what, std::int64_t value, std::int64_t low = 0) {
+  if (value < low || value > kMaxLag)
+    RaiseError(1501, what, static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)),
+               static_cast<std::int32_t>(low), kMaxLag);
+}
 
 // The lags a lag option or card field gives: n means 1..n, an array its
 // elements; each times span; a lag-0 term first when asked.
 std::vector<std::int32_t> LagsFromCell(int type, const ValueCell& cell, std::int32_t span, bool leadingZero) {
   std::vector<std::int32_t> lags;
   if (leadingZero) lags.push_back(0);
-  if (type == typeid_::kInteger) {
-    for (std::int32_t i = 1; i <= cell.value.integer; ++i) lags.push_back(i * span);
-  } else if (type == typeid_::kReal) {
-    const auto n = static_cast<std::int32_t>(cell.value.real);
-    for (std::int32_t i = 1; i <= n; ++i) lags.push_back(i * span);
+  if (type == typeid_::kInteger || type == typeid_::kReal) {
+    const double count = type == typeid_::kInteger ? cell.value.integer : cell.value.real;
+    Bounded("lag count", static_cast<std::int64_t>(count));
+    const auto n = static_cast<std::int32_t>(count);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      Bounded("lag", static_cast<std::int64_t>(i) * span, 1);
+      lags.push_back(i * span);
+    }
+  } else if (type == kExpandingArrayType) {
+    // An array written in the field arrives element by element.
+    ValueCell element{};
+    while (NextListElement(element)) {
+      const double v = element.typeId == typeid_::kInteger ? element.value.integer : element.value.real;
+      if (IsNA(v)) continue;
+      Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+      lags.push_back(static_cast<std::int32_t>(v) * span);
+    }
   } else if (type > 0 && cell.value.object) {
     auto* matrix = static_cast<MATRIX*>(cell.value.object);
     const OperandView view = MakeOperandView(matrix);
     for (std::int32_t i = 0; i < view.rows; ++i)
       for (std::int32_t j = 0; j < view.cols; ++j) {
         const double v = ViewReal(view, i, j);
-        if (!IsNA(v)) lags.push_back(static_cast<std::int32_t>(v) * span);
+        if (IsNA(v)) continue;
+        Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+        lags.push_back(static_cast<std::int32_t>(v) * span);
       }
   }
   return lags;
@@ -311,6 +334,7 @@ void ExecuteBOXJENK() {
   const std::int32_t periods = CalendarPeriods();
   const std::int32_t spanOption = OptionInteger(kBoxSpan);
   const std::int32_t s = spanOption != 0 ? spanOption : periods;
+  Bounded("SPAN", s, 1);
   const int outliers = OptionChoice(kBoxOutliers);
   const bool glsPath = OptionSwitch(kBoxGls) || outliers != kOutNone;
   const bool mlPath = OptionSwitch(kBoxMaxl) || glsPath;
@@ -322,15 +346,16 @@ void ExecuteBOXJENK() {
   m.ma = LagListFromOption(kBoxMa, 1, false);
   m.sar = LagListFromOption(kBoxSar, s, false);
   m.sma = LagListFromOption(kBoxSma, s, false);
-  m.difference = BuildDifferencePolynomial(OptionInteger(kBoxDiffs), OptionInteger(kBoxSdiffs), s);
-  RecordLagExtremes(m.difference);
+  const std::int32_t d = OptionInteger(kBoxDiffs), seasonalD = OptionInteger(kBoxSdiffs);
+  Bounded("DIFFS", d);
+  Bounded("SDIFFS", seasonalD);
   m.gls = glsPath ? 1 : 0;
   m.lsPath = mlPath ? 0 : 1;
   m.arSpan = m.ar.highestLag + m.sar.highestLag;
   m.maSpan = m.ma.highestLag + m.sma.highestLag;
-  m.differenceSpan = OptionInteger(kBoxDiffs) + OptionInteger(kBoxSdiffs) * s;
+  m.differenceSpan = d + seasonalD * s;
   m.differenceInputs = OptionSwitch(kBoxApplyDiffs) || glsPath;
-  ReadInputs(m, OptionSwitch(kBoxRegressors) || (glsPath && OptionSwitch(kBoxRegressors)), OptionInteger(kBoxInputs));
+  ReadInputs(m, OptionSwitch(kBoxRegressors) || OptionSwitch(kBoxGls), OptionInteger(kBoxInputs));
 
   RangeRules rules;
   rules.lsPath = m.lsPath != 0;
@@ -346,10 +371,17 @@ void ExecuteBOXJENK() {
     if (gaps) RaiseError(1030, "BOXJENK(MAXL) with differencing across missing entries");
   }
 
-  // The arrays reach back to what the recursions and filters read.
+  // The arrays reach back to what the recursions and filters read; lags
+  // beyond the range's length would only size work for nothing.
   std::int32_t inputReach = 0;
   for (const BoxJenkinsInput& in : m.inputs)
     inputReach = std::max(inputReach, in.numerator.highestLag + in.shift + in.denominator.highestLag);
+  const std::int64_t reach = static_cast<std::int64_t>(m.arSpan) + m.maSpan + m.differenceSpan + inputReach;
+  const std::int64_t length = static_cast<std::int64_t>(m.range.last) - m.range.first + 1;
+  if (reach > length) RaiseError(1421, "BOXJENK", static_cast<std::int32_t>(std::min<std::int64_t>(reach, kMaxLag)),
+                                 static_cast<std::int32_t>(length));
+  m.difference = BuildDifferencePolynomial(d, seasonalD, s);
+  RecordLagExtremes(m.difference);
   m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
   m.hi = m.range.last;
   const std::int32_t rawFirst = m.lo - m.differenceSpan;
@@ -513,7 +545,7 @@ void ExecuteBOXJENK() {
     w.coefficients[i] = coefficients[static_cast<std::size_t>(i)];
   }
   const bool hasCovariance =
-      (method == kArimaGauss || method == kArimaBfgs || glsPath) &&
+      (method == kArimaGauss || method == kArimaBfgs) &&
       covariance.size() == static_cast<std::size_t>(PackedSize(n));
   for (std::ptrdiff_t j = 0; j < PackedSize(n); ++j) w.covariance[j] = hasCovariance ? covariance[static_cast<std::size_t>(j)] : 0.0;
   w.capabilities = kCapabilities;
@@ -529,7 +561,7 @@ void ExecuteBOXJENK() {
   w.dependent = y;
   w.dependentData = m.Series(m.w);
   w.residuals = e;
-  const double logL = mlPath && evaluated ? ArimaLogLikelihood(m, e) : NAValue;
+  const double logL = mlPath && evaluated ? ArimaLogLikelihood(m) : NAValue;
   w.logLikelihood = logL;
   w.freeParameters = n + (m.varianceGiven ? 0 : 1) + (demean ? 1 : 0);
 
