@@ -123,7 +123,7 @@ int ArimaResiduals(const double* x, double* e, ArimaRun& run) {
   BoxJenkinsModel& m = *run.model;
   switch (run.path) {
     case kPathLikelihood: return ArimaLikelihoodResiduals(m, x, e);
-    case kPathGls: return ArimaGlsResiduals(m, x, e);
+    case kPathGls: return GLSRegressionStep(m, x, e);
     default: return ArimaLeastSquaresResiduals(m, x, e);
   }
 }

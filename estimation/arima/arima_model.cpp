@@ -337,7 +337,7 @@ int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z) {
   return 1;
 }
 
-int ArimaGlsResiduals(BoxJenkinsModel& m, const double* x, double* e) {
+int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
   if (!ApplyArimaParameters(m, x)) return 0;
   if (!SetUpArimaStateSpace(m)) return 0;
   double* y = m.Series(m.observed);

@@ -110,7 +110,7 @@ int ArimaLikelihoodResiduals(BoxJenkinsModel& m, const double* x, double* e);
 // The GLS step: filters every column and the dependent series, regresses,
 // and leaves the residuals (scaled as ArimaLikelihoodResiduals does) in e;
 // 0 on failure. x holds the ARMA parameters only.
-int ArimaGlsResiduals(BoxJenkinsModel& m, const double* x, double* e);
+int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e);
 // Filtered standardised errors of a column into z (indexed by entry); 0 on
 // failure. The state-space form must be set up.
 int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z);

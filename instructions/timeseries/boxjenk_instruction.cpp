@@ -520,17 +520,9 @@ void ExecuteBOXJENK() {
 
   // The coefficient vector of the report: on the GLS path the regression
   // coefficients first, then the ARMA parameters.
-  std::vector<double> coefficients;
-  std::vector<std::string> labels;
-  const auto regressionCount = glsPath ? static_cast<std::int32_t>(m.inputs.size()) : 0;
-  if (glsPath) {
-    for (std::int32_t i = 0; i < regressionCount; ++i) {
-      coefficients.push_back(m.regression.empty() ? NAValue : m.regression[static_cast<std::size_t>(i)]);
-      labels.push_back(m.inputs[static_cast<std::size_t>(i)].label);
-    }
-  }
-  coefficients.insert(coefficients.end(), x.begin(), x.end());
-  labels.insert(labels.end(), m.labels.begin(), m.labels.end());
+  std::vector<double> coefficients = x;
+  std::vector<std::string> labels = m.labels;
+  if (glsPath) OrderRegressionFirst(m, x, coefficients, labels);
   const auto n = static_cast<std::int32_t>(coefficients.size());
   if (glsPath && evaluated) covariance = GlsCovariance(run, x);
 

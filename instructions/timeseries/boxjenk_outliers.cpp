@@ -98,7 +98,7 @@ bool CurrentResiduals(ArimaRun& run, const std::vector<double>& x, std::vector<d
   const double keep = m.variance;
   const int given = m.varianceGiven;
   m.varianceGiven = 0;  // unit scale for the statistics
-  const int ok = ArimaGlsResiduals(m, x.data(), AtEntry(e, m.range));
+  const int ok = GLSRegressionStep(m, x.data(), AtEntry(e, m.range));
   m.varianceGiven = given;
   m.variance = keep;
   m.finalPass = saved;
@@ -106,7 +106,7 @@ bool CurrentResiduals(ArimaRun& run, const std::vector<double>& x, std::vector<d
 }
 
 // Score statistic of a candidate whose standardised errors z start at from.
-double Score(const BoxJenkinsModel& m, const PassData& pass, const double* z, std::int32_t from,
+double OutlierScore(const BoxJenkinsModel& m, const PassData& pass, const double* z, std::int32_t from,
              std::vector<double>& xz) {
   const EntryRange& r = m.range;
   const double* u = pass.residuals.data() - r.first;
@@ -188,11 +188,11 @@ int ForwardAdditionPass(ArimaRun& run, OutlierSearch& search, const std::vector<
         const double* o = AtEntry(data.ones, r);
         for (std::int32_t t = r.first; t < h; ++t) zt[t] = o[t];
         for (std::int32_t t = h; t <= r.last; ++t) zt[t] += o[t];
-        score = Score(m, data, zt, r.first, xz);
+        score = OutlierScore(m, data, zt, r.first, xz);
       } else {
         DifferencedPattern(m, kind, h, h, search.decay, c);
         ReplayFrom(m, c, h, zt, state.data());
-        score = Score(m, data, zt, h, xz);
+        score = OutlierScore(m, data, zt, h, xz);
       }
       stats[k] = score / scale;
     }
@@ -328,6 +328,18 @@ void SearchOutliers(ArimaRun& run, OutlierSearch& search, std::vector<double>& x
   }
 }
 
+void OrderRegressionFirst(const BoxJenkinsModel& m, const std::vector<double>& x, std::vector<double>& coefficients,
+                          std::vector<std::string>& labels) {
+  coefficients.clear();
+  labels.clear();
+  for (std::size_t i = 0; i < m.inputs.size(); ++i) {
+    coefficients.push_back(m.regression.size() > i ? m.regression[i] : NAValue);
+    labels.push_back(m.inputs[i].label);
+  }
+  coefficients.insert(coefficients.end(), x.begin(), x.end());
+  labels.insert(labels.end(), m.labels.begin(), m.labels.end());
+}
+
 std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   BoxJenkinsModel& m = *run.model;
   const auto K = static_cast<std::int32_t>(m.inputs.size());
@@ -338,7 +350,7 @@ std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   const EntryRange& r = m.range;
   // Leaves the columns' standardised errors of the final parameters.
   std::vector<double> e(static_cast<std::size_t>(r.last - r.first + 1));
-  ArimaGlsResiduals(m, x.data(), e.data() - r.first);
+  GLSRegressionStep(m, x.data(), e.data() - r.first);
   auto series = [&](std::int32_t i) -> const double* {
     if (i < K) return m.inputs[static_cast<std::size_t>(i)].gls.data() - m.lo;
     return derivatives[static_cast<std::size_t>(i - K)].data() - r.first;

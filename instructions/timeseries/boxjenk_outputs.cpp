@@ -184,10 +184,14 @@ void FinishBoxjenkOutputs(const BoxjenkFinish& f) {
           sum += (m.regression.empty() ? 0.0 : m.regression[i]) * effect;
           continue;
         }
-        // Off the GLS path each input's coefficients on its own values.
+        // Off the GLS path each input's coefficients on its own values, a
+        // transfer input's filtered by its denominator.
+        const bool filtered = !in.denominator.lags.empty();
         for (std::size_t k = 0; k < in.numerator.lags.size(); ++k) {
-          const std::int32_t at = t - in.numerator.lags[k] - in.levelsFirst;
-          const double v = at >= 0 && at < static_cast<std::int32_t>(in.levels.size()) ? in.levels[static_cast<std::size_t>(at)] : NAValue;
+          const std::int32_t at = filtered ? t - in.numerator.lags[k] - in.shift - m.lo
+                                           : t - in.numerator.lags[k] - in.levelsFirst;
+          const std::vector<double>& values = filtered ? in.filtered : in.levels;
+          const double v = at >= 0 && at < static_cast<std::int32_t>(values.size()) ? values[static_cast<std::size_t>(at)] : NAValue;
           sum = IsNA(v) || IsNA(sum) ? NAValue : sum + in.numerator.weights[k] * v;
         }
       }

@@ -56,6 +56,10 @@ struct ArimaEquationParts {
   const double* residuals = nullptr;  // by entry over the range, NA outside use
   double variance = 0.0;
 };
+// The report's coefficients and labels on the GLS path: the regression
+// columns (inputs, regressors, outliers) first, then the ARMA parameters x.
+void OrderRegressionFirst(const BoxJenkinsModel& m, const std::vector<double>& x, std::vector<double>& coefficients,
+                          std::vector<std::string>& labels);
 // The coefficient covariance of the GLS path, regression parameters first.
 std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x);
 
