@@ -315,4 +315,52 @@ TEST(BoxjenkPrograms, DefinedEquationHoldsTheModelInLevels) {
   EXPECT_NEAR(ListedCoefficient(r.output, "3.   Y{2}"), -phi, 1e-8) << r.output;
 }
 
+// The score statistics of the first forward pass at a fixed AR(1): the
+// exact AR(1) transformation of the data and of each pattern, the robust
+// scale of the transformed data; on quarterly data a temporary change
+// decays by 0.7^(12/4) a period.
+TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
+  ProgramFolder folder;
+  const std::vector<double> want = Python(folder,
+                                          "rng = np.random.default_rng(7); n = 200\n"
+                                          "y = np.zeros(n)\n"
+                                          "for t in range(1, n): y[t] = 0.3*y[t-1] + rng.normal()\n"
+                                          "y[120:] += 3.0; y[59] += 4.0\n"
+                                          "open('q.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n"
+                                          "phi = 0.3\n"
+                                          "tr = lambda v: np.r_[np.sqrt(1 - phi*phi)*v[0], v[1:] - phi*v[:-1]]\n"
+                                          "u = tr(y); s = np.median(np.abs(u))*1.4825796886582654\n"
+                                          "out = []\n"
+                                          "for h in (30, 60, 121):\n"
+                                          "    ao = np.zeros(n); ao[h-1] = 1\n"
+                                          "    ls = np.zeros(n); ls[:h-1] = -1\n"
+                                          "    tc = np.zeros(n); tc[h-1:] = 0.343**np.arange(n-h+1)\n"
+                                          "    for p in (ao, ls, tc):\n"
+                                          "        z = tr(p); out.append((z @ u)/np.sqrt(z @ z)/s)\n"
+                                          "print(' '.join(repr(v) for v in out))\n");
+  ASSERT_EQ(want.size(), 9u);
+  const ProgramResult r = folder.Run(
+      "CALENDAR(Q) 1900:1\n"
+      "ALLOCATE 1949:4\n"
+      "OPEN DATA q.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1900:1 1949:4 y\n"
+      "BOXJENK(AR=1,OUTLIERS=ALL,METHOD=EVAL,INITIAL=||0.3||,TRACE,PRINT) y\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const char* dates[] = {"1907:02", "1914:04", "1930:01"};
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<double> got = TaggedNumbers(r.output, dates[k]);
+    ASSERT_GE(got.size(), 3u) << dates[k];
+    ExpectClose({got[0], got[1], got[2]}, {want[3 * k], want[3 * k + 1], want[3 * k + 2]}, 2e-3, dates[k]);
+  }
+  // No level shift at the first two entries nor at the last; no temporary
+  // change at the last.
+  for (const char* date : {"1900:01", "1900:02", "1949:04"}) {
+    const std::vector<double> got = TaggedNumbers(r.output, date);
+    ASSERT_GE(got.size(), 3u) << date;
+    EXPECT_EQ(got[1], 0.0) << date;
+    if (std::string(date) == "1949:04") EXPECT_EQ(got[2], 0.0) << date;
+  }
+}
+
 }  // namespace
