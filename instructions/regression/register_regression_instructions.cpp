@@ -1,8 +1,20 @@
+#include "estimation/output/regression_functions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/dispatch.h"
 
 namespace {
-constexpr int kCodeLinreg = 138;
+constexpr int kCodeLinreg = 138, kCodePrj = 161, kCodeSum = 175, kCodeExc = 176, kCodeTest = 177,
+              kCodeRestrict = 178, kCodeMrestrict = 179, kCodeCdf = 180;
 }  // namespace
 
-void RegisterRegressionInstructions() { SetInstructionHandler(kCodeLinreg, ExecuteLINREG); }
+void RegisterRegressionInstructions() {
+  InstallRegressionFunctions();
+  SetInstructionHandler(kCodeLinreg, ExecuteLINREG);
+  SetInstructionHandler(kCodePrj, ExecutePRJ);
+  SetInstructionHandler(kCodeSum, ExecuteSUM);
+  SetInstructionHandler(kCodeExc, ExecuteEXC);
+  SetInstructionHandler(kCodeTest, ExecuteTEST);
+  SetInstructionHandler(kCodeRestrict, ExecuteRESTRICT);
+  SetInstructionHandler(kCodeMrestrict, ExecuteMRESTRICT);
+  SetInstructionHandler(kCodeCdf, ExecuteCDF);
+}
