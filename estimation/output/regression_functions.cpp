@@ -8,15 +8,91 @@
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/regression_targets.h"
 #include "estimation/output/regressor_labels.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/builtins/builtin_table.h"
 #include "language/builtins/cell_values.h"
+#include "language/executor/reset_session.h"
 #include "language/values/equation_value.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
+#include "language/values/symbols.h"
 
 namespace {
+
+// Copies of the last regression that %REGSAVE made, in permanent memory
+// until the next full reset. A vector of %REGSAVE is a handle to one: its
+// words name the copy and carry a check, never an address.
+struct SavedRegression {
+  RegWork work{};
+  std::int32_t* exclusions = nullptr;
+  std::int32_t check = 0;
+};
+
+constexpr std::int32_t kImageWords = 114;
+constexpr std::int32_t kHandleMark = 0x52454753;  // "REGS"
+
+struct SavedCopies {
+  std::vector<SavedRegression> copies;
+  std::uint32_t serial = 0x9e3779b9u;
+  bool hookInstalled = false;
+};
+
+void ForgetSavedCopies();
+
+SavedCopies& Copies() {
+  static SavedCopies c;
+  if (!c.hookInstalled) {
+    c.hookInstalled = true;
+    AddSessionResetHook(ForgetSavedCopies);
+  }
+  return c;
+}
+
+// Permanent memory goes as a whole with the session: forget, not free.
+void ForgetSavedCopies() { Copies().copies.clear(); }
+
+void SaveCopy(ValueCell& c) {
+  SavedCopies& all = Copies();
+  SavedRegression saved;
+  InitRegWork(saved.work);
+  RestoreLastRegressionPermanent(saved.work);
+  saved.exclusions = saved.work.range.ExclusionList();
+  saved.work.range.mask = nullptr;
+  all.serial = all.serial * 1664525u + 1013904223u;
+  saved.check = static_cast<std::int32_t>(all.serial >> 1);
+  all.copies.push_back(saved);
+  std::vector<std::int32_t> words(kImageWords, 0);
+  words[0] = kHandleMark;
+  words[1] = static_cast<std::int32_t>(all.copies.size()) - 1;
+  words[2] = saved.check;
+  MATRIX* m = NewTemporaryMatrix(typeid_::kInteger, storagemode::kVector);
+  auto* out = static_cast<std::int32_t*>(m->Dimension(kImageWords, 1));
+  for (std::int32_t i = 0; i < kImageWords; ++i) out[i] = words[static_cast<std::size_t>(i)];
+  builtin::SetArray(c, m);
+}
+
+void LoadCopy(const ValueCell& c) {
+  const auto* words =
+      static_cast<const std::int32_t*>(RequireMatrix(static_cast<MATRIX*>(c.value.object)).GetDataChecked(kImageWords, 1));
+  SavedCopies& all = Copies();
+  const std::int32_t index = words[1];
+  if (words[0] != kHandleMark || index < 0 || index >= static_cast<std::int32_t>(all.copies.size()) ||
+      all.copies[static_cast<std::size_t>(index)].check != words[2])
+    RaiseError(1514, "%REGLOAD", "%REGSAVE");
+  SavedRegression& saved = all.copies[static_cast<std::size_t>(index)];
+  RegWork w = saved.work;
+  SaveLastRegression(w);
+  EntryRange range = w.range;
+  range.mask = nullptr;
+  range.ApplyExclusionList(saved.exclusions);
+  SaveLastRegressionExclusions(range);
+  PublishRegressionResults(w, 0, publishbits::kCoefficients | publishbits::kFitStatistics | publishbits::kCounts);
+  if (w.residuals) SetResidualSeries(w, nullptr, w.residuals, range);
+  SetReservedScalar("%LOGL", &w.logLikelihood);
+}
 
 // What the queries read of an equation or of the last regression.
 struct EquationView {
@@ -106,6 +182,12 @@ void SetLabels(ValueCell& c, const RegressorTerm* terms, std::int32_t n) {
 
 bool RegressionFunction(int code, ValueCell* a, int) {
   switch (code) {
+    case BuiltinCode("%REGSAVE"):
+      LastRegression();
+      SaveCopy(a[0]);
+      return true;
+    case BuiltinCode("%REGLOAD"): LoadCopy(a[0]); return true;
+    case BuiltinCode("%REGSTATUS"): builtin::SetInteger(a[0], LastRegressionExists() ? 8 : 0); return true;
     case BuiltinCode("%REGSTART"): builtin::SetInteger(a[0], LastRegression().range.first); return true;
     case BuiltinCode("%REGEND"): builtin::SetInteger(a[0], LastRegression().range.last); return true;
     case BuiltinCode("%REGSETRANGE"):

@@ -107,7 +107,8 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
       builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
       builtin::CallPolynomialFunction(code, a) || builtin::CallUnitFileFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
-      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a) || builtin::CallRegressorTableFunction(code, a))
+      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a) || builtin::CallRegressorTableFunction(code, a) ||
+      builtin::CallEquationModelFunction(code, a))
     return first;
   for (LateBuiltinFn hook : LateBuiltins()) {
     const StackAboveArguments guard(top);

@@ -60,6 +60,10 @@ bool CallCalendarFunction(int code, ValueCell* a);
 bool CallPolynomialFunction(int code, ValueCell* a);
 bool CallUnitFileFunction(int code, ValueCell* a);
 bool CallRegressorTableFunction(int code, ValueCell* a);
+bool CallEquationModelFunction(int code, ValueCell* a);
+// The operators on equations and models at the top of the value stack
+// (cells[sp - 1] op cells[sp]); false for any other opcode.
+bool RunEquationModelOpcode(int code, ValueCell* cells, int& sp);
 
 // A regressor table (2 x n: series number, lag) or regressor list of the
 // terms as the result in c; the list's words for the terms.

@@ -261,6 +261,7 @@ TEST_F(CoefficientTestsTest, ErrorsStopTheInstruction) {
       {"TEST(ZEROS)\n# 2 9\n", "## 1411 Coefficient number 9"},
       {"RESTRICT 0\n", "## 1502 restrictions parameter = 0"},
       {"EXCLUDE\n# x1{1}\n", "## 1404 X1{1}"},
+      {"DECLARE MODEL m\nDECLARE EQUATION e\nCOMPUTE e = %MODELEQN(m,1)\n", "## 803 Equation %MODELEQN()"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run(c.program, 1);
