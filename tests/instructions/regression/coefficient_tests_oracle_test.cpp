@@ -249,6 +249,24 @@ TEST_F(CoefficientTestsTest, ProjectionStandardErrorsAndDistributionsEqualNumpy)
   ExpectClose(got, want, 1e-10, r.output);
 }
 
+TEST_F(CoefficientTestsTest, ReplacedCoefficientsAndTheSignOfOneRestriction) {
+  const ProgramResult r = Run(
+      "RESTRICT(REPLACE,PRINT) 1\n"
+      "# 4\n"
+      "# 1 0.0\n"
+      "DISPLAY \"replaced\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %CDSTAT\n");
+  const std::vector<double> want = Python(
+      "R = np.array([[0, 0, 0, 1.0]])\n"
+      "A = R @ V @ R.T\n"
+      "br = b - V @ R.T @ np.linalg.solve(A, R @ b)\n"
+      "out(*br, wald(R, np.zeros(1)))\n");
+  ExpectClose(TaggedNumbers(r.output, "replaced"), want, 1e-9, r.output);
+  // The t carries the sign of r - Rb: negative for a positive estimate.
+  EXPECT_TRUE(Has(r, "t(76)=  -0.6130")) << r.output;
+  EXPECT_TRUE(Has(r, "Linear Model - Estimation by Restricted Regression")) << r.output;
+  EXPECT_FALSE(Has(r, "T-Stat")) << r.output;
+}
+
 // Each program stops at its error: the number and the status.
 TEST_F(CoefficientTestsTest, ErrorsStopTheInstruction) {
   struct Case {
