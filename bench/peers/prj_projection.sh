@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # PRJ with STDERRS and CDF after the OLS of 10^6 entries on ten normal
 # regressors and a constant (the fit of linreg_vs_gretl.sh): a run with
-# eleven PRJs less a run with one, divided by ten, gives one PRJ once the
+# twenty-one PRJs less a run with one, divided by twenty, gives one PRJ once the
 # fit exists; medians of several runs in turn. numpy's same projection
 # (x'b, sqrt(s2 x'Vx + s2), the normal CDF) on the same sizes is timed
 # beside it. Not run by the tests.
@@ -25,9 +25,9 @@ fit() {
   echo 'LINREG(NOPRINT) y'
   echo '# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
 }
-{ fit; for _ in $(seq 11); do echo 'PRJ(STDERRS=sd,CDF=p) fit'; done; } > "$work/many.zpf"
+{ fit; for _ in $(seq 21); do echo "PRJ(STDERRS=sd,CDF=p) fit"; done; } > "$work/many.zpf"
 { fit; echo 'PRJ(STDERRS=sd,CDF=p) fit'; } > "$work/one.zpf"
-cat > "$work/numpy.py" <<'PY'
+cat > "$work/prj_peer.py" <<'PY'
 import time, numpy as np
 from scipy.special import ndtr
 rs = np.random.default_rng(1)
@@ -51,9 +51,9 @@ PY
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/many.zpf" >> "$work/m"
   seconds "$ZOLT" -RUN "$work/one.zpf" >> "$work/o"
-  /usr/bin/python3 "$work/numpy.py" >> "$work/n"
+  /usr/bin/python3 "$work/prj_peer.py" >> "$work/n"
 done
 m=$(median < "$work/m"); o=$(median < "$work/o"); n=$(median < "$work/n")
-z=$(echo "($m - $o) / 10" | bc -l)
+z=$(echo "($m - $o) / 20" | bc -l)
 printf 'PRJ(STDERRS,CDF), 10^6 x 11: zoltv9_pro %.1f ms, numpy %.1f ms, ratio %.2f (goal: at most 60 ms)\n' \
   "$(echo "$z * 1000" | bc -l)" "$(echo "$n * 1000" | bc -l)" "$(echo "$z / $n" | bc -l)"

@@ -39,13 +39,18 @@ enum PrjOption : int {
 
 enum Distribution : int { kProbit = 1, kLogit = 2, kExtreme = 3 };
 
-constexpr std::int32_t kBlockRows = 256;
+constexpr std::int32_t kBlockRows = 512;
 
 struct Family {
   double density, cdf, mills, dmills, weight;
 };
 
-Family FamilyAt(int dist, double v) {
+// Which members of the family are wanted: the probit's are costly apart.
+struct Wanted {
+  bool density, cdf, mills;
+};
+
+Family FamilyAt(int dist, double v, const Wanted& want) {
   Family f{};
   if (dist == kLogit) {
     const double F = 1.0 / (1.0 + std::exp(-v));
@@ -59,12 +64,14 @@ Family FamilyAt(int dist, double v) {
     f.weight = d / (1.0 - e);
   } else {
     double cdf = 0.0, tail = 0.0;
-    NormalCdfPair(v, &cdf, &tail);
-    f.density = std::exp(-0.5 * v * v) * 0.39894228040143267794;
+    if (want.cdf || want.mills) NormalCdfPair(v, &cdf, &tail);
+    if (want.density) f.density = std::exp(-0.5 * v * v) * 0.39894228040143267794;
     f.cdf = cdf;
-    MillsRatio(v, &f.mills, &f.dmills);
-    // 1 - Phi(v) from the upper tail, exact where Phi(v) rounds to 1.
-    f.weight = f.mills / tail;
+    if (want.mills) {
+      MillsRatio(v, &f.mills, &f.dmills);
+      // 1 - Phi(v) from the upper tail, exact where Phi(v) rounds to 1.
+      f.weight = f.mills / tail;
+    }
   }
   return f;
 }
@@ -130,6 +137,8 @@ void ExecutePRJ() {
   else if (std::int32_t* words = CompileOption(kOptTruncate))
     truncation = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
+  // A mask that excludes nothing only slows the loop.
+  if (range.mask && !range.HasExclusions()) range.mask = nullptr;
 
   double* fitted = nullptr;
   if (SERIES* s = SeriesField(1)) fitted = reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last}));
@@ -159,6 +168,7 @@ void ExecutePRJ() {
   const bool top = OptionSwitch(kOptTop);
   const int dist = OptionWritten(kOptDist) ? OptionChoice(kOptDist) : kProbit;
   const bool family = density || cdf || mills || dmills || weight;
+  const Wanted wanted{density != nullptr, cdf != nullptr, mills || dmills || weight};
   const double S = saved.testDistribution == 1 ? saved.seesq : 1.0;
   const double c = saved.seesq;
   // The covariance as a full matrix for the blocked x'Vx.
@@ -170,14 +180,15 @@ void ExecutePRJ() {
       for (std::int32_t j = 0; j < k; ++j) Vfull[static_cast<std::size_t>(i) * k + j] = PackedAt(copy.covariance, i, j);
   }
 
+  // Blocks of used rows held by columns: the index, x'Vx (one product by
+  // blocks) and the sums for the means each run down contiguous columns.
   std::vector<double> sum(static_cast<std::size_t>(k), 0.0);
   std::int64_t used = 0;
-  std::vector<double> X(static_cast<std::size_t>(kBlockRows) * (k > 0 ? k : 1));
-  std::vector<double> XV(X.size());
+  const std::size_t width = static_cast<std::size_t>(k > 0 ? k : 1);
+  std::vector<double> X(kBlockRows * width), XV(kBlockRows * width), z(kBlockRows), q(kBlockRows);
   std::vector<std::int32_t> entries(kBlockRows);
   std::int32_t t = range.first;
   while (t <= range.last) {
-    // Gather a block of used rows.
     std::int32_t rows = 0;
     for (; t <= range.last && rows < kBlockRows; ++t) {
       if (range.mask && range.Flag(t) == 0) {
@@ -185,49 +196,60 @@ void ExecutePRJ() {
           if (out) out[t] = NAValue;
         continue;
       }
-      double* x = X.data() + static_cast<std::size_t>(rows) * k;
-      for (std::int32_t j = 0; j < k; ++j) x[j] = columns[j] ? columns[j][t] : 1.0;
       entries[rows++] = t;
     }
-    if (needQuad && rows > 0 && k > 0)
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, rows, k, k, 1.0, X.data(), k, Vfull.data(), k, 0.0,
-                  XV.data(), k);
+    if (rows == 0) continue;
+    for (std::int32_t r = 0; r < rows; ++r) z[r] = 0.0;
+    for (std::int32_t j = 0; j < k; ++j) {
+      double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+      if (const double* column = columns[j]) {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = column[entries[r]];
+      } else {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = 1.0;
+      }
+      double partial = 0.0;
+      const double bj = b[j];
+      for (std::int32_t r = 0; r < rows; ++r) {
+        partial += x[r];
+        z[r] += x[r] * bj;
+      }
+      sum[j] += partial;
+    }
+    used += rows;
+    if (needQuad && k > 0) {
+      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, k, k, 1.0, X.data(), kBlockRows, Vfull.data(), k,
+                  0.0, XV.data(), kBlockRows);
+      for (std::int32_t r = 0; r < rows; ++r) q[r] = 0.0;
+      for (std::int32_t j = 0; j < k; ++j) {
+        const double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+        const double* xv = XV.data() + static_cast<std::size_t>(j) * kBlockRows;
+        for (std::int32_t r = 0; r < rows; ++r) q[r] += x[r] * xv[r];
+      }
+    }
     for (std::int32_t r = 0; r < rows; ++r) {
       const std::int32_t e = entries[r];
-      const double* x = X.data() + static_cast<std::size_t>(r) * k;
-      double z = 0.0;
-      for (std::int32_t j = 0; j < k; ++j) {
-        z += x[j] * b[j];
-        sum[j] += x[j];
-      }
-      ++used;
       double v, sign;
       if (lower) {
-        v = (z - lower[e]) * u;
+        v = (z[r] - lower[e]) * u;
         sign = u;
       } else if (upper) {
-        v = -(z - upper[e]) * u;
+        v = -(z[r] - upper[e]) * u;
         sign = -u;
       } else if (truncation) {
-        v = (z - truncation[e]) * u;
+        v = (z[r] - truncation[e]) * u;
         sign = u;
         if (top) v = -v, sign = -u;
       } else {
-        v = z * u;
+        v = z[r] * u;
         sign = u;
         if (top) v = -v, sign = -u;
       }
       if (fitted) fitted[e] = v;
       if (resids) resids[e] = y[e] * sign - v;
-      if (needQuad) {
-        const double* xv = XV.data() + static_cast<std::size_t>(r) * k;
-        double q = 0.0;
-        for (std::int32_t j = 0; j < k; ++j) q += x[j] * xv[j];
-        if (xvx) xvx[e] = q;
-        if (stdErr) stdErr[e] = std::sqrt(q * S + c);
-      }
+      if (xvx) xvx[e] = q[r];
+      if (stdErr) stdErr[e] = std::sqrt(q[r] * S + c);
       if (family) {
-        const Family f = FamilyAt(dist, v);
+        const Family f = FamilyAt(dist, v, wanted);
         if (density) density[e] = f.density;
         if (cdf) cdf[e] = f.cdf;
         if (mills) mills[e] = f.mills;
@@ -258,7 +280,7 @@ void ExecutePRJ() {
     for (std::int32_t j = 0; j < k; ++j) z += point[j] * b[j];
     const double v = z * u;
     const double q = SymPackedQuadForm(copy.covariance, point, k);
-    const Family f = FamilyAt(dist, v);
+    const Family f = FamilyAt(dist, v, Wanted{true, true, false});
     Publish("%PRJFIT", v);
     Publish("%PRJSTDERR", std::sqrt(q * S + c));
     Publish("%PRJDENSITY", f.density);
