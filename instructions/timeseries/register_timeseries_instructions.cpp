@@ -3,6 +3,10 @@
 
 namespace {
 constexpr int kCodeDlm = 229;
+constexpr int kCodeGarch = 152;
 }  // namespace
 
-void RegisterTimeseriesInstructions() { SetInstructionHandler(kCodeDlm, ExecuteDLM); }
+void RegisterTimeseriesInstructions() {
+  SetInstructionHandler(kCodeDlm, ExecuteDLM);
+  SetInstructionHandler(kCodeGarch, ExecuteGARCH);
+}

@@ -5,5 +5,8 @@
 // DLM: filter, smoother, simulation or control of a state-space model.
 void ExecuteDLM();
 
+// GARCH: univariate and multivariate conditional-variance models.
+void ExecuteGARCH();
+
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
