@@ -9,6 +9,7 @@
 
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/diagnostic_trace.h"
@@ -59,12 +60,28 @@ void NumericalScores(OptimizerState* s, void* user) {
   std::vector<double>& f0 = e.contributions;
   f0.assign(static_cast<std::size_t>(T), NAValue);
   EvaluateFree(e, s->x, f0.data());
+  std::vector<bool> analytic(static_cast<std::size_t>(n), false);
+  if (e.analytic) {
+    std::vector<std::int32_t> list;
+    for (std::int32_t j = 0; j < n; ++j)
+      if (GarchAnalyticParameter(*e.model, e.freeIndex[j])) {
+        list.push_back(e.freeIndex[j]);
+        analytic[static_cast<std::size_t>(j)] = true;
+      }
+    GarchAnalyticScores(*e.model, list, e.full.data(), e.scores);
+  }
   e.trial.assign(s->x, s->x + n);
   const int points = s->derives == 1 ? 1 : (s->derives == 2 ? 2 : 4);
   e.side.resize(4);
   for (auto& v : e.side) v.assign(static_cast<std::size_t>(T), NAValue);
   static constexpr double kOffsets[4] = {1.0, -1.0, 2.0, -2.0};
   for (std::int32_t j = 0; j < n; ++j) {
+    if (analytic[static_cast<std::size_t>(j)]) {
+      double total = 0.0;
+      for (double v : e.scores[static_cast<std::size_t>(e.freeIndex[j])]) total += v;
+      s->gradient[j] = -total;
+      continue;
+    }
     const double h = s->steps[j];
     for (int p = 0; p < points; ++p) {
       e.trial[j] = s->x[j] + kOffsets[p] * h;

@@ -36,6 +36,7 @@ struct GarchEstimation {
   OptimizerState state;
   int engineMethod = 0;    // code of the main pass
   bool constrained = false;
+  bool analytic = false;  // ANA where the form has analytic scores
   ParmsetBinding binding;  // the main pass's constraints over the free parameters
   bool hasCovariance = false;
   std::vector<double> covariance;  // packed over every parameter

@@ -9,6 +9,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/garch/garch_analytic.h"
 #include "estimation/garch/garch_estimate.h"
 #include "estimation/garch/garch_model.h"
 #include "estimation/least_squares/cross_products.h"
@@ -42,7 +43,7 @@ struct LaterOption {
   int slot;
   const char* name;
 };
-constexpr LaterOption kLaterOptions[] = {{kGarchDensity, "GARCH(DEN)"}, {kGarchAnalytic, "GARCH(ANA)"}};
+constexpr LaterOption kLaterOptions[] = {{kGarchDensity, "GARCH(DEN)"}};
 
 // The evaluator's entry as it was before the instruction, however it ends.
 struct EntryRestore {
@@ -271,8 +272,7 @@ void ApplyInitialVector(std::vector<double>& x) {
 
 void ExecuteGARCH() {
   for (const LaterOption& later : kLaterOptions)
-    if (OptionWritten(later.slot) && (later.slot != kGarchAnalytic || OptionSwitch(kGarchAnalytic)))
-      RaiseError(1030, later.name);
+    if (OptionWritten(later.slot)) RaiseError(1030, later.name);
   const EntryRestore restore;
   GarchRun run;
   GarchModel& g = run.model;
@@ -354,6 +354,7 @@ void ExecuteGARCH() {
   ApplyInitialVector(x);
 
   run.estimation.model = &g;
+  run.estimation.analytic = OptionSwitch(kGarchAnalytic) && GarchAnalyticAvailable(g);
   PrepareGarchEstimation(run.estimation);
   GarchPassSettings settings;
   settings.method = OptionChoice(kGarchMethod);

@@ -4,6 +4,7 @@
 // benchmark, and the shape of the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -87,12 +88,14 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   // The report: title, then rows Mean(R), C, A, B without a heading row.
   const std::size_t title = r.output.find("GARCH Model - Estimation by BFGS");
   ASSERT_NE(title, std::string::npos) << r.output;
-  const std::size_t mean = r.output.find("Mean(R)", title), c = r.output.find("  C  ", mean);
+  const std::size_t mean = r.output.find("1.  Mean(R) ", title), c = r.output.find("2.  C ", mean);
   ASSERT_NE(mean, std::string::npos) << r.output;
   ASSERT_NE(c, std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Log Likelihood", title), std::string::npos);
   const std::string between = r.output.substr(mean, c - mean);
   EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), 1) << between;
+  EXPECT_NE(r.output.find("3.  A ", c), std::string::npos);
+  EXPECT_NE(r.output.find("4.  B ", c), std::string::npos);
 }
 
 TEST(GarchOracle, BollerslevGhyselsBenchmark) {
@@ -207,9 +210,11 @@ TEST(GarchOracle, CasesOfTheInstruction) {
   Python(folder, kReturns);
   const std::string head = "ALLOCATE 2000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 2000 r\n";
   const std::vector<Case> cases = {
-      {"GARCH(1,1) by default", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Mean(R)", "  C  ", "  A  ", "  B  "}, {"A{1}"}},
-      {"P=0 alone: constant variance", "GARCH(P=0,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Mean(R)", "  C  "}, {"  A  ", "  B  "}},
-      {"Q=2 alone: ARCH(2)", "GARCH(Q=2,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"A{1}", "A{2}"}, {"  B  "}},
+      {"GARCH(1,1) by default", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0,
+       {"1.  Mean(R) ", "2.  C ", "3.  A ", "4.  B "}, {"5.  "}},
+      {"P=0 alone: constant variance", "GARCH(P=0,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"1.  Mean(R) ", "2.  C "},
+       {"3.  "}},
+      {"Q=2 alone: ARCH(2)", "GARCH(Q=2,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"3.  A{1} ", "4.  A{2} "}, {"5.  "}},
       {"simplex gives no standard errors", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\nDISPLAY \"se\" %STDERRS(2)\n", 0,
        {"se 0.0"}, {}},
       {"T with a shape of 2 leaves %LOGL missing",
