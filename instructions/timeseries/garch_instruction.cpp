@@ -373,6 +373,8 @@ void ExecuteGARCH() {
     hessian.assign(d, d + PackedSize(k));
     settings.startHessian = hessian.data();
   }
+  // The sandwich covariance waits for the covariance engine.
+  if (OptionSwitch(kGarchRobust) && (settings.method == 1 || settings.method == 2)) RaiseError(1030, "GARCH(ROB)");
   EstimateGarch(run.estimation, settings);
   FinalGarchEvaluation(run.estimation);
   FinishGarch(run);

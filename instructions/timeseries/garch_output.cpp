@@ -55,7 +55,7 @@ void Start(void* context) {
 void AfterVariance(std::int32_t t, const double* h, void* context) {
   auto& run = *static_cast<GarchRun*>(context);
   const std::int32_t m = run.model.m;
-  std::copy(h, h + m, run.hCopy.begin() + static_cast<std::ptrdiff_t>(t - run.range.first) * m);
+  if (!run.hCopy.empty()) std::copy(h, h + m, run.hCopy.begin() + static_cast<std::ptrdiff_t>(t - run.range.first) * m);
   if (run.hSeries) run.hSeries[t] = h[0];
   for (std::size_t k = 0; k < run.mvh.size(); ++k) run.mvh[k][t] = h[k];
   if (run.hMatrices) {
@@ -237,15 +237,20 @@ int GarchGroupHeader(const GarchModel& g, std::int32_t key, char* out) {
 void InstallGarchHooks(GarchRun& run) {
   GarchHooks& h = run.model.hooks;
   h.context = &run;
-  h.setEntry = SetEntry;
+  // Each hook costs a call per entry and evaluation: only those with
+  // something to do are installed.
+  const bool formulas = run.start || run.hAdjust || run.uAdjust;
+  h.setEntry = formulas ? SetEntry : nullptr;
   h.start = run.start ? Start : nullptr;
-  h.afterVariance = AfterVariance;
-  h.afterResiduals = AfterResiduals;
+  const bool variances = run.hAdjust || run.hSeries || !run.mvh.empty() || run.hMatrices || !run.hCopy.empty();
+  h.afterVariance = variances ? AfterVariance : nullptr;
+  const bool residuals = run.uAdjust || run.rSeries || !run.rse.empty() || run.rVectors;
+  h.afterResiduals = residuals ? AfterResiduals : nullptr;
 }
 
 void PrepareGarchOutputs(GarchRun& run) {
   const GarchModel& g = run.model;
-  run.hCopy.assign(static_cast<std::size_t>(g.Entries()) * g.m, NAValue);
+  if (OptionWritten(kGarchStdresids)) run.hCopy.assign(static_cast<std::size_t>(g.Entries()) * g.m, NAValue);
   if (g.n == 1) {
     run.hSeries = Prepared(run, OptionSeries(kGarchHseries));
     run.rSeries = Prepared(run, OptionSeries(kGarchResids));
