@@ -347,6 +347,7 @@ double EvaluateDiagonalFamily(GarchModel& g, double* x, double* contributions) {
     std::copy(g.qbar.begin(), g.qbar.end(), g.q.begin());
   }
   std::vector<double>& h = g.h;
+  std::vector<double> diag(static_cast<std::size_t>(n));
   Sum sum;
   for (std::int32_t t = g.t0; t <= g.t1; ++t) {
     SetEntry(g, t);
@@ -375,11 +376,7 @@ double EvaluateDiagonalFamily(GarchModel& g, double* x, double* contributions) {
       if (contributions) contributions[t - g.t0] = NAValue;
       return NAValue;
     }
-    std::vector<double> diag(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) diag[i] = h[PackedRow(i) + i];
-    double* stored = g.VarianceAt(t);
-    for (std::int32_t k = 0; k < m; ++k) stored[k] = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) stored[PackedRow(i) + i] = diag[i];
     switch (g.form) {
       case garchform::kCC:
         for (std::int32_t i = 1, k = 0; i < n; ++i)
@@ -408,6 +405,7 @@ double EvaluateDiagonalFamily(GarchModel& g, double* x, double* contributions) {
       }
       default: break;
     }
+    std::copy(h.begin(), h.end(), g.VarianceAt(t));
     if (!FinishEntry(g, x, t, contributions, sum, false, true)) return NAValue;
     if (g.form == garchform::kCHO) {
       // The products of the orthogonalised residuals drive the variances.

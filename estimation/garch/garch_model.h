@@ -86,7 +86,6 @@ struct GarchModel {
   double fixedShape = 0.0;
   bool shapeEstimated = false;
   double shape = 0.0;  // in use at the current evaluation
-  bool userDensity = false;
 
   // Blocks and layout.
   GarchBlock C, A, B, D;

@@ -38,13 +38,6 @@
 
 namespace {
 
-// Options whose paths are not built yet.
-struct LaterOption {
-  int slot;
-  const char* name;
-};
-constexpr LaterOption kLaterOptions[] = {{kGarchDensity, "GARCH(DEN)"}};
-
 // The evaluator's entry as it was before the instruction, however it ends.
 struct EntryRestore {
   std::int32_t saved = Evaluator().entry;
@@ -271,8 +264,6 @@ void ApplyInitialVector(std::vector<double>& x) {
 }  // namespace
 
 void ExecuteGARCH() {
-  for (const LaterOption& later : kLaterOptions)
-    if (OptionWritten(later.slot)) RaiseError(1030, later.name);
   const EntryRestore restore;
   GarchRun run;
   GarchModel& g = run.model;
@@ -311,7 +302,8 @@ void ExecuteGARCH() {
   g.distribution = OptionChoice(kGarchDist);
   const bool shapeGiven = OptionWritten(kGarchShape);
   if (shapeGiven) g.fixedShape = OptionReal(kGarchShape);
-  g.shapeEstimated = g.distribution != 1 && !shapeGiven;
+  ReadGarchDensity(run);
+  g.shapeEstimated = g.distribution != 1 && !shapeGiven && !run.density;
 
   std::vector<double> parmsetStart;
   if (OptionWritten(kGarchParmset)) {

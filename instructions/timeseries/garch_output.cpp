@@ -25,6 +25,13 @@
 #include "instructions/timeseries/garch_options.h"
 #include "instructions/timeseries/garch_run.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/user_function_call.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 #include "language/values/equation_value.h"
 #include "language/values/hash_value.h"
 #include "language/values/matrix_value.h"
@@ -45,6 +52,32 @@ void RunFormula(std::int32_t* words) {
 }
 
 void SetEntry(std::int32_t t, void*) { Evaluator().entry = t; }
+
+double UserDensity(const double* h, const double* u, std::int32_t n, void* context) {
+  auto& run = *static_cast<GarchRun*>(context);
+  ValueCell cells[3] = {};
+  cells[0] = run.densityFunction;
+  if (run.densityMatrices) {
+    auto* H = static_cast<double*>(run.densityH->Dimension(n, n));
+    std::copy(h, h + PackedSize(n), H);
+    auto* U = static_cast<double*>(run.densityU->Dimension(n, 1));
+    std::copy(u, u + n, U);
+    cells[1].typeId = 16;  // SYMMETRIC[REAL]
+    cells[1].value.object = run.densityH;
+    cells[2].typeId = 14;  // VECTOR[REAL]
+    cells[2].value.object = run.densityU;
+  } else {
+    cells[1].typeId = typeid_::kReal;
+    cells[1].value.real = h[0];
+    cells[2].typeId = typeid_::kReal;
+    cells[2].value.real = u[0];
+  }
+  const std::int32_t saved = Evaluator().entry;
+  CallUserFunction(cells, 2, 2);
+  Evaluator().entry = saved;
+  if (cells[0].typeId == typeid_::kInteger) return cells[0].value.integer;
+  return cells[0].typeId == typeid_::kReal ? cells[0].value.real : NAValue;
+}
 
 void Start(void* context) {
   auto& run = *static_cast<GarchRun*>(context);
@@ -234,6 +267,31 @@ int GarchGroupHeader(const GarchModel& g, std::int32_t key, char* out) {
   return 0;
 }
 
+void ReadGarchDensity(GarchRun& run) {
+  const OptionValue& option = Interpreter().optionValues[kGarchDensity];
+  if (!option.given || option.type >= 0) return;
+  if (EvaluateFieldText(option.type, reinterpret_cast<const void*>(option.value)) <= 0) return;
+  run.densityFunction = EvaluationResult();
+  run.densityFunction.ForgetOwner();
+  const TypeTable& table = CurrentTypeTable();
+  const int type = DereferenceType(run.densityFunction.typeId);
+  bool matrices = false, scalars = false;
+  if (table.IsValid(type) && table.Key(type).kind == typekind::kFunction) {
+    const int list = table.Key(type).sub2;
+    const int a = ArgumentType(list, 0), b = ArgumentType(list, 1);
+    const bool two = list > 0 && table.Key(DereferenceType(list)).kind == typekind::kArgumentPair;
+    matrices = two && table.Key(a).kind == typekind::kSymmetric && table.Key(b).kind == typekind::kVector;
+    scalars = two && a == typeid_::kReal && b == typeid_::kReal && run.model.n == 1;
+  }
+  if (!matrices && !scalars) RaiseError(1224, table.TypeName(type));
+  run.density = true;
+  run.densityMatrices = matrices;
+  if (matrices) {
+    run.densityH = NewMatrixOfType(16);
+    run.densityU = NewMatrixOfType(14);
+  }
+}
+
 void InstallGarchHooks(GarchRun& run) {
   GarchHooks& h = run.model.hooks;
   h.context = &run;
@@ -246,6 +304,7 @@ void InstallGarchHooks(GarchRun& run) {
   h.afterVariance = variances ? AfterVariance : nullptr;
   const bool residuals = run.uAdjust || run.rSeries || !run.rse.empty() || run.rVectors;
   h.afterResiduals = residuals ? AfterResiduals : nullptr;
+  h.density = run.density ? UserDensity : nullptr;
 }
 
 void PrepareGarchOutputs(GarchRun& run) {

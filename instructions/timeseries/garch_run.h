@@ -8,6 +8,7 @@
 #include "estimation/garch/garch_estimate.h"
 #include "estimation/garch/garch_model.h"
 #include "estimation/optimization/parmset.h"
+#include "language/expressions/value_cell.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/regressor_term.h"
 
@@ -43,11 +44,21 @@ struct GarchRun {
   std::vector<double> hCopy;   // H_t by entry (m each) for the outputs after the estimation
   std::vector<SERIES*> pinned;
 
+  // User density (DEN): the function, whether it takes (SYMMETRIC, VECTOR)
+  // rather than (REAL, REAL), and the two argument arrays.
+  bool density = false;
+  bool densityMatrices = false;
+  ValueCell densityFunction{};
+  MATRIX* densityH = nullptr;
+  MATRIX* densityU = nullptr;
+
 };
 
 // The heading row before coefficient `key` of the table (text into out,
 // 256 bytes): 1 when there is one.
 int GarchGroupHeader(const GarchModel& g, std::int32_t key, char* out);
+// Reads DEN: the function and its argument types (1224 when unusable).
+void ReadGarchDensity(GarchRun& run);
 // Installs the hooks of the model onto the run's formulas and outputs.
 void InstallGarchHooks(GarchRun& run);
 // Prepares the per-evaluation output targets over the range.

@@ -121,10 +121,17 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
       "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
       "GARCH(METHOD=EVAL,INITIAL=||" + published + "||) / y\n"
       "DISPLAY \"ev\" *.################ %LOGL\n"
+      "FUNCTION normal h u\n"
+      "TYPE REAL normal h u\n"
+      "COMPUTE normal = -0.5*(log(2*%PI)+log(h)+u^2/h)\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + published + "||,DENSITY=normal) / y\n"
+      "DISPLAY \"den\" *.################ %LOGL\n"
       "GARCH(CVCRIT=1e-8) / y\n"
       "DISPLAY \"fit\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %LOGL\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   ExpectClose(TaggedNumbers(r.output, "ev"), want, 1e-8, "evaluation");
+  ExpectClose(TaggedNumbers(r.output, "den"), want, 1e-8, "user density");
   const std::vector<double> fit = TaggedNumbers(r.output, "fit");
   ASSERT_EQ(fit.size(), 5u) << r.output;
   // The optimum under this presample, and the published values to 1e-4
@@ -173,9 +180,24 @@ TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
       "DISPLAY \"dcc2\" %VALID(%LOGL)\n"
       "GARCH(MV=CHOLESKI,METHOD=SIMPLEX,ITERS=2) / a b\n"
       "DECLARE HASH[RECTANGULAR] vh\n"
-      "GARCH(MV=CC,METHOD=EVAL,VECH=vh) / a b\n");
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+      "GARCH(MV=CC,METHOD=EVAL,VECH=vh) / a b\n"
+      "FUNCTION mvnormal hh uu\n"
+      "TYPE SYMMETRIC hh\n"
+      "TYPE VECTOR uu\n"
+      "COMPUTE mvnormal = %LOGDENSITY(hh,uu)\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + p + "||,DENSITY=mvnormal) / a b\n"
+      "DISPLAY \"den\" *.################ %LOGL\n"
+      "FUNCTION scalar h u\n"
+      "TYPE REAL scalar h u\n"
+      "COMPUTE scalar = 0.0\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,DENSITY=scalar) / a b\n");
+  // The last statement fails: a scalar density for two series.
+  ASSERT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_NE(r.output.find("## 1224"), std::string::npos) << r.output;
   ExpectClose(TaggedNumbers(r.output, "dve"), want, 1e-8, "DVE");
+  ExpectClose(TaggedNumbers(r.output, "den"), {want[0]}, 1e-8, "user density");
   // Constant means: a blank heading before C(1,1), no equation headings.
   const std::size_t constant = r.output.find("constant means - Estimation by Simplex");
   ASSERT_NE(constant, std::string::npos) << r.output;
