@@ -9,6 +9,7 @@
 
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/covariance/cov_work.h"
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/derivative_free.h"
@@ -240,6 +241,21 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   if (!e.hasCovariance) return;
   std::vector<double> V(s->invHessian, s->invHessian + PackedSize(n));
   if (binding) AdjustCovarianceForConstraints(V.data(), binding, s);
+  if (e.robust && n > 0) {
+    // Sandwich of the per-entry scores of the last gradient evaluation
+    // with the inverse Hessian as the bread.
+    CovWork w;
+    AllocCovWork(w, n, n);
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::vector<double>& score = ScoreRow(e, j);
+      w.columnData[j] = score.empty() ? nullptr : score.data() - static_cast<std::ptrdiff_t>(e.model->t0);
+    }
+    w.spec = e.robust;
+    w.bread = V.data();
+    std::vector<double> sandwich(V.size());
+    CovRobustSandwich(e.range, w, sandwich.data());
+    V.swap(sandwich);
+  }
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t j = 0; j <= i; ++j)
       e.covariance[static_cast<std::size_t>(PackedIndex(e.freeIndex[i], e.freeIndex[j]))] = V[PackedRow(i) + j];

@@ -8,6 +8,8 @@
 #include "estimation/garch/garch_model.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer_state.h"
+#include "estimation/output/reg_work.h"
+#include "language/interpreter/entry_range.h"
 
 struct BoundParmset;
 
@@ -37,6 +39,10 @@ struct GarchEstimation {
   int engineMethod = 0;    // code of the main pass
   bool constrained = false;
   bool analytic = false;  // ANA where the form has analytic scores
+  // ROB: the robust-covariance descriptor (null without ROB) and the
+  // range its middle matrix runs over.
+  LagWindowSpec* robust = nullptr;
+  EntryRange range;
   ParmsetBinding binding;  // the main pass's constraints over the free parameters
   bool hasCovariance = false;
   std::vector<double> covariance;  // packed over every parameter

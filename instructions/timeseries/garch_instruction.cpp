@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/covariance/lag_window.h"
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/garch/garch_estimate.h"
 #include "estimation/garch/garch_model.h"
@@ -28,6 +30,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
+#include "language/values/type_key.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/regressor_list.h"
@@ -261,6 +264,38 @@ void ApplyInitialVector(std::vector<double>& x) {
   for (std::int32_t i = 0; i < count; ++i) x[static_cast<std::size_t>(i)] = d[i];
 }
 
+// The robust-covariance descriptor from LAG, LWI, LWF, DAM and the CLU
+// formula evaluated over the range.
+void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
+  const double lag = OptionRealValue(kGarchLags, 0.0), damping = OptionRealValue(kGarchDamp, 0.0);
+  const std::int32_t window = OptionWritten(kGarchLwindow) ? OptionChoice(kGarchLwindow) : 0;
+  UserWindowWeights user;
+  const bool hasUser = OptionWritten(kGarchLwform);
+  if (hasUser) {
+    user.name = "LWF";
+    if (auto* v = static_cast<MATRIX*>(OptionField(kGarchLwform)); v && v->Data()) {
+      user.data = static_cast<const double*>(v->Data());
+      user.length = v->ElementCount();
+    }
+  }
+  double* clusters = nullptr;
+  if (std::int32_t* words = CompileOption(kGarchCluster)) {
+    PrepareBlockForEntries(words);
+    const EntryRange& r = run.range;
+    clusters = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(r.last - r.first + 1), sizeof(double))) -
+               static_cast<std::ptrdiff_t>(r.first);
+    for (std::int32_t t = r.first; t <= r.last; ++t) {
+      Evaluator().entry = t;
+      int type = 0;
+      EvaluateExpression(type, ExpressionBlock{words});
+      const ValueCell& c = EvaluationResult();
+      clusters[t] = type == typeid_::kInteger ? c.value.integer : (type == typeid_::kReal ? c.value.real : NAValue);
+    }
+  }
+  SetupLagWindowSpec(spec, OptionWritten(kGarchLags) ? &lag : nullptr, window, hasUser ? &user : nullptr,
+                     OptionWritten(kGarchDamp) ? &damping : nullptr, clusters, run.range);
+}
+
 }  // namespace
 
 void ExecuteGARCH() {
@@ -365,8 +400,12 @@ void ExecuteGARCH() {
     hessian.assign(d, d + PackedSize(k));
     settings.startHessian = hessian.data();
   }
-  // The sandwich covariance waits for the covariance engine.
-  if (OptionSwitch(kGarchRobust) && (settings.method == 1 || settings.method == 2)) RaiseError(1030, "GARCH(ROB)");
+  LagWindowSpec robust;
+  if (OptionSwitch(kGarchRobust) && (settings.method == 1 || settings.method == 2)) {
+    SetupRobust(run, robust);
+    run.estimation.robust = &robust;
+    run.estimation.range = run.range;
+  }
   EstimateGarch(run.estimation, settings);
   FinalGarchEvaluation(run.estimation);
   FinishGarch(run);

@@ -363,6 +363,10 @@ void FinishGarch(GarchRun& run) {
   w.logLikelihood = e.logLikelihood;
   w.functionValue = e.logLikelihood;
   w.dependent = run.dependents.front();
+  if (e.robust && e.hasCovariance) {
+    w.robustRequested = 1;
+    w.lagWindow = *e.robust;
+  }
 
   const bool print = OptionSwitch(kGarchPrint) && !evaluateOnly;
   auto* out = new REGOUT(print ? 1 : 0);

@@ -244,7 +244,10 @@ TEST(GarchOracle, CasesOfTheInstruction) {
       {"no series", "GARCH\n", 1, {"## 403"}, {}},
       {"a missing value inside the range", "SET r 100 100 = %NA\nGARCH / r\n", 1, {"## 1420"}, {}},
       {"EXP with BEKK", "SET s = r{1}\nGARCH(MV=BEKK,EXP) 2 * r s\n", 1, {"## 210"}, {}},
-      {"robust covariance is not built yet", "GARCH(ROBUST) / r\n", 1, {"## 1030"}, {}},
+      {"robust standard errors", "GARCH(ROBUST) / r\n", 0,
+       {"With Heteroscedasticity/Misspecification Adjusted Standard Errors"}, {}},
+      {"ROBUST has no effect with simplex", "GARCH(ROBUST,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
+       {"Adjusted Standard Errors"}},
   };
   for (const Case& c : cases) {
     const ProgramResult r = folder.Run(head + c.program);
@@ -252,6 +255,34 @@ TEST(GarchOracle, CasesOfTheInstruction) {
     for (const char* text : c.present) EXPECT_NE(r.output.find(text), std::string::npos) << c.what << "\n" << r.output;
     for (const char* text : c.absent) EXPECT_EQ(r.output.find(text), std::string::npos) << c.what << "\n" << r.output;
   }
+}
+
+// The robust covariance is B (sum of s_t s_t') B: B the covariance of the
+// same fit without ROBUST, s_t the per-entry scores DERIVES writes.
+TEST(GarchOracle, RobustCovarianceIsTheSandwichOfTheScores) {
+  ProgramFolder folder;
+  Python(folder, kReturns);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
+      "GARCH(NOPRINT) / r\n"
+      "COMPUTE b = %XX\n"
+      "DECLARE VECTOR[SERIES] d\n"
+      "GARCH(NOPRINT,ROBUST,DERIVES=d) / r\n"
+      "COMPUTE v = %XX\n"
+      "DECLARE SYMMETRIC s(4,4)\n"
+      "DO i=1,4\n"
+      "  DO j=1,i\n"
+      "    SET p = d(i)*d(j)\n"
+      "    SSTATS / p>>sij\n"
+      "    COMPUTE s(i,j) = sij\n"
+      "  END DO\n"
+      "END DO\n"
+      "COMPUTE w = b*s*b\n"
+      "DISPLAY \"rob\" *.################ v(1,1) w(1,1) v(3,2) w(3,2) v(4,4) w(4,4) v(4,1) w(4,1)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> rob = TaggedNumbers(r.output, "rob");
+  ASSERT_EQ(rob.size(), 8u) << r.output;
+  for (std::size_t i = 0; i < rob.size(); i += 2) EXPECT_NEAR(rob[i], rob[i + 1], 1e-10 * std::fabs(rob[i + 1])) << i;
 }
 
 TEST(GarchOracle, IntegratedGarchSumsToOneAndMapsTheCovariance) {
