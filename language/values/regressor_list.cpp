@@ -16,6 +16,9 @@ namespace {
 constexpr int kElementOrArrayForm = 8;
 
 SERIES* CheckedSeries(std::int32_t number) {
+  // The pseudo-series of moving-average and GARCH-variance terms have
+  // reserved numbers of their own.
+  if (number == kMovingAverageSeries || number == kGarchVarianceSeries) return SeriesByNumber(number);
   if (number < 0) RaiseError(504, number);
   const std::int32_t count = SeriesTableCount();
   if (number >= count) RaiseError(503, number, count - 1);
