@@ -239,7 +239,7 @@ TEST(GarchOracle, CasesOfTheInstruction) {
       {"Q=2 alone: ARCH(2)", "GARCH(Q=2,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"3.  A{1} ", "4.  A{2} "}, {"5.  "}},
       {"moving-average and variance terms in the mean",
        "GARCH(REG,METHOD=SIMPLEX,ITERS=2) / r\n# Constant %MVGAVGE{1} %GARCHV{1}\n", 0,
-       {"2.  %MVGAVGE{1} ", "3.  %GARCHV{1} ", "4.  C "}, {}},
+       {"2.  %MVGAVGE{1} ", "3.  %GARCHV{1} ", "\n\n4.  C "}, {}},
       {"simplex gives no standard errors", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
        {"Std Error"}},
       {"T with a shape of 2 leaves %LOGL missing",
