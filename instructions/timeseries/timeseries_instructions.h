@@ -7,6 +7,10 @@ void ExecuteDLM();
 
 // GARCH: univariate and multivariate conditional-variance models.
 void ExecuteGARCH();
+// FORECAST: forecasts of a model or of equations on cards.
+void ExecuteFORECAST();
+// ERRORS: forecast standard errors and variance decompositions.
+void ExecuteERRORS();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
