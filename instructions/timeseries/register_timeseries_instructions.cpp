@@ -2,6 +2,7 @@
 #include "language/interpreter/dispatch.h"
 
 namespace {
+constexpr int kCodeBoxjenk = 156;
 constexpr int kCodeDlm = 229;
 constexpr int kCodeGarch = 152;
 constexpr int kCodeForecast = 209;
@@ -13,4 +14,6 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeGarch, ExecuteGARCH);
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
+  SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
+  SetInstructionHandler(kCodeDlm, ExecuteDLM);
 }
