@@ -46,6 +46,17 @@ struct CovWork {
   double* workPacked = nullptr;       // packed n x n
   LagWindowSpec* spec = nullptr;
   std::int64_t rows = 0;  // rows counted by the latest accumulation
+  // Systems of equations: the SystemWork whose residuals and instruments
+  // give the moments, the instruments and equations, the optional m x q
+  // pattern (by columns) of which instrument serves which equation, the
+  // instruments' packed m x m matrix of the plain and factored forms and
+  // the per-moment Z'y sums.
+  const struct SystemWork* system = nullptr;
+  std::int32_t instruments = 0;
+  std::int32_t equations = 0;
+  const double* pattern = nullptr;
+  const double* instrumentMatrix = nullptr;
+  double* momentTargets = nullptr;
 };
 
 // Buffers for n score columns and m parameters; the score source reads
