@@ -31,12 +31,16 @@ struct Point {
 
 void KernelRegression(const double* x, const double* y, const EntryRange& range, double* fitted, const double* grid,
                       std::int64_t gridCount, int kernelCode, double h) {
+  const bool compact = CompactKernel(kernelCode);
   std::vector<Point> points;
   bool anyAdmitted = false;
   if (range.first != kEmptyRangeMarker) {
+    points.reserve(static_cast<std::size_t>(range.last - range.first) + 1);
     for (std::int64_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t)) continue;
       anyAdmitted = true;
+      // A compact kernel is zero at a missing x: such a point never counts.
+      if (compact && IsNA(x[t])) continue;
       points.push_back({x[t], y[t], range.weights ? range.weights[t] : 1.0});
     }
   }
@@ -44,22 +48,19 @@ void KernelRegression(const double* x, const double* y, const EntryRange& range,
     std::fill(fitted, fitted + gridCount, NAValue);
     return;
   }
-  if (CompactKernel(kernelCode)) {
+  if (compact) {
     // A compact kernel is zero outside |x - g| < h: with the points sorted
-    // by x only that slice is visited. A missing x never falls inside it.
-    std::vector<Point> valid;
-    for (const Point& p : points)
-      if (!IsNA(p.x)) valid.push_back(p);
-    std::stable_sort(valid.begin(), valid.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    // by x only that slice is visited.
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
     for (std::int64_t j = 0; j < gridCount; ++j) {
       const double g = grid[j];
       double sumK = 0.0, sumKy = 0.0;
       // The slice is taken a little wide so rounding in g +- h loses no
       // point; the kernel itself is zero outside |u| < 1.
       const double reach = h * (1.0 + 1e-9);
-      auto it = std::lower_bound(valid.begin(), valid.end(), g - reach,
+      auto it = std::lower_bound(points.begin(), points.end(), g - reach,
                                  [](const Point& p, double v) { return p.x < v; });
-      for (; it != valid.end() && it->x <= g + reach; ++it) {
+      for (; it != points.end() && it->x <= g + reach; ++it) {
         const double k = KernelWeight(kernelCode, (it->x - g) / h) * it->w;
         if (k == 0.0) continue;
         sumK += k;

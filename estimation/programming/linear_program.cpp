@@ -12,6 +12,7 @@
 
 #include "core/text/na_value.h"
 #include "estimation/programming/programming.h"
+#include "numerics/linalg/lapack_loader.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ void LinearProgram(const double* c, double* x, const double* A, const double* b,
   }
   const StandardForm form(A, b, n, m, e, g);
   Simplex simplex(form, m, tolerance);
+  const lapackloader::SerialSection serial;
   *code = FindFeasibleBasis(simplex, form, m, tolerance, iterationLimit, iterations);
   if (*code != lpcode::kSuccess) return;
 

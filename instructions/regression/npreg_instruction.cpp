@@ -133,8 +133,6 @@ void ExecuteNPREG() {
   const double* xData = x->RealData();
   double low = NAValue, high = NAValue;
   SeriesMinMax(xData, range, &low, &high);
-  std::int64_t included = 0, n = 0;
-  const double** sorted = SortEntryPointers(xData, range, 1, &included, &n);
 
   const Grid grid = OptionChoice(kOptGrid) == kGridInput ? InputGrid(gridSeries) : AutomaticGrid(gridSeries, low, high);
   const auto count = static_cast<std::int64_t>(grid.points.size());
@@ -142,6 +140,9 @@ void ExecuteNPREG() {
 
   const std::int32_t method = OptionChoice(kOptMethod);
   if (method == kMethodKernel) {
+    // The order statistics of x serve the automatic bandwidth only.
+    std::int64_t included = 0, n = 0;
+    const double** sorted = SortEntryPointers(xData, range, 1, &included, &n);
     const double h = KernelBandwidth(sorted, n);
     if (std::int32_t* words = CompileOption(kOptWeight))
       range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
