@@ -42,12 +42,12 @@ TEST(NllsOracle, LinearFormulaFromZeroEqualsLinreg) {
   ProgramFolder folder;
   const ProgramResult r = folder.Run(std::string(kLinearData) +
                                      "LINREG(NOPRINT) y\n# CONSTANT x1 x2\n"
-                                     "DISPLAY \"ols\" %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3) %RSS\n"
+                                     "DISPLAY \"ols\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3) %RSS\n"
                                      "NONLIN b0 b1 b2\n"
                                      "COMPUTE b0 = 0.0, b1 = 0.0, b2 = 0.0\n"
                                      "FRML f y = b0 + b1*x1 + b2*x2\n"
                                      "NLLS(FRML=f) y\n"
-                                     "DISPLAY \"nlls\" b0 b1 b2 %STDERRS(1) %STDERRS(2) %STDERRS(3) %FUNCVAL %RSS\n");
+                                     "DISPLAY \"nlls\" *.############ b0 b1 b2 %STDERRS(1) %STDERRS(2) %STDERRS(3) %FUNCVAL %RSS\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("Nonlinear Least Squares - Estimation by Gauss-Newton"), std::string::npos) << r.output;
   const std::vector<double> ols = Tagged(r, "ols"), nl = Tagged(r, "nlls");
@@ -64,11 +64,11 @@ TEST(NllsOracle, WeightsAsLinregWeightsThem) {
   const ProgramResult r = folder.Run(std::string(kLinearData) +
                                      "SET w = 0.5 + ABS(x1)\n"
                                      "LINREG(NOPRINT,WEIGHT=w) y\n# CONSTANT x1 x2\n"
-                                     "DISPLAY \"ols\" %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+                                     "DISPLAY \"ols\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
                                      "NONLIN b0 b1 b2\n"
                                      "FRML f y = b0 + b1*x1 + b2*x2\n"
                                      "NLLS(FRML=f,WEIGHT=w,NOPRINT) y\n"
-                                     "DISPLAY \"nlls\" b0 b1 b2 %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+                                     "DISPLAY \"nlls\" *.############ b0 b1 b2 %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<double> ols = Tagged(r, "ols"), nl = Tagged(r, "nlls");
   ExpectRelative(nl, ols, 1e-5, "weighted");
@@ -103,7 +103,7 @@ TEST(NllsOracle, Misra1aAgainstScipy) {
       "COMPUTE b1 = 500.0, b2 = 1.0e-4\n"
       "FRML misra y = b1*(1.0 - EXP(-b2*x))\n"
       "NLLS(FRML=misra,NOPRINT) y\n"
-      "DISPLAY \"fit\" b1 b2 %RSS %STDERRS(1) %STDERRS(2) %CONVERGED\n");
+      "DISPLAY \"fit\" *.############## b1 b2 %RSS %STDERRS(1) %STDERRS(2) %CONVERGED\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<double> got = Tagged(r, "fit");
   ASSERT_EQ(got.size(), 6u);
@@ -126,20 +126,20 @@ TEST(MaximizeOracle, NormalLikelihoodByBfgsBhhhAndFourPointDerivatives) {
   const std::string start = "COMPUTE a0 = 0.0, a1 = 0.0, s2 = 1.0\n";
   const ProgramResult r = folder.Run(
       std::string(kLinearData) + "LINREG(NOPRINT) y\n# CONSTANT x1\n"
-      "DISPLAY \"ols\" %BETA(1) %BETA(2) %RSS/%NOBS %LOGL\n"
+      "DISPLAY \"ols\" *.############ %BETA(1) %BETA(2) %RSS/%NOBS %LOGL\n"
       "COMPUTE l0 = %BETA(1), l1 = %BETA(2), ls = %RSS/%NOBS, ll = %LOGL\n" +
       kLogLikelihood + start +
       "MAXIMIZE(METHOD=BFGS,CVCRIT=1.0e-9,NOPRINT) logl\n"
-      "DISPLAY \"bfgs\" a0 a1 s2 %LOGL %FUNCVAL\n" + start +
+      "DISPLAY \"bfgs\" *.############ a0 a1 s2 %LOGL %FUNCVAL\n" + start +
       "MAXIMIZE(METHOD=BHHH,CVCRIT=1.0e-9,NOPRINT) logl\n"
-      "DISPLAY \"bhhh\" a0 a1 s2 %LOGL %FUNCVAL\n"
+      "DISPLAY \"bhhh\" *.############ a0 a1 s2 %LOGL %FUNCVAL\n"
       "NLPAR(DERIVES=FOURTH)\n" + start +
       "MAXIMIZE(METHOD=BFGS,CVCRIT=1.0e-9,NOPRINT) logl\n"
-      "DISPLAY \"fourth\" a0 a1 s2 %LOGL %FUNCVAL\n"
+      "DISPLAY \"fourth\" *.############ a0 a1 s2 %LOGL %FUNCVAL\n"
       "NLPAR(DERIVES=FIRST)\n"
       "COMPUTE a0 = l0, a1 = l1, s2 = ls\n"
       "MAXIMIZE(METHOD=EVAL) logl\n"
-      "DISPLAY \"eval\" %LOGL %ITERS %CONVERGED\n");
+      "DISPLAY \"eval\" *.############ %LOGL %ITERS %CONVERGED\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<double> ols = Tagged(r, "ols");
   ASSERT_EQ(ols.size(), 4u);
@@ -163,17 +163,17 @@ TEST(FindOracle, RosenbrockRootsAndConstrainedOptimum) {
       "COMPUTE x = -1.2, y = 1.0\n"
       "FIND(METHOD=BFGS,ITERS=500,NOPRINT) MIN (1-x)^2 + 100*(y - x^2)^2\n"
       "END FIND\n"
-      "DISPLAY \"rosenbrock\" x y\n"
+      "DISPLAY \"rosenbrock\" *.######## x y\n"
       "NONLIN z\n"
       "COMPUTE z = 1.0\n"
       "FIND(METHOD=BFGS,NOPRINT) ROOT z^2 - 2\n"
       "END\n"
-      "DISPLAY \"root\" z %FUNCVAL\n"
+      "DISPLAY \"root\" *.########## z %FUNCVAL\n"
       "NONLIN x y x+y<=2.0\n"
       "COMPUTE x = 0.0, y = 0.0\n"
       "FIND(METHOD=BFGS,ITERS=200) MAX -(x-2)^2 - (y-2)^2\n"
       "END\n"
-      "DISPLAY \"constrained\" x y %FUNCVAL\n");
+      "DISPLAY \"constrained\" *.######## x y %FUNCVAL\n");
   ASSERT_EQ(r.status, 0) << r.output;
   ExpectRelative(Tagged(r, "rosenbrock"), {1.0, 1.0}, 1e-3, "rosenbrock");
   const std::vector<double> root = Tagged(r, "root");
