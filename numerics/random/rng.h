@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct RngState {
-  double s10, s11, s12;  // first component, oldest to newest, modulus m1
-  double s20, s21, s22;  // second component, modulus m2
+  std::int64_t s10, s11, s12;  // first component, oldest to newest, in 0..m1-1
+  std::int64_t s20, s21, s22;  // second component, in 0..m2-1
 };
 
 // The generator's state (zero until the first RngSeed).
@@ -26,10 +26,22 @@ inline constexpr double kInv2 = 2.3283188252407387e-10;
 inline constexpr double kNorm = 2.328306549295728e-10;
 inline constexpr double kTop = 0.9999999997671695;
 
-// p mod m by the stored reciprocal, truncating toward zero.
+// p mod m by the stored reciprocal, truncating toward zero (seeding).
 inline double Reduce(double p, double inv, double m) {
   const std::int32_t k = static_cast<std::int32_t>(p * inv);
   return p - k * m;
+}
+
+// p mod (2^32 - c) for 0 <= p < 2^55, by folding the high word down twice:
+// 2^32 = c (mod m). Exact integer steps, so every residue is the one the
+// floating-point form of the generator gives, at half its latency.
+template <std::uint64_t c>
+inline std::int64_t FoldMod(std::uint64_t p) {
+  constexpr std::uint64_t m = (std::uint64_t{1} << 32) - c;
+  constexpr std::uint64_t low = 0xFFFFFFFFULL;
+  p = (p >> 32) * c + (p & low);
+  p = (p >> 32) * c + (p & low);
+  return static_cast<std::int64_t>(p >= m ? p - m : p);
 }
 
 }  // namespace rng_detail
@@ -37,20 +49,18 @@ inline double Reduce(double p, double inv, double m) {
 // One generator step on a copy of the state held by a draw loop.
 inline double RngStep(RngState& s) {
   using namespace rng_detail;
-  // The corrections are selects rather than branches: their outcome is
-  // random, and mispredicted branches would dominate the step.
-  double p1 = Reduce(1403580.0 * s.s11 - 810728.0 * s.s10, kInv1, kM1);
-  p1 += p1 < 0 ? kM1 : 0.0;
+  constexpr std::int64_t m1 = 4294967087, m2 = 4294944443;
+  // a*x - b*y = a*x + b*(m - y) (mod m), kept non-negative for the fold.
+  const std::int64_t p1 = FoldMod<209>(static_cast<std::uint64_t>(1403580 * s.s11 + 810728 * (m1 - s.s10)));
   s.s10 = s.s11;
   s.s11 = s.s12;
   s.s12 = p1;
-  double p2 = Reduce(527612.0 * s.s22 - 1370589.0 * s.s20, kInv2, kM2);
-  p2 += p2 < 0 ? kM2 : 0.0;
+  const std::int64_t p2 = FoldMod<22853>(static_cast<std::uint64_t>(527612 * s.s22 + 1370589 * (m2 - s.s20)));
   s.s20 = s.s21;
   s.s21 = s.s22;
   s.s22 = p2;
   // u + 0 is u itself here (u > 0 when p1 > p2), so the select changes no bit.
-  return (p1 - p2) * kNorm + (p1 <= p2 ? kTop : 0.0);
+  return static_cast<double>(p1 - p2) * kNorm + (p1 <= p2 ? kTop : 0.0);
 }
 
 // The next uniform on (0, 1), the step inlined where it is drawn.
