@@ -101,3 +101,9 @@ void PublishRestrictedFit(RegWork& w) {
   PublishInteger("%NDF", w.degreesOfFreedom);
   PublishInteger("%NREG", w.regressorCount);
 }
+
+void PublishReservedVector(const char* name, const double* values, std::int32_t n) { PublishVector(name, values, n); }
+
+void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n) {
+  PublishSymmetric(name, packed, n);
+}

@@ -25,6 +25,7 @@ struct LagWindowSpec {
   const double* clusterValues = nullptr;
   double clusterCurrent = 0.0;
   void* groupTable = nullptr;
+  SampleRange clusterRange{};  // the range whose mask the cluster test reads
 };
 
 inline constexpr std::int32_t kLabelBytes = 33;  // 32 characters and the NUL

@@ -25,6 +25,10 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/regression/entry_map.h"
+#include "instructions/regression/linreg_cross_moments.h"
+#include "instructions/regression/linreg_options.h"
+#include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
@@ -34,57 +38,14 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 
+using namespace linreg;
+
 namespace {
-
-enum LinregOption : int {
-  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptPrint = 3, kOptVcv = 4, kOptSmpl = 5, kOptSpread = 6,
-  kOptWeight = 7, kOptDfc = 8, kOptDefine = 9, kOptFrml = 10, kOptInstruments = 11, kOptWmatrix = 12,
-  kOptIwmatrix = 13, kOptRobust = 14, kOptLags = 15, kOptLwindow = 16, kOptLwform = 17, kOptDamp = 18,
-  kOptUnravel = 19, kOptCmoment = 20, kOptCreate = 21, kOptScale = 22, kOptCoeffs = 23, kOptCovmat = 24,
-  kOptResiduals = 25, kOptRegcorr = 26, kOptTitle = 27, kOptWindow = 28, kOptOptimal = 29, kOptCluster = 30,
-  kOptForm = 31, kOptZumean = 32, kOptCenter = 33, kOptZudep = 34, kOptUpdate = 35, kOptJrobust = 36,
-  kOptIters = 37, kOptTrace = 38, kOptCvcrit = 39, kOptLikelihood = 40, kOptShuffle = 41,
-};
-
-// The robust-covariance, instrument and cross-moment paths are built later.
-struct LaterOption {
-  int slot;
-  const char* name;
-};
-constexpr LaterOption kLaterOptions[] = {
-    {kOptInstruments, "LINREG(INS)"}, {kOptWmatrix, "LINREG(WMA)"}, {kOptIwmatrix, "LINREG(IWM)"},
-    {kOptRobust, "LINREG(ROB)"},      {kOptLags, "LINREG(LAG)"},    {kOptLwindow, "LINREG(LWI)"},
-    {kOptLwform, "LINREG(LWF)"},      {kOptDamp, "LINREG(DAM)"},    {kOptCmoment, "LINREG(CMO)"},
-    {kOptOptimal, "LINREG(OPT)"},     {kOptCluster, "LINREG(CLU)"}, {kOptZumean, "LINREG(ZUM)"},
-    {kOptCenter, "LINREG(CEN)"},      {kOptUpdate, "LINREG(UPD)"},  {kOptJrobust, "LINREG(JRO)"},
-    {kOptIters, "LINREG(ITE)"},       {kOptTrace, "LINREG(TRA)"},
-};
 
 constexpr std::int32_t kLinregCapabilities = 0x3f;
 constexpr std::int32_t kLinregPublish = 0x6f;
 
 bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
-
-// Entry map: the data index of each entry. A map that leaves the range
-// would read data nobody checked, so it is refused (511).
-void ApplyShuffle(EntryRange& range) {
-  SERIES* map = OptionSeries(kOptShuffle);
-  if (!map) return;
-  map->MakeRangeAvailable({range.first, range.last}, "Using");
-  const auto* indexes = reinterpret_cast<const std::int32_t*>(map->Data());
-  std::vector<std::int32_t> unusable;
-  for (std::int32_t t = range.first; t <= range.last; ++t) {
-    if (range.mask && range.Flag(t) == 0) continue;
-    const std::int32_t d = indexes[t];
-    if (d > range.last) RaiseError(511, d, range.last);
-    if (d < range.first) RaiseError(511, range.first, d);
-    // An entry whose data are missing takes no part, so the counts agree
-    // with the rows of the fit.
-    if (range.mask && range.Flag(d) == 0) unusable.push_back(t);
-  }
-  for (std::int32_t t : unusable) range.Flag(t) = 0;
-  range.indexMap = indexes;
-}
 
 // A zeroed residual buffer over the range, indexed by entry.
 double* ResidualBuffer(const EntryRange& range) {
@@ -127,17 +88,16 @@ const double* GivenResiduals(const EntryRange& range) {
   return res->RealData();
 }
 
-std::string MethodText(bool create, const EntryRange& range) {
+std::string MethodText(bool create, const EntryRange& range, const LinregRobust& robust) {
   if (Written(kOptTitle)) return OptionText(kOptTitle);
   if (create) return "User";
+  if (robust.instruments) return robust.update != 1 ? "GMM" : "Instrumental Variables";
   return range.spread ? "Weighted Least Squares" : "Least Squares";
 }
 
 }  // namespace
 
 void ExecuteLINREG() {
-  for (const LaterOption& later : kLaterOptions)
-    if (Written(later.slot)) RaiseError(1030, later.name);
 
   RegWork w;
   InitRegWork(w);
@@ -169,22 +129,33 @@ void ExecuteLINREG() {
   const std::int32_t k = w.regressorCount;
 
   // The range: ends from the data, SMPL, NA of every series, spread and
-  // weights, the entry map.
-  range.defaultsPending = 1;
-  range.mask = nullptr;
-  range.DefaultFromSeries(dependent, 0);
-  DefaultRangeOfTerms(range, w.terms, k);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  range.MaskMissing(dependent, 0);
-  MaskMissingOfTerms(range, w.terms, k);
-  if (std::int32_t* words = CompileOption(kOptSpread))
-    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
-  if (std::int32_t* words = CompileOption(kOptWeight))
-    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
-  range.Check();
-  // A mask that excludes nothing only slows the observation loops.
-  if (range.mask && !range.HasExclusions()) range.mask = nullptr;
-  ApplyShuffle(range);
+  // weights, the entry map; with CMO the range CMOM saved.
+  const bool fromMoments = OptionSwitch(kOptCmoment);
+  LinregRobust robust;
+  double* clusters = nullptr;
+  if (fromMoments) {
+    range = SavedCrossMomentRange();
+    ReadLinregInstruments(robust, range);
+    clusters = EvaluateLinregClusters(range);
+  } else {
+    range.defaultsPending = 1;
+    range.mask = nullptr;
+    range.DefaultFromSeries(dependent, 0);
+    DefaultRangeOfTerms(range, w.terms, k);
+    range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+    range.MaskMissing(dependent, 0);
+    MaskMissingOfTerms(range, w.terms, k);
+    ReadLinregInstruments(robust, range);
+    if (std::int32_t* words = CompileOption(kOptSpread))
+      range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+    if (std::int32_t* words = CompileOption(kOptWeight))
+      range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+    clusters = EvaluateLinregClusters(range);
+    range.Check();
+    // A mask that excludes nothing only slows the observation loops.
+    if (range.mask && !range.HasExclusions()) range.mask = nullptr;
+    ApplyRegressionEntryMap(range, kOptShuffle);
+  }
   w.range = range;
 
   TermDataPointers(w.terms, k, w.columnData);
@@ -197,12 +168,19 @@ void ExecuteLINREG() {
   w.varianceKind = w.testDistribution == 1 ? 0 : 2;
 
   const bool create = OptionSwitch(kOptCreate);
+  if (!create) SetupLinregCovariance(w, robust, clusters);
   const double* residuals = nullptr;
   long double* extended = nullptr;
   const std::int32_t regCorrection = create && Written(kOptRegcorr) ? OptionInteger(kOptRegcorr) : 0;
   if (create) {
     CreateFromGiven(w);
     residuals = GivenResiduals(w.range);
+  } else if (robust.instruments) {
+    double* buffer = ResidualBuffer(w.range);
+    FitLinregInstruments(w, robust, buffer);
+    residuals = buffer;
+  } else if (fromMoments) {
+    FitFromSavedCrossMoments(w);
   } else {
     extended = static_cast<long double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(long double)));
     const WeightedFitResult fit =
@@ -220,6 +198,7 @@ void ExecuteLINREG() {
     residuals = buffer;
   }
   w.residuals = const_cast<double*>(residuals);
+  if (!create) FinishLinregCovariance(w, robust, residuals);
 
   MakeRegressorLabels(w.terms, k, w.labels);
   w.capabilities = kLinregCapabilities;
@@ -229,12 +208,10 @@ void ExecuteLINREG() {
   w.rankAdjustment = w.rank - regCorrection - k;
   w.logLikelihood = NAValue;
   w.freeParameters = w.rank + (w.varianceKind == 0 ? 1 : 0);
-  w.jDegrees = 0.0;
-  w.jKind = 0;
 
   const bool print = OptionSwitch(kOptPrint);
   auto* report = new REGOUT(print ? 1 : 0);
-  const std::string method = MethodText(create, w.range);
+  const std::string method = MethodText(create, w.range, robust);
   report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
   report->WriteStdErrorType(w);
   report->WriteDependentLine(w, 0);
@@ -252,6 +229,7 @@ void ExecuteLINREG() {
     OutputReport(report, report->Title());
   }
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kLinregPublish);
+  PublishLinregInstruments(robust);
 
   auto* define = Written(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
   StoreRegressionInEquation(w, define ? define : equation, residuals);

@@ -34,6 +34,16 @@ void StoreIntegerOption(int index, std::int32_t value) {
   StoreIntegerVariable(TextOf(option.type, reinterpret_cast<const void*>(option.value)), value);
 }
 
+void StoreRealOption(int index, double value) {
+  const OptionValue& option = Interpreter().optionValues[index];
+  if (!option.given) return;
+  const std::string text = TextOf(option.type, reinterpret_cast<const void*>(option.value));
+  char name[kNameLength + 1] = {};
+  std::strncpy(name, text.c_str(), kNameLength);
+  if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
+  *static_cast<double*>(FindOrCreateVariable(name, typeid_::kReal)) = value;
+}
+
 void StoreIntegerParameter(int k, std::int32_t value) {
   if (k > Interpreter().parameterCount) return;
   const ParameterRecord& record = Parameter(k);

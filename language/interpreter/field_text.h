@@ -10,6 +10,8 @@ std::string ParameterText(int k);
 // Stores the value in the INTEGER variable that option `index` names,
 // when the option was given.
 void StoreIntegerOption(int index, std::int32_t value);
+// The same for a REAL variable.
+void StoreRealOption(int index, double value);
 // The same for the INTEGER variable that parameter k names, when given.
 void StoreIntegerParameter(int k, std::int32_t value);
 // Stores the value in the global INTEGER variable of that name (made when

@@ -1,5 +1,6 @@
 // LINREG's refusals: malformed regressor cards, impossible created
-// regressions, the last regression when none exists, paths not built yet
+// regressions, the last regression when none exists, instrument lists that cannot
+// serve, window and weight arrays that do not fit
 // and an entry map that leaves the range. Each case is its own program,
 // which must stop with status 1 and the numbered message.
 #include <gtest/gtest.h>
@@ -35,7 +36,14 @@ const ErrorCase kCases[] = {
      "## 1403 LINREG(CREATE) needs both COE and COV"},
     {"last regression before any", "LINREG(LASTREG) y\n", "## 1401 "},
     {"no dependent variable", "LINREG\n# CONSTANT x1\n", "## 1422 LINREG needs a dependent variable"},
-    {"robust errors not built yet", "LINREG(ROBUST) y\n# CONSTANT x1\n", "## 1030 Instruction LINREG(ROB)"},
+    {"instruments before any list", "LINREG(INST) y\n# CONSTANT x1\n", "## 1408 The instrument list is empty"},
+    {"fewer instruments than regressors", "INSTRUMENTS CONSTANT x1\nLINREG(INST) y\n# CONSTANT x1 x2\n",
+     "## 1409 3 regressors need at least as many instruments, but there are 2"},
+    {"a weight matrix of the wrong size",
+     "INSTRUMENTS CONSTANT x1 x2\nDECLARE SYMMETRIC wm(2,2)\nCOMPUTE wm = %identity(2)\n"
+     "LINREG(INST,WMATRIX=wm) y\n# CONSTANT x1\n",
+     "## 605 The array must be 3 by 3, but it is 2 by 2"},
+    {"user window weights without data", "DECLARE VECTOR lw\nLINREG(LWFORM=lw) y\n# CONSTANT x1\n", "## 601 "},
     {"entry map beyond the range",
      "DECLARE SERIES[INTEGER] map\nGSET map 1 20 = %if(t==5, 40, t)\nLINREG(SHUFFLE=map) y\n# CONSTANT x1\n",
      "## 511 The range starts at entry 40, after its end at entry 20"},

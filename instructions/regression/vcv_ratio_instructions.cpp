@@ -1,0 +1,189 @@
+// VCV: the mean cross-product (covariance) matrix of a list of series,
+// shown with its correlations and published with its log determinant.
+// RATIO: the likelihood-ratio test comparing the log determinants of the
+// mean cross-product matrices of two lists.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/report/number_formatter.h"
+#include "core/report/output_report.h"
+#include "core/report/spread_report.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/least_squares/cross_products.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regressor_labels.h"
+#include "estimation/regressors/obs_row.h"
+#include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
+#include "estimation/systems/cross_moments.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/entry_map.h"
+#include "instructions/regression/regression_instructions.h"
+#include "instructions/regression/series_list_card.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/symbols.h"
+#include "numerics/distributions/chi_squared.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
+
+namespace {
+
+// Option slots shared by VCV and RATIO.
+constexpr int kOptSmpl = 0, kOptSpread = 1, kOptWeight = 2, kOptPrint = 3;
+// VCV.
+constexpr int kOptCenter = 4, kOptMatrix = 5, kOptWindow = 6, kOptVcvShuffle = 7;
+// RATIO.
+constexpr int kOptMcorr = 4, kOptDegrees = 5, kOptTitle = 6, kOptRatioShuffle = 7;
+
+void PublishInteger(const char* name, std::int32_t v) { SetReservedScalar(name, &v); }
+void PublishReal(const char* name, double v) { SetReservedScalar(name, &v); }
+
+// The range of parameters 1 and 2 over the lists' data: SMPL, missing
+// values, spread, weights and the entry map.
+EntryRange ListRange(const std::vector<const std::vector<RegressorTerm>*>& lists, int shuffleSlot) {
+  EntryRange range = RangeFromParameters(1);
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  for (const auto* list : lists) DefaultRangeOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  for (const auto* list : lists) MaskMissingOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
+  if (std::int32_t* words = CompileOption(kOptSpread))
+    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+  if (std::int32_t* words = CompileOption(kOptWeight))
+    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  range.Check();
+  ApplyRegressionEntryMap(range, shuffleSlot);
+  return range;
+}
+
+// Log determinant of a copy of the packed matrix by its Choleski factor;
+// NA with the first deficient column in *deficient when the rank is short.
+double LogDeterminant(const double* packed, std::int32_t n, std::int32_t* deficient) {
+  std::vector<double> copy(packed, packed + PackedSize(n));
+  double logdet = 0.0;
+  const std::int32_t rank = SymPackedFactor(copy.data(), n, kPackedFactor, &logdet, nullptr);
+  if (deficient) *deficient = rank < n ? GetFirstDeficientPivot() : 0;
+  return rank < n ? NAValue : logdet;
+}
+
+// The covariance/correlation report of a packed matrix: elements on and
+// below the diagonal in one format, correlations above it.
+void WritePackedMatrixReport(SPREADREPORT* report, const char* labels, const double* packed, std::int32_t n) {
+  constexpr int kWidth = 11;
+  const std::size_t count = static_cast<std::size_t>(PackedSize(n));
+  char format[16];
+  ChooseFixedFormat(packed, nullptr, 1, static_cast<int>(count), kWidth, format);
+  std::int32_t row = report->AdvanceCurrentRow(1);
+  std::size_t longest = 0;
+  for (std::int32_t j = 0; j < n; ++j)
+    longest = std::max(longest, std::strlen(labels + static_cast<std::ptrdiff_t>(j) * kLabelBytes));
+  // Long labels alternate between two header rows so neighbours never meet.
+  const bool twoRows = longest + 1 > static_cast<std::size_t>(kWidth);
+  for (std::int32_t j = 0; j < n; ++j)
+    report->AddText(row + (twoRows && (j % 2) == 1 ? 1 : 0), j + 1, 8,
+                    labels + static_cast<std::ptrdiff_t>(j) * kLabelBytes, kReportNoSpan);
+  row += twoRows ? 2 : 1;
+  for (std::int32_t i = 0; i < n; ++i, ++row) {
+    report->AddText(row, 0, kCellLeft, labels + static_cast<std::ptrdiff_t>(i) * kLabelBytes, kReportNoSpan);
+    for (std::int32_t j = 0; j < n; ++j) {
+      if (j <= i) {
+        report->AddNumber(row, j + 1, kCellRight, packed[PackedIndex(i, j)]);
+        report->SetCellFormat(row, j + 1, format);
+      } else {
+        const double product = packed[PackedIndex(i, i)] * packed[PackedIndex(j, j)];
+        report->AddNumber(row, j + 1, kCellRight, product > 0.0 ? packed[PackedIndex(i, j)] / std::sqrt(product) : 0.0);
+        report->SetCellFormat(row, j + 1, "%8.5lf");
+      }
+    }
+  }
+  report->SetCurrentRow(report->RowCount());
+}
+
+}  // namespace
+
+void ExecuteVCV() {
+  const std::vector<RegressorTerm> terms = ReadSeriesListCard();
+  const auto n = static_cast<std::int32_t>(terms.size());
+  EntryRange range = ListRange({&terms}, kOptVcvShuffle);
+  const bool centre = OptionSwitch(kOptCenter);
+  std::vector<double> V(static_cast<std::size_t>(PackedSize(n)) + 1), means(static_cast<std::size_t>(n) + 1);
+  const std::int64_t rows = CrossMomentsOfTerms(terms.data(), n, range, centre, V.data(), means.data());
+  if (OptionWritten(kOptMatrix))
+    if (auto* target = static_cast<MATRIX*>(OptionField(kOptMatrix))) {
+      auto* data = static_cast<double*>(target->Dimension(n, n));
+      std::copy(V.begin(), V.begin() + PackedSize(n), data);
+    }
+  const bool window = OptionWritten(kOptWindow);
+  if (OptionSwitch(kOptPrint) || window) {
+    std::vector<char> labels(static_cast<std::size_t>(n) * kLabelBytes + 1, '\0');
+    MakeRegressorLabels(terms.data(), n, labels.data());
+    auto* report = new SPREADREPORT_TEMP(1);
+    const std::string windowTitle = window ? OptionText(kOptWindow) : std::string();
+    if (window) {
+      report->SetTitle(windowTitle.c_str());
+    } else {
+      const char* title = "Covariance\\Correlation Matrix";
+      report->SetTitle(title);
+      report->AddText(0, 0, 0x24, title, n > 0 ? n : 1);
+    }
+    WritePackedMatrixReport(report, labels.data(), V.data(), n);
+    report->FitColumns(0, n);
+    OutputReport(report, window ? windowTitle.c_str() : report->Title());
+  }
+  PublishInteger("%NOBS", static_cast<std::int32_t>(rows));
+  PublishReservedSymmetric("%SIGMA", V.data(), n);
+  PublishReal("%LOGDET", LogDeterminant(V.data(), n, nullptr));
+  if (centre) PublishReservedVector("%MEANV", means.data(), n);
+  PublishInteger("%NVAR", n);
+}
+
+void ExecuteRATIO() {
+  const std::vector<RegressorTerm> first = ReadSeriesListCard();
+  const std::vector<RegressorTerm> second = ReadSeriesListCard();
+  if (first.size() != second.size())
+    RaiseError(1211, static_cast<long>(first.size()), static_cast<long>(second.size()));
+  const auto n = static_cast<std::int32_t>(first.size());
+  EntryRange range = ListRange({&first, &second}, kOptRatioShuffle);
+  const bool print = OptionSwitch(kOptPrint);
+  std::vector<double> V(static_cast<std::size_t>(PackedSize(n)) + 1);
+  const std::int64_t rows = CrossMomentsOfTerms(first.data(), n, range, false, V.data(), nullptr);
+  if (print && OptionWritten(kOptTitle)) PrintOutput("\n%s\n", OptionText(kOptTitle).c_str());
+  std::int32_t d1 = 0, d2 = 0;
+  const double log1 = LogDeterminant(V.data(), n, &d1);
+  CrossMomentsOfTerms(second.data(), n, range, false, V.data(), nullptr);
+  const double log2 = LogDeterminant(V.data(), n, &d2);
+  const std::int32_t mcorr = OptionWritten(kOptMcorr) ? OptionInteger(kOptMcorr) : 0;
+  const std::int32_t degrees = OptionWritten(kOptDegrees) ? OptionInteger(kOptDegrees) : 0;
+  const auto N = static_cast<std::int32_t>(rows);
+  if (d1) ReportWarning(1406, "VCV-1", static_cast<long>(d1), "series");
+  if (d2) ReportWarning(1406, "VCV-2", static_cast<long>(d2), "series");
+  if (degrees == 0) ReportWarning(210, "RATIO", "DEGREES");
+  if (degrees < 0) ReportWarning(1502, "DEGREES", static_cast<long>(degrees), ">0");
+  if (mcorr >= N) ReportWarning(1501, "MCORR", static_cast<long>(mcorr), 1L, static_cast<long>(N - 1));
+  double statistic = NAValue, significance = NAValue;
+  if (!d1 && !d2 && degrees >= 0 && mcorr < N) {
+    statistic = std::fabs(log1 - log2) * (N - mcorr);
+    significance = ChiSquaredTail(statistic, degrees);
+    if (print) {
+      PrintOutput("Log Determinants are %lf %lf\n", log1, log2);
+      PrintOutput("Chi-Squared(%ld)=%14.6lg with Significance Level %9.8lf\n", static_cast<long>(degrees), statistic,
+                  significance);
+      PrintOutput("\n");
+    }
+  }
+  PublishReal("%CDSTAT", statistic);
+  PublishReal("%SIGNIF", significance);
+  PublishInteger("%NOBS", N);
+  PublishInteger("%NDFTEST", degrees);
+  PublishInteger("%NVAR", n);
+}
