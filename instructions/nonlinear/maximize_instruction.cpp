@@ -16,6 +16,7 @@
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
 #include "estimation/output/regression_targets.h"
+#include "estimation/regressors/obs_row.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
@@ -40,15 +41,7 @@ enum MaximizeOption : int {
   kOptWeight = 25, kOptLikelihood = 26, kOptT0 = 27,
 };
 
-// The robust covariance waits for the covariance engine.
-struct LaterOption {
-  int slot;
-  const char* name;
-};
-constexpr LaterOption kLaterOptions[] = {
-    {kOptRobust, "MAXIMIZE(ROB)"}, {kOptLags, "MAXIMIZE(LAG)"}, {kOptLwindow, "MAXIMIZE(LWI)"},
-    {kOptLwform, "MAXIMIZE(LWF)"}, {kOptDamp, "MAXIMIZE(DAM)"}, {kOptCluster, "MAXIMIZE(CLU)"},
-};
+constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
 
 // MET choices (PME lacks EVA).
 enum MaximizeMethod : int { kBhhh = 1, kBfgs, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate };
@@ -151,8 +144,6 @@ void StartRange(MaximizeWork& w, const double* x) {
 }  // namespace
 
 void ExecuteMAXIMIZE() {
-  for (const LaterOption& later : kLaterOptions)
-    if (OptionWritten(later.slot)) RaiseError(1030, later.name);
   auto* frml = static_cast<FRML*>(ObjectField(1));
   if (!frml) RaiseError(403, "MAXIMIZE", "frml");
   if (!frml->HasCode()) RaiseError(903, frml->Name());
@@ -172,6 +163,7 @@ void ExecuteMAXIMIZE() {
   range.ApplySmplDefaults();
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
   if (std::int32_t* words = CompileOption(kOptWeight)) EvaluateOverRange(range, words, evalmode::kDropNegative);
+  double* clusters = EvaluateClusters(range, kRobustSlots);
   range.Check();
 
   work.formula.BindFrml(frml);
@@ -245,6 +237,13 @@ void ExecuteMAXIMIZE() {
   if (covariance) {
     if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
     else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
+  }
+  w.range = range;
+  if (SetupRobustCovariance(w, kRobustSlots, clusters, range) && covariance) {
+    ObsRowSource rows = StandardRowSource(work.scores, n);
+    InstallMaskSkip(rows, range);
+    ApplyRobustSandwich(w, rows, nullptr, range);
+    w.robustRequested = 1;
   }
   if (OptionWritten(kOptDerives) && covariance)
     WriteSeriesArray(static_cast<MATRIX*>(OptionField(kOptDerives)), work.scores, n, range);

@@ -49,19 +49,17 @@ enum NllsOption : int {
   kOptT0 = 39,
 };
 
-// The instrument and robust-covariance options wait for the covariance
-// engine.
+// Instrumental variables and GMM are not built yet.
 struct LaterOption {
   int slot;
   const char* name;
 };
 constexpr LaterOption kLaterOptions[] = {
     {kOptInstruments, "NLLS(INS)"}, {kOptWmatrix, "NLLS(WMA)"}, {kOptIwmatrix, "NLLS(IWM)"},
-    {kOptRobust, "NLLS(ROB)"},      {kOptLags, "NLLS(LAG)"},    {kOptLwindow, "NLLS(LWI)"},
-    {kOptLwform, "NLLS(LWF)"},      {kOptDamp, "NLLS(DAM)"},    {kOptCluster, "NLLS(CLU)"},
     {kOptOptimal, "NLLS(OPT)"},     {kOptZumean, "NLLS(ZUM)"},  {kOptUpdate, "NLLS(UPD)"},
     {kOptJrobust, "NLLS(JRO)"},
 };
+constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
 
 // MET choices (PME lacks EVA).
 enum NllsMethod : int { kGauss = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kEvaluate };
@@ -185,6 +183,7 @@ void ExecuteNLLS() {
   double* weightValues = nullptr;
   if (std::int32_t* words = CompileOption(kOptWeight))
     weightValues = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  double* clusters = EvaluateClusters(range, kRobustSlots);
   range.Check();
 
   work.formula.BindFrml(frml);
@@ -293,6 +292,9 @@ void ExecuteNLLS() {
   }
   ScatterParameters(bound.set, bound.targets, state.x);
 
+  const bool robust = SetupRobustCovariance(w, kRobustSlots, clusters, range) && gauss;
+  if (robust) ApplyRobustSandwich(w, rows, state.residuals, state.range);
+
   // The record. The spread goes with the range of the statistics.
   EntryRange statsRange = range;
   statsRange.weights = weightValues;
@@ -302,11 +304,13 @@ void ExecuteNLLS() {
   w.dependentData = work.dependent;
   w.residuals = state.residuals;
   w.capabilities = kNllsCapabilities;
-  w.testDistribution = 1;
-  w.varianceKind = 0;
+  // A sandwich is a covariance of its own, not scaled by the residual
+  // variance.
+  w.testDistribution = robust ? 2 : 1;
+  w.varianceKind = robust ? 2 : 0;
   w.leastSquaresFit = 1;
   w.hasCovariance = gauss ? 1 : 0;
-  w.robustRequested = 0;
+  w.robustRequested = robust ? 1 : 0;
   w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
   w.rankAdjustment = 0;
   w.freeParameters = n + 1;

@@ -52,3 +52,21 @@ bool IsDerivativeFreeMethod(std::int32_t method);
 // Work arrays of the simplex come from permanent memory when `permanent`
 // (and are freed on every path out).
 void RunDerivativeFreePass(std::int32_t method, OptimizerState* state, double t0, int permanent, void* user);
+
+struct RegWork;
+struct ObsRowSource;
+struct EntryRange;
+
+// Option slots of the robust covariance.
+struct RobustSlots {
+  int robust, lags, window, userWeights, damping, cluster;
+};
+// CLU over the range (entries with NA dropped), or null when not given.
+double* EvaluateClusters(EntryRange& range, const RobustSlots& slots);
+// The lag-window descriptor of the record from LAG, LWI, LWF, DAM and the
+// cluster values; true when ROB asks for the robust covariance.
+bool SetupRobustCovariance(RegWork& w, const RobustSlots& slots, double* clusters, const EntryRange& range);
+// The record's covariance (n x n) becomes bread S bread, S the middle
+// matrix of the score rows (times the residuals, null when the rows are
+// scores already) by the descriptor's method.
+void ApplyRobustSandwich(RegWork& w, const ObsRowSource& scores, const double* residuals, const EntryRange& range);

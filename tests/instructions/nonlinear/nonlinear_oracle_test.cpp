@@ -74,6 +74,28 @@ TEST(NllsOracle, WeightsAsLinregWeightsThem) {
   ExpectRelative(nl, ols, 1e-5, "weighted");
 }
 
+// The sandwich of a linear formula is LINREG's robust covariance: White's
+// and a Newey-West window of two lags.
+TEST(NllsOracle, RobustCovarianceEqualsLinregs) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(std::string(kLinearData) +
+                                     "NONLIN b0 b1 b2\n"
+                                     "FRML f y = b0 + b1*x1 + b2*x2\n"
+                                     "LINREG(NOPRINT,ROBUST) y\n# CONSTANT x1 x2\n"
+                                     "DISPLAY \"olsw\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+                                     "NLLS(FRML=f,ROBUST) y\n"
+                                     "DISPLAY \"nlsw\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+                                     "LINREG(NOPRINT,ROBUST,LAGS=2,LWINDOW=NEWEYWEST) y\n# CONSTANT x1 x2\n"
+                                     "DISPLAY \"olsh\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+                                     "NLLS(FRML=f,NOPRINT,ROBUST,LAGS=2,LWINDOW=NEWEYWEST) y\n"
+                                     "DISPLAY \"nlsh\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"), std::string::npos)
+      << r.output;
+  ExpectRelative(Tagged(r, "nlsw"), Tagged(r, "olsw"), 1e-5, "white");
+  ExpectRelative(Tagged(r, "nlsh"), Tagged(r, "olsh"), 1e-5, "newey-west");
+}
+
 // Misra1a's model and x values with y drawn around b1 = 240, b2 = 5.5e-4,
 // from NIST's first start; scipy's least squares is the reference.
 TEST(NllsOracle, Misra1aAgainstScipy) {
