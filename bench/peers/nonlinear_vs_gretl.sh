@@ -44,9 +44,9 @@ open $work/nl.csv --quiet
 scalar b1 = 0.5
 scalar b2 = 2.0
 scalar b3 = 0.5
-nls y = b1 + b2*exp(-b3*x) --quiet
+nls y = b1 + b2*exp(-b3*x)
   params b1 b2 b3
-end nls
+end nls --quiet
 printf "%.6f %.6f %.6f\n", b1, b2, b3
 INP
 
@@ -65,9 +65,9 @@ open $work/nl.csv --quiet
 scalar a0 = 0.0
 scalar a1 = 0.0
 scalar s2 = 1.0
-mle logl = -0.5*log(2*\$pi*s2) - 0.5*(z - a0 - a1*x)^2/s2 --quiet
+mle logl = -0.5*log(2*\$pi*s2) - 0.5*(z - a0 - a1*x)^2/s2
   params a0 a1 s2
-end mle
+end mle --quiet
 printf "%.6f %.6f %.6f %.6f\n", a0, a1, s2, \$lnl
 INP
 
