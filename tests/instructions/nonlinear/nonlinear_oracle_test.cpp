@@ -96,6 +96,37 @@ TEST(NllsOracle, RobustCovarianceEqualsLinregs) {
   ExpectRelative(Tagged(r, "nlsh"), Tagged(r, "olsh"), 1e-5, "newey-west");
 }
 
+// LIK and parameter 4 hold the per-entry values at the estimates, DER
+// the derivatives of the residuals (minus the regressors for a line).
+TEST(NonlinearOracle, PerEntrySeries) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(std::string(kLinearData) +
+                                     "NONLIN b0 b1 b2\n"
+                                     "FRML f y = b0 + b1*x1 + b2*x2\n"
+                                     "DECLARE VECTOR[SERIES] d\n"
+                                     "NLLS(FRML=f,NOPRINT,DERIVES=d) y\n"
+                                     "SET gap = ABS(d(2) + x1)\n"
+                                     "EXTREMUM(NOPRINT) gap\n"
+                                     "DISPLAY \"der\" %MAXIMUM %NOBS\n"
+                                     "NONLIN a0 a1 s2\n"
+                                     "COMPUTE a0 = 0.0, a1 = 0.0, s2 = 1.0\n"
+                                     "FRML logl = -0.5*LOG(2*%PI*s2) - 0.5*(y - a0 - a1*x1)^2/s2\n"
+                                     "MAXIMIZE(NOPRINT,LIKELIHOOD=lik) logl 1 200 per\n"
+                                     "STATISTICS(NOPRINT) lik\n"
+                                     "COMPUTE s1 = %MEAN*%NOBS\n"
+                                     "STATISTICS(NOPRINT) per\n"
+                                     "DISPLAY \"lik\" *.######## s1 %MEAN*%NOBS %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> der = Tagged(r, "der");
+  ASSERT_EQ(der.size(), 2u);
+  EXPECT_LT(der[0], 1e-6);
+  EXPECT_EQ(der[1], 200.0);
+  const std::vector<double> lik = Tagged(r, "lik");
+  ASSERT_EQ(lik.size(), 3u);
+  EXPECT_NEAR(lik[0], lik[2], 1e-6 * std::fabs(lik[2]));
+  EXPECT_NEAR(lik[1], lik[2], 1e-6 * std::fabs(lik[2]));
+}
+
 // Misra1a's model and x values with y drawn around b1 = 240, b2 = 5.5e-4,
 // from NIST's first start; scipy's least squares is the reference.
 TEST(NllsOracle, Misra1aAgainstScipy) {
