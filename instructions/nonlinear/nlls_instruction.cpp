@@ -26,6 +26,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/nonlinear/nlls_gmm.h"
 #include "instructions/nonlinear/nlls_model.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_outputs.h"
@@ -49,17 +50,12 @@ enum NllsOption : int {
   kOptT0 = 39,
 };
 
-// Instrumental variables and GMM are not built yet.
-struct LaterOption {
-  int slot;
-  const char* name;
-};
-constexpr LaterOption kLaterOptions[] = {
-    {kOptInstruments, "NLLS(INS)"}, {kOptWmatrix, "NLLS(WMA)"}, {kOptIwmatrix, "NLLS(IWM)"},
-    {kOptOptimal, "NLLS(OPT)"},     {kOptZumean, "NLLS(ZUM)"},  {kOptUpdate, "NLLS(UPD)"},
-    {kOptJrobust, "NLLS(JRO)"},
-};
 constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
+constexpr NllsGmmSlots kGmmSlots{kOptInstruments, kOptWmatrix, kOptIwmatrix, kOptRobust,
+                                 kOptOptimal,     kOptZumean,  kOptUpdate};
+constexpr std::int32_t kInstrumentSummaryFlags = 0x46;
+// JRO: the distribution of the criterion unless STA is asked for.
+constexpr std::int32_t kJDistribution = 2;
 
 // MET choices (PME lacks EVA).
 enum NllsMethod : int { kGauss = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kEvaluate };
@@ -107,14 +103,17 @@ void TrimRange(EntryRange& range, const double* residuals) {
 
 // The Gauss-Newton loop, or BFGS with inequalities on the sum of squares
 // when the set has constraints.
-std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32_t* estimate, bool constrained) {
+std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32_t* estimate, bool constrained,
+                                 NllsGmm& gmm) {
   const std::int32_t n = s->nParams;
   ParmsetBinding& b = w.bound->binding;
   std::int32_t rank = n;
   double f = 0.0;
   EntryFormula est;
   est.BindBlock(estimate);
-  const std::int32_t first = 1;
+  // With one update of the weight matrix the iterations count from 0, so
+  // that the update follows the second.
+  const std::int32_t first = gmm.on && gmm.update == 2 ? 0 : 1;
   for (std::int32_t i = first; i <= s->iterations; ++i) {
     std::copy(s->x, s->x + n, s->x0);
     std::copy(s->x, s->x + n, s->xNew);
@@ -140,6 +139,10 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
       GaussNewtonStep(&f, s, &w);
     }
     if (s->status == 1 || s->status == 2) break;
+    if (gmm.on && (gmm.update == 3 || (gmm.update == 2 && i == 1))) {
+      // The weight matrix from the residuals at the new parameters.
+      if (NllsResiduals(s->x, s->residuals, &s->range, &w)) rank = UpdateNllsWeight(gmm, s->residuals, s->range);
+    }
   }
   return rank;
 }
@@ -147,8 +150,6 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
 }  // namespace
 
 void ExecuteNLLS() {
-  for (const LaterOption& later : kLaterOptions)
-    if (OptionWritten(later.slot)) RaiseError(1030, later.name);
   auto* frml = static_cast<FRML*>(OptionField(kOptFrml));
   if (!frml) RaiseError(210, "NLLS", "FRML");
 
@@ -184,6 +185,8 @@ void ExecuteNLLS() {
   if (std::int32_t* words = CompileOption(kOptWeight))
     weightValues = EvaluateOverRange(range, words, evalmode::kDropNegative);
   double* clusters = EvaluateClusters(range, kRobustSlots);
+  NllsGmm gmm;
+  ReadNllsInstruments(gmm, kGmmSlots, range);
   range.Check();
 
   work.formula.BindFrml(frml);
@@ -234,6 +237,17 @@ void ExecuteNLLS() {
   state.rowGradientFn = NllsRowGradient;
   state.sumSquaresContext = &work;
   state.objective = NllsSumOfSquares;
+
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = n;
+  AllocRegWork(w, 0);
+  const bool robustAsked = SetupRobustCovariance(w, kRobustSlots, clusters, range);
+  if (gmm.on) {
+    SetupNllsGmm(gmm, kGmmSlots, n, state.range, &w.lagWindow);
+    InstallNllsGmm(gmm, &state);
+    work.gmm = &gmm;
+  }
   state.iterations = OptionInteger(kOptIters);
   state.subiterations = OptionInteger(kOptSubiters);
   state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
@@ -260,7 +274,7 @@ void ExecuteNLLS() {
     if (pass.method == kGauss) {
       AllocOptimizerState(&state, n, 0);
       work.checkConstraints = 0;
-      rank = RunGaussNewtonPass(&state, work, estimate, constraints > 0);
+      rank = RunGaussNewtonPass(&state, work, estimate, constraints > 0, gmm);
     } else {
       AllocOptimizerState(&state, n, 0);
       work.checkConstraints = constraints > 0 ? 1 : 0;
@@ -270,10 +284,6 @@ void ExecuteNLLS() {
   }
   const bool gauss = mainMethod == kGauss;
 
-  RegWork w;
-  InitRegWork(w);
-  w.regressorCount = n;
-  AllocRegWork(w, 0);
   FillParameterLabels(w, bound);
   std::copy(state.x, state.x + n, w.coefficients);
   const std::ptrdiff_t packed = PackedSize(n);
@@ -292,8 +302,8 @@ void ExecuteNLLS() {
   }
   ScatterParameters(bound.set, bound.targets, state.x);
 
-  const bool robust = SetupRobustCovariance(w, kRobustSlots, clusters, range) && gauss;
-  if (robust) ApplyRobustSandwich(w, rows, state.residuals, state.range);
+  const bool robust = robustAsked && gauss;
+  if (robust && !gmm.on) ApplyRobustSandwich(w, rows, state.residuals, state.range);
 
   // The record. The spread goes with the range of the statistics.
   EntryRange statsRange = range;
@@ -306,9 +316,10 @@ void ExecuteNLLS() {
   w.capabilities = kNllsCapabilities;
   // A sandwich is a covariance of its own, not scaled by the residual
   // variance.
-  w.testDistribution = robust ? 2 : 1;
-  w.varianceKind = robust ? 2 : 0;
-  w.leastSquaresFit = 1;
+  const bool distribution = robustAsked || (gmm.on && (gmm.update != 1 || gmm.weightGiven));
+  w.testDistribution = distribution ? 2 : 1;
+  w.varianceKind = distribution ? 2 : 0;
+  w.leastSquaresFit = gmm.on ? 0 : 1;
   w.hasCovariance = gauss ? 1 : 0;
   w.robustRequested = robust ? 1 : 0;
   w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
@@ -317,6 +328,10 @@ void ExecuteNLLS() {
   w.rank = rank;
   w.logLikelihood = NAValue;
   w.jKind = 0;
+  if (gmm.on) {
+    const std::int32_t jForm = OptionWritten(kOptJrobust) ? OptionChoice(kOptJrobust) : kJDistribution;
+    FinishNllsGmm(gmm, w, rows, state.residuals, state.range, robust, jForm);
+  }
   w.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
   const bool likelihoodTerms = work.jacobian.Bound() || work.variance.Bound() || spreadValues || weightValues;
   if (likelihoodTerms && finalOk) {
@@ -326,13 +341,18 @@ void ExecuteNLLS() {
   }
 
   const bool print = OptionSwitch(kOptPrint) && mainMethod != kEvaluate;
-  std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "Nonlinear Least Squares";
+  static constexpr const char* kGmmTitles[] = {"GMM-Input Weight Matrix", "GMM-Single Weight Matrix",
+                                               "GMM-Continuously Updated Weight Matrix"};
+  std::string title = OptionWritten(kOptTitle)                ? OptionText(kOptTitle)
+                      : gmm.on && gmm.update >= 1 && gmm.update <= 3 ? kGmmTitles[gmm.update - 1]
+                                                                 : "Nonlinear Least Squares";
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   report->WriteStdErrorType(w);
-  report->WriteSummary(w, state.residuals, work.dependent, kSummaryFlags);
+  report->WriteSummary(w, state.residuals, work.dependent,
+                       gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
   REGTABLEOUTPUT table;
   FillRegTableOutput(w, table);
   report->WriteCoefficientTable(table);
@@ -342,7 +362,11 @@ void ExecuteNLLS() {
   }
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kNllsPublish);
   PublishOptimizerResults(&state, &bound.binding);
-  SetReservedScalar("%FUNCVAL", &w.rss);
+  if (gmm.on) {
+    SetReservedScalar("%UZWZU", &gmm.criterion);
+    PublishReservedSymmetric("%WMATRIX", gmm.cov.weight, gmm.cov.n);
+  }
+  SetReservedScalar("%FUNCVAL", gmm.on ? &gmm.criterion : &w.rss);
 
   SetResidualSeries(w, SeriesField(4), state.residuals, range);
   if (SERIES* target = SeriesField(5); target && n > 0) {

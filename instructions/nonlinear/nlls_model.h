@@ -9,6 +9,8 @@
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "language/interpreter/entry_range.h"
 
+struct NllsGmm;
+
 struct NllsWork {
   EntryFormula formula;
   EntryFormula onlyIf;       // ONL: exactly 0 rejects (NA accepts)
@@ -23,6 +25,7 @@ struct NllsWork {
   double* moved = nullptr;            // n: the parameters of a derivative
   BoundParmset* bound = nullptr;
   OptimizerState* state = nullptr;    // whose residual buffer and range the objective uses
+  NllsGmm* gmm = nullptr;      // with instruments
   double logJacobian = 0.0;
   std::int32_t usedCount = 0;
   std::int32_t rawResiduals = 0;

@@ -127,6 +127,58 @@ TEST(NonlinearOracle, PerEntrySeries) {
   EXPECT_NEAR(lik[1], lik[2], 1e-6 * std::fabs(lik[2]));
 }
 
+// Instrumental variables: an endogenous regressor and three instruments.
+const char* kInstrumentData =
+    "ALLOCATE 300\n"
+    "SEED 41\n"
+    "SET z1 = %RAN(1.0)\n"
+    "SET z2 = %RAN(1.0)\n"
+    "SET z3 = %RAN(1.0)\n"
+    "SET v = %RAN(1.0)\n"
+    "SET xe = z1 + 0.5*z2 - 0.3*z3 + v\n"
+    "SET ye = 1.0 + 2.0*xe + v + %RAN(1.0)*(1.0 + ABS(z1))\n"
+    "INSTRUMENTS CONSTANT z1 z2 z3\n"
+    "NONLIN c0 c1\n"
+    "FRML f ye = c0 + c1*xe\n";
+
+// With the input weight matrix (Z'Z)^-1, a linear formula is two-stage
+// least squares; with ROBUST its sandwich is LINREG's; alone, the weight
+// matrix is updated to the optimal one at every iteration, so the
+// estimates are those of linear GMM with the final weight matrix.
+TEST(NllsOracle, InstrumentalVariablesAndGmm) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      std::string(kInstrumentData) +
+      "LINREG(INST,NOPRINT) ye\n# CONSTANT xe\n"
+      "DISPLAY \"2sls\" *.############ %BETA(1) %BETA(2) %STDERRS(1) %STDERRS(2) %UZWZU\n"
+      "NLLS(FRML=f,INST,UPDATE=NONE,NOPRINT) ye\n"
+      "DISPLAY \"nl2sls\" *.############ c0 c1 %STDERRS(1) %STDERRS(2) %UZWZU\n"
+      "LINREG(INST,ROBUST,NOPRINT) ye\n# CONSTANT xe\n"
+      "DISPLAY \"rob\" *.############ %BETA(1) %BETA(2) %STDERRS(1) %STDERRS(2)\n"
+      "NLLS(FRML=f,INST,ROBUST) ye\n"
+      "DISPLAY \"nlrob\" *.############ c0 c1 %STDERRS(1) %STDERRS(2)\n"
+      "COMPUTE c0 = 0.0, c1 = 0.0\n"
+      "NLLS(FRML=f,INST,ITERS=200,CVCRIT=1.0e-10) ye\n"
+      "DISPLAY \"cu\" *.############ c0 c1 %UZWZU %FUNCVAL\n"
+      "COMPUTE wcu = %WMATRIX\n"
+      "LINREG(INST,WMATRIX=wcu,NOPRINT) ye\n# CONSTANT xe\n"
+      "DISPLAY \"fixed\" *.############ %BETA(1) %BETA(2)\n"
+      "SET zd = z1 - z2\n"
+      "INSTRUMENTS zd\n"
+      "NLLS(FRML=f,INST) ye\n");
+  EXPECT_EQ(r.status, 1) << r.output;
+  ExpectRelative(Tagged(r, "nl2sls"), Tagged(r, "2sls"), 1e-5, "2sls");
+  ExpectRelative(Tagged(r, "nlrob"), Tagged(r, "rob"), 1e-5, "robust");
+  EXPECT_NE(r.output.find("GMM-Input Weight Matrix - Estimation by Gauss-Newton"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("GMM-Continuously Updated Weight Matrix - Estimation by Gauss-Newton"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("## 1409"), std::string::npos) << r.output;
+  const std::vector<double> cu = Tagged(r, "cu");
+  ASSERT_EQ(cu.size(), 4u);
+  EXPECT_DOUBLE_EQ(cu[2], cu[3]);
+  ExpectRelative({cu[0], cu[1]}, Tagged(r, "fixed"), 1e-6, "fixed point");
+}
+
 // Misra1a's model and x values with y drawn around b1 = 240, b2 = 5.5e-4,
 // from NIST's first start; scipy's least squares is the reference.
 TEST(NllsOracle, Misra1aAgainstScipy) {
