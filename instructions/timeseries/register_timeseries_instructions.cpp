@@ -3,6 +3,12 @@
 
 namespace {
 constexpr int kCodeDlm = 229;
+constexpr int kCodeForecast = 209;
+constexpr int kCodeErrors = 213;
 }  // namespace
 
-void RegisterTimeseriesInstructions() { SetInstructionHandler(kCodeDlm, ExecuteDLM); }
+void RegisterTimeseriesInstructions() {
+  SetInstructionHandler(kCodeDlm, ExecuteDLM);
+  SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
+  SetInstructionHandler(kCodeErrors, ExecuteERRORS);
+}

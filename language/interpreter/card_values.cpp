@@ -37,6 +37,13 @@ bool OmissibleElement(int t) {
 ValueCell ConvertCardValue(const ValueCell& cell, int t) {
   const int wanted = WantedElement(t);
   if (cell.typeId == wanted || wanted == typeid_::kAny) return cell;
+  if (!IsBasic(wanted) && cell.typeId > 0 && DereferenceType(cell.typeId) == wanted) {
+    // A reference field (an EQUATION or a SERIES that may be made on first
+    // use) evaluates to a reference: its object is the value.
+    ValueCell object = cell;
+    object.typeId = wanted;
+    return object;
+  }
   if (cell.typeId == typeid_::kInteger && (wanted == typeid_::kSeriesReal || wanted == typeid_::kSeriesComplex)) {
     // A series by its number; none (and the TO of a list) keeps the number.
     ValueCell series = cell;

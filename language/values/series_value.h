@@ -96,6 +96,9 @@ class SERIES : public virtual EObject {
   std::int32_t storedLast = 0;
   std::int32_t definedFirst = 0;
   std::int32_t definedLast = 0;
+  // The index of the equation of the forecasting engine's current set
+  // whose dependent variable this series is; -1 for none.
+  std::int32_t equationIndex = -1;
   EntryCallback entryCallback = nullptr;
   // The combination an encoded series was made from (permanent), or null.
   SeriesEncoding* encoding = nullptr;

@@ -1,0 +1,186 @@
+#pragma once
+// The forecasting engine: a set of linear equations and formulas solved
+// period by period over a range, with shocks added to the equations. Linear
+// sets are solved exactly (a recursive part, then one matrix-vector product
+// for the simultaneous block); sets with formulas by Gauss-Seidel sweeps.
+// Every instruction that forecasts or simulates a model builds one engine on
+// its stack and runs its operations in this order: SetRange, the equation
+// set-up (cards, a single equation or a model), MarkDependents, ScanTerms,
+// PrepareLagData, the shock operations it needs, BindTermData, Solve, then
+// the output operations. Every array comes from the temporary pool.
+#include <cstdint>
+
+#include "language/values/series_value.h"
+
+class EQUATION;
+class FRML;
+class MATRIX;
+class MODEL;
+class SPREADREPORT;
+struct EntryRange;
+struct RegressorTerm;
+
+// Range modes of SetRange.
+namespace forecastrange {
+inline constexpr int kDynamic = 0;
+inline constexpr int kRelative = 3;  // the working range starts at entry 1
+}  // namespace forecastrange
+
+// Term modes of ScanTerms, PrepareLagData and BindTermData.
+namespace termmode {
+inline constexpr int kDynamic = 0;   // lagged dependents read the solutions
+inline constexpr int kStatic = 1;    // lagged dependents read actual data
+inline constexpr int kResponse = 2;  // only the responses to the shocks
+}  // namespace termmode
+
+// Card modes of SetupFromCards.
+namespace cardmode {
+inline constexpr int kPlain = 0;
+inline constexpr int kErrorSeries = 1;  // field 4 receives actual - solution
+inline constexpr int kEmptied = 2;      // the card's series is emptied first
+inline constexpr int kEmptiedRelative = 3;
+}  // namespace cardmode
+
+// Report flags of the forecast tables.
+namespace forecastreport {
+inline constexpr int kDates = 2;
+inline constexpr int kActualRows = 4;
+inline constexpr int kShockColumns = 8;
+}  // namespace forecastreport
+
+// One supplementary card: equation, series, entry and a fourth field (an
+// entry or a series), each with its given flag.
+struct ForecastCard {
+  EQUATION* equation = nullptr;
+  SERIES* series = nullptr;
+  std::int32_t entry = 0;
+  std::int32_t fourth = 0;
+  SERIES* fourthSeries = nullptr;
+  bool given[4] = {};
+};
+
+// A series receiving values over an output span; working entry first + k
+// is output entry span.first + k.
+struct ForecastOutput {
+  SERIES* series = nullptr;
+  EntrySpan span{0, -1};
+  // The series' data made writable over the span, biased to be indexed by
+  // working entry; null without a series. Taken when written, so a series
+  // that grew meanwhile is never written through an old address.
+  double* Data(std::int32_t first) const;
+};
+
+struct ForecastEquationWork {
+  double variance = 0;
+  SERIES* dependent = nullptr;
+  double* dependentData = nullptr;
+  double* shocks = nullptr;
+  double* solution = nullptr;
+  ForecastOutput result;
+  ForecastOutput errors;
+  double* saved = nullptr;
+  const std::int32_t* code = nullptr;
+  std::int32_t* frame = nullptr;
+  EQUATION* equation = nullptr;
+  SERIES* residualSeries = nullptr;
+  const RegressorTerm* terms = nullptr;
+  const double** termData = nullptr;
+  const double* coefficients = nullptr;
+  std::int32_t termCount = 0;
+  std::int32_t maxLagUsed = 0;
+  std::int32_t maxMALag = 0;
+  std::int32_t shockColumn = 0;
+  std::int32_t identity = 0;
+  char name[17] = {};
+  std::int32_t naWarned = 0;
+
+  // 803/804 unless the equation is defined with coefficients; the work
+  // record of the linear equation.
+  void InitFromEquation(EQUATION* e);
+  // The equation's value at entry t from the bound term data; NA as soon as
+  // one term's value is missing.
+  double LinearValue(std::int32_t t) const;
+  bool IsFormula() const { return code != nullptr; }
+};
+
+struct ForecastEngine {
+  ForecastEquationWork* equations = nullptr;
+  std::int32_t count = 0;
+  std::int32_t recursiveCount = 0;
+  std::int32_t blockSize = 0;
+  std::int32_t shockCount = 0;
+  std::int32_t identityCount = 0;
+  std::int32_t factorColumns = 0;
+  std::int32_t periodCount = 0;
+  std::int32_t skip = 0;
+  std::int32_t outputStart = 0;
+  EntrySpan range{0, -1};
+  const EntryRange* defaultRange = nullptr;
+  double* blockInverse = nullptr;
+  double* blockRhs = nullptr;
+  SERIES** resultList = nullptr;
+  double damping = 1;
+  double convergence = 1e-5;
+  std::int32_t iterationLimit = 50;
+  std::int32_t dampingOn = 0;
+  double* constantData = nullptr;
+  std::int32_t kind = 0;
+  std::int32_t staticMode = 0;
+  SPREADREPORT* report = nullptr;
+  MODEL* model = nullptr;
+  double* factor = nullptr;
+  std::int32_t trace = 0;
+
+  // ---- set-up
+  // Working range from steps, from and to (kEntryNotGiven when not given),
+  // else the SMPL, the default range or the entry after the last
+  // regression; steps may come from parameter 2. 403 without a start or an
+  // end, 511 for a range ending before its start less one.
+  void SetRange(const char* instruction, int mode, std::int32_t steps, std::int32_t from, std::int32_t to,
+                bool stepsFromParameter);
+  // Reads `count` cards with the field types (0-terminated) and sets the
+  // equations up from them; 1302 for a card without an equation.
+  void ReadEquationCards(const int* fieldTypes, int cardMode, std::int32_t start);
+  void SetupFromCards(const ForecastCard* cards, int cardMode, std::int32_t start);
+  // One work record per member (nothing for null); with bindResults the
+  // members' result series receive the solutions.
+  void SetupFromModel(MODEL* model, bool bindResults);
+  // The series' equation marks; 1301 for two equations of one variable.
+  void MarkDependents();
+  // Damping (null: off), criterion (null: 1e-5) and iteration limit.
+  void SetSolveControls(const double* dampingValue, const double* criterion, std::int32_t limit);
+  void ScanTerms(int termMode);
+  void InvertSimultaneousBlock();
+  void PrepareLagData(int termMode);
+
+  // ---- shocks and factors
+  void AllocShockArrays();
+  // Shocks from a vector, a card of numbers, a card of path series or a
+  // matrix of paths; 1 when shocks were set.
+  int SetShocks(MATRIX* vector, bool inputCard, bool paths, MATRIX* matrix, std::int32_t pathStart, bool extra);
+  void BuildShockFactor(MATRIX* covariance, MATRIX* factorMatrix);
+  void FactorCovariance(MATRIX* covariance);
+  void SetShockLabels(MATRIX* labels);
+  // The shock of every stochastic equation at `first` is row k of the
+  // factor, every other shock 0 (the moving-average presample too).
+  void SetImpulse(std::int32_t k);
+
+  // ---- solution
+  void BindTermData(int termMode);
+  void Solve();
+
+  // ---- results and tables
+  void BindResultSeries(int flags);
+  void CopyResults();
+  void PrintForecasts(int flags, const char* title);
+  void CreateReport(std::int32_t firstColumn, int flags);
+  void WriteForecastRows(int flags);
+
+  std::int32_t First() const { return range.first; }
+  std::int32_t Last() const { return range.last; }
+
+ private:
+  void SolveLinear();
+  void SolveIteratively();
+  double* NewArray(std::int32_t from, std::int32_t to, double value);
+};

@@ -1,0 +1,124 @@
+// FORECAST: forecasts or simulations of a model or of equations given on
+// cards, with shocks, result series, a table and standard errors from the
+// model's responses to its shocks.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "estimation/forecast/forecast_engine.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/values/matrix_value.h"
+#include "language/values/model_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+enum ForecastOption : int {
+  kOptPrint, kOptWindow, kOptModel, kOptResults, kOptSteps, kOptFrom, kOptTo, kOptStderrs, kOptErrors,
+  kOptStatic, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace, kOptPaths, kOptInput, kOptShocks,
+  kOptMatrix, kOptSkip
+};
+
+// Card fields: the equation, the series of its forecasts, its first entry.
+constexpr int kCardFields[] = {52, 48, 39, 0};
+
+std::int32_t IntegerOption(int index) { return OptionWritten(index) ? OptionInteger(index) : kEntryNotGiven; }
+
+// The series of a VECTOR[SERIES] option dimensioned to n.
+std::vector<SERIES*> SeriesVector(int option, std::int32_t n) {
+  std::vector<SERIES*> out;
+  auto* vector = static_cast<MATRIX*>(OptionField(option));
+  if (!vector) return out;
+  vector->Dimension(n, 1);
+  for (std::int32_t i = 1; i <= n; ++i) out.push_back(static_cast<SERIES*>(vector->VectorElement(i)));
+  return out;
+}
+
+// The h-step standard errors from the responses of every equation to one
+// shock at a time in the first period.
+void StandardErrors(ForecastEngine& e) {
+  std::vector<SERIES*> targets = SeriesVector(kOptStderrs, e.count);
+  for (std::int32_t i = 0; i < e.count; ++i) e.equations[i].errors = {};
+  e.AllocShockArrays();
+  e.staticMode = 0;
+  e.ScanTerms(termmode::kResponse);
+  e.PrepareLagData(termmode::kResponse);
+  e.BuildShockFactor(nullptr, nullptr);
+  const std::size_t n = static_cast<std::size_t>(e.count);
+  std::vector<const double*> responses(static_cast<std::size_t>(e.shockCount) * n);
+  for (std::int32_t k = 0; k < e.shockCount; ++k) {
+    e.SetImpulse(k);
+    e.BindTermData(termmode::kResponse);
+    e.Solve();
+    for (std::size_t i = 0; i < n; ++i) responses[static_cast<std::size_t>(k) * n + i] = e.equations[i].solution;
+    e.PrepareLagData(termmode::kResponse);
+  }
+  for (std::size_t i = 0; i < n && e.periodCount > 0; ++i) {
+    auto* out = reinterpret_cast<double*>(targets[i]->PrepareForWrite({e.First(), e.Last()}));
+    double total = 0;
+    for (std::int32_t t = e.First(); t <= e.Last(); ++t) {
+      for (std::int32_t k = 0; k < e.shockCount; ++k) {
+        const double psi = responses[static_cast<std::size_t>(k) * n + i][t];
+        total += psi * psi;
+      }
+      out[t] = std::sqrt(total);
+    }
+  }
+}
+
+}  // namespace
+
+void ExecuteFORECAST() {
+  ForecastEngine e;
+  e.trace = OptionSwitch(kOptTrace) ? 1 : 0;
+  e.staticMode = OptionSwitch(kOptStatic) ? 1 : 0;
+  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("FORECAST", forecastrange::kDynamic, IntegerOption(kOptSteps), from, IntegerOption(kOptTo), true);
+  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  if (!model) {
+    const std::int32_t n = IntegerParameter(1, kEntryNotGiven);
+    if (n != kEntryNotGiven && n <= 0) RaiseError(1502, "equations", static_cast<long>(n), ">0");
+    e.count = n == kEntryNotGiven ? 1 : n;
+    e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
+  }
+  const double damping = OptionRealValue(kOptDamping, 1);
+  const double criterion = OptionRealValue(kOptCvcrit, 1e-5);
+  e.SetSolveControls(OptionWritten(kOptDamping) ? &damping : nullptr, OptionWritten(kOptCvcrit) ? &criterion : nullptr,
+                     OptionInteger(kOptIterations));
+  e.SetupFromModel(model, true);
+  const bool stderrs = OptionWritten(kOptStderrs);
+  // The response runs switch exogenous terms off only in linear equations.
+  if (stderrs && e.kind != 0) RaiseError(1311, "FORECAST");
+  const int terms = e.staticMode ? termmode::kStatic : termmode::kDynamic;
+  e.MarkDependents();
+  e.ScanTerms(terms);
+  e.PrepareLagData(terms);
+  e.SetShocks(static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput), OptionSwitch(kOptPaths),
+              static_cast<MATRIX*>(OptionField(kOptMatrix)), 0, false);
+  e.BindTermData(terms);
+  e.Solve();
+
+  e.skip = std::max(OptionInteger(kOptSkip), 0);
+  if (OptionWritten(kOptResults)) {
+    std::vector<SERIES*> results = SeriesVector(kOptResults, e.count);
+    e.resultList = results.data();
+    e.BindResultSeries(0);
+    e.resultList = nullptr;
+  }
+  if (e.staticMode && OptionWritten(kOptErrors)) {
+    std::vector<SERIES*> errors = SeriesVector(kOptErrors, e.count);
+    for (std::int32_t i = 0; i < e.count; ++i) e.equations[i].errors = {errors[static_cast<std::size_t>(i)], {e.First(), e.Last()}};
+  }
+  e.CopyResults();
+  const std::string window = OptionText(kOptWindow);
+  if (!window.empty() || OptionSwitch(kOptPrint))
+    e.PrintForecasts(forecastreport::kDates, window.empty() ? nullptr : window.c_str());
+  if (stderrs) StandardErrors(e);
+}
