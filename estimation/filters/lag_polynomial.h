@@ -20,3 +20,17 @@ bool LagStaysInIndividual(const CalendarScheme* calendar, std::int32_t t, std::i
 // must not be the source.
 void ApplyLagPolynomial(const double* source, double* out, const SampleRange& range, const LagList& list,
                         const CalendarScheme* calendar);
+
+// The non-constant terms of (1 + s a)(1 + s b), s = -1 with negate, else
+// +1, into out (replaced): first the terms of b (times the unit of a), then
+// each term of a followed by its products with the terms of b. Lag-0 terms
+// of a and b are skipped; equal lags are not merged.
+void MultiplyLagPolynomials(const LagList& a, const LagList& b, LagList& out, bool negate);
+
+// F = x / (1 - sum d_j L^j) over first..last (arrays indexed by entry).
+// The values before first are taken as F(first - lag_j) = -d_j F(first),
+// with F(first) = x(first) / (1 + sum d_j^2), so that the recursion holds
+// at first; they are written into F as well (F must reach back by the
+// highest lag). Returns 0 when a value exceeds 1e100 in magnitude or x is
+// missing inside the span.
+int FilterDenominator(const double* x, double* F, std::int32_t first, std::int32_t last, const LagList& denominator);

@@ -9,6 +9,8 @@ void ExecuteDLM();
 void ExecuteFORECAST();
 // ERRORS: forecast standard errors and variance decompositions.
 void ExecuteERRORS();
+// BOXJENK: ARIMA and transfer-function models, with an outlier search.
+void ExecuteBOXJENK();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();

@@ -1,0 +1,224 @@
+#include "estimation/arima/arima_estimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/text/na_value.h"
+#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/optimizer.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
+
+namespace {
+
+constexpr double kDerivativeStep = 1e-6;
+
+double* ByEntry(std::vector<double>& v, const EntryRange& r) { return v.data() - r.first; }
+
+void Size(std::vector<double>& v, const EntryRange& r) {
+  v.assign(static_cast<std::size_t>(r.last - r.first + 1), 0.0);
+}
+
+double SumOfSquares(const double* e, const EntryRange* r, void*) {
+  double sum = 0.0;
+  for (std::int32_t t = r->first; t <= r->last; ++t) sum += e[t] * e[t];
+  return sum;
+}
+
+// ---- Engine callbacks
+
+int ModelCallback(const double* x, double* e, const EntryRange*, void* user) {
+  return ArimaResiduals(x, e, *static_cast<ArimaRun*>(user));
+}
+
+void DerivativeCallback(const double* x, double* buffer, std::int32_t i, const double* residuals,
+                        const EntryRange* range, void* user) {
+  auto& run = *static_cast<ArimaRun*>(user);
+  const std::int32_t n = run.state->nParams;
+  std::vector<double> moved(x, x + n);
+  moved[static_cast<std::size_t>(i)] += kDerivativeStep;
+  double* e = ByEntry(run.moved, *range);
+  if (!ArimaResiduals(moved.data(), e, run)) {
+    for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = 0.0;
+    return;
+  }
+  for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = (e[t] - residuals[t]) / kDerivativeStep;
+}
+
+// J'J inverted into invH, J'e into g, the Gauss-Newton direction into d.
+int CrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e, std::int32_t n,
+                  double*, const EntryRange* r, void* context) {
+  OptimizerState* s = static_cast<ArimaRun*>(context)->state;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double* di = s->derivativeBuffers[i];
+    for (std::int32_t j = 0; j <= i; ++j) {
+      const double* dj = s->derivativeBuffers[j];
+      double sum = 0.0;
+      for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * dj[t];
+      invH[PackedRow(i) + j] = sum;
+    }
+    double sum = 0.0;
+    for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * e[t];
+    g[i] = sum;
+    diag[i] = invH[PackedRow(i) + i];
+  }
+  SymPackedFactor(invH, n, kPackedInverse, nullptr, nullptr);
+  for (std::int32_t i = 0; i < n; ++i) {
+    d[i] = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) d[i] += invH[PackedIndex(i, j)] * g[j];
+  }
+  return 1;
+}
+
+// The gradient of the sum of squares, 2 J'e.
+void RowGradient(double* gradient, const ObsRowSource*, const double* e, std::int32_t n, double*, const EntryRange* r,
+                 void* user) {
+  OptimizerState* s = static_cast<ArimaRun*>(user)->state;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double* di = s->derivativeBuffers[i];
+    double sum = 0.0;
+    for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * e[t];
+    gradient[i] = 2.0 * sum;
+  }
+}
+
+void Gradient(OptimizerState* s, void* user) {
+  if (!EvaluateModelAndGradient(s, user))
+    for (std::int32_t i = 0; i < s->nParams; ++i) s->gradient[i] = 0.0;
+}
+
+// The first inverse Hessian: the diagonal of the Gauss-Newton
+// approximation 2 J'J, inverted.
+void DiagonalStart(OptimizerState* s, void*) {
+  const std::int32_t n = s->nParams;
+  for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) s->invHessian[k] = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double* di = s->derivativeBuffers[i];
+    double sum = 0.0;
+    for (std::int32_t t = s->range.first; t <= s->range.last; ++t) sum += di[t] * di[t];
+    s->invHessian[PackedRow(i) + i] = sum > 0.0 ? 0.5 / sum : 1.0;
+  }
+}
+
+double ObjectiveCallback(const double* x, void* user) { return ArimaObjective(x, *static_cast<ArimaRun*>(user)); }
+
+int EngineMethod(int method) {
+  switch (method) {
+    case kArimaBfgs: return kMethodBFGS;
+    case kArimaSimplex: return kMethodSimplex;
+    case kArimaGenetic: return kMethodGenetic;
+    case kArimaAnnealing: return kMethodAnnealing;
+    case kArimaGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kArimaConjugate: return kMethodConjugateGradient;
+    case kArimaInitial: return kMethodInitialGuess;
+    case kArimaEvaluate: return kMethodEvaluateOnly;
+    default: return kMethodGaussNewton;
+  }
+}
+
+}  // namespace
+
+int ArimaResiduals(const double* x, double* e, ArimaRun& run) {
+  BoxJenkinsModel& m = *run.model;
+  switch (run.path) {
+    case kPathLikelihood: return ArimaLikelihoodResiduals(m, x, e);
+    case kPathGls: return GLSRegressionStep(m, x, e);
+    default: return ArimaLeastSquaresResiduals(m, x, e);
+  }
+}
+
+double ArimaObjective(const double* x, ArimaRun& run) {
+  const EntryRange& r = run.model->range;
+  double* e = ByEntry(run.moved, r);
+  if (!ArimaResiduals(x, e, run)) return NAValue;
+  return SumOfSquares(e, &r, nullptr);
+}
+
+void ArimaDerivatives(ArimaRun& run, const double* x, std::vector<std::vector<double>>& out) {
+  const EntryRange& r = run.model->range;
+  const auto n = static_cast<std::int32_t>(out.size());
+  double* base = ByEntry(run.current, r);
+  OptimizerState s;
+  s.nParams = n;
+  OptimizerState* saved = run.state;
+  run.state = &s;
+  const bool ok = ArimaResiduals(x, base, run) != 0;
+  std::vector<double> kept(run.current);
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::vector<double>& d = out[static_cast<std::size_t>(i)];
+    Size(d, r);
+    if (ok) DerivativeCallback(x, ByEntry(d, r), i, kept.data() - r.first, &r, &run);
+  }
+  // Leave the model at x.
+  ArimaResiduals(x, base, run);
+  run.state = saved;
+}
+
+void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const ArimaSettings& settings,
+                    std::vector<double>& x, std::vector<double>* covariance, bool keepState) {
+  const auto n = static_cast<std::int32_t>(x.size());
+  const EntryRange& range = run.model->range;
+  Size(run.moved, range);
+  Size(run.current, range);
+  OptimizerState* s = run.state;
+  if (!keepState) {
+    InitOptimizerState(s, n);
+    s->subiterations = settings.subiterations;
+    if (settings.cvCrit > 0.0) s->cvCrit = settings.cvCrit;
+    s->trace = settings.trace;
+    AllocOptimizerState(s, n, 0);
+  } else {
+    ResetOptimizerState(s);
+  }
+  s->iterations = iterations;
+  s->method = EngineMethod(method);
+  std::copy(x.begin(), x.end(), s->x);
+  s->objective = ObjectiveCallback;
+  AllocResidualBuffers(s, n, range, 1);
+  s->modelFn = ModelCallback;
+  s->derivativeFn = DerivativeCallback;
+  s->crossProductFn = CrossProducts;
+  s->sumSquaresFn = SumOfSquares;
+  s->sumSquaresContext = &run;
+  s->rowGradientFn = RowGradient;
+  if (covariance) covariance->clear();
+  switch (method) {
+    case kArimaBfgs: {
+      s->gradientFn = Gradient;
+      // A re-estimation keeps the inverse Hessian of the pass before.
+      s->hessianInitFn = keepState ? SkipHessianUpdate : DiagonalStart;
+      s->hessianUpdateFn = UpdateBFGSMember;
+      RunVariableMetric(s, &run);
+      break;
+    }
+    case kArimaSimplex: {
+      SimplexWork work;
+      AllocSimplex(&work, n, s->x, 0);
+      if (const double* best = RunSimplex(&work, s, ObjectiveCallback, &run)) std::copy(best, best + n, s->x);
+      break;
+    }
+    case kArimaGenetic: RunGeneticSearch(nullptr, s, &run); break;
+    case kArimaAnnealing: {
+      AnnealingState as;
+      AllocAnnealingState(&as, n, s->x, settings.t0);
+      RunAnnealing(&as, s, ObjectiveCallback, 1, &run);
+      std::copy(as.best, as.best + n, s->x);
+      break;
+    }
+    case kArimaGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &run); break;
+    case kArimaConjugate:
+      s->gradientFn = Gradient;
+      RunConjugateGradient(s, &run);
+      break;
+    case kArimaInitial:
+    case kArimaEvaluate: break;  // the caller fills the parameters
+    default: RunGaussNewton(s, &run); break;
+  }
+  std::copy(s->x, s->x + n, x.begin());
+  if (!covariance || (method != kArimaGauss && method != kArimaBfgs) || n == 0) return;
+  // The inverse cross products of the derivatives at the estimates.
+  double f = 0.0;
+  if (!EvaluateResidualsAndDerivatives(&f, s, &run) || IsNA(f)) return;
+  covariance->assign(s->invHessian, s->invHessian + PackedSize(n));
+}

@@ -1,0 +1,609 @@
+// BOXJENK: ARIMA models with seasonal factors, a constant, regressors and
+// transfer-function inputs, by conditional least squares or exact maximum
+// likelihood, with an automatic search for intervention outliers.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/na_value.h"
+#include "estimation/arima/arima_estimation.h"
+#include "estimation/arima/arima_model.h"
+#include "estimation/correlation/arma_initial.h"
+#include "estimation/correlation/autocorrelations.h"
+#include "estimation/filters/lag_polynomial.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regression_targets.h"
+#include "numerics/order/outlier_critical_value.h"
+#include "numerics/matrix/sym_packed.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/boxjenk_setup.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/list_expansion.h"
+#include "language/expressions/operand_view.h"
+#include "language/interpreter/supplementary_cards.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/values/equation_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
+
+namespace {
+
+constexpr std::int32_t kMaxRegressors = 50;
+constexpr std::int32_t kCapabilities = 7;
+constexpr std::int32_t kPublishFlags = 0x77;
+constexpr int kLagFieldType = 50;
+// Lags, spans and difference orders beyond this reach past any series.
+constexpr std::int32_t kMaxLag = 1000000;
+
+void Bounded(const char* what, std::int64_t value, std::int64_t low = 0) {
+  if (value < low || value > kMaxLag)
+    RaiseError(1501, what, static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)),
+               static_cast<std::int32_t>(low), kMaxLag);
+}
+
+// The lags a lag option or card field gives: n means 1..n, an array its
+// elements; each times span; a lag-0 term first when asked.
+std::vector<std::int32_t> LagsFromCell(int type, const ValueCell& cell, std::int32_t span, bool leadingZero) {
+  std::vector<std::int32_t> lags;
+  if (leadingZero) lags.push_back(0);
+  if (type == typeid_::kInteger || type == typeid_::kReal) {
+    const double count = type == typeid_::kInteger ? cell.value.integer : cell.value.real;
+    Bounded("lag count", static_cast<std::int64_t>(count));
+    const auto n = static_cast<std::int32_t>(count);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      Bounded("lag", static_cast<std::int64_t>(i) * span, 1);
+      lags.push_back(i * span);
+    }
+  } else if (type == kExpandingArrayType) {
+    // An array written in the field arrives element by element.
+    ValueCell element{};
+    while (NextListElement(element)) {
+      const double v = element.typeId == typeid_::kInteger ? element.value.integer : element.value.real;
+      if (IsNA(v)) continue;
+      Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+      lags.push_back(static_cast<std::int32_t>(v) * span);
+    }
+  } else if (type > 0 && cell.value.object) {
+    auto* matrix = static_cast<MATRIX*>(cell.value.object);
+    const OperandView view = MakeOperandView(matrix);
+    for (std::int32_t i = 0; i < view.rows; ++i)
+      for (std::int32_t j = 0; j < view.cols; ++j) {
+        const double v = ViewReal(view, i, j);
+        if (IsNA(v)) continue;
+        Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+        lags.push_back(static_cast<std::int32_t>(v) * span);
+      }
+  }
+  return lags;
+}
+
+LagList LagListFromOption(int index, std::int32_t span, bool leadingZero) {
+  LagList list;
+  const OptionValue& o = Interpreter().optionValues[index];
+  std::vector<std::int32_t> lags;
+  if (o.given) {
+    if (o.type >= 0) {
+      ValueCell cell{};
+      cell.value.integer = static_cast<std::int32_t>(o.value);
+      lags = LagsFromCell(typeid_::kInteger, cell, span, leadingZero);
+    } else {
+      const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
+      lags = LagsFromCell(type, EvaluationResult(), span, leadingZero);
+    }
+  }
+  list.lags = lags;
+  list.weights.assign(lags.size(), 0.0);
+  RecordLagExtremes(list);
+  return list;
+}
+
+LagList SingleLag(std::int32_t lag) {
+  LagList list;
+  list.lags = {lag};
+  list.weights = {0.0};
+  RecordLagExtremes(list);
+  return list;
+}
+
+double SeriesValueAt(SERIES* s, std::int32_t t) {
+  if (SeriesNumber(s) == 0) return 1.0;
+  const auto* p = static_cast<const double*>(s->EntryAddress(t));
+  return p ? *p : NAValue;
+}
+
+std::string LagLabel(const char* name, std::int32_t lag) {
+  char text[kLabelBytes + 32];
+  std::snprintf(text, sizeof text, "%s{%ld}", name, static_cast<long>(lag));
+  text[kLabelBytes - 1] = '\0';
+  return text;
+}
+
+void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
+void PublishInteger(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
+
+// The inputs of the supplementary cards: a regressor list (REG) or one
+// transfer function per INP card.
+void ReadInputs(BoxJenkinsModel& m, bool regressors, std::int32_t inputCards) {
+  if (regressors) {
+    const std::int32_t limit = OptionWritten(kBoxEntries) ? OptionInteger(kBoxEntries) : 0;
+    std::int32_t count = 0;
+    RegressorTerm* terms = ReadRegressorCard(count, limit > 0 ? limit : kMaxRegressors);
+    for (std::int32_t i = 0; i < count; ++i) {
+      BoxJenkinsInput in;
+      in.series = terms[i].variable;
+      in.numerator = SingleLag(0);
+      in.shift = terms[i].lag;
+      m.inputs.push_back(in);
+    }
+    return;
+  }
+  const int fields[] = {typeid_::kSeriesReal, kLagFieldType, kLagFieldType, typeid_::kInteger, 0};
+  for (std::int32_t card = 0; card < inputCards; ++card) {
+    ValueCell cells[5] = {};
+    ReadCardFields(card, fields, cells);
+    if (cells[0].typeId == 0 || !cells[0].value.object) RaiseError(702, "series", 1);
+    BoxJenkinsInput in;
+    in.series = static_cast<SERIES*>(cells[0].value.object);
+    in.transfer = 1;
+    auto lagList = [](const ValueCell& c, bool zero) {
+      LagList list;
+      list.lags = c.typeId ? LagsFromCell(c.typeId, c, 1, zero) : (zero ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
+      list.weights.assign(list.lags.size(), 0.0);
+      RecordLagExtremes(list);
+      return list;
+    };
+    in.numerator = lagList(cells[1], true);
+    in.denominator = lagList(cells[2], false);
+    in.shift = cells[3].typeId == typeid_::kInteger ? cells[3].value.integer : 0;
+    m.inputs.push_back(in);
+  }
+}
+
+// Trims excluded entries from both ends; drops a mask without gaps.
+void TrimMask(EntryRange& r) {
+  if (!r.mask) return;
+  while (r.first <= r.last && !r.Flag(r.first)) ++r.first;
+  while (r.last >= r.first && !r.Flag(r.last)) --r.last;
+  if (r.last < r.first) {
+    r.first = r.last = kEmptyRangeMarker;
+    r.mask = nullptr;
+    return;
+  }
+  if (!r.HasExclusions()) r.mask = nullptr;
+}
+
+struct RangeRules {
+  bool lsPath = true;
+  bool startGiven = false;
+  bool differenceInputs = false;
+  std::int32_t differenceSpan = 0, arSpan = 0;
+};
+
+EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules& rules) {
+  EntryRange range = RangeFromParameters(2);
+  const bool startGiven = range.first != kEntryNotGiven;
+  const bool endGiven = range.last != kEntryNotGiven;
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  const std::int32_t k = (rules.lsPath || !startGiven ? rules.differenceSpan : 0) + (rules.lsPath ? rules.arSpan : 0);
+  range.DefaultFromSeries(y, 0);
+  range.DefaultFromSeries(y, k);
+  // The constant series has no data of its own to limit the range.
+  auto limits = [](const BoxJenkinsInput& in) { return in.series && SeriesNumber(in.series) != 0; };
+  for (const BoxJenkinsInput& in : m.inputs) {
+    if (!limits(in)) continue;
+    const std::int32_t b = in.shift;
+    const std::int32_t span = in.numerator.highestLag + (rules.lsPath ? rules.arSpan : 0) +
+                              (rules.differenceInputs ? rules.differenceSpan : 0);
+    range.DefaultFromSeries(in.series, b);
+    range.DefaultFromSeries(in.series, b + span);
+  }
+  range.SetSmplMask(Interpreter().optionValues[kBoxSmpl]);
+  if (range.first != kEmptyRangeMarker && range.first != kEntryNotGiven && range.last >= range.first) {
+    range.MaskMissing(y, 0);
+    range.MaskMissing(y, k);
+    for (const BoxJenkinsInput& in : m.inputs) {
+      if (!limits(in)) continue;
+      const std::int32_t span = in.numerator.highestLag + (rules.lsPath ? rules.arSpan : 0) +
+                                (rules.differenceInputs ? rules.differenceSpan : 0);
+      range.MaskMissing(in.series, in.shift);
+      range.MaskMissing(in.series, in.shift + span);
+    }
+    TrimMask(range);
+  }
+  range.ApplySmplDefaults();
+  if (range.first == kEmptyRangeMarker || range.last == kEmptyRangeMarker) RaiseError(510);
+  if (range.last < range.first) {
+    if (startGiven && endGiven) RaiseError(511, range.first, range.last);
+    RaiseError(510);
+  }
+  if (range.CountIncluded() < 1) RaiseError(510);
+  if (rules.lsPath && range.mask && range.HasExclusions()) RaiseError(1420, "BOXJENK without MAXL");
+  return range;
+}
+
+// The series over [from, hi] as an array indexed by entry from `from`.
+std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
+  std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
+  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
+  return out;
+}
+
+// Differenced over [lo, hi] (or copied), indexed by entry from lo.
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply) {
+  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
+  if (!apply || difference.lags.size() <= 1) {
+    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
+    return out;
+  }
+  SampleRange r;
+  r.first = lo;
+  r.last = hi;
+  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
+  return out;
+}
+
+void Label(std::vector<std::string>& labels, const char* part, const LagList& list) {
+  for (const std::int32_t lag : list.lags) labels.push_back(LagLabel(part, lag));
+}
+
+// The labels and starting values of the ARMA part (and, off the GLS path,
+// the constant and the inputs).
+void BuildParameters(BoxJenkinsModel& m, bool includeInputs) {
+  m.labels.clear();
+  if (m.hasConstant) m.labels.emplace_back("CONSTANT");
+  Label(m.labels, "AR", m.ar);
+  Label(m.labels, "SAR", m.sar);
+  Label(m.labels, "MA", m.ma);
+  Label(m.labels, "SMA", m.sma);
+  if (includeInputs)
+    for (const BoxJenkinsInput& in : m.inputs) {
+      const std::string name = in.series->DisplayName();
+      if (!in.transfer) {
+        m.labels.push_back(in.shift == 0 ? name.substr(0, kLabelBytes - 1) : LagLabel(name.c_str(), in.shift));
+        continue;
+      }
+      const std::string n = "N_" + name;
+      std::string d = n;
+      d[0] = 'D';
+      for (const std::int32_t lag : in.numerator.lags) m.labels.push_back(LagLabel(n.c_str(), lag + in.shift));
+      for (const std::int32_t lag : in.denominator.lags) m.labels.push_back(LagLabel(d.c_str(), lag));
+    }
+  m.parameters.assign(m.labels.size(), 0.1);
+  std::size_t k = m.hasConstant ? 1 : 0;
+  auto fill = [&](const LagList& list, double total) {
+    for (std::size_t i = 0; i < list.lags.size(); ++i) m.parameters[k++] = total / static_cast<double>(list.lags.size());
+  };
+  fill(m.ar, 0.8);
+  fill(m.sar, 0.7);
+  fill(m.ma, 0.3);
+  fill(m.sma, 0.2);
+}
+
+// METHOD=INITIAL: the non-seasonal AR and MA coefficients from the
+// autocovariances of w.
+void InitialGuess(BoxJenkinsModel& m, std::vector<double>& x) {
+  LagList ar = m.ar, ma = m.ma;
+  const std::int32_t lags = ma.highestLag + ar.highestLag;
+  std::vector<double> gamma(static_cast<std::size_t>(lags) + 1, 0.0);
+  std::int32_t usable = 0;
+  ComputeAutocorrelations(m.Series(m.w), m.range, lags, 1, gamma.data(), nullptr, nullptr, 1, &usable);
+  ArmaInitialEstimates(ar, ma, gamma.data(), 50);
+  std::size_t k = m.hasConstant ? 1 : 0;
+  for (const double v : ar.weights) x[k++] = v;
+  k += m.sar.lags.size();
+  for (const double v : ma.weights) x[k++] = v;
+}
+
+const char* kTitle = "Box-Jenkins";
+
+// The evaluator's entry as it was, however the instruction ends.
+struct EntryRestore {
+  std::int32_t saved = Evaluator().entry;
+  EntryRestore() = default;
+  EntryRestore(const EntryRestore&) = delete;
+  EntryRestore& operator=(const EntryRestore&) = delete;
+  ~EntryRestore() { Evaluator().entry = saved; }
+};
+
+}  // namespace
+
+void ExecuteBOXJENK() {
+  SERIES* y = SeriesField(1);
+  if (!y) RaiseError(1422, "BOXJENK");
+  const std::int32_t periods = CalendarPeriods();
+  const std::int32_t spanOption = OptionInteger(kBoxSpan);
+  const std::int32_t s = spanOption != 0 ? spanOption : periods;
+  Bounded("SPAN", s, 1);
+  const int outliers = OptionChoice(kBoxOutliers);
+  const bool glsPath = OptionSwitch(kBoxGls) || outliers != kOutNone;
+  const bool mlPath = OptionSwitch(kBoxMaxl) || glsPath;
+  int method = OptionChoice(kBoxMethod);
+  const bool demean = OptionSwitch(kBoxDemean);
+
+  BoxJenkinsModel m;
+  m.ar = LagListFromOption(kBoxAr, 1, false);
+  m.ma = LagListFromOption(kBoxMa, 1, false);
+  m.sar = LagListFromOption(kBoxSar, s, false);
+  m.sma = LagListFromOption(kBoxSma, s, false);
+  const std::int32_t d = OptionInteger(kBoxDiffs), seasonalD = OptionInteger(kBoxSdiffs);
+  Bounded("DIFFS", d);
+  Bounded("SDIFFS", seasonalD);
+  m.gls = glsPath ? 1 : 0;
+  m.lsPath = mlPath ? 0 : 1;
+  m.arSpan = m.ar.highestLag + m.sar.highestLag;
+  m.maSpan = m.ma.highestLag + m.sma.highestLag;
+  m.differenceSpan = d + seasonalD * s;
+  m.differenceInputs = OptionSwitch(kBoxApplyDiffs) || glsPath;
+  ReadInputs(m, OptionSwitch(kBoxRegressors) || OptionSwitch(kBoxGls), OptionInteger(kBoxInputs));
+
+  RangeRules rules;
+  rules.lsPath = m.lsPath != 0;
+  rules.differenceInputs = m.differenceInputs != 0;
+  rules.differenceSpan = m.differenceSpan;
+  rules.arSpan = m.arSpan;
+  const EntryRange given = RangeFromParameters(2);
+  m.range = EstimationRange(y, m, rules);
+  if (mlPath && given.first != kEntryNotGiven && m.differenceSpan > 0) {
+    bool gaps = m.range.mask != nullptr;
+    for (std::int32_t t = m.range.first; t <= m.range.last && !gaps; ++t)
+      gaps = EntryUnusable(y, t, m.differenceSpan) != 0;
+    if (gaps) RaiseError(1030, "BOXJENK(MAXL) with differencing across missing entries");
+  }
+
+  // The arrays reach back to what the recursions and filters read; lags
+  // beyond the range's length would only size work for nothing.
+  std::int32_t inputReach = 0;
+  for (const BoxJenkinsInput& in : m.inputs)
+    inputReach = std::max(inputReach, in.numerator.highestLag + in.shift + in.denominator.highestLag);
+  const std::int64_t reach = static_cast<std::int64_t>(m.arSpan) + m.maSpan + m.differenceSpan + inputReach;
+  const std::int64_t length = static_cast<std::int64_t>(m.range.last) - m.range.first + 1;
+  if (reach > length) RaiseError(1421, "BOXJENK", static_cast<std::int32_t>(std::min<std::int64_t>(reach, kMaxLag)),
+                                 static_cast<std::int32_t>(length));
+  m.difference = BuildDifferencePolynomial(d, seasonalD, s);
+  RecordLagExtremes(m.difference);
+  m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
+  m.hi = m.range.last;
+  const std::int32_t rawFirst = m.lo - m.differenceSpan;
+  {
+    const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
+    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
+  }
+  // On the GLS path the constant is the first regression column.
+  const bool constant = OptionSwitch(kBoxConstant);
+  if (glsPath && constant) {
+    BoxJenkinsInput in;
+    in.series = SeriesByNumber(0);
+    in.numerator = SingleLag(0);
+    m.inputs.insert(m.inputs.begin(), in);
+  }
+  m.hasConstant = constant && !glsPath ? 1 : 0;
+  for (BoxJenkinsInput& in : m.inputs) {
+    const std::int32_t shift = glsPath ? in.shift : 0;
+    const std::vector<double> raw = RawSeries(in.series, rawFirst, m.hi, shift);
+    in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+    in.levels = RawSeries(in.series, rawFirst, m.hi, in.shift);
+    in.levelsFirst = rawFirst;
+    in.lag = in.shift;
+    if (in.label.empty()) {
+      const std::string name = SeriesNumber(in.series) == 0 ? std::string("CONSTANT") : std::string(in.series->DisplayName());
+      in.label = in.shift == 0 ? name.substr(0, kLabelBytes - 1) : LagLabel(name.c_str(), in.shift);
+    }
+    in.filtered.assign(in.data.size(), NAValue);
+    in.gls.assign(in.data.size(), 0.0);
+    if (glsPath) {
+      if (!in.denominator.lags.empty() || in.numerator.lags.size() > 1)
+        RaiseError(1030, "BOXJENK(GLS) with transfer-function inputs");
+      in.shift = 0;
+    }
+  }
+  m.u.assign(m.w.size(), NAValue);
+  m.trial.assign(m.w.size(), 0.0);
+  m.glsDependent.assign(m.w.size(), 0.0);
+
+  // The mean of w; DEM takes it out.
+  double mean = 0.0;
+  {
+    double sum = 0.0;
+    std::int32_t count = 0;
+    const double* w = m.Series(m.w);
+    for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
+      if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
+        sum += w[t];
+        ++count;
+      }
+    mean = count > 0 ? sum / count : 0.0;
+    if (demean)
+      for (double& v : m.w)
+        if (!IsNA(v)) v -= mean;
+  }
+
+  {
+    const EntryRestore restore;
+    Evaluator().entry = m.range.first;
+    const double sv = OptionFormulaValue(kBoxSv, NAValue);
+    if (OptionWritten(kBoxSv) && !IsNA(sv)) {
+      m.varianceGiven = 1;
+      m.variance = sv;
+    }
+  }
+
+  BuildParameters(m, !glsPath);
+  std::vector<double>& x = m.parameters;
+  const auto armaCount = m.ArmaCount();
+  if (OptionWritten(kBoxInitial)) {
+    MATRIX* ini = OptionArray(kBoxInitial);
+    std::int32_t rows = 0, cols = 0;
+    if (ini) ini->GetData(&rows, &cols);
+    const std::int32_t count = ini ? ini->ElementCount() : 0;
+    if (!ini || count < 1) RaiseError(601, OptionWord(kBoxInitial).c_str());
+    const OperandView view = MakeOperandView(ini);
+    const auto total = std::min<std::int32_t>(count, static_cast<std::int32_t>(x.size()));
+    for (std::int32_t i = 0; i < total; ++i)
+      x[static_cast<std::size_t>(i)] = view.kind == 1 || view.cols == 1 ? ViewReal(view, i, 0) : ViewReal(view, 0, i);
+  }
+
+  if (mlPath) PrepareArimaStateSpace(m);
+  ArimaRun run;
+  run.model = &m;
+  run.path = glsPath ? kPathGls : (mlPath ? kPathLikelihood : kPathLeastSquares);
+  OptimizerState state;
+  run.state = &state;
+  ArimaSettings settings;
+  settings.subiterations = OptionInteger(kBoxSubiterations);
+  const double cv = OptionRealValue(kBoxCvcrit, NAValue);
+  settings.cvCrit = IsNA(cv) ? 0.0 : cv;
+  settings.t0 = OptionRealValue(kBoxT0, 0.0);
+  settings.trace = OptionSwitch(kBoxTrace) ? 1 : 0;
+  const std::int32_t iterations = OptionInteger(kBoxIterations);
+
+  std::vector<double> covariance;
+  if (OptionWritten(kBoxPmethod)) {
+    const int preliminary = OptionChoice(kBoxPmethod);
+    OptimizerState first;
+    run.state = &first;
+    if (preliminary == kArimaInitial) InitialGuess(m, x);
+    else RunArimaMethod(run, preliminary, OptionInteger(kBoxPiters), settings, x, nullptr, false);
+    run.state = &state;
+  }
+  if (method == kArimaInitial) InitialGuess(m, x);
+  RunArimaMethod(run, method, iterations, settings, x, &covariance, false);
+
+  OutlierSearch search;
+  if (outliers != kOutNone) {
+    search.ao = outliers == kOutAO || outliers == kOutStandard || outliers == kOutAll;
+    search.ls = outliers == kOutLS || outliers == kOutStandard || outliers == kOutAll;
+    search.tc = outliers == kOutTC || outliers == kOutAll;
+    std::int32_t usable = 0;
+    const double* w = m.Series(m.w);
+    for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
+      if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) ++usable;
+    const double critical = OptionRealValue(kBoxCritical, NAValue);
+    search.critical = OptionWritten(kBoxCritical) && !IsNA(critical) ? critical : OutlierCriticalValue(usable);
+    search.decay = std::pow(0.7, 12.0 / static_cast<double>(periods > 0 ? periods : 12));
+    search.print = OptionSwitch(kBoxPrint) ? 1 : 0;
+    search.trace = settings.trace;
+    search.method = method;
+    search.iterations = iterations;
+    search.settings = settings;
+    SearchOutliers(run, search, x);
+  }
+
+  // The final pass.
+  m.finalPass = 1;
+  std::vector<double> residuals(static_cast<std::size_t>(m.range.last - m.range.first + 1), NAValue);
+  double* e = residuals.data() - m.range.first;
+  const bool evaluated = ArimaResiduals(x.data(), e, run) != 0;
+  if (!evaluated) std::fill(residuals.begin(), residuals.end(), NAValue);
+  for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
+    if (m.range.mask && !m.range.Flag(t)) e[t] = NAValue;
+
+  // The coefficient vector of the report: on the GLS path the regression
+  // coefficients first, then the ARMA parameters.
+  std::vector<double> coefficients = x;
+  std::vector<std::string> labels = m.labels;
+  if (glsPath) OrderRegressionFirst(m, x, coefficients, labels);
+  const auto n = static_cast<std::int32_t>(coefficients.size());
+  if (glsPath && evaluated) covariance = GlsCovariance(run, x);
+
+  const bool print = OptionSwitch(kBoxPrint) && method != kArimaEvaluate;
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = n;
+  AllocRegWork(w, 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::strncpy(LabelAt(w, i), labels[static_cast<std::size_t>(i)].c_str(), kLabelBytes - 1);
+    LabelAt(w, i)[kLabelBytes - 1] = '\0';
+    w.coefficients[i] = coefficients[static_cast<std::size_t>(i)];
+  }
+  const bool hasCovariance =
+      (method == kArimaGauss || method == kArimaBfgs) &&
+      covariance.size() == static_cast<std::size_t>(PackedSize(n));
+  for (std::ptrdiff_t j = 0; j < PackedSize(n); ++j) w.covariance[j] = hasCovariance ? covariance[static_cast<std::size_t>(j)] : 0.0;
+  w.capabilities = kCapabilities;
+  w.testDistribution = 1;
+  w.leastSquaresFit = 1;
+  w.hasCovariance = hasCovariance ? 1 : 0;
+  w.varianceKind = m.varianceGiven ? 1 : 0;
+  if (m.varianceGiven) w.sigmaSq = m.variance;
+  w.dfCorrection = OptionInteger(kBoxDfc);
+  w.rankAdjustment = 0;
+  w.rank = n;
+  w.range = m.range;
+  w.dependent = y;
+  w.dependentData = m.Series(m.w);
+  w.residuals = e;
+  const double logL = mlPath && evaluated ? ArimaLogLikelihood(m) : NAValue;
+  w.logLikelihood = logL;
+  w.freeParameters = n + (m.varianceGiven ? 0 : 1) + (demean ? 1 : 0);
+
+  const std::string title = OptionWritten(kBoxTitle) ? OptionText(kBoxTitle) : std::string(kTitle);
+  char methodText[96];
+  const char* engineName = OptimizerMethodName(state.method - 1);
+  if (method == kArimaInitial) std::snprintf(methodText, sizeof methodText, "%s", engineName);
+  else std::snprintf(methodText, sizeof methodText, mlPath ? "ML %s" : "LS %s", engineName);
+
+  auto* out = new REGOUT(print ? 1 : 0);
+  out->WriteHeader(w, print ? 1 : 0, title.c_str(), methodText);
+  if (method != kArimaInitial && method != kArimaEvaluate && x.size() > 0) {
+    char convergence[1024];
+    if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
+  }
+  out->WriteDependentLine(w, 0);
+  ComputeFitSums(w, e, w.dependentData, m.range);
+  out->WriteObservationLines(w, m.range, 0);
+  out->WriteStatistics(w);
+  out->WriteLogLikelihood(w);
+  out->WriteDurbinWatson(e, m.range);
+  out->WriteLjungBoxQ(e, m.range, armaCount);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  if (glsPath) table.trailingRows = static_cast<std::int32_t>(x.size());
+  out->WriteCoefficientTable(table);
+  if (print) {
+    out->FitColumns(0, 5);
+    OutputReport(out, out->Title());
+  }
+  PublishStdErrors(w);
+  PublishRegressionResults(w, OptionSwitch(kBoxVcv) ? 1 : 0, kPublishFlags);
+  Publish("%CONVCRIT", state.criterionValue);
+  Publish("%CVCRIT", state.criterionValue);
+  PublishInteger("%ITERS", state.iterationsDone);
+  PublishInteger("%CONVERGED", state.status == 1 ? 1 : 0);
+  SetResidualSeries(w, SeriesField(4), e, m.range);
+  Publish("%FUNCVAL", mlPath ? logL : w.rss);
+
+  BoxjenkFinish finish;
+  finish.model = &m;
+  finish.run = &run;
+  finish.x = &x;
+  finish.residuals = e;
+  finish.dependent = y;
+  finish.variance = w.seesq;
+  finish.mean = mean;
+  finish.decay = search.decay;
+  finish.demean = demean;
+  finish.glsPath = glsPath;
+  finish.method = method;
+  FinishBoxjenkOutputs(finish);
+}

@@ -1,0 +1,366 @@
+// BOXJENK run as programs in batch mode, its estimates and likelihoods
+// checked against least squares, conditional sums of squares, Toeplitz
+// likelihoods and profile likelihoods computed by numpy and scipy in the
+// test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ParseNumbers;
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
+  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
+}
+
+bool HaveScipy() { return testsupport::PythonHas({"numpy", "scipy"}); }
+
+void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+                 const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// 100 entries of an AR(2) with mean about 2.4, from a fixed seed.
+const char* kAr2Data =
+    "rng = np.random.default_rng(1)\n"
+    "e = rng.normal(size=150); y = np.zeros(150)\n"
+    "for t in range(2, 150): y[t] = 2.0 + 0.5*y[t-1] - 0.3*y[t-2] + e[t]\n"
+    "y = y[50:]\n"
+    "m = rng.normal(size=101); z = m[1:] + 0.6*m[:-1]\n"
+    "open('d.csv', 'w').write('y,z\\n' + '\\n'.join(f'{a!r},{b!r}' for a, b in zip(y, z)) + '\\n')\n";
+
+const char* kReadAr2 =
+    "ALLOCATE 100\n"
+    "OPEN DATA d.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 100 y z\n";
+
+TEST(BoxjenkOracle, LeastSquaresArIsOlsOnLags) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  Python(folder, kAr2Data);
+  const std::vector<double> want = Python(folder,
+                                          "y = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 0]\n"
+                                          "X = np.column_stack([np.ones(98), y[1:-1], y[:-2]])\n"
+                                          "b, *_ = np.linalg.lstsq(X, y[2:], rcond=None)\n"
+                                          "rss = ((y[2:] - X @ b)**2).sum()\n"
+                                          "print(b[0]/(1 - b[1] - b[2]), b[1], b[2], rss)\n");
+  ASSERT_EQ(want.size(), 4u);
+  const ProgramResult r = folder.Run(std::string(kReadAr2) +
+                                     "BOXJENK(AR=2,CONSTANT) y\n"
+                                     "DISPLAY \"B\" *.############ %BETA(1) %BETA(2) %BETA(3) %FUNCVAL\n"
+                                     "BOXJENK(AR=2,CONSTANT,DIFFS=1,NOPRINT) y\n"
+                                     "DISPLAY \"COUNT\" %NOBS\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Box-Jenkins - Estimation by LS Gauss-Newton")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Usable Observations                        98")) << r.output;
+  for (const char* label : {"1.  CONSTANT", "2.  AR{1}", "3.  AR{2}", "Q(24-2)"})
+    EXPECT_TRUE(Contains(r.output, label)) << label;
+  const std::vector<double> got = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(got.size(), 4u);
+  ExpectClose({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, 1e-6, "CONSTANT, AR{1}, AR{2}");
+  EXPECT_NEAR(got[3], want[3], 1e-6 * want[3]) << "%FUNCVAL is the RSS";
+  EXPECT_EQ(TaggedNumbers(r.output, "COUNT"), std::vector<double>{97.0});
+}
+
+TEST(BoxjenkOracle, ConditionalLeastSquaresMa) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  Python(folder, kAr2Data);
+  const std::vector<double> want = Python(folder,
+                                          "from scipy.optimize import minimize_scalar\n"
+                                          "z = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 1]\n"
+                                          "def css(th):\n"
+                                          "    e, s = 0.0, 0.0\n"
+                                          "    for v in z:\n"
+                                          "        e = v - th*e; s += e*e\n"
+                                          "    return s\n"
+                                          "r = minimize_scalar(css, bounds=(-0.95, 0.95), method='bounded',"
+                                          " options={'xatol': 1e-10})\n"
+                                          "print(r.x, r.fun)\n");
+  ASSERT_EQ(want.size(), 2u);
+  const ProgramResult r = folder.Run(std::string(kReadAr2) +
+                                     "BOXJENK(MA=1,NOPRINT,CVCRIT=1e-9) z\n"
+                                     "DISPLAY \"B\" *.############ %BETA(1) %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[0], want[0], 1e-5);
+  EXPECT_NEAR(got[1], want[1], 1e-7 * want[1]);
+}
+
+// The exact Gaussian likelihood from the Toeplitz autocovariance matrix,
+// the variance concentrated out.
+const char* kToeplitzLikelihood =
+    "from scipy.linalg import toeplitz\n"
+    "def acov(ar, ma, n):\n"
+    "    # psi weights far enough for the sums to settle, then the sums\n"
+    "    m = 4000; psi = np.zeros(m); psi[0] = 1.0\n"
+    "    for k in range(1, m):\n"
+    "        s = ma[k-1] if k-1 < len(ma) else 0.0\n"
+    "        for j, a in enumerate(ar):\n"
+    "            if k-1-j >= 0: s += a*psi[k-1-j]\n"
+    "        psi[k] = s\n"
+    "    return np.array([psi[:m-h] @ psi[h:] for h in range(n)])\n"
+    "def loglik(x, ar, ma):\n"
+    "    N = len(x); R = toeplitz(acov(ar, ma, N))\n"
+    "    s, ld = np.linalg.slogdet(R); s2 = x @ np.linalg.solve(R, x) / N\n"
+    "    return -N/2*(np.log(2*np.pi) + 1 + np.log(s2)) - 0.5*ld\n";
+
+TEST(BoxjenkOracle, ExactLikelihoodAtGivenParameters) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  Python(folder, kAr2Data);
+  const std::vector<double> want =
+      Python(folder, std::string(kToeplitzLikelihood) +
+                         "y = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 0]\n"
+                         "a = np.polymul([1, -0.3, 0.2], [1, 0, 0, 0, -0.4])\n"
+                         "print(loglik(y - 5.0, [0.6], [0.3]), loglik(y - 2.0, list(-a[1:]), [0.3, 0.1]))\n");
+  ASSERT_EQ(want.size(), 2u);
+  const ProgramResult r = folder.Run(
+      std::string(kReadAr2) +
+      "BOXJENK(AR=1,MA=1,CONSTANT,MAXL,METHOD=EVAL,INITIAL=||5.0,0.6,0.3||) y\n"
+      "DISPLAY \"L\" *.############ %FUNCVAL\n"
+      "BOXJENK(AR=2,MA=2,SAR=1,SPAN=4,CONSTANT,MAXL,METHOD=EVAL,INITIAL=||2.0,0.3,-0.2,0.4,0.3,0.1||) y\n"
+      "DISPLAY \"S\" *.############ %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Box-Jenkins")) << "METHOD=EVAL prints nothing";
+  ExpectClose(TaggedNumbers(r.output, "L"), {want[0]}, 1e-8, "ARMA(1,1) with a constant");
+  ExpectClose(TaggedNumbers(r.output, "S"), {want[1]}, 1e-8, "seasonal AR and MA(2)");
+}
+
+TEST(BoxjenkOracle, LongArimaByMaximumLikelihood) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  // The likelihood by the Kalman filter of the forecast-form state, the
+  // variance concentrated out; maximised by scipy.
+  const std::vector<double> want = Python(folder,
+                                          "from scipy.optimize import minimize\n"
+                                          "rng = np.random.default_rng(42)\n"
+                                          "n = 10000; e = rng.normal(size=n+200); w = np.zeros(n+200)\n"
+                                          "for t in range(1, n+200): w[t] = 0.5*w[t-1] + e[t] + 0.3*e[t-1]\n"
+                                          "y = np.cumsum(w[200:])\n"
+                                          "open('a.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n"
+                                          "d = np.diff(y).tolist(); N = len(d)\n"
+                                          "def nll(p):\n"
+                                          "    phi, th = p\n"
+                                          "    if abs(phi) >= 1 or abs(th) >= 1: return 1e10\n"
+                                          "    g0 = (1 + 2*phi*th + th*th)/(1 - phi*phi); g1 = phi*g0 + th\n"
+                                          "    p00, p01, p11 = g0, g1, g0 - 1.0; r1 = phi + th\n"
+                                          "    a0 = a1 = 0.0; q = ld = 0.0; first = True\n"
+                                          "    for v in d:\n"
+                                          "        if not first:\n"
+                                          "            a0, a1 = a1, phi*a1\n"
+                                          "            p00, p01, p11 = p11 + 1, phi*p11 + r1, phi*phi*p11 + r1*r1\n"
+                                          "        first = False\n"
+                                          "        f = p00; u = v - a0; k0 = 1.0; k1 = p01/f\n"
+                                          "        a0 += u; a1 += k1*u\n"
+                                          "        p11 -= p01*p01/f; p01 = 0.0; p00 = 0.0\n"
+                                          "        q += u*u/f; ld += np.log(f)\n"
+                                          "    return N/2*(np.log(2*np.pi) + 1 + np.log(q/N)) + 0.5*ld\n"
+                                          "r = minimize(nll, [0.45, 0.25], method='Nelder-Mead',"
+                                          " options={'xatol': 1e-8, 'fatol': 1e-8})\n"
+                                          "print(r.x[0], r.x[1], -r.fun, -nll([0.5, 0.3]))\n");
+  ASSERT_EQ(want.size(), 4u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 10000\n"
+      "OPEN DATA a.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 10000 y\n"
+      "BOXJENK(AR=1,MA=1,DIFFS=1,MAXL) y\n"
+      "DISPLAY \"B\" *.############ %BETA(1) %BETA(2) %FUNCVAL\n"
+      "BOXJENK(AR=1,MA=1,DIFFS=1,MAXL,METHOD=EVAL,INITIAL=||0.5,0.3||) y\n"
+      "DISPLAY \"E\" *.############ %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Box-Jenkins - Estimation by ML Gauss-Newton")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Usable Observations                      9999")) << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_NEAR(got[0], want[0], 2e-4);
+  EXPECT_NEAR(got[1], want[1], 2e-4);
+  EXPECT_NEAR(got[2], want[2], 1e-3);
+  ExpectClose(TaggedNumbers(r.output, "E"), {want[3]}, 1e-6, "METHOD=EVAL");
+}
+
+// An AR(1) of 120 entries with 8 added at entry 60.
+const char* kOutlierData =
+    "rng = np.random.default_rng(3)\n"
+    "e = rng.normal(size=120); y = np.zeros(120)\n"
+    "for t in range(1, 120): y[t] = 0.6*y[t-1] + e[t]\n"
+    "y[59] += 8\n"
+    "open('o.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n";
+
+const char* kReadOutlierData =
+    "ALLOCATE 120\n"
+    "OPEN DATA o.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 120 y\n";
+
+TEST(BoxjenkOracle, AdditiveOutlierFoundAndEstimatedByGls) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  Python(folder, kOutlierData);
+  // Profile likelihood of the AR(1) with a pulse at entry 60: the pulse by
+  // GLS (the exact AR(1) transformation), the variance concentrated out.
+  const std::vector<double> want = Python(folder,
+                                          "from scipy.optimize import minimize_scalar\n"
+                                          "y = np.loadtxt('o.csv', skiprows=1); N = len(y)\n"
+                                          "x = np.zeros(N); x[59] = 1.0\n"
+                                          "def tr(v, phi):\n"
+                                          "    return np.r_[np.sqrt(1 - phi*phi)*v[0], v[1:] - phi*v[:-1]]\n"
+                                          "def fit(phi):\n"
+                                          "    ty, tx = tr(y, phi), tr(x, phi)\n"
+                                          "    b = (tx @ ty)/(tx @ tx); s2 = ((ty - b*tx)**2).sum()/N\n"
+                                          "    return b, -N/2*(np.log(2*np.pi) + 1 + np.log(s2)) + 0.5*np.log(1 - phi*phi)\n"
+                                          "r = minimize_scalar(lambda p: -fit(p)[1], bounds=(-0.99, 0.99),"
+                                          " method='bounded', options={'xatol': 1e-10})\n"
+                                          "print(fit(r.x)[0], r.x, fit(r.x)[1])\n");
+  ASSERT_EQ(want.size(), 3u);
+  const ProgramResult r = folder.Run(std::string(kReadOutlierData) +
+                                     "BOXJENK(AR=1,OUTLIERS=AO) y\n"
+                                     "DISPLAY \"RESULT\" *.############ %NREG %BETA(1) %BETA(2) %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Largest t-statistic is AO(60)=")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "No outliers to drop.")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "1.  AO(60)")) << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "RESULT");
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], 2.0);
+  EXPECT_NEAR(got[1], want[0], 1e-3) << "AO coefficient";
+  EXPECT_NEAR(got[2], want[1], 1e-3) << "AR{1}";
+  EXPECT_NEAR(got[3], want[2], 1e-3) << "log likelihood";
+}
+
+TEST(BoxjenkOracle, OutlierSearchChoicesAndCriticalValue) {
+  ProgramFolder folder;
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  Python(folder, kOutlierData);
+  const ProgramResult r = folder.Run(std::string(kReadOutlierData) +
+                                     "BOXJENK(AR=1,OUTLIERS=STANDARD,TRACE,ITERS=0) y\n"
+                                     "BOXJENK(AR=1,OUTLIERS=ALL,CRITICAL=1000) y\n"
+                                     "DISPLAY \"COUNT\" %NREG\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Period        AO        LS\n")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "TC\n")) << "STANDARD never tests TC";
+  EXPECT_TRUE(Contains(r.output, "Largest t-statistic is AO(60)")) << r.output;
+  // CRITICAL=1000: nothing is added, and the one backward pass has no
+  // outlier to look at.
+  const std::size_t second = r.output.find("BOXJENK(AR=1,OUTLIERS=ALL,CRITICAL=1000)");
+  ASSERT_NE(second, std::string::npos);
+  const std::string tail = r.output.substr(second);
+  EXPECT_TRUE(Contains(tail, "<1000.000 in abs value")) << tail;
+  EXPECT_FALSE(Contains(tail, "Forward Addition pass 2")) << tail;
+  EXPECT_EQ(TaggedNumbers(r.output, "COUNT"), std::vector<double>{1.0});
+}
+
+// Options and cards against what the report shows.
+TEST(BoxjenkPrograms, LabelsMethodsAndStartingValues) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
+  struct Case {
+    const char* statement;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"BOXJENK(SAR=1,SPAN=4) y\n", {"1.  SAR{4}"}, {"AR{1}"}},
+      {"BOXJENK(AR=1,INPUTS=1) y\n# z 1 1 0\n", {"2.  N_Z{0}", "3.  N_Z{1}", "4.  D_Z{1}"}, {}},
+      {"BOXJENK(AR=1,INPUTS=1) y\n# z 1 1 2\n", {"2.  N_Z{2}", "3.  N_Z{3}", "4.  D_Z{1}"}, {}},
+      {"BOXJENK(AR=1,MA=1,METHOD=INITIAL) y\n", {"Estimation by Initial Guess"}, {"Convergence", "Iterations"}},
+      {"BOXJENK(AR=2,MA=1,CONSTANT,METHOD=EVAL,INITIAL=||1.0,0.5||) y\nDISPLAY \"I\" %BETA\n",
+       {"I             1           0.5           0.4           0.3"}, {"Box-Jenkins"}},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder folder;
+    Python(folder, kAr2Data);
+    const ProgramResult r = folder.Run(std::string(kReadAr2) + c.statement);
+    ASSERT_EQ(r.status, 0) << c.statement << r.output;
+    const std::string report = r.output.substr(r.output.find("BOXJENK"));
+    for (const std::string& part : c.present) EXPECT_TRUE(Contains(report, part)) << c.statement << part << report;
+    for (const std::string& part : c.absent) EXPECT_FALSE(Contains(report, part)) << c.statement << part << report;
+  }
+}
+
+// The last number on the line of the listing that starts with `row`.
+double ListedCoefficient(const std::string& output, const std::string& row) {
+  const std::size_t at = output.find(row);
+  if (at == std::string::npos) return NAN;
+  const std::size_t end = output.find('\n', at);
+  const std::string line = output.substr(at, end - at);
+  return std::stod(line.substr(line.find_last_of(' ') + 1));
+}
+
+TEST(BoxjenkPrograms, DefinedEquationHoldsTheModelInLevels) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
+  ProgramFolder folder;
+  Python(folder, kAr2Data);
+  const ProgramResult r = folder.Run(std::string(kReadAr2) +
+                                     "BOXJENK(AR=1,DIFFS=1,CONSTANT,DEFINE=eq,NOPRINT) y\n"
+                                     "DISPLAY \"B\" *.############ %BETA(1) %BETA(2)\n"
+                                     "DISPLAY eq\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> b = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(b.size(), 2u);
+  const double mu = b[0], phi = b[1];
+  EXPECT_NEAR(ListedCoefficient(r.output, "1.   Constant"), mu * (1.0 - phi), 1e-8) << r.output;
+  EXPECT_NEAR(ListedCoefficient(r.output, "2.   Y{1}"), 1.0 + phi, 1e-8) << r.output;
+  EXPECT_NEAR(ListedCoefficient(r.output, "3.   Y{2}"), -phi, 1e-8) << r.output;
+}
+
+// The score statistics of the first forward pass at a fixed AR(1): the
+// exact AR(1) transformation of the data and of each pattern, the robust
+// scale of the transformed data; on quarterly data a temporary change
+// decays by 0.7^(12/4) a period.
+TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
+  ProgramFolder folder;
+  const std::vector<double> want = Python(folder,
+                                          "rng = np.random.default_rng(7); n = 200\n"
+                                          "y = np.zeros(n)\n"
+                                          "for t in range(1, n): y[t] = 0.3*y[t-1] + rng.normal()\n"
+                                          "y[120:] += 3.0; y[59] += 4.0\n"
+                                          "open('q.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n"
+                                          "phi = 0.3\n"
+                                          "tr = lambda v: np.r_[np.sqrt(1 - phi*phi)*v[0], v[1:] - phi*v[:-1]]\n"
+                                          "u = tr(y); s = np.median(np.abs(u))*1.4825796886582654\n"
+                                          "out = []\n"
+                                          "for h in (30, 60, 121):\n"
+                                          "    ao = np.zeros(n); ao[h-1] = 1\n"
+                                          "    ls = np.zeros(n); ls[:h-1] = -1\n"
+                                          "    tc = np.zeros(n); tc[h-1:] = 0.343**np.arange(n-h+1)\n"
+                                          "    for p in (ao, ls, tc):\n"
+                                          "        z = tr(p); out.append((z @ u)/np.sqrt(z @ z)/s)\n"
+                                          "print(' '.join(repr(v) for v in out))\n");
+  ASSERT_EQ(want.size(), 9u);
+  const ProgramResult r = folder.Run(
+      "CALENDAR(Q) 1900:1\n"
+      "ALLOCATE 1949:4\n"
+      "OPEN DATA q.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1900:1 1949:4 y\n"
+      "BOXJENK(AR=1,OUTLIERS=ALL,METHOD=EVAL,INITIAL=||0.3||,TRACE,PRINT) y\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const char* dates[] = {"1907:02", "1914:04", "1930:01"};
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<double> got = TaggedNumbers(r.output, dates[k]);
+    ASSERT_GE(got.size(), 3u) << dates[k];
+    ExpectClose({got[0], got[1], got[2]}, {want[3 * k], want[3 * k + 1], want[3 * k + 2]}, 2e-3, dates[k]);
+  }
+  // No level shift at the first two entries nor at the last; no temporary
+  // change at the last.
+  for (const char* date : {"1900:01", "1900:02", "1949:04"}) {
+    const std::vector<double> got = TaggedNumbers(r.output, date);
+    ASSERT_GE(got.size(), 3u) << date;
+    EXPECT_EQ(got[1], 0.0) << date;
+    if (std::string(date) == "1949:04") EXPECT_EQ(got[2], 0.0) << date;
+  }
+}
+
+}  // namespace
