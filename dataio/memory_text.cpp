@@ -1,5 +1,6 @@
 #include "dataio/memory_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/io/unit_device.h"
@@ -50,6 +51,13 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd) {
 std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::size_t held,
                           std::size_t blockBytes, bool& first, bool& atEnd, long& markBytes) {
   markBytes = 0;
+  // A small file needs no full-sized block: zeroing one costs more than
+  // reading the file. One byte over what is left shows the end.
+  const long total = device.Size();
+  const long at = device.Tell();
+  if (total > 0 && at >= 0 && at <= total) {
+    blockBytes = std::min(blockBytes, static_cast<std::size_t>(total - at) + 1);
+  }
   if (buffer.size() < held + blockBytes) buffer.resize(held + blockBytes);
   const std::size_t got = device.Read(buffer.data() + held, 1, blockBytes);
   atEnd = got < blockBytes;

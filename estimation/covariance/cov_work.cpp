@@ -17,7 +17,7 @@
 namespace {
 
 // Rows gathered per block before the lag products are taken by DGEMM.
-constexpr std::int32_t kBlockRows = 2048;
+constexpr std::int32_t kBlockRows = 4096;
 
 double* TempDoubles(std::int64_t count) {
   auto* p = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)),
@@ -38,11 +38,20 @@ struct ScoreReader {
   const double* residuals;
   const EntryRange& range;
   bool subtractMeans;
+  bool direct = w.scores.column == StandardColumn && !w.scores.rowTransform && w.scores.columnData;
 
   bool Read(std::int32_t t, double* out, double* seriesWeight) const {
     if (range.mask && range.Flag(t) == 0) return false;
     const std::int32_t d = range.indexMap ? range.indexMap[t] : t;
-    if (!FetchObsRow(w.scores, d, out)) return false;
+    if (direct) {
+      // The standard column function read inline: this loop runs once per
+      // entry of long ranges.
+      if (w.scores.skipTest && w.scores.skipTest(d, w.scores.skipData)) return false;
+      const auto* const* columns = static_cast<const double* const*>(w.scores.columnData);
+      for (std::int32_t j = 0; j < w.n; ++j) out[j] = columns[j] ? columns[j][d] : 1.0;
+    } else if (!FetchObsRow(w.scores, d, out)) {
+      return false;
+    }
     double f = 1.0;
     if (residuals) {
       const double u = residuals[t];
@@ -97,6 +106,21 @@ void ForEachBlock(const EntryRange& range, Block block) {
     }
     block(t, static_cast<std::int32_t>(end - t + 1), restart);
     t = static_cast<std::int32_t>(end + 1);
+  }
+}
+
+// h_t = sum over k = 1..L of w(sign k) g_{t-k} for the count rows that
+// start at current (L rows of history before them), row after row.
+void LaggedSums(double* h, const double* current, std::int32_t count, std::int32_t n, std::int32_t L,
+                const double* weights, int sign) {
+  // Rows are contiguous, so each lag is one long scaled sum of the block
+  // shifted by k rows.
+  const std::size_t length = static_cast<std::size_t>(count) * static_cast<std::size_t>(n);
+  std::fill(h, h + length, 0.0);
+  for (std::int32_t k = 1; k <= L; ++k) {
+    const double wk = weights ? weights[L + sign * k] : 1.0;
+    const double* lagged = current - static_cast<std::size_t>(k) * static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < length; ++i) h[i] += wk * lagged[i];
   }
 }
 
@@ -175,6 +199,9 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
   std::vector<double> F(width * width, 0.0), lagged(width * width);
   std::vector<double> history((static_cast<std::size_t>(L) + kBlockRows) * width, 0.0);
   std::vector<double> scaled(range.weights ? static_cast<std::size_t>(kBlockRows) * width : 0);
+  std::vector<double> leading(L > 0 ? static_cast<std::size_t>(kBlockRows) * width : 0);
+  std::vector<double> trailing(L > 0 && !symmetric ? static_cast<std::size_t>(kBlockRows) * width : 0);
+  std::vector<double> transposed(!symmetric ? width * width : 0);
   const double w0 = weights ? weights[L] : 1.0;
   std::int64_t rows = 0;
   if (range.first != kEmptyRangeMarker && n > 0) {
@@ -196,15 +223,23 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
       // Rows without data are zero, so they add nothing to any product.
       const double* a = scaled.empty() ? current : scaled.data();
       AddCrossBlock(F.data(), a, current, n, count, w0);
-      for (std::int32_t k = 1; k <= L; ++k) {
+      if (L > 0) {
+        // sum_k w(k) sum_t a_t g_{t-k}' = sum_t a_t h_t' with h_t the
+        // window-weighted sum of the lagged scores: one product for every
+        // lag instead of one per lag.
+        LaggedSums(leading.data(), current, count, n, L, weights, +1);
         std::fill(lagged.begin(), lagged.end(), 0.0);
-        AddCrossBlock(lagged.data(), a, current - static_cast<std::size_t>(k) * width, n, count, 1.0);
-        const double wp = weights ? weights[L + k] : 1.0;
-        const double wm = weights ? weights[L - k] : 1.0;
+        AddCrossBlock(lagged.data(), a, leading.data(), n, count, 1.0);
+        if (!symmetric) {
+          LaggedSums(trailing.data(), current, count, n, L, weights, -1);
+          std::fill(transposed.begin(), transposed.end(), 0.0);
+          AddCrossBlock(transposed.data(), a, trailing.data(), n, count, 1.0);
+        }
+        const std::vector<double>& back = symmetric ? lagged : transposed;
         for (std::int32_t i = 0; i < n; ++i)
           for (std::int32_t j = 0; j < n; ++j)
             F[static_cast<std::size_t>(i) * width + j] +=
-                wp * lagged[static_cast<std::size_t>(i) * width + j] + wm * lagged[static_cast<std::size_t>(j) * width + i];
+                lagged[static_cast<std::size_t>(i) * width + j] + back[static_cast<std::size_t>(j) * width + i];
       }
       if (L > 0)
         std::memmove(history.data(), history.data() + static_cast<std::size_t>(count) * width,

@@ -13,5 +13,4 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
-  SetInstructionHandler(kCodeDlm, ExecuteDLM);
 }

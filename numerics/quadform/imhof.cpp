@@ -69,7 +69,18 @@ double QFormCdfFromEigenvalues(const double* lambda, std::int32_t n, double x) {
   if (std::isnan(x)) return x;
   for (std::int32_t i = 0; i < n; ++i)
     if (std::isnan(lambda[i])) return lambda[i];
-  if (CountingEigenvalues(lambda, n) == 0) return x >= 0.0 ? 1.0 : 0.0;
+  const std::int32_t counting = CountingEigenvalues(lambda, n);
+  if (counting == 0) return x >= 0.0 ? 1.0 : 0.0;
+  // One weight: Q is lambda times a chi-square(1), whose integrand decays
+  // too slowly for the truncated integral; its distribution is closed.
+  if (counting == 1) {
+    double weight = 0.0;
+    for (std::int32_t i = 0; i < n; ++i)
+      if (std::fabs(lambda[i]) > kSmallEigenvalue) weight = lambda[i];
+    const double z = x / weight;  // Q <= x is chi-square <= z (>= z for a negative weight)
+    const double below = z <= 0.0 ? 0.0 : std::erf(std::sqrt(z / 2.0));
+    return weight > 0.0 ? below : 1.0 - below;
+  }
   return ImhofIntegral(lambda, n, x, ImhofUpperLimit(lambda, n));
 }
 

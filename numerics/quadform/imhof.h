@@ -11,7 +11,8 @@ double QFormCdf(const double* A, std::int32_t n, double x);
 
 // P(Q <= x) from the eigenvalues. When no eigenvalue exceeds 1e-4 in
 // magnitude Q is taken as 0: the result is 1 for x >= 0 and 0 below. An
-// NA eigenvalue or x gives NA.
+// NA eigenvalue or x gives NA. With one such eigenvalue the chi-square(1)
+// distribution is used in closed form.
 double QFormCdfFromEigenvalues(const double* lambda, std::int32_t n, double x);
 
 // sin(theta(u)) / (u rho(u)); at u = 0 its limit (sum lambda - x) / 2.

@@ -65,6 +65,26 @@ TEST_F(ImhofTest, EigenvalueCasesAndParts) {
   EXPECT_NEAR(ImhofIntegrand(weights, 3, u, 1.0), std::sin(theta) / (u * rho), 1e-15);
 }
 
+// One weight (the J test with one over-identifying restriction): scaled
+// chi-square(1) values from scipy, a negative weight mirrored.
+TEST_F(ImhofTest, OneWeightIsAScaledChiSquare) {
+  const std::vector<double> expected = testsupport::ParseNumbers(testsupport::RunPython(
+      "import scipy.stats as s\n"
+      "print(*[repr(s.chi2.cdf(z, 1)) for z in (1.5, 0.01, 40.0)])\n"));
+  ASSERT_EQ(expected.size(), 3u);
+  const double two[] = {2.0, 1e-6, 0.0};
+  EXPECT_NEAR(QFormCdfFromEigenvalues(two, 3, 3.0), expected[0], 1e-14);
+  EXPECT_NEAR(QFormCdfFromEigenvalues(two, 3, 0.02), expected[1], 1e-14);
+  EXPECT_NEAR(QFormCdfFromEigenvalues(two, 3, 80.0), expected[2], 1e-14);
+  EXPECT_EQ(QFormCdfFromEigenvalues(two, 3, -1.0), 0.0);
+  const double negative[] = {-0.5};
+  EXPECT_NEAR(QFormCdfFromEigenvalues(negative, 1, -0.75), 1.0 - expected[0], 1e-14);
+  EXPECT_EQ(QFormCdfFromEigenvalues(negative, 1, 0.1), 1.0);
+  // Through the matrix: one nonzero eigenvalue 3 of a rank-one form.
+  const std::vector<double> rankOne = {1, 1, 1, 1, 1, 1};  // the all-ones 3 x 3, packed
+  EXPECT_NEAR(QFormCdf(rankOne.data(), 3, 4.5), expected[0], 1e-12);
+}
+
 TEST_F(ImhofTest, FormsWithoutWeightsAreConcentratedAtZero) {
   EXPECT_EQ(QFormCdf(nullptr, 0, 1.0), 1.0);
   EXPECT_EQ(QFormCdf(nullptr, 0, -1.0), 0.0);
