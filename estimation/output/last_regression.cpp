@@ -171,3 +171,13 @@ void ForgetLastRegression() {
   s.lastCoefficients = nullptr;
   s.lastCount = 0;
 }
+
+void SetLastRegressionRange(std::int32_t first, std::int32_t last) {
+  Saved& s = State();
+  if (!s.exists) RaiseError(1401);
+  s.image.range.first = first;
+  s.image.range.last = last;
+  if (s.exclusions) MemFreePerm(s.exclusions);
+  s.exclusions = nullptr;
+  s.image.savedExclusions = nullptr;
+}

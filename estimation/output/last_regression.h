@@ -31,3 +31,5 @@ void SaveLastRegressionExclusions(const SampleRange& range);
 void SaveLastCoefficients(const EQUATION& equation);
 // Forgets everything (the session reset).
 void ForgetLastRegression();
+// New entry range of the saved estimate, its exclusions dropped.
+void SetLastRegressionRange(std::int32_t first, std::int32_t last);

@@ -1,18 +1,25 @@
+#include "estimation/output/regression_functions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/dispatch.h"
 
 namespace {
-constexpr int kCodeCmom = 136;
-constexpr int kCodeMcov = 137;
-constexpr int kCodeLinreg = 138;
-constexpr int kCodeVcv = 149;
-constexpr int kCodeRatio = 150;
+constexpr int kCodeCmom = 136, kCodeMcov = 137, kCodeLinreg = 138, kCodeVcv = 149, kCodeRatio = 150,
+              kCodePrj = 161, kCodeSum = 175, kCodeExc = 176, kCodeTest = 177, kCodeRestrict = 178,
+              kCodeMrestrict = 179, kCodeCdf = 180;
 }  // namespace
 
 void RegisterRegressionInstructions() {
+  InstallRegressionFunctions();
   SetInstructionHandler(kCodeCmom, ExecuteCMOM);
   SetInstructionHandler(kCodeMcov, ExecuteMCOV);
   SetInstructionHandler(kCodeLinreg, ExecuteLINREG);
   SetInstructionHandler(kCodeVcv, ExecuteVCV);
   SetInstructionHandler(kCodeRatio, ExecuteRATIO);
+  SetInstructionHandler(kCodePrj, ExecutePRJ);
+  SetInstructionHandler(kCodeSum, ExecuteSUM);
+  SetInstructionHandler(kCodeExc, ExecuteEXC);
+  SetInstructionHandler(kCodeTest, ExecuteTEST);
+  SetInstructionHandler(kCodeRestrict, ExecuteRESTRICT);
+  SetInstructionHandler(kCodeMrestrict, ExecuteMRESTRICT);
+  SetInstructionHandler(kCodeCdf, ExecuteCDF);
 }

@@ -12,5 +12,20 @@ void ExecuteRATIO();
 void ExecuteCMOM();
 // MCO..: the robust middle matrix of regressors times residuals.
 void ExecuteMCOV();
+// SUM..: value and standard error of a combination or function of the
+// coefficients of the last regression.
+void ExecuteSUM();
+// EXC..: Wald test that regressors of the last regression are excluded.
+void ExecuteEXC();
+// TEST: Wald test that chosen coefficients equal given values.
+void ExecuteTEST();
+// RESTRICT and MRESTRICT: tests of linear restrictions R b = r and the
+// restricted regression.
+void ExecuteRESTRICT();
+void ExecuteMRESTRICT();
+// CDF: significance level of a given statistic.
+void ExecuteCDF();
+// PRJ: the projection of the last regression over a range.
+void ExecutePRJ();
 // Installs these handlers.
 void RegisterRegressionInstructions();

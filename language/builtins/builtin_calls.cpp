@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/messages/errors.h"
 #include "language/builtins/builtin_table.h"
@@ -46,7 +47,11 @@ const builtin::ArgumentList& builtin::ArgumentsOf(int code) {
 }
 
 namespace {
-LateBuiltinFn lateBuiltins = nullptr;
+// Each later layer adds its own.
+std::vector<LateBuiltinFn>& LateBuiltins() {
+  static std::vector<LateBuiltinFn> hooks;
+  return hooks;
+}
 
 // Nested evaluations by a late built-in start above its arguments.
 class StackAboveArguments {
@@ -61,7 +66,11 @@ class StackAboveArguments {
 };
 }  // namespace
 
-void SetLateBuiltins(LateBuiltinFn fn) { lateBuiltins = fn; }
+void SetLateBuiltins(LateBuiltinFn fn) {
+  for (LateBuiltinFn known : LateBuiltins())
+    if (known == fn) return;
+  LateBuiltins().push_back(fn);
+}
 
 int CallBuiltin(int code, ValueCell* cells, int top) {
   static const std::int32_t kNothing[] = {0};
@@ -98,11 +107,12 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
       builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
       builtin::CallPolynomialFunction(code, a) || builtin::CallUnitFileFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
-      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a))
+      CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a) || builtin::CallRegressorTableFunction(code, a) ||
+      builtin::CallEquationModelFunction(code, a))
     return first;
-  if (lateBuiltins) {
+  for (LateBuiltinFn hook : LateBuiltins()) {
     const StackAboveArguments guard(top);
-    if (lateBuiltins(code, a, count)) return first;
+    if (hook(code, a, count)) return first;
   }
   RaiseError(1545, row->name);
 }

@@ -2,8 +2,10 @@
 // The bodies of the built-in functions that run on value-stack cells: the
 // first argument lies deepest and receives the result.
 #include <cstdint>
+#include <vector>
 
 #include "language/expressions/value_cell.h"
+#include "language/values/regressor_term.h"
 
 // Runs the built-in with that code on its arguments, which end at
 // cells[top]; returns the new top index. A function whose values this
@@ -23,9 +25,10 @@ int CallBuiltin(int code, ValueCell* cells, int top);
 // conversion is not followed by the assignment.
 bool CallFillingDraw(int code, ValueCell* cells, int& sp, const std::int32_t*& pc);
 
-// Built-ins whose values a later layer holds (parameter sets): the hook
-// runs the code on its `count` arguments from a and answers whether it
-// did. Evaluations it makes start above the arguments.
+// Built-ins whose values a later layer holds (parameter sets, the last
+// regression): each hook added runs the code on its `count` arguments
+// from a and answers whether it did. Evaluations it makes start above the
+// arguments.
 using LateBuiltinFn = bool (*)(int code, ValueCell* a, int count);
 void SetLateBuiltins(LateBuiltinFn fn);
 
@@ -56,5 +59,16 @@ bool CallMultivariateDensity(int code, ValueCell* a);
 bool CallCalendarFunction(int code, ValueCell* a);
 bool CallPolynomialFunction(int code, ValueCell* a);
 bool CallUnitFileFunction(int code, ValueCell* a);
+bool CallRegressorTableFunction(int code, ValueCell* a);
+bool CallEquationModelFunction(int code, ValueCell* a);
+// The operators on equations and models at the top of the value stack
+// (cells[sp - 1] op cells[sp]); false for any other opcode.
+bool RunEquationModelOpcode(int code, ValueCell* cells, int& sp);
+
+// A regressor table (2 x n: series number, lag) or regressor list of the
+// terms as the result in c; the list's words for the terms.
+void SetRegressorTable(ValueCell& c, const RegressorTerm* terms, std::int32_t n);
+void SetRegressorList(ValueCell& c, const std::vector<std::int32_t>& words);
+std::vector<std::int32_t> RegressorListWords(const RegressorTerm* terms, std::int32_t n);
 
 }  // namespace builtin

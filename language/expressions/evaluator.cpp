@@ -533,6 +533,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         if (RunMatrixOpcode(static_cast<int>(code), cells, sp, pc)) break;
         if (RunDateOperator(static_cast<int>(code), cells, sp)) break;
         if (RunListOpcode(static_cast<int>(code), cells, sp, *pc)) break;
+        if (builtin::RunEquationModelOpcode(static_cast<int>(code), cells, sp)) break;
         if (lateOpcodes && lateOpcodes(static_cast<int>(code), cells, sp)) break;
         // Operations on values this build does not hold yet (arrays,
         // series, formulas, equations, lists, user functions, most

@@ -15,19 +15,29 @@ namespace {
 
 constexpr int kElementOrArrayForm = 8;
 
-SERIES* CheckedSeries(std::int32_t number) {
-  if (number < 0) RaiseError(504, number);
+// A fault of the list: raised, or (quiet) only answered.
+struct ListFault {
+  bool quiet = false;
+  bool found = false;
+  template <class... A>
+  void operator()(int number, const A&... a) {
+    if (!quiet) RaiseError(number, a...);
+    found = true;
+  }
+};
+
+bool CheckedSeries(std::int32_t number, ListFault& fault) {
   const std::int32_t count = SeriesTableCount();
-  if (number >= count) RaiseError(503, number, count - 1);
-  SERIES* s = SeriesByNumber(number);
-  if (!s) RaiseError(504, number);
-  return s;
+  if (number < 0 || (number < count && !SeriesByNumber(number))) fault(504, number);
+  else if (number >= count) fault(503, number, count - 1);
+  return !fault.found;
 }
 
 // Walks the grammar: each (series number outside braces, or lag inside)
 // item reaches `add`, ranges expanded in increasing order.
+// False at the first fault (raised unless the fault is quiet).
 template <class Add>
-void WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add) {
+bool WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add, ListFault& fault) {
   enum { kOutside, kAfterSeries, kInside } state = kOutside;
   bool pendingTo = false;
   std::int32_t last = 0;
@@ -35,20 +45,20 @@ void WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add) {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t t = tokens[i];
     if (t == regtoken::kOpenBrace) {
-      if (pendingTo) RaiseError(508);
-      if (state != kAfterSeries) RaiseError(128, "{");
+      if (pendingTo) { fault(508); return false; }
+      if (state != kAfterSeries) { fault(128, "{"); return false; }
       state = kInside;
       add(series, 0, -1);  // takes back the series' own term
       continue;
     }
     if (t == regtoken::kCloseBrace) {
-      if (pendingTo) RaiseError(508);
-      if (state != kInside) RaiseError(128, "}");
+      if (pendingTo) { fault(508); return false; }
+      if (state != kInside) { fault(128, "}"); return false; }
       state = kOutside;
       continue;
     }
     if (t == regtoken::kTo) {
-      if (i == 0 || tokens[i - 1] <= regtoken::kOpenBrace) RaiseError(508);
+      if (i == 0 || tokens[i - 1] <= regtoken::kOpenBrace) { fault(508); return false; }
       pendingTo = true;
       continue;
     }
@@ -64,7 +74,7 @@ void WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add) {
         if (state == kInside) {
           add(series, v, 1);
         } else {
-          if (check) CheckedSeries(v);
+          if (check && !CheckedSeries(v, fault)) return false;
           series = v;
           add(v, 0, 1);
         }
@@ -75,26 +85,35 @@ void WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add) {
     if (state == kInside) {
       add(series, t, 1);
     } else {
-      if (check) CheckedSeries(t);
+      if (check && !CheckedSeries(t, fault)) return false;
       series = t;
       state = kAfterSeries;
       add(series, 0, 1);
     }
   }
-  if (pendingTo) RaiseError(508);
-  if (state == kInside) RaiseError(129);
+  if (pendingTo) { fault(508); return false; }
+  if (state == kInside) { fault(129); return false; }
+  return true;
 }
 
 }  // namespace
 
 std::int32_t CountRegressorList(const std::int32_t* tokens, std::int32_t n) {
   std::int32_t count = 0;
-  WalkList(tokens, n, true, [&](std::int32_t, std::int32_t, int sign) { count += sign; });
+  ListFault raise;
+  WalkList(tokens, n, true, [&](std::int32_t, std::int32_t, int sign) { count += sign; }, raise);
   return count;
+}
+
+bool RegressorListValid(const std::int32_t* tokens, std::int32_t n) {
+  ListFault fault;
+  fault.quiet = true;
+  return WalkList(tokens, n, true, [](std::int32_t, std::int32_t, int) {}, fault);
 }
 
 void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out) {
   std::vector<RegressorTerm> terms;
+  ListFault raise;
   WalkList(tokens, n, false, [&](std::int32_t series, std::int32_t lag, int sign) {
     if (sign > 0) {
       terms.push_back({SeriesByNumber(series), lag});
@@ -107,7 +126,7 @@ void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTe
           break;
         }
     }
-  });
+  }, raise);
   for (std::size_t i = 0; i < terms.size(); ++i) out[i] = terms[i];
 }
 

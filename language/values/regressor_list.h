@@ -16,6 +16,8 @@ inline constexpr std::int32_t kTo = -32766;
 // TO, 128 for a misplaced brace, 129 for an open one, 503/504 for a bad
 // series number.
 std::int32_t CountRegressorList(const std::int32_t* tokens, std::int32_t n);
+// The same checks without raising: true when the list is well formed.
+bool RegressorListValid(const std::int32_t* tokens, std::int32_t n);
 // The terms, into out (CountRegressorList entries).
 void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out);
 // The regressor list of the next supplementary card (its first `limit`

@@ -249,7 +249,7 @@ TEST_F(ScalarFunctions, NamesAndDefinitions) {
 }
 
 TEST_F(ScalarFunctions, FunctionsOfLaterFamiliesSayTheyAreNotAvailable) {
-  const char* names[] = {"%EQNPRJ", "%MODELSIZE"};
+  const char* names[] = {"%GRPARM", "%REGSTART"};
   for (const char* name : names) {
     const BuiltinFunctionDef* row = BuiltinRowOfCode(BuiltinCode(name));
     ASSERT_NE(row, nullptr) << name;

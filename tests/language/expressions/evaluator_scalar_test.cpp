@@ -184,7 +184,7 @@ TEST_F(EvaluatorTest, TheValueStackIsBounded) {
 }
 
 TEST_F(EvaluatorTest, OperationsOnValuesNotHeldYetAreRefused) {
-  EXPECT_EQ(RaisedNumber([&] { Run(BlockBuilder().Real(1).Real(2).Op(op::kAddEquation)); }), 1543);
+  EXPECT_EQ(RaisedNumber([&] { Run(BlockBuilder().Real(1).Real(2).Op(op::kAddParmset)); }), 1543);
 }
 
 TEST_F(EvaluatorTest, AFlaggedBlockRunsInItsOwnTemporaryLevel) {

@@ -1,0 +1,289 @@
+// PRJ: the linear index x'b of the last regression over a range, its
+// standard error, and the density, CDF and Mills-ratio family of the
+// probit, logit or extreme-value distribution at it.
+#include <cblas.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/coefficient_selection.h"
+#include "instructions/regression/regression_instructions.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/symbol_entry.h"
+#include "language/values/symbols.h"
+#include "numerics/matrix/sym_packed_products.h"
+#include "numerics/special/normal_distribution.h"
+
+namespace {
+
+enum PrjOption : int {
+  kOptScale = 0, kOptDensity = 1, kOptCdf = 2, kOptMills = 3, kOptDmills = 4, kOptWeight = 5, kOptLower = 6,
+  kOptUpper = 7, kOptTruncate = 8, kOptTop = 9, kOptStdErr = 10, kOptSmpl = 11, kOptXvx = 12, kOptDist = 13,
+  kOptXvector = 14, kOptAtMean = 15, kOptCoeffs = 16, kOptResids = 17,
+};
+
+enum Distribution : int { kProbit = 1, kLogit = 2, kExtreme = 3 };
+
+constexpr std::int32_t kBlockRows = 512;
+
+struct Family {
+  double density, cdf, mills, dmills, weight;
+};
+
+// Which members of the family are wanted: the probit's are costly apart.
+struct Wanted {
+  bool density, cdf, mills;
+};
+
+Family FamilyAt(int dist, double v, const Wanted& want) {
+  Family f{};
+  if (dist == kLogit) {
+    const double F = 1.0 / (1.0 + std::exp(-v));
+    f = {F * (1.0 - F), F, 1.0 - F, -(1.0 - F) * F, 1.0};
+  } else if (dist == kExtreme) {
+    const double d = std::exp(v), e = std::exp(-d);
+    f.density = e * d;
+    f.cdf = 1.0 - e;
+    f.mills = e * d / (1.0 - e);
+    f.dmills = (1.0 - d) * f.mills - f.mills * f.mills;
+    f.weight = d / (1.0 - e);
+  } else {
+    double cdf = 0.0, tail = 0.0;
+    if (want.cdf || want.mills) NormalCdfPair(v, &cdf, &tail);
+    if (want.density) f.density = std::exp(-0.5 * v * v) * 0.39894228040143267794;
+    f.cdf = cdf;
+    if (want.mills) {
+      MillsRatio(v, &f.mills, &f.dmills);
+      // 1 - Phi(v) from the upper tail, exact where Phi(v) rounds to 1.
+      f.weight = f.mills / tail;
+    }
+  }
+  return f;
+}
+
+double* OutputSeries(int option, const EntryRange& range) {
+  if (!OptionWritten(option)) return nullptr;
+  SERIES* s = OptionSeries(option);
+  return s ? reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last})) : nullptr;
+}
+
+MATRIX* Reserved(const char* name) {
+  SymbolEntry entry{};
+  if (!LookupSymbol(name, &entry, symbolscope::kGlobal) || !entry.object) return nullptr;
+  return static_cast<MATRIX*>(entry.object);
+}
+
+void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
+
+}  // namespace
+
+void ExecutePRJ() {
+  const RegWork& saved = UsableLastRegression(4);
+  // Terms and coefficients: the regression's own, else the last equation
+  // an ARMA-type instruction kept.
+  std::vector<RegressorTerm> terms;
+  std::vector<double> b;
+  RegWork copy;
+  InitRegWork(copy);
+  RestoreLastRegression(copy);
+  if (saved.capabilities & 0x10) {
+    terms.assign(copy.terms, copy.terms + copy.regressorCount);
+    b.assign(copy.coefficients, copy.coefficients + copy.regressorCount);
+  } else {
+    const std::int32_t n = saved.constraintCount;
+    if (!copy.constraintTerms || n <= 0) RaiseError(1401);
+    terms.assign(copy.constraintTerms, copy.constraintTerms + n);
+    b.assign(copy.constraintCoefficients, copy.constraintCoefficients + n);
+  }
+  const auto k = static_cast<std::int32_t>(terms.size());
+  if (OptionWritten(kOptCoeffs)) {
+    const auto* given =
+        static_cast<const double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCoeffs))).GetDataChecked(k, 1));
+    b.assign(given, given + k);
+  }
+  if (OptionWritten(kOptResids) && !(saved.capabilities & 0x20))
+    RaiseError(405, "PRJ(RESIDS option)", "the preceding type of estimation instruction");
+
+  // The range: given ends, else SMPL's, else the regression's.
+  EntryRange range = RangeFromParameters(2);
+  const SmplState& smpl = Smpl();
+  const bool smplSet = smpl.smplGiven && smpl.start != kEntryNotGiven;
+  if (range.first == kEntryNotGiven) range.first = smplSet ? smpl.start : saved.range.first;
+  if (range.last == kEntryNotGiven) range.last = smplSet ? smpl.end : saved.range.last;
+  range.defaultsPending = 0;
+  range.mask = nullptr;
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  MaskMissingOfTerms(range, terms.data(), k);
+  const double* lower = nullptr;
+  const double* upper = nullptr;
+  const double* truncation = nullptr;
+  if (std::int32_t* words = CompileOption(kOptLower)) lower = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  else if (std::int32_t* words = CompileOption(kOptUpper)) upper = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  else if (std::int32_t* words = CompileOption(kOptTruncate))
+    truncation = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  range.Check();
+  // A mask that excludes nothing only slows the loop.
+  if (range.mask && !range.HasExclusions()) range.mask = nullptr;
+
+  double* fitted = nullptr;
+  if (SERIES* s = SeriesField(1)) fitted = reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last}));
+  double* density = OutputSeries(kOptDensity, range);
+  double* cdf = OutputSeries(kOptCdf, range);
+  double* mills = OutputSeries(kOptMills, range);
+  double* dmills = OutputSeries(kOptDmills, range);
+  double* weight = OutputSeries(kOptWeight, range);
+  double* stdErr = OutputSeries(kOptStdErr, range);
+  double* xvx = OutputSeries(kOptXvx, range);
+  double* resids = OutputSeries(kOptResids, range);
+  const double* y = nullptr;
+  if (resids) {
+    copy.dependent->MakeRangeAvailable({range.first, range.last}, "Using");
+    y = copy.dependent->RealData();
+  }
+  const double* movingAverage = nullptr;
+  if (SERIES* r = ResidualsSeries(); r && r->HasStorage()) {
+    r->MakeRangeAvailable({saved.range.first, saved.range.last}, "Using");
+    movingAverage = r->RealData();
+  }
+  std::vector<const double*> columns(static_cast<std::size_t>(k) + 1);
+  TermDataPointersSpecial(terms.data(), k, columns.data(), movingAverage, nullptr);
+
+  const double scaleValue = OptionWritten(kOptScale) ? OptionReal(kOptScale) : 0.0;
+  const double u = scaleValue != 0.0 && !IsNA(scaleValue) ? 1.0 / scaleValue : 1.0;
+  const bool top = OptionSwitch(kOptTop);
+  const int dist = OptionWritten(kOptDist) ? OptionChoice(kOptDist) : kProbit;
+  const bool family = density || cdf || mills || dmills || weight;
+  const Wanted wanted{density != nullptr, cdf != nullptr, mills || dmills || weight};
+  const double S = saved.testDistribution == 1 ? saved.seesq : 1.0;
+  const double c = saved.seesq;
+  // The covariance as a full matrix for the blocked x'Vx.
+  const bool needQuad = stdErr || xvx;
+  std::vector<double> Vfull;
+  if (needQuad) {
+    Vfull.resize(static_cast<std::size_t>(k) * k);
+    for (std::int32_t i = 0; i < k; ++i)
+      for (std::int32_t j = 0; j < k; ++j) Vfull[static_cast<std::size_t>(i) * k + j] = PackedAt(copy.covariance, i, j);
+  }
+
+  // Blocks of used rows held by columns: the index, x'Vx (one product by
+  // blocks) and the sums for the means each run down contiguous columns.
+  std::vector<double> sum(static_cast<std::size_t>(k), 0.0);
+  std::int64_t used = 0;
+  const std::size_t width = static_cast<std::size_t>(k > 0 ? k : 1);
+  std::vector<double> X(kBlockRows * width), XV(kBlockRows * width), z(kBlockRows), q(kBlockRows);
+  std::vector<std::int32_t> entries(kBlockRows);
+  std::int32_t t = range.first;
+  while (t <= range.last) {
+    std::int32_t rows = 0;
+    for (; t <= range.last && rows < kBlockRows; ++t) {
+      if (range.mask && range.Flag(t) == 0) {
+        for (double* out : {fitted, density, cdf, mills, dmills, weight, stdErr, xvx, resids})
+          if (out) out[t] = NAValue;
+        continue;
+      }
+      entries[rows++] = t;
+    }
+    if (rows == 0) continue;
+    for (std::int32_t r = 0; r < rows; ++r) z[r] = 0.0;
+    for (std::int32_t j = 0; j < k; ++j) {
+      double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+      if (const double* column = columns[j]) {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = column[entries[r]];
+      } else {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = 1.0;
+      }
+      double partial = 0.0;
+      const double bj = b[j];
+      for (std::int32_t r = 0; r < rows; ++r) {
+        partial += x[r];
+        z[r] += x[r] * bj;
+      }
+      sum[j] += partial;
+    }
+    used += rows;
+    if (needQuad && k > 0) {
+      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, k, k, 1.0, X.data(), kBlockRows, Vfull.data(), k,
+                  0.0, XV.data(), kBlockRows);
+      for (std::int32_t r = 0; r < rows; ++r) q[r] = 0.0;
+      for (std::int32_t j = 0; j < k; ++j) {
+        const double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+        const double* xv = XV.data() + static_cast<std::size_t>(j) * kBlockRows;
+        for (std::int32_t r = 0; r < rows; ++r) q[r] += x[r] * xv[r];
+      }
+    }
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::int32_t e = entries[r];
+      double v, sign;
+      if (lower) {
+        v = (z[r] - lower[e]) * u;
+        sign = u;
+      } else if (upper) {
+        v = -(z[r] - upper[e]) * u;
+        sign = -u;
+      } else if (truncation) {
+        v = (z[r] - truncation[e]) * u;
+        sign = u;
+        if (top) v = -v, sign = -u;
+      } else {
+        v = z[r] * u;
+        sign = u;
+        if (top) v = -v, sign = -u;
+      }
+      if (fitted) fitted[e] = v;
+      if (resids) resids[e] = y[e] * sign - v;
+      if (xvx) xvx[e] = q[r];
+      if (stdErr) stdErr[e] = std::sqrt(q[r] * S + c);
+      if (family) {
+        const Family f = FamilyAt(dist, v, wanted);
+        if (density) density[e] = f.density;
+        if (cdf) cdf[e] = f.cdf;
+        if (mills) mills[e] = f.mills;
+        if (dmills) dmills[e] = f.dmills;
+        if (weight) weight[e] = f.weight;
+      }
+    }
+  }
+
+  // The means and the values at a point.
+  std::vector<double> mean(static_cast<std::size_t>(k));
+  for (std::int32_t j = 0; j < k; ++j) mean[j] = used > 0 ? sum[j] / static_cast<double>(used) : NAValue;
+  if (MATRIX* m = Reserved("%MEANV")) {
+    auto* out = static_cast<double*>(m->Dimension(k, 1));
+    for (std::int32_t j = 0; j < k; ++j) out[j] = mean[j];
+  }
+  const double* point = nullptr;
+  if (OptionWritten(kOptXvector)) {
+    auto* given = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptXvector))).GetDataChecked(k, 1));
+    for (std::int32_t j = 0; j < k; ++j)
+      if (IsNA(given[j])) given[j] = mean[j];
+    point = given;
+  } else if (OptionSwitch(kOptAtMean)) {
+    point = mean.data();
+  }
+  if (point) {
+    double z = 0.0;
+    for (std::int32_t j = 0; j < k; ++j) z += point[j] * b[j];
+    const double v = z * u;
+    const double q = SymPackedQuadForm(copy.covariance, point, k);
+    const Family f = FamilyAt(dist, v, Wanted{true, true, false});
+    Publish("%PRJFIT", v);
+    Publish("%PRJSTDERR", std::sqrt(q * S + c));
+    Publish("%PRJDENSITY", f.density);
+    Publish("%PRJCDF", f.cdf);
+  }
+}
