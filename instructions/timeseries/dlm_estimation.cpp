@@ -35,32 +35,6 @@ double DlmConditionValue(const std::int32_t* words, std::int32_t entry) {
 
 namespace {
 
-// Equality constraints hold to rounding only.
-constexpr double kEqualityTolerance = 1e-10;
-
-bool ViolatesConstraints(BoundParmset* bound, const double* x) {
-  ParmsetBinding& b = bound->binding;
-  if (b.nConstraints == 0) return false;
-  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
-  b.constraintValues(x, values.data(), b.constraintUser);
-  for (std::int32_t i = 0; i < b.nConstraints; ++i) {
-    const double v = values[static_cast<std::size_t>(i)];
-    if (IsNA(v)) return true;
-    switch (b.kinds[i]) {
-      case kConstraintEqual:
-        if (std::fabs(v) > kEqualityTolerance) return true;
-        break;
-      case kConstraintAtLeast:
-        if (v < 0.0) return true;
-        break;
-      default:
-        if (v > 0.0) return true;
-        break;
-    }
-  }
-  return false;
-}
-
 bool Rejected(DlmPass& p, const double* x) {
   const std::int32_t t0 = p.range.first;
   if (x && p.bound) ScatterParameters(p.bound->set, p.bound->targets, x);
