@@ -378,7 +378,7 @@ void ExecuteFIND() {
       // have moved them.
       Rebind(e);
       e.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 1, &e);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 1), &e);
       e.checkConstraints = 0;
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);

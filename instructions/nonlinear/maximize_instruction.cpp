@@ -216,7 +216,7 @@ void ExecuteMAXIMIZE() {
     AllocOptimizerState(&state, n, 0);
     if (IsDerivativeFreeMethod(state.method)) {
       work.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);

@@ -278,7 +278,7 @@ void ExecuteNLLS() {
     } else {
       AllocOptimizerState(&state, n, 0);
       work.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
     }
   }

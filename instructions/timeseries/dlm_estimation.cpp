@@ -13,7 +13,7 @@
 #include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
-#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -311,34 +311,17 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   if (settings.observed && IsNA(f0)) RaiseError(pass.work->status == 2 ? 1701 : 1702);
   if (settings.observed && !pass.rejected && pass.work->diffuseRank > 0) ReportWarning(1705, pass.work->diffuseRank);
 
-  switch (method) {
-    case kDlmSimplex: {
-      SimplexWork work;
-      AllocSimplex(&work, n, s->x, 0);
-      if (const double* best = RunSimplex(&work, s, ObjectiveCall, &memo)) std::copy(best, best + n, s->x);
-      break;
-    }
-    case kDlmGenetic: RunGeneticSearch(nullptr, s, &memo); break;
-    case kDlmAnnealing: {
-      AnnealingState as;
-      AllocAnnealingState(&as, n, s->x, settings.t0);
-      RunAnnealing(&as, s, ObjectiveCall, 1, &memo);
-      std::copy(as.best, as.best + n, s->x);
-      break;
-    }
-    case kDlmGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &memo); break;
-    case kDlmConjugate:
-      s->gradientFn = NumericalGradient;
-      RunConjugateGradient(s, &memo);
-      break;
-    case kDlmGauss: RunScaledGaussNewton(s, pass, result); break;
-    default:
-      s->gradientFn = NumericalGradient;
-      s->hessianInitFn = SecondDifferenceStart;
-      s->hessianUpdateFn = UpdateBFGSMember;
-      RunVariableMetric(s, &memo);
-      if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
-      break;
+  OtherMethodOptions others;
+  others.t0 = settings.t0;
+  others.gradient = NumericalGradient;
+  if (method == kDlmGauss) {
+    RunScaledGaussNewton(s, pass, result);
+  } else if (!RunOtherMethod(s->method, s, others, &memo)) {
+    s->gradientFn = NumericalGradient;
+    s->hessianInitFn = SecondDifferenceStart;
+    s->hessianUpdateFn = UpdateBFGSMember;
+    RunVariableMetric(s, &memo);
+    if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
   }
   std::copy(s->x, s->x + n, x.begin());
 }
