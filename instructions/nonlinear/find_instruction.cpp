@@ -9,7 +9,6 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
@@ -422,13 +421,7 @@ void ExecuteFIND() {
     if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   }
   AddFunctionValueRow(report, value);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  report->WriteCoefficientTable(table);
-  if (print) {
-    report->FitColumns(0, 5);
-    OutputReport(report, report->Title());
-  }
+  FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, showCovariance, kFindPublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &value);

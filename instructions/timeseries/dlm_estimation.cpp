@@ -10,7 +10,6 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/other_methods.h"
@@ -377,13 +376,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   if (control) out->WriteFunctionValue(w);
   else out->WriteLogLikelihood(w);
   if (k.varianceMode == kVarianceConcentrated) out->AddStatLine(k.varianceResult, "Concentrated Variance", 3);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  out->WriteCoefficientTable(table);
-  if (report.print) {
-    out->FitColumns(0, 5);
-    OutputReport(out, out->Title());
-  }
+  FinishCoefficientReport(out, w, report.print != 0);
   PublishRegressionResults(w, report.showCovariance, publishbits::kCoefficients | publishbits::kStdErrors);
   PublishOptimizerResults(&result.state, &pass.bound->binding);
 }
