@@ -10,7 +10,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_gretl
-make_workdir
 
 "$PY" - "$work/arima.csv" "$work/quarterly.csv" <<'PY'
 import random, sys

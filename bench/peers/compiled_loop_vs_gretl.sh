@@ -9,7 +9,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_gretl
-make_workdir
 
 cat > "$work/loop.zpf" <<'ZPF'
 ALLOCATE 10

@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_python python3-statsmodels
-make_workdir
 
 series='SET x = SIN(0.7*T) + 0.5*COS(0.013*T)'
 printf 'ALLOCATE 1000000\n%s\nCORRELATE(METHOD=YULE,NUMBER=100,NOPRINT,RESULTS=r) x\nDISPLAY *.######## r(2) r(101)\n' \

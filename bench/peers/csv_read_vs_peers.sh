@@ -15,7 +15,6 @@ command -v Rscript >/dev/null || need+=(r-base-core)
 Rscript -e 'library(data.table)' >/dev/null 2>&1 || need+=(r-cran-data.table)
 /usr/bin/python3 -c 'import pandas' 2>/dev/null || need+=(python3-pandas)
 [ "${#need[@]}" -eq 0 ] || apt_install "${need[@]}"
-make_workdir
 
 /usr/bin/python3 - "$work/big.csv" <<'PY'
 import sys

@@ -9,7 +9,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_gretl
-make_workdir
 
 "$PY" - "$work/ll.csv" <<'PY'
 import random, sys

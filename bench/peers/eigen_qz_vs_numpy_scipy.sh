@@ -15,7 +15,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_python python3-numpy python3-scipy
-make_workdir
 
 # a(i,j) = sin(0.37 i j) + cos(0.011 (i + j)) + [i = j] i / 50 (symmetric);
 # A(i,j) = sin(0.7 i + 1.3 j), B(i,j) = cos(0.3 i j) / 20 + [i = j].

@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 peer_setup
 need_gretl
 need_python python3-numpy
-make_workdir
 
 # --- the jobs, in the three languages ---
 : > "$work/empty.zpf"

@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_python python3-numpy
-make_workdir
 
 /usr/bin/python3 - "$work" <<'PY'
 import sys

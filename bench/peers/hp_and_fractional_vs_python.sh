@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_python python3-numpy python3-statsmodels
-make_workdir
 
 # The same series in both: a trend, a slow cycle and a fast one.
 data='SET x = 0.001*t + 10.0*sin(t/5000.0) + sin(0.7*t)'

@@ -12,7 +12,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
-make_workdir
 
 data() {
   echo 'ALLOCATE 1000000'

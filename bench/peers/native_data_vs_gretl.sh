@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
-make_workdir
 
 # Making the series, without and with writing them.
 {

@@ -9,5 +9,4 @@ cd "$(dirname "$0")/../.."
 peer_setup
 NIST=/usr/share/gretl/data/nist
 [ -f "$NIST/Filip.dat" ] || apt_install gretl-data
-make_workdir
 /usr/bin/python3 bench/peers/nist_accuracy.py "$(realpath "$ZOLT")" "$NIST" "$work"

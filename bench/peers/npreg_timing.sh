@@ -8,7 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
-make_workdir
 data='ALLOCATE 100000
 SET x = %RAN(1.0)
 SET y = x*x*x - x + %RAN(0.3)'

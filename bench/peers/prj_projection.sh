@@ -10,7 +10,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_python python3-numpy python3-scipy
-make_workdir
 
 fit() {
   echo 'ALLOCATE 1000000'

@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
-make_workdir
 "$PY" - "$work/d.csv" <<'PY'
 import sys
 import numpy as np

@@ -11,7 +11,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_python python3-numpy python3-scipy
-make_workdir
 
 formula='sin(t*0.001)**3 + 0.000001*t'
 {

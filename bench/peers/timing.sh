@@ -1,11 +1,12 @@
 # Shared by the peer scripts (sourced from the project's root).
-# peer_setup [RUNS]: RUNS (default given, else 7), ZOLT and PY; builds
-# zoltv9_pro when it is missing.
+# peer_setup [RUNS]: RUNS (default given, else 7), ZOLT, PY and the work
+# folder $work; builds zoltv9_pro when it is missing.
 peer_setup() {
   RUNS="${RUNS:-${1:-7}}"
   ZOLT="${ZOLT:-build/zoltv9_pro}"
   PY=/usr/bin/python3
   build_when_missing "$ZOLT"
+  make_workdir
 }
 # build_when_missing FILE: builds the project when FILE is no executable.
 build_when_missing() { [ -x "$1" ] || ./scripts/build.sh >/dev/null; }
