@@ -13,6 +13,7 @@
 #include "dataio/data_factories.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/statements/declare_instructions.h"
@@ -63,6 +64,7 @@ void InstallInterpreter() {
   RegisterEquationInstructions();
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
+  RegisterNonlinearInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

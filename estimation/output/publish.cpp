@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -47,7 +48,7 @@ void PublishStdErrors(RegWork& w) {
     if (w.testDistribution == 1) v *= w.seesq;
     const double se = StandardErrorOf(v, w.coefficients[i]);
     w.stdErrors[i] = se;
-    w.tStats[i] = se != 0.0 ? w.coefficients[i] / se : 0.0;
+    w.tStats[i] = IsNA(se) ? NAValue : (se != 0.0 ? w.coefficients[i] / se : 0.0);
   }
   PublishVector("%STDERRS", w.stdErrors, k);
   PublishVector("%TSTATS", w.tStats, k);

@@ -356,6 +356,8 @@ void REGOUT::WriteHausmanTest(double statistic, std::int32_t degrees) {
 }
 
 double StandardErrorOf(double variance, double coefficient) {
+  // An unknown variance (a scale that could not be estimated) stays unknown.
+  if (IsNA(variance)) return NAValue;
   if (!(variance > 0.0)) return 0.0;
   const double se = std::sqrt(variance);
   return se <= 1e-12 * std::fabs(coefficient) ? 0.0 : se;
@@ -436,7 +438,9 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
     if (table.hasCovariance) {
       double s = StandardErrorOf(variance(m), b);
       double t = 0.0, signif = 0.0;
-      if (s == 0.0 || (std::fabs(s) <= 1e-7 && std::fabs(s) <= 1e-7 * std::fabs(b))) {
+      if (IsNA(s)) {
+        t = signif = NAValue;
+      } else if (s == 0.0 || (std::fabs(s) <= 1e-7 && std::fabs(s) <= 1e-7 * std::fabs(b))) {
         s = 0.0;
       } else {
         t = b / s;

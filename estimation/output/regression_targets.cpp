@@ -1,6 +1,10 @@
 #include "estimation/output/regression_targets.h"
 
+#include <vector>
+
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/output/last_regression.h"
 #include "estimation/output/reg_work.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -46,3 +50,34 @@ void StoreRegressionInFrml(const RegWork& w, FRML* frml) {
   frml->dependent = w.dependent;
   frml->variance = w.seesq;
 }
+
+namespace {
+
+// Capabilities bits of a saved estimate read here.
+constexpr std::int32_t kUsableAsEquation = 0x08;
+constexpr std::int32_t kUsableAsFrml = 0x10;
+
+const RegWork& UsableLastRegression(std::int32_t bit) {
+  if (!LastRegressionExists() || !(LastRegressionImage().capabilities & bit)) RaiseError(1401);
+  return LastRegressionImage();
+}
+
+}  // namespace
+
+void LoadLastRegressionIntoEquation(EQUATION* equation) {
+  const RegWork& w = UsableLastRegression(kUsableAsEquation);
+  // %RESIDS copied out: the equation's own series may be written first.
+  std::vector<double> residuals;
+  SERIES* resids = ResidualsSeries();
+  EntrySpan defined;
+  if (resids && resids->DefinedRange(defined) != kEntryEmpty && w.range.last >= w.range.first) {
+    residuals.assign(static_cast<std::size_t>(w.range.last) + 1, NAValue);
+    for (std::int32_t t = w.range.first; t <= w.range.last; ++t) {
+      const void* at = resids->EntryAddress(t);
+      if (at) residuals[static_cast<std::size_t>(t)] = *static_cast<const double*>(at);
+    }
+  }
+  StoreRegressionInEquation(w, equation, residuals.empty() ? nullptr : residuals.data());
+}
+
+const RegWork& LastRegressionForFrml() { return UsableLastRegression(kUsableAsFrml); }

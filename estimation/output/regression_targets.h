@@ -17,3 +17,10 @@ void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals
 void StoreRegressionInEquation(const RegWork& w, EQUATION* equation, const double* residuals);
 // The formula rebuilt as the fitted linear combination of the terms.
 void StoreRegressionInFrml(const RegWork& w, FRML* frml);
+// EQUATION(LASTREG): the last regression's terms, coefficients, dependent
+// and SEESQ into the equation, its series the %RESIDS values over the
+// regression's range (emptied when %RESIDS holds none). 1401 unless the
+// last estimate can serve as an equation.
+void LoadLastRegressionIntoEquation(EQUATION* equation);
+// FRML(LASTREG): the saved estimate, 1401 unless it can serve as a formula.
+const RegWork& LastRegressionForFrml();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "estimation/output/regression_targets.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/equations/equation_fields.h"
@@ -64,7 +65,7 @@ void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");
   auto* dependent = static_cast<SERIES*>(ParameterObject(2));
   if (OptionSwitch(kOptLastRegression)) {
-    e->LoadLastRegression();
+    LoadLastRegressionIntoEquation(e);
     if (dependent) e->dependent = dependent;
     return;
   }

@@ -8,6 +8,8 @@
 #include "core/text/char_source.h"
 #include "core/text/name16.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regression_targets.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/equations/equation_fields.h"
@@ -93,7 +95,11 @@ void BuildLinearFrml(FRML& f) {
     f.variance = e->variance;
     f.CopySeriesFrom(e->series);
   } else if (OptionSwitch(kOptLastRegression)) {
-    RaiseError(1401);
+    const RegWork& w = LastRegressionForFrml();
+    n = w.regressorCount;
+    terms = w.terms;
+    coefficients.assign(w.coefficients, w.coefficients + n);
+    dependent = w.dependent;
   } else {
     terms = ReadRegressorCard(n);
     coefficients.assign(static_cast<std::size_t>(n), 0.0);

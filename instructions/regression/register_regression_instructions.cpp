@@ -6,6 +6,7 @@ namespace {
 constexpr int kCodeCmom = 136, kCodeMcov = 137, kCodeLinreg = 138, kCodeVcv = 149, kCodeRatio = 150,
               kCodePrj = 161, kCodeSum = 175, kCodeExc = 176, kCodeTest = 177, kCodeRestrict = 178,
               kCodeMrestrict = 179, kCodeCdf = 180;
+constexpr int kCodeNpreg = 125, kCodeRreg = 141, kCodeLqprog = 228, kCodeNnl = 230, kCodeNntest = 231;
 }  // namespace
 
 void RegisterRegressionInstructions() {
@@ -22,4 +23,9 @@ void RegisterRegressionInstructions() {
   SetInstructionHandler(kCodeRestrict, ExecuteRESTRICT);
   SetInstructionHandler(kCodeMrestrict, ExecuteMRESTRICT);
   SetInstructionHandler(kCodeCdf, ExecuteCDF);
+  SetInstructionHandler(kCodeRreg, ExecuteRREG);
+  SetInstructionHandler(kCodeNpreg, ExecuteNPREG);
+  SetInstructionHandler(kCodeLqprog, ExecuteLQPROG);
+  SetInstructionHandler(kCodeNnl, ExecuteNNL);
+  SetInstructionHandler(kCodeNntest, ExecuteNNTEST);
 }

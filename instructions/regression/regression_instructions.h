@@ -27,5 +27,15 @@ void ExecuteMRESTRICT();
 void ExecuteCDF();
 // PRJ: the projection of the last regression over a range.
 void ExecutePRJ();
+// RREG: least absolute deviations and quantile regression.
+void ExecuteRREG();
+// NPREG: nonparametric regression of one series on another.
+void ExecuteNPREG();
+// LQPROG: linear and quadratic programming.
+void ExecuteLQPROG();
+// NNL..: trains a neural network into a memory vector.
+void ExecuteNNL();
+// NNTEST: runs or validates a stored neural network.
+void ExecuteNNTEST();
 // Installs these handlers.
 void RegisterRegressionInstructions();

@@ -4,12 +4,14 @@
 namespace {
 constexpr int kCodeBoxjenk = 156;
 constexpr int kCodeDlm = 229;
+constexpr int kCodeGarch = 152;
 constexpr int kCodeForecast = 209;
 constexpr int kCodeErrors = 213;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeDlm, ExecuteDLM);
+  SetInstructionHandler(kCodeGarch, ExecuteGARCH);
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);

@@ -5,6 +5,8 @@
 // DLM: filter, smoother, simulation or control of a state-space model.
 void ExecuteDLM();
 
+// GARCH: univariate and multivariate conditional-variance models.
+void ExecuteGARCH();
 // FORECAST: forecasts of a model or of equations on cards.
 void ExecuteFORECAST();
 // ERRORS: forecast standard errors and variance decompositions.

@@ -185,6 +185,7 @@ void CompileStatement(CompilerStatus& status) {
         CompileRestOfStatement(status);
       }
     }
+    if (code == kCodeFinish) OpenFindBody();
     source.SkipStatement();
   }
   source.SetUpperCase(upperCase);
@@ -244,7 +245,9 @@ int StartCompilation() {
     status->PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
   TextSource& source = Source();
   const char* word = Interpreter().currentInstructionWord;
-  source.UngetString(std::string("\n") + word + " ");
+  // An option field must stay against the word that it follows.
+  const bool options = source.PeekChar() == '(';
+  source.UngetString(std::string("\n") + word + (options ? "" : " "));
   status->firstLine = CurrentInputLine();
   Symbols().blockFirstLine = status->firstLine;
   return 1;

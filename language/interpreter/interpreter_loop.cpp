@@ -192,6 +192,7 @@ void StatementStep() {
   const int code = Interpreter().currentInstructionCode;
   // Blocks run from compiled code: the statement is read again by the
   // compile loop.
+  if (code == kCodeFind && StartCompilation()) return;
   if (code <= kLastControlCode) {
     if (StartCompilation()) return;
     TakeStatementEnd(source);

@@ -153,6 +153,14 @@ void CompileEnd(bool brace) {
 
 }  // namespace
 
+void OpenFindBody() {
+  CompilerStatus& status = Compiler();
+  status.EmitWords({2, 0});
+  const std::int32_t skip = status.Position() - 1;
+  status.EmitWords({13});
+  status.PushBlock(block::kFinish, block::kNeedsEnd, skip + 1, skip);
+}
+
 void RequireOperands(const char* syntax) {
   if (EndsStatement(Source().PeekNonBlank())) RaiseInputError(303, syntax);
 }

@@ -23,6 +23,11 @@ void FinishBlockBody(BlockRecord& b);
 // slash two omitted items, an asterisk one, else an expression of the type.
 void CompileItemLine(int opcode, int typeId);
 
+// FIND's body, opened after FIND's own words: normal execution jumps over
+// it; a run started after the skip executes the body, and its END jumps
+// back to the stop word that ends the run.
+void OpenFindBody();
+
 // The loop statements and the menu statements.
 void CompileDo();
 void CompileDoFor();

@@ -22,6 +22,7 @@ enum InstructionCode : int {
   kCodeCompute = 29,
   kCodeDisplay = 30,
   kCodeExecute = 40,
+  kCodeFind = 43,            // a block instruction: its body is compiled with it
   kCodeResetSession = 41,    // END(RESET)
   kCodeReturn = 72,          // the executable RET
   kCodeEndSystem = 171,      // END(SYSTEM)

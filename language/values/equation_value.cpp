@@ -182,7 +182,6 @@ EQUATION* EQUATION::Clone() const {
   return copy;
 }
 
-void EQUATION::LoadLastRegression() { RaiseError(1401); }
 
 void EQUATION::SplitArmaTerms(LagPolynomial& ar, LagPolynomial& ma) const {
   ar = {};

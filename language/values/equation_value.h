@@ -51,8 +51,6 @@ class EQUATION : public Univariate {
   void CopyFrom(const EQUATION& source);
   // A temporary copy at the current level.
   EQUATION* Clone() const;
-  // Error 1401: no regression has left a result usable as an equation.
-  void LoadLastRegression();
   // The lags of the terms on the dependent (AR) and on the moving-average
   // pseudo-series (MA), sorted, each with its own coefficient.
   void SplitArmaTerms(LagPolynomial& ar, LagPolynomial& ma) const;

@@ -27,6 +27,9 @@ struct ListFault {
 };
 
 bool CheckedSeries(std::int32_t number, ListFault& fault) {
+  // The pseudo-series of moving-average and GARCH-variance terms have
+  // reserved numbers of their own.
+  if (number == kMovingAverageSeries || number == kGarchVarianceSeries) return true;
   const std::int32_t count = SeriesTableCount();
   if (number < 0 || (number < count && !SeriesByNumber(number))) fault(504, number);
   else if (number >= count) fault(503, number, count - 1);

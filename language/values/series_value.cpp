@@ -42,6 +42,17 @@ std::size_t StorageBytes(std::int32_t first, std::int32_t last, std::int32_t wid
   return static_cast<std::size_t>(static_cast<std::int64_t>(last) - first + 1) * static_cast<std::size_t>(width);
 }
 
+// A long REAL block is written page after page at once: large pages spare
+// the system a fault for every 4 KB.
+void AdviseLargePages(char* block, std::size_t bytes) {
+#ifdef __linux__
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 void SERIES::FreeStorage() {
@@ -84,6 +95,7 @@ void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
   if (pins_ > 0) RaiseError(1548, Name());
   const std::size_t bytes = StorageBytes(first, last, elementWidth);
   char* block = static_cast<char*>(Allocate(bytes));
+  if (elementType == typeid_::kReal) AdviseLargePages(block, bytes);
   char* old = block_;
   const std::int32_t oldFirst = storedFirst, oldLast = storedLast;
   const std::size_t width = static_cast<std::size_t>(elementWidth);
@@ -119,14 +131,7 @@ char* SERIES::PrepareForFill(EntrySpan range, bool& unset) {
   if (first >= 2 && first <= 9) first = 1;  // as ExtendStorage places it
   const std::size_t bytes = StorageBytes(first, range.last, elementWidth);
   char* block = static_cast<char*>(Allocate(bytes));
-#ifdef __linux__
-  // A long series is written page after page at once: large pages spare
-  // the system a fault for every 4 KB.
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const auto from = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+  AdviseLargePages(block, bytes);
   SetStorage(block, first, range.last);
   definedFirst = range.first;
   definedLast = range.last;

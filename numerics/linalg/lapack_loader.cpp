@@ -63,12 +63,15 @@ void* Resolve(bool blas, const char* name) {
   return symbol;
 }
 
-// One thread for work below the size where more threads win, the
-// library's default above it.
+// Open serial sections of the calling thread.
+thread_local int serialDepth = 0;
+
+// One thread for work below the size where more threads win (or inside a
+// serial section), the library's default above it.
 void ChooseThreads(double flops) {
   Library& library = Loaded();
   if (!library.setThreads) return;
-  const int wanted = flops < lapackloader::kThreadedFlops ? 1 : library.defaultThreads;
+  const int wanted = serialDepth > 0 || flops < lapackloader::kThreadedFlops ? 1 : library.defaultThreads;
   if (wanted == library.currentThreads) return;
   library.setThreads(wanted);
   library.currentThreads = wanted;
@@ -86,6 +89,9 @@ bool lapackloader::IsLoaded() {
 }
 
 int lapackloader::Threads() { return Loaded().currentThreads; }
+
+lapackloader::SerialSection::SerialSection() { ++serialDepth; }
+lapackloader::SerialSection::~SerialSection() { --serialDepth; }
 
 // Each forwarder: the entry point resolved once, the thread count chosen
 // from the work of the call, the call.

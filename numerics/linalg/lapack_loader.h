@@ -9,6 +9,17 @@ namespace lapackloader {
 // DGEMM on square matrices, where more threads first win near n = 128).
 inline constexpr double kThreadedFlops = 4.0e6;
 
+// While one lives, every call runs on one thread: for loops of many
+// medium-sized calls (a simplex iteration's factor and solves), where
+// waking the library's threads at each call costs more than they save.
+class SerialSection {
+ public:
+  SerialSection();
+  ~SerialSection();
+  SerialSection(const SerialSection&) = delete;
+  SerialSection& operator=(const SerialSection&) = delete;
+};
+
 // Whether the library is resident (without loading it).
 bool IsLoaded();
 // The thread count of the library's calls now (loads it).

@@ -1,0 +1,348 @@
+// GARCH estimation: the optimiser works on the free parameters; the
+// objective expands them into the whole vector, stores the parameter-set
+// members and evaluates the likelihood. Scores are numerical and kept per
+// entry, for BHHH, the BFGS start, the robust covariance and DER.
+#include "estimation/garch/garch_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/covariance/cov_work.h"
+#include "estimation/garch/garch_analytic.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/diagnostic_trace.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/parmset.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
+
+namespace {
+
+std::int32_t FreeCount(const GarchEstimation& e) { return static_cast<std::int32_t>(e.freeIndex.size()); }
+
+// The whole vector from the free parameters (fixed ones keep their values),
+// with the parameter-set members stored.
+double* Expand(GarchEstimation& e, const double* free) {
+  e.full = e.x;
+  for (std::size_t i = 0; i < e.freeIndex.size(); ++i) e.full[static_cast<std::size_t>(e.freeIndex[i])] = free[i];
+  if (e.parmset && e.model->parmsetCount > 0)
+    ScatterParameters(e.parmset->set, e.parmset->targets, e.full.data() + e.model->offPar);
+  return e.full.data();
+}
+
+double EvaluateFree(GarchEstimation& e, const double* free, double* contributions) {
+  return GarchEvaluate(*e.model, Expand(e, free), contributions);
+}
+
+double Objective(const double* free, void* user) {
+  auto& e = *static_cast<GarchEstimation*>(user);
+  return EvaluateFree(e, free, nullptr);
+}
+
+// Constraint values over the whole free vector: the set's own callback on
+// its members' part.
+void ConstraintValues(const double* free, double* values, void* user) {
+  auto& e = *static_cast<GarchEstimation*>(user);
+  const double* x = Expand(e, free);
+  e.parmset->binding.constraintValues(x + e.model->offPar, values, e.parmset->binding.constraintUser);
+}
+
+// Per-entry scores by differences of the contributions; the objective's
+// gradient is minus their sum.
+void NumericalScores(OptimizerState* s, void* user) {
+  auto& e = *static_cast<GarchEstimation*>(user);
+  const std::int32_t n = s->nParams;
+  const std::int32_t T = e.model->Entries();
+  const bool fixed = s->iteration <= 1 || s->iteration == -1 || s->iterationsDone == 0;
+  SetDerivativeSteps(s, s->x, fixed ? 1 : 0);
+  std::vector<double>& f0 = e.contributions;
+  f0.assign(static_cast<std::size_t>(T), NAValue);
+  EvaluateFree(e, s->x, f0.data());
+  std::vector<bool> analytic(static_cast<std::size_t>(n), false);
+  if (e.analytic) {
+    std::vector<std::int32_t> list;
+    for (std::int32_t j = 0; j < n; ++j)
+      if (GarchAnalyticParameter(*e.model, e.freeIndex[j])) {
+        list.push_back(e.freeIndex[j]);
+        analytic[static_cast<std::size_t>(j)] = true;
+      }
+    GarchAnalyticScores(*e.model, list, e.full.data(), e.scores);
+  }
+  e.trial.assign(s->x, s->x + n);
+  const int points = s->derives == 1 ? 1 : (s->derives == 2 ? 2 : 4);
+  e.side.resize(4);
+  for (auto& v : e.side) v.assign(static_cast<std::size_t>(T), NAValue);
+  static constexpr double kOffsets[4] = {1.0, -1.0, 2.0, -2.0};
+  for (std::int32_t j = 0; j < n; ++j) {
+    if (analytic[static_cast<std::size_t>(j)]) {
+      double total = 0.0;
+      for (double v : e.scores[static_cast<std::size_t>(e.freeIndex[j])]) total += v;
+      s->gradient[j] = -total;
+      continue;
+    }
+    const double h = s->steps[j];
+    for (int p = 0; p < points; ++p) {
+      e.trial[j] = s->x[j] + kOffsets[p] * h;
+      std::fill(e.side[p].begin(), e.side[p].end(), NAValue);
+      EvaluateFree(e, e.trial.data(), e.side[p].data());
+    }
+    e.trial[j] = s->x[j];
+    std::vector<double>& score = e.scores[static_cast<std::size_t>(e.freeIndex[j])];
+    score.assign(static_cast<std::size_t>(T), 0.0);
+    double total = 0.0;
+    for (std::int32_t t = 0; t < T; ++t) {
+      double d;
+      if (points == 1) d = (e.side[0][t] - f0[t]) / h;
+      else if (points == 2) d = (e.side[0][t] - e.side[1][t]) / (2.0 * h);
+      else d = (8.0 * e.side[0][t] - e.side[2][t] - 8.0 * e.side[1][t] + e.side[3][t]) / (12.0 * h);
+      if (IsNA(d) || !std::isfinite(d)) d = 0.0;
+      score[t] = d;
+      total += d;
+    }
+    s->gradient[j] = -total;
+  }
+}
+
+const std::vector<double>& ScoreRow(const GarchEstimation& e, std::int32_t j) {
+  return e.scores[static_cast<std::size_t>(e.freeIndex[j])];
+}
+
+// Inverse of the summed outer products of the per-entry scores.
+void BhhhInverse(GarchEstimation& e, OptimizerState* s) {
+  const std::int32_t n = s->nParams;
+  const std::int32_t T = e.model->Entries();
+  double* H = s->invHessian;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::vector<double>& a = ScoreRow(e, i);
+    for (std::int32_t j = 0; j <= i; ++j) {
+      const std::vector<double>& b = ScoreRow(e, j);
+      double sum = 0.0;
+      for (std::int32_t t = 0; t < T; ++t) sum += a[t] * b[t];
+      H[PackedRow(i) + j] = sum;
+    }
+  }
+  if (DiagnosticTrace) {
+    double total = 0.0;
+    for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) total += H[k];
+    PrintOutput("Sum of HH %lf", total);
+  }
+  SymPackedFactor(H, n, kPackedInverse, nullptr, nullptr);
+}
+
+void StartHessian(GarchEstimation& e, OptimizerState* s, const double* given) {
+  const std::int32_t n = s->nParams;
+  const std::int32_t T = e.model->Entries();
+  double* H = s->invHessian;
+  std::fill(H, H + PackedSize(n), 0.0);
+  if (given) {
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j <= i; ++j) H[PackedRow(i) + j] = given[PackedIndex(e.freeIndex[i], e.freeIndex[j])];
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::vector<double>& a = ScoreRow(e, i);
+    double sum = 0.0;
+    for (std::int32_t t = 0; t < T; ++t) sum += a[t] * a[t];
+    H[PackedRow(i) + i] = sum > 0.0 ? 1.0 / sum : 1.0;
+  }
+}
+
+// The derivative methods: gradient, inverse Hessian, one step per
+// iteration.
+void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, ParmsetBinding* binding,
+                       const double* startHessian) {
+  const std::int32_t n = s->nParams;
+  double f = Objective(s->x, &e);
+  ++s->functionCalls;
+  for (s->iteration = 1; s->iteration <= s->iterations; ++s->iteration) {
+    std::copy(s->x, s->x + n, s->x0);
+    NumericalScores(s, &e);
+    if (method == kMethodBHHH) BhhhInverse(e, s);
+    else if (s->iteration == 1) StartHessian(e, s, startHessian);
+    else if (binding) UpdateConstrainedBFGS(s, binding);
+    else UpdateBFGS(s);
+    std::copy(s->x, s->x + n, s->xPrev);
+    std::copy(s->gradient, s->gradient + n, s->gradientPrev);
+    const double oldF = f;
+    if (binding) ConstrainedStep(&f, Objective, s, binding, &e);
+    else GradientIteration(&f, Objective, s, &e);
+    std::copy(s->x, s->x + n, s->xNew);
+    s->iterationsDone = s->iteration;
+    if (s->trace) {
+      if (binding) PrintConstrainedIteration(binding, s);
+      else PrintIterationTrace(s, oldF, f);
+    }
+    if (s->status != 0) break;
+  }
+}
+
+// The gradient the derivative-free and conjugate-gradient loops ask for:
+// fixed steps, no inverse-Hessian work.
+void FixedStepGradient(OptimizerState* s, void* user) {
+  const std::int32_t saved = s->iteration;
+  s->iteration = -1;
+  NumericalScores(s, user);
+  s->iteration = saved;
+}
+
+void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const GarchPassSettings& settings,
+             OptimizerState* s, bool main) {
+  const std::int32_t n = FreeCount(e);
+  const int method = GarchEngineMethod(choice, e.constrained);
+  InitOptimizerState(s, n);
+  s->iterations = iterations;
+  s->subiterations = settings.subiterations;
+  if (settings.cvCrit > 0.0 && !IsNA(settings.cvCrit)) s->cvCrit = settings.cvCrit;
+  s->trace = settings.trace;
+  s->method = method;
+  AllocOptimizerState(s, n, 0);
+  for (std::int32_t i = 0; i < n; ++i) s->x[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
+  s->objective = Objective;
+  ParmsetBinding* binding = nullptr;
+  ParmsetBinding preliminary;
+  if (e.constrained && (method == kMethodBFGSInequalities)) {
+    binding = main ? &e.binding : &preliminary;
+    BindConstraints(binding, n, e.parmset->binding.nConstraints, e.parmset->kinds.data(), ConstraintValues, &e);
+  }
+  switch (method) {
+    case kMethodSimplex: {
+      SimplexWork work;
+      AllocSimplex(&work, n, s->x, 0);
+      if (const double* best = RunSimplex(&work, s, Objective, &e)) std::copy(best, best + n, s->x);
+      break;
+    }
+    case kMethodGenetic: RunGeneticSearch(nullptr, s, &e); break;
+    case kMethodAnnealing: {
+      AnnealingState as;
+      AllocAnnealingState(&as, n, s->x, settings.t0);
+      RunAnnealing(&as, s, Objective, 1, &e);
+      std::copy(as.best, as.best + n, s->x);
+      break;
+    }
+    case kMethodGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &e); break;
+    case kMethodConjugateGradient:
+      s->gradientFn = FixedStepGradient;
+      RunConjugateGradient(s, &e);
+      break;
+    case kMethodEvaluateOnly: break;
+    default: RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr); break;
+  }
+  for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
+  ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
+  if (!main) return;
+  e.engineMethod = method;
+  const std::int32_t total = e.model->parameterCount;
+  e.hasCovariance = method == kMethodBFGS || method == kMethodBFGSInequalities || method == kMethodBHHH ||
+                    method == kMethodGaussNewton || method == kMethodNewtonRaphson;
+  e.covariance.assign(static_cast<std::size_t>(PackedSize(total)), 0.0);
+  if (!e.hasCovariance) return;
+  std::vector<double> V(s->invHessian, s->invHessian + PackedSize(n));
+  if (binding) AdjustCovarianceForConstraints(V.data(), binding, s);
+  if (e.robust && n > 0) {
+    // Sandwich of the per-entry scores of the last gradient evaluation
+    // with the inverse Hessian as the bread.
+    CovWork w;
+    AllocCovWork(w, n, n);
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::vector<double>& score = ScoreRow(e, j);
+      w.columnData[j] = score.empty() ? nullptr : score.data() - static_cast<std::ptrdiff_t>(e.model->t0);
+    }
+    w.spec = e.robust;
+    w.bread = V.data();
+    std::vector<double> sandwich(V.size());
+    CovRobustSandwich(e.range, w, sandwich.data());
+    V.swap(sandwich);
+  }
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j)
+      e.covariance[static_cast<std::size_t>(PackedIndex(e.freeIndex[i], e.freeIndex[j]))] = V[PackedRow(i) + j];
+  if (e.adjusted.empty()) return;
+  // J'VJ: an adjusted coefficient is minus the sum of its element's others.
+  std::vector<double> dense(static_cast<std::size_t>(total) * total), J(dense.size(), 0.0);
+  for (std::int32_t i = 0; i < total; ++i) {
+    J[static_cast<std::size_t>(i) * total + i] = 1.0;
+    for (std::int32_t j = 0; j < total; ++j)
+      dense[static_cast<std::size_t>(i) * total + j] = e.covariance[static_cast<std::size_t>(PackedIndex(i, j))];
+  }
+  for (std::int32_t a : e.adjusted) {
+    J[static_cast<std::size_t>(a) * total + a] = 0.0;  // row a, column a
+    for (std::int32_t p : GarchIntegrationPartners(*e.model, a)) J[static_cast<std::size_t>(p) * total + a] = -1.0;
+  }
+  // out = J' V J, J(row, column) at row * total + column.
+  std::vector<double> VJ(dense.size(), 0.0);
+  for (std::int32_t i = 0; i < total; ++i)
+    for (std::int32_t k = 0; k < total; ++k) {
+      const double v = dense[static_cast<std::size_t>(i) * total + k];
+      if (v == 0.0) continue;
+      for (std::int32_t j = 0; j < total; ++j) VJ[static_cast<std::size_t>(i) * total + j] += v * J[static_cast<std::size_t>(k) * total + j];
+    }
+  for (std::int32_t i = 0; i < total; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < total; ++k)
+        sum += J[static_cast<std::size_t>(k) * total + i] * VJ[static_cast<std::size_t>(k) * total + j];
+      e.covariance[static_cast<std::size_t>(PackedRow(i) + j)] = sum;
+    }
+}
+
+}  // namespace
+
+int GarchEngineMethod(int choice, bool constrained) {
+  switch (choice) {
+    case 1: return constrained ? kMethodBFGSInequalities : kMethodBHHH;
+    case 2: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
+    case 3: return kMethodSimplex;
+    case 4: return kMethodGenetic;
+    case 5: return kMethodAnnealing;
+    case 6: return kMethodGeneticAnnealing;
+    case 7: return kMethodConjugateGradient;
+    default: return kMethodEvaluateOnly;
+  }
+}
+
+void PrepareGarchEstimation(GarchEstimation& e) {
+  GarchModel& g = *e.model;
+  const std::int32_t total = g.parameterCount;
+  e.adjusted.clear();
+  std::vector<double> probe(e.x);
+  ApplyGarchIntegration(g, probe.data(), &e.adjusted);
+  std::vector<bool> fixed(static_cast<std::size_t>(total), false);
+  if (g.integrated == 1 && !(g.n == 1 && g.exponential))
+    for (std::int32_t k = 0; k < g.cSize; ++k) fixed[static_cast<std::size_t>(g.offC + k)] = true;
+  for (std::int32_t a : e.adjusted) fixed[static_cast<std::size_t>(a)] = true;
+  e.freeIndex.clear();
+  for (std::int32_t i = 0; i < total; ++i)
+    if (!fixed[static_cast<std::size_t>(i)]) e.freeIndex.push_back(i);
+  e.scores.assign(static_cast<std::size_t>(total), {});
+  e.constrained = e.parmset && e.parmset->binding.nConstraints > 0;
+}
+
+void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
+  if (settings.preliminaryIterations > 0) {
+    OptimizerState preliminary;
+    RunPass(e, settings.preliminaryMethod, settings.preliminaryIterations, settings, &preliminary, false);
+  }
+  RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+}
+
+void FinalGarchEvaluation(GarchEstimation& e) {
+  const std::int32_t T = e.model->Entries();
+  e.contributions.assign(static_cast<std::size_t>(T), NAValue);
+  std::vector<double> free(e.freeIndex.size());
+  for (std::size_t i = 0; i < free.size(); ++i) free[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
+  const double f = EvaluateFree(e, free.data(), e.contributions.data());
+  e.logLikelihood = IsNA(f) ? NAValue : -f;
+}
+
+void ComputeGarchScores(GarchEstimation& e) {
+  OptimizerState s;
+  const std::int32_t n = FreeCount(e);
+  InitOptimizerState(&s, n);
+  AllocOptimizerState(&s, n, 0);
+  for (std::int32_t i = 0; i < n; ++i) s.x[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
+  s.iteration = -1;
+  NumericalScores(&s, &e);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Quantile regression (least absolute deviations at tau = 0.5) by a
+// vertex-following simplex on a dense tableau: each vertex fits K "basic"
+// observations exactly; each iteration frees the basic observation whose
+// direction lowers the check-function sum fastest and moves to the best
+// point of that line, a weighted median or quantile of breakpoints.
+#include <cstdint>
+
+struct OptimizerState;
+
+// rho_tau(u): u tau for u >= 0, u (tau - 1) below.
+double QuantileCheck(double u, double tau);
+
+// Exchange on the tableau T (rows x columns, column-major) at row n and
+// column b. 0 (T unchanged) when T(n, b) is 0, else 1.
+int QuantilePivot(double* T, std::int64_t rows, std::int32_t columns, std::int32_t b, std::int64_t n);
+
+// Minimises sum rho_tau(y_i - x_i'beta) over G rows of K regressors.
+// data: G rows of K + 1 doubles stored column by column (the regressors,
+// then the dependent). *tableau receives the (G + K) x (K + 1) tableau
+// (temporary pool): beta_k = -T(G + k, K) and the residuals T(i, K), i < G,
+// in data order. state->iterations is the iteration limit; iterationsDone,
+// status (1 optimal, 0 limit reached) and criterionValue (the last best
+// gain) are written. Returns the objective at the final vertex.
+double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, double** tableau,
+                            OptimizerState* state, double tau);

@@ -1,0 +1,288 @@
+// MAXIMIZE: the sum over a range of a formula maximised over the free
+// parameters of a parameter set, by BHHH, BFGS (with inequalities when the
+// set has constraints), conjugate gradients or a derivative-free method.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/na_value.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/parmset.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regression_targets.h"
+#include "estimation/regressors/obs_row.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/nonlinear/maximize_model.h"
+#include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/nonlinear/nonlinear_outputs.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/frml_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+#include "numerics/matrix/sym_packed.h"
+
+namespace {
+
+enum MaximizeOption : int {
+  kOptPrint = 0, kOptVcv = 1, kOptIters = 2, kOptTrace = 3, kOptSmpl = 4, kOptRobust = 5, kOptLags = 6,
+  kOptLwindow = 7, kOptLwform = 8, kOptDamp = 9, kOptMethod = 10, kOptPmethod = 11, kOptPiters = 12,
+  kOptRecursive = 13, kOptStartup = 14, kOptParmset = 15, kOptCvcrit = 16, kOptSubiters = 17, kOptDerives = 18,
+  kOptHessian = 19, kOptTitle = 20, kOptReject = 21, kOptOnlyIf = 22, kOptEstimate = 23, kOptCluster = 24,
+  kOptWeight = 25, kOptLikelihood = 26, kOptT0 = 27,
+};
+
+constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
+
+// MET choices (PME lacks EVA).
+enum MaximizeMethod : int { kBhhh = 1, kBfgs, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate };
+
+constexpr std::int32_t kMaximizePublish = 0x65;
+
+std::int32_t EngineMethod(int method, bool constrained) {
+  switch (method) {
+    case kBhhh: return constrained ? kMethodBFGSInequalities : kMethodBHHH;
+    case kBfgs: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
+    case kSimplex: return kMethodSimplex;
+    case kGenetic: return kMethodGenetic;
+    case kAnnealing: return kMethodAnnealing;
+    case kGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kConjugate: return kMethodConjugateGradient;
+    default: return kMethodEvaluateOnly;
+  }
+}
+
+bool HasCovariance(std::int32_t method) {
+  return method == kMethodBFGS || method == kMethodBFGSInequalities || method == kMethodBHHH ||
+         method == kMethodGaussNewton || method == kMethodNewtonRaphson;
+}
+
+void Rebind(MaximizeWork& w, OptimizerState* s) {
+  ScatterParameters(w.bound->set, w.bound->targets, s->x);
+  GatherParameters(w.bound->targets, s->x);
+}
+
+// BHHH and BFGS (with inequalities when constrained).
+void RunGradientPass(OptimizerState* s, MaximizeWork& w, const EntryFormula& estimate, bool firstPass) {
+  const std::int32_t n = s->nParams;
+  const bool constrained = s->method == kMethodBFGSInequalities;
+  const bool bhhh = s->method == kMethodBHHH;
+  ParmsetBinding& b = w.bound->binding;
+  double f = MaximizeObjective(s->x, &w);
+  GatherParameters(w.bound->targets, s->x);
+  (void)firstPass;
+  for (std::int32_t j = 1; j <= s->iterations; ++j) {
+    std::copy(s->x, s->x + n, s->x0);
+    ComputeNumericalDerivatives(&w, bhhh && !estimate.Bound(), j, false);
+    Rebind(w, s);
+    if (j >= 2 && !bhhh) {
+      if (constrained) UpdateConstrainedBFGS(s, &b);
+      else UpdateBFGS(s);
+    }
+    if (estimate.Bound() && j >= 2) {
+      estimate.At(w.range.first);
+      f = MaximizeObjective(s->x, &w);
+      ComputeNumericalDerivatives(&w, bhhh, j, false);
+      Rebind(w, s);
+    }
+    std::copy(s->x, s->x + n, s->xPrev);
+    std::copy(s->gradient, s->gradient + n, s->gradientPrev);
+    const double oldF = f;
+    s->iterationsDone = j;
+    if (constrained) ConstrainedStep(&f, MaximizeObjective, s, &b, &w);
+    else GradientIteration(&f, MaximizeObjective, s, &w);
+    Rebind(w, s);
+    std::copy(s->x, s->x + n, s->xNew);
+    if (s->trace) {
+      if (constrained) PrintConstrainedIteration(&b, s);
+      else PrintIterationTrace(s, oldF, f);
+    }
+    if (s->status != 0) break;
+  }
+}
+
+// The range: the first entry with a valid value when the whole range
+// has none (a recursion that starts later), then NA entries masked.
+void StartRange(MaximizeWork& w, const double* x) {
+  EntryRange& r = w.range;
+  if (!EvaluateEntries(&w, x, w.base)) RaiseError(510);
+  auto anyValid = [&] {
+    for (std::int32_t t = r.first; t <= r.last; ++t)
+      if ((!r.mask || r.Flag(t)) && !IsNA(w.base[t])) return true;
+    return false;
+  };
+  if (!anyValid()) {
+    std::int32_t start = r.first;
+    for (; start <= r.last; ++start) {
+      if (r.mask && r.Flag(start) == 0) continue;
+      w.formula.Run(start, start, nullptr, w.base);
+      if (!IsNA(w.base[start])) break;
+    }
+    if (start > r.last) RaiseError(510);
+    r.first = start;
+    if (!EvaluateEntries(&w, x, w.base)) RaiseError(510);
+  }
+  for (std::int32_t t = r.first; t <= r.last; ++t) {
+    if (r.mask && r.Flag(t) == 0) continue;
+    if (!IsNA(w.base[t])) continue;
+    if (!r.mask) r.CreateMask();
+    r.Flag(t) = 0;
+  }
+  if (r.CountIncluded() == 0) RaiseError(510);
+  if (r.mask && !r.HasExclusions()) r.mask = nullptr;
+}
+
+}  // namespace
+
+void ExecuteMAXIMIZE() {
+  auto* frml = static_cast<FRML*>(ObjectField(1));
+  if (!frml) RaiseError(403, "MAXIMIZE", "frml");
+  if (!frml->HasCode()) RaiseError(903, frml->Name());
+
+  MaximizeWork work;
+  PARMSET* set = OptionWritten(kOptParmset) ? static_cast<PARMSET*>(OptionField(kOptParmset)) : nullptr;
+  BoundParmset bound;
+  std::vector<double> initial;
+  const std::int32_t n = BindParmset(set, &bound, &initial);
+  const std::int32_t constraints = bound.binding.nConstraints;
+  work.bound = &bound;
+
+  EntryRange& range = work.range;
+  range = RangeFromParameters(2);
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  range.ApplySmplDefaults();
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  if (std::int32_t* words = CompileOption(kOptWeight)) EvaluateOverRange(range, words, evalmode::kDropNegative);
+  double* clusters = EvaluateClusters(range, kRobustSlots);
+  range.Check();
+
+  work.formula.BindFrml(frml);
+  work.onlyIf.BindBlock(CompileOption(kOptOnlyIf));
+  work.startup.BindBlock(CompileOption(kOptStartup));
+  work.reject.BindBlock(CompileOption(kOptReject));
+  EntryFormula estimate;
+  estimate.BindBlock(CompileOption(kOptEstimate));
+  AllocMaximizeWork(&work, n);
+  if (OptionWritten(kOptHessian)) {
+    auto* hes = static_cast<MATRIX*>(OptionField(kOptHessian));
+    if (!hes) RaiseMissingObject();
+    work.hessian = static_cast<const double*>(hes->GetDataChecked(n, n));
+  }
+
+  const EvaluatorStateScope evaluatorScope;
+  if (estimate.Bound()) estimate.At(range.first);
+  StartRange(work, initial.data());
+
+  OptimizerState state;
+  work.state = &state;
+  InitOptimizerState(&state, n);
+  state.maximizing = 1;
+  state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
+  state.subiterations = OptionInteger(kOptSubiters);
+  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
+  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
+  state.objective = MaximizeObjective;
+  state.gradientFn = MaximizeGradient;
+  state.range = range;
+  std::copy(initial.begin(), initial.end(), state.x);
+  const double t0 = OptionRealValue(kOptT0, 0.0);
+
+  const int mainMethod = OptionChoice(kOptMethod);
+  const std::int32_t mainIterations = OptionInteger(kOptIters);
+  const std::int32_t preliminaryIterations = OptionWritten(kOptPiters) ? OptionInteger(kOptPiters) : 0;
+  struct Pass {
+    int method;
+    std::int32_t iterations;
+  };
+  std::vector<Pass> passes;
+  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kOptPmethod), preliminaryIterations});
+  passes.push_back({mainMethod, mainIterations});
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    const Pass& pass = passes[p];
+    state.method = EngineMethod(pass.method, constraints > 0);
+    state.iterations = pass.iterations;
+    ResetOptimizerState(&state);
+    if (pass.method == kEvaluate) continue;
+    AllocOptimizerState(&state, n, 0);
+    if (IsDerivativeFreeMethod(state.method)) {
+      work.checkConstraints = constraints > 0 ? 1 : 0;
+      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      work.checkConstraints = 0;
+    } else if (state.method == kMethodConjugateGradient) {
+      RunConjugateGradient(&state, &work);
+    } else {
+      RunGradientPass(&state, work, estimate, p == 0);
+    }
+  }
+
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = n;
+  AllocRegWork(w, 0);
+  FillParameterLabels(w, bound);
+  std::copy(state.x, state.x + n, w.coefficients);
+  const std::ptrdiff_t packed = PackedSize(n);
+  std::fill(w.covariance, w.covariance + packed, 0.0);
+  const bool covariance = HasCovariance(state.method) && state.block;
+  if (covariance) {
+    if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
+    else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
+  }
+  w.range = range;
+  if (SetupRobustCovariance(w, kRobustSlots, clusters, range) && covariance) {
+    ObsRowSource rows = StandardRowSource(work.scores, n);
+    InstallMaskSkip(rows, range);
+    ApplyRobustSandwich(w, rows, nullptr, range);
+    w.robustRequested = 1;
+  }
+  if (OptionWritten(kOptDerives) && covariance)
+    WriteSeriesArray(static_cast<MATRIX*>(OptionField(kOptDerives)), work.scores, n, range);
+
+  // The maximum and the per-entry values at the final coefficients.
+  const double f = -MaximizeObjective(state.x, &work);
+  EvaluateEntries(&work, state.x, work.base);
+  if (SERIES* likelihood = OptionSeries(kOptLikelihood)) WriteSeriesOverRange(likelihood, work.base, range);
+  ScatterParameters(bound.set, bound.targets, state.x);
+
+  w.range = range;
+  w.hasCovariance = covariance ? 1 : 0;
+  w.testDistribution = 2;
+  w.varianceKind = 2;
+  w.freeParameters = n;
+  w.rank = n;
+  w.logLikelihood = f;
+  w.functionValue = f;
+  w.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
+
+  const bool print = OptionSwitch(kOptPrint) && mainMethod != kEvaluate;
+  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "MAXIMIZE";
+  auto* report = new REGOUT(print ? 1 : 0);
+  report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
+  char convergence[1024];
+  if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
+  report->WriteStdErrorType(w);
+  report->WriteObservationLines(w, range, 0);
+  AddFunctionValueRow(report, f);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  report->WriteCoefficientTable(table);
+  if (print) {
+    report->FitColumns(0, 5);
+    OutputReport(report, report->Title());
+  }
+  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kMaximizePublish);
+  PublishOptimizerResults(&state, &bound.binding);
+  SetReservedScalar("%FUNCVAL", &f);
+  SetReservedScalar("%LOGL", &f);
+  SetResidualSeries(w, SeriesField(4), work.base, range);
+}

@@ -1,0 +1,378 @@
+// NLLS: non-linear least squares of a formula over the free parameters of
+// a parameter set, by Gauss-Newton (BFGS with inequalities when the set has
+// constraints) or a derivative-free method, after an optional preliminary
+// pass.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/na_value.h"
+#include "core/text/range_vector.h"
+#include "estimation/least_squares/cross_products.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/parmset.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regression_targets.h"
+#include "estimation/regressors/obs_row.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/nonlinear/nlls_gmm.h"
+#include "instructions/nonlinear/nlls_model.h"
+#include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/nonlinear/nonlinear_outputs.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/frml_value.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+#include "numerics/matrix/sym_packed.h"
+
+namespace {
+
+enum NllsOption : int {
+  kOptFrml = 0, kOptJacobian = 1, kOptSv = 2, kOptStartup = 3, kOptReject = 4, kOptOnlyIf = 5, kOptEstimate = 6,
+  kOptSmpl = 7, kOptSpread = 8, kOptWeight = 9, kOptMethod = 10, kOptPmethod = 11, kOptIters = 12, kOptPiters = 13,
+  kOptSubiters = 14, kOptTrace = 15, kOptCvcrit = 16, kOptParmset = 17, kOptInstruments = 18, kOptWmatrix = 19,
+  kOptIwmatrix = 20, kOptRobust = 21, kOptLags = 22, kOptLwindow = 23, kOptLwform = 24, kOptDamp = 25,
+  kOptCluster = 26, kOptOptimal = 27, kOptSecond = 28, kOptZumean = 29, kOptCenter = 30, kOptPrint = 31,
+  kOptVcv = 32, kOptTitle = 33, kOptDerives = 34, kOptDfc = 35, kOptZudep = 36, kOptUpdate = 37, kOptJrobust = 38,
+  kOptT0 = 39,
+};
+
+constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
+constexpr NllsGmmSlots kGmmSlots{kOptInstruments, kOptWmatrix, kOptIwmatrix, kOptRobust,
+                                 kOptOptimal,     kOptZumean,  kOptUpdate};
+constexpr std::int32_t kInstrumentSummaryFlags = 0x46;
+// JRO: the distribution of the criterion unless STA is asked for.
+constexpr std::int32_t kJDistribution = 2;
+
+// MET choices (PME lacks EVA).
+enum NllsMethod : int { kGauss = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kEvaluate };
+
+constexpr std::int32_t kNllsCapabilities = 3;
+constexpr std::int32_t kNllsPublish = 0x77;
+constexpr std::int32_t kSummaryFlags = 0x15F;
+constexpr double kLogTwoPi = 1.8378770664093456;
+
+std::int32_t EngineMethod(int method, bool constrained) {
+  switch (method) {
+    case kSimplex: return kMethodSimplex;
+    case kGenetic: return kMethodGenetic;
+    case kAnnealing: return kMethodAnnealing;
+    case kGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kEvaluate: return kMethodEvaluateOnly;
+    default: return constrained ? kMethodBFGSInequalities : kMethodGaussNewton;
+  }
+}
+
+void BindOption(EntryFormula& formula, int slot) { formula.BindBlock(CompileOption(slot)); }
+
+// Drops the entries whose residual is NA after the first evaluation; the
+// defaulted ends move past them.
+void TrimRange(EntryRange& range, const double* residuals) {
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && range.Flag(t) == 0) continue;
+    if (!IsNA(residuals[t])) continue;
+    if (!range.mask) range.CreateMask();
+    range.Flag(t) = 0;
+  }
+  if (!range.mask) return;
+  if (range.firstDefaulted)
+    while (range.first <= range.last && range.Flag(range.first) == 0) ++range.first;
+  if (range.lastDefaulted)
+    while (range.last >= range.first && range.Flag(range.last) == 0) --range.last;
+  if (range.first > range.last) {
+    range.first = range.last = kEmptyRangeMarker;
+    range.mask = nullptr;
+    return;
+  }
+  if (!range.HasExclusions()) range.mask = nullptr;
+}
+
+
+// The Gauss-Newton loop, or BFGS with inequalities on the sum of squares
+// when the set has constraints.
+std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32_t* estimate, bool constrained,
+                                 NllsGmm& gmm) {
+  const std::int32_t n = s->nParams;
+  ParmsetBinding& b = w.bound->binding;
+  std::int32_t rank = n;
+  double f = 0.0;
+  EntryFormula est;
+  est.BindBlock(estimate);
+  // With one update of the weight matrix the iterations count from 0, so
+  // that the update follows the second.
+  const std::int32_t first = gmm.on && gmm.update == 2 ? 0 : 1;
+  for (std::int32_t i = first; i <= s->iterations; ++i) {
+    std::copy(s->x, s->x + n, s->x0);
+    std::copy(s->x, s->x + n, s->xNew);
+    s->iterationsDone = i;
+    if (est.Bound()) est.At(s->range.first);
+    if (!constrained || i == first) {
+      rank = EvaluateResidualsAndDerivatives(&f, s, &w);
+    } else {
+      f = NllsValueAndGradient(&w);
+      ScatterParameters(w.bound->set, w.bound->targets, s->x);
+      GatherParameters(w.bound->targets, s->x);
+      UpdateConstrainedBFGS(s, &b);
+    }
+    std::copy(s->x, s->x + n, s->xPrev);
+    std::copy(s->gradient, s->gradient + n, s->gradientPrev);
+    if (constrained) {
+      ConstrainedStep(&f, NllsSumOfSquares, s, &b, &w);
+      ScatterParameters(w.bound->set, w.bound->targets, s->x);
+      GatherParameters(w.bound->targets, s->x);
+      std::copy(s->x, s->x + n, s->xNew);
+      if (s->trace) PrintConstrainedIteration(&b, s);
+    } else {
+      GaussNewtonStep(&f, s, &w);
+    }
+    if (s->status == 1 || s->status == 2) break;
+    if (gmm.on && (gmm.update == 3 || (gmm.update == 2 && i == 1))) {
+      // The weight matrix from the residuals at the new parameters.
+      if (NllsResiduals(s->x, s->residuals, &s->range, &w)) rank = UpdateNllsWeight(gmm, s->residuals, s->range);
+    }
+  }
+  return rank;
+}
+
+}  // namespace
+
+void ExecuteNLLS() {
+  auto* frml = static_cast<FRML*>(OptionField(kOptFrml));
+  if (!frml) RaiseError(210, "NLLS", "FRML");
+
+  NllsWork work;
+  SERIES* dependent = SeriesField(1);
+  if (!dependent) dependent = frml->dependent;
+
+  // The range: ends from the dependent series or SMPL.
+  EntryRange range = RangeFromParameters(2);
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  if (dependent) {
+    range.DefaultFromSeries(dependent, 0);
+    range.ApplySmplDefaults();
+    if (range.first != kEmptyRangeMarker && range.last >= range.first)
+      dependent->MakeRangeAvailable({range.first, range.last}, "Using");
+  } else {
+    range.ApplySmplDefaults();
+  }
+
+  PARMSET* set = OptionWritten(kOptParmset) ? static_cast<PARMSET*>(OptionField(kOptParmset)) : nullptr;
+  BoundParmset bound;
+  std::vector<double> initial;
+  const std::int32_t n = BindParmset(set, &bound, &initial);
+  const std::int32_t constraints = bound.binding.nConstraints;
+  work.bound = &bound;
+
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  double* spreadValues = nullptr;
+  if (std::int32_t* words = CompileOption(kOptSpread))
+    spreadValues = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+  double* weightValues = nullptr;
+  if (std::int32_t* words = CompileOption(kOptWeight))
+    weightValues = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  double* clusters = EvaluateClusters(range, kRobustSlots);
+  NllsGmm gmm;
+  ReadNllsInstruments(gmm, kGmmSlots, range);
+  range.Check();
+
+  work.formula.BindFrml(frml);
+  BindOption(work.onlyIf, kOptOnlyIf);
+  BindOption(work.startup, kOptStartup);
+  BindOption(work.reject, kOptReject);
+  BindOption(work.jacobian, kOptJacobian);
+  BindOption(work.variance, kOptSv);
+  const std::int32_t* estimate = CompileOption(kOptEstimate);
+  work.spread = spreadValues;
+  if (work.variance.Bound()) work.spread = NewTempVectorOverRange(range.first, range.last);
+  if (dependent) work.dependent = dependent->RealData();
+  AllocNllsScratch(&work, range.first, range.last, n);
+
+  OptimizerState state;
+  work.state = &state;
+  InitOptimizerState(&state, n);
+  AllocResidualBuffers(&state, n, range, 1);
+  if (!state.residuals) ProgramBug("i_nlls", 276);
+  const EvaluatorStateScope evaluatorScope;
+
+  // First evaluation: entries where the formula has no value leave the
+  // range.
+  std::copy(initial.begin(), initial.end(), state.x);
+  work.toleratesNA = 1;
+  if (!NllsResiduals(state.x, state.residuals, &range, &work)) RaiseError(510);
+  work.toleratesNA = 0;
+  GatherParameters(bound.targets, state.x);
+  TrimRange(range, state.residuals);
+  range.ApplySmplDefaults();
+  if (range.first == kEmptyRangeMarker || range.CountIncluded() == 0) RaiseError(510);
+  if (range.last < range.first) {
+    if (!range.firstDefaulted && !range.lastDefaulted) RaiseError(511, range.first, range.last);
+    RaiseError(510);
+  }
+
+  // The optimiser's range carries the weights (each squared residual
+  // weighted as LINREG weights it); the spread is already in the residuals.
+  state.range = range;
+  state.range.weights = weightValues;
+  ObsRowSource rows = StandardRowSource(state.derivativeBuffers, n);
+  InstallMaskSkip(rows, state.range);
+  state.rowSource = &rows;
+  state.modelFn = NllsResiduals;
+  state.derivativeFn = NllsDerivative;
+  state.crossProductFn = NllsCrossProducts;
+  state.sumSquaresFn = NllsWeightedSquares;
+  state.rowGradientFn = NllsRowGradient;
+  state.sumSquaresContext = &work;
+  state.objective = NllsSumOfSquares;
+
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = n;
+  AllocRegWork(w, 0);
+  const bool robustAsked = SetupRobustCovariance(w, kRobustSlots, clusters, range);
+  if (gmm.on) {
+    SetupNllsGmm(gmm, kGmmSlots, n, state.range, &w.lagWindow);
+    InstallNllsGmm(gmm, &state);
+    work.gmm = &gmm;
+  }
+  state.iterations = OptionInteger(kOptIters);
+  state.subiterations = OptionInteger(kOptSubiters);
+  state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
+  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
+  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
+  const double t0 = OptionRealValue(kOptT0, 0.0);
+
+  // The passes.
+  const int mainMethod = OptionChoice(kOptMethod);
+  const std::int32_t preliminaryIterations = OptionWritten(kOptPiters) ? OptionInteger(kOptPiters) : 0;
+  std::int32_t rank = n;
+  struct Pass {
+    int method;
+    std::int32_t iterations;
+  };
+  std::vector<Pass> passes;
+  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kOptPmethod), preliminaryIterations});
+  passes.push_back({mainMethod, state.iterations});
+  for (const Pass& pass : passes) {
+    state.method = EngineMethod(pass.method, constraints > 0);
+    state.iterations = pass.iterations;
+    ResetOptimizerState(&state);
+    if (pass.method == kEvaluate) continue;
+    if (pass.method == kGauss) {
+      AllocOptimizerState(&state, n, 0);
+      work.checkConstraints = 0;
+      rank = RunGaussNewtonPass(&state, work, estimate, constraints > 0, gmm);
+    } else {
+      AllocOptimizerState(&state, n, 0);
+      work.checkConstraints = constraints > 0 ? 1 : 0;
+      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      work.checkConstraints = 0;
+    }
+  }
+  const bool gauss = mainMethod == kGauss;
+
+  FillParameterLabels(w, bound);
+  std::copy(state.x, state.x + n, w.coefficients);
+  const std::ptrdiff_t packed = PackedSize(n);
+  std::fill(w.covariance, w.covariance + packed, 0.0);
+  if (gauss && state.block) {
+    if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
+    else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
+  }
+
+  // Final evaluation: unscaled residuals.
+  work.rawResiduals = 1;
+  const int finalOk = NllsResiduals(state.x, state.residuals, &state.range, &work);
+  if (gauss && OptionWritten(kOptDerives)) {
+    auto* list = static_cast<MATRIX*>(OptionField(kOptDerives));
+    WriteSeriesArray(list, state.derivativeBuffers, n, range);
+  }
+  ScatterParameters(bound.set, bound.targets, state.x);
+
+  const bool robust = robustAsked && gauss;
+  if (robust && !gmm.on) ApplyRobustSandwich(w, rows, state.residuals, state.range);
+
+  // The record. The spread goes with the range of the statistics.
+  EntryRange statsRange = range;
+  statsRange.weights = weightValues;
+  statsRange.spread = work.spread;
+  w.range = statsRange;
+  w.dependent = dependent;
+  w.dependentData = work.dependent;
+  w.residuals = state.residuals;
+  w.capabilities = kNllsCapabilities;
+  // A sandwich is a covariance of its own, not scaled by the residual
+  // variance.
+  const bool distribution = robustAsked || (gmm.on && (gmm.update != 1 || gmm.weightGiven));
+  w.testDistribution = distribution ? 2 : 1;
+  w.varianceKind = distribution ? 2 : 0;
+  w.leastSquaresFit = gmm.on ? 0 : 1;
+  w.hasCovariance = gauss ? 1 : 0;
+  w.robustRequested = robust ? 1 : 0;
+  w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.rankAdjustment = 0;
+  w.freeParameters = n + 1;
+  w.rank = rank;
+  w.logLikelihood = NAValue;
+  w.jKind = 0;
+  if (gmm.on) {
+    const std::int32_t jForm = OptionWritten(kOptJrobust) ? OptionChoice(kOptJrobust) : kJDistribution;
+    FinishNllsGmm(gmm, w, rows, state.residuals, state.range, robust, jForm);
+  }
+  w.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
+  const bool likelihoodTerms = work.jacobian.Bound() || work.variance.Bound() || spreadValues || weightValues;
+  if (likelihoodTerms && finalOk) {
+    const double s = WeightedSumOfSquares(state.residuals, statsRange);
+    const double count = work.usedCount;
+    if (count > 0) w.logLikelihood = work.logJacobian - 0.5 * count * (std::log(s / count) + 1.0 + kLogTwoPi);
+  }
+
+  const bool print = OptionSwitch(kOptPrint) && mainMethod != kEvaluate;
+  static constexpr const char* kGmmTitles[] = {"GMM-Input Weight Matrix", "GMM-Single Weight Matrix",
+                                               "GMM-Continuously Updated Weight Matrix"};
+  std::string title = OptionWritten(kOptTitle)                ? OptionText(kOptTitle)
+                      : gmm.on && gmm.update >= 1 && gmm.update <= 3 ? kGmmTitles[gmm.update - 1]
+                                                                 : "Nonlinear Least Squares";
+  auto* report = new REGOUT(print ? 1 : 0);
+  report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
+  char convergence[1024];
+  if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
+  report->WriteStdErrorType(w);
+  report->WriteSummary(w, state.residuals, work.dependent,
+                       gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  report->WriteCoefficientTable(table);
+  if (print) {
+    report->FitColumns(0, 5);
+    OutputReport(report, report->Title());
+  }
+  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kNllsPublish);
+  PublishOptimizerResults(&state, &bound.binding);
+  if (gmm.on) {
+    SetReservedScalar("%UZWZU", &gmm.criterion);
+    PublishReservedSymmetric("%WMATRIX", gmm.cov.weight, gmm.cov.n);
+  }
+  SetReservedScalar("%FUNCVAL", gmm.on ? &gmm.criterion : &w.rss);
+
+  SetResidualSeries(w, SeriesField(4), state.residuals, range);
+  if (SERIES* target = SeriesField(5); target && n > 0) {
+    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, n}));
+    for (std::int32_t i = 0; i < n; ++i) out[i + 1] = w.coefficients[i];
+  }
+  if (frml->series) WriteSeriesOverRange(frml->series, state.residuals, range);
+  frml->variance = w.seesq;
+}

@@ -1,0 +1,121 @@
+#include "instructions/nonlinear/nonlinear_support.h"
+
+#include <algorithm>
+
+#include "core/text/na_value.h"
+#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/nlpar_settings.h"
+#include "language/expressions/entry_block_evaluator.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/values/frml_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+// Kind of default temperature the annealing passes use here: the one that
+// does not assume a likelihood's scale.
+constexpr int kAnnealingKind = 2;
+
+double NumberOf(int type) {
+  const ValueCell& c = EvaluationResult();
+  if (type == typeid_::kReal) return c.value.real;
+  if (type == typeid_::kInteger) return c.value.integer;
+  return NAValue;
+}
+
+// Runs with the formula's frame and puts the caller's back afterwards.
+class FrameScope {
+ public:
+  explicit FrameScope(std::int32_t* frame) : saved_(Evaluator().frame) {
+    if (frame) Evaluator().frame = frame;
+  }
+  ~FrameScope() { Evaluator().frame = saved_; }
+  FrameScope(const FrameScope&) = delete;
+  FrameScope& operator=(const FrameScope&) = delete;
+
+ private:
+  std::int32_t* saved_;
+};
+
+}  // namespace
+
+EvaluatorStateScope::EvaluatorStateScope() : entry_(Evaluator().entry), frame_(Evaluator().frame) {}
+
+EvaluatorStateScope::~EvaluatorStateScope() {
+  Evaluator().entry = entry_;
+  Evaluator().frame = frame_;
+}
+
+void EntryFormula::BindFrml(FRML* frml) {
+  const ExpressionBlock block = frml->Block();
+  words_ = CopyBlockToTemporary(block.words);
+  PrepareBlockForEntries(words_);
+  frame_ = frml->Frame();
+}
+
+void EntryFormula::BindBlock(const std::int32_t* words) {
+  if (!words) return;
+  words_ = CopyBlockToTemporary(words);
+  PrepareBlockForEntries(words_);
+  frame_ = nullptr;
+}
+
+void EntryFormula::Run(std::int32_t first, std::int32_t last, const SampleRange* mask, double* out) const {
+  if (last < first) return;
+  const FrameScope frame(frame_);
+  const ExpressionBlock block{words_};
+  EntryFormulaRun run;
+  run.words = words_;
+  run.first = first;
+  run.last = last;
+  run.mask = mask && mask->mask ? mask : nullptr;
+  run.putValues = [out](std::int32_t t, const double* v, std::int32_t n) { std::copy(v, v + n, out + t); };
+  run.evaluateEntry = [&](std::int32_t t) {
+    Evaluator().entry = t;
+    int type = 0;
+    EvaluateExpression(type, block);
+    out[t] = NumberOf(type);
+  };
+  EvaluateEntryFormula(run);
+}
+
+double EntryFormula::At(std::int32_t entry) const {
+  const FrameScope frame(frame_);
+  Evaluator().entry = entry;
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{words_});
+  return NumberOf(type);
+}
+
+bool IsDerivativeFreeMethod(std::int32_t method) {
+  return method == kMethodSimplex || method == kMethodGenetic || method == kMethodAnnealing ||
+         method == kMethodGeneticAnnealing;
+}
+
+void RunDerivativeFreePass(std::int32_t method, OptimizerState* s, double t0, int permanent, void* user) {
+  const std::int32_t n = s->nParams;
+  if (IsNA(t0)) t0 = 0.0;
+  switch (method) {
+    case kMethodSimplex: {
+      SimplexWork work;
+      AllocSimplex(&work, n, s->x, permanent);
+      const SimplexBlockGuard guard(&work);
+      if (const double* best = RunSimplex(&work, s, s->objective, user)) std::copy(best, best + n, s->x);
+      break;
+    }
+    case kMethodGenetic:
+      RunGeneticSearch(nullptr, s, user);
+      break;
+    case kMethodAnnealing: {
+      AnnealingState as;
+      AllocAnnealingState(&as, n, s->x, t0);
+      RunAnnealing(&as, s, s->objective, kAnnealingKind, user);
+      std::copy(as.best, as.best + n, s->x);
+      break;
+    }
+    default:
+      RunGeneticAnnealing(kAnnealingKind, s, t0, nullptr, user);
+      break;
+  }
+}

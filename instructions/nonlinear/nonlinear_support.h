@@ -1,0 +1,72 @@
+#pragma once
+// What the non-linear estimation instructions share: formulas run over a
+// range of entries, expressions run at one entry, the evaluator's state
+// kept across an estimation, and the derivative-free passes.
+#include <cstdint>
+
+#include "estimation/optimization/optimizer_state.h"
+#include "numerics/kernels/sample_range.h"
+
+class FRML;
+
+// Puts back the evaluator's entry and frame on every path out of an
+// estimation, errors and breaks included: formulas evaluated after a failed
+// estimation must not see the entry it was working on.
+class EvaluatorStateScope {
+ public:
+  EvaluatorStateScope();
+  ~EvaluatorStateScope();
+  EvaluatorStateScope(const EvaluatorStateScope&) = delete;
+  EvaluatorStateScope& operator=(const EvaluatorStateScope&) = delete;
+
+ private:
+  std::int32_t entry_;
+  std::int32_t* frame_;
+};
+
+// A formula prepared once (a private copy of its code in the current
+// temporary level) and run at many entries.
+class EntryFormula {
+ public:
+  // A FRML's code, run in the FRML's own frame when it has one; error 903
+  // without code.
+  void BindFrml(FRML* frml);
+  // A compiled expression block (an option's); null leaves it unset.
+  void BindBlock(const std::int32_t* words);
+  bool Bound() const { return words_ != nullptr; }
+  // out[t] for every entry first..last that the mask admits (NA where the
+  // value is no number); entries the mask excludes are left alone.
+  void Run(std::int32_t first, std::int32_t last, const SampleRange* mask, double* out) const;
+  // The value at one entry, NA when it is no number.
+  double At(std::int32_t entry) const;
+
+ private:
+  std::int32_t* words_ = nullptr;
+  std::int32_t* frame_ = nullptr;
+};
+
+// Method codes of the derivative-free passes (OptimizerMethod).
+bool IsDerivativeFreeMethod(std::int32_t method);
+// Runs a simplex, genetic, annealing or genetic-annealing pass from
+// state->x on state->objective and leaves the best point in state->x.
+// Work arrays of the simplex come from permanent memory when `permanent`
+// (and are freed on every path out).
+void RunDerivativeFreePass(std::int32_t method, OptimizerState* state, double t0, int permanent, void* user);
+
+struct RegWork;
+struct ObsRowSource;
+struct EntryRange;
+
+// Option slots of the robust covariance.
+struct RobustSlots {
+  int robust, lags, window, userWeights, damping, cluster;
+};
+// CLU over the range (entries with NA dropped), or null when not given.
+double* EvaluateClusters(EntryRange& range, const RobustSlots& slots);
+// The lag-window descriptor of the record from LAG, LWI, LWF, DAM and the
+// cluster values; true when ROB asks for the robust covariance.
+bool SetupRobustCovariance(RegWork& w, const RobustSlots& slots, double* clusters, const EntryRange& range);
+// The record's covariance (n x n) becomes bread S bread, S the middle
+// matrix of the score rows (times the residuals, null when the rows are
+// scores already) by the descriptor's method.
+void ApplyRobustSandwich(RegWork& w, const ObsRowSource& scores, const double* residuals, const EntryRange& range);

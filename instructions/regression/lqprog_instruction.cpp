@@ -1,0 +1,153 @@
+// LQPROG: a linear program, or a quadratic one when Q is given, solved by
+// the programming engines; the minimum, the multipliers and a convergence
+// flag are published and the solution printed.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/messages/errors.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/programming/programming.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/regression_instructions.h"
+#include "language/values/matrix_value.h"
+#include "language/values/symbols.h"
+
+namespace {
+
+enum LqprogOption : int {
+  kOptIters = 0, kOptCvcrit = 1, kOptTrace = 2, kOptPrint = 3, kOptEqualities = 4, kOptFeasible = 5,
+  kOptInitial = 6, kOptGreater = 7, kOptNonNegative = 8, kOptA = 9, kOptB = 10, kOptC = 11, kOptQ = 12,
+};
+constexpr double kDefaultTolerance = 1e-8;
+
+// The array of parameter k, else of the option; null when neither is given.
+MATRIX* ArrayInput(int parameter, int option) {
+  if (FieldGiven(parameter)) return &RequireMatrix(static_cast<MATRIX*>(ObjectField(parameter)));
+  if (OptionWritten(option)) return &RequireMatrix(static_cast<MATRIX*>(OptionField(option)));
+  return nullptr;
+}
+
+// Rows and columns as the user sees them (601 without data).
+std::pair<std::int32_t, std::int32_t> Shape(MATRIX& m) {
+  std::int32_t rows = 0, cols = 0;
+  m.GetData(&rows, &cols);
+  if (m.StorageMode() == storagemode::kVector && cols < 1) cols = 1;
+  if (m.Transposed()) std::swap(rows, cols);
+  return {rows, cols};
+}
+
+// The elements row by row.
+std::vector<double> RowMajor(MATRIX& m, std::int32_t rows, std::int32_t cols) {
+  std::vector<double> out(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < cols; ++j)
+      out[static_cast<std::size_t>(i) * cols + j] = *static_cast<const double*>(m.ElementAddress(i + 1, j + 1));
+  return out;
+}
+
+// A vector of the given length, or zeros without one.
+std::vector<double> VectorInput(MATRIX* m, std::int32_t length) {
+  std::vector<double> out(static_cast<std::size_t>(length), 0.0);
+  if (!m) return out;
+  // A row or a column of the right length, whatever its storage.
+  const auto [rows, cols] = Shape(*m);
+  if (!((rows == length && cols == 1) || (rows == 1 && cols == length))) m->GetDataChecked(length, 1);
+  for (std::int32_t i = 0; i < length; ++i)
+    out[static_cast<std::size_t>(i)] = *static_cast<const double*>(m->ElementAddress(rows == 1 ? 1 : i + 1, rows == 1 ? i + 1 : 1));
+  return out;
+}
+
+void PublishLagrange(const std::vector<double>& multipliers) {
+  SymbolEntry entry{};
+  if (!LookupSymbol("%LAGRANGE", &entry, symbolscope::kGlobal) || !entry.object) return;
+  const auto m = static_cast<std::int32_t>(multipliers.size());
+  auto* out = static_cast<double*>(static_cast<MATRIX*>(entry.object)->Dimension(m, 1));
+  std::copy(multipliers.begin(), multipliers.end(), out);
+}
+
+}  // namespace
+
+void ExecuteLQPROG() {
+  MATRIX* aInput = ArrayInput(3, kOptA);
+  MATRIX* qInput = ArrayInput(5, kOptQ);
+  if (!aInput && !qInput) RaiseError(210, "LQPROG", "A (or A parameter)");
+  std::int32_t n = 0, m = 0;
+  std::vector<double> A;
+  if (aInput) {
+    const auto [rows, cols] = Shape(*aInput);
+    m = rows;
+    n = cols;
+    A = RowMajor(*aInput, m, n);
+  }
+  std::vector<double> Q;
+  if (qInput) {
+    const auto [rows, cols] = Shape(*qInput);
+    if (rows != cols || (aInput && rows != n)) RaiseError(603, static_cast<long>(rows), static_cast<long>(cols), "LQPROG", "NxN");
+    if (!aInput) n = rows;
+    Q = RowMajor(*qInput, n, n);
+  }
+  const std::vector<double> c = VectorInput(ArrayInput(2, kOptC), n);
+  const std::vector<double> b = VectorInput(ArrayInput(4, kOptB), m);
+
+  const bool quadratic = qInput != nullptr;
+  const std::int32_t given = OptionWritten(kOptNonNegative) ? OptionInteger(kOptNonNegative) : -1;
+  const std::int32_t bounded = quadratic && given >= 0 ? std::min(given, n) : n;
+  const std::int32_t iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : -1;
+  const std::int32_t limit = iterations >= 1 ? iterations : std::max(20, m + bounded);
+  const double cvcrit = OptionRealValue(kOptCvcrit, 0.0);
+  const double tolerance = cvcrit > 0.0 ? cvcrit : kDefaultTolerance;
+  const std::int32_t e = OptionWritten(kOptEqualities) ? OptionInteger(kOptEqualities) : 0;
+  if (e < 0 || e > std::min(m, n)) RaiseError(1501, "EQUALITIES", static_cast<long>(e), 0L, static_cast<long>(std::min(m, n)));
+  const std::int32_t g = OptionWritten(kOptGreater) ? OptionInteger(kOptGreater) : 0;
+  if (g < 0 || g > m - e) RaiseError(1501, "GE", static_cast<long>(g), 0L, static_cast<long>(m - e));
+  for (std::int32_t i = e; i < m; ++i)
+    if (b[static_cast<std::size_t>(i)] < 0.0) RaiseError(1606, static_cast<long>(i + 1));
+
+  const bool feasibleOnly = OptionSwitch(kOptFeasible);
+  std::vector<double> x(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> multipliers(static_cast<std::size_t>(m), 0.0);
+  std::int32_t code = 0, done = 0;
+  double minimum = NAValue;
+  const bool linear = !quadratic || feasibleOnly;
+  if (linear)
+    LinearProgram(c.data(), x.data(), A.data(), b.data(), n, m, e, g, &code, limit, feasibleOnly ? 1 : 0, &minimum,
+                  multipliers.data(), tolerance, &done);
+  else
+    QuadraticProgram(c.data(), A.data(), b.data(), n, m, e, g, bounded, &code, limit, OptionSwitch(kOptTrace) ? 1 : 0,
+                     &minimum, multipliers.data(), tolerance, x.data(), Q.data(), &done);
+
+  if (FieldGiven(1)) {
+    auto* out = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(ObjectField(1))).Dimension(n, 1));
+    std::copy(x.begin(), x.end(), out);
+  }
+  const double funcval = code == 0 ? minimum : NAValue;
+  SetReservedScalar("%FUNCVAL", &funcval);
+  PublishLagrange(multipliers);
+  const std::int32_t converged = code == 0 ? 1 : 0;
+  SetReservedScalar("%CONVERGED", &converged);
+  if (code != 0) {
+    ReportWarning(code);
+    return;
+  }
+  if (!OptionSwitch(kOptPrint)) return;
+  if (feasibleOnly) {
+    PrintOutput("Initial feasible solution x=\n");
+  } else {
+    if (linear) {
+      PrintOutput("In LPROG, minimum = %14.8lf\n", minimum);
+    } else {
+      PrintOutput("QPROG converges at %d iterations\n", done);
+      PrintOutput("minimum = %14.8lf\n", minimum);
+    }
+    PrintOutput("Solution x =\n");
+  }
+  PrintVectorCompact(x.data(), n);
+  PrintOutput("Lagrange Multipliers\n");
+  PrintVectorCompact(multipliers.data(), m);
+}

@@ -1,0 +1,244 @@
+// RREG: least absolute deviations and quantile regression by the tableau
+// simplex, with the asymptotic covariance tau (1 - tau) / f^2 (X'X)^-1,
+// f the Gaussian-kernel density of the residuals at their tau-quantile.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/memory/ememory.h"
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/least_squares/cross_products.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/optimizer_state.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regressor_labels.h"
+#include "estimation/output/regression_targets.h"
+#include "estimation/quantile/quantile_simplex.h"
+#include "estimation/regressors/obs_row.h"
+#include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
+#include "estimation/statistics/density.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/regression_instructions.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/order/quantiles.h"
+
+namespace {
+
+enum RregOption : int {
+  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptPrint = 3, kOptVcv = 4, kOptSmpl = 5, kOptSpread = 6,
+  kOptWeight = 7, kOptMethod = 8, kOptQuantile = 9, kOptBandwidth = 10, kOptXXScale = 11, kOptDefine = 12,
+  kOptFrml = 13, kOptTitle = 14, kOptIters = 15,
+};
+constexpr std::int32_t kMethodQuantile = 2;
+constexpr std::int32_t kRregCapabilities = 63;
+constexpr std::int32_t kRregPublish = 0x6D;
+constexpr double kInverseRootTwoPi = 0.39894228040143265;
+
+bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
+
+bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
+
+// The usable rows as the solver's column-major block: K regressor columns,
+// then the dependent. Returns G.
+std::int64_t SolverData(const RegWork& w, double** out) {
+  const EntryRange& range = w.range;
+  const std::int32_t k = w.regressorCount;
+  std::int64_t G = 0;
+  for (std::int32_t t = range.first; t <= range.last; ++t)
+    if (Admitted(range, t)) ++G;
+  auto* data = static_cast<double*>(
+      MemAllocTemp(static_cast<std::size_t>(G) * static_cast<std::size_t>(k + 1) + 1, sizeof(double)));
+  auto* row = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(double)));
+  std::int64_t i = 0;
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (!Admitted(range, t)) continue;
+    FetchObsRow(w.rows, t, row);
+    for (std::int32_t j = 0; j < k; ++j) data[static_cast<std::ptrdiff_t>(j) * G + i] = row[j];
+    data[static_cast<std::ptrdiff_t>(k) * G + i] = w.dependentData[t];
+    ++i;
+  }
+  *out = data;
+  return G;
+}
+
+// Residuals by entry over the range, NA where no row was used.
+double* ResidualsByEntry(const EntryRange& range, const double* tableauResiduals) {
+  const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;
+  auto* block = static_cast<double*>(MemAllocTemp(length, sizeof(double)));
+  double* byEntry = block - static_cast<std::ptrdiff_t>(range.first);
+  std::int64_t i = 0;
+  for (std::int32_t t = range.first; t <= range.last; ++t)
+    byEntry[t] = Admitted(range, t) ? tableauResiduals[i++] : NAValue;
+  return byEntry;
+}
+
+// The Gaussian-kernel density of the residuals at their tau-quantile;
+// NA when no residual is valid.
+double DensityAtQuantile(const double* const* sorted, std::int64_t n, double h, double tau) {
+  const double m = QuantileFromSorted(sorted, n, tau);
+  if (IsNA(m)) return NAValue;
+  double sum = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double u = (*sorted[i] - m) / h;
+    sum += std::exp(-0.5 * u * u);
+  }
+  return kInverseRootTwoPi / (static_cast<double>(n) * h) * sum;
+}
+
+std::string MethodText(bool quantile, double tau) {
+  if (Written(kOptTitle)) return OptionText(kOptTitle);
+  if (!quantile) return "Least Absolute Deviations";
+  char text[64];
+  FormatToBuffer(text, sizeof text, "Quantile(%lg) Regression", tau);
+  return text;
+}
+
+}  // namespace
+
+void ExecuteRREG() {
+  RegWork w;
+  InitRegWork(w);
+  SERIES* dependent = SeriesField(1);
+  auto* equation = Written(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  EntryRange range = RangeFromParameters(2);
+  if (OptionSwitch(kOptLast)) {
+    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x10)) RaiseError(1401);
+    RestoreLastRegression(w);
+    if (!dependent) dependent = w.dependent;
+    if (range.first == kEntryNotGiven) range.first = w.range.first;
+    if (range.last == kEntryNotGiven) range.last = w.range.last;
+  } else if (equation) {
+    equation->CheckDefined(false);
+    w.regressorCount = equation->termCount;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
+    if (!dependent) dependent = equation->dependent;
+  } else {
+    std::int32_t count = 0;
+    const std::int32_t limit = Written(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    RegressorTerm* terms = ReadRegressorCard(count, limit);
+    w.regressorCount = count;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < count; ++i) w.terms[i] = terms[i];
+  }
+  if (!dependent) RaiseError(1422, "RREG");
+  w.dependent = dependent;
+  const std::int32_t k = w.regressorCount;
+
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  range.DefaultFromSeries(dependent, 0);
+  DefaultRangeOfTerms(range, w.terms, k);
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.MaskMissing(dependent, 0);
+  MaskMissingOfTerms(range, w.terms, k);
+  // Spread and weights shape the covariance and the statistics, not the fit.
+  if (std::int32_t* words = CompileOption(kOptSpread))
+    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+  if (std::int32_t* words = CompileOption(kOptWeight))
+    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  range.Check();
+  w.range = range;
+
+  TermDataPointers(w.terms, k, w.columnData);
+  w.rows = StandardRowSource(w.columnData, k);
+  InstallMaskSkip(w.rows, w.range);
+  dependent->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
+  w.dependentData = dependent->RealData();
+
+  const bool quantile = OptionChoice(kOptMethod) == kMethodQuantile;
+  const double tau = quantile ? OptionRealValue(kOptQuantile, 0.5) : 0.5;
+  OptimizerState state;
+  static_cast<NLPARSettings&>(state) = nlparSettings;
+  state.cvCrit = 0.0;
+  const std::int32_t iterations = Written(kOptIters) ? OptionInteger(kOptIters) : 0;
+  state.iterations = iterations != 0 ? iterations : std::max(100, 5 * k);
+
+  double* data = nullptr;
+  const std::int64_t G = SolverData(w, &data);
+  double* T = nullptr;
+  double F = QuantileSimplexSolve(data, G, k, &T, &state, tau);
+  if (!quantile) F *= 2.0;
+  const std::int64_t rows = G + k;
+  for (std::int32_t j = 0; j < k; ++j) w.coefficients[j] = -T[static_cast<std::ptrdiff_t>(k) * rows + G + j];
+  double* residuals = ResidualsByEntry(w.range, T + static_cast<std::ptrdiff_t>(k) * rows);
+  w.residuals = residuals;
+
+  const double** sorted = nullptr;
+  std::int64_t n = 0;
+  double h = QuantileBandwidth(residuals, w.range, &sorted, &n);
+  if (Written(kOptBandwidth)) h = OptionRealValue(kOptBandwidth, h);
+  const double f = DensityAtQuantile(sorted, n, h, tau);
+
+  const std::size_t packed = static_cast<std::size_t>(k) * static_cast<std::size_t>(k + 1) / 2;
+  auto* row = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(double)));
+  std::fill(w.covariance, w.covariance + packed, 0.0);
+  AccumulateXX(w.covariance, nullptr, w.rows, k, row, w.range, 0);
+  w.rank = SymPackedFactor(w.covariance, k, kPackedInverse, nullptr, nullptr);
+
+  // A zero or missing density leaves the scale unknown: NA, never infinite.
+  const bool givenScale = Written(kOptXXScale);
+  double scale = NAValue;
+  if (givenScale)
+    scale = OptionRealValue(kOptXXScale, 1.0);
+  else if (!IsNA(f) && f > 0.0)
+    scale = tau * (1.0 - tau) / (f * f);
+
+  MakeRegressorLabels(w.terms, k, w.labels);
+  w.functionValue = F;
+  w.capabilities = kRregCapabilities;
+  w.freeParameters = givenScale ? k : k + 1;
+  w.testDistribution = 1;
+  w.varianceKind = 0;
+  w.leastSquaresFit = 0;
+  w.hasCovariance = 1;
+  w.dfCorrection = 0;
+  w.rankAdjustment = 0;
+  w.logLikelihood = NAValue;
+
+  const bool print = OptionSwitch(kOptPrint);
+  auto* report = new REGOUT(print ? 1 : 0);
+  const std::string method = MethodText(quantile, tau);
+  report->WriteHeader(w, print ? 1 : 0, "Linear Model", method.c_str());
+  char convergence[1024];
+  if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
+  report->WriteDependentLine(w, 0);
+  ComputeFitSums(w, residuals, w.dependentData, w.range);
+  report->WriteObservationLines(w, w.range, 0);
+  w.seesq = scale;
+  report->WriteFunctionValue(w);
+  report->WriteDurbinWatson(residuals, w.range);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(w, table);
+  report->WriteCoefficientTable(table);
+  if (print) {
+    report->FitColumns(0, 5);
+    OutputReport(report, report->Title());
+  }
+  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);
+
+  SetResidualSeries(w, SeriesField(4), residuals, w.range);
+  auto* define = Written(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  StoreRegressionInEquation(w, define ? define : equation, residuals);
+  if (Written(kOptFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
+  SetReservedScalar("%EBW", &h);
+}

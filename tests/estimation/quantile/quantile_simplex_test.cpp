@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "estimation/optimization/optimizer_state.h"
+#include "estimation/quantile/quantile_simplex.h"
+
+namespace {
+
+class QuantileSimplexTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MemPushTemp(); }
+  void TearDown() override { MemPopTemp(); }
+
+  // Solves y on the columns (column-major, regressors then y); returns
+  // the objective and leaves beta and the state.
+  double Solve(const std::vector<double>& data, std::int64_t G, std::int32_t K, double tau,
+               std::vector<double>& beta, std::int32_t limit = 100) {
+    state_ = OptimizerState();
+    state_.iterations = limit;
+    double* T = nullptr;
+    const double f = QuantileSimplexSolve(data.data(), G, K, &T, &state_, tau);
+    beta.resize(static_cast<std::size_t>(K));
+    for (std::int32_t k = 0; k < K; ++k) beta[static_cast<std::size_t>(k)] = -T[static_cast<std::size_t>(K) * (G + K) + G + k];
+    residuals_.assign(T + static_cast<std::size_t>(K) * (G + K), T + static_cast<std::size_t>(K) * (G + K) + G);
+    return f;
+  }
+  OptimizerState state_;
+  std::vector<double> residuals_;
+};
+
+TEST_F(QuantileSimplexTest, CheckFunctionWeighsEachSide) {
+  EXPECT_DOUBLE_EQ(QuantileCheck(2.0, 0.25), 0.5);
+  EXPECT_DOUBLE_EQ(QuantileCheck(-2.0, 0.25), 1.5);
+  EXPECT_DOUBLE_EQ(QuantileCheck(0.0, 0.9), 0.0);
+}
+
+TEST_F(QuantileSimplexTest, PivotOnZeroChangesNothingAndOtherwiseMakesTheUnitRow) {
+  // 3 rows x 2 columns, column-major.
+  std::vector<double> T = {2.0, 0.0, 4.0, 1.0, 3.0, 5.0};
+  const std::vector<double> before = T;
+  EXPECT_EQ(QuantilePivot(T.data(), 3, 2, 0, 1), 0);
+  EXPECT_EQ(T, before);
+  EXPECT_EQ(QuantilePivot(T.data(), 3, 2, 0, 0), 1);
+  // Row 0 is the unit row; other rows: T(i,1) -= T(0,1) d/c, T(i,0) = d/c.
+  const std::vector<double> want = {1.0, 0.0, 2.0, 0.0, 3.0, 5.0 - 1.0 * 4.0 / 2.0};
+  for (std::size_t i = 0; i < T.size(); ++i) EXPECT_DOUBLE_EQ(T[i], want[i]) << i;
+}
+
+TEST_F(QuantileSimplexTest, ConstantOnlyGivesSampleQuantilesAsDataValues) {
+  std::mt19937_64 engine(45);
+  std::normal_distribution<double> normal(3.0, 2.0);
+  const std::int64_t G = 41;
+  std::vector<double> data(static_cast<std::size_t>(2 * G), 1.0);
+  for (std::int64_t i = 0; i < G; ++i) data[static_cast<std::size_t>(G + i)] = normal(engine);
+  std::vector<double> sorted(data.begin() + G, data.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (const double tau : {0.5, 0.25, 0.9}) {
+    std::vector<double> beta;
+    const double f = Solve(data, G, 1, tau, beta);
+    EXPECT_EQ(state_.status, 1) << tau;
+    // Any minimiser of the check sum is an order statistic; recompute the
+    // objective at the sorted values and compare with the best.
+    double best = 1e300;
+    for (const double m : sorted) {
+      double sum = 0.0;
+      for (const double y : sorted) sum += QuantileCheck(y - m, tau);
+      best = std::min(best, sum);
+    }
+    EXPECT_NEAR(f, best, 1e-12 * best) << tau;
+    EXPECT_TRUE(std::find(sorted.begin(), sorted.end(), beta[0]) != sorted.end()) << tau;
+    if (tau == 0.5) {
+      EXPECT_DOUBLE_EQ(beta[0], sorted[20]);
+    }
+  }
+}
+
+TEST_F(QuantileSimplexTest, AsManyObservationsAsRegressorsFitExactlyAtOnce) {
+  // y = 1 + 2x through (1, 3) and (2, 5).
+  const std::vector<double> data = {1.0, 1.0, 1.0, 2.0, 3.0, 5.0};
+  std::vector<double> beta;
+  EXPECT_EQ(Solve(data, 2, 2, 0.5, beta), 0.0);
+  EXPECT_EQ(state_.status, 1);
+  EXPECT_EQ(state_.iterationsDone, 1);
+  EXPECT_NEAR(beta[0], 1.0, 1e-14);
+  EXPECT_NEAR(beta[1], 2.0, 1e-14);
+}
+
+TEST_F(QuantileSimplexTest, IterationLimitReturnsTheCurrentVertexUnconverged) {
+  std::vector<double> data(40, 1.0);
+  for (int i = 0; i < 20; ++i) data[static_cast<std::size_t>(20 + i)] = (i * 7) % 20;
+  std::vector<double> beta;
+  const double f = Solve(data, 20, 1, 0.5, beta, 0);
+  EXPECT_EQ(state_.status, 0);
+  EXPECT_EQ(state_.iterationsDone, 1);
+  // The first vertex: the first observation's value, 0.
+  EXPECT_EQ(beta[0], 0.0);
+  double sum = 0.0;
+  for (int i = 0; i < 20; ++i) sum += 0.5 * ((i * 7) % 20);
+  EXPECT_DOUBLE_EQ(f, sum);
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// GARCH run as programs in batch mode: likelihoods at fixed parameters
+// against numpy recursions with the same presample, fits against scipy
+// maximisers of the same likelihood and the published Bollerslev-Ghysels
+// benchmark, and the shape of the report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ParseNumbers;
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
+  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
+}
+
+void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+                 const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
+}
+
+// 10^4 GARCH(1,1) returns (mean 0.05, omega 0.2, alpha 0.1, beta 0.85).
+const char* kReturns =
+    "rng = np.random.default_rng(21)\n"
+    "n = 10000; r = np.empty(n); h = 0.2/(1 - 0.1 - 0.85); u = 0.0\n"
+    "for t in range(n):\n"
+    "    h = 0.2 + 0.1*u*u + 0.85*h; u = np.sqrt(h)*rng.standard_normal(); r[t] = 0.05 + u\n"
+    "open('r.csv', 'w').write('r\\n' + '\\n'.join(repr(v) for v in r) + '\\n')\n";
+
+// The likelihood with this system's presample: S = mean of the squared
+// least-squares residuals, standing for h and u^2 before the first entry.
+const char* kUnivariateLikelihood =
+    "from scipy.signal import lfilter\n"
+    "def series(path):\n"
+    "    return np.array([float(l) for l in open(path) if l.strip() and l[0] not in '#YR' and l[0] != 'r'])\n"
+    "def ll(p, y, S):\n"
+    "    mu, w, a, b = p; u = y - mu\n"
+    "    e = np.concatenate(([S], u[:-1]**2))\n"
+    "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
+    "    if np.any(h <= 0): return -1e300, h\n"
+    "    return -0.5*np.sum(np.log(2*np.pi) + np.log(h) + u*u/h), h\n";
+
+TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
+  ProgramFolder folder;
+  Python(folder, kReturns);
+  const std::vector<double> want = Python(
+      folder, std::string(kUnivariateLikelihood) +
+                  "from scipy.optimize import minimize\n"
+                  "y = series('r.csv'); S = np.mean((y - y.mean())**2)\n"
+                  "p = [0.04, 0.25, 0.12, 0.8]\n"
+                  "l, h = ll(p, y, S)\n"
+                  "f = minimize(lambda q: -ll(q, y, S)[0], [y.mean(), 0.5*S, 0.05, 0.45], method='Nelder-Mead',\n"
+                  "             options={'xatol': 1e-9, 'fatol': 1e-10, 'maxiter': 40000, 'maxfev': 40000})\n"
+                  "print(repr(l), repr(h[0]), repr(h[9999]), repr(S), ' '.join(repr(v) for v in f.x), repr(-f.fun))\n");
+  ASSERT_EQ(want.size(), 9u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 10000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 10000 r\n"
+      "GARCH(METHOD=EVAL,INITIAL=||0.04,0.25,0.12,0.8||,HSERIES=h) / r\n"
+      "DISPLAY \"ev\" *.################ %LOGL h(1) h(10000)\n"
+      "GARCH / r\n"
+      "DISPLAY \"fit\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %LOGL %NREGMEAN %NVAR\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> ev = TaggedNumbers(r.output, "ev");
+  ASSERT_EQ(ev.size(), 3u) << r.output;
+  EXPECT_NEAR(ev[0], want[0], 1e-7);
+  // h(1) = omega + (alpha + beta) S.
+  EXPECT_NEAR(ev[1], 0.25 + (0.12 + 0.8) * want[3], 1e-12);
+  EXPECT_NEAR(ev[1], want[1], 1e-12);
+  EXPECT_NEAR(ev[2], want[2], 1e-9);
+  // Evaluation prints nothing: the next line is the DISPLAY.
+  EXPECT_NE(r.output.find("HSERIES=h) / r\nDISPLAY"), std::string::npos) << r.output;
+  const std::vector<double> fit = TaggedNumbers(r.output, "fit");
+  ASSERT_EQ(fit.size(), 7u) << r.output;
+  ExpectClose({fit[0], fit[1], fit[2], fit[3]}, {want[4], want[5], want[6], want[7]}, 1e-3, "estimates");
+  EXPECT_NEAR(fit[4], want[8], 1e-3);
+  EXPECT_EQ(fit[5], 1.0);
+  EXPECT_EQ(fit[6], 1.0);
+  // The report: title, then rows Mean(R), C, A, B without a heading row.
+  const std::size_t title = r.output.find("GARCH Model - Estimation by BFGS");
+  ASSERT_NE(title, std::string::npos) << r.output;
+  const std::size_t mean = r.output.find("1.  Mean(R) ", title), c = r.output.find("2.  C ", mean);
+  ASSERT_NE(mean, std::string::npos) << r.output;
+  ASSERT_NE(c, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Log Likelihood", title), std::string::npos);
+  const std::string between = r.output.substr(mean, c - mean);
+  EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), 1) << between;
+  EXPECT_NE(r.output.find("3.  A ", c), std::string::npos);
+  EXPECT_NE(r.output.find("4.  B ", c), std::string::npos);
+}
+
+TEST(GarchOracle, BollerslevGhyselsBenchmark) {
+  ProgramFolder folder;
+  const std::string fixture =
+      testsupport::ReadFile(testsupport::SourceDir() + "/tests/instructions/timeseries/data/bollerslev_ghysels.csv");
+  std::string csv;
+  for (std::size_t p = 0; p < fixture.size();) {
+    const std::size_t e = fixture.find('\n', p);
+    const std::string line = fixture.substr(p, e - p + 1);
+    if (line[0] != '#') csv += line;
+    p = e + 1;
+  }
+  folder.Write("bg.csv", csv);
+  // The published benchmark estimates (Fiorentini, Calzolari and Panattoni).
+  const std::string published = "-0.00619041,0.0107613,0.153134,0.805974";
+  const std::vector<double> want = Python(
+      folder, std::string(kUnivariateLikelihood) +
+                  "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
+                  "print(repr(ll([" + published + "], y, S)[0]))\n");
+  ASSERT_EQ(want.size(), 1u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + published + "||) / y\n"
+      "DISPLAY \"ev\" *.################ %LOGL\n"
+      "FUNCTION normal h u\n"
+      "TYPE REAL normal h u\n"
+      "COMPUTE normal = -0.5*(log(2*%PI)+log(h)+u^2/h)\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + published + "||,DENSITY=normal) / y\n"
+      "DISPLAY \"den\" *.################ %LOGL\n"
+      "GARCH(CVCRIT=1e-8) / y\n"
+      "DISPLAY \"fit\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectClose(TaggedNumbers(r.output, "ev"), want, 1e-8, "evaluation");
+  ExpectClose(TaggedNumbers(r.output, "den"), want, 1e-8, "user density");
+  const std::vector<double> fit = TaggedNumbers(r.output, "fit");
+  ASSERT_EQ(fit.size(), 5u) << r.output;
+  // The optimum under this presample, and the published values to 1e-4
+  // (their presample uses the current mean).
+  ExpectClose(fit, {-0.0061732, 0.0107611, 0.153133, 0.805977, -1106.6066}, 2e-4, "optimum");
+  ExpectClose({fit[0], fit[1], fit[2], fit[3]}, {-0.00619041, 0.0107613, 0.153134, 0.805974}, 1e-4, "published");
+}
+
+// Two series: the diagonal VECH likelihood at fixed parameters.
+const char* kTwoSeries =
+    "rng = np.random.default_rng(4)\n"
+    "z = rng.standard_normal((600, 2)) @ np.array([[1.0, 0.4], [0.0, 0.8]])\n"
+    "z[:, 0] += 0.1; z[:, 1] -= 0.2\n"
+    "x = rng.standard_normal(600)\n"
+    "open('two.csv', 'w').write('a,b,x\\n' + '\\n'.join('%r,%r,%r' % (p, q, s) for (p, q), s in zip(z, x)) + '\\n')\n";
+
+TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
+  ProgramFolder folder;
+  Python(folder, kTwoSeries);
+  const std::string p = "0.1,-0.2,0.3,0.1,0.2,0.05,0.03,0.06,0.8,0.7,0.85";
+  const std::vector<double> want = Python(
+      folder,
+      "d = np.loadtxt('two.csv', delimiter=',', skiprows=1); y = d[:, :2]\n"
+      "u0 = y - y.mean(axis=0); S = u0.T @ u0 / len(y)\n"
+      "p = [" + p + "]\n"
+      "mu = np.array(p[:2]); pk = lambda v: np.array([[v[0], v[1]], [v[1], v[2]]])\n"
+      "C, A, B = pk(p[2:5]), pk(p[5:8]), pk(p[8:11])\n"
+      "H, E, ll = S.copy(), S.copy(), 0.0\n"
+      "for t in range(len(y)):\n"
+      "    H = C + A*E + B*H; u = y[t] - mu\n"
+      "    s, ld = np.linalg.slogdet(H)\n"
+      "    ll += -np.log(2*np.pi) - 0.5*(ld + u @ np.linalg.solve(H, u)); E = np.outer(u, u)\n"
+      "print(repr(ll), repr(H[1, 0]))\n");
+  ASSERT_EQ(want.size(), 2u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 600\nOPEN DATA two.csv\nDATA(FORMAT=CDF,ORG=COL) 1 600 a b x\n"
+      "DECLARE SYMMETRIC[SERIES] hh\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + p + "||,MVHSERIES=hh) / a b\n"
+      "DISPLAY \"dve\" *.################ %LOGL hh(2,1)(600)\n"
+      "GARCH(METHOD=SIMPLEX,ITERS=3,TITLE=\"constant means\") / a b\n"
+      "GARCH(METHOD=SIMPLEX,ITERS=3,REG,TITLE=\"regressors\") / a b\n"
+      "# Constant x\n"
+      "GARCH(MV=DCC,METHOD=EVAL,INITIAL=||0.1,-0.2,0.3,0.2,0.05,0.05,0.8,0.8,0.3,0.7||) / a b\n"
+      "DISPLAY \"dcc1\" %VALID(%LOGL)\n"
+      "GARCH(MV=DCC,METHOD=EVAL,INITIAL=||0.1,-0.2,0.3,0.2,0.05,0.05,0.8,0.8,0.3,0.71||) / a b\n"
+      "DISPLAY \"dcc2\" %VALID(%LOGL)\n"
+      "GARCH(MV=CHOLESKI,METHOD=SIMPLEX,ITERS=2) / a b\n"
+      "DECLARE HASH[RECTANGULAR] vh\n"
+      "GARCH(MV=CC,METHOD=EVAL,VECH=vh) / a b\n"
+      "FUNCTION mvnormal hh uu\n"
+      "TYPE SYMMETRIC hh\n"
+      "TYPE VECTOR uu\n"
+      "COMPUTE mvnormal = %LOGDENSITY(hh,uu)\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,INITIAL=||" + p + "||,DENSITY=mvnormal) / a b\n"
+      "DISPLAY \"den\" *.################ %LOGL\n"
+      "FUNCTION scalar h u\n"
+      "TYPE REAL scalar h u\n"
+      "COMPUTE scalar = 0.0\n"
+      "END\n"
+      "GARCH(METHOD=EVAL,DENSITY=scalar) / a b\n");
+  // The last statement fails: a scalar density for two series.
+  ASSERT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_NE(r.output.find("## 1224"), std::string::npos) << r.output;
+  ExpectClose(TaggedNumbers(r.output, "dve"), want, 1e-8, "DVE");
+  ExpectClose(TaggedNumbers(r.output, "den"), {want[0]}, 1e-8, "user density");
+  // Constant means: a blank heading before C(1,1), no equation headings.
+  const std::size_t constant = r.output.find("constant means - Estimation by Simplex");
+  ASSERT_NE(constant, std::string::npos) << r.output;
+  const std::size_t regressors = r.output.find("regressors - Estimation by Simplex", constant);
+  ASSERT_NE(regressors, std::string::npos) << r.output;
+  const std::string first = r.output.substr(constant, regressors - constant);
+  EXPECT_EQ(first.find("Mean Model("), std::string::npos) << first;
+  EXPECT_NE(first.find("Mean(A)"), std::string::npos) << first;
+  EXPECT_NE(first.find("\n\n", first.find("Mean(B)")), std::string::npos) << first;
+  // Regressors: each equation's block under its dependent series.
+  EXPECT_NE(r.output.find("Mean Model(A)", regressors), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Mean Model(B)", regressors), std::string::npos) << r.output;
+  EXPECT_EQ(TaggedNumbers(r.output, "dcc1"), std::vector<double>{1.0});
+  EXPECT_EQ(TaggedNumbers(r.output, "dcc2"), std::vector<double>{0.0});
+  EXPECT_NE(r.output.find("F(2,1)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 209 "), std::string::npos) << r.output;
+}
+
+
+// Each case runs on the first 2000 of the 10^4 returns; `check` looks at
+// the output.
+struct Case {
+  const char* what;
+  const char* program;
+  int status;
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+
+TEST(GarchOracle, CasesOfTheInstruction) {
+  ProgramFolder folder;
+  Python(folder, kReturns);
+  const std::string head = "ALLOCATE 2000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 2000 r\n";
+  const std::vector<Case> cases = {
+      {"GARCH(1,1) by default", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0,
+       {"1.  Mean(R) ", "2.  C ", "3.  A ", "4.  B "}, {"5.  "}},
+      {"P=0 alone: constant variance", "GARCH(P=0,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"1.  Mean(R) ", "2.  C "},
+       {"3.  "}},
+      {"Q=2 alone: ARCH(2)", "GARCH(Q=2,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"3.  A{1} ", "4.  A{2} "}, {"5.  "}},
+      {"moving-average and variance terms in the mean",
+       "GARCH(REG,METHOD=SIMPLEX,ITERS=2) / r\n# Constant %MVGAVGE{1} %GARCHV{1}\n", 0,
+       {"2.  %MVGAVGE{1} ", "3.  %GARCHV{1} ", "\n\n4.  C "}, {}},
+      {"simplex gives no standard errors", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
+       {"Std Error"}},
+      {"T with a shape of 2 leaves %LOGL missing",
+       "GARCH(DIST=T,SHAPE=2.0,METHOD=EVAL) / r\nDISPLAY \"t\" %LOGL\n", 0, {"NA\n"}, {}},
+      {"no series", "GARCH\n", 1, {"## 403"}, {}},
+      {"a missing value inside the range", "SET r 100 100 = %NA\nGARCH / r\n", 1, {"## 1420"}, {}},
+      {"EXP with BEKK", "SET s = r{1}\nGARCH(MV=BEKK,EXP) 2 * r s\n", 1, {"## 210"}, {}},
+      {"robust standard errors", "GARCH(ROBUST) / r\n", 0,
+       {"With Heteroscedasticity/Misspecification Adjusted Standard Errors"}, {}},
+      {"ROBUST has no effect with simplex", "GARCH(ROBUST,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
+       {"Adjusted Standard Errors"}},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = folder.Run(head + c.program);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output << r.errors;
+    for (const char* text : c.present) EXPECT_NE(r.output.find(text), std::string::npos) << c.what << "\n" << r.output;
+    for (const char* text : c.absent) EXPECT_EQ(r.output.find(text), std::string::npos) << c.what << "\n" << r.output;
+  }
+}
+
+// The robust covariance is B (sum of s_t s_t') B: B the covariance of the
+// same fit without ROBUST, s_t the per-entry scores DERIVES writes.
+TEST(GarchOracle, RobustCovarianceIsTheSandwichOfTheScores) {
+  ProgramFolder folder;
+  Python(folder, kReturns);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
+      "GARCH(NOPRINT) / r\n"
+      "COMPUTE b = %XX\n"
+      "DECLARE VECTOR[SERIES] d\n"
+      "GARCH(NOPRINT,ROBUST,DERIVES=d) / r\n"
+      "COMPUTE v = %XX\n"
+      "DECLARE SYMMETRIC s(4,4)\n"
+      "DO i=1,4\n"
+      "  DO j=1,i\n"
+      "    SET p = d(i)*d(j)\n"
+      "    SSTATS / p>>sij\n"
+      "    COMPUTE s(i,j) = sij\n"
+      "  END DO\n"
+      "END DO\n"
+      "COMPUTE w = b*s*b\n"
+      "DISPLAY \"rob\" *.################ v(1,1) w(1,1) v(3,2) w(3,2) v(4,4) w(4,4) v(4,1) w(4,1)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> rob = TaggedNumbers(r.output, "rob");
+  ASSERT_EQ(rob.size(), 8u) << r.output;
+  for (std::size_t i = 0; i < rob.size(); i += 2) EXPECT_NEAR(rob[i], rob[i + 1], 1e-10 * std::fabs(rob[i + 1])) << i;
+}
+
+TEST(GarchOracle, IntegratedGarchSumsToOneAndMapsTheCovariance) {
+  ProgramFolder folder;
+  Python(folder, kReturns);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
+      "GARCH(I=DRIFT,NOPRINT) / r\n"
+      "DISPLAY \"sum\" *.################ %BETA(3)+%BETA(4) %STDERRS(3) %STDERRS(4)\n"
+      "GARCH(I=NODRIFT,NOPRINT) / r\n"
+      "DISPLAY \"nod\" *.################ %BETA(2) %STDERRS(2) %BETA(3)+%BETA(4)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> sum = TaggedNumbers(r.output, "sum");
+  ASSERT_EQ(sum.size(), 3u) << r.output;
+  EXPECT_EQ(sum[0], 1.0);
+  // The adjusted A has the variance of minus B.
+  EXPECT_GT(sum[1], 0.0);
+  EXPECT_DOUBLE_EQ(sum[1], sum[2]);
+  const std::vector<double> nod = TaggedNumbers(r.output, "nod");
+  ASSERT_EQ(nod.size(), 3u) << r.output;
+  EXPECT_EQ(nod[0], 0.0);
+  EXPECT_EQ(nod[1], 0.0);
+  EXPECT_EQ(nod[2], 1.0);
+}
+
+}  // namespace
