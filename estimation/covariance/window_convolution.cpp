@@ -29,9 +29,10 @@ std::int64_t UsefulLags(std::int64_t count, std::int32_t L) { return std::min<st
 bool WindowedLagSumsPreferTransform(std::int64_t count, std::int32_t L) {
   const std::int64_t lags = UsefulLags(count, L);
   if (lags < 16) return false;
-  // Per row and column pair the direct sums cost 2 lags, the transform
-  // about kTransformCost log2(m) per padded point m.
-  constexpr double kTransformCost = 3.0;
+  // Per column the direct sums cost 2 lags a row, the transform about
+  // kTransformCost log2(m) per padded point m: measured (bench/estimation)
+  // the switch falls near 40 lags for 10^3 rows and 80 for 10^5.
+  constexpr double kTransformCost = 9.0;
   const auto m = static_cast<double>(RegularLength(count + lags));
   return 2.0 * static_cast<double>(lags) * static_cast<double>(count) > kTransformCost * m * std::log2(m);
 }
