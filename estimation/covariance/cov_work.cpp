@@ -91,6 +91,17 @@ void AddCrossBlock(double* C, const double* A, const double* B, std::int32_t n, 
   cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, n, n, rows, alpha, A, n, B, n, 1.0, C, n);
 }
 
+// The same over any number of rows, kBlockRows at a time: one product over
+// a whole long segment sends the library's threads spinning for a small
+// n x n result.
+void AddCrossRows(double* C, const double* A, const double* B, std::int32_t n, std::int32_t rows, double alpha) {
+  const std::size_t width = static_cast<std::size_t>(n);
+  for (std::int32_t r = 0; r < rows; r += kBlockRows) {
+    const std::size_t offset = static_cast<std::size_t>(r) * width;
+    AddCrossBlock(C, A + offset, B + offset, n, std::min(kBlockRows, rows - r), alpha);
+  }
+}
+
 // Walks the range in blocks of at most blockRows that never cross a panel
 // individual; the history of the lagged rows restarts at each individual.
 template <class Block>
@@ -245,18 +256,18 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
       }
       // Rows without data are zero, so they add nothing to any product.
       const double* a = scaled.empty() ? current : scaled.data();
-      AddCrossBlock(F.data(), a, current, n, count, w0);
+      AddCrossRows(F.data(), a, current, n, count, w0);
       if (L > 0) {
         // sum_k w(k) sum_t a_t g_{t-k}' = sum_t a_t h_t' with h_t the
         // window-weighted sum of the lagged scores: one product for every
         // lag instead of one per lag.
         lagSums(leading.data(), current, count, +1);
         std::fill(lagged.begin(), lagged.end(), 0.0);
-        AddCrossBlock(lagged.data(), a, leading.data(), n, count, 1.0);
+        AddCrossRows(lagged.data(), a, leading.data(), n, count, 1.0);
         if (!symmetric) {
           lagSums(trailing.data(), current, count, -1);
           std::fill(transposed.begin(), transposed.end(), 0.0);
-          AddCrossBlock(transposed.data(), a, trailing.data(), n, count, 1.0);
+          AddCrossRows(transposed.data(), a, trailing.data(), n, count, 1.0);
         }
         const std::vector<double>& back = symmetric ? lagged : transposed;
         for (std::int32_t i = 0; i < n; ++i)
