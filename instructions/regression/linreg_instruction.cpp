@@ -30,6 +30,7 @@
 #include "instructions/regression/linreg_options.h"
 #include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
+#include "instructions/regression/regression_terms.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -45,7 +46,6 @@ namespace {
 constexpr std::int32_t kLinregCapabilities = 0x3f;
 constexpr std::int32_t kLinregPublish = 0x6f;
 
-bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
 
 // A zeroed residual buffer over the range, indexed by entry.
 double* ResidualBuffer(const EntryRange& range) {
@@ -60,8 +60,8 @@ double* ResidualBuffer(const EntryRange& range) {
 void CreateFromGiven(RegWork& w) {
   const std::int32_t k = w.regressorCount;
   const bool sameCount = LastRegressionExists() && LastRegressionImage().regressorCount == k;
-  MATRIX* coe = Written(kOptCoeffs) ? static_cast<MATRIX*>(OptionField(kOptCoeffs)) : nullptr;
-  MATRIX* cov = Written(kOptCovmat) ? static_cast<MATRIX*>(OptionField(kOptCovmat)) : nullptr;
+  MATRIX* coe = OptionWritten(kOptCoeffs) ? static_cast<MATRIX*>(OptionField(kOptCoeffs)) : nullptr;
+  MATRIX* cov = OptionWritten(kOptCovmat) ? static_cast<MATRIX*>(OptionField(kOptCovmat)) : nullptr;
   if (!sameCount && (!coe || !cov)) RaiseError(1403, "LINREG(CREATE)");
   const std::size_t packed = static_cast<std::size_t>(k) * static_cast<std::size_t>(k + 1) / 2;
   if (coe) {
@@ -89,7 +89,7 @@ const double* GivenResiduals(const EntryRange& range) {
 }
 
 std::string MethodText(bool create, const EntryRange& range, const LinregRobust& robust) {
-  if (Written(kOptTitle)) return OptionText(kOptTitle);
+  if (OptionWritten(kOptTitle)) return OptionText(kOptTitle);
   if (create) return "User";
   if (robust.instruments) return robust.update != 1 ? "GMM" : "Instrumental Variables";
   return range.spread ? "Weighted Least Squares" : "Least Squares";
@@ -101,31 +101,10 @@ void ExecuteLINREG() {
 
   RegWork w;
   InitRegWork(w);
-  SERIES* dependent = SeriesField(1);
-  auto* equation = Written(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   EntryRange range = RangeFromParameters(2);
-  if (OptionSwitch(kOptLast)) {
-    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x10)) RaiseError(1401);
-    RestoreLastRegression(w);
-    if (!dependent) dependent = w.dependent;
-    if (range.first == kEntryNotGiven) range.first = w.range.first;
-    if (range.last == kEntryNotGiven) range.last = w.range.last;
-  } else if (equation) {
-    equation->CheckDefined(false);
-    w.regressorCount = equation->termCount;
-    AllocRegWork(w, 0);
-    for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
-    if (!dependent) dependent = equation->dependent;
-  } else {
-    std::int32_t count = 0;
-    const std::int32_t limit = Written(kOptEntries) ? OptionInteger(kOptEntries) : 0;
-    RegressorTerm* terms = ReadRegressorCard(count, limit);
-    w.regressorCount = count;
-    AllocRegWork(w, 0);
-    for (std::int32_t i = 0; i < count; ++i) w.terms[i] = terms[i];
-  }
-  if (!dependent) RaiseError(1422, "LINREG");
-  w.dependent = dependent;
+  ReadRegressionTerms(w, range, "LINREG");
+  SERIES* dependent = w.dependent;
+  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   const std::int32_t k = w.regressorCount;
 
   // The range: ends from the data, SMPL, NA of every series, spread and
@@ -164,14 +143,14 @@ void ExecuteLINREG() {
   dependent->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
   w.dependentData = dependent->RealData();
 
-  w.testDistribution = Written(kOptForm) ? OptionChoice(kOptForm) : (OptionSwitch(kOptScale) ? 1 : 2);
+  w.testDistribution = OptionWritten(kOptForm) ? OptionChoice(kOptForm) : (OptionSwitch(kOptScale) ? 1 : 2);
   w.varianceKind = w.testDistribution == 1 ? 0 : 2;
 
   const bool create = OptionSwitch(kOptCreate);
   if (!create) SetupLinregCovariance(w, robust, clusters);
   const double* residuals = nullptr;
   long double* extended = nullptr;
-  const std::int32_t regCorrection = create && Written(kOptRegcorr) ? OptionInteger(kOptRegcorr) : 0;
+  const std::int32_t regCorrection = create && OptionWritten(kOptRegcorr) ? OptionInteger(kOptRegcorr) : 0;
   if (create) {
     CreateFromGiven(w);
     residuals = GivenResiduals(w.range);
@@ -204,7 +183,7 @@ void ExecuteLINREG() {
   w.capabilities = kLinregCapabilities;
   w.leastSquaresFit = create ? 0 : 1;
   w.hasCovariance = 1;
-  w.dfCorrection = Written(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
   w.rankAdjustment = w.rank - regCorrection - k;
   w.logLikelihood = NAValue;
   w.freeParameters = w.rank + (w.varianceKind == 0 ? 1 : 0);
@@ -231,9 +210,9 @@ void ExecuteLINREG() {
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kLinregPublish);
   PublishLinregInstruments(robust);
 
-  auto* define = Written(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  auto* define = OptionWritten(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
   StoreRegressionInEquation(w, define ? define : equation, residuals);
-  if (Written(kOptFrml))
+  if (OptionWritten(kOptFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
   if (SERIES* target = SeriesField(5); target && k > 0) {

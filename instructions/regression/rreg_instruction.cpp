@@ -30,6 +30,7 @@
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "instructions/regression/regression_terms.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -52,7 +53,6 @@ constexpr std::int32_t kRregCapabilities = 63;
 constexpr std::int32_t kRregPublish = 0x6D;
 constexpr double kInverseRootTwoPi = 0.39894228040143265;
 
-bool Written(int slot) { return Interpreter().optionValues[slot].given != 0; }
 
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
 
@@ -104,7 +104,7 @@ double DensityAtQuantile(const double* const* sorted, std::int64_t n, double h, 
 }
 
 std::string MethodText(bool quantile, double tau) {
-  if (Written(kOptTitle)) return OptionText(kOptTitle);
+  if (OptionWritten(kOptTitle)) return OptionText(kOptTitle);
   if (!quantile) return "Least Absolute Deviations";
   char text[64];
   FormatToBuffer(text, sizeof text, "Quantile(%lg) Regression", tau);
@@ -116,31 +116,10 @@ std::string MethodText(bool quantile, double tau) {
 void ExecuteRREG() {
   RegWork w;
   InitRegWork(w);
-  SERIES* dependent = SeriesField(1);
-  auto* equation = Written(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   EntryRange range = RangeFromParameters(2);
-  if (OptionSwitch(kOptLast)) {
-    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x10)) RaiseError(1401);
-    RestoreLastRegression(w);
-    if (!dependent) dependent = w.dependent;
-    if (range.first == kEntryNotGiven) range.first = w.range.first;
-    if (range.last == kEntryNotGiven) range.last = w.range.last;
-  } else if (equation) {
-    equation->CheckDefined(false);
-    w.regressorCount = equation->termCount;
-    AllocRegWork(w, 0);
-    for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
-    if (!dependent) dependent = equation->dependent;
-  } else {
-    std::int32_t count = 0;
-    const std::int32_t limit = Written(kOptEntries) ? OptionInteger(kOptEntries) : 0;
-    RegressorTerm* terms = ReadRegressorCard(count, limit);
-    w.regressorCount = count;
-    AllocRegWork(w, 0);
-    for (std::int32_t i = 0; i < count; ++i) w.terms[i] = terms[i];
-  }
-  if (!dependent) RaiseError(1422, "RREG");
-  w.dependent = dependent;
+  ReadRegressionTerms(w, range, "RREG");
+  SERIES* dependent = w.dependent;
+  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   const std::int32_t k = w.regressorCount;
 
   range.defaultsPending = 1;
@@ -169,7 +148,7 @@ void ExecuteRREG() {
   OptimizerState state;
   static_cast<NLPARSettings&>(state) = nlparSettings;
   state.cvCrit = 0.0;
-  const std::int32_t iterations = Written(kOptIters) ? OptionInteger(kOptIters) : 0;
+  const std::int32_t iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : 0;
   state.iterations = iterations != 0 ? iterations : std::max(100, 5 * k);
 
   double* data = nullptr;
@@ -185,7 +164,7 @@ void ExecuteRREG() {
   const double** sorted = nullptr;
   std::int64_t n = 0;
   double h = QuantileBandwidth(residuals, w.range, &sorted, &n);
-  if (Written(kOptBandwidth)) h = OptionRealValue(kOptBandwidth, h);
+  if (OptionWritten(kOptBandwidth)) h = OptionRealValue(kOptBandwidth, h);
   const double f = DensityAtQuantile(sorted, n, h, tau);
 
   const std::size_t packed = static_cast<std::size_t>(k) * static_cast<std::size_t>(k + 1) / 2;
@@ -195,7 +174,7 @@ void ExecuteRREG() {
   w.rank = SymPackedFactor(w.covariance, k, kPackedInverse, nullptr, nullptr);
 
   // A zero or missing density leaves the scale unknown: NA, never infinite.
-  const bool givenScale = Written(kOptXXScale);
+  const bool givenScale = OptionWritten(kOptXXScale);
   double scale = NAValue;
   if (givenScale)
     scale = OptionRealValue(kOptXXScale, 1.0);
@@ -236,9 +215,9 @@ void ExecuteRREG() {
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);
 
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
-  auto* define = Written(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  auto* define = OptionWritten(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
   StoreRegressionInEquation(w, define ? define : equation, residuals);
-  if (Written(kOptFrml))
+  if (OptionWritten(kOptFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
   SetReservedScalar("%EBW", &h);
 }

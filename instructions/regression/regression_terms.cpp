@@ -1,0 +1,46 @@
+#include "instructions/regression/regression_terms.h"
+
+#include <cstdint>
+
+#include "core/messages/errors.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/output/reg_work.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "language/values/equation_value.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_value.h"
+
+namespace {
+constexpr int kOptEntries = 0, kOptEquation = 1, kOptLast = 2;
+// Capabilities bit of an estimate that LAS may reuse.
+constexpr std::int32_t kReusableTerms = 0x10;
+}  // namespace
+
+void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction) {
+  SERIES* dependent = SeriesField(1);
+  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  if (OptionSwitch(kOptLast)) {
+    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & kReusableTerms)) RaiseError(1401);
+    RestoreLastRegression(w);
+    if (!dependent) dependent = w.dependent;
+    if (range.first == kEntryNotGiven) range.first = w.range.first;
+    if (range.last == kEntryNotGiven) range.last = w.range.last;
+  } else if (equation) {
+    equation->CheckDefined(false);
+    w.regressorCount = equation->termCount;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
+    if (!dependent) dependent = equation->dependent;
+  } else {
+    std::int32_t count = 0;
+    const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    RegressorTerm* terms = ReadRegressorCard(count, limit);
+    w.regressorCount = count;
+    AllocRegWork(w, 0);
+    for (std::int32_t i = 0; i < count; ++i) w.terms[i] = terms[i];
+  }
+  if (!dependent) RaiseError(1422, instruction);
+  w.dependent = dependent;
+}
