@@ -8,19 +8,6 @@
 
 namespace {
 
-// The smallest 2^a 3^b 5^c at least n: lengths the radix stages take whole.
-std::int64_t RegularLength(std::int64_t n) {
-  std::int64_t best = 1;
-  while (best < n) best *= 2;
-  for (std::int64_t p5 = 1; p5 < best; p5 *= 5)
-    for (std::int64_t p35 = p5; p35 < best; p35 *= 3) {
-      std::int64_t m = p35;
-      while (m < n) m *= 2;
-      best = std::min(best, m);
-    }
-  return best;
-}
-
 // Lags at or beyond the row count pair no rows.
 std::int64_t UsefulLags(std::int64_t count, std::int32_t L) { return std::min<std::int64_t>(L, count - 1); }
 
@@ -33,7 +20,7 @@ bool WindowedLagSumsPreferTransform(std::int64_t count, std::int32_t L) {
   // kTransformCost log2(m) per padded point m: measured (bench/estimation)
   // the switch falls near 40 lags for 10^3 rows and 80 for 10^5.
   constexpr double kTransformCost = 9.0;
-  const auto m = static_cast<double>(RegularLength(count + lags));
+  const auto m = static_cast<double>(RegularFftLength(count + lags));
   return 2.0 * static_cast<double>(lags) * static_cast<double>(count) > kTransformCost * m * std::log2(m);
 }
 
@@ -44,7 +31,7 @@ void WindowedLagSumsByTransform(double* h, const double* g, std::int64_t count, 
   const std::int64_t lags = UsefulLags(count, L);
   if (count <= 0 || n <= 0 || lags <= 0) return;
   // Outputs 0..count-1 see no wrapped products when m >= count + lags.
-  const std::int64_t m = RegularLength(count + lags);
+  const std::int64_t m = RegularFftLength(count + lags);
   const auto length = static_cast<std::size_t>(m);
   std::vector<double> kernelRe(length, 0.0), kernelIm(length, 0.0), re(length), im(length);
   for (std::int64_t k = 1; k <= lags; ++k) kernelRe[static_cast<std::size_t>(k)] = c[k];
