@@ -1,9 +1,11 @@
 #include "core/memory/system_memory.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -30,4 +32,11 @@ std::size_t ReadSystemMemory() {
 std::size_t SystemMemoryBytes() {
   static const std::size_t bytes = ReadSystemMemory();
   return bytes;
+}
+
+void AdviseLargePages(void* block, std::size_t bytes) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }

@@ -5,3 +5,8 @@
 // Bytes of physical memory, or the process's address-space or container
 // limit when that is lower; read once from the system.
 std::size_t SystemMemoryBytes();
+
+// Fresh memory is faulted in page by page: for a block of megabytes about
+// to be written whole, large pages cut that cost many times over. Asks for
+// them over the block's whole 2 MB pages (no effect elsewhere).
+void AdviseLargePages(void* block, std::size_t bytes);

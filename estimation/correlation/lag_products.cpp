@@ -8,20 +8,6 @@
 
 namespace {
 
-// The smallest 2^a 3^b 5^c at least n: lengths the radix stages take
-// whole, both ways.
-std::int64_t RegularLength(std::int64_t n) {
-  std::int64_t best = 1;
-  while (best < n) best *= 2;
-  for (std::int64_t p5 = 1; p5 < best; p5 *= 5)
-    for (std::int64_t p35 = p5; p35 < best; p35 *= 3) {
-      std::int64_t m = p35;
-      while (m < n) m *= 2;
-      best = std::min(best, m);
-    }
-  return best;
-}
-
 // Four running sums per lag so that the adds overlap.
 double Dot(const double* a, const double* b, std::int64_t n) {
   double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
@@ -43,7 +29,7 @@ void LagProductsDirect(const double* e, std::int64_t n, std::int32_t lags, doubl
 }
 
 void LagProducts(const double* e, std::int64_t n, std::int32_t lags, double* sums) {
-  const std::int64_t length = RegularLength(n + lags);
+  const std::int64_t length = RegularFftLength(n + lags);
   // Direct products cost n per lag; the two transforms, measured in the
   // same units (bench/estimation), about 17 log2(m) per point of the
   // padded length m: the transform pays from a few hundred lags on.

@@ -10,6 +10,7 @@
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
+#include "estimation/covariance/window_convolution.h"
 #include "estimation/panel/value_groups.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -90,14 +91,25 @@ void AddCrossBlock(double* C, const double* A, const double* B, std::int32_t n, 
   cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, n, n, rows, alpha, A, n, B, n, 1.0, C, n);
 }
 
-// Walks the range in blocks that never cross a panel individual; the
-// history of the lagged rows restarts at each individual.
+// The same over any number of rows, kBlockRows at a time: one product over
+// a whole long segment sends the library's threads spinning for a small
+// n x n result.
+void AddCrossRows(double* C, const double* A, const double* B, std::int32_t n, std::int32_t rows, double alpha) {
+  const std::size_t width = static_cast<std::size_t>(n);
+  for (std::int32_t r = 0; r < rows; r += kBlockRows) {
+    const std::size_t offset = static_cast<std::size_t>(r) * width;
+    AddCrossBlock(C, A + offset, B + offset, n, std::min(kBlockRows, rows - r), alpha);
+  }
+}
+
+// Walks the range in blocks of at most blockRows that never cross a panel
+// individual; the history of the lagged rows restarts at each individual.
 template <class Block>
-void ForEachBlock(const EntryRange& range, Block block) {
+void ForEachBlock(const EntryRange& range, Block block, std::int32_t blockRows = kBlockRows) {
   const std::int32_t periods = PanelPeriods();
   std::int32_t t = range.first;
   while (t <= range.last) {
-    std::int64_t end = std::min<std::int64_t>(range.last, static_cast<std::int64_t>(t) + kBlockRows - 1);
+    std::int64_t end = std::min<std::int64_t>(range.last, static_cast<std::int64_t>(t) + blockRows - 1);
     bool restart = t == range.first;
     if (periods > 0) {
       const std::int64_t individualEnd = ((static_cast<std::int64_t>(t) - 1) / periods + 1) * periods;
@@ -196,18 +208,40 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
   if (w.means) CovScoreMeans(w, residuals, range);
   const ScoreReader reader{w, residuals, range, (mode & covmode::kSubtractMeans) != 0};
   const std::size_t width = static_cast<std::size_t>(n);
+  // Long windows (the quadratic-spectral one spans the range) take each
+  // individual's rows as one block and the lagged sums by the FFT; short
+  // ones keep L rows of history between blocks of kBlockRows.
+  std::int64_t segment = range.first != kEmptyRangeMarker ? static_cast<std::int64_t>(range.last) - range.first + 1 : 0;
+  const std::int32_t periods = PanelPeriods();
+  if (periods > 0) segment = std::min<std::int64_t>(segment, periods);
+  const bool transform = L > 0 && WindowedLagSumsPreferTransform(segment, L);
+  const std::int32_t blockRows = transform ? static_cast<std::int32_t>(std::max<std::int64_t>(segment, 1)) : kBlockRows;
+  const std::int32_t keep = transform ? 0 : L;  // history rows held before each block
   std::vector<double> F(width * width, 0.0), lagged(width * width);
-  std::vector<double> history((static_cast<std::size_t>(L) + kBlockRows) * width, 0.0);
-  std::vector<double> scaled(range.weights ? static_cast<std::size_t>(kBlockRows) * width : 0);
-  std::vector<double> leading(L > 0 ? static_cast<std::size_t>(kBlockRows) * width : 0);
-  std::vector<double> trailing(L > 0 && !symmetric ? static_cast<std::size_t>(kBlockRows) * width : 0);
+  std::vector<double> history((static_cast<std::size_t>(keep) + blockRows) * width, 0.0);
+  std::vector<double> scaled(range.weights ? static_cast<std::size_t>(blockRows) * width : 0);
+  std::vector<double> leading(L > 0 ? static_cast<std::size_t>(blockRows) * width : 0);
+  std::vector<double> trailing(L > 0 && !symmetric ? static_cast<std::size_t>(blockRows) * width : 0);
+  // The transform's kernels: lag k's weight at index k, each direction.
+  std::vector<double> kernel(transform ? static_cast<std::size_t>(L) + 1 : 0, 0.0);
+  std::vector<double> backKernel(transform && !symmetric ? static_cast<std::size_t>(L) + 1 : 0, 0.0);
+  for (std::int32_t k = 1; transform && k <= L; ++k) {
+    kernel[static_cast<std::size_t>(k)] = weights ? weights[L + k] : 1.0;
+    if (!symmetric) backKernel[static_cast<std::size_t>(k)] = weights[L - k];
+  }
+  auto lagSums = [&](double* h, const double* current, std::int32_t count, int sign) {
+    if (transform)
+      WindowedLagSumsByTransform(h, current, count, n, L, sign > 0 ? kernel.data() : backKernel.data());
+    else
+      LaggedSums(h, current, count, n, L, weights, sign);
+  };
   std::vector<double> transposed(!symmetric ? width * width : 0);
   const double w0 = weights ? weights[L] : 1.0;
   std::int64_t rows = 0;
   if (range.first != kEmptyRangeMarker && n > 0) {
     ForEachBlock(range, [&](std::int32_t t0, std::int32_t count, bool restart) {
-      if (restart) std::fill(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(L * width), 0.0);
-      double* current = history.data() + static_cast<std::size_t>(L) * width;
+      if (restart) std::fill(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(keep * width), 0.0);
+      double* current = history.data() + static_cast<std::size_t>(keep) * width;
       for (std::int32_t i = 0; i < count; ++i) {
         double* row = current + static_cast<std::size_t>(i) * width;
         double ws = 1.0;
@@ -222,18 +256,18 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
       }
       // Rows without data are zero, so they add nothing to any product.
       const double* a = scaled.empty() ? current : scaled.data();
-      AddCrossBlock(F.data(), a, current, n, count, w0);
+      AddCrossRows(F.data(), a, current, n, count, w0);
       if (L > 0) {
         // sum_k w(k) sum_t a_t g_{t-k}' = sum_t a_t h_t' with h_t the
         // window-weighted sum of the lagged scores: one product for every
         // lag instead of one per lag.
-        LaggedSums(leading.data(), current, count, n, L, weights, +1);
+        lagSums(leading.data(), current, count, +1);
         std::fill(lagged.begin(), lagged.end(), 0.0);
-        AddCrossBlock(lagged.data(), a, leading.data(), n, count, 1.0);
+        AddCrossRows(lagged.data(), a, leading.data(), n, count, 1.0);
         if (!symmetric) {
-          LaggedSums(trailing.data(), current, count, n, L, weights, -1);
+          lagSums(trailing.data(), current, count, -1);
           std::fill(transposed.begin(), transposed.end(), 0.0);
-          AddCrossBlock(transposed.data(), a, trailing.data(), n, count, 1.0);
+          AddCrossRows(transposed.data(), a, trailing.data(), n, count, 1.0);
         }
         const std::vector<double>& back = symmetric ? lagged : transposed;
         for (std::int32_t i = 0; i < n; ++i)
@@ -241,10 +275,10 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
             F[static_cast<std::size_t>(i) * width + j] +=
                 lagged[static_cast<std::size_t>(i) * width + j] + back[static_cast<std::size_t>(j) * width + i];
       }
-      if (L > 0)
+      if (keep > 0)
         std::memmove(history.data(), history.data() + static_cast<std::size_t>(count) * width,
-                     static_cast<std::size_t>(L) * width * sizeof(double));
-    });
+                     static_cast<std::size_t>(keep) * width * sizeof(double));
+    }, blockRows);
   }
   const double divisor = (mode & covmode::kNormalise) && rows > 0 ? static_cast<double>(rows) : 1.0;
   StoreMiddle(S, F, n, symmetric, divisor);

@@ -178,6 +178,30 @@ void ReadInputs(BoxJenkinsModel& m, bool regressors, std::int32_t inputCards) {
   }
 }
 
+// On the GLS path the effect of a transfer input without a denominator is
+// linear in its numerator coefficients: each numerator term becomes a
+// regression column of the input at lag + shift, labelled as the term.
+void SplitTransferNumerators(BoxJenkinsModel& m) {
+  std::vector<BoxJenkinsInput> columns;
+  for (const BoxJenkinsInput& in : m.inputs) {
+    if (!in.transfer) {
+      columns.push_back(in);
+      continue;
+    }
+    if (!in.denominator.lags.empty()) RaiseError(1030, "BOXJENK(GLS) with transfer-function denominators");
+    const std::string name = "N_" + std::string(in.series->DisplayName());
+    for (const std::int32_t lag : in.numerator.lags) {
+      BoxJenkinsInput column;
+      column.series = in.series;
+      column.numerator = SingleLag(0);
+      column.shift = lag + in.shift;
+      column.label = LagLabel(name.c_str(), column.shift);
+      columns.push_back(column);
+    }
+  }
+  m.inputs = columns;
+}
+
 // Trims excluded entries from both ends; drops a mask without gaps.
 void TrimMask(EntryRange& r) {
   if (!r.mask) return;
@@ -356,6 +380,7 @@ void ExecuteBOXJENK() {
   m.differenceSpan = d + seasonalD * s;
   m.differenceInputs = OptionSwitch(kBoxApplyDiffs) || glsPath;
   ReadInputs(m, OptionSwitch(kBoxRegressors) || OptionSwitch(kBoxGls), OptionInteger(kBoxInputs));
+  if (glsPath) SplitTransferNumerators(m);
 
   RangeRules rules;
   rules.lsPath = m.lsPath != 0;
@@ -411,11 +436,7 @@ void ExecuteBOXJENK() {
     }
     in.filtered.assign(in.data.size(), NAValue);
     in.gls.assign(in.data.size(), 0.0);
-    if (glsPath) {
-      if (!in.denominator.lags.empty() || in.numerator.lags.size() > 1)
-        RaiseError(1030, "BOXJENK(GLS) with transfer-function inputs");
-      in.shift = 0;
-    }
+    if (glsPath) in.shift = 0;
   }
   m.u.assign(m.w.size(), NAValue);
   m.trial.assign(m.w.size(), 0.0);

@@ -1,9 +1,5 @@
 #include "language/values/series_value.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +7,7 @@
 #include <new>
 
 #include "core/memory/ememory.h"
+#include "core/memory/system_memory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
@@ -40,17 +37,6 @@ char* Biased(char* block, std::int32_t first, std::int32_t width) {
 // byte size is computed at full width.
 std::size_t StorageBytes(std::int32_t first, std::int32_t last, std::int32_t width) {
   return static_cast<std::size_t>(static_cast<std::int64_t>(last) - first + 1) * static_cast<std::size_t>(width);
-}
-
-// A long REAL block is written page after page at once: large pages spare
-// the system a fault for every 4 KB.
-void AdviseLargePages(char* block, std::size_t bytes) {
-#ifdef __linux__
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const auto from = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include <sys/mman.h>
-
 #include "core/memory/ememory.h"
+#include "core/memory/system_memory.h"
 #include "numerics/fft/transform_in_place.h"
 
 namespace {
@@ -17,15 +16,6 @@ Complex Chirp(std::int64_t j, std::int64_t r) {
   const std::int64_t reduced = (j * j) % (2 * r);
   const double t = M_PI * static_cast<double>(reduced) / static_cast<double>(r);
   return {std::cos(t), std::sin(t)};
-}
-
-// Fresh memory is faulted in page by page; for the tens of megabytes a
-// long transform needs, large pages cut that cost many times over.
-void AdviseLargePages(void* block, std::size_t bytes) {
-  constexpr std::uintptr_t kLarge = 2u << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "numerics/fft/fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -330,4 +331,16 @@ void DFTFirstFrequencies(const double* re, const double* im, Complex* output, st
     fi = fi * c - fr * s;
     fr = next;
   }
+}
+
+std::int64_t RegularFftLength(std::int64_t n) {
+  std::int64_t best = 1;
+  while (best < n) best *= 2;
+  for (std::int64_t p5 = 1; p5 < best; p5 *= 5)
+    for (std::int64_t p35 = p5; p35 < best; p35 *= 3) {
+      std::int64_t m = p35;
+      while (m < n) m *= 2;
+      best = std::min(best, m);
+    }
+  return best;
 }

@@ -22,5 +22,9 @@ int RunForwardStages(double* re, double* im, std::int64_t n, FftStage* stages, b
 // digit-reversed spectrum back to n times the data in natural order.
 void RunInverseStages(double* re, double* im, std::int64_t n, const FftStage* stages, int count);
 
+// The smallest 2^a 3^b 5^c at least n: lengths the radix stages take whole,
+// both ways.
+std::int64_t RegularFftLength(std::int64_t n);
+
 // The whole transform into output in natural order.
 void TransformInPlace(double* re, double* im, Complex* output, std::int64_t n, bool yield);

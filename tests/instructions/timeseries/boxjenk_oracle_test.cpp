@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ void ExpectClose(const std::vector<double>& got, const std::vector<double>& want
                  const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
+}
+
+// Numbers written back for Python to full precision.
+std::string Listed(const std::vector<double>& values) {
+  std::string text;
+  for (const double v : values) {
+    char number[40];
+    std::snprintf(number, sizeof number, "%.17g", v);
+    text += (text.empty() ? "" : ",") + std::string(number);
+  }
+  return text;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -364,3 +376,47 @@ TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
 }
 
 }  // namespace
+
+// A regression on x and x{1} with AR(1) errors: with an outlier search the
+// transfer input's numerator terms are GLS columns, so the fit is the exact
+// ML regression with ARMA errors that statsmodels' SARIMAX computes.
+TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(7)\n"
+         "x = rng.normal(size=200); e = rng.normal(size=300); u = np.zeros(300)\n"
+         "for t in range(1, 300): u[t] = 0.6*u[t-1] + e[t]\n"
+         "y = 1.0 + np.r_[0, 0, 2.0*x[:-2]] + np.r_[0, 0, 0, 0.5*x[:-3]] + u[100:]\n"
+         "open('t.csv', 'w').write('y,x\\n' + '\\n'.join(f'{a!r},{b!r}' for a, b in zip(y, x)) + '\\n')\n");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 200\n"
+      "OPEN DATA t.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 200 y x\n"
+      "BOXJENK(AR=1,CONSTANT,INPUTS=1,OUTLIERS=AO,CRITICAL=1000,CVCRIT=1e-10) y\n"
+      "# x 1 0 2\n"
+      "DISPLAY \"B\" *.############ %NREG %NOBS %BETA(1) %BETA(2) %BETA(3) %BETA(4) %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* label : {"1.  CONSTANT", "2.  N_X{2}", "3.  N_X{3}", "4.  AR{1}"})
+    EXPECT_TRUE(Contains(r.output, label)) << label << "\n" << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got[0], 4.0);
+  EXPECT_EQ(got[1], 197.0) << "the shift and the numerator lag skip three entries";
+  // statsmodels' maximum, and its concentrated likelihood at BOXJENK's
+  // estimates (which must agree with %FUNCVAL to many digits).
+  const std::vector<double> want = Python(
+      folder,
+      "import warnings; warnings.simplefilter('ignore')\n"
+      "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
+      "d = np.loadtxt('t.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
+      "X = np.column_stack([np.ones(197), x[1:-2], x[:-3]])\n"
+      "m = SARIMAX(y[3:], exog=X, order=(1, 0, 0), trend='n', concentrate_scale=True)\n"
+      "r = m.fit(disp=False, method='bfgs', maxiter=2000, gtol=1e-10)\n"
+      "print(*r.params, r.llf, m.loglike(np.array([" + Listed({got[2], got[3], got[4], got[5]}) + "])))\n");
+  ASSERT_EQ(want.size(), 6u);
+  ExpectClose({got[2], got[3], got[4], got[5]}, {want[0], want[1], want[2], want[3]}, 1e-4,
+              "CONSTANT, N_X{2}, N_X{3}, AR{1}");
+  EXPECT_NEAR(got[6], want[4], 1e-5) << "maximum log likelihood";
+  EXPECT_NEAR(got[6], want[5], 1e-8) << "likelihood at BOXJENK's estimates";
+}
