@@ -11,17 +11,12 @@
 # run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/peers/timing.sh
 RUNS="${RUNS:-7}"
 BENCH="${BENCH:-build/bench/bench_estimation}"
-PY=/usr/bin/python3
-[ -x "$BENCH" ] || ZOLT_JOBS="${ZOLT_JOBS:-2}" ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import scipy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-scipy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. bench/peers/timing.sh
+ZOLT_JOBS="${ZOLT_JOBS:-2}" build_when_missing "$BENCH"
+need_python python3-scipy
+make_workdir
 
 cat > "$work/bfgs.py" <<'PY'
 import time

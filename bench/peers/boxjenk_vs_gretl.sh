@@ -7,15 +7,9 @@
 # run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 "$PY" - "$work/arima.csv" "$work/quarterly.csv" <<'PY'
 import random, sys
@@ -58,7 +52,6 @@ DATA(FORMAT=CDF,ORG=COL) 1900:1 2024:4 y
 BOXJENK(AR=1,CONSTANT,OUTLIERS=ALL) y
 ZPF
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/o"
 for _ in $(seq "$RUNS"); do

@@ -6,14 +6,9 @@
 # Installs gretl when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 cat > "$work/loop.zpf" <<'ZPF'
 ALLOCATE 10
@@ -41,7 +36,6 @@ INP
 printf 'ALLOCATE 10\nSMPL\n' > "$work/none.zpf"
 printf 'ALLOCATE 10\nDO i=1,1000000\n  SMPL\nEND DO\n' > "$work/empty.zpf"
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/n"; : > "$work/e"
 for _ in $(seq "$RUNS"); do

@@ -8,16 +8,9 @@
 # statsmodels when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import statsmodels' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-statsmodels >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-statsmodels
 
 series='SET x = SIN(0.7*T) + 0.5*COS(0.013*T)'
 printf 'ALLOCATE 1000000\n%s\nCORRELATE(METHOD=YULE,NUMBER=100,NOPRINT,RESULTS=r) x\nDISPLAY *.######## r(2) r(101)\n' \
@@ -34,7 +27,6 @@ r = acf(x, nlags=100, fft=True)
 print("%.8f %.8f" % (r[1], r[100]))
 PY
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/p"; : > "$work/b"; : > "$work/n"
 for _ in $(seq "$RUNS"); do

@@ -7,19 +7,14 @@
 # the peers when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
+. bench/peers/timing.sh
+peer_setup 5
 need=()
 command -v gretlcli >/dev/null || need+=(gretl)
 command -v Rscript >/dev/null || need+=(r-base-core)
 Rscript -e 'library(data.table)' >/dev/null 2>&1 || need+=(r-cran-data.table)
 /usr/bin/python3 -c 'import pandas' 2>/dev/null || need+=(python3-pandas)
-if [ "${#need[@]}" -gt 0 ]; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ "${#need[@]}" -eq 0 ] || apt_install "${need[@]}"
 
 /usr/bin/python3 - "$work/big.csv" <<'PY'
 import sys
@@ -48,7 +43,6 @@ printf 'library(data.table)\nd <- fread("%s")\ncat(nrow(d), "\\n")\n' "$work/big
 printf 'import pandas as pd\nd = pd.read_csv("%s")\nprint(len(d))\n' "$work/big.csv" > "$work/read.py"
 printf 'open "%s" --quiet\nprintf "%%d\\n", $nobs\n' "$work/big.csv" > "$work/read.inp"
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/r"; : > "$work/p"; : > "$work/g"
 for _ in $(seq "$RUNS"); do

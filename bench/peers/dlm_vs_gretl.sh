@@ -6,15 +6,9 @@
 # when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 "$PY" - "$work/ll.csv" <<'PY'
 import random, sys
@@ -43,7 +37,6 @@ err = kfilter(&b)
 printf "%.8f\n", b.lnl
 INP
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"
 for _ in $(seq "$RUNS"); do

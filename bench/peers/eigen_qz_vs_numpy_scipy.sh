@@ -12,16 +12,9 @@
 # tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import numpy, scipy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-numpy python3-scipy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-numpy python3-scipy
 
 # a(i,j) = sin(0.37 i j) + cos(0.011 (i + j)) + [i = j] i / 50 (symmetric);
 # A(i,j) = sin(0.7 i + 1.3 j), B(i,j) = cos(0.3 i j) / 20 + [i = j].
@@ -63,7 +56,6 @@ else:
     print('%.10f %.10f' % (abs(s[0, 0]), abs(t[-1, -1])))
 PY
 
-. bench/peers/timing.sh
 # cpu CMD...: processor seconds (user + system) of one whole run.
 cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -n 1 | awk '{print $1 + $2}'; }
 

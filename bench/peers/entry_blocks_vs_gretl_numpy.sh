@@ -7,18 +7,10 @@
 # when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-if ! "$PY" -c 'import numpy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-numpy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
+need_python python3-numpy
 
 # --- the jobs, in the three languages ---
 : > "$work/empty.zpf"
@@ -95,7 +87,6 @@ printf "${common}DO i=1,50\n  SET y = b0 + b1*x + b2*x{1}\nEND DO\n" > "$work/se
 printf "${common}DO i=1,50\n  SET y = f\nEND DO\n" > "$work/setfrml.zpf"
 printf "${common}" > "$work/setbase.zpf"
 
-. bench/peers/timing.sh
 
 jobs="empty loop series draws"
 for j in $jobs; do : > "$work/$j.z"; : > "$work/$j.g"; : > "$work/$j.p"; done

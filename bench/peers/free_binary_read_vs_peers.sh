@@ -8,14 +8,9 @@
 # the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-numpy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup 5
+need_python python3-numpy
 
 /usr/bin/python3 - "$work" <<'PY'
 import sys
@@ -37,7 +32,6 @@ done
 printf 'import numpy as np\nx = np.fromfile("%s", dtype="<f8").reshape(-1, 6)\nprint(x[0, 0] + x[-1, 5])\n' \
   "$work/big.bin" > "$work/read.py"
 
-. bench/peers/timing.sh
 
 : > "$work/f"; : > "$work/c"; : > "$work/b"; : > "$work/n"
 for _ in $(seq "$RUNS"); do

@@ -7,15 +7,9 @@
 # Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 "$PY" - "$work" <<'PY'
 import sys, numpy as np
@@ -58,7 +52,6 @@ GARCH(NOPRINT,MV=BEKK) / x1 x2 x3
 DISPLAY *.######## %LOGL %ITERS
 ZPF
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/b"
 for _ in $(seq "$RUNS"); do

@@ -8,16 +8,9 @@
 # packages when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import numpy, statsmodels' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-numpy python3-statsmodels >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-numpy python3-statsmodels
 
 # The same series in both: a trend, a slow cycle and a fast one.
 data='SET x = 0.001*t + 10.0*sin(t/5000.0) + sin(0.7*t)'
@@ -45,7 +38,6 @@ f = np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**0.4).real
 print('%.8f %.8f %.8f' % (f[0], f[499999], f[n-1]))
 PY
 
-. bench/peers/timing.sh
 
 for f in zh ph zf pf zn; do : > "$work/$f"; done
 for _ in $(seq "$RUNS"); do

@@ -9,14 +9,9 @@
 # missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup 5
+need_gretl
 
 data() {
   echo 'ALLOCATE 1000000'
@@ -41,7 +36,6 @@ card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
   echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 --robust'
 } > "$work/hac.inp"
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/h"; : > "$work/p"; : > "$work/o"
 for _ in $(seq "$RUNS"); do

@@ -7,14 +7,9 @@
 # gretl when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 data() {
   echo 'ALLOCATE 1000000'
@@ -36,7 +31,6 @@ card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
   echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
 } > "$work/ols.inp"
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/g"; : > "$work/m"; : > "$work/o"
 for _ in $(seq "$RUNS"); do

@@ -7,16 +7,9 @@
 # ratio. Installs scipy when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import scipy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-scipy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-scipy
 "$PY" - "$work" <<'PY'
 import sys
 import numpy as np
@@ -37,7 +30,6 @@ with open(work + '/lp.py', 'w') as f:
             'd = np.load("lp.npz")\nr = linprog(d["c"], A_ub=d["A"], b_ub=d["b"], method="highs")\n'
             'print("%.10f" % r.fun)\n')
 PY
-. bench/peers/timing.sh
 cd "$work"
 : > z; : > p
 for _ in $(seq "$RUNS"); do

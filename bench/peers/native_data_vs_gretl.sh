@@ -8,14 +8,9 @@
 # the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup 5
+need_gretl
 
 # Making the series, without and with writing them.
 {
@@ -39,7 +34,6 @@ cp "$work/make.inp" "$work/store.inp"
 echo "store \"$work/big.gdtb\"" >> "$work/store.inp"
 printf 'open "%s/big.gdtb" --quiet\nprintf "%%d\\n", $nobs\n' "$work" > "$work/read.inp"
 
-. bench/peers/timing.sh
 
 cd "$work"
 "$OLDPWD/$ZOLT" -RUN copy.zpf

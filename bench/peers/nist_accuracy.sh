@@ -5,12 +5,8 @@
 # certified values, beside the goal. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-ZOLT="${ZOLT:-build/zoltv9_pro}"
+. bench/peers/timing.sh
+peer_setup
 NIST=/usr/share/gretl/data/nist
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if [ ! -f "$NIST/Filip.dat" ]; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl-data >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ -f "$NIST/Filip.dat" ] || apt_install gretl-data
 /usr/bin/python3 bench/peers/nist_accuracy.py "$(realpath "$ZOLT")" "$NIST" "$work"

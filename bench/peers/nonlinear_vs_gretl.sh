@@ -7,15 +7,9 @@
 # ratios. Installs gretl when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_gretl
 
 "$PY" - "$work/nl.csv" <<'PY'
 import random, math, sys
@@ -71,7 +65,6 @@ end mle --quiet
 printf "%.6f %.6f %.6f %.6f\n", a0, a1, s2, \$lnl
 INP
 
-. bench/peers/timing.sh
 
 : > "$work/zn"; : > "$work/gn"; : > "$work/zm"; : > "$work/gm"
 for _ in $(seq "$RUNS"); do

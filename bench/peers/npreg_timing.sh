@@ -6,12 +6,8 @@
 # tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . bench/peers/timing.sh
+peer_setup 5
 data='ALLOCATE 100000
 SET x = %RAN(1.0)
 SET y = x*x*x - x + %RAN(0.3)'

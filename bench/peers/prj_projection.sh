@@ -7,14 +7,9 @@
 # beside it. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! /usr/bin/python3 -c 'import numpy, scipy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-numpy python3-scipy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-numpy python3-scipy
 
 fit() {
   echo 'ALLOCATE 1000000'
@@ -45,7 +40,6 @@ for _ in range(5):
 print(sorted(best)[2])
 PY
 
-. bench/peers/timing.sh
 
 : > "$work/m"; : > "$work/o"; : > "$work/n"
 for _ in $(seq "$RUNS"); do

@@ -8,15 +8,9 @@
 # missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! command -v gretlcli >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gretl >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup 5
+need_gretl
 "$PY" - "$work/d.csv" <<'PY'
 import sys
 import numpy as np
@@ -35,7 +29,6 @@ printf 'open d.csv --quiet\nlad y const x1 x2 x3 x4\n' > "$work/lad.inp"
 printf 'open d.csv --quiet\nlad y const x1 x2 x3 x4 --no-vcv\n' > "$work/ladnv.inp"
 printf 'open d.csv --quiet\nquantreg 0.25 y const x1 x2 x3 x4\n' > "$work/q25.inp"
 
-. bench/peers/timing.sh
 cd "$work"
 for f in zl gl gn zq gq; do : > "$f"; done
 for _ in $(seq "$RUNS"); do

@@ -8,16 +8,9 @@
 # tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-7}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-PY=/usr/bin/python3
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-if ! "$PY" -c 'import numpy, scipy' 2>/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    python3-numpy python3-scipy >/dev/null
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/peers/timing.sh
+peer_setup
+need_python python3-numpy python3-scipy
 
 formula='sin(t*0.001)**3 + 0.000001*t'
 {
@@ -39,7 +32,6 @@ print(t1 - t0)
 print(*("%.10f" % v for v in r))
 PY
 
-. bench/peers/timing.sh
 
 : > "$work/z"; : > "$work/d"; : > "$work/p"
 for _ in $(seq "$RUNS"); do

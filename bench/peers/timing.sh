@@ -1,4 +1,33 @@
 # Shared by the peer scripts (sourced from the project's root).
+# peer_setup [RUNS]: RUNS (default given, else 7), ZOLT, PY and the work
+# folder $work; builds zoltv9_pro when it is missing.
+peer_setup() {
+  RUNS="${RUNS:-${1:-7}}"
+  ZOLT="${ZOLT:-build/zoltv9_pro}"
+  PY=/usr/bin/python3
+  build_when_missing "$ZOLT"
+  make_workdir
+}
+# build_when_missing FILE: builds the project when FILE is no executable.
+build_when_missing() { [ -x "$1" ] || ./scripts/build.sh >/dev/null; }
+# apt_install PKG...: installs Debian packages quietly.
+apt_install() {
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+# need_gretl: installs gretl when gretlcli is missing.
+need_gretl() { command -v gretlcli >/dev/null || apt_install gretl; }
+# need_python PKG...: installs the python3-NAME packages when Debian's
+# Python cannot import every NAME.
+need_python() {
+  local modules=() p
+  for p in "$@"; do modules+=("${p#python3-}"); done
+  /usr/bin/python3 -c "import $(IFS=,; echo "${modules[*]}")" 2>/dev/null || apt_install "$@"
+}
+# make_workdir: $work, a temporary folder removed when the script ends.
+make_workdir() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
 # seconds CMD...: wall-clock seconds of one whole run, output discarded.
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
 # median: the median of the numbers on standard input, one a line.

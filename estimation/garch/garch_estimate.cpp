@@ -12,9 +12,9 @@
 #include "estimation/covariance/cov_work.h"
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
-#include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/diagnostic_trace.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
@@ -207,29 +207,11 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
     binding = main ? &e.binding : &preliminary;
     BindConstraints(binding, n, e.parmset->binding.nConstraints, e.parmset->kinds.data(), ConstraintValues, &e);
   }
-  switch (method) {
-    case kMethodSimplex: {
-      SimplexWork work;
-      AllocSimplex(&work, n, s->x, 0);
-      if (const double* best = RunSimplex(&work, s, Objective, &e)) std::copy(best, best + n, s->x);
-      break;
-    }
-    case kMethodGenetic: RunGeneticSearch(nullptr, s, &e); break;
-    case kMethodAnnealing: {
-      AnnealingState as;
-      AllocAnnealingState(&as, n, s->x, settings.t0);
-      RunAnnealing(&as, s, Objective, 1, &e);
-      std::copy(as.best, as.best + n, s->x);
-      break;
-    }
-    case kMethodGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &e); break;
-    case kMethodConjugateGradient:
-      s->gradientFn = FixedStepGradient;
-      RunConjugateGradient(s, &e);
-      break;
-    case kMethodEvaluateOnly: break;
-    default: RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr); break;
-  }
+  OtherMethodOptions others;
+  others.t0 = settings.t0;
+  others.gradient = FixedStepGradient;
+  if (method != kMethodEvaluateOnly && !RunOtherMethod(method, s, others, &e))
+    RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
   if (!main) return;

@@ -119,3 +119,5 @@ struct BoundParmset {
 // Counts, collects and binds; initial values NA become 0 with warning 906.
 // Returns n; `initial` receives the starting values.
 std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>* initial);
+// Whether x breaks any of the bound set's constraints (NA breaks one).
+bool ViolatesConstraints(BoundParmset* bound, const double* x);

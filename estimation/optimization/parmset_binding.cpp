@@ -3,6 +3,7 @@
 // run after them, and the constraint values for the constrained step.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -186,6 +187,32 @@ std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>*
   }
   BindConstraints(&bound->binding, n, m, bound->kinds.data(), BoundConstraintValues, bound);
   return n;
+}
+
+// Whether x breaks a constraint of the set (NA counts as broken); equality
+// holds to rounding only.
+bool ViolatesConstraints(BoundParmset* bound, const double* x) {
+  constexpr double kEqualityTolerance = 1e-10;
+  ParmsetBinding& b = bound->binding;
+  if (b.nConstraints == 0) return false;
+  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
+  b.constraintValues(x, values.data(), b.constraintUser);
+  for (std::int32_t i = 0; i < b.nConstraints; ++i) {
+    const double v = values[static_cast<std::size_t>(i)];
+    if (IsNA(v)) return true;
+    switch (b.kinds[i]) {
+      case kConstraintEqual:
+        if (std::fabs(v) > kEqualityTolerance) return true;
+        break;
+      case kConstraintAtLeast:
+        if (v < 0.0) return true;
+        break;
+      default:
+        if (v > 0.0) return true;
+        break;
+    }
+  }
+  return false;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/report/number_formatter.h"
+#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/correlation/autocorrelations.h"
 #include "estimation/output/reg_work.h"
@@ -377,6 +378,19 @@ void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table) {
   table.testDistribution = w.testDistribution;
   table.noOutput = w.noOutput;
   table.hasCovariance = w.hasCovariance;
+}
+
+void FinishCoefficientReport(REGOUT* report, const RegWork& w, REGTABLEOUTPUT& table, bool print) {
+  FillRegTableOutput(w, table);
+  report->WriteCoefficientTable(table);
+  if (!print) return;
+  report->FitColumns(0, 5);
+  OutputReport(report, report->Title());
+}
+
+void FinishCoefficientReport(REGOUT* report, const RegWork& w, bool print) {
+  REGTABLEOUTPUT table;
+  FinishCoefficientReport(report, w, table, print);
 }
 
 void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {

@@ -88,6 +88,10 @@ class REGOUT : public SPREADREPORT_TEMP {
 void ComputeFitSums(RegWork& w, const double* residuals, const double* dependentData, const EntryRange& range);
 // Copies the record's table fields into the descriptor.
 void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table);
+// Ends a standard report: the coefficient table filled from the record,
+// then, when `print`, the columns fitted and the report shown.
+void FinishCoefficientReport(REGOUT* report, const RegWork& w, REGTABLEOUTPUT& table, bool print);
+void FinishCoefficientReport(REGOUT* report, const RegWork& w, bool print);
 // Standard error of a coefficient from its variance: 0 when not positive
 // or negligible against the coefficient.
 double StandardErrorOf(double variance, double coefficient);

@@ -9,7 +9,6 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
@@ -378,7 +377,7 @@ void ExecuteFIND() {
       // have moved them.
       Rebind(e);
       e.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 1, &e);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 1), &e);
       e.checkConstraints = 0;
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);
@@ -422,13 +421,7 @@ void ExecuteFIND() {
     if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   }
   AddFunctionValueRow(report, value);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  report->WriteCoefficientTable(table);
-  if (print) {
-    report->FitColumns(0, 5);
-    OutputReport(report, report->Title());
-  }
+  FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, showCovariance, kFindPublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &value);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
@@ -216,7 +215,7 @@ void ExecuteMAXIMIZE() {
     AllocOptimizerState(&state, n, 0);
     if (IsDerivativeFreeMethod(state.method)) {
       work.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);
@@ -273,13 +272,7 @@ void ExecuteMAXIMIZE() {
   report->WriteStdErrorType(w);
   report->WriteObservationLines(w, range, 0);
   AddFunctionValueRow(report, f);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  report->WriteCoefficientTable(table);
-  if (print) {
-    report->FitColumns(0, 5);
-    OutputReport(report, report->Title());
-  }
+  FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kMaximizePublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &f);

@@ -7,6 +7,7 @@
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/parmset.h"
 #include "estimation/regressors/obs_row.h"
 #include "instructions/nonlinear/nlls_model.h"
 #include "numerics/matrix/sym_packed.h"

@@ -11,7 +11,6 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
 #include "estimation/least_squares/cross_products.h"
@@ -278,7 +277,7 @@ void ExecuteNLLS() {
     } else {
       AllocOptimizerState(&state, n, 0);
       work.checkConstraints = constraints > 0 ? 1 : 0;
-      RunDerivativeFreePass(state.method, &state, t0, 0, &work);
+      RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
     }
   }
@@ -353,13 +352,7 @@ void ExecuteNLLS() {
   report->WriteStdErrorType(w);
   report->WriteSummary(w, state.residuals, work.dependent,
                        gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  report->WriteCoefficientTable(table);
-  if (print) {
-    report->FitColumns(0, 5);
-    OutputReport(report, report->Title());
-  }
+  FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kNllsPublish);
   PublishOptimizerResults(&state, &bound.binding);
   if (gmm.on) {

@@ -16,8 +16,6 @@ namespace {
 constexpr double kLargestValue = 1e100;
 constexpr double kStep = 1e-6;
 constexpr double kInverseStep = 1e6;
-// Equality constraints hold to rounding only.
-constexpr double kEqualityTolerance = 1e-10;
 
 bool Admitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t) != 0; }
 
@@ -33,29 +31,6 @@ bool Accepts(NllsWork& w, const double* x, std::int32_t first) {
 }
 
 }  // namespace
-
-bool ViolatesConstraints(BoundParmset* bound, const double* x) {
-  ParmsetBinding& b = bound->binding;
-  if (b.nConstraints == 0) return false;
-  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
-  b.constraintValues(x, values.data(), b.constraintUser);
-  for (std::int32_t i = 0; i < b.nConstraints; ++i) {
-    const double v = values[static_cast<std::size_t>(i)];
-    if (IsNA(v)) return true;
-    switch (b.kinds[i]) {
-      case kConstraintEqual:
-        if (std::fabs(v) > kEqualityTolerance) return true;
-        break;
-      case kConstraintAtLeast:
-        if (v < 0.0) return true;
-        break;
-      default:
-        if (v > 0.0) return true;
-        break;
-    }
-  }
-  return false;
-}
 
 void AllocNllsScratch(NllsWork* w, std::int32_t first, std::int32_t last, std::int32_t n) {
   w->values = NewTempVectorOverRange(first, last);

@@ -56,7 +56,3 @@ double NllsSumOfSquares(const double* x, void* user);
 // The sum of squares at state->x with every derivative and the doubled
 // gradient, for the constrained steps.
 double NllsValueAndGradient(NllsWork* work);
-
-// True when x violates a constraint of the bound set (equalities to
-// rounding).
-bool ViolatesConstraints(BoundParmset* bound, const double* x);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/text/na_value.h"
-#include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/nlpar_settings.h"
 #include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
@@ -12,10 +11,6 @@
 #include "language/values/type_key.h"
 
 namespace {
-
-// Kind of default temperature the annealing passes use here: the one that
-// does not assume a likelihood's scale.
-constexpr int kAnnealingKind = 2;
 
 double NumberOf(int type) {
   const ValueCell& c = EvaluationResult();
@@ -88,34 +83,11 @@ double EntryFormula::At(std::int32_t entry) const {
   return NumberOf(type);
 }
 
-bool IsDerivativeFreeMethod(std::int32_t method) {
-  return method == kMethodSimplex || method == kMethodGenetic || method == kMethodAnnealing ||
-         method == kMethodGeneticAnnealing;
-}
-
-void RunDerivativeFreePass(std::int32_t method, OptimizerState* s, double t0, int permanent, void* user) {
-  const std::int32_t n = s->nParams;
-  if (IsNA(t0)) t0 = 0.0;
-  switch (method) {
-    case kMethodSimplex: {
-      SimplexWork work;
-      AllocSimplex(&work, n, s->x, permanent);
-      const SimplexBlockGuard guard(&work);
-      if (const double* best = RunSimplex(&work, s, s->objective, user)) std::copy(best, best + n, s->x);
-      break;
-    }
-    case kMethodGenetic:
-      RunGeneticSearch(nullptr, s, user);
-      break;
-    case kMethodAnnealing: {
-      AnnealingState as;
-      AllocAnnealingState(&as, n, s->x, t0);
-      RunAnnealing(&as, s, s->objective, kAnnealingKind, user);
-      std::copy(as.best, as.best + n, s->x);
-      break;
-    }
-    default:
-      RunGeneticAnnealing(kAnnealingKind, s, t0, nullptr, user);
-      break;
-  }
+OtherMethodOptions NonlinearSearchOptions(double t0, int permanent) {
+  OtherMethodOptions o;
+  o.t0 = t0;
+  // The default temperature that does not assume a likelihood's scale.
+  o.annealingKind = 2;
+  o.permanent = permanent;
+  return o;
 }

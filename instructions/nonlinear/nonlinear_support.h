@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "estimation/optimization/optimizer_state.h"
+#include "estimation/optimization/other_methods.h"
 #include "numerics/kernels/sample_range.h"
 
 class FRML;
@@ -45,13 +46,9 @@ class EntryFormula {
   std::int32_t* frame_ = nullptr;
 };
 
-// Method codes of the derivative-free passes (OptimizerMethod).
-bool IsDerivativeFreeMethod(std::int32_t method);
-// Runs a simplex, genetic, annealing or genetic-annealing pass from
-// state->x on state->objective and leaves the best point in state->x.
-// Work arrays of the simplex come from permanent memory when `permanent`
-// (and are freed on every path out).
-void RunDerivativeFreePass(std::int32_t method, OptimizerState* state, double t0, int permanent, void* user);
+// Options of the derivative-free passes here (RunOtherMethod): work arrays
+// of the simplex come from permanent memory when `permanent`.
+OtherMethodOptions NonlinearSearchOptions(double t0, int permanent);
 
 struct RegWork;
 struct ObsRowSource;

@@ -9,7 +9,6 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "estimation/least_squares/cross_products.h"
@@ -205,13 +204,7 @@ void ExecuteRREG() {
   w.seesq = scale;
   report->WriteFunctionValue(w);
   report->WriteDurbinWatson(residuals, w.range);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  report->WriteCoefficientTable(table);
-  if (print) {
-    report->FitColumns(0, 5);
-    OutputReport(report, report->Title());
-  }
+  FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);
 
   SetResidualSeries(w, SeriesField(4), residuals, w.range);

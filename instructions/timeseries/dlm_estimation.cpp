@@ -10,10 +10,9 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
-#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -34,32 +33,6 @@ double DlmConditionValue(const std::int32_t* words, std::int32_t entry) {
 }
 
 namespace {
-
-// Equality constraints hold to rounding only.
-constexpr double kEqualityTolerance = 1e-10;
-
-bool ViolatesConstraints(BoundParmset* bound, const double* x) {
-  ParmsetBinding& b = bound->binding;
-  if (b.nConstraints == 0) return false;
-  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
-  b.constraintValues(x, values.data(), b.constraintUser);
-  for (std::int32_t i = 0; i < b.nConstraints; ++i) {
-    const double v = values[static_cast<std::size_t>(i)];
-    if (IsNA(v)) return true;
-    switch (b.kinds[i]) {
-      case kConstraintEqual:
-        if (std::fabs(v) > kEqualityTolerance) return true;
-        break;
-      case kConstraintAtLeast:
-        if (v < 0.0) return true;
-        break;
-      default:
-        if (v > 0.0) return true;
-        break;
-    }
-  }
-  return false;
-}
 
 bool Rejected(DlmPass& p, const double* x) {
   const std::int32_t t0 = p.range.first;
@@ -337,34 +310,17 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   if (settings.observed && IsNA(f0)) RaiseError(pass.work->status == 2 ? 1701 : 1702);
   if (settings.observed && !pass.rejected && pass.work->diffuseRank > 0) ReportWarning(1705, pass.work->diffuseRank);
 
-  switch (method) {
-    case kDlmSimplex: {
-      SimplexWork work;
-      AllocSimplex(&work, n, s->x, 0);
-      if (const double* best = RunSimplex(&work, s, ObjectiveCall, &memo)) std::copy(best, best + n, s->x);
-      break;
-    }
-    case kDlmGenetic: RunGeneticSearch(nullptr, s, &memo); break;
-    case kDlmAnnealing: {
-      AnnealingState as;
-      AllocAnnealingState(&as, n, s->x, settings.t0);
-      RunAnnealing(&as, s, ObjectiveCall, 1, &memo);
-      std::copy(as.best, as.best + n, s->x);
-      break;
-    }
-    case kDlmGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &memo); break;
-    case kDlmConjugate:
-      s->gradientFn = NumericalGradient;
-      RunConjugateGradient(s, &memo);
-      break;
-    case kDlmGauss: RunScaledGaussNewton(s, pass, result); break;
-    default:
-      s->gradientFn = NumericalGradient;
-      s->hessianInitFn = SecondDifferenceStart;
-      s->hessianUpdateFn = UpdateBFGSMember;
-      RunVariableMetric(s, &memo);
-      if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
-      break;
+  OtherMethodOptions others;
+  others.t0 = settings.t0;
+  others.gradient = NumericalGradient;
+  if (method == kDlmGauss) {
+    RunScaledGaussNewton(s, pass, result);
+  } else if (!RunOtherMethod(s->method, s, others, &memo)) {
+    s->gradientFn = NumericalGradient;
+    s->hessianInitFn = SecondDifferenceStart;
+    s->hessianUpdateFn = UpdateBFGSMember;
+    RunVariableMetric(s, &memo);
+    if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
   }
   std::copy(s->x, s->x + n, x.begin());
 }
@@ -420,13 +376,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   if (control) out->WriteFunctionValue(w);
   else out->WriteLogLikelihood(w);
   if (k.varianceMode == kVarianceConcentrated) out->AddStatLine(k.varianceResult, "Concentrated Variance", 3);
-  REGTABLEOUTPUT table;
-  FillRegTableOutput(w, table);
-  out->WriteCoefficientTable(table);
-  if (report.print) {
-    out->FitColumns(0, 5);
-    OutputReport(out, out->Title());
-  }
+  FinishCoefficientReport(out, w, report.print != 0);
   PublishRegressionResults(w, report.showCovariance, publishbits::kCoefficients | publishbits::kStdErrors);
   PublishOptimizerResults(&result.state, &pass.bound->binding);
 }

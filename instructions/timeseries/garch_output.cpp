@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/garch/garch_vech.h"
 #include "estimation/optimization/constrained_step.h"
@@ -384,12 +383,7 @@ void FinishGarch(GarchRun& run) {
   out->WriteObservationLines(w, run.range, 0);
   out->AddStatLine(e.logLikelihood, "Log Likelihood", 3);
   GARCHREGTABLE table(&g);
-  FillRegTableOutput(w, table);
-  out->WriteCoefficientTable(table);
-  if (print) {
-    out->FitColumns(0, 5);
-    OutputReport(out, out->Title());
-  }
+  FinishCoefficientReport(out, w, table, print);
 
   SaveMeanModel(run);
   PublishRegressionResults(w, OptionSwitch(kGarchVcv) ? 1 : 0,

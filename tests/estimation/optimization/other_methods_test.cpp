@@ -15,6 +15,7 @@
 #include "estimation/optimization/derivative_free.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/other_methods.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/random/rng.h"
@@ -252,6 +253,39 @@ TEST_F(OtherMethods, ConjugateGradientFindsTheQuadraticMinimiser) {
   EXPECT_GE(s.iterationsDone, 3);
 }
 
+// The shared dispatch runs conjugate gradients with the caller's gradient
+// and the searches on state->objective; it leaves every other method to the
+// caller, untouched.
+TEST_F(OtherMethods, RunOtherMethodTakesOnlyItsOwnMethods) {
+  for (std::int32_t method : {kMethodBFGS, kMethodBFGSInequalities, kMethodBHHH, kMethodGaussNewton,
+                              kMethodNewtonRaphson, kMethodEvaluateOnly}) {
+    OptimizerState s;
+    InitOptimizerState(&s, 10);
+    AllocOptimizerState(&s, 10, 0);
+    s.objective = Tridiagonal;
+    for (int i = 0; i < 10; ++i) s.x[i] = 3.0;
+    OtherMethodOptions o;
+    o.gradient = TridiagonalGradient;
+    EXPECT_FALSE(RunOtherMethod(method, &s, o, nullptr)) << method;
+    EXPECT_FALSE(IsDerivativeFreeMethod(method)) << method;
+    EXPECT_EQ(s.gradientFn, nullptr) << method;
+    EXPECT_EQ(s.functionCalls, 0) << method;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(s.x[i], 3.0) << method;
+  }
+  OptimizerState s;
+  InitOptimizerState(&s, 10);
+  AllocOptimizerState(&s, 10, 0);
+  s.objective = Tridiagonal;
+  s.cvCrit = 1e-7;
+  OtherMethodOptions o;
+  o.gradient = TridiagonalGradient;
+  EXPECT_FALSE(IsDerivativeFreeMethod(kMethodConjugateGradient));
+  ASSERT_TRUE(RunOtherMethod(kMethodConjugateGradient, &s, o, nullptr));
+  EXPECT_EQ(s.gradientFn, TridiagonalGradient);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_LE(s.criterionValue, s.cvCrit);
+}
+
 // ---- derivative-free methods
 
 double Rosenbrock(const double* x, void*) {
@@ -277,6 +311,25 @@ TEST_F(OtherMethods, SimplexFindsTheRosenbrockMinimum) {
   EXPECT_NEAR(best[0], 1.0, 1e-4);
   EXPECT_NEAR(best[1], 1.0, 1e-4);
   EXPECT_EQ(s.x[0], best[0]);
+}
+
+// Through the shared dispatch, from state->x, with the block in permanent
+// memory (freed again on the way out).
+TEST_F(OtherMethods, RunOtherMethodRunsThePermanentSimplex) {
+  nlparSettings.cvCrit = 1e-10;
+  OptimizerState s;
+  InitOptimizerState(&s, 2);
+  AllocOptimizerState(&s, 2, 0);
+  s.iterations = 1000;
+  s.objective = Rosenbrock;
+  s.x[0] = -1.2;
+  s.x[1] = 1.0;
+  OtherMethodOptions o;
+  o.permanent = 1;
+  ASSERT_TRUE(RunOtherMethod(kMethodSimplex, &s, o, nullptr));
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NEAR(s.x[0], 1.0, 1e-4);
+  EXPECT_NEAR(s.x[1], 1.0, 1e-4);
 }
 
 // A plane that falls without end: every reflection beats the best vertex
