@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "core/text/na_value.h"
-#include "estimation/optimization/derivative_free.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/other_methods.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
@@ -183,37 +183,17 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
   s->sumSquaresContext = &run;
   s->rowGradientFn = RowGradient;
   if (covariance) covariance->clear();
-  switch (method) {
-    case kArimaBfgs: {
-      s->gradientFn = Gradient;
-      // A re-estimation keeps the inverse Hessian of the pass before.
-      s->hessianInitFn = keepState ? SkipHessianUpdate : DiagonalStart;
-      s->hessianUpdateFn = UpdateBFGSMember;
-      RunVariableMetric(s, &run);
-      break;
-    }
-    case kArimaSimplex: {
-      SimplexWork work;
-      AllocSimplex(&work, n, s->x, 0);
-      if (const double* best = RunSimplex(&work, s, ObjectiveCallback, &run)) std::copy(best, best + n, s->x);
-      break;
-    }
-    case kArimaGenetic: RunGeneticSearch(nullptr, s, &run); break;
-    case kArimaAnnealing: {
-      AnnealingState as;
-      AllocAnnealingState(&as, n, s->x, settings.t0);
-      RunAnnealing(&as, s, ObjectiveCallback, 1, &run);
-      std::copy(as.best, as.best + n, s->x);
-      break;
-    }
-    case kArimaGeneticAnnealing: RunGeneticAnnealing(1, s, settings.t0, nullptr, &run); break;
-    case kArimaConjugate:
-      s->gradientFn = Gradient;
-      RunConjugateGradient(s, &run);
-      break;
-    case kArimaInitial:
-    case kArimaEvaluate: break;  // the caller fills the parameters
-    default: RunGaussNewton(s, &run); break;
+  if (method == kArimaBfgs) {
+    s->gradientFn = Gradient;
+    // A re-estimation keeps the inverse Hessian of the pass before.
+    s->hessianInitFn = keepState ? SkipHessianUpdate : DiagonalStart;
+    s->hessianUpdateFn = UpdateBFGSMember;
+    RunVariableMetric(s, &run);
+  } else if (method != kArimaInitial && method != kArimaEvaluate) {  // those two: the caller fills the parameters
+    OtherMethodOptions others;
+    others.t0 = settings.t0;
+    others.gradient = Gradient;
+    if (!RunOtherMethod(s->method, s, others, &run)) RunGaussNewton(s, &run);
   }
   std::copy(s->x, s->x + n, x.begin());
   if (!covariance || (method != kArimaGauss && method != kArimaBfgs) || n == 0) return;

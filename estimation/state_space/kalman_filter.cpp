@@ -125,7 +125,6 @@ std::int32_t SelectObservables(KalmanWork& w, std::int32_t t, const SampleRange&
                                const double*& MU) {
   const std::int32_t n = w.stateCount, p = w.obsCount;
   w.observedNow = 0;
-  w.observedForPrediction = 0;
   C = nullptr;
   MU = nullptr;
   if (p == 0 || !Included(range, t)) return 0;
@@ -140,7 +139,6 @@ std::int32_t SelectObservables(KalmanWork& w, std::int32_t t, const SampleRange&
   for (std::int32_t i = 0; i < p; ++i) {
     const double mu = MU ? MU[i] : 0.0;
     if (IsNA(mu)) continue;
-    ++w.observedForPrediction;
     if (!Y || IsNA(Y[i])) continue;
     w.used[m] = i;
     w.yUsed[m] = Y[i] - mu;

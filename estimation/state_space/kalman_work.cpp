@@ -38,7 +38,6 @@ void AllocKalmanWork(KalmanWork* work, std::int32_t n, std::int32_t k, std::int3
   const std::int32_t shocks = std::max(r, n);
   work->nr = Doubles(static_cast<std::ptrdiff_t>(n) * shocks);
   work->rpack = Doubles(PackedSize(shocks));
-  work->rvec = Doubles(shocks);
   if (p > 0) {
     work->v = Doubles(p);
     work->V = Doubles(PackedSize(p));

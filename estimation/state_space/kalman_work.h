@@ -81,7 +81,6 @@ struct KalmanWork {
   std::int32_t obsCount = 0;      // p
   std::int32_t shockCount = 0;    // r
   std::int32_t observedNow = 0;
-  std::int32_t observedForPrediction = 0;
   std::int32_t restrictionRows = 0;  // g: rows of G
   std::int32_t likelihoodStart = 0;
   std::int32_t lastDiffuseEntry = 0;
@@ -122,7 +121,6 @@ struct KalmanWork {
   double* ppack = nullptr;   // packed p scratch
   double* nr = nullptr;      // n x r scratch
   double* rpack = nullptr;   // packed r scratch
-  double* rvec = nullptr;    // r scratch
   double* ldl = nullptr;     // p x p: unit lower factor of SV for the diffuse steps
   double* seq = nullptr;     // p x (2n + 4): per-observable quantities of a diffuse entry
   double* kk = nullptr;      // max(n, k)^2 + n k scratch of the control recursion

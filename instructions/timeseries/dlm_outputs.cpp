@@ -47,14 +47,14 @@ void CallFunction(DlmOutputs& o, int which, std::int32_t entry, const double* st
   cells[0] = o.functions[which];
   cells[1].typeId = typeid_::kInteger;
   cells[1].value.integer = entry;
-  cells[2].typeId = 14;  // VECTOR[REAL]
+  cells[2].typeId = typeid_::kVectorReal;
   cells[2].value.object = o.state;
   int count = 2;
   if (variance) {
     auto* v = static_cast<double*>(o.variance->Dimension(n, n));
     for (std::int32_t i = 0; i < n; ++i)
       for (std::int32_t j = 0; j <= i; ++j) v[i * (i + 1) / 2 + j] = variance[j * n + i];
-    cells[3].typeId = 16;  // SYMMETRIC[REAL]
+    cells[3].typeId = typeid_::kSymmetricReal;
     cells[3].value.object = o.variance;
     count = 3;
   }

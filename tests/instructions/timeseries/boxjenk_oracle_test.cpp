@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -419,4 +420,47 @@ TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
               "CONSTANT, N_X{2}, N_X{3}, AR{1}");
   EXPECT_NEAR(got[6], want[4], 1e-5) << "maximum log likelihood";
   EXPECT_NEAR(got[6], want[5], 1e-8) << "likelihood at BOXJENK's estimates";
+}
+
+// The simplex and conjugate gradients reach the least squares minimum of an
+// AR(1) with a constant: the regression of y on a constant and its lag,
+// solved here from the normal equations.
+TEST(BoxjenkPrograms, SimplexAndConjugateGradientsReachTheLeastSquaresFit) {
+  constexpr int kCount = 80;
+  std::vector<double> y(kCount);
+  std::uint32_t state = 12345u;
+  double previous = 2.5;
+  for (double& v : y) {
+    state = state * 1664525u + 1013904223u;
+    const double shock = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+    v = 1.0 + 0.6 * previous + shock;
+    previous = v;
+  }
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+  const double m = kCount - 1;
+  for (int t = 1; t < kCount; ++t) {
+    sx += y[t - 1];
+    sy += y[t];
+    sxx += y[t - 1] * y[t - 1];
+    sxy += y[t - 1] * y[t];
+  }
+  const double slope = (m * sxy - sx * sy) / (m * sxx - sx * sx);
+  const double intercept = (sy - slope * sx) / m;
+  double rss = 0.0;
+  for (int t = 1; t < kCount; ++t) rss += std::pow(y[t] - intercept - slope * y[t - 1], 2);
+  std::string csv = "y\n";
+  for (const double v : y) csv += Listed({v}) + "\n";
+  for (const char* method : {"SIMPLEX", "CG"}) {
+    ProgramFolder folder;
+    folder.Write("d.csv", csv);
+    const ProgramResult r = folder.Run("ALLOCATE 80\nOPEN DATA d.csv\nDATA(FORMAT=CDF,ORG=COL) 1 80 y\n"
+                                       "BOXJENK(AR=1,CONSTANT,NOPRINT,ITERATIONS=2000,METHOD=" +
+                                       std::string(method) + ") y\nDISPLAY \"B\" *.############ %BETA %FUNCVAL\n");
+    ASSERT_EQ(r.status, 0) << method << r.output;
+    const std::vector<double> got = TaggedNumbers(r.output, "B");
+    ASSERT_EQ(got.size(), 3u) << method << r.output;
+    EXPECT_NEAR(got[0], intercept / (1.0 - slope), 1e-3) << method << " mean";
+    EXPECT_NEAR(got[1], slope, 1e-3) << method << " AR{1}";
+    EXPECT_NEAR(got[2], rss, 1e-6 * rss) << method << " sum of squares";
+  }
 }
