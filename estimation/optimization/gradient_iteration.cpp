@@ -225,8 +225,7 @@ void GradientIteration(double* f, ObjectiveFn objective, OptimizerState* s, void
   for (std::int32_t i = 0; i < n; ++i) s->x0[i] = s->x[i];
   const double oldNorm = s->adjustedGradientNorm;
   SymPackedTimesVectorByRows(s->invHessian, s->gradient, s->direction, n);
-  const double slope = AdjustDirection(s, s->gradient);
-  const double predicted = s->quadraticObjective == 1 ? 2.0 * slope : slope;
+  const double predicted = AdjustDirection(s, s->gradient);
   if (oldNorm > 0.0 && s->adjustedGradientNorm > 0.9 * oldNorm) s->diagnostic += 0.7;
 
   const int exact = s->exactLine || s->troubleCount > 0;
@@ -342,7 +341,7 @@ void SetDerivativeSteps(OptimizerState* s, const double* x, int fixed) {
   for (std::int32_t i = 0; i < s->nParams; ++i) {
     const double hii = s->invHessian[PackedRow(i) + i];
     const double h = (fixed || hii <= 0.0) ? base : 10.0 * base * std::sqrt(hii);
-    s->steps[i] = std::fmax(h, base * std::fabs(x[i])) * s->scales[i];
+    s->steps[i] = std::fmax(h, base * std::fabs(x[i]));
   }
 }
 
