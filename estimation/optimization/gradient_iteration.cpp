@@ -370,9 +370,9 @@ int RunVariableMetric(OptimizerState* s, void* user) {
 
 namespace {
 
-// Sums the outer products (or their diagonal) of the per-entry gradient
-// rows over the range into invHessian.
-void SumScoreRows(OptimizerState* s, bool diagonalOnly) {
+// Sums the outer products of the per-entry gradient rows over the range
+// into invHessian.
+void SumScoreRows(OptimizerState* s) {
   const std::int32_t n = s->nParams;
   double* H = s->invHessian;
   for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) H[k] = 0.0;
@@ -381,25 +381,14 @@ void SumScoreRows(OptimizerState* s, bool diagonalOnly) {
   for (std::int32_t e = r.first; e <= r.last; ++e) {
     if (r.mask && r.Flag(e) == 0) continue;
     if (!FetchObsRow(*s->rowSource, e, s->work1)) continue;
-    if (diagonalOnly) {
-      for (std::int32_t i = 0; i < n; ++i) H[PackedRow(i) + i] += s->work1[i] * s->work1[i];
-    } else {
-      SymPackedAddOuter(H, s->work1, n);
-    }
+    SymPackedAddOuter(H, s->work1, n);
   }
 }
 
 }  // namespace
 
 void BuildBHHHFromRows(OptimizerState* s, void*) {
-  SumScoreRows(s, false);
+  SumScoreRows(s);
   SymPackedFactor(s->invHessian, s->nParams, kPackedInverse, nullptr, nullptr);
 }
 
-void BuildDiagonalBHHH(OptimizerState* s, void*) {
-  SumScoreRows(s, true);
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    double& hii = s->invHessian[PackedRow(i) + i];
-    hii = hii > 0.0 ? 1.0 / hii : 0.0;
-  }
-}
