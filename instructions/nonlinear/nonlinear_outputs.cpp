@@ -6,6 +6,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/optimizer_regwork.h"
 #include "estimation/optimization/optimizer_state.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/reg_work.h"
@@ -23,14 +24,12 @@ void FillParameterLabels(RegWork& w, const BoundParmset& bound) {
 }
 
 void FillParameterEstimates(RegWork& w, BoundParmset& bound, const OptimizerState& state, bool covariance) {
-  const std::int32_t n = w.regressorCount;
   FillParameterLabels(w, bound);
-  std::copy(state.x, state.x + n, w.coefficients);
-  const std::ptrdiff_t packed = PackedSize(n);
-  std::fill(w.covariance, w.covariance + packed, 0.0);
-  if (!covariance) return;
-  if (bound.binding.nConstraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
-  else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
+  std::fill(w.covariance, w.covariance + PackedSize(w.regressorCount), 0.0);
+  const bool constrained = covariance && bound.binding.nConstraints > 0;
+  CopyOptimizerResult(&w, &state, covariance && !constrained ? 1 : 0);
+  if (constrained) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
+  w.hasCovariance = covariance ? 1 : 0;
 }
 
 void WriteSeriesOverRange(SERIES* series, const double* values, const SampleRange& range) {
