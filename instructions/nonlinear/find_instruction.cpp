@@ -135,11 +135,7 @@ double FindObjective(const double* x, void* user) {
   FindEvaluation& e = *static_cast<FindEvaluation*>(user);
   ScatterParameters(e.bound->set, e.bound->targets, x);
   const std::int32_t entry = Evaluator().entry;
-  if (e.onlyIf.Bound() && e.onlyIf.At(entry) == 0.0) return NAValue;
-  if (e.reject.Bound()) {
-    const double v = e.reject.At(entry);
-    if (IsNA(v) || v != 0.0) return NAValue;
-  }
+  if (!AcceptsTrial(entry, e.onlyIf, nullptr, e.reject)) return NAValue;
   if (e.checkConstraints && ViolatesConstraints(e.bound, x)) return NAValue;
   const double v = RunBody(e);
   if (IsNA(v)) return NAValue;
