@@ -225,8 +225,7 @@ void GradientIteration(double* f, ObjectiveFn objective, OptimizerState* s, void
   for (std::int32_t i = 0; i < n; ++i) s->x0[i] = s->x[i];
   const double oldNorm = s->adjustedGradientNorm;
   SymPackedTimesVectorByRows(s->invHessian, s->gradient, s->direction, n);
-  const double slope = AdjustDirection(s, s->gradient);
-  const double predicted = s->quadraticObjective == 1 ? 2.0 * slope : slope;
+  const double predicted = AdjustDirection(s, s->gradient);
   if (oldNorm > 0.0 && s->adjustedGradientNorm > 0.9 * oldNorm) s->diagnostic += 0.7;
 
   const int exact = s->exactLine || s->troubleCount > 0;
@@ -342,7 +341,7 @@ void SetDerivativeSteps(OptimizerState* s, const double* x, int fixed) {
   for (std::int32_t i = 0; i < s->nParams; ++i) {
     const double hii = s->invHessian[PackedRow(i) + i];
     const double h = (fixed || hii <= 0.0) ? base : 10.0 * base * std::sqrt(hii);
-    s->steps[i] = std::fmax(h, base * std::fabs(x[i])) * s->scales[i];
+    s->steps[i] = std::fmax(h, base * std::fabs(x[i]));
   }
 }
 
@@ -371,9 +370,9 @@ int RunVariableMetric(OptimizerState* s, void* user) {
 
 namespace {
 
-// Sums the outer products (or their diagonal) of the per-entry gradient
-// rows over the range into invHessian.
-void SumScoreRows(OptimizerState* s, bool diagonalOnly) {
+// Sums the outer products of the per-entry gradient rows over the range
+// into invHessian.
+void SumScoreRows(OptimizerState* s) {
   const std::int32_t n = s->nParams;
   double* H = s->invHessian;
   for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) H[k] = 0.0;
@@ -382,25 +381,14 @@ void SumScoreRows(OptimizerState* s, bool diagonalOnly) {
   for (std::int32_t e = r.first; e <= r.last; ++e) {
     if (r.mask && r.Flag(e) == 0) continue;
     if (!FetchObsRow(*s->rowSource, e, s->work1)) continue;
-    if (diagonalOnly) {
-      for (std::int32_t i = 0; i < n; ++i) H[PackedRow(i) + i] += s->work1[i] * s->work1[i];
-    } else {
-      SymPackedAddOuter(H, s->work1, n);
-    }
+    SymPackedAddOuter(H, s->work1, n);
   }
 }
 
 }  // namespace
 
 void BuildBHHHFromRows(OptimizerState* s, void*) {
-  SumScoreRows(s, false);
+  SumScoreRows(s);
   SymPackedFactor(s->invHessian, s->nParams, kPackedInverse, nullptr, nullptr);
 }
 
-void BuildDiagonalBHHH(OptimizerState* s, void*) {
-  SumScoreRows(s, true);
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    double& hii = s->invHessian[PackedRow(i) + i];
-    hii = hii > 0.0 ? 1.0 / hii : 0.0;
-  }
-}

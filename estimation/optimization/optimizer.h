@@ -35,10 +35,8 @@ int RunVariableMetric(OptimizerState* state, void* user);
 void UpdateBFGSMember(OptimizerState* state, void* user);
 void SkipHessianUpdate(OptimizerState* state, void* user);
 // Inverse of the summed outer products of the per-entry gradient rows that
-// state->rowSource gives over state->range (entries the mask admits), and
-// the inverse of its diagonal.
+// state->rowSource gives over state->range (entries the mask admits).
 void BuildBHHHFromRows(OptimizerState* state, void* user);
-void BuildDiagonalBHHH(OptimizerState* state, void* user);
 
 // The process-wide counter of the minimum-cosine cycle.
 void ResetMinimumCosineCycle();

@@ -7,7 +7,7 @@
 void AllocOptimizerState(OptimizerState* state, std::int32_t n, int permanent) {
   state->nParams = n;
   const std::size_t packed = static_cast<std::size_t>(PackedSize(n));
-  const std::size_t count = 2 * packed + 9 * static_cast<std::size_t>(n);
+  const std::size_t count = 2 * packed + 8 * static_cast<std::size_t>(n);
   double* b = static_cast<double*>(permanent ? MemAllocPerm(count ? count : 1, sizeof(double))
                                              : MemAllocTemp(count ? count : 1, sizeof(double)));
   for (std::size_t i = 0; i < count; ++i) b[i] = 0.0;
@@ -17,14 +17,12 @@ void AllocOptimizerState(OptimizerState* state, std::int32_t n, int permanent) {
   state->hessianWork = b + packed;
   double* v = b + 2 * packed;
   double** vectors[] = {&state->xNew,  &state->gradient, &state->xPrev,  &state->gradientPrev, &state->work2,
-                        &state->work3, &state->steps,    &state->scales, &state->work1};
+                        &state->work3, &state->steps,    &state->work1};
   for (double** slot : vectors) {
     *slot = v;
     v += n;
   }
-  state->quadraticObjective = 0;
   state->adjustFlags = 0;
-  for (std::int32_t i = 0; i < n; ++i) state->scales[i] = 1.0;
 }
 
 void FreeOptimizerState(OptimizerState* state) {

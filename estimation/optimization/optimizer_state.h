@@ -51,7 +51,6 @@ struct OptimizerState : NLPARSettings {
   double secondStep = 0.0, secondValue = 0.0;
   double prevStep = 0.0, prevValue = 0.0;
   double lastStep = 1.0;
-  std::int32_t quadraticObjective = 0;
   std::int32_t smallStep = 0;
   double cosine = 0.0;
   double slope = 0.0;
@@ -71,7 +70,6 @@ struct OptimizerState : NLPARSettings {
   double* work2 = nullptr;
   double* work3 = nullptr;
   double* steps = nullptr;
-  double* scales = nullptr;
   double* work1 = nullptr;
   StateFn gradientFn = nullptr;
   StateFn hessianUpdateFn = nullptr;
@@ -91,8 +89,8 @@ struct OptimizerState : NLPARSettings {
   std::int32_t method = kMethodBFGS;
 };
 
-// Allocates the block of 2 n(n+1)/2 + 9n doubles (permanent or temporary);
-// scales 1, quadraticObjective and adjustFlags 0.
+// Allocates the block of 2 n(n+1)/2 + 8n doubles (permanent or temporary);
+// adjustFlags 0.
 void AllocOptimizerState(OptimizerState* state, std::int32_t n, int permanent);
 // Frees a permanent block; a temporary one goes with its level.
 void FreeOptimizerState(OptimizerState* state);

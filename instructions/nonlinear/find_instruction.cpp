@@ -135,11 +135,7 @@ double FindObjective(const double* x, void* user) {
   FindEvaluation& e = *static_cast<FindEvaluation*>(user);
   ScatterParameters(e.bound->set, e.bound->targets, x);
   const std::int32_t entry = Evaluator().entry;
-  if (e.onlyIf.Bound() && e.onlyIf.At(entry) == 0.0) return NAValue;
-  if (e.reject.Bound()) {
-    const double v = e.reject.At(entry);
-    if (IsNA(v) || v != 0.0) return NAValue;
-  }
+  if (!AcceptsTrial(entry, e.onlyIf, nullptr, e.reject)) return NAValue;
   if (e.checkConstraints && ViolatesConstraints(e.bound, x)) return NAValue;
   const double v = RunBody(e);
   if (IsNA(v)) return NAValue;
@@ -386,7 +382,6 @@ void ExecuteFIND() {
     }
   }
 
-  ScatterParameters(bound.set, bound.targets, state.x);
   const double objective = FindObjective(state.x, &e);
   const double value = e.direction == kFindMaximum ? -objective : objective;
   ScatterParameters(bound.set, bound.targets, state.x);
@@ -395,15 +390,8 @@ void ExecuteFIND() {
   InitRegWork(w);
   w.regressorCount = n;
   AllocRegWork(w, 0);
-  FillParameterLabels(w, bound);
-  std::copy(state.x, state.x + n, w.coefficients);
-  const std::ptrdiff_t packed = PackedSize(n);
-  std::fill(w.covariance, w.covariance + packed, 0.0);
   const bool covariance = mainMethod == kBfgs && standardErrors;
-  if (covariance) {
-    if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
-    else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
-  }
+  FillParameterEstimates(w, bound, state, covariance);
   w.hasCovariance = covariance ? 1 : 0;
   w.testDistribution = 2;
   w.varianceKind = 2;

@@ -28,7 +28,6 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
-#include "numerics/matrix/sym_packed.h"
 
 namespace {
 
@@ -228,15 +227,8 @@ void ExecuteMAXIMIZE() {
   InitRegWork(w);
   w.regressorCount = n;
   AllocRegWork(w, 0);
-  FillParameterLabels(w, bound);
-  std::copy(state.x, state.x + n, w.coefficients);
-  const std::ptrdiff_t packed = PackedSize(n);
-  std::fill(w.covariance, w.covariance + packed, 0.0);
   const bool covariance = HasCovariance(state.method) && state.block;
-  if (covariance) {
-    if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
-    else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
-  }
+  FillParameterEstimates(w, bound, state, covariance);
   w.range = range;
   if (SetupRobustCovariance(w, kRobustSlots, clusters, range) && covariance) {
     ObsRowSource rows = StandardRowSource(work.scores, n);

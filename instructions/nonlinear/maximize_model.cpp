@@ -44,12 +44,7 @@ void AllocMaximizeWork(MaximizeWork* w, std::int32_t n) {
 int EvaluateEntries(MaximizeWork* w, const double* x, double* out) {
   const EntryRange& r = w->range;
   ScatterParameters(w->bound->set, w->bound->targets, x);
-  if (w->onlyIf.Bound() && w->onlyIf.At(r.first) == 0.0) return 0;
-  if (w->startup.Bound()) w->startup.At(r.first);
-  if (w->reject.Bound()) {
-    const double v = w->reject.At(r.first);
-    if (IsNA(v) || v != 0.0) return 0;
-  }
+  if (!AcceptsTrial(r.first, w->onlyIf, &w->startup, w->reject)) return 0;
   if (w->checkConstraints && ViolatesConstraints(w->bound, x)) return 0;
   w->formula.Run(r.first, r.last, &r, out);
   if (r.mask)

@@ -35,7 +35,6 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
-#include "numerics/matrix/sym_packed.h"
 
 namespace {
 
@@ -270,12 +269,11 @@ void ExecuteNLLS() {
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
     if (pass.method == kEvaluate) continue;
+    AllocOptimizerState(&state, n, 0);
     if (pass.method == kGauss) {
-      AllocOptimizerState(&state, n, 0);
       work.checkConstraints = 0;
       rank = RunGaussNewtonPass(&state, work, estimate, constraints > 0, gmm);
     } else {
-      AllocOptimizerState(&state, n, 0);
       work.checkConstraints = constraints > 0 ? 1 : 0;
       RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
@@ -283,14 +281,7 @@ void ExecuteNLLS() {
   }
   const bool gauss = mainMethod == kGauss;
 
-  FillParameterLabels(w, bound);
-  std::copy(state.x, state.x + n, w.coefficients);
-  const std::ptrdiff_t packed = PackedSize(n);
-  std::fill(w.covariance, w.covariance + packed, 0.0);
-  if (gauss && state.block) {
-    if (constraints > 0) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
-    else std::copy(state.invHessian, state.invHessian + packed, w.covariance);
-  }
+  FillParameterEstimates(w, bound, state, gauss && state.block);
 
   // Final evaluation: unscaled residuals.
   work.rawResiduals = 1;

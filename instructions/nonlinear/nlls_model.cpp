@@ -21,12 +21,7 @@ bool Admitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t)
 
 // ONL, STA and REJ at the first entry, then the constraints.
 bool Accepts(NllsWork& w, const double* x, std::int32_t first) {
-  if (w.onlyIf.Bound() && w.onlyIf.At(first) == 0.0) return false;
-  if (w.startup.Bound()) w.startup.At(first);
-  if (w.reject.Bound()) {
-    const double v = w.reject.At(first);
-    if (IsNA(v) || v != 0.0) return false;
-  }
+  if (!AcceptsTrial(first, w.onlyIf, &w.startup, w.reject)) return false;
   return !(w.checkConstraints && ViolatesConstraints(w.bound, x));
 }
 

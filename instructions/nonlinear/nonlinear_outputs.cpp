@@ -1,14 +1,19 @@
 #include "instructions/nonlinear/nonlinear_outputs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/optimizer_regwork.h"
+#include "estimation/optimization/optimizer_state.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
+#include "numerics/matrix/sym_packed.h"
 
 void FillParameterLabels(RegWork& w, const BoundParmset& bound) {
   for (std::int32_t i = 0; i < w.regressorCount; ++i) {
@@ -16,6 +21,15 @@ void FillParameterLabels(RegWork& w, const BoundParmset& bound) {
     std::strncpy(label, bound.targets.labels[static_cast<std::size_t>(i)].c_str(), kLabelBytes - 1);
     label[kLabelBytes - 1] = '\0';
   }
+}
+
+void FillParameterEstimates(RegWork& w, BoundParmset& bound, const OptimizerState& state, bool covariance) {
+  FillParameterLabels(w, bound);
+  std::fill(w.covariance, w.covariance + PackedSize(w.regressorCount), 0.0);
+  const bool constrained = covariance && bound.binding.nConstraints > 0;
+  CopyOptimizerResult(&w, &state, covariance && !constrained ? 1 : 0);
+  if (constrained) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
+  w.hasCovariance = covariance ? 1 : 0;
 }
 
 void WriteSeriesOverRange(SERIES* series, const double* values, const SampleRange& range) {

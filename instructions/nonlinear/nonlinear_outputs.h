@@ -7,11 +7,16 @@
 
 struct RegWork;
 struct BoundParmset;
+struct OptimizerState;
 class MATRIX;
 class SERIES;
 
 // The labels of the bound parameters into the record (sized for them).
 void FillParameterLabels(RegWork& w, const BoundParmset& bound);
+// The labels and the state's coefficients into the record; its covariance
+// (marked present) the state's inverse Hessian, adjusted for binding
+// constraints, when `covariance`, else zero (marked absent).
+void FillParameterEstimates(RegWork& w, BoundParmset& bound, const OptimizerState& state, bool covariance);
 // NA everywhere, then values[t] over the range's first..last (masked
 // entries NA).
 void WriteSeriesOverRange(SERIES* series, const double* values, const SampleRange& range);

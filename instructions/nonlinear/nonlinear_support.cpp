@@ -83,6 +83,15 @@ double EntryFormula::At(std::int32_t entry) const {
   return NumberOf(type);
 }
 
+bool AcceptsTrial(std::int32_t entry, const EntryFormula& onlyIf, const EntryFormula* startup,
+                  const EntryFormula& reject) {
+  if (onlyIf.Bound() && onlyIf.At(entry) == 0.0) return false;
+  if (startup && startup->Bound()) startup->At(entry);
+  if (!reject.Bound()) return true;
+  const double v = reject.At(entry);
+  return !IsNA(v) && v == 0.0;
+}
+
 OtherMethodOptions NonlinearSearchOptions(double t0, int permanent) {
   OtherMethodOptions o;
   o.t0 = t0;

@@ -46,6 +46,12 @@ class EntryFormula {
   std::int32_t* frame_ = nullptr;
 };
 
+// The entry checks of a trial point, at `entry`: false when ONLYIF gives
+// zero or REJECT gives non-zero or NA; STARTUP (null when the instruction
+// has none) runs between them.
+bool AcceptsTrial(std::int32_t entry, const EntryFormula& onlyIf, const EntryFormula* startup,
+                  const EntryFormula& reject);
+
 // Options of the derivative-free passes here (RunOtherMethod): work arrays
 // of the simplex come from permanent memory when `permanent`.
 OtherMethodOptions NonlinearSearchOptions(double t0, int permanent);
