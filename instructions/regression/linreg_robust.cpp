@@ -166,9 +166,8 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
     if (!r.instruments) {
       CovRobustSandwich(w.range, r.cov, sandwich.data(), residuals);
     } else {
+      // G = Z'X is the one SetupLinregCovariance formed over the same range.
       CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
-      std::vector<double> xRow(static_cast<std::size_t>(k) + 1);
-      AccumulateSystemXy(r.cov.G, r.cov.scores, r.cov.n, r.cov.row, w.rows, k, xRow.data(), w.range);
       CovFinishSandwich(r.cov, sandwich.data());
     }
     r.middleFormed = true;
