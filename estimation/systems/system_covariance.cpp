@@ -246,7 +246,7 @@ void SystemCovAccumulate(const SystemRecord& system, LagWindowSpec* spec, const 
   w.scores.skipData = &data;
   w.scores.rowTransform = GlsScore;
   w.scores.rowData = &data;
-  CovBuildMiddle(w.S, nullptr, w, 0, range);
+  CovBuildSymmetricMiddle(nullptr, w, 0, range);
   // The bread may be the output as well.
   std::vector<double> B(bread, bread + PackedSize(K));
   SymPackedSandwich(w.S, B.data(), out, K);

@@ -132,7 +132,7 @@ void FitLinregInstruments(RegWork& w, LinregRobust& r, double* residuals) {
   for (std::int32_t iteration = r.firstIteration; iteration <= r.lastIteration; ++iteration) {
     if (iteration >= 1 && r.update != 1) {
       // The optimal weight matrix from the latest residuals.
-      CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
+      CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
       CopyPacked(r.cov.weight, r.cov.S, m);
       SymPackedFactor(r.cov.weight, m, kPackedInverse, nullptr, nullptr);
     }
@@ -167,7 +167,7 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
       CovRobustSandwich(w.range, r.cov, sandwich.data(), residuals);
     } else {
       // G = Z'X is the one SetupLinregCovariance formed over the same range.
-      CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
+      CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
       CovFinishSandwich(r.cov, sandwich.data());
     }
     r.middleFormed = true;
@@ -185,7 +185,7 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
     return;
   }
   if (!r.middleFormed) {
-    CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
+    CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
     r.middleFormed = true;
   }
   r.cov.bread = inverse.data();
