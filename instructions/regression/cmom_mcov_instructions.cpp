@@ -28,6 +28,7 @@
 #include "instructions/data/series_fields.h"
 #include "instructions/data/series_lists.h"
 #include "instructions/regression/entry_map.h"
+#include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/saved_cross_moments.h"
 #include "language/interpreter/field_text.h"
@@ -318,21 +319,8 @@ void ExecuteMCOV() {
     }
   } else {
     LagWindowSpec spec;
-    double lag = 0.0, damping = 0.0;
-    const bool lagGiven = OptionWritten(kOptLags), dampGiven = OptionWritten(kOptDamp);
-    if (lagGiven) lag = OptionReal(kOptLags);
-    if (dampGiven) damping = OptionReal(kOptDamp);
-    UserWindowWeights user;
-    const bool userGiven = OptionWritten(kOptLwform) && OptionField(kOptLwform);
-    if (userGiven) {
-      auto* m = static_cast<MATRIX*>(OptionField(kOptLwform));
-      std::int32_t rr = 0, cc = 0;
-      user.data = static_cast<const double*>(m->GetData(&rr, &cc));
-      user.length = m->ElementCount();
-    }
-    const std::int32_t type = OptionWritten(kOptLwindow) ? OptionChoice(kOptLwindow) : lagwindow::kDamped;
-    SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
-                       dampGiven ? &damping : nullptr, clusters, range);
+    SetupLagWindowFromOptions(spec, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, lagwindow::kDamped, clusters,
+                              range);
     symmetric = spec.symmetric != 0 || (spec.methodFlags & covmethod::kClustered);
     CovWork cw;
     AllocCovWork(cw, N, 0);

@@ -56,23 +56,30 @@ double* EvaluateLinregClusters(EntryRange& range) {
   return words ? EvaluateOverRange(range, words, evalmode::kDropMissing) : nullptr;
 }
 
-void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
-  const std::int32_t k = w.regressorCount;
+bool SetupLagWindowFromOptions(LagWindowSpec& spec, const LagWindowSlots& slots, std::int32_t defaultType,
+                               double* clusters, const EntryRange& range) {
   double lag = 0.0, damping = 0.0;
-  const bool lagGiven = OptionWritten(kOptLags), dampGiven = OptionWritten(kOptDamp);
-  if (lagGiven) lag = OptionReal(kOptLags);
-  if (dampGiven) damping = OptionReal(kOptDamp);
+  const bool lagGiven = OptionWritten(slots.lags), dampGiven = OptionWritten(slots.damp);
+  if (lagGiven) lag = OptionReal(slots.lags);
+  if (dampGiven) damping = OptionReal(slots.damp);
   UserWindowWeights user;
-  const bool userGiven = OptionWritten(kOptLwform) && OptionField(kOptLwform);
+  const bool userGiven = OptionWritten(slots.lwform) && OptionField(slots.lwform);
   if (userGiven) {
-    auto* m = static_cast<MATRIX*>(OptionField(kOptLwform));
+    auto* m = static_cast<MATRIX*>(OptionField(slots.lwform));
     std::int32_t rows = 0, cols = 0;
     user.data = static_cast<const double*>(m->GetData(&rows, &cols));
     user.length = m->ElementCount();
   }
-  const std::int32_t type = OptionWritten(kOptLwindow) ? OptionChoice(kOptLwindow) : 0;
-  SetupLagWindowSpec(w.lagWindow, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
-                     dampGiven ? &damping : nullptr, clusters, w.range);
+  const std::int32_t type = OptionWritten(slots.lwindow) ? OptionChoice(slots.lwindow) : defaultType;
+  SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
+                     dampGiven ? &damping : nullptr, clusters, range);
+  return lagGiven;
+}
+
+void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
+  const std::int32_t k = w.regressorCount;
+  const bool lagGiven =
+      SetupLagWindowFromOptions(w.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, w.range);
 
   const bool givenW = OptionWritten(kOptWmatrix), givenIW = OptionWritten(kOptIwmatrix);
   if (!r.instruments) {
