@@ -251,7 +251,10 @@ std::int64_t CovAccumulateScores(double* S, const double* residuals, CovWork& w,
             for (std::int32_t j = 0; j < n; ++j) scaled[static_cast<std::size_t>(i) * width + j] = ws * row[j];
         } else {
           std::fill(row, row + n, 0.0);
-          if (!scaled.empty()) std::fill(scaled.begin() + i * n, scaled.begin() + (i + 1) * n, 0.0);
+          if (!scaled.empty()) {
+            double* scaledRow = scaled.data() + static_cast<std::size_t>(i) * width;
+            std::fill(scaledRow, scaledRow + n, 0.0);
+          }
         }
       }
       // Rows without data are zero, so they add nothing to any product.
@@ -370,16 +373,14 @@ std::int64_t CovAccumulateClustered(double* S, const double* residuals, CovWork&
   // One sum of scores per cluster, in the table's order; S = sum s_c s_c'.
   std::vector<double> sums(width * static_cast<std::size_t>(std::max(groups, 1)), 0.0);
   const ScoreReader reader{w, residuals, range, (mode & covmode::kSubtractMeans) != 0};
-  ValueGroupTest test;
-  test.range = spec ? &spec->clusterRange : nullptr;
-  test.series = spec ? spec->clusterData : nullptr;
   std::int64_t rows = 0;
   if (groups > 0 && range.first != kEmptyRangeMarker) {
+    // The cluster values' own range may mask entries too.
+    const SampleRange& clusterRange = spec->clusterRange;
     for (std::int32_t t = range.first; t <= range.last; ++t) {
-      const double v = test.series[t];
+      const double v = spec->clusterData[t];
       if (!IsNotNA(v)) continue;
-      test.wanted = v;
-      if (EntryOutsideValueGroup(t, &test)) continue;
+      if (clusterRange.mask && clusterRange.Flag(t) == 0) continue;
       const std::int32_t c = FindGroup(records, groups, v);
       if (c < 0) continue;
       if (!reader.Read(t, w.row, nullptr)) continue;
@@ -405,18 +406,24 @@ std::int64_t CovBuildMiddle(double* S, const double* residuals, CovWork& w, std:
   return CovAccumulateLagWindow(S, residuals, w, mode, range);
 }
 
-void CovRobustSandwich(const EntryRange& range, CovWork& w, double* covariance, const double* residuals) {
-  const std::int32_t n = w.n;
+void CovSymmetricPart(double* packed, const double* full, std::int32_t n) {
+  const std::size_t width = static_cast<std::size_t>(n);
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j)
+      packed[PackedRow(i) + j] = 0.5 * (full[static_cast<std::size_t>(j) * width + i] +
+                                        full[static_cast<std::size_t>(i) * width + j]);
+}
+
+std::int64_t CovBuildSymmetricMiddle(const double* residuals, CovWork& w, std::int32_t mode,
+                                     const EntryRange& range) {
   const bool symmetric = !w.spec || w.spec->symmetric != 0 || (w.spec->methodFlags & covmethod::kClustered);
-  if (symmetric) {
-    CovBuildMiddle(w.S, residuals, w, 0, range);
-  } else {
-    // The sandwich is symmetric: only the symmetric part of S counts.
-    CovBuildMiddle(w.lagProducts, residuals, w, 0, range);
-    for (std::int32_t i = 0; i < n; ++i)
-      for (std::int32_t j = 0; j <= i; ++j)
-        w.S[PackedRow(i) + j] = 0.5 * (w.lagProducts[static_cast<std::size_t>(j) * n + i] +
-                                       w.lagProducts[static_cast<std::size_t>(i) * n + j]);
-  }
-  SymPackedSandwich(w.S, w.bread, covariance, n);
+  if (symmetric) return CovBuildMiddle(w.S, residuals, w, mode, range);
+  const std::int64_t rows = CovBuildMiddle(w.lagProducts, residuals, w, mode, range);
+  CovSymmetricPart(w.S, w.lagProducts, w.n);
+  return rows;
+}
+
+void CovRobustSandwich(const EntryRange& range, CovWork& w, double* covariance, const double* residuals) {
+  CovBuildSymmetricMiddle(residuals, w, 0, range);
+  SymPackedSandwich(w.S, w.bread, covariance, w.n);
 }

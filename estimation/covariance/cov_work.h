@@ -81,6 +81,13 @@ std::int64_t CovAccumulateClustered(double* S, const double* residuals, CovWork&
 // scores, else lag products).
 std::int64_t CovBuildMiddle(double* S, const double* residuals, CovWork& w, std::int32_t mode,
                             const EntryRange& range);
+// The packed symmetric part (F + F') / 2 of the full n x n F (by columns).
+void CovSymmetricPart(double* packed, const double* full, std::int32_t n);
+// The middle matrix by the method flags into w.S, packed: an asymmetric
+// window is built whole in w.lagProducts and only its symmetric part kept
+// (the only part a sandwich sees). Returns the rows used.
+std::int64_t CovBuildSymmetricMiddle(const double* residuals, CovWork& w, std::int32_t mode,
+                                     const EntryRange& range);
 // means = sum w_t g_t / sum w_t over the rows, g_t scaled and less ZUM.
 void CovScoreMeans(CovWork& w, const double* residuals, const EntryRange& range);
 

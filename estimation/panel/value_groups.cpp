@@ -37,10 +37,3 @@ ValueGroupTable* BuildValueGroupTable(const double* data, const SampleRange& ran
   }
   return table;
 }
-
-int EntryOutsideValueGroup(std::int32_t entry, const void* test) {
-  const auto* t = static_cast<const ValueGroupTest*>(test);
-  if (!t->series) return 0;
-  if (t->range && t->range->mask && t->range->Flag(entry) == 0) return 1;
-  return t->series[entry] != t->wanted ? 1 : 0;
-}

@@ -14,19 +14,6 @@
 
 namespace {
 
-struct Moment {
-  std::int32_t equation;
-  std::int32_t instrument;
-};
-
-std::vector<Moment> SelectedMoments(const CovWork& w) {
-  std::vector<Moment> list;
-  for (std::int32_t i = 0; i < w.equations; ++i)
-    for (std::int32_t r = 0; r < w.instruments; ++r)
-      if (!w.pattern || w.pattern[static_cast<std::size_t>(i) * w.instruments + r] != 0.0) list.push_back({i, r});
-  return list;
-}
-
 // The residual and instrument rows of an entry (data index d).
 bool SystemRows(const SystemWork& s, std::int32_t d) {
   return FetchObsRow(s.residualRows, d, s.residualRow) && FetchObsRow(s.momentRows, d, s.momentRow);
@@ -36,7 +23,7 @@ bool SystemRows(const SystemWork& s, std::int32_t d) {
 // a score source: the engine's middle matrices then apply unchanged.
 struct MomentRowData {
   const SystemWork* system;
-  std::vector<Moment> moments;
+  std::vector<SystemMoment> moments;
 };
 
 int MomentSkip(std::int32_t entry, const void* data) {
@@ -51,17 +38,6 @@ void MomentTransform(std::int32_t, double* row, std::int32_t, void* data) {
     row[k] = s.residualRow[m->moments[k].equation] * s.momentRow[m->moments[k].instrument];
 }
 
-// The full weight matrix of the factored form, A (x) B over the selected moments.
-void ExpandFactoredWeights(CovWork& w) {
-  const SystemWork& s = *w.system;
-  const auto moments = SelectedMoments(w);
-  for (std::size_t a = 0; a < moments.size(); ++a)
-    for (std::size_t b = 0; b <= a; ++b)
-      w.weight[PackedRow(static_cast<std::ptrdiff_t>(a)) + static_cast<std::ptrdiff_t>(b)] =
-          s.second[PackedIndex(moments[a].equation, moments[b].equation)] *
-          w.instrumentMatrix[PackedIndex(moments[a].instrument, moments[b].instrument)];
-}
-
 // Lag products of q residual or m instrument rows: full n x n (by columns)
 // for lag k from the block of rows.
 void AddLagProduct(std::vector<double>& G, const std::vector<double>& rows, std::size_t t, std::size_t lagged,
@@ -73,7 +49,7 @@ void AddLagProduct(std::vector<double>& G, const std::vector<double>& rows, std:
 }  // namespace
 
 void SystemAccumulateScores(SystemWork& s, CovWork& w, const EntryRange& range) {
-  const auto moments = SelectedMoments(w);
+  const auto moments = SelectedSystemMoments(w);
   std::fill(w.g, w.g + moments.size(), 0.0);
   std::int64_t rows = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
@@ -91,7 +67,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
   const SystemWork& s = *w.system;
   const std::int16_t flags = w.spec ? w.spec->methodFlags : covmethod::kScores;
   if (flags & (covmethod::kClustered | covmethod::kScores)) {
-    MomentRowData data{&s, SelectedMoments(w)};
+    MomentRowData data{&s, SelectedSystemMoments(w)};
     const ObsRowSource saved = w.scores;
     w.scores = ObsRowSource{};
     w.scores.columnCount = w.n;
@@ -99,16 +75,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
     w.scores.skipData = &data;
     w.scores.rowTransform = MomentTransform;
     w.scores.rowData = &data;
-    const bool symmetric = !w.spec || w.spec->symmetric != 0 || (flags & covmethod::kClustered);
-    const std::int64_t rows = CovBuildMiddle(symmetric ? w.S : w.lagProducts, nullptr, w, mode, range);
-    if (!symmetric) {
-      // Only the symmetric part of an asymmetric window enters the sandwich.
-      const std::int32_t n = w.n;
-      for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j <= i; ++j)
-          w.S[PackedRow(i) + j] = 0.5 * (w.lagProducts[static_cast<std::size_t>(j) * n + i] +
-                                         w.lagProducts[static_cast<std::size_t>(i) * n + j]);
-    }
+    const std::int64_t rows = CovBuildSymmetricMiddle(nullptr, w, mode, range);
     w.scores = saved;
     return rows;
   }
@@ -132,7 +99,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
     exists[p] = 1;
     ++rows;
   }
-  const auto moments = SelectedMoments(w);
+  const auto moments = SelectedSystemMoments(w);
   const auto M = static_cast<std::int32_t>(moments.size());
   std::vector<double> S(static_cast<std::size_t>(M) * M, 0.0);
   for (std::int32_t k = 0; k <= L; ++k) {
@@ -147,7 +114,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
     const double wp = weights ? weights[L + k] : 1.0, wm = weights ? weights[L - k] : 1.0;
     for (std::int32_t a = 0; a < M; ++a)
       for (std::int32_t b = 0; b < M; ++b) {
-        const Moment x = moments[static_cast<std::size_t>(a)], y = moments[static_cast<std::size_t>(b)];
+        const SystemMoment x = moments[static_cast<std::size_t>(a)], y = moments[static_cast<std::size_t>(b)];
         const double forward = Gu[static_cast<std::size_t>(y.equation) * q + x.equation] *
                                Gz[static_cast<std::size_t>(y.instrument) * m + x.instrument];
         const double backward = Gu[static_cast<std::size_t>(x.equation) * q + y.equation] *
@@ -163,8 +130,9 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
   return rows;
 }
 
+// The factored form's full weight matrix is this product too.
 void SystemCovPlainMiddle(const CovWork& w, const SystemWork& s, double* out) {
-  const auto moments = SelectedMoments(w);
+  const auto moments = SelectedSystemMoments(w);
   for (std::size_t a = 0; a < moments.size(); ++a)
     for (std::size_t b = 0; b <= a; ++b)
       out[PackedRow(static_cast<std::ptrdiff_t>(a)) + static_cast<std::ptrdiff_t>(b)] =
@@ -195,7 +163,7 @@ double SystemCovApplyWeights(CovWork& w) {
 }
 
 void SystemCovQuadraticForms(CovWork& w, double* A, double* c) {
-  if (w.system->factored) ExpandFactoredWeights(w);
+  if (w.system->factored) SystemCovPlainMiddle(w, *w.system, w.weight);
   const std::int32_t M = w.n, K = w.m;
   std::vector<double> work(static_cast<std::size_t>(M) + 1), Wg(static_cast<std::size_t>(M));
   SymPackedCrossProducts(w.weight, w.G, A, work.data(), M, K);
@@ -209,7 +177,7 @@ void SystemCovQuadraticForms(CovWork& w, double* A, double* c) {
 
 void SystemCovSandwich(CovWork& w, const EntryRange& range, const double* bread, double* out) {
   SystemCovBuildMiddle(w, 0, range);
-  if (w.system->factored) ExpandFactoredWeights(w);
+  if (w.system->factored) SystemCovPlainMiddle(w, *w.system, w.weight);
   w.bread = bread;
   CovFinishSandwich(w, out);
 }
@@ -278,7 +246,7 @@ void SystemCovAccumulate(const SystemRecord& system, LagWindowSpec* spec, const 
   w.scores.skipData = &data;
   w.scores.rowTransform = GlsScore;
   w.scores.rowData = &data;
-  CovBuildMiddle(w.S, nullptr, w, 0, range);
+  CovBuildSymmetricMiddle(nullptr, w, 0, range);
   // The bread may be the output as well.
   std::vector<double> B(bread, bread + PackedSize(K));
   SymPackedSandwich(w.S, B.data(), out, K);

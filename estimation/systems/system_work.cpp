@@ -64,21 +64,16 @@ std::int32_t CountSystemFreeCoefficients(CovWork& w, std::int32_t m, std::int32_
   return count;
 }
 
-namespace {
-
-// The selected moments (equation, instrument), equation after equation.
-std::vector<std::pair<std::int32_t, std::int32_t>> SelectedMoments(const CovWork& w) {
-  std::vector<std::pair<std::int32_t, std::int32_t>> list;
+std::vector<SystemMoment> SelectedSystemMoments(const CovWork& w) {
+  std::vector<SystemMoment> list;
   for (std::int32_t i = 0; i < w.equations; ++i)
     for (std::int32_t r = 0; r < w.instruments; ++r)
-      if (!w.pattern || w.pattern[static_cast<std::size_t>(i) * w.instruments + r] != 0.0) list.emplace_back(i, r);
+      if (!w.pattern || w.pattern[static_cast<std::size_t>(i) * w.instruments + r] != 0.0) list.push_back({i, r});
   return list;
 }
 
-}  // namespace
-
 void BuildSystemInstrumentBlocks(const SystemRecord& system, CovWork& w) {
-  const auto moments = SelectedMoments(w);
+  const auto moments = SelectedSystemMoments(w);
   const auto M = static_cast<std::int32_t>(moments.size());
   std::fill(w.G, w.G + static_cast<std::size_t>(M) * system.K, 0.0);
   std::vector<std::int32_t> first(static_cast<std::size_t>(system.q) + 1, 0);

@@ -8,6 +8,7 @@
 // the Gaussian log likelihood. Moments are ordered equation after
 // equation: moment (i, r) pairs equation i with instrument r.
 #include <cstdint>
+#include <vector>
 
 #include "estimation/covariance/cov_work.h"
 #include "estimation/regressors/obs_row.h"
@@ -71,6 +72,14 @@ void ComputeSystemResiduals(SystemRecord& system, const EntryRange& range);
 // The moment count: m x q, or the nonzero elements of an m x q pattern
 // (by columns), which the CovWork keeps.
 std::int32_t CountSystemFreeCoefficients(CovWork& w, std::int32_t m, std::int32_t q, const double* pattern);
+// One moment: the equation and the instrument it pairs.
+struct SystemMoment {
+  std::int32_t equation;
+  std::int32_t instrument;
+};
+// The moments the CovWork's pattern selects (all without one), equation
+// after equation.
+std::vector<SystemMoment> SelectedSystemMoments(const CovWork& w);
 // Sigma and the second matrix the identity, buffers for q and m set.
 void AllocSystemWork(SystemWork& s);
 // Both row sources over the data pointers, with the range's mask test.

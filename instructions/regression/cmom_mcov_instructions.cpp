@@ -28,6 +28,7 @@
 #include "instructions/data/series_fields.h"
 #include "instructions/data/series_lists.h"
 #include "instructions/regression/entry_map.h"
+#include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/saved_cross_moments.h"
 #include "language/interpreter/field_text.h"
@@ -160,13 +161,6 @@ MomentList SetupCrossMomentStore(std::int32_t r, bool dependentDefault, EntryRan
   return list;
 }
 
-void EvaluateSpreadAndWeights(EntryRange& range, int spreadSlot, int weightSlot) {
-  if (std::int32_t* words = CompileOption(spreadSlot))
-    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
-  if (std::int32_t* words = CompileOption(weightSlot))
-    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
-}
-
 // A permanent copy of a per-entry array over the range, indexed by entry.
 double* PermanentCopy(const double* data, const EntryRange& range) {
   if (!data) return nullptr;
@@ -247,7 +241,7 @@ void ExecuteCMOM() {
     auto* zx = static_cast<double*>(out->Dimension(n, m));
     DefaultRangeOfTerms(range, second.data(), m);
     MaskMissingOfTerms(range, second.data(), m);
-    EvaluateSpreadAndWeights(range, kOptSpread, kOptWeight);
+    ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
     range.Check();
     ApplyRegressionEntryMap(range, kOptCmomShuffle);
     std::vector<const double*> zPointers(static_cast<std::size_t>(m) + 1, nullptr);
@@ -260,7 +254,7 @@ void ExecuteCMOM() {
     PublishInteger("%NOBS", static_cast<std::int32_t>(rows));
     return;
   }
-  EvaluateSpreadAndWeights(range, kOptSpread, kOptWeight);
+  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
   range.Check();
   ApplyRegressionEntryMap(range, kOptCmomShuffle);
   InstallMaskSkip(source, range);
@@ -299,7 +293,7 @@ void ExecuteMCOV() {
   const std::int32_t n = list.n, N = list.size;
   DefaultRangeOfTerms(range, residualTerms.data(), r);
   MaskMissingOfTerms(range, residualTerms.data(), r);
-  EvaluateSpreadAndWeights(range, kOptSpread, kOptWeight);
+  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
   std::int32_t* clusterWords = CompileOption(kOptCluster);
   double* clusters = clusterWords ? EvaluateOverRange(range, clusterWords, evalmode::kDropMissing) : nullptr;
   range.Check();
@@ -325,21 +319,8 @@ void ExecuteMCOV() {
     }
   } else {
     LagWindowSpec spec;
-    double lag = 0.0, damping = 0.0;
-    const bool lagGiven = OptionWritten(kOptLags), dampGiven = OptionWritten(kOptDamp);
-    if (lagGiven) lag = OptionReal(kOptLags);
-    if (dampGiven) damping = OptionReal(kOptDamp);
-    UserWindowWeights user;
-    const bool userGiven = OptionWritten(kOptLwform) && OptionField(kOptLwform);
-    if (userGiven) {
-      auto* m = static_cast<MATRIX*>(OptionField(kOptLwform));
-      std::int32_t rr = 0, cc = 0;
-      user.data = static_cast<const double*>(m->GetData(&rr, &cc));
-      user.length = m->ElementCount();
-    }
-    const std::int32_t type = OptionWritten(kOptLwindow) ? OptionChoice(kOptLwindow) : lagwindow::kDamped;
-    SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
-                       dampGiven ? &damping : nullptr, clusters, range);
+    SetupLagWindowFromOptions(spec, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, lagwindow::kDamped, clusters,
+                              range);
     symmetric = spec.symmetric != 0 || (spec.methodFlags & covmethod::kClustered);
     CovWork cw;
     AllocCovWork(cw, N, 0);
@@ -389,9 +370,7 @@ void ExecuteMCOV() {
     } else {
       full.assign(static_cast<std::size_t>(N) * N, 0.0);
       rows = CovBuildMiddle(full.data(), residuals, cw, mode, range);
-      for (std::int32_t i = 0; i < N; ++i)
-        for (std::int32_t j = 0; j <= i; ++j)
-          cw.S[PackedRow(i) + j] = 0.5 * (full[static_cast<std::size_t>(j) * N + i] + full[static_cast<std::size_t>(i) * N + j]);
+      CovSymmetricPart(cw.S, full.data(), N);
     }
     if (OptionWritten(kOptRmatrix))
       if (auto* target = static_cast<MATRIX*>(OptionField(kOptRmatrix))) {

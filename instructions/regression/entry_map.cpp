@@ -3,8 +3,17 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "instructions/data/entry_fields.h"
 #include "instructions/data/series_fields.h"
+#include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
+
+void ApplyRegressionSpreadAndWeights(EntryRange& range, int spreadSlot, int weightSlot) {
+  if (std::int32_t* words = CompileOption(spreadSlot))
+    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
+  if (std::int32_t* words = CompileOption(weightSlot))
+    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+}
 
 // Entry map: the data index of each entry. A map that leaves the range
 // would read data nobody checked, so it is refused (511).

@@ -35,7 +35,6 @@
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
-#include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 
 using namespace linreg;
@@ -124,10 +123,7 @@ void ExecuteLINREG() {
     range.MaskMissing(dependent, 0);
     MaskMissingOfTerms(range, w.terms, k);
     ReadLinregInstruments(robust, range);
-    if (std::int32_t* words = CompileOption(kOptSpread))
-      range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
-    if (std::int32_t* words = CompileOption(kOptWeight))
-      range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+    ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
     clusters = EvaluateLinregClusters(range);
     range.Check();
     // A mask that excludes nothing only slows the observation loops.

@@ -56,23 +56,30 @@ double* EvaluateLinregClusters(EntryRange& range) {
   return words ? EvaluateOverRange(range, words, evalmode::kDropMissing) : nullptr;
 }
 
-void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
-  const std::int32_t k = w.regressorCount;
+bool SetupLagWindowFromOptions(LagWindowSpec& spec, const LagWindowSlots& slots, std::int32_t defaultType,
+                               double* clusters, const EntryRange& range) {
   double lag = 0.0, damping = 0.0;
-  const bool lagGiven = OptionWritten(kOptLags), dampGiven = OptionWritten(kOptDamp);
-  if (lagGiven) lag = OptionReal(kOptLags);
-  if (dampGiven) damping = OptionReal(kOptDamp);
+  const bool lagGiven = OptionWritten(slots.lags), dampGiven = OptionWritten(slots.damp);
+  if (lagGiven) lag = OptionReal(slots.lags);
+  if (dampGiven) damping = OptionReal(slots.damp);
   UserWindowWeights user;
-  const bool userGiven = OptionWritten(kOptLwform) && OptionField(kOptLwform);
+  const bool userGiven = OptionWritten(slots.lwform) && OptionField(slots.lwform);
   if (userGiven) {
-    auto* m = static_cast<MATRIX*>(OptionField(kOptLwform));
+    auto* m = static_cast<MATRIX*>(OptionField(slots.lwform));
     std::int32_t rows = 0, cols = 0;
     user.data = static_cast<const double*>(m->GetData(&rows, &cols));
     user.length = m->ElementCount();
   }
-  const std::int32_t type = OptionWritten(kOptLwindow) ? OptionChoice(kOptLwindow) : 0;
-  SetupLagWindowSpec(w.lagWindow, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
-                     dampGiven ? &damping : nullptr, clusters, w.range);
+  const std::int32_t type = OptionWritten(slots.lwindow) ? OptionChoice(slots.lwindow) : defaultType;
+  SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
+                     dampGiven ? &damping : nullptr, clusters, range);
+  return lagGiven;
+}
+
+void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
+  const std::int32_t k = w.regressorCount;
+  const bool lagGiven =
+      SetupLagWindowFromOptions(w.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, w.range);
 
   const bool givenW = OptionWritten(kOptWmatrix), givenIW = OptionWritten(kOptIwmatrix);
   if (!r.instruments) {
@@ -132,7 +139,7 @@ void FitLinregInstruments(RegWork& w, LinregRobust& r, double* residuals) {
   for (std::int32_t iteration = r.firstIteration; iteration <= r.lastIteration; ++iteration) {
     if (iteration >= 1 && r.update != 1) {
       // The optimal weight matrix from the latest residuals.
-      CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
+      CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
       CopyPacked(r.cov.weight, r.cov.S, m);
       SymPackedFactor(r.cov.weight, m, kPackedInverse, nullptr, nullptr);
     }
@@ -166,9 +173,8 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
     if (!r.instruments) {
       CovRobustSandwich(w.range, r.cov, sandwich.data(), residuals);
     } else {
-      CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
-      std::vector<double> xRow(static_cast<std::size_t>(k) + 1);
-      AccumulateSystemXy(r.cov.G, r.cov.scores, r.cov.n, r.cov.row, w.rows, k, xRow.data(), w.range);
+      // G = Z'X is the one SetupLinregCovariance formed over the same range.
+      CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
       CovFinishSandwich(r.cov, sandwich.data());
     }
     r.middleFormed = true;
@@ -186,7 +192,7 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
     return;
   }
   if (!r.middleFormed) {
-    CovBuildMiddle(r.cov.S, residuals, r.cov, 0, w.range);
+    CovBuildSymmetricMiddle(residuals, r.cov, 0, w.range);
     r.middleFormed = true;
   }
   r.cov.bread = inverse.data();

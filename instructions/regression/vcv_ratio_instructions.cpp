@@ -29,7 +29,6 @@
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/series_list_card.h"
 #include "language/values/matrix_value.h"
-#include "language/values/series_evaluate.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbols.h"
 #include "numerics/distributions/chi_squared.h"
@@ -57,10 +56,7 @@ EntryRange ListRange(const std::vector<const std::vector<RegressorTerm>*>& lists
   for (const auto* list : lists) DefaultRangeOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
   for (const auto* list : lists) MaskMissingOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
-  if (std::int32_t* words = CompileOption(kOptSpread))
-    range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
-  if (std::int32_t* words = CompileOption(kOptWeight))
-    range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
+  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
   range.Check();
   ApplyRegressionEntryMap(range, shuffleSlot);
   return range;

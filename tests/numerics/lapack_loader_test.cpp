@@ -49,4 +49,29 @@ TEST(LapackLoader, LargeWorkTakesTheDefaultThreadsNeverMoreThanTheCores) {
   EXPECT_EQ(lapackloader::Threads(), 1);
 }
 
+TEST(LapackLoader, SerialSectionsKeepEveryCallOnOneThread) {
+  const int n = 300;
+  std::vector<double> a(n * n, 1.0), b(n * n, 0.5), c(n * n, 0.0);
+  auto large = [&] {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a.data(), n, b.data(), n, 0.0, c.data(),
+                n);
+  };
+  large();
+  const int unrestricted = lapackloader::Threads();
+  {
+    lapackloader::SerialSection outer;
+    {
+      lapackloader::SerialSection inner;
+      large();
+      EXPECT_EQ(lapackloader::Threads(), 1);
+    }
+    // The outer section still holds after the inner one closes.
+    large();
+    EXPECT_EQ(lapackloader::Threads(), 1);
+    EXPECT_EQ(c[0], 150.0);
+  }
+  large();
+  EXPECT_EQ(lapackloader::Threads(), unrestricted);
+}
+
 }  // namespace

@@ -209,6 +209,29 @@ print(' '.join(repr(v) for v in S.flatten(order='F')))
   ExpectClose(S, ParseNumbers(RunPython(script, f.Text())), 1e-12);
 }
 
+TEST_F(CovarianceEngineTest, AnAsymmetricWindowLeavesTheSymmetricPartInTheWorkRecord) {
+  const double user[] = {0.3, 1.0, 0.7};  // lag -1, 0, +1
+  UserWindowWeights weights{user, 3, "W"};
+  LagWindowSpec spec;
+  SetupLagWindowSpec(spec, nullptr, 0, &weights, nullptr, nullptr, f.range);
+  CovWork w;
+  AllocCovWork(w, kCols, kCols);
+  f.Attach(w);
+  w.spec = &spec;
+  EXPECT_EQ(CovBuildSymmetricMiddle(f.u.data(), w, 0, f.range), kRows);
+  const std::vector<double> S(w.S, w.S + PackedSize(kCols));
+  const char* script = R"(
+import sys, numpy as np
+d = np.loadtxt(sys.stdin)
+g = d[:, :3] * d[:, 3][:, None]
+G1 = g[1:].T @ g[:-1]
+S = g.T @ g + 0.7 * G1 + 0.3 * G1.T
+S = (S + S.T) / 2
+print(' '.join(repr(S[i, j]) for i in range(3) for j in range(i + 1)))
+)";
+  ExpectClose(S, ParseNumbers(RunPython(script, f.Text())), 1e-12);
+}
+
 TEST_F(CovarianceEngineTest, ClustersSumTheirScores) {
   LagWindowSpec spec;
   SetupLagWindowSpec(spec, nullptr, 0, nullptr, nullptr, f.cluster.data(), f.range);

@@ -36,22 +36,4 @@ TEST(ValueGroupTableTest, SortedDistinctValuesWithCountsAndEnds) {
   }
 }
 
-TEST(ValueGroupTableTest, SkipTestAdmitsOnlyTheWantedValueInsideTheMask) {
-  std::vector<double> data = {0, 5, 6, 5};
-  std::vector<std::int32_t> mask = {1, 0, 1};
-  SampleRange range;
-  range.first = 1;
-  range.last = 3;
-  range.mask = mask.data();
-  range.maskBase = 1;
-  ValueGroupTest test{&range, data.data(), 5.0};
-  EXPECT_EQ(EntryOutsideValueGroup(1, &test), 0);
-  EXPECT_EQ(EntryOutsideValueGroup(2, &test), 1);  // masked
-  EXPECT_EQ(EntryOutsideValueGroup(3, &test), 0);
-  test.wanted = 6.0;
-  EXPECT_EQ(EntryOutsideValueGroup(1, &test), 1);
-  test.series = nullptr;
-  EXPECT_EQ(EntryOutsideValueGroup(1, &test), 0);
-}
-
 }  // namespace
