@@ -12,6 +12,7 @@
 #include "core/text/na_value.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
 #include "estimation/regressors/lag_list_print.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -43,8 +44,6 @@ enum TestOption : int { kTestCoeffs = 4, kTestCovmat = 5, kTestEntries = 6, kTes
                         kTestZeros = 9 };
 
 std::string Title() { return OptionWritten(testoption::kTitle) ? OptionText(testoption::kTitle) : std::string(); }
-
-void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 // %BETA holding the saved coefficients, so that an expression written in it
 // is a function of them; its elements are the derivative targets.
@@ -178,10 +177,10 @@ void ExecuteSUM() {
     PrintOutput("Value%16t%Y%36tt-Statistic%54t%12.5lg\n", format, value, t);
     PrintOutput("Standard Error  %Y%36tSignif Level%57t%9.7lf\n\n", format, se, level);
   }
-  Publish("%SUMLC", value);
-  Publish("%VARLC", variance);
-  Publish("%CDSTAT", t);
-  Publish("%SIGNIF", level);
+  PublishReservedReal("%SUMLC", value);
+  PublishReservedReal("%VARLC", variance);
+  PublishReservedReal("%CDSTAT", t);
+  PublishReservedReal("%SIGNIF", level);
 }
 
 void ExecuteEXC() {
