@@ -43,8 +43,6 @@ enum ExcOption : int { kExcEntries = 4, kExcAll = 5 };
 enum TestOption : int { kTestCoeffs = 4, kTestCovmat = 5, kTestEntries = 6, kTestAll = 7, kTestVector = 8,
                         kTestZeros = 9 };
 
-std::string Title() { return OptionWritten(testoption::kTitle) ? OptionText(testoption::kTitle) : std::string(); }
-
 // %BETA holding the saved coefficients, so that an expression written in it
 // is a function of them; its elements are the derivative targets.
 double* CoefficientTargets(const RegWork& w) {
@@ -163,7 +161,7 @@ void ExecuteSUM() {
   const double level = TestUsesFForm() ? TTestTwoTailed(t, w.degreesOfFreedom) : ChiSquaredTail(t * t, 1);
 
   if (OptionSwitch(testoption::kPrint)) {
-    if (OptionWritten(testoption::kTitle)) PrintOutput("\n%s\n", Title());
+    if (OptionWritten(testoption::kTitle)) PrintOutput("\n%s\n", TestTitle());
     else if (expression || given) PrintOutput("\nSummary of Function of Coefficients\n");
     else PrintOutput("\nSummary of Linear Combination of Coefficients\n");
     if (vector || expression) {
@@ -188,7 +186,7 @@ void ExecuteEXC() {
   const std::vector<std::int32_t> index = OptionSwitch(kExcAll)
                                               ? AllCoefficients(w.regressorCount)
                                               : ReadTermIndices(OptionWritten(kExcEntries) ? OptionInteger(kExcEntries) : 0);
-  RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, Title());
+  RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, TestTitle());
 }
 
 void ExecuteTEST() {
@@ -231,5 +229,5 @@ void ExecuteTEST() {
   const double* b = w.coefficients;
   if (OptionWritten(kTestCoeffs))
     b = static_cast<const double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kTestCoeffs))).GetDataChecked(nreg, 1));
-  RunCoefficientTest(index, b, V, values.data(), Title());
+  RunCoefficientTest(index, b, V, values.data(), TestTitle());
 }
