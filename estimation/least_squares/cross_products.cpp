@@ -93,12 +93,6 @@ std::int64_t AccumulateXy(double* xy, const ObsRowSource& source, std::int32_t n
   return rows;
 }
 
-int AccumulateXyCallback(double* xy, const ObsRowSource& source, std::int32_t n, double* row,
-                         const EntryRange& range, const double* y) {
-  AccumulateXy(xy, source, n, row, range, y);
-  return 1;
-}
-
 std::int64_t AccumulateSystemXy(double* out, const ObsRowSource& x, std::int32_t n, double* xRow,
                                 const ObsRowSource& ys, std::int32_t m, double* yRow, const EntryRange& range) {
   Zero(out, static_cast<std::size_t>(n) * static_cast<std::size_t>(m));
@@ -129,20 +123,6 @@ std::int32_t SolveLeastSquares(double* xx, double* xy, double* coefficients, dou
   return rank;
 }
 
-void ComputeResidualsInPlace(const double* y, double* residuals, const double* coefficients,
-                             const ObsRowSource& source, double* row, const EntryRange& range) {
-  const std::int32_t n = source.columnCount;
-  ForEachEntry(range, [&](std::int32_t, std::int32_t d) {
-    if (!FetchObsRow(source, d, row)) {
-      residuals[d] = NAValue;
-      return;
-    }
-    double fit = 0.0;
-    for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * row[j];
-    residuals[d] = y[d] - fit;
-  });
-}
-
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,
                                const double* coefficients, std::int32_t n, double* row, const EntryRange& range) {
   for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = NAValue;
@@ -162,18 +142,6 @@ void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowS
     double fit = 0.0;
     for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * row[j];
     residuals[e] = y[d] - fit;
-  });
-}
-
-void ComputeResidualsAndDependent(double* residuals, double* dependent, const ObsRowSource& source,
-                                  const double* coefficients, std::int32_t k, double* row, const EntryRange& range) {
-  for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = dependent[e] = NAValue;
-  ForEachEntry(range, [&](std::int32_t e, std::int32_t d) {
-    if (!FetchObsRow(source, d, row)) return;
-    double fit = 0.0;
-    for (std::int32_t j = 0; j < k; ++j) fit += coefficients[j] * row[j];
-    dependent[e] = row[k];
-    residuals[e] = row[k] - fit;
   });
 }
 

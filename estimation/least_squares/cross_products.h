@@ -24,9 +24,6 @@ std::int64_t AccumulateXX(double* xx, double* means, const ObsRowSource& source,
 // X'y = sum w/v y x. Returns the rows used.
 std::int64_t AccumulateXy(double* xy, const ObsRowSource& source, std::int32_t n, double* row,
                           const EntryRange& range, const double* y);
-// The same, returning 1, for callers that take it as a function pointer.
-int AccumulateXyCallback(double* xy, const ObsRowSource& source, std::int32_t n, double* row,
-                         const EntryRange& range, const double* y);
 // out (n x m, block j = X'y_j) over the entries where both sources give a row.
 std::int64_t AccumulateSystemXy(double* out, const ObsRowSource& x, std::int32_t n, double* xRow,
                                 const ObsRowSource& ys, std::int32_t m, double* yRow, const EntryRange& range);
@@ -36,15 +33,8 @@ std::int64_t AccumulateSystemXy(double* out, const ObsRowSource& x, std::int32_t
 std::int32_t SolveLeastSquares(double* xx, double* xy, double* coefficients, double* diagonal,
                                const ObsRowSource& source, const double* y, std::int32_t n, double* row,
                                const EntryRange& range);
-// residual[d] = y[d] - b . x at each entry's data index d, NA without a row.
-void ComputeResidualsInPlace(const double* y, double* residuals, const double* coefficients,
-                             const ObsRowSource& source, double* row, const EntryRange& range);
 // residual[t] (by entry) = y[d] - b . x, NA where the source gives no row.
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,
                                const double* coefficients, std::int32_t n, double* row, const EntryRange& range);
-// residual = row[k] - b . row[0..k-1], dependent = row[k], by entry; NA
-// where there is no row.
-void ComputeResidualsAndDependent(double* residuals, double* dependent, const ObsRowSource& source,
-                                  const double* coefficients, std::int32_t k, double* row, const EntryRange& range);
 // Sum of (w/v) value^2 over the admitted entries (value at the data index).
 double WeightedSumOfSquares(const double* values, const EntryRange& range);

@@ -52,6 +52,21 @@ void RotateRowIn(long double* T, std::int32_t m, long double* r) {
   }
 }
 
+// v replaced by L'^-1 L^-1 v, L the k x k lower Choleski factor (column-major).
+void SolveWithFactor(const double* L, std::int32_t k, double* v) {
+  auto l = [&](std::int32_t i, std::int32_t j) { return L[static_cast<std::size_t>(j) * k + i]; };
+  for (std::int32_t i = 0; i < k; ++i) {
+    double s = v[i];
+    for (std::int32_t m = 0; m < i; ++m) s -= l(i, m) * v[m];
+    v[i] = s / l(i, i);
+  }
+  for (std::int32_t i = k - 1; i >= 0; --i) {
+    double s = v[i];
+    for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * v[m];
+    v[i] = s / l(i, i);
+  }
+}
+
 // The rows read again, reduced to the (k+1) x (k+1) triangle in long
 // double, then solved with the column-order drop rule.
 WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coefficients, double* inverse,
@@ -224,17 +239,8 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   if (!trusted) return ExtendedFit(rows, k, coefficients, inverse, extended);
 
   // b = L'^-1 L^-1 X'y; (X'X)^-1 = L'^-1 L^-1.
-  std::vector<double> w(xy);
-  for (std::int32_t i = 0; i < k; ++i) {
-    double s = w[static_cast<std::size_t>(i)];
-    for (std::int32_t m = 0; m < i; ++m) s -= l(i, m) * w[static_cast<std::size_t>(m)];
-    w[static_cast<std::size_t>(i)] = s / l(i, i);
-  }
-  for (std::int32_t i = k - 1; i >= 0; --i) {
-    double s = w[static_cast<std::size_t>(i)];
-    for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * coefficients[m];
-    coefficients[i] = s / l(i, i);
-  }
+  SolveWithFactor(L.data(), k, xy.data());
+  for (std::int32_t j = 0; j < k; ++j) coefficients[j] = xy[static_cast<std::size_t>(j)];
   // One step of refinement, b += (X'X)^-1 X'r, with the residuals of the
   // rows themselves: it brings the cross-product solution to the accuracy
   // of an orthogonal factorisation.
@@ -256,16 +262,7 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
       g[static_cast<std::size_t>(j)] += s;
     }
   }
-  for (std::int32_t i = 0; i < k; ++i) {
-    double s = g[static_cast<std::size_t>(i)];
-    for (std::int32_t m = 0; m < i; ++m) s -= l(i, m) * g[static_cast<std::size_t>(m)];
-    g[static_cast<std::size_t>(i)] = s / l(i, i);
-  }
-  for (std::int32_t i = k - 1; i >= 0; --i) {
-    double s = g[static_cast<std::size_t>(i)];
-    for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * g[static_cast<std::size_t>(m)];
-    g[static_cast<std::size_t>(i)] = s / l(i, i);
-  }
+  SolveWithFactor(L.data(), k, g.data());
   for (std::int32_t j = 0; j < k; ++j) {
     const long double refined = static_cast<long double>(coefficients[j]) + g[static_cast<std::size_t>(j)];
     coefficients[j] = static_cast<double>(refined);

@@ -21,7 +21,6 @@ struct Saved {
   std::int32_t* exclusions = nullptr;
   RegressorTerm* lastTerms = nullptr;
   double* lastCoefficients = nullptr;
-  std::int32_t lastCount = 0;
   bool hookInstalled = false;
 };
 
@@ -65,7 +64,6 @@ void RestoreInto(RegWork& w, bool permanent) {
   w.range.spread = nullptr;
   w.range.weights = nullptr;
   w.range.indexMap = nullptr;
-  w.savedExclusions = nullptr;
   w.residuals = nullptr;
   if (permanent) {
     AllocRegWorkPermanent(w);
@@ -81,6 +79,13 @@ void RestoreInto(RegWork& w, bool permanent) {
 bool LastRegressionExists() { return State().exists; }
 
 const RegWork& LastRegressionImage() { return State().image; }
+
+const RegWork& UsableLastRegression(std::int32_t bits) {
+  if (!LastRegressionExists()) RaiseError(1401);
+  const RegWork& w = LastRegressionImage();
+  if (bits == 0 ? w.capabilities == 0 : (w.capabilities & bits) != bits) RaiseError(1401);
+  return w;
+}
 
 void SaveLastRegression(const RegWork& w) {
   Saved& s = State();
@@ -111,7 +116,6 @@ void SaveLastRegression(const RegWork& w) {
   image.work = nullptr;
   image.tableStdErrors = nullptr;
   image.range.mask = nullptr;
-  image.savedExclusions = s.exclusions;
   s.exists = true;
   if (w.capabilities > 1) CopyArraysToLastRegression(w);
 }
@@ -143,7 +147,6 @@ void SaveLastRegressionExclusions(const SampleRange& range) {
   Saved& s = State();
   if (s.exclusions) MemFreePerm(s.exclusions);
   s.exclusions = range.ExclusionList();
-  s.image.savedExclusions = s.exclusions;
 }
 
 void SaveLastCoefficients(const EQUATION& equation) {
@@ -155,7 +158,6 @@ void SaveLastCoefficients(const EQUATION& equation) {
   s.lastCoefficients = static_cast<double*>(MemAllocPerm(static_cast<std::size_t>(n) + 1, sizeof(double)));
   std::copy(equation.terms, equation.terms + n, s.lastTerms);
   equation.CopyCoefficientsTo(s.lastCoefficients);
-  s.lastCount = n;
   s.image.constraintCount = n;
 }
 
@@ -169,7 +171,6 @@ void ForgetLastRegression() {
   s.exclusions = nullptr;
   s.lastTerms = nullptr;
   s.lastCoefficients = nullptr;
-  s.lastCount = 0;
 }
 
 void SetLastRegressionRange(std::int32_t first, std::int32_t last) {
@@ -179,5 +180,4 @@ void SetLastRegressionRange(std::int32_t first, std::int32_t last) {
   s.image.range.last = last;
   if (s.exclusions) MemFreePerm(s.exclusions);
   s.exclusions = nullptr;
-  s.image.savedExclusions = nullptr;
 }

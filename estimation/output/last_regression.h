@@ -12,6 +12,9 @@ class EQUATION;
 bool LastRegressionExists();
 // The saved image (its arrays are the permanent copies).
 const RegWork& LastRegressionImage();
+// The saved image when one exists whose capabilities include all of
+// `bits` (any nonzero capabilities for 0); else error 1401.
+const RegWork& UsableLastRegression(std::int32_t bits);
 // Copies the record into the program-wide image; its arrays only when the
 // record's capabilities exceed 1.
 void SaveLastRegression(const RegWork& w);

@@ -14,32 +14,32 @@
 
 namespace {
 
-void PublishReal(const char* name, double value) { SetReservedScalar(name, &value); }
-void PublishInteger(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
-
 MATRIX* ReservedArray(const char* name) {
   SymbolEntry entry{};
   if (!LookupSymbol(name, &entry, symbolscope::kGlobal) || !entry.object) return nullptr;
   return static_cast<MATRIX*>(entry.object);
 }
 
-void PublishVector(const char* name, const double* values, std::int32_t n) {
+}  // namespace
+
+void PublishReservedReal(const char* name, double value) { SetReservedScalar(name, &value); }
+
+void PublishReservedInteger(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
+
+void PublishReservedVector(const char* name, const double* values, std::int32_t n) {
   MATRIX* m = ReservedArray(name);
   if (!m) return;
   auto* data = static_cast<double*>(m->Dimension(n, 1));
   for (std::int32_t i = 0; i < n; ++i) data[i] = values[i];
 }
 
-// A symmetric reserved array from the leading n x n block of a packed matrix.
-void PublishSymmetric(const char* name, const double* packed, std::int32_t n) {
+void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n) {
   MATRIX* m = ReservedArray(name);
   if (!m) return;
   auto* data = static_cast<double*>(m->Dimension(n, n));
   const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2;
   for (std::size_t i = 0; i < count; ++i) data[i] = packed[i];
 }
-
-}  // namespace
 
 void PublishStdErrors(RegWork& w) {
   const std::int32_t k = w.regressorCount;
@@ -50,8 +50,8 @@ void PublishStdErrors(RegWork& w) {
     w.stdErrors[i] = se;
     w.tStats[i] = IsNA(se) ? NAValue : (se != 0.0 ? w.coefficients[i] / se : 0.0);
   }
-  PublishVector("%STDERRS", w.stdErrors, k);
-  PublishVector("%TSTATS", w.tStats, k);
+  PublishReservedVector("%STDERRS", w.stdErrors, k);
+  PublishReservedVector("%TSTATS", w.tStats, k);
 }
 
 void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags) {
@@ -63,24 +63,24 @@ void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags
     const RegWork& saved = LastRegressionExists() ? LastRegressionImage() : w;
     const std::int32_t k = saved.regressorCount;
     const std::int32_t all = saved.regressorCount + saved.extra;
-    PublishVector("%BETA", saved.coefficients, k);
-    PublishVector("%BETASYS", saved.coefficients, all);
-    PublishSymmetric("%XX", saved.covariance, saved.hasCovariance ? k : 0);
-    PublishSymmetric("%XXSYS", saved.covariance, saved.hasCovariance ? all : 0);
+    PublishReservedVector("%BETA", saved.coefficients, k);
+    PublishReservedVector("%BETASYS", saved.coefficients, all);
+    PublishReservedSymmetric("%XX", saved.covariance, saved.hasCovariance ? k : 0);
+    PublishReservedSymmetric("%XXSYS", saved.covariance, saved.hasCovariance ? all : 0);
   }
   if (flags & kExclusions) SaveLastRegressionExclusions(w.range);
-  PublishInteger("%NREG", w.regressorCount);
-  PublishInteger("%NFREE", w.freeParameters);
+  PublishReservedInteger("%NREG", w.regressorCount);
+  PublishReservedInteger("%NFREE", w.freeParameters);
   if (flags & kFitStatistics) {
-    PublishReal("%SEESQ", w.seesq);
-    PublishReal("%SIGMASQ", w.sigmaSq);
-    PublishReal("%RSS", w.rss);
-    PublishReal("%SSERROR", w.rss);
-    PublishInteger("%NDF", w.degreesOfFreedom);
+    PublishReservedReal("%SEESQ", w.seesq);
+    PublishReservedReal("%SIGMASQ", w.sigmaSq);
+    PublishReservedReal("%RSS", w.rss);
+    PublishReservedReal("%SSERROR", w.rss);
+    PublishReservedInteger("%NDF", w.degreesOfFreedom);
   }
   if (flags & kCounts) {
-    PublishInteger("%NOBS", w.observations);
-    PublishInteger("%NMISS", w.skipped);
+    PublishReservedInteger("%NOBS", w.observations);
+    PublishReservedInteger("%NMISS", w.skipped);
   }
 }
 
@@ -94,17 +94,11 @@ void PublishRestrictedFit(RegWork& w) {
       for (std::int32_t t = w.range.first; t <= w.range.last; ++t) out[t] = w.residuals[t];
     }
   }
-  PublishReal("%RSS", w.rss);
-  PublishReal("%SSERROR", w.rss);
-  PublishReal("%SEESQ", w.sigmaSq);
-  PublishReal("%LOGL", w.logLikelihood);
-  PublishInteger("%NOBS", w.observations);
-  PublishInteger("%NDF", w.degreesOfFreedom);
-  PublishInteger("%NREG", w.regressorCount);
-}
-
-void PublishReservedVector(const char* name, const double* values, std::int32_t n) { PublishVector(name, values, n); }
-
-void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n) {
-  PublishSymmetric(name, packed, n);
+  PublishReservedReal("%RSS", w.rss);
+  PublishReservedReal("%SSERROR", w.rss);
+  PublishReservedReal("%SEESQ", w.sigmaSq);
+  PublishReservedReal("%LOGL", w.logLikelihood);
+  PublishReservedInteger("%NOBS", w.observations);
+  PublishReservedInteger("%NDF", w.degreesOfFreedom);
+  PublishReservedInteger("%NREG", w.regressorCount);
 }

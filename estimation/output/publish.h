@@ -28,7 +28,10 @@ void ShowCoefficientVCV(const RegWork& w);
 // A matrix report of a packed matrix with labels (33 bytes each), to the
 // output; with the correlation flag the upper triangle holds correlations.
 void ShowMatrixReport(const char* title, const char* labels, const double* packed, std::int32_t n, int correlation);
-// Reserved arrays: an n x 1 vector, and an n x n symmetric from a packed
-// matrix (missing names are left alone).
+// Reserved scalars.
+void PublishReservedReal(const char* name, double value);
+void PublishReservedInteger(const char* name, std::int32_t value);
+// Reserved arrays: an n x 1 vector, and an n x n symmetric from the leading
+// block of a packed matrix (missing names are left alone).
 void PublishReservedVector(const char* name, const double* values, std::int32_t n);
 void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n);

@@ -35,7 +35,6 @@ void AllocRegWork(RegWork& w, std::int32_t extra) {
   AllocArrays(w, [](std::size_t n, long size) { return MemAllocTemp(n, size); });
   w.work = static_cast<double*>(MemAllocTemp(Count(w.capacity), sizeof(double)));
   w.tableStdErrors = static_cast<double*>(MemAllocTemp(Count(w.capacity), sizeof(double)));
-  w.allocated = 1;
   w.leastSquaresFit = 0;
   w.robustRequested = 0;
   w.constraintCount = 0;
@@ -54,5 +53,4 @@ void AllocRegWorkPermanent(RegWork& w) {
     for (std::size_t i = 0; i < length; ++i) block[i] = 0.0;
     w.residuals = block - static_cast<std::ptrdiff_t>(w.range.first);
   }
-  w.allocated = 1;
 }

@@ -40,7 +40,6 @@ struct RegWork {
   double* tStats = nullptr;
   double* stdErrors = nullptr;
   double* residuals = nullptr;  // indexed by entry
-  std::int32_t* savedExclusions = nullptr;
   ObsRowSource rows{};
   double* tableStdErrors = nullptr;
   double* work = nullptr;
@@ -53,7 +52,6 @@ struct RegWork {
   double dependentSumSquares = 0.0;
   double residualSum = 0.0;
   double sumLogWeights = 0.0;
-  double weightSum = 0.0;
   double criterion = 0.0;
   double jStatistic = 0.0;
   double jDegrees = 0.0;
@@ -77,7 +75,6 @@ struct RegWork {
   std::int32_t leastSquaresFit = 0;
   std::int32_t hasCovariance = 0;
   std::int32_t noOutput = 0;
-  std::int32_t allocated = 0;
   std::int32_t robustRequested = 0;
   LagWindowSpec lagWindow{};
   RegressorTerm* constraintTerms = nullptr;

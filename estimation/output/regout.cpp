@@ -11,6 +11,7 @@
 #include "core/report/output_report.h"
 #include "core/text/na_value.h"
 #include "estimation/correlation/autocorrelations.h"
+#include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/series_value.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr const char* kStatFormats[] = {"%12.4lg", "%10.7lf", "%10.7lf", "%12.4lg"};
 constexpr std::int32_t kLastColumn = 5;
 constexpr double kLogTwoPi = 1.8378770664093456;
-
-void PublishReal(const char* name, double value) { SetReservedScalar(name, &value); }
-void PublishInteger(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
 
 // Whether an entry of the range takes part (the mask, when there is one).
 bool Admitted(const SampleRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
@@ -167,16 +165,9 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
 
 void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int noDegrees) {
   std::int32_t count = 0;
-  double weightSum = 0.0;
-  if (range.last >= range.first) {
-    for (std::int32_t t = range.first; t <= range.last; ++t) {
-      if (!Admitted(range, t)) continue;
-      ++count;
-      weightSum += range.weights ? range.weights[DataIndex(range, t)] : 1.0;
-    }
-  }
+  for (std::int32_t t = range.first; t <= range.last; ++t)
+    if (Admitted(range, t)) ++count;
   w.observations = count;
-  w.weightSum = weightSum;
   w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
   const std::int32_t length = range.last >= range.first ? range.last - range.first + 1 : 0;
   w.skipped = length - count;
@@ -195,7 +186,7 @@ void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int noDe
 
 void REGOUT::WriteFunctionValue(const RegWork& w) {
   AddStatLineWithFormat(w.functionValue, "Function Value", "%15.8lg");
-  PublishReal("%FUNCVAL", w.functionValue);
+  PublishReservedReal("%FUNCVAL", w.functionValue);
 }
 
 void REGOUT::WriteStatistics(RegWork& w) {
@@ -222,10 +213,10 @@ void REGOUT::WriteStatistics(RegWork& w) {
       AddStatLine(r2, "Centered R^2", 2);
       AddStatLine(rbar2, "R-Bar^2", 2);
       AddStatLine(ur2, "Uncentered R^2", 2);
-      PublishReal("%TRSQ", n * ur2);
-      PublishReal("%TRSQUARED", n * r2);
-      PublishReal("%RBARSQ", rbar2);
-      PublishReal("%RSQUARED", r2);
+      PublishReservedReal("%TRSQ", n * ur2);
+      PublishReservedReal("%TRSQUARED", n * r2);
+      PublishReservedReal("%RBARSQ", rbar2);
+      PublishReservedReal("%RSQUARED", r2);
     }
     if (IsNA(w.logLikelihood) && n > 0) {
       switch (w.varianceKind) {
@@ -242,8 +233,8 @@ void REGOUT::WriteStatistics(RegWork& w) {
       }
     }
   }
-  PublishReal("%MEAN", mean);
-  PublishReal("%VARIANCE", v);
+  PublishReservedReal("%MEAN", mean);
+  PublishReservedReal("%VARIANCE", v);
   char format[16];
   if (hasSquares) {
     ChooseFixedFormatV(12, format, mean, see, std::sqrt(v));
@@ -262,8 +253,8 @@ void REGOUT::WriteStatistics(RegWork& w) {
       std::fabs(w.residualSum) < 1e-4 * std::sqrt(w.rss) && q != 0.0 && r2 < 1.0) {
     const double f = df * r2 / ((1.0 - r2) * q);
     const double signif = FTestTail(f, q, df);
-    PublishReal("%FSTAT", f);
-    PublishReal("%FSIGNIF", signif);
+    PublishReservedReal("%FSTAT", f);
+    PublishReservedReal("%FSIGNIF", signif);
     char label[kDisplayBytes];
     FormatToBuffer(label, sizeof label, "Regression F(%ld,%ld)", static_cast<std::int32_t>(q), df);
     AddStatLine(f, label, 0);
@@ -273,7 +264,7 @@ void REGOUT::WriteStatistics(RegWork& w) {
 
 void REGOUT::WriteLogLikelihood(const RegWork& w) {
   if (!IsNA(w.logLikelihood)) AddStatLine(w.logLikelihood, "Log Likelihood", 3);
-  PublishReal("%LOGL", w.logLikelihood);
+  PublishReservedReal("%LOGL", w.logLikelihood);
 }
 
 void REGOUT::WriteJSpecification(RegWork& w) {
@@ -298,9 +289,9 @@ void REGOUT::WriteJSpecification(RegWork& w) {
     AddStatLine(w.jStatistic, label, 0);
     if (w.jDegrees > 0) AddStatLine(w.jSignificance, "Significance Level of J", 1);
   }
-  PublishReal("%JSTAT", w.jStatistic);
-  PublishReal("%JSIGNIF", w.jSignificance);
-  PublishInteger("%NDFJ", static_cast<std::int32_t>(w.jDegrees));
+  PublishReservedReal("%JSTAT", w.jStatistic);
+  PublishReservedReal("%JSIGNIF", w.jSignificance);
+  PublishReservedInteger("%NDFJ", static_cast<std::int32_t>(w.jDegrees));
 }
 
 void REGOUT::WriteDurbinWatson(const double* residuals, const SampleRange& range) {
@@ -317,8 +308,8 @@ void REGOUT::WriteDurbinWatson(const double* residuals, const SampleRange& range
     }
   }
   const double dw = squares > 0.0 ? differences / squares : 0.0;
-  PublishReal("%DURBIN", dw);
-  PublishReal("%RHO", 1.0 - dw / 2.0);
+  PublishReservedReal("%DURBIN", dw);
+  PublishReservedReal("%RHO", 1.0 - dw / 2.0);
   AddStatLine(dw, "Durbin-Watson Statistic", 0);
 }
 
@@ -339,10 +330,10 @@ void REGOUT::WriteLjungBoxQ(const double* residuals, const SampleRange& range, s
   FormatToBuffer(label, sizeof label, "Q(%ld-%ld)", lags, armaCount);
   AddStatLine(q, label, 0);
   AddStatLine(significance, "Significance Level of Q", 1);
-  PublishReal("%QSTAT", q);
-  PublishReal("%QSIGNIF", significance);
-  PublishInteger("%NARMA", armaCount);
-  PublishInteger("%NDFQ", lags - armaCount);
+  PublishReservedReal("%QSTAT", q);
+  PublishReservedReal("%QSIGNIF", significance);
+  PublishReservedInteger("%NARMA", armaCount);
+  PublishReservedInteger("%NDFQ", lags - armaCount);
 }
 
 void REGOUT::WriteHausmanTest(double statistic, std::int32_t degrees) {
@@ -351,9 +342,9 @@ void REGOUT::WriteHausmanTest(double statistic, std::int32_t degrees) {
   FormatToBuffer(label, sizeof label, "Hausman Test(%ld)", degrees);
   AddStatLineWithFormat(statistic, label, "%12.6lf");
   AddStatLine(significance, "Significance Level", 1);
-  PublishReal("%CDSTAT", statistic);
-  PublishReal("%SIGNIF", significance);
-  PublishInteger("%NDFTEST", degrees);
+  PublishReservedReal("%CDSTAT", statistic);
+  PublishReservedReal("%SIGNIF", significance);
+  PublishReservedInteger("%NDFTEST", degrees);
 }
 
 double StandardErrorOf(double variance, double coefficient) {
@@ -445,7 +436,7 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
     char number[16];
     FormatToBuffer(number, sizeof number, "%ld.", m + 1);
     AddText(row, 0, labelFlags, number, kReportNoSpan);
-    AddText(row, 1, labelFlags, table.labels + static_cast<std::int64_t>(m) * 33, kReportNoSpan);
+    AddText(row, 1, labelFlags, table.labels + static_cast<std::int64_t>(m) * kLabelBytes, kReportNoSpan);
     const double b = table.coefficients[m];
     AddNumber(row, 2, numberFlags, b);
     SetCellFormat(row, 2, format);

@@ -57,11 +57,6 @@ namespace {
 constexpr std::int32_t kUsableAsEquation = 0x08;
 constexpr std::int32_t kUsableAsFrml = 0x10;
 
-const RegWork& UsableLastRegression(std::int32_t bit) {
-  if (!LastRegressionExists() || !(LastRegressionImage().capabilities & bit)) RaiseError(1401);
-  return LastRegressionImage();
-}
-
 }  // namespace
 
 void LoadLastRegressionIntoEquation(EQUATION* equation) {

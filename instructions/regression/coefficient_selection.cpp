@@ -13,13 +13,6 @@
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
 
-const RegWork& UsableLastRegression(std::int32_t bits) {
-  if (!LastRegressionExists()) RaiseError(1401);
-  const RegWork& w = LastRegressionImage();
-  if (bits == 0 ? w.capabilities == 0 : (w.capabilities & bits) != bits) RaiseError(1401);
-  return w;
-}
-
 std::vector<std::int32_t> ReadTermIndices(std::int32_t limit) {
   const RegWork& w = LastRegressionImage();
   std::int32_t count = 0;

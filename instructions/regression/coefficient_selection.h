@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "estimation/output/last_regression.h"
 #include "language/values/regressor_term.h"
-
-struct RegWork;
-
-// The last regression, when one exists whose capabilities include `bits`
-// (any nonzero capabilities for 0); else error 1401.
-const RegWork& UsableLastRegression(std::int32_t bits);
 
 // Zero-based positions in the last regression of the terms of a
 // regressor-list card (its first `limit` items when above 0); a term the

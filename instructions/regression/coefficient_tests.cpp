@@ -12,6 +12,7 @@
 #include "core/text/na_value.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
 #include "estimation/regressors/lag_list_print.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -41,10 +42,6 @@ enum SumOption : int { kSumEntries = 4, kSumAll = 5, kSumVector = 6, kSumValue =
 enum ExcOption : int { kExcEntries = 4, kExcAll = 5 };
 enum TestOption : int { kTestCoeffs = 4, kTestCovmat = 5, kTestEntries = 6, kTestAll = 7, kTestVector = 8,
                         kTestZeros = 9 };
-
-std::string Title() { return OptionWritten(testoption::kTitle) ? OptionText(testoption::kTitle) : std::string(); }
-
-void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 // %BETA holding the saved coefficients, so that an expression written in it
 // is a function of them; its elements are the derivative targets.
@@ -164,7 +161,7 @@ void ExecuteSUM() {
   const double level = TestUsesFForm() ? TTestTwoTailed(t, w.degreesOfFreedom) : ChiSquaredTail(t * t, 1);
 
   if (OptionSwitch(testoption::kPrint)) {
-    if (OptionWritten(testoption::kTitle)) PrintOutput("\n%s\n", Title());
+    if (OptionWritten(testoption::kTitle)) PrintOutput("\n%s\n", TestTitle());
     else if (expression || given) PrintOutput("\nSummary of Function of Coefficients\n");
     else PrintOutput("\nSummary of Linear Combination of Coefficients\n");
     if (vector || expression) {
@@ -178,10 +175,10 @@ void ExecuteSUM() {
     PrintOutput("Value%16t%Y%36tt-Statistic%54t%12.5lg\n", format, value, t);
     PrintOutput("Standard Error  %Y%36tSignif Level%57t%9.7lf\n\n", format, se, level);
   }
-  Publish("%SUMLC", value);
-  Publish("%VARLC", variance);
-  Publish("%CDSTAT", t);
-  Publish("%SIGNIF", level);
+  PublishReservedReal("%SUMLC", value);
+  PublishReservedReal("%VARLC", variance);
+  PublishReservedReal("%CDSTAT", t);
+  PublishReservedReal("%SIGNIF", level);
 }
 
 void ExecuteEXC() {
@@ -189,7 +186,7 @@ void ExecuteEXC() {
   const std::vector<std::int32_t> index = OptionSwitch(kExcAll)
                                               ? AllCoefficients(w.regressorCount)
                                               : ReadTermIndices(OptionWritten(kExcEntries) ? OptionInteger(kExcEntries) : 0);
-  RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, Title());
+  RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, TestTitle());
 }
 
 void ExecuteTEST() {
@@ -232,5 +229,5 @@ void ExecuteTEST() {
   const double* b = w.coefficients;
   if (OptionWritten(kTestCoeffs))
     b = static_cast<const double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kTestCoeffs))).GetDataChecked(nreg, 1));
-  RunCoefficientTest(index, b, V, values.data(), Title());
+  RunCoefficientTest(index, b, V, values.data(), TestTitle());
 }

@@ -11,6 +11,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/data/entry_fields.h"
@@ -81,14 +82,6 @@ double* OutputSeries(int option, const EntryRange& range) {
   SERIES* s = OptionSeries(option);
   return s ? reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last})) : nullptr;
 }
-
-MATRIX* Reserved(const char* name) {
-  SymbolEntry entry{};
-  if (!LookupSymbol(name, &entry, symbolscope::kGlobal) || !entry.object) return nullptr;
-  return static_cast<MATRIX*>(entry.object);
-}
-
-void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
 
@@ -262,10 +255,7 @@ void ExecutePRJ() {
   // The means and the values at a point.
   std::vector<double> mean(static_cast<std::size_t>(k));
   for (std::int32_t j = 0; j < k; ++j) mean[j] = used > 0 ? sum[j] / static_cast<double>(used) : NAValue;
-  if (MATRIX* m = Reserved("%MEANV")) {
-    auto* out = static_cast<double*>(m->Dimension(k, 1));
-    for (std::int32_t j = 0; j < k; ++j) out[j] = mean[j];
-  }
+  PublishReservedVector("%MEANV", mean.data(), k);
   const double* point = nullptr;
   if (OptionWritten(kOptXvector)) {
     auto* given = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptXvector))).GetDataChecked(k, 1));
@@ -281,9 +271,9 @@ void ExecutePRJ() {
     const double v = z * u;
     const double q = SymPackedQuadForm(copy.covariance, point, k);
     const Family f = FamilyAt(dist, v, Wanted{true, true, false});
-    Publish("%PRJFIT", v);
-    Publish("%PRJSTDERR", std::sqrt(q * S + c));
-    Publish("%PRJDENSITY", f.density);
-    Publish("%PRJCDF", f.cdf);
+    PublishReservedReal("%PRJFIT", v);
+    PublishReservedReal("%PRJSTDERR", std::sqrt(q * S + c));
+    PublishReservedReal("%PRJDENSITY", f.density);
+    PublishReservedReal("%PRJCDF", f.cdf);
   }
 }

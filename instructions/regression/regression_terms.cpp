@@ -22,7 +22,7 @@ void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction)
   SERIES* dependent = SeriesField(1);
   auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   if (OptionSwitch(kOptLast)) {
-    if (!LastRegressionExists() || !(LastRegressionImage().capabilities & kReusableTerms)) RaiseError(1401);
+    UsableLastRegression(kReusableTerms);
     RestoreLastRegression(w);
     if (!dependent) dependent = w.dependent;
     if (range.first == kEntryNotGiven) range.first = w.range.first;

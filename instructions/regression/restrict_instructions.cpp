@@ -51,8 +51,6 @@ struct Restrictions {
   std::vector<double> R, r;
 };
 
-std::string Title() { return OptionWritten(testoption::kTitle) ? OptionText(testoption::kTitle) : std::string(); }
-
 bool PrintGivenOn() { return OptionWritten(testoption::kPrint) && OptionSwitch(testoption::kPrint); }
 
 // The report of the restricted regression: header and dependent line.
@@ -87,7 +85,7 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   const std::int32_t oldDistribution = w.testDistribution;
   w.testDistribution = TestUsesFForm() ? 1 : 2;
   w.varianceKind = w.testDistribution == 1 ? 0 : 2;
-  w.rankAdjustment = (w.rankAdjustment + k) - k - rank;
+  w.rankAdjustment -= rank;
   w.rank = k - rank;
   w.leastSquaresFit = 0;
   w.hasCovariance = 1;
@@ -203,7 +201,7 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
     PublishRegressionResults(w, 0, publishbits::kCoefficients);
   }
 
-  PrintTestStatistic(Title(), statistic, sign, k, rank);
+  PrintTestStatistic(TestTitle(), statistic, sign, k, rank);
 
   if (!OptionSwitch(kOptCreate)) {
     if (PrintGivenOn() && (saved.capabilities & 8)) {

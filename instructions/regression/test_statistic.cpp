@@ -6,6 +6,7 @@
 #include "core/text/format.h"
 #include "estimation/output/last_regression.h"
 #include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "language/values/symbols.h"
 #include "numerics/distributions/chi_squared.h"
@@ -20,6 +21,10 @@ void Publish(double statistic, double level, std::int32_t degrees) {
 }
 
 }  // namespace
+
+std::string TestTitle() {
+  return OptionWritten(testoption::kTitle) ? OptionText(testoption::kTitle) : std::string();
+}
 
 bool TestUsesFForm() {
   if (OptionWritten(testoption::kForm)) return OptionChoice(testoption::kForm) == 1;

@@ -13,6 +13,8 @@ inline constexpr int kScale = 2;
 inline constexpr int kForm = 3;
 }  // namespace testoption
 
+// The TITLE option's text, empty when not given.
+std::string TestTitle();
 // True when the current test instruction reports in the F form (FOR, else
 // SCA with small-sample statistics of the last regression).
 bool TestUsesFForm();
