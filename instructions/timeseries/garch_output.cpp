@@ -61,9 +61,9 @@ double UserDensity(const double* h, const double* u, std::int32_t n, void* conte
     std::copy(h, h + PackedSize(n), H);
     auto* U = static_cast<double*>(run.densityU->Dimension(n, 1));
     std::copy(u, u + n, U);
-    cells[1].typeId = 16;  // SYMMETRIC[REAL]
+    cells[1].typeId = typeid_::kSymmetricReal;
     cells[1].value.object = run.densityH;
-    cells[2].typeId = 14;  // VECTOR[REAL]
+    cells[2].typeId = typeid_::kVectorReal;
     cells[2].value.object = run.densityU;
   } else {
     cells[1].typeId = typeid_::kReal;
