@@ -9,6 +9,7 @@
 // PrepareLagData, the shock operations it needs, BindTermData, Solve, then
 // the output operations. Every array comes from the temporary pool.
 #include <cstdint>
+#include <vector>
 
 #include "language/values/series_value.h"
 
@@ -118,7 +119,6 @@ struct ForecastEngine {
   const EntryRange* defaultRange = nullptr;
   double* blockInverse = nullptr;
   double* blockRhs = nullptr;
-  SERIES** resultList = nullptr;
   double damping = 1;
   double convergence = 1e-5;
   std::int32_t iterationLimit = 50;
@@ -164,13 +164,18 @@ struct ForecastEngine {
   // The shock of every stochastic equation at `first` is row k of the
   // factor, every other shock 0 (the moving-average presample too).
   void SetImpulse(std::int32_t k);
+  // The responses of every equation to each shock in turn, solved from
+  // SetImpulse; `solved` (or null) runs after shock k's solution. Equation
+  // i's path for shock k is element k * count + i.
+  std::vector<const double*> SolveResponses(void (*solved)(ForecastEngine&, std::int32_t));
 
   // ---- solution
   void BindTermData(int termMode);
   void Solve();
 
   // ---- results and tables
-  void BindResultSeries(int flags);
+  // The equations' solutions go to results[i] over the working range.
+  void BindResultSeries(SERIES* const* results);
   void CopyResults();
   void PrintForecasts(int flags, const char* title);
   void CreateReport(std::int32_t firstColumn, int flags);

@@ -18,18 +18,8 @@ constexpr std::int32_t kMinimumValueWidth = 8;
 
 }  // namespace
 
-void ForecastEngine::BindResultSeries(int flags) {
-  if (!resultList) return;
-  const bool pairs = (flags & 2) != 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    ForecastEquationWork& w = equations[i];
-    SERIES* solution = resultList[pairs ? 2 * i : i];
-    SERIES* errors = pairs ? resultList[2 * i + 1] : nullptr;
-    for (SERIES* s : {solution, errors})
-      if (s && (flags & 1)) s->FillWithMissing();
-    w.result = {solution, {range.first, range.last}};
-    if (pairs) w.errors = {errors, {range.first, range.last}};
-  }
+void ForecastEngine::BindResultSeries(SERIES* const* results) {
+  for (std::int32_t i = 0; i < count; ++i) equations[i].result = {results[i], {range.first, range.last}};
 }
 
 void ForecastEngine::CopyResults() {

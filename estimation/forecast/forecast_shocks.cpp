@@ -155,3 +155,18 @@ void ForecastEngine::SetImpulse(std::int32_t k) {
     if (periodCount > 0) w.shocks[range.first] = factor[At(k, i, shockCount)];
   }
 }
+
+std::vector<const double*> ForecastEngine::SolveResponses(void (*solved)(ForecastEngine&, std::int32_t)) {
+  std::vector<const double*> paths;
+  paths.reserve(static_cast<std::size_t>(shockCount) * static_cast<std::size_t>(count));
+  for (std::int32_t k = 0; k < shockCount; ++k) {
+    SetImpulse(k);
+    BindTermData(termmode::kResponse);
+    Solve();
+    if (solved) solved(*this, k);
+    for (std::int32_t i = 0; i < count; ++i) paths.push_back(equations[i].solution);
+    // Fresh solution arrays for the next shock keep these paths.
+    PrepareLagData(termmode::kResponse);
+  }
+  return paths;
+}

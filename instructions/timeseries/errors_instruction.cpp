@@ -54,17 +54,7 @@ void PrintResponses(ForecastEngine& e, std::int32_t shock) {
 }
 
 Responses SolveResponses(ForecastEngine& e, bool print) {
-  Responses r;
-  r.equations = static_cast<std::size_t>(e.count);
-  for (std::int32_t l = 0; l < e.shockCount; ++l) {
-    e.SetImpulse(l);
-    e.BindTermData(termmode::kResponse);
-    e.Solve();
-    if (print) PrintResponses(e, l);
-    for (std::int32_t j = 0; j < e.count; ++j) r.paths.push_back(e.equations[j].solution);
-    e.PrepareLagData(termmode::kResponse);
-  }
-  return r;
+  return {static_cast<std::size_t>(e.count), e.SolveResponses(print ? PrintResponses : nullptr)};
 }
 
 }  // namespace

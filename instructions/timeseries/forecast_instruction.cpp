@@ -52,14 +52,7 @@ void StandardErrors(ForecastEngine& e) {
   e.PrepareLagData(termmode::kResponse);
   e.BuildShockFactor(nullptr, nullptr);
   const std::size_t n = static_cast<std::size_t>(e.count);
-  std::vector<const double*> responses(static_cast<std::size_t>(e.shockCount) * n);
-  for (std::int32_t k = 0; k < e.shockCount; ++k) {
-    e.SetImpulse(k);
-    e.BindTermData(termmode::kResponse);
-    e.Solve();
-    for (std::size_t i = 0; i < n; ++i) responses[static_cast<std::size_t>(k) * n + i] = e.equations[i].solution;
-    e.PrepareLagData(termmode::kResponse);
-  }
+  const std::vector<const double*> responses = e.SolveResponses(nullptr);
   for (std::size_t i = 0; i < n && e.periodCount > 0; ++i) {
     auto* out = reinterpret_cast<double*>(targets[i]->PrepareForWrite({e.First(), e.Last()}));
     double total = 0;
@@ -107,10 +100,8 @@ void ExecuteFORECAST() {
 
   e.skip = std::max(OptionInteger(kOptSkip), 0);
   if (OptionWritten(kOptResults)) {
-    std::vector<SERIES*> results = SeriesVector(kOptResults, e.count);
-    e.resultList = results.data();
-    e.BindResultSeries(0);
-    e.resultList = nullptr;
+    const std::vector<SERIES*> results = SeriesVector(kOptResults, e.count);
+    if (!results.empty()) e.BindResultSeries(results.data());
   }
   if (e.staticMode && OptionWritten(kOptErrors)) {
     std::vector<SERIES*> errors = SeriesVector(kOptErrors, e.count);

@@ -34,6 +34,7 @@
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/regressor_list.h"
+#include "language/values/series_evaluate.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
@@ -191,12 +192,6 @@ void ConnectColumns(GarchRun& run) {
     TermDataPointers(run.shiftTerms.data(), static_cast<std::int32_t>(run.shiftTerms.size()), g.shiftColumns.data());
 }
 
-void RunAdjust(std::int32_t* words) {
-  if (!words) return;
-  int type = 0;
-  EvaluateExpression(type, ExpressionBlock{words});
-}
-
 // Least squares of each equation on its regressors, three rounds so that
 // residual-dependent regressors settle; then the presample covariance.
 void InitialMeanAndPresample(GarchRun& run, std::vector<double>& x) {
@@ -205,7 +200,7 @@ void InitialMeanAndPresample(GarchRun& run, std::vector<double>& x) {
   for (std::int32_t t = r.first; t <= r.last; ++t) {
     g.VarianceAt(t)[0] = 0.0;
     Evaluator().entry = t;
-    RunAdjust(run.uAdjust);
+    RunGarchFormula(run.uAdjust);
   }
   const bool anyRegressors = std::any_of(g.equations.begin(), g.equations.end(),
                                          [](const GarchEquation& e) { return e.regressors > 0; });
@@ -228,7 +223,7 @@ void InitialMeanAndPresample(GarchRun& run, std::vector<double>& x) {
     for (std::int32_t t = r.first; t <= r.last; ++t) {
       Evaluator().entry = t;
       GarchResiduals(g, x.data(), t);
-      RunAdjust(run.uAdjust);
+      RunGarchFormula(run.uAdjust);
     }
   }
   const std::int32_t n = g.n;
@@ -278,20 +273,7 @@ void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
       user.length = v->ElementCount();
     }
   }
-  double* clusters = nullptr;
-  if (std::int32_t* words = CompileOption(kGarchCluster)) {
-    PrepareBlockForEntries(words);
-    const EntryRange& r = run.range;
-    clusters = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(r.last - r.first + 1), sizeof(double))) -
-               static_cast<std::ptrdiff_t>(r.first);
-    for (std::int32_t t = r.first; t <= r.last; ++t) {
-      Evaluator().entry = t;
-      int type = 0;
-      EvaluateExpression(type, ExpressionBlock{words});
-      const ValueCell& c = EvaluationResult();
-      clusters[t] = type == typeid_::kInteger ? c.value.integer : (type == typeid_::kReal ? c.value.real : NAValue);
-    }
-  }
+  double* clusters = EvaluateOverRange(run.range, CompileOption(kGarchCluster), evalmode::kKeepAll);
   SetupLagWindowSpec(spec, OptionWritten(kGarchLags) ? &lag : nullptr, window, hasUser ? &user : nullptr,
                      OptionWritten(kGarchDamp) ? &damping : nullptr, clusters, run.range);
 }

@@ -42,13 +42,13 @@
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
 
-namespace {
-
-void RunFormula(std::int32_t* words) {
+void RunGarchFormula(std::int32_t* words) {
   if (!words) return;
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{words});
 }
+
+namespace {
 
 void SetEntry(std::int32_t t, void*) { Evaluator().entry = t; }
 
@@ -61,9 +61,9 @@ double UserDensity(const double* h, const double* u, std::int32_t n, void* conte
     std::copy(h, h + PackedSize(n), H);
     auto* U = static_cast<double*>(run.densityU->Dimension(n, 1));
     std::copy(u, u + n, U);
-    cells[1].typeId = 16;  // SYMMETRIC[REAL]
+    cells[1].typeId = typeid_::kSymmetricReal;
     cells[1].value.object = run.densityH;
-    cells[2].typeId = 14;  // VECTOR[REAL]
+    cells[2].typeId = typeid_::kVectorReal;
     cells[2].value.object = run.densityU;
   } else {
     cells[1].typeId = typeid_::kReal;
@@ -81,7 +81,7 @@ double UserDensity(const double* h, const double* u, std::int32_t n, void* conte
 void Start(void* context) {
   auto& run = *static_cast<GarchRun*>(context);
   Evaluator().entry = run.range.first;
-  RunFormula(run.start);
+  RunGarchFormula(run.start);
 }
 
 void AfterVariance(std::int32_t t, const double* h, void* context) {
@@ -96,7 +96,7 @@ void AfterVariance(std::int32_t t, const double* h, void* context) {
       std::copy(h, h + m, d);
     }
   }
-  RunFormula(run.hAdjust);
+  RunGarchFormula(run.hAdjust);
 }
 
 void AfterResiduals(std::int32_t t, const double* u, void* context) {
@@ -110,7 +110,7 @@ void AfterResiduals(std::int32_t t, const double* u, void* context) {
       std::copy(u, u + n, d);
     }
   }
-  RunFormula(run.uAdjust);
+  RunGarchFormula(run.uAdjust);
 }
 
 double* Prepared(GarchRun& run, SERIES* s) {

@@ -54,6 +54,9 @@ struct GarchRun {
 
 };
 
+// Evaluates one of the run's compiled formulas at the current entry
+// (nothing for null).
+void RunGarchFormula(std::int32_t* words);
 // The heading row before coefficient `key` of the table (text into out,
 // 256 bytes): 1 when there is one.
 int GarchGroupHeader(const GarchModel& g, std::int32_t key, char* out);

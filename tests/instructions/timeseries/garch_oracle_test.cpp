@@ -288,6 +288,53 @@ TEST(GarchOracle, RobustCovarianceIsTheSandwichOfTheScores) {
   for (std::size_t i = 0; i < rob.size(); i += 2) EXPECT_NEAR(rob[i], rob[i + 1], 1e-10 * std::fabs(rob[i + 1])) << i;
 }
 
+// With CLUSTER the middle matrix sums the outer products of the scores
+// summed over each cluster: blocks of ten entries here.
+TEST(GarchOracle, ClusteredCovarianceSumsTheScoresOfEachCluster) {
+  ProgramFolder folder;
+  Python(folder, std::string(kReturns) +
+                     "open('g.csv', 'w').write('cl\\n' + '\\n'.join(str(k // 10 + 1) for k in range(3000)) + '\\n')\n");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
+      "OPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 cl\n"
+      "GARCH(NOPRINT) / r\n"
+      "COMPUTE b = %XX\n"
+      "DECLARE VECTOR[SERIES] d\n"
+      "GARCH(NOPRINT,ROBUST,CLUSTER=cl,DERIVES=d) / r\n"
+      "COMPUTE v = %XX\n"
+      "DECLARE RECTANGULAR g(300,4)\n"
+      "DO ii=1,4\n"
+      "  SET p = d(ii)\n"
+      "  DO cc=1,300\n"
+      "    COMPUTE g(cc,ii) = 0.0\n"
+      "    DO kk=1,10\n"
+      "      COMPUTE g(cc,ii) = g(cc,ii) + p(10*(cc-1)+kk)\n"
+      "    END DO\n"
+      "  END DO\n"
+      "END DO\n"
+      "DECLARE SYMMETRIC s(4,4)\n"
+      "DO ii=1,4\n"
+      "  DO jj=1,ii\n"
+      "    COMPUTE s(ii,jj) = 0.0\n"
+      "    DO cc=1,300\n"
+      "      COMPUTE s(ii,jj) = s(ii,jj) + g(cc,ii)*g(cc,jj)\n"
+      "    END DO\n"
+      "  END DO\n"
+      "END DO\n"
+      "COMPUTE w = b*s*b\n"
+      "DISPLAY \"clu\" *.################ v(1,1) w(1,1) v(3,2) w(3,2) v(4,4) w(4,4) v(4,1) w(4,1)\n"
+      "GARCH(NOPRINT,ROBUST) / r\n"
+      "DISPLAY \"rob\" *.################ %XX(1,1)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> clu = TaggedNumbers(r.output, "clu");
+  ASSERT_EQ(clu.size(), 8u) << r.output;
+  for (std::size_t i = 0; i < clu.size(); i += 2) EXPECT_NEAR(clu[i], clu[i + 1], 1e-9 * std::fabs(clu[i + 1])) << i;
+  // The clusters change the covariance from the entry-by-entry one.
+  const std::vector<double> rob = TaggedNumbers(r.output, "rob");
+  ASSERT_EQ(rob.size(), 1u) << r.output;
+  EXPECT_GT(std::fabs(clu[0] - rob[0]), 1e-6 * rob[0]) << r.output;
+}
+
 TEST(GarchOracle, IntegratedGarchSumsToOneAndMapsTheCovariance) {
   ProgramFolder folder;
   Python(folder, kReturns);
