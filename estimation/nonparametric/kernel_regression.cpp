@@ -129,7 +129,7 @@ void NearestNeighbourMean(const EntryRange& range, double* fitted, const double*
     return;
   }
   std::int64_t left = 0, right = s.k - 1;
-  // The window's sum follows the slide: one point out, one in.
+  // The window's sum is taken again only when the window has moved.
   double sum = 0.0;
   for (std::int64_t i = left; i <= right; ++i) sum += s.y[static_cast<std::size_t>(i)];
   for (std::int64_t j = 0; j < gridCount; ++j) {
