@@ -190,6 +190,11 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
       isActive[static_cast<std::size_t>(r)] = 1;
   }
   double F = Objective(S, c, x, n);
+  // A variable whose bound is active sits exactly at 0.
+  auto clampActiveBounds = [&] {
+    for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
+      if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+  };
   std::vector<double> gradient(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), lambda;
   std::vector<std::int32_t> active;
   const std::int32_t cgLimit = std::max(iterationLimit, 2 * n + 1);
@@ -234,8 +239,7 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
         }
       }
       for (std::int32_t j = 0; j < n; ++j) x[j] += alpha * d[static_cast<std::size_t>(j)];
-      for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
-        if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+      clampActiveBounds();
       F = Objective(S, c, x, n);
       if (blocking >= 0) {
         isActive[static_cast<std::size_t>(blocking)] = 1;
@@ -259,8 +263,7 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
     }
     break;
   }
-  for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
-    if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+  clampActiveBounds();
   *minimum = Objective(S, c, x, n);
   for (std::size_t i = 0; i < active.size(); ++i) {
     const std::int32_t source = rows.source[static_cast<std::size_t>(active[i])];
