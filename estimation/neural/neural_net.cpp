@@ -67,7 +67,6 @@ void Allocate(NeuralNet* net) {
   net->hiddenOut = Block(net->hidden);
   net->outputOut = Block(net->outputs);
   net->hiddenSum = Block(net->hidden);
-  net->outputDelta = Block(net->outputs);
 }
 
 void NNInitWeights(NeuralNet* net) {
@@ -124,7 +123,6 @@ void NNBackward(NeuralNet* net, std::int32_t n) {
     const double y = net->outputOut[o];
     const double t = net->scaledTargets[static_cast<std::ptrdiff_t>(o) * net->observations + n];
     const double delta = net->squashDerivative(y) * (y - t);
-    net->outputDelta[o] = delta;
     double* g = outputDerivative + static_cast<std::ptrdiff_t>(o) * stride;
     const double* w = outputWeights + static_cast<std::ptrdiff_t>(o) * stride;
     g[0] += delta;
@@ -231,7 +229,6 @@ void BackPropagation(NeuralNet* net) {
     PrintOutput("The weights converged after %ld epochs\n", epochs);
   PrintOutput("Mean Squared Error = %le\n", best);
   net->bestMeanSquaredError = best;
-  net->epochs = epochs;
 }
 
 // The optimiser record the derivative-free methods run on, from the

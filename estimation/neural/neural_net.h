@@ -47,9 +47,7 @@ struct NeuralNet {
   double* hiddenOut = nullptr;  // H
   double* outputOut = nullptr;  // O
   double* hiddenSum = nullptr;  // H
-  double* outputDelta = nullptr;  // O
   double bestMeanSquaredError = 0.0;
-  std::int32_t epochs = 0;
 };
 
 // The memory vector length of a network.
