@@ -52,7 +52,8 @@ double* Block(std::int32_t count) {
   return p;
 }
 
-// Derives the counts and allocates the per-weight and per-unit arrays.
+// Derives the counts and allocates the per-weight and per-unit arrays,
+// all zero.
 void Allocate(NeuralNet* net) {
   net->hiddenWeightCount = net->hidden * (net->inputs + 1);
   net->outputWeightCount = net->outputs * OutputStride(net);
@@ -66,14 +67,6 @@ void Allocate(NeuralNet* net) {
   net->hiddenOut = Block(net->hidden);
   net->outputOut = Block(net->outputs);
   net->hiddenSum = Block(net->hidden);
-  net->outputDelta = Block(net->outputs);
-}
-
-void NNClearAccumulators(NeuralNet* net) {
-  const std::int32_t w = net->weightCount;
-  std::fill(net->derivative, net->derivative + w, 0.0);
-  std::fill(net->change, net->change + w, 0.0);
-  std::fill(net->previous, net->previous + w, 0.0);
 }
 
 void NNInitWeights(NeuralNet* net) {
@@ -130,7 +123,6 @@ void NNBackward(NeuralNet* net, std::int32_t n) {
     const double y = net->outputOut[o];
     const double t = net->scaledTargets[static_cast<std::ptrdiff_t>(o) * net->observations + n];
     const double delta = net->squashDerivative(y) * (y - t);
-    net->outputDelta[o] = delta;
     double* g = outputDerivative + static_cast<std::ptrdiff_t>(o) * stride;
     const double* w = outputWeights + static_cast<std::ptrdiff_t>(o) * stride;
     g[0] += delta;
@@ -175,8 +167,8 @@ void NNUpdateWeights(NeuralNet* net) {
   }
 }
 
-void NNSaveWeights(NeuralNet* net, const double* weights) {
-  std::copy_n(weights, net->weightCount, net->memory + nnlayout::kWeightsStart);
+void NNSaveWeights(NeuralNet* net) {
+  std::copy_n(net->weights, net->weightCount, net->memory + nnlayout::kWeightsStart);
 }
 
 double SquaredErrorSum(const NeuralNet* net, std::int32_t n) {
@@ -215,7 +207,7 @@ void BackPropagation(NeuralNet* net) {
       mse = sum * scale;
       if (DiagnosticTrace) PrintOutput("Epoch %ld, meanSqrErr %lf, bestMeanSqErr %lf\n", epochs, mse, best);
       if (epochs == 0 || mse < best) {
-        NNSaveWeights(net, net->weights);
+        NNSaveWeights(net);
         best = mse;
         score = 0.0;
       } else {
@@ -237,7 +229,6 @@ void BackPropagation(NeuralNet* net) {
     PrintOutput("The weights converged after %ld epochs\n", epochs);
   PrintOutput("Mean Squared Error = %le\n", best);
   net->bestMeanSquaredError = best;
-  net->epochs = epochs;
 }
 
 // The optimiser record the derivative-free methods run on, from the
@@ -259,7 +250,7 @@ void Annealing(NeuralNet* net) {
   RunAnnealing(&as, &state, NNMeanSquaredError, 1, net);
   std::copy_n(as.best, net->weightCount, net->weights);
   net->bestMeanSquaredError = as.bestValue;
-  NNSaveWeights(net, net->weights);
+  NNSaveWeights(net);
 }
 
 void Genetic(NeuralNet* net) {
@@ -268,7 +259,7 @@ void Genetic(NeuralNet* net) {
   RunGeneticSearch(nullptr, &state, net);
   std::copy_n(state.x, net->weightCount, net->weights);
   net->bestMeanSquaredError = NNMeanSquaredError(net->weights, net);
-  NNSaveWeights(net, net->weights);
+  NNSaveWeights(net);
 }
 
 }  // namespace
@@ -295,7 +286,6 @@ void NNTrain(NeuralNet* net, double criterion, std::int32_t epochLimit, std::int
   net->trace = trace;
   SetSquashing(net);
   Allocate(net);
-  NNClearAccumulators(net);
   NNInitWeights(net);
   switch (net->method) {
     case 2: Annealing(net); break;

@@ -24,7 +24,6 @@ struct NeuralNet {
   std::int32_t method = 1;  // 1 back-propagation, 2 annealing, 3 genetic
   double kappa = 0.1;       // initial rate and additive rate increase
   double phi = 0.5;         // rate decrease factor
-  double theta = 0.7;       // kept with the network; the rule does not use it
   double mu = 0.0;          // momentum
   std::int32_t squash = 1;  // 1 logistic, 2 tanh x, 3 tanh x/2
   std::int32_t mode = 1;    // 1 update after each epoch, 2 after each example
@@ -48,9 +47,7 @@ struct NeuralNet {
   double* hiddenOut = nullptr;  // H
   double* outputOut = nullptr;  // O
   double* hiddenSum = nullptr;  // H
-  double* outputDelta = nullptr;  // O
   double bestMeanSquaredError = 0.0;
-  std::int32_t epochs = 0;
 };
 
 // The memory vector length of a network.

@@ -48,36 +48,28 @@ void KernelRegression(const double* x, const double* y, const EntryRange& range,
     std::fill(fitted, fitted + gridCount, NAValue);
     return;
   }
-  if (compact) {
-    // A compact kernel is zero outside |x - g| < h: with the points sorted
-    // by x only that slice is visited.
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-    for (std::int64_t j = 0; j < gridCount; ++j) {
-      const double g = grid[j];
-      double sumK = 0.0, sumKy = 0.0;
-      // The slice is taken a little wide so rounding in g +- h loses no
-      // point; the kernel itself is zero outside |u| < 1.
-      const double reach = h * (1.0 + 1e-9);
-      auto it = std::lower_bound(points.begin(), points.end(), g - reach,
-                                 [](const Point& p, double v) { return p.x < v; });
-      for (; it != points.end() && it->x <= g + reach; ++it) {
-        const double k = KernelWeight(kernelCode, (it->x - g) / h) * it->w;
-        if (k == 0.0) continue;
-        sumK += k;
-        sumKy += k * it->y;
-      }
-      fitted[j] = sumK == 0.0 || IsNA(g) ? NAValue : FiniteOrNA(sumKy / sumK);
-    }
-    return;
-  }
+  // A compact kernel is zero outside |x - g| < h: with the points sorted
+  // by x only that slice is visited, taken a little wide so rounding in
+  // g +- h loses no point. Other kernels visit every point.
+  if (compact) std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  const double reach = h * (1.0 + 1e-9);
   for (std::int64_t j = 0; j < gridCount; ++j) {
     const double g = grid[j];
+    if (IsNA(g)) {
+      fitted[j] = NAValue;
+      continue;
+    }
+    auto first = points.begin(), last = points.end();
+    if (compact) {
+      first = std::lower_bound(first, last, g - reach, [](const Point& p, double v) { return p.x < v; });
+      last = std::upper_bound(first, last, g + reach, [](double v, const Point& p) { return v < p.x; });
+    }
     double sumK = 0.0, sumKy = 0.0;
-    for (const Point& p : points) {
-      const double k = KernelWeight(kernelCode, (p.x - g) / h) * p.w;
+    for (auto it = first; it != last; ++it) {
+      const double k = KernelWeight(kernelCode, (it->x - g) / h) * it->w;
       if (k == 0.0) continue;
       sumK += k;
-      sumKy += k * p.y;
+      sumKy += k * it->y;
     }
     fitted[j] = sumK == 0.0 ? NAValue : FiniteOrNA(sumKy / sumK);
   }
@@ -129,7 +121,7 @@ void NearestNeighbourMean(const EntryRange& range, double* fitted, const double*
     return;
   }
   std::int64_t left = 0, right = s.k - 1;
-  // The window's sum follows the slide: one point out, one in.
+  // The window's sum is taken again only when the window has moved.
   double sum = 0.0;
   for (std::int64_t i = left; i <= right; ++i) sum += s.y[static_cast<std::size_t>(i)];
   for (std::int64_t j = 0; j < gridCount; ++j) {

@@ -119,7 +119,7 @@ class Simplex {
   int Step(const std::vector<double>& cost) {
     const std::int32_t columns = form_.Columns();
     candidates_.clear();
-    std::vector<double> reduced;
+    reduced_.clear();
     for (std::int32_t j = 0; j < columns; ++j) {
       if (isBasic_[static_cast<std::size_t>(j)] || form_.Artificial(j)) continue;
       const double r = cost[static_cast<std::size_t>(j)] - form_.Dot(j, y_.data());
@@ -127,7 +127,7 @@ class Simplex {
       // smaller one reach it.
       if (r < -tol_) {
         candidates_.push_back(j);
-        reduced.push_back(r);
+        reduced_.push_back(r);
       }
     }
     if (candidates_.empty()) return 1;
@@ -142,7 +142,7 @@ class Simplex {
       const double* u = block_.data() + static_cast<std::size_t>(c) * m_;
       double norm = 0.0;
       for (std::int32_t i = 0; i < m_; ++i) norm += u[i] * u[i];
-      const double scaled = reduced[static_cast<std::size_t>(c)] / (1.0 + std::sqrt(norm));
+      const double scaled = reduced_[static_cast<std::size_t>(c)] / (1.0 + std::sqrt(norm));
       if (best < 0 || scaled < bestValue) {
         best = c;
         bestValue = scaled;
@@ -211,6 +211,7 @@ class Simplex {
   std::vector<double> y_;
   std::vector<char> isBasic_;
   std::vector<std::int32_t> candidates_;
+  std::vector<double> reduced_;
   std::vector<double> block_;
 };
 

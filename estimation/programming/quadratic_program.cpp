@@ -74,23 +74,22 @@ class Projector {
     if (p_ > 0) SymPackedFactor(inverse_.data(), p_, kPackedInverse, nullptr, nullptr);
   }
   // (AA')^+ A v into coefficients (p).
-  void Coefficients(const double* v, std::vector<double>& out) const {
-    std::vector<double> av(static_cast<std::size_t>(p_));
-    for (std::int32_t i = 0; i < p_; ++i) av[static_cast<std::size_t>(i)] = Dot(rows_.Row(active_[static_cast<std::size_t>(i)]), v, rows_.n);
+  void Coefficients(const double* v, std::vector<double>& out) {
+    av_.resize(static_cast<std::size_t>(p_));
+    for (std::int32_t i = 0; i < p_; ++i) av_[static_cast<std::size_t>(i)] = Dot(rows_.Row(active_[static_cast<std::size_t>(i)]), v, rows_.n);
     out.assign(static_cast<std::size_t>(p_), 0.0);
     for (std::int32_t i = 0; i < p_; ++i)
       for (std::int32_t j = 0; j < p_; ++j) {
         const std::int32_t hi = std::max(i, j), lo = std::min(i, j);
-        out[static_cast<std::size_t>(i)] += inverse_[static_cast<std::size_t>(hi) * (hi + 1) / 2 + lo] * av[static_cast<std::size_t>(j)];
+        out[static_cast<std::size_t>(i)] += inverse_[static_cast<std::size_t>(hi) * (hi + 1) / 2 + lo] * av_[static_cast<std::size_t>(j)];
       }
   }
-  void Project(double* v) const {
+  void Project(double* v) {
     if (p_ == 0) return;
-    std::vector<double> coefficients;
-    Coefficients(v, coefficients);
+    Coefficients(v, coefficients_);
     for (std::int32_t i = 0; i < p_; ++i) {
       const double* a = rows_.Row(active_[static_cast<std::size_t>(i)]);
-      for (std::int32_t j = 0; j < rows_.n; ++j) v[j] -= coefficients[static_cast<std::size_t>(i)] * a[j];
+      for (std::int32_t j = 0; j < rows_.n; ++j) v[j] -= coefficients_[static_cast<std::size_t>(i)] * a[j];
     }
   }
 
@@ -99,6 +98,9 @@ class Projector {
   const std::vector<std::int32_t>& active_;
   std::int32_t p_;
   std::vector<double> inverse_;
+  // Scratch of Coefficients and Project, kept between calls.
+  std::vector<double> av_;
+  std::vector<double> coefficients_;
 };
 
 // Minimises d'Qd/2 + gradient'd subject to a'd = 0 on the active rows by
@@ -110,7 +112,7 @@ int ConstrainedConjugateGradient(const RowSet& rows, const std::vector<std::int3
                                  const std::vector<double>& Q, const double* gradient, double* d,
                                  std::vector<double>& lambda, std::int32_t limit, double tolerance) {
   const std::int32_t n = rows.n;
-  const Projector projector(rows, active);
+  Projector projector(rows, active);
   std::vector<double> r(gradient, gradient + n), p(static_cast<std::size_t>(n)), qp(static_cast<std::size_t>(n));
   std::fill(d, d + n, 0.0);
   projector.Project(r.data());
@@ -190,6 +192,11 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
       isActive[static_cast<std::size_t>(r)] = 1;
   }
   double F = Objective(S, c, x, n);
+  // A variable whose bound is active sits exactly at 0.
+  auto clampActiveBounds = [&] {
+    for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
+      if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+  };
   std::vector<double> gradient(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), lambda;
   std::vector<std::int32_t> active;
   const std::int32_t cgLimit = std::max(iterationLimit, 2 * n + 1);
@@ -234,8 +241,7 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
         }
       }
       for (std::int32_t j = 0; j < n; ++j) x[j] += alpha * d[static_cast<std::size_t>(j)];
-      for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
-        if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+      clampActiveBounds();
       F = Objective(S, c, x, n);
       if (blocking >= 0) {
         isActive[static_cast<std::size_t>(blocking)] = 1;
@@ -259,8 +265,7 @@ void QuadraticProgram(const double* c, const double* A, const double* b, std::in
     }
     break;
   }
-  for (std::int32_t r = rows.equalities; r < rows.equalities + rows.bounds; ++r)
-    if (isActive[static_cast<std::size_t>(r)]) x[r - rows.equalities] = 0.0;
+  clampActiveBounds();
   *minimum = Objective(S, c, x, n);
   for (std::size_t i = 0; i < active.size(); ++i) {
     const std::int32_t source = rows.source[static_cast<std::size_t>(active[i])];

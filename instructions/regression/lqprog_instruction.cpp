@@ -10,6 +10,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/output/publish.h"
 #include "estimation/programming/programming.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -61,14 +62,6 @@ std::vector<double> VectorInput(MATRIX* m, std::int32_t length) {
   for (std::int32_t i = 0; i < length; ++i)
     out[static_cast<std::size_t>(i)] = *static_cast<const double*>(m->ElementAddress(rows == 1 ? 1 : i + 1, rows == 1 ? i + 1 : 1));
   return out;
-}
-
-void PublishLagrange(const std::vector<double>& multipliers) {
-  SymbolEntry entry{};
-  if (!LookupSymbol("%LAGRANGE", &entry, symbolscope::kGlobal) || !entry.object) return;
-  const auto m = static_cast<std::int32_t>(multipliers.size());
-  auto* out = static_cast<double*>(static_cast<MATRIX*>(entry.object)->Dimension(m, 1));
-  std::copy(multipliers.begin(), multipliers.end(), out);
 }
 
 }  // namespace
@@ -128,7 +121,7 @@ void ExecuteLQPROG() {
   }
   const double funcval = code == 0 ? minimum : NAValue;
   SetReservedScalar("%FUNCVAL", &funcval);
-  PublishLagrange(multipliers);
+  PublishReservedVector("%LAGRANGE", multipliers.data(), m);
   const std::int32_t converged = code == 0 ? 1 : 0;
   SetReservedScalar("%CONVERGED", &converged);
   if (code != 0) {

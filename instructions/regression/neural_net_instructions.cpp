@@ -24,6 +24,7 @@
 
 namespace {
 
+// THETA, XMIN, XMAX and PRINT are accepted and have no effect.
 enum NnlOption : int {
   kOptTrace = 0, kOptSmpl = 1, kOptDirect = 2, kOptSquash = 3, kOptMode = 4, kOptHidden = 5, kOptCvcrit = 6,
   kOptRsquared = 7, kOptKappa = 8, kOptTheta = 9, kOptPhi = 10, kOptMu = 11, kOptSave = 12, kOptXmin = 13,
@@ -74,13 +75,6 @@ EntryRange TermRange(const RegressorTerm* first, std::int32_t firstCount, const 
   return range;
 }
 
-std::int32_t Included(const EntryRange& range) {
-  std::int32_t n = 0;
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    if (Admitted(range, t)) ++n;
-  return n;
-}
-
 // (min, max) of each variable, and its values scaled to (x - min)/range.
 void ScaleVariables(std::vector<double>& data, std::int32_t count, std::int32_t N, double* pairs, bool outputs) {
   for (std::int32_t v = 0; v < count; ++v) {
@@ -126,7 +120,6 @@ void ExecuteNNL() {
   NeuralNet net;
   net.kappa = OptionRealValue(kOptKappa, 0.1);
   net.phi = OptionRealValue(kOptPhi, 0.5);
-  net.theta = UnitOption(kOptTheta, 0.7);
   net.mu = UnitOption(kOptMu, 0.0);
   std::int32_t inputCount = 0, outputCount = 0;
   RegressorTerm* inputs = ReadRegressorCard(inputCount, kCardLimit);
@@ -141,7 +134,7 @@ void ExecuteNNL() {
   net.method = OptionChoice(kOptMethod);
 
   const EntryRange range = TermRange(inputs, inputCount, outputs, outputCount, kOptSmpl);
-  const std::int32_t N = Included(range);
+  const std::int32_t N = range.CountIncluded();
   net.observations = N;
   std::vector<double> x = ByVariable(inputs, inputCount, range, N);
   std::vector<double> y = ByVariable(outputs, outputCount, range, N);
@@ -185,7 +178,7 @@ void ExecuteNNTEST() {
   std::int32_t inputCount = 0;
   RegressorTerm* inputs = ReadRegressorCard(inputCount, kCardLimit);
   const EntryRange range = TermRange(inputs, inputCount, nullptr, 0, kTestSmpl);
-  const std::int32_t N = Included(range);
+  const std::int32_t N = range.CountIncluded();
   if (!FieldGiven(3)) RaiseError(403, "NNTEST", "Memory Vector");
   MATRIX& vector = RequireMatrix(static_cast<MATRIX*>(ObjectField(3)));
   std::int32_t rows = 0, cols = 0;

@@ -52,7 +52,6 @@ constexpr std::int32_t kRregCapabilities = 63;
 constexpr std::int32_t kRregPublish = 0x6D;
 constexpr double kInverseRootTwoPi = 0.39894228040143265;
 
-
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
 
 // The usable rows as the solver's column-major block: K regressor columns,
@@ -60,9 +59,7 @@ bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || r
 std::int64_t SolverData(const RegWork& w, double** out) {
   const EntryRange& range = w.range;
   const std::int32_t k = w.regressorCount;
-  std::int64_t G = 0;
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    if (Admitted(range, t)) ++G;
+  const std::int64_t G = range.CountIncluded();
   auto* data = static_cast<double*>(
       MemAllocTemp(static_cast<std::size_t>(G) * static_cast<std::size_t>(k + 1) + 1, sizeof(double)));
   auto* row = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(double)));
