@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::size_t kLabelBytes = 16;
-
 // A plain name: a letter or %, then letters, digits, _ and %.
 bool IsPlainName(const std::string& text) {
   if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '%')) return false;
@@ -25,13 +23,13 @@ bool IsPlainName(const std::string& text) {
   return true;
 }
 
+// Bytes of one value of a type that can be read item by item; 0 for any
+// other type.
 std::size_t ElementBytes(int typeId) {
   switch (typeId) {
-    case typeid_::kInteger: return 4;
-    case typeid_::kReal: return 8;
-    case typeid_::kComplex: return 16;
-    case typeid_::kLabel: return kLabelBytes;
-    case typeid_::kString: return kStringValueBytes;
+    case typeid_::kInteger: case typeid_::kReal: case typeid_::kComplex: case typeid_::kLabel:
+    case typeid_::kString:
+      return ValueSizeOfType(typeId);
     default: return 0;
   }
 }
@@ -86,9 +84,9 @@ int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
         std::string text;
         code = reader_.ReadLabel(text);
         if (code == kItemRead) {
-          char label[kLabelBytes];
+          char label[kLabelValueBytes];
           std::memset(label, ' ', sizeof label);
-          std::memcpy(label, text.data(), text.size() < kLabelBytes ? text.size() : kLabelBytes);
+          std::memcpy(label, text.data(), text.size() < kLabelValueBytes ? text.size() : kLabelValueBytes);
           std::memcpy(destination, label, sizeof label);
         }
         break;
