@@ -15,7 +15,6 @@
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
-#include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -75,9 +74,7 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 }  // namespace
 
 void ExecuteENT() {
-  std::vector<InputVariable> variables;
-  for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
-    variables.push_back(InputVariableOfParameter(k));
+  const std::vector<InputVariable> variables = ParameterVariables();
   if (variables.empty()) return;
   if (OptionSwitch(kOptVarying)) {
     if (variables.size() != 1 || TypeKind(variables[0].typeId) != typekind::kVector) RaiseError(1205, "ENTER");

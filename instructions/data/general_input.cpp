@@ -7,6 +7,8 @@
 #include "dataio/table_read.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -52,6 +54,13 @@ InputVariable InputVariableOfParameter(int k) {
     RaiseError(111, v.name);
   }
   return v;
+}
+
+std::vector<InputVariable> ParameterVariables() {
+  std::vector<InputVariable> variables;
+  for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
+    variables.push_back(InputVariableOfParameter(k));
+  return variables;
 }
 
 int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {

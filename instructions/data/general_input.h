@@ -50,3 +50,5 @@ class GeneralInput {
 // The variable a parameter (from 1) names, made as a REAL when the name is
 // new; error 111 for a text that names no variable.
 InputVariable InputVariableOfParameter(int k);
+// The variables of the parameters given, in order.
+std::vector<InputVariable> ParameterVariables();
