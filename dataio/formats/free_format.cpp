@@ -265,7 +265,6 @@ void DataFree::LoadFileCells() {
   if (start < 0 || io->endOfFile || TextRepeatFlag() || columnCount_ <= 0) return ETableRead::LoadCells();
   CONTENT& c = *content_;
   c.row = c.column = 0;
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<char> buffer;
   std::size_t held = 0;
   long base = start;  // the file offset of buffer[0]
@@ -284,14 +283,7 @@ void DataFree::LoadFileCells() {
     }
     const char* from = begin;
     if (!inOrder) {
-      std::vector<const char*> starts{begin};
-      const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(cut - begin) / threads + 1);
-      while (static_cast<std::size_t>(cut - starts.back()) > piece) {
-        const char* next = AfterLine(starts.back() + piece, cut);
-        if (next >= cut) break;
-        starts.push_back(next);
-      }
-      starts.push_back(cut);
+      const std::vector<const char*> starts = LinePieces(begin, cut, kPieceBytes);
       std::vector<FreePiece> pieces(starts.size() - 1);
       std::vector<std::thread> workers;
       for (std::size_t i = 1; i < pieces.size(); ++i)
