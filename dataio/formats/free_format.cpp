@@ -197,6 +197,16 @@ struct FreePiece {
   bool regular = true;
 };
 
+// A scanned field, classified, into its cell of a table or block.
+template <class Cells>
+void PutField(Cells& cells, int row, int column, char* field, const FieldResult& r) {
+  double value = 0;
+  // A NUL byte ends the text, as it does in the shared text buffer.
+  const std::size_t length = r.nul ? std::strlen(field) : r.length;
+  const int kind = ClassifyField(field, length, value);
+  cells.Put(row, column, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+}
+
 void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece) {
   piece.block.ReserveRows(CountLines(begin, end));
   MemoryText in(begin, end);
@@ -206,12 +216,7 @@ void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece
     while (column < columns) {
       const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
       if (!r.read) break;
-      double value = 0;
-      // A NUL byte ends the text, as it does in the shared text buffer.
-      const std::size_t length = r.nul ? std::strlen(field) : r.length;
-      const int kind = ClassifyField(field, length, value);
-      piece.block.Put(piece.rows, column++, kind, value,
-                      CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+      PutField(piece.block, piece.rows, column++, field, r);
     }
     if (column > 0 && column < columns) {
       piece.regular = false;
@@ -244,10 +249,7 @@ bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop
       if (!in.SkipLine()) return false;
       continue;
     }
-    double value = 0;
-    const std::size_t length = r.nul ? std::strlen(field) : r.length;
-    const int kind = ClassifyField(field, length, value);
-    cells_.Put(c.row, c.column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+    PutField(cells_, c.row, c.column++, field, r);
   }
 }
 
