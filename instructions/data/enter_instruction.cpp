@@ -53,14 +53,9 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
     case typeid_::kInteger: std::memcpy(v.object, &cell.value.integer, 4); break;
     case typeid_::kReal: std::memcpy(v.object, &cell.value.real, 8); break;
     case typeid_::kComplex: std::memcpy(v.object, cell.value.complex, 16); break;
-    case typeid_::kLabel: {
-      char label[16];
-      std::memset(label, ' ', sizeof label);
-      const std::size_t n = strnlen(cell.value.label, 16);
-      std::memcpy(label, cell.value.label, n);
-      std::memcpy(v.object, label, sizeof label);
+    case typeid_::kLabel:
+      StoreLabelValue(v.object, cell.value.label, strnlen(cell.value.label, kLabelValueBytes));
       break;
-    }
     case typeid_::kString: {
       char* text = static_cast<char*>(v.object);
       std::strncpy(text, cell.value.string ? cell.value.string : "", kStringValueBytes - 1);

@@ -56,6 +56,13 @@ InputVariable InputVariableOfParameter(int k) {
   return v;
 }
 
+void StoreLabelValue(void* destination, const char* text, std::size_t length) {
+  char label[kLabelValueBytes];
+  std::memset(label, ' ', sizeof label);
+  std::memcpy(label, text, length < kLabelValueBytes ? length : kLabelValueBytes);
+  std::memcpy(destination, label, sizeof label);
+}
+
 std::vector<InputVariable> ParameterVariables() {
   std::vector<InputVariable> variables;
   for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
@@ -92,12 +99,7 @@ int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
       case typeid_::kLabel: {
         std::string text;
         code = reader_.ReadLabel(text);
-        if (code == kItemRead) {
-          char label[kLabelValueBytes];
-          std::memset(label, ' ', sizeof label);
-          std::memcpy(label, text.data(), text.size() < kLabelValueBytes ? text.size() : kLabelValueBytes);
-          std::memcpy(destination, label, sizeof label);
-        }
+        if (code == kItemRead) StoreLabelValue(destination, text.data(), text.size());
         break;
       }
       case typeid_::kString: {
