@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "core/io/unit_device.h"
 
@@ -46,6 +47,20 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd) {
   if (cut > begin && cut[-1] == '\r') --cut;
   while (cut > begin && cut[-1] != '\n' && cut[-1] != '\r') --cut;
   return cut;
+}
+
+unsigned LoaderThreads() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
+
+std::vector<const char*> LinePieces(const char* begin, const char* cut, std::size_t least) {
+  std::vector<const char*> starts{begin};
+  const std::size_t piece = std::max<std::size_t>(least, static_cast<std::size_t>(cut - begin) / LoaderThreads() + 1);
+  while (static_cast<std::size_t>(cut - starts.back()) > piece) {
+    const char* next = AfterLine(starts.back() + piece, cut);
+    if (next >= cut) break;
+    starts.push_back(next);
+  }
+  starts.push_back(cut);
+  return starts;
 }
 
 std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::size_t held,

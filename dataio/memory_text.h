@@ -56,6 +56,12 @@ int ClassifyField(char* text, std::size_t length, double& value);
 // ends in the block.
 const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd);
 
+// Splits the whole lines in [begin, cut) into pieces, one per loader
+// thread, each at least `least` bytes: the start of every piece, then cut.
+std::vector<const char*> LinePieces(const char* begin, const char* cut, std::size_t least);
+// The threads that split a file's pieces in parallel (1 to 8).
+unsigned LoaderThreads();
+
 // Reads the next block of a file into `buffer` behind the `held` bytes
 // carried over from the last block and returns the bytes now held; the
 // first block (`first`, cleared here) loses a UTF-8 byte-order mark, whose

@@ -39,10 +39,9 @@ void AppendLittleEndian(std::vector<unsigned char>& out, T x) {
   out.insert(out.end(), b, b + sizeof(T));
 }
 
-UNITDEVICE* DeviceOf(OutputSink* sink) {
-  auto* u = dynamic_cast<UNIT*>(sink);
-  return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr;
-}
+UNITDEVICE* DeviceOf(UNIT* u) { return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr; }
+
+UNITDEVICE* DeviceOf(OutputSink* sink) { return DeviceOf(dynamic_cast<UNIT*>(sink)); }
 
 }  // namespace
 
@@ -75,8 +74,7 @@ void DataBinary::LoadCells() {
 }
 
 void DataBinary::LoadFileCells() {
-  UNIT* io = unit ? unit->IoUnit() : nullptr;
-  UNITDEVICE* device = io ? io->Device() : nullptr;
+  UNITDEVICE* device = DeviceOf(unit);
   if (!device || columnCount_ <= 0 || held_ != at_) return ETableRead::LoadCells();
   const std::size_t rowBytes = 8u * static_cast<std::size_t>(columnCount_);
   const std::size_t chunkRows = std::max<std::size_t>(1, (8u << 20) / rowBytes);
@@ -116,8 +114,7 @@ bool DataBinary::NextDouble(double& x) {
     std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
     held_ -= at_;
     at_ = 0;
-    UNIT* io = unit ? unit->IoUnit() : nullptr;
-    UNITDEVICE* device = io ? io->Device() : nullptr;
+    UNITDEVICE* device = DeviceOf(unit);
     const std::size_t got = device ? device->Read(buffer_.data() + held_, 1, buffer_.size() - held_) : 0;
     if (got == 0) atEnd_ = true;
     held_ += got;
@@ -144,8 +141,7 @@ int DataBinary::NextCell(int& kind, int& row, int& column) {
 }
 
 bool DataBinary::ReadBytes(void* bytes, std::size_t n) {
-  UNIT* io = unit ? unit->IoUnit() : nullptr;
-  UNITDEVICE* device = io ? io->Device() : nullptr;
+  UNITDEVICE* device = DeviceOf(unit);
   return device && device->Read(bytes, 1, n) == n;
 }
 

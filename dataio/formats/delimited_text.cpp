@@ -106,7 +106,6 @@ void DataPRN::LoadCells() {
   std::vector<char> buffer;
   std::size_t held = 0;  // bytes of an unfinished line carried over
   bool first = true, atEnd = false;
-  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   long blocks = 0;
   while (!atEnd) {
     long markBytes = 0;
@@ -120,14 +119,7 @@ void DataPRN::LoadCells() {
       continue;
     }
     // Pieces of whole lines, one per thread.
-    std::vector<const char*> starts{begin};
-    const std::size_t piece = std::max<std::size_t>(threadBytes_, static_cast<std::size_t>(cut - begin) / threads + 1);
-    while (static_cast<std::size_t>(cut - starts.back()) > piece) {
-      const char* next = AfterLine(starts.back() + piece, cut);
-      if (next >= cut) break;
-      starts.push_back(next);
-    }
-    starts.push_back(cut);
+    const std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
     std::vector<ReadCellTable::Block> parsed(starts.size() - 1);
     if (parsed.size() == 1) {
       ParseLines(starts[0], starts[1], splitting_, parsed[0]);

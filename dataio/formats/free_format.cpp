@@ -197,6 +197,16 @@ struct FreePiece {
   bool regular = true;
 };
 
+// A scanned field, classified, into its cell of a table or block.
+template <class Cells>
+void PutField(Cells& cells, int row, int column, char* field, const FieldResult& r) {
+  double value = 0;
+  // A NUL byte ends the text, as it does in the shared text buffer.
+  const std::size_t length = r.nul ? std::strlen(field) : r.length;
+  const int kind = ClassifyField(field, length, value);
+  cells.Put(row, column, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+}
+
 void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece) {
   piece.block.ReserveRows(CountLines(begin, end));
   MemoryText in(begin, end);
@@ -206,12 +216,7 @@ void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece
     while (column < columns) {
       const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
       if (!r.read) break;
-      double value = 0;
-      // A NUL byte ends the text, as it does in the shared text buffer.
-      const std::size_t length = r.nul ? std::strlen(field) : r.length;
-      const int kind = ClassifyField(field, length, value);
-      piece.block.Put(piece.rows, column++, kind, value,
-                      CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+      PutField(piece.block, piece.rows, column++, field, r);
     }
     if (column > 0 && column < columns) {
       piece.regular = false;
@@ -244,10 +249,7 @@ bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop
       if (!in.SkipLine()) return false;
       continue;
     }
-    double value = 0;
-    const std::size_t length = r.nul ? std::strlen(field) : r.length;
-    const int kind = ClassifyField(field, length, value);
-    cells_.Put(c.row, c.column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+    PutField(cells_, c.row, c.column++, field, r);
   }
 }
 
@@ -265,7 +267,6 @@ void DataFree::LoadFileCells() {
   if (start < 0 || io->endOfFile || TextRepeatFlag() || columnCount_ <= 0) return ETableRead::LoadCells();
   CONTENT& c = *content_;
   c.row = c.column = 0;
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<char> buffer;
   std::size_t held = 0;
   long base = start;  // the file offset of buffer[0]
@@ -284,14 +285,7 @@ void DataFree::LoadFileCells() {
     }
     const char* from = begin;
     if (!inOrder) {
-      std::vector<const char*> starts{begin};
-      const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(cut - begin) / threads + 1);
-      while (static_cast<std::size_t>(cut - starts.back()) > piece) {
-        const char* next = AfterLine(starts.back() + piece, cut);
-        if (next >= cut) break;
-        starts.push_back(next);
-      }
-      starts.push_back(cut);
+      const std::vector<const char*> starts = LinePieces(begin, cut, kPieceBytes);
       std::vector<FreePiece> pieces(starts.size() - 1);
       std::vector<std::thread> workers;
       for (std::size_t i = 1; i < pieces.size(); ++i)

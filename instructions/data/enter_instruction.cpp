@@ -15,7 +15,6 @@
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
-#include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -54,14 +53,9 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
     case typeid_::kInteger: std::memcpy(v.object, &cell.value.integer, 4); break;
     case typeid_::kReal: std::memcpy(v.object, &cell.value.real, 8); break;
     case typeid_::kComplex: std::memcpy(v.object, cell.value.complex, 16); break;
-    case typeid_::kLabel: {
-      char label[16];
-      std::memset(label, ' ', sizeof label);
-      const std::size_t n = strnlen(cell.value.label, 16);
-      std::memcpy(label, cell.value.label, n);
-      std::memcpy(v.object, label, sizeof label);
+    case typeid_::kLabel:
+      StoreLabelValue(v.object, cell.value.label, strnlen(cell.value.label, kLabelValueBytes));
       break;
-    }
     case typeid_::kString: {
       char* text = static_cast<char*>(v.object);
       std::strncpy(text, cell.value.string ? cell.value.string : "", kStringValueBytes - 1);
@@ -75,9 +69,7 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 }  // namespace
 
 void ExecuteENT() {
-  std::vector<InputVariable> variables;
-  for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
-    variables.push_back(InputVariableOfParameter(k));
+  const std::vector<InputVariable> variables = ParameterVariables();
   if (variables.empty()) return;
   if (OptionSwitch(kOptVarying)) {
     if (variables.size() != 1 || TypeKind(variables[0].typeId) != typekind::kVector) RaiseError(1205, "ENTER");

@@ -7,6 +7,8 @@
 #include "dataio/table_read.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -14,8 +16,6 @@
 #include "language/values/value_factory.h"
 
 namespace {
-
-constexpr std::size_t kLabelBytes = 16;
 
 // A plain name: a letter or %, then letters, digits, _ and %.
 bool IsPlainName(const std::string& text) {
@@ -25,13 +25,13 @@ bool IsPlainName(const std::string& text) {
   return true;
 }
 
+// Bytes of one value of a type that can be read item by item; 0 for any
+// other type.
 std::size_t ElementBytes(int typeId) {
   switch (typeId) {
-    case typeid_::kInteger: return 4;
-    case typeid_::kReal: return 8;
-    case typeid_::kComplex: return 16;
-    case typeid_::kLabel: return kLabelBytes;
-    case typeid_::kString: return kStringValueBytes;
+    case typeid_::kInteger: case typeid_::kReal: case typeid_::kComplex: case typeid_::kLabel:
+    case typeid_::kString:
+      return ValueSizeOfType(typeId);
     default: return 0;
   }
 }
@@ -54,6 +54,20 @@ InputVariable InputVariableOfParameter(int k) {
     RaiseError(111, v.name);
   }
   return v;
+}
+
+void StoreLabelValue(void* destination, const char* text, std::size_t length) {
+  char label[kLabelValueBytes];
+  std::memset(label, ' ', sizeof label);
+  std::memcpy(label, text, length < kLabelValueBytes ? length : kLabelValueBytes);
+  std::memcpy(destination, label, sizeof label);
+}
+
+std::vector<InputVariable> ParameterVariables() {
+  std::vector<InputVariable> variables;
+  for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
+    variables.push_back(InputVariableOfParameter(k));
+  return variables;
 }
 
 int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
@@ -85,12 +99,7 @@ int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
       case typeid_::kLabel: {
         std::string text;
         code = reader_.ReadLabel(text);
-        if (code == kItemRead) {
-          char label[kLabelBytes];
-          std::memset(label, ' ', sizeof label);
-          std::memcpy(label, text.data(), text.size() < kLabelBytes ? text.size() : kLabelBytes);
-          std::memcpy(destination, label, sizeof label);
-        }
+        if (code == kItemRead) StoreLabelValue(destination, text.data(), text.size());
         break;
       }
       case typeid_::kString: {

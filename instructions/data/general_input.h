@@ -2,6 +2,7 @@
 // Reading values into variables item by item through a table reader's
 // item interface: INPUT and READ. Scalars take one item each; arrays take
 // their elements in the order the reading mode lays them out.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,7 @@ class GeneralInput {
 // The variable a parameter (from 1) names, made as a REAL when the name is
 // new; error 111 for a text that names no variable.
 InputVariable InputVariableOfParameter(int k);
+// A LABEL value of the text's first 16 characters, blank-padded.
+void StoreLabelValue(void* destination, const char* text, std::size_t length);
+// The variables of the parameters given, in order.
+std::vector<InputVariable> ParameterVariables();

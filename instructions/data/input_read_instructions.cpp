@@ -22,18 +22,10 @@
 #include "instructions/data/option_reading.h"
 #include "language/interpreter/field_text.h"
 #include "language/statements/interpreter_state.h"
-#include "language/statements/parameter_field.h"
 
 namespace {
 
 bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
-
-std::vector<InputVariable> ParameterVariables() {
-  std::vector<InputVariable> variables;
-  for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
-    variables.push_back(InputVariableOfParameter(k));
-  return variables;
-}
 
 // The unit is the instruction input itself (the program, a SOURCE file).
 bool IsInstructionInput(const std::string& name, UNIT*& unit) {

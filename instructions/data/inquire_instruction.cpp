@@ -28,16 +28,14 @@ enum InquireOption : int {
   kOptEquation, kOptModel
 };
 
-constexpr std::int32_t kNotGiven = -32766;
-
 bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
 
-// The value attached to parameter k, kNotGiven when none.
+// The value attached to parameter k, kEntryNotGiven when none.
 std::int32_t AttachedValue(int k) {
-  if (k > Interpreter().parameterCount) return kNotGiven;
+  if (k > Interpreter().parameterCount) return kEntryNotGiven;
   const ParameterRecord& record = Parameter(k);
-  if (record.type == 0 || record.modifierType == 0) return kNotGiven;
-  if (EvaluateFieldText(record.modifierType, record.modifier.pointer) < 0) return kNotGiven;
+  if (record.type == 0 || record.modifierType == 0) return kEntryNotGiven;
+  if (EvaluateFieldText(record.modifierType, record.modifier.pointer) < 0) return kEntryNotGiven;
   const ValueCell& result = EvaluationResult();
   return result.typeId == typeid_::kReal ? static_cast<std::int32_t>(result.value.real) : result.value.integer;
 }
@@ -78,8 +76,8 @@ void ExecuteINQ() {
     last = m && m->Data() ? m->Cols() : 0;
   } else if (Switch(kOptSample)) {
     const SmplState& smpl = Smpl();
-    first = last = kNotGiven;
-    if (smpl.smplGiven && smpl.start != kNotGiven) {
+    first = last = kEntryNotGiven;
+    if (smpl.smplGiven && smpl.start != kEntryNotGiven) {
       first = smpl.start;
       last = smpl.end;
       if (valid && smpl.exclusions) {
@@ -106,8 +104,8 @@ void ExecuteINQ() {
   } else {
     RaiseError(210, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
   }
-  if (const std::int32_t v = AttachedValue(1); v != kNotGiven) first = v;
-  if (const std::int32_t v = AttachedValue(2); v != kNotGiven) last = v;
+  if (const std::int32_t v = AttachedValue(1); v != kEntryNotGiven) first = v;
+  if (const std::int32_t v = AttachedValue(2); v != kEntryNotGiven) last = v;
   if (first == kEmptyRangeMarker || last == kEmptyRangeMarker) first = last = 0;
   StoreIntegerParameter(1, first);
   StoreIntegerParameter(2, last);

@@ -38,7 +38,6 @@ constexpr int kCodeIf = 10;
 constexpr int kCodeElse = 11;
 constexpr int kCodeChoice = 12;
 constexpr int kCodeLastStarting = 10;
-constexpr int kCodeFinish = 43;
 constexpr int kCodeLastOutside = 16;
 constexpr int kElementArrayAny = 60;
 constexpr int kCodeExecute = 40;
@@ -185,7 +184,7 @@ void CompileStatement(CompilerStatus& status) {
         CompileRestOfStatement(status);
       }
     }
-    if (code == kCodeFinish) OpenFindBody();
+    if (code == kCodeFind) OpenFindBody();
     source.SkipStatement();
   }
   source.SetUpperCase(upperCase);
@@ -231,7 +230,7 @@ int StartCompilation() {
   if (code > kCodeElse - 1 && code <= kCodeLastOutside) RaiseInputError(1003);
   if (code == kCodeCards || code == kCodeFix) RaiseInputError(1003);
   if (code == kCodeOption) RaiseInputError(1020, "OPTION");
-  if (!(code >= 1 && code <= kCodeLastStarting) && code != kCodeFinish) return 0;
+  if (!(code >= 1 && code <= kCodeLastStarting) && code != kCodeFind) return 0;
   auto* status = new CompilerStatus;
   status->enclosing = CurrentCompiler();
   status->origin = SourceStack()->top;

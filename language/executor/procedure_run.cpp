@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/memory/ememory.h"
-#include "core/messages/errors.h"
 
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
@@ -15,6 +14,7 @@
 #include "language/executor/entry_pins.h"
 #include "language/executor/executor.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/reference_access.h"
 #include "language/expressions/text_values.h"
 #include "language/values/hash_table.h"
 #include "language/values/matrix_value.h"
@@ -98,11 +98,10 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
     default: {
       // The parameter keeps the pointer for the whole call, as a stored
       // pointer would be kept.
-      if (CurrentTypeTable().Key(base).kind == typekind::kPointer &&
-          (value.ownerSeries || value.ownerArray || value.ownerList))
-        RaiseError(1567);
+      const std::int32_t kind = CurrentTypeTable().Key(base).kind;
+      if (kind == typekind::kPointer) RefuseMovablePointer(value);
       auto* matrix = static_cast<MATRIX*>(value.value.object);
-      if (own && matrix && IsArrayKind(CurrentTypeTable().Key(base).kind) && matrix->IsTemporary()) {
+      if (own && matrix && IsArrayKind(kind) && matrix->IsTemporary()) {
         matrix->CopyTo(static_cast<MATRIX*>(own));
         break;
       }

@@ -85,8 +85,12 @@ void StoreThrough(ValueCell& target, const ValueCell& v, int opcode) {
   }
 }
 
-void StorePointerThrough(ValueCell& target, const ValueCell& v) {
+void RefuseMovablePointer(const ValueCell& v) {
   if (v.ownerSeries || v.ownerArray || v.ownerList) RaiseError(1567);
+}
+
+void StorePointerThrough(ValueCell& target, const ValueCell& v) {
+  RefuseMovablePointer(v);
   void* at = StoreTarget(target);
   *static_cast<void**>(at) = v.value.object ? *static_cast<void* const*>(v.value.object) : nullptr;
   target.typeId = v.typeId;

@@ -27,3 +27,6 @@ void StoreThrough(ValueCell& target, const ValueCell& v, int opcode);
 // the target's slot. A pointer into the storage of an array, series or
 // list is refused (error 1567): resizing the owner would leave it dangling.
 void StorePointerThrough(ValueCell& target, const ValueCell& v);
+// Error 1567 when the pointer value points into the storage of an array,
+// series or list.
+void RefuseMovablePointer(const ValueCell& v);

@@ -17,6 +17,15 @@ std::string TextOf(std::int32_t type, const void* pointer) {
   return std::string(record->Text(), static_cast<std::size_t>(record->length));
 }
 
+// The global variable of that name and type, made when missing (103 for a
+// bad name).
+void* NamedVariable(const std::string& text, int type) {
+  char name[kNameLength + 1] = {};
+  std::strncpy(name, text.c_str(), kNameLength);
+  if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
+  return FindOrCreateVariable(name, type);
+}
+
 }  // namespace
 
 std::string ParameterText(int k) {
@@ -37,11 +46,8 @@ void StoreIntegerOption(int index, std::int32_t value) {
 void StoreRealOption(int index, double value) {
   const OptionValue& option = Interpreter().optionValues[index];
   if (!option.given) return;
-  const std::string text = TextOf(option.type, reinterpret_cast<const void*>(option.value));
-  char name[kNameLength + 1] = {};
-  std::strncpy(name, text.c_str(), kNameLength);
-  if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
-  *static_cast<double*>(FindOrCreateVariable(name, typeid_::kReal)) = value;
+  *static_cast<double*>(NamedVariable(TextOf(option.type, reinterpret_cast<const void*>(option.value)),
+                                      typeid_::kReal)) = value;
 }
 
 void StoreIntegerParameter(int k, std::int32_t value) {
@@ -52,8 +58,5 @@ void StoreIntegerParameter(int k, std::int32_t value) {
 }
 
 void StoreIntegerVariable(const std::string& text, std::int32_t value) {
-  char name[kNameLength + 1] = {};
-  std::strncpy(name, text.c_str(), kNameLength);
-  if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
-  *static_cast<std::int32_t*>(FindOrCreateVariable(name, typeid_::kInteger)) = value;
+  *static_cast<std::int32_t*>(NamedVariable(text, typeid_::kInteger)) = value;
 }

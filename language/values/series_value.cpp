@@ -33,6 +33,9 @@ char* Biased(char* block, std::int32_t first, std::int32_t width) {
   return reinterpret_cast<char*>(address - static_cast<std::intptr_t>(first) * width);
 }
 
+// The first entry a new block starts at: short lags at the start reuse it.
+std::int32_t BlockFirst(std::int32_t first) { return first >= 2 && first <= 9 ? 1 : first; }
+
 // Entry numbers are int32 and first >= 1, so the count always fits; the
 // byte size is computed at full width.
 std::size_t StorageBytes(std::int32_t first, std::int32_t last, std::int32_t width) {
@@ -77,7 +80,7 @@ void SERIES::SetStorage(char* block, std::int32_t first, std::int32_t last) {
 }
 
 void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
-  if (first >= 2 && first <= 9) first = 1;  // short lags at the start reuse the block
+  first = BlockFirst(first);
   if (pins_ > 0) RaiseError(1548, Name());
   const std::size_t bytes = StorageBytes(first, last, elementWidth);
   char* block = static_cast<char*>(Allocate(bytes));
@@ -113,8 +116,7 @@ char* SERIES::PrepareForFill(EntrySpan range, bool& unset) {
           range.last >= range.first;
   if (!unset) return PrepareForWrite(range);
   if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
-  std::int32_t first = range.first;
-  if (first >= 2 && first <= 9) first = 1;  // as ExtendStorage places it
+  const std::int32_t first = BlockFirst(range.first);
   const std::size_t bytes = StorageBytes(first, range.last, elementWidth);
   char* block = static_cast<char*>(Allocate(bytes));
   AdviseLargePages(block, bytes);
