@@ -9,16 +9,8 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 ROWS="${ROWS:-100000}"
 
-data() {
-  echo "ALLOCATE $ROWS"
-  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
-  printf 'SET y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + %RAN(1.0)'
-}
-card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
-{ data; echo 'LINREG(LAGS=8,LWINDOW=QUADRATIC) y'; echo "$card"; } > "$work/qua.zpf"
-{ data; echo 'LINREG(NOPRINT) y'; echo "$card"; } > "$work/plain.zpf"
+{ regression_data "$ROWS"; echo 'LINREG(LAGS=8,LWINDOW=QUADRATIC) y'; echo "$regression_card"; } > "$work/qua.zpf"
+{ regression_data "$ROWS"; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; } > "$work/plain.zpf"
 
 : > "$work/q"; : > "$work/p"
 for _ in $(seq "$RUNS"); do
