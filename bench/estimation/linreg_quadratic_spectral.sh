@@ -5,32 +5,19 @@
 # and the HAC part alone (the difference). Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-RUNS="${RUNS:-5}"
-ROWS="${ROWS:-100000}"
-ZOLT="${ZOLT:-build/zoltv9_pro}"
-[ -x "$ZOLT" ] || ./scripts/build.sh >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-data() {
-  echo "ALLOCATE $ROWS"
-  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
-  printf 'SET y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + %RAN(1.0)'
-}
-card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
-{ data; echo 'LINREG(LAGS=8,LWINDOW=QUADRATIC) y'; echo "$card"; } > "$work/qua.zpf"
-{ data; echo 'LINREG(NOPRINT) y'; echo "$card"; } > "$work/plain.zpf"
-
 . bench/peers/timing.sh
+peer_setup 5
+ROWS="${ROWS:-100000}"
+
+{ regression_data "$ROWS"; echo 'LINREG(LAGS=8,LWINDOW=QUADRATIC) y'; echo "$regression_card"; } > "$work/qua.zpf"
+{ regression_data "$ROWS"; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; } > "$work/plain.zpf"
 
 : > "$work/q"; : > "$work/p"
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/qua.zpf" >> "$work/q"
   seconds "$ZOLT" -RUN "$work/plain.zpf" >> "$work/p"
 done
-grep -m1 'HAC Standard Errors' "$work/qua.out" || true
+grep -m1 'Quadratic Spectral Standard Errors' "$work/qua.out" || true
 q=$(median < "$work/q"); p=$(median < "$work/p")
 printf 'LINREG(LWI=QUA), %s x 11, whole process: %.3f s; plain LINREG %.3f s; HAC part %.3f s\n' "$ROWS" "$q" "$p" \
   "$(echo "$q - $p" | bc -l)"

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup
 need_gretl
+need_python python3-numpy
 
 "$PY" - "$work" <<'PY'
 import sys, numpy as np

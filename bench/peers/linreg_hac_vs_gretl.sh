@@ -13,18 +13,10 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 need_gretl
 
-data() {
-  echo 'ALLOCATE 1000000'
-  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
-  printf 'SET y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + %RAN(1.0)'
-}
-card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
-{ data; echo 'LINREG(LAGS=12,LWINDOW=NEWEYWEST) y'; echo "$card"; } > "$work/hac.zpf"
-{ data; for _ in $(seq 11); do echo 'LINREG(NOPRINT,LAGS=12,LWINDOW=NEWEYWEST) y'; echo "$card"; done; } > "$work/hac11.zpf"
-{ data; for _ in $(seq 11); do echo 'LINREG(NOPRINT) y'; echo "$card"; done; } > "$work/plain11.zpf"
-{ data; echo 'LINREG(NOPRINT) y'; echo "$card"; } > "$work/plain1.zpf"
+{ regression_data; echo 'LINREG(LAGS=12,LWINDOW=NEWEYWEST) y'; echo "$regression_card"; } > "$work/hac.zpf"
+{ regression_data; for _ in $(seq 11); do echo 'LINREG(NOPRINT,LAGS=12,LWINDOW=NEWEYWEST) y'; echo "$regression_card"; done; } > "$work/hac11.zpf"
+{ regression_data; for _ in $(seq 11); do echo 'LINREG(NOPRINT) y'; echo "$regression_card"; done; } > "$work/plain11.zpf"
+{ regression_data; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; } > "$work/plain1.zpf"
 {
   echo 'nulldata 1000000'
   echo 'setobs 1 1 --time-series'

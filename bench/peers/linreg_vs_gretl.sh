@@ -11,17 +11,9 @@ cd "$(dirname "$0")/../.."
 peer_setup
 need_gretl
 
-data() {
-  echo 'ALLOCATE 1000000'
-  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
-  printf 'SET y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + %RAN(1.0)'
-}
-card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
-{ data; echo 'LINREG y'; echo "$card"; } > "$work/ols.zpf"
-{ data; for _ in $(seq 11); do echo 'LINREG(NOPRINT) y'; echo "$card"; done; } > "$work/many.zpf"
-{ data; echo 'LINREG(NOPRINT) y'; echo "$card"; } > "$work/one.zpf"
+{ regression_data; echo 'LINREG y'; echo "$regression_card"; } > "$work/ols.zpf"
+{ regression_data; for _ in $(seq 11); do echo 'LINREG(NOPRINT) y'; echo "$regression_card"; done; } > "$work/many.zpf"
+{ regression_data; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; } > "$work/one.zpf"
 {
   echo 'nulldata 1000000'
   for j in $(seq 10); do echo "series x$j = normal()"; done

@@ -90,8 +90,8 @@ def main():
             lb = min(lb, lre(qb * 10.0 ** -scale_of(b), b))
             ls = min(ls, lre(qs * 10.0 ** -scale_of(s), s))
         ndf = int(values["rank"][0])
-        dropped = (n - len(certified)) - ndf
-        print("%-9s %8.2f %8.2f %6.1f  %d" % (name, lb, ls, goal, -dropped if dropped else 0))
+        dropped = ndf - (n - len(certified))
+        print("%-9s %8.2f %8.2f %6.1f  %d" % (name, lb, ls, goal, dropped))
 
 
 if __name__ == "__main__":

@@ -12,13 +12,9 @@ peer_setup
 need_python python3-numpy python3-scipy
 
 fit() {
-  echo 'ALLOCATE 1000000'
-  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
-  printf 'SET y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + %RAN(1.0)'
+  regression_data
   echo 'LINREG(NOPRINT) y'
-  echo '# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+  echo "$regression_card"
 }
 { fit; for _ in $(seq 21); do echo "PRJ(STDERRS=sd,CDF=p) fit"; done; } > "$work/many.zpf"
 { fit; echo 'PRJ(STDERRS=sd,CDF=p) fit'; } > "$work/one.zpf"

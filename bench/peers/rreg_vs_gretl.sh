@@ -11,6 +11,7 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
+need_python python3-numpy
 "$PY" - "$work/d.csv" <<'PY'
 import sys
 import numpy as np

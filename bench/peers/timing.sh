@@ -34,3 +34,14 @@ seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # peak_kb CMD...: the peak resident memory of one run, in KiB.
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+# regression_data [ROWS]: program lines drawing ROWS (default 10^6) entries
+# of ten normal regressors x1 .. x10 and y = 1 + sum (j/10) xj + a normal
+# error; regression_card is the supplementary card of its LINREG.
+regression_data() {
+  echo "ALLOCATE ${1:-1000000}"
+  for j in $(seq 10); do echo "SET x$j = %RAN(1.0)"; done
+  printf 'SET y = 1'
+  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
+  echo ' + %RAN(1.0)'
+}
+regression_card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
