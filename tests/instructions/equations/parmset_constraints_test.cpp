@@ -92,7 +92,9 @@ TEST_P(ConstrainedCases, MembersConstrainTheOptimum) {
   EXPECT_NEAR(s.x[1], c.y, 1e-4) << c.program;
   EXPECT_EQ(bound.binding.everActive[0] != 0, c.active) << c.program;
   // A slack constraint ends inactive, with no multiplier.
-  if (c.x == 2.0) EXPECT_EQ(bound.binding.nActive, 0) << c.program;
+  if (c.x == 2.0) {
+    EXPECT_EQ(bound.binding.nActive, 0) << c.program;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Constraints, ConstrainedCases,
