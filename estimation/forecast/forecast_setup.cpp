@@ -28,8 +28,10 @@
 namespace {
 
 void CopyName(char* out, const char* name) {
-  std::strncpy(out, name ? name : "", 16);
-  out[16] = '\0';
+  const char* from = name ? name : "";
+  const std::size_t n = strnlen(from, 16);
+  std::memcpy(out, from, n);
+  out[n] = '\0';
 }
 
 // The value a model member starts its solution from: the dependent's value

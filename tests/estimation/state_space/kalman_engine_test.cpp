@@ -249,8 +249,11 @@ TEST_F(KalmanEngineTest, ConditionalDrawsReproduceExactObservations) {
   EntryStorage states{draw.data(), 1, 20, 1};
   m.w.outputs[kOutState] = KalmanSlot{EntryStorageCallback, &states};
   KalmanConditionalSimulate(&m.w, m.Range());
-  for (int t = 0; t < 20; ++t)
-    if (t != 6) EXPECT_NEAR(draw[t], m.y[t], 1e-9) << t;
+  for (int t = 0; t < 20; ++t) {
+    if (t != 6) {
+      EXPECT_NEAR(draw[t], m.y[t], 1e-9) << t;
+    }
+  }
   // The gap is drawn, not copied from a neighbour.
   EXPECT_FALSE(IsNA(draw[6]));
   EXPECT_NE(draw[6], draw[5]);

@@ -372,7 +372,9 @@ TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
     const std::vector<double> got = TaggedNumbers(r.output, date);
     ASSERT_GE(got.size(), 3u) << date;
     EXPECT_EQ(got[1], 0.0) << date;
-    if (std::string(date) == "1949:04") EXPECT_EQ(got[2], 0.0) << date;
+    if (std::string(date) == "1949:04") {
+      EXPECT_EQ(got[2], 0.0) << date;
+    }
   }
 }
 
