@@ -12,6 +12,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/polynomial/polynomial.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -40,7 +41,46 @@ double InputEffect(BoxJenkinsModel& m, const BoxJenkinsInput& in, std::int32_t t
   return sum;
 }
 
+// The columns of the GLS transfers from their denominators at x[k..].
+int RefilterGlsTransfers(BoxJenkinsModel& m, const double* x, std::size_t k) {
+  for (GlsTransfer& g : m.glsTransfers) {
+    CopyInto(g.denominator, x, k);
+    std::fill(g.filtered.begin(), g.filtered.end(), NAValue);
+    std::int32_t first = g.first + g.denominator.highestLag;
+    while (first <= m.hi && IsNA(g.levels[static_cast<std::size_t>(first - g.first)])) ++first;
+    if (first <= m.hi &&
+        !FilterDenominator(g.levels.data() - g.first, g.filtered.data() - g.first, first, m.hi, g.denominator))
+      return 0;
+  }
+  const std::int32_t rawFirst = m.lo - m.differenceSpan;
+  for (BoxJenkinsInput& in : m.inputs) {
+    if (in.transferGroup < 0) continue;
+    const GlsTransfer& g = m.glsTransfers[static_cast<std::size_t>(in.transferGroup)];
+    in.levels.assign(static_cast<std::size_t>(m.hi - rawFirst + 1), NAValue);
+    for (std::int32_t t = rawFirst; t <= m.hi; ++t) {
+      const std::int32_t s = t - in.lag;
+      if (s >= g.first) in.levels[static_cast<std::size_t>(t - rawFirst)] = g.filtered[static_cast<std::size_t>(s - g.first)];
+    }
+    in.data = Differenced(in.levels, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+  }
+  return 1;
+}
+
 }  // namespace
+
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply) {
+  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
+  if (!apply || difference.lags.size() <= 1) {
+    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
+    return out;
+  }
+  SampleRange r;
+  r.first = lo;
+  r.last = hi;
+  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
+  return out;
+}
 
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   std::size_t k = 0;
@@ -51,7 +91,7 @@ int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   CopyInto(m.sma, x, k);
   MultiplyLagPolynomials(m.ar, m.sar, m.arProduct, true);
   MultiplyLagPolynomials(m.ma, m.sma, m.maProduct, false);
-  if (m.gls) return 1;
+  if (m.gls) return RefilterGlsTransfers(m, x, k);
   for (BoxJenkinsInput& in : m.inputs) {
     CopyInto(in.numerator, x, k);
     CopyInto(in.denominator, x, k);

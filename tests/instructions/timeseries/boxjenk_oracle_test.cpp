@@ -541,3 +541,57 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
   ASSERT_GE(state.size(), 3u) << r.output;
   ExpectClose(state, differenced, 1e-6, "state form against the differenced series");
 }
+
+// A transfer input with a denominator under the outlier search: its
+// numerator terms are GLS columns of the filtered input while the
+// optimiser moves the denominator. Same model as the likelihood path,
+// which moves every coefficient itself; the likelihood also equals
+// statsmodels' at the estimates with the input filtered here (from
+// F(1) = x(1) / (1 + delta^2)).
+TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(11)\n"
+         "n = 200; x = rng.normal(size=n); e = rng.normal(size=n + 100); u = np.zeros(n + 100)\n"
+         "for t in range(1, n + 100): u[t] = 0.5*u[t-1] + e[t]\n"
+         "F = np.zeros(n)\n"
+         "for t in range(n): F[t] = x[t] + (0.6*F[t-1] if t > 0 else 0)\n"
+         "y = 1.0 + 2.0*F + np.r_[0, F[:-1]] + u[100:]\n"
+         "open('tf.csv', 'w').write('y,x\\n' + '\\n'.join(f'{a!r},{b!r}' for a, b in zip(y, x)) + '\\n')\n");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 200\nOPEN DATA tf.csv\nDATA(FORMAT=CDF,ORG=COL) 1 200 y x\n"
+      "BOXJENK(AR=1,CONSTANT,INPUTS=1,MAXL,CVCRIT=1e-10,DEFINE=e1,NOPRINT) y\n"
+      "# x 1 1 0\n"
+      "DISPLAY \"COEFML\" *.############ %NOBS %BETA(1) %BETA(3) %BETA(4) %BETA(2) %BETA(5) %LOGL\n"
+      "DISPLAY \"SEML\" *.############ %STDERRS(1) %STDERRS(3) %STDERRS(4) %STDERRS(2) %STDERRS(5)\n"
+      "DISPLAY \"EQML\" *.############ %EQNCOEFFS(e1)\n"
+      "BOXJENK(AR=1,CONSTANT,INPUTS=1,OUTLIERS=AO,CRITICAL=1000,CVCRIT=1e-10,DEFINE=e2) y\n"
+      "# x 1 1 0\n"
+      "DISPLAY \"COEFGLS\" *.############ %NOBS %BETA %LOGL\n"
+      "DISPLAY \"SEGLS\" *.############ %STDERRS\n"
+      "DISPLAY \"EQGLS\" *.############ %EQNCOEFFS(e2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* label : {"1.  CONSTANT", "2.  N_X{0}", "3.  N_X{1}", "4.  AR{1}", "5.  D_X{1}"})
+    EXPECT_TRUE(Contains(r.output, label)) << label << "\n" << r.output;
+  const std::vector<double> ml = TaggedNumbers(r.output, "COEFML"), gls = TaggedNumbers(r.output, "COEFGLS");
+  ASSERT_EQ(ml.size(), 7u) << r.output;
+  ExpectClose(gls, ml, 1e-6, "outlier path against the likelihood path");
+  const std::vector<double> mlSe = TaggedNumbers(r.output, "SEML"), glsSe = TaggedNumbers(r.output, "SEGLS");
+  ASSERT_EQ(glsSe.size(), 5u) << r.output;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(glsSe[i], mlSe[i], 2e-3 * mlSe[i]) << "standard error " << i;
+  ExpectClose(TaggedNumbers(r.output, "EQGLS"), TaggedNumbers(r.output, "EQML"), 1e-6, "DEFINE equations");
+  const std::vector<double> want = Python(
+      folder,
+      "import warnings; warnings.simplefilter('ignore')\n"
+      "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
+      "d = np.loadtxt('tf.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
+      "c, w0, w1, phi, delta = " + Listed({gls[1], gls[2], gls[3], gls[4], gls[5]}) + "\n"
+      "F = np.zeros(200); F[0] = x[0] / (1 + delta**2)\n"
+      "for t in range(1, 200): F[t] = x[t] + delta*F[t-1]\n"
+      "X = np.column_stack([np.ones(199), F[1:], F[:-1]])\n"
+      "m = SARIMAX(y[1:], exog=X, order=(1, 0, 0), trend='n', concentrate_scale=True)\n"
+      "print(m.loglike(np.array([c, w0, w1, phi])))\n");
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_NEAR(gls[6], want[0], 1e-7) << "likelihood at the estimates";
+}
