@@ -16,5 +16,6 @@ void SizePanelEffects(std::int32_t k, PanelWork& work, std::int32_t type, double
 // Starts a pass; a missing effect variance makes those effects diffuse.
 void ResetPanelAccumulators(PanelWork& work, double errorVariance, double individualVariance,
                             double periodVariance);
-// One pass over the included entries of the range.
+// One pass over the included entries of the range; with work.rowOutputs
+// set the transformed rows (0 on a diffuse step) are also written there.
 void AccumulatePanelCrossProducts(PanelWork& work, const SampleRange& range);

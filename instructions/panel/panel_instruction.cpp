@@ -2,7 +2,9 @@
 // combinations of the value, group means, sums, counts and the overall
 // mean; groupwise variances; random-effects and KR transformations) and
 // the group dummies, identifiers and entry lists.
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -16,10 +18,16 @@
 #include "instructions/data/series_fields.h"
 #include "instructions/panel/panel_dimensions.h"
 #include "instructions/panel/panel_instructions.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/value_cell.h"
+#include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/parameter_field.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
+#include "language/values/type_key.h"
 
 namespace {
 
@@ -190,18 +198,46 @@ struct Terms {
   double entry = 0, indiv = 0, time = 0, isum = 0, tsum = 0, icount = 0, tcount = 0, mean = 0;
 };
 
+// A REAL or INTEGER parameter's value (0 when it has none).
+double NumberParameter(int k) {
+  const ParameterRecord& r = Parameter(k);
+  int type = r.type;
+  ValueCell cell{};
+  if (type < 0) {
+    type = EvaluateFieldText(r.type, r.value.pointer);
+    cell = EvaluationResult();
+  } else {
+    cell.value.real = r.value.real;
+    if (type == typeid_::kInteger) cell.value.integer = r.value.integer;
+  }
+  if (type == typeid_::kInteger) return cell.value.integer;
+  return type == typeid_::kReal ? cell.value.real : 0.0;
+}
+
+// Coefficients of the pairs (term name, value) from parameter 6 on, each
+// overridden by the option of the same term.
 Terms ReadTerms() {
-  if (Interpreter().parameterCount >= kFirstTermParameter && FieldGiven(kFirstTermParameter))
-    RaiseError(1030, "PANEL with terms as parameters (use the ENTRY, INDIV ... options)");
+  static const char* const kNames[] = {"ENT", "IND", "TIM", "ISU", "TSU", "ICO", "TCO", "MEA"};
+  static const int kOptions[] = {kEntry, kIndiv, kTime, kIsum, kTsum, kIcount, kTcount, kMean};
+  double c[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const int count = Interpreter().parameterCount;
+  for (int k = kFirstTermParameter; k + 1 <= count && k < kFirstTermParameter + 10; k += 2) {
+    if (Parameter(k).type == 0) continue;
+    std::string name = ParameterText(k).substr(0, 3);
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (int i = 0; i < 8; ++i)
+      if (name == kNames[i]) c[i] = NumberParameter(k + 1);
+  }
+  for (int i = 0; i < 8; ++i) c[i] = OptionRealValue(kOptions[i], c[i]);
   Terms t;
-  t.entry = OptionRealValue(kEntry, 0.0);
-  t.indiv = OptionRealValue(kIndiv, 0.0);
-  t.time = OptionRealValue(kTime, 0.0);
-  t.isum = OptionRealValue(kIsum, 0.0);
-  t.tsum = OptionRealValue(kTsum, 0.0);
-  t.icount = OptionRealValue(kIcount, 0.0);
-  t.tcount = OptionRealValue(kTcount, 0.0);
-  t.mean = OptionRealValue(kMean, 0.0);
+  t.entry = c[0];
+  t.indiv = c[1];
+  t.time = c[2];
+  t.isum = c[3];
+  t.tsum = c[4];
+  t.icount = c[5];
+  t.tcount = c[6];
+  t.mean = c[7];
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "estimation/covariance/cov_work.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/panel/panel_filter.h"
 #include "instructions/panel/pregress_work.h"
@@ -211,4 +212,43 @@ void PanelHausmanTest(PanelRegWork& p) {
     diff[static_cast<std::size_t>(j)] = p.fixedBeta[static_cast<std::size_t>(j)] - p.beta[static_cast<std::size_t>(j)];
   p.hausmanDegrees = K > 0 ? SymPackedFactor(d.data(), K, kPackedInverse, nullptr, nullptr) : 0;
   p.hausman = p.hausmanDegrees > 0 ? SymPackedQuadForm(d.data(), diff.data(), K) : 0.0;
+}
+
+void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
+  const std::int32_t K = p.K, vars = p.vars;
+  const std::size_t length = static_cast<std::size_t>(p.range.last) + 1;
+  // The transformed rows, one series by entry per variable.
+  std::vector<double> store(static_cast<std::size_t>(vars) * length, 0.0);
+  std::vector<double*> columns(static_cast<std::size_t>(vars));
+  for (std::int32_t j = 0; j < vars; ++j) columns[static_cast<std::size_t>(j)] = store.data() + static_cast<std::size_t>(j) * length;
+  if (kind == 1 || kind == 2) {
+    p.panel.rowOutputs = columns.data();
+    PanelFilterRegression(p, kind);
+    p.panel.rowOutputs = nullptr;
+  } else {
+    ObsRowSource source = p.rows;
+    if (kind == 3) source.column = DifferencedColumn;
+    std::vector<double> row(static_cast<std::size_t>(vars));
+    for (std::int32_t e = p.range.first; e <= p.range.last; ++e)
+      if (FetchObsRow(source, e, row.data()))
+        for (std::int32_t j = 0; j < vars; ++j) columns[static_cast<std::size_t>(j)][e] = row[static_cast<std::size_t>(j)];
+  }
+  std::vector<double> residuals(length, 0.0);
+  for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
+    if (!Usable(p.range, e)) continue;
+    double v = columns[static_cast<std::size_t>(K)][e];
+    for (std::int32_t j = 0; j < K; ++j) v -= p.beta[static_cast<std::size_t>(j)] * columns[static_cast<std::size_t>(j)][e];
+    residuals[static_cast<std::size_t>(e)] = v;
+  }
+  CovWork cov;
+  AllocCovWork(cov, K, K);
+  for (std::int32_t j = 0; j < K; ++j) cov.columnData[j] = columns[static_cast<std::size_t>(j)];
+  InstallMaskSkip(cov.scores, p.range);
+  cov.spec = &p.w->lagWindow;
+  cov.bread = p.inverse.data();
+  std::vector<double> sandwich(PackedSize(K));
+  CovRobustSandwich(p.range, cov, sandwich.data(), residuals.data());
+  // The filter's rows are standardised by the prediction variance (error
+  // variance included), so the sandwich needs no further scaling.
+  for (std::size_t i = 0; i < sandwich.size(); ++i) p.w->covariance[i] = sandwich[i];
 }

@@ -8,7 +8,9 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/covariance/lag_window.h"
 #include "estimation/least_squares/cross_products.h"
+#include "estimation/optimization/nlpar_settings.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -30,6 +32,8 @@
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/instrument_list.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 
 namespace {
@@ -37,7 +41,7 @@ namespace {
 enum Option : int {
   kEquation = 1, kPrint = 3, kVcv = 4, kSmpl = 5, kDefine = 6, kFrml = 7, kBlock = 8, kOrg = 9, kGroup = 10,
   kEffects = 11, kMethod = 12, kInstruments = 13, kVrandom = 14, kVindiv = 15, kVtime = 16, kVcomp = 17,
-  kCorrect = 18, kDfc = 20, kTitle = 21, kIndivOut = 22, kTimeOut = 23, kRobust = 26, kLags = 27, kLwindow = 28,
+  kCorrect = 18, kDfc = 20, kTitle = 21, kIndivOut = 22, kTimeOut = 23, kIterations = 24, kCvcrit = 25, kRobust = 26, kLags = 27, kLwindow = 28,
   kLwform = 29, kHausman = 30, kCluster = 32, kBy = 33,
 };
 
@@ -134,16 +138,19 @@ void CopyFitToRegWork(PanelRegWork& p) {
 void ExecutePREGRESS() {
   RegWork w;
   InitRegWork(w);
-  const bool instruments = OptionSwitch(kInstruments);
+  // The cross-individual SUR has no instrumental-variables form.
+  const bool instruments = OptionSwitch(kInstruments) && OptionChoice(kMethod) != kSur;
   if (instruments && InstrumentList().empty()) RaiseError(1408);
   EntryRange range = RangeFromParameters(2);
   ReadRegressionTerms(w, range, "PREGRESS");
   const std::int32_t K = w.regressorCount;
   const std::int32_t method = OptionChoice(kMethod);
-  if (method == kSur) RaiseError(1030, "PREGRESS(METHOD=SUR)");
   const bool robust = OptionSwitch(kRobust) || OptionWritten(kLwindow) || OptionWritten(kLags) ||
-                      OptionWritten(kCluster) || OptionWritten(kLwform);
-  if (robust) RaiseError(1030, "PREGRESS with a robust covariance (ROBUST, LAGS, LWINDOW, CLUSTER)");
+                      OptionWritten(kCluster);
+  if (robust && (instruments || method == kBetween || method == kSur))
+    RaiseError(1030, instruments            ? "PREGRESS(INSTRUMENTS) with a robust covariance"
+                     : method == kBetween ? "PREGRESS(METHOD=BETWEEN) with a robust covariance"
+                                          : "PREGRESS(METHOD=SUR) with a robust covariance");
 
   PanelRegWork p;
   p.w = &w;
@@ -169,9 +176,15 @@ void ExecutePREGRESS() {
     for (std::size_t i = 0; i < terms.size(); ++i)
       if (data[i]) range.MaskMissing(terms[i].variable, terms[i].lag + 1);
   }
+  double* clusters = nullptr;
+  if (std::int32_t* words = CompileOption(kCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   SetupPanelDimensions(p.panel, range, {kOrg, kBlock, kGroup, kBy}, "PREGRESS", "BLOCK or GROUP or panel CALENDAR");
   if (method == kFirstDifference) MaskIndividualStarts(range, p.panel);
+  if (method == kSur) {
+    if (p.panel.G2 == 0) RaiseError(210, "PREGRESS(METHOD=SUR)", "BLOCK or panel CALENDAR");
+    MakeBalancedMask(p.panel, range);
+  }
   p.N = range.Check();
   p.range = range;
   w.range = range;
@@ -222,6 +235,10 @@ void ExecutePREGRESS() {
       p.diffuse = 0;
       break;
     }
+    case kSur:
+      CrossIndividualSUR(p, OptionWritten(kIterations) ? OptionInteger(kIterations) : 1,
+                         OptionWritten(kCvcrit) ? OptionReal(kCvcrit) : nlparSettings.cvCrit);
+      break;
     case kFirstDifference:
       PanelDirectRegression(p, 3);
       dependentData = p.differenced.data();
@@ -242,6 +259,22 @@ void ExecutePREGRESS() {
       break;
   }
   CopyFitToRegWork(p);
+  if (robust) {
+    const bool lagGiven = OptionWritten(kLags);
+    const double lag = lagGiven ? OptionReal(kLags) : 0.0;
+    UserWindowWeights user;
+    const bool userGiven = OptionWritten(kLwform) && OptionField(kLwform);
+    if (userGiven) {
+      auto* m = static_cast<MATRIX*>(OptionField(kLwform));
+      std::int32_t rows = 0, cols = 0;
+      user.data = static_cast<const double*>(m->GetData(&rows, &cols));
+      user.length = m->ElementCount();
+    }
+    SetupLagWindowSpec(w.lagWindow, lagGiven ? &lag : nullptr, OptionWritten(kLwindow) ? OptionChoice(kLwindow) : 0,
+                       userGiven ? &user : nullptr, nullptr, clusters, range);
+    w.robustRequested = 1;
+    PanelRobustCovariance(p, method == kFixed ? 1 : method == kRandom ? 2 : method);
+  }
   const double* residuals = p.Residuals();
   w.residuals = p.Residuals();
 
@@ -257,10 +290,10 @@ void ExecutePREGRESS() {
   w.capabilities = kCapabilities;
   w.dfCorrection = OptionWritten(kDfc) ? OptionInteger(kDfc) : 0;
   w.rankAdjustment = w.rank + p.diffuse - K;
-  w.freeParameters = w.rank + p.diffuse + 1;
+  w.freeParameters = w.rank + p.diffuse + (method == kSur ? p.equations * (p.equations + 1) / 2 : 1);
   w.varianceKind = 0;
   w.hasCovariance = 1;
-  w.testDistribution = randomEffects ? 2 : 1;
+  w.testDistribution = randomEffects || robust || method == kSur ? 2 : 1;
   w.leastSquaresFit = !instruments && (method == kFixed || method == kFirstDifference || method == kPooled) ? 1 : 0;
   w.observations = p.N;
   if (instruments) {
@@ -275,9 +308,10 @@ void ExecutePREGRESS() {
   if (instruments) name += "-IV";
   if (OptionWritten(kTitle)) name = OptionText(kTitle);
   report->WriteHeader(w, print ? 1 : 0, "Panel Regression", name.c_str());
-  std::int32_t flags = method == kBetween ? 0x103 : 0x10f;
-  if (instruments) flags = method == kBetween ? 0x43 : 0x4f;
-  if (method == kBetween) ComputeFitSums(w, residuals, dependentData, w.range);
+  const bool summaryOnly = method == kBetween || method == kSur;
+  std::int32_t flags = summaryOnly ? 0x103 : 0x10f;
+  if (instruments) flags = summaryOnly ? 0x43 : 0x4f;
+  if (summaryOnly) ComputeFitSums(w, residuals, dependentData, w.range);
   report->WriteSummary(w, residuals, dependentData, flags);
   if (method == kBetween) {
     // SEESQ over the groups left after the coefficients; none when no

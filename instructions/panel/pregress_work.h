@@ -40,6 +40,8 @@ struct PanelRegWork {
   double hausman = 0.0;
   std::int32_t hausmanDegrees = 0;
 
+  std::int32_t equations = 0;  // individuals of the cross-individual SUR
+
   TwoWayCellSums cells;
   bool cellsBuilt = false;
 
@@ -72,5 +74,18 @@ void ComputeRawResiduals(PanelRegWork& p);
 // The Hausman statistic of the kept fixed-effects fit against the last
 // (random-effects) fit.
 void PanelHausmanTest(PanelRegWork& p);
+// The robust (White, HAC or clustered, by w->lagWindow) covariance over
+// the transformed rows of the fit just made (kind 1 fixed effects, 2
+// random effects, 3 first differences, 6 pooled) into w->covariance.
+void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind);
+// Masks the period positions outside the range's first and last and those
+// any individual misses; returns the usable entries.
+std::int32_t MakeBalancedMask(PanelWork& w, EntryRange& range);
+// Each individual an equation with the same coefficients: least squares
+// and then feasible GLS passes up to `iterations`, ending early when the
+// relative change of the coefficients falls below `convergence`; %SIGMA
+// and %LOGDET published. 1412 / 1413 when the error covariance or the
+// cross products are singular.
+void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double convergence);
 // The filter's estimated effect of variable combination c' a at an effect.
 double CombinedEffect(const PanelWork& panel, const double* c, std::int32_t k, std::int32_t effect);

@@ -133,6 +133,22 @@ TEST_F(PregressOracleTest, FixedEffectsIsLeastSquaresOnDemeanedData) {
   EXPECT_NE(r.output.find("Panel Regression - Estimation by Fixed Effects"), std::string::npos) << r.output;
 }
 
+TEST_F(PregressOracleTest, ClusteredFixedEffectsCovarianceIsTheWithinSandwich) {
+  // The filter's rows differ from demeaned rows, but their sums within an
+  // individual are the same: clustering by individual gives the usual
+  // within sandwich.
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=FIXED,CLUSTER=%INDIV(t)) invest\n"
+      "# value kstock\n"
+      "DISPLAY \"se\" *.############### %STDERRS(1) %STDERRS(2) %BETA(1)\n");
+  const std::vector<double> want = Python(
+      "B = np.linalg.inv(Xw.T @ Xw)\n"
+      "M = sum(np.outer(s, s) for s in (gsum(Xw * rfe[:, None])))\n"
+      "V = B @ M @ B\n"
+      "print(*map(repr, list(np.sqrt(np.diag(V))) + [bfe[0]]))\n");
+  ExpectClose(TaggedNumbers(r.output, "se"), want, 1e-8, r.output);
+}
+
 TEST_F(PregressOracleTest, RandomEffectsComponentsSolveTheMomentEquations) {
   struct Case {
     const char* vcomp;
@@ -212,6 +228,34 @@ TEST_F(PregressOracleTest, PooledBetweenAndFirstDifferences) {
   ExpectClose(TaggedNumbers(r.output, "ls"), TaggedNumbers(r.output, "pool"), 1e-12, r.output);
   // The constant has no first difference: the rank drops by one.
   EXPECT_EQ(fdn[1], fdn[0] - 2) << r.output;
+}
+
+TEST_F(PregressOracleTest, CrossIndividualSurIsFeasibleGlsOnTheBalancedYears) {
+  // Years a firm misses are dropped for every firm: 16 years of 10 firms.
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=SUR) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+      "DISPLAY \"l\" *.############### %LOGL %LOGDET %NOBS\n");
+  const std::vector<double> want = Python(
+      "years = [t for t in range(20) if t not in (4, 6, 7, 9)]\n"
+      "Y = np.array([[d[g * 20 + t, 0] for t in years] for g in range(10)])\n"
+      "Xs = [np.column_stack([np.ones(16), [d[g * 20 + t, 1] for t in years], [d[g * 20 + t, 2] for t in years]])"
+      " for g in range(10)]\n"
+      "b = np.linalg.lstsq(np.vstack(Xs), Y.ravel(), rcond=None)[0]\n"
+      "E = np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+      "Si = np.linalg.inv(E @ E.T / 16)\n"
+      "A = sum(Si[i, j] * Xs[i].T @ Xs[j] for i in range(10) for j in range(10))\n"
+      "c = sum(Si[i, j] * Xs[i].T @ Y[j] for i in range(10) for j in range(10))\n"
+      "b = np.linalg.solve(A, c)\n"
+      "E = np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+      "ld = np.linalg.slogdet(E @ E.T / 16)[1]\n"
+      "print(*map(repr, list(b) + list(np.sqrt(np.diag(np.linalg.inv(A)))) +"
+      " [-160 * 0.9189385332046728 - 8 * (ld + 10), ld, 160]))\n");
+  std::vector<double> got = TaggedNumbers(r.output, "b");
+  const std::vector<double> l = TaggedNumbers(r.output, "l");
+  got.insert(got.end(), l.begin(), l.end());
+  ExpectClose(got, want, 1e-7, r.output);
 }
 
 TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
