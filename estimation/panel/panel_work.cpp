@@ -77,7 +77,6 @@ void SetupStandardPanelWork(const SampleRange& range, std::int32_t periods, Pane
   work.periods = periods;
   work.dim1 = PANELGROUPING::Runs(periods, range.last);
   work.dim2 = PANELGROUPING::Positions(periods);
-  work.individuals = work.dim1.count;
   work.G1 = work.dim1.count;
   work.G2 = work.dim2.count;
 }
@@ -87,7 +86,6 @@ void SetupBlockPanelWork(const SampleRange& range, std::int32_t length, bool asI
   work.byIndividual = asIndividuals ? 1 : 0;
   PANELGROUPING runs = PANELGROUPING::Runs(length, range.last);
   PANELGROUPING positions = PANELGROUPING::Positions(length);
-  work.individuals = runs.count;
   work.dim1 = asIndividuals ? runs : positions;
   work.dim2 = asIndividuals ? positions : runs;
   work.G1 = work.dim1.count;

@@ -64,7 +64,6 @@ struct PanelWork {
   PANELGROUPING dim1, dim2;
   std::int32_t byIndividual = 1;  // dimension 1 holds the individuals
   std::int32_t periods = 1;       // T: periods per individual or block length
-  std::int32_t individuals = 0;
   std::int32_t G1 = 0, G2 = 0;
   std::int32_t nonEmpty1 = 0, nonEmpty2 = 0;
   std::int32_t balanced = 0;

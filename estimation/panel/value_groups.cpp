@@ -95,9 +95,3 @@ void GROUPSEARCH::AddValues(const double* values, std::int32_t n) {
 std::int32_t GROUPSEARCH::HitCount() const {
   return cached_ >= 0 ? records_[static_cast<std::size_t>(cached_)].hits : 0;
 }
-
-std::int32_t GROUPSEARCH::LargestCount() const {
-  std::int32_t best = 0;
-  for (const ValueGroupRecord& r : records_) best = std::max(best, r.count);
-  return best;
-}

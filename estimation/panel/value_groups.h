@@ -51,8 +51,6 @@ class GROUPSEARCH {
 
   std::int32_t Count() const { return static_cast<std::int32_t>(records_.size()); }
   const ValueGroupRecord& Record(std::int32_t g) const { return records_[static_cast<std::size_t>(g)]; }
-  // The largest count of any record (0 when empty).
-  std::int32_t LargestCount() const;
 
  private:
   std::vector<ValueGroupRecord> records_;
