@@ -16,6 +16,7 @@
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "instructions/var/var_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -65,6 +66,7 @@ void InstallInterpreter() {
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
+  RegisterVarInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }
