@@ -52,6 +52,10 @@ enum EstimateOption : int {
 
 using Packed = std::vector<double>;
 
+// Capabilities of a saved estimate whose terms serve an equation, a
+// formula or LINREG(LAST).
+constexpr std::int32_t kReusableAsTerms = 0x18;
+
 std::size_t PackedLength(std::int32_t k) { return static_cast<std::size_t>(PackedSize(k)); }
 
 // Everything the three methods share.
@@ -86,13 +90,23 @@ double KnownVariance(const EstimateRun& run, std::int32_t i) {
   return v ? *v : NAValue;
 }
 
-// The inverse into equation i's Kalman matrix (times its known variance).
-void StoreKalmanMatrix(const EstimateRun& run, std::int32_t i, const double* inverse, std::int32_t k) {
+// The inverse times equation i's known variance (itself when the variances
+// are concentrated): the coefficients' covariance.
+const double* CoefficientCovariance(const EstimateRun& run, std::int32_t i, const double* inverse, std::int32_t k,
+                                    Packed& scaled) {
+  if (!run.knownVariances) return inverse;
+  const double variance = KnownVariance(run, i);
+  scaled.assign(inverse, inverse + PackedLength(k));
+  for (double& v : scaled) v *= variance;
+  return scaled.data();
+}
+
+// The covariance into equation i's Kalman matrix, when it has one.
+void StoreKalmanMatrix(const EstimateRun& run, std::int32_t i, const double* covariance, std::int32_t k) {
   MATRIX* m = KalmanMatrixOf(run, i);
   if (!m) return;
   auto* data = static_cast<double*>(m->Dimension(k, k));
-  const double scale = run.knownVariances ? KnownVariance(run, i) : 1.0;
-  for (std::size_t j = 0; j < PackedLength(k); ++j) data[j] = inverse[j] * scale;
+  std::copy(covariance, covariance + PackedLength(k), data);
 }
 
 void StoreCohistory(const EstimateRun& run, const double* b, std::int32_t k) {
@@ -158,7 +172,9 @@ void EstimateLeastSquares(EstimateRun& run) {
       }
       rank = SymPackedFactor(inverse.data(), k, kPackedInverse, nullptr, nullptr);
     }
-    StoreKalmanMatrix(run, i, inverse.data(), k);
+    Packed scaled;
+    const double* covariance = CoefficientCovariance(run, i, inverse.data(), k, scaled);
+    StoreKalmanMatrix(run, i, covariance, k);
     const double* y = DependentData(e->dependent, run.range);
     std::vector<double> xy(static_cast<std::size_t>(k));
     AccumulateXy(xy.data(), rows, k, row.data(), run.range, y);
@@ -173,7 +189,7 @@ void EstimateLeastSquares(EstimateRun& run) {
     fit.rows = rows;
     fit.k = k;
     fit.coefficients = b.data();
-    fit.inverse = inverse.data();
+    fit.inverse = covariance;
     fit.rank = rank;
     fit.rankUsed = rank;
     fit.scaled = !run.knownVariances;
@@ -235,7 +251,9 @@ void EstimateMixed(EstimateRun& run) {
     std::copy(xx.begin(), xx.end(), inverse.begin());
     for (std::int32_t r = 0; r < k; ++r) inverse[static_cast<std::size_t>(PackedIndex(r, r))] += column[r] * column[r];
     const std::int32_t rank = SymPackedFactor(inverse.data(), k, kPackedInverse, nullptr, nullptr);
-    StoreKalmanMatrix(run, i, inverse.data(), k);
+    Packed scaled;
+    const double* covariance = CoefficientCovariance(run, i, inverse.data(), k, scaled);
+    StoreKalmanMatrix(run, i, covariance, k);
     std::vector<double> rhs(xy.begin() + static_cast<std::ptrdiff_t>(i) * k,
                             xy.begin() + static_cast<std::ptrdiff_t>(i + 1) * k);
     if (p != 0) rhs[static_cast<std::size_t>(i) * static_cast<std::size_t>(p)] += column[i * p] * column[k];
@@ -250,7 +268,7 @@ void EstimateMixed(EstimateRun& run) {
     fit.rows = rows;
     fit.k = k;
     fit.coefficients = b.data();
-    fit.inverse = inverse.data();
+    fit.inverse = covariance;
     fit.rank = rank;
     fit.rankUsed = std::min(rank, det);
     fit.scaled = !run.knownVariances;
@@ -386,6 +404,9 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     fit.rankUsed = rank;
     fit.storeInEquation = false;
     run.residuals[static_cast<std::size_t>(i)] = OutputSystemEquation(run.out, i, fit, run.last);
+    // The error-correction regressors are no terms an equation or a later
+    // regression could reuse.
+    run.last.capabilities &= ~kReusableAsTerms;
     // The level terms keep the differenced-form estimates first; the
     // slots past them hold 0.
     double* coefficients = e->Coefficients();
@@ -517,8 +538,9 @@ void ExecuteESTIMATE() {
       normalised.push_back(PrepareCointegratingEquation(*d.model, *c));
     }
     SetCointegratedRange(run, normalised);
-    total = n * (d.termsPerEquation - d.VariableCount() + static_cast<std::int32_t>(normalised.size()));
-    run.maxTerms = d.termsPerEquation - d.VariableCount() + static_cast<std::int32_t>(normalised.size());
+    // Each variable's deepest lag gives way to the error-correction terms.
+    run.maxTerms = d.equations[0]->termCount - d.VariableCount() + static_cast<std::int32_t>(normalised.size());
+    total = n * run.maxTerms;
   } else {
     SetCommonRange(run);
     for (EQUATION* e : d.equations) {

@@ -255,7 +255,7 @@ void ExecuteKALMAN() {
         data[t] = value;
       }
 
-    if (wantResiduals && sigma && range.last >= range.first) {
+    if (wantResiduals && sigma && range.first >= 1 && range.last >= range.first) {
       auto** columns = static_cast<const double**>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(double*)));
       TermDataPointers(e->terms, k, columns);
       SystemEquationFit fit;
@@ -308,7 +308,7 @@ void ExecuteKALMAN() {
   }
   if (!temporary && hasEntry) {
     SaveSystemRange(range);
-    SetLastRegressionRange(start, end);
+    if (LastRegressionExists()) SetLastRegressionRange(start, end);
     s.kalmanState = 2;
   }
 }

@@ -294,8 +294,12 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
       "    out += list(B[:,i] + w * (y[150,i] - x @ B[:,i]) / f)\n"
       "S2 = S - np.outer(w, w) / f\n"
       "out += [S2[0,0], S2[4,1], np.log(f), (y[150,0] - x @ B[:,0])**2 / f]\n"
+      // The one-step errors at 151 and the standardised recursive one.
+      "f1 = 1.0 + x @ np.linalg.inv(X.T @ X) @ x\n"
+      "e = y[150] - x @ B\n"
+      "out += [e[0], e[1], e[0]/np.sqrt(f1)]\n"
       "print(' '.join(repr(v) for v in out))\n");
-  ASSERT_EQ(want.size(), 34u);
+  ASSERT_EQ(want.size(), 37u);
   const std::string load =
       "ALLOCATE 220\n"
       "OPEN DATA var.csv\n"
@@ -357,8 +361,36 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
   ASSERT_EQ(d.status, 0) << d.output << d.errors;
   ExpectClose(TaggedNumbers(d.output, "dis"), std::vector<double>(want.begin() + 20, want.begin() + 30), 1e-8,
               "discounted step");
-  ExpectClose(TaggedNumbers(d.output, "sigma"), std::vector<double>(want.begin() + 30, want.end()), 1e-8,
+  ExpectClose(TaggedNumbers(d.output, "sigma"), std::vector<double>(want.begin() + 30, want.begin() + 34), 1e-8,
               "covariance and likelihood");
+
+  // The observation given as vectors updates as the series do; the residual
+  // types at the added entry.
+  const ProgramResult v = folder.Run(load +
+      "DECLARE RECTANGULAR coe\n"
+      "DECLARE VECTOR[SERIES] one rec\n"
+      "SYSTEM\n"
+      "VARIABLES y1 y2\n"
+      "LAGS 1 2\n"
+      "DET CONSTANT\n"
+      "END(SYSTEM)\n"
+      "ESTIMATE(NOPRINT) 3 150\n"
+      "KALMAN(X=||y1(150),y1(149),y2(150),y2(149),1.0||,Y=||y1(151),y2(151)||,COEFFS=coe)\n"
+      "DO j = 1,2\n"
+      "  DO i = 1,5\n"
+      "    DISPLAY \"given\" *.################ coe(i,j)\n"
+      "  END DO\n"
+      "END DO\n"
+      "ESTIMATE(NOPRINT) 3 150\n"
+      "KALMAN(TEMP,RTYPE=ONESTEP,RESIDS=one)\n"
+      "KALMAN(RTYPE=RECURSIVE,RESIDS=rec)\n"
+      "DISPLAY \"resid\" *.################ one(1)(151) one(2)(151) rec(1)(151)\n",
+      "vectors.zpf");
+  ASSERT_EQ(v.status, 0) << v.output << v.errors;
+  ExpectClose(TaggedNumbers(v.output, "given"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8,
+              "X and Y");
+  ExpectClose(TaggedNumbers(v.output, "resid"), std::vector<double>(want.begin() + 34, want.end()), 1e-8,
+              "residual types");
 }
 
 TEST(VarOracle, SingularCovarianceAndKnownVariances) {
@@ -384,9 +416,17 @@ TEST(VarOracle, SingularCovarianceAndKnownVariances) {
       "# 2.0 3.0\n"
       "SPECIFY(TIGHT=0.2)\n"
       "END(SYSTEM)\n"
-      "ESTIMATE(OLS)\n");
+      "ESTIMATE(OLS)\n"
+      "DISPLAY \"known\" *.################ k1(1,1) k2(2,1)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "na"), (std::vector<double>{0, 0})) << r.output;
+  // The Kalman matrices hold the inverse cross products times the known
+  // variances.
+  const std::vector<double> want = Python(folder,
+      "y = np.loadtxt('var.csv', skiprows=1, delimiter=',')\n"
+      "V = np.linalg.inv(y[:-1].T @ y[:-1])\n"
+      "print(repr(2.0*V[0,0]), repr(3.0*V[1,0]))\n");
+  ExpectClose(TaggedNumbers(r.output, "known"), want, 1e-8, "known variances");
   EXPECT_NE(r.output.find(" Note: Statistics are Chi-Squared, Not F"), std::string::npos) << r.output;
 }
 
