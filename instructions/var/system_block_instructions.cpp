@@ -74,8 +74,12 @@ std::vector<EQUATION*> EquationListParameters() {
     const int type = DereferenceType(EvaluateFieldText(record.type, record.value.pointer));
     const ValueCell& cell = EvaluationResult();
     if (type == typeid_::kEquation) {
+      // TO reads as an equation reference without an equation.
       auto* equation = static_cast<EQUATION*>(cell.value.object);
-      if (!equation) RaiseMissingObject();
+      if (!equation) {
+        numbers.push_back(kNumberListTo);
+        continue;
+      }
       equation->Register();
       numbers.push_back(equation->Number());
     } else {
