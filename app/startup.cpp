@@ -17,6 +17,7 @@
 #include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "instructions/var/var_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -67,6 +68,7 @@ void InstallInterpreter() {
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
   RegisterPanelInstructions();
+  RegisterVarInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }
