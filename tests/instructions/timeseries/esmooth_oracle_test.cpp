@@ -194,6 +194,24 @@ TEST(EsmoothOracle, SelectListsNineModelsAndKeepsTheSmallestSbc) {
   EXPECT_LT(est[0], est[1]);
 }
 
+// With a zero among the data SELECT skips the exponential trend and the
+// multiplicative seasonal without a warning: four rows remain.
+TEST(EsmoothOracle, SelectSkipsLogFormsOnNonPositiveData) {
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
+                                     "SET y 1995:2 1995:2 = 0.0\n"
+                                     "ESMOOTH(TREND=SELECT,SEASONAL=SELECT) y\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output.find("1207"), std::string::npos) << r.output;
+  const auto header = r.output.find("SumSquares");
+  ASSERT_NE(header, std::string::npos) << r.output;
+  const std::string table = r.output.substr(header, r.output.find("Model with") - header);
+  EXPECT_EQ(table.find("Exponential"), std::string::npos) << table;
+  EXPECT_EQ(table.find("Multiplicative"), std::string::npos) << table;
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4 + 3) << table;
+}
+
 // ALPHA=0 leaves %ESGAMMA as it was; CONSTRAIN keeps the estimates in the
 // admissible region.
 TEST(EsmoothOracle, ZeroAlphaKeepsGammaAndConstrainKeepsTheRegion) {
