@@ -26,6 +26,7 @@
 #include "instructions/data/series_fields.h"
 #include "instructions/timeseries/cvmodel_model.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
 #include "language/statements/parameter_field.h"
@@ -73,7 +74,10 @@ std::vector<double> ReadSigma(std::int32_t& n) {
   auto* sigma = static_cast<MATRIX*>(ObjectField(1));
   if (!sigma) RaiseMissingObject();
   const OperandView view = MakeOperandView(sigma);
-  if (!view.data) RaiseError(601, sigma->Name());
+  if (!view.data || view.rows < 1) RaiseError(601, sigma->Name());
+  if (view.cols != view.rows)
+    RaiseError(605, static_cast<long>(view.rows), static_cast<long>(view.rows), static_cast<long>(view.rows),
+               static_cast<long>(view.cols));
   n = view.rows;
   std::vector<double> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   for (std::int32_t j = 0; j < n; ++j)
@@ -86,7 +90,7 @@ void CheckFormula(CvmodelWork& w, DlmItem& item, const std::vector<double>& x) {
   if (!item.words) return;
   ScatterParameters(w.bound->set, w.bound->targets, x.data());
   std::int32_t rows = 0, cols = 0;
-  if (!DlmEvaluate(item.words, 0, item.buffer, w.n * w.n, rows, cols)) RaiseError(615, "matrix formula gives no array");
+  if (!DlmEvaluate(item.words, Evaluator().entry, item.buffer, w.n * w.n, rows, cols)) RaiseError(615, "matrix formula gives no array");
   if (rows != w.n || cols != w.n)
     RaiseError(605, static_cast<long>(w.n), static_cast<long>(w.n), static_cast<long>(rows), static_cast<long>(cols));
   for (std::int32_t k = 0; k < w.n * w.n; ++k)

@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/expressions/evaluator.h"
 #include "numerics/matrix/dense_products.h"
 #include "numerics/matrix/gauss_jordan.h"
 #include "numerics/matrix/sym_packed.h"
@@ -19,7 +20,7 @@ constexpr double kDifferenceStep = 1e-6;
 // when it is not n x n; false when an element is missing.
 bool EvaluateSquare(DlmItem& item, std::int32_t n) {
   std::int32_t rows = 0, cols = 0;
-  if (!DlmEvaluate(item.words, 0, item.buffer, n * n, rows, cols)) RaiseError(615, "matrix formula gives no array");
+  if (!DlmEvaluate(item.words, Evaluator().entry, item.buffer, n * n, rows, cols)) RaiseError(615, "matrix formula gives no array");
   if (rows != n || cols != n) RaiseError(605, static_cast<long>(n), static_cast<long>(n), static_cast<long>(rows),
                                          static_cast<long>(cols));
   for (std::int32_t k = 0; k < n * n; ++k)
@@ -31,7 +32,7 @@ bool EvaluateSquare(DlmItem& item, std::int32_t n) {
 double ScalarOf(const std::int32_t* words) {
   double value = NAValue;
   std::int32_t rows = 0, cols = 0;
-  if (!DlmEvaluate(words, 0, &value, 1, rows, cols) || rows * cols < 1) return NAValue;
+  if (!DlmEvaluate(words, Evaluator().entry, &value, 1, rows, cols) || rows * cols < 1) return NAValue;
   return value;
 }
 

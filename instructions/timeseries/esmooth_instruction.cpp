@@ -28,6 +28,8 @@ enum EsmoothOption : int {
 };
 constexpr std::int32_t kSelect = 4;
 constexpr std::int32_t kInitialStart = 2;
+// Forecast horizons beyond this reach past any series.
+constexpr std::int32_t kMaxSteps = 1000000;
 constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
 constexpr std::int32_t kHeaderFlags = 8;
 
@@ -84,7 +86,10 @@ void ExecuteESMOOTH() {
   range.MaskMissing(series, 0);
   range.Check();
 
+  const std::int32_t n = range.last - range.first + 1;
   const std::int32_t span = OptionWritten(kOptSpan) ? OptionInteger(kOptSpan) : 0;
+  // A period longer than the data has factors no entry could estimate.
+  if (span > n) RaiseError(1501, "SPAN", static_cast<long>(span), 0L, static_cast<long>(n));
   const std::int32_t period = span >= 1 ? span : CalendarPeriods();
   if (period == 1) seasonalChoice = kSeasonalNone;
 
@@ -99,10 +104,10 @@ void ExecuteESMOOTH() {
     if (seasonalChoice == kSeasonalMultiplicative) seasonalChoice = kSeasonalAdditive;
   }
 
-  const std::int32_t n = range.last - range.first + 1;
   const std::int32_t stepsParameter = IntegerParameter(5, 0);
   const std::int32_t steps =
       stepsParameter > 0 ? stepsParameter : (OptionWritten(kOptSteps) ? std::max(OptionInteger(kOptSteps), 0) : 0);
+  if (steps > kMaxSteps) RaiseError(1501, "STEPS", static_cast<long>(steps), 0L, static_cast<long>(kMaxSteps));
   SmoothingData data;
   data.y = y;
   data.range = range;
