@@ -62,6 +62,41 @@ TEST_F(NlsystemTest, LinearFormulasReachIteratedSur) {
   EXPECT_NE(nl.output.find("Dependent Variable INVEST2"), std::string::npos) << nl.output;
 }
 
+TEST_F(NlsystemTest, EveryDerivativeOrderReachesIteratedSur) {
+  const ProgramResult sur = Run(
+      "EQUATION e1 invest1\n# CONSTANT value1 kstock1\n"
+      "EQUATION e2 invest2\n# CONSTANT value2 kstock2\n"
+      "SUR(ITERATIONS=100,CVCRIT=1e-10,NOPRINT) 2\n# e1\n# e2\n" + std::string(kShow));
+  for (int order = 1; order <= 3; ++order) {
+    const ProgramResult nl = Run("NLPAR(DERIVES=" + std::to_string(order) + ")\nNLSYSTEM(CVCRIT=1e-10,NOPRINT) / f1 f2\n" +
+                                 std::string(kShow));
+    const std::vector<double> want = TaggedNumbers(sur.output, "b"), got = TaggedNumbers(nl.output, "b");
+    ASSERT_EQ(got.size(), want.size()) << nl.output;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-5 * std::fabs(want[i])) << "order " << order << " " << i << "\n" << nl.output;
+  }
+}
+
+TEST_F(NlsystemTest, InstrumentsReachIteratedThreeStageLeastSquares) {
+  // The second equation has the first firm's investment on its right side.
+  const std::string setup =
+      "FRML f3 invest2 = a2 + b2 * value2 + c2 * invest1\n"
+      "EQUATION e1 invest1\n# CONSTANT value1 kstock1\n"
+      "EQUATION e3 invest2\n# CONSTANT value2 invest1\n"
+      "INSTRUMENTS CONSTANT value1 kstock1 value2 kstock2\n";
+  const ProgramResult sur = Run(setup + "SUR(INST,ITERATIONS=100,CVCRIT=1e-10,NOPRINT) 2\n# e1\n# e3\n" + kShow +
+                                "DISPLAY \"j\" *.######## %JSTAT\n");
+  const ProgramResult nl = Run(setup + "NLSYSTEM(INST,CVCRIT=1e-10) / f1 f3\n" + kShow + "DISPLAY \"j\" *.######## %JSTAT\n");
+  for (const char* tag : {"b", "se", "j"}) {
+    const std::vector<double> want = TaggedNumbers(sur.output, tag), got = TaggedNumbers(nl.output, tag);
+    ASSERT_EQ(got.size(), want.size()) << tag << "\n" << nl.output;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-5 * std::fabs(want[i])) << tag << " " << i << "\n" << nl.output;
+  }
+  EXPECT_NE(nl.output.find("GMM-Factored Weight Matrix"), std::string::npos) << nl.output;
+  EXPECT_NE(nl.output.find("Function Value"), std::string::npos) << nl.output;
+}
+
 TEST_F(NlsystemTest, GivenSigmaIsNotAFreeParameter) {
   const ProgramResult r = Run(
       "DECLARE SYMMETRIC s(2,2)\nCOMPUTE s = %identity(2)\n"

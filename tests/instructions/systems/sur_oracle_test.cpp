@@ -183,4 +183,33 @@ TEST_F(SurOracleTest, InstrumentsGiveThreeStageLeastSquares) {
   EXPECT_TRUE(Has(r, "Linear Systems - Estimation by GMM-Factored Weight Matrix (3SLS)")) << r.output;
 }
 
+TEST_F(SurOracleTest, RobustCovarianceIsTheGlsSandwich) {
+  const ProgramResult r = Run("SUR(ROBUST,NOPRINT) 2\n# e1\n# e2\n" + std::string(kShow));
+  // Scores X_t' Sigma0^-1 u_t with the final residuals, in the middle of
+  // the inverse GLS matrix.
+  const std::vector<double> want = Python(
+      "b0 = np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "S0 = sigma(b0, X)\n"
+      "b, V = gls(S0, X)\n"
+      "U = (y - X @ b).reshape(q, N).T\n"
+      "Si = np.linalg.inv(S0)\n"
+      "sc = np.array([np.concatenate([X1[t] * (Si @ U[t])[0], X2[t] * (Si @ U[t])[1]]) for t in range(N)])\n"
+      "out(b, np.sqrt(np.diag(V @ sc.T @ sc @ V)))\n");
+  std::vector<double> got = TaggedNumbers(r.output, "b");
+  for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
+  ExpectClose(got, want, 1e-9, r.output);
+}
+
+TEST_F(SurOracleTest, CreateTakesTheLastSystemAndSetOnlySetsItUp) {
+  const ProgramResult r = Run(
+      "SUR(ITERATIONS=3,NOPRINT) 2\n# e1\n# e2\n"
+      "COMPUTE b = %BETA, v = %XX\n"
+      "SUR(CREATE,NOPRINT) 2\n# e1\n# e2\n"
+      "DISPLAY \"d\" *.################ %BETA(1)-b(1) %BETA(6)-b(6) %XX(1,1)-v(1,1) %XX(6,5)-v(6,5)\n"
+      "SUR(SETUP) 2\n# e1\n# e2\n"
+      "DISPLAY \"n\" %NREG %ROWS(%BETA)\n");
+  EXPECT_EQ(TaggedNumbers(r.output, "d"), (std::vector<double>{0, 0, 0, 0})) << r.output;
+  EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{6, 6})) << r.output;
+}
+
 }  // namespace
