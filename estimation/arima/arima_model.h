@@ -3,6 +3,8 @@
 // and transfer-function inputs:
 //   (1 - A(L))(1 - S(L^s)) [w - mu - inputs] = (1 + M(L))(1 + N(L^s)) a,
 //   w = (1 - L)^d (1 - L^s)^D y,
+// or, when gaps keep w from being formed, y itself with the differencing
+// carried in the state (its unit roots start diffuse),
 // its conditional least-squares residuals, its exact Gaussian likelihood
 // through the state-space engine (the variance concentrated out), and the
 // GLS step that estimates the regression part inside each likelihood
@@ -14,6 +16,7 @@
 #include "estimation/filters/lag_list.h"
 #include "estimation/state_space/kalman_work.h"
 #include "language/interpreter/entry_range.h"
+#include "numerics/matrix/qz_work.h"
 
 class SERIES;
 
@@ -50,6 +53,10 @@ struct BoxJenkinsModel {
   int varianceGiven = 0;
   double variance = 1.0;  // the SV value
   int differenceInputs = 0;
+  // ML over gaps: w = y and the transition holds the differencing; the
+  // constant then multiplies `trend`, which the differencing turns into 1.
+  int differenceInState = 0;
+  std::vector<double> trend;
   EntryRange range;           // the estimation range
   std::int32_t lo = 0, hi = 0;  // the entries the arrays hold
   std::int32_t arSpan = 0, maSpan = 0, differenceSpan = 0;
@@ -64,6 +71,8 @@ struct BoxJenkinsModel {
   std::vector<double> psi;     // shock loadings
   std::vector<double> shockVariance;  // dense r x r
   std::vector<double> initialVariance;  // dense r x r
+  std::vector<double> diffuseVariance;  // dense r x r: the unit-root directions (state form)
+  QZWork qz;                            // the Schur form behind them
   std::vector<double> loading;  // (1, 0, ..., 0)
   std::vector<double> observed;  // the series handed to the filter
   EntryStorage errors, errorVariances, gains;

@@ -272,6 +272,22 @@ std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std
   return out;
 }
 
+// tau over [lo, hi] with tau = 0 before the range and (differencing)(tau)
+// = 1 from its start: a constant in the differenced model is mu tau in
+// levels.
+std::vector<double> DifferencingTrend(const BoxJenkinsModel& m) {
+  std::vector<double> tau(static_cast<std::size_t>(m.hi - m.lo + 1), 0.0);
+  for (std::int32_t t = m.range.first; t <= m.hi; ++t) {
+    double v = 1.0;
+    for (std::size_t j = 0; j < m.difference.lags.size(); ++j) {
+      const std::int32_t s = t - m.difference.lags[j];
+      if (m.difference.lags[j] > 0 && s >= m.lo) v -= m.difference.weights[j] * tau[static_cast<std::size_t>(s - m.lo)];
+    }
+    tau[static_cast<std::size_t>(t - m.lo)] = v;
+  }
+  return tau;
+}
+
 // Differenced over [lo, hi] (or copied), indexed by entry from lo.
 std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
                                 const LagList& difference, bool apply) {
@@ -393,7 +409,10 @@ void ExecuteBOXJENK() {
     bool gaps = m.range.mask != nullptr;
     for (std::int32_t t = m.range.first; t <= m.range.last && !gaps; ++t)
       gaps = EntryUnusable(y, t, m.differenceSpan) != 0;
-    if (gaps) RaiseError(1030, "BOXJENK(MAXL) with differencing across missing entries");
+    // Gaps the differencing would reach: the differencing moves into the
+    // state, where every present value of y is observed.
+    if (gaps && glsPath) RaiseError(1030, "BOXJENK(GLS or OUTLIERS) with differencing across missing entries");
+    m.differenceInState = gaps ? 1 : 0;
   }
 
   // The arrays reach back to what the recursions and filters read; lags
@@ -412,8 +431,9 @@ void ExecuteBOXJENK() {
   const std::int32_t rawFirst = m.lo - m.differenceSpan;
   {
     const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
-    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
+    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInState == 0);
   }
+  if (m.differenceInState) m.trend = DifferencingTrend(m);
   // On the GLS path the constant is the first regression column.
   const bool constant = OptionSwitch(kBoxConstant);
   if (glsPath && constant) {
@@ -426,7 +446,7 @@ void ExecuteBOXJENK() {
   for (BoxJenkinsInput& in : m.inputs) {
     const std::int32_t shift = glsPath ? in.shift : 0;
     const std::vector<double> raw = RawSeries(in.series, rawFirst, m.hi, shift);
-    in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+    in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
     in.levels = RawSeries(in.series, rawFirst, m.hi, in.shift);
     in.levelsFirst = rawFirst;
     in.lag = in.shift;
@@ -442,12 +462,16 @@ void ExecuteBOXJENK() {
   m.trial.assign(m.w.size(), 0.0);
   m.glsDependent.assign(m.w.size(), 0.0);
 
-  // The mean of w; DEM takes it out.
+  // The mean of the differenced series; DEM takes it out (in the state
+  // form as a multiple of the trend the differencing turns into 1).
   double mean = 0.0;
   {
     double sum = 0.0;
     std::int32_t count = 0;
-    const double* w = m.Series(m.w);
+    const std::vector<double> differenced =
+        m.differenceInState ? Differenced(RawSeries(y, rawFirst, m.hi, 0), rawFirst, m.lo, m.hi, m.difference, true)
+                            : std::vector<double>();
+    const double* w = m.differenceInState ? differenced.data() - m.lo : m.Series(m.w);
     for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
       if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
         sum += w[t];
@@ -455,8 +479,8 @@ void ExecuteBOXJENK() {
       }
     mean = count > 0 ? sum / count : 0.0;
     if (demean)
-      for (double& v : m.w)
-        if (!IsNA(v)) v -= mean;
+      for (std::size_t i = 0; i < m.w.size(); ++i)
+        if (!IsNA(m.w[i])) m.w[i] -= m.differenceInState ? mean * m.trend[i] : mean;
   }
 
   {

@@ -105,7 +105,8 @@ void StoreArimaEquation(const BoxJenkinsModel& m, const ArimaEquationParts& part
   AddDense(list, maSeries, 0, ma, 1, 1.0);
   for (const BoxJenkinsInput& in : m.inputs) {
     if (!in.series) continue;
-    Dense factor = m.differenceInputs ? arDifference : ar;
+    // Inputs of a model carried in levels (the state form) take the differencing too.
+    Dense factor = m.differenceInputs || m.differenceInState ? arDifference : ar;
     for (const BoxJenkinsInput& other : m.inputs)
       if (&other != &in && !other.denominator.lags.empty()) factor = Multiply(factor, Denominator(other));
     for (std::size_t k = 0; k < in.numerator.lags.size(); ++k)

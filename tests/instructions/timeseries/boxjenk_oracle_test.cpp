@@ -466,3 +466,78 @@ TEST(BoxjenkPrograms, SimplexAndConjugateGradientsReachTheLeastSquaresFit) {
     EXPECT_NEAR(got[2], rss, 1e-6 * rss) << method << " sum of squares";
   }
 }
+
+// Maximum likelihood over gaps that the differencing would reach: the
+// differencing moves into the state with a diffuse start, which is
+// statsmodels' SARIMAX (whose start is diffuse through a large variance,
+// which moves its likelihood by up to a few 1e-5). Without gaps, a start one
+// entry early gives the differenced fit itself, exactly.
+TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(7)\n"
+         "n = 160; e = rng.normal(size=n + 10)\n"
+         "w = e[5:5+n] - 0.4*e[4:4+n] + 0.5*e[1:1+n] - 0.2*e[0:n]\n"
+         "s = np.zeros(n)\n"
+         "for t in range(n): s[t] = (s[t-1] if t >= 1 else 0) + (s[t-4] if t >= 4 else 0) - (s[t-5] if t >= 5 else 0) + w[t]\n"
+         "a = np.zeros(n)\n"
+         "for t in range(1, n): a[t] = 0.3 + 0.6*a[t-1] + e[t]\n"
+         "y = np.cumsum(a) + 10; s = s + 50\n"
+         "yg = y.copy(); yg[100] = np.nan; sg = s.copy(); sg[[30, 77]] = np.nan\n"
+         "f = lambda v: 'NA' if np.isnan(v) else repr(v)\n"
+         "open('g.csv', 'w').write('y,yg,sg\\n' + '\\n'.join(f'{a!r},{f(b)},{f(c)}' for a, b, c in zip(y, yg, sg)) + '\\n')\n");
+  struct Case {
+    const char* options;
+    const char* series;
+    const char* sarimax;  // arguments after the data
+    std::size_t count;    // coefficients
+    bool drift;           // statsmodels' intercept is mu (1 - phi)
+  };
+  const Case cases[] = {
+      {"AR=1,DIFFS=1", "yg", "order=(1, 1, 0)", 1, false},
+      {"AR=1,DIFFS=1,CONSTANT", "yg", "order=(1, 1, 0), trend='c'", 2, true},
+      {"AR=1,DIFFS=2", "yg", "order=(1, 2, 0)", 1, false},
+      {"MA=1,SMA=1,DIFFS=1,SDIFFS=1,SPAN=4", "sg", "order=(0, 1, 1), seasonal_order=(0, 1, 1, 4)", 2, false},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = folder.Run(std::string("ALLOCATE 160\nOPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg sg\n") +
+                                       "BOXJENK(" + c.options + ",MAXL,NOPRINT,CVCRIT=1e-10) " + c.series + " 1 160\n" +
+                                       "DISPLAY \"FIT\" *.############ %NOBS %BETA %LOGL\n");
+    ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
+    const std::vector<double> got = TaggedNumbers(r.output, "FIT");
+    ASSERT_EQ(got.size(), c.count + 2) << c.options << "\n" << r.output;
+    std::vector<double> beta(got.begin() + 1, got.end() - 1);
+    const std::string atBeta = c.drift ? Listed({beta[0] * (1.0 - beta[1]), beta[1]}) : Listed(beta);
+    const std::vector<double> want = Python(
+        folder,
+        "import warnings; warnings.simplefilter('ignore')\n"
+        "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
+        "d = np.genfromtxt('g.csv', delimiter=',', skip_header=1)\n"
+        "v = d[:, " + std::string(c.series[0] == 'y' ? "1" : "2") + "]\n"
+        "m = SARIMAX(v, " + c.sarimax + ", concentrate_scale=True)\n"
+        "r = m.fit(disp=False, method='bfgs', maxiter=2000, gtol=1e-10)\n"
+        "p = np.array(r.params)\n" +
+        std::string(c.drift ? "p[0] = p[0] / (1 - p[1])\n" : "") +
+        "print(*p, r.llf, m.loglike(np.array([" + atBeta + "])))\n");
+    ASSERT_EQ(want.size(), c.count + 2) << c.options;
+    EXPECT_EQ(got[0], c.series[0] == 'y' ? 159.0 : 158.0) << c.options << ": every present value is observed";
+    ExpectClose(beta, std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(c.count)), 1e-4,
+                c.options);
+    EXPECT_NEAR(got.back(), want[c.count], 1e-4) << c.options << " maximum log likelihood";
+    EXPECT_NEAR(got.back(), want[c.count + 1], 1e-4) << c.options << " likelihood at BOXJENK's estimates";
+  }
+
+  // No gap: from entry 1 (y(0) is missing) the state form; from entry 2
+  // the differenced series. Same fit, same likelihood.
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 160\nOPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg sg\n"
+      "BOXJENK(AR=1,DIFFS=1,CONSTANT,MAXL,NOPRINT,CVCRIT=1e-10,DEFINE=e1) y 1 160\n"
+      "DISPLAY \"STATE\" *.############ %BETA %LOGL %EQNCOEFFS(e1)\n"
+      "BOXJENK(AR=1,DIFFS=1,CONSTANT,MAXL,NOPRINT,CVCRIT=1e-10,DEFINE=e2) y 2 160\n"
+      "DISPLAY \"DIFFERENCED\" *.############ %BETA %LOGL %EQNCOEFFS(e2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> state = TaggedNumbers(r.output, "STATE"), differenced = TaggedNumbers(r.output, "DIFFERENCED");
+  ASSERT_GE(state.size(), 3u) << r.output;
+  ExpectClose(state, differenced, 1e-6, "state form against the differenced series");
+}
