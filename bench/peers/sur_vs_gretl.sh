@@ -3,7 +3,7 @@
 # own) over 10^4 entries read from one CSV file: zoltv9_pro's SUR against
 # gretl's system method=sur, one GLS step (default) and iterated to
 # convergence (ITERATIONS=20 / --iterate), whole process, several times in
-# turn; prints the first coefficient of each, the median times and their
+# turn; prints the first value coefficient of each, the median times and their
 # ratio. Then NLSYSTEM with three linear formulas, 9 parameters, 10^4
 # entries, whole process to convergence. Installs gretl when missing. Not
 # run by the tests.
@@ -28,7 +28,7 @@ for t in range(n):
 open(sys.argv[1], 'w').write(','.join(names) + '\n' + '\n'.join(rows) + '\n')
 PY
 
-vars=$(seq 1 10 | while read i; do printf 'y%d ' "$i"; done; for i in $(seq 1 10); do printf 'x%d_1 x%d_2 x%d_3 x%d_4 ' $i $i $i $i $i; done)
+vars=$(seq 1 10 | while read i; do printf 'y%d ' "$i"; done; for i in $(seq 1 10); do printf 'x%d_1 x%d_2 x%d_3 x%d_4 ' $i $i $i $i; done)
 sur_program() {
   echo "ALLOCATE 10000"
   echo "OPEN DATA $work/sur.csv"
@@ -39,15 +39,14 @@ sur_program() {
   done
   echo "SUR($1NOPRINT) 10"
   for i in $(seq 1 10); do echo "# e$i"; done
-  echo "DISPLAY *.######## %BETA(2) %LOGL"
+  echo "DISPLAY *.######## %BETA(2)"
 }
 gretl_program() {
   echo "open $work/sur.csv --quiet"
-  echo "s = system"
+  echo "system method=sur"
   for i in $(seq 1 10); do echo "  equation y$i const x${i}_1 x${i}_2 x${i}_3 x${i}_4"; done
-  echo "end system"
-  echo "estimate s method=sur $1 --quiet"
-  echo 'printf "%.8f %.8f\n", $coeff[2], $lnl'
+  echo "end system $1 --quiet"
+  echo 'printf "%.8f\n", $coeff[2]'
 }
 sur_program "" > "$work/sur1.zpf"
 sur_program "ITERATIONS=20," > "$work/sur20.zpf"
@@ -65,16 +64,19 @@ FRML f3 y3 = a3 + b3 * x3_1 + c3 * x3_2
 NLSYSTEM(NOPRINT) / f1 f2 f3
 DISPLAY *.######## %BETA(2) %LOGL %ITERS
 ZPF
+# The same program without the estimation: its time is taken off.
+grep -v '^NLSYSTEM\|^DISPLAY' "$work/nls.zpf" > "$work/load.zpf"
 
-: > "$work/z1"; : > "$work/g1"; : > "$work/z20"; : > "$work/g20"; : > "$work/n"
+: > "$work/z1"; : > "$work/g1"; : > "$work/z20"; : > "$work/g20"; : > "$work/n"; : > "$work/l"
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/sur1.zpf" >> "$work/z1"
   seconds gretlcli -b "$work/sur1.inp" >> "$work/g1"
   seconds "$ZOLT" -RUN "$work/sur20.zpf" >> "$work/z20"
   seconds gretlcli -b "$work/sur20.inp" >> "$work/g20"
   seconds "$ZOLT" -RUN "$work/nls.zpf" >> "$work/n"
+  seconds "$ZOLT" -RUN "$work/load.zpf" >> "$work/l"
 done
-echo "first value coefficient and log likelihood:"
+echo "first value coefficient:"
 echo "  zoltv9_pro SUR          $(tail -n 1 "$work/sur1.out")"
 echo "  gretl sur               $(gretlcli -b "$work/sur1.inp" | grep -E '^-?[0-9]' | tail -n 1)"
 echo "  zoltv9_pro SUR(ITE=20)  $(tail -n 1 "$work/sur20.out")"
@@ -87,4 +89,6 @@ report() {
 }
 report "$work/z1" "$work/g1" "SUR 10 x 5 over 10^4 entries, one GLS step"
 report "$work/z20" "$work/g20" "SUR 10 x 5 over 10^4 entries, iterated"
-printf 'NLSYSTEM 3 formulas, 9 parameters, 10^4 entries, whole process: zoltv9_pro %.3f s\n' "$(median < "$work/n")"
+n=$(median < "$work/n"); l=$(median < "$work/l")
+printf 'NLSYSTEM 3 formulas, 9 parameters, 10^4 entries: whole process %.3f s, of which reading the data %.3f s, estimation %.3f s\n' \
+  "$n" "$l" "$(echo "$n - $l" | bc -l)"
