@@ -266,7 +266,10 @@ void SystemPass(SurRun& r, std::int32_t i, double* A, double* c, double* b) {
 void ResidualsAndSigma(SurRun& r, const double* b) {
   r.system.coefficients = b;
   ComputeSystemResiduals(r.system, r.range);
-  r.s.rows = AccumulateXX(r.s.sigma, nullptr, r.s.residualRows, r.s.q, r.s.residualRow, r.range, xxflags::kDivideWeight);
+  // The residuals are kept by entry, so an entry map must not move them.
+  EntryRange byEntry = r.range;
+  byEntry.indexMap = nullptr;
+  r.s.rows = AccumulateXX(r.s.sigma, nullptr, r.s.residualRows, r.s.q, r.s.residualRow, byEntry, xxflags::kDivideWeight);
 }
 
 std::string MethodText(const SurRun& r, std::int16_t flags) {
