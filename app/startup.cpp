@@ -14,6 +14,7 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/systems/system_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
@@ -67,6 +68,7 @@ void InstallInterpreter() {
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
   RegisterSystemInstructions();
+  RegisterPanelInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

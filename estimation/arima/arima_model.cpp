@@ -12,6 +12,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/polynomial/polynomial.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -40,7 +41,46 @@ double InputEffect(BoxJenkinsModel& m, const BoxJenkinsInput& in, std::int32_t t
   return sum;
 }
 
+// The columns of the GLS transfers from their denominators at x[k..].
+int RefilterGlsTransfers(BoxJenkinsModel& m, const double* x, std::size_t k) {
+  for (GlsTransfer& g : m.glsTransfers) {
+    CopyInto(g.denominator, x, k);
+    std::fill(g.filtered.begin(), g.filtered.end(), NAValue);
+    std::int32_t first = g.first + g.denominator.highestLag;
+    while (first <= m.hi && IsNA(g.levels[static_cast<std::size_t>(first - g.first)])) ++first;
+    if (first <= m.hi &&
+        !FilterDenominator(g.levels.data() - g.first, g.filtered.data() - g.first, first, m.hi, g.denominator))
+      return 0;
+  }
+  const std::int32_t rawFirst = m.lo - m.differenceSpan;
+  for (BoxJenkinsInput& in : m.inputs) {
+    if (in.transferGroup < 0) continue;
+    const GlsTransfer& g = m.glsTransfers[static_cast<std::size_t>(in.transferGroup)];
+    in.levels.assign(static_cast<std::size_t>(m.hi - rawFirst + 1), NAValue);
+    for (std::int32_t t = rawFirst; t <= m.hi; ++t) {
+      const std::int32_t s = t - in.lag;
+      if (s >= g.first) in.levels[static_cast<std::size_t>(t - rawFirst)] = g.filtered[static_cast<std::size_t>(s - g.first)];
+    }
+    in.data = Differenced(in.levels, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
+  }
+  return 1;
+}
+
 }  // namespace
+
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply) {
+  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
+  if (!apply || difference.lags.size() <= 1) {
+    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
+    return out;
+  }
+  SampleRange r;
+  r.first = lo;
+  r.last = hi;
+  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
+  return out;
+}
 
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   std::size_t k = 0;
@@ -51,7 +91,7 @@ int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   CopyInto(m.sma, x, k);
   MultiplyLagPolynomials(m.ar, m.sar, m.arProduct, true);
   MultiplyLagPolynomials(m.ma, m.sma, m.maProduct, false);
-  if (m.gls) return 1;
+  if (m.gls) return RefilterGlsTransfers(m, x, k);
   for (BoxJenkinsInput& in : m.inputs) {
     CopyInto(in.numerator, x, k);
     CopyInto(in.denominator, x, k);
@@ -341,7 +381,8 @@ int FilterArimaSeries(BoxJenkinsModel& m, const double* y) {
   std::fill(m.errorVariances.data, m.errorVariances.data + length, NAValue);
   KalmanFilterForward(&k, m.range);
   if (k.status != 0 || IsNA(k.meanLogDet)) return 0;
-  m.meanLogDet = k.meanLogDet;
+  // Without the diffuse start's log F-inf, which no parameter moves.
+  m.meanLogDet = k.varianceCount > 0 ? k.meanLogDet - k.sumLogDiffuse / k.varianceCount : k.meanLogDet;
   return 1;
 }
 
@@ -388,19 +429,23 @@ int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z) {
       for (std::int32_t i = 0; i + 1 < r; ++i) x[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
       x[static_cast<std::size_t>(r - 1)] = last;
     }
-    const std::ptrdiff_t at = t - m.errors.first;
-    const double f = m.errorVariances.data[at];
-    const double c = column[t];
-    if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0) || !Included(m.range, t) || IsNA(c)) {
-      z[t] = 0.0;
-      continue;
-    }
-    const double v = c - x[0];
-    const double* K = m.gains.data + at * r;
-    for (std::int32_t i = 0; i < r; ++i) x[static_cast<std::size_t>(i)] += K[i] * v;
-    z[t] = v / std::sqrt(f);
+    z[t] = ReplayStep(m, t, column[t], x.data());
   }
   return 1;
+}
+
+double ReplayStep(const BoxJenkinsModel& m, std::int32_t t, double c, double* x) {
+  if (!Included(m.range, t) || IsNA(c)) return 0.0;
+  const std::int32_t r = m.stateCount;
+  const std::ptrdiff_t at = t - m.errors.first;
+  const double v = c - x[0];
+  // An entry the filter did not update has a zero gain; a diffuse one
+  // moves the state but is no part of the likelihood.
+  const double* K = m.gains.data + at * r;
+  for (std::int32_t i = 0; i < r; ++i) x[i] += K[i] * v;
+  const double f = m.errorVariances.data[at];
+  if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0)) return 0.0;
+  return v / std::sqrt(f);
 }
 
 int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
@@ -450,6 +495,16 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
   return 1;
 }
 
+EntryRange InnovationEntries(const BoxJenkinsModel& m) {
+  EntryRange shown = m.range;
+  if (!m.differenceInState) return shown;
+  shown.mask = nullptr;
+  shown.CreateMask();
+  for (std::int32_t t = shown.first; t <= shown.last; ++t)
+    shown.Flag(t) = Included(m.range, t) && !IsNA(m.errors.data[t - m.errors.first]) ? 1 : 0;
+  return shown;
+}
+
 double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const KalmanWork& k = m.kalman;
   // The diffuse start adds the log F-inf of the unit-root directions, which
@@ -462,5 +517,5 @@ double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const double n = k.varianceCount;
   if (!(rss > 0.0) || n < 1) return NAValue;
   const double sigma = rss / n;
-  return k.sumConst - 0.5 * (n + n * std::log(sigma) + k.sumLogDet);
+  return k.sumConst - 0.5 * (n + n * std::log(sigma) + k.sumLogDet - k.sumLogDiffuse);
 }

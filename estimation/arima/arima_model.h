@@ -38,12 +38,25 @@ struct BoxJenkinsInput {
   std::vector<double> levels;        // the undifferenced values at lag shift, from levelsFirst
   std::int32_t levelsFirst = 0;
   std::int32_t lag = 0;              // the regressor's lag (GLS columns carry it in their data)
+  std::int32_t transferGroup = -1;   // its GlsTransfer on the GLS path, or -1
+};
+
+// A transfer input with a denominator on the GLS path: its numerator terms
+// are regression columns of the input filtered by the denominator, whose
+// coefficients the optimiser varies after the ARMA part.
+struct GlsTransfer {
+  SERIES* series = nullptr;
+  LagList denominator;
+  std::vector<double> levels;    // the input over [first, hi]
+  std::vector<double> filtered;  // levels / (1 - denominator)
+  std::int32_t first = 0;
 };
 
 struct BoxJenkinsModel {
   LagList ar, sar, ma, sma, difference;
   LagList arProduct, maProduct;
   std::vector<BoxJenkinsInput> inputs;  // plain regressors and transfer inputs, then outliers
+  std::vector<GlsTransfer> glsTransfers;
   std::vector<double> parameters;
   std::vector<std::string> labels;
   double mu = 0.0;
@@ -89,8 +102,14 @@ struct BoxJenkinsModel {
   }
 };
 
+// raw (indexed by entry from rawFirst) differenced over [lo, hi] (or
+// copied when apply is false), indexed by entry from lo.
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply);
+
 // The parameters copied into the lag lists, the products rebuilt and the
-// transfer inputs filtered; 0 when a filtered value overflows.
+// transfer inputs filtered (on the GLS path their columns rebuilt); 0 when
+// a filtered value overflows.
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x);
 
 // u(t) = w(t) - mu - (input effects)(t) for t from `from` on; NA where a
@@ -123,6 +142,15 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e);
 // Filtered standardised errors of a column into z (indexed by entry); 0 on
 // failure. The state-space form must be set up.
 int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z);
+// One entry of that recursion: value c at entry t updates the replayed
+// state x (after its transition); returns the standardised error (0 off
+// the likelihood).
+double ReplayStep(const BoxJenkinsModel& m, std::int32_t t, double c, double* x);
+
+// The estimation range less, in the state form, the entries the last
+// filter pass left without an innovation (the diffuse start): a copy with
+// a mask of its own.
+EntryRange InnovationEntries(const BoxJenkinsModel& m);
 
 // The exact log likelihood of the last evaluation (GLS path: from the
 // regression's residual sum of squares).

@@ -577,7 +577,7 @@ void ExecuteNLSYSTEM() {
     if (plainFit) {
       std::copy(w.system.sigma, w.system.sigma + PackedSize(q), w.system.second);
       if (SymPackedFactor(w.system.second, q, kPackedInverse, nullptr, nullptr) < q)
-        RaiseError(1412, static_cast<long>(GetFirstDeficientPivot()));
+        RaiseError(1412, "NLSYSTEM");
     }
     std::copy(state.x, state.x + n, state.x0);
     if (estimate.Bound()) estimate.At(w.range.first);

@@ -87,10 +87,9 @@ double* EntryBuffer(const EntryRange& range) {
   return TempDoubles(static_cast<std::int64_t>(range.last) - range.first + 1) - range.first;
 }
 
-// Inverse of a packed matrix in place; `error` with the deficient column
-// (from 1) when its rank is below n.
+// Inverse of a packed matrix in place; `error` when its rank is below n.
 void InvertOrRaise(double* packed, std::int32_t n, int error) {
-  if (SymPackedFactor(packed, n, kPackedInverse, nullptr, nullptr) < n) RaiseError(error, static_cast<long>(GetFirstDeficientPivot()));
+  if (SymPackedFactor(packed, n, kPackedInverse, nullptr, nullptr) < n) RaiseError(error, "SUR");
 }
 
 // The shared positions asked for: parameters 5 onward, else EQU, else

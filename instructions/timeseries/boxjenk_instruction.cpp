@@ -178,9 +178,17 @@ void ReadInputs(BoxJenkinsModel& m, bool regressors, std::int32_t inputCards) {
   }
 }
 
-// On the GLS path the effect of a transfer input without a denominator is
-// linear in its numerator coefficients: each numerator term becomes a
-// regression column of the input at lag + shift, labelled as the term.
+// The series over [from, hi] as an array indexed by entry from `from`.
+std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
+  std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
+  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
+  return out;
+}
+
+// On the GLS path the effect of a transfer input is linear in its
+// numerator coefficients: each numerator term becomes a regression column
+// of the input (filtered by its denominator, when it has one) at lag +
+// shift, labelled as the term.
 void SplitTransferNumerators(BoxJenkinsModel& m) {
   std::vector<BoxJenkinsInput> columns;
   for (const BoxJenkinsInput& in : m.inputs) {
@@ -188,7 +196,14 @@ void SplitTransferNumerators(BoxJenkinsModel& m) {
       columns.push_back(in);
       continue;
     }
-    if (!in.denominator.lags.empty()) RaiseError(1030, "BOXJENK(GLS) with transfer-function denominators");
+    std::int32_t group = -1;
+    if (!in.denominator.lags.empty()) {
+      GlsTransfer g;
+      g.series = in.series;
+      g.denominator = in.denominator;
+      group = static_cast<std::int32_t>(m.glsTransfers.size());
+      m.glsTransfers.push_back(g);
+    }
     const std::string name = "N_" + std::string(in.series->DisplayName());
     for (const std::int32_t lag : in.numerator.lags) {
       BoxJenkinsInput column;
@@ -196,10 +211,25 @@ void SplitTransferNumerators(BoxJenkinsModel& m) {
       column.numerator = SingleLag(0);
       column.shift = lag + in.shift;
       column.label = LagLabel(name.c_str(), column.shift);
+      column.transferGroup = group;
       columns.push_back(column);
     }
   }
   m.inputs = columns;
+}
+
+// Each GLS transfer's input over the entries its columns and its
+// denominator's start reach.
+void LoadGlsTransfers(BoxJenkinsModel& m, std::int32_t rawFirst) {
+  for (std::size_t k = 0; k < m.glsTransfers.size(); ++k) {
+    GlsTransfer& g = m.glsTransfers[k];
+    std::int32_t reach = 0;
+    for (const BoxJenkinsInput& in : m.inputs)
+      if (in.transferGroup == static_cast<std::int32_t>(k)) reach = std::max(reach, in.lag);
+    g.first = rawFirst - reach - g.denominator.highestLag;
+    g.levels = RawSeries(g.series, g.first, m.hi, 0);
+    g.filtered.assign(g.levels.size(), NAValue);
+  }
 }
 
 // Trims excluded entries from both ends; drops a mask without gaps.
@@ -265,13 +295,6 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
   return range;
 }
 
-// The series over [from, hi] as an array indexed by entry from `from`.
-std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
-  std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
-  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
-  return out;
-}
-
 // tau over [lo, hi] with tau = 0 before the range and (differencing)(tau)
 // = 1 from its start: a constant in the differenced model is mu tau in
 // levels.
@@ -288,21 +311,6 @@ std::vector<double> DifferencingTrend(const BoxJenkinsModel& m) {
   return tau;
 }
 
-// Differenced over [lo, hi] (or copied), indexed by entry from lo.
-std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
-                                const LagList& difference, bool apply) {
-  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
-  if (!apply || difference.lags.size() <= 1) {
-    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
-    return out;
-  }
-  SampleRange r;
-  r.first = lo;
-  r.last = hi;
-  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
-  return out;
-}
-
 void Label(std::vector<std::string>& labels, const char* part, const LagList& list) {
   for (const std::int32_t lag : list.lags) labels.push_back(LagLabel(part, lag));
 }
@@ -316,6 +324,10 @@ void BuildParameters(BoxJenkinsModel& m, bool includeInputs) {
   Label(m.labels, "SAR", m.sar);
   Label(m.labels, "MA", m.ma);
   Label(m.labels, "SMA", m.sma);
+  for (const GlsTransfer& g : m.glsTransfers) {
+    const std::string d = "D_" + std::string(g.series->DisplayName());
+    for (const std::int32_t lag : g.denominator.lags) m.labels.push_back(LagLabel(d.c_str(), lag));
+  }
   if (includeInputs)
     for (const BoxJenkinsInput& in : m.inputs) {
       const std::string name = in.series->DisplayName();
@@ -410,9 +422,13 @@ void ExecuteBOXJENK() {
     for (std::int32_t t = m.range.first; t <= m.range.last && !gaps; ++t)
       gaps = EntryUnusable(y, t, m.differenceSpan) != 0;
     // Gaps the differencing would reach: the differencing moves into the
-    // state, where every present value of y is observed.
-    if (gaps && glsPath) RaiseError(1030, "BOXJENK(GLS or OUTLIERS) with differencing across missing entries");
+    // state, where every present value of y is observed and the inputs
+    // stay undifferenced (so their range needs no differencing span).
     m.differenceInState = gaps ? 1 : 0;
+    if (gaps && rules.differenceInputs) {
+      rules.differenceInputs = false;
+      m.range = EstimationRange(y, m, rules);
+    }
   }
 
   // The arrays reach back to what the recursions and filters read; lags
@@ -447,6 +463,8 @@ void ExecuteBOXJENK() {
     const std::int32_t shift = glsPath ? in.shift : 0;
     const std::vector<double> raw = RawSeries(in.series, rawFirst, m.hi, shift);
     in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
+    // In the state form the constant of the differenced model is a trend.
+    if (m.differenceInState && SeriesNumber(in.series) == 0) in.data = m.trend;
     in.levels = RawSeries(in.series, rawFirst, m.hi, in.shift);
     in.levelsFirst = rawFirst;
     in.lag = in.shift;
@@ -458,6 +476,7 @@ void ExecuteBOXJENK() {
     in.gls.assign(in.data.size(), 0.0);
     if (glsPath) in.shift = 0;
   }
+  LoadGlsTransfers(m, rawFirst);
   m.u.assign(m.w.size(), NAValue);
   m.trial.assign(m.w.size(), 0.0);
   m.glsDependent.assign(m.w.size(), 0.0);
@@ -571,6 +590,13 @@ void ExecuteBOXJENK() {
   const auto n = static_cast<std::int32_t>(coefficients.size());
   if (glsPath && evaluated) covariance = GlsCovariance(run, x);
 
+  // The report counts the entries that carry an innovation: in the state
+  // form the diffuse start is no observation of the fit.
+  const EntryRange shown = evaluated ? InnovationEntries(m) : m.range;
+  if (shown.mask)
+    for (std::int32_t t = shown.first; t <= shown.last; ++t)
+      if (!shown.Flag(t)) e[t] = NAValue;
+
   const bool print = OptionSwitch(kBoxPrint) && method != kArimaEvaluate;
   RegWork w;
   InitRegWork(w);
@@ -594,7 +620,7 @@ void ExecuteBOXJENK() {
   w.dfCorrection = OptionInteger(kBoxDfc);
   w.rankAdjustment = 0;
   w.rank = n;
-  w.range = m.range;
+  w.range = shown;
   w.dependent = y;
   w.dependentData = m.Series(m.w);
   w.residuals = e;
@@ -615,12 +641,12 @@ void ExecuteBOXJENK() {
     if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
   }
   out->WriteDependentLine(w, 0);
-  ComputeFitSums(w, e, w.dependentData, m.range);
-  out->WriteObservationLines(w, m.range, 0);
+  ComputeFitSums(w, e, w.dependentData, shown);
+  out->WriteObservationLines(w, shown, 0);
   out->WriteStatistics(w);
   out->WriteLogLikelihood(w);
-  out->WriteDurbinWatson(e, m.range);
-  out->WriteLjungBoxQ(e, m.range, armaCount);
+  out->WriteDurbinWatson(e, shown);
+  out->WriteLjungBoxQ(e, shown, armaCount);
   REGTABLEOUTPUT table;
   FillRegTableOutput(w, table);
   if (glsPath) table.trailingRows = static_cast<std::int32_t>(x.size());
@@ -635,7 +661,7 @@ void ExecuteBOXJENK() {
   Publish("%CVCRIT", state.criterionValue);
   PublishInteger("%ITERS", state.iterationsDone);
   PublishInteger("%CONVERGED", state.status == 1 ? 1 : 0);
-  SetResidualSeries(w, SeriesField(4), e, m.range);
+  SetResidualSeries(w, SeriesField(4), e, shown);
   Publish("%FUNCVAL", mlPath ? logL : w.rss);
 
   BoxjenkFinish finish;

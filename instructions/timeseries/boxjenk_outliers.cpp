@@ -51,16 +51,7 @@ void ReplayFrom(const BoxJenkinsModel& m, const double* column, std::int32_t fro
       for (std::int32_t i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
       x[r - 1] = last;
     }
-    const std::ptrdiff_t at = t - m.errors.first;
-    const double f = m.errorVariances.data[at];
-    if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0) || !Included(m.range, t)) {
-      z[t] = 0.0;
-      continue;
-    }
-    const double v = column[t] - x[0];
-    const double* K = m.gains.data + at * r;
-    for (std::int32_t i = 0; i < r; ++i) x[i] += K[i] * v;
-    z[t] = v / std::sqrt(f);
+    z[t] = ReplayStep(m, t, column[t], x);
   }
 }
 
@@ -69,7 +60,8 @@ void DifferencedPattern(const BoxJenkinsModel& m, std::int32_t kind, std::int32_
                         double* out) {
   const LagList& d = m.difference;
   for (std::int32_t t = from; t <= m.range.last; ++t) {
-    if (d.lags.empty()) {
+    // In the state form the differencing is the filter's own.
+    if (d.lags.empty() || m.differenceInState) {
       out[t] = PatternValue(kind, h, t, decay);
       continue;
     }
@@ -143,7 +135,8 @@ int ForwardAdditionPass(ArimaRun& run, OutlierSearch& search, const std::vector<
   {
     std::vector<double> absolute(data.residuals.size());
     std::vector<const double*> work(data.residuals.size());
-    data.scale = MadScale(AtEntry(data.residuals, r), AtEntry(absolute, r), work.data(), r);
+    // The scale of the innovations: a diffuse start has none.
+    data.scale = MadScale(AtEntry(data.residuals, r), AtEntry(absolute, r), work.data(), InnovationEntries(m));
   }
   data.columns = static_cast<std::int32_t>(m.inputs.size());
   const std::size_t length = static_cast<std::size_t>(r.last - r.first + 1);
@@ -286,7 +279,7 @@ void AddOutlierRegressor(BoxJenkinsModel& m, std::int32_t kind, std::int32_t ent
   SampleRange r;
   r.first = m.lo;
   r.last = m.hi;
-  if (m.difference.lags.size() > 1) {
+  if (m.difference.lags.size() > 1 && !m.differenceInState) {
     ApplyLagPolynomial(pattern.data() - from, in.data.data() - m.lo, r, m.difference, &WorkspaceCalendar());
   } else {
     for (std::int32_t t = m.lo; t <= m.hi; ++t) in.data[static_cast<std::size_t>(t - m.lo)] = pattern[static_cast<std::size_t>(t - from)];
@@ -340,6 +333,43 @@ void OrderRegressionFirst(const BoxJenkinsModel& m, const std::vector<double>& x
   labels.insert(labels.end(), m.labels.begin(), m.labels.end());
 }
 
+namespace {
+
+// A denominator moves its own columns while their coefficients stay: its
+// derivative series is minus those coefficients times the columns'
+// filtered derivatives. (The concentrated derivative would be orthogonal
+// to the columns, leaving their variances as if the denominator were
+// known.) The filter of the last GLS step at x is reused.
+void TransferDerivatives(BoxJenkinsModel& m, const std::vector<double>& x,
+                         std::vector<std::vector<double>>& derivatives) {
+  constexpr double kStep = 1e-6;
+  const EntryRange& r = m.range;
+  std::vector<double> moved(x), column(m.w.size());
+  std::size_t at = static_cast<std::size_t>(m.ArmaCount());
+  for (std::size_t g = 0; g < m.glsTransfers.size(); ++g) {
+    const std::size_t lags = m.glsTransfers[g].denominator.lags.size();
+    for (std::size_t j = 0; j < lags; ++j, ++at) {
+      std::vector<double>& d = derivatives[at];
+      std::fill(d.begin(), d.end(), 0.0);
+      moved[at] = x[at] + kStep;
+      const bool ok = ApplyArimaParameters(m, moved.data()) != 0;
+      moved[at] = x[at];
+      for (std::size_t i = 0; ok && i < m.inputs.size(); ++i) {
+        BoxJenkinsInput& in = m.inputs[i];
+        if (in.transferGroup != static_cast<std::int32_t>(g)) continue;
+        StandardisedColumn(m, in.data.data() - m.lo, column.data() - m.lo);
+        const double* before = in.gls.data() - m.lo;
+        const double b = m.regression.size() > i ? m.regression[i] : 0.0;
+        for (std::int32_t t = r.first; t <= r.last; ++t)
+          d[static_cast<std::size_t>(t - r.first)] -= b * (column[static_cast<std::size_t>(t - m.lo)] - before[t]) / kStep;
+      }
+    }
+  }
+  ApplyArimaParameters(m, x.data());
+}
+
+}  // namespace
+
 std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   BoxJenkinsModel& m = *run.model;
   const auto K = static_cast<std::int32_t>(m.inputs.size());
@@ -351,6 +381,7 @@ std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   // Leaves the columns' standardised errors of the final parameters.
   std::vector<double> e(static_cast<std::size_t>(r.last - r.first + 1));
   GLSRegressionStep(m, x.data(), e.data() - r.first);
+  if (!m.glsTransfers.empty()) TransferDerivatives(m, x, derivatives);
   auto series = [&](std::int32_t i) -> const double* {
     if (i < K) return m.inputs[static_cast<std::size_t>(i)].gls.data() - m.lo;
     return derivatives[static_cast<std::size_t>(i - K)].data() - r.first;

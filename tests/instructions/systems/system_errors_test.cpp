@@ -39,7 +39,7 @@ const ErrorCase kCases[] = {
      "## 1403 SUR(CREATE)"},
     {"SUR card without an equation", "SUR 2\n# e1\n# *\n", "## 702 The card gives no equation in its field 1"},
     {"SUR model with a formula", "GROUP mixed e1 f2\nSUR(MODEL=mixed)\n", "## 1311 SUR needs a model of linear equations"},
-    {"SUR with the same equation twice", "SUR 2\n# e1\n# e1\n", "## 1412 The residual covariance matrix is singular"},
+    {"SUR with the same equation twice", "SUR 2\n# e1\n# e1\n", "## 1412 SUR: the covariance matrix of the equations' errors is singular"},
     {"NLSYSTEM instruments before any list", "NLSYSTEM(INSTRUMENTS) / f1 f2\n", "## 1408 The instrument list is empty"},
     {"NLSYSTEM without formulas", "NLSYSTEM\n", "## 403 NLSYSTEM: the formula list or MODEL option"},
     {"NLSYSTEM model with an equation", "GROUP mixed f1 e2\nNLSYSTEM(MODEL=mixed)\n",
