@@ -11,21 +11,16 @@
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 
-namespace {
-
-// NA everywhere, then the values over the range.
-void WriteOverRange(SERIES* series, const double* values, const SampleRange& range) {
+void FillSeriesOverRange(SERIES* series, const double* values, const SampleRange& range) {
   series->FillWithMissing();
   if (range.last < range.first || !values) return;
   auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
   for (std::int32_t t = range.first; t <= range.last; ++t) out[t] = values[t];
 }
 
-}  // namespace
-
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range) {
-  if (SERIES* resids = ResidualsSeries()) WriteOverRange(resids, residuals, range);
-  if (target) WriteOverRange(target, residuals, range);
+  if (SERIES* resids = ResidualsSeries()) FillSeriesOverRange(resids, residuals, range);
+  if (target) FillSeriesOverRange(target, residuals, range);
 }
 
 void StoreRegressionInEquation(const RegWork& w, EQUATION* equation, const double* residuals) {
@@ -38,7 +33,7 @@ void StoreRegressionInEquation(const RegWork& w, EQUATION* equation, const doubl
     coefficients[i] = w.coefficients[i];
   }
   equation->dependent = w.dependent;
-  if (equation->series) WriteOverRange(equation->series, residuals, w.range);
+  if (equation->series) FillSeriesOverRange(equation->series, residuals, w.range);
   equation->identity = 0;
   equation->variance = w.seesq;
   if (equation->frml) StoreRegressionInFrml(w, equation->frml);

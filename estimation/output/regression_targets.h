@@ -9,6 +9,8 @@ class EQUATION;
 class FRML;
 class SERIES;
 
+// NA everywhere, then values[t] (indexed by entry) over first..last.
+void FillSeriesOverRange(SERIES* series, const double* values, const SampleRange& range);
 // The residuals over the range into %RESIDS (cleared to NA first) and,
 // when given, into the target series the same way.
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range);
