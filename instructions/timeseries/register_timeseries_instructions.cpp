@@ -7,6 +7,7 @@ constexpr int kCodeDlm = 229;
 constexpr int kCodeGarch = 152;
 constexpr int kCodeForecast = 209;
 constexpr int kCodeErrors = 213;
+constexpr int kCodeX11 = 227;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -15,4 +16,5 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
+  SetInstructionHandler(kCodeX11, ExecuteX11);
 }

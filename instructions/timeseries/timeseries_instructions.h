@@ -13,6 +13,8 @@ void ExecuteFORECAST();
 void ExecuteERRORS();
 // BOXJENK: ARIMA and transfer-function models, with an outlier search.
 void ExecuteBOXJENK();
+// X11: seasonal adjustment of a monthly or quarterly series.
+void ExecuteX11();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
