@@ -1,5 +1,6 @@
 #include "estimation/seasonal/x11_calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,53 +48,76 @@ struct Fit {
   double sigma = 0;
 };
 
-// X'X inverted, the coefficients and sigma over the admitted entries of
-// the report span; residuals over the whole span.
-Fit FitRegression(X11CalendarWork& w, std::int32_t start, std::int32_t end) {
-  const std::int32_t k = static_cast<std::int32_t>(w.list.size());
+// X'X and X'y of the base regressors over the admitted entries of the
+// report span, through the observation loop; y'y and the count beside.
+void AccumulateBase(X11CalendarWork& w, std::int32_t start, std::int32_t end) {
+  const std::int32_t k0 = w.baseCount;
   ObsRowSource source;
-  source.columnCount = k;
+  source.columnCount = k0;
   source.column = ColumnValue;
   source.skipTest = ExcludedSkip;
   source.skipData = w.include.data();
   EntryRange range;
   range.first = start;
   range.last = end;
-  SolveLeastSquares(w.xx.data(), w.xy.data(), w.beta.data(), nullptr, source, w.y, k, w.row.data(), range);
-  double yy = 0, explained = 0;
-  std::int32_t n = 0;
+  AccumulateXX(w.baseXX.data(), nullptr, source, k0, w.row.data(), range, 0);
+  AccumulateXy(w.baseXy.data(), source, k0, w.row.data(), range, w.y);
+  w.yy = 0;
+  w.used = 0;
   for (std::int32_t t = start; t <= end; ++t) {
     if (!w.include[t]) continue;
-    yy += w.y[t] * w.y[t];
-    ++n;
+    w.yy += w.y[t] * w.y[t];
+    ++w.used;
   }
+}
+
+// The fit with the current outliers. An outlier's column is 1 at its entry
+// and 0 elsewhere, so its cross products are that entry's base row, 1 and
+// y: the base sums are accumulated once and the outliers' rows added here.
+// X'X is left inverted.
+Fit FitRegression(X11CalendarWork& w, std::int32_t start, std::int32_t end) {
+  const std::int32_t k0 = w.baseCount;
+  const std::int32_t k = static_cast<std::int32_t>(w.list.size());
+  std::copy(w.baseXX.begin(), w.baseXX.begin() + PackedSize(k0), w.xx.begin());
+  std::copy(w.baseXy.begin(), w.baseXy.begin() + k0, w.xy.begin());
+  for (std::int32_t a = k0; a < k; ++a) {
+    const std::int32_t t = w.list[a].index;
+    double* row = &w.xx[PackedRow(a)];
+    for (std::int32_t i = 0; i < k0; ++i) row[i] = w.columns[i][t];
+    for (std::int32_t b = k0; b <= a; ++b) row[b] = b == a ? 1.0 : 0.0;
+    w.xy[a] = w.y[t];
+  }
+  SymPackedFactor(w.xx.data(), k, kPackedInverse, nullptr, nullptr);
+  SymPackedTimesVector(w.xx.data(), w.xy.data(), w.beta.data(), k);
+  double explained = 0;
   for (std::int32_t j = 0; j < k; ++j) explained += w.beta[j] * w.xy[j];
   Fit fit;
-  fit.sigma = n ? std::sqrt((yy - explained) / n) : 0;
+  fit.sigma = w.used ? std::sqrt((w.yy - explained) / w.used) : 0;
   for (std::int32_t t = start; t <= end; ++t) {
     double fitted = 0;
-    for (std::int32_t j = 0; j < k; ++j) fitted += w.beta[j] * X11RegressorValue(t, j);
+    for (std::int32_t j = 0; j < k0; ++j) fitted += w.beta[j] * w.columns[j][t];
     w.residuals[t] = w.y[t] - fitted;
   }
+  for (std::int32_t a = k0; a < k; ++a) w.residuals[w.list[a].index] -= w.beta[a];
   return fit;
 }
 
-void FillRow(X11CalendarWork& w, std::int32_t t) {
-  for (std::size_t j = 0; j < w.list.size(); ++j) w.row[j] = X11RegressorValue(t, static_cast<std::int32_t>(j));
-}
-
 // The entry of the largest studentised residual above cv, -1 when none.
+// Outside the outliers' entries the outlier columns are 0, so the leverage
+// is the base block's quadratic form; at them it is 1 and they are passed.
 std::int32_t LargestOutlier(X11CalendarWork& w, std::int32_t start, std::int32_t end, double cv) {
-  const std::int32_t k = static_cast<std::int32_t>(w.list.size());
+  const std::int32_t k0 = w.baseCount;
   SampleRange range;
   range.first = start;
   range.last = end;
   const double scale = MadScale(w.residuals, w.absolute.data(), w.pointers.data(), range);
+  for (std::size_t a = k0; a < w.list.size(); ++a) w.isOutlier[w.list[a].index] = 1;
   std::int32_t best = -1;
   double largest = cv;
   for (std::int32_t t = start; t <= end; ++t) {
-    FillRow(w, t);
-    const double h = SymPackedQuadForm(w.xx.data(), w.row.data(), k);
+    if (w.isOutlier[t]) continue;
+    for (std::int32_t i = 0; i < k0; ++i) w.row[i] = w.columns[i][t];
+    const double h = SymPackedQuadForm(w.xx.data(), w.row.data(), k0);
     if (std::fabs(1 - h) <= 1e-12) continue;
     const double z = std::sqrt(w.residuals[t] * w.residuals[t] / (1 - h)) / scale;
     if (z > largest) {
@@ -101,6 +125,7 @@ std::int32_t LargestOutlier(X11CalendarWork& w, std::int32_t start, std::int32_t
       best = t;
     }
   }
+  for (std::size_t a = k0; a < w.list.size(); ++a) w.isOutlier[w.list[a].index] = 0;
   return best;
 }
 
@@ -167,9 +192,21 @@ void X11PrepareRegression() {
   w->xy.assign(slots, 0.0);
   w->beta.assign(slots, 0.0);
   w->row.assign(slots, 0.0);
+  w->baseXX.assign(static_cast<std::size_t>(k0) * (k0 + 1) / 2, 0.0);
+  w->baseXy.assign(k0, 0.0);
+  w->isOutlier.assign(n, 0);
   w->absolute.assign(n, 0.0);
   w->pointers.assign(n, nullptr);
   g.calendarWork = w;
+  // The regressors depend on the calendar alone: built once for the passes.
+  const std::int32_t last = n - 1;
+  std::int32_t c = 0;
+  if (g.thanksgivingWindow) X11HolidayRegressor(w->columns[c++], 0, last, 11, 4, 4, g.thanksgivingWindow, 12, 24);
+  if (g.laborDayWindow) X11HolidayRegressor(w->columns[c++], 0, last, 9, 1, 1, g.laborDayWindow, 8, 0);
+  if (g.easterWindow) X11EasterRegressor(w->columns[c++], 0, last, g.easterWindow);
+  if (g.tradingDay) X11TradingDayRegressors(&w->columns[c], TradingDayLeapColumn(), 0, last, w->days);
+  else
+    for (std::int32_t t = 0; t <= last; ++t) w->days[t] = g.calendar.DayCount(g.first + t);
 }
 
 double X11RegressorValue(std::int32_t t, std::int32_t k) {
@@ -179,6 +216,7 @@ double X11RegressorValue(std::int32_t t, std::int32_t k) {
   return t == r.index ? 1.0 : 0.0;
 }
 
+
 int X11CalendarEffects(std::int32_t pass) {
   X11State& g = X11Global();
   const std::int32_t last = g.count - 1;
@@ -186,13 +224,6 @@ int X11CalendarEffects(std::int32_t pass) {
   for (std::int32_t t = 0; t <= last; ++t) g.TD[t] = base;
   X11CalendarWork* w = g.calendarWork;
   if (!w) return 0;
-  std::int32_t c = 0;
-  if (g.thanksgivingWindow) X11HolidayRegressor(w->columns[c++], 0, last, 11, 4, 4, g.thanksgivingWindow, 12, 24);
-  if (g.laborDayWindow) X11HolidayRegressor(w->columns[c++], 0, last, 9, 1, 1, g.laborDayWindow, 8, 0);
-  if (g.easterWindow) X11EasterRegressor(w->columns[c++], 0, last, g.easterWindow);
-  if (g.tradingDay) X11TradingDayRegressors(&w->columns[c], TradingDayLeapColumn(), 0, last, w->days);
-  else
-    for (std::int32_t t = 0; t <= last; ++t) w->days[t] = g.calendar.DayCount(g.first + t);
   for (std::int32_t t = 0; t <= last; ++t) {
     const double h = w->days[t], l = LengthOf(h), i = g.I[t];
     double y = i - base;
@@ -296,10 +327,12 @@ void X11CalendarRegression(std::int32_t pass) {
   Fit fit;
   if (w.outlierMode == 3) {
     X11TradingDayExtremes(g.I, start, end, pass);
+    AccumulateBase(w, start, end);
     fit = FitRegression(w, start, end);
   } else {
     if (IsNA(g.criticalValue)) g.criticalValue = OutlierCriticalValue(end - start + 1);
     const double cv = g.criticalValue;
+    AccumulateBase(w, start, end);
     fit = FitRegression(w, start, end);
     for (;;) {
       const std::int32_t t = static_cast<std::int32_t>(w.list.size()) < w.baseCount + kX11MaxOutliers

@@ -26,6 +26,10 @@ struct X11CalendarWork {
   std::vector<std::int32_t> include;  // 1 where an entry enters the regression
   std::vector<X11Regressor> list;
   std::vector<double> xx, xy, beta, row, absolute;
+  std::vector<double> baseXX, baseXy;  // the base regressors' sums, once per regression
+  double yy = 0;
+  std::int32_t used = 0;              // entries in the sums
+  std::vector<std::int32_t> isOutlier;  // scratch of the outlier search
   std::vector<const double*> pointers;
 };
 

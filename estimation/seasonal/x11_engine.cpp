@@ -88,11 +88,6 @@ void FinalPart() {
 
 }  // namespace
 
-X11State& X11Global() {
-  static X11State state;
-  return state;
-}
-
 void X11AllocateWork(bool withPriorFactors) {
   X11State& g = X11Global();
   const std::int32_t n = g.count;

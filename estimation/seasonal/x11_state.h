@@ -54,4 +54,6 @@ struct X11State {
   bool Additive() const { return mode == kX11Additive || mode == kX11LogAdd; }
 };
 
-X11State& X11Global();
+// The one record (a plain global: the engine reads it in its inner loops).
+inline X11State x11GlobalState;
+inline X11State& X11Global() { return x11GlobalState; }
