@@ -121,6 +121,12 @@ void X11Decompose() {
   if (g.PF) X11Combine(g.O, g.PF, g.A, nullptr, K, H, 8);
   else X11Combine(g.O, nullptr, g.A, nullptr, K, H, 9);
   X11Combine(g.A, nullptr, g.W, nullptr, K, H, 9);
+  g.irregularScale = 1;
+  if (g.mode == kX11Additive) {
+    double sum = 0;
+    for (std::int32_t t = K; t <= H; ++t) sum += std::fabs(g.A[t]);
+    g.irregularScale = sum / g.count;
+  }
   for (std::int32_t c = 1; c <= 3; ++c) {
     BeginPass(c);
     X11PrintTable(c, 1, g.W, 0, L);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Sigma below this share of the irregular's scale is rounding noise.
+constexpr double kRoundingSigma = 1e-10;
+
 // A run of whole calendar years judged together: weights are set on
 // from..to, sigma is taken over sigmaFrom..sigmaTo.
 struct SigmaBlock {
@@ -28,8 +31,9 @@ void JudgeBlock(const SigmaBlock& b, const double* irregular, double* weights, i
     ++n;
   }
   const double sigma = n ? std::sqrt(sum / n) : 0;
-  // An irregular exactly at its base leaves nothing to judge against.
-  if (!(sigma > 0)) return;
+  // An irregular at its base to within rounding leaves nothing to judge
+  // against: its weights stay 1.
+  if (!(sigma > kRoundingSigma * g.irregularScale)) return;
   for (std::int32_t t = b.from; t <= b.to; ++t) {
     if (!g.graduate) {
       weights[t] = 1;

@@ -41,7 +41,10 @@ struct X11State {
   double* scratch = nullptr;  // the centred averages of the seasonal normalisation
   // One value per year: one period pulled out of a series and its smoothing.
   double *yearValues = nullptr, *yearSmooth = nullptr;
-  X11CalendarWork* calendarWork = nullptr;  // null without calendar regressors
+  X11CalendarWork* calendarWork = nullptr;
+  // Size of the irregular's variation: 1 for ratios and logarithms, the
+  // mean absolute value of the series in ADDITIVE mode.
+  double irregularScale = 1;  // null without calendar regressors
 
   // Period (0 .. P-1) and calendar year of working index i.
   std::int32_t PeriodOf(std::int32_t i) const { return (firstPeriod + i) % periods; }

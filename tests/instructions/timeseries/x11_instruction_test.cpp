@@ -120,6 +120,22 @@ TEST(X11Print, ShortLevelPrintsItsTablesAndTheTests) {
   EXPECT_NEAR(value, 100 * (1 + 0.1 * (1 - 6.5) / 5.5), 2.0) << cell;
 }
 
+TEST(X11Print, MidYearStartLeavesBlankCellsAndDecimalsFollowDec) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(std::string(kNoisy) + "X11(PRINT=SHORT,DEC=2) y 1990:4 2009:12\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::size_t b1 = r.output.find("B1. ");
+  ASSERT_NE(b1, std::string::npos);
+  // Year, three empty 8-wide cells with their blanks, then April in 2 decimals.
+  const std::size_t row = r.output.find("\n 1990  ", b1);
+  ASSERT_NE(row, std::string::npos);
+  const std::string line = r.output.substr(row + 1, r.output.find('\n', row + 1) - row - 1);
+  EXPECT_EQ(line.substr(7, 27), std::string(27, ' ')) << line;
+  const std::string april = line.substr(34, 8);
+  EXPECT_EQ(april.find('.'), 5u) << line;
+  EXPECT_NE(april.find_first_not_of(' '), std::string::npos) << line;
+}
+
 TEST(X11Calendar, RegressorNamesAndThePlantedOutlier) {
   ProgramFolder folder;
   const ProgramResult r = folder.Run(std::string(kNoisy) + "SET y 1995:7 1995:7 = y*1.1\n" +
