@@ -172,13 +172,22 @@ void X11Decompose() {
     X11PrintTable(c, 11, g.SA, 0, L);
     X11Combine(g.SA, g.T, g.I, nullptr, K, H, 5);
     X11PrintTable(c, 13, g.I, 0, L);
+    // The pseudo-additive calendar removal below wants the irregular that
+    // still holds the calendar effect: R, unused until the next trend, keeps it.
+    const double* calendarIrregular = g.I;
     if (X11CalendarEffects(c)) {
-      X11Combine(g.I, g.TD, g.I, g.T, K, H, 7);
+      if (g.mode == kX11PseudoAdd) {
+        X11Combine(g.I, nullptr, g.R, nullptr, K, H, 9);
+        calendarIrregular = g.R;
+      }
+      // Division (subtraction when additive) in every mode: the irregular
+      // of a pseudo-additive run is a ratio like the calendar factors.
+      X11Combine(g.I, g.TD, g.I, nullptr, K, H, 4);
       X11PrintTable(c, 16, g.TD, 0, L);
     }
     X11ExtremeWeights(g.I, K, H, g.Wt);
     X11PrintTable(c, 17, g.Wt, 0, L);
-    X11RemoveCalendarEffects(g.A, g.TD, g.W, g.T, g.S, g.I, 0, L);
+    X11RemoveCalendarEffects(g.A, g.TD, g.W, g.T, g.S, calendarIrregular, 0, L);
     X11PrintTable(c, 19, g.W, 0, L);
     X11ModifyForExtremes(g.W, g.I, g.T, g.S, g.Wt, g.W, K, H);
     X11Combine(g.A, g.W, g.Wt, g.T, K, H, 7);

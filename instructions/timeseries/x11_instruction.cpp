@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/calendar/calendar_scheme.h"
@@ -119,6 +120,7 @@ void ExecuteX11() {
   if (g.periods == 4 && (g.easterWindow || g.laborDayWindow || g.thanksgivingWindow)) RaiseError(3106);
 
   const std::int32_t leads = std::max<std::int32_t>(OptionInteger(kOptLeads), 0);
+  if (leads > std::numeric_limits<std::int32_t>::max() - range.last) RaiseError(3107, static_cast<long>(leads));
   g.first = range.first;
   g.last = range.last;
   g.workLast = range.last + leads;

@@ -173,6 +173,22 @@ TEST(X11Modes, NoMulRunsAdditivelyWhateverModeSays) {
   EXPECT_GT(Largest(r, "other"), 1e-6);
 }
 
+TEST(X11Modes, PseudoAdditiveAndLogAdditiveRunsTrackTheTrend) {
+  // The noisy series without its outlier: every adjusted value lies within
+  // the noise and the end effects of the trend.
+  std::string clean = kNoisy;
+  clean = clean.substr(0, clean.find("SET y 1995:7"));
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      clean + "SET trend = 100+0.2*T\n" + "X11(MODE=PSEUDOADD,ADJ=p1) y\n" +
+      "X11(MODE=PSEUDOADD,EASTER=8,TRADEDAY=COMPUTE,ADJ=p2) y\n" + "X11(MODE=LOGADD,ADJ=l1,FAC=lf) y\n" +
+      MaxGap("plain", "p1/trend", "1") + MaxGap("calendar", "p2/trend", "1") + MaxGap("log", "l1/trend", "1") +
+      MaxGap("product", "l1*lf", "y"));
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  for (const char* tag : {"plain", "calendar", "log"}) EXPECT_LT(Largest(r, tag), 0.03) << tag;
+  EXPECT_LT(Largest(r, "product"), 1e-9);
+}
+
 TEST(X11Errors, InputsTheInstructionRefuses) {
   const struct {
     const char* name;
@@ -187,6 +203,8 @@ TEST(X11Errors, InputsTheInstructionRefuses) {
       {"leads without extension", "CALENDAR(M) 1990:1\nALLOCATE 120\nSET y = 1+T\nX11(LEADS=2) y\n", "## 210"},
       {"too short", "CALENDAR(M) 1990:1\nALLOCATE 35\nSET y = 1+T\nX11 y\n", "## 3104"},
       {"easter window", "CALENDAR(M) 1990:1\nALLOCATE 120\nSET y = 1+T\nX11(EASTER=26) y\n", "## 3105"},
+      {"leads past every entry",
+       "CALENDAR(M) 1990:1\nALLOCATE 120\nSET y = 1+T\nX11(LEADS=2147483647,EXTENSION=y) y\n", "## 3107"},
       {"quarterly holidays", "CALENDAR(Q) 1990:1\nALLOCATE 40\nSET y = 1+T\nX11(LABORDAY=8) y\n", "## 3106"},
   };
   for (const auto& c : cases) {
