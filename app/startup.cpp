@@ -14,6 +14,7 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/statements/declare_instructions.h"
@@ -65,6 +66,7 @@ void InstallInterpreter() {
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
+  RegisterPanelInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }
