@@ -9,6 +9,7 @@ constexpr int kCodeForecast = 209;
 constexpr int kCodeErrors = 213;
 constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
+constexpr int kCodeX11 = 227;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -19,4 +20,5 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
   SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
+  SetInstructionHandler(kCodeX11, ExecuteX11);
 }

@@ -17,6 +17,8 @@ void ExecuteBOXJENK();
 void ExecuteESMOOTH();
 // CVMODEL: structural models of a covariance matrix.
 void ExecuteCVMODEL();
+// X11: seasonal adjustment of a monthly or quarterly series.
+void ExecuteX11();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
