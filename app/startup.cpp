@@ -15,6 +15,7 @@
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/regression/regression_instructions.h"
+#include "instructions/spectral/spectral_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
@@ -65,6 +66,7 @@ void InstallInterpreter() {
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
+  RegisterSpectralInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }
