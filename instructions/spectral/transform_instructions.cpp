@@ -71,7 +71,6 @@ void ExecuteTRF() {
   equation->CheckDefined(true);
   ComplexRanges r = ComplexTargetRange();
   const std::int32_t n = r.Count();
-  if (n < 1) RaiseError(510);
   const double* coefficients = equation->Coefficients();
   SERIES* input = nullptr;
   std::vector<std::pair<std::int32_t, double>> numerator, movingAverage;
