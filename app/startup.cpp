@@ -16,7 +16,7 @@
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
-#include "instructions/systems/system_instructions.h"
+#include "instructions/systems/system_instructions.h" "instructions/spectral/spectral_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "instructions/var/var_instructions.h"
 #include "language/statements/declare_instructions.h"
@@ -71,6 +71,7 @@ void InstallInterpreter() {
   RegisterSystemInstructions();
   RegisterPanelInstructions();
   RegisterVarInstructions();
+  RegisterSpectralInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

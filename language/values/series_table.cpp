@@ -1,6 +1,7 @@
 #include "language/values/series_table.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct SeriesTables {
   SERIES* movingAverage = nullptr;
   SERIES* garchVariance = nullptr;
   SERIES* residuals = nullptr;
+  Complex* frequencyBlock = nullptr;  // the values of the frequency-domain series
 };
 
 SeriesTables& Tables() {
@@ -89,8 +91,41 @@ void ResetSeriesTable() {
 
 void ResetComplexSeriesTable() {
   SeriesTables& t = Tables();
+  // The old series may have moved to storage of their own; that goes with
+  // them. Their objects stay (names bound to them then find them released).
+  for (SERIES* s : t.complex)
+    if (s && !s->deleted) s->Release();
   t.complex.clear();
   t.complexMade = true;
+}
+
+Complex* MakeFrequencySeries(std::int32_t number, std::int32_t length) {
+  SeriesTables& t = Tables();
+  ResetComplexSeriesTable();
+  MemFreePerm(t.frequencyBlock);
+  t.frequencyBlock = nullptr;
+  FrequencyLength() = length;
+  const std::size_t values = static_cast<std::size_t>(number) * static_cast<std::size_t>(length);
+  if (values > 0) {
+    t.frequencyBlock = static_cast<Complex*>(MemAllocPerm(values, sizeof(Complex)));
+    std::memset(static_cast<void*>(t.frequencyBlock), 0, values * sizeof(Complex));
+  }
+  const std::int32_t first = CreateNumberedSeries(number, typeid_::kComplex);
+  for (std::int32_t i = 0; i < number; ++i) {
+    SERIES* s = t.complex[static_cast<std::size_t>(first - 1 + i)];
+    s->UseSharedStorage(reinterpret_cast<char*>(t.frequencyBlock + static_cast<std::size_t>(i) * length), 1, length);
+    s->definedFirst = s->definedLast = 0;
+  }
+  return t.frequencyBlock;
+}
+
+std::vector<SERIES*> AllComplexSeries() {
+  SeriesTables& t = Tables();
+  if (!t.complexMade) RaiseError(502);
+  std::vector<SERIES*> out;
+  for (SERIES* s : t.complex)
+    if (s && !s->deleted) out.push_back(s);
+  return out;
 }
 
 std::int32_t CreateNumberedSeries(std::int32_t n, int elementType) {

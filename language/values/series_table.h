@@ -3,8 +3,10 @@
 // "Constant"), COMPLEX series by number (slot + 1), and the pseudo-series
 // reached through marker numbers.
 #include <cstdint>
+#include <vector>
 
 #include "language/values/series_value.h"
+#include "numerics/complex/complex.h"
 
 inline constexpr std::int32_t kSeriesToMarker = -32766;
 inline constexpr std::int32_t kSeriesNoNumber = -32765;
@@ -22,11 +24,22 @@ void InstallSeriesValueKind();
 void ClearSeriesState();
 // A new REAL table holding "Constant" as series 0, and fresh pseudo-series.
 void ResetSeriesTable();
+// Releases the COMPLEX series and makes an empty table.
 void ResetComplexSeriesTable();
 
 // The length of the frequency-domain series (entries 1 to it), which the
 // frequency-domain set-up fixes; 0 until then and after every reset.
 std::int32_t& FrequencyLength();
+
+// The frequency-domain series: `number` COMPLEX series of entries
+// 1..length, all (0, 0) and holding no data, over one zero-filled permanent
+// block (series i the i-th run of length values), in a new table that
+// replaces the previous series and their block. Sets the frequency length;
+// returns the block (null when it is empty).
+Complex* MakeFrequencySeries(std::int32_t number, std::int32_t length);
+// Every COMPLEX series of the table that is not released; 502 without a
+// table.
+std::vector<SERIES*> AllComplexSeries();
 
 // Makes n permanent series of the element type in one block and registers
 // them; returns the number of the first.

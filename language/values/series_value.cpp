@@ -72,6 +72,12 @@ void SERIES::UseLentStorage(char* block, std::int32_t first, std::int32_t last) 
   Pin();
 }
 
+void SERIES::UseSharedStorage(char* block, std::int32_t first, std::int32_t last) {
+  FreeStorage();
+  SetStorage(block, first, last);
+  lent_ = true;
+}
+
 void SERIES::SetStorage(char* block, std::int32_t first, std::int32_t last) {
   block_ = block;
   storedFirst = first;
@@ -107,7 +113,8 @@ void SERIES::ExtendStorage(std::int32_t first, std::int32_t last) {
       NameValueObject(element, elementType, label);
     }
   }
-  if (old) Free(old);
+  if (old && !lent_) Free(old);
+  lent_ = false;
   SetStorage(block, first, last);
 }
 

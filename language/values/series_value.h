@@ -80,6 +80,10 @@ class SERIES : public virtual EObject {
   // Storage for first..last that another value owns (a matrix over a
   // block of series): the series never frees it, and stays pinned to it.
   void UseLentStorage(char* block, std::int32_t first, std::int32_t last);
+  // Storage for first..last inside a block another owner frees (the
+  // frequency-domain block): the series is not pinned, and growing it
+  // moves its values to a block of its own.
+  void UseSharedStorage(char* block, std::int32_t first, std::int32_t last);
 
   // REAL element of entry t, t inside the stored range.
   double* RealData() const { return reinterpret_cast<double*>(data_); }

@@ -52,6 +52,33 @@ TEST_F(SeriesTableTest, LookupsByNumber) {
   EXPECT_EQ(RaisedNumber([] { SeriesByNumber(0); }), 501);
 }
 
+// The frequency-domain series share one block, column by column; one that
+// grows moves out of it with its values, and a new set releases the old.
+TEST_F(SeriesTableTest, FrequencySeriesShareOneBlockUntilTheyGrow) {
+  Complex* block = MakeFrequencySeries(2, 4);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(FrequencyLength(), 4);
+  SERIES* a = ComplexSeriesByNumber(1);
+  SERIES* b = ComplexSeriesByNumber(2);
+  EXPECT_STREQ(b->Name(), "No Label(2)");
+  EXPECT_EQ(a->EntryAddress(1), static_cast<void*>(block));
+  EXPECT_EQ(b->EntryAddress(2), static_cast<void*>(block + 5));
+  EXPECT_EQ(a->definedFirst, 0);
+  EXPECT_EQ(static_cast<Complex*>(b->EntryAddress(4))->re, 0.0);
+  block[3] = {3.0, -1.0};
+  a->PrepareForWrite({1, 6});
+  EXPECT_NE(a->EntryAddress(4), static_cast<void*>(block + 3));
+  EXPECT_EQ(static_cast<Complex*>(a->EntryAddress(4))->im, -1.0);
+  EXPECT_EQ(a->definedLast, 6);
+  // b still reads the block.
+  block[4] = {9.0, 0.0};
+  EXPECT_EQ(static_cast<Complex*>(b->EntryAddress(1))->re, 9.0);
+  EXPECT_EQ(MakeFrequencySeries(0, 3), nullptr);
+  EXPECT_TRUE(a->deleted && b->deleted);
+  EXPECT_EQ(AllComplexSeries().size(), 0u);
+  EXPECT_EQ(RaisedNumber([] { ComplexSeriesByNumber(1); }), 503);
+}
+
 TEST_F(SeriesTableTest, NewSeriesAreNumberedInOrderAndReleasedSlotsStayEmpty) {
   SERIES* a = NewSeries();
   SERIES* b = NewSeries();
