@@ -44,8 +44,7 @@ const char kData[] =
     "X = np.column_stack([np.ones(n), x1, x2])\n"
     "from scipy import optimize, stats, special\n"
     "def mle(f, x0):\n"
-    "    r = optimize.minimize(f, x0, method='BFGS', options={'gtol': 1e-10, 'maxiter': 10000})\n"
-    "    return optimize.minimize(f, r.x, method='Nelder-Mead', options={'xatol': 1e-12, 'fatol': 1e-14, 'maxiter': 40000}).x\n"
+    "    return optimize.minimize(f, x0, method='BFGS', options={'gtol': 1e-9, 'maxiter': 10000}).x\n"
     "def out(*v): print(' '.join(repr(float(a)) for a in np.concatenate([np.atleast_1d(x) for x in v])))\n";
 
 const char kLoad[] =
@@ -165,7 +164,8 @@ TEST_F(ChoiceOracleTest, MultinomialLogitEqualsStatsmodels) {
       "DISPLAY \"mnl\" *.############ b(1,1) b(2,1) b(3,1) b(1,2) b(2,2) b(3,2) %LOGL\n");
   EXPECT_TRUE(Has(r, "Multinomial Logit - Estimation by Newton-Raphson")) << r.output;
   std::size_t tables = 0;
-  for (std::size_t at = r.output.find("Variable"); at != std::string::npos; at = r.output.find("Variable", at + 1))
+  const std::string heading = "Variable                        Coeff";
+  for (std::size_t at = r.output.find(heading); at != std::string::npos; at = r.output.find(heading, at + 1))
     ++tables;
   EXPECT_EQ(tables, 2u) << r.output;
   ExpectClose(Tagged(r, "mnl"), want, 1e-5, "multinomial logit");
@@ -217,34 +217,33 @@ TEST_F(ChoiceOracleTest, PoissonEqualsStatsmodels) {
 TEST_F(ChoiceOracleTest, LimitedDependentVariableModelsEqualScipy) {
   const std::vector<double> want = Python(
       "def tobit(p):\n"
-      "    b, s = p[:3], p[3]\n"
+      "    b, s = p[:3], np.exp(p[3])\n"
       "    m = X @ b\n"
       "    return -np.sum(np.where(ycen == 0, stats.norm.logcdf(-m / s), stats.norm.logpdf(ycen, m, s)))\n"
-      "p = mle(tobit, np.array([0.0, 0.0, 0.0, 1.0]))\n"
-      "out(p, -tobit(p))\n"
+      "p = mle(tobit, np.array([0.0, 0.0, 0.0, 0.0]))\n"
+      "out(p[:3], np.exp(p[3]), -tobit(p))\n"
       "keep = ycen > 0\n"
       "def trunc(p):\n"
-      "    b, s = p[:3], p[3]\n"
+      "    b, s = p[:3], np.exp(p[3])\n"
       "    m = X[keep] @ b\n"
       "    return -np.sum(stats.norm.logpdf(ycen[keep], m, s) - stats.norm.logsf(-m / s))\n"
-      "p = mle(trunc, np.array([0.5, 0.5, -0.5, 1.0]))\n"
-      "out(p, -trunc(p))\n"
+      "p = mle(trunc, np.array([0.5, 0.5, -0.5, 0.0]))\n"
+      "out(p[:3], np.exp(p[3]), -trunc(p))\n"
       "def interval(p):\n"
-      "    b, s = p[:3], p[3]\n"
+      "    b, s = p[:3], np.exp(p[3])\n"
       "    m = X @ b\n"
       "    U = np.where(np.isnan(hi), 1.0, stats.norm.cdf((np.nan_to_num(hi) - m) / s))\n"
       "    L = np.where(np.isnan(lo), 0.0, stats.norm.cdf((np.nan_to_num(lo) - m) / s))\n"
       "    return -np.sum(np.log(U - L))\n"
-      "p = mle(interval, np.array([0.0, 0.0, 0.0, 1.0]))\n"
-      "out(p, -interval(p))\n");
+      "p = mle(interval, np.array([0.0, 0.0, 0.0, 0.0]))\n"
+      "out(p[:3], np.exp(p[3]), -interval(p))\n");
   ASSERT_EQ(want.size(), 15u);
   const ProgramResult r = Run(
       "LDV(CENSOR=LOWER,LOWER=0.0) ycen\n# CONSTANT x1 x2\n"
       "DISPLAY \"tob\" *.############ %BETA(1) %BETA(2) %BETA(3) %BETASYS(4) %LOGL\n"
       "LDV(TRUNCATE=LOWER,LOWER=0.0,SMPL=ycen>0,NOPRINT) ycen\n# CONSTANT x1 x2\n"
       "DISPLAY \"tru\" *.############ %BETA(1) %BETA(2) %BETA(3) %BETASYS(4) %LOGL\n"
-      "SET mid = 0.0\n"
-      "LDV(INTERVAL,LOWER=lo,UPPER=hi,NOPRINT) mid\n# CONSTANT x1 x2\n"
+      "LDV(INTERVAL,LOWER=lo,UPPER=hi,NOPRINT) ycen\n# CONSTANT x1 x2\n"
       "DISPLAY \"int\" *.############ %BETA(1) %BETA(2) %BETA(3) %BETASYS(4) %LOGL %FUNCVAL\n");
   EXPECT_TRUE(Has(r, "ML-Censored Below - Estimation by Newton-Raphson")) << r.output;
   EXPECT_TRUE(Has(r, "SIGMA")) << r.output;
@@ -254,6 +253,27 @@ TEST_F(ChoiceOracleTest, LimitedDependentVariableModelsEqualScipy) {
   ASSERT_EQ(interval.size(), 6u);
   ExpectClose({interval.begin(), interval.begin() + 5}, {want.begin() + 10, want.end()}, 1e-5, "interval");
   EXPECT_DOUBLE_EQ(interval[5], -interval[4]);
+}
+
+// The robust (White) covariance of a probit equals statsmodels' HC0
+// sandwich; a weighted logit equals statsmodels' GLM with frequency
+// weights (the canonical link: the same information matrix).
+TEST_F(ChoiceOracleTest, RobustAndWeightedEstimatesEqualStatsmodels) {
+  const std::vector<double> want = Python(
+      "import statsmodels.api as sm\n"
+      "y = (yb != 0).astype(float)\n"
+      "r = sm.Probit(y, X).fit(method='newton', tol=1e-14, disp=0, cov_type='HC0')\n"
+      "g = sm.GLM(y, X, family=sm.families.Binomial(), freq_weights=w).fit(tol=1e-14)\n"
+      "out(r.params, r.bse, g.params, g.bse)\n");
+  ASSERT_EQ(want.size(), 12u);
+  const ProgramResult r = Run(
+      "PRB(ROBUST) yb\n# CONSTANT x1 x2\n"
+      "DISPLAY \"rob\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+      "DDV(NOPRINT,DIST=LOGIT,WEIGHT=w) yb\n# CONSTANT x1 x2\n"
+      "DISPLAY \"wei\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+  EXPECT_TRUE(Has(r, "With Heteroscedasticity/Misspecification Adjusted Standard Errors")) << r.output;
+  ExpectClose(Tagged(r, "rob"), {want.begin(), want.begin() + 6}, 1e-6, "robust probit");
+  ExpectClose(Tagged(r, "wei"), {want.begin() + 6, want.end()}, 1e-6, "weighted logit");
 }
 
 }  // namespace
