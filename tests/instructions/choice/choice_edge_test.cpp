@@ -123,4 +123,55 @@ TEST(ChoiceEdges, FarStartsConvergeAndNoIterationsEvaluateTheStart) {
   EXPECT_EQ(none[4], 0.0);
 }
 
+// The generalized residuals solve the likelihood equations: their sums with
+// each regressor vanish (to what the line search can still resolve of the
+// log likelihood near its maximum, ~1e-6 here, against terms of size 1).
+// They are NA where SMPL drops an entry; DER holds regressor times
+// generalized residual.
+TEST(ChoiceEdges, GeneralizedResidualsAndScoresSolveTheLikelihoodEquations) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      std::string(kBinaryData) +
+      "DDV(NOPRINT,CVCRIT=1.0e-10,SMPL=t<>7,GRESIDS=g) y\n# CONSTANT x\n"
+      "SET gx = g*x\n"
+      "STATISTICS(NOPRINT) g\nCOMPUTE s0 = %MEAN*%NOBS, n0 = %NOBS\n"
+      "STATISTICS(NOPRINT) gx\nCOMPUTE s1 = %MEAN*%NOBS\n"
+      "DISPLAY \"gre\" *.############ s0 s1 n0 %VALID(g(7))\n"
+      "DECLARE VECTOR[SERIES] d\n"
+      "LGT(NOPRINT,CVCRIT=1.0e-10,DERIVES=d) y\n# CONSTANT x\n"
+      "STATISTICS(NOPRINT) d(1)\nCOMPUTE s0 = %MEAN*%NOBS\n"
+      "STATISTICS(NOPRINT) d(2)\nCOMPUTE s1 = %MEAN*%NOBS\n"
+      "DISPLAY \"der\" *.############ s0 s1 %NOBS\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> gre = Tagged(r, "gre"), der = Tagged(r, "der");
+  ASSERT_EQ(gre.size(), 4u);
+  EXPECT_NEAR(gre[0], 0.0, 1e-5);
+  EXPECT_NEAR(gre[1], 0.0, 1e-5);
+  EXPECT_EQ(gre[2], 399.0);
+  EXPECT_EQ(gre[3], 0.0);
+  ASSERT_EQ(der.size(), 3u);
+  EXPECT_NEAR(der[0], 0.0, 1e-5);
+  EXPECT_NEAR(der[1], 0.0, 1e-5);
+  EXPECT_EQ(der[2], 400.0);
+}
+
+// SHUFFLE listing entry 1 twice (and entry 2 never) is the estimate on the
+// data with entry 2 replaced by entry 1.
+TEST(ChoiceEdges, ShuffleCountsARepeatedEntryTwice) {
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(
+      std::string(kBinaryData) +
+      "DECLARE SERIES[INTEGER] map\nGSET map 1 400 = %IF(t==2, 1, t)\n"
+      "PRB(NOPRINT,SHUFFLE=map) y\n# CONSTANT x\n"
+      "DISPLAY \"shu\" *.############ %BETA(1) %BETA(2) %LOGL\n"
+      "SET x2 = x\nSET x2 2 2 = x(1)\nSET y2 = y\nSET y2 2 2 = y(1)\n"
+      "PRB(NOPRINT) y2\n# CONSTANT x2\n"
+      "DISPLAY \"dup\" *.############ %BETA(1) %BETA(2) %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> shu = Tagged(r, "shu"), dup = Tagged(r, "dup");
+  ASSERT_EQ(shu.size(), 3u);
+  ASSERT_EQ(dup.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(shu[i], dup[i], 1e-10 * std::max(1.0, std::fabs(dup[i]))) << i;
+}
+
 }  // namespace
