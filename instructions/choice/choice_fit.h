@@ -8,11 +8,11 @@ class REGOUT;
 struct RegWork;
 struct LdvWork;
 
-// One distinct prepared value of the dependent variable: its category
-// number (by ascending value) and the summed weight of its observations.
+// One distinct prepared value of the dependent variable and the summed
+// weight of its observations; its category number is its place in the
+// table sorted by value.
 struct ChoiceCategory {
   double value;
-  double number;
   double weight;
 };
 

@@ -79,9 +79,9 @@ void LoadChoiceRows(LdvWork& w, const ChoiceTerms& terms, const EntryRange& rang
   }
 }
 
-std::vector<double> DependentOfRows(const LdvWork& w, SERIES* dependent, const EntryRange& range) {
-  dependent->MakeRangeAvailable({range.first, range.last}, "Using");
-  const double* data = dependent->RealData();
+std::vector<double> ValuesOfRows(const LdvWork& w, SERIES* series, const EntryRange& range) {
+  series->MakeRangeAvailable({range.first, range.last}, "Using");
+  const double* data = series->RealData();
   std::vector<double> y;
   y.reserve(w.entries.size());
   for (std::int32_t t : w.entries) y.push_back(data[range.indexMap ? range.indexMap[t] : t]);

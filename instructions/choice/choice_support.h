@@ -16,7 +16,7 @@ class SERIES;
 
 // Option slots that the instructions share (-1: the instruction has none).
 struct ChoiceSlots {
-  int entries, iterations, trace, print, vcv, smpl, initial, cvcrit, subiterations;
+  int entries, iterations, trace, smpl, initial, cvcrit, subiterations;
   int robust, lags, lwindow, lwform, damping, equation, cluster, weight;
 };
 
@@ -43,8 +43,8 @@ EntryRange ChoiceRange(const ChoiceTerms& terms, const ChoiceSlots& s);
 // weight (data read through the range's index map); y left empty.
 void LoadChoiceRows(LdvWork& w, const ChoiceTerms& terms, const EntryRange& range);
 
-// The dependent value of each row (read through the index map).
-std::vector<double> DependentOfRows(const LdvWork& w, SERIES* dependent, const EntryRange& range);
+// A series' value at each row (read through the index map).
+std::vector<double> ValuesOfRows(const LdvWork& w, SERIES* series, const EntryRange& range);
 
 // The first min(length, m) entries of INI into start (error 601 when the
 // array has no data).

@@ -1,7 +1,6 @@
 // DDV: discrete dependent-variable models by maximum likelihood (binary,
 // ordered, multinomial and conditional logit, Poisson).
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,9 @@ enum Option : int {
   kOptCuts, kOptIndiv, kOptModes, kOptTitle, kOptCoeffs, kOptEquation, kOptCluster, kOptWeight,
 };
 
-constexpr ChoiceSlots kSlots{kOptEntries, kOptIters,  kOptTrace,   kOptPrint,  kOptVcv,   kOptSmpl,
-                             kOptInitial, kOptCvcrit, kOptSubiters, kOptRobust, kOptLags, kOptLwindow,
-                             kOptLwform,  kOptDamp,   kOptEquation, kOptCluster, kOptWeight};
+constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
+                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
+                             kOptEquation, kOptCluster, kOptWeight};
 
 enum Type : int { kBinary = 1, kOrdered, kMultinomial, kConditional, kCount };
 
@@ -80,17 +79,14 @@ void ExecuteDDV() {
 
   LdvWork w;
   LoadChoiceRows(w, terms, range);
-  const std::vector<double> raw = DependentOfRows(w, terms.dependent, range);
+  const std::vector<double> raw = ValuesOfRows(w, terms.dependent, range);
   const std::int32_t rows = w.Rows();
   const std::int32_t k = terms.count;
 
   // Prepared values: 0/1 for binary choice and for choice sets without
   // modes; the mode of each chosen entry with modes.
   std::vector<double> prepared(raw);
-  std::vector<double> modeOfRow;
-  if (modes) {
-    modeOfRow = DependentOfRows(w, modes, range);
-  }
+  const std::vector<double> modeOfRow = modes ? ValuesOfRows(w, modes, range) : std::vector<double>();
   std::vector<double> distinct;
   for (std::int32_t r = 0; r < rows; ++r) {
     double& p = prepared[static_cast<std::size_t>(r)];
@@ -105,7 +101,7 @@ void ExecuteDDV() {
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   if (distinct.size() == 1) RaiseError(1415, terms.dependent->Name(), distinct[0] == 0.0 ? "Zero" : "NonZero");
   std::vector<ChoiceCategory> table;
-  for (std::size_t j = 0; j < distinct.size(); ++j) table.push_back({distinct[j], static_cast<double>(j), 0.0});
+  for (double value : distinct) table.push_back({value, 0.0});
   const auto J = static_cast<std::int32_t>(table.size());
 
   std::int32_t extra = 0;
@@ -153,7 +149,7 @@ void ExecuteDDV() {
     case kMultinomial: UseMultinomialLogit(w); break;
     case kConditional: {
       UseConditionalLogit(w);
-      w.sets = DependentOfRows(w, individuals, range);
+      w.sets = ValuesOfRows(w, individuals, range);
       break;
     }
     case kCount: UsePoissonModel(w); break;

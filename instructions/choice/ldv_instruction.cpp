@@ -28,9 +28,9 @@ enum Option : int {
   kOptCensor, kOptInterval, kOptSigma, kOptGresids, kOptTitle, kOptEquation, kOptCluster, kOptWeight,
 };
 
-constexpr ChoiceSlots kSlots{kOptEntries, kOptIters,  kOptTrace,   kOptPrint,  kOptVcv,   kOptSmpl,
-                             kOptInitial, kOptCvcrit, kOptSubiters, kOptRobust, kOptLags, kOptLwindow,
-                             kOptLwform,  kOptDamp,   kOptEquation, kOptCluster, kOptWeight};
+constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
+                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
+                             kOptEquation, kOptCluster, kOptWeight};
 
 constexpr std::int32_t kCapabilities = 0x1f;
 constexpr std::int32_t kPublishFlags = 0x65;
@@ -67,7 +67,7 @@ void ExecuteLDV() {
 
   LdvWork w;
   LoadChoiceRows(w, terms, range);
-  w.y = DependentOfRows(w, terms.dependent, range);
+  w.y = ValuesOfRows(w, terms.dependent, range);
   w.upper = LimitOfRows(w, range, kOptUpper);
   w.lower = LimitOfRows(w, range, kOptLower);
   w.interval = OptionSwitch(kOptInterval);

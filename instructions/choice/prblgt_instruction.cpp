@@ -28,9 +28,9 @@ enum Option : int {
   kOptLikelihood, kOptDerives, kOptShuffle,
 };
 
-constexpr ChoiceSlots kSlots{kOptEntries, kOptIters,  kOptTrace,   kOptPrint,  kOptVcv,   kOptSmpl,
-                             kOptInitial, kOptCvcrit, kOptSubiters, kOptRobust, kOptLags, kOptLwindow,
-                             kOptLwform,  kOptDamp,   kOptEquation, kOptCluster, -1};
+constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
+                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
+                             kOptEquation, kOptCluster, -1};
 
 constexpr std::int32_t kCapabilities = 0x1f;
 constexpr std::int32_t kPublishFlags = 0x65;
@@ -77,7 +77,7 @@ void ExecutePRBLGT(int logit) {
 
   LdvWork w;
   LoadChoiceRows(w, terms, range);
-  w.y = DependentOfRows(w, terms.dependent, range);
+  w.y = ValuesOfRows(w, terms.dependent, range);
   std::int32_t ones = 0;
   for (double& y : w.y) {
     y = y != 0.0 ? 1.0 : 0.0;
