@@ -276,4 +276,25 @@ TEST_F(ChoiceOracleTest, RobustAndWeightedEstimatesEqualStatsmodels) {
   ExpectClose(Tagged(r, "wei"), {want.begin() + 6, want.end()}, 1e-6, "weighted logit");
 }
 
+// Clustered (choice sets of four as clusters) and Newey-West (three lags)
+// covariances of a probit equal statsmodels' sandwiches without
+// small-sample corrections.
+TEST_F(ChoiceOracleTest, ClusteredAndLagWindowCovariancesEqualStatsmodels) {
+  const std::vector<double> want = Python(
+      "import statsmodels.api as sm\n"
+      "y = (yb != 0).astype(float)\n"
+      "fit = lambda kind, kw: sm.Probit(y, X).fit(method='newton', tol=1e-14, disp=0, cov_type=kind, cov_kwds=kw)\n"
+      "out(fit('cluster', {'groups': g.astype(int), 'use_correction': False}).bse,\n"
+      "    fit('HAC', {'maxlags': 3, 'use_correction': False}).bse)\n");
+  ASSERT_EQ(want.size(), 6u);
+  const ProgramResult r = Run(
+      "PRB(ROBUST,CLUSTER=g) yb\n# CONSTANT x1 x2\n"
+      "DISPLAY \"clu\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+      "DDV(NOPRINT,ROBUST,LAGS=3,LWINDOW=NEWEYWEST) yb\n# CONSTANT x1 x2\n"
+      "DISPLAY \"hac\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+  EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
+  ExpectClose(Tagged(r, "clu"), {want.begin(), want.begin() + 3}, 1e-6, "clustered");
+  ExpectClose(Tagged(r, "hac"), {want.begin() + 3, want.end()}, 1e-6, "newey-west");
+}
+
 }  // namespace
