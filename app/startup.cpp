@@ -11,6 +11,7 @@
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
+#include "instructions/choice/choice_instructions.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
@@ -70,6 +71,7 @@ void InstallInterpreter() {
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
   RegisterSystemInstructions();
+  RegisterChoiceInstructions();
   RegisterPanelInstructions();
   RegisterVarInstructions();
   RegisterSpectralInstructions();

@@ -1,0 +1,173 @@
+#include "estimation/ldv/ldv_work.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "estimation/covariance/cov_work.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/output/reg_work.h"
+#include "numerics/matrix/sym_packed.h"
+#include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/matrix/sym_packed_products.h"
+
+void PrepareLdvWork(LdvWork& w) {
+  w.row.assign(static_cast<std::size_t>(std::max(w.n, 1)), 0.0);
+  if (w.keepScores) w.scores.assign(static_cast<std::size_t>(w.Rows()) * static_cast<std::size_t>(w.n), 0.0);
+}
+
+namespace {
+
+void ClearDerivatives(LdvWork& w) {
+  std::fill(w.state.gradient, w.state.gradient + w.n, 0.0);
+  std::fill(w.state.invHessian, w.state.invHessian + PackedSize(w.n), 0.0);
+}
+
+double Dot(const double* a, const double* b, std::int32_t k) {
+  double s = 0.0;
+  for (std::int32_t j = 0; j < k; ++j) s += a[j] * b[j];
+  return s;
+}
+
+}  // namespace
+
+double ObservationLoglik(const double* parameters, LdvWork& w, bool withDerivatives) {
+  if (withDerivatives) ClearDerivatives(w);
+  const std::int32_t rows = w.Rows();
+  double sum = 0.0;
+  double out[8];
+  for (std::int32_t r = 0; r < rows; ++r) {
+    w.current = r;
+    const double index = Dot(w.Regressors(r), parameters, w.k);
+    if (w.adjust) w.adjust(index, r, parameters, w);
+    w.weight = w.WeightOf(r);
+    const double y = w.y[static_cast<std::size_t>(r)];
+    const double v = w.value(index, y, w);
+    if (!std::isfinite(v)) return NAValue;
+    sum += v;
+    if (withDerivatives) {
+      w.derivatives(index, y, w, out);
+      w.generalized[w.entries[static_cast<std::size_t>(r)]] = out[0];
+    }
+  }
+  return std::isfinite(sum) ? -sum : NAValue;
+}
+
+double ObservationLoglikValue(const double* parameters, void* work) {
+  auto& w = *static_cast<LdvWork*>(work);
+  return w.loop(parameters, w, false);
+}
+
+void EvaluateObservationResiduals(double* out, const double* parameters, LdvWork& w) {
+  for (std::int32_t r = 0; r < w.Rows(); ++r) {
+    w.current = r;
+    const double index = Dot(w.Regressors(r), parameters, w.k);
+    if (w.adjust) w.adjust(index, r, parameters, w);
+    w.weight = w.WeightOf(r);
+    out[w.entries[static_cast<std::size_t>(r)]] = w.residual(index, w.y[static_cast<std::size_t>(r)], w);
+  }
+}
+
+void AccumulateIndexTerms(LdvWork& w, double s, double h) {
+  const double* xr = w.Regressors(w.current);
+  double* g = w.state.gradient;
+  for (std::int32_t j = 0; j < w.k; ++j) g[j] -= s * xr[j];
+  // The leading k x k block of the packed n x n curvature is its first
+  // k(k+1)/2 elements.
+  SymPackedAddScaledOuter(w.state.invHessian, xr, h, w.k);
+  if (w.keepScores) {
+    double* score = w.ScoreRow(w.current);
+    for (std::int32_t j = 0; j < w.k; ++j) score[j] = s * xr[j];
+  }
+}
+
+void AccumulateScoreRow(LdvWork& w, const double* row, double weight) {
+  double* g = w.state.gradient;
+  for (std::int32_t j = 0; j < w.n; ++j) g[j] -= weight * row[j];
+  SymPackedAddScaledOuter(w.state.invHessian, row, weight, w.n);
+  if (w.keepScores) {
+    double* score = w.ScoreRow(w.current);
+    for (std::int32_t j = 0; j < w.n; ++j) score[j] = weight * row[j];
+  }
+}
+
+LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSettings& settings) {
+  OptimizerState& s = w.state;
+  const std::int32_t n = w.n;
+  InitOptimizerState(&s, n);
+  AllocOptimizerState(&s, n, 0);
+  s.method = kMethodNewtonRaphson;
+  s.iterations = settings.iterations;
+  s.subiterations = settings.subiterations;
+  s.trace = settings.trace;
+  if (!IsNA(settings.cvCrit)) s.cvCrit = settings.cvCrit;
+  s.objective = ObservationLoglikValue;
+  std::copy(start, start + n, s.x);
+
+  LdvEstimate result;
+  const std::int32_t iterations = std::max(settings.iterations, 1);
+  for (std::int32_t it = 1; it <= iterations; ++it) {
+    s.iteration = it;
+    double f = w.loop(s.x, w, true);
+    result.functionValue = f;
+    if (IsNA(f)) {
+      result.covariance = false;
+      break;
+    }
+    SymPackedFactor(s.invHessian, n, kPackedInverse, nullptr, nullptr);
+    result.covariance = true;
+    if (settings.iterations < 1) break;
+    const double oldF = f;
+    GradientIteration(&f, ObservationLoglikValue, &s, &w);
+    s.iterationsDone = it;
+    if (s.trace) PrintIterationTrace(&s, oldF, f);
+    if (s.status != 0) break;
+  }
+  return result;
+}
+
+namespace {
+
+struct ScoreSource {
+  LdvWork* work;
+  std::vector<std::int32_t> rowOfEntry;  // from range.first, -1 for none
+  std::int32_t first;
+};
+
+int ScoreSkip(std::int32_t entry, const void* data) {
+  const auto* src = static_cast<const ScoreSource*>(data);
+  const std::int64_t i = static_cast<std::int64_t>(entry) - src->first;
+  return i < 0 || i >= static_cast<std::int64_t>(src->rowOfEntry.size()) ||
+         src->rowOfEntry[static_cast<std::size_t>(i)] < 0;
+}
+
+double ScoreColumn(std::int32_t entry, std::int32_t column, const void* data, const void*) {
+  const auto* src = static_cast<const ScoreSource*>(data);
+  const std::int32_t r = src->rowOfEntry[static_cast<std::size_t>(entry - src->first)];
+  return src->work->ScoreRow(r)[column];
+}
+
+}  // namespace
+
+void LdvRobustCovariance(LdvWork& w, LagWindowSpec& spec, const EntryRange& range, double* covariance) {
+  const std::int32_t n = w.n;
+  ScoreSource src{&w, {}, range.first};
+  src.rowOfEntry.assign(static_cast<std::size_t>(range.last - range.first) + 1, -1);
+  for (std::int32_t r = 0; r < w.Rows(); ++r)
+    src.rowOfEntry[static_cast<std::size_t>(w.entries[static_cast<std::size_t>(r)] - range.first)] = r;
+  CovWork cov;
+  AllocCovWork(cov, n, n);
+  cov.scores.columnCount = n;
+  cov.scores.columnData = &src;
+  cov.scores.column = ScoreColumn;
+  cov.scores.skipTest = ScoreSkip;
+  cov.scores.skipData = &src;
+  cov.spec = &spec;
+  std::vector<double> bread(covariance, covariance + PackedSize(n));
+  cov.bread = bread.data();
+  // The scores carry their weights already and are read by entry.
+  EntryRange plain = range;
+  plain.weights = nullptr;
+  plain.spread = nullptr;
+  plain.indexMap = nullptr;
+  CovRobustSandwich(plain, cov, covariance, nullptr);
+}

@@ -1,0 +1,147 @@
+// LDV: censored, truncated and interval regression with normal errors by
+// maximum likelihood (plain least squares without limits).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/ldv/ldv_work.h"
+#include "estimation/ldv/limited_models.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/statistics/moments.h"
+#include "instructions/choice/choice_instructions.h"
+#include "instructions/choice/choice_support.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+
+namespace {
+
+enum Option : int {
+  kOptEntries = 0, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, kOptUnravel, kOptCvcrit,
+  kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptUpper, kOptLower, kOptTruncate,
+  kOptCensor, kOptInterval, kOptSigma, kOptGresids, kOptTitle, kOptEquation, kOptCluster, kOptWeight,
+};
+
+constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
+                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
+                             kOptEquation, kOptCluster, kOptWeight};
+
+constexpr std::int32_t kCapabilities = 0x1f;
+constexpr std::int32_t kPublishFlags = 0x65;
+
+// NEI, LOW, UPP, BOT as limit bits.
+std::int32_t LimitBits(int slot) { return OptionChoice(slot) - 1; }
+
+std::string ModelName(const LdvWork& w) {
+  static constexpr const char* kSides[] = {"", "Below", "Above", "Above and Below"};
+  if (w.interval) return "ML-Interval Regression";
+  if (w.truncation != 0) return std::string("ML-Truncated ") + kSides[w.truncation];
+  if (w.censoring != 0) return std::string("ML-Censored ") + kSides[w.censoring];
+  return "ML-Least Squares";
+}
+
+// A limit expression at each row, empty when not given.
+std::vector<double> LimitOfRows(const LdvWork& w, EntryRange& range, int slot) {
+  std::vector<double> out;
+  std::int32_t* words = CompileOption(slot);
+  if (!words) return out;
+  const double* values = EvaluateOverRange(range, words, evalmode::kKeepAll);
+  out.reserve(w.entries.size());
+  for (std::int32_t t : w.entries) out.push_back(values ? values[t] : NAValue);
+  return out;
+}
+
+}  // namespace
+
+void ExecuteLDV() {
+  const ChoiceTerms terms = ReadChoiceTerms(kSlots, "LDV");
+  EntryRange range = ChoiceRange(terms, kSlots);
+  double* clusters = ChoiceClusters(range, kSlots);
+  range.Check();
+
+  LdvWork w;
+  LoadChoiceRows(w, terms, range);
+  w.y = ValuesOfRows(w, terms.dependent, range);
+  w.upper = LimitOfRows(w, range, kOptUpper);
+  w.lower = LimitOfRows(w, range, kOptLower);
+  w.interval = OptionSwitch(kOptInterval);
+  w.truncation = LimitBits(kOptTruncate);
+  w.censoring = LimitBits(kOptCensor);
+
+  const std::int32_t k = terms.count;
+  const double sigmaGiven = OptionWritten(kOptSigma) ? OptionReal(kOptSigma) : NAValue;
+  w.thetaFixed = !IsNA(sigmaGiven);
+  const std::int32_t n = w.thetaFixed ? k : k + 1;
+  RegWork reg;
+  InitRegWork(reg);
+  SetupChoiceRecord(reg, terms, n - k);
+  if (!w.thetaFixed) FormatToBuffer(LabelAt(reg, k), kLabelBytes, "SIGMA");
+  reg.range = range;
+  const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
+
+  SERIES* gre = OptionSeries(kOptGresids);
+  if (gre) gre->FillWithMissing();
+  w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
+  w.n = n;
+  w.keepScores = robust;
+  PrepareLdvWork(w);
+  UseLimitedModel(w);
+
+  std::vector<double> start(static_cast<std::size_t>(n), 0.0);
+  ApplyInitialValues(kSlots, start.data(), k);
+  if (w.thetaFixed) {
+    w.theta = 1.0 / sigmaGiven;
+  } else {
+    double moments[3];
+    ComputeMoments(range, terms.dependent->RealData(), 2, 1, moments);
+    start[static_cast<std::size_t>(k)] = 1.0 / std::sqrt(moments[2]);
+  }
+
+  const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kSlots));
+  StoreChoiceEstimate(reg, w, estimate, robust);
+  // Residuals y - x'beta while the parameters are still (gamma, theta).
+  std::vector<double> residualBlock(static_cast<std::size_t>(range.last - range.first) + 1, NAValue);
+  double* residuals = residualBlock.data() - range.first;
+  EvaluateObservationResiduals(residuals, w.state.x, w);
+  if (!w.thetaFixed) w.theta = reg.coefficients[k];
+  ToBetaSigma(w, reg.coefficients, reg.covariance);
+
+  const double f = estimate.functionValue;
+  const double logL = IsNA(f) ? NAValue : -f;
+  const double sigmaSq = 1.0 / (w.theta * w.theta);
+  reg.capabilities = kCapabilities;
+  reg.testDistribution = 2;
+  reg.varianceKind = 2;
+  reg.dfCorrection = reg.rankAdjustment = 0;
+  reg.freeParameters = reg.rank = n;
+  reg.seesq = reg.sigmaSq = sigmaSq;
+  reg.logLikelihood = logL;
+  reg.functionValue = f;
+
+  const bool print = OptionSwitch(kOptPrint);
+  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : ModelName(w);
+  auto* report = new REGOUT(print ? 1 : 0);
+  WriteChoiceHeader(report, reg, w.state, print, title.c_str());
+  report->WriteDependentLine(reg, 0);
+  report->WriteObservationLines(reg, range, 0);
+  if (!IsNA(logL)) report->AddStatLine(logL, "Log Likelihood", 0);
+  WriteChoiceTable(report, reg, 0, n, true, print);
+
+  PublishReservedReal("%LOGL", logL);
+  PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
+  PublishChoiceConvergence(w.state);
+  PublishReservedReal("%SEESQ", sigmaSq);
+  PublishReservedReal("%SIGMASQ", sigmaSq);
+  PublishReservedReal("%FUNCVAL", f);
+  if (SERIES* target = SeriesField(4)) WriteChoiceSeries(target, residuals, range);
+  if (SERIES* target = SeriesField(5); target && k > 0) {
+    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
+    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = reg.coefficients[i];
+  }
+}
