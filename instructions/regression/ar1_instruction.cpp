@@ -83,6 +83,7 @@ EntryRange OutputRange(const Ar1Work& w) {
   EntryRange out = w.range;
   if (w.keepFirst) return out;
   if (w.panelMode == 0) {
+    while (out.first < out.last && out.mask && out.Flag(out.first) == 0) ++out.first;
     ++out.first;
     return out;
   }
