@@ -212,6 +212,61 @@ TEST_F(Ar1OracleTest, InstrumentsTurnMaximumLikelihoodIntoCochraneOrcutt) {
   EXPECT_EQ(TaggedNumbers(r.output, "iv"), std::vector<double>{118.0}) << r.output;
 }
 
+// Four individuals of 30 periods, each with its own rho.
+const char kPanel[] =
+    "rs = np.random.RandomState(99); N = 4; T = 30; n = N * T\n"
+    "x = rs.normal(size=n); u = np.zeros(n)\n"
+    "for i, r in enumerate([0.2, 0.5, 0.7, -0.3]):\n"
+    "    e = rs.normal(size=T); u[i * T] = e[0]\n"
+    "    for t in range(1, T): u[i * T + t] = r * u[i * T + t - 1] + e[t]\n"
+    "y = 1 + 2 * x + u\n"
+    "with open('p.csv', 'w') as f:\n"
+    "    f.write('x,y\\n')\n"
+    "    for r in zip(x, y): f.write(','.join(map(repr, r)) + '\\n')\n"
+    "X = np.column_stack([np.ones(n), x])\n"
+    // Quasi-differences within each individual (its first period starts
+    // the run), with rho by individual.
+    "def within(rho):\n"
+    "    A = np.array([X[t] - rho[i] * X[t - 1] for i in range(N) for t in range(i * T + 1, (i + 1) * T)])\n"
+    "    v = np.array([y[t] - rho[i] * y[t - 1] for i in range(N) for t in range(i * T + 1, (i + 1) * T)])\n"
+    "    b = np.linalg.lstsq(A, v, rcond=None)[0]\n"
+    "    return b, ((v - A @ b) ** 2).sum()\n";
+
+TEST_F(Ar1OracleTest, PanelDataTakeOneCommonRhoOrOneRhoPerIndividual) {
+  Python(std::string(kPanel));
+  const ProgramResult r = folder_.Run(
+      "CALENDAR(PANELOBS=30)\n"
+      "ALLOCATE 4//30\n"
+      "OPEN DATA p.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1//1 4//30 X Y\n"
+      "AR1(NOPRINT) y\n"
+      "# CONSTANT x\n"
+      "DISPLAY \"common\" *.########## %RHO %NOBS\n"
+      "AR1(HET,PRH=rr) y\n"
+      "# CONSTANT x\n"
+      "DISPLAY \"het\" *.############ rr(1//5) rr(2//5) rr(3//5) rr(4//5) %BETA(1) %BETA(2) %NOBS\n"
+      "DISPLAY \"none\" %RHO\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> want = Python(std::string(kPanel) +
+                                          "common = argmin(lambda r: within([r] * N)[1]).x\n"
+                                          "keep = np.ones(n, bool); keep[::T] = False\n"
+                                          "b = np.linalg.lstsq(X[keep], y[keep], rcond=None)[0]; e = y - X @ b\n"
+                                          "rho = [(e[i*T+1:(i+1)*T] * e[i*T:(i+1)*T-1]).sum() / "
+                                          "(e[i*T:(i+1)*T-1] ** 2).sum() for i in range(N)]\n"
+                                          "print(common, 116)\n"
+                                          "print(*rho, *within(rho)[0], 116)\n");
+  std::vector<double> got = TaggedNumbers(r.output, "common");
+  const std::vector<double> het = TaggedNumbers(r.output, "het");
+  got.insert(got.end(), het.begin(), het.end());
+  ASSERT_EQ(got.size(), want.size()) << r.output;
+  EXPECT_NEAR(got[0], want[0], 1e-4);
+  for (std::size_t i = 1; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+  const std::vector<double> none = TaggedNumbers(r.output, "none");
+  ASSERT_EQ(none.size(), 1u) << r.output;
+  EXPECT_TRUE(std::isnan(none[0]));
+  EXPECT_NE(r.output.find("RHO estimates range from -0.3633601 to  0.7778807"), std::string::npos) << r.output;
+}
+
 struct ErrorCase {
   const char* name;
   const char* body;
