@@ -7,10 +7,12 @@
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 #include "estimation/filters/lag_polynomial.h"
+#include "numerics/matrix/ergodic_variance.h"
 #include "numerics/matrix/lu_decomposition.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/polynomial/polynomial.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -39,7 +41,46 @@ double InputEffect(BoxJenkinsModel& m, const BoxJenkinsInput& in, std::int32_t t
   return sum;
 }
 
+// The columns of the GLS transfers from their denominators at x[k..].
+int RefilterGlsTransfers(BoxJenkinsModel& m, const double* x, std::size_t k) {
+  for (GlsTransfer& g : m.glsTransfers) {
+    CopyInto(g.denominator, x, k);
+    std::fill(g.filtered.begin(), g.filtered.end(), NAValue);
+    std::int32_t first = g.first + g.denominator.highestLag;
+    while (first <= m.hi && IsNA(g.levels[static_cast<std::size_t>(first - g.first)])) ++first;
+    if (first <= m.hi &&
+        !FilterDenominator(g.levels.data() - g.first, g.filtered.data() - g.first, first, m.hi, g.denominator))
+      return 0;
+  }
+  const std::int32_t rawFirst = m.lo - m.differenceSpan;
+  for (BoxJenkinsInput& in : m.inputs) {
+    if (in.transferGroup < 0) continue;
+    const GlsTransfer& g = m.glsTransfers[static_cast<std::size_t>(in.transferGroup)];
+    in.levels.assign(static_cast<std::size_t>(m.hi - rawFirst + 1), NAValue);
+    for (std::int32_t t = rawFirst; t <= m.hi; ++t) {
+      const std::int32_t s = t - in.lag;
+      if (s >= g.first) in.levels[static_cast<std::size_t>(t - rawFirst)] = g.filtered[static_cast<std::size_t>(s - g.first)];
+    }
+    in.data = Differenced(in.levels, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+  }
+  return 1;
+}
+
 }  // namespace
+
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply) {
+  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
+  if (!apply || difference.lags.size() <= 1) {
+    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
+    return out;
+  }
+  SampleRange r;
+  r.first = lo;
+  r.last = hi;
+  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
+  return out;
+}
 
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   std::size_t k = 0;
@@ -50,7 +91,7 @@ int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
   CopyInto(m.sma, x, k);
   MultiplyLagPolynomials(m.ar, m.sar, m.arProduct, true);
   MultiplyLagPolynomials(m.ma, m.sma, m.maProduct, false);
-  if (m.gls) return 1;
+  if (m.gls) return RefilterGlsTransfers(m, x, k);
   for (BoxJenkinsInput& in : m.inputs) {
     CopyInto(in.numerator, x, k);
     CopyInto(in.denominator, x, k);
@@ -71,7 +112,7 @@ void ComputeMeanPart(BoxJenkinsModel& m, std::int32_t from) {
   for (std::int32_t t = std::max(from, m.lo); t <= m.hi; ++t) {
     double v = w[t];
     if (!IsNA(v)) {
-      v -= m.mu;
+      v -= m.differenceInState ? m.mu * m.trend[static_cast<std::size_t>(t - m.lo)] : m.mu;
       if (!m.gls)
         for (const BoxJenkinsInput& in : m.inputs) {
           const double e = InputEffect(m, in, t);
@@ -154,7 +195,60 @@ void ArimaVarianceStep(const KalmanWork& w, const double*, double* P) {
 }
 
 std::int32_t StateSize(const BoxJenkinsModel& m) {
-  return std::max<std::int32_t>(1, std::max(m.arSpan, m.maSpan + 1));
+  const std::int32_t ar = m.arSpan + (m.differenceInState ? m.differenceSpan : 0);
+  return std::max<std::int32_t>(1, std::max(ar, m.maSpan + 1));
+}
+
+// 1 when 1 - sum phi_k z^k has every root outside the unit circle.
+bool Stationary(const std::vector<double>& phi) {
+  const auto p = static_cast<std::int32_t>(phi.size()) - 1;
+  if (p < 1) return true;
+  Polynomial poly;
+  poly.degree = p;
+  poly.Allocate();
+  poly.coefficients[0] = 1.0;
+  for (std::int32_t k = 1; k <= p; ++k) poly.coefficients[k] = -phi[static_cast<std::size_t>(k)];
+  const double smallest = poly.SmallestRootModulus();
+  return !IsNA(smallest) && smallest > 1.0;
+}
+
+// phi of (1 - sum phi_k L^k) times the differencing polynomial.
+std::vector<double> WithDifferencing(const std::vector<double>& phi, const LagList& difference) {
+  std::vector<double> a(phi.size());
+  a[0] = 1.0;
+  for (std::size_t k = 1; k < phi.size(); ++k) a[k] = -phi[k];
+  std::int32_t span = 0;
+  for (const std::int32_t lag : difference.lags) span = std::max(span, lag);
+  std::vector<double> product(a.size() + static_cast<std::size_t>(span), 0.0);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < difference.lags.size(); ++j)
+      product[i + static_cast<std::size_t>(difference.lags[j])] += a[i] * difference.weights[j];
+  for (double& v : product) v = -v;
+  product[0] = 0.0;
+  return product;
+}
+
+// P0 in the state form: the stationary directions get their ergodic
+// variance, the unit roots of the differencing a diffuse part.
+int DiffuseInitialVariance(BoxJenkinsModel& m) {
+  const std::int32_t r = m.stateCount;
+  const std::int32_t p = static_cast<std::int32_t>(m.phi.size()) - 1;
+  std::vector<double> T(static_cast<std::size_t>(r) * r, 0.0);  // by columns
+  for (std::int32_t i = 0; i + 1 < r; ++i) T[static_cast<std::size_t>(i + 1) * r + i] = 1.0;
+  for (std::int32_t k = 1; k <= p; ++k) T[static_cast<std::size_t>(r - k) * r + (r - 1)] = m.phi[static_cast<std::size_t>(k)];
+  std::vector<double> q(static_cast<std::size_t>(PackedSize(r))), sx(q.size()), sd(q.size());
+  for (std::int32_t i = 0; i < r; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) q[static_cast<std::size_t>(PackedIndex(i, j))] = m.shockVariance[static_cast<std::size_t>(j) * r + i];
+  if (SolveErgodicVariance(T.data(), q.data(), nullptr, nullptr, r, r, sx.data(), sd.data(), nullptr, &m.qz) < 1) return 0;
+  for (std::int32_t i = 0; i < r; ++i)
+    for (std::int32_t j = 0; j < r; ++j) {
+      const auto at = static_cast<std::size_t>(PackedIndex(std::max(i, j), std::min(i, j)));
+      m.initialVariance[static_cast<std::size_t>(j) * r + i] = sx[at];
+      m.diffuseVariance[static_cast<std::size_t>(j) * r + i] = sd[at];
+    }
+  for (std::int32_t i = 0; i < r; ++i)
+    if (!(m.initialVariance[static_cast<std::size_t>(i) * r + i] >= 0.0)) return 0;
+  return 1;
 }
 
 }  // namespace
@@ -175,6 +269,11 @@ void PrepareArimaStateSpace(BoxJenkinsModel& m) {
   k.inputs[kInC] = KalmanSlot{ConstantDataCallback, m.loading.data()};
   k.inputs[kInSW] = KalmanSlot{ConstantDataCallback, m.shockVariance.data()};
   k.inputs[kInSX0] = KalmanSlot{ConstantDataCallback, m.initialVariance.data()};
+  if (m.differenceInState) {
+    m.diffuseVariance.assign(rr, 0.0);
+    AllocQZWork(r, r, &m.qz);
+    k.inputs[kInSH0] = KalmanSlot{ConstantDataCallback, m.diffuseVariance.data()};
+  }
   k.presampleMode = kPresampleAt;
   k.varianceMode = kVarianceConcentrated;
   k.likelihoodStart = m.range.first;
@@ -201,6 +300,11 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
   m.phi.assign(static_cast<std::size_t>(p) + 1, 0.0);
   for (std::size_t j = 0; j < m.arProduct.lags.size(); ++j)
     m.phi[static_cast<std::size_t>(m.arProduct.lags[j])] -= m.arProduct.weights[j];
+  if (m.differenceInState) {
+    if (!Stationary(m.phi)) return 0;
+    m.phi = WithDifferencing(m.phi, m.difference);
+  }
+  const std::int32_t pFull = static_cast<std::int32_t>(m.phi.size()) - 1;
   std::vector<double> theta(static_cast<std::size_t>(q) + 1, 0.0);
   theta[0] = 1.0;
   for (std::size_t j = 0; j < m.maProduct.lags.size(); ++j)
@@ -218,9 +322,14 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
   m.psi.assign(static_cast<std::size_t>(length), 0.0);
   for (std::int32_t k = 0; k < length; ++k) {
     double s = k <= q ? theta[static_cast<std::size_t>(k)] : 0.0;
-    for (std::int32_t j = 1; j <= std::min(k, p); ++j) s += m.phi[static_cast<std::size_t>(j)] * m.psi[static_cast<std::size_t>(k - j)];
+    for (std::int32_t j = 1; j <= std::min(k, pFull); ++j) s += m.phi[static_cast<std::size_t>(j)] * m.psi[static_cast<std::size_t>(k - j)];
     m.psi[static_cast<std::size_t>(k)] = s;
   }
+  const double c = m.varianceGiven ? m.variance : 1.0;
+  for (std::int32_t i = 0; i < r; ++i)
+    for (std::int32_t j = 0; j < r; ++j)
+      m.shockVariance[static_cast<std::size_t>(j) * r + i] = c * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
+  if (m.differenceInState) return DiffuseInitialVariance(m);
   // Autocovariances gamma_0 .. gamma_(r-1) for unit innovation variance:
   // gamma_h - sum phi_j gamma_|h-j| = sum_(k>=h) theta_k psi_(k-h), solved
   // for h = 0..p, then the recursion beyond p.
@@ -251,7 +360,6 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
     for (std::int32_t j = 1; j <= p; ++j) s += m.phi[static_cast<std::size_t>(j)] * gamma[static_cast<std::size_t>(h - j)];
     gamma[static_cast<std::size_t>(h)] = s;
   }
-  const double c = m.varianceGiven ? m.variance : 1.0;
   // P0(i, j) = gamma_(j-i) - sum_(k<i) psi_k psi_(k+j-i): the variance of
   // the forecasts the state holds.
   for (std::int32_t i = 0; i < r; ++i)
@@ -261,8 +369,6 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
       s *= c;
       if (i == j && !(s >= 0.0)) return 0;
       m.initialVariance[static_cast<std::size_t>(j) * r + i] = m.initialVariance[static_cast<std::size_t>(i) * r + j] = s;
-      m.shockVariance[static_cast<std::size_t>(j) * r + i] = m.shockVariance[static_cast<std::size_t>(i) * r + j] =
-          c * m.psi[static_cast<std::size_t>(i)] * m.psi[static_cast<std::size_t>(j)];
     }
   return 1;
 }
@@ -386,7 +492,10 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
 
 double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const KalmanWork& k = m.kalman;
-  if (!m.gls) return k.logLResult;
+  // The diffuse start adds the log F-inf of the unit-root directions, which
+  // no parameter moves; without them the likelihood is that of the
+  // differenced data wherever those exist.
+  if (!m.gls) return IsNA(k.logLResult) ? NAValue : k.logLResult + 0.5 * k.sumLogDiffuse;
   const double* r = m.trial.data() - m.lo;
   double rss = 0.0;
   for (std::int32_t t = m.range.first; t <= m.range.last; ++t) rss += r[t] * r[t];

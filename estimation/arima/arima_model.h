@@ -3,6 +3,8 @@
 // and transfer-function inputs:
 //   (1 - A(L))(1 - S(L^s)) [w - mu - inputs] = (1 + M(L))(1 + N(L^s)) a,
 //   w = (1 - L)^d (1 - L^s)^D y,
+// or, when gaps keep w from being formed, y itself with the differencing
+// carried in the state (its unit roots start diffuse),
 // its conditional least-squares residuals, its exact Gaussian likelihood
 // through the state-space engine (the variance concentrated out), and the
 // GLS step that estimates the regression part inside each likelihood
@@ -14,6 +16,7 @@
 #include "estimation/filters/lag_list.h"
 #include "estimation/state_space/kalman_work.h"
 #include "language/interpreter/entry_range.h"
+#include "numerics/matrix/qz_work.h"
 
 class SERIES;
 
@@ -35,12 +38,25 @@ struct BoxJenkinsInput {
   std::vector<double> levels;        // the undifferenced values at lag shift, from levelsFirst
   std::int32_t levelsFirst = 0;
   std::int32_t lag = 0;              // the regressor's lag (GLS columns carry it in their data)
+  std::int32_t transferGroup = -1;   // its GlsTransfer on the GLS path, or -1
+};
+
+// A transfer input with a denominator on the GLS path: its numerator terms
+// are regression columns of the input filtered by the denominator, whose
+// coefficients the optimiser varies after the ARMA part.
+struct GlsTransfer {
+  SERIES* series = nullptr;
+  LagList denominator;
+  std::vector<double> levels;    // the input over [first, hi]
+  std::vector<double> filtered;  // levels / (1 - denominator)
+  std::int32_t first = 0;
 };
 
 struct BoxJenkinsModel {
   LagList ar, sar, ma, sma, difference;
   LagList arProduct, maProduct;
   std::vector<BoxJenkinsInput> inputs;  // plain regressors and transfer inputs, then outliers
+  std::vector<GlsTransfer> glsTransfers;
   std::vector<double> parameters;
   std::vector<std::string> labels;
   double mu = 0.0;
@@ -50,6 +66,10 @@ struct BoxJenkinsModel {
   int varianceGiven = 0;
   double variance = 1.0;  // the SV value
   int differenceInputs = 0;
+  // ML over gaps: w = y and the transition holds the differencing; the
+  // constant then multiplies `trend`, which the differencing turns into 1.
+  int differenceInState = 0;
+  std::vector<double> trend;
   EntryRange range;           // the estimation range
   std::int32_t lo = 0, hi = 0;  // the entries the arrays hold
   std::int32_t arSpan = 0, maSpan = 0, differenceSpan = 0;
@@ -64,6 +84,8 @@ struct BoxJenkinsModel {
   std::vector<double> psi;     // shock loadings
   std::vector<double> shockVariance;  // dense r x r
   std::vector<double> initialVariance;  // dense r x r
+  std::vector<double> diffuseVariance;  // dense r x r: the unit-root directions (state form)
+  QZWork qz;                            // the Schur form behind them
   std::vector<double> loading;  // (1, 0, ..., 0)
   std::vector<double> observed;  // the series handed to the filter
   EntryStorage errors, errorVariances, gains;
@@ -80,8 +102,14 @@ struct BoxJenkinsModel {
   }
 };
 
+// raw (indexed by entry from rawFirst) differenced over [lo, hi] (or
+// copied when apply is false), indexed by entry from lo.
+std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
+                                const LagList& difference, bool apply);
+
 // The parameters copied into the lag lists, the products rebuilt and the
-// transfer inputs filtered; 0 when a filtered value overflows.
+// transfer inputs filtered (on the GLS path their columns rebuilt); 0 when
+// a filtered value overflows.
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x);
 
 // u(t) = w(t) - mu - (input effects)(t) for t from `from` on; NA where a

@@ -43,7 +43,11 @@ void Transition(KalmanWork& w, const double* A, bool variance) {
   if (!variance) return;
   if (w.varianceStep) w.varianceStep(w, A, w.P);
   else if (A) Sandwich(A, w.P, w.nn1, n);
-  if (w.diffuseRank > 0 && A) Sandwich(A, w.Pinf, w.nn1, n);
+  if (w.diffuseRank > 0) {
+    // The diffuse part moves with the same transition as P.
+    if (w.varianceStep) w.varianceStep(w, A, w.Pinf);
+    else if (A) Sandwich(A, w.Pinf, w.nn1, n);
+  }
 }
 
 void Discount(KalmanWork& w, std::int32_t t) {
@@ -164,6 +168,7 @@ std::int32_t SelectObservables(KalmanWork& w, std::int32_t t, const SampleRange&
 struct EntryResult {
   bool updated = false;
   bool failed = false;
+  bool diffuseEntry = false;  // processed by the diffuse update; w.seq holds its steps
   std::int32_t counted = 0;
   double q = 0.0;
   double logdet = 0.0;
@@ -313,12 +318,18 @@ EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double*
     Copy(w.CP, record + layout.loading, static_cast<std::ptrdiff_t>(n) * m);
   }
   for (std::int32_t j = 0; j < m; ++j) {
-    if (!SequentialStep(w, w.CP + static_cast<std::ptrdiff_t>(j) * n, w.yUsed[j], h[j], nullptr, res.q, res.logdet,
-                        res.counted)) {
+    if (!SequentialStep(w, w.CP + static_cast<std::ptrdiff_t>(j) * n, w.yUsed[j], h[j],
+                        w.seq + static_cast<std::ptrdiff_t>(j) * (2 * n + 4), res.q, res.logdet, res.counted)) {
       res.failed = true;
       return res;
     }
   }
+  res.diffuseEntry = true;
+  if (t >= w.likelihoodStart)
+    for (std::int32_t j = 0; j < m; ++j) {
+      const double* step = w.seq + static_cast<std::ptrdiff_t>(j) * (2 * n + 4);
+      if (step[3] != 0.0) w.sumLogDiffuse += std::log(step[2]);
+    }
   w.lastDiffuseEntry = t;
   if (w.diffuseRank > 0) {
     const std::int32_t cap = CountDiffuseDiagonal(w);
@@ -369,18 +380,26 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
   if (w.mode == kKalmanSmoothPass) return;
   if (double* xs = w.outputs[kOutState].At(t)) Copy(w.x, xs, n);
   if (double* ps = w.outputs[kOutVariance].At(t)) Pack(w.P, ps, n);
-  const bool ordinary = e.updated && m > 0;
+  const bool ordinary = e.updated && m > 0 && !e.diffuseEntry;
+  // A diffuse entry has no error of its own, except a single observable
+  // whose step turned out ordinary: its error, variance and P C are in the
+  // step record.
+  const double* step = e.updated && e.diffuseEntry && m == 1 && w.seq[3] == 0.0 ? w.seq : nullptr;
   if (double* err = w.outputs[kOutMeasure].At(t)) {
     for (std::int32_t i = 0; i < p; ++i) err[i] = NAValue;
     for (std::int32_t j = 0; ordinary && j < m; ++j) err[w.used[j]] = w.v[j];
+    if (step) err[w.used[0]] = step[0];
   }
   if (double* ev = w.outputs[kOutMeasureVariance].At(t)) {
     for (std::ptrdiff_t i = 0; i < PackedSize(p); ++i) ev[i] = NAValue;
     for (std::int32_t a = 0; ordinary && a < m; ++a)
       for (std::int32_t b = 0; b <= a; ++b) ev[PackedIndex(w.used[a], w.used[b])] = w.ppack[PackedIndex(a, b)];
+    if (step) ev[PackedIndex(w.used[0], w.used[0])] = step[1];
   }
   if (double* gain = w.outputs[kOutGain].At(t)) {
     Zero(gain, static_cast<std::ptrdiff_t>(n) * p);
+    if (step)
+      for (std::int32_t i = 0; i < n; ++i) gain[w.used[0] * n + i] = step[4 + i] / step[1];
     if (ordinary) {
       // K = (P C L'^-1) L^-1 over the used columns; with one observable PC / f.
       for (std::int32_t b = 0; b < m; ++b)
@@ -480,7 +499,7 @@ bool SequentialStep(KalmanWork& w, const double* c, double y, double h, double* 
 
 void ForwardPass(KalmanWork& w, const SampleRange& range) {
   const std::int32_t n = w.stateCount;
-  w.logL = w.sumLogDet = w.sumConst = w.observationsCounted = w.sumQuad = 0.0;
+  w.logL = w.sumLogDet = w.sumLogDiffuse = w.sumConst = w.observationsCounted = w.sumQuad = 0.0;
   w.scaleDf = w.priorDf;
   w.scaleSum = w.priorDf * w.priorScale;
   w.periodsCounted = w.periodsFailed = 0;

@@ -91,6 +91,7 @@ struct KalmanWork {
   std::int32_t periodsFailed = 0;
   double logL = 0.0;
   double sumLogDet = 0.0;
+  double sumLogDiffuse = 0.0;  // the log F-inf of the diffuse steps, inside sumLogDet
   double sumConst = 0.0;
   double observationsCounted = 0.0;
   double sumQuad = 0.0;

@@ -178,9 +178,17 @@ void ReadInputs(BoxJenkinsModel& m, bool regressors, std::int32_t inputCards) {
   }
 }
 
-// On the GLS path the effect of a transfer input without a denominator is
-// linear in its numerator coefficients: each numerator term becomes a
-// regression column of the input at lag + shift, labelled as the term.
+// The series over [from, hi] as an array indexed by entry from `from`.
+std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
+  std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
+  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
+  return out;
+}
+
+// On the GLS path the effect of a transfer input is linear in its
+// numerator coefficients: each numerator term becomes a regression column
+// of the input (filtered by its denominator, when it has one) at lag +
+// shift, labelled as the term.
 void SplitTransferNumerators(BoxJenkinsModel& m) {
   std::vector<BoxJenkinsInput> columns;
   for (const BoxJenkinsInput& in : m.inputs) {
@@ -188,7 +196,14 @@ void SplitTransferNumerators(BoxJenkinsModel& m) {
       columns.push_back(in);
       continue;
     }
-    if (!in.denominator.lags.empty()) RaiseError(1030, "BOXJENK(GLS) with transfer-function denominators");
+    std::int32_t group = -1;
+    if (!in.denominator.lags.empty()) {
+      GlsTransfer g;
+      g.series = in.series;
+      g.denominator = in.denominator;
+      group = static_cast<std::int32_t>(m.glsTransfers.size());
+      m.glsTransfers.push_back(g);
+    }
     const std::string name = "N_" + std::string(in.series->DisplayName());
     for (const std::int32_t lag : in.numerator.lags) {
       BoxJenkinsInput column;
@@ -196,10 +211,25 @@ void SplitTransferNumerators(BoxJenkinsModel& m) {
       column.numerator = SingleLag(0);
       column.shift = lag + in.shift;
       column.label = LagLabel(name.c_str(), column.shift);
+      column.transferGroup = group;
       columns.push_back(column);
     }
   }
   m.inputs = columns;
+}
+
+// Each GLS transfer's input over the entries its columns and its
+// denominator's start reach.
+void LoadGlsTransfers(BoxJenkinsModel& m, std::int32_t rawFirst) {
+  for (std::size_t k = 0; k < m.glsTransfers.size(); ++k) {
+    GlsTransfer& g = m.glsTransfers[k];
+    std::int32_t reach = 0;
+    for (const BoxJenkinsInput& in : m.inputs)
+      if (in.transferGroup == static_cast<std::int32_t>(k)) reach = std::max(reach, in.lag);
+    g.first = rawFirst - reach - g.denominator.highestLag;
+    g.levels = RawSeries(g.series, g.first, m.hi, 0);
+    g.filtered.assign(g.levels.size(), NAValue);
+  }
 }
 
 // Trims excluded entries from both ends; drops a mask without gaps.
@@ -265,26 +295,20 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
   return range;
 }
 
-// The series over [from, hi] as an array indexed by entry from `from`.
-std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
-  std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
-  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
-  return out;
-}
-
-// Differenced over [lo, hi] (or copied), indexed by entry from lo.
-std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t rawFirst, std::int32_t lo, std::int32_t hi,
-                                const LagList& difference, bool apply) {
-  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAValue);
-  if (!apply || difference.lags.size() <= 1) {
-    for (std::int32_t t = lo; t <= hi; ++t) out[static_cast<std::size_t>(t - lo)] = raw[static_cast<std::size_t>(t - rawFirst)];
-    return out;
+// tau over [lo, hi] with tau = 0 before the range and (differencing)(tau)
+// = 1 from its start: a constant in the differenced model is mu tau in
+// levels.
+std::vector<double> DifferencingTrend(const BoxJenkinsModel& m) {
+  std::vector<double> tau(static_cast<std::size_t>(m.hi - m.lo + 1), 0.0);
+  for (std::int32_t t = m.range.first; t <= m.hi; ++t) {
+    double v = 1.0;
+    for (std::size_t j = 0; j < m.difference.lags.size(); ++j) {
+      const std::int32_t s = t - m.difference.lags[j];
+      if (m.difference.lags[j] > 0 && s >= m.lo) v -= m.difference.weights[j] * tau[static_cast<std::size_t>(s - m.lo)];
+    }
+    tau[static_cast<std::size_t>(t - m.lo)] = v;
   }
-  SampleRange r;
-  r.first = lo;
-  r.last = hi;
-  ApplyLagPolynomial(raw.data() - rawFirst, out.data() - lo, r, difference, &WorkspaceCalendar());
-  return out;
+  return tau;
 }
 
 void Label(std::vector<std::string>& labels, const char* part, const LagList& list) {
@@ -300,6 +324,10 @@ void BuildParameters(BoxJenkinsModel& m, bool includeInputs) {
   Label(m.labels, "SAR", m.sar);
   Label(m.labels, "MA", m.ma);
   Label(m.labels, "SMA", m.sma);
+  for (const GlsTransfer& g : m.glsTransfers) {
+    const std::string d = "D_" + std::string(g.series->DisplayName());
+    for (const std::int32_t lag : g.denominator.lags) m.labels.push_back(LagLabel(d.c_str(), lag));
+  }
   if (includeInputs)
     for (const BoxJenkinsInput& in : m.inputs) {
       const std::string name = in.series->DisplayName();
@@ -393,7 +421,10 @@ void ExecuteBOXJENK() {
     bool gaps = m.range.mask != nullptr;
     for (std::int32_t t = m.range.first; t <= m.range.last && !gaps; ++t)
       gaps = EntryUnusable(y, t, m.differenceSpan) != 0;
-    if (gaps) RaiseError(1030, "BOXJENK(MAXL) with differencing across missing entries");
+    // Gaps the differencing would reach: the differencing moves into the
+    // state, where every present value of y is observed.
+    if (gaps && glsPath) RaiseError(1030, "BOXJENK(GLS or OUTLIERS) with differencing across missing entries");
+    m.differenceInState = gaps ? 1 : 0;
   }
 
   // The arrays reach back to what the recursions and filters read; lags
@@ -412,8 +443,9 @@ void ExecuteBOXJENK() {
   const std::int32_t rawFirst = m.lo - m.differenceSpan;
   {
     const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
-    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
+    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInState == 0);
   }
+  if (m.differenceInState) m.trend = DifferencingTrend(m);
   // On the GLS path the constant is the first regression column.
   const bool constant = OptionSwitch(kBoxConstant);
   if (glsPath && constant) {
@@ -426,7 +458,7 @@ void ExecuteBOXJENK() {
   for (BoxJenkinsInput& in : m.inputs) {
     const std::int32_t shift = glsPath ? in.shift : 0;
     const std::vector<double> raw = RawSeries(in.series, rawFirst, m.hi, shift);
-    in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+    in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
     in.levels = RawSeries(in.series, rawFirst, m.hi, in.shift);
     in.levelsFirst = rawFirst;
     in.lag = in.shift;
@@ -438,16 +470,21 @@ void ExecuteBOXJENK() {
     in.gls.assign(in.data.size(), 0.0);
     if (glsPath) in.shift = 0;
   }
+  LoadGlsTransfers(m, rawFirst);
   m.u.assign(m.w.size(), NAValue);
   m.trial.assign(m.w.size(), 0.0);
   m.glsDependent.assign(m.w.size(), 0.0);
 
-  // The mean of w; DEM takes it out.
+  // The mean of the differenced series; DEM takes it out (in the state
+  // form as a multiple of the trend the differencing turns into 1).
   double mean = 0.0;
   {
     double sum = 0.0;
     std::int32_t count = 0;
-    const double* w = m.Series(m.w);
+    const std::vector<double> differenced =
+        m.differenceInState ? Differenced(RawSeries(y, rawFirst, m.hi, 0), rawFirst, m.lo, m.hi, m.difference, true)
+                            : std::vector<double>();
+    const double* w = m.differenceInState ? differenced.data() - m.lo : m.Series(m.w);
     for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
       if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
         sum += w[t];
@@ -455,8 +492,8 @@ void ExecuteBOXJENK() {
       }
     mean = count > 0 ? sum / count : 0.0;
     if (demean)
-      for (double& v : m.w)
-        if (!IsNA(v)) v -= mean;
+      for (std::size_t i = 0; i < m.w.size(); ++i)
+        if (!IsNA(m.w[i])) m.w[i] -= m.differenceInState ? mean * m.trend[i] : mean;
   }
 
   {

@@ -340,6 +340,43 @@ void OrderRegressionFirst(const BoxJenkinsModel& m, const std::vector<double>& x
   labels.insert(labels.end(), m.labels.begin(), m.labels.end());
 }
 
+namespace {
+
+// A denominator moves its own columns while their coefficients stay: its
+// derivative series is minus those coefficients times the columns'
+// filtered derivatives. (The concentrated derivative would be orthogonal
+// to the columns, leaving their variances as if the denominator were
+// known.) The filter of the last GLS step at x is reused.
+void TransferDerivatives(BoxJenkinsModel& m, const std::vector<double>& x,
+                         std::vector<std::vector<double>>& derivatives) {
+  constexpr double kStep = 1e-6;
+  const EntryRange& r = m.range;
+  std::vector<double> moved(x), column(m.w.size());
+  std::size_t at = static_cast<std::size_t>(m.ArmaCount());
+  for (std::size_t g = 0; g < m.glsTransfers.size(); ++g) {
+    const std::size_t lags = m.glsTransfers[g].denominator.lags.size();
+    for (std::size_t j = 0; j < lags; ++j, ++at) {
+      std::vector<double>& d = derivatives[at];
+      std::fill(d.begin(), d.end(), 0.0);
+      moved[at] = x[at] + kStep;
+      const bool ok = ApplyArimaParameters(m, moved.data()) != 0;
+      moved[at] = x[at];
+      for (std::size_t i = 0; ok && i < m.inputs.size(); ++i) {
+        BoxJenkinsInput& in = m.inputs[i];
+        if (in.transferGroup != static_cast<std::int32_t>(g)) continue;
+        StandardisedColumn(m, in.data.data() - m.lo, column.data() - m.lo);
+        const double* before = in.gls.data() - m.lo;
+        const double b = m.regression.size() > i ? m.regression[i] : 0.0;
+        for (std::int32_t t = r.first; t <= r.last; ++t)
+          d[static_cast<std::size_t>(t - r.first)] -= b * (column[static_cast<std::size_t>(t - m.lo)] - before[t]) / kStep;
+      }
+    }
+  }
+  ApplyArimaParameters(m, x.data());
+}
+
+}  // namespace
+
 std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   BoxJenkinsModel& m = *run.model;
   const auto K = static_cast<std::int32_t>(m.inputs.size());
@@ -351,6 +388,7 @@ std::vector<double> GlsCovariance(ArimaRun& run, const std::vector<double>& x) {
   // Leaves the columns' standardised errors of the final parameters.
   std::vector<double> e(static_cast<std::size_t>(r.last - r.first + 1));
   GLSRegressionStep(m, x.data(), e.data() - r.first);
+  if (!m.glsTransfers.empty()) TransferDerivatives(m, x, derivatives);
   auto series = [&](std::int32_t i) -> const double* {
     if (i < K) return m.inputs[static_cast<std::size_t>(i)].gls.data() - m.lo;
     return derivatives[static_cast<std::size_t>(i - K)].data() - r.first;

@@ -105,7 +105,8 @@ void StoreArimaEquation(const BoxJenkinsModel& m, const ArimaEquationParts& part
   AddDense(list, maSeries, 0, ma, 1, 1.0);
   for (const BoxJenkinsInput& in : m.inputs) {
     if (!in.series) continue;
-    Dense factor = m.differenceInputs ? arDifference : ar;
+    // Inputs of a model carried in levels (the state form) take the differencing too.
+    Dense factor = m.differenceInputs || m.differenceInState ? arDifference : ar;
     for (const BoxJenkinsInput& other : m.inputs)
       if (&other != &in && !other.denominator.lags.empty()) factor = Multiply(factor, Denominator(other));
     for (std::size_t k = 0; k < in.numerator.lags.size(); ++k)
@@ -157,12 +158,31 @@ void FinishBoxjenkOutputs(const BoxjenkFinish& f) {
   if (f.glsPath) {
     kept = m.inputs;
     std::vector<BoxJenkinsInput> inputs;
+    // A filtered transfer's columns go back together as one input over its
+    // denominator.
+    std::vector<BoxJenkinsInput> transfers(m.glsTransfers.size());
+    for (std::size_t k = 0; k < m.glsTransfers.size(); ++k) {
+      transfers[k].series = m.glsTransfers[k].series;
+      transfers[k].denominator = m.glsTransfers[k].denominator;
+      transfers[k].transfer = 1;
+    }
     for (std::size_t i = 0; i < m.inputs.size(); ++i) {
       BoxJenkinsInput in = m.inputs[i];
       if (!in.series || in.series == SeriesByNumber(0)) continue;
-      in.numerator.weights = {m.regression.empty() ? 0.0 : m.regression[i]};
+      const double coefficient = m.regression.empty() ? 0.0 : m.regression[i];
+      if (in.transferGroup >= 0) {
+        BoxJenkinsInput& t = transfers[static_cast<std::size_t>(in.transferGroup)];
+        t.numerator.lags.push_back(in.lag);
+        t.numerator.weights.push_back(coefficient);
+        continue;
+      }
+      in.numerator.weights = {coefficient};
       in.shift = in.lag;
       inputs.push_back(in);
+    }
+    for (BoxJenkinsInput& t : transfers) {
+      RecordLagExtremes(t.numerator);
+      inputs.push_back(t);
     }
     m.inputs = inputs;
   }

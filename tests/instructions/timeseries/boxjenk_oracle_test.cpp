@@ -466,3 +466,132 @@ TEST(BoxjenkPrograms, SimplexAndConjugateGradientsReachTheLeastSquaresFit) {
     EXPECT_NEAR(got[2], rss, 1e-6 * rss) << method << " sum of squares";
   }
 }
+
+// Maximum likelihood over gaps that the differencing would reach: the
+// differencing moves into the state with a diffuse start, which is
+// statsmodels' SARIMAX (whose start is diffuse through a large variance,
+// which moves its likelihood by up to a few 1e-5). Without gaps, a start one
+// entry early gives the differenced fit itself, exactly.
+TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(7)\n"
+         "n = 160; e = rng.normal(size=n + 10)\n"
+         "w = e[5:5+n] - 0.4*e[4:4+n] + 0.5*e[1:1+n] - 0.2*e[0:n]\n"
+         "s = np.zeros(n)\n"
+         "for t in range(n): s[t] = (s[t-1] if t >= 1 else 0) + (s[t-4] if t >= 4 else 0) - (s[t-5] if t >= 5 else 0) + w[t]\n"
+         "a = np.zeros(n)\n"
+         "for t in range(1, n): a[t] = 0.3 + 0.6*a[t-1] + e[t]\n"
+         "y = np.cumsum(a) + 10; s = s + 50\n"
+         "yg = y.copy(); yg[100] = np.nan; sg = s.copy(); sg[[30, 77]] = np.nan\n"
+         "f = lambda v: 'NA' if np.isnan(v) else repr(v)\n"
+         "open('g.csv', 'w').write('y,yg,sg\\n' + '\\n'.join(f'{a!r},{f(b)},{f(c)}' for a, b, c in zip(y, yg, sg)) + '\\n')\n");
+  struct Case {
+    const char* options;
+    const char* series;
+    const char* sarimax;  // arguments after the data
+    std::size_t count;    // coefficients
+    bool drift;           // statsmodels' intercept is mu (1 - phi)
+  };
+  const Case cases[] = {
+      {"AR=1,DIFFS=1", "yg", "order=(1, 1, 0)", 1, false},
+      {"AR=1,DIFFS=1,CONSTANT", "yg", "order=(1, 1, 0), trend='c'", 2, true},
+      {"AR=1,DIFFS=2", "yg", "order=(1, 2, 0)", 1, false},
+      {"MA=1,SMA=1,DIFFS=1,SDIFFS=1,SPAN=4", "sg", "order=(0, 1, 1), seasonal_order=(0, 1, 1, 4)", 2, false},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = folder.Run(std::string("ALLOCATE 160\nOPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg sg\n") +
+                                       "BOXJENK(" + c.options + ",MAXL,NOPRINT,CVCRIT=1e-10) " + c.series + " 1 160\n" +
+                                       "DISPLAY \"FIT\" *.############ %NOBS %BETA %LOGL\n");
+    ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
+    const std::vector<double> got = TaggedNumbers(r.output, "FIT");
+    ASSERT_EQ(got.size(), c.count + 2) << c.options << "\n" << r.output;
+    std::vector<double> beta(got.begin() + 1, got.end() - 1);
+    const std::string atBeta = c.drift ? Listed({beta[0] * (1.0 - beta[1]), beta[1]}) : Listed(beta);
+    const std::vector<double> want = Python(
+        folder,
+        "import warnings; warnings.simplefilter('ignore')\n"
+        "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
+        "d = np.genfromtxt('g.csv', delimiter=',', skip_header=1)\n"
+        "v = d[:, " + std::string(c.series[0] == 'y' ? "1" : "2") + "]\n"
+        "m = SARIMAX(v, " + c.sarimax + ", concentrate_scale=True)\n"
+        "r = m.fit(disp=False, method='bfgs', maxiter=2000, gtol=1e-10)\n"
+        "p = np.array(r.params)\n" +
+        std::string(c.drift ? "p[0] = p[0] / (1 - p[1])\n" : "") +
+        "print(*p, r.llf, m.loglike(np.array([" + atBeta + "])))\n");
+    ASSERT_EQ(want.size(), c.count + 2) << c.options;
+    EXPECT_EQ(got[0], c.series[0] == 'y' ? 159.0 : 158.0) << c.options << ": every present value is observed";
+    ExpectClose(beta, std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(c.count)), 1e-4,
+                c.options);
+    EXPECT_NEAR(got.back(), want[c.count], 1e-4) << c.options << " maximum log likelihood";
+    EXPECT_NEAR(got.back(), want[c.count + 1], 1e-4) << c.options << " likelihood at BOXJENK's estimates";
+  }
+
+  // No gap: from entry 1 (y(0) is missing) the state form; from entry 2
+  // the differenced series. Same fit, same likelihood.
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 160\nOPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg sg\n"
+      "BOXJENK(AR=1,DIFFS=1,CONSTANT,MAXL,NOPRINT,CVCRIT=1e-10,DEFINE=e1) y 1 160\n"
+      "DISPLAY \"STATE\" *.############ %BETA %LOGL %EQNCOEFFS(e1)\n"
+      "BOXJENK(AR=1,DIFFS=1,CONSTANT,MAXL,NOPRINT,CVCRIT=1e-10,DEFINE=e2) y 2 160\n"
+      "DISPLAY \"DIFFERENCED\" *.############ %BETA %LOGL %EQNCOEFFS(e2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> state = TaggedNumbers(r.output, "STATE"), differenced = TaggedNumbers(r.output, "DIFFERENCED");
+  ASSERT_GE(state.size(), 3u) << r.output;
+  ExpectClose(state, differenced, 1e-6, "state form against the differenced series");
+}
+
+// A transfer input with a denominator under the outlier search: its
+// numerator terms are GLS columns of the filtered input while the
+// optimiser moves the denominator. Same model as the likelihood path,
+// which moves every coefficient itself; the likelihood also equals
+// statsmodels' at the estimates with the input filtered here (from
+// F(1) = x(1) / (1 + delta^2)).
+TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(11)\n"
+         "n = 200; x = rng.normal(size=n); e = rng.normal(size=n + 100); u = np.zeros(n + 100)\n"
+         "for t in range(1, n + 100): u[t] = 0.5*u[t-1] + e[t]\n"
+         "F = np.zeros(n)\n"
+         "for t in range(n): F[t] = x[t] + (0.6*F[t-1] if t > 0 else 0)\n"
+         "y = 1.0 + 2.0*F + np.r_[0, F[:-1]] + u[100:]\n"
+         "open('tf.csv', 'w').write('y,x\\n' + '\\n'.join(f'{a!r},{b!r}' for a, b in zip(y, x)) + '\\n')\n");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 200\nOPEN DATA tf.csv\nDATA(FORMAT=CDF,ORG=COL) 1 200 y x\n"
+      "BOXJENK(AR=1,CONSTANT,INPUTS=1,MAXL,CVCRIT=1e-10,DEFINE=e1,NOPRINT) y\n"
+      "# x 1 1 0\n"
+      "DISPLAY \"COEFML\" *.############ %NOBS %BETA(1) %BETA(3) %BETA(4) %BETA(2) %BETA(5) %LOGL\n"
+      "DISPLAY \"SEML\" *.############ %STDERRS(1) %STDERRS(3) %STDERRS(4) %STDERRS(2) %STDERRS(5)\n"
+      "DISPLAY \"EQML\" *.############ %EQNCOEFFS(e1)\n"
+      "BOXJENK(AR=1,CONSTANT,INPUTS=1,OUTLIERS=AO,CRITICAL=1000,CVCRIT=1e-10,DEFINE=e2) y\n"
+      "# x 1 1 0\n"
+      "DISPLAY \"COEFGLS\" *.############ %NOBS %BETA %LOGL\n"
+      "DISPLAY \"SEGLS\" *.############ %STDERRS\n"
+      "DISPLAY \"EQGLS\" *.############ %EQNCOEFFS(e2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* label : {"1.  CONSTANT", "2.  N_X{0}", "3.  N_X{1}", "4.  AR{1}", "5.  D_X{1}"})
+    EXPECT_TRUE(Contains(r.output, label)) << label << "\n" << r.output;
+  const std::vector<double> ml = TaggedNumbers(r.output, "COEFML"), gls = TaggedNumbers(r.output, "COEFGLS");
+  ASSERT_EQ(ml.size(), 7u) << r.output;
+  ExpectClose(gls, ml, 1e-6, "outlier path against the likelihood path");
+  const std::vector<double> mlSe = TaggedNumbers(r.output, "SEML"), glsSe = TaggedNumbers(r.output, "SEGLS");
+  ASSERT_EQ(glsSe.size(), 5u) << r.output;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(glsSe[i], mlSe[i], 2e-3 * mlSe[i]) << "standard error " << i;
+  ExpectClose(TaggedNumbers(r.output, "EQGLS"), TaggedNumbers(r.output, "EQML"), 1e-6, "DEFINE equations");
+  const std::vector<double> want = Python(
+      folder,
+      "import warnings; warnings.simplefilter('ignore')\n"
+      "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
+      "d = np.loadtxt('tf.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
+      "c, w0, w1, phi, delta = " + Listed({gls[1], gls[2], gls[3], gls[4], gls[5]}) + "\n"
+      "F = np.zeros(200); F[0] = x[0] / (1 + delta**2)\n"
+      "for t in range(1, 200): F[t] = x[t] + delta*F[t-1]\n"
+      "X = np.column_stack([np.ones(199), F[1:], F[:-1]])\n"
+      "m = SARIMAX(y[1:], exog=X, order=(1, 0, 0), trend='n', concentrate_scale=True)\n"
+      "print(m.loglike(np.array([c, w0, w1, phi])))\n");
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_NEAR(gls[6], want[0], 1e-7) << "likelihood at the estimates";
+}
