@@ -14,8 +14,10 @@
 #include "instructions/data/data_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "instructions/var/var_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
@@ -65,6 +67,8 @@ void InstallInterpreter() {
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();
   RegisterNonlinearInstructions();
+  RegisterPanelInstructions();
+  RegisterVarInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

@@ -61,7 +61,7 @@ int RefilterGlsTransfers(BoxJenkinsModel& m, const double* x, std::size_t k) {
       const std::int32_t s = t - in.lag;
       if (s >= g.first) in.levels[static_cast<std::size_t>(t - rawFirst)] = g.filtered[static_cast<std::size_t>(s - g.first)];
     }
-    in.data = Differenced(in.levels, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0);
+    in.data = Differenced(in.levels, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
   }
   return 1;
 }
@@ -381,7 +381,8 @@ int FilterArimaSeries(BoxJenkinsModel& m, const double* y) {
   std::fill(m.errorVariances.data, m.errorVariances.data + length, NAValue);
   KalmanFilterForward(&k, m.range);
   if (k.status != 0 || IsNA(k.meanLogDet)) return 0;
-  m.meanLogDet = k.meanLogDet;
+  // Without the diffuse start's log F-inf, which no parameter moves.
+  m.meanLogDet = k.varianceCount > 0 ? k.meanLogDet - k.sumLogDiffuse / k.varianceCount : k.meanLogDet;
   return 1;
 }
 
@@ -428,19 +429,23 @@ int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z) {
       for (std::int32_t i = 0; i + 1 < r; ++i) x[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i + 1)];
       x[static_cast<std::size_t>(r - 1)] = last;
     }
-    const std::ptrdiff_t at = t - m.errors.first;
-    const double f = m.errorVariances.data[at];
-    const double c = column[t];
-    if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0) || !Included(m.range, t) || IsNA(c)) {
-      z[t] = 0.0;
-      continue;
-    }
-    const double v = c - x[0];
-    const double* K = m.gains.data + at * r;
-    for (std::int32_t i = 0; i < r; ++i) x[static_cast<std::size_t>(i)] += K[i] * v;
-    z[t] = v / std::sqrt(f);
+    z[t] = ReplayStep(m, t, column[t], x.data());
   }
   return 1;
+}
+
+double ReplayStep(const BoxJenkinsModel& m, std::int32_t t, double c, double* x) {
+  if (!Included(m.range, t) || IsNA(c)) return 0.0;
+  const std::int32_t r = m.stateCount;
+  const std::ptrdiff_t at = t - m.errors.first;
+  const double v = c - x[0];
+  // An entry the filter did not update has a zero gain; a diffuse one
+  // moves the state but is no part of the likelihood.
+  const double* K = m.gains.data + at * r;
+  for (std::int32_t i = 0; i < r; ++i) x[i] += K[i] * v;
+  const double f = m.errorVariances.data[at];
+  if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0)) return 0.0;
+  return v / std::sqrt(f);
 }
 
 int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
@@ -490,6 +495,16 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
   return 1;
 }
 
+EntryRange InnovationEntries(const BoxJenkinsModel& m) {
+  EntryRange shown = m.range;
+  if (!m.differenceInState) return shown;
+  shown.mask = nullptr;
+  shown.CreateMask();
+  for (std::int32_t t = shown.first; t <= shown.last; ++t)
+    shown.Flag(t) = Included(m.range, t) && !IsNA(m.errors.data[t - m.errors.first]) ? 1 : 0;
+  return shown;
+}
+
 double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const KalmanWork& k = m.kalman;
   // The diffuse start adds the log F-inf of the unit-root directions, which
@@ -502,5 +517,5 @@ double ArimaLogLikelihood(const BoxJenkinsModel& m) {
   const double n = k.varianceCount;
   if (!(rss > 0.0) || n < 1) return NAValue;
   const double sigma = rss / n;
-  return k.sumConst - 0.5 * (n + n * std::log(sigma) + k.sumLogDet);
+  return k.sumConst - 0.5 * (n + n * std::log(sigma) + k.sumLogDet - k.sumLogDiffuse);
 }

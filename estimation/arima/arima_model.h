@@ -142,6 +142,15 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e);
 // Filtered standardised errors of a column into z (indexed by entry); 0 on
 // failure. The state-space form must be set up.
 int StandardisedColumn(BoxJenkinsModel& m, const double* column, double* z);
+// One entry of that recursion: value c at entry t updates the replayed
+// state x (after its transition); returns the standardised error (0 off
+// the likelihood).
+double ReplayStep(const BoxJenkinsModel& m, std::int32_t t, double c, double* x);
+
+// The estimation range less, in the state form, the entries the last
+// filter pass left without an innovation (the diffuse start): a copy with
+// a mask of its own.
+EntryRange InnovationEntries(const BoxJenkinsModel& m);
 
 // The exact log likelihood of the last evaluation (GLS path: from the
 // regression's residual sum of squares).

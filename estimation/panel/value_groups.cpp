@@ -37,3 +37,61 @@ ValueGroupTable* BuildValueGroupTable(const double* data, const SampleRange& ran
   }
   return table;
 }
+
+GROUPSEARCH::GROUPSEARCH(const ValueGroupTable& table)
+    : records_(ValueGroupRecords(table), ValueGroupRecords(table) + table.Count()) {
+  Reset();
+}
+
+void GROUPSEARCH::Reset() {
+  for (ValueGroupRecord& r : records_) r.hits = 0;
+  cached_ = -1;
+}
+
+std::int32_t GROUPSEARCH::FindGroup(double value) {
+  if (!IsNotNA(value)) return -1;
+  if (cached_ >= 0 && value == cachedValue_) {
+    ++records_[static_cast<std::size_t>(cached_)].hits;
+    return cached_;
+  }
+  // The records are sorted and distinct: a binary search finds the one
+  // equal value a scan from the first would.
+  const auto it = std::lower_bound(records_.begin(), records_.end(), value,
+                                   [](const ValueGroupRecord& r, double v) { return r.value < v; });
+  if (it == records_.end() || it->value != value) return -1;
+  cachedValue_ = value;
+  cached_ = static_cast<std::int32_t>(it - records_.begin());
+  ++it->hits;
+  return cached_;
+}
+
+std::int32_t GROUPSEARCH::AddValue(double value) {
+  if (!IsNotNA(value)) return 0;
+  if (current_ >= 0 && records_[static_cast<std::size_t>(current_)].value == value) {
+    ++records_[static_cast<std::size_t>(current_)].count;
+  } else {
+    const auto it = std::lower_bound(records_.begin(), records_.end(), value,
+                                     [](const ValueGroupRecord& r, double v) { return r.value < v; });
+    if (it != records_.end() && it->value == value) {
+      ++it->count;
+      current_ = static_cast<std::int32_t>(it - records_.begin());
+    } else {
+      ValueGroupRecord r;
+      r.value = value;
+      r.count = 1;
+      const auto placed = records_.insert(it, r);
+      current_ = static_cast<std::int32_t>(placed - records_.begin());
+    }
+  }
+  cachedValue_ = value;
+  cached_ = current_;
+  return records_[static_cast<std::size_t>(current_)].count;
+}
+
+void GROUPSEARCH::AddValues(const double* values, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) AddValue(values[i]);
+}
+
+std::int32_t GROUPSEARCH::HitCount() const {
+  return cached_ >= 0 ? records_[static_cast<std::size_t>(cached_)].hits : 0;
+}

@@ -383,8 +383,10 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
   const bool ordinary = e.updated && m > 0 && !e.diffuseEntry;
   // A diffuse entry has no error of its own, except a single observable
   // whose step turned out ordinary: its error, variance and P C are in the
-  // step record.
+  // step record. A single diffuse step reports the gain it applied,
+  // Pinf C / F-inf.
   const double* step = e.updated && e.diffuseEntry && m == 1 && w.seq[3] == 0.0 ? w.seq : nullptr;
+  const double* diffuseStep = e.updated && e.diffuseEntry && m == 1 && w.seq[3] != 0.0 ? w.seq : nullptr;
   if (double* err = w.outputs[kOutMeasure].At(t)) {
     for (std::int32_t i = 0; i < p; ++i) err[i] = NAValue;
     for (std::int32_t j = 0; ordinary && j < m; ++j) err[w.used[j]] = w.v[j];
@@ -400,6 +402,8 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
     Zero(gain, static_cast<std::ptrdiff_t>(n) * p);
     if (step)
       for (std::int32_t i = 0; i < n; ++i) gain[w.used[0] * n + i] = step[4 + i] / step[1];
+    if (diffuseStep)
+      for (std::int32_t i = 0; i < n; ++i) gain[w.used[0] * n + i] = diffuseStep[4 + n + i] / diffuseStep[2];
     if (ordinary) {
       // K = (P C L'^-1) L^-1 over the used columns; with one observable PC / f.
       for (std::int32_t b = 0; b < m; ++b)

@@ -1,11 +1,13 @@
 // PRJ: the linear index x'b of the last regression over a range, its
 // standard error, and the density, CDF and Mills-ratio family of the
 // probit, logit or extreme-value distribution at it.
-#include <cblas.h>
-
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "core/messages/errors.h"
@@ -81,6 +83,161 @@ double* OutputSeries(int option, const EntryRange& range) {
   if (!OptionWritten(option)) return nullptr;
   SERIES* s = OptionSeries(option);
   return s ? reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last})) : nullptr;
+}
+
+// What every block of rows needs; the outputs are written at distinct
+// entries, so blocks run on several threads.
+struct PrjRows {
+  const EntryRange* range = nullptr;
+  const double* const* columns = nullptr;  // null column: the constant
+  const double* b = nullptr;
+  const double* V = nullptr;  // k x k covariance, or null when x'Vx is not wanted
+  std::int32_t k = 0;
+  const double* lower = nullptr;
+  const double* upper = nullptr;
+  const double* truncation = nullptr;
+  const double* y = nullptr;
+  double u = 1.0, S = 1.0, c = 0.0;
+  bool top = false;
+  int dist = kProbit;
+  Wanted wanted{};
+  bool family = false;
+  // fitted, density, cdf, mills, dmills, weight, stderr, xvx, resids
+  std::array<double*, 9> out{};
+};
+
+// Entries [first, last]: every output, and the column sums of the used
+// rows added to sum. Returns the count of used rows.
+std::int64_t ProjectBlock(const PrjRows& job, std::int32_t first, std::int32_t last, double* sum) {
+  const EntryRange& range = *job.range;
+  const std::int32_t k = job.k;
+  const std::size_t width = static_cast<std::size_t>(k > 0 ? k : 1);
+  std::vector<double> X(kBlockRows * width), XV(kBlockRows * width), z(kBlockRows), q(kBlockRows);
+  std::vector<std::int32_t> entries(kBlockRows);
+  double* const* out = job.out.data();
+  double *fitted = out[0], *density = out[1], *cdf = out[2], *mills = out[3], *dmills = out[4], *weight = out[5],
+         *stdErr = out[6], *xvx = out[7], *resids = out[8];
+  std::int64_t used = 0;
+  std::int32_t t = first;
+  while (t <= last) {
+    std::int32_t rows = 0;
+    for (; t <= last && rows < kBlockRows; ++t) {
+      if (range.mask && range.Flag(t) == 0) {
+        for (std::size_t i = 0; i < job.out.size(); ++i)
+          if (out[i]) out[i][t] = NAValue;
+        continue;
+      }
+      entries[rows++] = t;
+    }
+    if (rows == 0) continue;
+    // Rows held by columns: the index and the sums run down contiguous columns.
+    for (std::int32_t r = 0; r < rows; ++r) z[r] = 0.0;
+    for (std::int32_t j = 0; j < k; ++j) {
+      double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+      if (const double* column = job.columns[j]) {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = column[entries[r]];
+      } else {
+        for (std::int32_t r = 0; r < rows; ++r) x[r] = 1.0;
+      }
+      double partial = 0.0;
+      const double bj = job.b[j];
+      for (std::int32_t r = 0; r < rows; ++r) {
+        partial += x[r];
+        z[r] += x[r] * bj;
+      }
+      sum[j] += partial;
+    }
+    used += rows;
+    if (job.V && k > 0) {
+      // x'Vx row by row: XV = X V by columns, then the row dots.
+      for (std::int32_t j = 0; j < k; ++j) {
+        double* xv = XV.data() + static_cast<std::size_t>(j) * kBlockRows;
+        for (std::int32_t r = 0; r < rows; ++r) xv[r] = 0.0;
+        for (std::int32_t i = 0; i < k; ++i) {
+          const double vij = job.V[static_cast<std::size_t>(j) * k + i];
+          const double* x = X.data() + static_cast<std::size_t>(i) * kBlockRows;
+          for (std::int32_t r = 0; r < rows; ++r) xv[r] += x[r] * vij;
+        }
+      }
+      for (std::int32_t r = 0; r < rows; ++r) q[r] = 0.0;
+      for (std::int32_t j = 0; j < k; ++j) {
+        const double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
+        const double* xv = XV.data() + static_cast<std::size_t>(j) * kBlockRows;
+        for (std::int32_t r = 0; r < rows; ++r) q[r] += x[r] * xv[r];
+      }
+    }
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::int32_t e = entries[r];
+      const double u = job.u;
+      double v, sign;
+      if (job.lower) {
+        v = (z[r] - job.lower[e]) * u;
+        sign = u;
+      } else if (job.upper) {
+        v = -(z[r] - job.upper[e]) * u;
+        sign = -u;
+      } else if (job.truncation) {
+        v = (z[r] - job.truncation[e]) * u;
+        sign = u;
+        if (job.top) v = -v, sign = -u;
+      } else {
+        v = z[r] * u;
+        sign = u;
+        if (job.top) v = -v, sign = -u;
+      }
+      if (fitted) fitted[e] = v;
+      if (resids) resids[e] = job.y[e] * sign - v;
+      if (xvx) xvx[e] = q[r];
+      if (stdErr) stdErr[e] = std::sqrt(q[r] * job.S + job.c);
+      if (job.family) {
+        const Family f = FamilyAt(job.dist, v, job.wanted);
+        if (density) density[e] = f.density;
+        if (cdf) cdf[e] = f.cdf;
+        if (mills) mills[e] = f.mills;
+        if (dmills) dmills[e] = f.dmills;
+        if (weight) weight[e] = f.weight;
+      }
+    }
+  }
+  return used;
+}
+
+// The whole range in fixed pieces, on up to one thread per core when it is
+// long; the pieces' sums are added in entry order, so the means do not
+// depend on the thread count.
+std::int64_t ProjectRange(const PrjRows& job, std::vector<double>& sum) {
+  constexpr std::int32_t kPiece = 1 << 15;
+  const EntryRange& range = *job.range;
+  if (range.last < range.first) return 0;
+  const std::int64_t length = static_cast<std::int64_t>(range.last) - range.first + 1;
+  const auto pieces = static_cast<std::int32_t>((length + kPiece - 1) / kPiece);
+  const std::size_t k = sum.size();
+  std::vector<double> sums(static_cast<std::size_t>(pieces) * (k > 0 ? k : 1), 0.0);
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(pieces), 0);
+  std::atomic<std::int32_t> next{0};
+  auto work = [&]() {
+    for (std::int32_t p = next++; p < pieces; p = next++) {
+      const std::int32_t first = range.first + p * kPiece;
+      const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(range.last, static_cast<std::int64_t>(first) + kPiece - 1));
+      counts[static_cast<std::size_t>(p)] = ProjectBlock(job, first, last, sums.data() + static_cast<std::size_t>(p) * k);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = static_cast<std::int32_t>(std::min<std::int64_t>({static_cast<std::int64_t>(cores), pieces, 8}));
+  if (threads <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> helpers;
+    for (std::int32_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+  }
+  std::int64_t used = 0;
+  for (std::int32_t p = 0; p < pieces; ++p) {
+    used += counts[static_cast<std::size_t>(p)];
+    for (std::size_t j = 0; j < k; ++j) sum[j] += sums[static_cast<std::size_t>(p) * k + j];
+  }
+  return used;
 }
 
 }  // namespace
@@ -173,85 +330,26 @@ void ExecutePRJ() {
       for (std::int32_t j = 0; j < k; ++j) Vfull[static_cast<std::size_t>(i) * k + j] = PackedAt(copy.covariance, i, j);
   }
 
-  // Blocks of used rows held by columns: the index, x'Vx (one product by
-  // blocks) and the sums for the means each run down contiguous columns.
+  PrjRows job;
+  job.range = &range;
+  job.columns = columns.data();
+  job.b = b.data();
+  job.V = needQuad ? Vfull.data() : nullptr;
+  job.k = k;
+  job.lower = lower;
+  job.upper = upper;
+  job.truncation = truncation;
+  job.y = y;
+  job.u = u;
+  job.S = S;
+  job.c = c;
+  job.top = top;
+  job.dist = dist;
+  job.wanted = wanted;
+  job.family = family;
+  job.out = {fitted, density, cdf, mills, dmills, weight, stdErr, xvx, resids};
   std::vector<double> sum(static_cast<std::size_t>(k), 0.0);
-  std::int64_t used = 0;
-  const std::size_t width = static_cast<std::size_t>(k > 0 ? k : 1);
-  std::vector<double> X(kBlockRows * width), XV(kBlockRows * width), z(kBlockRows), q(kBlockRows);
-  std::vector<std::int32_t> entries(kBlockRows);
-  std::int32_t t = range.first;
-  while (t <= range.last) {
-    std::int32_t rows = 0;
-    for (; t <= range.last && rows < kBlockRows; ++t) {
-      if (range.mask && range.Flag(t) == 0) {
-        for (double* out : {fitted, density, cdf, mills, dmills, weight, stdErr, xvx, resids})
-          if (out) out[t] = NAValue;
-        continue;
-      }
-      entries[rows++] = t;
-    }
-    if (rows == 0) continue;
-    for (std::int32_t r = 0; r < rows; ++r) z[r] = 0.0;
-    for (std::int32_t j = 0; j < k; ++j) {
-      double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
-      if (const double* column = columns[j]) {
-        for (std::int32_t r = 0; r < rows; ++r) x[r] = column[entries[r]];
-      } else {
-        for (std::int32_t r = 0; r < rows; ++r) x[r] = 1.0;
-      }
-      double partial = 0.0;
-      const double bj = b[j];
-      for (std::int32_t r = 0; r < rows; ++r) {
-        partial += x[r];
-        z[r] += x[r] * bj;
-      }
-      sum[j] += partial;
-    }
-    used += rows;
-    if (needQuad && k > 0) {
-      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, k, k, 1.0, X.data(), kBlockRows, Vfull.data(), k,
-                  0.0, XV.data(), kBlockRows);
-      for (std::int32_t r = 0; r < rows; ++r) q[r] = 0.0;
-      for (std::int32_t j = 0; j < k; ++j) {
-        const double* x = X.data() + static_cast<std::size_t>(j) * kBlockRows;
-        const double* xv = XV.data() + static_cast<std::size_t>(j) * kBlockRows;
-        for (std::int32_t r = 0; r < rows; ++r) q[r] += x[r] * xv[r];
-      }
-    }
-    for (std::int32_t r = 0; r < rows; ++r) {
-      const std::int32_t e = entries[r];
-      double v, sign;
-      if (lower) {
-        v = (z[r] - lower[e]) * u;
-        sign = u;
-      } else if (upper) {
-        v = -(z[r] - upper[e]) * u;
-        sign = -u;
-      } else if (truncation) {
-        v = (z[r] - truncation[e]) * u;
-        sign = u;
-        if (top) v = -v, sign = -u;
-      } else {
-        v = z[r] * u;
-        sign = u;
-        if (top) v = -v, sign = -u;
-      }
-      if (fitted) fitted[e] = v;
-      if (resids) resids[e] = y[e] * sign - v;
-      if (xvx) xvx[e] = q[r];
-      if (stdErr) stdErr[e] = std::sqrt(q[r] * S + c);
-      if (family) {
-        const Family f = FamilyAt(dist, v, wanted);
-        if (density) density[e] = f.density;
-        if (cdf) cdf[e] = f.cdf;
-        if (mills) mills[e] = f.mills;
-        if (dmills) dmills[e] = f.dmills;
-        if (weight) weight[e] = f.weight;
-      }
-    }
-  }
-
+  const std::int64_t used = ProjectRange(job, sum);
   // The means and the values at a point.
   std::vector<double> mean(static_cast<std::size_t>(k));
   for (std::int32_t j = 0; j < k; ++j) mean[j] = used > 0 ? sum[j] / static_cast<double>(used) : NAValue;

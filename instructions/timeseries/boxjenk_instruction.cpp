@@ -422,9 +422,13 @@ void ExecuteBOXJENK() {
     for (std::int32_t t = m.range.first; t <= m.range.last && !gaps; ++t)
       gaps = EntryUnusable(y, t, m.differenceSpan) != 0;
     // Gaps the differencing would reach: the differencing moves into the
-    // state, where every present value of y is observed.
-    if (gaps && glsPath) RaiseError(1030, "BOXJENK(GLS or OUTLIERS) with differencing across missing entries");
+    // state, where every present value of y is observed and the inputs
+    // stay undifferenced (so their range needs no differencing span).
     m.differenceInState = gaps ? 1 : 0;
+    if (gaps && rules.differenceInputs) {
+      rules.differenceInputs = false;
+      m.range = EstimationRange(y, m, rules);
+    }
   }
 
   // The arrays reach back to what the recursions and filters read; lags
@@ -459,6 +463,8 @@ void ExecuteBOXJENK() {
     const std::int32_t shift = glsPath ? in.shift : 0;
     const std::vector<double> raw = RawSeries(in.series, rawFirst, m.hi, shift);
     in.data = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInputs != 0 && !m.differenceInState);
+    // In the state form the constant of the differenced model is a trend.
+    if (m.differenceInState && SeriesNumber(in.series) == 0) in.data = m.trend;
     in.levels = RawSeries(in.series, rawFirst, m.hi, in.shift);
     in.levelsFirst = rawFirst;
     in.lag = in.shift;
@@ -584,6 +590,13 @@ void ExecuteBOXJENK() {
   const auto n = static_cast<std::int32_t>(coefficients.size());
   if (glsPath && evaluated) covariance = GlsCovariance(run, x);
 
+  // The report counts the entries that carry an innovation: in the state
+  // form the diffuse start is no observation of the fit.
+  const EntryRange shown = evaluated ? InnovationEntries(m) : m.range;
+  if (shown.mask)
+    for (std::int32_t t = shown.first; t <= shown.last; ++t)
+      if (!shown.Flag(t)) e[t] = NAValue;
+
   const bool print = OptionSwitch(kBoxPrint) && method != kArimaEvaluate;
   RegWork w;
   InitRegWork(w);
@@ -607,7 +620,7 @@ void ExecuteBOXJENK() {
   w.dfCorrection = OptionInteger(kBoxDfc);
   w.rankAdjustment = 0;
   w.rank = n;
-  w.range = m.range;
+  w.range = shown;
   w.dependent = y;
   w.dependentData = m.Series(m.w);
   w.residuals = e;
@@ -628,12 +641,12 @@ void ExecuteBOXJENK() {
     if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
   }
   out->WriteDependentLine(w, 0);
-  ComputeFitSums(w, e, w.dependentData, m.range);
-  out->WriteObservationLines(w, m.range, 0);
+  ComputeFitSums(w, e, w.dependentData, shown);
+  out->WriteObservationLines(w, shown, 0);
   out->WriteStatistics(w);
   out->WriteLogLikelihood(w);
-  out->WriteDurbinWatson(e, m.range);
-  out->WriteLjungBoxQ(e, m.range, armaCount);
+  out->WriteDurbinWatson(e, shown);
+  out->WriteLjungBoxQ(e, shown, armaCount);
   REGTABLEOUTPUT table;
   FillRegTableOutput(w, table);
   if (glsPath) table.trailingRows = static_cast<std::int32_t>(x.size());
@@ -648,7 +661,7 @@ void ExecuteBOXJENK() {
   Publish("%CVCRIT", state.criterionValue);
   PublishInteger("%ITERS", state.iterationsDone);
   PublishInteger("%CONVERGED", state.status == 1 ? 1 : 0);
-  SetResidualSeries(w, SeriesField(4), e, m.range);
+  SetResidualSeries(w, SeriesField(4), e, shown);
   Publish("%FUNCVAL", mlPath ? logL : w.rss);
 
   BoxjenkFinish finish;

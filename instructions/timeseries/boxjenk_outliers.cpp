@@ -51,16 +51,7 @@ void ReplayFrom(const BoxJenkinsModel& m, const double* column, std::int32_t fro
       for (std::int32_t i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
       x[r - 1] = last;
     }
-    const std::ptrdiff_t at = t - m.errors.first;
-    const double f = m.errorVariances.data[at];
-    if (IsNA(m.errors.data[at]) || IsNA(f) || !(f > 0.0) || !Included(m.range, t)) {
-      z[t] = 0.0;
-      continue;
-    }
-    const double v = column[t] - x[0];
-    const double* K = m.gains.data + at * r;
-    for (std::int32_t i = 0; i < r; ++i) x[i] += K[i] * v;
-    z[t] = v / std::sqrt(f);
+    z[t] = ReplayStep(m, t, column[t], x);
   }
 }
 
@@ -69,7 +60,8 @@ void DifferencedPattern(const BoxJenkinsModel& m, std::int32_t kind, std::int32_
                         double* out) {
   const LagList& d = m.difference;
   for (std::int32_t t = from; t <= m.range.last; ++t) {
-    if (d.lags.empty()) {
+    // In the state form the differencing is the filter's own.
+    if (d.lags.empty() || m.differenceInState) {
       out[t] = PatternValue(kind, h, t, decay);
       continue;
     }
@@ -143,7 +135,8 @@ int ForwardAdditionPass(ArimaRun& run, OutlierSearch& search, const std::vector<
   {
     std::vector<double> absolute(data.residuals.size());
     std::vector<const double*> work(data.residuals.size());
-    data.scale = MadScale(AtEntry(data.residuals, r), AtEntry(absolute, r), work.data(), r);
+    // The scale of the innovations: a diffuse start has none.
+    data.scale = MadScale(AtEntry(data.residuals, r), AtEntry(absolute, r), work.data(), InnovationEntries(m));
   }
   data.columns = static_cast<std::int32_t>(m.inputs.size());
   const std::size_t length = static_cast<std::size_t>(r.last - r.first + 1);
@@ -286,7 +279,7 @@ void AddOutlierRegressor(BoxJenkinsModel& m, std::int32_t kind, std::int32_t ent
   SampleRange r;
   r.first = m.lo;
   r.last = m.hi;
-  if (m.difference.lags.size() > 1) {
+  if (m.difference.lags.size() > 1 && !m.differenceInState) {
     ApplyLagPolynomial(pattern.data() - from, in.data.data() - m.lo, r, m.difference, &WorkspaceCalendar());
   } else {
     for (std::int32_t t = m.lo; t <= m.hi; ++t) in.data[static_cast<std::size_t>(t - m.lo)] = pattern[static_cast<std::size_t>(t - from)];

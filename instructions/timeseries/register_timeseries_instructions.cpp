@@ -7,6 +7,8 @@ constexpr int kCodeDlm = 229;
 constexpr int kCodeGarch = 152;
 constexpr int kCodeForecast = 209;
 constexpr int kCodeErrors = 213;
+constexpr int kCodeEsmooth = 155;
+constexpr int kCodeCvmodel = 151;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -15,4 +17,6 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
+  SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
+  SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
 }

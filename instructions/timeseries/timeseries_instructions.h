@@ -13,6 +13,10 @@ void ExecuteFORECAST();
 void ExecuteERRORS();
 // BOXJENK: ARIMA and transfer-function models, with an outlier search.
 void ExecuteBOXJENK();
+// ESMOOTH: exponential smoothing with given or estimated constants.
+void ExecuteESMOOTH();
+// CVMODEL: structural models of a covariance matrix.
+void ExecuteCVMODEL();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();

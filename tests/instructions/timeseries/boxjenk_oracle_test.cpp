@@ -4,9 +4,11 @@
 // test.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -493,12 +495,15 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
     const char* sarimax;  // arguments after the data
     std::size_t count;    // coefficients
     bool drift;           // statsmodels' intercept is mu (1 - phi)
+    // Every present value is observed; the diffuse start (one entry per
+    // unit root) carries no innovation and is not counted.
+    double observations;
   };
   const Case cases[] = {
-      {"AR=1,DIFFS=1", "yg", "order=(1, 1, 0)", 1, false},
-      {"AR=1,DIFFS=1,CONSTANT", "yg", "order=(1, 1, 0), trend='c'", 2, true},
-      {"AR=1,DIFFS=2", "yg", "order=(1, 2, 0)", 1, false},
-      {"MA=1,SMA=1,DIFFS=1,SDIFFS=1,SPAN=4", "sg", "order=(0, 1, 1), seasonal_order=(0, 1, 1, 4)", 2, false},
+      {"AR=1,DIFFS=1", "yg", "order=(1, 1, 0)", 1, false, 158},
+      {"AR=1,DIFFS=1,CONSTANT", "yg", "order=(1, 1, 0), trend='c'", 2, true, 158},
+      {"AR=1,DIFFS=2", "yg", "order=(1, 2, 0)", 1, false, 157},
+      {"MA=1,SMA=1,DIFFS=1,SDIFFS=1,SPAN=4", "sg", "order=(0, 1, 1), seasonal_order=(0, 1, 1, 4)", 2, false, 153},
   };
   for (const Case& c : cases) {
     const ProgramResult r = folder.Run(std::string("ALLOCATE 160\nOPEN DATA g.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg sg\n") +
@@ -521,7 +526,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
         std::string(c.drift ? "p[0] = p[0] / (1 - p[1])\n" : "") +
         "print(*p, r.llf, m.loglike(np.array([" + atBeta + "])))\n");
     ASSERT_EQ(want.size(), c.count + 2) << c.options;
-    EXPECT_EQ(got[0], c.series[0] == 'y' ? 159.0 : 158.0) << c.options << ": every present value is observed";
+    EXPECT_EQ(got[0], c.observations) << c.options;
     ExpectClose(beta, std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(c.count)), 1e-4,
                 c.options);
     EXPECT_NEAR(got.back(), want[c.count], 1e-4) << c.options << " maximum log likelihood";
@@ -594,4 +599,62 @@ TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
       "print(m.loglike(np.array([c, w0, w1, phi])))\n");
   ASSERT_EQ(want.size(), 1u);
   EXPECT_NEAR(gls[6], want[0], 1e-7) << "likelihood at the estimates";
+}
+
+// GLS and the outlier search with the differencing in the state: a series
+// starting at entry 1 (whose lag is missing) gives the statistics, choices
+// and estimates of the same search on the differenced series from entry 2;
+// over a gap, GLS with a regressor gives the likelihood path's fit.
+TEST(BoxjenkOracle, OutlierSearchAndGlsWithTheDifferencingInTheState) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  Python(folder,
+         "rng = np.random.default_rng(7)\n"
+         "n = 160; e = rng.normal(size=n); x = rng.normal(size=n); a = np.zeros(n)\n"
+         "for t in range(1, n): a[t] = 0.3 + 0.6*a[t-1] + e[t]\n"
+         "y = np.cumsum(a) + 10 + 3*x; y[120:] += 8\n"
+         "yg = y.copy(); yg[100] = np.nan\n"
+         "f = lambda v: 'NA' if np.isnan(v) else repr(v)\n"
+         "open('o.csv', 'w').write('y,yg,x\\n' + '\\n'.join(f'{a!r},{f(b)},{c!r}' for a, b, c in zip(y, yg, x)) + '\\n')\n");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 160\nOPEN DATA o.csv\nDATA(FORMAT=CDF,ORG=COL) 1 160 y yg x\n"
+      "BOXJENK(AR=1,MA=1,DIFFS=1,OUTLIERS=ALL,CRITICAL=3.0,CVCRIT=1e-10,NOPRINT,TRACE) y\n"
+      "DISPLAY \"DIFFERENCED\" *.############ %NOBS %NREG %BETA %LOGL %STDERRS\n"
+      "BOXJENK(AR=1,MA=1,DIFFS=1,OUTLIERS=ALL,CRITICAL=3.0,CVCRIT=1e-10,NOPRINT,TRACE) y 1 160\n"
+      "DISPLAY \"STATE\" *.############ %NOBS %NREG %BETA %LOGL %STDERRS\n"
+      "BOXJENK(AR=1,DIFFS=1,REGRESSORS,MAXL,NOPRINT,CVCRIT=1e-10) yg 1 160\n"
+      "# x\n"
+      "DISPLAY \"LIKELIHOOD\" *.############ %NOBS %BETA(2) %BETA(1) %LOGL\n"
+      "BOXJENK(AR=1,DIFFS=1,GLS,NOPRINT,CVCRIT=1e-10) yg 1 160\n"
+      "# x\n"
+      "DISPLAY \"GENERALIZED\" *.############ %NOBS %BETA %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> differenced = TaggedNumbers(r.output, "DIFFERENCED"), state = TaggedNumbers(r.output, "STATE");
+  ASSERT_GE(differenced.size(), 5u) << r.output;
+  EXPECT_GE(differenced[1], 3.0) << "outliers kept beside the ARMA pair" << r.output;
+  ExpectClose(state, differenced, 1e-6, "the search in the state form");
+  // The statistics of every candidate both searches test (the state form
+  // starts one entry earlier, so its first entries may test more kinds).
+  // The first pass's table after `from`.
+  auto rows = [](const std::string& text, std::size_t from) {
+    std::vector<std::string> out;
+    const std::size_t at = text.find("Outlier LM Statistics", from);
+    const std::size_t end = text.find("Largest", at);
+    std::size_t line = text.find('\n', at);
+    while (line != std::string::npos && line < end) {
+      const std::size_t next = text.find('\n', line + 1);
+      const std::string row = text.substr(line + 1, next - line - 1);
+      if (row.size() > 2 && std::isdigit(static_cast<unsigned char>(row[0])) && std::atoi(row.c_str()) >= 4) out.push_back(row);
+      line = next;
+    }
+    return out;
+  };
+  const std::vector<std::string> first = rows(r.output, 0),
+                                 second = rows(r.output, r.output.find("NOPRINT,TRACE) y 1 160"));
+  ASSERT_GT(first.size(), 100u);
+  EXPECT_EQ(first, second);
+  const std::vector<double> likelihood = TaggedNumbers(r.output, "LIKELIHOOD"), generalized = TaggedNumbers(r.output, "GENERALIZED");
+  ASSERT_EQ(likelihood.size(), 4u) << r.output;
+  EXPECT_EQ(likelihood[0], 158.0) << "one gap and one diffuse entry";
+  ExpectClose(generalized, likelihood, 1e-6, "GLS against the likelihood path over a gap");
 }

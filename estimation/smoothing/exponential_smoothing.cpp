@@ -1,0 +1,255 @@
+#include "estimation/smoothing/exponential_smoothing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/text/na_value.h"
+#include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/optimizer_state.h"
+
+namespace {
+
+constexpr double kErrorLimit = 1e100;
+constexpr int kStartPasses = 50;
+constexpr std::int32_t kSimplexIterations = 30;
+
+// Intercept and slope of x on i, centred sums for accuracy; without a
+// trend (or a single point) the slope is 0 and the intercept the mean.
+void LeastSquaresLine(const std::vector<double>& i, const std::vector<double>& x, bool slope, double& a,
+                      double& b) {
+  const double n = static_cast<double>(x.size());
+  double mi = 0.0, mx = 0.0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    mi += i[k];
+    mx += x[k];
+  }
+  mi /= n;
+  mx /= n;
+  double sii = 0.0, six = 0.0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    sii += (i[k] - mi) * (i[k] - mi);
+    six += (i[k] - mi) * (x[k] - mx);
+  }
+  b = slope && sii > 0.0 ? six / sii : 0.0;
+  a = mx - b * mi;
+}
+
+struct EstimationTarget {
+  const SmoothingData* data;
+  SmoothingModel model;
+  const SmoothingStart* start;
+  bool admissible;
+  SmoothingPath* path;
+};
+
+void Unpack(const double* x, SmoothingModel& m) {
+  std::int32_t k = 0;
+  m.alpha = x[k++];
+  m.g = m.trend != kTrendNone ? x[k++] : 0.0;
+  m.d = m.seasonal != kSeasonalNone ? x[k++] : 0.0;
+}
+
+double SumOfSquares(const double* x, void* user) {
+  auto* target = static_cast<EstimationTarget*>(user);
+  SmoothingModel m = target->model;
+  Unpack(x, m);
+  return RunSmoothing(*target->data, m, *target->start, target->admissible, *target->path) ? target->path->ssr
+                                                                                            : NAValue;
+}
+
+}  // namespace
+
+bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& model, SmoothingStart& start) {
+  const bool hasTrend = model.trend != kTrendNone;
+  const bool exponential = model.trend == kTrendExponential;
+  const bool hasSeasonal = model.seasonal != kSeasonalNone;
+  const bool multiplicative = model.seasonal == kSeasonalMultiplicative;
+  const std::int32_t p = hasSeasonal ? data.period : 1;
+  const std::int32_t first = data.range.first, last = data.range.last;
+  const std::int32_t startCount = 1 + (hasTrend ? 1 : 0) + (hasSeasonal ? p - 1 : 0);
+  std::vector<double>& f = start.factors;
+  f.assign(static_cast<std::size_t>(p), multiplicative ? 1.0 : 0.0);
+  bool limited = data.startInitial;
+  double a = 0.0, b = 0.0;
+  std::vector<double> is, xs, sums, counts;
+  for (int pass = 0;;) {
+    const std::int64_t limit = limited ? startCount : std::numeric_limits<std::int64_t>::max();
+    is.clear();
+    xs.clear();
+    for (std::int32_t t = first; t <= last && static_cast<std::int64_t>(xs.size()) < limit; ++t) {
+      if (!data.Included(t)) continue;
+      const std::int32_t i = t - first;
+      const double factor = f[static_cast<std::size_t>(i % p)];
+      double x = multiplicative ? data.y[t] / factor : data.y[t] - factor;
+      if (exponential) {
+        if (!(x > 0.0)) return false;
+        x = std::log(x);
+      }
+      is.push_back(i);
+      xs.push_back(x);
+    }
+    if (xs.empty()) return false;
+    LeastSquaresLine(is, xs, hasTrend, a, b);
+    if (!hasSeasonal) break;
+    sums.assign(static_cast<std::size_t>(p), 0.0);
+    counts.assign(static_cast<std::size_t>(p), 0.0);
+    bool restart = false;
+    for (std::size_t k = 0; k < is.size(); ++k) {
+      const auto i = static_cast<std::int32_t>(is[k]);
+      const double y = data.y[first + i];
+      double v = a + b * i;
+      if (exponential) v = std::exp(v);
+      const auto slot = static_cast<std::size_t>(i % p);
+      if (multiplicative) {
+        if (!(v > 0.0)) {
+          if (!limited) {
+            restart = true;
+            break;
+          }
+          continue;
+        }
+        sums[slot] += std::log(y / v);
+      } else {
+        sums[slot] += y - v;
+      }
+      counts[slot] += 1.0;
+    }
+    if (restart) {
+      limited = true;
+      f.assign(static_cast<std::size_t>(p), 1.0);
+      pass = 0;
+      continue;
+    }
+    double mean = 0.0;
+    for (std::size_t j = 0; j < sums.size(); ++j) {
+      sums[j] = counts[j] > 0.0 ? sums[j] / counts[j] : 0.0;
+      mean += sums[j];
+    }
+    mean /= p;
+    double change = 0.0, size = 0.0;
+    for (std::size_t j = 0; j < sums.size(); ++j) {
+      const double factor = multiplicative ? std::exp(sums[j] - mean) : sums[j] - mean;
+      change = std::max(change, std::fabs(factor - f[j]));
+      size = std::max(size, std::fabs(factor));
+      f[j] = factor;
+    }
+    // Repeated passes stop once the factors settle.
+    if (!limited || ++pass >= kStartPasses || change <= 1e-14 * (1.0 + size)) break;
+  }
+  start.trend = !hasTrend ? 0.0 : exponential ? std::exp(b) : b;
+  start.level = exponential ? std::exp(a) : a;
+  if (multiplicative)
+    start.level /= f[0];
+  else
+    start.level -= f[0];
+  return true;
+}
+
+bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const SmoothingStart& start,
+                  bool admissible, SmoothingPath& path) {
+  const double alpha = model.alpha, g = model.g, d = model.d;
+  if (admissible && (alpha < 0.0 || alpha > 1.0 || g < 0.0 || g > alpha || d < 0.0 || d > 1.0 - alpha)) return false;
+  const std::int32_t first = data.range.first, last = data.range.last;
+  const std::int32_t p = static_cast<std::int32_t>(start.factors.size());
+  const auto n = static_cast<std::size_t>(last - first + 1 + data.steps);
+  path.start = first;
+  path.end = last;
+  path.period = p;
+  path.level.assign(n, 0.0);
+  path.trend.assign(n, 0.0);
+  path.errors.assign(n, 0.0);
+  path.fitted.assign(n, 0.0);
+  path.seasonal.assign(n + static_cast<std::size_t>(p), 0.0);
+  double* L = path.level.data();
+  double* T = path.trend.data();
+  double* e = path.errors.data();
+  double* F = path.fitted.data();
+  double* S = path.seasonal.data();  // S[i + p] belongs to entry first + i
+  std::copy(start.factors.begin(), start.factors.end(), S);
+  L[0] = start.level;
+  T[0] = start.trend;
+  S[p] = start.factors[0];
+  F[0] = data.y[first];
+  const int code = model.Code();
+  double ssr = 0.0;
+  for (std::int32_t i = 1; i <= last - first; ++i) {
+    const double level = L[i - 1], slope = T[i - 1], s = S[i];
+    double forecast;
+    switch (code) {
+      case 0: forecast = level + slope + s; break;
+      case 1: forecast = (level + slope) * s; break;
+      case 2: forecast = level * slope + s; break;
+      default: forecast = level * slope * s; break;
+    }
+    F[i] = forecast;
+    const double err = data.Included(first + i) ? data.y[first + i] - forecast : 0.0;
+    if (!(std::fabs(err) <= kErrorLimit) || (code != 0 && level <= 0.0)) return false;
+    e[i] = err;
+    ssr += err * err;
+    switch (code) {
+      case 0:
+        T[i] = slope + g * err;
+        S[i + p] = s + d * err;
+        L[i] = level + slope + alpha * err;
+        break;
+      case 1:
+        T[i] = slope + g * err / s;
+        L[i] = level + slope + alpha * err / s;
+        S[i + p] = s + d * err / L[i];
+        break;
+      case 2:
+        T[i] = slope + g * err / level;
+        S[i + p] = s + d * err;
+        L[i] = level * slope + alpha * err;
+        break;
+      default:
+        T[i] = slope + g * err / (s * level);
+        L[i] = alpha * err / s + level * slope;
+        S[i + p] = s + d * err / L[i];
+        break;
+    }
+  }
+  path.ssr = ssr;
+  return true;
+}
+
+bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
+                       bool admissible, SmoothingPath& path) {
+  const std::int32_t k = model.ConstantCount();
+  OptimizerState state;
+  InitOptimizerState(&state, k);
+  state.iterations = kSimplexIterations;
+  state.trace = 0;
+  state.method = kMethodSimplex;
+  const double origin[3] = {0.0, 0.0, 0.0};
+  SimplexWork work;
+  AllocSimplex(&work, k, origin, 0);
+  // Vertex i < k: full level weight, half weight on constant i; vertex k:
+  // every constant 0.
+  for (std::int32_t v = 0; v <= k; ++v) {
+    double* x = work.Vertex(v);
+    std::fill(x, x + k, 0.0);
+    if (v == k) continue;
+    x[0] = 1.0;
+    if (v >= 1) x[v] = 0.5;
+  }
+  EstimationTarget target{&data, model, &start, admissible, &path};
+  const double* best = RunSimplex(&work, &state, SumOfSquares, &target);
+  Unpack(best, model);
+  return RunSmoothing(data, model, start, admissible, path);
+}
+
+void ForecastSmoothing(const SmoothingData& data, const SmoothingModel& model, SmoothingPath& path) {
+  const std::int32_t p = path.period;
+  const int code = model.Code();
+  const std::int32_t n = path.end - path.start + 1;
+  for (std::int32_t i = n; i < n + data.steps; ++i) {
+    const double level = path.level[i - 1], slope = path.trend[i - 1], s = path.seasonal[i];
+    path.trend[i] = slope;
+    path.seasonal[i + p] = s;
+    path.level[i] = code < 2 ? level + slope : level * slope;
+    const double base = path.level[i];
+    path.fitted[i] = code == 0 || code == 2 ? base + s : base * s;
+  }
+}

@@ -1,0 +1,222 @@
+// ESMOOTH: exponential smoothing of one series with given or estimated
+// constants, an optional choice among the trend and seasonal forms by the
+// Schwarz criterion, the smoothed components and the forecasts.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/messages/errors.h"
+#include "core/report/output_report.h"
+#include "core/report/spread_report.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/smoothing/exponential_smoothing.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+
+namespace {
+
+enum EsmoothOption : int {
+  kOptTrend, kOptSeasonal, kOptAlpha, kOptGamma, kOptDelta, kOptEstimate, kOptSpan, kOptSmoothed, kOptFactors,
+  kOptResids, kOptFitted, kOptForecast, kOptPrint, kOptConstrain, kOptInitial, kOptSteps, kOptWindow
+};
+constexpr std::int32_t kSelect = 4;
+constexpr std::int32_t kInitialStart = 2;
+// Forecast horizons beyond this reach past any series.
+constexpr std::int32_t kMaxSteps = 1000000;
+constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
+constexpr std::int32_t kHeaderFlags = 8;
+
+const char* const kTrendNames[] = {"None", "Linear", "Exponential"};
+const char* const kSeasonalNames[] = {"None", "Additive", "Multiplicative"};
+
+struct Fit {
+  SmoothingModel model;
+  SmoothingPath path;
+  bool ok = false;
+};
+
+// Fits one combination: the initial values, then the recursion with the
+// given constants or the estimated ones.
+Fit FitCombination(const SmoothingData& data, SmoothingModel model, bool estimate, bool admissible) {
+  Fit fit;
+  if (model.trend == kTrendNone) model.g = 0.0;
+  if (model.seasonal == kSeasonalNone) model.d = 0.0;
+  SmoothingStart start;
+  if (SmoothingInitialValues(data, model, start))
+    fit.ok = estimate ? EstimateSmoothing(data, model, start, admissible, fit.path)
+                      : RunSmoothing(data, model, start, admissible, fit.path);
+  fit.model = model;
+  return fit;
+}
+
+double Sbc(const Fit& fit, std::int32_t n) {
+  if (!fit.ok) return NAValue;
+  return n * std::log(fit.path.ssr / n) + fit.model.ConstantCount() * std::log(static_cast<double>(n));
+}
+
+void WriteSeries(SERIES* target, const SmoothingPath& path, std::int32_t first, std::int32_t last,
+                 double (SmoothingPath::*value)(std::int32_t) const) {
+  if (!target || last < first) return;
+  auto* out = reinterpret_cast<double*>(target->PrepareForWrite({first, last}));
+  for (std::int32_t t = first; t <= last; ++t) out[t] = (path.*value)(t);
+}
+
+void PublishReal(const char* name, double value) { SetReservedScalar(name, &value); }
+
+}  // namespace
+
+void ExecuteESMOOTH() {
+  SERIES* series = SeriesField(1);
+  if (!series) RaiseError(1210, "ESMOOTH");
+  std::int32_t trendChoice = OptionChoice(kOptTrend);
+  std::int32_t seasonalChoice = OptionChoice(kOptSeasonal);
+  EntryRange range = RangeFromParameters(2);
+  if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
+    RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  range.DefaultFromSeries(series, 0);
+  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
+  range.ApplySmplExclusion();
+  range.MaskMissing(series, 0);
+  range.Check();
+
+  const std::int32_t n = range.last - range.first + 1;
+  const std::int32_t span = OptionWritten(kOptSpan) ? OptionInteger(kOptSpan) : 0;
+  // A period longer than the data has factors no entry could estimate.
+  if (span > n) RaiseError(1501, "SPAN", static_cast<long>(span), 0L, static_cast<long>(n));
+  const std::int32_t period = span >= 1 ? span : CalendarPeriods();
+  if (period == 1) seasonalChoice = kSeasonalNone;
+
+  series->MakeRangeAvailable({range.first, range.last}, "Using");
+  const double* y = series->RealData();
+  bool positive = true;
+  for (std::int32_t t = range.first; t <= range.last && positive; ++t)
+    if ((!range.mask || range.Flag(t)) && !(y[t] > 0.0)) positive = false;
+  if (!positive && (trendChoice == kTrendExponential || seasonalChoice == kSeasonalMultiplicative)) {
+    ReportWarning(1207, series->Name());
+    if (trendChoice == kTrendExponential) trendChoice = kTrendLinear;
+    if (seasonalChoice == kSeasonalMultiplicative) seasonalChoice = kSeasonalAdditive;
+  }
+
+  const std::int32_t stepsParameter = IntegerParameter(5, 0);
+  const std::int32_t steps =
+      stepsParameter > 0 ? stepsParameter : (OptionWritten(kOptSteps) ? std::max(OptionInteger(kOptSteps), 0) : 0);
+  if (steps > kMaxSteps) RaiseError(1501, "STEPS", static_cast<long>(steps), 0L, static_cast<long>(kMaxSteps));
+  SmoothingData data;
+  data.y = y;
+  data.range = range;
+  data.period = period;
+  data.steps = steps;
+  data.startInitial = OptionChoice(kOptInitial) == kInitialStart;
+
+  SmoothingModel given;
+  given.alpha = OptionRealValue(kOptAlpha, 0.3);
+  given.g = OptionRealValue(kOptGamma, 0.3) * given.alpha;
+  given.d = (1.0 - given.alpha) * OptionRealValue(kOptDelta, 0.3);
+
+  const bool select = trendChoice == kSelect || seasonalChoice == kSelect;
+  const bool estimate = OptionSwitch(kOptEstimate) || OptionSwitch(kOptConstrain) || select;
+  const bool admissible = estimate && OptionSwitch(kOptConstrain);
+  const bool report = estimate && OptionSwitch(kOptPrint);
+
+  SPREADREPORT* grid = nullptr;
+  std::int32_t row = 0;
+  if (report) {
+    grid = new SPREADREPORT_TEMP(1);
+    grid->AddTextF(row++, 0, kReportLast, kTitleFlags, "Exponential Smoothing for Series %s", series->Name());
+    if (select) {
+      grid->AddText(row++, 0, kTitleFlags, "Model Selection", kReportLast);
+      const char* headers[] = {"TREND", "SEASONAL", "SumSquares", "SBC"};
+      for (std::int32_t c = 0; c < 4; ++c)
+        grid->AddText(row, c, kHeaderFlags | (c >= 2 ? kCellRight : 0), headers[c], kReportNoSpan);
+      ++row;
+    }
+  }
+
+  Fit best;
+  double bestSbc = NAValue;
+  bool haveBest = false;
+  for (std::int32_t trend = kTrendNone; trend <= kTrendExponential; ++trend)
+    for (std::int32_t seasonal = kSeasonalNone; seasonal <= kSeasonalMultiplicative; ++seasonal) {
+      if (trendChoice != kSelect && trend != trendChoice) continue;
+      if (seasonalChoice != kSelect && seasonal != seasonalChoice) continue;
+      if (!positive && (trend == kTrendExponential || seasonal == kSeasonalMultiplicative)) continue;
+      SmoothingModel model = given;
+      model.trend = trend;
+      model.seasonal = seasonal;
+      Fit fit = FitCombination(data, model, estimate, admissible);
+      if (!fit.ok && !estimate) RaiseError(1208, series->Name());
+      const double sbc = Sbc(fit, n);
+      const double ssr = fit.ok ? fit.path.ssr : NAValue;
+      if (!haveBest || (!IsNA(sbc) && (IsNA(bestSbc) || sbc < bestSbc))) {
+        best = std::move(fit);
+        bestSbc = sbc;
+        haveBest = true;
+      }
+      if (report && select) {
+        grid->AddText(row, 0, 0, kTrendNames[trend - 1], kReportNoSpan);
+        grid->AddText(row, 1, 0, kSeasonalNames[seasonal - 1], kReportNoSpan);
+        grid->AddNumber(row, 2, kCellRight, ssr);
+        grid->AddNumber(row, 3, kCellRight, sbc);
+        ++row;
+      }
+    }
+  if (!best.ok) RaiseError(1208, series->Name());
+  if (select) {
+    row += 2;
+    best = FitCombination(data, best.model, estimate, admissible);
+    if (!best.ok) RaiseError(1208, series->Name());
+  }
+  const SmoothingModel& m = best.model;
+  const bool gammaDefined = m.alpha != 0.0;
+  const bool deltaDefined = m.alpha != 1.0;
+  const double gamma = gammaDefined ? m.g / m.alpha : NAValue;
+  const double delta = deltaDefined ? m.d / (1.0 - m.alpha) : NAValue;
+
+  if (report) {
+    grid->AddTextF(row++, 0, kReportLast, kTitleFlags, "Model with TREND=%s , SEASONAL=%s", kTrendNames[m.trend - 1],
+                   kSeasonalNames[m.seasonal - 1]);
+    grid->AddText(row, 0, kCellLeft, "Alpha (level)", kReportNoSpan);
+    grid->AddNumber(row++, 1, kCellRight, m.alpha);
+    if (m.trend != kTrendNone) {
+      grid->AddText(row, 0, kCellLeft, "Gamma (trend)", kReportNoSpan);
+      grid->AddNumber(row++, 1, kCellRight, gamma);
+    }
+    if (m.seasonal != kSeasonalNone) {
+      grid->AddText(row, 0, kCellLeft, "Delta (seasonal)", kReportNoSpan);
+      grid->AddNumber(row++, 1, kCellRight, delta);
+    }
+    grid->FormatBlock(kReportFirst, kReportLast, 2, 2, 10);
+    grid->FormatBlock(kReportFirst, kReportLast, 3, 3, 7);
+    OutputReport(grid, nullptr);
+    PrintOutput("\n");
+  }
+
+  const SmoothingPath& path = best.path;
+  WriteSeries(OptionSeries(kOptSmoothed), path, range.first, range.last, &SmoothingPath::Level);
+  WriteSeries(OptionSeries(kOptFactors), path, range.first, range.last, &SmoothingPath::Seasonal);
+  WriteSeries(OptionSeries(kOptResids), path, range.first, range.last, &SmoothingPath::Error);
+  WriteSeries(OptionSeries(kOptFitted), path, range.first, range.last, &SmoothingPath::Fitted);
+  if (SERIES* resids = ResidualsSeries()) {
+    resids->FillWithMissing();
+    WriteSeries(resids, path, range.first, range.last, &SmoothingPath::Error);
+  }
+  SERIES* forecasts = FieldGiven(4) ? SeriesField(4) : OptionSeries(kOptForecast);
+  if (forecasts && steps > 0) {
+    ForecastSmoothing(data, m, best.path);
+    WriteSeries(forecasts, best.path, range.last + 1, range.last + steps, &SmoothingPath::Fitted);
+  }
+
+  SetReservedScalar("%NOBS", &n);
+  PublishReal("%RSS", path.ssr);
+  PublishReal("%SSERROR", path.ssr);
+  PublishReal("%ESALPHA", m.alpha);
+  if (gammaDefined) PublishReal("%ESGAMMA", gamma);
+  if (deltaDefined) PublishReal("%ESDELTA", delta);
+}

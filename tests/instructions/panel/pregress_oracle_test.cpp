@@ -1,0 +1,272 @@
+// PREGRESS and PSTATS on Grunfeld's investment panel (10 firms x 20 years,
+// the copy gretl distributes, kept in tests/programs/panel/grunfeld.csv)
+// with a few entries dropped, against the test's own numpy computations:
+// within least squares, the moment equations of the variance components
+// solved directly, GLS with the dense random-effects covariance, the
+// two-way dummy regression.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+// Entries 5, 47, 48 and 130 dropped (firm 1 year 5, firm 3 years 7-8,
+// firm 7 year 10).
+const char kLoad[] =
+    "CALENDAR(PANELOBS=20)\n"
+    "ALLOCATE 10//20\n"
+    "OPEN DATA grunfeld.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 200 invest value kstock\n"
+    "SET keep = .not.(t==5.or.t==47.or.t==48.or.t==130)\n";
+
+const char kPython[] =
+    "import numpy as np\n"
+    "d = np.loadtxt(path, delimiter=',', skiprows=1)\n"
+    "firm = np.repeat(np.arange(10), 20)\n"
+    "year = np.tile(np.arange(20), 10)\n"
+    "keep = np.ones(200, bool)\n"
+    "keep[[4, 46, 47, 129]] = False\n"
+    "y, X0, f, yr = d[keep, 0], d[keep, 1:], firm[keep], year[keep]\n"
+    "N = len(y)\n"
+    "X = np.column_stack([np.ones(N), X0])\n"
+    "G = 10\n"
+    "ng = np.bincount(f).astype(float)\n"
+    "S2 = (ng ** 2).sum()\n"
+    "def gmean(v): return (np.bincount(f, weights=v) / ng)[f]\n"
+    "def gsum(M): return np.array([M[f == g].sum(0) for g in range(G)])\n"
+    "Sg = gsum(X)\n"
+    "Bu = Sg.T @ Sg\n"
+    "Bs = (Sg / ng[:, None]).T @ Sg\n"
+    "S = X.sum(0)\n"
+    "Ws = np.outer(S, S) / N\n"
+    // Fixed effects: least squares on demeaned data (no constant).
+    "Xw, yw = X0 - np.column_stack([gmean(X0[:, j]) for j in range(2)]), y - gmean(y)\n"
+    "bfe = np.linalg.solve(Xw.T @ Xw, Xw.T @ yw)\n"
+    "rfe = yw - Xw @ bfe\n"
+    "rssfe = rfe @ rfe\n"
+    "Pfe = np.zeros((3, 3)); Pfe[1:, 1:] = np.linalg.inv(Xw.T @ Xw)\n"
+    "bfe3 = np.concatenate([[0.0], bfe])\n"
+    "Ppool = np.linalg.inv(X.T @ X)\n"
+    "bpool = Ppool @ X.T @ y\n"
+    "epool = y - X @ bpool\n"
+    "Pbet = np.linalg.inv(Bs)\n"
+    "bbet = Pbet @ (Sg / ng[:, None]).T @ np.bincount(f, weights=y)\n"
+    "ebet = y - X @ bbet\n"
+    "def sq(e, centred=False):\n"
+    "    m = np.bincount(f, weights=e) / ng\n"
+    "    if centred: m = m - e.mean()\n"
+    "    return (ng * m * m).sum()\n"
+    "tr = lambda A, B: np.trace(A @ B)\n"
+    "W = [N - G - 2, rssfe]\n"
+    "def solve(rows):\n"
+    "    A = np.array([r[:2] for r in rows]); q = np.array([r[2] for r in rows])\n"
+    "    s = np.linalg.solve(A, q)\n"
+    "    return s[0], max(s[1], 0.0)\n"
+    "sa = solve([[N - G - 2, 0, rssfe], [G - 3, N - tr(Pbet, Bu), sq(ebet)]])\n"
+    "wh = solve([[N - 3, N - tr(Ppool, Bu), epool @ epool],\n"
+    "            [G - tr(Ppool, Bs), N - 2 * tr(Ppool, Bu) + np.trace(Bs @ Ppool @ Bu @ Ppool), sq(epool)]])\n"
+    "ewk = y - X @ bfe3\n"
+    "wk = solve([[N - G - 2, 0, rssfe], [G - 1 + tr(Pfe, Bs) - tr(Pfe, Ws), N - S2 / N, sq(ewk, True)]])\n"
+    // GLS with the dense covariance of each firm.
+    "def gls(s2e, s2u):\n"
+    "    A = np.zeros((3, 3)); b = np.zeros(3); q = 0.0; ld = 0.0\n"
+    "    for g in range(G):\n"
+    "        i = f == g; n = i.sum()\n"
+    "        Om = s2e * np.eye(n) + s2u * np.ones((n, n))\n"
+    "        Oi = np.linalg.inv(Om)\n"
+    "        A += X[i].T @ Oi @ X[i]; b += X[i].T @ Oi @ y[i]; ld += np.linalg.slogdet(Om)[1]\n"
+    "    beta = np.linalg.solve(A, b)\n"
+    "    for g in range(G):\n"
+    "        i = f == g; n = i.sum(); e = y[i] - X[i] @ beta\n"
+    "        q += e @ np.linalg.solve(s2e * np.eye(n) + s2u * np.ones((n, n)), e)\n"
+    "    se = np.sqrt(np.diag(np.linalg.inv(A)))\n"
+    "    return list(beta) + list(se) + [-0.5 * (q + N * np.log(2 * np.pi) + ld)]\n";
+
+class PregressOracleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "no python3 with numpy";
+    folder_.Write("grunfeld.csv", ReadSource("tests/programs/panel/grunfeld.csv"));
+  }
+  static std::string ReadSource(const std::string& relative) {
+    return testsupport::ReadFile(testsupport::SourceDir() + "/" + relative);
+  }
+  std::vector<double> Python(const std::string& script) {
+    return testsupport::ParseNumbers(testsupport::RunPython(
+        "path = '" + folder_.path() + "/grunfeld.csv'\n" + kPython + script));
+  }
+  ProgramResult Run(const std::string& body) {
+    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    EXPECT_EQ(r.status, 0) << r.errors << r.output;
+    return r;
+  }
+  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
+                          const std::string& output) {
+    ASSERT_EQ(got.size(), want.size()) << output;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(PregressOracleTest, FixedEffectsIsLeastSquaresOnDemeanedData) {
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=FIXED) invest\n"
+      "# value kstock\n"
+      "DISPLAY \"fe\" *.############### %BETA(1) %BETA(2) %STDERRS(1) %STDERRS(2) %SEESQ\n"
+      "DISPLAY \"df\" %NOBS %NDF %NGROUP\n");
+  const std::vector<double> want = Python(
+      "s2 = rssfe / (N - 2 - G)\n"
+      "se = np.sqrt(np.diag(np.linalg.inv(Xw.T @ Xw)) * s2)\n"
+      "print(*map(repr, list(bfe) + list(se) + [s2]))\n");
+  ExpectClose(TaggedNumbers(r.output, "fe"), want, 1e-9, r.output);
+  EXPECT_EQ(TaggedNumbers(r.output, "df"), (std::vector<double>{196, 196 - 2 - 10, 10})) << r.output;
+  EXPECT_NE(r.output.find("Panel Regression - Estimation by Fixed Effects"), std::string::npos) << r.output;
+}
+
+TEST_F(PregressOracleTest, ClusteredFixedEffectsCovarianceIsTheWithinSandwich) {
+  // The filter's rows differ from demeaned rows, but their sums within an
+  // individual are the same: clustering by individual gives the usual
+  // within sandwich.
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=FIXED,CLUSTER=%INDIV(t)) invest\n"
+      "# value kstock\n"
+      "DISPLAY \"se\" *.############### %STDERRS(1) %STDERRS(2) %BETA(1)\n");
+  const std::vector<double> want = Python(
+      "B = np.linalg.inv(Xw.T @ Xw)\n"
+      "M = sum(np.outer(s, s) for s in (gsum(Xw * rfe[:, None])))\n"
+      "V = B @ M @ B\n"
+      "print(*map(repr, list(np.sqrt(np.diag(V))) + [bfe[0]]))\n");
+  ExpectClose(TaggedNumbers(r.output, "se"), want, 1e-8, r.output);
+}
+
+TEST_F(PregressOracleTest, RandomEffectsComponentsSolveTheMomentEquations) {
+  struct Case {
+    const char* vcomp;
+    const char* python;  // name of the (s2e, s2u) pair
+  };
+  for (const Case& c : {Case{"SA", "sa"}, Case{"WH", "wh"}, Case{"WK", "wk"}}) {
+    SCOPED_TRACE(c.vcomp);
+    const ProgramResult r = Run(std::string("PREGRESS(SMPL=keep,METHOD=RANDOM,VCOMP=") + c.vcomp +
+                                ") invest\n"
+                                "# constant value kstock\n"
+                                "DISPLAY \"v\" *.############### %VRANDOM %VINDIV\n"
+                                "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
+                                "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2) %STDERRS(3) %LOGL\n");
+    const std::vector<double> want =
+        Python(std::string("v = ") + c.python + "\nprint(*map(repr, list(v) + gls(*v)))\n");
+    std::vector<double> got;
+    for (const char* tag : {"v", "b", "s"}) {
+      const std::vector<double> part = TaggedNumbers(r.output, tag);
+      got.insert(got.end(), part.begin(), part.end());
+    }
+    ExpectClose(got, want, 1e-8, r.output);
+    EXPECT_NE(r.output.find("S.D. (eta_it)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("S.D. (mu_i)"), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(PregressOracleTest, MaximumLikelihoodImprovesOnTheMomentEstimate) {
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=RANDOM,VCOMP=SA) invest\n"
+      "# constant value kstock\n"
+      "COMPUTE sa = %LOGL\n"
+      "PREGRESS(SMPL=keep,METHOD=RANDOM,VCOMP=ML) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"ml\" *.######### %LOGL-sa\n");
+  const std::vector<double> gain = TaggedNumbers(r.output, "ml");
+  ASSERT_EQ(gain.size(), 1u) << r.output;
+  EXPECT_GE(gain[0], 0.0) << r.output;
+}
+
+TEST_F(PregressOracleTest, PooledBetweenAndFirstDifferences) {
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=POOLED) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"pool\" *.############### %BETA(1) %BETA(2) %BETA(3) %RSS\n"
+      "LINREG(SMPL=keep) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"ls\" *.############### %BETA(1) %BETA(2) %BETA(3) %RSS\n"
+      "PREGRESS(SMPL=keep,METHOD=BETWEEN) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"bet\" *.############### %BETA(1) %BETA(2) %BETA(3) %SEESQ\n"
+      "PREGRESS(SMPL=keep,METHOD=FD) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"fd\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
+      "DISPLAY \"counts\" %NOBS %NDF\n");
+  const std::vector<double> want = Python(
+      "rb = np.bincount(f, weights=ebet) / ng\n"
+      "seesq = (ng * rb * rb).sum() / (G - 3)\n"
+      // First differences within a firm (a year left out of the sample
+      // still has its data for the next year's difference).
+      "idx = np.flatnonzero(keep)\n"
+      "dy, dX = [], []\n"
+      "for e in idx:\n"
+      "    if e % 20 == 0: continue\n"
+      "    dy.append(d[e, 0] - d[e - 1, 0]); dX.append(d[e, 1:] - d[e - 1, 1:])\n"
+      "dX, dy = np.array(dX), np.array(dy)\n"
+      "bfd = np.linalg.lstsq(dX, dy, rcond=None)[0]\n"
+      "print(*map(repr, list(bpool) + [epool @ epool] + list(bbet) + [seesq] + [0.0] + list(bfd) + [len(dy)]))\n");
+  std::vector<double> got;
+  for (const char* tag : {"pool", "bet", "fd"}) {
+    const std::vector<double> part = TaggedNumbers(r.output, tag);
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  const std::vector<double> fdn = TaggedNumbers(r.output, "counts");
+  ASSERT_EQ(fdn.size(), 2u) << r.output;
+  got.push_back(fdn[0]);
+  ExpectClose(got, want, 1e-9, r.output);
+  ExpectClose(TaggedNumbers(r.output, "ls"), TaggedNumbers(r.output, "pool"), 1e-12, r.output);
+  // The constant has no first difference: the rank drops by one.
+  EXPECT_EQ(fdn[1], fdn[0] - 2) << r.output;
+}
+
+TEST_F(PregressOracleTest, CrossIndividualSurIsFeasibleGlsOnTheBalancedYears) {
+  // Years a firm misses are dropped for every firm: 16 years of 10 firms.
+  const ProgramResult r = Run(
+      "PREGRESS(SMPL=keep,METHOD=SUR) invest\n"
+      "# constant value kstock\n"
+      "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+      "DISPLAY \"l\" *.############### %LOGL %LOGDET %NOBS\n");
+  const std::vector<double> want = Python(
+      "years = [t for t in range(20) if t not in (4, 6, 7, 9)]\n"
+      "Y = np.array([[d[g * 20 + t, 0] for t in years] for g in range(10)])\n"
+      "Xs = [np.column_stack([np.ones(16), [d[g * 20 + t, 1] for t in years], [d[g * 20 + t, 2] for t in years]])"
+      " for g in range(10)]\n"
+      "b = np.linalg.lstsq(np.vstack(Xs), Y.ravel(), rcond=None)[0]\n"
+      "E = np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+      "Si = np.linalg.inv(E @ E.T / 16)\n"
+      "A = sum(Si[i, j] * Xs[i].T @ Xs[j] for i in range(10) for j in range(10))\n"
+      "c = sum(Si[i, j] * Xs[i].T @ Y[j] for i in range(10) for j in range(10))\n"
+      "b = np.linalg.solve(A, c)\n"
+      "E = np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+      "ld = np.linalg.slogdet(E @ E.T / 16)[1]\n"
+      "print(*map(repr, list(b) + list(np.sqrt(np.diag(np.linalg.inv(A)))) +"
+      " [-160 * 0.9189385332046728 - 8 * (ld + 10), ld, 160]))\n");
+  std::vector<double> got = TaggedNumbers(r.output, "b");
+  const std::vector<double> l = TaggedNumbers(r.output, "l");
+  got.insert(got.end(), l.begin(), l.end());
+  ExpectClose(got, want, 1e-7, r.output);
+}
+
+TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
+  const ProgramResult r = Run(
+      "PSTATS(SMPL=keep,EFFECTS=BOTH) invest\n"
+      "DISPLAY \"rss\" *.############### %RSS %NDF\n");
+  const std::vector<double> want = Python(
+      "D = np.column_stack([np.eye(10)[f], np.eye(20)[yr][:, 1:]])\n"
+      "e = y - D @ np.linalg.lstsq(D, y, rcond=None)[0]\n"
+      "print(repr(e @ e), N - 10 - 19)\n");
+  ExpectClose(TaggedNumbers(r.output, "rss"), want, 1e-9, r.output);
+}
+
+}  // namespace

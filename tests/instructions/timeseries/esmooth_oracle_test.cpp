@@ -1,0 +1,240 @@
+// ESMOOTH run as programs in batch mode, its sums of squares, components and
+// forecasts checked against the error-correction recursions written out in
+// numpy by the test, started from least-squares initial values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ParseNumbers;
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
+  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
+}
+
+// 60 positive quarterly values: a trend, a seasonal swing and noise.
+const char* kQuarterlyData =
+    "rng = np.random.default_rng(46)\n"
+    "t = np.arange(60)\n"
+    "y = 50 + 0.8*t + np.array([6.0, -2.0, -7.0, 3.0])[t % 4] + rng.normal(0, 1.5, 60)\n"
+    "open('q.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n";
+
+const char* kReadQuarterly =
+    "CALENDAR(Q) 1990:1\n"
+    "ALLOCATE 2004:4\n"
+    "OPEN DATA q.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1990:1 2004:4 y\n";
+
+// Least-squares start (one pass), then the recursion of each model code;
+// prints SSR, the last level and the first `steps` forecasts.
+const char* kRecursion =
+    "y = np.loadtxt('q.csv', skiprows=1)\n"
+    "def smooth(trend, seas, a, g, d, p=4, steps=5):\n"
+    "    n = len(y); i = np.arange(n, dtype=float)\n"
+    "    f = np.ones(p) if seas == 'mul' else np.zeros(p)\n"
+    "    x = y / f[np.arange(n) % p] if seas == 'mul' else y - f[np.arange(n) % p]\n"
+    "    if trend == 'exp': x = np.log(x)\n"
+    "    if trend == 'none': b, c = 0.0, x.mean()\n"
+    "    else: b, c = np.polyfit(i, x, 1)\n"
+    "    if seas != 'none':\n"
+    "        v = c + b*i\n"
+    "        if trend == 'exp': v = np.exp(v)\n"
+    "        r = np.log(y/v) if seas == 'mul' else y - v\n"
+    "        m = np.array([r[k::p].mean() for k in range(p)]); m -= m.mean()\n"
+    "        f = np.exp(m) if seas == 'mul' else m\n"
+    "    T = 0.0 if trend == 'none' else (np.exp(b) if trend == 'exp' else b)\n"
+    "    L = np.exp(c) if trend == 'exp' else c\n"
+    "    L = L / f[0] if seas == 'mul' else L - f[0]\n"
+    "    S = list(f) + [f[0]]\n"
+    "    mul, ex = seas == 'mul', trend == 'exp'\n"
+    "    ssr = 0.0\n"
+    "    for t in range(1, n):\n"
+    "        s = S[t]\n"
+    "        base = L*T if ex else L + T\n"
+    "        F = base*s if mul else base + s\n"
+    "        e = y[t] - F; ssr += e*e\n"
+    "        if not ex and not mul: T2 = T + g*e; Sn = s + d*e; L2 = L + T + a*e\n"
+    "        elif mul and not ex: T2 = T + g*e/s; L2 = L + T + a*e/s; Sn = s + d*e/L2\n"
+    "        elif ex and not mul: T2 = T + g*e/L; Sn = s + d*e; L2 = L*T + a*e\n"
+    "        else: T2 = T + g*e/(s*L); L2 = a*e/s + L*T; Sn = s + d*e/L2\n"
+    "        L, T = L2, T2; S.append(Sn)\n"
+    "    out = [ssr, L]\n"
+    "    for h in range(steps):\n"
+    "        s = S[n + h]; S.append(s)\n"
+    "        L = L*T if ex else L + T\n"
+    "        out.append(L*s if mul else L + s)\n"
+    "    return out\n";
+
+struct Case {
+  const char* options;  // ESMOOTH options
+  const char* oracle;   // the matching smooth(...) call
+};
+
+TEST(EsmoothOracle, GivenConstantsMatchTheRecursionAndItsForecasts) {
+  const Case cases[] = {
+      {"ALPHA=0.4", "smooth('none', 'none', 0.4, 0.0, 0.0)"},
+      {"TREND=LINEAR,ALPHA=0.5,GAMMA=0.2", "smooth('lin', 'none', 0.5, 0.1, 0.0)"},
+      {"TREND=EXPONENTIAL,ALPHA=0.5,GAMMA=0.2", "smooth('exp', 'none', 0.5, 0.1, 0.0)"},
+      {"TREND=LINEAR,SEASONAL=ADDITIVE,SPAN=4", "smooth('lin', 'add', 0.3, 0.09, 0.21)"},
+      {"TREND=LINEAR,SEASONAL=MULTIPLICATIVE,SPAN=4,ALPHA=0.2,DELTA=0.5",
+       "smooth('lin', 'mul', 0.2, 0.06, 0.4)"},
+      {"TREND=EXPONENTIAL,SEASONAL=ADDITIVE,ALPHA=0.3", "smooth('exp', 'add', 0.3, 0.09, 0.21)"},
+      {"TREND=EXPONENTIAL,SEASONAL=MULTIPLICATIVE,ALPHA=0.3", "smooth('exp', 'mul', 0.3, 0.09, 0.21)"},
+      {"SEASONAL=MULTIPLICATIVE,ALPHA=0.6,DELTA=0.1", "smooth('none', 'mul', 0.6, 0.0, 0.04)"},
+  };
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  std::string program = kReadQuarterly;
+  std::string oracle = kRecursion;
+  for (const Case& c : cases) {
+    program += std::string("ESMOOTH(") + c.options + ",SMOOTHED=lev) y / fore 5\n"
+               "DISPLAY \"fit\" *.################ %RSS %SSERROR lev(2004:4) %NOBS\n"
+               "DISPLAY \"for\" *.################ fore(2005:1) fore(2005:2) fore(2005:3) fore(2005:4) fore(2006:1)\n";
+    oracle += std::string("print(' '.join(repr(v) for v in ") + c.oracle + "))\n";
+  }
+  const std::vector<double> want = Python(folder, oracle);
+  ASSERT_EQ(want.size(), 7 * std::size(cases));
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  // Given constants print no report.
+  EXPECT_EQ(r.output.find("Exponential Smoothing"), std::string::npos) << r.output;
+  const std::vector<double> fit = TaggedNumbers(r.output, "fit");
+  const std::vector<double> fore = TaggedNumbers(r.output, "for");
+  ASSERT_EQ(fit.size(), 4 * std::size(cases)) << r.output;
+  ASSERT_EQ(fore.size(), 5 * std::size(cases)) << r.output;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const double* w = &want[7 * k];
+    EXPECT_NEAR(fit[4 * k], w[0], 1e-10 * w[0]) << cases[k].options;
+    EXPECT_EQ(fit[4 * k + 1], fit[4 * k]) << cases[k].options;
+    EXPECT_NEAR(fit[4 * k + 2], w[1], 1e-10 * std::fabs(w[1])) << cases[k].options;
+    EXPECT_EQ(fit[4 * k + 3], 60.0);
+    for (int h = 0; h < 5; ++h) EXPECT_NEAR(fore[5 * k + h], w[2 + h], 1e-10 * std::fabs(w[2 + h])) << cases[k].options;
+  }
+}
+
+// SPAN=1 drops the seasonal: the same fit as no seasonal at all.
+TEST(EsmoothOracle, SpanOneDropsTheSeasonal) {
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
+                                     "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,SPAN=1) y\n"
+                                     "DISPLAY \"a\" *.################ %RSS\n"
+                                     "ESMOOTH(TREND=LINEAR) y\n"
+                                     "DISPLAY \"b\" *.################ %RSS\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> a = TaggedNumbers(r.output, "a"), b = TaggedNumbers(r.output, "b");
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(a[0], b[0]);
+}
+
+// Nine combinations listed, the refitted one is the smallest SBC of the
+// rows, each SBC agrees with its sum of squares, and the estimates beat the
+// default constants.
+TEST(EsmoothOracle, SelectListsNineModelsAndKeepsTheSmallestSbc) {
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
+                                     "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE) y\n"
+                                     "COMPUTE fixed = %RSS\n"
+                                     "ESMOOTH(TREND=SELECT,SEASONAL=SELECT,RESIDS=r) y\n"
+                                     "DISPLAY \"sel\" *.################ %RSS fixed %ESALPHA %ESGAMMA %ESDELTA\n"
+                                     "COMPUTE rr = 0.0\n"
+                                     "DO t=1,60\n"
+                                     "  COMPUTE rr = rr + r(t)^2\n"
+                                     "END DO\n"
+                                     "DISPLAY \"rr\" *.################ rr\n"
+                                     "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE) y\n"
+                                     "DISPLAY \"est\" *.################ %RSS fixed\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::string& out = r.output;
+  const auto header = out.find("Model Selection");
+  ASSERT_NE(header, std::string::npos) << out;
+  const char* trends[] = {"None", "Linear", "Exponential"};
+  const char* seasonals[] = {"None", "Additive", "Multiplicative"};
+  std::vector<double> ssr, sbc;
+  std::size_t at = out.find("SBC", header);
+  for (const char* t : trends)
+    for (const char* s : seasonals) {
+      at = out.find('\n', at) + 1;
+      const std::string line = out.substr(at, out.find('\n', at) - at);
+      ASSERT_EQ(line.find(t), line.find_first_not_of(' ')) << line;
+      ASSERT_NE(line.find(s), std::string::npos) << line;
+      const std::vector<double> numbers = ParseNumbers(line.substr(line.rfind(s) + std::string(s).size()));
+      ASSERT_EQ(numbers.size(), 2u) << line;
+      ssr.push_back(numbers[0]);
+      sbc.push_back(numbers[1]);
+    }
+  for (std::size_t k = 0; k < 9; ++k) {
+    const double parameters = 1 + (k / 3 > 0) + (k % 3 > 0);
+    EXPECT_NEAR(sbc[k], 60 * std::log(ssr[k] / 60) + parameters * std::log(60.0), 2e-3) << k;
+  }
+  const auto best = static_cast<std::size_t>(std::min_element(sbc.begin(), sbc.end()) - sbc.begin());
+  const std::string model = std::string("Model with TREND=") + trends[best / 3] + " , SEASONAL=" + seasonals[best % 3];
+  EXPECT_NE(out.find(model), std::string::npos) << out;
+  const std::vector<double> sel = TaggedNumbers(out, "sel");
+  ASSERT_EQ(sel.size(), 5u);
+  EXPECT_NEAR(sel[0], ssr[best], 1e-6 * ssr[best] + 1e-3);
+  EXPECT_LT(sel[0], sel[1]);
+  const std::vector<double> rr = TaggedNumbers(out, "rr");
+  ASSERT_EQ(rr.size(), 1u);
+  EXPECT_NEAR(rr[0], sel[0], 1e-10 * sel[0]);
+  const std::vector<double> est = TaggedNumbers(out, "est");
+  ASSERT_EQ(est.size(), 2u);
+  EXPECT_LT(est[0], est[1]);
+}
+
+// With a zero among the data SELECT skips the exponential trend and the
+// multiplicative seasonal without a warning: four rows remain.
+TEST(EsmoothOracle, SelectSkipsLogFormsOnNonPositiveData) {
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
+                                     "SET y 1995:2 1995:2 = 0.0\n"
+                                     "ESMOOTH(TREND=SELECT,SEASONAL=SELECT) y\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output.find("1207"), std::string::npos) << r.output;
+  const auto header = r.output.find("SumSquares");
+  ASSERT_NE(header, std::string::npos) << r.output;
+  const std::string table = r.output.substr(header, r.output.find("Model with") - header);
+  EXPECT_EQ(table.find("Exponential"), std::string::npos) << table;
+  EXPECT_EQ(table.find("Multiplicative"), std::string::npos) << table;
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4 + 3) << table;
+}
+
+// ALPHA=0 leaves %ESGAMMA as it was; CONSTRAIN keeps the estimates in the
+// admissible region.
+TEST(EsmoothOracle, ZeroAlphaKeepsGammaAndConstrainKeepsTheRegion) {
+  ProgramFolder folder;
+  Python(folder, kQuarterlyData);
+  const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
+                                     "ESMOOTH(TREND=LINEAR,ALPHA=0.5,GAMMA=0.25) y\n"
+                                     "ESMOOTH(TREND=LINEAR,ALPHA=0.0,GAMMA=0.9) y\n"
+                                     "DISPLAY \"zero\" %ESALPHA %ESGAMMA\n"
+                                     "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN,NOPRINT) y\n"
+                                     "DISPLAY \"con\" *.################ %ESALPHA %ESGAMMA %ESDELTA\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> zero = TaggedNumbers(r.output, "zero");
+  ASSERT_EQ(zero.size(), 2u);
+  EXPECT_EQ(zero[0], 0.0);
+  EXPECT_EQ(zero[1], 0.25);
+  const std::vector<double> con = TaggedNumbers(r.output, "con");
+  ASSERT_EQ(con.size(), 3u);
+  for (double v : con) {
+    EXPECT_GE(v, 0.0);
+    EXPECT_LE(v, 1.0);
+  }
+  EXPECT_EQ(r.output.find("Exponential Smoothing"), std::string::npos) << r.output;
+}
+
+}  // namespace
