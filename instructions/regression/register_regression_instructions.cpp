@@ -6,6 +6,7 @@ namespace {
 constexpr int kCodeCmom = 136, kCodeMcov = 137, kCodeLinreg = 138, kCodeVcv = 149, kCodeRatio = 150,
               kCodePrj = 161, kCodeSum = 175, kCodeExc = 176, kCodeTest = 177, kCodeRestrict = 178,
               kCodeMrestrict = 179, kCodeCdf = 180;
+constexpr int kCodeStwise = 139, kCodeRls = 140, kCodeAr1 = 143, kCodeIterate = 154;
 constexpr int kCodeNpreg = 125, kCodeRreg = 141, kCodeLqprog = 228, kCodeNnl = 230, kCodeNntest = 231;
 }  // namespace
 
@@ -24,6 +25,10 @@ void RegisterRegressionInstructions() {
   SetInstructionHandler(kCodeMrestrict, ExecuteMRESTRICT);
   SetInstructionHandler(kCodeCdf, ExecuteCDF);
   SetInstructionHandler(kCodeRreg, ExecuteRREG);
+  SetInstructionHandler(kCodeStwise, ExecuteSTWISE);
+  SetInstructionHandler(kCodeRls, ExecuteRLS);
+  SetInstructionHandler(kCodeAr1, ExecuteAR1);
+  SetInstructionHandler(kCodeIterate, ExecuteITERATE);
   SetInstructionHandler(kCodeNpreg, ExecuteNPREG);
   SetInstructionHandler(kCodeLqprog, ExecuteLQPROG);
   SetInstructionHandler(kCodeNnl, ExecuteNNL);

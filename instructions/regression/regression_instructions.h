@@ -37,5 +37,13 @@ void ExecuteLQPROG();
 void ExecuteNNL();
 // NNTEST: runs or validates a stored neural network.
 void ExecuteNNTEST();
+// AR1: regression with first-order autoregressive errors.
+void ExecuteAR1();
+// ITERATE: re-estimates an equation (Gauss-Newton with MA terms).
+void ExecuteITERATE();
+// RLS: recursive least squares with its histories.
+void ExecuteRLS();
+// STWISE: stepwise selection of regressors and the chosen fit.
+void ExecuteSTWISE();
 // Installs these handlers.
 void RegisterRegressionInstructions();

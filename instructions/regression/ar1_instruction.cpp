@@ -1,0 +1,325 @@
+// AR1: linear regression with first-order autoregressive errors, rho by
+// Cochrane-Orcutt, Hildreth-Lu, Beach-MacKinnon, a likelihood or
+// Prais-Winsten grid, or given; the stored equation is the unravelled
+// y(t) = rho y(t-1) + b'x(t) - rho b'x(t-1).
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/memory/ememory.h"
+#include "core/report/output_report.h"
+#include "core/messages/errors.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "estimation/covariance/lag_window.h"
+#include "estimation/least_squares/ar1_regression.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/output/publish.h"
+#include "estimation/output/reg_work.h"
+#include "estimation/output/regout.h"
+#include "estimation/output/regressor_labels.h"
+#include "estimation/output/regression_targets.h"
+#include "estimation/regressors/obs_row.h"
+#include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/regression/regression_instructions.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/equation_value.h"
+#include "language/values/frml_value.h"
+#include "language/values/instrument_list.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
+#include "language/values/symbols.h"
+#include "language/values/term_list.h"
+
+namespace {
+
+enum Ar1Option : int {
+  kOptDfc = 0, kOptDefine = 1, kOptMethod = 2, kOptPrint = 3, kOptVcv = 4, kOptEntries = 5, kOptSmpl = 6,
+  kOptSpread = 7, kOptEquation = 8, kOptFrml = 9, kOptUnravel = 10, kOptInstruments = 11, kOptWmatrix = 12,
+  kOptIwmatrix = 13, kOptCvcrit = 14, kOptHet = 15, kOptRho = 16, kOptPrh = 17, kOptTitle = 18,
+};
+
+constexpr std::int32_t kAr1Capabilities = 15;
+constexpr std::int32_t kAr1Publish = 0x6f;
+constexpr double kDefaultCriterion = 1e-5, kSmallestCriterion = 1e-8;
+
+using namespace ar1method;
+
+const double* SymmetricOption(int slot, std::int32_t n) {
+  if (!OptionWritten(slot)) return nullptr;
+  auto* m = static_cast<MATRIX*>(OptionField(slot));
+  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
+}
+
+// An included entry after an excluded one that follows an included one.
+bool HasInnerGap(const EntryRange& r) {
+  bool seenIncluded = false, gapOpen = false;
+  for (std::int32_t t = r.first; t <= r.last; ++t) {
+    if (r.Flag(t) == 0) {
+      gapOpen = seenIncluded;
+    } else {
+      if (gapOpen) return true;
+      seenIncluded = true;
+    }
+  }
+  return false;
+}
+
+const char* MethodText(std::int32_t method, bool instruments) {
+  if (instruments) return "Instrumental Variables";
+  static constexpr const char* kTexts[] = {"Cochrane-Orcutt",           "Hildreth-Lu Search", "Beach-MacKinnon",
+                                           "Maximum Likelihood Search", "Prais-Winsten",      "Input Value of Rho"};
+  return kTexts[method - 1];
+}
+
+// The output range: without the first entry of the range (or of every
+// individual in panel data) when the regression does not keep it.
+EntryRange OutputRange(const Ar1Work& w) {
+  EntryRange out = w.range;
+  if (w.keepFirst) return out;
+  if (w.panelMode == 0) {
+    while (out.first < out.last && out.mask && out.Flag(out.first) == 0) ++out.first;
+    ++out.first;
+    return out;
+  }
+  const std::int32_t* source = w.range.mask;
+  const std::int32_t base = w.range.maskBase;
+  out.mask = nullptr;
+  out.CreateMask();
+  for (std::int32_t t = out.first; t <= out.last; ++t) out.Flag(t) = source[t - base];
+  std::int64_t individual = -1;
+  for (std::int32_t t = out.first; t <= out.last; ++t) {
+    if (out.Flag(t) == 0) continue;
+    const std::int64_t i = (static_cast<std::int64_t>(t) - 1) / w.period;
+    if (i != individual) out.Flag(t) = 0;
+    individual = i;
+  }
+  return out;
+}
+
+// The unravelled equation: rho on the dependent at lag 1, each regressor
+// at its lag with b and one lag further with -rho b (the constant's terms
+// add up to b (1 - rho)).
+EQUATION* UnravelledEquation(const Ar1Work& w, SERIES* dependent, double rho, bool withRho, EQUATION* target) {
+  TermList list;
+  list.Init(nullptr);
+  if (withRho) list.AddTerm(rho, dependent, 1);
+  for (std::int32_t i = 0; i < w.fit.regressorCount; ++i) {
+    const RegressorTerm& term = w.fit.terms[i];
+    const double b = w.fit.coefficients[i];
+    list.AddTerm(b, term.variable, term.lag);
+    if (withRho) list.AddTerm(-rho * b, term.variable, term.lag + 1);
+  }
+  list.dependent = dependent;
+  return list.StoreInEquation(target, true);
+}
+
+void WriteSeriesOver(SERIES* series, const double* values, const SampleRange& range) {
+  series->FillWithMissing();
+  if (range.last < range.first) return;
+  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
+  for (std::int32_t t = range.first; t <= range.last; ++t)
+    out[t] = (range.mask && range.Flag(t) == 0) ? NAValue : values[t];
+}
+
+}  // namespace
+
+void ExecuteAR1() {
+  Ar1Work w;
+  InitRegWork(w.fit);
+  RegWork& fit = w.fit;
+  const bool instruments = OptionSwitch(kOptInstruments);
+  const std::vector<RegressorTerm> instrumentTerms = instruments ? InstrumentList() : std::vector<RegressorTerm>{};
+  if (instruments && instrumentTerms.empty()) RaiseError(1408);
+  if (OptionSwitch(kOptUnravel)) RaiseError(1030, "AR1(UNRAVEL)");
+
+  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  std::int32_t n = 0;
+  const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+  RegressorTerm* terms = GetRegressorTerms(equation, false, limit, n);
+  fit.regressorCount = n;
+  AllocRegWork(fit, 1);
+  for (std::int32_t i = 0; i < n; ++i) fit.terms[i] = terms[i];
+  SERIES* dependent = SeriesField(1);
+  if (!dependent && equation) dependent = equation->dependent;
+  if (!dependent) RaiseError(1422, "AR1");
+  fit.dependent = dependent;
+
+  if (OptionWritten(kOptCvcrit)) w.criterion = std::max(OptionReal(kOptCvcrit), kSmallestCriterion);
+  else w.criterion = kDefaultCriterion;
+  double givenRho = NAValue;
+  if (OptionWritten(kOptRho)) givenRho = OptionReal(kOptRho);
+  if (!IsNA(givenRho) && !(std::fabs(givenRho) < 1.0)) RaiseError(1505, "RHO", givenRho, "in (-1,1)");
+
+  // The range.
+  EntryRange& range = w.range;
+  range = RangeFromParameters(2);
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  range.DefaultFromSeries(dependent, 0);
+  DefaultRangeOfTerms(range, fit.terms, n);
+  const auto m = static_cast<std::int32_t>(instrumentTerms.size());
+  if (instruments) DefaultRangeOfTerms(range, instrumentTerms.data(), m);
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.MaskMissing(dependent, 0);
+  MaskMissingOfTerms(range, fit.terms, n);
+  if (instruments) MaskMissingOfTerms(range, instrumentTerms.data(), m);
+  range.Check();
+
+  w.method = OptionWritten(kOptMethod) ? OptionChoice(kOptMethod) : kHildrethLu;
+  w.period = PanelPeriods();
+  SERIES* rhoSeries = OptionSeries(kOptPrh);
+  if (w.period > 0) {
+    if (!range.mask) range.CreateMask();
+    if (OptionSwitch(kOptHet)) {
+      w.panelMode = 1;
+      w.method = kCochraneOrcutt;
+      if (rhoSeries) {
+        rhoSeries->FillWithMissing();
+        w.rhoByEntry = reinterpret_cast<double*>(rhoSeries->PrepareForWrite({range.first, range.last}));
+      } else {
+        const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;
+        w.rhoByEntry = static_cast<double*>(MemAllocTemp(length, sizeof(double))) - range.first;
+      }
+      for (std::int32_t t = range.first; t <= range.last; ++t) w.rhoByEntry[t] = 0.0;
+    } else {
+      w.panelMode = 2;
+      if (w.method == kCochraneOrcutt) w.method = kHildrethLu;
+      if (w.method == kBeachMacKinnon) w.method = kMaximumLikelihood;
+    }
+  } else if ((w.method == kCochraneOrcutt || w.method == kBeachMacKinnon) && range.mask && HasInnerGap(range)) {
+    ReportWarning(1418);
+    w.method = w.method == kCochraneOrcutt ? kHildrethLu : kMaximumLikelihood;
+  }
+
+  TermDataPointers(fit.terms, n, fit.columnData);
+  fit.rows = StandardRowSource(fit.columnData, n);
+  InstallMaskSkip(fit.rows, range);
+  dependent->MakeRangeAvailable({range.first, range.last}, "Using");
+  fit.dependentData = dependent->RealData();
+
+  if (instruments) {
+    w.useInstruments = 1;
+    if (w.method == kBeachMacKinnon) w.method = kCochraneOrcutt;
+    if (w.method == kMaximumLikelihood || w.method == kPraisWinsten) w.method = kHildrethLu;
+    if (n + 1 > m) RaiseError(1409, static_cast<long>(n + 1), static_cast<long>(m));
+    AllocCovWork(w.instruments, m, n + 1);
+    TermDataPointers(instrumentTerms.data(), m, w.instruments.columnData);
+    const double* IW = SymmetricOption(kOptIwmatrix, m);
+    const double* W = IW ? nullptr : SymmetricOption(kOptWmatrix, m);
+    PrepareInverseCrossProducts(w.instruments, W, IW, range);
+  }
+  w.likelihood = (w.method == kBeachMacKinnon || w.method == kMaximumLikelihood) ? 1 : 0;
+  w.keepFirst = (w.likelihood || w.method == kPraisWinsten) ? 1 : 0;
+  AllocAr1Buffers(w);
+
+  // Estimation.
+  double rho = 0.0;
+  std::int32_t estimatedRhos = 1;
+  if (w.panelMode == 1) {
+    Ar1IndividualRhos(w);
+    estimatedRhos = w.individuals;
+    rho = 1.0;  // any nonzero value selects the per-entry rhos
+  } else {
+    if (!IsNA(givenRho)) {
+      w.method = kInputRho;
+      rho = givenRho;
+      estimatedRhos = 0;
+    } else if (w.method == kCochraneOrcutt || w.method == kBeachMacKinnon) {
+      rho = Ar1IterateRho(w);
+    } else {
+      rho = Ar1GridSearch(w);
+    }
+    // The rho row of the covariance: the regression augmented by the lagged
+    // structural residual at rho, those residuals taken at rho too.
+    Ar1TransformedRegression(w, rho, false, true);
+    Ar1TransformedRegression(w, rho, true, false);
+  }
+  // The final regression rewrites the leading n x n block of the inverse;
+  // rho's row stays that of the augmented regression.
+  const double objective = Ar1Objective(w, rho);
+  if (w.panelMode != 1) fit.coefficients[n] = rho;
+  const double functionValue = objective;
+
+  // The record and the report.
+  const EntryRange output = OutputRange(w);
+  fit.range = output;
+  fit.capabilities = kAr1Capabilities;
+  fit.freeParameters = n + estimatedRhos + 1;
+  fit.rankAdjustment = estimatedRhos;
+  fit.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  fit.testDistribution = 1;
+  fit.varianceKind = 0;
+  fit.leastSquaresFit = instruments ? 0 : 1;
+  fit.hasCovariance = 1;
+  fit.logLikelihood = w.likelihood ? -objective : NAValue;
+  fit.residuals = w.ar1Residuals;
+  MakeRegressorLabels(fit.terms, n, fit.labels);
+  std::strcpy(LabelAt(fit, n), "RHO");
+
+  const bool print = OptionSwitch(kOptPrint);
+  auto* report = new REGOUT(print ? 1 : 0);
+  const std::string method =
+      OptionWritten(kOptTitle) ? OptionText(kOptTitle) : std::string(MethodText(w.method, instruments));
+  report->WriteHeader(fit, print ? 1 : 0, "Regression with AR1", method.c_str());
+  report->WriteDependentLine(fit, 0);
+  ComputeFitSums(fit, w.ar1Residuals, fit.dependentData, output);
+  report->WriteObservationLines(fit, output, 0);
+  report->WriteStatistics(fit);
+  report->WriteLogLikelihood(fit);
+  PublishReservedReal("%LOGL", fit.logLikelihood);
+  report->WriteDurbinWatson(w.ar1Residuals, output);
+  report->WriteLjungBoxQ(w.ar1Residuals, output, 1);
+  REGTABLEOUTPUT table;
+  FillRegTableOutput(fit, table);
+  if (w.panelMode != 1) {
+    table.rowCount = n + 1;
+    table.trailingRows = 1;
+  }
+  report->WriteCoefficientTable(table);
+  if (print) {
+    report->FitColumns(0, 5);
+    OutputReport(report, report->Title());
+    if (w.panelMode == 1) PrintOutput("RHO estimates range from %10.7lf to %10.7lf\n\n", w.rhoMin, w.rhoMax);
+  }
+
+  // The unravelled equation, its formula and the results.
+  const bool singleRho = w.panelMode != 1;
+  auto* define = OptionWritten(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  EQUATION* stored = UnravelledEquation(w, dependent, rho, singleRho, define);
+  if (define) {
+    define->variance = fit.seesq;
+    define->dependent = dependent;
+    define->identity = 0;
+    if (define->series) WriteSeriesOver(define->series, w.ar1Residuals, output);
+    if (define->frml) {
+      define->frml->BuildLinear(define->termCount, define->terms, define->Coefficients(), nullptr, nullptr);
+      define->frml->dependent = dependent;
+      define->frml->identity = 0;
+    }
+  }
+  if (OptionWritten(kOptFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) {
+      frml->BuildLinear(stored->termCount, stored->terms, stored->Coefficients(), nullptr, nullptr);
+      frml->identity = 0;
+      frml->dependent = dependent;
+      frml->variance = fit.seesq;
+    }
+
+  PublishRegressionResults(fit, OptionSwitch(kOptVcv) ? 1 : 0, kAr1Publish);
+  if (instruments) SetReservedScalar("%UZWZU", &functionValue);
+  SetReservedScalar("%FUNCVAL", &functionValue);
+  const double publishedRho = singleRho ? rho : NAValue;
+  SetReservedScalar("%RHO", &publishedRho);
+  SetResidualSeries(fit, SeriesField(4), w.ar1Residuals, output);
+  if (SERIES* target = SeriesField(5); target && n > 0) {
+    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, n}));
+    for (std::int32_t i = 0; i < n; ++i) out[i + 1] = fit.coefficients[i];
+  }
+  SaveLastCoefficients(*stored);
+}
