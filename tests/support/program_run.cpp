@@ -47,4 +47,8 @@ std::vector<double> TaggedNumbers(const std::string& output, const std::string& 
   return numbers;
 }
 
+std::vector<double> PythonInFolder(const ProgramFolder& folder, const std::string& script) {
+  return ParseNumbers(RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
+}
+
 }  // namespace testsupport

@@ -33,4 +33,8 @@ class ProgramFolder {
 // reads x and y back. "NA" reads as a NaN.
 std::vector<double> TaggedNumbers(const std::string& output, const std::string& tag);
 
+// Runs a python3 script in the folder (numpy imported as np) and returns
+// the numbers it prints, in order.
+std::vector<double> PythonInFolder(const ProgramFolder& folder, const std::string& script);
+
 }  // namespace testsupport

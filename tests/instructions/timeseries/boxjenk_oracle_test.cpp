@@ -19,12 +19,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 bool HaveScipy() { return testsupport::PythonHas({"numpy", "scipy"}); }
 
@@ -64,8 +61,8 @@ const char* kReadAr2 =
 TEST(BoxjenkOracle, LeastSquaresArIsOlsOnLags) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;
-  Python(folder, kAr2Data);
-  const std::vector<double> want = Python(folder,
+  PythonInFolder(folder, kAr2Data);
+  const std::vector<double> want = PythonInFolder(folder,
                                           "y = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 0]\n"
                                           "X = np.column_stack([np.ones(98), y[1:-1], y[:-2]])\n"
                                           "b, *_ = np.linalg.lstsq(X, y[2:], rcond=None)\n"
@@ -92,8 +89,8 @@ TEST(BoxjenkOracle, LeastSquaresArIsOlsOnLags) {
 TEST(BoxjenkOracle, ConditionalLeastSquaresMa) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;
-  Python(folder, kAr2Data);
-  const std::vector<double> want = Python(folder,
+  PythonInFolder(folder, kAr2Data);
+  const std::vector<double> want = PythonInFolder(folder,
                                           "from scipy.optimize import minimize_scalar\n"
                                           "z = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 1]\n"
                                           "def css(th):\n"
@@ -136,9 +133,9 @@ const char* kToeplitzLikelihood =
 TEST(BoxjenkOracle, ExactLikelihoodAtGivenParameters) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;
-  Python(folder, kAr2Data);
+  PythonInFolder(folder, kAr2Data);
   const std::vector<double> want =
-      Python(folder, std::string(kToeplitzLikelihood) +
+      PythonInFolder(folder, std::string(kToeplitzLikelihood) +
                          "y = np.loadtxt('d.csv', delimiter=',', skiprows=1)[:, 0]\n"
                          "a = np.polymul([1, -0.3, 0.2], [1, 0, 0, 0, -0.4])\n"
                          "print(loglik(y - 5.0, [0.6], [0.3]), loglik(y - 2.0, list(-a[1:]), [0.3, 0.1]))\n");
@@ -160,7 +157,7 @@ TEST(BoxjenkOracle, LongArimaByMaximumLikelihood) {
   ProgramFolder folder;
   // The likelihood by the Kalman filter of the forecast-form state, the
   // variance concentrated out; maximised by scipy.
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "from scipy.optimize import minimize\n"
                                           "rng = np.random.default_rng(42)\n"
                                           "n = 10000; e = rng.normal(size=n+200); w = np.zeros(n+200)\n"
@@ -223,10 +220,10 @@ const char* kReadOutlierData =
 TEST(BoxjenkOracle, AdditiveOutlierFoundAndEstimatedByGls) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;
-  Python(folder, kOutlierData);
+  PythonInFolder(folder, kOutlierData);
   // Profile likelihood of the AR(1) with a pulse at entry 60: the pulse by
   // GLS (the exact AR(1) transformation), the variance concentrated out.
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "from scipy.optimize import minimize_scalar\n"
                                           "y = np.loadtxt('o.csv', skiprows=1); N = len(y)\n"
                                           "x = np.zeros(N); x[59] = 1.0\n"
@@ -258,7 +255,7 @@ TEST(BoxjenkOracle, AdditiveOutlierFoundAndEstimatedByGls) {
 TEST(BoxjenkOracle, OutlierSearchChoicesAndCriticalValue) {
   ProgramFolder folder;
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
-  Python(folder, kOutlierData);
+  PythonInFolder(folder, kOutlierData);
   const ProgramResult r = folder.Run(std::string(kReadOutlierData) +
                                      "BOXJENK(AR=1,OUTLIERS=STANDARD,TRACE,ITERS=0) y\n"
                                      "BOXJENK(AR=1,OUTLIERS=ALL,CRITICAL=1000) y\n"
@@ -295,7 +292,7 @@ TEST(BoxjenkPrograms, LabelsMethodsAndStartingValues) {
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
-    Python(folder, kAr2Data);
+    PythonInFolder(folder, kAr2Data);
     const ProgramResult r = folder.Run(std::string(kReadAr2) + c.statement);
     ASSERT_EQ(r.status, 0) << c.statement << r.output;
     const std::string report = r.output.substr(r.output.find("BOXJENK"));
@@ -316,7 +313,7 @@ double ListedCoefficient(const std::string& output, const std::string& row) {
 TEST(BoxjenkPrograms, DefinedEquationHoldsTheModelInLevels) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
   ProgramFolder folder;
-  Python(folder, kAr2Data);
+  PythonInFolder(folder, kAr2Data);
   const ProgramResult r = folder.Run(std::string(kReadAr2) +
                                      "BOXJENK(AR=1,DIFFS=1,CONSTANT,DEFINE=eq,NOPRINT) y\n"
                                      "DISPLAY \"B\" *.############ %BETA(1) %BETA(2)\n"
@@ -337,7 +334,7 @@ TEST(BoxjenkPrograms, DefinedEquationHoldsTheModelInLevels) {
 TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
   ProgramFolder folder;
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "rng = np.random.default_rng(7); n = 200\n"
                                           "y = np.zeros(n)\n"
                                           "for t in range(1, n): y[t] = 0.3*y[t-1] + rng.normal()\n"
@@ -388,7 +385,7 @@ TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
 TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
   if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(7)\n"
          "x = rng.normal(size=200); e = rng.normal(size=300); u = np.zeros(300)\n"
          "for t in range(1, 300): u[t] = 0.6*u[t-1] + e[t]\n"
@@ -410,7 +407,7 @@ TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
   EXPECT_EQ(got[1], 197.0) << "the shift and the numerator lag skip three entries";
   // statsmodels' maximum, and its concentrated likelihood at BOXJENK's
   // estimates (which must agree with %FUNCVAL to many digits).
-  const std::vector<double> want = Python(
+  const std::vector<double> want = PythonInFolder(
       folder,
       "import warnings; warnings.simplefilter('ignore')\n"
       "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
@@ -477,7 +474,7 @@ TEST(BoxjenkPrograms, SimplexAndConjugateGradientsReachTheLeastSquaresFit) {
 TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
   if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(7)\n"
          "n = 160; e = rng.normal(size=n + 10)\n"
          "w = e[5:5+n] - 0.4*e[4:4+n] + 0.5*e[1:1+n] - 0.2*e[0:n]\n"
@@ -514,7 +511,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
     ASSERT_EQ(got.size(), c.count + 2) << c.options << "\n" << r.output;
     std::vector<double> beta(got.begin() + 1, got.end() - 1);
     const std::string atBeta = c.drift ? Listed({beta[0] * (1.0 - beta[1]), beta[1]}) : Listed(beta);
-    const std::vector<double> want = Python(
+    const std::vector<double> want = PythonInFolder(
         folder,
         "import warnings; warnings.simplefilter('ignore')\n"
         "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
@@ -556,7 +553,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
 TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
   if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(11)\n"
          "n = 200; x = rng.normal(size=n); e = rng.normal(size=n + 100); u = np.zeros(n + 100)\n"
          "for t in range(1, n + 100): u[t] = 0.5*u[t-1] + e[t]\n"
@@ -586,7 +583,7 @@ TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
   ASSERT_EQ(glsSe.size(), 5u) << r.output;
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(glsSe[i], mlSe[i], 2e-3 * mlSe[i]) << "standard error " << i;
   ExpectClose(TaggedNumbers(r.output, "EQGLS"), TaggedNumbers(r.output, "EQML"), 1e-6, "DEFINE equations");
-  const std::vector<double> want = Python(
+  const std::vector<double> want = PythonInFolder(
       folder,
       "import warnings; warnings.simplefilter('ignore')\n"
       "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
@@ -608,7 +605,7 @@ TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
 TEST(BoxjenkOracle, OutlierSearchAndGlsWithTheDifferencingInTheState) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(7)\n"
          "n = 160; e = rng.normal(size=n); x = rng.normal(size=n); a = np.zeros(n)\n"
          "for t in range(1, n): a[t] = 0.3 + 0.6*a[t-1] + e[t]\n"

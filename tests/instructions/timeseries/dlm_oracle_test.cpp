@@ -15,12 +15,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
                  const std::string& what) {
@@ -72,8 +69,8 @@ const char* kLocalLevelOracle =
 
 TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
   ProgramFolder folder;
-  Python(folder, kLocalLevelData);
-  const std::vector<double> want = Python(folder, kLocalLevelOracle);
+  PythonInFolder(folder, kLocalLevelData);
+  const std::vector<double> want = PythonInFolder(folder, kLocalLevelOracle);
   ASSERT_EQ(want.size(), 16u);
   const std::string model = "A=1.0,C=1.0,SW=0.5,SV=1.5,Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0";
   const ProgramResult r = folder.Run(std::string(kReadLocalLevel) +
@@ -110,14 +107,14 @@ TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
 
 TEST(DlmOracle, Ar2ErgodicPresampleIsTheExactGaussianLikelihood) {
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(11)\n"
          "e = rng.normal(0, np.sqrt(2.0), 400)\n"
          "z = np.zeros(400)\n"
          "for t in range(2, 400): z[t] = 1.1*z[t-1] - 0.4*z[t-2] + e[t]\n"
          "z = z[-150:]\n"
          "open('z.csv', 'w').write('z\\n' + '\\n'.join(repr(v) for v in z) + '\\n')\n");
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "from scipy.linalg import toeplitz, solve_discrete_lyapunov\n"
                                           "z = np.loadtxt('z.csv', skiprows=1); n = len(z)\n"
                                           "A = np.array([[1.1, -0.4], [1, 0]])\n"
@@ -143,13 +140,13 @@ TEST(DlmOracle, Ar2ErgodicPresampleIsTheExactGaussianLikelihood) {
 
 TEST(DlmOracle, DiffuseStartsAgreeAndGiveTheLikelihoodOfTheDifferences) {
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(2)\n"
          "y = np.cumsum(rng.normal(0, 1, 90)) + rng.normal(0, np.sqrt(0.5), 90)\n"
          "open('rw.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n");
   // The first difference of a random walk plus noise is an MA(1):
   // variance SW + 2 SV, first autocovariance -SV.
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "from scipy.linalg import toeplitz\n"
                                           "d = np.diff(np.loadtxt('rw.csv', skiprows=1)); n = len(d)\n"
                                           "g = np.zeros(n); g[0] = 1.0 + 2*0.5; g[1] = -0.5\n"
@@ -177,12 +174,12 @@ TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
   // The oracle writes the joint precision of all the states (a flat prior
   // on the first, the transitions and the observations) and inverts it.
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(9)\n"
          "y = np.cumsum(np.cumsum(rng.normal(0, 0.1, 40))) + rng.normal(0, 1, 40)\n"
          "y[[1, 7, 8, 30]] = np.nan\n"
          "open('lt.csv', 'w').write('y\\n' + '\\n'.join('NA' if np.isnan(v) else repr(v) for v in y) + '\\n')\n");
-  const std::vector<double> want = Python(
+  const std::vector<double> want = PythonInFolder(
       folder,
       "y = np.genfromtxt('lt.csv', skip_header=1); T = len(y)\n"
       "A = np.array([[1.0, 1.0], [0.0, 1.0]]); Qi = np.linalg.inv(np.diag([0.2, 0.01]))\n"
@@ -214,7 +211,7 @@ TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
 TEST(DlmOracle, ControlGivesTheRiccatiFeedbackAndValue) {
   // x(t) = 0.9 x(t-1) + 0.5 u(t), cost sum of 2 x(t)^2 + 0.3 u(t)^2, x(0) = 3.
   ProgramFolder folder;
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "a, b, q, r, T = 0.9, 0.5, 2.0, 0.3, 12\n"
                                           "S = 0.0; G = [0.0]*T\n"
                                           "for t in range(T-1, -1, -1):\n"
@@ -267,11 +264,11 @@ TEST(DlmOracle, SimulationWithoutShocksFollowsTheTransitionAndSeedRepeatsDraws) 
 
 TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
   ProgramFolder folder;
-  Python(folder,
+  PythonInFolder(folder,
          "rng = np.random.default_rng(4)\n"
          "x = np.cumsum(rng.normal(0.2, 1, 80)) + 3*np.sin(np.arange(80)/6)\n"
          "open('x.csv', 'w').write('x\\n' + '\\n'.join(repr(v) for v in x) + '\\n')\n");
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
                                           "x = np.loadtxt('x.csv', skiprows=1); n = len(x)\n"
                                           "D = np.zeros((n-2, n))\n"
                                           "for r in range(n-2): D[r, r:r+3] = [1, -2, 1]\n"
@@ -307,8 +304,8 @@ TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
 // by scipy, and the standard output's lines.
 TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   ProgramFolder folder;
-  Python(folder, kLocalLevelData);
-  const std::vector<double> want = Python(
+  PythonInFolder(folder, kLocalLevelData);
+  const std::vector<double> want = PythonInFolder(
       folder,
       "from scipy.optimize import minimize\n"
       "y = np.loadtxt('ll.csv', skiprows=1)\n"
@@ -344,7 +341,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
     EXPECT_EQ(got[5], got[1]) << run[0];
   }
   // Gauss-Newton works on the concentrated criterion: one variance ratio.
-  const std::vector<double> ratio = Python(
+  const std::vector<double> ratio = PythonInFolder(
       folder,
       "from scipy.optimize import minimize_scalar\n"
       "y = np.loadtxt('ll.csv', skiprows=1)\n"

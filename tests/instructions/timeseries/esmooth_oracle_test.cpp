@@ -15,12 +15,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 // 60 positive quarterly values: a trend, a seasonal swing and noise.
 const char* kQuarterlyData =
@@ -93,7 +90,7 @@ TEST(EsmoothOracle, GivenConstantsMatchTheRecursionAndItsForecasts) {
       {"SEASONAL=MULTIPLICATIVE,ALPHA=0.6,DELTA=0.1", "smooth('none', 'mul', 0.6, 0.0, 0.04)"},
   };
   ProgramFolder folder;
-  Python(folder, kQuarterlyData);
+  PythonInFolder(folder, kQuarterlyData);
   std::string program = kReadQuarterly;
   std::string oracle = kRecursion;
   for (const Case& c : cases) {
@@ -102,7 +99,7 @@ TEST(EsmoothOracle, GivenConstantsMatchTheRecursionAndItsForecasts) {
                "DISPLAY \"for\" *.################ fore(2005:1) fore(2005:2) fore(2005:3) fore(2005:4) fore(2006:1)\n";
     oracle += std::string("print(' '.join(repr(v) for v in ") + c.oracle + "))\n";
   }
-  const std::vector<double> want = Python(folder, oracle);
+  const std::vector<double> want = PythonInFolder(folder, oracle);
   ASSERT_EQ(want.size(), 7 * std::size(cases));
   const ProgramResult r = folder.Run(program);
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
@@ -125,7 +122,7 @@ TEST(EsmoothOracle, GivenConstantsMatchTheRecursionAndItsForecasts) {
 // SPAN=1 drops the seasonal: the same fit as no seasonal at all.
 TEST(EsmoothOracle, SpanOneDropsTheSeasonal) {
   ProgramFolder folder;
-  Python(folder, kQuarterlyData);
+  PythonInFolder(folder, kQuarterlyData);
   const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
                                      "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,SPAN=1) y\n"
                                      "DISPLAY \"a\" *.################ %RSS\n"
@@ -143,7 +140,7 @@ TEST(EsmoothOracle, SpanOneDropsTheSeasonal) {
 // default constants.
 TEST(EsmoothOracle, SelectListsNineModelsAndKeepsTheSmallestSbc) {
   ProgramFolder folder;
-  Python(folder, kQuarterlyData);
+  PythonInFolder(folder, kQuarterlyData);
   const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
                                      "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE) y\n"
                                      "COMPUTE fixed = %RSS\n"
@@ -198,7 +195,7 @@ TEST(EsmoothOracle, SelectListsNineModelsAndKeepsTheSmallestSbc) {
 // multiplicative seasonal without a warning: four rows remain.
 TEST(EsmoothOracle, SelectSkipsLogFormsOnNonPositiveData) {
   ProgramFolder folder;
-  Python(folder, kQuarterlyData);
+  PythonInFolder(folder, kQuarterlyData);
   const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
                                      "SET y 1995:2 1995:2 = 0.0\n"
                                      "ESMOOTH(TREND=SELECT,SEASONAL=SELECT) y\n");
@@ -216,7 +213,7 @@ TEST(EsmoothOracle, SelectSkipsLogFormsOnNonPositiveData) {
 // admissible region.
 TEST(EsmoothOracle, ZeroAlphaKeepsGammaAndConstrainKeepsTheRegion) {
   ProgramFolder folder;
-  Python(folder, kQuarterlyData);
+  PythonInFolder(folder, kQuarterlyData);
   const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
                                      "ESMOOTH(TREND=LINEAR,ALPHA=0.5,GAMMA=0.25) y\n"
                                      "ESMOOTH(TREND=LINEAR,ALPHA=0.0,GAMMA=0.9) y\n"

@@ -15,12 +15,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
                  const std::string& what) {
@@ -52,8 +49,8 @@ const char* kArOracle =
 
 TEST(ForecastOracle, Ar1ForecastsAndStandardErrorsFromLinreg) {
   ProgramFolder folder;
-  Python(folder, kArData);
-  const std::vector<double> want = Python(folder, kArOracle);
+  PythonInFolder(folder, kArData);
+  const std::vector<double> want = PythonInFolder(folder, kArOracle);
   ASSERT_EQ(want.size(), 16u);
   const ProgramResult r = folder.Run(
       "ALLOCATE 120\n"
@@ -146,8 +143,8 @@ const char* kReadSystem =
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Python(folder, kSystemData);
-    want = Python(folder, kSystemOracle);
+    PythonInFolder(folder, kSystemData);
+    want = PythonInFolder(folder, kSystemOracle);
     ASSERT_EQ(want.size(), 10u + 20u + 12u + 24u);
   }
   std::vector<double> Want(std::size_t from, std::size_t n) const {

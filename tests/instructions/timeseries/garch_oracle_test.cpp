@@ -16,12 +16,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
                  const std::string& what) {
@@ -52,8 +49,8 @@ const char* kUnivariateLikelihood =
 
 TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   ProgramFolder folder;
-  Python(folder, kReturns);
-  const std::vector<double> want = Python(
+  PythonInFolder(folder, kReturns);
+  const std::vector<double> want = PythonInFolder(
       folder, std::string(kUnivariateLikelihood) +
                   "from scipy.optimize import minimize\n"
                   "y = series('r.csv'); S = np.mean((y - y.mean())**2)\n"
@@ -112,7 +109,7 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
   folder.Write("bg.csv", csv);
   // The published benchmark estimates (Fiorentini, Calzolari and Panattoni).
   const std::string published = "-0.00619041,0.0107613,0.153134,0.805974";
-  const std::vector<double> want = Python(
+  const std::vector<double> want = PythonInFolder(
       folder, std::string(kUnivariateLikelihood) +
                   "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
                   "print(repr(ll([" + published + "], y, S)[0]))\n");
@@ -150,9 +147,9 @@ const char* kTwoSeries =
 
 TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
   ProgramFolder folder;
-  Python(folder, kTwoSeries);
+  PythonInFolder(folder, kTwoSeries);
   const std::string p = "0.1,-0.2,0.3,0.1,0.2,0.05,0.03,0.06,0.8,0.7,0.85";
-  const std::vector<double> want = Python(
+  const std::vector<double> want = PythonInFolder(
       folder,
       "d = np.loadtxt('two.csv', delimiter=',', skiprows=1); y = d[:, :2]\n"
       "u0 = y - y.mean(axis=0); S = u0.T @ u0 / len(y)\n"
@@ -229,7 +226,7 @@ struct Case {
 
 TEST(GarchOracle, CasesOfTheInstruction) {
   ProgramFolder folder;
-  Python(folder, kReturns);
+  PythonInFolder(folder, kReturns);
   const std::string head = "ALLOCATE 2000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 2000 r\n";
   const std::vector<Case> cases = {
       {"GARCH(1,1) by default", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0,
@@ -264,7 +261,7 @@ TEST(GarchOracle, CasesOfTheInstruction) {
 // same fit without ROBUST, s_t the per-entry scores DERIVES writes.
 TEST(GarchOracle, RobustCovarianceIsTheSandwichOfTheScores) {
   ProgramFolder folder;
-  Python(folder, kReturns);
+  PythonInFolder(folder, kReturns);
   const ProgramResult r = folder.Run(
       "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
       "GARCH(NOPRINT) / r\n"
@@ -292,7 +289,7 @@ TEST(GarchOracle, RobustCovarianceIsTheSandwichOfTheScores) {
 // summed over each cluster: blocks of ten entries here.
 TEST(GarchOracle, ClusteredCovarianceSumsTheScoresOfEachCluster) {
   ProgramFolder folder;
-  Python(folder, std::string(kReturns) +
+  PythonInFolder(folder, std::string(kReturns) +
                      "open('g.csv', 'w').write('cl\\n' + '\\n'.join(str(k // 10 + 1) for k in range(3000)) + '\\n')\n");
   const ProgramResult r = folder.Run(
       "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
@@ -337,7 +334,7 @@ TEST(GarchOracle, ClusteredCovarianceSumsTheScoresOfEachCluster) {
 
 TEST(GarchOracle, IntegratedGarchSumsToOneAndMapsTheCovariance) {
   ProgramFolder folder;
-  Python(folder, kReturns);
+  PythonInFolder(folder, kReturns);
   const ProgramResult r = folder.Run(
       "ALLOCATE 3000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 3000 r\n"
       "GARCH(I=DRIFT,NOPRINT) / r\n"

@@ -16,12 +16,9 @@ namespace {
 
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-std::vector<double> Python(const ProgramFolder& folder, const std::string& script) {
-  return ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() + "')\n" + script));
-}
 
 void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
                  const std::string& what) {
@@ -59,8 +56,8 @@ const char* kVarLoad =
 
 TEST(VarOracle, LeastSquaresVarMatchesLstsq) {
   ProgramFolder folder;
-  Python(folder, kVarData);
-  const std::vector<double> want = Python(folder, std::string(kVarDesign) +
+  PythonInFolder(folder, kVarData);
+  const std::vector<double> want = PythonInFolder(folder, std::string(kVarDesign) +
       "X, Y = design(3, 200)\n"
       "B = np.linalg.lstsq(X, Y, rcond=None)[0]\n"
       "U = Y - X @ B\n"
@@ -109,8 +106,8 @@ TEST(VarOracle, LeastSquaresVarMatchesLstsq) {
 TEST(VarOracle, StatsmodelsAgreesWithEstimate) {
   if (!testsupport::PythonHas({"statsmodels"})) GTEST_SKIP() << "statsmodels is not installed";
   ProgramFolder folder;
-  Python(folder, kVarData);
-  const std::vector<double> want = Python(folder,
+  PythonInFolder(folder, kVarData);
+  const std::vector<double> want = PythonInFolder(folder,
       "from statsmodels.tsa.api import VAR\n"
       "y = np.loadtxt('var.csv', skiprows=1, delimiter=',')\n"
       "p = VAR(y).fit(2, trend='c').params\n"
@@ -131,8 +128,8 @@ TEST(VarOracle, StatsmodelsAgreesWithEstimate) {
 // equation, sigma_j from each variable's own-lag regression.
 TEST(VarOracle, MixedEstimationMatchesTheil) {
   ProgramFolder folder;
-  Python(folder, kVarData);
-  const std::vector<double> want = Python(folder, std::string(kVarDesign) +
+  PythonInFolder(folder, kVarData);
+  const std::vector<double> want = PythonInFolder(folder, std::string(kVarDesign) +
       "X, Y = design(3, 200)\n"
       "n, nobs = 2, 198\n"
       "sig = []\n"
@@ -187,7 +184,7 @@ TEST(VarOracle, MixedEstimationMatchesTheil) {
   EXPECT_EQ(TaggedNumbers(r.output, "prior"), (std::vector<double>{1, 0.5, 1})) << r.output;
   EXPECT_NE(r.output.find("Summary of the Prior"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("VAR/System - Estimation by Mixed Estimation"), std::string::npos) << r.output;
-  const std::vector<double> ols = Python(folder, std::string(kVarDesign) +
+  const std::vector<double> ols = PythonInFolder(folder, std::string(kVarDesign) +
       "X, Y = design(3, 200)\n"
       "print(repr(np.linalg.lstsq(X, Y[:,0], rcond=None)[0][0]))\n");
   ExpectClose(TaggedNumbers(r.output, "ols"), ols, 1e-8, "OLS switch");
@@ -204,8 +201,8 @@ const char* kVecmData =
 
 TEST(VarOracle, ErrorCorrectionMatchesDifferenceRegressions) {
   ProgramFolder folder;
-  Python(folder, kVecmData);
-  const std::vector<double> want = Python(folder,
+  PythonInFolder(folder, kVecmData);
+  const std::vector<double> want = PythonInFolder(folder,
       "y = np.loadtxt('vecm.csv', skiprows=1, delimiter=',')\n"
       "T = len(y)\n"
       "X = np.column_stack([np.ones(T), y[:,1]])\n"
@@ -277,8 +274,8 @@ TEST(VarOracle, ErrorCorrectionMatchesDifferenceRegressions) {
 
 TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
   ProgramFolder folder;
-  Python(folder, kVarData);
-  const std::vector<double> want = Python(folder, std::string(kVarDesign) +
+  PythonInFolder(folder, kVarData);
+  const std::vector<double> want = PythonInFolder(folder, std::string(kVarDesign) +
       "out = []\n"
       "for last in (151, 150):\n"
       "    X, Y = design(3, last)\n"
@@ -395,7 +392,7 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
 
 TEST(VarOracle, SingularCovarianceAndKnownVariances) {
   ProgramFolder folder;
-  Python(folder, kVarData);
+  PythonInFolder(folder, kVarData);
   const ProgramResult r = folder.Run(
       "ALLOCATE 220\n"
       "OPEN DATA var.csv\n"
@@ -422,7 +419,7 @@ TEST(VarOracle, SingularCovarianceAndKnownVariances) {
   EXPECT_EQ(TaggedNumbers(r.output, "na"), (std::vector<double>{0, 0})) << r.output;
   // The Kalman matrices hold the inverse cross products times the known
   // variances.
-  const std::vector<double> want = Python(folder,
+  const std::vector<double> want = PythonInFolder(folder,
       "y = np.loadtxt('var.csv', skiprows=1, delimiter=',')\n"
       "V = np.linalg.inv(y[:-1].T @ y[:-1])\n"
       "print(repr(2.0*V[0,0]), repr(3.0*V[1,0]))\n");
