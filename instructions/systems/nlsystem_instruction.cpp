@@ -30,6 +30,7 @@
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/regression/linreg_robust.h"
+#include "instructions/systems/system_gmm_weights.h"
 #include "instructions/systems/system_instructions.h"
 #include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
@@ -262,13 +263,6 @@ std::int32_t NlsystemGmmGradientAndHessian(NlsystemWork& w, std::int32_t i, bool
   return SymPackedFactor(s.invHessian, w.n, kPackedInverse, nullptr, nullptr);
 }
 
-// A packed n x n option array, or null when not written.
-const double* SymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
-}
-
 // The instruments' weight matrix, the moments, the flag word of the
 // window, the system weight matrix and the update mode.
 void SetupNlsystemInstruments(NlsystemWork& w, RegWork& rw, bool sigmaGiven) {
@@ -288,41 +282,20 @@ void SetupNlsystemInstruments(NlsystemWork& w, RegWork& rw, bool sigmaGiven) {
   AllocSystemCovWork(w.system, w.cov, w.n, pattern);
   w.M = w.cov.n;
   w.cov.instrumentMatrix = w.zcov.weight;
-  const bool centre = OptionSwitch(kOptCenter);
-  if (centre) {
-    w.cov.means = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(w.M), sizeof(double)));
-    std::fill(w.cov.means, w.cov.means + w.M, 0.0);
-  }
-  if (OptionWritten(kOptZumean))
-    if (auto* z = static_cast<MATRIX*>(OptionField(kOptZumean))) w.cov.zum = static_cast<const double*>(z->GetDataChecked(w.M, 1));
-  std::int16_t flags = rw.lagWindow.methodFlags;
-  if (!OptionSwitch(kOptZudep) && !centre && !w.cov.zum && !pattern && flags == covmethod::kScores)
-    flags = covmethod::kLagProducts;
-  w.plain = flags == covmethod::kLagProducts && rw.lagWindow.lagCount == 0;
-  if (w.plain) flags = covmethod::kChoose;
-  if (centre) flags = static_cast<std::int16_t>(flags | covmethod::kMeans);
-  rw.lagWindow.methodFlags = flags;
-  w.weightRank = w.M;
-  const double* ISW = SymmetricOption(kOptIsw, w.M);
-  const double* SW = ISW ? nullptr : SymmetricOption(kOptSw, w.M);
-  if (ISW) {
-    std::copy(ISW, ISW + PackedSize(w.M), w.cov.weight);
-    w.weightRank = SymPackedFactor(w.cov.weight, w.M, kPackedInverse, nullptr, nullptr);
-  } else if (SW) {
-    std::copy(SW, SW + PackedSize(w.M), w.cov.weight);
-  } else if (!w.plain) {
-    const std::int32_t rows = w.range.CountIncluded();
-    if (rows < w.M) RaiseError(1423, static_cast<long>(w.M), static_cast<long>(rows));
-  } else if (IW) {
-    w.weightRank = m * q;
-  }
-  const bool given = ISW || SW;
-  w.plain = w.plain && !given;
-  w.system.factored = given ? 0 : 1;
-  if (OptionWritten(kOptUpdate)) w.update = OptionChoice(kOptUpdate);
-  else if (given) w.update = 1;
-  else if (OptionSwitch(kOptSecond) || (w.plain && sigmaGiven)) w.update = 2;
-  else w.update = 3;
+  SystemGmmSlots slots;
+  slots.center = kOptCenter;
+  slots.zumean = kOptZumean;
+  slots.zudep = kOptZudep;
+  slots.isw = kOptIsw;
+  slots.sw = kOptSw;
+  slots.update = kOptUpdate;
+  slots.second = kOptSecond;
+  const SystemGmmWeights weights =
+      SetUpSystemGmmWeights(w.cov, rw.lagWindow, w.M, pattern, IW ? m * q : 0, w.range, slots, sigmaGiven);
+  w.weightRank = weights.rank;
+  w.plain = weights.plain;
+  w.update = weights.update;
+  w.system.factored = weights.given ? 0 : 1;
 }
 
 std::string GmmTitle(const NlsystemWork& w, std::int16_t flags) {

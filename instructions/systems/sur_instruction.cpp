@@ -35,6 +35,7 @@
 #include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/saved_cross_moments.h"
 #include "instructions/systems/sur_equations.h"
+#include "instructions/systems/system_gmm_weights.h"
 #include "instructions/systems/system_instructions.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
@@ -67,14 +68,6 @@ constexpr std::int32_t kSurPublish = 0x7D;
 constexpr std::int32_t kSetupPublish = publishbits::kCoefficients | publishbits::kCounts | publishbits::kSaveLast;
 // Capabilities bit of an estimate that may start a system.
 constexpr std::int32_t kSystemCapable = 0x02;
-
-// A packed n x n option array, or null when not written.
-const double* SymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  if (!m) return nullptr;
-  return static_cast<const double*>(m->GetDataChecked(n, n));
-}
 
 double* TempDoubles(std::int64_t n) {
   auto* p = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), sizeof(double)));
@@ -192,42 +185,20 @@ void SetupInstruments(SurRun& r, RegWork& w, bool sigmaGiven) {
   r.M = r.cov.n;
   r.cov.instrumentMatrix = r.zcov.weight;
   BuildSystemInstrumentBlocks(r.system, r.cov);
-  const bool centre = OptionSwitch(kOptCenter);
-  if (centre) r.cov.means = TempDoubles(r.M);
-  if (OptionWritten(kOptZumean))
-    if (auto* z = static_cast<MATRIX*>(OptionField(kOptZumean))) r.cov.zum = static_cast<const double*>(z->GetDataChecked(r.M, 1));
-
-  std::int16_t flags = w.lagWindow.methodFlags;
-  if (!OptionSwitch(kOptZudep) && !centre && !r.cov.zum && !pattern && flags == covmethod::kScores)
-    flags = covmethod::kLagProducts;
-  r.plain = flags == covmethod::kLagProducts && w.lagWindow.lagCount == 0;
-  if (r.plain) flags = covmethod::kChoose;
-  if (centre) flags = static_cast<std::int16_t>(flags | covmethod::kMeans);
-  w.lagWindow.methodFlags = flags;
-
-  r.weightRank = r.M;
-  const double* ISW = SymmetricOption(kOptIsw, r.M);
-  const double* SW = ISW ? nullptr : SymmetricOption(kOptSw, r.M);
-  if (ISW) {
-    std::copy(ISW, ISW + PackedSize(r.M), r.cov.weight);
-    r.weightRank = SymPackedFactor(r.cov.weight, r.M, kPackedInverse, nullptr, nullptr);
-  } else if (SW) {
-    std::copy(SW, SW + PackedSize(r.M), r.cov.weight);
-  } else if (!r.plain) {
-    std::int64_t rows = 0;
-    for (std::int32_t t = r.range.first; t <= r.range.last; ++t)
-      if (!r.range.mask || r.range.Flag(t)) ++rows;
-    if (rows < r.M) RaiseError(1423, static_cast<long>(r.M), static_cast<long>(rows));
-  } else if (IW) {
-    r.weightRank = m * q;
-  }
-  r.weightGiven = ISW || SW;
-  r.plain = r.plain && !r.weightGiven;
-  r.s.factored = r.weightGiven ? 0 : 1;
-  if (OptionWritten(kOptUpdate)) r.update = OptionChoice(kOptUpdate);
-  else if (r.weightGiven) r.update = 1;
-  else if (r.plain && sigmaGiven) r.update = 2;
-  else r.update = 3;
+  SystemGmmSlots slots;
+  slots.center = kOptCenter;
+  slots.zumean = kOptZumean;
+  slots.zudep = kOptZudep;
+  slots.isw = kOptIsw;
+  slots.sw = kOptSw;
+  slots.update = kOptUpdate;
+  const SystemGmmWeights weights =
+      SetUpSystemGmmWeights(r.cov, w.lagWindow, r.M, pattern, IW ? m * q : 0, r.range, slots, sigmaGiven);
+  r.weightRank = weights.rank;
+  r.plain = weights.plain;
+  r.weightGiven = weights.given;
+  r.update = weights.update;
+  r.s.factored = weights.given ? 0 : 1;
 }
 
 // One pass: the system matrix and vector by the current Sigma or weight

@@ -1,0 +1,33 @@
+#pragma once
+// The weighting of systems GMM that SUR and NLSYSTEM share: the moment
+// means, the covariance method of the lag window, the system weight matrix
+// from ISW or SW, and the update mode.
+#include <cstdint>
+
+#include "estimation/covariance/cov_work.h"
+#include "estimation/covariance/lag_window.h"
+#include "language/interpreter/entry_range.h"
+
+// Option slots, which the two instructions number differently.
+struct SystemGmmSlots {
+  int center = 0, zumean = 0, zudep = 0, isw = 0, sw = 0, update = 0;
+  int second = -1;  // a switch forcing a single weight matrix, or -1
+};
+
+struct SystemGmmWeights {
+  bool plain = true;         // lag products without lags: the weight is the plain middle matrix
+  bool given = false;        // ISW or SW
+  std::int32_t rank = 0;     // of an inverted ISW, m q with IW, else M
+  std::int32_t update = 3;   // 1 given, 2 single, 3 continuously updated
+};
+
+// A packed n x n option array, or null when not written.
+const double* SymmetricOption(int slot, std::int32_t n);
+
+// cov (M moments, instruments' weight set) and its window: means with
+// CENTER, ZUMEAN, the method flags, the weight of ISW (inverted) or SW;
+// without either, a non-plain weight needs as many used rows as moments
+// (1423). instrumentRank is m q when the instruments' IW was given, else 0.
+SystemGmmWeights SetUpSystemGmmWeights(CovWork& cov, LagWindowSpec& window, std::int32_t M, const double* pattern,
+                                       std::int32_t instrumentRank, const EntryRange& range,
+                                       const SystemGmmSlots& slots, bool sigmaGiven);
