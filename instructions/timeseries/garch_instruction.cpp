@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,20 +62,106 @@ std::vector<RegressorTerm> EquationTerms(const EQUATION* e) {
   return std::vector<RegressorTerm>(e->terms, e->terms + std::max(e->termCount, std::int32_t{0}));
 }
 
+bool SystemVariable(const GarchRun& run, const SERIES* s) {
+  return std::find(run.dependents.begin(), run.dependents.end(), s) != run.dependents.end();
+}
+
+// An error-correction system reads each dependent one entry back, the
+// system's variables down to its longest lag and the cointegrating
+// equations' terms one entry further: the range comes from those.
+void ReachOfErrorCorrection(GarchRun& run) {
+  const std::int32_t L = run.modelValue->MaxLagOfDependents();
+  EQUATION** vectors = ErrorCorrectionEquations(*run.modelValue);
+  for (std::size_t i = 0; i < run.terms.size(); ++i) {
+    std::vector<RegressorTerm> reach{{run.dependents[i], 1}};
+    for (const RegressorTerm& t : run.terms[i])
+      if (!SystemVariable(run, t.variable)) reach.push_back(t);
+    for (SERIES* v : run.dependents) reach.push_back({v, L});
+    for (std::int32_t j = 0; j < run.modelValue->errorCorrectionCount; ++j)
+      for (std::int32_t k = 0; k < vectors[j]->termCount; ++k)
+        reach.push_back({vectors[j]->terms[k].variable, vectors[j]->terms[k].lag + 1});
+    run.terms[i] = reach;
+  }
+}
+
+double LevelAt(SERIES* s, std::int32_t entry) {
+  if (s && SeriesNumber(s) == 0) return 1.0;
+  const auto* v = s ? static_cast<const double*>(s->EntryAddress(entry)) : nullptr;
+  return v ? *v : NAValue;
+}
+
+// The differenced form over the range: each dependent's first difference;
+// a lagged system variable below the longest lag as that lagged difference
+// ("D_%s{%ld}"), other regressors as they are, then one "EC%ld{1}" per
+// cointegrating vector, its combination of the levels one entry back.
+void DifferenceErrorCorrection(GarchRun& run) {
+  const EntryRange& r = run.range;
+  const std::int32_t L = run.modelValue->MaxLagOfDependents();
+  EQUATION** vectors = ErrorCorrectionEquations(*run.modelValue);
+  const std::int32_t count = run.modelValue->errorCorrectionCount;
+  const std::size_t length = static_cast<std::size_t>(r.last - r.first + 1);
+  auto column = [&](auto value) {
+    std::vector<double> data(length);
+    for (std::int32_t t = r.first; t <= r.last; ++t) data[static_cast<std::size_t>(t - r.first)] = value(t);
+    run.differencedData.push_back(std::move(data));
+    return run.differencedData.back().data() - r.first;
+  };
+  auto difference = [](SERIES* s, std::int32_t t) {
+    const double a = LevelAt(s, t), b = LevelAt(s, t - 1);
+    return IsNA(a) || IsNA(b) ? NAValue : a - b;
+  };
+  for (std::size_t i = 0; i < run.dependents.size(); ++i) {
+    SERIES* y = run.dependents[i];
+    run.differencedDependents.push_back(column([&](std::int32_t t) { return difference(y, t); }));
+    std::vector<const double*> columns;
+    std::vector<std::string> labels;
+    const EQUATION* e = run.modelValue->GetEquation(static_cast<std::int32_t>(i));
+    for (std::int32_t k = 0; k < e->termCount; ++k) {
+      const RegressorTerm term = e->terms[k];
+      char text[kLabelBytes * 2];
+      if (SystemVariable(run, term.variable)) {
+        if (term.lag >= L) continue;
+        columns.push_back(column([&](std::int32_t t) { return difference(term.variable, t - term.lag); }));
+        std::snprintf(text, sizeof text, "D_%s{%ld}", term.variable->Name(), static_cast<long>(term.lag));
+      } else {
+        columns.push_back(column([&](std::int32_t t) { return LevelAt(term.variable, t - term.lag); }));
+        FormatRegressorLabel(text, term.variable, term.lag);
+      }
+      labels.emplace_back(std::string(text).substr(0, kLabelBytes - 1));
+    }
+    for (std::int32_t j = 0; j < count; ++j) {
+      const EQUATION* c = vectors[j];
+      columns.push_back(column([&](std::int32_t t) {
+        double sum = 0.0;
+        for (std::int32_t k = 0; k < c->termCount && !IsNA(sum); ++k) {
+          const double v = LevelAt(c->terms[k].variable, t - 1 - c->terms[k].lag);
+          sum = IsNA(v) ? NAValue : sum + c->Coefficients()[k] * v;
+        }
+        return sum;
+      }));
+      char text[kLabelBytes];
+      std::snprintf(text, sizeof text, "EC%ld{1}", static_cast<long>(j + 1));
+      labels.emplace_back(text);
+    }
+    run.differencedColumns.push_back(std::move(columns));
+    run.differencedLabels.push_back(std::move(labels));
+  }
+}
+
 // The dependent series and each equation's regressors.
 void ReadMeanModel(GarchRun& run) {
   if (OptionWritten(kGarchModel)) {
     auto* model = static_cast<MODEL*>(OptionField(kGarchModel));
     if (!model) RaiseError(403, "GARCH", "series (list of)");
-    // Error-correction systems are taken in differences, not built yet.
-    if (model->errorCorrection && model->errorCorrectionCount > 0) RaiseError(1030, "GARCH(MOD) with error correction");
     run.modelValue = model;
+    run.errorCorrection = model->errorCorrection && model->errorCorrectionCount > 0;
     for (std::int32_t i = 0; i < model->EquationCount(); ++i) {
       EQUATION* e = model->GetEquation(i);
       if (!e || e->termCount < 0) RaiseError(1311, "GARCH");
       run.dependents.push_back(e->dependent);
       run.terms.push_back(EquationTerms(e));
     }
+    if (run.errorCorrection) ReachOfErrorCorrection(run);
     if (run.dependents.empty()) RaiseError(403, "GARCH", "series (list of)");
     return;
   }
@@ -153,9 +240,18 @@ void BuildEquations(GarchRun& run, std::vector<std::string>& meanLabels) {
     GarchEquation e;
     SERIES* y = run.dependents[i];
     e.name = std::string(y->Name()).substr(0, 16);
+    e.offset = offset;
+    if (run.errorCorrection) {
+      e.y = run.differencedDependents[i];
+      e.regressors = static_cast<std::int32_t>(run.differencedColumns[i].size());
+      e.key = offset;
+      meanLabels.insert(meanLabels.end(), run.differencedLabels[i].begin(), run.differencedLabels[i].end());
+      offset += e.regressors;
+      g.equations.push_back(std::move(e));
+      continue;
+    }
     y->MakeRangeAvailable({run.range.first, run.range.last}, "Using");
     e.y = y->RealData();
-    e.offset = offset;
     const auto& terms = run.terms[i];
     if (!terms.empty()) {
       e.regressors = static_cast<std::int32_t>(terms.size());
@@ -182,6 +278,10 @@ void ConnectColumns(GarchRun& run) {
   const double* hv = g.variance.data() - static_cast<std::ptrdiff_t>(g.base);
   for (std::size_t i = 0; i < g.equations.size(); ++i) {
     GarchEquation& e = g.equations[i];
+    if (run.errorCorrection) {
+      e.columns = run.differencedColumns[i];
+      continue;
+    }
     const auto& terms = run.terms[i];
     if (terms.empty()) continue;
     e.columns.assign(terms.size(), nullptr);
@@ -297,6 +397,7 @@ void ExecuteGARCH() {
     run.shiftTerms.assign(t, t + count);
   }
   SetRange(run);
+  if (run.errorCorrection) DifferenceErrorCorrection(run);
   g.t0 = run.range.first;
   g.t1 = run.range.last;
 

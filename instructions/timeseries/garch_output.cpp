@@ -244,6 +244,10 @@ void SaveMeanModel(GarchRun& run) {
       const GarchEquation& q = g.equations[static_cast<std::size_t>(i)];
       double* b = e->Coefficients();
       for (std::int32_t j = 0; j < std::min(e->termCount, q.regressors); ++j) b[j] = x[q.offset + j];
+      // An error-correction equation keeps its estimates first; the slots
+      // past them hold 0.
+      if (run.errorCorrection)
+        for (std::int32_t j = q.regressors; j < e->termCount; ++j) b[j] = 0.0;
       WriteOverRange(e->series, q.residuals, g.t0, g.t1);
     }
   }

@@ -28,6 +28,14 @@ struct GarchRun {
   std::vector<RegressorTerm> shiftTerms;
   EQUATION* equation = nullptr;  // EQU
   MODEL* modelValue = nullptr;   // MOD
+  // A MOD with cointegrating vectors is taken in differences: `terms`
+  // then only hold the level data each equation reads (for the range),
+  // and these the differenced dependents and regressors over the range.
+  bool errorCorrection = false;
+  std::vector<std::vector<double>> differencedData;      // owned, from the range's start
+  std::vector<const double*> differencedDependents;      // by entry
+  std::vector<std::vector<const double*>> differencedColumns;  // by entry, per equation
+  std::vector<std::vector<std::string>> differencedLabels;
 
   // Compiled formulas (null when not given).
   std::int32_t* start = nullptr;
