@@ -21,6 +21,14 @@
 
 namespace {
 
+// A quoted label ("Y1" or 'Y1', as delimited files often write their
+// headers) names its series without the quotes.
+std::string LabelName(const char* text) {
+  std::string s = text;
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return s;
+}
+
 constexpr int kReportedBadCells = 49;
 
 bool IsDateKind(int kind) {
@@ -163,7 +171,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     if (labels && organization != kOrganizeSeriesOnLines) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       if ((kind & 0xFF) == kReadLabel) name = SharedText();
-      std::string copy = name ? name : "";
+      std::string copy = name ? LabelName(name) : "";
       target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
       SetSharedText(copy);
     } else {
