@@ -85,17 +85,20 @@ void CovFinishSandwich(CovWork& w, double* covariance) {
 
 double RobustJStatistic(CovWork& w) {
   const std::int32_t n = w.n, m = w.m;
-  // Pt = (G H - I)' by columns.
-  std::vector<double> Pt(static_cast<std::size_t>(n) * n);
+  // The moments at the estimates are g = (I - G H) g0, so their variance
+  // is P S P' with P = G H - I; g lies in its range, which makes g' V^- g
+  // the same for any generalised inverse. (P' S P would not hold g, and
+  // its value would depend on which pivots the inverse drops.)
+  std::vector<double> P(static_cast<std::size_t>(n) * n);  // by columns
   for (std::int32_t r = 0; r < n; ++r)
     for (std::int32_t s = 0; s < n; ++s) {
       double v = r == s ? -1.0 : 0.0;
       for (std::int32_t i = 0; i < m; ++i)
-        v += w.G[static_cast<std::size_t>(i) * n + r] * w.H[static_cast<std::size_t>(s) * m + i];
-      Pt[static_cast<std::size_t>(r) * n + s] = v;
+        v += w.G[static_cast<std::size_t>(i) * n + s] * w.H[static_cast<std::size_t>(r) * m + i];
+      P[static_cast<std::size_t>(r) * n + s] = v;
     }
   std::vector<double> work(static_cast<std::size_t>(n) + 1);
-  SymPackedCongruence(w.S, Pt.data(), w.workPacked, work.data(), n, n);
+  SymPackedCongruence(w.S, P.data(), w.workPacked, work.data(), n, n);
   SymPackedFactor(w.workPacked, n, kPackedInverseStrict, nullptr, w.S);
   return SymPackedQuadForm(w.workPacked, w.g, n);
 }

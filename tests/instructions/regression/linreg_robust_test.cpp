@@ -138,6 +138,28 @@ TEST_F(LinregRobustTest, TwoStageLeastSquaresAndItsJStatistic) {
   EXPECT_TRUE(Has(r, "J-Specification(2)")) << r.output;
 }
 
+// The robust J statistic: g' V^- g with V = P S P' the variance of the
+// moments at the estimates (P = G H - I, H = (G'WG)^-1 G'W); numpy's
+// pseudo-inverse gives the same value as any generalised inverse, since g
+// lies in the range of V.
+TEST_F(LinregRobustTest, RobustJStatisticUsesTheVarianceOfTheMoments) {
+  const ProgramResult r = Run(
+      "INSTRUMENTS CONSTANT z1 z2 z3\n"
+      "LINREG(INST,ROBUST,JROBUST=STATISTIC,NOPRINT) ye\n# CONSTANT xe\n"
+      "DISPLAY \"robustj\" *.################ %BETA(1) %BETA(2) %JSTAT %UZWZU\n");
+  const std::vector<double> want = Python(
+      "W = np.linalg.inv(Z.T @ Z)\n"
+      "G = Z.T @ XE\n"
+      "bi = np.linalg.solve(G.T @ W @ G, G.T @ W @ Z.T @ ye)\n"
+      "ui = ye - XE @ bi\n"
+      "g = Z.T @ ui\n"
+      "S = (Z * ui[:, None]).T @ (Z * ui[:, None])\n"
+      "H = np.linalg.solve(G.T @ W @ G, G.T @ W)\n"
+      "P = G @ H - np.eye(4)\n"
+      "out(bi, g @ np.linalg.pinv(P @ S @ P.T) @ g, g @ W @ g)\n");
+  ExpectClose(TaggedNumbers(r.output, "robustj"), want, 1e-8, r.output);
+}
+
 TEST_F(LinregRobustTest, OptimalWeightsGiveTwoStepGmmAndIteratedGmm) {
   const ProgramResult r = Run(
       "INSTRUMENTS CONSTANT z1 z2 z3\n"
