@@ -362,6 +362,8 @@ void ExecuteSUR() {
   range.Check();
   if (range.mask && !range.HasExclusions()) range.mask = nullptr;
   ApplyRegressionEntryMap(range, kOptShuffle);
+  // The moments read residuals kept by entry at the mapped data index.
+  if (instruments && range.indexMap) RaiseError(1030, "SUR(INSTRUMENTS) with SHUFFLE");
   r.range = range;
 
   PlaceSurCoefficients(r.eq, SharedPositions(r.eq.fewestTerms));
