@@ -115,13 +115,7 @@ void ExecuteLINREG() {
     ReadLinregInstruments(robust, range);
     clusters = EvaluateLinregClusters(range);
   } else {
-    range.defaultsPending = 1;
-    range.mask = nullptr;
-    range.DefaultFromSeries(dependent, 0);
-    DefaultRangeOfTerms(range, w.terms, k);
-    range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-    range.MaskMissing(dependent, 0);
-    MaskMissingOfTerms(range, w.terms, k);
+    SetRegressionRange(range, dependent, w.terms, k, kOptSmpl);
     ReadLinregInstruments(robust, range);
     ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
     clusters = EvaluateLinregClusters(range);

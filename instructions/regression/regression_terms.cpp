@@ -8,6 +8,9 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "estimation/regressors/term_ranges.h"
+#include "language/interpreter/entry_range.h"
+#include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
@@ -43,4 +46,15 @@ void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction)
   }
   if (!dependent) RaiseError(1422, instruction);
   w.dependent = dependent;
+}
+
+void SetRegressionRange(EntryRange& range, SERIES* dependent, const RegressorTerm* terms, std::int32_t k,
+                        int smplSlot) {
+  range.defaultsPending = 1;
+  range.mask = nullptr;
+  range.DefaultFromSeries(dependent, 0);
+  DefaultRangeOfTerms(range, terms, k);
+  range.SetSmplMask(Interpreter().optionValues[smplSlot]);
+  range.MaskMissing(dependent, 0);
+  MaskMissingOfTerms(range, terms, k);
 }

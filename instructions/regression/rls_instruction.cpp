@@ -83,13 +83,7 @@ void ExecuteRLS() {
   SERIES* dependent = w.dependent;
   const std::int32_t k = w.regressorCount;
 
-  range.defaultsPending = 1;
-  range.mask = nullptr;
-  range.DefaultFromSeries(dependent, 0);
-  DefaultRangeOfTerms(range, w.terms, k);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  range.MaskMissing(dependent, 0);
-  MaskMissingOfTerms(range, w.terms, k);
+  SetRegressionRange(range, dependent, w.terms, k, kOptSmpl);
   ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
   const double* order = nullptr;
   if (std::int32_t* words = CompileOption(kOptOrder)) order = EvaluateOverRange(range, words, evalmode::kDropMissing);

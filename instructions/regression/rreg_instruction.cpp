@@ -118,13 +118,7 @@ void ExecuteRREG() {
   auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   const std::int32_t k = w.regressorCount;
 
-  range.defaultsPending = 1;
-  range.mask = nullptr;
-  range.DefaultFromSeries(dependent, 0);
-  DefaultRangeOfTerms(range, w.terms, k);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  range.MaskMissing(dependent, 0);
-  MaskMissingOfTerms(range, w.terms, k);
+  SetRegressionRange(range, dependent, w.terms, k, kOptSmpl);
   // Spread and weights shape the covariance and the statistics, not the fit.
   if (std::int32_t* words = CompileOption(kOptSpread))
     range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);

@@ -27,6 +27,7 @@
 #include "instructions/regression/entry_map.h"
 #include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
+#include "instructions/regression/regression_terms.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -93,13 +94,7 @@ void ExecuteSTWISE() {
 
   // The range over the dependent and every candidate.
   EntryRange range = RangeFromParameters(2);
-  range.defaultsPending = 1;
-  range.mask = nullptr;
-  range.DefaultFromSeries(dependent, 0);
-  DefaultRangeOfTerms(range, candidates, q);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  range.MaskMissing(dependent, 0);
-  MaskMissingOfTerms(range, candidates, q);
+  SetRegressionRange(range, dependent, candidates, q, kOptSmpl);
   ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
   double* clusters = nullptr;
   if (std::int32_t* words = CompileOption(kOptCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);

@@ -282,14 +282,7 @@ void SetupNlsystemInstruments(NlsystemWork& w, RegWork& rw, bool sigmaGiven) {
   AllocSystemCovWork(w.system, w.cov, w.n, pattern);
   w.M = w.cov.n;
   w.cov.instrumentMatrix = w.zcov.weight;
-  SystemGmmSlots slots;
-  slots.center = kOptCenter;
-  slots.zumean = kOptZumean;
-  slots.zudep = kOptZudep;
-  slots.isw = kOptIsw;
-  slots.sw = kOptSw;
-  slots.update = kOptUpdate;
-  slots.second = kOptSecond;
+  const SystemGmmSlots slots{kOptCenter, kOptZumean, kOptZudep, kOptIsw, kOptSw, kOptUpdate, kOptSecond};
   const SystemGmmWeights weights =
       SetUpSystemGmmWeights(w.cov, rw.lagWindow, w.M, pattern, IW ? m * q : 0, w.range, slots, sigmaGiven);
   w.weightRank = weights.rank;

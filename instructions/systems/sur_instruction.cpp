@@ -185,13 +185,7 @@ void SetupInstruments(SurRun& r, RegWork& w, bool sigmaGiven) {
   r.M = r.cov.n;
   r.cov.instrumentMatrix = r.zcov.weight;
   BuildSystemInstrumentBlocks(r.system, r.cov);
-  SystemGmmSlots slots;
-  slots.center = kOptCenter;
-  slots.zumean = kOptZumean;
-  slots.zudep = kOptZudep;
-  slots.isw = kOptIsw;
-  slots.sw = kOptSw;
-  slots.update = kOptUpdate;
+  const SystemGmmSlots slots{kOptCenter, kOptZumean, kOptZudep, kOptIsw, kOptSw, kOptUpdate};
   const SystemGmmWeights weights =
       SetUpSystemGmmWeights(r.cov, w.lagWindow, r.M, pattern, IW ? m * q : 0, r.range, slots, sigmaGiven);
   r.weightRank = weights.rank;
