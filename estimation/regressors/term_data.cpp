@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/memory/ememory.h"
+#include "core/text/na_value.h"
 #include "language/values/equation_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/series_table.h"
@@ -48,4 +49,10 @@ void TermDataPointersSpecial(const RegressorTerm* terms, std::int32_t n, const d
     if (s && IsPseudoSeries(s)) base = s->number == kMovingAverageSeries ? movingAverage : garchVariance;
     out[i] = Shifted(base, terms[i].lag);
   }
+}
+
+double TermValueAt(SERIES* s, std::int32_t entry) {
+  if (SeriesNumber(s) == 0) return 1.0;
+  const auto* v = s ? static_cast<const double*>(s->EntryAddress(entry)) : nullptr;
+  return v ? *v : NAValue;
 }

@@ -6,6 +6,7 @@
 #include "language/values/regressor_term.h"
 
 class EQUATION;
+class SERIES;
 
 // The terms of the equation (803 when it is undefined), with its dependent
 // variable at lag 0 appended when asked; without an equation the regressor
@@ -18,6 +19,10 @@ RegressorTerm* GetRegressorTerms(const EQUATION* equation, bool appendDependent,
 // the constant. A series without storage also gives null: callers mask
 // such a term's entries (MaskMissingOfTerms) before reading.
 void TermDataPointers(const RegressorTerm* terms, std::int32_t n, const double** out);
+
+// The value of series s at an entry as a regressor reads it: 1 for the
+// constant series, NA outside its data.
+double TermValueAt(SERIES* s, std::int32_t entry);
 // The same, with the moving-average and GARCH-variance pseudo-series read
 // from the caller's arrays (indexed by entry) in place of their own data.
 void TermDataPointersSpecial(const RegressorTerm* terms, std::int32_t n, const double** out,

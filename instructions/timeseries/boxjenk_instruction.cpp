@@ -22,6 +22,7 @@
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
 #include "estimation/output/regression_targets.h"
+#include "estimation/regressors/term_data.h"
 #include "numerics/order/outlier_critical_value.h"
 #include "numerics/matrix/sym_packed.h"
 #include "instructions/data/entry_fields.h"
@@ -124,12 +125,6 @@ LagList SingleLag(std::int32_t lag) {
   return list;
 }
 
-double SeriesValueAt(SERIES* s, std::int32_t t) {
-  if (SeriesNumber(s) == 0) return 1.0;
-  const auto* p = static_cast<const double*>(s->EntryAddress(t));
-  return p ? *p : NAValue;
-}
-
 std::string LagLabel(const char* name, std::int32_t lag) {
   char text[kLabelBytes + 32];
   std::snprintf(text, sizeof text, "%s{%ld}", name, static_cast<long>(lag));
@@ -181,7 +176,7 @@ void ReadInputs(BoxJenkinsModel& m, bool regressors, std::int32_t inputCards) {
 // The series over [from, hi] as an array indexed by entry from `from`.
 std::vector<double> RawSeries(SERIES* s, std::int32_t from, std::int32_t hi, std::int32_t shift) {
   std::vector<double> out(static_cast<std::size_t>(hi - from + 1));
-  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = SeriesValueAt(s, t - shift);
+  for (std::int32_t t = from; t <= hi; ++t) out[static_cast<std::size_t>(t - from)] = TermValueAt(s, t - shift);
   return out;
 }
 
@@ -445,10 +440,10 @@ void ExecuteBOXJENK() {
   m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
   m.hi = m.range.last;
   const std::int32_t rawFirst = m.lo - m.differenceSpan;
-  {
-    const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
-    m.w = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, m.differenceInState == 0);
-  }
+  const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
+  // w itself, or in the state form (w = y) the series the mean is taken from.
+  const std::vector<double> differenced = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
+  m.w = m.differenceInState ? Differenced(raw, rawFirst, m.lo, m.hi, m.difference, false) : differenced;
   if (m.differenceInState) m.trend = DifferencingTrend(m);
   // On the GLS path the constant is the first regression column.
   const bool constant = OptionSwitch(kBoxConstant);
@@ -487,10 +482,7 @@ void ExecuteBOXJENK() {
   {
     double sum = 0.0;
     std::int32_t count = 0;
-    const std::vector<double> differenced =
-        m.differenceInState ? Differenced(RawSeries(y, rawFirst, m.hi, 0), rawFirst, m.lo, m.hi, m.difference, true)
-                            : std::vector<double>();
-    const double* w = m.differenceInState ? differenced.data() - m.lo : m.Series(m.w);
+    const double* w = differenced.data() - m.lo;
     for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
       if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
         sum += w[t];

@@ -84,12 +84,6 @@ void ReachOfErrorCorrection(GarchRun& run) {
   }
 }
 
-double LevelAt(SERIES* s, std::int32_t entry) {
-  if (s && SeriesNumber(s) == 0) return 1.0;
-  const auto* v = s ? static_cast<const double*>(s->EntryAddress(entry)) : nullptr;
-  return v ? *v : NAValue;
-}
-
 // The differenced form over the range: each dependent's first difference;
 // a lagged system variable below the longest lag as that lagged difference
 // ("D_%s{%ld}"), other regressors as they are, then one "EC%ld{1}" per
@@ -107,7 +101,7 @@ void DifferenceErrorCorrection(GarchRun& run) {
     return run.differencedData.back().data() - r.first;
   };
   auto difference = [](SERIES* s, std::int32_t t) {
-    const double a = LevelAt(s, t), b = LevelAt(s, t - 1);
+    const double a = TermValueAt(s, t), b = TermValueAt(s, t - 1);
     return IsNA(a) || IsNA(b) ? NAValue : a - b;
   };
   for (std::size_t i = 0; i < run.dependents.size(); ++i) {
@@ -124,7 +118,7 @@ void DifferenceErrorCorrection(GarchRun& run) {
         columns.push_back(column([&](std::int32_t t) { return difference(term.variable, t - term.lag); }));
         std::snprintf(text, sizeof text, "D_%s{%ld}", term.variable->Name(), static_cast<long>(term.lag));
       } else {
-        columns.push_back(column([&](std::int32_t t) { return LevelAt(term.variable, t - term.lag); }));
+        columns.push_back(column([&](std::int32_t t) { return TermValueAt(term.variable, t - term.lag); }));
         FormatRegressorLabel(text, term.variable, term.lag);
       }
       labels.emplace_back(std::string(text).substr(0, kLabelBytes - 1));
@@ -134,7 +128,7 @@ void DifferenceErrorCorrection(GarchRun& run) {
       columns.push_back(column([&](std::int32_t t) {
         double sum = 0.0;
         for (std::int32_t k = 0; k < c->termCount && !IsNA(sum); ++k) {
-          const double v = LevelAt(c->terms[k].variable, t - 1 - c->terms[k].lag);
+          const double v = TermValueAt(c->terms[k].variable, t - 1 - c->terms[k].lag);
           sum = IsNA(v) ? NAValue : sum + c->Coefficients()[k] * v;
         }
         return sum;

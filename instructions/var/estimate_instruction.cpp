@@ -277,12 +277,6 @@ void EstimateMixed(EstimateRun& run) {
   }
 }
 
-// The value of a series at an entry, NA outside its data.
-double ValueAt(SERIES* s, std::int32_t entry) {
-  const auto* v = static_cast<const double*>(s->EntryAddress(entry));
-  return v ? *v : NAValue;
-}
-
 // An array indexed by entry over the range, in temporary memory.
 double* EntryArray(const EntryRange& range) {
   const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;
@@ -317,7 +311,7 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     if (onVariable) {
       double* data = EntryArray(range);
       for (std::int32_t e = range.first; e <= range.last; ++e)
-        data[e] = ValueAt(term.variable, e - term.lag) - ValueAt(term.variable, e - term.lag - 1);
+        data[e] = TermValueAt(term.variable, e - term.lag) - TermValueAt(term.variable, e - term.lag - 1);
       columns.push_back(data);
       FormatToBuffer(text, sizeof text, "D_%s{%ld}", term.variable->Name(), static_cast<long>(term.lag));
     } else {
@@ -335,9 +329,7 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     for (std::int32_t e = range.first; e <= range.last; ++e) {
       double sum = 0.0;
       for (std::int32_t t = 0; t < c->termCount; ++t)
-        sum += b[t] * (c->terms[t].variable && SeriesNumber(c->terms[t].variable) == 0
-                           ? 1.0
-                           : ValueAt(c->terms[t].variable, e - 1 - c->terms[t].lag));
+        sum += b[t] * TermValueAt(c->terms[t].variable, e - 1 - c->terms[t].lag);
       data[e] = sum;
     }
     columns.push_back(data);
@@ -376,7 +368,7 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     StoreKalmanMatrix(run, i, inverse.data(), kp);
     double* dy = EntryArray(range);
     for (std::int32_t t = range.first; t <= range.last; ++t)
-      dy[t] = ValueAt(e->dependent, t) - ValueAt(e->dependent, t - 1);
+      dy[t] = TermValueAt(e->dependent, t) - TermValueAt(e->dependent, t - 1);
     std::vector<double> xy(static_cast<std::size_t>(kp));
     AccumulateXy(xy.data(), rows, kp, row.data(), range, dy);
     std::vector<double> b(static_cast<std::size_t>(kp));
