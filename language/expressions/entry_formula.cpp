@@ -74,13 +74,7 @@ void EntryFormula::Run(std::int32_t first, std::int32_t last, const SampleRange*
   EvaluateEntryFormula(run);
 }
 
-double EntryFormula::At(std::int32_t entry) const {
-  const FrameScope frame(frame_);
-  Evaluator().entry = entry;
-  int type = 0;
-  EvaluateExpression(type, ExpressionBlock{words_});
-  return NumberOf(type);
-}
+double EntryFormula::At(std::int32_t entry) const { return NumberOf(EvaluateAt(entry)); }
 
 int EntryFormula::EvaluateAt(std::int32_t entry) const {
   const FrameScope frame(frame_);
