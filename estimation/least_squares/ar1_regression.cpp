@@ -53,14 +53,6 @@ void WalkRuns(const Ar1Work& w, double rho, Visit&& visit) {
   }
 }
 
-void AddOuter(double* xx, const double* x, std::int32_t k) {
-  for (std::int32_t i = 0; i < k; ++i) {
-    double* row = xx + PackedRow(i);
-    const double xi = x[i];
-    for (std::int32_t j = 0; j <= i; ++j) row[j] += xi * x[j];
-  }
-}
-
 double ObjectiveAt(double rho, void* context) { return Ar1Objective(*static_cast<Ar1Work*>(context), rho); }
 
 }  // namespace
@@ -110,7 +102,7 @@ void Ar1TransformedRegression(Ar1Work& w, double rho, bool augment, bool solve) 
       if (augment) x[n] = weight * u[previous];
     }
     if (!w.useInstruments) {
-      AddOuter(xx, x, cols);
+      SymPackedAddOuter(xx, x, cols);
       if (solve)
         for (std::int32_t j = 0; j < cols; ++j) xy[j] += ystar * x[j];
       return;

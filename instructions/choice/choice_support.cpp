@@ -155,16 +155,6 @@ void WriteChoiceTable(REGOUT* report, const RegWork& reg, std::int32_t first, st
   OutputReport(report, nullptr);
 }
 
-void PublishChoiceConvergence(const OptimizerState& state) {
-  const double criterion = state.criterionValue;
-  SetReservedScalar("%CONVCRIT", &criterion);
-  SetReservedScalar("%CVCRIT", &criterion);
-  const std::int32_t iterations = state.iterationsDone;
-  SetReservedScalar("%ITERS", &iterations);
-  const std::int32_t converged = state.status == 1 ? 1 : 0;
-  SetReservedScalar("%CONVERGED", &converged);
-}
-
 void WriteChoiceSeries(SERIES* series, const double* values, const EntryRange& range) {
   series->FillWithMissing();
   if (range.last < range.first) return;

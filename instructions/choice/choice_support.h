@@ -70,8 +70,6 @@ void WriteChoiceHeader(REGOUT* report, RegWork& reg, const OptimizerState& state
 void WriteChoiceTable(REGOUT* report, const RegWork& reg, std::int32_t first, std::int32_t count, bool last,
                       bool print);
 
-// %CONVCRIT, %CVCRIT, %ITERS and %CONVERGED.
-void PublishChoiceConvergence(const OptimizerState& state);
 
 // values (by entry) into the series over the range, NA at the entries not
 // used.

@@ -14,6 +14,7 @@
 #include "estimation/output/regout.h"
 #include "instructions/choice/choice_fit.h"
 #include "instructions/choice/choice_instructions.h"
+#include "estimation/optimization/constrained_step.h"
 #include "instructions/choice/choice_support.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -198,7 +199,7 @@ void ExecuteDDV() {
   }
 
   PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
-  PublishChoiceConvergence(w.state);
+  PublishOptimizerResults(&w.state, nullptr);
   PublishReservedReal("%FUNCVAL", reg.logLikelihood);
   PublishReservedReal("%LOGL", reg.logLikelihood);
   if (type == kOrdered && OptionWritten(kOptCuts)) {

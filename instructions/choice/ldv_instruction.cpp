@@ -13,6 +13,7 @@
 #include "estimation/output/regout.h"
 #include "estimation/statistics/moments.h"
 #include "instructions/choice/choice_instructions.h"
+#include "estimation/optimization/constrained_step.h"
 #include "instructions/choice/choice_support.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -135,7 +136,7 @@ void ExecuteLDV() {
 
   PublishReservedReal("%LOGL", logL);
   PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
-  PublishChoiceConvergence(w.state);
+  PublishOptimizerResults(&w.state, nullptr);
   PublishReservedReal("%SEESQ", sigmaSq);
   PublishReservedReal("%SIGMASQ", sigmaSq);
   PublishReservedReal("%FUNCVAL", f);

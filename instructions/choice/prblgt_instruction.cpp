@@ -13,6 +13,7 @@
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
 #include "instructions/choice/choice_instructions.h"
+#include "estimation/optimization/constrained_step.h"
 #include "instructions/choice/choice_support.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/series_fields.h"
@@ -121,7 +122,7 @@ void ExecutePRBLGT(int logit) {
   WriteChoiceTable(report, reg, 0, k, true, print);
 
   PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
-  PublishChoiceConvergence(w.state);
+  PublishOptimizerResults(&w.state, nullptr);
   if (SERIES* target = SeriesField(4)) WriteChoiceSeries(target, fitted, range);
   if (derives) {
     auto* list = static_cast<MATRIX*>(OptionField(kOptDerives));
