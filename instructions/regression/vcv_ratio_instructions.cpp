@@ -45,8 +45,6 @@ constexpr int kOptCenter = 4, kOptMatrix = 5, kOptWindow = 6, kOptVcvShuffle = 7
 constexpr int kOptMcorr = 4, kOptDegrees = 5, kOptTitle = 6, kOptRatioShuffle = 7;
 
 void PublishInteger(const char* name, std::int32_t v) { SetReservedScalar(name, &v); }
-void PublishReal(const char* name, double v) { SetReservedScalar(name, &v); }
-
 // The range of parameters 1 and 2 over the lists' data: SMPL, missing
 // values, spread, weights and the entry map.
 EntryRange ListRange(const std::vector<const std::vector<RegressorTerm>*>& lists, int shuffleSlot) {
@@ -138,7 +136,7 @@ void ExecuteVCV() {
   }
   PublishInteger("%NOBS", static_cast<std::int32_t>(rows));
   PublishReservedSymmetric("%SIGMA", V.data(), n);
-  PublishReal("%LOGDET", LogDeterminant(V.data(), n, nullptr));
+  PublishReservedReal("%LOGDET", LogDeterminant(V.data(), n, nullptr));
   if (centre) PublishReservedVector("%MEANV", means.data(), n);
   PublishInteger("%NVAR", n);
 }
@@ -177,8 +175,8 @@ void ExecuteRATIO() {
       PrintOutput("\n");
     }
   }
-  PublishReal("%CDSTAT", statistic);
-  PublishReal("%SIGNIF", significance);
+  PublishReservedReal("%CDSTAT", statistic);
+  PublishReservedReal("%SIGNIF", significance);
   PublishInteger("%NOBS", N);
   PublishInteger("%NDFTEST", degrees);
   PublishInteger("%NVAR", n);

@@ -153,8 +153,6 @@ void WriteOutputs(CvmodelWork& w, const std::vector<double>& x, bool covarianceF
   }
 }
 
-void PublishReal(const char* name, double value) { PublishReservedReal(name, value); }
-
 }  // namespace
 
 void ExecuteCVMODEL() {
@@ -333,11 +331,11 @@ void ExecuteCVMODEL() {
   reg.capabilities = kCvmodelCapabilities;
   PublishRegressionResults(reg, 0, kCvmodelPublish);
   PublishOptimizerResults(&state, &bound.binding);
-  PublishReal("%CDSTAT", statistic);
-  PublishReal("%SIGNIF", significance);
+  PublishReservedReal("%CDSTAT", statistic);
+  PublishReservedReal("%SIGNIF", significance);
   PublishReservedInteger("%NDFTEST", degrees);
-  PublishReal("%FUNCVAL", result);
-  PublishReal("%LOGL", result);
+  PublishReservedReal("%FUNCVAL", result);
+  PublishReservedReal("%LOGL", result);
   PublishReservedInteger("%NVAR", n);
   WriteOutputs(w, x, covarianceForm);
 }

@@ -11,6 +11,7 @@
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/output/publish.h"
 #include "estimation/smoothing/exponential_smoothing.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
@@ -67,8 +68,6 @@ void WriteSeries(SERIES* target, const SmoothingPath& path, std::int32_t first, 
   auto* out = reinterpret_cast<double*>(target->PrepareForWrite({first, last}));
   for (std::int32_t t = first; t <= last; ++t) out[t] = (path.*value)(t);
 }
-
-void PublishReal(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
 
@@ -214,9 +213,9 @@ void ExecuteESMOOTH() {
   }
 
   SetReservedScalar("%NOBS", &n);
-  PublishReal("%RSS", path.ssr);
-  PublishReal("%SSERROR", path.ssr);
-  PublishReal("%ESALPHA", m.alpha);
-  if (gammaDefined) PublishReal("%ESGAMMA", gamma);
-  if (deltaDefined) PublishReal("%ESDELTA", delta);
+  PublishReservedReal("%RSS", path.ssr);
+  PublishReservedReal("%SSERROR", path.ssr);
+  PublishReservedReal("%ESALPHA", m.alpha);
+  if (gammaDefined) PublishReservedReal("%ESGAMMA", gamma);
+  if (deltaDefined) PublishReservedReal("%ESDELTA", delta);
 }
