@@ -43,7 +43,6 @@ struct PanelRegWork {
   std::int32_t equations = 0;  // individuals of the cross-individual SUR
 
   TwoWayCellSums cells;
-  bool cellsBuilt = false;
 
   std::vector<double> differenced;   // first differences of the dependent (FD), by entry
   std::vector<double> residualStore;  // indexed by entry from 0

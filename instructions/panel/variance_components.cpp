@@ -47,10 +47,8 @@ class MomentSystem {
     const bool both = p_.effects == 3;
     if (method_ == kNER || (both && (method_ == kFB || method_ == kGRE)))
       RaiseError(1431, kMethodNames[method_]);
-    if (both && !balanced_ && (method_ == kWK || method_ == kWH || method_ == kSA || method_ == kML)) {
+    if (both && !balanced_ && (method_ == kWK || method_ == kWH || method_ == kSA || method_ == kML))
       BuildTwoWayCellSums(p_.regressors, p_.range, p_.panel.dim1, p_.panel.dim2, p_.cells);
-      p_.cellsBuilt = true;
-    }
     switch (method_) {
       case kWK:
       case kML:
