@@ -78,7 +78,7 @@ std::int32_t RealToComplex(SERIES* x, SERIES* z) {
 double PartOf(Complex v, int part) {
   if (part == kPartReal) return v.re;
   if (part == kPartImaginary) return v.im;
-  return v.im == 0.0 ? std::fabs(v.re) : std::sqrt(v.re * v.re + v.im * v.im);
+  return ComplexAbs(v.re, v.im);
 }
 
 void ComplexToReal(SERIES* z, SERIES* y) {

@@ -35,7 +35,7 @@ constexpr int kPartReal = 1, kPartImaginary = 2;
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 void Publish(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
 
-double Modulus(Complex v) { return v.im == 0.0 ? std::fabs(v.re) : std::sqrt(v.re * v.re + v.im * v.im); }
+double Modulus(Complex v) { return ComplexAbs(v.re, v.im); }
 
 // The weights of distances 0..half and the window's half-width.
 std::vector<double> WindowOfOptions(std::int32_t n) {
