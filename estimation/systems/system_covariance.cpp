@@ -14,21 +14,27 @@
 
 namespace {
 
-// The residual and instrument rows of an entry (data index d).
-bool SystemRows(const SystemWork& s, std::int32_t d) {
-  return FetchObsRow(s.residualRows, d, s.residualRow) && FetchObsRow(s.momentRows, d, s.momentRow);
+// The rows of entry t: the residuals, which are kept by entry, at t; the
+// instruments at its data index d.
+bool SystemRows(const SystemWork& s, std::int32_t t, std::int32_t d) {
+  return FetchObsRow(s.residualRows, t, s.residualRow) && FetchObsRow(s.momentRows, d, s.momentRow);
 }
 
+std::int32_t DataIndex(const EntryRange& range, std::int32_t t) { return range.indexMap ? range.indexMap[t] : t; }
+
 // The moment row u_i z_r of the selected moments, as the row transform of
-// a score source: the engine's middle matrices then apply unchanged.
+// a score source: the engine's middle matrices then apply unchanged. The
+// engine is handed the range by entry (SystemEntryView), so the entry
+// reaches these callbacks and the map gives the data index.
 struct MomentRowData {
   const SystemWork* system;
   std::vector<SystemMoment> moments;
+  const std::int32_t* indexMap;
 };
 
 int MomentSkip(std::int32_t entry, const void* data) {
   const auto* m = static_cast<const MomentRowData*>(data);
-  return SystemRows(*m->system, entry) ? 0 : 1;
+  return SystemRows(*m->system, entry, m->indexMap ? m->indexMap[entry] : entry) ? 0 : 1;
 }
 
 void MomentTransform(std::int32_t, double* row, std::int32_t, void* data) {
@@ -54,8 +60,7 @@ void SystemAccumulateScores(SystemWork& s, CovWork& w, const EntryRange& range) 
   std::int64_t rows = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && range.Flag(t) == 0) continue;
-    const std::int32_t d = range.indexMap ? range.indexMap[t] : t;
-    if (!SystemRows(s, d)) continue;
+    if (!SystemRows(s, t, DataIndex(range, t))) continue;
     for (std::size_t k = 0; k < moments.size(); ++k)
       w.g[k] += s.momentRow[moments[k].instrument] * s.residualRow[moments[k].equation];
     ++rows;
@@ -67,7 +72,9 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
   const SystemWork& s = *w.system;
   const std::int16_t flags = w.spec ? w.spec->methodFlags : covmethod::kScores;
   if (flags & (covmethod::kClustered | covmethod::kScores)) {
-    MomentRowData data{&s, SelectedSystemMoments(w)};
+    MomentRowData data{&s, SelectedSystemMoments(w), range.indexMap};
+    std::vector<double> weights, spread;
+    const EntryRange byEntry = SystemEntryView(range, weights, spread);
     const ObsRowSource saved = w.scores;
     w.scores = ObsRowSource{};
     w.scores.columnCount = w.n;
@@ -75,7 +82,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
     w.scores.skipData = &data;
     w.scores.rowTransform = MomentTransform;
     w.scores.rowData = &data;
-    const std::int64_t rows = CovBuildSymmetricMiddle(nullptr, w, mode, range);
+    const std::int64_t rows = CovBuildSymmetricMiddle(nullptr, w, mode, byEntry);
     w.scores = saved;
     return rows;
   }
@@ -91,8 +98,7 @@ std::int64_t SystemCovBuildMiddle(CovWork& w, std::int32_t mode, const EntryRang
   std::int64_t rows = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && range.Flag(t) == 0) continue;
-    const std::int32_t d = range.indexMap ? range.indexMap[t] : t;
-    if (!SystemRows(s, d)) continue;
+    if (!SystemRows(s, t, DataIndex(range, t))) continue;
     const std::size_t p = static_cast<std::size_t>(t - range.first);
     std::copy(s.residualRow, s.residualRow + q, u.begin() + static_cast<std::ptrdiff_t>(p * q));
     std::copy(s.momentRow, s.momentRow + m, z.begin() + static_cast<std::ptrdiff_t>(p * m));
@@ -185,9 +191,10 @@ void SystemCovSandwich(CovWork& w, const EntryRange& range, const double* bread,
 namespace {
 
 // The GLS score X_t' Sigma^-1 u_t of an entry: for each equation its
-// regressor row and residual.
+// residual at the entry and its regressor row at the data index.
 struct GlsScoreData {
   const SystemRecord* system;
+  const std::int32_t* indexMap;
   std::vector<ObsRowSource> rows;
   std::vector<std::vector<const double*>> pointers;
   std::vector<double> row, u, v;
@@ -209,7 +216,7 @@ void GlsScore(std::int32_t entry, double* score, std::int32_t count, void* data)
   std::int32_t first = 0;
   for (std::int32_t i = 0; i < s.q; ++i) {
     const SystemEquationRecord& e = s.equations[i];
-    FetchObsRow(g->rows[static_cast<std::size_t>(i)], entry, g->row.data());
+    FetchObsRow(g->rows[static_cast<std::size_t>(i)], g->indexMap ? g->indexMap[entry] : entry, g->row.data());
     for (std::int32_t a = 0; a < e.termCount; ++a)
       score[s.position[first + a]] += g->row[static_cast<std::size_t>(a)] * g->v[static_cast<std::size_t>(i)];
     first += e.termCount;
@@ -223,6 +230,7 @@ void SystemCovAccumulate(const SystemRecord& system, LagWindowSpec* spec, const 
   const std::int32_t K = system.K;
   GlsScoreData data;
   data.system = &system;
+  data.indexMap = range.indexMap;
   std::int32_t first = 0, widest = 1;
   for (std::int32_t i = 0; i < system.q; ++i) {
     const SystemEquationRecord& e = system.equations[i];
@@ -246,7 +254,8 @@ void SystemCovAccumulate(const SystemRecord& system, LagWindowSpec* spec, const 
   w.scores.skipData = &data;
   w.scores.rowTransform = GlsScore;
   w.scores.rowData = &data;
-  CovBuildSymmetricMiddle(nullptr, w, 0, range);
+  std::vector<double> weights, spread;
+  CovBuildSymmetricMiddle(nullptr, w, 0, SystemEntryView(range, weights, spread));
   // The bread may be the output as well.
   std::vector<double> B(bread, bread + PackedSize(K));
   SymPackedSandwich(w.S, B.data(), out, K);

@@ -116,6 +116,23 @@ void ComputeSystemResiduals(SystemRecord& system, const EntryRange& range) {
   }
 }
 
+EntryRange SystemEntryView(const EntryRange& range, std::vector<double>& weights, std::vector<double>& spread) {
+  EntryRange view = range;
+  if (!range.indexMap) return view;
+  view.indexMap = nullptr;
+  const auto length = static_cast<std::size_t>(static_cast<std::int64_t>(range.last) - range.first + 1);
+  auto carry = [&](const double* byData, std::vector<double>& buffer) -> const double* {
+    if (!byData) return nullptr;
+    buffer.assign(length, 0.0);
+    for (std::int32_t t = range.first; t <= range.last; ++t)
+      if (!range.mask || range.Flag(t) != 0) buffer[static_cast<std::size_t>(t - range.first)] = byData[range.indexMap[t]];
+    return buffer.data() - range.first;
+  };
+  view.weights = carry(range.weights, weights);
+  view.spread = carry(range.spread, spread);
+  return view;
+}
+
 void AllocSystemWork(SystemWork& s) {
   const std::int32_t q = s.q, m = s.m;
   s.sigma = TempDoubles(PackedSize(q));
@@ -193,8 +210,7 @@ void SystemGaussNewtonSums(const SystemWork& s, const ObsRowSource& derivatives,
   std::vector<double> d(static_cast<std::size_t>(K) * q + 1), v(static_cast<std::size_t>(K) * q + 1);
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && range.Flag(t) == 0) continue;
-    const std::int32_t e = range.indexMap ? range.indexMap[t] : t;
-    if (!FetchObsRow(s.residualRows, e, s.residualRow) || !FetchObsRow(derivatives, e, d.data())) continue;
+    if (!FetchObsRow(s.residualRows, t, s.residualRow) || !FetchObsRow(derivatives, t, d.data())) continue;
     for (std::int32_t i = 0; i < K; ++i)
       SymPackedTimesVector(s.second, d.data() + static_cast<std::size_t>(i) * q, v.data() + static_cast<std::size_t>(i) * q, q);
     for (std::int32_t i = 0; i < K; ++i) {

@@ -80,14 +80,20 @@ struct SystemMoment {
 // The moments the CovWork's pattern selects (all without one), equation
 // after equation.
 std::vector<SystemMoment> SelectedSystemMoments(const CovWork& w);
+// The range as seen by entry, for loops that read rows kept by entry
+// (residuals, derivatives): no index map, and the weights and spread, which
+// are per data index, carried to the entries that map to them (in the
+// given buffers). The range itself when it has no map.
+EntryRange SystemEntryView(const EntryRange& range, std::vector<double>& weights, std::vector<double>& spread);
 // Sigma and the second matrix the identity, buffers for q and m set.
 void AllocSystemWork(SystemWork& s);
 // Both row sources over the data pointers, with the range's mask test.
 void SystemInstallRowSource(SystemWork& s, const EntryRange* range);
 // A CovWork for the moments of the system and K coefficients.
 void AllocSystemCovWork(SystemWork& s, CovWork& w, std::int32_t K, const double* pattern);
-// g(i, r) = sum z_r u_i over the entries with both rows; the row count
-// goes to the SystemWork.
+// g(i, r) = sum z_r u_i over the entries with both rows (residuals at the
+// entry, instruments at its data index); the row count goes to the
+// SystemWork.
 void SystemAccumulateScores(SystemWork& s, CovWork& w, const EntryRange& range);
 // The middle matrix of the moments into w.S by the method flags:
 // clustered, scores, or the lag products Gu_k (x) Gz_k under independence.
@@ -106,8 +112,8 @@ void SystemCovSandwich(CovWork& w, const EntryRange& range, const double* bread,
 void SystemCovAccumulate(const SystemRecord& system, LagWindowSpec* spec, const EntryRange& range,
                          const double* bread, double* out);
 // Non-linear systems: for each entry with residual and derivative rows
-// (one block of q values per parameter), v_i = Sigma^-1 d_i, c_i += v_i.u
-// and A(i,j) += v_i.d_j (packed K x K).
+// (both kept by entry; one block of q values per parameter),
+// v_i = Sigma^-1 d_i, c_i += v_i.u and A(i,j) += v_i.d_j (packed K x K).
 void SystemGaussNewtonSums(const SystemWork& s, const ObsRowSource& derivatives, std::int32_t K,
                            const EntryRange& range, double* A, double* c);
 // The Gaussian log likelihood over the SystemWork's rows; NA when Sigma

@@ -241,7 +241,7 @@ std::int32_t NlsystemGmmGradientAndHessian(NlsystemWork& w, std::int32_t i, bool
     } else {
       sys.factored = 0;
       SystemAccumulateScores(sys, w.cov, w.range);
-      SystemCovBuildMiddle(w.cov, 0, w.range);
+      SystemCovBuildMiddle(w.cov, SystemMiddleMode(*w.cov.spec), w.range);
       std::copy(w.cov.S, w.cov.S + PackedSize(w.M), w.cov.weight);
       SymPackedFactor(w.cov.weight, w.M, kPackedInverse, nullptr, nullptr);
     }
@@ -395,10 +395,12 @@ void TrimRange(EntryRange& range, const std::vector<double*>& residuals) {
   if (range.mask && !range.HasExclusions()) range.mask = nullptr;
 }
 
-// The formulas: MOD, the vector formula, or parameters 3 onward.
-std::vector<FRML*> ReadFormulas(bool& vectorMode) {
+// The formulas: MOD, or parameters 3 onward; FRM instead gives the code
+// of its vector expression, which is run at each entry (it is not one
+// value for the whole instruction).
+std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
   std::vector<FRML*> list;
-  vectorMode = false;
+  vectorWords = nullptr;
   if (OptionWritten(kOptModel)) {
     auto* model = static_cast<MODEL*>(OptionField(kOptModel));
     if (!model) RaiseError(615, "MODEL for MOD");
@@ -407,8 +409,7 @@ std::vector<FRML*> ReadFormulas(bool& vectorMode) {
       list.push_back(static_cast<FRML*>(model->members[i].object));
     }
   } else if (OptionWritten(kOptFrm)) {
-    if (auto* f = static_cast<FRML*>(OptionField(kOptFrm))) list.push_back(f);
-    vectorMode = !list.empty();
+    vectorWords = CompileOption(kOptFrm);
   } else {
     for (int k = 3; k <= Interpreter().parameterCount; ++k)
       if (auto* f = static_cast<FRML*>(ObjectField(k))) list.push_back(f);
@@ -421,15 +422,20 @@ std::vector<FRML*> ReadFormulas(bool& vectorMode) {
 void ExecuteNLSYSTEM() {
   const bool instruments = OptionSwitch(kOptInstruments);
   if (instruments && InstrumentList().empty()) RaiseError(1408);
-  bool vectorMode = false;
-  std::vector<FRML*> frmls = ReadFormulas(vectorMode);
-  if (frmls.empty()) RaiseError(403, "NLSYSTEM", "formula list or MODEL option");
+  std::int32_t* vectorWords = nullptr;
+  std::vector<FRML*> frmls = ReadFormulas(vectorWords);
+  const bool vectorMode = vectorWords != nullptr;
+  if (frmls.empty() && !vectorMode) RaiseError(403, "NLSYSTEM", "formula list or MODEL option");
 
   NlsystemWork w;
   w.vectorMode = vectorMode;
   EntryRange range = RangeFromParameters(1);
   range.defaultsPending = 1;
   range.mask = nullptr;
+  if (vectorMode) {
+    w.formulas.emplace_back();
+    w.formulas.back().BindBlock(vectorWords);
+  }
   for (FRML* f : frmls) {
     w.formulas.emplace_back();
     w.formulas.back().BindFrml(f);

@@ -214,7 +214,7 @@ void SystemPass(SurRun& r, std::int32_t i, double* A, double* c, double* b) {
       } else {
         r.s.factored = 0;
         SystemAccumulateScores(r.s, r.cov, r.range);
-        SystemCovBuildMiddle(r.cov, 0, r.range);
+        SystemCovBuildMiddle(r.cov, SystemMiddleMode(*r.cov.spec), r.range);
         std::copy(r.cov.S, r.cov.S + PackedSize(r.M), r.cov.weight);
         SymPackedFactor(r.cov.weight, r.M, kPackedInverse, nullptr, nullptr);
       }
@@ -231,8 +231,8 @@ void ResidualsAndSigma(SurRun& r, const double* b) {
   r.system.coefficients = b;
   ComputeSystemResiduals(r.system, r.range);
   // The residuals are kept by entry, so an entry map must not move them.
-  EntryRange byEntry = r.range;
-  byEntry.indexMap = nullptr;
+  std::vector<double> weights, spread;
+  const EntryRange byEntry = SystemEntryView(r.range, weights, spread);
   r.s.rows = AccumulateXX(r.s.sigma, nullptr, r.s.residualRows, r.s.q, r.s.residualRow, byEntry, xxflags::kDivideWeight);
 }
 
@@ -356,8 +356,6 @@ void ExecuteSUR() {
   range.Check();
   if (range.mask && !range.HasExclusions()) range.mask = nullptr;
   ApplyRegressionEntryMap(range, kOptShuffle);
-  // The moments read residuals kept by entry at the mapped data index.
-  if (instruments && range.indexMap) RaiseError(1030, "SUR(INSTRUMENTS) with SHUFFLE");
   r.range = range;
 
   PlaceSurCoefficients(r.eq, SharedPositions(r.eq.fewestTerms));

@@ -10,6 +10,10 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
+std::int32_t SystemMiddleMode(const LagWindowSpec& window) {
+  return (window.methodFlags & covmethod::kMeans) ? covmode::kSubtractMeans : 0;
+}
+
 const double* SymmetricOption(int slot, std::int32_t n) {
   if (!OptionWritten(slot)) return nullptr;
   auto* m = static_cast<MATRIX*>(OptionField(slot));

@@ -21,6 +21,10 @@ struct SystemGmmWeights {
   std::int32_t update = 3;   // 1 given, 2 single, 3 continuously updated
 };
 
+// The mode of a weight update's middle matrix: the means subtracted when
+// the flag word has the centring bit.
+std::int32_t SystemMiddleMode(const LagWindowSpec& window);
+
 // A packed n x n option array, or null when not written.
 const double* SymmetricOption(int slot, std::int32_t n);
 

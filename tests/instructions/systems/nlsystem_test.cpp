@@ -118,4 +118,43 @@ TEST_F(NlsystemTest, MissingResidualOfOneEquationDropsTheEntryFromBoth) {
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{19})) << r.output;
 }
 
+// One FRML returning the VECTOR of both residuals is the same system as
+// the two formulas: same estimate, likelihood and J, without dependent
+// variables to report.
+TEST_F(NlsystemTest, VectorFormulaEqualsTheFormulaList) {
+  const std::string vector =
+      "DECLARE FRML[VECTOR] fv\n"
+      "FRML fv = ||invest1 - (a1 + b1 * value1 + c1 * kstock1), invest2 - (a2 + b2 * value2 + c2 * kstock2)||\n";
+  const std::string show = std::string(kShow) + "DISPLAY \"n\" %NOBS %NFREE %NVAR\n";
+  struct Case {
+    std::string options;
+    const char* extra;  // a further result to compare
+  };
+  const Case cases[] = {
+      {"CVCRIT=1e-10", "%LOGL"},
+      {"INST,CVCRIT=1e-10", "%JSTAT"},
+      {"INST,ZUDEP,CVCRIT=1e-10", "%JSTAT"},
+  };
+  for (const Case& c : cases) {
+    const std::string tail = show + "DISPLAY \"x\" *.################ " + c.extra + "\n";
+    const std::string setup = "INSTRUMENTS CONSTANT value1 kstock1 value2 kstock2\n";
+    const ProgramResult list = Run(setup + "NLSYSTEM(" + c.options + ") / f1 f2\n" + tail);
+    const ProgramResult vec = Run(setup + vector + "NLSYSTEM(" + c.options + ",FRM=fv) /\n" + tail);
+    for (const char* tag : {"b", "se", "ll", "n", "x"}) {
+      const std::vector<double> want = TaggedNumbers(list.output, tag), got = TaggedNumbers(vec.output, tag);
+      ASSERT_EQ(got.size(), want.size()) << c.options << " " << tag << "\n" << vec.output;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        if (std::isnan(want[i])) {  // NA (the likelihood of a GMM fit)
+          EXPECT_TRUE(std::isnan(got[i])) << c.options << " " << tag << " " << i << "\n" << vec.output;
+          continue;
+        }
+        EXPECT_NEAR(got[i], want[i], 1e-8 * std::max(1.0, std::fabs(want[i])))
+            << c.options << " " << tag << " " << i << "\n" << vec.output << list.output;
+      }
+    }
+    EXPECT_EQ(vec.output.find("Dependent Variable"), std::string::npos) << vec.output;
+    EXPECT_NE(list.output.find("Dependent Variable INVEST2"), std::string::npos) << list.output;
+  }
+}
+
 }  // namespace

@@ -212,4 +212,25 @@ TEST_F(SurOracleTest, CreateTakesTheLastSystemAndSetOnlySetsItUp) {
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{6, 6})) << r.output;
 }
 
+// CMOMENT takes the term cross products CMOM saved in place of the data:
+// the same estimate when they cover the same entries, error 1405 naming a
+// term they lack.
+TEST_F(SurOracleTest, CrossMomentsFromCmomEqualThoseOfTheData) {
+  const ProgramResult r = Run(
+      "SUR(ITERATIONS=3,NOPRINT) 2\n# e1\n# e2\n"
+      "COMPUTE b = %BETA, se = %STDERRS, ll = %LOGL\n"
+      "CMOM\n# CONSTANT value1 kstock1 value2 kstock2 invest1 invest2\n"
+      "SUR(CMOMENT,ITERATIONS=3,NOPRINT) 2\n# e1\n# e2\n"
+      "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-b)) %MAXVALUE(%ABS(%STDERRS-se)) %LOGL-ll\n");
+  const std::vector<double> d = TaggedNumbers(r.output, "d");
+  ASSERT_EQ(d.size(), 3u) << r.output;
+  for (double v : d) EXPECT_NEAR(v, 0.0, 1e-9) << r.output;
+  const ProgramResult missing = folder_.Run(std::string(kLoad) +
+                                            "CMOM\n# CONSTANT value1 kstock1 invest1 invest2 kstock2\n"
+                                            "SUR(CMOMENT) 2\n# e1\n# e2\n");
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find("## 1405"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("VALUE2"), std::string::npos) << missing.output;
+}
+
 }  // namespace

@@ -1,0 +1,224 @@
+// SUR with instruments on a two-equation system numpy generates (fixed
+// seed): the systems GMM weighting variants against numpy's own
+// two-step GMM, and SHUFFLE against the same data physically permuted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+// y1 on CONSTANT x, y2 on CONSTANT x z1, x endogenous; instruments
+// CONSTANT z1 z2 z3 (8 moments, 5 coefficients). The residuals are
+// autocorrelated so lag windows matter; wt is a weight series. The
+// columns ending in p are the rows taken in the order of the map
+// t -> mod(7t, 80) + 1.
+const char kWrite[] =
+    "import numpy as np\n"
+    "rng = np.random.default_rng(47)\n"
+    "N = 80\n"
+    "z = rng.normal(size=(N, 3))\n"
+    "e = rng.normal(size=(N + 2, 3))\n"
+    "v = e[2:] + 0.5 * e[1:-1] + 0.3 * e[:-2]\n"
+    "x = z @ [1.0, -0.5, 0.7] + v[:, 0]\n"
+    "y1 = 1.0 + 0.8 * x + v[:, 1] + 0.6 * v[:, 0]\n"
+    "y2 = -0.5 + 0.3 * x + 1.2 * z[:, 0] + v[:, 2] * (1 + 0.5 * np.abs(z[:, 1]))\n"
+    "cols = [y1, y2, x, z[:, 0], z[:, 1], z[:, 2], 0.5 + rng.uniform(size=N)]\n"
+    "perm = (7 * np.arange(1, N + 1)) % N\n"
+    "cols += [c[perm] for c in cols]\n"
+    "np.savetxt('gmm.csv', np.column_stack(cols), delimiter=',', fmt='%.17g',\n"
+    "           header='y1,y2,x,z1,z2,z3,wt,y1p,y2p,xp,z1p,z2p,z3p,wtp', comments='')\n";
+
+const char kLoad[] =
+    "ALLOCATE 80\n"
+    "OPEN DATA gmm.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 80 y1 y2 x z1 z2 z3 wt y1p y2p xp z1p z2p z3p wtp\n"
+    "EQUATION e1 y1\n# CONSTANT x\n"
+    "EQUATION e2 y2\n# CONSTANT x z1\n"
+    "INSTRUMENTS CONSTANT z1 z2 z3\n";
+
+// The estimator: G and g0 from the instrument cross products, iteration 0
+// with I (x) (Z'Z)^-1, iteration 1 with the inverse middle matrix of its
+// residuals (or a given weight matrix throughout), J with the final
+// residuals.
+const char kNumpy[] =
+    "import numpy as np\n"
+    "d = np.genfromtxt('gmm.csv', delimiter=',', names=True)\n"
+    "N, q, m, K = 80, 2, 4, 5\n"
+    "one = np.ones(N)\n"
+    "Z = np.column_stack([one, d['z1'], d['z2'], d['z3']])\n"
+    "Xs = [np.column_stack([one, d['x']]), np.column_stack([one, d['x'], d['z1']])]\n"
+    "Y = np.column_stack([d['y1'], d['y2']])\n"
+    "pos = [[0, 1], [2, 3, 4]]\n"
+    "def newey(L): return [1 - k / (L + 1) for k in range(L + 1)]\n"
+    "def run(pattern=None, kind='scores', L=0, centre=False, zum=None, W=None):\n"
+    "    P = np.ones((m, q)) if pattern is None else np.asarray(pattern)\n"
+    "    sel = [(i, r) for i in range(q) for r in range(m) if P[r, i] != 0]\n"
+    "    M = len(sel)\n"
+    "    G = np.zeros((M, K)); g0 = np.zeros(M)\n"
+    "    for k, (i, r) in enumerate(sel):\n"
+    "        for a, p in enumerate(pos[i]): G[k, p] += Z[:, r] @ Xs[i][:, a]\n"
+    "        g0[k] = Z[:, r] @ Y[:, i]\n"
+    "    def solve(W):\n"
+    "        V = np.linalg.inv(G.T @ W @ G)\n"
+    "        return V @ G.T @ W @ g0, V\n"
+    "    def resid(b): return np.column_stack([Y[:, i] - Xs[i] @ b[pos[i]] for i in range(q)])\n"
+    "    def mom(U): return np.column_stack([U[:, i] * Z[:, r] for i, r in sel])\n"
+    "    w = newey(L)\n"
+    "    def middle(U):\n"
+    "        if kind == 'lag':\n"
+    "            S = np.zeros((q * m, q * m))\n"
+    "            for k in range(L + 1):\n"
+    "                F = np.kron(U[k:].T @ U[:N - k], Z[k:].T @ Z[:N - k])\n"
+    "                S += F if k == 0 else w[k] * (F + F.T)\n"
+    "            idx = [i * m + r for i, r in sel]\n"
+    "            return S[np.ix_(idx, idx)] / N\n"
+    "        g = mom(U)\n"
+    "        if zum is not None: g = g - zum\n"
+    "        if centre: g = g - g.mean(0)\n"
+    "        S = g.T @ g\n"
+    "        for k in range(1, L + 1):\n"
+    "            F = g[k:].T @ g[:N - k]\n"
+    "            S += w[k] * (F + F.T)\n"
+    "        return S\n"
+    "    if W is None:\n"
+    "        ZZi = np.linalg.inv(Z.T @ Z)\n"
+    "        W0 = np.array([[ZZi[r, s] if i == j else 0.0 for j, s in sel] for i, r in sel])\n"
+    "        b, V = solve(W0)\n"
+    "        W = np.linalg.inv(middle(resid(b)))\n"
+    "    b, V = solve(W)\n"
+    "    g = mom(resid(b)).sum(0)\n"
+    "    if zum is not None: g = g - N * zum\n"
+    "    print(*map(repr, np.concatenate([b, np.sqrt(np.diag(V)), [g @ W @ g]])))\n";
+
+const char kShow[] =
+    "DISPLAY \"b\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %BETA(5)\n"
+    "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4) %STDERRS(5)\n"
+    "DISPLAY \"j\" *.################ %JSTAT\n";
+
+class SurGmmTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "no python3 with numpy";
+    testsupport::RunPython("import os\nos.chdir('" + folder_.path() + "')\n" + kWrite);
+  }
+  std::vector<double> Python(const std::string& call) {
+    return testsupport::ParseNumbers(
+        testsupport::RunPython("import os\nos.chdir('" + folder_.path() + "')\n" + kNumpy + call + "\n"));
+  }
+  ProgramResult Run(const std::string& body) {
+    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    EXPECT_EQ(r.status, 0) << r.errors << r.output;
+    return r;
+  }
+  static std::vector<double> Results(const ProgramResult& r) {
+    std::vector<double> got = TaggedNumbers(r.output, "b");
+    for (const char* tag : {"se", "j"})
+      for (double v : TaggedNumbers(r.output, tag)) got.push_back(v);
+    return got;
+  }
+  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
+                          const std::string& context) {
+    ASSERT_EQ(got.size(), want.size()) << context;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], relative * std::max(1.0, std::fabs(want[i]))) << "value " << i << "\n" << context;
+  }
+  ProgramFolder folder_;
+};
+
+// Matrices the weighting options read: a moment mean, an instrument
+// pattern (equation 2 drops z3, equation 1 drops z2) and a system weight.
+const char kMatrices[] =
+    "DECLARE VECTOR zv(8)\n"
+    "COMPUTE zv = ||0.05,-0.02,0.03,0.01,-0.04,0.02,0.0,0.06||\n"
+    "DECLARE RECTANGULAR pat(4,2)\n"
+    "COMPUTE pat = ||1,1|1,1|0,1|1,0||\n"
+    "DECLARE SYMMETRIC sw(8,8)\n"
+    "EWISE sw(i,j) = %IF(i==j, 0.02 + 0.001*i, 0.004/(i+j))\n";
+
+struct WeightCase {
+  std::string options;
+  std::string numpy;
+  std::string title;  // the method text of the header
+};
+
+TEST_F(SurGmmTest, WeightingVariantsMatchTwoStepGmm) {
+  const std::string sw =
+      "np.array([[0.02 + 0.001 * (i + 1) if i == j else 0.004 / (i + j + 2) for j in range(8)] for i in range(8)])";
+  const WeightCase cases[] = {
+      {"ZUDEP", "run()", "GMM-Continuously Updated Weight Matrix"},
+      {"LAGS=2,LWINDOW=NEWEY", "run(kind='lag', L=2)", "GMM-No ZU Dependence"},
+      {"ZUDEP,LAGS=2,LWINDOW=NEWEY", "run(L=2)", "GMM-Continuously Updated Weight Matrix"},
+      {"CENTER", "run(centre=True)", "GMM-Continuously Updated Weight Matrix"},
+      {"ZUMEAN=zv", "run(zum=np.array([0.05, -0.02, 0.03, 0.01, -0.04, 0.02, 0.0, 0.06]))",
+       "GMM-Continuously Updated Weight Matrix"},
+      {"MASK=pat", "run(pattern=[[1, 1], [1, 1], [0, 1], [1, 0]])", "GMM-Continuously Updated Weight Matrix"},
+      {"SW=sw", "run(W=" + sw + ")", "GMM-Input Weight Matrix"},
+  };
+  for (const WeightCase& c : cases) {
+    const std::string& options = c.options;
+    const ProgramResult r = Run(std::string(kMatrices) + "SUR(INSTRUMENTS," + options + ") 2\n# e1\n# e2\n" + kShow);
+    ExpectClose(Results(r), Python(c.numpy), 1e-9, options + "\n" + r.output);
+    EXPECT_NE(r.output.find("Linear Systems - Estimation by " + c.title), std::string::npos)
+        << options << "\n" << r.output;
+  }
+}
+
+// ISW is the inverse of the weight matrix: ISW = sw^-1 must give the SW fit.
+TEST_F(SurGmmTest, InverseSystemWeightEqualsItsInverseAsWeight) {
+  const ProgramResult r = Run(std::string(kMatrices) +
+                              "DECLARE SYMMETRIC isw\nCOMPUTE isw = INV(sw)\n"
+                              "SUR(INSTRUMENTS,NOPRINT,SW=sw) 2\n# e1\n# e2\n" + kShow +
+                              "COMPUTE keep = %BETA, se = %STDERRS, jkeep = %JSTAT\n"
+                              "SUR(INSTRUMENTS,NOPRINT,ISW=isw) 2\n# e1\n# e2\n"
+                              "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-keep)) "
+                              "%MAXVALUE(%ABS(%STDERRS-se)) %JSTAT-jkeep\n");
+  const std::vector<double> d = TaggedNumbers(r.output, "d");
+  ASSERT_EQ(d.size(), 3u) << r.output;
+  for (double v : d) EXPECT_NEAR(v, 0.0, 1e-9) << r.output;
+}
+
+// SHUFFLE=map reads entry t's data at map(t) and keeps its residuals at
+// t: the same as the data moved there, for every way of weighting the
+// moments, and for the weighted residual covariance.
+TEST_F(SurGmmTest, ShuffleEqualsThePermutedData) {
+  const char* const optionSets[] = {
+      "INSTRUMENTS", "INSTRUMENTS,ZUDEP", "INSTRUMENTS,ZUDEP,ROBUST", "INSTRUMENTS,LAGS=2,LWINDOW=NEWEY",
+      "INSTRUMENTS,ZUDEP,LAGS=3,LWINDOW=BARTLETT,CENTER", "INSTRUMENTS,ITERATIONS=4,ZUDEP,JROBUST=STATISTIC",
+      "INSTRUMENTS,MASK=pat", "INSTRUMENTS,ZUDEP,WEIGHT=wt", "WEIGHT=wt", "ROBUST,LAGS=2,WEIGHT=wt",
+  };
+  for (const char* set : optionSets) {
+    const std::string options = set;
+    // The second fit reads the permuted series, weights included.
+    const ProgramResult r = Run(
+        std::string(kMatrices) +
+        "DECLARE SERIES[INTEGER] map\nGSET map 1 80 = %MOD(7*t,80)+1\n"
+        "SUR(NOPRINT,SHUFFLE=map," + options + ") 2\n# e1\n# e2\n" + kShow +
+        "DISPLAY \"l\" *.################ %LOGDET\n"
+        "SET wt = wtp\n"
+        "EQUATION p1 y1p\n# CONSTANT xp\n"
+        "EQUATION p2 y2p\n# CONSTANT xp z1p\n"
+        "INSTRUMENTS CONSTANT z1p z2p z3p\n"
+        "SUR(NOPRINT," + options + ") 2\n# p1\n# p2\n" +
+        "DISPLAY \"pb\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %BETA(5)\n"
+        "DISPLAY \"pse\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4) %STDERRS(5)\n"
+        "DISPLAY \"pj\" *.################ %JSTAT\n"
+        "DISPLAY \"pl\" *.################ %LOGDET\n");
+    std::vector<double> shuffled = Results(r), permuted = TaggedNumbers(r.output, "pb");
+    for (const char* tag : {"pse", "pj", "pl"})
+      for (double v : TaggedNumbers(r.output, tag)) permuted.push_back(v);
+    for (double v : TaggedNumbers(r.output, "l")) shuffled.push_back(v);
+    ASSERT_GE(permuted.size(), 11u) << set << "\n" << r.output;
+    ExpectClose(shuffled, permuted, 1e-10, options + "\n" + r.output);
+  }
+}
+
+}  // namespace
