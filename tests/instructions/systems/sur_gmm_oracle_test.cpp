@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -125,12 +126,6 @@ class SurGmmTest : public testing::Test {
       for (double v : TaggedNumbers(r.output, tag)) got.push_back(v);
     return got;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& context) {
-    ASSERT_EQ(got.size(), want.size()) << context;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::max(1.0, std::fabs(want[i]))) << "value " << i << "\n" << context;
-  }
   ProgramFolder folder_;
 };
 
@@ -166,7 +161,7 @@ TEST_F(SurGmmTest, WeightingVariantsMatchTwoStepGmm) {
   for (const WeightCase& c : cases) {
     const std::string& options = c.options;
     const ProgramResult r = Run(std::string(kMatrices) + "SUR(INSTRUMENTS," + options + ") 2\n# e1\n# e2\n" + kShow);
-    ExpectClose(Results(r), Python(c.numpy), 1e-9, options + "\n" + r.output);
+    ExpectAllNear(Results(r), Python(c.numpy), 1e-9, 1e-9, options + "\n" + r.output);
     EXPECT_NE(r.output.find("Linear Systems - Estimation by " + c.title), std::string::npos)
         << options << "\n" << r.output;
   }
@@ -217,7 +212,7 @@ TEST_F(SurGmmTest, ShuffleEqualsThePermutedData) {
       for (double v : TaggedNumbers(r.output, tag)) permuted.push_back(v);
     for (double v : TaggedNumbers(r.output, "l")) shuffled.push_back(v);
     ASSERT_GE(permuted.size(), 11u) << set << "\n" << r.output;
-    ExpectClose(shuffled, permuted, 1e-10, options + "\n" + r.output);
+    ExpectAllNear(shuffled, permuted, 1e-10, 1e-10, options + "\n" + r.output);
   }
 }
 

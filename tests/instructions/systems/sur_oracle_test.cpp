@@ -14,6 +14,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -66,12 +67,6 @@ class SurOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -93,7 +88,7 @@ TEST_F(SurOracleTest, DefaultIsOneFeasibleGlsStepFromLeastSquares) {
   std::vector<double> got = TaggedNumbers(r.output, "b");
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
   for (double v : TaggedNumbers(r.output, "ll")) got.push_back(v);
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{20, 9, 2, 6})) << r.output;
   EXPECT_TRUE(Has(r, "Linear Systems - Estimation by Seemingly Unrelated Regressions")) << r.output;
   EXPECT_TRUE(Has(r, "Dependent Variable INVEST2")) << r.output;
@@ -117,7 +112,7 @@ TEST_F(SurOracleTest, IterationsStopAtTheFirstSmallRelativeChange) {
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
   ASSERT_FALSE(want.empty());
   const double iterations = want.back();
-  ExpectClose(got, std::vector<double>(want.begin(), want.end() - 1), 1e-8, r.output);
+  ExpectAllNear(got, std::vector<double>(want.begin(), want.end() - 1), 1e-8, 1e-12, r.output);
   const ProgramResult shown = Run("SUR(ITERATIONS=50) 2\n# e1\n# e2\n");
   EXPECT_TRUE(Has(shown, "Iterations Taken")) << shown.output;
   const std::string row = shown.output.substr(shown.output.find("Iterations Taken"));
@@ -133,7 +128,7 @@ TEST_F(SurOracleTest, GivenSigmaIsOneGlsPassAndNotAFreeParameter) {
       "out(b, np.sqrt(np.diag(V)))\n");
   std::vector<double> got = TaggedNumbers(r.output, "b");
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{20, 6, 2, 6})) << r.output;
 }
 
@@ -153,7 +148,7 @@ TEST_F(SurOracleTest, SharedPositionHasOneCoefficient) {
       "out(b, np.sqrt(np.diag(V)))\n");
   std::vector<double> got = TaggedNumbers(r.output, "b");
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{5, 5})) << r.output;
 }
 
@@ -179,7 +174,7 @@ TEST_F(SurOracleTest, InstrumentsGiveThreeStageLeastSquares) {
       "out(b, np.sqrt(np.diag(V)))\n");
   std::vector<double> got = TaggedNumbers(r.output, "b");
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
   EXPECT_TRUE(Has(r, "Linear Systems - Estimation by GMM-Factored Weight Matrix (3SLS)")) << r.output;
 }
 
@@ -197,7 +192,7 @@ TEST_F(SurOracleTest, RobustCovarianceIsTheGlsSandwich) {
       "out(b, np.sqrt(np.diag(V @ sc.T @ sc @ V)))\n");
   std::vector<double> got = TaggedNumbers(r.output, "b");
   for (double v : TaggedNumbers(r.output, "se")) got.push_back(v);
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
 }
 
 TEST_F(SurOracleTest, CreateTakesTheLastSystemAndSetOnlySetsItUp) {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -65,11 +66,6 @@ class SweepOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], 1e-9 * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
-  }
   static std::vector<double> All(const ProgramResult& r) {
     std::vector<double> v;
     for (const char* tag : {"b", "s", "l"})
@@ -87,7 +83,7 @@ TEST_F(SweepOracleTest, WithoutGroupsEqualsSeparateLeastSquares) {
       "V = np.kron(Sig, XXi)\n"
       "out(B[:, 0], B[:, 1], Sig[0, 0], Sig[1, 0], Sig[1, 1], V[0, 0], V[5, 5], V[3, 0],\n"
       "    -0.5 * N * np.linalg.slogdet(Sig)[1] - 1.4189385332046727 * N * 2)\n");
-  ExpectClose(All(r), want, r.output);
+  ExpectAllNear(All(r), want, 1e-9, 1e-12, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{60, 3, 2, 6})) << r.output;
 }
 
@@ -111,7 +107,7 @@ TEST_F(SweepOracleTest, GroupAveragesSimpleAndByCounts) {
         "V = np.kron(Sig, Bx) / D ** 2\n"
         "out(B[:, 0], B[:, 1], Sig[0, 0], Sig[1, 0], Sig[1, 1], V[0, 0], V[5, 5], V[3, 0],\n"
         "    -0.5 * n * np.linalg.slogdet(Sig)[1] - 1.4189385332046727 * n * 2)\n");
-    ExpectClose(All(r), want, std::string(c.options) + "\n" + r.output);
+    ExpectAllNear(All(r), want, 1e-9, 1e-12, std::string(c.options) + "\n" + r.output);
     EXPECT_EQ(TaggedNumbers(r.output, "g"), (std::vector<double>{3})) << r.output;
     EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{60, 3, 2, 18})) << r.output;
   }
@@ -131,7 +127,7 @@ TEST_F(SweepOracleTest, HeterogeneousVariancesGiveTheSumOfGroupLikelihoods) {
       "B, Sig, D = acc[0] / acc[3], acc[1] / acc[3], acc[3]\n"
       "V = V / D ** 2\n"
       "out(B[:, 0], B[:, 1], Sig[0, 0], Sig[1, 0], Sig[1, 1], V[0, 0], V[5, 5], V[3, 0], ll)\n");
-  ExpectClose(All(r), want, r.output);
+  ExpectAllNear(All(r), want, 1e-9, 1e-12, r.output);
 }
 
 TEST_F(SweepOracleTest, ResidualsAndFittedValuesGoToTheSeries) {
@@ -144,7 +140,7 @@ TEST_F(SweepOracleTest, ResidualsAndFittedValuesGoToTheSeries) {
       "B, S, XXi, N = fit(np.ones(n, bool))\n"
       "F = X @ B\n"
       "out(Y[0, 0] - F[0, 0], Y[59, 1] - F[59, 1], F[0, 0], F[59, 1])\n");
-  ExpectClose(TaggedNumbers(r.output, "r"), want, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "r"), want, 1e-9, 1e-12, r.output);
 }
 
 }  // namespace

@@ -13,18 +13,12 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // An AR(1) with intercept over 100 entries from a fixed seed.
 const char* kArData =
@@ -82,15 +76,14 @@ TEST(ForecastOracle, Ar1ForecastsAndStandardErrorsFromLinreg) {
       "DISPLAY \"y\" %VALID(y(101))\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> f(want.begin(), want.begin() + 8), se(want.begin() + 8, want.end());
-  ExpectClose(TaggedNumbers(r.output, "f"), f, 1e-10, "forecasts");
-  ExpectClose(TaggedNumbers(r.output, "se"), se, 1e-10, "standard errors");
+  ExpectAllNear(TaggedNumbers(r.output, "f"), f, 1e-10, 1e-10, "forecasts");
+  ExpectAllNear(TaggedNumbers(r.output, "se"), se, 1e-10, 1e-10, "standard errors");
   const std::vector<double> g = TaggedNumbers(r.output, "g");
   ASSERT_EQ(g.size(), 8u) << r.output;
   EXPECT_TRUE(std::isnan(g[0]) && std::isnan(g[1])) << r.output;
-  ExpectClose(std::vector<double>(g.begin() + 2, g.end()), std::vector<double>(f.begin() + 2, f.end()), 1e-13,
-              "skipped");
+  ExpectAllNear(std::vector<double>(g.begin() + 2, g.end()), std::vector<double>(f.begin() + 2, f.end()), 1e-13, 1e-13, "skipped");
   EXPECT_EQ(TaggedNumbers(r.output, "h"), (std::vector<double>{1, 0})) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "k"), {f[0], f[3], 0}, 1e-10, "default start");
+  ExpectAllNear(TaggedNumbers(r.output, "k"), {f[0], f[3], 0}, 1e-10, 1e-10, "default start");
   // The dependent variable is read, never written.
   EXPECT_EQ(TaggedNumbers(r.output, "y"), (std::vector<double>{0})) << r.output;
 }
@@ -183,8 +176,8 @@ TEST_F(SystemTest, LinearBlockAndGaussSeidelGiveTheSimultaneousSolution) {
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> dynamic = Want(0, 10);
-  ExpectClose(TaggedNumbers(r.output, "lin"), dynamic, 1e-10, "linear block");
-  ExpectClose(TaggedNumbers(r.output, "gs"), dynamic, 1e-8, "Gauss-Seidel");
+  ExpectAllNear(TaggedNumbers(r.output, "lin"), dynamic, 1e-10, 1e-10, "linear block");
+  ExpectAllNear(TaggedNumbers(r.output, "gs"), dynamic, 1e-8, 1e-8, "Gauss-Seidel");
   EXPECT_EQ(TaggedNumbers(r.output, "conv"), (std::vector<double>{1})) << r.output;
   EXPECT_EQ(TaggedNumbers(r.output, "none"), (std::vector<double>{0})) << r.output;
   const std::vector<double> kept = TaggedNumbers(r.output, "kept");
@@ -192,7 +185,7 @@ TEST_F(SystemTest, LinearBlockAndGaussSeidelGiveTheSimultaneousSolution) {
   EXPECT_EQ(kept[0], 0);
   EXPECT_EQ(kept[1], 0);
   const std::vector<double> statics = Want(10, 20);
-  ExpectClose(TaggedNumbers(r.output, "st"), statics, 1e-10, "static");
+  ExpectAllNear(TaggedNumbers(r.output, "st"), statics, 1e-10, 1e-10, "static");
 }
 
 TEST_F(SystemTest, ErrorsDecomposesTheVarianceOfTheResponses) {
@@ -222,9 +215,9 @@ TEST_F(SystemTest, ErrorsDecomposesTheVarianceOfTheResponses) {
       "# e2\n"
       "DISPLAY \"one\" *.################ sv(1)(1) sv(2)(1)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "se"), Want(30, 12), 1e-10, "standard errors");
+  ExpectAllNear(TaggedNumbers(r.output, "se"), Want(30, 12), 1e-10, 1e-10, "standard errors");
   const std::vector<double> shares = TaggedNumbers(r.output, "sh");
-  ExpectClose(shares, Want(42, 24), 1e-10, "shares");
+  ExpectAllNear(shares, Want(42, 24), 1e-10, 1e-10, "shares");
   for (std::size_t k = 0; k + 1 < shares.size(); k += 2) EXPECT_NEAR(shares[k] + shares[k + 1], 1.0, 1e-14);
   // Responses first, then the decomposition with rows that sum to 100.
   const std::size_t responses = r.output.find("Responses to Shock in Y1");
@@ -238,7 +231,7 @@ TEST_F(SystemTest, ErrorsDecomposesTheVarianceOfTheResponses) {
   // step 1 are B0^-1 (1, 0.5)'.
   const double det = 1 - 0.5 * 0.3;
   const double r1 = (1 + 0.5 * 0.5) / det, r2 = (0.3 * 1 + 0.5) / det;
-  ExpectClose(TaggedNumbers(r.output, "one"), {r1, r2}, 1e-12, "one factor column");
+  ExpectAllNear(TaggedNumbers(r.output, "one"), {r1, r2}, 1e-12, 1e-12, "one factor column");
 }
 
 }  // namespace
