@@ -55,9 +55,13 @@ void SolveByLU(const DsgeModel& model, std::vector<double>& J, std::vector<doubl
   std::vector<double> scratch(static_cast<std::size_t>(n));
   std::int32_t sign = 0;
   const int ok = LUDecompose(J.data(), n, perm.data(), scratch.data(), &sign);
-  for (std::int32_t k = 0; k < n; ++k) {
-    if (ok && std::fabs(J[static_cast<std::size_t>(k) * n + k]) >= kSmallestPivot) continue;
-    DsgeContext context = DsgeContext::Formula(model, perm[static_cast<std::size_t>(k)]);
+  // The equation whose row meets the first negligible pivot.
+  std::int32_t failing = -1;
+  for (std::int32_t k = 0; k < n && failing < 0; ++k)
+    if (!(std::fabs(J[static_cast<std::size_t>(k) * n + k]) >= kSmallestPivot)) failing = k;
+  if (!ok && failing < 0) failing = n - 1;
+  if (failing >= 0) {
+    DsgeContext context = DsgeContext::Formula(model, perm[static_cast<std::size_t>(failing)]);
     RaiseError(1316);
   }
   LUSolve(J.data(), s.data(), n, perm.data(), scratch.data(), 0);
