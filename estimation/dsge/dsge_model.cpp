@@ -114,6 +114,7 @@ DsgeRedirection::DsgeRedirection(const DsgeModel& model, bool collapsed)
   for (const DsgeVariable& v : model.variables) {
     offsets_.push_back(total);
     total += collapsed ? 1 : v.maxLag - v.minLag + 1;
+    callbacks_.push_back(v.series->entryCallback);
   }
   slots_.assign(static_cast<std::size_t>(total), 0.0);
   current = this;
@@ -122,7 +123,7 @@ DsgeRedirection::DsgeRedirection(const DsgeModel& model, bool collapsed)
 
 DsgeRedirection::~DsgeRedirection() {
   current = previous_;
-  for (const DsgeVariable& v : model_.variables) v.series->entryCallback = previous_ ? &DsgeRedirection::Read : nullptr;
+  for (std::size_t v = 0; v < model_.variables.size(); ++v) model_.variables[v].series->entryCallback = callbacks_[v];
 }
 
 double* DsgeRedirection::Slot(std::int32_t v, std::int32_t lag) {

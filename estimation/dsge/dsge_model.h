@@ -60,6 +60,7 @@ class DsgeRedirection {
   bool collapsed_;
   std::vector<std::int32_t> offsets_;  // first slot of each variable
   std::vector<double> slots_;
+  std::vector<void* (*)(SERIES*, std::int32_t)> callbacks_;  // the series' own, put back at the end
   DsgeRedirection* previous_;
 };
 
