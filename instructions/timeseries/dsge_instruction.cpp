@@ -17,7 +17,6 @@
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
-#include "instructions/var/reserved_arrays.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
