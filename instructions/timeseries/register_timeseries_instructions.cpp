@@ -10,6 +10,7 @@ constexpr int kCodeErrors = 213;
 constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
+constexpr int kCodeDsge = 232;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -21,4 +22,5 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
   SetInstructionHandler(kCodeX11, ExecuteX11);
+  SetInstructionHandler(kCodeDsge, ExecuteDSGE);
 }

@@ -17,6 +17,8 @@ void ExecuteBOXJENK();
 void ExecuteESMOOTH();
 // CVMODEL: structural models of a covariance matrix.
 void ExecuteCVMODEL();
+// DSGE: steady state, linearisation and solution of a model with leads.
+void ExecuteDSGE();
 // X11: seasonal adjustment of a monthly or quarterly series.
 void ExecuteX11();
 

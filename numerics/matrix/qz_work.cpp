@@ -8,6 +8,7 @@
 
 #include "core/memory/ememory.h"
 #include "numerics/kernels/vec_kernels.h"
+#include "numerics/matrix/orthogonalisation.h"
 
 namespace {
 
@@ -58,12 +59,38 @@ std::int32_t QZSchurOfPair(std::int32_t n, QZWork* qz) {
                              static_cast<lapack_int>(WorkLength(n)));
 }
 
+std::int32_t QZSchurOfPencil(const double* A, const double* B, std::int32_t n, QZWork* qz) {
+  double* tau = Doubles(n);
+  double* scratch = Doubles(n);
+  QRDecompose(B, n, n, qz->Q, qz->T, tau, scratch);
+  // H = Q0' A, column by column.
+  for (Index j = 0; j < n; ++j) {
+    const double* a = A + j * n;
+    for (Index i = 0; i < n; ++i) {
+      const double* q = qz->Q + i * n;
+      double sum = 0.0;
+      for (Index k = 0; k < n; ++k) sum += q[k] * a[k];
+      qz->H[j * n + i] = sum;
+    }
+  }
+  return QZSchurOfPair(n, qz);
+}
+
 std::int32_t QZMoveSelectedFirst(std::int32_t n, QZWork* qz, std::int32_t* selected) {
   lapack_int m = 0;
   double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+  double workSize = 0.0;
+  lapack_int intSize = 0;
+  LAPACKE_dtgsen_work(LAPACK_COL_MAJOR, 0, 1, 1, qz->select, n, qz->H, n, qz->T, n, qz->alphaRe, qz->alphaIm,
+                      qz->beta, qz->Q, n, qz->Z, n, &m, &pl, &pr, dif, &workSize, -1, &intSize, -1);
+  Index lwork = std::max<Index>(WorkLength(n), static_cast<Index>(workSize));
+  Index liwork = std::max<Index>(static_cast<Index>(n) + 6, static_cast<Index>(intSize));
+  double* work = lwork > WorkLength(n) ? Doubles(lwork) : qz->work;
+  std::int32_t* ints = liwork > static_cast<Index>(n) + 6 ? Ints(liwork) : qz->ints;
   const lapack_int info = LAPACKE_dtgsen_work(LAPACK_COL_MAJOR, 0, 1, 1, qz->select, n, qz->H, n, qz->T, n,
                                               qz->alphaRe, qz->alphaIm, qz->beta, qz->Q, n, qz->Z, n, &m, &pl, &pr,
-                                              dif, qz->work, static_cast<lapack_int>(WorkLength(n)), qz->ints, n + 6);
+                                              dif, work, static_cast<lapack_int>(lwork), ints,
+                                              static_cast<lapack_int>(liwork));
   *selected = m;
   return info;
 }

@@ -36,10 +36,18 @@ void AllocQZWork(std::int32_t n, std::int32_t m, QZWork* record);
 // Returns LAPACK's code of the QZ iteration (0 when it converged).
 std::int32_t QZSchurOfPair(std::int32_t n, QZWork* qz);
 
+// Generalised real Schur form of the pencil (A, B) of order n, B any
+// square matrix: B = Q0 R by a QR decomposition, then the pair (Q0' A, R)
+// as in QZSchurOfPair. On return A = Q H Z' and B = Q T Z'. Returns
+// LAPACK's code of the QZ iteration.
+std::int32_t QZSchurOfPencil(const double* A, const double* B, std::int32_t n, QZWork* qz);
+
 // Reorders the Schur form so that the eigenvalues with select = 1 (a
 // complex pair goes with either flag) come first, updating H, T, Q, Z and
-// the eigenvalues; *selected receives the size of the leading block.
-// Returns LAPACK's code (0 when the pair could be reordered).
+// the eigenvalues; *selected receives the size of the leading block. The
+// workspace is the routine's own size query (more than the record's when
+// it asks for more). Returns LAPACK's code (0 when the pair could be
+// reordered).
 std::int32_t QZMoveSelectedFirst(std::int32_t n, QZWork* qz, std::int32_t* selected);
 
 // Schur form of the pair (A, I) in the record (A is read only) and select by

@@ -1,3 +1,3 @@
 * the next line fails
-DSGE X
+DBOX X
 * never read
