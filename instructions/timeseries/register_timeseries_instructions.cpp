@@ -1,4 +1,6 @@
+#include "estimation/forecast/theil_settings.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 
 namespace {
@@ -10,6 +12,7 @@ constexpr int kCodeErrors = 213;
 constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
+constexpr int kCodeTheil = 211;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -21,4 +24,6 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
   SetInstructionHandler(kCodeX11, ExecuteX11);
+  SetInstructionHandler(kCodeTheil, ExecuteTHEIL);
+  AddSessionResetHook(ForgetTheilSettings);
 }
