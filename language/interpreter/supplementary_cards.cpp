@@ -219,11 +219,11 @@ std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t
   for (const ValueCell& v : values) {
     std::int32_t item = v.value.integer;
     if (equations) {
-      // An equation by its number in the equation table.
+      // An equation by its number in the equation table; TO, read as an
+      // equation number, gives none.
       auto* e = static_cast<EQUATION*>(v.value.object);
-      if (!e) RaiseError(705);
-      e->Register();
-      item = e->Number();
+      if (e) e->Register();
+      item = e ? e->Number() : kNumberListTo;
     } else if (series) {
       auto* s = static_cast<SERIES*>(v.value.object);
       if (s == SeriesToMarker() || (!s && v.outOfRange.first == kNumberListTo)) item = kNumberListTo;
