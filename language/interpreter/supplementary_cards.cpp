@@ -219,9 +219,14 @@ std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t
   for (const ValueCell& v : values) {
     std::int32_t item = v.value.integer;
     if (equations) {
-      // An equation by its number in the equation table; TO, read as an
-      // equation number, gives none.
+      // An equation by its number in the equation table (a temporary one
+      // by a permanent copy's); TO, read as an equation number, gives none.
       auto* e = static_cast<EQUATION*>(v.value.object);
+      if (e && e->IsTemporary()) {
+        EQUATION* copy = EQUATION::Create(-1);
+        copy->CopyFrom(*e);
+        e = copy;
+      }
       if (e) e->Register();
       item = e ? e->Number() : kNumberListTo;
     } else if (series) {
