@@ -188,4 +188,46 @@ TEST(TheilOracle, OnePassOfManyOriginsEqualsOnePassPerOrigin) {
   EXPECT_EQ(many[19], 7);
 }
 
+// y = 1 + 0.5 y{1} + 0.4 u{1} with u the residuals (given through 150):
+// five origins in one pass, where each later origin's moving-average term
+// reads the step-1 error of the origin before it.
+const char* kMaData =
+    "rng = np.random.default_rng(9)\n"
+    "e = rng.normal(size=200); y = np.zeros(200)\n"
+    "for t in range(1, 200): y[t] = 1 + 0.5*y[t-1] + e[t] + 0.4*e[t-1]\n"
+    "np.savetxt('ma.csv', y, header='y', comments='', fmt='%.17g')\n";
+
+const char* kMaOracle =
+    "y = np.loadtxt('ma.csv', skiprows=1); Y = lambda t: y[t-1]\n"
+    "u = {150: 5.0}; S = np.zeros((2, 5))\n"
+    "for o in range(151, 156):\n"
+    "    f = 1 + 0.5*Y(o-1) + 0.4*u[o-1]; u[o] = Y(o) - f\n"
+    "    for s, e in ((0, Y(o) - f), (1, Y(o+1) - (1 + 0.5*f))):\n"
+    "        S[s] += [e, abs(e), e*e, (Y(o+s) - Y(o-1))**2, 1]\n"
+    "print(' '.join(repr(v) for v in S.flatten()))\n";
+
+TEST(TheilOracle, MovingAverageTermsOfLaterOriginsReadTheOneStepErrors) {
+  ProgramFolder folder;
+  PythonInFolder(folder, kMaData);
+  const std::vector<double> want = PythonInFolder(folder, kMaOracle);
+  ASSERT_EQ(want.size(), 10u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 210\n"
+      "OPEN DATA ma.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 200 y\n"
+      "SET u 1 150 = 0.1*(t-100)\n"
+      "EQUATION(COEFFS=||1.0,0.5,0.4||) eq y\n"
+      "# CONSTANT y{1} %MVGAVGE{1}\n"
+      "COMPUTE %EQNSETRESIDS(eq,u)\n"
+      "THEIL(SET,STEPS=2,EST=5)\n"
+      "# eq\n"
+      "THEIL 151\n"
+      "DO s = 1,2\n"
+      "  DISPLAY \"sums\" *.################ %THEIL(1)(1,s) %THEIL(1)(2,s) %THEIL(1)(3,s) %THEIL(1)(4,s) "
+      "%THEIL(1)(5,s)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectClose(TaggedNumbers(r.output, "sums"), want, 1e-12, "sums");
+}
+
 }  // namespace
