@@ -35,14 +35,6 @@ namespace {
 
 using namespace theiloption;
 
-// Undoes the temporary level of one origin's forecasts however it ends.
-struct OriginLevel {
-  OriginLevel() { MemPushTemp(); }
-  ~OriginLevel() { MemPopTemp(); }
-  OriginLevel(const OriginLevel&) = delete;
-  OriginLevel& operator=(const OriginLevel&) = delete;
-};
-
 void SetUp() {
   ClearTheilAccumulators();
   TheilSettings& s = ProcessTheil();
@@ -160,7 +152,8 @@ void Pass() {
                                                                   std::vector<double>(static_cast<std::size_t>(std::max(s.origins, 0)), NAValue))};
   for (std::int32_t k = 0; k < s.origins && origin <= last; ++k, ++origin) {
     const std::int32_t h = std::min(s.steps, last - origin + 1);
-    const OriginLevel level;
+    // Each origin's forecasts in a level of their own.
+    const TempLevelScope level;
     ForecastEngine e;
     PrepareTheilForecast(e, s, origin, h, trace);
     if (supplied.empty()) {
