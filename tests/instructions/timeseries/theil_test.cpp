@@ -3,8 +3,6 @@
 // test, and its passes of several origins against one origin at a time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,17 +13,11 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // A VAR(1) with a constant over 100 entries from a fixed seed.
 const char* kVarData =
@@ -109,14 +101,14 @@ TEST(TheilOracle, SumsAndStatisticsOfReestimatedVarMatchNumpy) {
       "THEIL(DUMP,REPLACE,NOPRINT)\n" + ShowTable("stats"));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> sums(want.begin(), want.begin() + 40), stats(want.begin() + 40, want.end());
-  ExpectClose(TaggedNumbers(r.output, "sums"), sums, 1e-10, "sums");
-  ExpectClose(TaggedNumbers(r.output, "stats"), stats, 1e-10, "statistics");
+  ExpectAllNear(TaggedNumbers(r.output, "sums"), sums, 1e-10, 1e-10, "sums");
+  ExpectAllNear(TaggedNumbers(r.output, "stats"), stats, 1e-10, 1e-10, "statistics");
   // The counts of steps 1..4: origins 98..100 lack their later actual values.
   for (int i = 0; i < 2; ++i)
     for (int s = 0; s < 4; ++s) EXPECT_EQ(sums[static_cast<std::size_t>(i * 20 + s * 5 + 4)], 10 - s);
   std::vector<double> u;
   for (std::size_t k = 3; k < stats.size(); k += 5) u.push_back(stats[k]);
-  ExpectClose(PrintedTheilU(r.output), u, 6e-5, "printed Theil U");
+  ExpectAllNear(PrintedTheilU(r.output), u, 6e-5, 6e-5, "printed Theil U");
 }
 
 // Supplied forecasts: the value before each entry, so the error at t is
@@ -153,7 +145,7 @@ TEST(TheilOracle, SuppliedForecastsMatchNumpy) {
       "  END DO\n"
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "sums"), want, 1e-12, "sums");
+  ExpectAllNear(TaggedNumbers(r.output, "sums"), want, 1e-12, 1e-12, "sums");
 }
 
 TEST(TheilOracle, OnePassOfManyOriginsEqualsOnePassPerOrigin) {
@@ -183,7 +175,7 @@ TEST(TheilOracle, OnePassOfManyOriginsEqualsOnePassPerOrigin) {
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> many = TaggedNumbers(r.output, "many");
   ASSERT_EQ(many.size(), 40u) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "one"), many, 1e-13, "one origin a pass");
+  ExpectAllNear(TaggedNumbers(r.output, "one"), many, 1e-13, 1e-13, "one origin a pass");
   EXPECT_EQ(many[4], 10);
   EXPECT_EQ(many[19], 7);
 }
@@ -227,7 +219,7 @@ TEST(TheilOracle, MovingAverageTermsOfLaterOriginsReadTheOneStepErrors) {
       "%THEIL(1)(5,s)\n"
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "sums"), want, 1e-12, "sums");
+  ExpectAllNear(TaggedNumbers(r.output, "sums"), want, 1e-12, 1e-12, "sums");
 }
 
 }  // namespace
