@@ -148,7 +148,7 @@ void ForecastEquationWork::InitFromEquation(EQUATION* e) {
   termCount = std::max(e->termCount, 0);
   identity = e->identity;
   dependent = e->dependent;
-  if (!dependent) RaiseError(1303, e->Name());
+  if (!dependent) RaiseError(1326, e->Name());
   dependentData = dependent && dependent->HasStorage() ? dependent->RealData() : nullptr;
   shocks = nullptr;
   variance = e->variance;
@@ -180,7 +180,7 @@ void ForecastEngine::SetupFromModel(MODEL* m, bool bindResults) {
       w.dependent = f->dependent;
       w.variance = f->variance;
       w.termData = nullptr;
-      if (!w.dependent) RaiseError(1303, f->Name());
+      if (!w.dependent) RaiseError(1326, f->Name());
       CopyName(w.name, w.dependent->Name());
       kind = kind == 0 ? 2 : (kind == -1 ? 1 : kind);
     }

@@ -52,7 +52,7 @@ void ReadSurEquations(SurSystem& system, void* model, std::int32_t count, void* 
       if (auto* s = static_cast<SERIES*>(res->VectorElement(i + 1))) list[static_cast<std::size_t>(i)].residualSeries = s;
   }
   for (SurEquation& e : list) {
-    if (!e.dependent) RaiseError(1303, e.equation->Name());
+    if (!e.dependent) RaiseError(1326, e.equation->Name());
     e.dependentTerm = system.table.FindOrAdd(RegressorTerm{e.dependent, 0});
   }
   system.fewestTerms = q > 0 ? list[0].termCount : 0;

@@ -1,4 +1,6 @@
+#include "estimation/forecast/theil_settings.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 
 namespace {
@@ -11,6 +13,7 @@ constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
 constexpr int kCodeDsge = 232;
+constexpr int kCodeTheil = 211;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -23,4 +26,6 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
   SetInstructionHandler(kCodeX11, ExecuteX11);
   SetInstructionHandler(kCodeDsge, ExecuteDSGE);
+  SetInstructionHandler(kCodeTheil, ExecuteTHEIL);
+  AddSessionResetHook(ForgetTheilSettings);
 }

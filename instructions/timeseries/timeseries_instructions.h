@@ -21,6 +21,8 @@ void ExecuteCVMODEL();
 void ExecuteDSGE();
 // X11: seasonal adjustment of a monthly or quarterly series.
 void ExecuteX11();
+// THEIL: forecast error statistics over many forecast origins.
+void ExecuteTHEIL();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();

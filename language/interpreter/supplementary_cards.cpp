@@ -11,6 +11,7 @@
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/card_source.h"
 #include "language/interpreter/card_values.h"
+#include "language/values/equation_value.h"
 #include "language/values/list_numbers.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
@@ -211,11 +212,24 @@ void* ReadSupplementaryCard(std::int32_t wanted, std::int32_t& count, int t, boo
 std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t, bool quiet) {
   const int itemType = CurrentTypeTable().FindOrAddKey(typekind::kReference, kElementOrArrayForm, t);
   const std::vector<ValueCell> values = ReadCardValues(wanted, itemType);
-  const bool series = DereferenceType(t) != typeid_::kInteger;
+  const int element = DereferenceType(t);
+  const bool equations = element == typeid_::kEquation;
+  const bool series = element != typeid_::kInteger && !equations;
   NumberListBuilder builder;
   for (const ValueCell& v : values) {
     std::int32_t item = v.value.integer;
-    if (series) {
+    if (equations) {
+      // An equation by its number in the equation table (a temporary one
+      // by a permanent copy's); TO, read as an equation number, gives none.
+      auto* e = static_cast<EQUATION*>(v.value.object);
+      if (e && e->IsTemporary()) {
+        EQUATION* copy = EQUATION::Create(-1);
+        copy->CopyFrom(*e);
+        e = copy;
+      }
+      if (e) e->Register();
+      item = e ? e->Number() : kNumberListTo;
+    } else if (series) {
       auto* s = static_cast<SERIES*>(v.value.object);
       if (s == SeriesToMarker() || (!s && v.outOfRange.first == kNumberListTo)) item = kNumberListTo;
       else item = SeriesNumber(s);

@@ -23,8 +23,8 @@ inline constexpr int kEntryNumberType = 39;
 // fewer than wanted is error 703 and more is warning 703.
 void* ReadSupplementaryCard(std::int32_t wanted, std::int32_t& count, int t, bool quiet);
 
-// Reads a card as elements of type t (INTEGER or a series type) and
-// expands TO ranges; series are given by their numbers.
+// Reads a card as elements of type t (INTEGER, a series type or EQUATION)
+// and expands TO ranges; series and equations are given by their numbers.
 std::int32_t* ReadCardNumberList(std::int32_t wanted, std::int32_t& count, int t, bool quiet);
 
 // The card of item `card` (from 0) for instructions that take one card
