@@ -3,8 +3,6 @@
 // transformation numpy derives from the covariance and the data.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,17 +11,11 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // Five series over 40 entries from a fixed seed.
 const char* kData =
@@ -103,13 +95,13 @@ TEST(SmodifyOracle, TriangularAndBlockFormsThroughReorderedColumns) {
   const auto part = [&](std::size_t from, std::size_t n) {
     return std::vector<double>(want.begin() + static_cast<long>(from), want.begin() + static_cast<long>(from + n));
   };
-  ExpectClose(TaggedNumbers(r.output, "tri"), part(0, rows), 1e-12, "triangular errors");
-  ExpectClose(TaggedNumbers(r.output, "blk"), part(rows, rows), 1e-12, "block errors");
+  ExpectAllNear(TaggedNumbers(r.output, "tri"), part(0, rows), 1e-12, 1e-12, "triangular errors");
+  ExpectAllNear(TaggedNumbers(r.output, "blk"), part(rows, rows), 1e-12, 1e-12, "block errors");
   const std::vector<double> otri = part(2 * rows, 6), oblk = part(2 * rows + 6, 6);
-  ExpectClose(TaggedNumbers(r.output, "otri"), otri, 1e-13, "triangular covariance");
-  ExpectClose(TaggedNumbers(r.output, "oblk"), oblk, 1e-13, "block covariance");
-  ExpectClose(TaggedNumbers(r.output, "vtri"), {otri[0], otri[2], otri[5]}, 1e-13, "triangular variances");
-  ExpectClose(TaggedNumbers(r.output, "vblk"), {oblk[0], oblk[2], oblk[5]}, 1e-13, "block variances");
+  ExpectAllNear(TaggedNumbers(r.output, "otri"), otri, 1e-13, 1e-13, "triangular covariance");
+  ExpectAllNear(TaggedNumbers(r.output, "oblk"), oblk, 1e-13, 1e-13, "block covariance");
+  ExpectAllNear(TaggedNumbers(r.output, "vtri"), {otri[0], otri[2], otri[5]}, 1e-13, 1e-13, "triangular variances");
+  ExpectAllNear(TaggedNumbers(r.output, "vblk"), {oblk[0], oblk[2], oblk[5]}, 1e-13, 1e-13, "block variances");
 }
 
 }  // namespace
