@@ -52,14 +52,14 @@ const double* VectorCoefficients(MATRIX* vector, std::int32_t n) {
   return data;
 }
 
+}  // namespace
+
 // A linked formula follows the equation's new coefficients.
 void RegenerateLinkedFrml(EQUATION& e) {
   if (!e.frml) return;
   e.frml->BuildLinear(e.termCount, e.terms, e.Coefficients(), nullptr, nullptr);
   e.frml->dependent = e.dependent;
 }
-
-}  // namespace
 
 void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");

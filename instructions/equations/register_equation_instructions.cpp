@@ -16,6 +16,7 @@ constexpr int kCodeAssociate = 127;
 constexpr int kCodeModify = 132;
 constexpr int kCodeVreplace = 133;
 constexpr int kCodeVadd = 134;
+constexpr int kCodeSmodify = 135;
 }  // namespace
 
 void RegisterEquationInstructions() {
@@ -34,4 +35,5 @@ void RegisterEquationInstructions() {
   SetInstructionHandler(kCodeModify, ExecuteMODIFY);
   SetInstructionHandler(kCodeVreplace, ExecuteVREPLACE);
   SetInstructionHandler(kCodeVadd, ExecuteVADD);
+  SetInstructionHandler(kCodeSmodify, ExecuteSMODIFY);
 }
