@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,27 @@ double ResidualSquares(const std::vector<double>& xx, const std::vector<double>&
 double DifferencedColumn(std::int32_t e, std::int32_t column, const void* data, const void*) {
   const double* d = static_cast<const double* const*>(data)[column];
   return d ? d[e] - d[e - 1] : 0.0;
+}
+
+// Every usable entry receives its group's means of every variable (the
+// between regression's rows, one per entry), in the between dimension.
+void SpreadGroupMeanRows(PanelRegWork& p, double* const* columns) {
+  PANELGROUPING& dim = p.panel.Dimension(p.effects == 2 ? 2 : 1);
+  const std::int32_t vars = p.vars;
+  std::vector<double> sums(static_cast<std::size_t>(dim.count) * static_cast<std::size_t>(vars), 0.0),
+      counts(static_cast<std::size_t>(dim.count), 0.0), row(static_cast<std::size_t>(vars));
+  for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
+    const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+    if (g < 0 || !FetchObsRow(p.rows, e, row.data())) continue;
+    for (std::int32_t j = 0; j < vars; ++j) sums[static_cast<std::size_t>(g) * vars + static_cast<std::size_t>(j)] += row[static_cast<std::size_t>(j)];
+    counts[static_cast<std::size_t>(g)] += 1.0;
+  }
+  for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
+    const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+    if (g < 0 || counts[static_cast<std::size_t>(g)] == 0.0) continue;
+    for (std::int32_t j = 0; j < vars; ++j)
+      columns[j][e] = sums[static_cast<std::size_t>(g) * vars + static_cast<std::size_t>(j)] / counts[static_cast<std::size_t>(g)];
+  }
 }
 
 }  // namespace
@@ -216,15 +238,21 @@ void PanelHausmanTest(PanelRegWork& p) {
 
 void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
   const std::int32_t K = p.K, vars = p.vars;
+  const bool iv = !p.instrumentAt.empty();
+  const auto n = iv ? static_cast<std::int32_t>(p.instrumentAt.size()) : K;  // score columns
   const std::size_t length = static_cast<std::size_t>(p.range.last) + 1;
   // The transformed rows, one series by entry per variable.
   std::vector<double> store(static_cast<std::size_t>(vars) * length, 0.0);
   std::vector<double*> columns(static_cast<std::size_t>(vars));
   for (std::int32_t j = 0; j < vars; ++j) columns[static_cast<std::size_t>(j)] = store.data() + static_cast<std::size_t>(j) * length;
   if (kind == 1 || kind == 2) {
+    // The filter's rows are standardised by the prediction variance (error
+    // variance included), so the sandwich needs no further scaling.
     p.panel.rowOutputs = columns.data();
     PanelFilterRegression(p, kind);
     p.panel.rowOutputs = nullptr;
+  } else if (kind == 5) {
+    SpreadGroupMeanRows(p, columns.data());
   } else {
     ObsRowSource source = p.rows;
     if (kind == 3) source.column = DifferencedColumn;
@@ -233,22 +261,87 @@ void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
       if (FetchObsRow(source, e, row.data()))
         for (std::int32_t j = 0; j < vars; ++j) columns[static_cast<std::size_t>(j)][e] = row[static_cast<std::size_t>(j)];
   }
-  std::vector<double> residuals(length, 0.0);
+  // Each entry's score: its (instrument) row times its residual, for the
+  // SUR the residual weighted across the individuals of its period.
+  std::vector<double> scoreStore(static_cast<std::size_t>(n) * length, 0.0);
+  std::vector<const double*> scores(static_cast<std::size_t>(n));
+  for (std::int32_t j = 0; j < n; ++j) scores[static_cast<std::size_t>(j)] = scoreStore.data() + static_cast<std::size_t>(j) * length;
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
     if (!Usable(p.range, e)) continue;
-    double v = columns[static_cast<std::size_t>(K)][e];
-    for (std::int32_t j = 0; j < K; ++j) v -= p.beta[static_cast<std::size_t>(j)] * columns[static_cast<std::size_t>(j)][e];
-    residuals[static_cast<std::size_t>(e)] = v;
+    double u = 0.0;
+    if (kind == 4) {
+      u = p.surWeighted[static_cast<std::size_t>(e)];
+    } else {
+      u = columns[static_cast<std::size_t>(K)][e];
+      for (std::int32_t j = 0; j < K; ++j) u -= p.beta[static_cast<std::size_t>(j)] * columns[static_cast<std::size_t>(j)][e];
+    }
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int32_t v = iv ? p.instrumentAt[static_cast<std::size_t>(j)] : j;
+      scoreStore[static_cast<std::size_t>(j) * length + static_cast<std::size_t>(e)] = columns[static_cast<std::size_t>(v)][e] * u;
+    }
   }
-  CovWork cov;
-  AllocCovWork(cov, K, K);
-  for (std::int32_t j = 0; j < K; ++j) cov.columnData[j] = columns[static_cast<std::size_t>(j)];
-  InstallMaskSkip(cov.scores, p.range);
-  cov.spec = &p.w->lagWindow;
-  cov.bread = p.inverse.data();
+
+  CovWork middle;
+  AllocCovWork(middle, n, n);
+  const bool clustered = (p.w->lagWindow.methodFlags & covmethod::kClustered) != 0;
+  LagWindowSpec unitSpec;
+  std::vector<double> unitStore;
+  if ((kind == 4 || kind == 5) && !clustered) {
+    // The groups (between) or the periods (SUR) are the observations:
+    // their scores, the sums of their entries', in order over 1..U.
+    PANELGROUPING& dim = kind == 5 ? p.panel.Dimension(p.effects == 2 ? 2 : 1)
+                                   : (p.panel.byIndividual ? p.panel.dim2 : p.panel.dim1);
+    std::vector<std::int32_t> unitOf(static_cast<std::size_t>(dim.count), -1);
+    std::int32_t U = 0;
+    for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
+      const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+      if (g >= 0 && unitOf[static_cast<std::size_t>(g)] < 0) unitOf[static_cast<std::size_t>(g)] = ++U;
+    }
+    const std::size_t unitLength = static_cast<std::size_t>(U) + 1;
+    unitStore.assign(static_cast<std::size_t>(n) * unitLength, 0.0);
+    for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
+      const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+      if (g < 0) continue;
+      const auto at = static_cast<std::size_t>(unitOf[static_cast<std::size_t>(g)]);
+      for (std::int32_t j = 0; j < n; ++j) unitStore[static_cast<std::size_t>(j) * unitLength + at] += scores[static_cast<std::size_t>(j)][e];
+    }
+    for (std::int32_t j = 0; j < n; ++j) middle.columnData[j] = unitStore.data() + static_cast<std::size_t>(j) * unitLength;
+    EntryRange units;
+    units.Init();
+    units.first = 1;
+    units.last = U;
+    units.defaultsPending = 0;
+    const PanelCovarianceRequest& c = p.covariance;
+    SetupLagWindowSpec(unitSpec, c.lagGiven ? &c.lag : nullptr, c.windowType, c.userGiven ? &c.user : nullptr, nullptr,
+                       nullptr, units);
+    middle.spec = &unitSpec;
+    CovBuildSymmetricMiddle(nullptr, middle, 0, units);
+  } else {
+    for (std::int32_t j = 0; j < n; ++j) middle.columnData[j] = scores[static_cast<std::size_t>(j)];
+    InstallMaskSkip(middle.scores, p.range);
+    middle.spec = &p.w->lagWindow;
+    CovBuildSymmetricMiddle(nullptr, middle, 0, p.range);
+  }
+
   std::vector<double> sandwich(PackedSize(K));
-  CovRobustSandwich(p.range, cov, sandwich.data(), residuals.data());
-  // The filter's rows are standardised by the prediction variance (error
-  // variance included), so the sandwich needs no further scaling.
+  if (!iv) {
+    SymPackedSandwich(middle.S, p.inverse.data(), sandwich.data(), K);
+  } else {
+    // Two-stage least squares: (X'Pz X)^-1 X'Z (Z'Z)^-1 S (Z'Z)^-1 Z'X
+    // (X'Pz X)^-1 over the same transformed rows.
+    CovWork cov;
+    AllocCovWork(cov, n, K);
+    for (std::int32_t j = 0; j < n; ++j) cov.columnData[j] = columns[static_cast<std::size_t>(p.instrumentAt[static_cast<std::size_t>(j)])];
+    InstallMaskSkip(cov.scores, p.range);
+    AccumulateXX(cov.weight, nullptr, cov.scores, n, cov.row, p.range, 0);
+    SymPackedFactor(cov.weight, n, kPackedInverse, nullptr, nullptr);
+    ObsRowSource x = StandardRowSource(const_cast<const double* const*>(columns.data()), K);
+    InstallMaskSkip(x, p.range);
+    std::vector<double> xRow(static_cast<std::size_t>(K) + 1);
+    AccumulateSystemXy(cov.G, cov.scores, n, cov.row, x, K, xRow.data(), p.range);
+    std::copy(middle.S, middle.S + PackedSize(n), cov.S);
+    cov.bread = p.inverse.data();
+    CovFinishSandwich(cov, sandwich.data());
+  }
   for (std::size_t i = 0; i < sandwich.size(); ++i) p.w->covariance[i] = sandwich[i];
 }

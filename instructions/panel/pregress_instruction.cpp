@@ -147,10 +147,6 @@ void ExecutePREGRESS() {
   const std::int32_t method = OptionChoice(kMethod);
   const bool robust = OptionSwitch(kRobust) || OptionWritten(kLwindow) || OptionWritten(kLags) ||
                       OptionWritten(kCluster);
-  if (robust && (instruments || method == kBetween || method == kSur))
-    RaiseError(1030, instruments            ? "PREGRESS(INSTRUMENTS) with a robust covariance"
-                     : method == kBetween ? "PREGRESS(METHOD=BETWEEN) with a robust covariance"
-                                          : "PREGRESS(METHOD=SUR) with a robust covariance");
 
   PanelRegWork p;
   p.w = &w;
@@ -260,18 +256,20 @@ void ExecutePREGRESS() {
   }
   CopyFitToRegWork(p);
   if (robust) {
-    const bool lagGiven = OptionWritten(kLags);
-    const double lag = lagGiven ? OptionReal(kLags) : 0.0;
-    UserWindowWeights user;
-    const bool userGiven = OptionWritten(kLwform) && OptionField(kLwform);
-    if (userGiven) {
+    PanelCovarianceRequest& c = p.covariance;
+    c.lagGiven = OptionWritten(kLags);
+    c.lag = c.lagGiven ? OptionReal(kLags) : 0.0;
+    c.windowType = OptionWritten(kLwindow) ? OptionChoice(kLwindow) : 0;
+    c.userGiven = OptionWritten(kLwform) && OptionField(kLwform);
+    if (c.userGiven) {
       auto* m = static_cast<MATRIX*>(OptionField(kLwform));
       std::int32_t rows = 0, cols = 0;
-      user.data = static_cast<const double*>(m->GetData(&rows, &cols));
-      user.length = m->ElementCount();
+      c.user.data = static_cast<const double*>(m->GetData(&rows, &cols));
+      c.user.length = m->ElementCount();
     }
-    SetupLagWindowSpec(w.lagWindow, lagGiven ? &lag : nullptr, OptionWritten(kLwindow) ? OptionChoice(kLwindow) : 0,
-                       userGiven ? &user : nullptr, nullptr, clusters, range);
+    c.clusters = clusters;
+    SetupLagWindowSpec(w.lagWindow, c.lagGiven ? &c.lag : nullptr, c.windowType, c.userGiven ? &c.user : nullptr,
+                       nullptr, clusters, range);
     w.robustRequested = 1;
     PanelRobustCovariance(p, method == kFixed ? 1 : method == kRandom ? 2 : method);
   }

@@ -132,6 +132,16 @@ void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double converg
       if (change < convergence) break;
     }
   }
+  // The scores of the robust covariance weight each period's residuals by
+  // the inverse covariance that gave the coefficients.
+  p.surWeighted.assign(static_cast<std::size_t>(range.last) + 1, 0.0);
+  for (std::int32_t t = 0; t < T; ++t)
+    for (std::int32_t i = 0; i < I; ++i) {
+      double v = 0.0;
+      for (std::int32_t m = 0; m < I; ++m)
+        v += inverse[Packed(i, m)] * p.Residuals()[entryAt[static_cast<std::size_t>(t) * I + static_cast<std::size_t>(m)]];
+      p.surWeighted[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(t) * I + static_cast<std::size_t>(i)])] = v;
+    }
   std::vector<double> factor = sigma;
   double logdet = 0.0;
   const std::int32_t rank = SymPackedFactor(factor.data(), I, kPackedFactor, &logdet, nullptr);

@@ -6,10 +6,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "estimation/covariance/lag_window.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/panel/panel_work.h"
 #include "estimation/panel/two_way_cells.h"
 #include "language/interpreter/entry_range.h"
+
+// The robust covariance as asked: the lag window's options (set up again
+// over the sequence of groups or periods where those are the observations)
+// and the cluster values by entry, null for none.
+struct PanelCovarianceRequest {
+  bool lagGiven = false;
+  double lag = 0.0;
+  std::int32_t windowType = 0;
+  bool userGiven = false;
+  UserWindowWeights user{};
+  double* clusters = nullptr;
+};
 
 struct PanelRegWork {
   PanelWork panel;
@@ -41,6 +54,11 @@ struct PanelRegWork {
   std::int32_t hausmanDegrees = 0;
 
   std::int32_t equations = 0;  // individuals of the cross-individual SUR
+  // Cross-individual SUR: each entry's residual weighted through the
+  // inverse error covariance of the last pass, (Sigma^-1 u_t)_i by entry.
+  std::vector<double> surWeighted;
+
+  PanelCovarianceRequest covariance;
 
   TwoWayCellSums cells;
 
@@ -75,7 +93,11 @@ void ComputeRawResiduals(PanelRegWork& p);
 void PanelHausmanTest(PanelRegWork& p);
 // The robust (White, HAC or clustered, by w->lagWindow) covariance over
 // the transformed rows of the fit just made (kind 1 fixed effects, 2
-// random effects, 3 first differences, 6 pooled) into w->covariance.
+// random effects, 3 first differences, 4 cross-individual SUR, 5 between
+// groups, 6 pooled) into w->covariance; with instruments the instruments'
+// scores and the two-stage least-squares sandwich. Between groups the
+// observations are the groups and for the SUR the periods: White and lag
+// windows run over their scores, clusters over each entry's share.
 void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind);
 // Masks the period positions outside the range's first and last and those
 // any individual misses; returns the usable entries.

@@ -269,4 +269,144 @@ TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
   ExpectClose(TaggedNumbers(r.output, "rss"), want, 1e-9, r.output);
 }
 
+// The robust covariances that need more than the rows of the fit: the
+// between regression (the groups are its observations), two-stage least
+// squares (the instruments' scores) and the cross-individual SUR (the
+// periods are its observations).
+std::vector<double> Tagged(const ProgramResult& r, std::initializer_list<const char*> tags) {
+  std::vector<double> got;
+  for (const char* tag : tags) {
+    const std::vector<double> part = TaggedNumbers(r.output, tag);
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  return got;
+}
+
+const char kShow[] = "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
+                     "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n";
+
+TEST_F(PregressOracleTest, RobustBetweenIsTheWhiteSandwichOfTheGroupMeans) {
+  struct Case {
+    const char* options;
+    const char* python;  // the grouping, instruments or None
+  };
+  const Case cases[] = {
+      {"EFFECTS=INDIV,ROBUST", "f, None"},
+      // Clusters that are the groups are the groups' White sandwich.
+      {"EFFECTS=INDIV,CLUSTER=%INDIV(t)", "f, None"},
+      {"EFFECTS=TIME,ROBUST", "yr, None"},
+      {"EFFECTS=INDIV,ROBUST,INSTRUMENTS", "f, Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const ProgramResult r = Run(std::string("SET lk = LOG(kstock)\nSET lv = LOG(value)\n"
+                                            "INSTRUMENTS CONSTANT value lk lv\n"
+                                            "PREGRESS(SMPL=keep,METHOD=BETWEEN,") +
+                                c.options + ") invest\n# constant value kstock\n" + kShow);
+    const std::vector<double> want = Python(
+        std::string("Z = np.column_stack([X[:, :2], np.log(X0[:, 1]), np.log(X0[:, 0])])\n"
+                    "def between(grp, Z):\n"
+                    "    n = np.bincount(grp).astype(float)\n"
+                    "    gm = lambda M: np.array([M[grp == g].mean(0) for g in range(len(n))])\n"
+                    "    xb, yb = gm(X), gm(y)\n"
+                    "    zb = xb if Z is None else gm(Z)\n"
+                    "    Wz = np.linalg.inv(zb.T @ (n[:, None] * zb))\n"
+                    "    Gz = zb.T @ (n[:, None] * xb)\n"
+                    "    B = np.linalg.inv(Gz.T @ Wz @ Gz)\n"
+                    "    H = B @ Gz.T @ Wz\n"
+                    "    b = H @ zb.T @ (n * yb)\n"
+                    "    s = zb * (n * (yb - xb @ b))[:, None]\n"
+                    "    return list(b) + list(np.sqrt(np.diag(H @ s.T @ s @ H.T)))\n"
+                    "print(*map(repr, between(") +
+        c.python + ")))\n");
+    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+  }
+}
+
+TEST_F(PregressOracleTest, RobustInstrumentalVariablesIsTheTwoStageSandwich) {
+  // Within and random-effects rows clustered by firm: the filter's rows
+  // and the demeaned (or GLS-whitened) rows have the same sums within a
+  // firm. Pooled rows are the raw ones, so White applies row by row.
+  struct Case {
+    const char* options;
+    const char* regressors;
+    const char* python;
+  };
+  const Case cases[] = {
+      {"METHOD=FIXED,CLUSTER=%INDIV(t)", "value kstock",
+       "Zw = np.column_stack([Z0[:, j] - gmean(Z0[:, j]) for j in range(3)])\n"
+       "Xt, yt, Zt = Xw, yw, Zw\n"
+       "def scores(Zt, u): return gsum(Zt * u[:, None])\n"},
+      {"METHOD=RANDOM,VRANDOM=2000,VINDIV=6000,CLUSTER=%INDIV(t)", "constant value kstock",
+       "R = np.zeros((N, N))\n"
+       "for g in range(G):\n"
+       "    i = np.flatnonzero(f == g)\n"
+       "    R[np.ix_(i, i)] = np.linalg.cholesky(np.linalg.inv(2000 * np.eye(len(i)) + 6000))\n"
+       "Xt, yt, Zt = R.T @ X, R.T @ y, R.T @ np.column_stack([np.ones(N), Z0])\n"
+       "def scores(Zt, u): return gsum(Zt * u[:, None])\n"},
+      {"METHOD=POOLED,ROBUST", "constant value kstock",
+       "Xt, yt, Zt = X, y, np.column_stack([np.ones(N), Z0])\n"
+       "def scores(Zt, u): return Zt * u[:, None]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const bool constant = std::string(c.regressors).find("constant") == 0;
+    const ProgramResult r = Run(std::string("SET lk = LOG(kstock)\nSET lv = LOG(value)\nINSTRUMENTS ") +
+                                (constant ? "CONSTANT " : "") + "value lk lv\nPREGRESS(SMPL=keep,INSTRUMENTS," +
+                                c.options + ") invest\n# " + c.regressors + "\n" +
+                                (constant ? kShow
+                                          : "DISPLAY \"b\" *.############### %BETA(1) %BETA(2)\n"
+                                            "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2)\n"));
+    const std::vector<double> want = Python(
+        std::string("Z0 = np.column_stack([X0[:, 0], np.log(X0[:, 1]), np.log(X0[:, 0])])\n") + c.python +
+        "Wz = np.linalg.inv(Zt.T @ Zt)\n"
+        "Gz = Zt.T @ Xt\n"
+        "B = np.linalg.inv(Gz.T @ Wz @ Gz)\n"
+        "H = B @ Gz.T @ Wz\n"
+        "b = H @ Zt.T @ yt\n"
+        "s = scores(Zt, yt - Xt @ b)\n"
+        "print(*map(repr, list(b) + list(np.sqrt(np.diag(H @ s.T @ s @ H.T)))))\n");
+    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+    EXPECT_NE(r.output.find("-IV"), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(PregressOracleTest, RobustCrossIndividualSurTakesThePeriodsAsObservations) {
+  struct Case {
+    const char* options;
+    const char* python;  // the middle matrix from the period scores s (16 x 3) and firm sums c
+  };
+  const Case cases[] = {
+      {"ROBUST", "M = s.T @ s\n"},
+      {"LAGS=2,LWINDOW=NEWEYWEST",
+       "M = s.T @ s\n"
+       "for k in (1, 2):\n"
+       "    P = s[k:].T @ s[:-k]\n"
+       "    M += (1 - k / 3) * (P + P.T)\n"},
+      // Clusters are sums of the entries' shares of their period's score.
+      {"CLUSTER=%INDIV(t)", "M = c.T @ c\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const ProgramResult r =
+        Run(std::string("PREGRESS(SMPL=keep,METHOD=SUR,") + c.options + ") invest\n# constant value kstock\n" + kShow);
+    const std::vector<double> want = Python(
+        std::string("years = [t for t in range(20) if t not in (4, 6, 7, 9)]\n"
+                    "Y = np.array([[d[g * 20 + t, 0] for t in years] for g in range(10)])\n"
+                    "Xs = np.array([np.column_stack([np.ones(16), [d[g * 20 + t, 1] for t in years],"
+                    " [d[g * 20 + t, 2] for t in years]]) for g in range(10)])\n"
+                    "b = np.linalg.lstsq(np.vstack(Xs), Y.ravel(), rcond=None)[0]\n"
+                    "E = np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+                    "Si = np.linalg.inv(E @ E.T / 16)\n"
+                    "A = sum(Si[i, j] * Xs[i].T @ Xs[j] for i in range(10) for j in range(10))\n"
+                    "B = np.linalg.inv(A)\n"
+                    "b = B @ sum(Si[i, j] * Xs[i].T @ Y[j] for i in range(10) for j in range(10))\n"
+                    "V = Si @ np.array([Y[g] - Xs[g] @ b for g in range(10)])\n"
+                    "s = np.einsum('itk,it->tk', Xs, V)\n"
+                    "c = np.einsum('itk,it->ik', Xs, V)\n") +
+        c.python + "print(*map(repr, list(b) + list(np.sqrt(np.diag(B @ M @ B)))))\n");
+    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+  }
+}
+
 }  // namespace
