@@ -29,20 +29,14 @@ PY
 setup='ALLOCATE 1000
 OPEN DATA '"$work"'/var.csv
 DATA(FORMAT=CDF,ORG=COL) 1 1000 y1 y2 y3 y4 y5 y6
-SYSTEM
+SYSTEM(MODEL=vm)
 VARIABLES y1 y2 y3 y4 y5 y6
 LAGS 1 TO 4
 DET CONSTANT
 END(SYSTEM)
 ESTIMATE(NOPRINT)
 DECLARE RECTANGULAR resp'
-impulse='IMPULSE(STEPS=48,CV=%SIGMA,FLATTEN=resp,NOPRINT) 6
-# 1
-# 2
-# 3
-# 4
-# 5
-# 6'
+impulse='IMPULSE(MODEL=vm,STEPS=48,CV=%SIGMA,FLATTEN=resp,NOPRINT)'
 printf '%s\n%s\nDISPLAY *.############ resp(7,2)\n' "$setup" "$impulse" > "$work/one.zpf"
 printf '%s\n%s\nDO i = 1,1000\n%s\nEND DO\nDISPLAY *.############ resp(7,2)\n' "$setup" "$impulse" "$impulse" \
   > "$work/many.zpf"
