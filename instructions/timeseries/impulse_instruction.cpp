@@ -110,7 +110,8 @@ void ExecuteIMPULSE() {
       // Row j n + i, column s, stored by columns.
       const auto rows = static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
       const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
-      for (std::int32_t t = first; t <= last; ++t) flat[static_cast<std::size_t>(t - first) * rows + row] = w.solution[t];
+      for (std::int32_t t = first; t <= last; ++t)
+        flat[static_cast<std::size_t>(t - first) * rows + row] = w.solution[t];
     }
     e.CopyResults();
     if (!print) continue;
