@@ -3,8 +3,6 @@
 // computed by numpy (and statsmodels' MA weights) in the test.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,17 +11,11 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // A stationary VAR(1) with a constant of three series over 250 entries.
 const char* kVarData =
@@ -90,8 +82,8 @@ TEST_F(ImpulseVarTest, ImpulseResponsesArePowersOfATimesTheCholeskiFactor) {
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "dims"), (std::vector<double>{9, 6, 3, 3})) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "resp"), want, 1e-9, "FLATTEN");
-  ExpectClose(TaggedNumbers(r.output, "rr"), want, 1e-9, "RESULTS");
+  ExpectAllNear(TaggedNumbers(r.output, "resp"), want, 1e-9, 1e-9, "FLATTEN");
+  ExpectAllNear(TaggedNumbers(r.output, "rr"), want, 1e-9, 1e-9, "RESULTS");
   // Shock 2 leaves equation 1 at 0 at step 1: row n + 1, column 1.
   EXPECT_EQ(TaggedNumbers(r.output, "resp")[18], 0.0);
 }
@@ -116,7 +108,7 @@ TEST_F(ImpulseVarTest, ImpulseAgreesWithStatsmodelsMaWeights) {
       "  END DO\n"
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "resp"), want, 1e-9, "statsmodels");
+  ExpectAllNear(TaggedNumbers(r.output, "resp"), want, 1e-9, 1e-9, "statsmodels");
 }
 
 // The decomposition over 101..150: base y_b(t) = c + A y_b(t-1) from the
@@ -168,11 +160,11 @@ TEST_F(ImpulseVarTest, HistoryDecomposesTheActualSeries) {
       "DISPLAY \"outside\" %VALID(hd(1)(100)) %VALID(hd(1)(151))\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "dims"), (std::vector<double>{12})) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "hd"), std::vector<double>(want.begin(), want.begin() + 600), 1e-9,
-              "decomposition");
-  ExpectClose(TaggedNumbers(r.output, "sum"), std::vector<double>(want.begin() + 600, want.end()), 1e-9,
-              "base + contributions");
-  ExpectClose(TaggedNumbers(r.output, "add"), std::vector<double>(600, 0.0), 1e-12, "ADD");
+  ExpectAllNear(TaggedNumbers(r.output, "hd"), std::vector<double>(want.begin(), want.begin() + 600), 1e-9, 1e-9,
+                "decomposition");
+  ExpectAllNear(TaggedNumbers(r.output, "sum"), std::vector<double>(want.begin() + 600, want.end()), 1e-9, 1e-9,
+                "base + contributions");
+  ExpectAllNear(TaggedNumbers(r.output, "add"), std::vector<double>(600, 0.0), 1e-12, 1e-12, "ADD");
   EXPECT_EQ(TaggedNumbers(r.output, "outside"), (std::vector<double>{0, 0})) << r.output;
 }
 
