@@ -24,7 +24,9 @@ struct RegressorTerm;
 // Range modes of SetRange.
 namespace forecastrange {
 inline constexpr int kDynamic = 0;
+inline constexpr int kImpulse = 2;
 inline constexpr int kRelative = 3;  // the working range starts at entry 1
+inline constexpr int kHistorical = 4;
 }  // namespace forecastrange
 
 // Term modes of ScanTerms, PrepareLagData and BindTermData.
@@ -168,6 +170,21 @@ struct ForecastEngine {
   // SetImpulse; `solved` (or null) runs after shock k's solution. Equation
   // i's path for shock k is element k * count + i.
   std::vector<const double*> SolveResponses(void (*solved)(ForecastEngine&, std::int32_t));
+
+  // ---- historical decomposition (after BuildShockFactor)
+  // Per stochastic equation its residuals over the range, NA outside its
+  // residual series; an equation without one warns 810 and gives zeros.
+  std::vector<std::vector<double>> ReadResiduals() const;
+  // F^-1 by columns, by Gauss-Jordan; 1316 (with the instruction's name)
+  // when F is singular.
+  std::vector<double> FactorInverse(const char* instruction) const;
+  // Row j: the orthogonal shock v_j(t) = sum_k F^-1(j, k) u_k(t) at entry
+  // first + t (NA where a residual is missing).
+  std::vector<std::vector<double>> OrthogonalShocks(const std::vector<double>& inverse,
+                                                   const std::vector<std::vector<double>>& residuals) const;
+  // Every shock over the range cleared (the moving-average presample
+  // kept); with `v` equation i's shock at t becomes F(i, j) v(t).
+  void SetShockPath(std::int32_t j, const std::vector<double>* v);
 
   // ---- solution
   void BindTermData(int termMode);

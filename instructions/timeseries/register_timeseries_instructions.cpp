@@ -9,6 +9,8 @@ constexpr int kCodeDlm = 229;
 constexpr int kCodeGarch = 152;
 constexpr int kCodeForecast = 209;
 constexpr int kCodeErrors = 213;
+constexpr int kCodeImpulse = 212;
+constexpr int kCodeHistory = 215;
 constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
@@ -21,6 +23,8 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeGarch, ExecuteGARCH);
   SetInstructionHandler(kCodeForecast, ExecuteFORECAST);
   SetInstructionHandler(kCodeErrors, ExecuteERRORS);
+  SetInstructionHandler(kCodeImpulse, ExecuteIMPULSE);
+  SetInstructionHandler(kCodeHistory, ExecuteHISTORY);
   SetInstructionHandler(kCodeBoxjenk, ExecuteBOXJENK);
   SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);

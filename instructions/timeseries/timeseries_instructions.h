@@ -11,6 +11,10 @@ void ExecuteGARCH();
 void ExecuteFORECAST();
 // ERRORS: forecast standard errors and variance decompositions.
 void ExecuteERRORS();
+// IMPULSE: responses of a linear model to orthogonalised or given shocks.
+void ExecuteIMPULSE();
+// HISTORY: historical decomposition into a base forecast and shocks.
+void ExecuteHISTORY();
 // BOXJENK: ARIMA and transfer-function models, with an outlier search.
 void ExecuteBOXJENK();
 // ESMOOTH: exponential smoothing with given or estimated constants.

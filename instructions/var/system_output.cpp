@@ -26,13 +26,6 @@
 
 namespace {
 
-// A series numbered `offset` after the base, made when past the table.
-SERIES* SeriesAfter(SERIES* base, std::int32_t offset) {
-  const std::int32_t number = SeriesNumber(base) + offset;
-  while (SeriesTableCount() < number) CreateNumberedSeries(number - SeriesTableCount(), typeid_::kSeriesReal);
-  return SeriesByNumber(number);
-}
-
 // F (or chi-squared) tests that every lag of each system variable has a
 // zero coefficient.
 void PrintBlockExclusionTests(REGOUT* report, const SystemOutput& out, const SystemEquationFit& fit,

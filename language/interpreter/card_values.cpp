@@ -7,6 +7,7 @@
 #include "language/expressions/list_expansion.h"
 #include "language/expressions/series_elements.h"
 #include "language/expressions/type_conversion.h"
+#include "language/values/equation_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
@@ -50,6 +51,13 @@ ValueCell ConvertCardValue(const ValueCell& cell, int t) {
     SeriesFromNumber(series, wanted == typeid_::kSeriesComplex);
     series.typeId = wanted;
     return series;
+  }
+  if (cell.typeId == typeid_::kInteger && wanted == typeid_::kEquation) {
+    // An equation by its number, as a card read from text takes it.
+    ValueCell equation{};
+    equation.typeId = wanted;
+    equation.value.object = EquationByNumber(cell.value.integer);
+    return equation;
   }
   if (wanted == typeid_::kInteger && (cell.typeId == typeid_::kSeriesReal || cell.typeId == typeid_::kSeriesComplex)) {
     // A series where a number is wanted gives its number (regressor lists).

@@ -1591,7 +1591,7 @@ std::int32_t descriptors[kOptionDescriptorWords] = {
     kTokFRO, 1, -32766,
     kTokTO, 1, -32766,
     kTokADD, 0, 0,
-    kTokRES, 453, 0,
+    kTokRES, 434, 0,
     kTokLAB, 20, 0,
     // 216 UFO
     kTokPRI, 0, 0,

@@ -179,6 +179,13 @@ SERIES* SeriesByNumber(std::int32_t number) {
   return s && !s->deleted ? s : nullptr;
 }
 
+SERIES* SeriesAfter(const SERIES* base, std::int32_t offset) {
+  const std::int32_t number = SeriesNumber(base) + offset;
+  // Slot 0 is the constant, so number n needs n + 1 slots.
+  if (SeriesTableCount() <= number) CreateNumberedSeries(number + 1 - SeriesTableCount(), typeid_::kReal);
+  return SeriesByNumber(number);
+}
+
 SERIES* ComplexSeriesByNumber(std::int32_t number) {
   SeriesTables& t = Tables();
   if (!t.complexMade) RaiseError(502);

@@ -49,6 +49,9 @@ std::int32_t CreateNumberedSeries(std::int32_t n, int elementType);
 std::int32_t RegisterSeries(SERIES* series);
 // Null for an empty slot or a deleted series; SeriesToMarker() for TO.
 SERIES* SeriesByNumber(std::int32_t number);
+// The REAL series numbered `offset` after `base`, made when the table ends
+// before it; null for a deleted slot.
+SERIES* SeriesAfter(const SERIES* base, std::int32_t offset);
 SERIES* ComplexSeriesByNumber(std::int32_t number);
 std::int32_t SeriesNumber(const SERIES* series);
 // Clears the REAL slot of a released series.
