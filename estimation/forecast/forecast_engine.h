@@ -175,7 +175,7 @@ struct ForecastEngine {
   // Per stochastic equation its residuals over the range, NA outside its
   // residual series; an equation without one warns 810 and gives zeros.
   std::vector<std::vector<double>> ReadResiduals() const;
-  // F^-1 by columns, by Gauss-Jordan; 1316 (with the instruction's name)
+  // F^-1 by columns, by Gauss-Jordan; 1320 (with the instruction's name)
   // when F is singular.
   std::vector<double> FactorInverse(const char* instruction) const;
   // Row j: the orthogonal shock v_j(t) = sum_k F^-1(j, k) u_k(t) at entry

@@ -39,7 +39,7 @@ std::vector<double> ForecastEngine::FactorInverse(const char* instruction) const
   std::vector<std::int32_t> perm(n);
   std::vector<double> work(2 * n);
   if (n > 0 && InvertGaussJordan(inverse.data(), shockCount, perm.data(), work.data(), nullptr) != 0)
-    RaiseError(1316, instruction);
+    RaiseError(1320, instruction);
   return inverse;
 }
 
