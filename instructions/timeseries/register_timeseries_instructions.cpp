@@ -10,6 +10,9 @@ constexpr int kCodeErrors = 213;
 constexpr int kCodeEsmooth = 155;
 constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
+constexpr int kCodeSteps = 210;
+constexpr int kCodeSimulate = 214;
+constexpr int kCodeUforecast = 216;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -21,4 +24,7 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeEsmooth, ExecuteESMOOTH);
   SetInstructionHandler(kCodeCvmodel, ExecuteCVMODEL);
   SetInstructionHandler(kCodeX11, ExecuteX11);
+  SetInstructionHandler(kCodeSteps, ExecuteSTEPS);
+  SetInstructionHandler(kCodeSimulate, ExecuteSIMULATE);
+  SetInstructionHandler(kCodeUforecast, ExecuteUFORECAST);
 }

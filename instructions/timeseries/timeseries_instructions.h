@@ -19,6 +19,12 @@ void ExecuteESMOOTH();
 void ExecuteCVMODEL();
 // X11: seasonal adjustment of a monthly or quarterly series.
 void ExecuteX11();
+// SIMULATE: one simulated path with normal shocks through a factor.
+void ExecuteSIMULATE();
+// STEPS: dynamic multi-step forecasts and their errors.
+void ExecuteSTEPS();
+// UFORECAST: forecasts of a single equation.
+void ExecuteUFORECAST();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();
