@@ -76,10 +76,10 @@ TEST_F(UforecastTest, DynamicAndStaticForecastsWithStandardErrors) {
       "* Without EQUATION: the last regression.\n"
       "UFORECAST(FROM=101,STEPS=8) g\n"
       "DO t = 101,108\n"
-      "  DISPLAY \"f\" *.################ f(t) g(t)\n"
+      "  DISPLAY \"fc\" *.################ f(t) g(t)\n"
       "END DO\n"
       "DO t = 101,108\n"
-      "  DISPLAY \"se\" *.################ se(t)\n"
+      "  DISPLAY \"stderr\" *.################ se(t)\n"
       "END DO\n"
       "DISPLAY \"seesq\" *.################ %SEESQ\n"
       "* STATIC without a range: the estimation range, one step ahead.\n"
@@ -91,8 +91,8 @@ TEST_F(UforecastTest, DynamicAndStaticForecastsWithStandardErrors) {
   const std::vector<double> f = Want(0, 8);
   std::vector<double> both;
   for (double v : f) both.insert(both.end(), {v, v});
-  ExpectClose(TaggedNumbers(r.output, "f"), both, 1e-10, "forecasts");
-  ExpectClose(TaggedNumbers(r.output, "se"), Want(8, 8), 1e-10, "standard errors");
+  ExpectClose(TaggedNumbers(r.output, "fc"), both, 1e-10, "forecasts");
+  ExpectClose(TaggedNumbers(r.output, "stderr"), Want(8, 8), 1e-10, "standard errors");
   // sigma^2 is %SEESQ: the first standard error is its root.
   const std::vector<double> seesq = TaggedNumbers(r.output, "seesq");
   ASSERT_EQ(seesq.size(), 1u);
