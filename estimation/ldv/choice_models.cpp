@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "estimation/ldv/ldv_terms.h"
 #include "numerics/distributions/logistic.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"

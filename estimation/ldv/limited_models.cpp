@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "estimation/ldv/ldv_terms.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/normal_distribution.h"

@@ -6,7 +6,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/ldv/choice_models.h"
-#include "estimation/ldv/ldv_terms.h"
+#include "numerics/special/normal_distribution.h"
 #include "numerics/distributions/logistic.h"
 #include "estimation/ldv/ldv_work.h"
 #include "estimation/output/publish.h"

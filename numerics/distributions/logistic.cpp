@@ -17,3 +17,9 @@ double LogLogisticCdf(double x) {
   if (x >= 0) return -std::log1p(std::exp(-x));
   return x - std::log1p(std::exp(x));
 }
+
+double LogisticCdf(double q) {
+  if (q >= 0.0) return 1.0 / (1.0 + std::exp(-q));
+  const double e = std::exp(q);
+  return e / (1.0 + e);
+}

@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kLogSqrtTwoPi = 0.9189385332046728;
 
-// log Phi(y), also where Phi(y) itself underflows.
-double LogNormalCdf(double y) {
-  if (y > -10) return std::log(NormalCdf(y));
-  double cdf, tail, ratio;
-  NormalTailSeries(y, &cdf, &tail, &ratio);  // tail = phi(y) / ratio
-  return -y * y / 2 - kLogSqrtTwoPi - std::log(ratio);
-}
-
 struct NonCentralPoint {
   double t, delta;
 };

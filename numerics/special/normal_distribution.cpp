@@ -180,3 +180,17 @@ double InvNormalCdf(double p) {
   const double x = SafeNewtonSolve(NormalTailCallback, nullptr, lo, hi, q);
   return p < 0.5 ? -x : x;
 }
+
+double LogNormalCdf(double x) {
+  if (x < -5.0) {
+    // Phi(x) = phi(x) / lambda(x): the log of each factor is finite
+    // long after Phi itself underflows.
+    double cdf, tail, ratio;
+    NormalTailSeries(x, &cdf, &tail, &ratio);
+    constexpr double kLogInvSqrt2Pi = -0.91893853320467274178;
+    return kLogInvSqrt2Pi - 0.5 * x * x - std::log(ratio);
+  }
+  double cdf, tail;
+  NormalCdfPair(x, &cdf, &tail);
+  return x > 0.0 ? std::log1p(-tail) : std::log(cdf);
+}

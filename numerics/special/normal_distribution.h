@@ -8,6 +8,9 @@ void NormalCdfPair(double x, double* cdf, double* tail);
 // The same two values for |x| > 5, and ratio = phi(x) / P(Z > |x|).
 void NormalTailSeries(double x, double* cdf, double* tail, double* ratio);
 double NormalCdf(double x);
+// log Phi(x); finite for every finite x (through the Mills ratio below
+// -5, through the upper tail above 0).
+double LogNormalCdf(double x);
 double NormalDensity(double x);
 // lambda = phi(x)/Phi(x) and its derivative -(lambda + x) lambda; each
 // output is written only when its pointer is not null.

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "estimation/ldv/ldv_terms.h"
 #include "numerics/distributions/logistic.h"
+#include "numerics/special/normal_distribution.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Case {
   double want;  // scipy.special.log_ndtr(x)
 };
 
-TEST(LdvTerms, LogNormalCdfMatchesScipyFromFarTailToNearOne) {
+TEST(TailSafeCdfs, LogNormalCdfMatchesScipyFromFarTailToNearOne) {
   const Case cases[] = {
       {-40.0, -804.6084420137539},   {-10.0, -53.23128515051248},    {-5.5, -17.779376352625263},
       {-5.0, -15.064998393988727},   {-1.0, -1.841021645009264},     {0.0, -0.6931471805599453},
@@ -24,7 +24,7 @@ TEST(LdvTerms, LogNormalCdfMatchesScipyFromFarTailToNearOne) {
     EXPECT_NEAR(LogNormalCdf(c.x), c.want, 1e-12 * std::fabs(c.want)) << "x = " << c.x;
 }
 
-TEST(LdvTerms, LogisticTermsStayFiniteAndExact) {
+TEST(TailSafeCdfs, LogisticTermsStayFiniteAndExact) {
   EXPECT_DOUBLE_EQ(LogLogisticCdf(-800.0), -800.0);
   EXPECT_DOUBLE_EQ(LogLogisticCdf(800.0), 0.0);
   // log(1/(1+e)) at q = 1, and the mirror identity log F(q) - log F(-q) = q.
