@@ -23,6 +23,15 @@ void MemRewindTemp(int level);
 int MemPopTempTo(int level);
 void MemFreeAllTemp();
 
+// A temporary level of its own for one evaluation, closed on every path
+// out, errors included.
+struct TempLevelScope {
+  TempLevelScope() { MemPushTemp(); }
+  ~TempLevelScope() { MemPopTemp(); }
+  TempLevelScope(const TempLevelScope&) = delete;
+  TempLevelScope& operator=(const TempLevelScope&) = delete;
+};
+
 // Permanent and locked storage (process-wide).
 void* MemAllocPerm(std::size_t count, long size);
 void MemFreePerm(void* p);

@@ -41,6 +41,17 @@ void PublishReservedSymmetric(const char* name, const double* packed, std::int32
   for (std::size_t i = 0; i < count; ++i) data[i] = packed[i];
 }
 
+void StoreRectangular(void* matrix, const double* values, std::int32_t rows, std::int32_t cols) {
+  if (!matrix) return;
+  auto* data = static_cast<double*>(static_cast<MATRIX*>(matrix)->Dimension(rows, cols));
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  for (std::size_t i = 0; i < count; ++i) data[i] = values[i];
+}
+
+void PublishReservedRectangular(const char* name, const double* values, std::int32_t rows, std::int32_t cols) {
+  StoreRectangular(ReservedArray(name), values, rows, cols);
+}
+
 void PublishStdErrors(RegWork& w) {
   const std::int32_t k = w.regressorCount;
   for (std::int32_t i = 0; i < k; ++i) {

@@ -35,3 +35,7 @@ void PublishReservedInteger(const char* name, std::int32_t value);
 // block of a packed matrix (missing names are left alone).
 void PublishReservedVector(const char* name, const double* values, std::int32_t n);
 void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n);
+// A rows x cols rectangular array from values by columns.
+void PublishReservedRectangular(const char* name, const double* values, std::int32_t rows, std::int32_t cols);
+// The same into a RECTANGULAR given by an option (nothing for null).
+void StoreRectangular(void* matrix, const double* values, std::int32_t rows, std::int32_t cols);

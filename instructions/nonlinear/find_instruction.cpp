@@ -66,15 +66,6 @@ std::int32_t EngineMethod(int method, bool constrained) {
   }
 }
 
-// One evaluation's own temporary level, closed on every path out.
-class TemporaryLevel {
- public:
-  TemporaryLevel() { MemPushTemp(); }
-  ~TemporaryLevel() { MemPopTemp(); }
-  TemporaryLevel(const TemporaryLevel&) = delete;
-  TemporaryLevel& operator=(const TemporaryLevel&) = delete;
-};
-
 // The private copy of the parameter set, released on every path out.
 class PrivateSet {
  public:
@@ -111,7 +102,7 @@ struct FindEvaluation {
 
 // The body, then the expression; NA when it gives no number.
 double RunBody(FindEvaluation& e) {
-  const TemporaryLevel level;
+  const TempLevelScope level;
   const std::int32_t statement = e.unit->statementPosition;
   e.unit->pointer = e.bodyStart;
   try {

@@ -198,22 +198,6 @@ struct Terms {
   double entry = 0, indiv = 0, time = 0, isum = 0, tsum = 0, icount = 0, tcount = 0, mean = 0;
 };
 
-// A REAL or INTEGER parameter's value (0 when it has none).
-double NumberParameter(int k) {
-  const ParameterRecord& r = Parameter(k);
-  int type = r.type;
-  ValueCell cell{};
-  if (type < 0) {
-    type = EvaluateFieldText(r.type, r.value.pointer);
-    cell = EvaluationResult();
-  } else {
-    cell.value.real = r.value.real;
-    if (type == typeid_::kInteger) cell.value.integer = r.value.integer;
-  }
-  if (type == typeid_::kInteger) return cell.value.integer;
-  return type == typeid_::kReal ? cell.value.real : 0.0;
-}
-
 // Coefficients of the pairs (term name, value) from parameter 6 on, each
 // overridden by the option of the same term.
 Terms ReadTerms() {
@@ -226,7 +210,7 @@ Terms ReadTerms() {
     std::string name = ParameterText(k).substr(0, 3);
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (int i = 0; i < 8; ++i)
-      if (name == kNames[i]) c[i] = NumberParameter(k + 1);
+      if (name == kNames[i]) c[i] = RealParameter(k + 1, 0.0);
   }
   for (int i = 0; i < 8; ++i) c[i] = OptionRealValue(kOptions[i], c[i]);
   Terms t;

@@ -17,6 +17,7 @@
 #include "language/expressions/field_values.h"
 #include "language/interpreter/field_text.h"
 #include "language/statements/parameter_field.h"
+#include "language/interpreter/integer_parameter.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "numerics/distributions/chi_squared.h"
@@ -27,17 +28,6 @@
 namespace {
 
 constexpr int kOptPrint = 0, kOptTitle = 1;
-
-// The REAL of parameter k; NA when it has no value.
-double RealParameter(int k) {
-  const ParameterRecord& record = Parameter(k);
-  if (record.type > 0) return record.type == typeid_::kInteger ? record.value.integer : record.value.real;
-  const int type = EvaluateFieldText(record.type, record.value.pointer);
-  const ValueCell& c = EvaluationResult();
-  if (type == typeid_::kInteger) return c.value.integer;
-  if (type == typeid_::kReal) return c.value.real;
-  return NAValue;
-}
 
 }  // namespace
 
@@ -51,7 +41,7 @@ void ExecuteCDF() {
     if (name.compare(0, 3, kKeys[i]) == 0) which = i;
   if (which < 0) RaiseError(404, name, "FTEST,TTEST,CHISQR,NORMAL");
 
-  double x = RealParameter(2);
+  double x = RealParameter(2, NAValue);
   if (IsNA(x)) x = 0.0;
   const bool print = OptionSwitch(kOptPrint);
   if (print && OptionWritten(kOptTitle)) PrintOutput("\n%s\n", OptionText(kOptTitle));

@@ -48,7 +48,7 @@ void ExecuteCON() { ApplyUnary([](Complex z) { return ComplexConj(z); }); }
 
 void ExecuteCSC() {
   const double scale = OptionRealValue(kOptScale, 1.0);
-  ApplyUnary([scale](Complex z) { return Complex{z.re * scale, z.im * scale}; });
+  ApplyUnary([scale](Complex z) { return ComplexScaleReal(scale, z); });
 }
 
 void ExecuteCAC() {

@@ -80,3 +80,9 @@ ComplexRanges ComplexPairRanges() {
   r.outFirst = IntegerParameter(6, r.in.first);
   return r;
 }
+
+double ComplexPart(Complex v, int part) {
+  if (part == kPartReal) return v.re;
+  if (part == kPartImaginary) return v.im;
+  return ComplexAbs(v.re, v.im);
+}

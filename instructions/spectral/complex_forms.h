@@ -28,6 +28,11 @@ struct ComplexRanges {
   void Prepare(std::int32_t outCount);
 };
 
+// The PART choices of the instructions that turn complex values into
+// real ones: the real part, the imaginary part, else the modulus.
+inline constexpr int kPartReal = 1, kPartImaginary = 2;
+double ComplexPart(Complex v, int part);
+
 // The COMPLEX series of parameter k; 506 when it is missing.
 SERIES* ComplexSeriesField(int k);
 // The element of entry t of a COMPLEX series with storage there.

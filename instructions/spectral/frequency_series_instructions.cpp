@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kOptPad = 0, kOptLabel = 1, kOptEven = 2;
 constexpr int kOptPart = 0, kOptInterval = 1;
-constexpr int kPartReal = 1, kPartImaginary = 2;
 
 // The series of the next card, resolved by number; `wanted` 0 reads all.
 std::vector<SERIES*> CardSeries(std::int32_t wanted, bool complex) {
@@ -75,12 +74,6 @@ std::int32_t RealToComplex(SERIES* x, SERIES* z) {
   return count;
 }
 
-double PartOf(Complex v, int part) {
-  if (part == kPartReal) return v.re;
-  if (part == kPartImaginary) return v.im;
-  return ComplexAbs(v.re, v.im);
-}
-
 void ComplexToReal(SERIES* z, SERIES* y) {
   if (!z || !y) RaiseError(506);
   EntryRange range = RangeFromParameters(1);
@@ -92,7 +85,7 @@ void ComplexToReal(SERIES* z, SERIES* y) {
   double* out = reinterpret_cast<double*>(y->PrepareForWrite({outFirst, outFirst + count - 1}));
   const int part = OptionChoice(kOptPart);
   for (std::int32_t i = 0; i < count; ++i)
-    out[outFirst + i] = PartOf(*ComplexAt(z, range.first + i * interval), part);
+    out[outFirst + i] = ComplexPart(*ComplexAt(z, range.first + i * interval), part);
 }
 
 void AttachFrequencyArray(Complex* block, std::int32_t number, std::int32_t length) {

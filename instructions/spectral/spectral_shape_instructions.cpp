@@ -30,7 +30,6 @@ constexpr int kOptWidth = 0, kOptWindowType = 1, kOptMask = 2, kOptForm = 3;
 constexpr int kOptFraction = 0, kOptAffected = 1, kOptTaperType = 2;
 constexpr int kOptPeriods = 0;
 constexpr int kOptPrint = 0, kOptPart = 1, kOptTitle = 2;
-constexpr int kPartReal = 1, kPartImaginary = 2;
 
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 void Publish(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
@@ -135,7 +134,7 @@ void ExecuteTAP() {
     double w = 1.0;
     if (j < t) w = p[static_cast<std::size_t>(j)];
     else if (j >= u - t) w = p[static_cast<std::size_t>(u - 1 - j)];
-    r.y[j] = Complex{w * r.x[j].re, w * r.x[j].im};
+    r.y[j] = ComplexScaleReal(w, r.x[j]);
   }
   const TaperFactors f = TaperCorrection(shape, t, u, p);
   Publish("%KAPPA", f.kappa);
@@ -180,7 +179,7 @@ void ExecuteCXT() {
   const int part = OptionChoice(kOptPart);
   const auto value = [&](std::int32_t t) {
     const Complex v = *ComplexAt(s, t);
-    return part == kPartReal ? v.re : part == kPartImaginary ? v.im : Modulus(v);
+    return ComplexPart(v, part);
   };
   double low = value(range.first), high = low;
   std::int32_t lowAt = range.first, highAt = range.first;

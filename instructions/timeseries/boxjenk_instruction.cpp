@@ -23,6 +23,7 @@
 #include "estimation/output/regout.h"
 #include "estimation/output/regression_targets.h"
 #include "estimation/regressors/term_data.h"
+#include "language/expressions/entry_formula.h"
 #include "numerics/order/outlier_critical_value.h"
 #include "numerics/matrix/sym_packed.h"
 #include "instructions/data/entry_fields.h"
@@ -364,15 +365,6 @@ void InitialGuess(BoxJenkinsModel& m, std::vector<double>& x) {
 
 const char* kTitle = "Box-Jenkins";
 
-// The evaluator's entry as it was, however the instruction ends.
-struct EntryRestore {
-  std::int32_t saved = Evaluator().entry;
-  EntryRestore() = default;
-  EntryRestore(const EntryRestore&) = delete;
-  EntryRestore& operator=(const EntryRestore&) = delete;
-  ~EntryRestore() { Evaluator().entry = saved; }
-};
-
 }  // namespace
 
 void ExecuteBOXJENK() {
@@ -495,7 +487,7 @@ void ExecuteBOXJENK() {
   }
 
   {
-    const EntryRestore restore;
+    const EvaluatorStateScope restore;
     Evaluator().entry = m.range.first;
     const double sv = OptionFormulaValue(kBoxSv, NAValue);
     if (OptionWritten(kBoxSv) && !IsNA(sv)) {

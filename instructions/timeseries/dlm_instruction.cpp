@@ -19,6 +19,7 @@
 #include "instructions/timeseries/dlm_outputs.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/expressions/entry_blocks.h"
+#include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
@@ -180,15 +181,6 @@ std::int32_t* ConditionWords(int option) {
   return words;
 }
 
-// The evaluator's entry as it was before the instruction, however it ends.
-struct EntryRestore {
-  std::int32_t saved = Evaluator().entry;
-  EntryRestore() = default;
-  EntryRestore(const EntryRestore&) = delete;
-  EntryRestore& operator=(const EntryRestore&) = delete;
-  ~EntryRestore() { Evaluator().entry = saved; }
-};
-
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
@@ -197,7 +189,7 @@ void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);
   range.ApplySmplDefaults();
   range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  const EntryRestore restore;
+  const EvaluatorStateScope restore;
   Evaluator().entry = range.first;
   EvaluateOptionOnce(kOptStart);
 

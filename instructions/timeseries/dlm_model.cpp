@@ -15,14 +15,6 @@
 
 namespace {
 
-// Pops the evaluation's temporary level however the evaluation ends.
-struct TemporaryLevel {
-  TemporaryLevel() { MemPushTemp(); }
-  ~TemporaryLevel() { MemPopTemp(); }
-  TemporaryLevel(const TemporaryLevel&) = delete;
-  TemporaryLevel& operator=(const TemporaryLevel&) = delete;
-};
-
 bool AnyMissing(const double* x, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i)
     if (IsNA(x[i])) return true;
@@ -59,7 +51,7 @@ bool DlmEvaluate(const std::int32_t* words, std::int32_t entry, double* out, std
                  std::int32_t& rows, std::int32_t& cols) {
   rows = cols = 0;
   Evaluator().entry = entry;
-  const TemporaryLevel level;
+  const TempLevelScope level;
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{words});
   const ValueCell& cell = EvaluationResult();

@@ -28,6 +28,7 @@
 #include "instructions/timeseries/garch_run.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/expressions/entry_blocks.h"
+#include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
@@ -42,15 +43,6 @@
 #include "numerics/matrix/sym_packed.h"
 
 namespace {
-
-// The evaluator's entry as it was before the instruction, however it ends.
-struct EntryRestore {
-  std::int32_t saved = Evaluator().entry;
-  EntryRestore() = default;
-  EntryRestore(const EntryRestore&) = delete;
-  EntryRestore& operator=(const EntryRestore&) = delete;
-  ~EntryRestore() { Evaluator().entry = saved; }
-};
 
 struct OutputRelease {
   GarchRun* run;
@@ -375,7 +367,7 @@ void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
 }  // namespace
 
 void ExecuteGARCH() {
-  const EntryRestore restore;
+  const EvaluatorStateScope restore;
   GarchRun run;
   GarchModel& g = run.model;
   const OutputRelease release{&run};

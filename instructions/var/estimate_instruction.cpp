@@ -27,7 +27,6 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
-#include "instructions/var/reserved_arrays.h"
 #include "instructions/var/system_estimates.h"
 #include "instructions/var/system_output.h"
 #include "instructions/var/var_instructions.h"

@@ -7,7 +7,7 @@
 #include "core/report/report_cell.h"
 #include "core/report/spread_report.h"
 #include "estimation/var/system_definition.h"
-#include "instructions/var/reserved_arrays.h"
+#include "estimation/output/publish.h"
 #include "language/values/series_value.h"
 
 void PrintPriorSummary(const SystemDefinition& s) {

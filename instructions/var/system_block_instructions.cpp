@@ -47,15 +47,6 @@ enum TvaryingOption : int { kTvaName = 0 };
 
 SystemDefinition& System() { return ProcessSystem(); }
 
-// The REAL value of parameter k (an INTEGER converted).
-double RealParameter(int k) {
-  const ParameterRecord& record = Parameter(k);
-  if (record.type > 0) return record.type == typeid_::kInteger ? record.value.integer : record.value.real;
-  const int type = DereferenceType(EvaluateFieldText(record.type, record.value.pointer));
-  const ValueCell& cell = EvaluationResult();
-  return type == typeid_::kInteger ? cell.value.integer : cell.value.real;
-}
-
 void RequireOpen() {
   if (System().state < systemstate::kOpen) RaiseError(1101);
 }
@@ -230,7 +221,7 @@ void ExecuteSPECIFY() {
   if (s.priorType == priortype::kSymmetric) {
     double w = 1.0;
     if (FieldGiven(1)) {
-      w = RealParameter(1);
+      w = RealParameter(1, 1.0);
       if (!(w > 0.0)) RaiseError(1505, "other's weight", w, ">0");
     }
     for (std::int32_t i = 0; i < nv; ++i)

@@ -5,7 +5,6 @@
 
 #include "estimation/output/publish.h"
 #include "estimation/var/system_definition.h"
-#include "instructions/var/reserved_arrays.h"
 #include "language/values/equation_value.h"
 
 void PublishSystemLagSums(const SystemDefinition& d) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,5 +66,17 @@ static std::string EnvOr(const char* name, const char* fallback) {
 
 std::string SourceDir() { return EnvOr("ZOLT_SOURCE_DIR", ZOLT_TEST_SOURCE_DIR); }
 std::string BuildDir() { return EnvOr("ZOLT_BUILD_DIR", ZOLT_TEST_BUILD_DIR); }
+
+void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& want, double relative,
+                   double absolute, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (std::isnan(want[i])) {
+      EXPECT_TRUE(std::isnan(got[i])) << what << "\nvalue " << i;
+      continue;
+    }
+    EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + absolute) << what << "\nvalue " << i;
+  }
+}
 
 }  // namespace testsupport

@@ -20,6 +20,11 @@ bool PythonHas(const std::vector<std::string>& modules);
 // Splits whitespace-separated numbers ("nan"/"inf" allowed).
 std::vector<double> ParseNumbers(const std::string& text);
 
+// Every got[i] within relative * |want[i]| + absolute of want[i] (a NaN
+// wanted must be a NaN got); the sizes must agree. `what` names the check.
+void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& want, double relative,
+                   double absolute, const std::string& what);
+
 // Source and build folders of this checkout (set by CTest, with fallbacks).
 std::string SourceDir();
 std::string BuildDir();

@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -72,12 +73,6 @@ class ChoiceOracleTest : public testing::Test {
     EXPECT_FALSE(v.empty()) << "no line " << tag << "\n" << r.output;
     return v;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                          const std::string& what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " value " << i;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -112,11 +107,11 @@ TEST_F(ChoiceOracleTest, BinaryProbitAndLogitEqualStatsmodels) {
   const std::vector<double> prb = Tagged(r, "prb"), lgt = Tagged(r, "lgt"), ddv = Tagged(r, "ddv");
   const std::vector<double> wantProbit(want.begin(), want.begin() + 9), wantLogit(want.begin() + 9, want.end());
   ASSERT_EQ(prb.size(), 9u);
-  ExpectClose({prb.begin(), prb.begin() + 3}, {wantProbit.begin(), wantProbit.begin() + 3}, 1e-6, "probit beta");
-  ExpectClose({prb.begin() + 3, prb.end()}, {wantProbit.begin() + 3, wantProbit.end()}, 1e-5, "probit rest");
-  ExpectClose({lgt.begin(), lgt.begin() + 3}, {wantLogit.begin(), wantLogit.begin() + 3}, 1e-6, "logit beta");
-  ExpectClose({lgt.begin() + 3, lgt.end()}, {wantLogit.begin() + 3, wantLogit.end()}, 1e-5, "logit rest");
-  ExpectClose(ddv, {prb.begin(), prb.begin() + 7}, 1e-9, "ddv probit");
+  ExpectAllNear({prb.begin(), prb.begin() + 3}, {wantProbit.begin(), wantProbit.begin() + 3}, 1e-6, 1e-6, "probit beta");
+  ExpectAllNear({prb.begin() + 3, prb.end()}, {wantProbit.begin() + 3, wantProbit.end()}, 1e-5, 1e-5, "probit rest");
+  ExpectAllNear({lgt.begin(), lgt.begin() + 3}, {wantLogit.begin(), wantLogit.begin() + 3}, 1e-6, 1e-6, "logit beta");
+  ExpectAllNear({lgt.begin() + 3, lgt.end()}, {wantLogit.begin() + 3, wantLogit.end()}, 1e-5, 1e-5, "logit rest");
+  ExpectAllNear(ddv, {prb.begin(), prb.begin() + 7}, 1e-9, 1e-9, "ddv probit");
   const std::vector<double> fit = Tagged(r, "fit");
   ASSERT_EQ(fit.size(), 3u);
   EXPECT_NEAR(fit[0], 0.0, 1e-12);
@@ -148,7 +143,7 @@ TEST_F(ChoiceOracleTest, OrderedProbitEqualsScipy) {
   EXPECT_EQ(start[0], 0.0);
   EXPECT_EQ(start[1], 1.0);
   EXPECT_EQ(start[2], 0.0);
-  ExpectClose(Tagged(r, "ord"), want, 1e-5, "ordered probit");
+  ExpectAllNear(Tagged(r, "ord"), want, 1e-5, 1e-5, "ordered probit");
 }
 
 // Multinomial logit with J = 3 equals statsmodels' MNLogit (category 0 the
@@ -168,7 +163,7 @@ TEST_F(ChoiceOracleTest, MultinomialLogitEqualsStatsmodels) {
   for (std::size_t at = r.output.find(heading); at != std::string::npos; at = r.output.find(heading, at + 1))
     ++tables;
   EXPECT_EQ(tables, 2u) << r.output;
-  ExpectClose(Tagged(r, "mnl"), want, 1e-5, "multinomial logit");
+  ExpectAllNear(Tagged(r, "mnl"), want, 1e-5, 1e-5, "multinomial logit");
 }
 
 // Conditional logit over choice sets of four equals a scipy ML fit; a set
@@ -188,7 +183,7 @@ TEST_F(ChoiceOracleTest, ConditionalLogitEqualsScipy) {
       "DISPLAY \"con\" *.############ %BETA(1) %BETA(2) %LOGL\n"
       "DISPLAY \"sets\" %NOBS\n");
   EXPECT_TRUE(Has(r, "Conditional Logit - Estimation by Newton-Raphson")) << r.output;
-  ExpectClose(Tagged(r, "con"), want, 1e-5, "conditional logit");
+  ExpectAllNear(Tagged(r, "con"), want, 1e-5, 1e-5, "conditional logit");
   const std::vector<double> sets = Tagged(r, "sets");
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0], 500.0);
@@ -208,7 +203,7 @@ TEST_F(ChoiceOracleTest, PoissonEqualsStatsmodels) {
       "DDV(TYPE=COUNT) yc\n# CONSTANT x1 x2\n"
       "DISPLAY \"poi\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3) %LOGL\n");
   EXPECT_TRUE(Has(r, "Poisson Regression - Estimation by Newton-Raphson")) << r.output;
-  ExpectClose(Tagged(r, "poi"), {want.begin(), want.begin() + 7}, 1e-6, "poisson");
+  ExpectAllNear(Tagged(r, "poi"), {want.begin(), want.begin() + 7}, 1e-6, 1e-6, "poisson");
 }
 
 // Tobit (censored below at 0), truncated regression on the positive
@@ -247,11 +242,11 @@ TEST_F(ChoiceOracleTest, LimitedDependentVariableModelsEqualScipy) {
       "DISPLAY \"int\" *.############ %BETA(1) %BETA(2) %BETA(3) %BETASYS(4) %LOGL %FUNCVAL\n");
   EXPECT_TRUE(Has(r, "ML-Censored Below - Estimation by Newton-Raphson")) << r.output;
   EXPECT_TRUE(Has(r, "SIGMA")) << r.output;
-  ExpectClose(Tagged(r, "tob"), {want.begin(), want.begin() + 5}, 1e-5, "tobit");
-  ExpectClose(Tagged(r, "tru"), {want.begin() + 5, want.begin() + 10}, 1e-5, "truncated");
+  ExpectAllNear(Tagged(r, "tob"), {want.begin(), want.begin() + 5}, 1e-5, 1e-5, "tobit");
+  ExpectAllNear(Tagged(r, "tru"), {want.begin() + 5, want.begin() + 10}, 1e-5, 1e-5, "truncated");
   const std::vector<double> interval = Tagged(r, "int");
   ASSERT_EQ(interval.size(), 6u);
-  ExpectClose({interval.begin(), interval.begin() + 5}, {want.begin() + 10, want.end()}, 1e-5, "interval");
+  ExpectAllNear({interval.begin(), interval.begin() + 5}, {want.begin() + 10, want.end()}, 1e-5, 1e-5, "interval");
   EXPECT_DOUBLE_EQ(interval[5], -interval[4]);
 }
 
@@ -272,8 +267,8 @@ TEST_F(ChoiceOracleTest, RobustAndWeightedEstimatesEqualStatsmodels) {
       "DDV(NOPRINT,DIST=LOGIT,WEIGHT=w) yb\n# CONSTANT x1 x2\n"
       "DISPLAY \"wei\" *.############ %BETA(1) %BETA(2) %BETA(3) %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
   EXPECT_TRUE(Has(r, "With Heteroscedasticity/Misspecification Adjusted Standard Errors")) << r.output;
-  ExpectClose(Tagged(r, "rob"), {want.begin(), want.begin() + 6}, 1e-6, "robust probit");
-  ExpectClose(Tagged(r, "wei"), {want.begin() + 6, want.end()}, 1e-6, "weighted logit");
+  ExpectAllNear(Tagged(r, "rob"), {want.begin(), want.begin() + 6}, 1e-6, 1e-6, "robust probit");
+  ExpectAllNear(Tagged(r, "wei"), {want.begin() + 6, want.end()}, 1e-6, 1e-6, "weighted logit");
 }
 
 // Clustered (choice sets of four as clusters) and Newey-West (three lags)
@@ -293,8 +288,8 @@ TEST_F(ChoiceOracleTest, ClusteredAndLagWindowCovariancesEqualStatsmodels) {
       "DDV(NOPRINT,ROBUST,LAGS=3,LWINDOW=NEWEYWEST) yb\n# CONSTANT x1 x2\n"
       "DISPLAY \"hac\" *.############ %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
   EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
-  ExpectClose(Tagged(r, "clu"), {want.begin(), want.begin() + 3}, 1e-6, "clustered");
-  ExpectClose(Tagged(r, "hac"), {want.begin() + 3, want.end()}, 1e-6, "newey-west");
+  ExpectAllNear(Tagged(r, "clu"), {want.begin(), want.begin() + 3}, 1e-6, 1e-6, "clustered");
+  ExpectAllNear(Tagged(r, "hac"), {want.begin() + 3, want.end()}, 1e-6, 1e-6, "newey-west");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -25,12 +26,6 @@ class RegressorDataTest : public testing::Test {
   std::vector<double> Python(const std::string& data, const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
                                                             "')\n" + data + script));
-  }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-14) << "value " << i << "\n" << output;
   }
   ProgramFolder folder_;
 };
@@ -74,7 +69,7 @@ TEST_F(RegressorDataTest, TableRowsEqualNumpyAndAnEmptySeriesHasNoObservations) 
     const std::vector<double> more = TaggedNumbers(r.output, tag);
     got.insert(got.end(), more.begin(), more.end());
   }
-  ExpectClose(got, want, 1e-13, r.output);
+  ExpectAllNear(got, want, 1e-13, 1e-14, r.output);
   // Printed: the header, and the empty series with its count alone.
   EXPECT_NE(r.output.find("Series           Obs     Mean          Std Error     Minimum       Maximum"),
             std::string::npos)
@@ -123,7 +118,7 @@ TEST_F(RegressorDataTest, InitialMomentEstimatesEqualStatsmodelsAutocorrelations
   std::vector<double> got = TaggedNumbers(r.output, "ar");
   const std::vector<double> ma = TaggedNumbers(r.output, "ma");
   got.insert(got.end(), ma.begin(), ma.end());
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-14, r.output);
   EXPECT_NE(r.output.find("Initial Estimates for Equation E\n"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("Initial Estimates for Equation G"), std::string::npos) << r.output;
 }

@@ -26,19 +26,6 @@ std::string SeriesProgram(const std::string& body) {
   return std::string("ALLOCATE 203\nSET x = %if(t==17.or.t==90.or.t==150, %na, ") + kSeriesFormula + ")\n" + body;
 }
 
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                 const std::string& output) {
-  ASSERT_EQ(got.size(), want.size()) << output;
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    if (std::isnan(want[i])) {
-      EXPECT_TRUE(std::isnan(got[i])) << "value " << i;
-      continue;
-    }
-    // Sixteen printed decimals bound the absolute error near zero.
-    EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-15) << "value " << i << "\n" << output;
-  }
-}
-
 TEST(StatisticsInstructions, StatsEqualsScipyOnASeriesWithMissingValues) {
   testsupport::ProgramFolder folder;
   const testsupport::ProgramResult r = folder.Run(SeriesProgram(
@@ -57,7 +44,7 @@ TEST(StatisticsInstructions, StatsEqualsScipyOnASeriesWithMissingValues) {
   std::vector<double> got = testsupport::TaggedNumbers(r.output, "moments");
   const std::vector<double> tests = testsupport::TaggedNumbers(r.output, "tests");
   got.insert(got.end(), tests.begin(), tests.end());
-  ExpectClose(got, want, 1e-9, r.output);
+  testsupport::ExpectAllNear(got, want, 1e-9, 1e-15, r.output);
   for (const char* text : {"Statistics on Series X", "Observations", "Skipped/Missing", "Kurtosis (excess)",
                            "Jarque-Bera", "Signif Level (JB=0)"})
     EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
@@ -84,7 +71,7 @@ TEST(StatisticsInstructions, FractilesEqualNumpyLinearQuantiles) {
       "p = [0, .01, .05, .1, .25, .5, .5, .75, .9, .95, .99, 1]\n"
       "w = pd.Series(x).rolling(6, min_periods=1).quantile(.1)\n"
       "print(*map(repr, list(np.quantile(v, p)) + [w[19], w[99], w[202]]))\n"));
-  ExpectClose(got, want, 1e-12, r.output);
+  testsupport::ExpectAllNear(got, want, 1e-12, 1e-15, r.output);
 }
 
 // A centred window of 5 with one NA in the series: pandas' rolling
@@ -112,7 +99,7 @@ TEST(StatisticsInstructions, CentredMovingWindowEqualsPandasRolling) {
       "cols = [w.mean(), pd.Series(z).rolling(5, center=True, min_periods=2).var(), w.median(),\n"
       "        w.quantile(.75) - w.quantile(.25), w.min(), w.max()]\n"
       "for i in range(2, 38): print(*map(repr, [c[i] for c in cols]))\n"));
-  ExpectClose(got, want, 1e-10, r.output);
+  testsupport::ExpectAllNear(got, want, 1e-10, 1e-15, r.output);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -60,12 +61,6 @@ class CoefficientTestsTest : public testing::Test {
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-14) << "value " << i << "\n" << output;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -90,7 +85,7 @@ TEST_F(CoefficientTestsTest, CdfLevelsEqualScipy) {
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-11, r.output);
+  ExpectAllNear(got, want, 1e-11, 1e-14, r.output);
   EXPECT_TRUE(Has(r, "Normal Statistic =   -1.960000 with Significance Level 0.04999579")) << r.output;
   EXPECT_TRUE(Has(r, "F(4,50)=      3.20000 with Significance Level 0.02043014")) << r.output;
   EXPECT_TRUE(Has(r, "\nStudent\nt(30)=  -2.100000 with Significance Level 0.04424247")) << r.output;
@@ -137,7 +132,7 @@ TEST_F(CoefficientTestsTest, WaldTestsOfCoefficientsEqualNumpy) {
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-14, r.output);
   EXPECT_TRUE(Has(r, "F(2,76)=")) << r.output;
   EXPECT_TRUE(Has(r, "Chi-Squared(2)=")) << r.output;
   EXPECT_TRUE(Has(r, "t(76)=")) << r.output;
@@ -216,7 +211,7 @@ TEST_F(CoefficientTestsTest, RestrictedRegressionEqualsRestrictedLeastSquares) {
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-14, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "ndf"), (std::vector<double>{77})) << r.output;
   EXPECT_TRUE(Has(r, "Linear Model - Estimation by Restricted Regression")) << r.output;
   EXPECT_TRUE(Has(r, "Degrees of Freedom                         77")) << r.output;
@@ -246,7 +241,7 @@ TEST_F(CoefficientTestsTest, ProjectionStandardErrorsAndDistributionsEqualNumpy)
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-10, r.output);
+  ExpectAllNear(got, want, 1e-10, 1e-14, r.output);
 }
 
 TEST_F(CoefficientTestsTest, ReplacedCoefficientsAndTheSignOfOneRestriction) {
@@ -260,7 +255,7 @@ TEST_F(CoefficientTestsTest, ReplacedCoefficientsAndTheSignOfOneRestriction) {
       "A = R @ V @ R.T\n"
       "br = b - V @ R.T @ np.linalg.solve(A, R @ b)\n"
       "out(*br, wald(R, np.zeros(1)))\n");
-  ExpectClose(TaggedNumbers(r.output, "replaced"), want, 1e-9, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "replaced"), want, 1e-9, 1e-14, r.output);
   // The t carries the sign of r - Rb: negative for a positive estimate.
   EXPECT_TRUE(Has(r, "t(76)=  -0.6130")) << r.output;
   EXPECT_TRUE(Has(r, "Linear Model - Estimation by Restricted Regression")) << r.output;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -54,12 +55,6 @@ class CrossMomentTest : public testing::Test {
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-13) << "value " << i << "\n" << output;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -83,7 +78,7 @@ TEST_F(CrossMomentTest, VcvCovariancesAndLogDeterminants) {
   std::vector<double> got = TaggedNumbers(r.output, "raw");
   const std::vector<double> centred = TaggedNumbers(r.output, "centred");
   got.insert(got.end(), centred.begin(), centred.end());
-  ExpectClose(got, want, 1e-11, r.output);
+  ExpectAllNear(got, want, 1e-11, 1e-13, r.output);
   const std::vector<double> singular = TaggedNumbers(r.output, "singular");
   ASSERT_EQ(singular.size(), 1u) << r.output;
   EXPECT_TRUE(std::isnan(singular[0])) << r.output;
@@ -105,7 +100,7 @@ TEST_F(CrossMomentTest, RatioComparesLogDeterminantsWithTheCorrectedCount) {
       // chi-square(3) tail in closed form.
       "p = erfc(sqrt(s / 2)) + sqrt(2 * s / pi) * exp(-s / 2)\n"
       "out(s, p, n, 3, 2)\n");
-  ExpectClose(TaggedNumbers(r.output, "ratio"), want, 1e-10, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "ratio"), want, 1e-10, 1e-13, r.output);
   EXPECT_TRUE(Has(r, "Chi-Squared(3)=")) << r.output;
   EXPECT_TRUE(Has(r, "## 210")) << r.output;  // DEGREES 0: a warning, and no statistic
   const std::vector<double> zero = TaggedNumbers(r.output, "zero");
@@ -121,9 +116,9 @@ TEST_F(CrossMomentTest, LinregFromSavedCrossMomentsEqualsLinregOnTheData) {
       "DISPLAY \"cmom\" *.################ %BETA(1) %BETA(2) %BETA(3) %STDERRS(2) %RSS %NOBS\n"
       "DISPLAY \"sums\" *.################ %MEANV(2) %NCMOM %CMOM(2,2)\n");
   const std::vector<double> data = TaggedNumbers(r.output, "data");
-  ExpectClose(TaggedNumbers(r.output, "cmom"), data, 1e-11, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "cmom"), data, 1e-11, 1e-13, r.output);
   const std::vector<double> want = Python("out(x1[2:77].sum(), 4, (x1[2:77] ** 2).sum())\n");
-  ExpectClose(TaggedNumbers(r.output, "sums"), want, 1e-12, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "sums"), want, 1e-12, 1e-13, r.output);
 }
 
 TEST_F(CrossMomentTest, McovMiddleMatricesOfOneAndSeveralResidualSeries) {
@@ -153,7 +148,7 @@ TEST_F(CrossMomentTest, McovMiddleMatricesOfOneAndSeveralResidualSeries) {
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-11, r.output);
+  ExpectAllNear(got, want, 1e-11, 1e-13, r.output);
 }
 
 TEST_F(CrossMomentTest, RefusalsStopTheProgram) {

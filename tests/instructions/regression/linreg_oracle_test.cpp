@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -63,12 +64,6 @@ class LinregOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-13) << "value " << i << "\n" << output;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -96,7 +91,7 @@ TEST_F(LinregOracleTest, OrdinaryLeastSquaresEqualsNumpyAndTheTextbookStatistics
     const std::vector<double> part = TaggedNumbers(r.output, tag);
     got.insert(got.end(), part.begin(), part.end());
   }
-  ExpectClose(got, want, 1e-10, r.output);
+  ExpectAllNear(got, want, 1e-10, 1e-13, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "counts"), (std::vector<double>{50, 47, 3, 4, 0})) << r.output;
   EXPECT_TRUE(Has(r, "Linear Regression - Estimation by Least Squares")) << r.output;
   EXPECT_TRUE(Has(r, "Usable Observations                        50")) << r.output;
@@ -123,7 +118,7 @@ TEST_F(LinregOracleTest, SpreadAndWeightsAreWeightedLeastSquares) {
   std::vector<double> got = TaggedNumbers(r.output, "spread");
   const std::vector<double> weighted = TaggedNumbers(r.output, "weight");
   got.insert(got.end(), weighted.begin(), weighted.end());
-  ExpectClose(got, want, 1e-10, r.output);
+  ExpectAllNear(got, want, 1e-10, 1e-13, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "counts of spread"), (std::vector<double>{49, 1})) << r.output;
   EXPECT_TRUE(Has(r, "Linear Regression - Estimation by Weighted Least Squares")) << r.output;
   EXPECT_TRUE(Has(r, "Usable Observations                        49")) << r.output;
@@ -153,7 +148,7 @@ TEST_F(LinregOracleTest, CollinearLagAndMissingRegressorsAdjustTheFit) {
   std::vector<double> got = TaggedNumbers(r.output, "collinear");
   const std::vector<double> lags = TaggedNumbers(r.output, "lags");
   got.insert(got.end(), lags.begin(), lags.end());
-  ExpectClose(got, want, 1e-10, r.output);
+  ExpectAllNear(got, want, 1e-10, 1e-13, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "counts of collinear"), (std::vector<double>{47, 4})) << r.output;
   EXPECT_EQ(TaggedNumbers(r.output, "counts of lags"), (std::vector<double>{46, 0})) << r.output;
   EXPECT_EQ(TaggedNumbers(r.output, "counts of hole"), (std::vector<double>{45, 1})) << r.output;

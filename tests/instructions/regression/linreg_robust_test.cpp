@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -74,12 +75,6 @@ class LinregRobustTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-13) << "value " << i << "\n" << output;
-  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -111,7 +106,7 @@ TEST_F(LinregRobustTest, EveryWindowGivesNumpysSandwich) {
         "LINREG(" + std::string(c.options) + ") y\n# CONSTANT x1 x2\n"
         "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %BETA(2)\n");
     const std::vector<double> want = Python(std::string("out(se(") + c.numpyMiddle + "), b[1])\n");
-    ExpectClose(TaggedNumbers(r.output, "se"), want, 1e-9, std::string(c.options) + "\n" + r.output);
+    ExpectAllNear(TaggedNumbers(r.output, "se"), want, 1e-9, 1e-13, std::string(c.options) + "\n" + r.output);
     EXPECT_TRUE(Has(r, c.heading)) << c.options << "\n" << r.output;
     EXPECT_FALSE(Has(r, "Regression F")) << c.options << "\n" << r.output;
   }
@@ -132,7 +127,7 @@ TEST_F(LinregRobustTest, TwoStageLeastSquaresAndItsJStatistic) {
       "s2 = ui @ ui / (n - 2)\n"
       "crit = (Z.T @ ui) @ W @ (Z.T @ ui)\n"
       "out(bi, np.sqrt(np.diag(A) * s2), crit / s2, crit, s2)\n");
-  ExpectClose(TaggedNumbers(r.output, "iv"), want, 1e-9, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "iv"), want, 1e-9, 1e-13, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "dims"), (std::vector<double>{4, 2})) << r.output;
   EXPECT_TRUE(Has(r, "Linear Regression - Estimation by Instrumental Variables")) << r.output;
   EXPECT_TRUE(Has(r, "J-Specification(2)")) << r.output;
@@ -157,7 +152,7 @@ TEST_F(LinregRobustTest, RobustJStatisticUsesTheVarianceOfTheMoments) {
       "H = np.linalg.solve(G.T @ W @ G, G.T @ W)\n"
       "P = G @ H - np.eye(4)\n"
       "out(bi, g @ np.linalg.pinv(P @ S @ P.T) @ g, g @ W @ g)\n");
-  ExpectClose(TaggedNumbers(r.output, "robustj"), want, 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "robustj"), want, 1e-8, 1e-13, r.output);
 }
 
 TEST_F(LinregRobustTest, OptimalWeightsGiveTwoStepGmmAndIteratedGmm) {
@@ -187,7 +182,7 @@ TEST_F(LinregRobustTest, OptimalWeightsGiveTwoStepGmmAndIteratedGmm) {
   std::vector<double> got = TaggedNumbers(r.output, "gmm");
   const std::vector<double> iterated = TaggedNumbers(r.output, "iterated");
   got.insert(got.end(), iterated.begin(), iterated.end());
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-13, r.output);
   EXPECT_TRUE(Has(r, "Linear Regression - Estimation by GMM")) << r.output;
   for (const char* line : {"Linear GMM Estimation, Iteration 0", "Linear GMM Estimation, Iteration 3"})
     EXPECT_TRUE(Has(r, line)) << line << "\n" << r.output;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -49,12 +50,6 @@ class LqprogOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], tolerance * (1.0 + std::fabs(want[i]))) << "value " << i << "\n" << output;
-  }
   ProgramFolder folder_;
 };
 
@@ -64,8 +59,8 @@ TEST_F(LqprogOracleTest, TextbookLinearProgramGivesItsVertexAndShadowPrices) {
       "LQPROG x ||-3.0,-5.0|| ||1.0,0.0|0.0,2.0|3.0,2.0|| ||4.0,12.0,18.0||\n"
       "DISPLAY \"x\" *.############ x(1) x(2) %FUNCVAL %CONVERGED\n"
       "DISPLAY \"lagrange\" *.############ %LAGRANGE(1) %LAGRANGE(2) %LAGRANGE(3)\n");
-  ExpectClose(TaggedNumbers(r.output, "x"), {2.0, 6.0, -36.0, 1.0}, 1e-10, r.output);
-  ExpectClose(TaggedNumbers(r.output, "lagrange"), {0.0, -1.5, -1.0}, 1e-10, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "x"), {2.0, 6.0, -36.0, 1.0}, 1e-10, 1e-10, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "lagrange"), {0.0, -1.5, -1.0}, 1e-10, 1e-10, r.output);
   EXPECT_NE(r.output.find("In LPROG, minimum =   -36.00000000"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Lagrange Multipliers"), std::string::npos) << r.output;
 }
@@ -95,8 +90,8 @@ TEST_F(LqprogOracleTest, RandomLinearProgramWithEveryRowKindEqualsHighs) {
   for (int i = 1; i <= 10; ++i) body += " %LAGRANGE(" + std::to_string(i) + ")";
   body += "\n";
   const ProgramResult r = Run(body);
-  ExpectClose(TaggedNumbers(r.output, "x"), Slice(data, 142, 13), 1e-8, r.output);
-  ExpectClose(TaggedNumbers(r.output, "y"), Slice(data, 155, 10), 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "x"), Slice(data, 142, 13), 1e-8, 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "y"), Slice(data, 155, 10), 1e-8, 1e-8, r.output);
 }
 
 // min x'Qx/2 + c'x, Q positive definite, over x >= 0 and two rows, one an
@@ -127,7 +122,7 @@ TEST_F(LqprogOracleTest, QuadraticProgramEqualsSlsqp) {
   const ProgramResult r = Run(body);
   std::vector<double> want = Slice(data, 42, 6);
   want.push_back(1.0);
-  ExpectClose(TaggedNumbers(r.output, "x"), want, 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "x"), want, 1e-8, 1e-8, r.output);
   EXPECT_NE(r.output.find("QPROG converges at"), std::string::npos) << r.output;
 }
 
@@ -147,8 +142,8 @@ TEST_F(LqprogOracleTest, QuadraticProgramWithoutRowsSolvesTheBoundsOnlyProblem) 
       "    r = minimize(f, np.ones(2), jac=lambda x: Q @ x + c, bounds=bounds, method='L-BFGS-B',\n"
       "                 options={'ftol': 1e-15, 'gtol': 1e-12})\n"
       "    print(*r.x, r.fun)\n");
-  ExpectClose(TaggedNumbers(r.output, "all"), Slice(want, 0, 3), 1e-8, r.output);
-  ExpectClose(TaggedNumbers(r.output, "first"), Slice(want, 3, 3), 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "all"), Slice(want, 0, 3), 1e-8, 1e-8, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "first"), Slice(want, 3, 3), 1e-8, 1e-8, r.output);
 }
 
 }  // namespace

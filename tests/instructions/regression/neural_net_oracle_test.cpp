@@ -15,6 +15,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -109,12 +110,6 @@ class NeuralNetOracleTest : public testing::Test {
     }
     return all;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * (std::fabs(want[i]) + 1e-3)) << "value " << i << "\n" << output;
-  }
   ProgramFolder folder_;
 };
 
@@ -141,10 +136,10 @@ TEST_F(NeuralNetOracleTest, BackPropagationKeepsTheBestEpochAndNntestUnscalesIts
       "print(*[forward(w, n, xs)[1] * (thi - tlo) + tlo for n in (0, 6, 29)])\n"
       "print(np.mean([(forward(w, n, xs)[1] - ts[n]) ** 2 for n in range(N)]))\n");
   ASSERT_EQ(want.size(), 14u + 14u + 3u + 1u);
-  ExpectClose(Shown(r.output, "epoch"), {want.begin(), want.begin() + 14}, 1e-10, r.output);
-  ExpectClose(Shown(r.output, "example"), {want.begin() + 14, want.begin() + 28}, 1e-10, r.output);
-  ExpectClose(TaggedNumbers(r.output, "fit"), {want.begin() + 28, want.begin() + 31}, 1e-10, r.output);
-  ExpectClose(TaggedNumbers(r.output, "mse"), {want.begin() + 31, want.end()}, 1e-10, r.output);
+  ExpectAllNear(Shown(r.output, "epoch"), {want.begin(), want.begin() + 14}, 1e-10, 1e-13, r.output);
+  ExpectAllNear(Shown(r.output, "example"), {want.begin() + 14, want.begin() + 28}, 1e-10, 1e-13, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "fit"), {want.begin() + 28, want.begin() + 31}, 1e-10, 1e-13, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "mse"), {want.begin() + 31, want.end()}, 1e-10, 1e-13, r.output);
 }
 
 }  // namespace

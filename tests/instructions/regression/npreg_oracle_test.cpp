@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -107,17 +108,6 @@ class NpregOracleTest : public testing::Test {
     }
     return all;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (std::isnan(want[i])) {
-        EXPECT_TRUE(std::isnan(got[i])) << "value " << i << "\n" << output;
-        continue;
-      }
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
-    }
-  }
   ProgramFolder folder_;
 };
 
@@ -132,9 +122,9 @@ TEST_F(NpregOracleTest, KernelRegressionEqualsNadarayaWatsonForEveryKernel) {
   const ProgramResult r = Run(body);
   for (int code = 1; code <= 6; ++code) {
     const std::vector<double> want = Python("show(nw(" + std::to_string(code) + ", h0, np.ones(n)))");
-    ExpectClose(Fit(r.output, "k" + std::to_string(code)), want, 1e-12, r.output);
+    ExpectAllNear(Fit(r.output, "k" + std::to_string(code)), want, 1e-12, 1e-12, r.output);
   }
-  ExpectClose(TaggedNumbers(r.output, "h"), Python("print(h0)"), 1e-14, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "h"), Python("print(h0)"), 1e-14, 1e-12, r.output);
 }
 
 TEST_F(NpregOracleTest, WeightsSmoothingAndAGivenBandwidthEnterTheKernelSums) {
@@ -142,11 +132,11 @@ TEST_F(NpregOracleTest, WeightsSmoothingAndAGivenBandwidthEnterTheKernelSums) {
       "NPREG(TYPE=GAU,MAX=25,WEIGHT=w,SMOOTHING=0.5) y x / grid fit\n" + ShowFit("smooth") +
       "DISPLAY \"h\" *.################ %EBW\n"
       "NPREG(TYPE=EPA,MAX=25,BANDWIDTH=0.2) y x / grid fit\n" + ShowFit("narrow"));
-  ExpectClose(Fit(r.output, "smooth"), Python("show(nw(3, 0.5 * h0, w))"), 1e-12, r.output);
-  ExpectClose(TaggedNumbers(r.output, "h"), Python("print(0.5 * h0)"), 1e-14, r.output);
+  ExpectAllNear(Fit(r.output, "smooth"), Python("show(nw(3, 0.5 * h0, w))"), 1e-12, 1e-12, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "h"), Python("print(0.5 * h0)"), 1e-14, 1e-12, r.output);
   // A bandwidth below the gaps between points leaves some grid points
   // without data: NA there.
-  ExpectClose(Fit(r.output, "narrow"), Python("show(nw(1, 0.2, np.ones(n)))"), 1e-12, r.output);
+  ExpectAllNear(Fit(r.output, "narrow"), Python("show(nw(1, 0.2, np.ones(n)))"), 1e-12, 1e-12, r.output);
 }
 
 TEST_F(NpregOracleTest, NeighbourMeansAndLocalLinesFollowTheirWindows) {
@@ -154,9 +144,9 @@ TEST_F(NpregOracleTest, NeighbourMeansAndLocalLinesFollowTheirWindows) {
       "NPREG(METHOD=NN,MAX=25,FRACTION=0.2) y x / grid fit\n" + ShowFit("nn") +
       "NPREG(METHOD=LOWESS,MAX=25,FRACTION=0.3) y x / grid fit\n" + ShowFit("low") +
       "NPREG(METHOD=LOWESS,MAX=25) y x / grid fit\n" + ShowFit("half"));
-  ExpectClose(Fit(r.output, "nn"), Python("show(nn(0.2))"), 1e-12, r.output);
-  ExpectClose(Fit(r.output, "low"), Python("show(loess(0.3))"), 1e-9, r.output);
-  ExpectClose(Fit(r.output, "half"), Python("show(loess(0.5))"), 1e-9, r.output);
+  ExpectAllNear(Fit(r.output, "nn"), Python("show(nn(0.2))"), 1e-12, 1e-12, r.output);
+  ExpectAllNear(Fit(r.output, "low"), Python("show(loess(0.3))"), 1e-9, 1e-12, r.output);
+  ExpectAllNear(Fit(r.output, "half"), Python("show(loess(0.5))"), 1e-9, 1e-12, r.output);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -55,17 +56,6 @@ class RlsOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (std::isnan(want[i])) {
-        EXPECT_TRUE(std::isnan(got[i])) << "value " << i;
-        continue;
-      }
-      EXPECT_NEAR(got[i], want[i], tolerance * (1 + std::fabs(want[i]))) << "value " << i << "\n" << output;
-    }
-  }
   ProgramFolder folder_;
 };
 
@@ -91,7 +81,7 @@ TEST_F(RlsOracleTest, RecursiveResidualsCusumAndTheFinalFitOfTwoRegressors) {
     const std::vector<double> v = TaggedNumbers(r.output, tag);
     got.insert(got.end(), v.begin(), v.end());
   }
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-9, r.output);
   // The squared recursive residuals add up to the full-sample RSS.
   ASSERT_EQ(got.size(), 17u);
   EXPECT_NEAR(got[12], got[15], 1e-9 * got[15]);
@@ -120,7 +110,7 @@ TEST_F(RlsOracleTest, AnInitialFitOfTenLeavesSevenDegreesAndHistoriesFollowEachP
     const std::vector<double> v = TaggedNumbers(r.output, tag);
     got.insert(got.end(), v.begin(), v.end());
   }
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-9, r.output);
 }
 
 TEST_F(RlsOracleTest, AnOrderingSeriesSetsTheProcessingOrderThatIndexLists) {
@@ -143,7 +133,7 @@ TEST_F(RlsOracleTest, AnOrderingSeriesSetsTheProcessingOrderThatIndexLists) {
     const std::vector<double> v = TaggedNumbers(r.output, tag);
     got.insert(got.end(), v.begin(), v.end());
   }
-  ExpectClose(got, want, 1e-9, r.output);
+  ExpectAllNear(got, want, 1e-9, 1e-9, r.output);
 }
 
 TEST_F(RlsOracleTest, TheLikelihoodHistoryEndsAtTheGaussianLikelihoodOfTheRecursiveResiduals) {
@@ -161,7 +151,7 @@ TEST_F(RlsOracleTest, TheLikelihoodHistoryEndsAtTheGaussianLikelihoodOfTheRecurs
       "c = 0.5 * np.log(2 * np.pi)\n"
       "L = 2 * (-c - 0.5 * np.log(s2)) - np.cumsum(c + 0.5 * np.log(f * s2) + 0.5 * w ** 2 / s2)\n"
       "print('nan', L[0], L[-1])\n");
-  ExpectClose(TaggedNumbers(r.output, "lik"), want, 1e-9, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "lik"), want, 1e-9, 1e-9, r.output);
 }
 
 }  // namespace

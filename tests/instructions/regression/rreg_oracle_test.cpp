@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -69,12 +70,6 @@ class RregOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
-  }
   ProgramFolder folder_;
 };
 
@@ -90,7 +85,7 @@ TEST_F(RregOracleTest, LadOnTheConstantIsTheSampleMedianAndQuantileHalfHalvesThe
   std::vector<double> got = TaggedNumbers(r.output, "lad");
   const std::vector<double> half = TaggedNumbers(r.output, "half");
   got.insert(got.end(), half.begin(), half.end());
-  ExpectClose(got, want, 1e-12, r.output);
+  ExpectAllNear(got, want, 1e-12, 1e-12, r.output);
 }
 
 TEST_F(RregOracleTest, QuantileCoefficientsEqualHighsAndTheCovarianceFollowsTheDensityFormula) {
@@ -109,7 +104,7 @@ TEST_F(RregOracleTest, QuantileCoefficientsEqualHighsAndTheCovarianceFollowsTheD
   std::vector<double> got = TaggedNumbers(r.output, "beta");
   const std::vector<double> se = TaggedNumbers(r.output, "se");
   got.insert(got.end(), se.begin(), se.end());
-  ExpectClose(got, want, 1e-8, r.output);
+  ExpectAllNear(got, want, 1e-8, 1e-12, r.output);
 }
 
 TEST_F(RregOracleTest, XXScaleOneGivesTheRootsOfTheInverseCrossProducts) {
@@ -125,7 +120,7 @@ TEST_F(RregOracleTest, XXScaleOneGivesTheRootsOfTheInverseCrossProducts) {
   std::vector<double> got = TaggedNumbers(r.output, "se");
   const std::vector<double> lad = TaggedNumbers(r.output, "lad");
   got.insert(got.end(), lad.begin(), lad.end());
-  ExpectClose(got, want, 1e-8, r.output);
+  ExpectAllNear(got, want, 1e-8, 1e-12, r.output);
 }
 
 TEST_F(RregOracleTest, ASpreadSeriesChangesTheStandardErrorsNotTheCoefficients) {
@@ -143,7 +138,7 @@ TEST_F(RregOracleTest, ASpreadSeriesChangesTheStandardErrorsNotTheCoefficients) 
   std::vector<double> got = TaggedNumbers(r.output, "beta");
   const std::vector<double> se = TaggedNumbers(r.output, "se");
   got.insert(got.end(), se.begin(), se.end());
-  ExpectClose(got, want, 1e-8, r.output);
+  ExpectAllNear(got, want, 1e-8, 1e-12, r.output);
 }
 
 }  // namespace

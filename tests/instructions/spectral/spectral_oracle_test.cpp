@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
@@ -20,12 +21,6 @@ using testsupport::TaggedNumbers;
 
 std::vector<double> Numpy(const std::string& script) {
   return ParseNumbers(testsupport::RunPython("import numpy as np\n" + script));
-}
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
 }
 
 // Real and imaginary parts of entries 1..n of column c of %Z, one
@@ -55,17 +50,16 @@ TEST(SpectralOracle, TransformsAgreeWithNumpyAndInvert) {
       ShowColumn("fft", 2, 16) + ShowColumn("ift", 3, 16) + ShowColumn("part", 4, 16) + ShowColumn("wide", 5, 16) +
       ShowColumn("cift", 6, 3));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "nobs"), {16, 16, 6}, 0, "%NOBS and %Z");
-  ExpectClose(TaggedNumbers(r.output, "fft"), Numpy(std::string(kSignal) + "show(np.fft.fft(x))"), 1e-10, "FFT");
-  ExpectClose(TaggedNumbers(r.output, "ift"), Numpy(std::string(kSignal) + "show(x + 0j)"), 1e-12, "IFT");
+  ExpectAllNear(TaggedNumbers(r.output, "nobs"), {16, 16, 6}, 0, 0, "%NOBS and %Z");
+  ExpectAllNear(TaggedNumbers(r.output, "fft"), Numpy(std::string(kSignal) + "show(np.fft.fft(x))"), 0, 1e-10, "FFT");
+  ExpectAllNear(TaggedNumbers(r.output, "ift"), Numpy(std::string(kSignal) + "show(x + 0j)"), 0, 1e-12, "IFT");
   std::vector<double> part = Numpy(std::string(kSignal) + "show(np.fft.fft(x[:15]))");
   part.insert(part.end(), {7.0, 8.0});
-  ExpectClose(TaggedNumbers(r.output, "part"), part, 1e-10, "15 points");
+  ExpectAllNear(TaggedNumbers(r.output, "part"), part, 0, 1e-10, "15 points");
   std::vector<double> wide = Numpy(std::string(kSignal) + "show(np.fft.fft(x)[:3])");
   for (int k = 3; k < 16; ++k) wide.insert(wide.end(), {7.0, 8.0});
-  ExpectClose(TaggedNumbers(r.output, "wide"), wide, 1e-10, "WIDTH=3");
-  ExpectClose(TaggedNumbers(r.output, "cift"), Numpy(std::string(kSignal) + "show(np.fft.ifft(z)[:3])"), 1e-12,
-              "IFT WIDTH=3 of a complex series");
+  ExpectAllNear(TaggedNumbers(r.output, "wide"), wide, 0, 1e-10, "WIDTH=3");
+  ExpectAllNear(TaggedNumbers(r.output, "cift"), Numpy(std::string(kSignal) + "show(np.fft.ifft(z)[:3])"), 0, 1e-12, "IFT WIDTH=3 of a complex series");
   const std::vector<double> back = TaggedNumbers(r.output, "back");
   ASSERT_EQ(back.size(), 32u);
   for (std::size_t i = 0; i < back.size(); i += 2) EXPECT_NEAR(back[i], back[i + 1], 1e-12) << i;
@@ -105,7 +99,7 @@ TEST(SpectralOracle, WindowAveragesCircularNeighbours) {
       "WIN 1 * * 2\nDISPLAY \"edf\" *.################ %EDF %EBW\n" + ShowColumn("win", 2, 100) +
       "WIN(TYPE=TENT,WIDTH=5) 1 * * 2\nDISPLAY \"tedf\" *.################ %EDF\n" + ShowColumn("tent", 2, 100));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "edf"), {7.0, 7.0 * std::numbers::pi / 100}, 1e-13, "%EDF %EBW");
+  ExpectAllNear(TaggedNumbers(r.output, "edf"), {7.0, 7.0 * std::numbers::pi / 100}, 0, 1e-13, "%EDF %EBW");
   const std::string model =
       "t = np.arange(1, 101); z = np.sin(0.3*t) + t/50.0 + 1j*np.cos(0.11*t*t)\n"
       "def win(w):\n"
@@ -118,10 +112,10 @@ TEST(SpectralOracle, WindowAveragesCircularNeighbours) {
       "            s += w[abs(j)]*z[at]; tot += w[abs(j)]\n"
       "        out.append(s/tot)\n"
       "    print(' '.join(repr(float(v)) for c in out for v in (c.real, c.imag)))\n";
-  ExpectClose(TaggedNumbers(r.output, "win"), Numpy(model + "win([1.0]*4)"), 1e-12, "flat width 7");
-  ExpectClose(TaggedNumbers(r.output, "tent"), Numpy(model + "win([1.0, 2/3, 1/3])"), 1e-12, "tent width 5");
+  ExpectAllNear(TaggedNumbers(r.output, "win"), Numpy(model + "win([1.0]*4)"), 0, 1e-12, "flat width 7");
+  ExpectAllNear(TaggedNumbers(r.output, "tent"), Numpy(model + "win([1.0, 2/3, 1/3])"), 0, 1e-12, "tent width 5");
   // (1 + 2 (2/3 + 1/3))^2 / (1 + 2 (4/9 + 1/9)) = 9 / (19/9).
-  ExpectClose(TaggedNumbers(r.output, "tedf"), {81.0 / 19.0}, 1e-13, "tent %EDF");
+  ExpectAllNear(TaggedNumbers(r.output, "tedf"), {81.0 / 19.0}, 0, 1e-13, "tent %EDF");
 }
 
 TEST(SpectralOracle, TaperWeightsAndFactors) {
@@ -134,7 +128,7 @@ TEST(SpectralOracle, TaperWeightsAndFactors) {
       "TAP(TYPE=COS) 1 * * 3\nDISPLAY \"cos\" *.################ %KAPPA %REAL(%Z(3,3)) %REAL(%Z(12,3)) %REAL(%Z(102,3))\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   // Entries 3..102 are the 100 non-zero ones: 25 tapered at each end.
-  ExpectClose(TaggedNumbers(r.output, "tap"), {1.35, 67.68}, 1e-12, "%KAPPA %SCALETAP");
+  ExpectAllNear(TaggedNumbers(r.output, "tap"), {1.35, 67.68}, 0, 1e-12, "%KAPPA %SCALETAP");
   const std::vector<double> w = TaggedNumbers(r.output, "w");
   ASSERT_EQ(w.size(), 208u);
   for (int j = 0; j < 100; ++j) {
@@ -143,12 +137,10 @@ TEST(SpectralOracle, TaperWeightsAndFactors) {
     EXPECT_NEAR(w[2 * (j + 2) + 1], -2.0 * p, 1e-15) << j;
   }
   // 50 at each end: 2 sum (j/50)^2 for j = 1..50.
-  ExpectClose(TaggedNumbers(r.output, "aff"), {2.0 * 50 * 51 * 101 / 6.0 / 2500.0}, 1e-12, "AFF=60");
+  ExpectAllNear(TaggedNumbers(r.output, "aff"), {2.0 * 50 * 51 * 101 / 6.0 / 2500.0}, 0, 1e-12, "AFF=60");
   const double kappa = (1 - 1.453125 * 0.25) / std::pow(1 - 1.25 * 0.25, 2);
-  ExpectClose(TaggedNumbers(r.output, "cos"),
-              {kappa, (1 - std::cos(std::numbers::pi / 25)) / 2, (1 - std::cos(10 * std::numbers::pi / 25)) / 2,
-               (1 - std::cos(std::numbers::pi / 25)) / 2},
-              1e-15, "cosine bell");
+  ExpectAllNear(TaggedNumbers(r.output, "cos"), {kappa, (1 - std::cos(std::numbers::pi / 25)) / 2, (1 - std::cos(10 * std::numbers::pi / 25)) / 2,
+               (1 - std::cos(std::numbers::pi / 25)) / 2}, 0, 1e-15, "cosine bell");
 }
 
 TEST(SpectralOracle, TransferFunctionOfAnEquation) {
@@ -161,14 +153,10 @@ TEST(SpectralOracle, TransferFunctionOfAnEquation) {
       "DECLARE VECTOR m(2)\nCOMPUTE m(1) = 0.4\nCOMPUTE m(2) = 0.25\nEQUATION(COEFFS=m) g x\n# x{1} %MVGAVGE{1}\n"
       "TRF(EQUATION=g) 2\n" + ShowColumn("ma", 2, 32));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "ar"),
-              Numpy("a = np.zeros(32); a[:3] = [1, -0.5, 0.3]\n"
-                    "print(' '.join(repr(float(v)) for c in np.fft.fft(a) for v in (c.real, c.imag)))"),
-              1e-13, "AR filter");
-  ExpectClose(TaggedNumbers(r.output, "ma"),
-              Numpy("a = np.zeros(32); a[:2] = [1, -0.4]; d = np.zeros(32); d[:2] = [1, 0.25]\n"
-                    "print(' '.join(repr(float(v)) for c in np.fft.fft(a)/np.fft.fft(d) for v in (c.real, c.imag)))"),
-              1e-13, "ARMA filter");
+  ExpectAllNear(TaggedNumbers(r.output, "ar"), Numpy("a = np.zeros(32); a[:3] = [1, -0.5, 0.3]\n"
+                    "print(' '.join(repr(float(v)) for c in np.fft.fft(a) for v in (c.real, c.imag)))"), 0, 1e-13, "AR filter");
+  ExpectAllNear(TaggedNumbers(r.output, "ma"), Numpy("a = np.zeros(32); a[:2] = [1, -0.4]; d = np.zeros(32); d[:2] = [1, 0.25]\n"
+                    "print(' '.join(repr(float(v)) for c in np.fft.fft(a)/np.fft.fft(d) for v in (c.real, c.imag)))"), 0, 1e-13, "ARMA filter");
 }
 
 // Running sums, sampling, folding and division by zero, checked by hand.
@@ -185,13 +173,13 @@ TEST(SpectralOracle, SumsSamplesFoldsAndDivision) {
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   // Total (55, 10): the first sum (1, 1) / (55, 10) and the last 1.
   const double d = 55.0 * 55.0 + 100.0;
-  ExpectClose(TaggedNumbers(r.output, "cac"), {(55.0 + 10.0) / d, (55.0 - 10.0) / d, 1.0, 0.0}, 1e-15, "CAC");
-  ExpectClose(TaggedNumbers(r.output, "csa"), {1, 10}, 0, "CSA copies");
-  ExpectClose(TaggedNumbers(r.output, "third"), {1, 4, 7, 10}, 0, "every third");
-  ExpectClose(TaggedNumbers(r.output, "fol"), {7, 2, 9, 2, 11, 2, 13, 2, 15, 2, 0, 0}, 0, "FOL");
+  ExpectAllNear(TaggedNumbers(r.output, "cac"), {(55.0 + 10.0) / d, (55.0 - 10.0) / d, 1.0, 0.0}, 0, 1e-15, "CAC");
+  ExpectAllNear(TaggedNumbers(r.output, "csa"), {1, 10}, 0, 0, "CSA copies");
+  ExpectAllNear(TaggedNumbers(r.output, "third"), {1, 4, 7, 10}, 0, 0, "every third");
+  ExpectAllNear(TaggedNumbers(r.output, "fol"), {7, 2, 9, 2, 11, 2, 13, 2, 15, 2, 0, 0}, 0, 0, "FOL");
   // (1, 1) / (7, 2) = (9, 5) / 53; series 4 is (0, 0) at entry 3, which
   // gives (0, 0).
-  ExpectClose(TaggedNumbers(r.output, "cdi"), {9.0 / 53.0, 5.0 / 53.0, 0, 0}, 1e-15, "CDI");
+  ExpectAllNear(TaggedNumbers(r.output, "cdi"), {9.0 / 53.0, 5.0 / 53.0, 0, 0}, 0, 1e-15, "CDI");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
@@ -24,12 +25,6 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 bool HaveScipy() { return testsupport::PythonHas({"numpy", "scipy"}); }
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
-}
 
 // Numbers written back for Python to full precision.
 std::string Listed(const std::vector<double>& values) {
@@ -81,7 +76,7 @@ TEST(BoxjenkOracle, LeastSquaresArIsOlsOnLags) {
     EXPECT_TRUE(Contains(r.output, label)) << label;
   const std::vector<double> got = TaggedNumbers(r.output, "B");
   ASSERT_EQ(got.size(), 4u);
-  ExpectClose({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, 1e-6, "CONSTANT, AR{1}, AR{2}");
+  ExpectAllNear({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, 0, 1e-6, "CONSTANT, AR{1}, AR{2}");
   EXPECT_NEAR(got[3], want[3], 1e-6 * want[3]) << "%FUNCVAL is the RSS";
   EXPECT_EQ(TaggedNumbers(r.output, "COUNT"), std::vector<double>{97.0});
 }
@@ -148,8 +143,8 @@ TEST(BoxjenkOracle, ExactLikelihoodAtGivenParameters) {
       "DISPLAY \"S\" *.############ %FUNCVAL\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(Contains(r.output, "Box-Jenkins")) << "METHOD=EVAL prints nothing";
-  ExpectClose(TaggedNumbers(r.output, "L"), {want[0]}, 1e-8, "ARMA(1,1) with a constant");
-  ExpectClose(TaggedNumbers(r.output, "S"), {want[1]}, 1e-8, "seasonal AR and MA(2)");
+  ExpectAllNear(TaggedNumbers(r.output, "L"), {want[0]}, 0, 1e-8, "ARMA(1,1) with a constant");
+  ExpectAllNear(TaggedNumbers(r.output, "S"), {want[1]}, 0, 1e-8, "seasonal AR and MA(2)");
 }
 
 TEST(BoxjenkOracle, LongArimaByMaximumLikelihood) {
@@ -201,7 +196,7 @@ TEST(BoxjenkOracle, LongArimaByMaximumLikelihood) {
   EXPECT_NEAR(got[0], want[0], 2e-4);
   EXPECT_NEAR(got[1], want[1], 2e-4);
   EXPECT_NEAR(got[2], want[2], 1e-3);
-  ExpectClose(TaggedNumbers(r.output, "E"), {want[3]}, 1e-6, "METHOD=EVAL");
+  ExpectAllNear(TaggedNumbers(r.output, "E"), {want[3]}, 0, 1e-6, "METHOD=EVAL");
 }
 
 // An AR(1) of 120 entries with 8 added at entry 60.
@@ -363,7 +358,7 @@ TEST(BoxjenkOracle, OutlierStatisticsOfTheFirstPass) {
   for (int k = 0; k < 3; ++k) {
     const std::vector<double> got = TaggedNumbers(r.output, dates[k]);
     ASSERT_GE(got.size(), 3u) << dates[k];
-    ExpectClose({got[0], got[1], got[2]}, {want[3 * k], want[3 * k + 1], want[3 * k + 2]}, 2e-3, dates[k]);
+    ExpectAllNear({got[0], got[1], got[2]}, {want[3 * k], want[3 * k + 1], want[3 * k + 2]}, 0, 2e-3, dates[k]);
   }
   // No level shift at the first two entries nor at the last; no temporary
   // change at the last.
@@ -417,8 +412,7 @@ TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
       "r = m.fit(disp=False, method='bfgs', maxiter=2000, gtol=1e-10)\n"
       "print(*r.params, r.llf, m.loglike(np.array([" + Listed({got[2], got[3], got[4], got[5]}) + "])))\n");
   ASSERT_EQ(want.size(), 6u);
-  ExpectClose({got[2], got[3], got[4], got[5]}, {want[0], want[1], want[2], want[3]}, 1e-4,
-              "CONSTANT, N_X{2}, N_X{3}, AR{1}");
+  ExpectAllNear({got[2], got[3], got[4], got[5]}, {want[0], want[1], want[2], want[3]}, 0, 1e-4, "CONSTANT, N_X{2}, N_X{3}, AR{1}");
   EXPECT_NEAR(got[6], want[4], 1e-5) << "maximum log likelihood";
   EXPECT_NEAR(got[6], want[5], 1e-8) << "likelihood at BOXJENK's estimates";
 }
@@ -524,8 +518,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
         "print(*p, r.llf, m.loglike(np.array([" + atBeta + "])))\n");
     ASSERT_EQ(want.size(), c.count + 2) << c.options;
     EXPECT_EQ(got[0], c.observations) << c.options;
-    ExpectClose(beta, std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(c.count)), 1e-4,
-                c.options);
+    ExpectAllNear(beta, std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(c.count)), 0, 1e-4, c.options);
     EXPECT_NEAR(got.back(), want[c.count], 1e-4) << c.options << " maximum log likelihood";
     EXPECT_NEAR(got.back(), want[c.count + 1], 1e-4) << c.options << " likelihood at BOXJENK's estimates";
   }
@@ -541,7 +534,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<double> state = TaggedNumbers(r.output, "STATE"), differenced = TaggedNumbers(r.output, "DIFFERENCED");
   ASSERT_GE(state.size(), 3u) << r.output;
-  ExpectClose(state, differenced, 1e-6, "state form against the differenced series");
+  ExpectAllNear(state, differenced, 0, 1e-6, "state form against the differenced series");
 }
 
 // A transfer input with a denominator under the outlier search: its
@@ -578,11 +571,11 @@ TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
     EXPECT_TRUE(Contains(r.output, label)) << label << "\n" << r.output;
   const std::vector<double> ml = TaggedNumbers(r.output, "COEFML"), gls = TaggedNumbers(r.output, "COEFGLS");
   ASSERT_EQ(ml.size(), 7u) << r.output;
-  ExpectClose(gls, ml, 1e-6, "outlier path against the likelihood path");
+  ExpectAllNear(gls, ml, 0, 1e-6, "outlier path against the likelihood path");
   const std::vector<double> mlSe = TaggedNumbers(r.output, "SEML"), glsSe = TaggedNumbers(r.output, "SEGLS");
   ASSERT_EQ(glsSe.size(), 5u) << r.output;
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(glsSe[i], mlSe[i], 2e-3 * mlSe[i]) << "standard error " << i;
-  ExpectClose(TaggedNumbers(r.output, "EQGLS"), TaggedNumbers(r.output, "EQML"), 1e-6, "DEFINE equations");
+  ExpectAllNear(TaggedNumbers(r.output, "EQGLS"), TaggedNumbers(r.output, "EQML"), 0, 1e-6, "DEFINE equations");
   const std::vector<double> want = PythonInFolder(
       folder,
       "import warnings; warnings.simplefilter('ignore')\n"
@@ -629,7 +622,7 @@ TEST(BoxjenkOracle, OutlierSearchAndGlsWithTheDifferencingInTheState) {
   const std::vector<double> differenced = TaggedNumbers(r.output, "DIFFERENCED"), state = TaggedNumbers(r.output, "STATE");
   ASSERT_GE(differenced.size(), 5u) << r.output;
   EXPECT_GE(differenced[1], 3.0) << "outliers kept beside the ARMA pair" << r.output;
-  ExpectClose(state, differenced, 1e-6, "the search in the state form");
+  ExpectAllNear(state, differenced, 0, 1e-6, "the search in the state form");
   // The statistics of every candidate both searches test (the state form
   // starts one entry earlier, so its first entries may test more kinds).
   // The first pass's table after `from`.
@@ -653,5 +646,5 @@ TEST(BoxjenkOracle, OutlierSearchAndGlsWithTheDifferencingInTheState) {
   const std::vector<double> likelihood = TaggedNumbers(r.output, "LIKELIHOOD"), generalized = TaggedNumbers(r.output, "GENERALIZED");
   ASSERT_EQ(likelihood.size(), 4u) << r.output;
   EXPECT_EQ(likelihood[0], 158.0) << "one gap and one diffuse entry";
-  ExpectClose(generalized, likelihood, 1e-6, "GLS against the likelihood path over a gap");
+  ExpectAllNear(generalized, likelihood, 0, 1e-6, "GLS against the likelihood path over a gap");
 }

@@ -13,18 +13,12 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // 120 entries of a local level (state variance 0.5, noise 1.5) from a fixed seed.
 const char* kLocalLevelData =
@@ -96,13 +90,12 @@ TEST(DlmOracle, LocalLevelFilterSmootherAndConcentratedVariance) {
   EXPECT_EQ(ll[1], 120.0);
   // DLM itself prints nothing: the line after it is the next statement.
   EXPECT_NE(r.output.find("SX0=4.0)\nDISPLAY \"ll\""), std::string::npos) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "sm"), std::vector<double>(want.begin() + 4, want.begin() + 10), 1e-9,
-              "smoothed");
+  ExpectAllNear(TaggedNumbers(r.output, "sm"), std::vector<double>(want.begin() + 4, want.begin() + 10), 1e-9, 1e-9, "smoothed");
   // Smoothed measurement errors y - x(t|n) and shocks x(t|n) - x(t-1|n).
-  ExpectClose(TaggedNumbers(r.output, "err"), std::vector<double>(want.begin() + 10, want.end()), 1e-9, "errors");
+  ExpectAllNear(TaggedNumbers(r.output, "err"), std::vector<double>(want.begin() + 10, want.end()), 1e-9, 1e-9, "errors");
   // X0 and SX0 as the first entry's own state: no prediction into it.
-  ExpectClose(TaggedNumbers(r.output, "x1"), {want[3]}, 1e-10, "presample at the start");
-  ExpectClose(TaggedNumbers(r.output, "cc"), {want[1], want[2]}, 1e-10, "concentrated");
+  ExpectAllNear(TaggedNumbers(r.output, "x1"), {want[3]}, 1e-10, 1e-10, "presample at the start");
+  ExpectAllNear(TaggedNumbers(r.output, "cc"), {want[1], want[2]}, 1e-10, 1e-10, "concentrated");
 }
 
 TEST(DlmOracle, Ar2ErgodicPresampleIsTheExactGaussianLikelihood) {
@@ -134,8 +127,8 @@ TEST(DlmOracle, Ar2ErgodicPresampleIsTheExactGaussianLikelihood) {
       "DLM(" + model + ",CONDITION=2)\n"
       "DISPLAY \"cond\" *.################ %LOGL %NOBS\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "full"), {want[0], 150.0}, 1e-10, "full");
-  ExpectClose(TaggedNumbers(r.output, "cond"), {want[1], 148.0}, 1e-10, "conditional");
+  ExpectAllNear(TaggedNumbers(r.output, "full"), {want[0], 150.0}, 1e-10, 1e-10, "full");
+  ExpectAllNear(TaggedNumbers(r.output, "cond"), {want[1], 148.0}, 1e-10, 1e-10, "conditional");
 }
 
 TEST(DlmOracle, DiffuseStartsAgreeAndGiveTheLikelihoodOfTheDifferences) {
@@ -163,10 +156,10 @@ TEST(DlmOracle, DiffuseStartsAgreeAndGiveTheLikelihoodOfTheDifferences) {
       "DISPLAY \"sh0\" *.################ %LOGL %NOBS\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   // The diffuse observation counts in no likelihood term.
-  ExpectClose(TaggedNumbers(r.output, "ergodic"), {want[0], 90.0}, 1e-10, "ergodic");
-  ExpectClose(TaggedNumbers(r.output, "exact"), {want[0], 90.0}, 1e-10, "exact");
+  ExpectAllNear(TaggedNumbers(r.output, "ergodic"), {want[0], 90.0}, 1e-10, 1e-10, "ergodic");
+  ExpectAllNear(TaggedNumbers(r.output, "exact"), {want[0], 90.0}, 1e-10, 1e-10, "exact");
   // A diffuse part given by SH0 is resolved the same way.
-  ExpectClose(TaggedNumbers(r.output, "sh0"), {want[0], 90.0}, 1e-10, "SH0");
+  ExpectAllNear(TaggedNumbers(r.output, "sh0"), {want[0], 90.0}, 1e-10, 1e-10, "SH0");
 }
 
 TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
@@ -205,7 +198,7 @@ TEST(DlmOracle, DiffuseSmootherIsTheExactPosteriorUnderAFlatStart) {
       "  DISPLAY \"s\" *.############ xs(t)(1) xs(t)(2) ps(t)(1,1) ps(t)(2,1) ps(t)(2,2)\n"
       "END DOFOR\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "s"), want, 1e-9, "diffuse smoother");
+  ExpectAllNear(TaggedNumbers(r.output, "s"), want, 1e-9, 1e-9, "diffuse smoother");
 }
 
 TEST(DlmOracle, ControlGivesTheRiccatiFeedbackAndValue) {
@@ -227,7 +220,7 @@ TEST(DlmOracle, ControlGivesTheRiccatiFeedbackAndValue) {
       "DLM(TYPE=CONTROL,A=0.9,B=0.5,Q=2.0,R=0.3,X0=3.0,GAIN=fb) / xs\n"
       "DISPLAY \"c\" *.################ fb(1)(1,1) fb(6)(1,1) fb(12)(1,1) xs(1)(1) xs(12)(1) %FUNCVAL\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "c"), want, 1e-12, "control");
+  ExpectAllNear(TaggedNumbers(r.output, "c"), want, 1e-12, 1e-12, "control");
 }
 
 TEST(DlmOracle, SimulationWithoutShocksFollowsTheTransitionAndSeedRepeatsDraws) {
@@ -254,7 +247,7 @@ TEST(DlmOracle, SimulationWithoutShocksFollowsTheTransitionAndSeedRepeatsDraws) 
       want.push_back(x2);
     }
   }
-  ExpectClose(TaggedNumbers(r.output, "x"), want, 1e-12, "transition");
+  ExpectAllNear(TaggedNumbers(r.output, "x"), want, 1e-12, 1e-12, "transition");
   const std::vector<double> same = TaggedNumbers(r.output, "same");
   ASSERT_EQ(same.size(), 3u) << r.output;
   EXPECT_EQ(same[0], 0.0);
@@ -285,7 +278,7 @@ TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> trend = TaggedNumbers(r.output, "t");
-  ExpectClose(trend, want, 1e-8, "trend");
+  ExpectAllNear(trend, want, 1e-8, 1e-8, "trend");
   // A smaller tuning value follows the data more closely: a rougher trend.
   const std::vector<double> less = TaggedNumbers(r.output, "s");
   ASSERT_EQ(less.size(), 80u);
@@ -334,7 +327,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   for (const auto& run : runs) {
     const std::vector<double> got = TaggedNumbers(r.output, run[0]);
     ASSERT_EQ(got.size(), 6u) << run[0] << "\n" << r.output;
-    ExpectClose({got[0], got[1]}, {want[0], want[1]}, 1e-4, run[0]);
+    ExpectAllNear({got[0], got[1]}, {want[0], want[1]}, 1e-4, 1e-4, run[0]);
     EXPECT_NEAR(got[2], want[2], 1e-8 * std::fabs(want[2])) << run[0];
     EXPECT_EQ(got[3], 120.0) << run[0];
     EXPECT_EQ(got[4], got[0]) << run[0];
@@ -363,7 +356,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
                                      "METHOD=GAUSS)\n"
                                      "DISPLAY \"gauss\" *.################ lq %LOGL %VARIANCE\n");
   ASSERT_EQ(c.status, 0) << c.output << c.errors;
-  ExpectClose(TaggedNumbers(c.output, "gauss"), ratio, 1e-4, "gauss");
+  ExpectAllNear(TaggedNumbers(c.output, "gauss"), ratio, 1e-4, 1e-4, "gauss");
   EXPECT_NE(c.output.find("DLM - Estimation by Gauss-Newton"), std::string::npos) << c.output;
   EXPECT_NE(c.output.find("Concentrated Variance"), std::string::npos) << c.output;
 

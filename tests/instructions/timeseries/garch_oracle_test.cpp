@@ -14,17 +14,12 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " " << i;
-}
 
 // 10^4 GARCH(1,1) returns (mean 0.05, omega 0.2, alpha 0.1, beta 0.85).
 const char* kReturns =
@@ -78,7 +73,7 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   EXPECT_NE(r.output.find("HSERIES=h) / r\nDISPLAY"), std::string::npos) << r.output;
   const std::vector<double> fit = TaggedNumbers(r.output, "fit");
   ASSERT_EQ(fit.size(), 7u) << r.output;
-  ExpectClose({fit[0], fit[1], fit[2], fit[3]}, {want[4], want[5], want[6], want[7]}, 1e-3, "estimates");
+  ExpectAllNear({fit[0], fit[1], fit[2], fit[3]}, {want[4], want[5], want[6], want[7]}, 0, 1e-3, "estimates");
   EXPECT_NEAR(fit[4], want[8], 1e-3);
   EXPECT_EQ(fit[5], 1.0);
   EXPECT_EQ(fit[6], 1.0);
@@ -127,14 +122,14 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
       "GARCH(CVCRIT=1e-8) / y\n"
       "DISPLAY \"fit\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %LOGL\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "ev"), want, 1e-8, "evaluation");
-  ExpectClose(TaggedNumbers(r.output, "den"), want, 1e-8, "user density");
+  ExpectAllNear(TaggedNumbers(r.output, "ev"), want, 0, 1e-8, "evaluation");
+  ExpectAllNear(TaggedNumbers(r.output, "den"), want, 0, 1e-8, "user density");
   const std::vector<double> fit = TaggedNumbers(r.output, "fit");
   ASSERT_EQ(fit.size(), 5u) << r.output;
   // The optimum under this presample, and the published values to 1e-4
   // (their presample uses the current mean).
-  ExpectClose(fit, {-0.0061732, 0.0107611, 0.153133, 0.805977, -1106.6066}, 2e-4, "optimum");
-  ExpectClose({fit[0], fit[1], fit[2], fit[3]}, {-0.00619041, 0.0107613, 0.153134, 0.805974}, 1e-4, "published");
+  ExpectAllNear(fit, {-0.0061732, 0.0107611, 0.153133, 0.805977, -1106.6066}, 0, 2e-4, "optimum");
+  ExpectAllNear({fit[0], fit[1], fit[2], fit[3]}, {-0.00619041, 0.0107613, 0.153134, 0.805974}, 0, 1e-4, "published");
 }
 
 // Two series: the diagonal VECH likelihood at fixed parameters.
@@ -193,8 +188,8 @@ TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
   // The last statement fails: a scalar density for two series.
   ASSERT_EQ(r.status, 1) << r.output << r.errors;
   EXPECT_NE(r.output.find("## 1224"), std::string::npos) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "dve"), want, 1e-8, "DVE");
-  ExpectClose(TaggedNumbers(r.output, "den"), {want[0]}, 1e-8, "user density");
+  ExpectAllNear(TaggedNumbers(r.output, "dve"), want, 0, 1e-8, "DVE");
+  ExpectAllNear(TaggedNumbers(r.output, "den"), {want[0]}, 0, 1e-8, "user density");
   // Constant means: a blank heading before C(1,1), no equation headings.
   const std::size_t constant = r.output.find("constant means - Estimation by Simplex");
   ASSERT_NE(constant, std::string::npos) << r.output;
@@ -212,7 +207,6 @@ TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
   EXPECT_NE(r.output.find("F(2,1)"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("## 209 "), std::string::npos) << r.output;
 }
-
 
 // Each case runs on the first 2000 of the 10^4 returns; `check` looks at
 // the output.

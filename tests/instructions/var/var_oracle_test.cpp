@@ -14,18 +14,12 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 // A stationary VAR(2) of two series over 200 entries from a fixed seed.
 const char* kVarData =
@@ -89,12 +83,10 @@ TEST(VarOracle, LeastSquaresVarMatchesLstsq) {
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "range"), (std::vector<double>{3, 200, 198, 10, 2})) << r.output;
   const std::vector<double> beta(want.begin(), want.begin() + 10);
-  ExpectClose(TaggedNumbers(r.output, "beta"), beta, 1e-8, "%BETASYS");
-  ExpectClose(TaggedNumbers(r.output, "coe"), beta, 1e-8, "COEFFS");
-  ExpectClose(TaggedNumbers(r.output, "sigma"), std::vector<double>(want.begin() + 10, want.begin() + 15), 1e-8,
-              "%SIGMA, %LOGDET, %LOGL");
-  ExpectClose(TaggedNumbers(r.output, "lagsums"), std::vector<double>(want.begin() + 15, want.begin() + 19), 1e-8,
-              "%VARLAGSUMS");
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), beta, 1e-8, 1e-8, "%BETASYS");
+  ExpectAllNear(TaggedNumbers(r.output, "coe"), beta, 1e-8, 1e-8, "COEFFS");
+  ExpectAllNear(TaggedNumbers(r.output, "sigma"), std::vector<double>(want.begin() + 10, want.begin() + 15), 1e-8, 1e-8, "%SIGMA, %LOGDET, %LOGL");
+  ExpectAllNear(TaggedNumbers(r.output, "lagsums"), std::vector<double>(want.begin() + 15, want.begin() + 19), 1e-8, 1e-8, "%VARLAGSUMS");
   EXPECT_NE(r.output.find("VAR/System - Estimation by Least Squares"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("F-Tests, Dependent Variable Y1"), std::string::npos) << r.output;
   // The block F of y2 in the y1 equation, as printed with "%12.4lg".
@@ -120,7 +112,7 @@ TEST(VarOracle, StatsmodelsAgreesWithEstimate) {
       "  DISPLAY \"beta\" *.################ %BETASYS(i)\n"
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "beta"), want, 1e-8, "statsmodels");
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), want, 1e-8, 1e-8, "statsmodels");
 }
 
 // Theil mixed estimation with the prior of SPECIFY(TIGHT=0.1,DECAY=1.0)
@@ -175,19 +167,17 @@ TEST(VarOracle, MixedEstimationMatchesTheil) {
       "ESTIMATE(OLS,NOPRINT)\n"
       "DISPLAY \"ols\" *.################ %BETASYS(1)\n"));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "beta"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8,
-              "mixed estimates");
-  ExpectClose(TaggedNumbers(r.output, "dummy"), std::vector<double>(want.begin() + 10, want.begin() + 13), 1e-8,
-              "DUMMY");
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8, 1e-8, "mixed estimates");
+  ExpectAllNear(TaggedNumbers(r.output, "dummy"), std::vector<double>(want.begin() + 10, want.begin() + 13), 1e-8, 1e-8, "DUMMY");
   // Only the constant uses up a degree of freedom.
-  ExpectClose(TaggedNumbers(r.output, "seesq"), {want[13]}, 1e-8, "SEESQ");
+  ExpectAllNear(TaggedNumbers(r.output, "seesq"), {want[13]}, 1e-8, 1e-8, "SEESQ");
   EXPECT_EQ(TaggedNumbers(r.output, "prior"), (std::vector<double>{1, 0.5, 1})) << r.output;
   EXPECT_NE(r.output.find("Summary of the Prior"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("VAR/System - Estimation by Mixed Estimation"), std::string::npos) << r.output;
   const std::vector<double> ols = PythonInFolder(folder, std::string(kVarDesign) +
       "X, Y = design(3, 200)\n"
       "print(repr(np.linalg.lstsq(X, Y[:,0], rcond=None)[0][0]))\n");
-  ExpectClose(TaggedNumbers(r.output, "ols"), ols, 1e-8, "OLS switch");
+  ExpectAllNear(TaggedNumbers(r.output, "ols"), ols, 1e-8, 1e-8, "OLS switch");
 }
 
 // A cointegrated pair: y2 a random walk, y1 = 2 y2 + stationary noise.
@@ -256,16 +246,11 @@ TEST(VarOracle, ErrorCorrectionMatchesDifferenceRegressions) {
       "DISPLAY %EQNREGLABELS(%MODELEQN(vecm,1))\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "range"), (std::vector<double>{3, 150})) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "alpha"), std::vector<double>(want.begin(), want.begin() + 2), 1e-8,
-              "%VECMALPHA");
-  ExpectClose(TaggedNumbers(r.output, "pi"), std::vector<double>(want.begin() + 2, want.begin() + 6), 1e-8,
-              "%VECMPI");
-  ExpectClose(TaggedNumbers(r.output, "a1"), std::vector<double>(want.begin() + 6, want.begin() + 10), 1e-8,
-              "levels A1");
-  ExpectClose(TaggedNumbers(r.output, "a2"), std::vector<double>(want.begin() + 10, want.begin() + 14), 1e-8,
-              "levels A2");
-  ExpectClose(TaggedNumbers(r.output, "beta"), std::vector<double>(want.begin() + 14, want.end()), 1e-8,
-              "%BETASYS");
+  ExpectAllNear(TaggedNumbers(r.output, "alpha"), std::vector<double>(want.begin(), want.begin() + 2), 1e-8, 1e-8, "%VECMALPHA");
+  ExpectAllNear(TaggedNumbers(r.output, "pi"), std::vector<double>(want.begin() + 2, want.begin() + 6), 1e-8, 1e-8, "%VECMPI");
+  ExpectAllNear(TaggedNumbers(r.output, "a1"), std::vector<double>(want.begin() + 6, want.begin() + 10), 1e-8, 1e-8, "levels A1");
+  ExpectAllNear(TaggedNumbers(r.output, "a2"), std::vector<double>(want.begin() + 10, want.begin() + 14), 1e-8, 1e-8, "levels A2");
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), std::vector<double>(want.begin() + 14, want.end()), 1e-8, 1e-8, "%BETASYS");
   for (const char* label : {"D_Y1{1}", "D_Y2{1}", "Constant", "EC1{1}", "Cointegrated Least Squares"})
     EXPECT_NE(r.output.find(label), std::string::npos) << label << "\n" << r.output;
   EXPECT_EQ(TaggedNumbers(r.output, "lags"), (std::vector<double>{8})) << r.output;
@@ -330,9 +315,8 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
       "DISPLAY \"temp\" first-coe(1,1) %REGEND()\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(TaggedNumbers(r.output, "range"), (std::vector<double>{3, 151, 3, 150})) << r.output;
-  ExpectClose(TaggedNumbers(r.output, "add"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8, "add");
-  ExpectClose(TaggedNumbers(r.output, "drop"), std::vector<double>(want.begin() + 10, want.begin() + 20), 1e-8,
-              "drop");
+  ExpectAllNear(TaggedNumbers(r.output, "add"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8, 1e-8, "add");
+  ExpectAllNear(TaggedNumbers(r.output, "drop"), std::vector<double>(want.begin() + 10, want.begin() + 20), 1e-8, 1e-8, "drop");
   EXPECT_EQ(TaggedNumbers(r.output, "temp"), (std::vector<double>{0, 150})) << r.output;
 
   const ProgramResult d = folder.Run(load +
@@ -356,10 +340,8 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
       "DISPLAY \"sigma\" *.################ kal(1,1) kal(5,2) lik(1,1) lik(2,1)\n",
       "discount.zpf");
   ASSERT_EQ(d.status, 0) << d.output << d.errors;
-  ExpectClose(TaggedNumbers(d.output, "dis"), std::vector<double>(want.begin() + 20, want.begin() + 30), 1e-8,
-              "discounted step");
-  ExpectClose(TaggedNumbers(d.output, "sigma"), std::vector<double>(want.begin() + 30, want.begin() + 34), 1e-8,
-              "covariance and likelihood");
+  ExpectAllNear(TaggedNumbers(d.output, "dis"), std::vector<double>(want.begin() + 20, want.begin() + 30), 1e-8, 1e-8, "discounted step");
+  ExpectAllNear(TaggedNumbers(d.output, "sigma"), std::vector<double>(want.begin() + 30, want.begin() + 34), 1e-8, 1e-8, "covariance and likelihood");
 
   // The observation given as vectors updates as the series do; the residual
   // types at the added entry.
@@ -384,10 +366,8 @@ TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
       "DISPLAY \"resid\" *.################ one(1)(151) one(2)(151) rec(1)(151)\n",
       "vectors.zpf");
   ASSERT_EQ(v.status, 0) << v.output << v.errors;
-  ExpectClose(TaggedNumbers(v.output, "given"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8,
-              "X and Y");
-  ExpectClose(TaggedNumbers(v.output, "resid"), std::vector<double>(want.begin() + 34, want.end()), 1e-8,
-              "residual types");
+  ExpectAllNear(TaggedNumbers(v.output, "given"), std::vector<double>(want.begin(), want.begin() + 10), 1e-8, 1e-8, "X and Y");
+  ExpectAllNear(TaggedNumbers(v.output, "resid"), std::vector<double>(want.begin() + 34, want.end()), 1e-8, 1e-8, "residual types");
 }
 
 TEST(VarOracle, SingularCovarianceAndKnownVariances) {
@@ -423,7 +403,7 @@ TEST(VarOracle, SingularCovarianceAndKnownVariances) {
       "y = np.loadtxt('var.csv', skiprows=1, delimiter=',')\n"
       "V = np.linalg.inv(y[:-1].T @ y[:-1])\n"
       "print(repr(2.0*V[0,0]), repr(3.0*V[1,0]))\n");
-  ExpectClose(TaggedNumbers(r.output, "known"), want, 1e-8, "known variances");
+  ExpectAllNear(TaggedNumbers(r.output, "known"), want, 1e-8, 1e-8, "known variances");
   EXPECT_NE(r.output.find(" Note: Statistics are Chi-Squared, Not F"), std::string::npos) << r.output;
 }
 
