@@ -13,22 +13,11 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (std::isnan(want[i])) {
-      EXPECT_TRUE(std::isnan(got[i])) << what << " " << i;
-      continue;
-    }
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-  }
-}
 
 // A VAR(1) with a constant; data written for entries 1..255 only.
 const char* kVarData =
@@ -86,8 +75,8 @@ TEST(StepsOracle, VarForecastsAndErrorsFromCards) {
       "END DO\n"
       "DISPLAY \"kept\" %VALID(y1(256)) %VALID(f1(250)) %VALID(err(1)(250))\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "fe"), want, 1e-10, "cards");
-  ExpectClose(TaggedNumbers(r.output, "opt"), want, 1e-10, "options");
+  ExpectAllNear(TaggedNumbers(r.output, "fe"), want, 1e-10, 1e-10, "cards");
+  ExpectAllNear(TaggedNumbers(r.output, "opt"), want, 1e-10, 1e-10, "options");
   EXPECT_EQ(TaggedNumbers(r.output, "kept"), (std::vector<double>{0, 0, 0})) << r.output;
 }
 
@@ -146,8 +135,8 @@ TEST(StepsOracle, ErrorCorrectionModelForecastsInLevels) {
       "  DISPLAY \"levels\" *.################ fl(1,1)(t) fl(2,1)(t)\n"
       "END DO\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectClose(TaggedNumbers(r.output, "vecm"), want, 1e-8, "error-correction model");
-  ExpectClose(TaggedNumbers(r.output, "levels"), TaggedNumbers(r.output, "vecm"), 1e-13, "levels form");
+  ExpectAllNear(TaggedNumbers(r.output, "vecm"), want, 1e-8, 1e-8, "error-correction model");
+  ExpectAllNear(TaggedNumbers(r.output, "levels"), TaggedNumbers(r.output, "vecm"), 1e-13, 1e-13, "levels form");
 }
 
 }  // namespace

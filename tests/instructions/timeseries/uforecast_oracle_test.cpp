@@ -14,17 +14,11 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
-
-void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
-                 const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_NEAR(got[i], want[i], tolerance * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
-}
 
 const char* kArData =
     "rng = np.random.default_rng(7)\n"
@@ -91,14 +85,14 @@ TEST_F(UforecastTest, DynamicAndStaticForecastsWithStandardErrors) {
   const std::vector<double> f = Want(0, 8);
   std::vector<double> both;
   for (double v : f) both.insert(both.end(), {v, v});
-  ExpectClose(TaggedNumbers(r.output, "fc"), both, 1e-10, "forecasts");
-  ExpectClose(TaggedNumbers(r.output, "stderr"), Want(8, 8), 1e-10, "standard errors");
+  ExpectAllNear(TaggedNumbers(r.output, "fc"), both, 1e-10, 1e-10, "forecasts");
+  ExpectAllNear(TaggedNumbers(r.output, "stderr"), Want(8, 8), 1e-10, 1e-10, "standard errors");
   // sigma^2 is %SEESQ: the first standard error is its root.
   const std::vector<double> seesq = TaggedNumbers(r.output, "seesq");
   ASSERT_EQ(seesq.size(), 1u);
   EXPECT_NEAR(std::sqrt(seesq[0]), want[8], 1e-12);
-  ExpectClose(TaggedNumbers(r.output, "fit"), Want(16, 3), 1e-10, "static fitted values");
-  ExpectClose(TaggedNumbers(r.output, "res"), Want(19, 3), 1e-9, "static errors");
+  ExpectAllNear(TaggedNumbers(r.output, "fit"), Want(16, 3), 1e-10, 1e-10, "static fitted values");
+  ExpectAllNear(TaggedNumbers(r.output, "res"), Want(19, 3), 1e-9, 1e-9, "static errors");
   EXPECT_EQ(TaggedNumbers(r.output, "span"), (std::vector<double>{0, 0, 0})) << r.output;
 }
 
