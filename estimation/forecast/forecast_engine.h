@@ -186,6 +186,20 @@ struct ForecastEngine {
   // kept); with `v` equation i's shock at t becomes F(i, j) v(t).
   void SetShockPath(std::int32_t j, const std::vector<double>* v);
 
+  // ---- random shocks and standard errors (SIMULATE, UFORECAST, FORECAST)
+  // The shocks of every stochastic equation at each entry of the range: the
+  // factor times shockCount standard normals, all drawn in one call, entry
+  // by entry (the draws of an entry are shared by the equations).
+  void DrawNormalShocks();
+  // The shocks of equation i resampled with replacement from the defined
+  // range of its residual series; false (no shocks set) without residuals.
+  bool DrawResidualShocks(std::int32_t i);
+  // targets[i] (null: none) receives equation i's h-step standard errors
+  // over the range: the cumulated root of the squared responses to every
+  // shock of the factor (no covariance: the equations' variances). Leaves
+  // the engine in response mode.
+  void WriteStandardErrors(SERIES* const* targets);
+
   // ---- solution
   void BindTermData(int termMode);
   void Solve();

@@ -2,7 +2,6 @@
 // cards, with shocks, result series, a table and standard errors from the
 // model's responses to its shocks.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,31 +38,6 @@ std::vector<SERIES*> SeriesVector(int option, std::int32_t n) {
   vector->Dimension(n, 1);
   for (std::int32_t i = 1; i <= n; ++i) out.push_back(static_cast<SERIES*>(vector->VectorElement(i)));
   return out;
-}
-
-// The h-step standard errors from the responses of every equation to one
-// shock at a time in the first period.
-void StandardErrors(ForecastEngine& e) {
-  std::vector<SERIES*> targets = SeriesVector(kOptStderrs, e.count);
-  for (std::int32_t i = 0; i < e.count; ++i) e.equations[i].errors = {};
-  e.AllocShockArrays();
-  e.staticMode = 0;
-  e.ScanTerms(termmode::kResponse);
-  e.PrepareLagData(termmode::kResponse);
-  e.BuildShockFactor(nullptr, nullptr);
-  const std::size_t n = static_cast<std::size_t>(e.count);
-  const std::vector<const double*> responses = e.SolveResponses(nullptr);
-  for (std::size_t i = 0; i < n && e.periodCount > 0; ++i) {
-    auto* out = reinterpret_cast<double*>(targets[i]->PrepareForWrite({e.First(), e.Last()}));
-    double total = 0;
-    for (std::int32_t t = e.First(); t <= e.Last(); ++t) {
-      for (std::int32_t k = 0; k < e.shockCount; ++k) {
-        const double psi = responses[static_cast<std::size_t>(k) * n + i][t];
-        total += psi * psi;
-      }
-      out[t] = std::sqrt(total);
-    }
-  }
 }
 
 }  // namespace
@@ -111,5 +85,8 @@ void ExecuteFORECAST() {
   const std::string window = OptionText(kOptWindow);
   if (!window.empty() || OptionSwitch(kOptPrint))
     e.PrintForecasts(forecastreport::kDates, window.empty() ? nullptr : window.c_str());
-  if (stderrs) StandardErrors(e);
+  if (stderrs) {
+    const std::vector<SERIES*> targets = SeriesVector(kOptStderrs, e.count);
+    if (!targets.empty()) e.WriteStandardErrors(targets.data());
+  }
 }

@@ -16,6 +16,9 @@ constexpr int kCodeCvmodel = 151;
 constexpr int kCodeX11 = 227;
 constexpr int kCodeDsge = 232;
 constexpr int kCodeTheil = 211;
+constexpr int kCodeSteps = 210;
+constexpr int kCodeSimulate = 214;
+constexpr int kCodeUforecast = 216;
 }  // namespace
 
 void RegisterTimeseriesInstructions() {
@@ -32,4 +35,7 @@ void RegisterTimeseriesInstructions() {
   SetInstructionHandler(kCodeDsge, ExecuteDSGE);
   SetInstructionHandler(kCodeTheil, ExecuteTHEIL);
   AddSessionResetHook(ForgetTheilSettings);
+  SetInstructionHandler(kCodeSteps, ExecuteSTEPS);
+  SetInstructionHandler(kCodeSimulate, ExecuteSIMULATE);
+  SetInstructionHandler(kCodeUforecast, ExecuteUFORECAST);
 }

@@ -27,6 +27,12 @@ void ExecuteDSGE();
 void ExecuteX11();
 // THEIL: forecast error statistics over many forecast origins.
 void ExecuteTHEIL();
+// SIMULATE: one simulated path with normal shocks through a factor.
+void ExecuteSIMULATE();
+// STEPS: dynamic multi-step forecasts and their errors.
+void ExecuteSTEPS();
+// UFORECAST: forecasts of a single equation.
+void ExecuteUFORECAST();
 
 // Installs the handlers with the dispatcher.
 void RegisterTimeseriesInstructions();

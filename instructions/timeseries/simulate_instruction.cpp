@@ -1,0 +1,57 @@
+// SIMULATE: one simulated path of a model or of equations on cards, with
+// random normal shocks drawn through a factor of the residual covariance.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "estimation/forecast/forecast_engine.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/forecast_option_fields.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/values/matrix_value.h"
+#include "language/values/model_value.h"
+
+namespace {
+
+enum SimulateOption : int {
+  kOptPrint, kOptWindow, kOptFactor, kOptCv, kOptModel, kOptSteps, kOptFrom, kOptTo, kOptIterations,
+  kOptDamping, kOptCvcrit, kOptTrace, kOptResults
+};
+
+// Card fields: the equation, the series of its simulation, its first
+// entry, its column in the covariance or factor.
+constexpr int kCardFields[] = {52, 48, 39, 39, 0};
+
+}  // namespace
+
+void ExecuteSIMULATE() {
+  ForecastEngine e;
+  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("SIMULATE", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  if (!model) {
+    e.count = EquationCountParameter();
+    e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
+  }
+  ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
+  e.SetupFromModel(model, true);
+  e.MarkDependents();
+  e.ScanTerms(termmode::kDynamic);
+  e.PrepareLagData(termmode::kDynamic);
+  e.AllocShockArrays();
+  auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
+  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
+  e.DrawNormalShocks();
+  e.BindTermData(termmode::kDynamic);
+  e.Solve();
+
+  const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
+  if (!results.empty()) e.BindResultSeries(results.data());
+  e.CopyResults();
+  const std::string window = OptionText(kOptWindow);
+  if (!window.empty() || OptionSwitch(kOptPrint))
+    e.PrintForecasts(forecastreport::kDates, window.empty() ? nullptr : window.c_str());
+}

@@ -1,0 +1,87 @@
+// UFORECAST: forecasts of a single equation (by default the last
+// regression), dynamic or static, with simulated or bootstrapped shocks,
+// forecast errors and forecast standard errors.
+#include <cstdint>
+#include <string>
+
+#include "core/memory/ememory.h"
+#include "estimation/forecast/forecast_engine.h"
+#include "estimation/output/regression_targets.h"
+#include "instructions/data/entry_fields.h"
+#include "instructions/data/option_reading.h"
+#include "instructions/data/series_fields.h"
+#include "instructions/timeseries/forecast_option_fields.h"
+#include "instructions/timeseries/timeseries_instructions.h"
+#include "language/interpreter/entry_range.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/values/equation_value.h"
+
+namespace {
+
+enum UforecastOption : int {
+  kOptPrint, kOptWindow, kOptEquation, kOptSteps, kOptFrom, kOptTo, kOptStatic, kOptStderrs, kOptErrors,
+  kOptSimulate, kOptBootstrap
+};
+
+// The EQUATION option, else the last regression as a temporary equation
+// (1401 when there is none usable).
+EQUATION* ForecastEquation() {
+  if (auto* e = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr) return e;
+  EQUATION* e = EQUATION::Create(MemCurrentTempLevel());
+  LoadLastRegressionIntoEquation(e);
+  return e;
+}
+
+}  // namespace
+
+void ExecuteUFORECAST() {
+  EQUATION* equation = ForecastEquation();
+  const bool isStatic = OptionSwitch(kOptStatic);
+  const bool simulate = OptionSwitch(kOptSimulate);
+  const bool bootstrap = OptionSwitch(kOptBootstrap);
+
+  ForecastEngine e;
+  // In-sample work defaults to the range of the equation's residuals.
+  EntryRange residualRange;
+  residualRange.Init();
+  EntrySpan defined;
+  if ((isStatic || simulate || bootstrap) && equation->series &&
+      equation->series->DefinedRange(defined) != kEntryEmpty) {
+    residualRange.first = defined.first;
+    residualRange.last = defined.last;
+    e.defaultRange = &residualRange;
+  }
+  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(2, kEntryNotGiven);
+  const std::int32_t to = OptionWritten(kOptTo) ? OptionInteger(kOptTo) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("UFORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, to, false);
+
+  ForecastCard card;
+  card.equation = equation;
+  card.series = SeriesField(1);
+  card.fourthSeries = OptionSeries(kOptErrors);
+  card.given[0] = true;
+  card.given[1] = card.series != nullptr;
+  card.given[3] = card.fourthSeries != nullptr;
+  e.count = 1;
+  e.SetupFromCards(&card, cardmode::kErrorSeries, e.outputStart);
+
+  const int terms = isStatic ? termmode::kStatic : termmode::kDynamic;
+  e.staticMode = isStatic ? 1 : 0;
+  e.MarkDependents();
+  e.ScanTerms(terms);
+  e.PrepareLagData(terms);
+  if (!(bootstrap && e.DrawResidualShocks(0)) && simulate) {
+    e.AllocShockArrays();
+    e.BuildShockFactor(nullptr, nullptr);
+    e.DrawNormalShocks();
+  }
+  e.BindTermData(terms);
+  e.Solve();
+  e.CopyResults();
+  const std::string window = OptionText(kOptWindow);
+  if (!window.empty() || OptionSwitch(kOptPrint)) {
+    const int layout = isStatic ? forecastreport::kDates | forecastreport::kActualRows : forecastreport::kDates;
+    e.PrintForecasts(layout, window.empty() ? nullptr : window.c_str());
+  }
+  if (SERIES* stderrs = OptionSeries(kOptStderrs)) e.WriteStandardErrors(&stderrs);
+}
