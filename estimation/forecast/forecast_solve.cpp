@@ -20,14 +20,6 @@ namespace {
 
 constexpr double kExplosionLimit = 1e100;
 
-// Pops the evaluation's temporary level however the evaluation ends.
-struct TemporaryLevel {
-  TemporaryLevel() { MemPushTemp(); }
-  ~TemporaryLevel() { MemPopTemp(); }
-  TemporaryLevel(const TemporaryLevel&) = delete;
-  TemporaryLevel& operator=(const TemporaryLevel&) = delete;
-};
-
 // The formula's value at the evaluator's current entry; NA for anything
 // but a number.
 double FormulaValue(const ForecastEquationWork& w) {
@@ -39,7 +31,7 @@ double FormulaValue(const ForecastEquationWork& w) {
     std::int32_t* frame;
     ~FrameRestore() { state.frame = frame; }
   } restore{state, savedFrame};
-  const TemporaryLevel level;
+  const TempLevelScope level;
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{w.code});
   const ValueCell& cell = EvaluationResult();

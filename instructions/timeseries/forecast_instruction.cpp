@@ -11,6 +11,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/values/matrix_value.h"
@@ -28,37 +29,19 @@ enum ForecastOption : int {
 // Card fields: the equation, the series of its forecasts, its first entry.
 constexpr int kCardFields[] = {52, 48, 39, 0};
 
-std::int32_t IntegerOption(int index) { return OptionWritten(index) ? OptionInteger(index) : kEntryNotGiven; }
-
-// The series of a VECTOR[SERIES] option dimensioned to n.
-std::vector<SERIES*> SeriesVector(int option, std::int32_t n) {
-  std::vector<SERIES*> out;
-  auto* vector = static_cast<MATRIX*>(OptionField(option));
-  if (!vector) return out;
-  vector->Dimension(n, 1);
-  for (std::int32_t i = 1; i <= n; ++i) out.push_back(static_cast<SERIES*>(vector->VectorElement(i)));
-  return out;
-}
-
 }  // namespace
 
 void ExecuteFORECAST() {
   ForecastEngine e;
-  e.trace = OptionSwitch(kOptTrace) ? 1 : 0;
   e.staticMode = OptionSwitch(kOptStatic) ? 1 : 0;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("FORECAST", forecastrange::kDynamic, IntegerOption(kOptSteps), from, IntegerOption(kOptTo), true);
+  e.SetRange("FORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
-    const std::int32_t n = IntegerParameter(1, kEntryNotGiven);
-    if (n != kEntryNotGiven && n <= 0) RaiseError(1502, "equations", static_cast<long>(n), ">0");
-    e.count = n == kEntryNotGiven ? 1 : n;
+    e.count = EquationCountParameter();
     e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
   }
-  const double damping = OptionRealValue(kOptDamping, 1);
-  const double criterion = OptionRealValue(kOptCvcrit, 1e-5);
-  e.SetSolveControls(OptionWritten(kOptDamping) ? &damping : nullptr, OptionWritten(kOptCvcrit) ? &criterion : nullptr,
-                     OptionInteger(kOptIterations));
+  ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);
   const bool stderrs = OptionWritten(kOptStderrs);
   // The response runs switch exogenous terms off only in linear equations.
@@ -74,11 +57,11 @@ void ExecuteFORECAST() {
 
   e.skip = std::max(OptionInteger(kOptSkip), 0);
   if (OptionWritten(kOptResults)) {
-    const std::vector<SERIES*> results = SeriesVector(kOptResults, e.count);
+    const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
     if (!results.empty()) e.BindResultSeries(results.data());
   }
   if (e.staticMode && OptionWritten(kOptErrors)) {
-    std::vector<SERIES*> errors = SeriesVector(kOptErrors, e.count);
+    std::vector<SERIES*> errors = SeriesArrayOption(kOptErrors, e.count);
     for (std::int32_t i = 0; i < e.count; ++i) e.equations[i].errors = {errors[static_cast<std::size_t>(i)], {e.First(), e.Last()}};
   }
   e.CopyResults();
@@ -86,7 +69,7 @@ void ExecuteFORECAST() {
   if (!window.empty() || OptionSwitch(kOptPrint))
     e.PrintForecasts(forecastreport::kDates, window.empty() ? nullptr : window.c_str());
   if (stderrs) {
-    const std::vector<SERIES*> targets = SeriesVector(kOptStderrs, e.count);
+    const std::vector<SERIES*> targets = SeriesArrayOption(kOptStderrs, e.count);
     if (!targets.empty()) e.WriteStandardErrors(targets.data());
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Option fields shared by the instructions that drive the forecasting
-// engine over a range (SIMULATE, STEPS, UFORECAST).
+// engine.
 #include <cstdint>
 #include <vector>
 

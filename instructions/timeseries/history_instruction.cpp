@@ -17,6 +17,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/values/matrix_value.h"
@@ -38,7 +39,6 @@ constexpr std::int32_t kHeaderFlags = 8;
 constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
 constexpr std::int32_t kNumberWidth = 10;
 
-std::int32_t IntegerOption(int index) { return OptionWritten(index) ? OptionInteger(index) : kEntryNotGiven; }
 
 // One decomposition: per equation the base and, per shock, what is stored
 // (the contribution, or base + contribution), each over the range.
@@ -103,12 +103,10 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
 void ExecuteHISTORY() {
   ForecastEngine e;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("HISTORY", forecastrange::kHistorical, IntegerOption(kOptSteps), from, IntegerOption(kOptTo), true);
+  e.SetRange("HISTORY", forecastrange::kHistorical, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
-    const std::int32_t n = IntegerParameter(1, kEntryNotGiven);
-    if (n != kEntryNotGiven && n <= 0) RaiseError(1502, "equations", static_cast<long>(n), ">0");
-    e.count = n == kEntryNotGiven ? 1 : n;
+    e.count = EquationCountParameter();
     e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
   }
   e.SetupFromModel(model, false);

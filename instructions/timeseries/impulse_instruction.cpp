@@ -13,6 +13,7 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
+#include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/values/matrix_value.h"
@@ -55,9 +56,7 @@ void ExecuteIMPULSE() {
   e.SetRange("IMPULSE", forecastrange::kImpulse, steps, 1, kEntryNotGiven, true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
-    const std::int32_t n = IntegerParameter(1, kEntryNotGiven);
-    if (n != kEntryNotGiven && n <= 0) RaiseError(1502, "equations", static_cast<long>(n), ">0");
-    e.count = n == kEntryNotGiven ? 1 : n;
+    e.count = EquationCountParameter();
     e.ReadEquationCards(kCardFields, cardmode::kPlain, 1);
   }
   e.SetupFromModel(model, false);
