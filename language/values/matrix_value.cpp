@@ -8,6 +8,7 @@
 #include <string>
 #include <new>
 
+#include "core/memory/system_memory.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -142,6 +143,7 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
     if (n > 0) {
       const std::size_t bytes = static_cast<std::size_t>(n) * stride_;
       data_ = owned_ = Allocate(bytes);
+      AdviseLargePages(data_, bytes);
       std::memset(data_, 0, bytes);
       if (!IsTemporary()) RegisterOwnedBlock(owned_);
     }
