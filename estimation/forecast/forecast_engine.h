@@ -162,7 +162,8 @@ struct ForecastEngine {
   int SetShocks(MATRIX* vector, bool inputCard, bool paths, MATRIX* matrix, std::int32_t pathStart, bool extra);
   void BuildShockFactor(MATRIX* covariance, MATRIX* factorMatrix);
   void FactorCovariance(MATRIX* covariance);
-  void SetShockLabels(MATRIX* labels);
+  // One label per solved shock (605 for another count).
+  void SetShockLabels(MATRIX* labels, std::int32_t shocks);
   // The shock of every stochastic equation at `first` is row k of the
   // factor, every other shock 0 (the moving-average presample too).
   void SetImpulse(std::int32_t k);

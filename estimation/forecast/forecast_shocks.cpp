@@ -134,13 +134,13 @@ void ForecastEngine::FactorCovariance(MATRIX* covariance) {
     for (std::int32_t j = r; j < n; ++j) factor[At(r, j, n)] = packed[packedAt(j, r)];
 }
 
-void ForecastEngine::SetShockLabels(MATRIX* labels) {
+void ForecastEngine::SetShockLabels(MATRIX* labels, std::int32_t shocks) {
   if (!labels) return;
   std::int32_t rows = 0, cols = 0;
   labels->GetData(&rows, &cols);
-  if (rows != factorColumns || cols > 1)
-    RaiseError(605, static_cast<long>(factorColumns), 1L, static_cast<long>(rows), static_cast<long>(cols));
-  for (std::int32_t r = 0; r < factorColumns && r < count; ++r) {
+  if (rows != shocks || cols > 1)
+    RaiseError(605, static_cast<long>(shocks), 1L, static_cast<long>(rows), static_cast<long>(cols));
+  for (std::int32_t r = 0; r < shocks && r < count; ++r) {
     const auto* text = static_cast<const char*>(labels->VectorElement(r + 1));
     std::strncpy(equations[r].name, text ? text : "", 16);
     equations[r].name[16] = '\0';

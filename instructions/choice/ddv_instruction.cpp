@@ -135,6 +135,9 @@ void ExecuteDDV() {
   w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
   reg.range = range;
   const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
+  // The conditional model keeps no per-entry scores or generalized
+  // residuals, so a sandwich or GRESIDS would come out all zero.
+  if (type == kConditional && (robust || gre)) RaiseError(1030, "DDV(TYPE=CONDITIONAL) with ROBUST or GRESIDS");
 
   w.n = n;
   w.categories = J;

@@ -267,7 +267,6 @@ void ExecutePREGRESS() {
       c.user.data = static_cast<const double*>(m->GetData(&rows, &cols));
       c.user.length = m->ElementCount();
     }
-    c.clusters = clusters;
     SetupLagWindowSpec(w.lagWindow, c.lagGiven ? &c.lag : nullptr, c.windowType, c.userGiven ? &c.user : nullptr,
                        nullptr, clusters, range);
     w.robustRequested = 1;

@@ -21,7 +21,6 @@ struct PanelCovarianceRequest {
   std::int32_t windowType = 0;
   bool userGiven = false;
   UserWindowWeights user{};
-  double* clusters = nullptr;
 };
 
 struct PanelRegWork {

@@ -44,7 +44,6 @@ constexpr int kOptCenter = 4, kOptMatrix = 5, kOptWindow = 6, kOptVcvShuffle = 7
 // RATIO.
 constexpr int kOptMcorr = 4, kOptDegrees = 5, kOptTitle = 6, kOptRatioShuffle = 7;
 
-void PublishInteger(const char* name, std::int32_t v) { SetReservedScalar(name, &v); }
 // The range of parameters 1 and 2 over the lists' data: SMPL, missing
 // values, spread, weights and the entry map.
 EntryRange ListRange(const std::vector<const std::vector<RegressorTerm>*>& lists, int shuffleSlot) {
@@ -134,11 +133,11 @@ void ExecuteVCV() {
     report->FitColumns(0, n);
     OutputReport(report, window ? windowTitle.c_str() : report->Title());
   }
-  PublishInteger("%NOBS", static_cast<std::int32_t>(rows));
+  PublishReservedInteger("%NOBS", static_cast<std::int32_t>(rows));
   PublishReservedSymmetric("%SIGMA", V.data(), n);
   PublishReservedReal("%LOGDET", LogDeterminant(V.data(), n, nullptr));
   if (centre) PublishReservedVector("%MEANV", means.data(), n);
-  PublishInteger("%NVAR", n);
+  PublishReservedInteger("%NVAR", n);
 }
 
 void ExecuteRATIO() {
@@ -177,7 +176,7 @@ void ExecuteRATIO() {
   }
   PublishReservedReal("%CDSTAT", statistic);
   PublishReservedReal("%SIGNIF", significance);
-  PublishInteger("%NOBS", N);
-  PublishInteger("%NDFTEST", degrees);
-  PublishInteger("%NVAR", n);
+  PublishReservedInteger("%NOBS", N);
+  PublishReservedInteger("%NDFTEST", degrees);
+  PublishReservedInteger("%NVAR", n);
 }

@@ -54,7 +54,7 @@ Column MakeColumn(SERIES* s, const std::string& picture) {
     s->MakeRangeAvailable(span, "Using");
     for (std::int32_t t = span.first; t <= span.last; ++t) {
       const Complex v = *ComplexAt(s, t);
-      largest = std::max(largest, std::sqrt(v.re * v.re + v.im * v.im));
+      largest = std::max(largest, ComplexAbs(v.re, v.im));
     }
   }
   // Either part may be as large as the modulus, of either sign.

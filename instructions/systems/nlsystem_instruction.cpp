@@ -61,7 +61,6 @@ enum NlsystemOption : int {
 
 constexpr std::int32_t kNlsystemCapabilities = 3;
 constexpr std::int32_t kNlsystemPublish = 0x65;
-constexpr double kHalfLogTwoPi = 0.9189385332046728;
 
 struct NlsystemWork {
   std::int32_t q = 0;
@@ -637,8 +636,8 @@ void ExecuteNLSYSTEM() {
     double ld = 0.0;
     if (SymPackedFactor(copy.data(), q, kPackedFactor, &ld, nullptr) == q) logdet = ld;
   }
-  const double N = static_cast<double>(w.system.rows);
-  rw.logLikelihood = IsNA(logdet) || instruments ? NAValue : -kHalfLogTwoPi * N * q - 0.5 * N * (q + logdet);
+  w.system.givenSigma = givenSigma;
+  rw.logLikelihood = IsNA(logdet) || instruments ? NAValue : SystemLogLikelihood(w.system);
 
   // The report.
   const bool print = OptionSwitch(kOptPrint);

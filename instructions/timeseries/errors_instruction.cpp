@@ -62,8 +62,7 @@ Responses SolveResponses(ForecastEngine& e, bool print) {
 
 void ExecuteERRORS() {
   ForecastEngine e;
-  const std::int32_t steps = OptionWritten(kOptSteps) ? OptionInteger(kOptSteps) : kEntryNotGiven;
-  e.SetRange("ERRORS", forecastrange::kRelative, steps, 1, kEntryNotGiven, true);
+  e.SetRange("ERRORS", forecastrange::kRelative, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
@@ -77,7 +76,7 @@ void ExecuteERRORS() {
   e.AllocShockArrays();
   auto* covariance = static_cast<MATRIX*>(FieldGiven(3) ? ObjectField(3) : OptionField(kOptCv));
   e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)));
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), e.factorColumns);
   const Responses psi = SolveResponses(e, OptionSwitch(kOptImpulses));
 
   const std::string window = OptionText(kOptWindow);

@@ -12,7 +12,7 @@ std::int32_t EntryOption(int index) { return OptionWritten(index) ? OptionIntege
 
 std::vector<SERIES*> SeriesArrayOption(int index, std::int32_t n) {
   std::vector<SERIES*> out;
-  auto* array = OptionWritten(index) ? static_cast<MATRIX*>(OptionField(index)) : nullptr;
+  auto* array = static_cast<MATRIX*>(OptionField(index));
   if (!array) return out;
   array->Dimension(n, 1);
   for (std::int32_t i = 1; i <= n; ++i) out.push_back(static_cast<SERIES*>(array->VectorElement(i)));

@@ -117,7 +117,7 @@ void ExecuteHISTORY() {
   e.AllocShockArrays();
   auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
   e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)));
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), e.factorColumns);
   const std::vector<double> inverse = e.FactorInverse("HISTORY");
   const std::vector<std::vector<double>> v = e.OrthogonalShocks(inverse, e.ReadResiduals());
 

@@ -52,8 +52,7 @@ std::vector<std::int32_t> ShockColumns(std::int32_t columns) {
 
 void ExecuteIMPULSE() {
   ForecastEngine e;
-  const std::int32_t steps = OptionWritten(kOptSteps) ? OptionInteger(kOptSteps) : kEntryNotGiven;
-  e.SetRange("IMPULSE", forecastrange::kImpulse, steps, 1, kEntryNotGiven, true);
+  e.SetRange("IMPULSE", forecastrange::kImpulse, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
@@ -78,10 +77,9 @@ void ExecuteIMPULSE() {
   }
   const auto m = static_cast<std::int32_t>(shocks.size());
   const std::int32_t n = e.count, first = e.First(), last = e.Last();
-  e.factorColumns = m;
   // Labels go to the solved shocks in order; headings name them only when
   // every shock is solved, so shock j's label is equation j's.
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)));
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), m);
 
   auto* results = static_cast<MATRIX*>(OptionField(kOptResults));
   if (results) results->Dimension(n, m);

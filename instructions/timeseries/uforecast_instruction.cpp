@@ -26,7 +26,7 @@ enum UforecastOption : int {
 // The EQUATION option, else the last regression as a temporary equation
 // (1401 when there is none usable).
 EQUATION* ForecastEquation() {
-  if (auto* e = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr) return e;
+  if (auto* e = static_cast<EQUATION*>(OptionField(kOptEquation))) return e;
   EQUATION* e = EQUATION::Create(MemCurrentTempLevel());
   LoadLastRegressionIntoEquation(e);
   return e;

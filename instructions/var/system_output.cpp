@@ -72,13 +72,6 @@ void PrintBlockExclusionTests(REGOUT* report, const SystemOutput& out, const Sys
 
 }  // namespace
 
-void WriteSystemSeries(SERIES* series, const double* values, const SampleRange& range) {
-  series->FillWithMissing();
-  if (range.last < range.first || !values) return;
-  auto* target = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
-  for (std::int32_t t = range.first; t <= range.last; ++t) target[t] = values[t];
-}
-
 SERIES* ResidualTarget(SERIES* base, MATRIX* array, std::int32_t i) {
   if (base) return SeriesAfter(base, i);
   if (array) return static_cast<SERIES*>(array->VectorElement(i + 1));
@@ -122,8 +115,8 @@ double* OutputSystemEquation(const SystemOutput& out, std::int32_t i, const Syst
     std::vector<double> row(static_cast<std::size_t>(k) + 1);
     ComputeResidualsOverRange(residuals, fit.dependentData, fit.rows, fit.coefficients, k, row.data(), range);
     w.residuals = residuals;
-    if (SERIES* target = ResidualTarget(out.residualBase, out.residualArray, i)) WriteSystemSeries(target, residuals, range);
-    if (fit.equation && fit.equation->series) WriteSystemSeries(fit.equation->series, residuals, range);
+    if (SERIES* target = ResidualTarget(out.residualBase, out.residualArray, i)) FillSeriesOverRange(target, residuals, range);
+    if (fit.equation && fit.equation->series) FillSeriesOverRange(fit.equation->series, residuals, range);
   }
   ComputeFitSums(w, residuals, fit.dependentData, range);
   if (i == 0) {

@@ -57,5 +57,3 @@ double* OutputSystemEquation(const SystemOutput& out, std::int32_t i, const Syst
 // else the array's element i; null when neither is given.
 SERIES* ResidualTarget(SERIES* base, MATRIX* array, std::int32_t i);
 
-// NA everywhere, then the values over the range.
-void WriteSystemSeries(SERIES* series, const double* values, const SampleRange& range);

@@ -102,13 +102,23 @@ TEST_F(NlsystemTest, GivenSigmaIsNotAFreeParameter) {
       "DECLARE SYMMETRIC s(2,2)\nCOMPUTE s = %identity(2)\n"
       "NLSYSTEM(CV=s,NOPRINT) / f1 f2\nDISPLAY \"n\" %NFREE\n"
       "DISPLAY \"b\" *.######## %BETA(2)\n"
-      "LINREG(NOPRINT) invest1\n# CONSTANT value1 kstock1\nDISPLAY \"ols\" *.######## %BETA(2)\n");
+      "DISPLAY \"ll\" *.############ %LOGL\n"
+      "LINREG(NOPRINT) invest1\n# CONSTANT value1 kstock1\nDISPLAY \"ols\" *.######## %BETA(2)\n"
+      "DISPLAY \"rss\" *.############ %RSS\n"
+      "LINREG(NOPRINT) invest2\n# CONSTANT value2 kstock2\nDISPLAY \"rss\" *.############ %RSS\n");
   EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{6})) << r.output;
   // With the identity as Sigma each equation is its own least squares.
   const std::vector<double> b = TaggedNumbers(r.output, "b"), ols = TaggedNumbers(r.output, "ols");
   ASSERT_EQ(b.size(), 1u);
   ASSERT_EQ(ols.size(), 1u);
   EXPECT_NEAR(b[0], ols[0], 1e-7 * std::fabs(ols[0])) << r.output;
+  // The likelihood is that of the given Sigma: with the identity,
+  // -N q/2 log(2 pi) - (RSS1 + RSS2)/2 (no log-determinant term).
+  const std::vector<double> ll = TaggedNumbers(r.output, "ll"), rss = TaggedNumbers(r.output, "rss");
+  ASSERT_EQ(ll.size(), 1u);
+  ASSERT_EQ(rss.size(), 2u);
+  const double want = -20.0 * std::log(2.0 * 3.14159265358979323846) - 0.5 * (rss[0] + rss[1]);
+  EXPECT_NEAR(ll[0], want, 1e-7 * std::fabs(want)) << r.output;
 }
 
 TEST_F(NlsystemTest, MissingResidualOfOneEquationDropsTheEntryFromBoth) {
