@@ -342,7 +342,6 @@ void X11CalendarRegression(std::int32_t pass) {
       w.list.push_back({1, t});
       fit = FitRegression(w, start, end);
     }
-    fit = FitRegression(w, start, end);
     for (;;) {
       const std::int32_t j = WeakestOutlier(w, fit.sigma, cv);
       if (j < 0) break;

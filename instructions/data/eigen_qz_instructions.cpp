@@ -1,6 +1,5 @@
 // EIGEN and QZ: eigenvalues and eigenvectors of a square matrix, and the
 // generalised real Schur form of a pair of matrices.
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,6 @@
 #include "numerics/complex/complex.h"
 #include "numerics/complex/complex_eigen.h"
 #include "numerics/linalg/sym_eigen.h"
-#include "numerics/matrix/orthogonalisation.h"
 #include "numerics/matrix/qz_work.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -244,6 +242,7 @@ void ExecuteQZ() {
   const std::vector<double> dense = DenseCopy(a, n);
   QZWork qz;
   AllocQZWork(n, 0, &qz);
+  std::int32_t info = 0;
   if (FieldGiven(2)) {
     MATRIX& b = RequireMatrix(static_cast<MATRIX*>(ObjectField(2)));
     std::int32_t rows = 0, cols = 0;
@@ -251,17 +250,14 @@ void ExecuteQZ() {
     if (b.Transposed()) std::swap(rows, cols);
     if (rows != n || cols != n)
       RaiseError(603, static_cast<long>(rows), static_cast<long>(cols), "QZ", "NxN matching A");
-    // The QZ iteration starts from a triangular second matrix: B = Q R.
     const std::vector<double> second = DenseCopy(b, n);
-    std::vector<double> tau(static_cast<std::size_t>(n)), work(static_cast<std::size_t>(n));
-    QRDecompose(second.data(), n, n, qz.Q, qz.T, tau.data(), work.data());
-  } else {
+    if (n > 0) info = QZSchurOfPencil(dense.data(), second.data(), n, &qz);
+  } else if (n > 0) {
     SetIdentity(qz.Q, n);
     SetIdentity(qz.T, n);
+    std::copy(dense.begin(), dense.begin() + static_cast<std::ptrdiff_t>(n) * n, qz.H);
+    info = QZSchurOfPair(n, &qz);
   }
-  if (n > 0)
-    cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n, n, n, 1.0, qz.Q, n, dense.data(), n, 0.0, qz.H, n);
-  const std::int32_t info = n > 0 ? QZSchurOfPair(n, &qz) : 0;
   if (info != 0) RaiseError(1509, "QZ", static_cast<long>(info));
 
   const std::int32_t rule = OptionChoice(kOptBlock);

@@ -13,6 +13,7 @@
 #include "core/report/output_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "core/text/range_vector.h"
 #include "estimation/covariance/cov_work.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/nlpar_settings.h"
@@ -68,17 +69,6 @@ constexpr std::int32_t kSurPublish = 0x7D;
 constexpr std::int32_t kSetupPublish = publishbits::kCoefficients | publishbits::kCounts | publishbits::kSaveLast;
 // Capabilities bit of an estimate that may start a system.
 constexpr std::int32_t kSystemCapable = 0x02;
-
-double* TempDoubles(std::int64_t n) {
-  auto* p = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), sizeof(double)));
-  std::fill(p, p + std::max<std::int64_t>(n, 1), 0.0);
-  return p;
-}
-
-// A zeroed buffer indexed by entry over the range.
-double* EntryBuffer(const EntryRange& range) {
-  return TempDoubles(static_cast<std::int64_t>(range.last) - range.first + 1) - range.first;
-}
 
 // Inverse of a packed matrix in place; `error` when its rank is below n.
 void InvertOrRaise(double* packed, std::int32_t n, int error) {
@@ -394,7 +384,7 @@ void ExecuteSUR() {
   r.records.resize(static_cast<std::size_t>(q));
   for (std::int32_t i = 0; i < q; ++i) {
     SurEquation& e = r.eq.equations[static_cast<std::size_t>(i)];
-    e.residuals = EntryBuffer(range);
+    e.residuals = NewTempVectorOverRange(range.first, range.last);
     SystemEquationRecord& rec = r.records[static_cast<std::size_t>(i)];
     rec.termCount = e.termCount;
     rec.dependentTerm = e.dependentTerm;

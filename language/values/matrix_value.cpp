@@ -8,8 +8,8 @@
 #include <string>
 #include <new>
 
-#include "core/memory/system_memory.h"
 #include "core/memory/ememory.h"
+#include "core/memory/system_memory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/expressions/inline_matrix.h"

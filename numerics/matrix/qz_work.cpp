@@ -8,6 +8,7 @@
 
 #include "core/memory/ememory.h"
 #include "numerics/kernels/vec_kernels.h"
+#include "numerics/matrix/dense_products.h"
 #include "numerics/matrix/orthogonalisation.h"
 
 namespace {
@@ -63,16 +64,7 @@ std::int32_t QZSchurOfPencil(const double* A, const double* B, std::int32_t n, Q
   double* tau = Doubles(n);
   double* scratch = Doubles(n);
   QRDecompose(B, n, n, qz->Q, qz->T, tau, scratch);
-  // H = Q0' A, column by column.
-  for (Index j = 0; j < n; ++j) {
-    const double* a = A + j * n;
-    for (Index i = 0; i < n; ++i) {
-      const double* q = qz->Q + i * n;
-      double sum = 0.0;
-      for (Index k = 0; k < n; ++k) sum += q[k] * a[k];
-      qz->H[j * n + i] = sum;
-    }
-  }
+  MatrixMultiplyAT(qz->Q, A, qz->H, n, n, n);  // H = Q0' A
   return QZSchurOfPair(n, qz);
 }
 
