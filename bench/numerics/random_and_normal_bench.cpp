@@ -46,6 +46,18 @@ void BM_DrawNormals(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawNormals)->Unit(benchmark::kMillisecond);
 
+// The same count drawn as separate one-draw calls make them (SET x = %RAN(1.0)).
+void BM_DrawNormalsEach(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<double> out(kStreamLength);
+  for (auto _ : state) {
+    DrawNormalsEach(out.data(), kStreamLength);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kStreamLength);
+}
+BENCHMARK(BM_DrawNormalsEach)->Unit(benchmark::kMillisecond);
+
 void BM_NormalCdf(benchmark::State& state) {
   std::vector<double> x(kPoints);
   for (int i = 0; i < kPoints; ++i) x[i] = -8 + 16.0 * i / kPoints;

@@ -74,10 +74,15 @@ std::size_t AddBytes(std::size_t a, std::size_t b) {
   return n;
 }
 
+constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+
 void* RawAllocate(std::size_t n) {
   MemCheckRequest(n);
   void* p = std::malloc(n ? n : 1);
   if (!p) OutOfMemory(n);
+  // Series-length buffers are filled once from end to end: faulting them in
+  // by small pages costs more than the filling.
+  if (n >= kLargeBlockBytes) AdviseLargePages(p, n);
   state.byteTotal.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
   if (memTraceActive && state.traceFile) {
     std::fprintf(state.traceFile, " %08lx\n", reinterpret_cast<unsigned long>(p));

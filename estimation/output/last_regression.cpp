@@ -97,8 +97,7 @@ void SaveLastRegression(const RegWork& w) {
     FreeBuffers(old);
     image.regressorCount = std::max(needed, 0);
     image.extra = 0;
-    AllocRegWorkPermanent(image);  // also a residual buffer, which is not kept
-    if (image.residuals) MemFreePerm(image.residuals + image.range.first);
+    AllocRegArraysPermanent(image);
     s.bufferCapacity = std::max(needed, 0);
   } else {
     image.labels = old.labels;

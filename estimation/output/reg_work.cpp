@@ -41,12 +41,16 @@ void AllocRegWork(RegWork& w, std::int32_t extra) {
   w.parameterTargets = nullptr;
 }
 
-void AllocRegWorkPermanent(RegWork& w) {
+void AllocRegArraysPermanent(RegWork& w) {
   w.capacity = w.regressorCount + w.extra;
   AllocArrays(w, [](std::size_t n, long size) { return MemAllocPerm(n, size); });
   w.work = nullptr;
   w.tableStdErrors = nullptr;
   w.residuals = nullptr;
+}
+
+void AllocRegWorkPermanent(RegWork& w) {
+  AllocRegArraysPermanent(w);
   if (w.range.last >= w.range.first) {
     const std::size_t length = static_cast<std::size_t>(w.range.last - w.range.first) + 1;
     auto* block = static_cast<double*>(MemAllocPerm(length, sizeof(double)));

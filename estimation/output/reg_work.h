@@ -96,5 +96,7 @@ void AllocRegWork(RegWork& w, std::int32_t extra);
 // The same arrays in permanent memory (no work vector, no table output),
 // plus a zeroed residual buffer over the range.
 void AllocRegWorkPermanent(RegWork& w);
+// The permanent arrays alone, without the residual buffer.
+void AllocRegArraysPermanent(RegWork& w);
 // Label i of the record.
 inline char* LabelAt(const RegWork& w, std::int32_t i) { return w.labels + static_cast<std::int64_t>(i) * kLabelBytes; }

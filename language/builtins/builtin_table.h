@@ -8,11 +8,14 @@
 extern const ReservedVariableDef kReservedVariables[kReservedVariableCount];
 
 // The code of the nth row (1 the first) named name; 0 when there is none.
-constexpr int BuiltinCode(std::string_view name, int nth = 1) {
+constexpr int BuiltinCodeNamed(std::string_view name, int nth = 1) {
   for (const BuiltinFunctionDef& row : kBuiltinFunctions)
     if (row.code && name == row.name && --nth == 0) return row.code;
   return 0;
 }
+// The same for a name written in the code: always settled when compiling,
+// since at run time the lookup scans the whole table.
+consteval int BuiltinCode(std::string_view name, int nth = 1) { return BuiltinCodeNamed(name, nth); }
 
 // The row of a built-in code, or null for a code outside the table.
 const BuiltinFunctionDef* BuiltinRowOfCode(int code);

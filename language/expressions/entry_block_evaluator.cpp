@@ -20,6 +20,7 @@
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "numerics/kernels/sample_range.h"
+#include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
 
 namespace {
@@ -511,6 +512,17 @@ class BlockRunner {
     for (int k = 0; k < s.argc; ++k)
       if (lanes_[s.args[k]].typeless) return false;
     double out[kBlockEntries];
+    if (s.opcode == BuiltinCode("%RAN") && !(mask && mask->mask)) {
+      // Each entry's %RAN is a draw call of its own: one pass gives the
+      // same values in the same order.
+      DrawNormalsEach(out, n);
+      const Lane& scale = lanes_[s.args[0]];
+      for (int i = 0; i < n; ++i) {
+        const double c = scale.At(i);
+        if (c != 1.0) out[i] *= c;
+      }
+      return StoreDraws(s, out, n);
+    }
     ValueCell a[builtin::kMostArguments];
     double values[builtin::kMostArguments];
     for (int i = 0; i < n; ++i) {
@@ -527,6 +539,10 @@ class BlockRunner {
       builtin::CallScalarDraw(s.opcode, a);
       out[i] = a[0].value.real;
     }
+    return StoreDraws(s, out, n);
+  }
+
+  bool StoreDraws(const Instruction& s, const double* out, int n) {
     Lane& d = lanes_[s.dst];
     d.UseBuffer();
     std::memcpy(d.buffer, out, sizeof(double) * static_cast<std::size_t>(n));

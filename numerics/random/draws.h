@@ -8,6 +8,10 @@
 // n standard normals (Forsythe-von Neumann method with recycled uniforms);
 // takes one uniform even for n = 0. Kernel: -sum x^2/2.
 void DrawNormals(double* out, int n);
+// n standard normals, each the one a call DrawNormals(x, 1) of its own
+// would give (one fresh uniform each, nothing recycled between them).
+// Kernel: the last draw's.
+void DrawNormalsEach(double* out, int n);
 // n uniforms on (lo, hi). Kernel: -n log(hi - lo).
 void DrawUniform(double* out, int n, double lo, double hi);
 // n gamma(a, 1) draws by the method for the shape (above 1 or not).

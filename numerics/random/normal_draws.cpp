@@ -34,6 +34,13 @@ constexpr std::array<double, 61> kOffsets = [] {
   return offsets;
 }();
 
+// Half of each width: (D/2)*u is exactly half of D*u, one multiply shorter.
+constexpr std::array<double, 60> kHalfWidths = [] {
+  std::array<double, 60> h{};
+  for (int i = 0; i < 60; ++i) h[i] = 0.5 * kWidths[i];
+  return h;
+}();
+
 constexpr std::array<double, 62> kPowersOfTwo = [] {
   std::array<double, 62> p{};
   double v = 1;
@@ -44,65 +51,85 @@ constexpr std::array<double, 62> kPowersOfTwo = [] {
   return p;
 }();
 
-// The interval of u and the position inside it: i is the count of leading
-// one bits of u's binary fraction, and u moves past them and the zero after
-// them. The same values as doubling u until it stays below 1 (each step
-// exact), without that loop's unpredictable branches.
-inline int TakeInterval(double& u) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(1.0 - u);  // exact for u >= 1/2
-  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  const int ones = -exponent - ((bits & 0xFFFFFFFFFFFFFULL) != 0 ? 1 : 0);
-  const int i = u >= 0.5 ? ones : 0;
-  const double scale = kPowersOfTwo[i + 1];
-  u = u * scale - (scale - 2.0);
+// The next interval and position from q in [0, 1), whose first binary
+// digit is the previous draw's sign: i counts the one bits that follow that
+// digit, and u is what follows them and the zero after them. Taken from
+// q's bits, as doubling and stripping digits one at a time would give (every
+// step exact), without the unpredictable branches of that walk: each draw
+// waits on this step, so its latency is the draw's.
+inline int TakeInterval(double q, double& u) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(q);
+  const int exponent = static_cast<int>(bits >> 52);  // q >= 0, so no sign bit
+  const int ones = __builtin_clzll(~(bits << 12));     // leading ones of the stored fraction; never all ones
+  const int top = exponent == 1022;                   // q in [1/2, 1): first digit 1, fraction from the second
+  const int second = exponent == 1021;                // q in [1/4, 1/2): second digit is the leading 1
+  const int i = (ones + second) & -(top | second);    // below 1/4 the second digit is 0
+  // q * 2^(i+2) moves the digits used past the point (exact); their value
+  // is 2^(i+1+top) - 2.
+  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + 2 + i) << 52);
+  u = q * scale - (kPowersOfTwo[i + 1 + top] - 2.0);
   return i;
+}
+
+// One normal from q (see TakeInterval), leaving in q what the next draw
+// starts from.
+inline double NextNormal(RngState& s, double& q) {
+  // The leading bits choose the interval i (width D[i], offset a); the rest
+  // is the position u inside it.
+  double u;
+  const int i = TakeInterval(q, u);
+  const double a = kOffsets[i];
+  const double d = kWidths[i];
+  const double h = kHalfWidths[i];
+  for (;;) {
+    const double w = d * u;
+    double t = w * (h * u - a);
+    for (;;) {
+      const double U = RngStep(s);
+      if (U >= t) {
+        // (U - t)/(1 - t) is uniform again: its first digit is the sign
+        // and the rest feeds the next draw. The sign is a mask (w - a is
+        // exactly -(a - w)): its outcome is random, so a branch would
+        // mispredict.
+        q = (U - t) / (1 - t);
+        const std::uint64_t upper = -static_cast<std::uint64_t>(q >= 0.5);
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a - w) ^ (upper & 0x8000000000000000ULL));
+      }
+      const double V = RngStep(s);
+      if (U > V) {
+        t = V;
+        continue;
+      }
+      u = (V - U) / (1 - U);  // rejected: V - U recycled as the next position
+      break;
+    }
+  }
 }
 
 }  // namespace
 
 void DrawNormals(double* out, int n) {
   RngState s = rngState;
-  DrawLogKernel = 0;
   double kernel = 0;
-  double u = RngStep(s);
+  // A fresh uniform enters as q with a first digit that no draw reads.
+  double q = 0.5 * RngStep(s);
   for (int v = 0; v < n; ++v) {
-    // The leading bits of u choose the interval i (width D[i], offset a);
-    // the rest of u is the position inside it.
-    if (u == 1.0) u = RngStep(s);
-    const int i = TakeInterval(u);
-    const double a = kOffsets[i];
-    double w, t, x;
-    for (;;) {
-      w = kWidths[i] * u;
-      t = w * (0.5 * w - a);
-      double U;
-      bool accepted = false;
-      for (;;) {
-        U = RngStep(s);
-        if (U >= t) {
-          accepted = true;
-          break;
-        }
-        const double V = RngStep(s);
-        if (U > V) {
-          t = V;
-          continue;
-        }
-        u = (V - U) / (1 - U);  // rejected: V - U recycled as the next position
-        break;
-      }
-      if (!accepted) continue;
-      u = (U - t) / (1 - t);
-      u = u + u;
-      // The sign by selects: its outcome is random.
-      const bool upper = u >= 1;
-      u = upper ? u - 1 : u;
-      x = upper ? w - a : a - w;
-      break;
-    }
+    const double x = NextNormal(s, q);
     out[v] = x;
     kernel -= 0.5 * x * x;
   }
   DrawLogKernel = kernel;
+  rngState = s;
+}
+
+void DrawNormalsEach(double* out, int n) {
+  RngState s = rngState;
+  double x = 0;
+  for (int v = 0; v < n; ++v) {
+    double q = 0.5 * RngStep(s);
+    x = NextNormal(s, q);
+    out[v] = x;
+  }
+  if (n > 0) DrawLogKernel = -(0.5 * x * x);
   rngState = s;
 }

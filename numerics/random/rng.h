@@ -2,6 +2,7 @@
 // The process's one uniform generator: L'Ecuyer's combined multiple
 // recursive generator MRG32k3a in its floating-point form. The stream for
 // a given seed is a contract, down to the last bit of every value.
+#include <bit>
 #include <cstdint>
 
 struct RngState {
@@ -59,8 +60,11 @@ inline double RngStep(RngState& s) {
   s.s20 = s.s21;
   s.s21 = s.s22;
   s.s22 = p2;
-  // u + 0 is u itself here (u > 0 when p1 > p2), so the select changes no bit.
-  return static_cast<double>(p1 - p2) * kNorm + (p1 <= p2 ? kTop : 0.0);
+  // u + 0 is u itself here (u > 0 when p1 > p2), so the select changes no
+  // bit. It is a mask, not a branch: its outcome is a coin toss.
+  const std::uint64_t wrap = -static_cast<std::uint64_t>(p1 <= p2);
+  const double top = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kTop) & wrap);
+  return static_cast<double>(p1 - p2) * kNorm + top;
 }
 
 // The next uniform on (0, 1), the step inlined where it is drawn.

@@ -40,9 +40,9 @@ TEST(BuiltinRows, NamesWithTwoRowsAndTheirCodes) {
                         {"%LOGTDENSITYSTD", 122, 123}, {"%PLUS", 237, 238}, {"%MINUS", 239, 240}};
   std::set<std::string> twice;
   for (const Case& c : cases) {
-    EXPECT_EQ(BuiltinCode(c.name), c.first) << c.name;
-    EXPECT_EQ(BuiltinCode(c.name, 2), c.second) << c.name;
-    EXPECT_EQ(BuiltinCode(c.name, 3), 0) << c.name;
+    EXPECT_EQ(BuiltinCodeNamed(c.name), c.first) << c.name;
+    EXPECT_EQ(BuiltinCodeNamed(c.name, 2), c.second) << c.name;
+    EXPECT_EQ(BuiltinCodeNamed(c.name, 3), 0) << c.name;
     twice.insert(c.name);
   }
   // No other name has two rows.
@@ -104,7 +104,7 @@ TEST_F(BuiltinTable, SignaturesAreFunctionTypesWithTheirArguments) {
       {"%KEYS", 1, vectorString, {hashAny}},
   };
   for (const Case& c : cases) {
-    const int s = BuiltinSignature(*BuiltinRowOfCode(BuiltinCode(c.name, c.nth)));
+    const int s = BuiltinSignature(*BuiltinRowOfCode(BuiltinCodeNamed(c.name, c.nth)));
     EXPECT_EQ(t.Key(s).sub, c.result) << c.name << " " << c.nth;
     EXPECT_EQ(SignatureArguments(s), c.arguments) << c.name << " " << c.nth;
   }
@@ -149,16 +149,16 @@ TEST_F(BuiltinTable, TwoRowNamesTryTheScalarFormFirst) {
     ASSERT_TRUE(LookupSymbol(name, &e, symbolscope::kGlobal)) << name;
     const std::vector<Signature> s = SignaturesOf(e.typeId, static_cast<int>(reinterpret_cast<std::intptr_t>(e.object)));
     ASSERT_EQ(s.size(), 2u) << name;
-    EXPECT_EQ(s[0].code, BuiltinCode(name, 2)) << name;
-    EXPECT_EQ(s[1].code, BuiltinCode(name, 1)) << name;
+    EXPECT_EQ(s[0].code, BuiltinCodeNamed(name, 2)) << name;
+    EXPECT_EQ(s[1].code, BuiltinCodeNamed(name, 1)) << name;
     EXPECT_EQ(s[0].type, BuiltinSignature(*BuiltinRowOfCode(s[0].code))) << name;
     EXPECT_EQ(s[1].type, BuiltinSignature(*BuiltinRowOfCode(s[1].code))) << name;
   }
   // LOG has one REAL row; its matrix form is the separate %LOG.
   SymbolEntry e;
   ASSERT_TRUE(LookupSymbol("LOG", &e, symbolscope::kGlobal));
-  EXPECT_EQ(e.typeId, BuiltinSignature(*BuiltinRowOfCode(BuiltinCode("LOG"))));
-  EXPECT_NE(BuiltinCode("%LOG"), BuiltinCode("LOG"));
+  EXPECT_EQ(e.typeId, BuiltinSignature(*BuiltinRowOfCode(BuiltinCodeNamed("LOG"))));
+  EXPECT_NE(BuiltinCodeNamed("%LOG"), BuiltinCodeNamed("LOG"));
 }
 
 TEST_F(BuiltinTable, RegisteringAgainRebuildsTheSameChains) {

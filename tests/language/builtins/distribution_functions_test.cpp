@@ -135,7 +135,7 @@ class DistributionFunctions : public BuiltinTest {
   // The function on one point: REAL arguments as REAL cells, INTEGER ones
   // as INTEGER cells, in the signature's order.
   double Run(const ScipyCase& c, const std::vector<double>& point) {
-    const int code = BuiltinCode(c.name, c.nth);
+    const int code = BuiltinCodeNamed(c.name, c.nth);
     const std::vector<int> types = SignatureArguments(BuiltinSignature(*BuiltinRowOfCode(code)));
     EXPECT_EQ(types.size(), point.size()) << c.name;
     std::vector<ValueCell> args;
@@ -188,18 +188,18 @@ TEST_F(DistributionFunctions, AgreeWithScipyAtTenPoints) {
 TEST_F(DistributionFunctions, KnownValuesAndMissingArguments) {
   // The two-tailed normal probability of 1.96 is 0.05 to four places, on
   // either side.
-  EXPECT_NEAR(Call(BuiltinCode("%ZTEST"), {Real(1.96)}).value.real, 0.04999579029644087, 1e-15);
-  EXPECT_NEAR(Call(BuiltinCode("%ZTEST"), {Real(-1.96)}).value.real, 0.04999579029644087, 1e-15);
-  EXPECT_EQ(Call(BuiltinCode("%GAMMAINC"), {Real(-1), Real(2)}).value.real, 0.0);
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%GAMMAINC"), {Real(1), Real(0)}).value.real));
+  EXPECT_NEAR(Call(BuiltinCodeNamed("%ZTEST"), {Real(1.96)}).value.real, 0.04999579029644087, 1e-15);
+  EXPECT_NEAR(Call(BuiltinCodeNamed("%ZTEST"), {Real(-1.96)}).value.real, 0.04999579029644087, 1e-15);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%GAMMAINC"), {Real(-1), Real(2)}).value.real, 0.0);
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%GAMMAINC"), {Real(1), Real(0)}).value.real));
   const char* oneArgument[] = {"%CDF", "%DENSITY", "%GAMMA", "%INVNORMAL", "%ZTEST", "%MILLS"};
-  for (const char* name : oneArgument) EXPECT_TRUE(IsNA(Call(BuiltinCode(name), {Real(NAValue)}).value.real)) << name;
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%TCDF"), {Real(1), Real(NAValue)}).value.real));
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%CHISQRNC"), {Real(NAValue), Int(2), Real(1)}).value.real));
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%POISSON"), {Real(NAValue), Int(2)}).value.real));
+  for (const char* name : oneArgument) EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed(name), {Real(NAValue)}).value.real)) << name;
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%TCDF"), {Real(1), Real(NAValue)}).value.real));
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%CHISQRNC"), {Real(NAValue), Int(2), Real(1)}).value.real));
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%POISSON"), {Real(NAValue), Int(2)}).value.real));
   // The Nyblom tail probability has no scipy counterpart; with one
   // component its 5% point is 0.470.
-  EXPECT_NEAR(Call(BuiltinCode("%NYBLOMTEST"), {Real(0.470), Int(1)}).value.real, 0.05, 0.003);
+  EXPECT_NEAR(Call(BuiltinCodeNamed("%NYBLOMTEST"), {Real(0.470), Int(1)}).value.real, 0.05, 0.003);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ Rows CrossProducts(int columns) {
 class RandomDensityTest : public ArrayTest {
  protected:
   double RealOf(const char* name, std::vector<ValueCell> args, int nth = 1) {
-    return CallCode(BuiltinCode(name, nth), std::move(args)).value.real;
+    return CallCode(BuiltinCodeNamed(name, nth), std::move(args)).value.real;
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(RandomDensityTest, ResidualMomentsFromCrossProductsAgreeWithNumpy) {
   ASSERT_EQ(want.size(), 5u);
   EXPECT_NEAR(RealOf("%RSSCMOM", {Array(kSymmetricReal, CrossProducts(3)), Vector({0.9, 1.3})}), want[0], 1e-12);
   const ValueCell sigma =
-      CallCode(BuiltinCode("%SIGMACMOM"), {Array(kSymmetricReal, CrossProducts(4)), Array(kRectangularReal, b)});
+      CallCode(BuiltinCodeNamed("%SIGMACMOM"), {Array(kSymmetricReal, CrossProducts(4)), Array(kRectangularReal, b)});
   EXPECT_EQ(KindOf(sigma), 3);
   ExpectNear(Full(sigma), {{want[1], want[2]}, {want[3], want[4]}}, 1e-12, "sigma");
 }
@@ -134,7 +134,7 @@ TEST_F(RandomDensityTest, PosteriorMeansFollowTheDataOrThePrior) {
   const ValueCell empty = Vector({});
   // A data precision 1e8 times the prior's: the draw is the least-squares
   // fit to within its standard deviation of about 1e-4.
-  const ValueCell single = CallCode(BuiltinCode("%RANMVPOSTCMOM"),
+  const ValueCell single = CallCode(BuiltinCodeNamed("%RANMVPOSTCMOM"),
                                     {Array(kSymmetricReal, CrossProducts(3)), Real(1e8),
                                      Array(kSymmetricReal, {{1, 0}, {0, 1}}), empty});
   ExpectNear(Full(single), {{ols[0]}, {ols[1]}}, 1e-3, "single equation");
@@ -144,62 +144,62 @@ TEST_F(RandomDensityTest, PosteriorMeansFollowTheDataOrThePrior) {
   const Rows small = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   const ValueCell zeros = Array(kRectangularReal, {{0, 0}, {0, 0}});
   const ValueCell cmom = Array(kSymmetricReal, CrossProducts(4));
-  const ValueCell system = CallCode(BuiltinCode("%RANMVKRONCMOM"),
+  const ValueCell system = CallCode(BuiltinCodeNamed("%RANMVKRONCMOM"),
                                     {cmom, Array(kSymmetricReal, s), Array(kSymmetricReal, small), zeros});
   ExpectNear(Full(system), {{ols[0], ols[2]}, {ols[1], ols[3]}}, 1e-3, "system");
   // A prior 1e8 times as precise as the data: the draw is the prior mean.
   Rows strong = small;
   for (auto& row : strong)
     for (double& x : row) x *= 1e8;
-  const ValueCell prior = CallCode(BuiltinCode("%RANMVKRONCMOM"),
+  const ValueCell prior = CallCode(BuiltinCodeNamed("%RANMVKRONCMOM"),
                                    {Array(kSymmetricReal, CrossProducts(4)), Array(kSymmetricReal, {{1, 0}, {0, 1}}),
                                     Array(kSymmetricReal, strong), Array(kRectangularReal, {{3, -1}, {0.5, 2}})});
   ExpectNear(Full(prior), {{3, -1}, {0.5, 2}}, 1e-3, "prior");
   const ValueCell hb =
-      CallCode(BuiltinCode("%RANMVPOSTHB"), {Array(kSymmetricReal, {{4e8, 0}, {0, 1e8}}), Vector({8e8, -3e8})});
+      CallCode(BuiltinCodeNamed("%RANMVPOSTHB"), {Array(kSymmetricReal, {{4e8, 0}, {0, 1e8}}), Vector({8e8, -3e8})});
   ExpectNear(Full(hb), {{2}, {-3}}, 1e-3, "precision-weighted mean");
 }
 
 TEST_F(RandomDensityTest, DrawsHaveTheirDistributionsProperties) {
   RngSeed(123);
   // Wishart: the kernel left is 0.5 (nu - n - 1) log det W - 0.5 tr W.
-  const Rows w = Full(CallCode(BuiltinCode("%RANWISHART"), {Int(2), Real(6.0)}));
+  const Rows w = Full(CallCode(BuiltinCodeNamed("%RANWISHART"), {Int(2), Real(6.0)}));
   const double det = w[0][0] * w[1][1] - w[0][1] * w[1][0];
   EXPECT_NEAR(DrawLogKernel, 0.5 * (6.0 - 2 - 1) * std::log(det) - 0.5 * (w[0][0] + w[1][1]), 1e-12);
   // F W F' with F = I is the plain draw; its inverse form inverts it.
   const Rows identity = {{1, 0}, {0, 1}};
   RngSeed(9);
-  const Rows plain = Full(CallCode(BuiltinCode("%RANWISHART"), {Int(2), Real(6.0)}));
+  const Rows plain = Full(CallCode(BuiltinCodeNamed("%RANWISHART"), {Int(2), Real(6.0)}));
   RngSeed(9);
-  ExpectNear(Full(CallCode(BuiltinCode("%RANWISHARTF"), {Array(kRectangularReal, identity), Real(6.0)})), plain,
+  ExpectNear(Full(CallCode(BuiltinCodeNamed("%RANWISHARTF"), {Array(kRectangularReal, identity), Real(6.0)})), plain,
              1e-15, "F = I");
   RngSeed(9);
-  const Rows inv = Full(CallCode(BuiltinCode("%RANWISHARTI"), {Array(kRectangularReal, identity), Real(6.0)}));
+  const Rows inv = Full(CallCode(BuiltinCodeNamed("%RANWISHARTI"), {Array(kRectangularReal, identity), Real(6.0)}));
   const double pdet = plain[0][0] * plain[1][1] - plain[0][1] * plain[1][0];
   ExpectNear(inv, {{plain[1][1] / pdet, -plain[0][1] / pdet}, {-plain[1][0] / pdet, plain[0][0] / pdet}}, 1e-12,
              "inverse");
   // F z: the same normals as a draw of a column of them.
   const Rows f = {{1, 2}, {3, 4}, {5, 6}};
   RngSeed(4);
-  const Rows z = Full(CallCode(BuiltinCode("%RANMAT"), {Int(2), Int(1)}));
+  const Rows z = Full(CallCode(BuiltinCodeNamed("%RANMAT"), {Int(2), Int(1)}));
   RngSeed(4);
-  const Rows fz = Full(CallCode(BuiltinCode("%RANMVNORMAL"), {Array(kRectangularReal, f)}));
+  const Rows fz = Full(CallCode(BuiltinCodeNamed("%RANMVNORMAL"), {Array(kRectangularReal, f)}));
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(fz[i][0], f[i][0] * z[0][0] + f[i][1] * z[1][0], 1e-14);
   // Unit length, unit sum, permutations and an index with a single weight.
   double length = 0;
-  for (const auto& row : Full(CallCode(BuiltinCode("%RANSPHERE"), {Int(5)}))) length += row[0] * row[0];
+  for (const auto& row : Full(CallCode(BuiltinCodeNamed("%RANSPHERE"), {Int(5)}))) length += row[0] * row[0];
   EXPECT_NEAR(length, 1.0, 1e-14);
   double total = 0;
-  for (const auto& row : Full(CallCode(BuiltinCode("%RANDIRICHLET"), {Vector({0.5, 2, 3})}))) total += row[0];
+  for (const auto& row : Full(CallCode(BuiltinCodeNamed("%RANDIRICHLET"), {Vector({0.5, 2, 3})}))) total += row[0];
   EXPECT_NEAR(total, 1.0, 1e-14);
-  const ValueCell permutation = CallCode(BuiltinCode("%RANPERMUTE"), {Int(10)});
+  const ValueCell permutation = CallCode(BuiltinCodeNamed("%RANPERMUTE"), {Int(10)});
   const auto* p = static_cast<const std::int32_t*>(static_cast<MATRIX*>(permutation.value.object)->Data());
   std::vector<std::int32_t> sorted(p, p + 10);
   std::sort(sorted.begin(), sorted.end());
   std::vector<std::int32_t> one_to_ten(10);
   std::iota(one_to_ten.begin(), one_to_ten.end(), 1);
   EXPECT_EQ(sorted, one_to_ten);
-  EXPECT_EQ(CallCode(BuiltinCode("%RANBRANCH"), {Vector({0, 0, 5})}).value.integer, 3);
+  EXPECT_EQ(CallCode(BuiltinCodeNamed("%RANBRANCH"), {Vector({0, 0, 5})}).value.integer, 3);
 }
 
 TEST_F(RandomDensityTest, GridDrawFollowsALinearDensity) {
@@ -251,7 +251,7 @@ TEST_F(RandomDensityTest, ArgumentErrors) {
       {"diagonal of another shape", "%LOGDENSITYDIAG", {Vector({1, 2}), Vector({1, 2, 3})}, 602},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RaisedNumber([&] { CallCode(BuiltinCode(c.name), c.args); }), c.error) << c.what;
+    EXPECT_EQ(RaisedNumber([&] { CallCode(BuiltinCodeNamed(c.name), c.args); }), c.error) << c.what;
   }
 }
 

@@ -30,18 +30,18 @@ TEST_F(ScalarFunctions, IntegerFunctions) {
       {"%IMAX", -3, 2, 2},       {"%IMIN", -3, 2, -3},
   };
   for (const Case& c : cases) {
-    const ValueCell r = Call(BuiltinCode(c.name), {Int(c.a), Int(c.b)});
+    const ValueCell r = Call(BuiltinCodeNamed(c.name), {Int(c.a), Int(c.b)});
     EXPECT_EQ(r.typeId, typeid_::kInteger) << c.name;
     EXPECT_EQ(r.value.integer, c.want) << c.name << "(" << c.a << "," << c.b << ")";
   }
-  EXPECT_EQ(Call(BuiltinCode("%IABS"), {Int(-5)}).value.integer, 5);
-  EXPECT_EQ(Call(BuiltinCode("%IABS"), {Int(INT_MIN)}).value.integer, INT_MIN);
-  EXPECT_EQ(Call(BuiltinCode("FLOAT"), {Int(-7)}).value.real, -7.0);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%IABS"), {Int(-5)}).value.integer, 5);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%IABS"), {Int(INT_MIN)}).value.integer, INT_MIN);
+  EXPECT_EQ(Call(BuiltinCodeNamed("FLOAT"), {Int(-7)}).value.real, -7.0);
 }
 
 TEST_F(ScalarFunctions, IntegerDivisionByZeroWarnsAndGivesZero) {
   sink.lines.clear();
-  const ValueCell r = Call(BuiltinCode("%IDIV"), {Int(5), Int(0)});
+  const ValueCell r = Call(BuiltinCodeNamed("%IDIV"), {Int(5), Int(0)});
   EXPECT_EQ(r.value.integer, 0);
   EXPECT_EQ(LastMessageNumber(), 1511);
 }
@@ -72,7 +72,7 @@ TEST_F(ScalarFunctions, RealFunctionsOfOneArgument) {
       {"%OVCHECK", 1, 1e50, 1e50, 0},        {"%CM", 1, 2.54, 1.0, 1e-15},
   };
   for (const Case& c : cases) {
-    const ValueCell r = Call(BuiltinCode(c.name, c.nth), {Real(c.x)});
+    const ValueCell r = Call(BuiltinCodeNamed(c.name, c.nth), {Real(c.x)});
     EXPECT_EQ(r.typeId, typeid_::kReal) << c.name;
     if (IsNA(c.want)) {
       EXPECT_TRUE(IsNA(r.value.real)) << c.name << "(" << c.x << ")";
@@ -90,13 +90,13 @@ TEST_F(ScalarFunctions, DomainViolationsAndMissingValuesGiveNA) {
   } na[] = {{"LOG", 1, 0.0},    {"LOG", 1, -1.0}, {"SQRT", 1, -1.0}, {"%ACOS", 1, 1.5},
             {"%ASIN", 1, -1.5}, {"SIN", 2, NAValue}, {"EXP", 1, NAValue}, {"%SIGN", 1, NAValue},
             {"%PLUS", 2, NAValue}, {"%FRAC", 1, NAValue}, {"%CM", 1, NAValue}};
-  for (const auto& c : na) EXPECT_TRUE(IsNA(Call(BuiltinCode(c.name, c.nth), {Real(c.x)}).value.real)) << c.name;
+  for (const auto& c : na) EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed(c.name, c.nth), {Real(c.x)}).value.real)) << c.name;
   // FIX of a missing value is 0; otherwise it truncates toward zero.
-  EXPECT_EQ(Call(BuiltinCode("FIX"), {Real(NAValue)}).value.integer, 0);
-  EXPECT_EQ(Call(BuiltinCode("FIX"), {Real(-2.7)}).value.integer, -2);
-  EXPECT_EQ(Call(BuiltinCode("FIX"), {Real(2.7)}).value.integer, 2);
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%MAX"), {Real(1), Real(NAValue)}).value.real));
-  EXPECT_TRUE(IsNA(Call(BuiltinCode("%ROUND"), {Real(NAValue), Int(2)}).value.real));
+  EXPECT_EQ(Call(BuiltinCodeNamed("FIX"), {Real(NAValue)}).value.integer, 0);
+  EXPECT_EQ(Call(BuiltinCodeNamed("FIX"), {Real(-2.7)}).value.integer, -2);
+  EXPECT_EQ(Call(BuiltinCodeNamed("FIX"), {Real(2.7)}).value.integer, 2);
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%MAX"), {Real(1), Real(NAValue)}).value.real));
+  EXPECT_TRUE(IsNA(Call(BuiltinCodeNamed("%ROUND"), {Real(NAValue), Int(2)}).value.real));
 }
 
 TEST_F(ScalarFunctions, RealFunctionsOfTwoArguments) {
@@ -109,7 +109,7 @@ TEST_F(ScalarFunctions, RealFunctionsOfTwoArguments) {
       {"%MIN", -1, 2, -1},   {"%BOXCOX", 4, 0.5, 2}, {"%BOXCOX", 2.718281828459045, 0, 1},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Call(BuiltinCode(c.name), {Real(c.a), Real(c.b)}).value.real, c.want, 1e-15) << c.name;
+    EXPECT_NEAR(Call(BuiltinCodeNamed(c.name), {Real(c.a), Real(c.b)}).value.real, c.want, 1e-15) << c.name;
 }
 
 TEST_F(ScalarFunctions, RoundingTakesHalvesAwayFromZero) {
@@ -121,12 +121,12 @@ TEST_F(ScalarFunctions, RoundingTakesHalvesAwayFromZero) {
   const Case cases[] = {{2.5, 0, 3},       {-2.5, 0, -3},   {1.005, 2, 1.01},  {0.125, 2, 0.13},
                         {-0.125, 2, -0.13}, {1234.5, -2, 1200}, {2.4999, 0, 2}, {0.0, 3, 0}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(Call(BuiltinCode("%ROUND"), {Real(c.x), Int(c.d)}).value.real, c.want) << c.x << "," << c.d;
+    EXPECT_DOUBLE_EQ(Call(BuiltinCodeNamed("%ROUND"), {Real(c.x), Int(c.d)}).value.real, c.want) << c.x << "," << c.d;
 }
 
 TEST_F(ScalarFunctions, VersionAndClock) {
-  EXPECT_EQ(Call(BuiltinCode("%ZOLTVERSION"), {}).value.real, 9.2);
-  const ValueCell now = Call(BuiltinCode("%CPUTIME"), {});
+  EXPECT_EQ(Call(BuiltinCodeNamed("%ZOLTVERSION"), {}).value.real, 9.2);
+  const ValueCell now = Call(BuiltinCodeNamed("%CPUTIME"), {});
   EXPECT_EQ(now.typeId, typeid_::kInteger);
   const std::int64_t seconds = std::time(nullptr);
   EXPECT_LE(std::llabs(static_cast<std::int64_t>(static_cast<std::uint32_t>(now.value.integer)) -
@@ -145,25 +145,25 @@ TEST_F(ScalarFunctions, ComplexFunctions) {
       {"%CONJG", Cx(1.5, -2), 1.5, 2},        {"%UNIT", Real(kPi / 2), 0, 1},
   };
   for (const Case& c : cases) {
-    const ValueCell r = Call(BuiltinCode(c.name), {c.z});
+    const ValueCell r = Call(BuiltinCodeNamed(c.name), {c.z});
     EXPECT_EQ(r.typeId, typeid_::kComplex) << c.name;
     EXPECT_NEAR(r.value.complex[0], c.re, 1e-15) << c.name;
     EXPECT_NEAR(r.value.complex[1], c.im, 1e-15) << c.name;
   }
-  const ValueCell z = Call(BuiltinCode("%CMPLX"), {Real(3), Real(-4)});
+  const ValueCell z = Call(BuiltinCodeNamed("%CMPLX"), {Real(3), Real(-4)});
   EXPECT_EQ(z.typeId, typeid_::kComplex);
-  EXPECT_EQ(Call(BuiltinCode("%REAL"), {z}).value.real, 3);
-  EXPECT_EQ(Call(BuiltinCode("%IMAG"), {z}).value.real, -4);
-  EXPECT_DOUBLE_EQ(Call(BuiltinCode("%CABS"), {z}).value.real, 5);
-  EXPECT_DOUBLE_EQ(Call(BuiltinCode("%ARG"), {Cx(0, 2)}).value.real, kPi / 2);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%REAL"), {z}).value.real, 3);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%IMAG"), {z}).value.real, -4);
+  EXPECT_DOUBLE_EQ(Call(BuiltinCodeNamed("%CABS"), {z}).value.real, 5);
+  EXPECT_DOUBLE_EQ(Call(BuiltinCodeNamed("%ARG"), {Cx(0, 2)}).value.real, kPi / 2);
   // %UNIT2(j, n): the unit root of angle 2 pi (j - 1) / n; angle 0 when n is 0.
-  const ValueCell quarter = Call(BuiltinCode("%UNIT2"), {Int(2), Int(4)});
+  const ValueCell quarter = Call(BuiltinCodeNamed("%UNIT2"), {Int(2), Int(4)});
   EXPECT_NEAR(quarter.value.complex[0], 0, 1e-16);
   EXPECT_NEAR(quarter.value.complex[1], 1, 1e-16);
-  const ValueCell none = Call(BuiltinCode("%UNIT2"), {Int(2), Int(0)});
+  const ValueCell none = Call(BuiltinCodeNamed("%UNIT2"), {Int(2), Int(0)});
   EXPECT_EQ(none.value.complex[0], 1);
   EXPECT_EQ(none.value.complex[1], 0);
-  const ValueCell missing = Call(BuiltinCode("%UNIT"), {Real(NAValue)});
+  const ValueCell missing = Call(BuiltinCodeNamed("%UNIT"), {Real(NAValue)});
   EXPECT_TRUE(IsNA(missing.value.complex[0]));
   EXPECT_TRUE(IsNA(missing.value.complex[1]));
 }
@@ -182,12 +182,12 @@ TEST_F(ScalarFunctions, TextFunctionsGivingIntegers) {
       {"%STRMATCH", "Test", "T?ST", 1},
   };
   for (const Case& c : cases) {
-    const ValueCell r = Call(BuiltinCode(c.name), {Text(c.a), Text(c.b)});
+    const ValueCell r = Call(BuiltinCodeNamed(c.name), {Text(c.a), Text(c.b)});
     EXPECT_EQ(r.typeId, typeid_::kInteger);
     EXPECT_EQ(r.value.integer, c.want) << c.name << "(" << c.a << "," << c.b << ")";
   }
-  EXPECT_EQ(Call(BuiltinCode("%STRLEN"), {Text("Hello")}).value.integer, 5);
-  EXPECT_EQ(Call(BuiltinCode("%STRLEN"), {Text(nullptr)}).value.integer, 0);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%STRLEN"), {Text("Hello")}).value.integer, 5);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%STRLEN"), {Text(nullptr)}).value.integer, 0);
 }
 
 TEST_F(ScalarFunctions, TextFunctionsGivingTexts) {
@@ -213,7 +213,7 @@ TEST_F(ScalarFunctions, TextFunctionsGivingTexts) {
       {"%STRESCAPE", {Text("a_b%c"), Text("_%"), Text("\\")}, "a\\_b\\%c"},
   };
   for (const Case& c : cases) {
-    const ValueCell r = Call(BuiltinCode(c.name), c.args);
+    const ValueCell r = Call(BuiltinCodeNamed(c.name), c.args);
     EXPECT_EQ(r.typeId, typeid_::kString) << c.name;
     std::string want = c.want;
     // 200 copies of ab are cut at 255 characters.
@@ -224,12 +224,12 @@ TEST_F(ScalarFunctions, TextFunctionsGivingTexts) {
 }
 
 TEST_F(ScalarFunctions, LabelFunctions) {
-  const ValueCell joined = Call(BuiltinCode("%CONCAT"), {Label("ABCDEFGHIJ"), Label("KLMNOPQR")});
+  const ValueCell joined = Call(BuiltinCodeNamed("%CONCAT"), {Label("ABCDEFGHIJ"), Label("KLMNOPQR")});
   EXPECT_EQ(joined.typeId, typeid_::kLabel);
   EXPECT_EQ(std::string(joined.value.label, 16), "ABCDEFGHIJKLMNOP");
-  const ValueCell shortJoin = Call(BuiltinCode("%CONCAT"), {Label("X"), Label("12")});
+  const ValueCell shortJoin = Call(BuiltinCodeNamed("%CONCAT"), {Label("X"), Label("12")});
   EXPECT_EQ(std::string(shortJoin.value.label, 16), "X12             ");
-  const ValueCell number = Call(BuiltinCode("%STRING"), {Int(-42)});
+  const ValueCell number = Call(BuiltinCodeNamed("%STRING"), {Int(-42)});
   EXPECT_EQ(number.typeId, typeid_::kLabel);
   EXPECT_EQ(std::string(number.value.label, 16), "-42             ");
 }
@@ -241,17 +241,17 @@ TEST_F(ScalarFunctions, NamesAndDefinitions) {
   };
   const Case cases[] = {{"sin", 696}, {"%PI", 610}, {"t", 610}, {"nosuchname", 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(Call(BuiltinCode("%CHECKNAME"), {Text(c.name)}).value.integer, c.want) << c.name;
-  EXPECT_EQ(Call(BuiltinCode("%DEFINED"), {Real(1)}).value.integer, 1);
-  EXPECT_EQ(Call(BuiltinCode("%DEFINED"), {ValueCell{}}).value.integer, 0);
+    EXPECT_EQ(Call(BuiltinCodeNamed("%CHECKNAME"), {Text(c.name)}).value.integer, c.want) << c.name;
+  EXPECT_EQ(Call(BuiltinCodeNamed("%DEFINED"), {Real(1)}).value.integer, 1);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%DEFINED"), {ValueCell{}}).value.integer, 0);
   // No procedure option is being read: no choice matches.
-  EXPECT_EQ(Call(BuiltinCode("%CHOICE"), {Label("ALL")}).value.integer, -1);
+  EXPECT_EQ(Call(BuiltinCodeNamed("%CHOICE"), {Label("ALL")}).value.integer, -1);
 }
 
 TEST_F(ScalarFunctions, FunctionsOfLaterFamiliesSayTheyAreNotAvailable) {
   const char* names[] = {"%GRPARM", "%REGSTART"};
   for (const char* name : names) {
-    const BuiltinFunctionDef* row = BuiltinRowOfCode(BuiltinCode(name));
+    const BuiltinFunctionDef* row = BuiltinRowOfCode(BuiltinCodeNamed(name));
     ASSERT_NE(row, nullptr) << name;
     std::vector<ValueCell> cells(8);
     sink.lines.clear();

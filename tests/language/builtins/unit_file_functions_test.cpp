@@ -18,7 +18,7 @@ class UnitFileFunctionsTest : public ArrayTest {
     ArrayTest::TearDown();
   }
   std::string TextOf(const char* name, std::vector<ValueCell> args) {
-    return CallCode(BuiltinCode(name), std::move(args)).value.string;
+    return CallCode(BuiltinCodeNamed(name), std::move(args)).value.string;
   }
 };
 
@@ -57,12 +57,12 @@ TEST_F(UnitFileFunctionsTest, EmptyKeysAndSelectionsHaveTheirShapes) {
   ValueCell h{};
   h.typeId = CurrentTypeTable().FindOrAdd(typekind::kHash, typeid_::kReal);
   h.value.object = CreateValueOfType(level, h.typeId);
-  const ValueCell keys = CallCode(BuiltinCode("%KEYS"), {h});
+  const ValueCell keys = CallCode(BuiltinCodeNamed("%KEYS"), {h});
   const auto* m = static_cast<const MATRIX*>(keys.value.object);
   EXPECT_EQ(m->Rows(), 0);
   EXPECT_EQ(m->Cols(), 1);
   // No series window in a test run: nothing selected, 0 x 0.
-  const auto* selected = static_cast<const MATRIX*>(CallCode(BuiltinCode("%SELSERIES"), {}).value.object);
+  const auto* selected = static_cast<const MATRIX*>(CallCode(BuiltinCodeNamed("%SELSERIES"), {}).value.object);
   EXPECT_EQ(selected->Rows(), 0);
   EXPECT_EQ(selected->Cols(), 0);
 }
