@@ -29,7 +29,9 @@ make_workdir() {
   trap 'rm -rf "$work"' EXIT
 }
 # seconds CMD...: wall-clock seconds of one whole run, output discarded.
-seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
+# The shell's own clock: a date process on each side would add its start-up
+# to every figure.
+seconds() { local t0 t1; t0=$EPOCHREALTIME; "$@" >/dev/null 2>&1; t1=$EPOCHREALTIME; echo "$t1 - $t0" | bc -l; }
 # median: the median of the numbers on standard input, one a line.
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # peak_kb CMD...: the peak resident memory of one run, in KiB.

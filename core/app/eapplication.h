@@ -22,6 +22,20 @@ class EApplication : public EThreadManager {
   // calling thread becomes an interrupt with code 1. Returns the caller's
   // record.
   virtual EThread* Yield(int force);
+  // Yield(0) for the words of a loop, each of which yields: the count and
+  // the break flag are looked at here, and only a pump due or a break
+  // pending makes the call.
+  EThread* YieldWord() {
+    const int count = yieldCounter_.load(std::memory_order_relaxed) + 1;
+    if (count < 500) {
+      EThread* record = CurrentThreadRecord();
+      if (!record->breakFlag.load(std::memory_order_acquire)) {
+        yieldCounter_.store(count, std::memory_order_relaxed);
+        return record;
+      }
+    }
+    return Yield(0);
+  }
   // Clears the calling thread's break flag and throws the code.
   virtual void RaiseInterrupt(int code);
   // Closes every document and quits; 1 when the quit goes ahead.

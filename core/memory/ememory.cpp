@@ -302,13 +302,7 @@ int EMemoryManager::PopTemp() {
   return --currentLevel_;
 }
 
-void EMemoryManager::RewindTo(int level) {
-  // Nothing made at the level since it was last rewound (the common case
-  // between two words of a loop): nothing to free.
-  if (level > 0 && currentLevel_ == level) {
-    const TempLevelRecord& rec = levels_[level];
-    if (!rec.firstPage && !rec.currentPage && !rec.largeBlocks) return;
-  }
+void EMemoryManager::RewindToSlow(int level) {
   while (currentLevel_ > level) {
     ReleaseLevelBlocks(currentLevel_);
     --currentLevel_;
@@ -353,7 +347,6 @@ int MemPushTemp() { return Manager().PushTemp(); }
 int MemPopTemp() { return Manager().PopTemp(); }
 int MemCurrentTempLevel() { return Manager().CurrentLevel(); }
 std::uint64_t MemTempLevelSerial(int level) { return Manager().ReleaseSerial(level); }
-void MemRewindTemp(int level) { Manager().RewindTo(level); }
 int MemPopTempTo(int level) { return Manager().PopTo(level); }
 void MemFreeAllTemp() { Manager().FreeAllTemp(); }
 

@@ -19,7 +19,7 @@ int MemPopTemp();
 int MemCurrentTempLevel();
 // Changes whenever the level's storage is released (see ReleaseSerial).
 std::uint64_t MemTempLevelSerial(int level);
-void MemRewindTemp(int level);
+inline void MemRewindTemp(int level) { CurrentThreadRecord()->memory.RewindTo(level); }
 int MemPopTempTo(int level);
 void MemFreeAllTemp();
 

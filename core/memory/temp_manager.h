@@ -61,7 +61,16 @@ class EMemoryManager {
   int PushTemp();
   int PopTemp();
   void FreeLevel(int level);
-  void RewindTo(int level);
+  // Frees what was made at the level and above. Nothing made at the level
+  // since it was last rewound (the common case between two words of a
+  // loop) is settled here, without a call.
+  void RewindTo(int level) {
+    if (level > 0 && currentLevel_ == level) {
+      const TempLevelRecord& rec = levels_[level];
+      if (!rec.firstPage && !rec.currentPage && !rec.largeBlocks) return;
+    }
+    RewindToSlow(level);
+  }
   int PopTo(int level);
   void FreeAllTemp();
   // Returns every page, the base page too; only at program exit.
@@ -78,6 +87,7 @@ class EMemoryManager {
   static constexpr std::size_t kHeaderBytes = MemRoundUp(sizeof(TempPageHeader));
 
  private:
+  void RewindToSlow(int level);
   void* AllocTempSlow(std::size_t count, long size, int level);
   void ReleaseLevelBlocks(int level);
   void ReleasePage(TempPageHeader* page);

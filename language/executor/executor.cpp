@@ -111,7 +111,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
   ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
   for (;;) {
     // One yield per word: a break request becomes an error here.
-    if (app) app->Yield(0);
+    if (app) app->YieldWord();
     if (call && SourceStack()->top != call && CurrentUnitEntry()) {
       RunSourcesAbove(call);
       unit = nullptr;

@@ -590,7 +590,7 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
     const auto t1 = static_cast<std::int32_t>(t0 + n - 1);
     // What a break or an error report names: the block's first entry.
     Evaluator().entry = t0;
-    if (app) app->Yield(0);
+    if (app) app->YieldWord();
     const RngState generator = rngState;
     const double kernel = DrawLogKernel;
     if (!runner.Run(t0, n, run.mask)) {

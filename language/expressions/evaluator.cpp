@@ -165,7 +165,7 @@ LateOpcodeFn lateOpcodes = nullptr;
 void SetLateOpcodes(LateOpcodeFn fn) { lateOpcodes = fn; }
 
 int EvaluateExpression(int& resultType, ExpressionBlock block) {
-  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  if (EApplication* app = EApplication::Instance()) app->YieldWord();
   ValueStack& stack = TheValueStack();
   ValueCell* const cells = &stack.At(0);
   const int base = stack.TopIndex();
