@@ -36,6 +36,13 @@ class EDataTarget {
   virtual int PartialPeriodMode() { return kPartialWhenWeighted; }
   virtual int FirstEntry() { return 1; }
   virtual void StoreValue(int /*entry*/, ImportCell& /*cell*/) {}
+  // The last entry of a run from `entry` on that a reader may store at once
+  // through StoreRun: each entry wanted, none skipped, and no row taken by
+  // StoreRow. entry - 1 when values go one at a time.
+  virtual int PlainRunEnd(int entry) { return entry - 1; }
+  // n values of one series into the entries from `entry` on, as n calls of
+  // StoreValue would store them.
+  virtual void StoreRun(int /*entry*/, ImportCell& /*cell*/, const double* /*values*/, int /*n*/) {}
   virtual void BeginSeries(ImportCell& /*cell*/) {}
   // Layout check over the reader; 0 cancels.
   virtual int ConfirmImport() = 0;

@@ -73,7 +73,12 @@ std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::si
   if (total > 0 && at >= 0 && at <= total) {
     blockBytes = std::min(blockBytes, static_cast<std::size_t>(total - at) + 1);
   }
-  if (buffer.size() < held + blockBytes) buffer.resize(held + blockBytes);
+  if (buffer.size() < held + blockBytes) {
+    // Room for the part of a line carried over from block to block, so the
+    // buffer is not moved to a new place each time that part grows it.
+    if (buffer.capacity() < held + blockBytes) buffer.reserve(held + blockBytes + blockBytes / 8);
+    buffer.resize(held + blockBytes);
+  }
   const std::size_t got = device.Read(buffer.data() + held, 1, blockBytes);
   atEnd = got < blockBytes;
   std::size_t size = held + got;

@@ -1,12 +1,15 @@
 #include "dataio/read_cell_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <utility>
 
+#include "core/memory/system_memory.h"
 #include "dataio/read_records.h"
 
 namespace {
@@ -22,6 +25,23 @@ int LoadKind(std::uint8_t stored) { return (stored & 0x7F) | ((stored & kStoredF
 
 }  // namespace
 
+void ReadCellTable::FreeValues::operator()(double* p) const { std::free(p); }
+
+ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
+  void* p = nullptr;
+  if (bytes >= kLarge) {
+    const std::size_t rounded = (bytes + kLarge - 1) / kLarge * kLarge;
+    p = std::aligned_alloc(kLarge, rounded);
+    if (p) AdviseLargePages(p, rounded);
+  } else {
+    p = std::malloc(bytes);
+  }
+  if (!p) throw std::bad_alloc();
+  return Values(static_cast<double*>(p));
+}
+
 bool CellKeepsText(int kind) {
   const int base = kind & 0xFF;
   return base == kReadLabel || base == kReadYearDate || base == kReadYearPeriodDate || base == kReadYearMonthDayDate;
@@ -35,7 +55,7 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   if (r >= c.kind.size()) {
     const std::size_t n = std::max({r + 1, c.kind.size() * 2, static_cast<std::size_t>(reserve_)});
     // Only the kinds need zeros: a value is read where a kind says so.
-    std::unique_ptr<double[]> value(new double[n]);
+    Values value = NewValues(n);
     if (!c.kind.empty()) std::copy(c.value.get(), c.value.get() + c.kind.size(), value.get());
     c.value = std::move(value);
     c.kind.resize(n, 0);
@@ -53,7 +73,7 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   used_ = std::max(used_, row + 1);
 }
 
-void ReadCellTable::Block::PutRealColumn(int column, std::unique_ptr<double[]> values, int rows) {
+void ReadCellTable::Block::PutRealColumn(int column, Values values, int rows) {
   if (column < 0 || rows <= 0) return;
   if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
   Column& c = columns_[static_cast<std::size_t>(column)];
@@ -142,6 +162,22 @@ CellView ReadCellTable::Get(int row, int column) const {
   int local = 0;
   const Block* block = FindBlock(row, local);
   return block ? block->Get(local, column) : CellView();
+}
+
+ReadCellTable::ColumnRun ReadCellTable::RunFrom(int row, int column) const {
+  ColumnRun run;
+  int local = 0;
+  const Block* block = FindBlock(row, local);
+  if (!block || local >= block->Rows() || column < 0) return run;
+  run.rows = block->Rows() - local;
+  if (column >= block->Columns()) return run;
+  const Block::Column& c = block->columns_[static_cast<std::size_t>(column)];
+  const auto at = static_cast<std::size_t>(local);
+  if (at >= c.kind.size()) return run;
+  run.kinds = c.kind.data() + at;
+  run.values = c.value.get() + at;
+  run.stored = std::min(run.rows, static_cast<int>(c.kind.size() - at));
+  return run;
 }
 
 void ReadCellTable::Erase(int row, int column) {

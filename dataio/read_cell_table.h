@@ -19,6 +19,15 @@ struct CellView {
 
 class ReadCellTable {
  public:
+  // The numbers of a column. A column of 2 MB or more is placed on large
+  // pages: bulk loaders fill such columns at once, and faulting them in by
+  // small pages would cost more than filling them.
+  struct FreeValues {
+    void operator()(double* p) const;
+  };
+  using Values = std::unique_ptr<double[], FreeValues>;
+  static Values NewValues(std::size_t n);
+
   // A block of consecutive rows, filled by one loader.
   class Block {
    public:
@@ -35,7 +44,7 @@ class ReadCellTable {
       if (rows > rows_) rows_ = rows;
     }
     // A column of numbers at once, rows 0 to rows - 1, all of kind real.
-    void PutRealColumn(int column, std::unique_ptr<double[]> values, int rows);
+    void PutRealColumn(int column, Values values, int rows);
     // Columns are made this long at once (a loader that counted its lines).
     void ReserveRows(int rows) { reserve_ = rows; }
     std::size_t Bytes() const;
@@ -44,7 +53,7 @@ class ReadCellTable {
     friend class ReadCellTable;
     struct Column {
       std::vector<std::uint8_t> kind;    // stored kind, 0 empty; its size is the column's length
-      std::unique_ptr<double[]> value;   // number, or offset of the text; not zero-filled
+      Values value;                      // number, or offset of the text; not zero-filled
       std::string texts;                 // length byte, then the characters, per text cell
     };
     int rows_ = 0;
@@ -53,9 +62,21 @@ class ReadCellTable {
     std::vector<Column> columns_;
   };
 
+  // The stored cells of one column from a row on, as far as that row's
+  // block goes: `kinds` (the low seven bits a ReadCellKind, 0 an empty
+  // position) and `values` for the first `stored` rows; the rest up to
+  // `rows` are empty positions. rows is 0 past the blocks.
+  struct ColumnRun {
+    const std::uint8_t* kinds = nullptr;
+    const double* values = nullptr;
+    int stored = 0;
+    int rows = 0;
+  };
+
   void Clear();
   void Put(int row, int column, int kind, double value, std::string_view text);
   CellView Get(int row, int column) const;
+  ColumnRun RunFrom(int row, int column) const;
   // Removes a cell (the position becomes empty).
   void Erase(int row, int column);
   // Frees a column a read no longer looks at; its positions become empty.

@@ -3,6 +3,7 @@
 // databases, Matlab and Stata files. Besides reading series they read item
 // by item over a cell range (INPUT and READ).
 #include <string>
+#include <vector>
 
 #include "dataio/base_read.h"
 #include "dataio/read_cell_table.h"
@@ -114,6 +115,13 @@ class ETableRead : public EBaseRead {
   // individual of panel data advances when a date goes back.
   void DateObservation(int position, int observation, int targetEntry, EDataTarget& target);
   void RaiseNotADate(int row, int column);
+  // Column reads without frequency conversion store runs of rows at once,
+  // series by series, while every cell is a number, missing or empty (and
+  // every date of a date column good): the same entries and values as row
+  // by row. The rows stored from `position` on, at most `most`; 0 leaves
+  // that row to the row-by-row path.
+  int StorePlainRun(EDataTarget& target, int position, long long most, int entry, const std::vector<int>& seriesAt,
+                    const std::vector<char>& accepted, std::vector<ImportCell>& cells);
 
   DateStatistics stats_;
   CalendarDate largestDate_;
@@ -126,4 +134,5 @@ class ETableRead : public EBaseRead {
 
   int itemRow_ = 0;
   int itemColumn_ = 0;
+  std::vector<double> runValues_;  // one series' values of a plain run
 };

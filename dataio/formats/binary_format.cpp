@@ -76,29 +76,41 @@ void DataBinary::LoadCells() {
 void DataBinary::LoadFileCells() {
   UNITDEVICE* device = DeviceOf(unit);
   if (!device || columnCount_ <= 0 || held_ != at_) return ETableRead::LoadCells();
-  const std::size_t rowBytes = 8u * static_cast<std::size_t>(columnCount_);
-  const std::size_t chunkRows = std::max<std::size_t>(1, (8u << 20) / rowBytes);
-  std::vector<unsigned char> bytes(chunkRows * rowBytes);
+  const std::size_t width = static_cast<std::size_t>(columnCount_);
+  const std::size_t rowBytes = 8u * width;
+  // About 16 MB a chunk; when a column's part reaches 2 MB, rows in whole
+  // 2 MB columns, each on large pages.
+  constexpr std::size_t kLargeRows = (std::size_t{2} << 20) / sizeof(double);
+  std::size_t chunkRows = std::max<std::size_t>(1, (16u << 20) / rowBytes);
+  if (chunkRows >= kLargeRows) chunkRows -= chunkRows % kLargeRows;
+  // Read over before it is looked at: no need to clear it.
+  const std::size_t bufferBytes = chunkRows * rowBytes;
+  std::unique_ptr<unsigned char[]> bytes(new unsigned char[bufferBytes]);
   for (bool atEnd = false; !atEnd;) {
-    const std::size_t got = device->Read(bytes.data(), 1, bytes.size());
-    atEnd = got < bytes.size();
+    const std::size_t got = device->Read(bytes.get(), 1, bufferBytes);
+    atEnd = got < bufferBytes;
     // A last part shorter than a value is ignored.
     const std::size_t values = got / 8;
     if (values == 0) break;
-    const std::size_t whole = values / static_cast<std::size_t>(columnCount_);
-    const std::size_t rest = values % static_cast<std::size_t>(columnCount_);
-    ReadCellTable::Block block;
-    for (int j = 0; j < columnCount_; ++j) {
-      const std::size_t n = whole + (static_cast<std::size_t>(j) < rest ? 1 : 0);
-      if (n == 0) continue;
-      std::unique_ptr<double[]> column(new double[n]);
-      const unsigned char* p = bytes.data() + 8u * static_cast<std::size_t>(j);
-      for (std::size_t i = 0; i < n; ++i, p += rowBytes) {
+    const std::size_t whole = values / width;
+    const std::size_t rest = values % width;
+    std::vector<ReadCellTable::Values> out;
+    for (std::size_t j = 0; j < width; ++j) out.push_back(ReadCellTable::NewValues(whole + (j < rest ? 1 : 0)));
+    // Row by row, as the bytes lie. Any NaN in the file is a missing value.
+    std::vector<double*> to(width);
+    for (std::size_t j = 0; j < width; ++j) to[j] = out[j].get();
+    const unsigned char* p = bytes.get();
+    for (std::size_t i = 0; i <= whole; ++i) {
+      const std::size_t across = i < whole ? width : rest;
+      for (std::size_t j = 0; j < across; ++j, p += 8) {
         const double x = FromLittleEndian<double>(p);
-        // Any NaN in the file is a missing value.
-        column[i] = std::isnan(x) ? NAValue : x;
+        to[j][i] = std::isnan(x) ? NAValue : x;
       }
-      block.PutRealColumn(j, std::move(column), static_cast<int>(n));
+    }
+    ReadCellTable::Block block;
+    for (std::size_t j = 0; j < width; ++j) {
+      const std::size_t n = whole + (j < rest ? 1 : 0);
+      if (n > 0) block.PutRealColumn(static_cast<int>(j), std::move(out[j]), static_cast<int>(n));
     }
     block.SetRows(static_cast<int>(whole + (rest ? 1 : 0)));
     cells_.AppendBlock(std::move(block));

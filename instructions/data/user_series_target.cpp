@@ -80,6 +80,18 @@ void UserSeriesTarget::StoreValue(int entry, ImportCell& cell) {
   cell.storage[entry] = cell.value;
 }
 
+void UserSeriesTarget::StoreRun(int entry, ImportCell& cell, const double* values, int n) {
+  const std::int32_t first = std::max(entry, storedFirst_);
+  const std::int32_t last = std::min(entry + n - 1, storedLast_);
+  if (!cell.storage || first > last) return;
+  if (cell.seriesIndex >= 0) {
+    Fill& fill = fills_[static_cast<std::size_t>(cell.seriesIndex)];
+    if (first > fill.next) std::fill(fill.storage + fill.next, fill.storage + first, NAValue);
+    if (last >= fill.next) fill.next = last + 1;
+  }
+  std::copy(values + (first - entry), values + (last - entry) + 1, cell.storage + first);
+}
+
 int UserSeriesTarget::ConfirmImport() {
   if (!labels && reader && reader->CanReadByPosition()) reader->labelMode = 0;
   return 1;

@@ -40,6 +40,9 @@ class UserSeriesTarget : public EDataTarget {
   int PartialPeriodMode() override { return kPartialWhenWanted; }
   int FirstEntry() override { return range.first; }
   void StoreValue(int entry, ImportCell& cell) override;
+  // Without a sample mask every entry to the range's end is stored as read.
+  int PlainRunEnd(int entry) override { return range.mask ? entry - 1 : range.last; }
+  void StoreRun(int entry, ImportCell& cell, const double* values, int n) override;
   int ConfirmImport() override;
   int ConfirmDates() override;
   // DATEFORM: the reader reads its date-order text.

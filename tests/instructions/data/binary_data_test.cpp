@@ -60,7 +60,7 @@ TEST(BinaryData, CopyWritesNamesThenDoublesAndNAAsItsPattern) {
   EXPECT_EQ(parsed, "AB C 0.125 -1.0 nan -2.0 0.375 -3.0 0xfff8000000000000 48\n");
 }
 
-// Over 8 MB: the file is loaded in several blocks; a last row that stops
+// Over 12 MB (the rows of one load): the file is loaded in several blocks; a last row that stops
 // short fills its first series only, and NaN reads as NA.
 TEST(BinaryData, BlocksOfAFileLargerThanOneLoadGiveEveryValue) {
   ProgramFolder folder;
@@ -68,25 +68,25 @@ TEST(BinaryData, BlocksOfAFileLargerThanOneLoadGiveEveryValue) {
       folder,
       "import random\n"
       "random.seed(7)\n"
-      "n = 400001\n"
+      "n = 600001\n"
       "v = [random.gauss(0.0, 1.0) for _ in range(3 * n + 1)]\n"
       "v[3 * 5 + 1] = float('nan')\n"
       "open('b.bin', 'wb').write(struct.pack('<%dd' % len(v), *v))\n"
       "s = [sum(v[j::3][:n + (1 if j == 0 else 0)]) for j in range(3)]\n"
       "s[1] = sum(x for x in v[1::3] if x == x)\n"
-      "print(repr(s[0]), repr(s[1]), repr(s[2]), repr(v[3 * 400000 + 2]), repr(v[3 * n]))\n"));
+      "print(repr(s[0]), repr(s[1]), repr(s[2]), repr(v[3 * 600000 + 2]), repr(v[3 * n]))\n"));
   ASSERT_EQ(want.size(), 5u);
   const ProgramResult r = folder.Run(
       "OPEN DATA b.bin\n"
       "DATA(FORMAT=BIN,ORG=COL) 1 * x y z\n"
       "INQUIRE(SERIES=x) f1 l1\n"
       "INQUIRE(SERIES=z) f3 l3\n"
-      "SST 1 400002 x>>sx\n"
-      "SST 1 400001 %IF(%VALID(y),y,0)>>sy z>>sz\n"
+      "SST 1 600002 x>>sx\n"
+      "SST 1 600001 %IF(%VALID(y),y,0)>>sy z>>sz\n"
       "DISPLAY \"n\" l1 l3 %VALID(y(6))\n"
-      "DISPLAY \"s\" *.############ sx sy sz z(400001) x(400002)\n");
+      "DISPLAY \"s\" *.############ sx sy sz z(600001) x(600002)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{400002, 400001, 0})) << r.output;
+  EXPECT_EQ(TaggedNumbers(r.output, "n"), (std::vector<double>{600002, 600001, 0})) << r.output;
   const std::vector<double> got = TaggedNumbers(r.output, "s");
   ASSERT_EQ(got.size(), 5u) << r.output;
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(got[i], want[i], 1e-8) << i;
