@@ -13,10 +13,10 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/gamma_functions.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
-constexpr double kLogSqrtTwoPi = 0.9189385332046728;
 constexpr double kHalfLogPi = 0.5723649429247001;
 constexpr double kInverseTwoPi = 0.15915494309189535;
 constexpr double kMeanAbsNormal = 0.7978845608028654;
@@ -474,7 +474,7 @@ double GarchLogDensity(GarchModel& g, double* h, const double* u) {
   } else if (!SymPackedLogDetQuadForm(h, u, n, &q, &logdet)) {
     return NAValue;
   }
-  if (g.distribution != 2) return -n * kLogSqrtTwoPi - (logdet + q) / 2.0;
+  if (g.distribution != 2) return -n * kHalfLogTwoPi - (logdet + q) / 2.0;
   const double nu = g.shape;
   if (!(nu > 2.0)) return NAValue;
   const double c = (nu - 2.0) / nu;

@@ -20,12 +20,12 @@
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/distributions/f_distribution.h"
 #include "numerics/distributions/student_t.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
 constexpr const char* kStatFormats[] = {"%12.4lg", "%10.7lf", "%10.7lf", "%12.4lg"};
 constexpr std::int32_t kLastColumn = 5;
-constexpr double kLogTwoPi = 1.8378770664093456;
 
 // Whether an entry of the range takes part (the mask, when there is one).
 bool Admitted(const SampleRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
@@ -224,7 +224,7 @@ void REGOUT::WriteStatistics(RegWork& w) {
           if (w.rss > 0.0) w.logLikelihood = w.sumLogWeights - n / 2.0 * (1.0 + kLogTwoPi + std::log(w.rss / n));
           break;
         case 2:
-          w.logLikelihood = w.sumLogWeights - w.rss / 2.0 - n * 0.9189385332046728;
+          w.logLikelihood = w.sumLogWeights - w.rss / 2.0 - n * kHalfLogTwoPi;
           break;
         default:
           if (w.sigmaSq > 0.0)

@@ -9,6 +9,7 @@
 #include "estimation/state_space/kalman_internal.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/special/gamma_functions.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace kalman {
 
@@ -343,7 +344,7 @@ EntryResult DiffuseUpdate(KalmanWork& w, std::int32_t t, std::int32_t m, double*
 // Per-entry log likelihood (mode 3 keeps the running scale).
 double EntryLikelihood(KalmanWork& w, std::int32_t t, const EntryResult& e) {
   const double m = e.counted;
-  if (w.varianceMode != kVarianceChiSquared) return -m * kHalfLog2Pi - 0.5 * e.logdet - 0.5 * e.q;
+  if (w.varianceMode != kVarianceChiSquared) return -m * kHalfLogTwoPi - 0.5 * e.logdet - 0.5 * e.q;
   if (const double* d = w.inputs[kInScaleDiscount].At(t)) {
     w.scaleDf *= d[0];
     w.scaleSum *= d[0];
@@ -575,7 +576,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       if (perEntry || w.runningVariance) {
         w.sumLogDet = logDet.Value();
         w.sumQuad = quad.Value();
-        w.sumConst = -kHalfLog2Pi * w.observationsCounted;
+        w.sumConst = -kHalfLogTwoPi * w.observationsCounted;
       }
     }
     if (anyOutput) WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e);
@@ -593,7 +594,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   logDet.Add(std::log(detProduct));
   w.sumLogDet = logDet.Value();
   w.sumQuad = quad.Value();
-  w.sumConst = -kHalfLog2Pi * w.observationsCounted;
+  w.sumConst = -kHalfLogTwoPi * w.observationsCounted;
   if (w.periodsFailed > 0 || w.periodsCounted == 0) {
     w.status = w.periodsCounted == 0 && w.periodsFailed > 0 ? 2 : 1;
     return;
@@ -623,7 +624,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       for (std::int32_t j = 0; j <= i; ++j) block[PackedIndex(i, j)] = w.P[(off + j) * n + off + i];
     double logdet = 0.0;
     SymPackedFactor(block, e, kPackedFactor, &logdet, nullptr);
-    w.logLResult -= 0.5 * logdet + kHalfLog2Pi * e;
+    w.logLResult -= 0.5 * logdet + kHalfLogTwoPi * e;
     w.sumLogDet += logdet;
   }
   w.meanLogDet = N > 0 ? w.sumLogDet / N : NAValue;

@@ -9,6 +9,7 @@
 #include "estimation/state_space/kalman_internal.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/random/draws.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace kalman {
 namespace {
@@ -116,7 +117,7 @@ void SimulateRange(KalmanWork& w, const SampleRange& range) {
     if (double* xo = w.outputs[kOutState].At(t)) Copy(w.x, xo, n);
     if (w.updateHook) w.updateHook(t, w.x, w.P, n, w.hookContext);
   }
-  w.logLResult = -kHalfLog2Pi * sumRank - 0.5 * sumZZ;
+  w.logLResult = -kHalfLogTwoPi * sumRank - 0.5 * sumZZ;
   w.status = 0;
 }
 

@@ -188,5 +188,3 @@ void KalmanSimulate(KalmanWork* work, const SampleRange& range);
 void KalmanConditionalSimulate(KalmanWork* work, const SampleRange& range);
 void KalmanControl(KalmanWork* work, const SampleRange& range);
 void KalmanControlPath(KalmanWork* work, const double* x0, const SampleRange& range);
-
-inline constexpr double kHalfLog2Pi = 0.9189385332046728;

@@ -11,6 +11,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -177,7 +178,6 @@ void AllocSystemCovWork(SystemWork& s, CovWork& w, std::int32_t K, const double*
 }
 
 double SystemLogLikelihood(const SystemWork& s) {
-  constexpr double kHalfLogTwoPi = 0.9189385332046728;
   const std::int32_t q = s.q;
   const double N = static_cast<double>(s.rows);
   std::vector<double> copy(static_cast<std::size_t>(PackedSize(q)) + 1);

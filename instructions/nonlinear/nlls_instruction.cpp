@@ -35,6 +35,7 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ enum NllsMethod : int { kGauss = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnne
 constexpr std::int32_t kNllsCapabilities = 3;
 constexpr std::int32_t kNllsPublish = 0x77;
 constexpr std::int32_t kSummaryFlags = 0x15F;
-constexpr double kLogTwoPi = 1.8378770664093456;
 
 std::int32_t EngineMethod(int method, bool constrained) {
   switch (method) {

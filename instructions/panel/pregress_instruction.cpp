@@ -35,6 +35,7 @@
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void ExecutePREGRESS() {
       if (hausman && !p.haveFixed) PanelFilterRegression(p, 1);
       PanelFilterRegression(p, 2);
       ComputePanelResiduals(p);
-      w.logLikelihood = -0.5 * (p.rss + p.N * 1.8378770664093456 + p.panel.sumLogF);
+      w.logLikelihood = -0.5 * (p.rss + p.N * kLogTwoPi + p.panel.sumLogF);
       if (hausman) PanelHausmanTest(p);
       p.diffuse = 0;
       break;

@@ -12,6 +12,7 @@
 #include "instructions/panel/pregress_work.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double converg
   const std::int32_t rank = SymPackedFactor(factor.data(), I, kPackedFactor, &logdet, nullptr);
   const bool singular = rank < I || (I == 1 && !(sigma[0] > 0.0));
   if (I == 1 && !singular) logdet = std::log(sigma[0]);
-  p.w->logLikelihood = singular ? NAValue : -T * I * 0.9189385332046728 - 0.5 * T * (logdet + I);
+  p.w->logLikelihood = singular ? NAValue : -T * I * kHalfLogTwoPi - 0.5 * T * (logdet + I);
   PublishReservedSymmetric("%SIGMA", sigma.data(), I);
   PublishReservedReal("%LOGDET", singular ? NAValue : logdet);
   p.diffuse = 0;

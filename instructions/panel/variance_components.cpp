@@ -11,6 +11,7 @@
 #include "estimation/panel/panel_filter.h"
 #include "estimation/panel/two_way_cells.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -321,7 +322,7 @@ double VarianceLikelihoodObjective(const double* x, void* user) {
   w.vIndiv = p.effects == 2 ? 0.0 : x[1];
   w.vTime = p.effects == 1 ? 0.0 : p.effects == 2 ? x[1] : x[2];
   PanelFilterRegression(p, 2);
-  const double value = 0.5 * (p.N * 1.8378770664093456 + w.sumLogF + p.rss);
+  const double value = 0.5 * (p.N * kLogTwoPi + w.sumLogF + p.rss);
   return std::isfinite(value) ? value : NAValue;
 }
 

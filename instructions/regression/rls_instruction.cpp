@@ -34,6 +34,7 @@
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/order/ranks.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ enum RlsOption : int {
 
 constexpr std::int32_t kRlsCapabilities = 63;
 constexpr std::int32_t kRlsPublish = 0x6f;
-constexpr double kHalfLogTwoPi = 0.9189385332046728;
 
 // A history series: NA over the range, written entry by entry.
 double* HistorySeries(SERIES* series, const EntryRange& range) {

@@ -34,6 +34,7 @@
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ enum CvmodelOption : int {
 // MET choices (PME lacks EVA).
 enum CvmodelMethod : int { kBfgs = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate };
 
-constexpr double kHalfLogTwoPi = 0.9189385332046728;
 constexpr std::int32_t kCvmodelPublish = 0x71;
 constexpr std::int32_t kCvmodelCapabilities = 3;
 

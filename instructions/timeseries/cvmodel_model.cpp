@@ -10,10 +10,10 @@
 #include "numerics/matrix/gauss_jordan.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
-constexpr double kHalfLogTwoPi = 0.9189385332046728;
 constexpr double kDifferenceStep = 1e-6;
 
 // A matrix formula into its buffer: 615 when the value is no array, 605

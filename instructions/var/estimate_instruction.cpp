@@ -40,6 +40,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
@@ -485,7 +486,7 @@ void PublishResidualCovariance(EstimateRun& run) {
   PublishReservedReal("%LOGDET", logdet);
   const double nobs = run.nobs;
   PublishReservedReal("%LOGL", IsNA(logdet) ? NAValue
-                                            : -nobs * n * 0.9189385332046728 - (n + logdet) * nobs * 0.5);
+                                            : -nobs * n * kHalfLogTwoPi - (n + logdet) * nobs * 0.5);
 }
 
 }  // namespace

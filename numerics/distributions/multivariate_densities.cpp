@@ -6,9 +6,9 @@
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/gamma_functions.h"
 #include "core/text/na_value.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
-constexpr double kLogSqrtTwoPi = 0.9189385332046728;
 constexpr double kLogPi = 1.1447298858494002;
 constexpr double kLog2 = 0.6931471805599453;
 }  // namespace
@@ -35,7 +35,7 @@ int SymPackedLogDetQuadForm(double* s, const double* u, int n, double* quad, dou
 double MVNormalLogDensity(double* s, const double* u, int n) {
   double quad, logdet;
   if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return NAValue;
-  return -n * kLogSqrtTwoPi - (logdet + quad) / 2;
+  return -n * kHalfLogTwoPi - (logdet + quad) / 2;
 }
 
 double MVTLogDensity(double* s, const double* u, double nu, int n) {
@@ -62,7 +62,7 @@ double MVGedLogDensity(double* s, const double* u, double c, int n) {
   // log of the surface constant 2 pi^(n/2) / Gamma(n/2), built up as sums.
   double normaliser = kLog2;
   if (n >= 2) {
-    normaliser = 1.8378770664093456;
+    normaliser = kLogTwoPi;
     for (int i = 1; i <= n - 2; ++i) {
       normaliser += kLogPi - i * kLog2 + LogGamma(i + 1.0) - 2 * LogGamma(i / 2.0 + 1);
     }
@@ -80,7 +80,7 @@ double MVNormalLogDensityDiag(const double* v, const double* u, int n) {
     quad += u[i] * u[i] / v[i];
     logs += std::log(v[i]);
   }
-  return -n * kLogSqrtTwoPi - (quad + logs) / 2;
+  return -n * kHalfLogTwoPi - (quad + logs) / 2;
 }
 
 double MVNormalLogDensityAtSigma(double* sigma, const double* sigmahat, double nobs, int n) {
@@ -93,7 +93,7 @@ double MVNormalLogDensityAtSigma(double* sigma, const double* sigmahat, double n
     logdet = std::log(sigma[0]);
     trace = sigmahat[0] / sigma[0];
   }
-  return nobs * n * (-kLogSqrtTwoPi) - (logdet + trace) * nobs / 2;
+  return nobs * n * (-kHalfLogTwoPi) - (logdet + trace) * nobs / 2;
 }
 
 double MVNormalLogDensityConcentrated(double* sigmahat, double nobs, int n) {
@@ -104,5 +104,5 @@ double MVNormalLogDensityConcentrated(double* sigmahat, double nobs, int n) {
   } else if (SymPackedFactor(sigmahat, n, kPackedFactor, &logdet, nullptr) != n) {
     return NAValue;
   }
-  return n * nobs * (-kLogSqrtTwoPi) - (n + logdet) * nobs / 2;
+  return n * nobs * (-kHalfLogTwoPi) - (n + logdet) * nobs / 2;
 }

@@ -8,10 +8,10 @@
 #include "core/text/na_value.h"
 #include "numerics/special/normal_distribution.h"
 #include "numerics/special/safe_newton.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
-constexpr double kLogSqrtTwoPi = 0.9189385332046728;
 
 struct NonCentralPoint {
   double t, delta;
@@ -27,7 +27,7 @@ double LogConditionalCdf(double w, const void* context) {
 double LogConditionalDensity(double w, const void* context) {
   const auto* p = static_cast<const NonCentralPoint*>(context);
   const double y = p->t * std::sqrt(w) - p->delta;
-  return 0.5 * std::log(w) - kLogSqrtTwoPi - y * y / 2;
+  return 0.5 * std::log(w) - kHalfLogTwoPi - y * y / 2;
 }
 
 // log of 1/(sqrt(nu) B(nu/2, 1/2)), the constant of the t density.

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/text/na_value.h"
+#include "numerics/special/log_two_pi.h"
 
 namespace {
 
-constexpr double kLogSqrtTwoPi = 0.9189385332046728;
 constexpr double kLogPi = 1.1447298858494002;
 constexpr double kPi = 3.141592653589793;
 
@@ -28,7 +28,7 @@ double StirlingCorrection(double c) {
 }
 
 double StirlingLogGamma(double c) {
-  return (c - 0.5) * std::log(c) - c + kLogSqrtTwoPi + StirlingCorrection(c);
+  return (c - 0.5) * std::log(c) - c + kHalfLogTwoPi + StirlingCorrection(c);
 }
 
 // log Gamma(a + b) - log Gamma(a) for a >= 15, b > 0, without the
