@@ -630,12 +630,7 @@ void ExecuteNLSYSTEM() {
     ScatterParameters(bound.set, bound.targets, state.x);
   }
   EstimateSigma(w);
-  double logdet = NAValue;
-  {
-    std::vector<double> copy(w.system.sigma, w.system.sigma + PackedSize(q));
-    double ld = 0.0;
-    if (SymPackedFactor(copy.data(), q, kPackedFactor, &ld, nullptr) == q) logdet = ld;
-  }
+  const double logdet = PackedLogDeterminant(w.system.sigma, q);
   w.system.givenSigma = givenSigma;
   rw.logLikelihood = IsNA(logdet) || instruments ? NAValue : SystemLogLikelihood(w.system);
 

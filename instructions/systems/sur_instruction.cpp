@@ -531,11 +531,7 @@ void ExecuteSUR() {
   w.freeParameters = K + (givenSigma ? 0 : q * (q + 1) / 2);
   PublishRegressionResults(w, 0, kSurPublish);
   PublishReservedSymmetric("%SIGMA", r.s.sigma, q);
-  double logdet = NAValue;
-  std::vector<double> copy(r.s.sigma, r.s.sigma + PackedSize(q));
-  double ld = 0.0;
-  if (SymPackedFactor(copy.data(), q, kPackedFactor, &ld, nullptr) == q) logdet = ld;
-  PublishReservedReal("%LOGDET", logdet);
+  PublishReservedReal("%LOGDET", PackedLogDeterminant(r.s.sigma, q));
   PublishReservedInteger("%NVAR", q);
   PublishReservedInteger("%NREGSYSTEM", K);
 }

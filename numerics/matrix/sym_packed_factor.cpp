@@ -1,6 +1,7 @@
 #include "numerics/matrix/sym_packed_factor.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
@@ -110,6 +111,12 @@ std::int32_t SymPackedFactor(double* S, std::int32_t n, std::int32_t mode, doubl
   if (mode == kPackedFactorInvert) return rank;
   LowerTransposeProductInPlace(S, n);
   return rank;
+}
+
+double PackedLogDeterminant(const double* S, std::int32_t n) {
+  std::vector<double> copy(S, S + static_cast<std::size_t>(PackedSize(n)));
+  double logdet = 0.0;
+  return SymPackedFactor(copy.data(), n, kPackedFactor, &logdet, nullptr) == n ? logdet : NAValue;
 }
 
 double SymPackedInvQuadForm(double* S, const double* x, std::int32_t n, std::int32_t* rank) {

@@ -31,6 +31,10 @@ enum SymPackedMode : std::int32_t {
 std::int32_t SymPackedFactor(double* S, std::int32_t n, std::int32_t mode, double* logdet,
                              const double* reference);
 
+// log det S of a packed symmetric matrix (left unchanged) by its factor;
+// NA unless every pivot is accepted.
+double PackedLogDeterminant(const double* S, std::int32_t n);
+
 // Overwrites S with S^-1 and returns x' S^-1 x; the rank goes to *rank.
 double SymPackedInvQuadForm(double* S, const double* x, std::int32_t n, std::int32_t* rank);
 
