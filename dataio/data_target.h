@@ -53,6 +53,10 @@ class EDataTarget {
   virtual int DatesFixed() { return 0; }
   // Requested name i into the shared text buffer; 0 past the last.
   virtual int GetRequestedName(int /*index*/) { return 1; }
+  // 0 only when no column headed by this label can become a series of the
+  // read (so a loader may leave out that column's label cells); without
+  // side effects.
+  virtual int MayWantColumn(const char* /*label*/) { return 1; }
   // Whether the series is wanted; the target links the cell to its series.
   virtual int AcceptSeries(ImportCell& /*cell*/, const char* /*name*/) { return 0; }
   virtual int CreateSeries(ImportCell& /*cell*/) { return 1; }

@@ -73,6 +73,13 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   used_ = std::max(used_, row + 1);
 }
 
+void ReadCellTable::Block::Skip(int row, int column) {
+  if (row < 0 || column < 0) return;
+  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+}
+
 void ReadCellTable::Block::PutRealColumn(int column, Values values, int rows) {
   if (column < 0 || rows <= 0) return;
   if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
@@ -205,7 +212,7 @@ void ReadCellTable::ReleaseRowsBefore(int row) {
   // Blocks made by the loader threads sit in those threads' heaps, below
   // blocks still in use: their pages go back to the system only this way,
   // in a few large steps.
-  if (releasedBytes_ >= (16u << 20)) {
+  if (releasedBytes_ >= (4u << 20)) {
     malloc_trim(0);
     releasedBytes_ = 0;
   }

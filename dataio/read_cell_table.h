@@ -33,6 +33,8 @@ class ReadCellTable {
    public:
     // row counts from the block's first row.
     void Put(int row, int column, int kind, double value, std::string_view text);
+    // A cell left out: its position counts in the extent, and reads empty.
+    void Skip(int row, int column);
     CellView Get(int row, int column) const;
     // Rows the block spans; rows holding nothing count too (blank lines
     // advance the row).

@@ -21,14 +21,6 @@
 
 namespace {
 
-// A quoted label ("Y1" or 'Y1', as delimited files often write their
-// headers) names its series without the quotes.
-std::string LabelName(const char* text) {
-  std::string s = text;
-  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
-  return s;
-}
-
 constexpr int kReportedBadCells = 49;
 
 bool IsDateKind(int kind) {
@@ -59,6 +51,12 @@ std::string ObservationText(const CalendarScheme& c, int entry) {
 }
 
 }  // namespace
+
+std::string SeriesNameOfLabel(const char* text) {
+  std::string s = text;
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return s;
+}
 
 void ETableRead::RaiseNotADate(int row, int column) {
   std::string text = SharedText();
@@ -157,7 +155,10 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   }
   errorCount = 0;
   target.reader = this;
+  droppedLabels_ = false;
+  loadingFor_ = &target;
   LoadCells();
+  loadingFor_ = nullptr;
   rows = cells_.Rows();
   columns = cells_.Columns();
 
@@ -177,6 +178,14 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     target.GetTargetDates(targetDates);
   }
   SetupDateConversion();
+  if (droppedLabels_ && hasDateColumn) {
+    // The layout is the same without the left-out cells (a label and an
+    // empty position are both no date), but the date column's reports
+    // need their texts.
+    cells_.Clear();
+    LoadCells();
+    droppedLabels_ = false;
+  }
 
   const bool labels = labelMode != -1 && labelMode != 0;
   if (labels && hasDateColumn && organization == kOrganizeColumns && (optionFlags & 0x40)) AlignHeader();
@@ -211,7 +220,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     if (labels && organization != kOrganizeSeriesOnLines) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       if ((kind & 0xFF) == kReadLabel) name = SharedText();
-      std::string copy = name ? LabelName(name) : "";
+      std::string copy = name ? SeriesNameOfLabel(name) : "";
       target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
       SetSharedText(copy);
     } else {

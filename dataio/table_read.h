@@ -8,6 +8,12 @@
 #include "dataio/base_read.h"
 #include "dataio/read_cell_table.h"
 
+class EDataTarget;
+
+// The series name a label of the label row gives: without the quotes a
+// delimited file's header often puts around it.
+std::string SeriesNameOfLabel(const char* text);
+
 // Item reading results.
 inline constexpr int kItemRead = 0;
 inline constexpr int kItemEndOfLine = -1;
@@ -98,6 +104,13 @@ class ETableRead : public EBaseRead {
   void ResetRead();
 
   ReadCellTable cells_;
+  // While ReadSeries loads the cells: its target, which a loader may ask
+  // which columns can be wanted (MayWantColumn) so as to leave out the
+  // label cells of the others below the label row; the loader then sets
+  // droppedLabels_. A date column needs them all (its bad cells are
+  // reported by their text): the cells are then loaded again in full.
+  EDataTarget* loadingFor_ = nullptr;
+  bool droppedLabels_ = false;
   // The date column's dates run backwards; cleared once the rows are
   // reversed.
   bool descendingDates = false;

@@ -9,14 +9,17 @@
 #include "core/io/unit.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
+#include "dataio/data_target.h"
 #include "dataio/format_registry.h"
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
 
 namespace {
 
-// Splits the whole lines in [begin, end) into cells of one block.
-void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block) {
+// Splits the whole lines in [begin, end) into cells of one block; label
+// cells of the columns `drop` marks are left out (`dropped` then set).
+void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
+                const std::vector<char>* drop, char& dropped) {
   const int lines = CountLines(begin, end);
   block.ReserveRows(lines);
   MemoryText in(begin, end);
@@ -34,9 +37,40 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
     // A NUL byte ends the text, as it does in the shared text buffer.
     const std::size_t length = r.nul ? std::strlen(field) : r.length;
     const int kind = ClassifyField(field, length, value);
+    if (drop && (kind & 0xFF) == kReadLabel && static_cast<std::size_t>(column) < drop->size() &&
+        (*drop)[static_cast<std::size_t>(column)]) {
+      block.Skip(row, column++);
+      dropped = 1;
+      continue;
+    }
     block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
   }
   block.SetRows(lines);
+}
+
+// The columns whose label cells a read into `target` can leave out: those
+// whose label on the first line (the label row) no series of the read can
+// take. Empty when none.
+std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplitting rules, EDataTarget& target) {
+  std::vector<char> drop;
+  const char* line = std::find(begin, end, '\n');
+  MemoryText in(begin, line);
+  char field[kFieldBytes + 2];
+  bool any = false;
+  for (;;) {
+    const FieldResult r = ScanField(in, field, rules, true);
+    if (!r.read) break;
+    double value = 0;
+    const std::size_t length = r.nul ? std::strlen(field) : r.length;
+    const int kind = ClassifyField(field, length, value);
+    // As the cell table keeps it: at most 255 characters.
+    const std::string label(field, std::min<std::size_t>(length, 255));
+    const bool unwanted = (kind & 0xFF) == kReadLabel && !target.MayWantColumn(SeriesNameOfLabel(label.c_str()).c_str());
+    drop.push_back(unwanted ? 1 : 0);
+    any = any || unwanted;
+  }
+  if (!any) drop.clear();
+  return drop;
 }
 
 }  // namespace
@@ -107,6 +141,7 @@ void DataPRN::LoadCells() {
   std::size_t held = 0;  // bytes of an unfinished line carried over
   bool first = true, atEnd = false;
   long blocks = 0;
+  std::vector<char> drop;
   while (!atEnd) {
     long markBytes = 0;
     const std::size_t size = ReadTextBlock(*device, buffer, held, blockBytes_, first, atEnd, markBytes);
@@ -118,17 +153,28 @@ void DataPRN::LoadCells() {
       held = size;
       continue;
     }
-    // Pieces of whole lines, one per thread.
+    // A column read whose label row is the first line may leave out the
+    // label cells of columns no series can take (a column of time stamps
+    // read as nothing would otherwise hold all its texts until the read).
+    const bool firstBlock = blocks == 0;
+    if (firstBlock && loadingFor_ && topRow == 0 && labelMode == 2 && organization == kOrganizeColumns)
+      drop = UnwantedColumns(begin, cut, splitting_, *loadingFor_);
+    // Pieces of whole lines, one per thread; the first piece of the file,
+    // which holds the label row, keeps every cell.
     const std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
     std::vector<ReadCellTable::Block> parsed(starts.size() - 1);
+    std::vector<char> dropped(parsed.size(), 0);
+    const auto dropFor = [&](std::size_t i) { return drop.empty() || (firstBlock && i == 0) ? nullptr : &drop; };
     if (parsed.size() == 1) {
-      ParseLines(starts[0], starts[1], splitting_, parsed[0]);
+      ParseLines(starts[0], starts[1], splitting_, parsed[0], dropFor(0), dropped[0]);
     } else {
       std::vector<std::thread> workers;
       for (std::size_t i = 0; i < parsed.size(); ++i)
-        workers.emplace_back(ParseLines, starts[i], starts[i + 1], splitting_, std::ref(parsed[i]));
+        workers.emplace_back(ParseLines, starts[i], starts[i + 1], splitting_, std::ref(parsed[i]), dropFor(i),
+                             std::ref(dropped[i]));
       for (std::thread& w : workers) w.join();
     }
+    for (char d : dropped) droppedLabels_ = droppedLabels_ || d;
     for (ReadCellTable::Block& b : parsed) cells_.AppendBlock(std::move(b));
     if (++blocks % 4 == 0) {
       char text[48];

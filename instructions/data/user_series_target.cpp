@@ -113,14 +113,27 @@ int UserSeriesTarget::GetRequestedName(int index) {
   return 1;
 }
 
+namespace {
+
+bool NameAnswers(const UserSeriesTarget::RequestedName& wanted, const char* name) {
+  return wanted.whole ? strcasecmp(wanted.text.c_str(), name) == 0 : NamesEqual(wanted.text.c_str(), name) != 0;
+}
+
+}  // namespace
+
+int UserSeriesTarget::MayWantColumn(const char* label) {
+  // Reading by position, or every series the file has: any column may be.
+  if (!labels || requestedCount < 0) return 1;
+  for (const RequestedName& wanted : names)
+    if (NameAnswers(wanted, label)) return 1;
+  return 0;
+}
+
 int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
   SERIES* series = nullptr;
   for (std::size_t i = 0; i < names.size() && !series; ++i) {
     RequestedName& wanted = names[i];
-    if (wanted.found) continue;
-    const bool equal = wanted.whole ? strcasecmp(wanted.text.c_str(), name) == 0
-                                    : NamesEqual(wanted.text.c_str(), name) != 0;
-    if (!equal) continue;
+    if (wanted.found || !NameAnswers(wanted, name)) continue;
     wanted.found = true;
     series = requested[i].series;
   }

@@ -49,6 +49,7 @@ class UserSeriesTarget : public EDataTarget {
   int ParseDateForm() override;
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
+  int MayWantColumn(const char* label) override;
   int CreateSeries(ImportCell& cell) override;
   void FinishSeries(ImportCell& cell, const CalendarScheme& dates, const SeriesHeader* header) override;
   void Finish() override;

@@ -142,6 +142,40 @@ TEST_F(DelimitedDataTest, StampsAndBlanksInsideFieldsLeaveTheColumnsUnshifted) {
   ExpectEqual(TaggedNumbers(r.output, "b"), {0, 10, 20, 30, 40});
 }
 
+// Past the loader's first piece, the label cells of columns that no
+// series of the read takes are left out: the series read are unchanged, a
+// word among them is still reported by its text, and a date column's bad
+// cell too (the cells are then loaded again in full).
+TEST_F(DelimitedDataTest, LabelColumnsNoSeriesTakesAreLeftOutOfLongFiles) {
+  Python(
+      "import datetime\n"
+      "day = datetime.date(1800, 1, 1)\n"
+      "with open('long.csv', 'w', newline='') as f, open('dated.csv', 'w', newline='') as g:\n"
+      "    w, v = csv.writer(f), csv.writer(g)\n"
+      "    w.writerow(['stamp', 'city', 'A', 'B'])\n"
+      "    v.writerow(['date', 'city', 'A'])\n"
+      "    for i in range(100000):\n"
+      "        b = 'word' if i == 90000 else str(i % 97)\n"
+      "        w.writerow(['2000-01-01 %05d' % i, 'York', '%.3f' % (i / 8), b])\n"
+      "        d = 'oops' if i == 90000 else (day + datetime.timedelta(days=i)).isoformat()\n"
+      "        v.writerow([d, 'York', str(i)])\n");
+  const std::vector<double> want = testsupport::ParseNumbers(
+      Python("print(sum(i / 8 for i in range(100000)), sum(i % 97 for i in range(100000) if i != 90000))\n"));
+  const ProgramResult r = folder_.Run(
+      "OPEN DATA long.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 100000 A B\n"
+      "SST 1 100000 a>>sa %IF(%VALID(b),b,0)>>sb\n"
+      "DISPLAY \"s\" *.### sa sb %VALID(b(90001)) b(100000)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectEqual(TaggedNumbers(r.output, "s"), {want.at(0), want.at(1), 0, 99999 % 97});
+  EXPECT_NE(r.output.find("Cell word in row 90002 of series B"), std::string::npos) << r.output;
+  const ProgramResult dated = folder_.Run(
+      "OPEN DATA dated.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 100000 A\n");
+  EXPECT_NE(dated.status, 0);
+  EXPECT_NE(dated.output.find("not oops (row 90002)"), std::string::npos) << dated.output;
+}
+
 TEST_F(DelimitedDataTest, CopyWritesCsvTsdAndPrnThatPythonReadsBack) {
   const ProgramResult r = folder_.Run(
       "CALENDAR(M) 1990 1\n"
