@@ -33,12 +33,15 @@ void PublishReservedVector(const char* name, const double* values, std::int32_t 
   for (std::int32_t i = 0; i < n; ++i) data[i] = values[i];
 }
 
-void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n) {
-  MATRIX* m = ReservedArray(name);
-  if (!m) return;
-  auto* data = static_cast<double*>(m->Dimension(n, n));
+void StoreSymmetric(void* matrix, const double* packed, std::int32_t n) {
+  if (!matrix) return;
+  auto* data = static_cast<double*>(static_cast<MATRIX*>(matrix)->Dimension(n, n));
   const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2;
   for (std::size_t i = 0; i < count; ++i) data[i] = packed[i];
+}
+
+void PublishReservedSymmetric(const char* name, const double* packed, std::int32_t n) {
+  StoreSymmetric(ReservedArray(name), packed, n);
 }
 
 void StoreRectangular(void* matrix, const double* values, std::int32_t rows, std::int32_t cols) {

@@ -39,3 +39,6 @@ void PublishReservedSymmetric(const char* name, const double* packed, std::int32
 void PublishReservedRectangular(const char* name, const double* values, std::int32_t rows, std::int32_t cols);
 // The same into a RECTANGULAR given by an option (nothing for null).
 void StoreRectangular(void* matrix, const double* values, std::int32_t rows, std::int32_t cols);
+// An n x n packed symmetric into a SYMMETRIC given by an option (nothing
+// for null).
+void StoreSymmetric(void* matrix, const double* packed, std::int32_t n);

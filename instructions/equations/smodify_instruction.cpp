@@ -24,6 +24,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "estimation/output/publish.h"
 
 namespace {
 
@@ -178,8 +179,5 @@ void ExecuteSMODIFY() {
     if (OptionSwitch(kOptPrint)) card.output->PrintListing();
   }
   // Written last: CVO may name the covariance parameter itself.
-  if (auto* target = static_cast<MATRIX*>(OptionObject(kOptCvout))) {
-    auto* data = static_cast<double*>(target->Dimension(n, n));
-    std::copy(omega.begin(), omega.end(), data);
-  }
+  StoreSymmetric(OptionObject(kOptCvout), omega.data(), n);
 }

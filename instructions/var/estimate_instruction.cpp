@@ -103,10 +103,7 @@ const double* CoefficientCovariance(const EstimateRun& run, std::int32_t i, cons
 
 // The covariance into equation i's Kalman matrix, when it has one.
 void StoreKalmanMatrix(const EstimateRun& run, std::int32_t i, const double* covariance, std::int32_t k) {
-  MATRIX* m = KalmanMatrixOf(run, i);
-  if (!m) return;
-  auto* data = static_cast<double*>(m->Dimension(k, k));
-  std::copy(covariance, covariance + PackedLength(k), data);
+  StoreSymmetric(KalmanMatrixOf(run, i), covariance, k);
 }
 
 void StoreCohistory(const EstimateRun& run, const double* b, std::int32_t k) {
@@ -209,11 +206,7 @@ void EstimateMixed(EstimateRun& run) {
   std::vector<double> row(static_cast<std::size_t>(k) + 1);
   Packed xx(PackedLength(k), 0.0);
   AccumulateXX(xx.data(), nullptr, rows, k, row.data(), run.range, 0);
-  if (OptionWritten(kOptCmoment))
-    if (auto* target = static_cast<MATRIX*>(OptionField(kOptCmoment))) {
-      auto* data = static_cast<double*>(target->Dimension(k, k));
-      std::copy(xx.begin(), xx.end(), data);
-    }
+  if (OptionWritten(kOptCmoment)) StoreSymmetric(OptionField(kOptCmoment), xx.data(), k);
 
   // X'Y and Y'Y of every dependent variable.
   std::vector<const double*> yData(static_cast<std::size_t>(n));
@@ -472,11 +465,7 @@ void PublishResidualCovariance(EstimateRun& run) {
     Packed shown = sigma;
     ShowMatrixReport("Covariance\\Correlation Matrix of Residuals", labels.data(), shown.data(), n, 1);
   }
-  if (OptionWritten(kOptCvout))
-    if (auto* target = static_cast<MATRIX*>(OptionField(kOptCvout))) {
-      auto* data = static_cast<double*>(target->Dimension(n, n));
-      std::copy(sigma.begin(), sigma.end(), data);
-    }
+  if (OptionWritten(kOptCvout)) StoreSymmetric(OptionField(kOptCvout), sigma.data(), n);
   if (run.def.model) run.def.model->SetCovarianceData(sigma.data(), n);
   PublishReservedSymmetric("%SIGMA", sigma.data(), n);
   Packed factor = sigma;
