@@ -45,12 +45,6 @@ enum KalmanOption : int {
 // Residual types of RTYPE.
 enum ResidualType : int { kAll = 1, kCurrent = 2, kOneStep = 3, kRecursive = 4 };
 
-double ValueAt(SERIES* s, std::int32_t entry) {
-  if (!s) return NAValue;
-  const auto* v = static_cast<const double*>(s->EntryAddress(entry));
-  return v ? *v : NAValue;
-}
-
 // A SYMMETRIC matrix of the system, k x k (615, 601, 605).
 double* SystemMatrix(MATRIX* m, std::int32_t k) {
   return static_cast<double*>(RequireMatrix(m).GetDataChecked(k, k));
@@ -172,7 +166,7 @@ void ExecuteKALMAN() {
     if (vGiven) v = vGiven[i];
     else if (!s.varianceConcentrated) {
       if (s.constantVariances) v = s.variances[static_cast<std::size_t>(i)];
-      else if (hasEntry) v = ValueAt(s.varianceSeries[static_cast<std::size_t>(i)], t);
+      else if (hasEntry) v = TermValueAt(s.varianceSeries[static_cast<std::size_t>(i)], t);
     }
 
     // The observation.
@@ -184,11 +178,11 @@ void ExecuteKALMAN() {
       y = yGiven ? yGiven[i] : 0.0;
       valid = yGiven && !IsNA(y);
     } else {
-      y = ValueAt(e->dependent, t);
+      y = TermValueAt(e->dependent, t);
       valid = !IsNA(y);
       for (std::int32_t j = 0; j < k && valid; ++j) {
         const RegressorTerm& term = e->terms[j];
-        x[static_cast<std::size_t>(j)] = SeriesNumber(term.variable) == 0 ? 1.0 : ValueAt(term.variable, t - term.lag);
+        x[static_cast<std::size_t>(j)] = TermValueAt(term.variable, t - term.lag);
         valid = !IsNA(x[static_cast<std::size_t>(j)]);
       }
     }
