@@ -18,6 +18,14 @@ void FillSeriesOverRange(SERIES* series, const double* values, const SampleRange
   for (std::int32_t t = range.first; t <= range.last; ++t) out[t] = values[t];
 }
 
+void FillSeriesOverMaskedRange(SERIES* series, const double* values, const SampleRange& range) {
+  series->FillWithMissing();
+  if (range.last < range.first || !values) return;
+  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
+  for (std::int32_t t = range.first; t <= range.last; ++t)
+    out[t] = (range.mask && range.Flag(t) == 0) ? NAValue : values[t];
+}
+
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range) {
   if (SERIES* resids = ResidualsSeries()) FillSeriesOverRange(resids, residuals, range);
   if (target) FillSeriesOverRange(target, residuals, range);

@@ -11,6 +11,8 @@ class SERIES;
 
 // NA everywhere, then values[t] (indexed by entry) over first..last.
 void FillSeriesOverRange(SERIES* series, const double* values, const SampleRange& range);
+// The same with NA where the range's mask leaves an entry out.
+void FillSeriesOverMaskedRange(SERIES* series, const double* values, const SampleRange& range);
 // The residuals over the range into %RESIDS (cleared to NA first) and,
 // when given, into the target series the same way.
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range);

@@ -119,14 +119,6 @@ EQUATION* UnravelledEquation(const Ar1Work& w, SERIES* dependent, double rho, bo
   return list.StoreInEquation(target, true);
 }
 
-void WriteSeriesOver(SERIES* series, const double* values, const SampleRange& range) {
-  series->FillWithMissing();
-  if (range.last < range.first) return;
-  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    out[t] = (range.mask && range.Flag(t) == 0) ? NAValue : values[t];
-}
-
 }  // namespace
 
 void ExecuteAR1() {
@@ -296,7 +288,7 @@ void ExecuteAR1() {
     define->variance = fit.seesq;
     define->dependent = dependent;
     define->identity = 0;
-    if (define->series) WriteSeriesOver(define->series, w.ar1Residuals, output);
+    if (define->series) FillSeriesOverMaskedRange(define->series, w.ar1Residuals, output);
     if (define->frml) {
       define->frml->BuildLinear(define->termCount, define->terms, define->Coefficients(), nullptr, nullptr);
       define->frml->dependent = dependent;

@@ -53,14 +53,6 @@ double* ZeroedBuffer(const EntryRange& range, std::int32_t before) {
   return block - (static_cast<std::ptrdiff_t>(range.first) - before);
 }
 
-void WriteOverRange(SERIES* series, const double* values, const SampleRange& range) {
-  series->FillWithMissing();
-  if (range.last < range.first) return;
-  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({range.first, range.last}));
-  for (std::int32_t t = range.first; t <= range.last; ++t)
-    out[t] = (range.mask && range.Flag(t) == 0) ? NAValue : values[t];
-}
-
 }  // namespace
 
 void ExecuteITERATE() {
@@ -159,7 +151,7 @@ void ExecuteITERATE() {
       list->Dimension(n, 1);
       for (std::int32_t k = 0; k < n; ++k)
         if (auto* series = static_cast<SERIES*>(list->VectorElement(k + 1)))
-          WriteOverRange(series, state.derivativeBuffers[k], range);
+          FillSeriesOverMaskedRange(series, state.derivativeBuffers[k], range);
     }
   } else {
     TermDataPointers(w.terms, n, w.columnData);
@@ -211,7 +203,7 @@ void ExecuteITERATE() {
   double* coefficients = equation->Coefficients();
   std::copy(w.coefficients, w.coefficients + n, coefficients);
   if (equation->series) {
-    if (output.last >= output.first) WriteOverRange(equation->series, residuals, output);
+    if (output.last >= output.first) FillSeriesOverMaskedRange(equation->series, residuals, output);
     else equation->ResetSeries();
   }
   equation->variance = w.seesq;
