@@ -26,6 +26,12 @@ void FillSeriesOverMaskedRange(SERIES* series, const double* values, const Sampl
     out[t] = (range.mask && range.Flag(t) == 0) ? NAValue : values[t];
 }
 
+void StoreCoefficientSeries(SERIES* series, const double* values, std::int32_t n) {
+  if (!series || n <= 0) return;
+  auto* out = reinterpret_cast<double*>(series->PrepareForWrite({1, n}));
+  for (std::int32_t i = 0; i < n; ++i) out[i + 1] = values[i];
+}
+
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range) {
   if (SERIES* resids = ResidualsSeries()) FillSeriesOverRange(resids, residuals, range);
   if (target) FillSeriesOverRange(target, residuals, range);

@@ -13,6 +13,9 @@ class SERIES;
 void FillSeriesOverRange(SERIES* series, const double* values, const SampleRange& range);
 // The same with NA where the range's mask leaves an entry out.
 void FillSeriesOverMaskedRange(SERIES* series, const double* values, const SampleRange& range);
+// values[0..n-1] into entries 1..n of a series (a coefficients parameter);
+// nothing for a null series or n <= 0.
+void StoreCoefficientSeries(SERIES* series, const double* values, std::int32_t n);
 // The residuals over the range into %RESIDS (cleared to NA first) and,
 // when given, into the target series the same way.
 void SetResidualSeries(const RegWork& w, SERIES* target, const double* residuals, const SampleRange& range);

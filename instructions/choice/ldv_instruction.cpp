@@ -20,6 +20,7 @@
 #include "instructions/data/series_fields.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
+#include "estimation/output/regression_targets.h"
 
 namespace {
 
@@ -141,8 +142,5 @@ void ExecuteLDV() {
   PublishReservedReal("%SIGMASQ", sigmaSq);
   PublishReservedReal("%FUNCVAL", f);
   if (SERIES* target = SeriesField(4)) WriteChoiceSeries(target, residuals, range);
-  if (SERIES* target = SeriesField(5); target && k > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
-    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = reg.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), reg.coefficients, k);
 }

@@ -20,6 +20,7 @@
 #include "instructions/regression/entry_map.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
+#include "estimation/output/regression_targets.h"
 
 namespace {
 
@@ -140,8 +141,5 @@ void ExecutePRBLGT(int logit) {
       WriteChoiceSeries(series, score, range);
     }
   }
-  if (SERIES* target = SeriesField(5); target && k > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
-    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = reg.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), reg.coefficients, k);
 }

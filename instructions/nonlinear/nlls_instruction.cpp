@@ -353,10 +353,7 @@ void ExecuteNLLS() {
   SetReservedScalar("%FUNCVAL", gmm.on ? &gmm.criterion : &w.rss);
 
   SetResidualSeries(w, SeriesField(4), state.residuals, range);
-  if (SERIES* target = SeriesField(5); target && n > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, n}));
-    for (std::int32_t i = 0; i < n; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, n);
   if (frml->series) WriteSeriesOverRange(frml->series, state.residuals, range);
   frml->variance = w.seesq;
 }

@@ -215,8 +215,5 @@ void ExecuteITERATE() {
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kIteratePublish);
   if (maCount > 0) PublishOptimizerResults(&state, nullptr);
   SetResidualSeries(w, SeriesField(4), residuals, output);
-  if (SERIES* target = SeriesField(5); target && n > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, n}));
-    for (std::int32_t i = 0; i < n; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, n);
 }

@@ -198,8 +198,5 @@ void ExecuteLINREG() {
   if (OptionWritten(kOptFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
-  if (SERIES* target = SeriesField(5); target && k > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
-    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, k);
 }

@@ -210,8 +210,5 @@ void ExecuteSTWISE() {
   if (OptionWritten(kOptFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, range);
-  if (SERIES* target = SeriesField(5); target && chosen > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, chosen}));
-    for (std::int32_t i = 0; i < chosen; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, chosen);
 }

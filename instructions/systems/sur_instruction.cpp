@@ -289,10 +289,7 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
     report->WriteCoefficientTable(table);
 
     const double* b = r.records[j].coefficients;
-    if (e.coefficientSeries && k > 0) {
-      auto* out = reinterpret_cast<double*>(e.coefficientSeries->PrepareForWrite({1, k}));
-      for (std::int32_t a = 0; a < k; ++a) out[a + 1] = b[a];
-    }
+    StoreCoefficientSeries(e.coefficientSeries, b, k);
     if (coeData)
       for (std::int32_t a = 0; a < k; ++a) coeData[j * static_cast<std::size_t>(rows) + a] = b[a];
     if (e.equation->series) FillSeriesOverRange(e.equation->series, e.residuals, r.range);

@@ -149,11 +149,8 @@ double* OutputSystemEquation(const SystemOutput& out, std::int32_t i, const Syst
       for (std::int32_t j = 0; j < k; ++j) b[j] = fit.coefficients[j];
     }
   }
-  if (out.coefficientBase && k > 0) {
-    SERIES* target = SeriesAfter(out.coefficientBase, i);
-    auto* data = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
-    for (std::int32_t j = 0; j < k; ++j) data[j + 1] = fit.coefficients[j];
-  }
+  // The series after the base are made as needed: none for no coefficients.
+  if (out.coefficientBase && k > 0) StoreCoefficientSeries(SeriesAfter(out.coefficientBase, i), fit.coefficients, k);
   if (out.tests && out.lagCount != 0) PrintBlockExclusionTests(out.report, out, fit, w);
   return residuals;
 }
