@@ -111,38 +111,41 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
   const int end = target.PlainRunEnd(entry);
   if (end < entry) return 0;
   int n = static_cast<int>(std::min<long long>(most, static_cast<long long>(end) - entry + 1));
-  // The run stops at the end of a block, and before the first cell that is
-  // neither a number, missing nor empty (its warning keeps its place).
+  std::vector<ReadCellTable::ColumnRun> runs;
+  for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+    if (!accepted[i]) continue;
+    runs.push_back(cells_.RunFrom(position, seriesAt[i]));
+    n = std::min(n, runs.back().rows);
+  }
+  // The run stops at the end of a block, and before the first row with a
+  // cell that is neither a number, missing nor empty (its warning keeps its
+  // place) or with a bad date in the date column (its error is raised on
+  // the row path, after the rows before it are stored). Rows are looked at
+  // only as far as the run goes.
   const auto plain = [](std::uint8_t stored) {
     const int base = stored & 0x7F;
     return base == 0 || IsNumber(base) || base == kReadMissing || (base >= kReadEmpty && base <= kReadEmptyOther);
   };
-  for (std::size_t i = 0; i < seriesAt.size() && n > 0; ++i) {
-    if (!accepted[i]) continue;
-    const ReadCellTable::ColumnRun run = cells_.RunFrom(position, seriesAt[i]);
-    n = std::min(n, run.rows);
-    for (int r = 0; r < std::min(n, run.stored); ++r)
-      if (!plain(run.kinds[r])) n = r;
+  CalendarDate date;
+  int rows = 0;
+  for (; rows < n; ++rows) {
+    bool good = true;
+    for (const ReadCellTable::ColumnRun& run : runs) good = good && (rows >= run.stored || plain(run.kinds[rows]));
+    if (!good || (hasDateColumn && (!IsDateKind(GetCell(position + rows, leftColumn)) || !CellDate(date)))) break;
   }
-  if (hasDateColumn) {
-    // A row whose date is bad raises its error on the row path, after the
-    // rows before it are stored.
-    CalendarDate date;
-    for (int r = 0; r < n; ++r)
-      if (!IsDateKind(GetCell(position + r, leftColumn)) || !CellDate(date)) n = r;
-  }
-  if (n <= 0) return 0;
-  runValues_.resize(static_cast<std::size_t>(n));
+  if (rows == 0) return 0;
+  runValues_.resize(static_cast<std::size_t>(rows));
+  std::size_t next = 0;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     if (!accepted[i]) continue;
-    const ReadCellTable::ColumnRun run = cells_.RunFrom(position, seriesAt[i]);
-    const int stored = std::min(n, run.stored);
+    const ReadCellTable::ColumnRun& run = runs[next++];
+    const int stored = std::min(rows, run.stored);
     for (int r = 0; r < stored; ++r)
       runValues_[static_cast<std::size_t>(r)] = IsNumber(run.kinds[r] & 0x7F) ? target.FilterValue(run.values[r]) : NAValue;
     std::fill(runValues_.begin() + stored, runValues_.end(), NAValue);
-    target.StoreRun(entry, cells[i], runValues_.data(), n);
+    target.StoreRun(entry, cells[i], runValues_.data(), rows);
   }
-  return n;
+  return rows;
 }
 
 void ETableRead::ReadSeries(EDataTarget& target) {
@@ -275,18 +278,20 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   EApplication* app = EApplication::Instance();
   // Rows go to the series a run at a time where nothing converts them.
   const bool plainRuns = organization == kOrganizeColumns && conversionMode == kConvertNoDates && wantedCount > 0;
+  // Rows of observations passed are read no more.
+  const auto passRows = [&](long long k) {
+    if (app) app->Yield(0);
+    if (organization == kOrganizeColumns) cells_.ReleaseRowsBefore(firstObservation + static_cast<int>(k));
+  };
   for (long long k = 0; k < observationCount && target.WantsEntry(entry); ++k) {
-    if ((k & 4095) == 0 || plainRuns) {
-      if (app) app->Yield(0);
-      // Rows of observations passed are read no more.
-      if (organization == kOrganizeColumns) cells_.ReleaseRowsBefore(firstObservation + static_cast<int>(k));
-    }
+    if ((k & 4095) == 0) passRows(k);
     if (plainRuns) {
       const int n = StorePlainRun(target, firstObservation + static_cast<int>(k), observationCount - k, entry, seriesAt,
                                   accepted, cells);
       if (n > 0) {
         k += n - 1;
         entry += n;
+        passRows(k + 1);
         continue;
       }
     }
