@@ -24,9 +24,7 @@ struct RegressorTerm;
 // Range modes of SetRange.
 namespace forecastrange {
 inline constexpr int kDynamic = 0;
-inline constexpr int kImpulse = 2;
 inline constexpr int kRelative = 3;  // the working range starts at entry 1
-inline constexpr int kHistorical = 4;
 }  // namespace forecastrange
 
 // Term modes of ScanTerms, PrepareLagData and BindTermData.
@@ -154,6 +152,9 @@ struct ForecastEngine {
   void ScanTerms(int termMode);
   void InvertSimultaneousBlock();
   void PrepareLagData(int termMode);
+  // MarkDependents, ScanTerms and PrepareLagData in turn: every solve's
+  // preparation once the members are set up.
+  void PrepareTerms(int termMode);
 
   // ---- shocks and factors
   void AllocShockArrays();

@@ -200,6 +200,12 @@ void ForecastEngine::SetupFromModel(MODEL* m, bool bindResults) {
   if (kind == -1) kind = 0;
 }
 
+void ForecastEngine::PrepareTerms(int termMode) {
+  MarkDependents();
+  ScanTerms(termMode);
+  PrepareLagData(termMode);
+}
+
 void ForecastEngine::MarkDependents() {
   // Only the marks of the set's own series are read: they are cleared
   // first, so marks left by an earlier set never count.

@@ -41,16 +41,9 @@ constexpr std::int32_t kDefaultIters = 50;
 constexpr double kDefaultCriterion = 1e-5;
 constexpr double kSmallestCriterion = 1e-10;
 
-// n x cols by columns into the array an option names (nothing when absent).
-void StoreOption(int option, const double* values, std::int32_t rows, std::int32_t cols) {
-  StoreRectangular(OptionField(option), values, rows, cols);
-}
-
+// A vector into the array an option names (nothing when absent).
 void StoreVector(int option, const std::vector<double>& values) {
-  if (auto* target = static_cast<MATRIX*>(OptionField(option))) {
-    auto* data = static_cast<double*>(target->Dimension(static_cast<std::int32_t>(values.size()), 1));
-    std::copy(values.begin(), values.end(), data);
-  }
+  StoreRectangular(OptionField(option), values.data(), static_cast<std::int32_t>(values.size()), 1);
 }
 
 // The REAL matrix of a view by columns.
@@ -142,8 +135,8 @@ void WriteComponents(const DsgeCanonical& c) {
 
 void WriteSolution(const DsgeSolution& s, std::int32_t errors) {
   const std::int32_t d = s.states;
-  StoreOption(kOptA, s.A.data(), d, d);
-  StoreOption(kOptF, s.F.data(), d, s.shocks);
+  StoreRectangular(OptionField(kOptA), s.A.data(), d, d);
+  StoreRectangular(OptionField(kOptF), s.F.data(), d, s.shocks);
   StoreVector(kOptZ, s.Z);
   StoreVector(kOptRoots, s.roots);
   if (auto* etz = static_cast<MATRIX*>(OptionField(kOptEtz))) {

@@ -70,9 +70,7 @@ void ExecuteERRORS() {
   }
   e.SetupFromModel(model, true);
   if (e.kind != 0) RaiseError(1311, "ERRORS");
-  e.MarkDependents();
-  e.ScanTerms(termmode::kResponse);
-  e.PrepareLagData(termmode::kResponse);
+  e.PrepareTerms(termmode::kResponse);
   e.AllocShockArrays();
   auto* covariance = static_cast<MATRIX*>(FieldGiven(3) ? ObjectField(3) : OptionField(kOptCv));
   e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));

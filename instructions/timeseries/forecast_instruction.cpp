@@ -47,22 +47,19 @@ void ExecuteFORECAST() {
   // The response runs switch exogenous terms off only in linear equations.
   if (stderrs && e.kind != 0) RaiseError(1311, "FORECAST");
   const int terms = e.staticMode ? termmode::kStatic : termmode::kDynamic;
-  e.MarkDependents();
-  e.ScanTerms(terms);
-  e.PrepareLagData(terms);
+  e.PrepareTerms(terms);
   e.SetShocks(static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput), OptionSwitch(kOptPaths),
               static_cast<MATRIX*>(OptionField(kOptMatrix)), 0, false);
   e.BindTermData(terms);
   e.Solve();
 
   e.skip = std::max(OptionInteger(kOptSkip), 0);
-  if (OptionWritten(kOptResults)) {
-    const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
-    if (!results.empty()) e.BindResultSeries(results.data());
-  }
-  if (e.staticMode && OptionWritten(kOptErrors)) {
-    std::vector<SERIES*> errors = SeriesArrayOption(kOptErrors, e.count);
-    for (std::int32_t i = 0; i < e.count; ++i) e.equations[i].errors = {errors[static_cast<std::size_t>(i)], {e.First(), e.Last()}};
+  const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
+  if (!results.empty()) e.BindResultSeries(results.data());
+  if (e.staticMode) {
+    // Empty when the option is absent or names no array.
+    const std::vector<SERIES*> errors = SeriesArrayOption(kOptErrors, e.count);
+    for (std::size_t i = 0; i < errors.size(); ++i) e.equations[i].errors = {errors[i], {e.First(), e.Last()}};
   }
   e.CopyResults();
   const std::string window = OptionText(kOptWindow);

@@ -103,7 +103,7 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
 void ExecuteHISTORY() {
   ForecastEngine e;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("HISTORY", forecastrange::kHistorical, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  e.SetRange("HISTORY", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
@@ -111,9 +111,7 @@ void ExecuteHISTORY() {
   }
   e.SetupFromModel(model, false);
   if (e.kind != 0) RaiseError(1311, "HISTORY");
-  e.MarkDependents();
-  e.ScanTerms(termmode::kDynamic);
-  e.PrepareLagData(termmode::kDynamic);
+  e.PrepareTerms(termmode::kDynamic);
   e.AllocShockArrays();
   auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
   e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
@@ -139,7 +137,8 @@ void ExecuteHISTORY() {
       std::vector<double>& out = d.At(i, column);
       for (std::size_t k = 0; k < length; ++k) {
         const double x = solution[k];
-        out[k] = j < 0 || add || IsNA(x) || IsNA(base[k]) ? x : x - base[k];
+        // A contribution needs both paths: NA when either is missing.
+        out[k] = j < 0 || add ? x : (IsNA(x) || IsNA(base[k]) ? NAValue : x - base[k]);
       }
     }
   }

@@ -52,7 +52,7 @@ std::vector<std::int32_t> ShockColumns(std::int32_t columns) {
 
 void ExecuteIMPULSE() {
   ForecastEngine e;
-  e.SetRange("IMPULSE", forecastrange::kImpulse, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
+  e.SetRange("IMPULSE", forecastrange::kDynamic, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
@@ -60,9 +60,7 @@ void ExecuteIMPULSE() {
   }
   e.SetupFromModel(model, false);
   if (e.kind != 0) RaiseError(1311, "IMPULSE");
-  e.MarkDependents();
-  e.ScanTerms(termmode::kResponse);
-  e.PrepareLagData(termmode::kResponse);
+  e.PrepareTerms(termmode::kResponse);
   const std::int32_t pathStart = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : 0;
   const bool userShocks = e.SetShocks(static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput),
                                       OptionSwitch(kOptPaths), static_cast<MATRIX*>(OptionField(kOptMatrix)),

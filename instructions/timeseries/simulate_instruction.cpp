@@ -38,9 +38,7 @@ void ExecuteSIMULATE() {
   }
   ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);
-  e.MarkDependents();
-  e.ScanTerms(termmode::kDynamic);
-  e.PrepareLagData(termmode::kDynamic);
+  e.PrepareTerms(termmode::kDynamic);
   e.AllocShockArrays();
   auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
   e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));

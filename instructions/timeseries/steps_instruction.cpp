@@ -37,9 +37,7 @@ void ExecuteSTEPS() {
   }
   ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);
-  e.MarkDependents();
-  e.ScanTerms(termmode::kDynamic);
-  e.PrepareLagData(termmode::kDynamic);
+  e.PrepareTerms(termmode::kDynamic);
   e.BindTermData(termmode::kDynamic);
   e.Solve();
 

@@ -89,9 +89,7 @@ void PrepareTheilForecast(ForecastEngine& e, const TheilSettings& s, std::int32_
   const double damping = s.damping, criterion = s.criterion;
   e.SetSolveControls(s.dampingGiven ? &damping : nullptr, s.criterionGiven ? &criterion : nullptr, s.iterationLimit);
   e.SetupFromModel(s.model, false);
-  e.MarkDependents();
-  e.ScanTerms(termmode::kDynamic);
-  e.PrepareLagData(termmode::kDynamic);
+  e.PrepareTerms(termmode::kDynamic);
   e.BindTermData(termmode::kDynamic);
 }
 

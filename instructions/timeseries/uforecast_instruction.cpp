@@ -67,10 +67,9 @@ void ExecuteUFORECAST() {
 
   const int terms = isStatic ? termmode::kStatic : termmode::kDynamic;
   e.staticMode = isStatic ? 1 : 0;
-  e.MarkDependents();
-  e.ScanTerms(terms);
-  e.PrepareLagData(terms);
-  if (!(bootstrap && e.DrawResidualShocks(0)) && simulate) {
+  e.PrepareTerms(terms);
+  const bool drawn = bootstrap && e.DrawResidualShocks(0);
+  if (!drawn && simulate) {
     e.AllocShockArrays();
     e.BuildShockFactor(nullptr, nullptr);
     e.DrawNormalShocks();

@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ExpectAllNear;
 using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
@@ -29,16 +30,6 @@ class DelimitedDataTest : public testing::Test {
   }
   std::string Python(const std::string& script) {
     return testsupport::RunPython("import csv, os\nos.chdir('" + folder_.path() + "')\n" + script);
-  }
-  static void ExpectEqual(const std::vector<double>& got, const std::vector<double>& want, double tolerance = 0) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      if (std::isnan(want[i])) {
-        EXPECT_TRUE(std::isnan(got[i])) << i;
-        continue;
-      }
-      EXPECT_NEAR(got[i], want[i], tolerance) << i;
-    }
   }
   ProgramFolder folder_;
 };
@@ -67,8 +58,8 @@ TEST_F(DelimitedDataTest, QuarterlyCsvWithDatesAndTheSameAsASpreadsheetExport) {
     ASSERT_EQ(r.status, 0) << file << r.output << r.errors;
     EXPECT_EQ(r.output.find("Spreadsheet file contains dates.") != std::string::npos, file == std::string("q.csv"))
         << r.output;
-    ExpectEqual(TaggedNumbers(r.output, "gdp"), std::vector<double>(want.begin(), want.begin() + 8), 1e-10);
-    ExpectEqual(TaggedNumbers(r.output, "cpi"), std::vector<double>(want.begin() + 8, want.end()), 1e-10);
+    ExpectAllNear(TaggedNumbers(r.output, "gdp"), std::vector<double>(want.begin(), want.begin() + 8), 0, 1e-10, r.output);
+    ExpectAllNear(TaggedNumbers(r.output, "cpi"), std::vector<double>(want.begin() + 8, want.end()), 0, 1e-10, r.output);
   }
 }
 
@@ -105,8 +96,8 @@ TEST_F(DelimitedDataTest, BusinessDaysFillTheWeekdaysAndCompactToMonthlyMeans) {
       "DATA(FORMAT=CDF,ORG=COL) 1 3 V\n"
       "DISPLAY \"month\" *.########## v(1) v(2) v(3)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectEqual(TaggedNumbers(r.output, "day"), std::vector<double>(want.begin() + 1, want.begin() + 66), 1e-9);
-  ExpectEqual(TaggedNumbers(r.output, "month"), std::vector<double>(want.begin() + 66, want.end()), 1e-9);
+  ExpectAllNear(TaggedNumbers(r.output, "day"), std::vector<double>(want.begin() + 1, want.begin() + 66), 0, 1e-9, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "month"), std::vector<double>(want.begin() + 66, want.end()), 0, 1e-9, r.output);
 }
 
 TEST_F(DelimitedDataTest, QuarterlyDatesWrittenBackwardsReadInDateOrder) {
@@ -122,7 +113,7 @@ TEST_F(DelimitedDataTest, QuarterlyDatesWrittenBackwardsReadInDateOrder) {
       "DATA(FORMAT=CDF,ORG=COL) 1 6 X\n"
       "DISPLAY \"x\" x(1) x(2) x(3) x(4) x(5) x(6)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectEqual(TaggedNumbers(r.output, "x"), {1, 2, 3, 4, 5, 6});
+  ExpectAllNear(TaggedNumbers(r.output, "x"), {1, 2, 3, 4, 5, 6}, 0, 0, r.output);
 }
 
 TEST_F(DelimitedDataTest, StampsAndBlanksInsideFieldsLeaveTheColumnsUnshifted) {
@@ -138,8 +129,8 @@ TEST_F(DelimitedDataTest, StampsAndBlanksInsideFieldsLeaveTheColumnsUnshifted) {
       "DISPLAY \"a\" a(1) a(2) a(3) a(4) a(5)\n"
       "DISPLAY \"b\" b(1) b(2) b(3) b(4) b(5)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectEqual(TaggedNumbers(r.output, "a"), {0.5, 1.5, 2.5, 3.5, 4.5});
-  ExpectEqual(TaggedNumbers(r.output, "b"), {0, 10, 20, 30, 40});
+  ExpectAllNear(TaggedNumbers(r.output, "a"), {0.5, 1.5, 2.5, 3.5, 4.5}, 0, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "b"), {0, 10, 20, 30, 40}, 0, 0, r.output);
 }
 
 // Past the loader's first piece, the label cells of columns that no
@@ -167,7 +158,7 @@ TEST_F(DelimitedDataTest, LabelColumnsNoSeriesTakesAreLeftOutOfLongFiles) {
       "SST 1 100000 a>>sa %IF(%VALID(b),b,0)>>sb\n"
       "DISPLAY \"s\" *.### sa sb %VALID(b(90001)) b(100000)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  ExpectEqual(TaggedNumbers(r.output, "s"), {want.at(0), want.at(1), 0, 99999 % 97});
+  ExpectAllNear(TaggedNumbers(r.output, "s"), {want.at(0), want.at(1), 0, 99999 % 97}, 0, 0, r.output);
   EXPECT_NE(r.output.find("Cell word in row 90002 of series B"), std::string::npos) << r.output;
   const ProgramResult dated = folder_.Run(
       "OPEN DATA dated.csv\n"

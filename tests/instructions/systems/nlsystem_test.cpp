@@ -141,7 +141,7 @@ TEST_F(NlsystemTest, VectorFormulaEqualsTheFormulaList) {
     const char* extra;  // a further result to compare
   };
   const Case cases[] = {
-      {"CVCRIT=1e-10", "%LOGL"},
+      {"CVCRIT=1e-10", "%SIGMA(1,1) %SIGMA(2,1) %SIGMA(2,2)"},
       {"INST,CVCRIT=1e-10", "%JSTAT"},
       {"INST,ZUDEP,CVCRIT=1e-10", "%JSTAT"},
   };
@@ -150,18 +150,10 @@ TEST_F(NlsystemTest, VectorFormulaEqualsTheFormulaList) {
     const std::string setup = "INSTRUMENTS CONSTANT value1 kstock1 value2 kstock2\n";
     const ProgramResult list = Run(setup + "NLSYSTEM(" + c.options + ") / f1 f2\n" + tail);
     const ProgramResult vec = Run(setup + vector + "NLSYSTEM(" + c.options + ",FRM=fv) /\n" + tail);
-    for (const char* tag : {"b", "se", "ll", "n", "x"}) {
-      const std::vector<double> want = TaggedNumbers(list.output, tag), got = TaggedNumbers(vec.output, tag);
-      ASSERT_EQ(got.size(), want.size()) << c.options << " " << tag << "\n" << vec.output;
-      for (std::size_t i = 0; i < want.size(); ++i) {
-        if (std::isnan(want[i])) {  // NA (the likelihood of a GMM fit)
-          EXPECT_TRUE(std::isnan(got[i])) << c.options << " " << tag << " " << i << "\n" << vec.output;
-          continue;
-        }
-        EXPECT_NEAR(got[i], want[i], 1e-8 * std::max(1.0, std::fabs(want[i])))
-            << c.options << " " << tag << " " << i << "\n" << vec.output << list.output;
-      }
-    }
+    // NA (the likelihood of a GMM fit) must stay NA.
+    for (const char* tag : {"b", "se", "ll", "n", "x"})
+      testsupport::ExpectAllNear(TaggedNumbers(vec.output, tag), TaggedNumbers(list.output, tag), 1e-8, 1e-8,
+                                 c.options + " " + tag + "\n" + vec.output + list.output);
     EXPECT_EQ(vec.output.find("Dependent Variable"), std::string::npos) << vec.output;
     EXPECT_NE(list.output.find("Dependent Variable INVEST2"), std::string::npos) << list.output;
   }

@@ -177,8 +177,7 @@ TEST_F(SurGmmTest, InverseSystemWeightEqualsItsInverseAsWeight) {
                               "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-keep)) "
                               "%MAXVALUE(%ABS(%STDERRS-se)) %JSTAT-jkeep\n");
   const std::vector<double> d = TaggedNumbers(r.output, "d");
-  ASSERT_EQ(d.size(), 3u) << r.output;
-  for (double v : d) EXPECT_NEAR(v, 0.0, 1e-9) << r.output;
+  testsupport::ExpectAllNear(d, {0, 0, 0}, 0, 1e-9, r.output);
 }
 
 // SHUFFLE=map reads entry t's data at map(t) and keeps its residuals at

@@ -218,8 +218,7 @@ TEST_F(SurOracleTest, CrossMomentsFromCmomEqualThoseOfTheData) {
       "SUR(CMOMENT,ITERATIONS=3,NOPRINT) 2\n# e1\n# e2\n"
       "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-b)) %MAXVALUE(%ABS(%STDERRS-se)) %LOGL-ll\n");
   const std::vector<double> d = TaggedNumbers(r.output, "d");
-  ASSERT_EQ(d.size(), 3u) << r.output;
-  for (double v : d) EXPECT_NEAR(v, 0.0, 1e-9) << r.output;
+  testsupport::ExpectAllNear(d, {0, 0, 0}, 0, 1e-9, r.output);
   const ProgramResult missing = folder_.Run(std::string(kLoad) +
                                             "CMOM\n# CONSTANT value1 kstock1 invest1 invest2 kstock2\n"
                                             "SUR(CMOMENT) 2\n# e1\n# e2\n");
