@@ -160,7 +160,7 @@ DsgeContext DsgeContext::Push(const std::string& line) {
   DsgeContext c;
   std::vector<std::string>& lines = ContextLines();
   lines.push_back(line);
-  AddErrorCleanup(PrintContextLine, static_cast<std::int32_t>(lines.size() - 1));
+  c.cleanups_ = AddErrorCleanup(PrintContextLine, static_cast<std::int32_t>(lines.size() - 1));
   c.active_ = true;
   return c;
 }
@@ -182,13 +182,16 @@ DsgeContext DsgeContext::Iteration(std::int32_t l) {
   return Push(text);
 }
 
-DsgeContext::DsgeContext(DsgeContext&& other) noexcept : active_(other.active_) { other.active_ = false; }
+DsgeContext::DsgeContext(DsgeContext&& other) noexcept : active_(other.active_), cleanups_(other.cleanups_) {
+  other.active_ = false;
+}
 
 DsgeContext::~DsgeContext() {
   if (!active_) return;
   std::vector<std::string>& lines = ContextLines();
   const std::int32_t depth = static_cast<std::int32_t>(lines.size());
-  // Still on the stack unless an error ran (and emptied) it.
-  if (ErrorCleanupCount() > 0) PopErrorCleanup();
+  // Still on top unless an error ran (and emptied) the stack: never pop
+  // another owner's entry.
+  if (ErrorCleanupCount() == cleanups_) PopErrorCleanup();
   if (depth > 0) lines.pop_back();
 }

@@ -97,4 +97,5 @@ class DsgeContext {
   DsgeContext() = default;
   static DsgeContext Push(const std::string& line);
   bool active_ = false;
+  int cleanups_ = 0;  // the cleanup count once this context's entry was pushed
 };

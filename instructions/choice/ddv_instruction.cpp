@@ -131,13 +131,14 @@ void ExecuteDDV() {
   }
 
   SERIES* gre = OptionSeries(kOptGresids);
-  if (gre) gre->FillWithMissing();
-  w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
   reg.range = range;
   const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
   // The conditional model keeps no per-entry scores or generalized
-  // residuals, so a sandwich or GRESIDS would come out all zero.
+  // residuals, so a sandwich or GRESIDS would come out all zero. Refused
+  // before the GRESIDS series is touched.
   if (type == kConditional && (robust || gre)) RaiseError(1030, "DDV(TYPE=CONDITIONAL) with ROBUST or GRESIDS");
+  if (gre) gre->FillWithMissing();
+  w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
 
   w.n = n;
   w.categories = J;

@@ -338,10 +338,7 @@ void ExecutePREGRESS() {
   if (OptionWritten(kFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
-  if (SERIES* target = SeriesField(5); target && K > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, K}));
-    for (std::int32_t i = 0; i < K; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, K);
   if (method == kFixed || method == kRandom) {
     if (p.effects != 2) WriteEffects(p, OptionSeries(kIndivOut), true);
     if (p.effects != 1) WriteEffects(p, OptionSeries(kTimeOut), false);

@@ -309,9 +309,6 @@ void ExecuteAR1() {
   const double publishedRho = singleRho ? rho : NAValue;
   SetReservedScalar("%RHO", &publishedRho);
   SetResidualSeries(fit, SeriesField(4), w.ar1Residuals, output);
-  if (SERIES* target = SeriesField(5); target && n > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, n}));
-    for (std::int32_t i = 0; i < n; ++i) out[i + 1] = fit.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(5), fit.coefficients, n);
   SaveLastCoefficients(*stored);
 }

@@ -123,10 +123,7 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   if (OptionWritten(kOptFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(firstOutput), residuals, w.range);
-  if (SERIES* target = SeriesField(firstOutput + 1); target && k > 0) {
-    auto* out = reinterpret_cast<double*>(target->PrepareForWrite({1, k}));
-    for (std::int32_t i = 0; i < k; ++i) out[i + 1] = w.coefficients[i];
-  }
+  StoreCoefficientSeries(SeriesField(firstOutput + 1), w.coefficients, k);
 }
 
 void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
