@@ -147,12 +147,7 @@ void* DsgeRedirection::Read(SERIES* series, std::int32_t entry) {
   return current->Slot(v, 1 - entry);
 }
 
-DsgeEntryScope::DsgeEntryScope() : entry_(Evaluator().entry), frame_(Evaluator().frame) { Evaluator().entry = 1; }
-
-DsgeEntryScope::~DsgeEntryScope() {
-  Evaluator().entry = entry_;
-  Evaluator().frame = frame_;
-}
+DsgeEntryScope::DsgeEntryScope() : frame_(Evaluator().frame) { Evaluator().entry = 1; }
 
 void DsgeEntryScope::UseFrame(const FRML& frml) { Evaluator().frame = frml.Frame() ? frml.Frame() : frame_; }
 

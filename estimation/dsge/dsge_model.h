@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "language/expressions/entry_formula.h"
 #include "language/expressions/expression_block.h"
 
 class FRML;
@@ -68,14 +69,11 @@ class DsgeRedirection {
 class DsgeEntryScope {
  public:
   DsgeEntryScope();
-  ~DsgeEntryScope();
-  DsgeEntryScope(const DsgeEntryScope&) = delete;
-  DsgeEntryScope& operator=(const DsgeEntryScope&) = delete;
   void UseFrame(const FRML& frml);
 
  private:
-  std::int32_t entry_;
-  std::int32_t* frame_;
+  EvaluatorStateScope saved_;  // the entry and frame put back at the end
+  std::int32_t* frame_;        // the frame a formula without its own uses
 };
 
 // The error-context lines: "Error was in FRML", "Taking derivative with

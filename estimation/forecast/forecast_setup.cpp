@@ -15,6 +15,7 @@
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/interpreter/card_values.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
@@ -44,12 +45,6 @@ double StartingValue(SERIES* s, std::int32_t first) {
   if (defined.first <= first && defined.last >= first) return d[first];
   if (defined.last < first) return d[defined.last];
   return d[defined.first];
-}
-
-EQUATION* CardEquation(const ValueCell& cell) {
-  if (cell.typeId == 0) return nullptr;
-  if (cell.typeId == typeid_::kInteger) return EquationByNumber(cell.value.integer);
-  return static_cast<EQUATION*>(cell.value.object);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "language/expressions/operand_view.h"
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/interpreter/card_values.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
@@ -40,12 +41,6 @@ struct SmodifyCard {
   TermList input;           // the input equation as it was before any output is stored
   const char* name = nullptr;
 };
-
-EQUATION* CardEquation(const ValueCell& cell) {
-  if (cell.typeId == 0) return nullptr;
-  if (cell.typeId == typeid_::kInteger) return EquationByNumber(cell.value.integer);
-  return static_cast<EQUATION*>(cell.value.object);
-}
 
 // The covariance parameter as a dense n x n array by columns.
 std::vector<double> ReadCovariance(std::int32_t n) {

@@ -121,3 +121,9 @@ void* CardValueArray(const std::vector<ValueCell>& cells, int t) {
   }
   return data;
 }
+
+EQUATION* CardEquation(const ValueCell& cell) {
+  if (cell.typeId == 0) return nullptr;
+  if (cell.typeId == typeid_::kInteger) return EquationByNumber(cell.value.integer);
+  return static_cast<EQUATION*>(cell.value.object);
+}

@@ -22,3 +22,8 @@ bool OmissibleElement(int t);
 // Copies the cells into a temporary array of t's element size (objects
 // by their address), with one zeroed element after the last.
 void* CardValueArray(const std::vector<ValueCell>& cells, int t);
+
+class EQUATION;
+// The equation an item of a card names: by its object or, an INTEGER, by
+// its number; null for an omitted item.
+EQUATION* CardEquation(const ValueCell& cell);

@@ -136,7 +136,7 @@ TEST(DsgeOracle, UnitRootAtTheCutOff) {
       "DSGE(MODEL=m,A=a,CUT=0.9) y\n");
   EXPECT_EQ(ok.status, 1);
   EXPECT_EQ(TaggedNumbers(ok.output, "s"), (std::vector<double>{1, 1})) << ok.output;
-  EXPECT_NE(ok.output.find("1317"), std::string::npos) << ok.output;
+  EXPECT_NE(ok.output.find("## 1317"), std::string::npos) << ok.output;
 }
 
 // ANALYZE=OUTPUT writes the canonical form and leaves A alone; ANALYZE=INPUT

@@ -114,6 +114,7 @@ TEST_F(UforecastTest, SimulatedAndBootstrappedShocks) {
       "DO t = 2,100\n"
       "  DISPLAY \"resid\" *.################ %RESIDS(t)\n"
       "END DO\n"
+      "DISPLAY \"last\" *.################ y(100)\n"
       "* In-sample simulation by default.\n"
       "UFORECAST(EQUATION=eq,SIMULATE) q\n"
       "DISPLAY \"inside\" %VALID(q(1)) %VALID(q(2)) %VALID(q(100)) %VALID(q(101))\n");
@@ -121,7 +122,6 @@ TEST_F(UforecastTest, SimulatedAndBootstrappedShocks) {
   const std::vector<double> sim = TaggedNumbers(r.output, "sim");
   ASSERT_EQ(sim.size(), 30u) << r.output;
   const double c = want[22], a = want[23];
-  double prev = 0;
   bool differs = false;
   for (std::size_t k = 0; k < 10; ++k) {
     EXPECT_EQ(sim[3 * k], sim[3 * k + 1]) << "same seed, entry " << k;
@@ -134,8 +134,8 @@ TEST_F(UforecastTest, SimulatedAndBootstrappedShocks) {
   const std::vector<double> resid = TaggedNumbers(r.output, "resid");
   ASSERT_EQ(boot.size(), 20u) << r.output;
   ASSERT_EQ(resid.size(), 99u) << r.output;
-  const std::vector<double> y100 = PythonInFolder(folder, "print(repr(np.loadtxt('ar.csv', skiprows=1)[-1]))\n");
-  prev = y100.at(0);
+  // The path goes on from the last observation.
+  double prev = TaggedNumbers(r.output, "last").at(0);
   std::vector<bool> used(resid.size(), false);
   for (double v : boot) {
     const double shock = v - (c + a * prev);
