@@ -55,12 +55,6 @@ const double* VectorCoefficients(MATRIX* vector, std::int32_t n) {
 }  // namespace
 
 // A linked formula follows the equation's new coefficients.
-void RegenerateLinkedFrml(EQUATION& e) {
-  if (!e.frml) return;
-  e.frml->BuildLinear(e.termCount, e.terms, e.Coefficients(), nullptr, nullptr);
-  e.frml->dependent = e.dependent;
-}
-
 void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");
   auto* dependent = static_cast<SERIES*>(ParameterObject(2));
@@ -97,7 +91,7 @@ void ExecuteEQUATION() {
   if (auto* vector = static_cast<MATRIX*>(OptionObject(kOptCoeffs))) {
     const double* data = VectorCoefficients(vector, n);
     std::copy(data, data + n, e->Coefficients());
-    RegenerateLinkedFrml(*e);
+    e->RegenerateLinkedFrml();
   }
   e->variance = OptionReal(kOptVariance, 0.0);
 }
@@ -124,5 +118,5 @@ void ExecuteASSOCIATE() {
   } else {
     RaiseError(1547, "ASSOCIATE reading coefficients from a unit");
   }
-  RegenerateLinkedFrml(*e);
+  e->RegenerateLinkedFrml();
 }

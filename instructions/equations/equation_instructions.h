@@ -26,10 +26,6 @@ void ExecuteVADD();
 void ExecuteVREPLACE();
 // SMODIFY: equations rewritten so that their errors are uncorrelated.
 void ExecuteSMODIFY();
-// An equation's linked formula rebuilt from its terms and coefficients
-// (nothing when it has none).
-class EQUATION;
-void RegenerateLinkedFrml(EQUATION& e);
 // Installs the EQUATION, FRML and MODEL values, their tables' reset and
 // these handlers.
 void RegisterEquationInstructions();

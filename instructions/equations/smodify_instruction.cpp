@@ -170,7 +170,7 @@ void ExecuteSMODIFY() {
     for (std::size_t j = 0; j < w.size(); ++j) AddError(list, cards[j].input, w[j]);
     list.variance = omega[static_cast<std::size_t>(PackedRow(i) + i)];
     list.StoreInEquation(card.output, true);
-    RegenerateLinkedFrml(*card.output);
+    card.output->RegenerateLinkedFrml();
     if (OptionSwitch(kOptPrint)) card.output->PrintListing();
   }
   // Written last: CVO may name the covariance parameter itself.

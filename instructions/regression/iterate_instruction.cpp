@@ -207,10 +207,7 @@ void ExecuteITERATE() {
     else equation->ResetSeries();
   }
   equation->variance = w.seesq;
-  if (equation->frml) {
-    equation->frml->BuildLinear(n, equation->terms, coefficients, nullptr, nullptr);
-    equation->frml->dependent = dependent;
-  }
+  equation->RegenerateLinkedFrml();
 
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kIteratePublish);
   if (maCount > 0) PublishOptimizerResults(&state, nullptr);

@@ -70,10 +70,7 @@ void Finish(EQUATION* equation, TermList& list, const ArimaEquationParts& parts,
     auto* out = reinterpret_cast<double*>(e->series->PrepareForWrite({range.first, range.last}));
     for (std::int32_t t = range.first; t <= range.last; ++t) out[t] = parts.residuals[t];
   }
-  if (e->frml) {
-    e->frml->BuildLinear(e->termCount, e->terms, e->Coefficients(), nullptr, nullptr);
-    e->frml->dependent = e->dependent;
-  }
+  e->RegenerateLinkedFrml();
   SaveLastCoefficients(*e);
 }
 

@@ -9,6 +9,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/numbered_table.h"
 #include "language/values/pool_objects.h"
@@ -286,4 +287,10 @@ void InstallEquationValues() {
     static_cast<EQUATION*>(target)->CopyFrom(*static_cast<const EQUATION*>(source));
   };
   InstallValueKind(ValueKind::Equation, hooks);
+}
+
+void EQUATION::RegenerateLinkedFrml() {
+  if (!frml) return;
+  frml->BuildLinear(termCount, terms, Coefficients(), nullptr, nullptr);
+  frml->dependent = dependent;
 }

@@ -48,6 +48,9 @@ class EQUATION : public Univariate {
   void CopyCoefficientsTo(double* target) const;
   // Each term takes the source's coefficient of the same term, when any.
   void CopyMatchingCoefficients(const EQUATION& source);
+  // The linked formula rebuilt from the terms and coefficients (nothing
+  // without one).
+  void RegenerateLinkedFrml();
   void CopyFrom(const EQUATION& source);
   // A temporary copy at the current level.
   EQUATION* Clone() const;
