@@ -34,12 +34,4 @@ DECLARE VECTOR z'
 "$ZOLT" -RUN "$work/check.zpf" >/dev/null
 echo "states and convergence: $(tail -n 1 "$work/check.out")"
 
-{ echo "$setup"; echo "DSGE(MODEL=m,EXPAND=LINEAR,A=a,F=f,Z=z)$names"; } > "$work/one.zpf"
-{ echo "$setup"; for _ in $(seq 11); do echo "DSGE(MODEL=m,EXPAND=LINEAR,A=a,F=f,Z=z)$names"; done; } > "$work/many.zpf"
-: > "$work/o"; : > "$work/m"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/one.zpf" >> "$work/o"
-  seconds "$ZOLT" -RUN "$work/many.zpf" >> "$work/m"
-done
-printf 'DSGE, 40 equations, steady state and solution: %.1f ms\n' \
-  "$(echo "($(median < "$work/m") - $(median < "$work/o")) / 10 * 1000" | bc -l)"
+time_statement "DSGE, 40 equations, steady state and solution" "$setup" "DSGE(MODEL=m,EXPAND=LINEAR,A=a,F=f,Z=z)$names"

@@ -10,17 +10,6 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 
-time_statement() {  # label, set-up lines, statement
-  { echo "$2"; echo "$3"; } > "$work/one.zpf"
-  { echo "$2"; for _ in $(seq 11); do echo "$3"; done; } > "$work/many.zpf"
-  : > "$work/o"; : > "$work/m"
-  for _ in $(seq "$RUNS"); do
-    seconds "$ZOLT" -RUN "$work/one.zpf" >> "$work/o"
-    seconds "$ZOLT" -RUN "$work/many.zpf" >> "$work/m"
-  done
-  printf '%s: %.1f ms\n' "$1" "$(echo "($(median < "$work/m") - $(median < "$work/o")) / 10 * 1000" | bc -l)"
-}
-
 time_statement "ESMOOTH(TREND=SELECT,SEASONAL=SELECT), 10,000 quarterly values" \
 'CALENDAR(Q) 1000:1
 ALLOCATE 10000

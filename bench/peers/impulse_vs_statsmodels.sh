@@ -13,18 +13,7 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 need_python python3-statsmodels
 
-"$PY" - "$work/var.csv" <<'PY'
-import sys
-import numpy as np
-rng = np.random.default_rng(48)
-n, T = 6, 1000
-A = 0.15 * np.eye(n) + 0.02
-y = np.zeros((T, n))
-for t in range(1, T):
-    y[t] = A @ y[t - 1] + rng.normal(size=n)
-np.savetxt(sys.argv[1], y, header=",".join("y%d" % (i + 1) for i in range(n)), comments="", delimiter=",",
-           fmt="%.17g")
-PY
+var_csv "$work/var.csv" 1000 48
 
 setup='ALLOCATE 1000
 OPEN DATA '"$work"'/var.csv

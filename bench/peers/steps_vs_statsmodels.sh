@@ -12,19 +12,7 @@ peer_setup 5
 need_python python3-statsmodels
 loops=2000
 
-"$PY" - "$work/var.csv" <<'PY'
-import sys
-import numpy as np
-rng = np.random.default_rng(1)
-n, T = 6, 1000
-A = 0.15 * np.eye(n) + 0.02
-y = np.zeros((T, n))
-e = rng.normal(size=(T, n))
-for t in range(1, T):
-    y[t] = A @ y[t - 1] + e[t]
-np.savetxt(sys.argv[1], y, header=",".join("y%d" % (i + 1) for i in range(n)), comments="", delimiter=",",
-           fmt="%.17g")
-PY
+var_csv "$work/var.csv" 1000 1
 
 load='ALLOCATE 1100
 OPEN DATA '"$work"'/var.csv
@@ -57,11 +45,11 @@ PY
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/base.zpf" >> "$work/b"
   seconds "$ZOLT" -RUN "$work/loop.zpf" >> "$work/l"
-  "$PY" "$work/sm.py" | awk '{print $1}' >> "$work/s"
+  read -r t check1 check2 < <("$PY" "$work/sm.py")
+  echo "$t" >> "$work/s"
 done
-"$ZOLT" -RUN "$work/base.zpf" >/dev/null
 echo "zoltv9_pro forecasts y1(1001) y6(1048): $(tail -n 1 "$work/base.out")"
-echo "statsmodels forecasts:                 $("$PY" "$work/sm.py" | awk '{print $2, $3}')"
+echo "statsmodels forecasts:                 $check1 $check2"
 b=$(median < "$work/b"); l=$(median < "$work/l"); s=$(median < "$work/s")
 z=$(echo "($l - $b) / $loops" | bc -l)
 printf 'STEPS 48 steps, 6-variable VAR(4), per forecast in-process: zoltv9_pro %.1f us, statsmodels %.1f us\n' \

@@ -11,19 +11,7 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 7
 
-"$PY" - "$work/var.csv" <<'PY'
-import sys
-import numpy as np
-rng = np.random.default_rng(1)
-n, T = 6, 2000
-A = 0.15 * np.eye(n) + 0.02
-y = np.zeros((T, n))
-e = rng.normal(size=(T, n))
-for t in range(1, T):
-    y[t] = A @ y[t - 1] + e[t]
-np.savetxt(sys.argv[1], y, header=",".join("y%d" % (i + 1) for i in range(n)), comments="", delimiter=",",
-           fmt="%.17g")
-PY
+var_csv "$work/var.csv" 2000 1
 
 load='ALLOCATE 2000
 OPEN DATA '"$work"'/var.csv

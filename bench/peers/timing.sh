@@ -47,3 +47,33 @@ regression_data() {
   echo ' + %RAN(1.0)'
 }
 regression_card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+# var_csv FILE ROWS SEED: ROWS rows of a stationary six-variable VAR(1)
+# with normal shocks (columns y1 .. y6, comma-separated, a header line).
+var_csv() {
+  "$PY" - "$1" "$2" "$3" <<'PY'
+import sys
+import numpy as np
+rng = np.random.default_rng(int(sys.argv[3]))
+n, T = 6, int(sys.argv[2])
+A = 0.15 * np.eye(n) + 0.02
+y = np.zeros((T, n))
+e = rng.normal(size=(T, n))
+for t in range(1, T):
+    y[t] = A @ y[t - 1] + e[t]
+np.savetxt(sys.argv[1], y, header=",".join("y%d" % (i + 1) for i in range(n)), comments="", delimiter=",",
+           fmt="%.17g")
+PY
+}
+# time_statement LABEL SETUP STATEMENT: the statement's own time, from RUNS
+# runs in turn of the set-up with it once and with it eleven times (the
+# median difference over ten), printed in ms after the label.
+time_statement() {
+  { echo "$2"; echo "$3"; } > "$work/one.zpf"
+  { echo "$2"; for _ in $(seq 11); do echo "$3"; done; } > "$work/many.zpf"
+  : > "$work/o"; : > "$work/m"
+  for _ in $(seq "$RUNS"); do
+    seconds "$ZOLT" -RUN "$work/one.zpf" >> "$work/o"
+    seconds "$ZOLT" -RUN "$work/many.zpf" >> "$work/m"
+  done
+  printf '%s: %.1f ms\n' "$1" "$(echo "($(median < "$work/m") - $(median < "$work/o")) / 10 * 1000" | bc -l)"
+}

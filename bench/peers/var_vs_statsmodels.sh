@@ -12,19 +12,7 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 need_python python3-statsmodels
 
-"$PY" - "$work/var.csv" <<'PY'
-import sys
-import numpy as np
-rng = np.random.default_rng(1)
-n, T = 6, 100000
-A = 0.15 * np.eye(n) + 0.02
-y = np.zeros((T, n))
-e = rng.normal(size=(T, n))
-for t in range(1, T):
-    y[t] = A @ y[t - 1] + e[t]
-np.savetxt(sys.argv[1], y, header=",".join("y%d" % (i + 1) for i in range(n)), comments="", delimiter=",",
-           fmt="%.17g")
-PY
+var_csv "$work/var.csv" 100000 1
 
 load='ALLOCATE 100000
 OPEN DATA '"$work"'/var.csv
