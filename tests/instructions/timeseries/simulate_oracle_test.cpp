@@ -122,7 +122,14 @@ TEST(SimulateOracle, ModelPathsFollowTheirEquations) {
       "STATISTICS(NOPRINT) p22\n"
       "COMPUTE v22 = %MEAN\n"
       "DISPLAY \"cov\" *.######## v11 v21 v22\n"
-      "DISPLAY \"data\" %VALID(x1(2)) %VALID(sim(1)(1)) %VALID(q1(2))\n");
+      "DISPLAY \"data\" %VALID(x1(2)) %VALID(sim(1)(1)) %VALID(q1(2))\n"
+      "* The same draws replayed through two equations that are their shock.\n"
+      "EQUATION(COEFFS=||0.0||) z1 s1\n# CONSTANT\n"
+      "EQUATION(COEFFS=||0.0||) z2 s2\n# CONSTANT\n"
+      "SEED 3\n"
+      "SIMULATE(CV=v) 2 2999 2\n# z1 s1\n# z2 s2\n"
+      "SET d 3 3000 = ABS(u1-s1)+ABS(u2-s2)\n"
+      "DISPLAY \"replay\" %MAXVALUE(d) q1(2)-s1(2)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> cov = TaggedNumbers(r.output, "cov");
   ASSERT_EQ(cov.size(), 3u) << r.output;
@@ -132,6 +139,7 @@ TEST(SimulateOracle, ModelPathsFollowTheirEquations) {
   // The dependents' data are read, never written; the path starts at 2
   // from the actual value at 1.
   EXPECT_EQ(TaggedNumbers(r.output, "data"), (std::vector<double>{0, 0, 1})) << r.output;
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "replay"), {0, 0}, 0, 1e-12, r.output);
 }
 
 }  // namespace

@@ -117,8 +117,19 @@ TEST_F(UforecastTest, SimulatedAndBootstrappedShocks) {
       "DISPLAY \"last\" *.################ y(100)\n"
       "* In-sample simulation by default.\n"
       "UFORECAST(EQUATION=eq,SIMULATE) q\n"
-      "DISPLAY \"inside\" %VALID(q(1)) %VALID(q(2)) %VALID(q(100)) %VALID(q(101))\n");
+      "DISPLAY \"inside\" %VALID(q(1)) %VALID(q(2)) %VALID(q(100)) %VALID(q(101))\n"
+      "* A simulated path less its fitted values is the draws times the\n"
+      "* standard error: the same draws replayed through SIMULATE.\n"
+      "SET u 101 110 = p1-(%BETA(1)+%BETA(2)*%IF(T==101,y{1},p1{1}))\n"
+      "EQUATION(COEFFS=||0.0||) z s\n# CONSTANT\n"
+      "DECLARE SYMMETRIC vv(1,1)\n"
+      "COMPUTE vv(1,1) = %SEESQ\n"
+      "SEED 4321\n"
+      "SIMULATE(CV=vv) 1 10 101\n# z s\n"
+      "SET d 101 110 = ABS(u-s)\n"
+      "DISPLAY \"replay\" %MAXVALUE(d)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "replay"), {0}, 0, 1e-12, r.output);
   const std::vector<double> sim = TaggedNumbers(r.output, "sim");
   ASSERT_EQ(sim.size(), 30u) << r.output;
   const double c = want[22], a = want[23];
