@@ -39,13 +39,7 @@ TEST(DsgeOracle, BackwardEquationWithConstant) {
       "DISPLAY \"s\" *.############## %ROWS(a) %COLS(a) a(1,1) f1(1,1) z(1) roots(1)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> v = TaggedNumbers(r.output, "s");
-  ASSERT_EQ(v.size(), 6u) << r.output;
-  EXPECT_EQ(v[0], 1);
-  EXPECT_EQ(v[1], 1);
-  EXPECT_NEAR(v[2], 0.5, 1e-14);
-  EXPECT_NEAR(v[3], 1.0, 1e-14);
-  EXPECT_NEAR(v[4], 0.2, 1e-14);
-  EXPECT_NEAR(v[5], 0.5, 1e-14);
+  testsupport::ExpectAllNear(v, {1, 1, 0.5, 1.0, 0.2, 0.5}, 0, 1e-14, r.output);
 }
 
 // u = rho u{1} + e; x = beta E x{-1} + u (an identity): x = u / (1 - beta rho),
@@ -61,7 +55,7 @@ TEST(DsgeOracle, ForwardIdentityOnAutoregressiveShock) {
       "DSGE(MODEL=m,A=a,F=f1,Z=z,ETZ=etz) u x\n"
       "DISPLAY \"dim\" %ROWS(a) %COLS(a) %ROWS(f1) %COLS(f1) %ROWS(etz(2))\n" +
       ShowArray("a", "a") + ShowArray("f", "f1") +
-      "DISPLAY \"etz\" *.############## etz(2)(1,1) etz(3)(1,1)\n");
+      "DISPLAY \"etz\" *.############## etz(2)(1,1)\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::vector<double> dim = TaggedNumbers(r.output, "dim");
   ASSERT_EQ(dim, (std::vector<double>{3, 3, 3, 1, 1})) << r.output;
@@ -79,10 +73,8 @@ TEST(DsgeOracle, ForwardIdentityOnAutoregressiveShock) {
   EXPECT_NEAR(a[6], rho * rho * k, 1e-12);
   EXPECT_NEAR(f[2], rho * k, 1e-12);
   // The unstable root of the forward block is 1/beta: its transition in
-  // ETZ is the inverse, beta.
-  const std::vector<double> etz = TaggedNumbers(r.output, "etz");
-  ASSERT_EQ(etz.size(), 2u);
-  EXPECT_NEAR(std::fabs(etz[0]), beta, 1e-12);
+  // ETZ is the inverse, beta (a 1 x 1 transition has no basis to change).
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "etz"), {beta}, 0, 1e-12, r.output);
 }
 
 // The steady state of k = s k{1}^a in logs and in levels is s^(1/(1-a));
@@ -266,7 +258,9 @@ TEST(DsgeOracle, Errors) {
     const ProgramResult r = folder.Run(std::string("ALLOCATE 10\nSET y = 0.0\nSET w = 0.0\n") + c.program);
     EXPECT_EQ(r.status, 1) << c.program << r.output;
     EXPECT_NE(r.output.find(std::string("## ") + c.number), std::string::npos) << c.program << r.output;
-    if (c.context) EXPECT_NE(r.output.find(c.context), std::string::npos) << c.program << r.output;
+    if (c.context) {
+      EXPECT_NE(r.output.find(c.context), std::string::npos) << c.program << r.output;
+    }
   }
 }
 
