@@ -72,6 +72,9 @@ struct ForecastOutput {
 };
 
 struct ForecastEquationWork {
+  // The dependent's actual value at t (NA where it has none).
+  double ActualAt(std::int32_t t) const { return dependent ? dependent->StoredValue(t) : NAValue; }
+
   double variance = 0;
   SERIES* dependent = nullptr;
   double* dependentData = nullptr;

@@ -21,11 +21,10 @@ std::vector<std::vector<double>> ForecastEngine::ReadResiduals() const {
       ReportWarning(810, w.equation ? w.equation->Name() : w.name);
       continue;
     }
-    const double* d = r->RealData();
     std::vector<double>& out = u[static_cast<std::size_t>(i)];
     for (std::size_t k = 0; k < length; ++k) {
       const std::int32_t t = range.first + static_cast<std::int32_t>(k);
-      out[k] = t >= r->storedFirst && t <= r->storedLast ? d[t] : NAValue;
+      out[k] = r->StoredValue(t);
     }
   }
   return u;

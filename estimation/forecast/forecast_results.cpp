@@ -30,11 +30,9 @@ void ForecastEngine::CopyResults() {
     if (double* out = w.result.Data(range.first))
       for (std::int32_t t = from; t <= range.last; ++t) out[t] = w.solution[t];
     if (double* out = w.errors.Data(range.first)) {
-      // Taken after the error series is prepared: it may be the dependent.
-      const double* actual = w.dependent->HasStorage() ? w.dependent->RealData() : nullptr;
+      // Read after the error series is prepared: it may be the dependent.
       for (std::int32_t t = from; t <= range.last; ++t) {
-        const bool stored = actual && t >= w.dependent->storedFirst && t <= w.dependent->storedLast;
-        const double a = stored ? actual[t] : NAValue;
+        const double a = w.ActualAt(t);
         out[t] = IsNA(a) || IsNA(w.solution[t]) ? NAValue : a - w.solution[t];
       }
     }
@@ -74,8 +72,7 @@ void ForecastEngine::WriteForecastRows(int flags) {
     ++row;
     for (std::int32_t j = 0; j < count; ++j) {
       const ForecastEquationWork& w = equations[j];
-      const bool stored = w.dependentData && t >= w.dependent->storedFirst && t <= w.dependent->storedLast;
-      report->AddNumber(row, j + 1, kCellRight, stored ? w.dependentData[t] : NAValue);
+      report->AddNumber(row, j + 1, kCellRight, w.ActualAt(t));
     }
   }
   report->SetCurrentRow(row);

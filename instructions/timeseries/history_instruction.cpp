@@ -85,9 +85,8 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
     const std::int32_t top = ++row;
     for (std::int32_t t = e.First(); t <= e.Last(); ++t, ++row) {
       const auto k = static_cast<std::size_t>(t - e.First());
-      const bool stored = w.dependentData && t >= w.dependent->storedFirst && t <= w.dependent->storedLast;
       report->AddText(row, 0, kHeaderFlags, calendar.EntryToText(t, true).c_str(), kReportNoSpan);
-      report->AddNumber(row, 1, kCellRight, stored ? w.dependentData[t] : NAValue);
+      report->AddNumber(row, 1, kCellRight, w.ActualAt(t));
       for (std::size_t c = 0; c <= d.shocks; ++c)
         report->AddNumber(row, static_cast<std::int32_t>(c) + 2, kCellRight, d.At(i, c)[k]);
     }

@@ -93,10 +93,7 @@ void PrepareTheilForecast(ForecastEngine& e, const TheilSettings& s, std::int32_
   e.BindTermData(termmode::kDynamic);
 }
 
-double ValueAt(const SERIES* s, std::int32_t t) {
-  if (!s || !s->HasStorage() || t < s->storedFirst || t > s->storedLast) return NAValue;
-  return s->RealData()[t];
-}
+double ValueAt(const SERIES* s, std::int32_t t) { return s ? s->StoredValue(t) : NAValue; }
 
 // The series of FOR, one per equation; empty without the option.
 std::vector<SERIES*> SuppliedForecasts(std::int32_t n) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/memory/eobject.h"
+#include "core/text/na_value.h"
 
 class MATRIX;
 struct SeriesEncoding;
@@ -87,6 +88,10 @@ class SERIES : public virtual EObject {
 
   // REAL element of entry t, t inside the stored range.
   double* RealData() const { return reinterpret_cast<double*>(data_); }
+  // The REAL value stored at entry t; NA outside the stored range.
+  double StoredValue(std::int32_t t) const {
+    return block_ && t >= storedFirst && t <= storedLast ? RealData()[t] : NAValue;
+  }
 
   std::int32_t elementType = 0;
   std::int32_t elementReferenceType = 0;
