@@ -25,6 +25,15 @@ ProgramResult ProgramFolder::Run(const std::string& text, const std::string& nam
   return result;
 }
 
+std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags) {
+  std::vector<double> numbers;
+  for (const char* tag : tags) {
+    const std::vector<double> part = TaggedNumbers(output, tag);
+    numbers.insert(numbers.end(), part.begin(), part.end());
+  }
+  return numbers;
+}
+
 std::vector<double> TaggedNumbers(const std::string& output, const std::string& tag) {
   std::vector<double> numbers;
   std::istringstream lines(output);

@@ -2,6 +2,7 @@
 // Runs the built zoltv9_pro in batch mode on a program written into a
 // private folder, so tests can compare what a program prints or writes
 // with an independent tool (python3 with numpy/scipy, see oracle.h).
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class ProgramFolder {
 // blanks), in order: a program prints `DISPLAY "tag" x y` and the test
 // reads x and y back. "NA" reads as a NaN.
 std::vector<double> TaggedNumbers(const std::string& output, const std::string& tag);
+// The numbers of each tag's lines in turn, one vector.
+std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags);
 
 // Runs a python3 script in the folder (numpy imported as np) and returns
 // the numbers it prints, in order.

@@ -109,12 +109,6 @@ class PregressOracleTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static void ExpectClose(const std::vector<double>& got, const std::vector<double>& want, double relative,
-                          const std::string& output) {
-    ASSERT_EQ(got.size(), want.size()) << output;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      EXPECT_NEAR(got[i], want[i], relative * std::fabs(want[i]) + 1e-12) << "value " << i << "\n" << output;
-  }
   ProgramFolder folder_;
 };
 
@@ -128,7 +122,7 @@ TEST_F(PregressOracleTest, FixedEffectsIsLeastSquaresOnDemeanedData) {
       "s2 = rssfe / (N - 2 - G)\n"
       "se = np.sqrt(np.diag(np.linalg.inv(Xw.T @ Xw)) * s2)\n"
       "print(*map(repr, list(bfe) + list(se) + [s2]))\n");
-  ExpectClose(TaggedNumbers(r.output, "fe"), want, 1e-9, r.output);
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "fe"), want, 1e-9, 1e-12, r.output);
   EXPECT_EQ(TaggedNumbers(r.output, "df"), (std::vector<double>{196, 196 - 2 - 10, 10})) << r.output;
   EXPECT_NE(r.output.find("Panel Regression - Estimation by Fixed Effects"), std::string::npos) << r.output;
 }
@@ -146,7 +140,7 @@ TEST_F(PregressOracleTest, ClusteredFixedEffectsCovarianceIsTheWithinSandwich) {
       "M = sum(np.outer(s, s) for s in (gsum(Xw * rfe[:, None])))\n"
       "V = B @ M @ B\n"
       "print(*map(repr, list(np.sqrt(np.diag(V))) + [bfe[0]]))\n");
-  ExpectClose(TaggedNumbers(r.output, "se"), want, 1e-8, r.output);
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "se"), want, 1e-8, 1e-12, r.output);
 }
 
 TEST_F(PregressOracleTest, RandomEffectsComponentsSolveTheMomentEquations) {
@@ -169,7 +163,7 @@ TEST_F(PregressOracleTest, RandomEffectsComponentsSolveTheMomentEquations) {
       const std::vector<double> part = TaggedNumbers(r.output, tag);
       got.insert(got.end(), part.begin(), part.end());
     }
-    ExpectClose(got, want, 1e-8, r.output);
+    testsupport::ExpectAllNear(got, want, 1e-8, 1e-12, r.output);
     EXPECT_NE(r.output.find("S.D. (eta_it)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("S.D. (mu_i)"), std::string::npos) << r.output;
   }
@@ -224,8 +218,8 @@ TEST_F(PregressOracleTest, PooledBetweenAndFirstDifferences) {
   const std::vector<double> fdn = TaggedNumbers(r.output, "counts");
   ASSERT_EQ(fdn.size(), 2u) << r.output;
   got.push_back(fdn[0]);
-  ExpectClose(got, want, 1e-9, r.output);
-  ExpectClose(TaggedNumbers(r.output, "ls"), TaggedNumbers(r.output, "pool"), 1e-12, r.output);
+  testsupport::ExpectAllNear(got, want, 1e-9, 1e-12, r.output);
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "ls"), TaggedNumbers(r.output, "pool"), 1e-12, 1e-12, r.output);
   // The constant has no first difference: the rank drops by one.
   EXPECT_EQ(fdn[1], fdn[0] - 2) << r.output;
 }
@@ -255,7 +249,7 @@ TEST_F(PregressOracleTest, CrossIndividualSurIsFeasibleGlsOnTheBalancedYears) {
   std::vector<double> got = TaggedNumbers(r.output, "b");
   const std::vector<double> l = TaggedNumbers(r.output, "l");
   got.insert(got.end(), l.begin(), l.end());
-  ExpectClose(got, want, 1e-7, r.output);
+  testsupport::ExpectAllNear(got, want, 1e-7, 1e-12, r.output);
 }
 
 TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
@@ -266,22 +260,13 @@ TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
       "D = np.column_stack([np.eye(10)[f], np.eye(20)[yr][:, 1:]])\n"
       "e = y - D @ np.linalg.lstsq(D, y, rcond=None)[0]\n"
       "print(repr(e @ e), N - 10 - 19)\n");
-  ExpectClose(TaggedNumbers(r.output, "rss"), want, 1e-9, r.output);
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "rss"), want, 1e-9, 1e-12, r.output);
 }
 
 // The robust covariances that need more than the rows of the fit: the
 // between regression (the groups are its observations), two-stage least
 // squares (the instruments' scores) and the cross-individual SUR (the
 // periods are its observations).
-std::vector<double> Tagged(const ProgramResult& r, std::initializer_list<const char*> tags) {
-  std::vector<double> got;
-  for (const char* tag : tags) {
-    const std::vector<double> part = TaggedNumbers(r.output, tag);
-    got.insert(got.end(), part.begin(), part.end());
-  }
-  return got;
-}
-
 const char kShow[] = "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
                      "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n";
 
@@ -319,7 +304,7 @@ TEST_F(PregressOracleTest, RobustBetweenIsTheWhiteSandwichOfTheGroupMeans) {
                     "    return list(b) + list(np.sqrt(np.diag(H @ s.T @ s @ H.T)))\n"
                     "print(*map(repr, between(") +
         c.python + ")))\n");
-    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+    testsupport::ExpectAllNear(TaggedNumbers(r.output, {"b", "s"}), want, 1e-8, 1e-12, r.output);
   }
 }
 
@@ -366,7 +351,7 @@ TEST_F(PregressOracleTest, RobustInstrumentalVariablesIsTheTwoStageSandwich) {
         "b = H @ Zt.T @ yt\n"
         "s = scores(Zt, yt - Xt @ b)\n"
         "print(*map(repr, list(b) + list(np.sqrt(np.diag(H @ s.T @ s @ H.T)))))\n");
-    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+    testsupport::ExpectAllNear(TaggedNumbers(r.output, {"b", "s"}), want, 1e-8, 1e-12, r.output);
     EXPECT_NE(r.output.find("-IV"), std::string::npos) << r.output;
   }
 }
@@ -405,7 +390,7 @@ TEST_F(PregressOracleTest, RobustCrossIndividualSurTakesThePeriodsAsObservations
                     "s = np.einsum('itk,it->tk', Xs, V)\n"
                     "c = np.einsum('itk,it->ik', Xs, V)\n") +
         c.python + "print(*map(repr, list(b) + list(np.sqrt(np.diag(B @ M @ B)))))\n");
-    ExpectClose(Tagged(r, {"b", "s"}), want, 1e-8, r.output);
+    testsupport::ExpectAllNear(TaggedNumbers(r.output, {"b", "s"}), want, 1e-8, 1e-12, r.output);
   }
 }
 

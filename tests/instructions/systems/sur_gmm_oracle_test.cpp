@@ -120,12 +120,6 @@ class SurGmmTest : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
-  static std::vector<double> Results(const ProgramResult& r) {
-    std::vector<double> got = TaggedNumbers(r.output, "b");
-    for (const char* tag : {"se", "j"})
-      for (double v : TaggedNumbers(r.output, tag)) got.push_back(v);
-    return got;
-  }
   ProgramFolder folder_;
 };
 
@@ -161,7 +155,7 @@ TEST_F(SurGmmTest, WeightingVariantsMatchTwoStepGmm) {
   for (const WeightCase& c : cases) {
     const std::string& options = c.options;
     const ProgramResult r = Run(std::string(kMatrices) + "SUR(INSTRUMENTS," + options + ") 2\n# e1\n# e2\n" + kShow);
-    ExpectAllNear(Results(r), Python(c.numpy), 1e-9, 1e-9, options + "\n" + r.output);
+    ExpectAllNear(TaggedNumbers(r.output, {"b", "se", "j"}), Python(c.numpy), 1e-9, 1e-9, options + "\n" + r.output);
     EXPECT_NE(r.output.find("Linear Systems - Estimation by " + c.title), std::string::npos)
         << options << "\n" << r.output;
   }
@@ -206,10 +200,8 @@ TEST_F(SurGmmTest, ShuffleEqualsThePermutedData) {
         "DISPLAY \"pse\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4) %STDERRS(5)\n"
         "DISPLAY \"pj\" *.################ %JSTAT\n"
         "DISPLAY \"pl\" *.################ %LOGDET\n");
-    std::vector<double> shuffled = Results(r), permuted = TaggedNumbers(r.output, "pb");
-    for (const char* tag : {"pse", "pj", "pl"})
-      for (double v : TaggedNumbers(r.output, tag)) permuted.push_back(v);
-    for (double v : TaggedNumbers(r.output, "l")) shuffled.push_back(v);
+    const std::vector<double> shuffled = TaggedNumbers(r.output, {"b", "se", "j", "l"});
+    const std::vector<double> permuted = TaggedNumbers(r.output, {"pb", "pse", "pj", "pl"});
     ASSERT_GE(permuted.size(), 11u) << set << "\n" << r.output;
     ExpectAllNear(shuffled, permuted, 1e-10, 1e-10, options + "\n" + r.output);
   }
