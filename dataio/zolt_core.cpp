@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
@@ -358,6 +359,45 @@ void ZOLTCore::CopyAllSeriesTo(ZOLTCore& other) {
   other.Flush();
 }
 
+void ZOLTCore::CheckChains() {
+  UNITDEVICE* device = Device();
+  const long fileRecords = device ? device->Size() / kZOLTRecordBytes : 0;
+  position_ = -1;
+  if (header_.recordsInUse < 1 || header_.recordsInUse > fileRecords) Damaged(1);
+  // One mark per record: a record met twice closes a loop or is shared by
+  // two chains, and every walk ends within the records in use.
+  std::vector<bool> seen(static_cast<std::size_t>(header_.recordsInUse) + 1);
+  std::uint8_t record[kZOLTRecordBytes];
+  const auto visit = [&](std::int32_t n) {
+    if (!LinkInFile(n) || seen[static_cast<std::size_t>(n)]) Damaged(n);
+    seen[static_cast<std::size_t>(n)] = true;
+    LoadRecord(n, record);
+  };
+  std::int32_t entries = 0, from = 0;
+  for (std::int32_t n = header_.firstEntry; n != 0;) {
+    visit(n);
+    ZOLTSeriesEntry entry;
+    if (version_ == 4)
+      entry.FromRecord(record);
+    else
+      entry.FromOldRecord(record);
+    if (entry.previous != from || entry.count < 0) Damaged(n);
+    std::int32_t chain = 0;
+    for (std::int32_t k = entry.firstData, before = 0; k != 0; ++chain) {
+      visit(k);
+      if (ZOLTPreviousLink(record, version_) != before) Damaged(k);
+      before = k;
+      k = ZOLTNextLink(record, version_);
+    }
+    if (chain != RecordsFor(entry.count)) Damaged(n);
+    ++entries;
+    from = n;
+    n = entry.next;
+  }
+  if (entries != header_.seriesCount || from != header_.lastEntry) Damaged(1);
+  for (std::int32_t n = header_.freeHead; n != 0; n = ZOLTNextLink(record, version_)) visit(n);
+}
+
 int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
   UNITDEVICE* device = Device();
   if (!device) return 0;
@@ -394,7 +434,10 @@ std::int32_t ZOLTCore::AllocateRecord() {
     if ((next != 0 && !LinkInFile(next)) || ++freeTaken_ >= header_.recordsInUse) Damaged(next);
     header_.freeHead = next;
   } else {
-    if (header_.recordsInUse + 1 >= kZOLTRecordLimit) RaiseError(1833, static_cast<long>(kZOLTRecordLimit - 1));
+    // A count the header cannot hold would make a record number of 0 or
+    // less, or one past the limit.
+    if (header_.recordsInUse < 1) Damaged(1);
+    if (header_.recordsInUse >= kZOLTRecordLimit - 1) RaiseError(1833, static_cast<long>(kZOLTRecordLimit - 1));
     n = ++header_.recordsInUse;
   }
   headerDirty_ = true;

@@ -80,6 +80,15 @@ class ZOLTCore {
   void CopySeriesTo(ZOLTCore& other);
   void CopyAllSeriesTo(ZOLTCore& other);
 
+  // Walks every chain of the attached file once, before it is edited: the
+  // directory (as long as the header's series count, ending at its last
+  // entry), each series' data records (exactly as many as its count needs)
+  // and the free list. A record in two chains, or twice in one, or a
+  // header whose records in use the file does not hold, raises 1828: a
+  // file that passes has counts that fit it and a free list that holds no
+  // record of a series.
+  void CheckChains();
+
   // One 256-byte block; 1 when transferred.
   int ReadRecord(std::int32_t n, void* buffer);
   int WriteRecord(std::int32_t n, const void* buffer);

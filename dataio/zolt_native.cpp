@@ -13,6 +13,7 @@ static_assert(SeriesHeader::kCommentBytes == kZOLTCommentBytes + 1);
 int DataZOLT::Open() {
   ZOLTCore& core = content_->core;
   if (!unit || !core.Attach(unit)) RaiseError(1827, unit ? unit->FileName().c_str() : "");
+  if (core.SeriesCount() < 0) RaiseError(1828, 1L);
   lastSeries_ = core.SeriesCount() - 1;
   seriesCount = core.SeriesCount();
   currentSeries_ = -1;

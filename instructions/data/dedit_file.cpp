@@ -373,7 +373,15 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
         DiscardDedit();
         RaiseError(1827, name);
       }
-      ReadDirectory(dedit);
+      // Counts and links are checked against the file before any record
+      // is made or any value read: a damaged file is not opened at all.
+      try {
+        dedit.CheckChains();
+        ReadDirectory(dedit);
+      } catch (...) {
+        DiscardDedit();
+        throw;
+      }
       dedit.open = true;
       PrintOutput("Editing data file \"%s\", %ld series\n", name, static_cast<long>(dedit.LiveCount()));
       return;

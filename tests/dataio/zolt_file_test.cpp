@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -355,7 +356,8 @@ TEST_F(ZOLTFileTest, HostileLinksStopAtOnce) {
   for (const Case c : {Case{"data chain 3 -> 4 -> 3", 4, 4, 3}, Case{"directory back to the first entry", 7, 4, 2},
                        Case{"link past the end of the file", 2, 12, 60}, Case{"link to the header", 3, 4, 1},
                        Case{"chain longer than the count", 8, 4, 3},
-                       Case{"zero periods per year", 2, 44, 0}}) {
+                       Case{"zero periods per year", 2, 44, 0}, Case{"negative series count", 1, 6, -1},
+                       Case{"series count INT_MIN", 1, 6, std::numeric_limits<std::int32_t>::min()}}) {
     SCOPED_TRACE(c.what);
     Bytes().bytes.clear();
     auto core = NewFile();
@@ -417,6 +419,26 @@ TEST_F(ZOLTFileTest, AllocationStopsBeforeTheOffsetWouldWrap) {
   ASSERT_EQ(full.Attach(&unit_), 1);
   EXPECT_EQ(full.AllocateRecord(), kZOLTRecordLimit - 1);
   EXPECT_EQ(RaisedNumber([&] { full.AllocateRecord(); }), 1833);
+}
+
+TEST_F(ZOLTFileTest, AllocationRefusesRecordsInUseNoRecordNumberCanFollow) {
+  struct Case {
+    std::int32_t inUse;
+    int error;
+  };
+  // 0 or less would hand out the header or a record number below it.
+  for (const Case c : {Case{0, 1828}, Case{-1, 1828}, Case{std::numeric_limits<std::int32_t>::min(), 1828},
+                       Case{kZOLTRecordLimit - 1, 1833}, Case{std::numeric_limits<std::int32_t>::max(), 1833}}) {
+    SCOPED_TRACE(c.inUse);
+    Bytes().bytes.clear();
+    auto core = NewFile();
+    core->Flush();
+    core.reset();
+    SetField32(1, 22, c.inUse);
+    ZOLTCore damaged;
+    ASSERT_EQ(damaged.Attach(&unit_), 1);
+    EXPECT_EQ(RaisedNumber([&] { damaged.AllocateRecord(); }), c.error);
+  }
 }
 
 TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {
