@@ -17,7 +17,6 @@
 #include "dataio/zolt_core.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/dedit_file.h"
-#include "language/interpreter/dispatch.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/series_language_fixture.h"
 
