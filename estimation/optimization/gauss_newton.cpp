@@ -54,7 +54,7 @@ void FinishMarquardt(OptimizerState* s, double* f, double f0, double value, bool
   s->criterionValue = CoefficientCriterion(s);
   s->bestValue = value;
   s->bestStep = improved ? 1.0 : 0.0;
-  s->status = improved && s->criterionValue <= s->cvCrit ? 1 : 0;
+  s->status = improved && s->criterionValue <= s->cvCrit && EstimateIsSound(value, s->x, n) ? 1 : 0;
   *f = value;
 }
 
@@ -251,7 +251,7 @@ int RunConjugateGradient(OptimizerState* s, void* user) {
     s->status = 0;
     if (lambda > 0.0001) {
       s->criterionValue = CoefficientCriterion(s);
-      if (s->criterionValue <= s->cvCrit) {
+      if (s->criterionValue <= s->cvCrit && EstimateIsSound(value, s->x, n)) {
         if (++run == 3) {
           s->status = 1;
           break;

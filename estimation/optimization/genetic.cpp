@@ -193,7 +193,7 @@ void RunGeneticSearch(RegWork* w, OptimizerState* state, void* user) {
     }
     state->iterationsDone = i;
     state->criterionValue = PopulationSpread(&gs);
-    state->status = state->criterionValue <= state->cvCrit ? 1 : 0;
+    state->status = state->criterionValue <= state->cvCrit && EstimateIsSound(gs.bestValue, gs.best, gs.n) ? 1 : 0;
     if (state->status) break;
   }
   ShowBest(&gs, state);
@@ -239,7 +239,7 @@ void RunGeneticAnnealing(int kind, OptimizerState* state, double t0, RegWork* w,
     }
     state->iterationsDone = i;
     state->criterionValue = PopulationSpread(&gs);
-    state->status = state->criterionValue <= state->cvCrit ? 1 : 0;
+    state->status = state->criterionValue <= state->cvCrit && EstimateIsSound(gs.bestValue, gs.best, gs.n) ? 1 : 0;
     if (state->status) break;
     if (!stageImproved) gs.shrink = std::min(1.0 / gs.shrink, 0.25);
     gs.temperature *= gs.temperatureFactor;

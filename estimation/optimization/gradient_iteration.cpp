@@ -184,11 +184,21 @@ double CoefficientCriterion(const OptimizerState* s) {
   return criterion;
 }
 
+bool EstimateIsSound(double value, const double* x, std::int32_t n) {
+  if (IsNA(value) || !std::isfinite(value)) return false;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
+
 int ConvergenceTest(OptimizerState* s) {
   s->status = 0;
   const double criterion = CoefficientCriterion(s);
   s->criterionValue = criterion;
-  if (criterion <= s->cvCrit) {
+  // x still holds the last trial: the accepted point is x0 - dx.
+  bool sound = EstimateIsSound(s->bestValue, nullptr, 0);
+  for (std::int32_t i = 0; sound && i < s->nParams; ++i) sound = std::isfinite(s->x0[i] - s->dx[i]);
+  if (criterion <= s->cvCrit && sound) {
     const bool bad = s->diagnostic > 1.0 || s->adjustedGradientNorm > 1.0;
     const bool exempt = s->troubleCount == 3 && s->adjustedGradientNorm <= 0.000001;
     if (bad && !exempt) {

@@ -19,8 +19,12 @@ double AdjustDirection(OptimizerState* state, const double* g);
 // Records the current trial and chooses the next step; 0 stops the search.
 int LineSearchStep(OptimizerState* state, int exact, double ratio);
 // 1 when the criterion was met with bad diagnostics (status 2 the fourth
-// time in a row); sets status 1 on a clean convergence.
+// time in a row); sets status 1 on a clean convergence. The accepted point
+// x0 - dx with value bestValue must be sound (EstimateIsSound).
 int ConvergenceTest(OptimizerState* state);
+// A value that is missing or infinite, or a coefficient that is not finite,
+// is no estimate: such a point never counts as converged.
+bool EstimateIsSound(double value, const double* x, std::int32_t n);
 // max_i |dx_i / x_i| for |x_i| >= 1, else |dx_i|.
 double CoefficientCriterion(const OptimizerState* state);
 int CoefficientsConverged(OptimizerState* state);

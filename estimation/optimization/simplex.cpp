@@ -2,6 +2,7 @@
 // vertices, and between blocks the simplex is turned over through its best
 // vertex so that it cannot settle into a flat, degenerate shape.
 #include <algorithm>
+#include <vector>
 
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
@@ -86,6 +87,7 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
   state->functionCalls = 0;
   double* values = w->Values();
   double reported = NAValue;
+  const std::vector<double> start(w->Vertex(0), w->Vertex(0) + n);
   std::int64_t done = 0;
   for (int block = 0; done < budget; ++block) {
     if (EApplication* app = EApplication::Instance()) app->Yield(1);
@@ -121,7 +123,7 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
       }
       state->subiterationsDone = 0;
       state->iterationsDone = static_cast<std::int32_t>(done + 1);
-      if (done > 0 && FunctionValueConverged(state, values[lo], values[hi])) {
+      if (done > 0 && FunctionValueConverged(state, values[lo], values[hi]) && EstimateIsSound(values[lo], low, n)) {
         state->status = 1;
         return w->Vertex(lo);
       }
@@ -155,6 +157,9 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
     }
   }
   const std::int32_t lo = Lowest(w);
+  // Where the function never had a value the moves found nothing: the
+  // estimate stays at the start rather than wherever they wandered.
+  if (IsNA(values[lo])) std::copy(start.begin(), start.end(), w->Vertex(lo));
   for (std::int32_t i = 0; i < n; ++i) state->x[i] = w->Vertex(lo)[i];
   return w->Vertex(lo);
 }

@@ -117,6 +117,30 @@ TEST_F(VariableMetric, ObjectiveMissingAtEveryTrialStallsInPlace) {
   EXPECT_NE(report.find("TRY DIFFERENT SETTING FOR EXACTLINE, DERIVES OR ALPHA ON NLPAR\n"), std::string::npos);
 }
 
+// A function with no value anywhere, and one without a minimum: the steps
+// stop or run off, and neither is a converged estimate.
+double MissingEverywhere(const double*, void*) { return NAValue; }
+double Slope(const double* x, void*) { return x[0]; }
+void UnitGradient(OptimizerState* s, void*) {
+  s->gradient[0] = IsNA(s->objective(s->x, nullptr)) ? NAValue : 1.0;
+}
+
+TEST_F(VariableMetric, NoValueOrNoMinimumNeverConverges) {
+  const struct {
+    const char* name;
+    ObjectiveFn f;
+  } cases[] = {{"missing everywhere", MissingEverywhere}, {"unbounded below", Slope}};
+  for (const auto& c : cases) {
+    OptimizerState s;
+    StartBFGS(&s, {0.5}, c.f);
+    s.gradientFn = UnitGradient;
+    s.iterations = 60;
+    RunVariableMetric(&s, nullptr);
+    EXPECT_NE(s.status, 1) << c.name;
+    EXPECT_EQ(Report(s).rfind("NO CONVERGENCE IN ", 0), 0u) << c.name << "\n" << Report(s);
+  }
+}
+
 void NegativeDiagonalStart(OptimizerState* s, void* user) {
   IdentityStart(s, user);
   s->invHessian[PackedRow(1) + 1] = -0.5;
