@@ -74,7 +74,10 @@ void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags
   if ((flags & kStdErrors) && w.hasCovariance) PublishStdErrors(w);
   if (flags & kSaveLast) SaveLastRegression(w);
   if (flags & kCoefficients) {
-    const RegWork& saved = LastRegressionExists() ? LastRegressionImage() : w;
+    // The saved image holds this estimate's arrays only when they were
+    // copied into it just now; otherwise it holds an older estimate's.
+    const bool savedHere = (flags & kSaveLast) && w.capabilities > 1 && LastRegressionExists();
+    const RegWork& saved = savedHere ? LastRegressionImage() : w;
     const std::int32_t k = saved.regressorCount;
     const std::int32_t all = saved.regressorCount + saved.extra;
     PublishReservedVector("%BETA", saved.coefficients, k);

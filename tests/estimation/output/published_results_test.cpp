@@ -1,0 +1,245 @@
+// Every estimation instruction publishes what its report prints: each
+// case runs one estimator with its report on, then displays the reserved
+// variables; the coefficient table must match %BETA (and %STDERRS and
+// %TSTATS where the table has them), and each summary row printed once
+// must match its reserved variable. A stale or unset %BETA (MAXIMIZE and
+// FIND once left it as uninitialised memory) fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::TaggedNumbers;
+
+// 120 entries: a linear model, a binary and a count outcome, an AR(1)
+// series, and a series whose variance moves (for GARCH); fixed seed.
+const char* kData =
+    "ALLOCATE 120\n"
+    "SEED 41\n"
+    "SET x1 = %RAN(1.0)\n"
+    "SET x2 = %RAN(1.0) + 0.4*x1\n"
+    "SET y = 1.0 + 0.8*x1 - 0.5*x2 + %RAN(0.6)\n"
+    "SET d = %IF(0.3 + x1 - 0.5*x2 + %RAN(1.0) > 0, 1, 0)\n"
+    "SET c = %IF(y > 1.5, 2, %IF(y > 0.5, 1, 0))\n"
+    "SET e = %RAN(1.0)\n"
+    "SET a = 0.0\n"
+    "SET a 2 120 = 0.6*a{1} + e\n"
+    "SET h = 1.0\n"
+    "SET g = 0.0\n"
+    "SET h 2 120 = 0.2 + 0.3*g{1}^2 + 0.5*h{1}\n"
+    "SET g 2 120 = SQRT(h)*%RAN(1.0)\n";
+
+// Reserved variables shown after each estimate, tag by tag: the
+// coefficient vector named by the case, and the standard errors, t-statistics
+// and %XX diagonal when its table has them (they are not published
+// otherwise).
+std::string ShowLines(const std::string& beta, bool errors) {
+  std::string show = "DISPLAY \"nb\" %ROWS(" + beta + ")\nDISPLAY \"beta\" *.############ " + beta + "\n";
+  if (errors)
+    show += "DISPLAY \"se\" *.############ %STDERRS\n"
+            "DISPLAY \"ts\" *.############ %TSTATS\n"
+            "DISPLAY \"xx\" *.############ %SEESQ %XDIAG(%XX)\n";
+  return show + "DISPLAY \"scalars\" *.############ %NOBS %NDF %LOGL %FUNCVAL %RSS %CONVERGED %NREG %DURBIN\n";
+}
+
+struct Case {
+  const char* name;
+  const char* program;
+  bool errors = true;            // the table has standard errors
+  const char* beta = "%BETA";    // the coefficients' reserved variable
+};
+
+const Case kCases[] = {
+    {"LINREG", "LINREG y\n# CONSTANT x1 x2\n"},
+    {"LINREG instruments", "INSTRUMENTS CONSTANT x1 x2 a\nLINREG(INST) y\n# CONSTANT x1\n"},
+    {"AR1", "AR1 y\n# CONSTANT x1 x2\n"},
+    {"RREG", "RREG y\n# CONSTANT x1 x2\n"},
+    {"STWISE", "STWISE y\n# CONSTANT x1 x2\n"},
+    {"RLS", "RLS y\n# CONSTANT x1 x2\n"},
+    {"NLLS", "NONLIN b0 b1 b2\nFRML f y = b0 + b1*x1 + b2*x2\nNLLS(FRML=f) y\n"},
+    {"MAXIMIZE BFGS",
+     "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
+     "MAXIMIZE(METHOD=BFGS) ll\n"},
+    {"MAXIMIZE BHHH",
+     "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
+     "MAXIMIZE(METHOD=BHHH) ll\n"},
+    {"MAXIMIZE simplex",
+     "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
+     "MAXIMIZE(METHOD=SIMPLEX,ITERS=400) ll\n", false},
+    {"FIND", "NONLIN u v\nCOMPUTE u = 0.0, v = 0.0\nFIND(METHOD=BFGS,STDERRS) MIN (u-1)^2 + (v+2)^2 + u*v\nEND FIND\n"},
+    {"NLSYSTEM", "NONLIN b0 b1 g0\nFRML f1 y = b0 + b1*x1\nFRML f2 x2 = g0 + b1*x1\nNLSYSTEM / f1 f2\n"},
+    {"SUR", "EQUATION e1 y\n# CONSTANT x1\nEQUATION e2 x2\n# CONSTANT x1\nSUR 2\n# e1\n# e2\n"},
+    {"DDV logit", "DDV(DIST=LOGIT) d\n# CONSTANT x1 x2\n"},
+    {"DDV probit", "DDV(DIST=PROBIT) d\n# CONSTANT x1 x2\n"},
+    {"DDV ordered", "DDV(TYPE=ORDERED) c\n# x1 x2\n"},
+    {"DDV count", "DDV(TYPE=COUNT) c\n# CONSTANT x1\n"},
+    {"LGT", "LGT d\n# CONSTANT x1 x2\n"},
+    {"LDV", "LDV(CENSOR=LOWER,LOWER=0.0) y\n# CONSTANT x1 x2\n"},
+    {"BOXJENK", "BOXJENK(AR=1,CONSTANT) a\n"},
+    {"BOXJENK maximum likelihood", "BOXJENK(AR=1,MA=1,MAXL) a\n"},
+    {"GARCH", "GARCH(P=1,Q=1) / g\n"},
+    {"ESTIMATE", "SYSTEM 1\nVARIABLES y\nLAGS 1\nDET CONSTANT x1\nEND(SYSTEM)\nESTIMATE\n", true, "%BETASYS"},
+    {"DLM",
+     "NONLIN lsw lsv\nCOMPUTE lsw = 0.0, lsv = 0.0\n"
+     "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=a,PRESAMPLE=X0,X0=0.0,SX0=4.0,METHOD=BFGS)\n"},
+};
+
+struct TableRow {
+  double coefficient = 0.0;
+  bool withErrors = false;
+  double stdError = 0.0, tStat = 0.0;
+};
+
+double Number(const std::string& word) {
+  if (word == "NA") return std::nan("");
+  return std::stod(word);
+}
+
+bool IsNumber(const std::string& word) {
+  if (word == "NA") return true;
+  std::istringstream in(word);
+  double v;
+  in >> v;
+  return !in.fail() && in.eof();
+}
+
+// The coefficient rows of every table ("N." first, then a label and
+// numbers), in order.
+std::vector<TableRow> CoefficientRows(const std::string& output) {
+  std::vector<TableRow> rows;
+  std::istringstream in(output);
+  std::string line;
+  bool inTable = false;
+  while (std::getline(in, line)) {
+    if (line.find("*****") != std::string::npos) {
+      inTable = true;
+      continue;
+    }
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (!inTable || w.size() < 3 || w[0].back() != '.' || !IsNumber(w[0].substr(0, w[0].size() - 1))) {
+      if (w.empty()) inTable = false;
+      continue;
+    }
+    // Label, then one number or four.
+    std::size_t numbers = 0;
+    while (numbers < w.size() - 2 && IsNumber(w[w.size() - 1 - numbers])) ++numbers;
+    TableRow r;
+    if (numbers >= 4) {
+      r.coefficient = Number(w[w.size() - 4]);
+      r.stdError = Number(w[w.size() - 3]);
+      r.tStat = Number(w[w.size() - 2]);
+      r.withErrors = true;
+    } else {
+      r.coefficient = Number(w.back());
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// The number on the one report row that starts with label; false when the
+// row is missing or printed more than once.
+bool SummaryValue(const std::string& output, const std::string& label, double& value) {
+  std::istringstream in(output);
+  std::string line;
+  int found = 0;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line.compare(at, label.size(), label) != 0) continue;
+    const std::string rest = line.substr(at + label.size());
+    std::istringstream words(rest);
+    std::string word;
+    if (!(words >> word) || !IsNumber(word)) continue;
+    value = Number(word);
+    ++found;
+  }
+  return found == 1;
+}
+
+void ExpectClose(double published, double printed, const std::string& what) {
+  if (std::isnan(printed)) {
+    EXPECT_TRUE(std::isnan(published)) << what << ": printed NA, published " << published;
+    return;
+  }
+  // Printed values carry at least 5 significant digits.
+  EXPECT_NEAR(published, printed, 1e-4 * std::max(1.0, std::fabs(printed)) + 1e-9) << what;
+}
+
+class PublishedResultsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
+  const Case& c = GetParam();
+  ProgramFolder folder;
+  const ProgramResult r = folder.Run(std::string(kData) + c.program + ShowLines(c.beta, c.errors));
+  ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
+  const std::size_t shown = r.output.find("DISPLAY \"nb\"");
+  ASSERT_NE(shown, std::string::npos);
+  const std::string report = r.output.substr(0, shown);
+
+  const std::vector<TableRow> rows = CoefficientRows(report);
+  const std::vector<double> nb = TaggedNumbers(r.output, "nb");
+  ASSERT_EQ(nb.size(), 1u) << r.output;
+  const auto k = static_cast<std::size_t>(nb[0]);
+  ASSERT_GT(k, 0u) << c.name;
+  ASSERT_EQ(rows.size(), k) << c.name << ": table rows against %BETA\n" << report;
+  const std::vector<double> beta = TaggedNumbers(r.output, "beta");
+  ASSERT_EQ(beta.size(), k) << r.output;
+  const std::vector<double> se = TaggedNumbers(r.output, "se");
+  const std::vector<double> ts = TaggedNumbers(r.output, "ts");
+  for (std::size_t i = 0; i < k; ++i) {
+    ExpectClose(beta[i], rows[i].coefficient, std::string(c.name) + " %BETA(" + std::to_string(i + 1) + ")");
+    if (!rows[i].withErrors) continue;
+    ASSERT_EQ(se.size(), k) << r.output;
+    ASSERT_EQ(ts.size(), k) << r.output;
+    ExpectClose(se[i], rows[i].stdError, std::string(c.name) + " %STDERRS(" + std::to_string(i + 1) + ")");
+    ExpectClose(ts[i], rows[i].tStat, std::string(c.name) + " %TSTATS(" + std::to_string(i + 1) + ")");
+    // %XX is the covariance the standard errors come from, scaled by
+    // %SEESQ for small-sample statistics.
+    const std::vector<double> xx = TaggedNumbers(r.output, "xx");
+    ASSERT_EQ(xx.size(), k + 1) << r.output;
+    const double v = xx[i + 1], se2 = rows[i].stdError * rows[i].stdError;
+    if (rows[i].stdError == 0.0) continue;
+    const bool plain = std::fabs(v - se2) <= 1e-3 * se2, scaled = std::fabs(v * xx[0] - se2) <= 1e-3 * se2;
+    EXPECT_TRUE(plain || scaled) << c.name << " %XX(" << i + 1 << ") " << v << " against se^2 " << se2;
+  }
+
+  const std::vector<double> scalars = TaggedNumbers(r.output, "scalars");
+  ASSERT_EQ(scalars.size(), 8u) << r.output;
+  const struct {
+    const char* label;
+    std::size_t index;
+  } summary[] = {
+      {"Usable Observations", 0}, {"Degrees of Freedom", 1},      {"Log Likelihood", 2},
+      {"Function Value", 3},      {"Sum of Squared Residuals", 4}, {"Durbin-Watson Statistic", 7},
+  };
+  for (const auto& s : summary) {
+    double printed = 0.0;
+    if (SummaryValue(report, s.label, printed)) ExpectClose(scalars[s.index], printed, std::string(c.name) + " " + s.label);
+  }
+  const bool converged = report.find("Convergence in") != std::string::npos;
+  const bool notConverged = report.find("NO CONVERGENCE") != std::string::npos;
+  if (converged || notConverged) EXPECT_EQ(scalars[5], converged ? 1.0 : 0.0) << c.name << " %CONVERGED";
+  EXPECT_EQ(scalars[6], static_cast<double>(k)) << c.name << " %NREG";
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimators, PublishedResultsTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+}  // namespace
