@@ -104,6 +104,11 @@ void ExpressionCompiler::ReduceFunctionCall(const Operator& top) {
     Emit(static_cast<std::int32_t>(given.size()));
   }
   if (result == typeid_::kAny && !given.empty()) result = operands_[first].type;
+  // An array of ANY takes the element type of the array it is made from, so
+  // that a name first defined by the call gets a type its value can fill.
+  if (builtin && IsArrayKind(TypeKind(result)) && TypeElement(result) == typeid_::kAny && !given.empty() &&
+      IsArrayKind(TypeKind(given[0].type)) && TypeElement(given[0].type) != typeid_::kAny)
+    result = CurrentTypeTable().FindOrAdd(TypeKind(result), TypeElement(given[0].type));
   // A function value's cell lies under its arguments and belongs to the call.
   const int from = builtin ? first : first - 1;
   if (from == static_cast<int>(operands_.size())) NewOperand(result, kOperandComputed, position);
