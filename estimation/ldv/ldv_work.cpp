@@ -105,6 +105,7 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
 
   LdvEstimate result;
   const std::int32_t iterations = std::max(settings.iterations, 1);
+  std::int32_t fullestRank = 0;
   for (std::int32_t it = 1; it <= iterations; ++it) {
     s.iteration = it;
     double f = w.loop(s.x, w, true);
@@ -113,13 +114,18 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
       result.covariance = false;
       break;
     }
-    SymPackedFactor(s.invHessian, n, kPackedInverse, nullptr, nullptr);
+    const std::int32_t rank = SymPackedFactor(s.invHessian, n, kPackedInverse, nullptr, nullptr);
+    fullestRank = std::max(fullestRank, rank);
     result.covariance = true;
     if (settings.iterations < 1) break;
     const double oldF = f;
     GradientIteration(&f, ObservationLoglikValue, &s, &w);
     s.iterationsDone = it;
     if (s.trace) PrintIterationTrace(&s, oldF, f);
+    // Steps that stop because the curvature has vanished along a direction
+    // it had before (perfectly separated data: the likelihood keeps rising
+    // towards infinite coefficients) have found no maximum.
+    if (s.status == 1 && rank < fullestRank) s.status = 0;
     if (s.status != 0) break;
   }
   return result;

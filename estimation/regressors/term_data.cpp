@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/values/equation_value.h"
 #include "language/values/regressor_list.h"
@@ -49,6 +50,10 @@ void TermDataPointersSpecial(const RegressorTerm* terms, std::int32_t n, const d
     if (s && IsPseudoSeries(s)) base = s->number == kMovingAverageSeries ? movingAverage : garchVariance;
     out[i] = Shifted(base, terms[i].lag);
   }
+}
+
+void RefuseConstantDependent(const SERIES* dependent, const char* instruction) {
+  if (dependent && SeriesNumber(dependent) == 0) RaiseError(1442, instruction);
 }
 
 double TermValueAt(SERIES* s, std::int32_t entry) {

@@ -20,6 +20,10 @@ RegressorTerm* GetRegressorTerms(const EQUATION* equation, bool appendDependent,
 // such a term's entries (MaskMissingOfTerms) before reading.
 void TermDataPointers(const RegressorTerm* terms, std::int32_t n, const double** out);
 
+// Error 1442 for the constant series as a dependent variable: it has no
+// data of its own and nothing in it to explain.
+void RefuseConstantDependent(const SERIES* dependent, const char* instruction);
+
 // The value of series s at an entry as a regressor reads it: 1 for the
 // constant series, NA outside its data.
 double TermValueAt(SERIES* s, std::int32_t entry);

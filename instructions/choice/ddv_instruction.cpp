@@ -89,6 +89,8 @@ void ExecuteDDV() {
   std::vector<double> prepared(raw);
   const std::vector<double> modeOfRow = modes ? ValuesOfRows(w, modes, range) : std::vector<double>();
   std::vector<double> distinct;
+  for (std::int32_t r = 0; r < rows && type == kCount; ++r)
+    if (raw[static_cast<std::size_t>(r)] < 0.0) RaiseError(1441, terms.dependent->Name(), raw[static_cast<std::size_t>(r)]);
   for (std::int32_t r = 0; r < rows; ++r) {
     double& p = prepared[static_cast<std::size_t>(r)];
     if (type == kBinary || (type == kConditional && !modes)) p = p != 0.0 ? 1.0 : 0.0;

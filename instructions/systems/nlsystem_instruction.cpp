@@ -436,6 +436,7 @@ void ExecuteNLSYSTEM() {
     w.formulas.back().BindBlock(vectorWords);
   }
   for (FRML* f : frmls) {
+    RefuseConstantDependent(f->dependent, "NLSYSTEM");
     w.formulas.emplace_back();
     w.formulas.back().BindFrml(f);
     if (!vectorMode && f->dependent) range.DefaultFromSeries(f->dependent, 0);

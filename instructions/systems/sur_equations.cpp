@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/messages/errors.h"
+#include "estimation/regressors/term_data.h"
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/values/equation_value.h"
@@ -53,6 +54,7 @@ void ReadSurEquations(SurSystem& system, void* model, std::int32_t count, void* 
   }
   for (SurEquation& e : list) {
     if (!e.dependent) RaiseError(1326, e.equation->Name());
+    RefuseConstantDependent(e.dependent, "SUR");
     e.dependentTerm = system.table.FindOrAdd(RegressorTerm{e.dependent, 0});
   }
   system.fewestTerms = q > 0 ? list[0].termCount : 0;

@@ -149,6 +149,7 @@ void ReadMeanModel(GarchRun& run) {
     }
     if (run.errorCorrection) ReachOfErrorCorrection(run);
     if (run.dependents.empty()) RaiseError(403, "GARCH", "series (list of)");
+    for (SERIES* y : run.dependents) RefuseConstantDependent(y, "GARCH");
     return;
   }
   if (OptionWritten(kGarchEquation)) run.equation = static_cast<EQUATION*>(OptionField(kGarchEquation));
@@ -156,6 +157,7 @@ void ReadMeanModel(GarchRun& run) {
   else if (run.equation) run.dependents.push_back(run.equation->dependent);
   run.dependents.erase(std::remove(run.dependents.begin(), run.dependents.end(), nullptr), run.dependents.end());
   if (run.dependents.empty()) RaiseError(403, "GARCH", "series (list of)");
+  for (SERIES* y : run.dependents) RefuseConstantDependent(y, "GARCH");
   std::vector<RegressorTerm> list;
   bool regressors = false;
   if (run.equation) {
@@ -276,6 +278,17 @@ void ConnectColumns(GarchRun& run) {
   g.shiftColumns.assign(run.shiftTerms.size(), nullptr);
   if (!run.shiftTerms.empty())
     TermDataPointers(run.shiftTerms.data(), static_cast<std::int32_t>(run.shiftTerms.size()), g.shiftColumns.data());
+}
+
+// A dependent series that never moves leaves no variance for the
+// recursion to describe: its likelihood cannot be evaluated anywhere.
+void RequireVariance(const GarchRun& run) {
+  const EntryRange& r = run.range;
+  for (const GarchEquation& e : run.model.equations) {
+    bool moves = false;
+    for (std::int32_t t = r.first + 1; t <= r.last && !moves; ++t) moves = e.y[t] != e.y[r.first];
+    if (!moves) RaiseError(1407);
+  }
 }
 
 // Least squares of each equation on its regressors, three rounds so that
@@ -443,6 +456,7 @@ void ExecuteGARCH() {
   std::vector<double>& x = run.estimation.x;
   x.assign(static_cast<std::size_t>(g.parameterCount), 0.0);
   Evaluator().entry = g.t0;
+  RequireVariance(run);
   InitialMeanAndPresample(run, x);
   ComputeExpectedAsymmetry(g);
   GarchInitialValues(g, x.data());

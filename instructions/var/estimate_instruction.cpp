@@ -507,6 +507,7 @@ void ExecuteESTIMATE() {
     run.cohistory = false;
   }
 
+  for (EQUATION* e : d.equations) RefuseConstantDependent(e->dependent, "ESTIMATE");
   // The range: the common sample of every equation.
   run.range = RangeFromParameters(1);
   run.range.defaultsPending = 1;

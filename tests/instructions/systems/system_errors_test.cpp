@@ -1,11 +1,13 @@
 // The refusals of SUR, NLSYSTEM and SWE..: instruments without a list,
 // no equations or formulas, a Sigma of the wrong size, a created system
 // whose coefficient count differs from the last regression's, a model item
-// of the wrong kind, and a singular residual covariance. Each case is its
-// own program, which must stop with status 1 and the numbered message.
+// of the wrong kind, a singular residual covariance, and the constant
+// series as a dependent variable (SUR crashed on it). Each case is its own
+// program, which must stop with status 1 and the numbered message.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/program_run.h"
 
@@ -49,6 +51,16 @@ const ErrorCase kCases[] = {
      "## 605 The array must be 2 by 2, but it is 3 by 3"},
     {"SWEEP instruments before any list", "SWEEP(INSTRUMENTS)\n# y1 y2\n", "## 1408 The instrument list is empty"},
     {"SWEEP last regression before any", "SWEEP(LASTREG)\n# CONSTANT x1\n", "## 1401 "},
+    // The constant series as a dependent variable has no data to explain.
+    {"SUR with a constant dependent", "EQUATION ec CONSTANT\n# CONSTANT x2\nSUR 2\n# e1\n# ec\n",
+     "## 1442 SUR: the constant series cannot be a dependent variable"},
+    {"SUR with only a constant dependent", "EQUATION ec CONSTANT\n# CONSTANT x2\nSUR 1\n# ec\n", "## 1442 SUR"},
+    {"SUR with instruments and a constant dependent",
+     "INSTRUMENTS CONSTANT x1 x2\nEQUATION ec CONSTANT\n# CONSTANT x2\nSUR(INST) 2\n# ec\n# e1\n", "## 1442 SUR"},
+    {"NLSYSTEM with a constant dependent", "FRML fc CONSTANT = a - b * x2\nNLSYSTEM / f1 fc\n", "## 1442 NLSYSTEM"},
+    {"ESTIMATE with a constant variable",
+     "SYSTEM 1 2\nVARIABLES y1 CONSTANT\nLAGS 1\nDET CONSTANT\nEND(SYSTEM)\nESTIMATE\n", "## 1442 ESTIMATE"},
+    {"GARCH with a constant dependent", "GARCH(MV=DIAG) / y1 CONSTANT\n", "## 1442 GARCH"},
 };
 
 class SystemErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -62,5 +74,22 @@ TEST_P(SystemErrorTest, StopsWithTheNumberedMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SystemErrorTest, testing::ValuesIn(kCases));
+
+// SWEEP is another matter: its targets are an equation's terms, the
+// constant among them, and the constant's regression is exact. On x1 = t
+// alone its coefficient is sum t / sum t^2 = 465 / 9455 over entries 1-30.
+TEST(SweepOfTheConstant, IsItsExactRegression) {
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult r = folder.Run(std::string(kData) +
+                                                  "SWEEP(COEFFS=c)\n# CONSTANT\n# x1\n"
+                                                  "DISPLAY \"c\" *.############ c(1,1)\n"
+                                                  "SWEEP(COEFFS=c,GROUP=%IF(t<15,1,2))\n# CONSTANT\n# CONSTANT x1\n"
+                                                  "DISPLAY \"g\" *.############ c(1,1) c(2,1)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> c = testsupport::TaggedNumbers(r.output, "c");
+  ASSERT_EQ(c.size(), 1u) << r.output;
+  EXPECT_NEAR(c[0], 465.0 / 9455.0, 1e-12);
+  EXPECT_EQ(testsupport::TaggedNumbers(r.output, "g"), (std::vector<double>{1.0, 0.0})) << r.output;
+}
 
 }  // namespace
