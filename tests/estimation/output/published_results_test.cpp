@@ -39,12 +39,13 @@ const char* kData =
     "SET h 2 120 = 0.2 + 0.3*g{1}^2 + 0.5*h{1}\n"
     "SET g 2 120 = SQRT(h)*%RAN(1.0)\n";
 
-// Reserved variables shown after each estimate, tag by tag: the
-// coefficient vector named by the case, and the standard errors, t-statistics
-// and %XX diagonal when its table has them (they are not published
-// otherwise).
-std::string ShowLines(const std::string& beta, bool errors) {
-  std::string show = "DISPLAY \"nb\" %ROWS(" + beta + ")\nDISPLAY \"beta\" *.############ " + beta + "\n";
+// Reserved variables shown after each estimate, tag by tag: every
+// coefficient (%BETASYS: the regressors and the extra terms), the
+// regressors' %BETA, and the standard errors, t-statistics and %XX
+// diagonal when the table has them (they are not published otherwise).
+std::string ShowLines(bool beta, bool errors) {
+  std::string show = "DISPLAY \"nb\" %ROWS(%BETASYS)\nDISPLAY \"all\" *.############ %BETASYS\n";
+  if (beta) show += "DISPLAY \"beta\" *.############ %BETA\n";
   if (errors)
     show += "DISPLAY \"se\" *.############ %STDERRS\n"
             "DISPLAY \"ts\" *.############ %TSTATS\n"
@@ -52,46 +53,58 @@ std::string ShowLines(const std::string& beta, bool errors) {
   return show + "DISPLAY \"scalars\" *.############ %NOBS %NDF %LOGL %FUNCVAL %RSS %CONVERGED %NREG %DURBIN\n";
 }
 
+// What an instruction's publishing leaves out (its flag word has no
+// fit statistics, no counts; no convergence flag): those rows are not
+// compared.
+enum Unpublished : int { kAll = 0, kNoFit = 1, kNoCounts = 2, kNoConverged = 4 };
+
 struct Case {
   const char* name;
   const char* program;
-  bool errors = true;            // the table has standard errors
-  const char* beta = "%BETA";    // the coefficients' reserved variable
+  int unpublished = kAll;
+  bool errors = true;  // the table has standard errors
+  bool beta = true;    // %BETA is published
 };
 
 const Case kCases[] = {
     {"LINREG", "LINREG y\n# CONSTANT x1 x2\n"},
     {"LINREG instruments", "INSTRUMENTS CONSTANT x1 x2 a\nLINREG(INST) y\n# CONSTANT x1\n"},
     {"AR1", "AR1 y\n# CONSTANT x1 x2\n"},
-    {"RREG", "RREG y\n# CONSTANT x1 x2\n"},
+    {"RREG", "RREG y\n# CONSTANT x1 x2\n", kNoFit | kNoConverged},
     {"STWISE", "STWISE y\n# CONSTANT x1 x2\n"},
     {"RLS", "RLS y\n# CONSTANT x1 x2\n"},
     {"NLLS", "NONLIN b0 b1 b2\nFRML f y = b0 + b1*x1 + b2*x2\nNLLS(FRML=f) y\n"},
     {"MAXIMIZE BFGS",
      "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
-     "MAXIMIZE(METHOD=BFGS) ll\n"},
+     "MAXIMIZE(METHOD=BFGS) ll\n", kNoFit},
     {"MAXIMIZE BHHH",
      "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
-     "MAXIMIZE(METHOD=BHHH) ll\n"},
+     "MAXIMIZE(METHOD=BHHH) ll\n", kNoFit},
     {"MAXIMIZE simplex",
      "NONLIN m s\nCOMPUTE m = 0.0, s = 1.0\nFRML ll = -0.5*LOG(s^2) - 0.5*(y-m)^2/s^2\n"
-     "MAXIMIZE(METHOD=SIMPLEX,ITERS=400) ll\n", false},
-    {"FIND", "NONLIN u v\nCOMPUTE u = 0.0, v = 0.0\nFIND(METHOD=BFGS,STDERRS) MIN (u-1)^2 + (v+2)^2 + u*v\nEND FIND\n"},
-    {"NLSYSTEM", "NONLIN b0 b1 g0\nFRML f1 y = b0 + b1*x1\nFRML f2 x2 = g0 + b1*x1\nNLSYSTEM / f1 f2\n"},
-    {"SUR", "EQUATION e1 y\n# CONSTANT x1\nEQUATION e2 x2\n# CONSTANT x1\nSUR 2\n# e1\n# e2\n"},
-    {"DDV logit", "DDV(DIST=LOGIT) d\n# CONSTANT x1 x2\n"},
-    {"DDV probit", "DDV(DIST=PROBIT) d\n# CONSTANT x1 x2\n"},
-    {"DDV ordered", "DDV(TYPE=ORDERED) c\n# x1 x2\n"},
-    {"DDV count", "DDV(TYPE=COUNT) c\n# CONSTANT x1\n"},
-    {"LGT", "LGT d\n# CONSTANT x1 x2\n"},
-    {"LDV", "LDV(CENSOR=LOWER,LOWER=0.0) y\n# CONSTANT x1 x2\n"},
+     "MAXIMIZE(METHOD=SIMPLEX,ITERS=400) ll\n", kNoFit, false},
+    {"FIND", "NONLIN u v\nCOMPUTE u = 0.0, v = 0.0\nFIND(METHOD=BFGS,STDERRS) MIN (u-1)^2 + (v+2)^2 + u*v\nEND FIND\n",
+     kNoFit | kNoCounts},
+    {"NLSYSTEM", "NONLIN b0 b1 g0\nFRML f1 y = b0 + b1*x1\nFRML f2 x2 = g0 + b1*x1\nNLSYSTEM / f1 f2\n", kNoFit},
+    {"SUR", "EQUATION e1 y\n# CONSTANT x1\nEQUATION e2 x2\n# CONSTANT x1\nSUR 2\n# e1\n# e2\n", kNoFit},
+    {"DDV logit", "DDV(DIST=LOGIT) d\n# CONSTANT x1 x2\n", kNoFit},
+    {"DDV probit", "DDV(DIST=PROBIT) d\n# CONSTANT x1 x2\n", kNoFit},
+    {"DDV ordered", "DDV(TYPE=ORDERED) c\n# x1 x2\n", kNoFit},
+    {"DDV count", "DDV(TYPE=COUNT) c\n# CONSTANT x1\n", kNoFit},
+    {"LGT", "LGT d\n# CONSTANT x1 x2\n", kNoFit},
+    {"LDV", "LDV(CENSOR=LOWER,LOWER=0.0) y\n# CONSTANT x1 x2\n", kNoFit},
     {"BOXJENK", "BOXJENK(AR=1,CONSTANT) a\n"},
     {"BOXJENK maximum likelihood", "BOXJENK(AR=1,MA=1,MAXL) a\n"},
-    {"GARCH", "GARCH(P=1,Q=1) / g\n"},
-    {"ESTIMATE", "SYSTEM 1\nVARIABLES y\nLAGS 1\nDET CONSTANT x1\nEND(SYSTEM)\nESTIMATE\n", true, "%BETASYS"},
+    {"GARCH", "GARCH(P=1,Q=1) / g\n", kNoFit},
+    {"ESTIMATE", "SYSTEM 1\nVARIABLES y\nLAGS 1\nDET CONSTANT x1\nEND(SYSTEM)\nESTIMATE\n", kNoFit, false, false},
+    {"ITERATE", "EQUATION ei y\n# CONSTANT x1 y{1}\nITERATE ei\n"},
+    {"CVMODEL",
+     "LINREG(NOPRINT) y\n# CONSTANT x1 x2\nVCV(MATRIX=s)\n# y x2\nNONLIN b1 b2 b3\nCOMPUTE b1 = 1.0, b2 = 0.0, b3 = 1.0\n"
+     "CVMODEL(B=||b1,0.0|b2,b3||,DMATRIX=IDENTITY,OBS=120) s\n", kNoFit | kNoCounts},
     {"DLM",
      "NONLIN lsw lsv\nCOMPUTE lsw = 0.0, lsv = 0.0\n"
-     "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=a,PRESAMPLE=X0,X0=0.0,SX0=4.0,METHOD=BFGS)\n"},
+     "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=a,PRESAMPLE=X0,X0=0.0,SX0=4.0,METHOD=BFGS)\n",
+     kNoFit | kNoCounts},
 };
 
 struct TableRow {
@@ -187,51 +200,70 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
   const std::size_t shown = r.output.find("DISPLAY \"nb\"");
   ASSERT_NE(shown, std::string::npos);
   const std::string report = r.output.substr(0, shown);
+  const std::string name = c.name;
 
   const std::vector<TableRow> rows = CoefficientRows(report);
   const std::vector<double> nb = TaggedNumbers(r.output, "nb");
   ASSERT_EQ(nb.size(), 1u) << r.output;
   const auto k = static_cast<std::size_t>(nb[0]);
-  ASSERT_GT(k, 0u) << c.name;
-  ASSERT_EQ(rows.size(), k) << c.name << ": table rows against %BETA\n" << report;
-  const std::vector<double> beta = TaggedNumbers(r.output, "beta");
-  ASSERT_EQ(beta.size(), k) << r.output;
-  const std::vector<double> se = TaggedNumbers(r.output, "se");
-  const std::vector<double> ts = TaggedNumbers(r.output, "ts");
-  for (std::size_t i = 0; i < k; ++i) {
-    ExpectClose(beta[i], rows[i].coefficient, std::string(c.name) + " %BETA(" + std::to_string(i + 1) + ")");
-    if (!rows[i].withErrors) continue;
-    ASSERT_EQ(se.size(), k) << r.output;
-    ASSERT_EQ(ts.size(), k) << r.output;
-    ExpectClose(se[i], rows[i].stdError, std::string(c.name) + " %STDERRS(" + std::to_string(i + 1) + ")");
-    ExpectClose(ts[i], rows[i].tStat, std::string(c.name) + " %TSTATS(" + std::to_string(i + 1) + ")");
-    // %XX is the covariance the standard errors come from, scaled by
-    // %SEESQ for small-sample statistics.
-    const std::vector<double> xx = TaggedNumbers(r.output, "xx");
-    ASSERT_EQ(xx.size(), k + 1) << r.output;
-    const double v = xx[i + 1], se2 = rows[i].stdError * rows[i].stdError;
-    if (rows[i].stdError == 0.0) continue;
-    const bool plain = std::fabs(v - se2) <= 1e-3 * se2, scaled = std::fabs(v * xx[0] - se2) <= 1e-3 * se2;
-    EXPECT_TRUE(plain || scaled) << c.name << " %XX(" << i + 1 << ") " << v << " against se^2 " << se2;
-  }
+  ASSERT_GT(k, 0u) << name;
+  ASSERT_EQ(rows.size(), k) << name << ": table rows against %BETASYS\n" << report;
+  const std::vector<double> all = TaggedNumbers(r.output, "all");
+  ASSERT_EQ(all.size(), k) << r.output;
+  for (std::size_t i = 0; i < k; ++i)
+    ExpectClose(all[i], rows[i].coefficient, name + " %BETASYS(" + std::to_string(i + 1) + ")");
 
   const std::vector<double> scalars = TaggedNumbers(r.output, "scalars");
   ASSERT_EQ(scalars.size(), 8u) << r.output;
+  std::size_t regressors = k;
+  if (c.beta) {
+    const std::vector<double> beta = TaggedNumbers(r.output, "beta");
+    regressors = beta.size();
+    ASSERT_GT(regressors, 0u) << r.output;
+    ASSERT_LE(regressors, k) << r.output;
+    for (std::size_t i = 0; i < regressors; ++i)
+      ExpectClose(beta[i], rows[i].coefficient, name + " %BETA(" + std::to_string(i + 1) + ")");
+    EXPECT_EQ(scalars[6], static_cast<double>(regressors)) << name << " %NREG";
+  }
+
+  if (c.errors) {
+    const std::vector<double> se = TaggedNumbers(r.output, "se"), ts = TaggedNumbers(r.output, "ts");
+    const std::vector<double> xx = TaggedNumbers(r.output, "xx");
+    ASSERT_EQ(se.size(), regressors) << r.output;
+    ASSERT_EQ(ts.size(), regressors) << r.output;
+    ASSERT_EQ(xx.size(), regressors + 1) << r.output;
+    for (std::size_t i = 0; i < regressors; ++i) {
+      ASSERT_TRUE(rows[i].withErrors) << name << " row " << i + 1;
+      ExpectClose(se[i], rows[i].stdError, name + " %STDERRS(" + std::to_string(i + 1) + ")");
+      ExpectClose(ts[i], rows[i].tStat, name + " %TSTATS(" + std::to_string(i + 1) + ")");
+      // %XX is the covariance the standard errors come from, scaled by
+      // %SEESQ for small-sample statistics (where %SEESQ is published).
+      const double v = xx[i + 1], se2 = rows[i].stdError * rows[i].stdError;
+      if (se2 == 0.0 || std::isnan(xx[0])) continue;
+      const bool plain = std::fabs(v - se2) <= 1e-3 * se2, scaled = std::fabs(v * xx[0] - se2) <= 1e-3 * se2;
+      EXPECT_TRUE(plain || scaled) << name << " %XX(" << i + 1 << ") " << v << " against se^2 " << se2;
+    }
+  }
+
   const struct {
     const char* label;
     std::size_t index;
+    int needs;
   } summary[] = {
-      {"Usable Observations", 0}, {"Degrees of Freedom", 1},      {"Log Likelihood", 2},
-      {"Function Value", 3},      {"Sum of Squared Residuals", 4}, {"Durbin-Watson Statistic", 7},
+      {"Usable Observations", 0, kNoCounts}, {"Degrees of Freedom", 1, kNoFit},
+      {"Log Likelihood", 2, kAll},           {"Function Value", 3, kAll},
+      {"Sum of Squared Residuals", 4, kNoFit}, {"Durbin-Watson Statistic", 7, kAll},
   };
   for (const auto& s : summary) {
     double printed = 0.0;
-    if (SummaryValue(report, s.label, printed)) ExpectClose(scalars[s.index], printed, std::string(c.name) + " " + s.label);
+    if ((c.unpublished & s.needs) == 0 && SummaryValue(report, s.label, printed))
+      ExpectClose(scalars[s.index], printed, name + " " + s.label);
   }
   const bool converged = report.find("Convergence in") != std::string::npos;
   const bool notConverged = report.find("NO CONVERGENCE") != std::string::npos;
-  if (converged || notConverged) EXPECT_EQ(scalars[5], converged ? 1.0 : 0.0) << c.name << " %CONVERGED";
-  EXPECT_EQ(scalars[6], static_cast<double>(k)) << c.name << " %NREG";
+  if ((c.unpublished & kNoConverged) == 0 && (converged || notConverged)) {
+    EXPECT_EQ(scalars[5], converged ? 1.0 : 0.0) << name << " %CONVERGED";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Estimators, PublishedResultsTest, testing::ValuesIn(kCases),
