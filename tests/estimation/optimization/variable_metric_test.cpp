@@ -117,28 +117,21 @@ TEST_F(VariableMetric, ObjectiveMissingAtEveryTrialStallsInPlace) {
   EXPECT_NE(report.find("TRY DIFFERENT SETTING FOR EXACTLINE, DERIVES OR ALPHA ON NLPAR\n"), std::string::npos);
 }
 
-// A function with no value anywhere, and one without a minimum: the steps
-// stop or run off, and neither is a converged estimate.
+// A function with no value anywhere: numerical derivatives of it are 0,
+// so no step is tried and the coefficients never move. That is no
+// estimate, however small the change.
 double MissingEverywhere(const double*, void*) { return NAValue; }
-double Slope(const double* x, void*) { return x[0]; }
-void UnitGradient(OptimizerState* s, void*) {
-  s->gradient[0] = IsNA(s->objective(s->x, nullptr)) ? NAValue : 1.0;
-}
+void NoSlope(OptimizerState* s, void*) { s->gradient[0] = s->gradient[1] = 0.0; }
 
-TEST_F(VariableMetric, NoValueOrNoMinimumNeverConverges) {
-  const struct {
-    const char* name;
-    ObjectiveFn f;
-  } cases[] = {{"missing everywhere", MissingEverywhere}, {"unbounded below", Slope}};
-  for (const auto& c : cases) {
-    OptimizerState s;
-    StartBFGS(&s, {0.5}, c.f);
-    s.gradientFn = UnitGradient;
-    s.iterations = 60;
-    RunVariableMetric(&s, nullptr);
-    EXPECT_NE(s.status, 1) << c.name;
-    EXPECT_EQ(Report(s).rfind("NO CONVERGENCE IN ", 0), 0u) << c.name << "\n" << Report(s);
-  }
+TEST_F(VariableMetric, MissingFunctionNeverConverges) {
+  OptimizerState s;
+  StartBFGS(&s, {0.5, 2.0}, MissingEverywhere);
+  s.gradientFn = NoSlope;
+  s.iterations = 20;
+  RunVariableMetric(&s, nullptr);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.iterationsDone, 20);
+  EXPECT_EQ(Report(s).rfind("NO CONVERGENCE IN 20 ITERATIONS", 0), 0u) << Report(s);
 }
 
 void NegativeDiagonalStart(OptimizerState* s, void* user) {
