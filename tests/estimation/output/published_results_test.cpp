@@ -101,8 +101,9 @@ const Case kCases[] = {
     {"CVMODEL",
      "LINREG(NOPRINT) y\n# CONSTANT x1 x2\nVCV(MATRIX=s)\n# y x2\nNONLIN b1 b2 b3\nCOMPUTE b1 = 1.0, b2 = 0.0, b3 = 1.0\n"
      "CVMODEL(B=||b1,0.0|b2,b3||,DMATRIX=IDENTITY,OBS=120) s\n", kNoFit | kNoCounts},
+    // After a regression, so that its saved coefficients are at hand.
     {"DLM",
-     "NONLIN lsw lsv\nCOMPUTE lsw = 0.0, lsv = 0.0\n"
+     "LINREG(NOPRINT) y\n# CONSTANT x1 x2\nNONLIN lsw lsv\nCOMPUTE lsw = 0.0, lsv = 0.0\n"
      "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=a,PRESAMPLE=X0,X0=0.0,SX0=4.0,METHOD=BFGS)\n",
      kNoFit | kNoCounts},
 };
