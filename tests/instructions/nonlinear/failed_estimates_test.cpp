@@ -32,7 +32,7 @@ struct NotConverged {
 
 const NotConverged kNotConverged[] = {
     {"MAXIMIZE of an unbounded function", "NONLIN p\nCOMPUTE p = 0.5\nFRML unbounded = p\nMAXIMIZE unbounded\n"},
-    {"FIND by simplex of NA", "NONLIN q\nCOMPUTE q = 0.5\nFIND MIN %NA + q\nEND FIND\n"},
+    {"FIND by BFGS of NA", "NONLIN q\nCOMPUTE q = 0.5\nFIND(METHOD=BFGS) MIN %NA\nEND FIND\n"},
     {"BOXJENK with an outlier of 1e200", "SET y 50 50 = 1e200\nBOXJENK(AR=1,CONSTANT) y\n"},
     {"logit on perfectly separated data", "SET d = %IF(x>0,1,0)\nDDV(DIST=LOGIT) d\n# CONSTANT x\n"},
 };
