@@ -170,7 +170,9 @@ void ExecuteLINREG() {
 
   MakeRegressorLabels(w.terms, k, w.labels);
   w.capabilities = kLinregCapabilities;
-  w.leastSquaresFit = create ? 0 : 1;
+  // An instrumental-variables or GMM fit is no least-squares fit: its
+  // residuals give no R-squared, regression F or Gaussian likelihood.
+  w.leastSquaresFit = create || robust.instruments ? 0 : 1;
   w.hasCovariance = 1;
   w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
   w.rankAdjustment = w.rank - regCorrection - k;

@@ -121,7 +121,6 @@ void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
   } else if (r.update != 1 || givenW || givenIW) {
     w.testDistribution = 2;
   }
-  w.varianceKind = w.testDistribution == 1 ? 0 : 2;
   r.jForm = OptionWritten(kOptJrobust) ? OptionChoice(kOptJrobust) : (r.robust ? 1 : 0);
   r.firstIteration = r.instruments && r.update != 1 ? 0 : 1;
   r.lastIteration = r.update == 3 ? std::max<std::int32_t>(1, OptionWritten(kOptIters) ? OptionInteger(kOptIters) : 0) : 1;

@@ -189,4 +189,29 @@ TEST_F(LinregRobustTest, OptimalWeightsGiveTwoStepGmmAndIteratedGmm) {
   EXPECT_FALSE(Has(r, "Linear GMM Estimation, Iteration 4")) << r.output;
 }
 
+// The covariance choice changes the standard errors only: the Gaussian
+// log likelihood stays -n/2 (1 + log 2 pi + log(RSS/n)) of the fit.
+TEST_F(LinregRobustTest, TheLogLikelihoodDoesNotDependOnTheCovariance) {
+  const char* options[] = {"", "ROBUST", "LAGS=3,LWINDOW=NEWEYWEST", "LAGS=2", "CLUSTER=g"};
+  const std::vector<double> want = Python("out(-n / 2 * (1 + np.log(2 * np.pi) + np.log(u @ u / n)))\n");
+  for (const char* o : options) {
+    const ProgramResult r =
+        Run("LINREG(NOPRINT" + std::string(*o ? "," : "") + o + ") y\n# CONSTANT x1 x2\nDISPLAY \"logl\" *.################ %LOGL\n");
+    ExpectAllNear(TaggedNumbers(r.output, "logl"), want, 1e-12, 0.0, std::string(o) + "\n" + r.output);
+  }
+}
+
+// Instrumental variables and GMM are not least squares: no R-squared
+// rows, no regression F and no Gaussian likelihood of the IV residuals.
+TEST_F(LinregRobustTest, InstrumentalFitsShowNoLeastSquaresStatistics) {
+  for (const char* o : {"INST", "INST,OPTIMAL", "INST,ROBUST"}) {
+    const ProgramResult r = Run("INSTRUMENTS CONSTANT z1 z2 z3\nLINREG(" + std::string(o) +
+                                ") ye\n# CONSTANT xe\n");
+    for (const char* row : {"Centered R^2", "R-Bar^2", "Uncentered R^2", "Regression F", "Log Likelihood"})
+      EXPECT_FALSE(Has(r, row)) << o << ": " << row << "\n" << r.output;
+    for (const char* row : {"Standard Error of Estimate", "J-Specification", "Durbin-Watson Statistic"})
+      EXPECT_TRUE(Has(r, row)) << o << ": " << row << "\n" << r.output;
+  }
+}
+
 }  // namespace
