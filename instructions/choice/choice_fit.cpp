@@ -25,7 +25,7 @@ void PublishTest(double r2, double lr, double signif, std::int32_t df) {
 }  // namespace
 
 void WriteDiscreteChoiceFit(REGOUT* report, RegWork& reg, const std::vector<ChoiceCategory>& table,
-                            std::int32_t J, bool includesAll, double totalWeight) {
+                            std::int32_t J, bool includesAll, std::int32_t blocks, double totalWeight) {
   const double L = reg.logLikelihood;
   const double W = totalWeight;
   report->AddStatLine(L, "Log Likelihood", kFormatGeneral);
@@ -44,7 +44,7 @@ void WriteDiscreteChoiceFit(REGOUT* report, RegWork& reg, const std::vector<Choi
     r2 = L == 0.0 ? 1.0 : 1.0 - std::pow(L0 / L, 2.0 * L0 / N);
     lr = 2.0 * (L - L0);
   }
-  const std::int32_t df = includesAll ? reg.regressorCount : reg.regressorCount - 1;
+  const std::int32_t df = blocks * (includesAll ? reg.regressorCount : reg.regressorCount - 1);
   if (!IsNA(lr)) signif = ChiSquaredTail(lr, df);
   report->AddStatLine(r2, "Pseudo-R^2", kFormatFixed);
   report->AddStatLine(L0, "Log Likelihood(Base)", kFormatGeneral);

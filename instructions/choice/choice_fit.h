@@ -17,11 +17,13 @@ struct ChoiceCategory {
 };
 
 // Log likelihood, average likelihood and, with J > 0 categories, the
-// pseudo R^2, base log likelihood and LR test (k degrees of freedom with
-// includesAll, k - 1 without); publishes %RSQUARED, %CDSTAT, %SIGNIF and
-// %NDFTEST (the reals NA and %NDFTEST 0 with J = 0).
+// pseudo R^2, base log likelihood and LR test; each of the `blocks`
+// coefficient blocks of k regressors adds k degrees of freedom with
+// includesAll and k - 1 (its constant is in the base model) without.
+// Publishes %RSQUARED, %CDSTAT, %SIGNIF and %NDFTEST (the reals NA and
+// %NDFTEST 0 with J = 0).
 void WriteDiscreteChoiceFit(REGOUT* report, RegWork& reg, const std::vector<ChoiceCategory>& table,
-                            std::int32_t J, bool includesAll, double totalWeight);
+                            std::int32_t J, bool includesAll, std::int32_t blocks, double totalWeight);
 // The Poisson fit rows at the final coefficients; the log likelihood in
 // the record gains its -log(y!) terms.
 void WriteCountModelFit(REGOUT* report, RegWork& reg, LdvWork& w, double totalWeight);

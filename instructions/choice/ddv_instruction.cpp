@@ -170,7 +170,10 @@ void ExecuteDDV() {
   reg.testDistribution = 2;
   reg.varianceKind = 2;
   reg.leastSquaresFit = 0;
-  reg.dfCorrection = reg.rankAdjustment = 0;
+  // The multinomial logit fits J - 1 blocks of k coefficients; the
+  // residual degrees of freedom count all of them.
+  reg.dfCorrection = type == kMultinomial ? extra : 0;
+  reg.rankAdjustment = 0;
   reg.freeParameters = reg.rank = n;
   reg.logLikelihood = reg.functionValue = logL;
 
@@ -196,7 +199,7 @@ void ExecuteDDV() {
     WriteCountModelFit(report, reg, w, totalWeight);
   } else {
     WriteDiscreteChoiceFit(report, reg, table, type == kConditional && !modes ? 0 : J,
-                           type == kOrdered || type == kConditional, totalWeight);
+                           type == kOrdered || type == kConditional, type == kMultinomial ? J - 1 : 1, totalWeight);
   }
   if (type == kMultinomial) {
     for (std::int32_t b = 0; b < J - 1; ++b) WriteChoiceTable(report, reg, b * k, k, b == J - 2, print);

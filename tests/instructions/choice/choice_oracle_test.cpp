@@ -147,16 +147,23 @@ TEST_F(ChoiceOracleTest, OrderedProbitEqualsScipy) {
 }
 
 // Multinomial logit with J = 3 equals statsmodels' MNLogit (category 0 the
-// base), prints one table per block and fills COEFFS by blocks.
+// base), prints one table per block and fills COEFFS by blocks. Its LR test
+// has (J-1)(k-1) = 4 degrees of freedom and the residual degrees of
+// freedom count all (J-1)k = 6 coefficients.
 TEST_F(ChoiceOracleTest, MultinomialLogitEqualsStatsmodels) {
   const std::vector<double> want = Python(
       "import statsmodels.api as sm\n"
       "r = sm.MNLogit(yo, X).fit(method='newton', tol=1e-14, maxiter=100, disp=0)\n"
-      "out(r.params[:, 0], r.params[:, 1], r.llf)\n");
+      "out(r.params[:, 0], r.params[:, 1], r.llf, r.llr, r.llr_pvalue, r.df_model)\n");
   const ProgramResult r = Run(
       "DECLARE RECTANGULAR b\n"
       "DDV(TYPE=MULTINOMIAL,COEFFS=b) yo\n# CONSTANT x1 x2\n"
-      "DISPLAY \"mnl\" *.############ b(1,1) b(2,1) b(3,1) b(1,2) b(2,2) b(3,2) %LOGL\n");
+      "DISPLAY \"mnl\" *.############ b(1,1) b(2,1) b(3,1) b(1,2) b(2,2) b(3,2) %LOGL %CDSTAT %SIGNIF %NDFTEST\n");
+  EXPECT_TRUE(Has(r, "LR Test of Coefficients(4)")) << r.output;
+  // statsmodels' df_resid: 2000 - 6.
+  const std::size_t row = r.output.find("Degrees of Freedom");
+  ASSERT_NE(row, std::string::npos) << r.output;
+  EXPECT_EQ(std::stod(r.output.substr(row + 18, r.output.find('\n', row) - row - 18)), 1994.0) << r.output;
   EXPECT_TRUE(Has(r, "Multinomial Logit - Estimation by Newton-Raphson")) << r.output;
   std::size_t tables = 0;
   const std::string heading = "Variable                        Coeff";
