@@ -234,12 +234,20 @@ void ExecuteRLS() {
     }
   }
 
-  // The full-sample estimate. The residuals are already standardised, so
-  // the statistics read them without the spread.
-  EntryRange stats = range;
-  stats.spread = nullptr;
-  w.range = stats;
-  w.residuals = residuals;
+  // The full-sample estimate: its statistics (mean, R-squared, Durbin-
+  // Watson ...) come from the residuals of the final coefficients over
+  // every usable entry, as LINREG's do; the residual series keeps the
+  // recursive residuals.
+  std::vector<double> fullStore(residualStore.size(), NAValue);
+  double* fullResiduals = fullStore.data() - range.first;
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (!usable(t)) continue;
+    FetchObsRow(w.rows, t, x.data());
+    double fitted = 0.0;
+    for (std::int32_t j = 0; j < k; ++j) fitted += x[j] * beta[j];
+    fullResiduals[t] = y[t] - fitted;
+  }
+  w.residuals = fullResiduals;
   w.capabilities = kRlsCapabilities;
   w.freeParameters = k + 1;
   w.testDistribution = 1;
@@ -256,13 +264,13 @@ void ExecuteRLS() {
   const std::string method = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "Recursive Least Squares";
   report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
   report->WriteDependentLine(w, 0);
-  ComputeFitSums(w, residuals, y, stats);
-  report->WriteObservationLines(w, stats, 0);
+  ComputeFitSums(w, fullResiduals, y, range);
+  report->WriteObservationLines(w, range, 0);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   PublishReservedReal("%LOGL", w.logLikelihood);
-  report->WriteDurbinWatson(residuals, stats);
+  report->WriteDurbinWatson(fullResiduals, range);
   FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRlsPublish);
-  SetResidualSeries(w, SeriesField(4), residuals, stats);
+  SetResidualSeries(w, SeriesField(4), residuals, range);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,31 @@ TEST_F(RlsOracleTest, TheLikelihoodHistoryEndsAtTheGaussianLikelihoodOfTheRecurs
       "L = 2 * (-c - 0.5 * np.log(s2)) - np.cumsum(c + 0.5 * np.log(f * s2) + 0.5 * w ** 2 / s2)\n"
       "print('nan', L[0], L[-1])\n");
   ExpectAllNear(TaggedNumbers(r.output, "lik"), want, 1e-9, 1e-9, r.output);
+}
+
+TEST_F(RlsOracleTest, TheStatisticsAreThoseOfTheFullSampleFit) {
+  // The mean, variance, R-squared, F, log likelihood and Durbin-Watson of
+  // the final coefficients' residuals over every entry, as OLS gives them;
+  // with a spread, the same numbers LINREG prints for that spread.
+  const char kShow[] = "DISPLAY \"%s\" *.############ %%MEAN %%VARIANCE %%RSQUARED %%RBARSQ %%FSTAT %%LOGL %%DURBIN %%NOBS\n";
+  char plain[160], rls[160], wls[160];
+  std::snprintf(plain, sizeof plain, kShow, "full");
+  std::snprintf(rls, sizeof rls, kShow, "wrls");
+  std::snprintf(wls, sizeof wls, kShow, "wls");
+  const ProgramResult r = Run(std::string("RLS(NOPRINT) y\n# CONSTANT x z\n") + plain +
+                              "SET s = 1 + x * x\n"
+                              "RLS(NOPRINT,SPREAD=s) y\n# CONSTANT x z\n" + rls +
+                              "LINREG(NOPRINT,SPREAD=s) y\n# CONSTANT x z\n" + wls);
+  const std::vector<double> want = Python(
+      "X = np.column_stack([np.ones(n), x, z])\n"
+      "b = np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "u = y - X @ b\n"
+      "tss = ((y - y.mean()) ** 2).sum(); rss = u @ u\n"
+      "r2 = 1 - rss / tss\n"
+      "print(y.mean(), y.var(ddof=1), r2, 1 - rss / (n - 3) / y.var(ddof=1), r2 / 2 / ((1 - r2) / (n - 3)),\n"
+      "      -n / 2 * (1 + np.log(2 * np.pi) + np.log(rss / n)), (np.diff(u) ** 2).sum() / rss, n)\n");
+  ExpectAllNear(TaggedNumbers(r.output, "full"), want, 1e-9, 1e-12, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "wrls"), TaggedNumbers(r.output, "wls"), 1e-9, 1e-12, r.output);
 }
 
 }  // namespace
