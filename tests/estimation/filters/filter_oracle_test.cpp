@@ -18,7 +18,7 @@ namespace {
 class FilterOracleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
+    if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "numpy or scipy is not installed";
   }
 };
 
@@ -49,7 +49,9 @@ SampleRange Range(std::int32_t first, std::int32_t last) {
   return r;
 }
 
-TEST_F(FilterOracleTest, FractionalDifferenceIsTheTransferFunctionOnTwiceThePowerOfTwo) {
+// (1-L)^d with its binomial weights (-1)^j C(d, j) cut at lag n-1, the
+// fill value standing for the entries before the range: a causal filter.
+TEST_F(FilterOracleTest, FractionalDifferenceIsTheTruncatedBinomialFilter) {
   const std::int32_t first = 5, last = 104;  // 100 entries: N = 256
   const std::vector<double> x = RandomWalk(first, last, 7);
   for (double d : {0.4, 0.75}) {
@@ -57,13 +59,13 @@ TEST_F(FilterOracleTest, FractionalDifferenceIsTheTransferFunctionOnTwiceThePowe
       std::vector<double> out(x.size(), -9.0);
       FractionalDifference(Range(first, last), fill, x.data(), out.data(), d);
       std::ostringstream script;
-      script << "import numpy as np, sys\n"
-             << "x = np.array(sys.stdin.read().split(), float)\n"
-             << "N = 256\nd = " << d << "\n"
-             << "z = np.full(N, float(" << fill << "))\nz[:len(x)] = x\n"
-             << "j = np.arange(N)\n"
-             << "y = np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**d).real\n"
-             << "print(' '.join(repr(v) for v in y[:len(x)]))\n";
+      script << "import numpy as np, sys\nfrom scipy.special import binom\n"
+             << "x = np.array(sys.stdin.read().split(), float)\nn = len(x)\n"
+             << "d = " << d << "\n"
+             << "w = np.array([(-1) ** j * binom(d, j) for j in range(n)])\n"
+             << "z = np.r_[np.full(n - 1, float(" << fill << ")), x]\n"
+             << "y = np.convolve(z, w)[n - 1:2 * n - 1]\n"
+             << "print(' '.join(repr(v) for v in y))\n";
       const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(script.str(), Plain(x, first, last)));
       ASSERT_EQ(want.size(), 100u);
       for (std::int32_t t = first; t <= last; ++t) EXPECT_NEAR(out[t], want[t - first], 1e-9) << d << " " << t;
@@ -71,6 +73,13 @@ TEST_F(FilterOracleTest, FractionalDifferenceIsTheTransferFunctionOnTwiceThePowe
       EXPECT_EQ(out[last + 1], -9.0);
     }
   }
+  // A change at the last entry leaves every earlier one as it was (up to
+  // the transforms' rounding).
+  std::vector<double> changed = x, before(x.size()), after(x.size());
+  changed[last] += 50.0;
+  FractionalDifference(Range(first, last), 1.0, x.data(), before.data(), 0.3);
+  FractionalDifference(Range(first, last), 1.0, changed.data(), after.data(), 0.3);
+  for (std::int32_t t = first; t < last; ++t) EXPECT_NEAR(after[t], before[t], 1e-10) << t;
   // d = 0 copies, in place too.
   std::vector<double> same = x;
   FractionalDifference(Range(first, last), 0.0, same.data(), same.data(), 0.0);

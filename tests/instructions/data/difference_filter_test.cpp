@@ -19,7 +19,7 @@ using testsupport::TaggedNumbers;
 class DifferenceFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
+    if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "numpy or scipy is not installed";
   }
 
   // Runs the program and returns its output, entries beyond a series'
@@ -77,7 +77,7 @@ void ExpectColumn(const std::vector<double>& got, const std::vector<double>& wan
 }
 
 TEST_F(DifferenceFilterTest, DiffIntegerFractionalAndStandardised) {
-  const int n = 64;  // fractional differences on 128 points
+  const int n = 64;
   std::string program = RandomWalk("CALENDAR(Q) 1990 1", n);
   program +=
       "DIFF x / d1\n"
@@ -106,10 +106,10 @@ TEST_F(DifferenceFilterTest, DiffIntegerFractionalAndStandardised) {
       "for t in range(6, n): d2[t] = x[t]-2*x[t-1]+x[t-2]-x[t-4]+2*x[t-5]-x[t-6]\n"
       "s0 = (x - x.mean()) / x.std(ddof=1)\n"
       "dd = np.diff(x)\ns1 = np.r_[na, (dd - dd.mean()) / dd.std(ddof=1)]\n"
-      "N = 128\nj = np.arange(N)\n"
+      "from scipy.special import binom\n"
+      "w = np.array([(-1) ** j * binom(0.4, j) for j in range(n)])\n"
       "def frac(pad):\n"
-      "  z = np.full(N, pad); z[:n] = x\n"
-      "  return np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**0.4).real[:n]\n"
+      "  return np.convolve(np.r_[np.full(n - 1, pad), x], w)[n - 1:2 * n - 1]\n"
       "f = frac(0.0)\n"
       "for v in (d1, d2, s0, s1, f, np.cumsum(f), frac(3.0)): show(v)\n"
       "show([x.var(ddof=1), x.mean(), n, dd.var(ddof=1), dd.mean(), n-1])\n";
