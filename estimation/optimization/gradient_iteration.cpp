@@ -77,7 +77,7 @@ double AdjustDirection(OptimizerState* s, const double* g) {
   if (s->smallStep && tg > 2.0 * n) {
     // Forward differences are too coarse near the optimum: switch to
     // central ones for the rest of the estimation.
-    if (s->derives == 1) s->derives = 2;
+    if (s->derives == 1) s->derives = 2, s->derivativesChanged = 1;
     else alphaUsed = s->alpha;
   }
   s->diagnostic *= 0.6;
@@ -199,7 +199,7 @@ int ConvergenceTest(OptimizerState* s) {
   bool sound = EstimateIsSound(s->bestValue, nullptr, 0);
   for (std::int32_t i = 0; sound && i < s->nParams; ++i) sound = std::isfinite(s->x0[i] - s->dx[i]);
   if (criterion <= s->cvCrit && sound) {
-    const bool bad = s->diagnostic > 1.0 || s->adjustedGradientNorm > 1.0;
+    const bool bad = s->diagnostic > 1.0 || s->adjustedGradientNorm > 1.0 || s->shortStep;
     const bool exempt = s->troubleCount == 3 && s->adjustedGradientNorm <= 0.000001;
     if (bad && !exempt) {
       if (++s->troubleCount > 3) s->status = 2;
@@ -281,8 +281,15 @@ void GradientIteration(double* f, ObjectiveFn objective, OptimizerState* s, void
   if (t < 0.25) s->diagnostic += 0.3;
   if (t < 0.0001) s->diagnostic += 0.3;
   s->smallStep = t < 0.01;
+  // The direction promised a decrease that no reasonable step gave: the
+  // gradient is wrong near here. Forward differences are the usual cause,
+  // so later gradients are central ones; and the vanishing step that
+  // results meets any criterion without saying anything about it.
+  s->shortStep = predicted != 0.0 && t < 0.0001;
+  if (s->shortStep && s->derives == 1) s->derives = 2, s->derivativesChanged = 1;
   for (std::int32_t i = 0; i < n; ++i) s->dx[i] = t * s->direction[i];
   ConvergenceTest(s);
+  s->shortStep = 0;
   for (std::int32_t i = 0; i < n; ++i) s->x[i] = s->x0[i] - s->dx[i];
   *f = s->bestValue;
 }
@@ -290,6 +297,12 @@ void GradientIteration(double* f, ObjectiveFn objective, OptimizerState* s, void
 void UpdateBFGS(OptimizerState* s) {
   const std::int32_t n = s->nParams;
   s->adjustFlags = 0;
+  if (s->derivativesChanged) {
+    // A central gradient less a forward one measures the forward
+    // differences' error, not curvature: no update from that pair.
+    s->derivativesChanged = 0;
+    return;
+  }
   double* y = s->gradientPrev;
   double* sv = s->xPrev;
   for (std::int32_t i = 0; i < n; ++i) {

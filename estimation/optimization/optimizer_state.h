@@ -52,6 +52,13 @@ struct OptimizerState : NLPARSettings {
   double prevStep = 0.0, prevValue = 0.0;
   double lastStep = 1.0;
   std::int32_t smallStep = 0;
+  // Set by GradientIteration while its convergence test runs: the line
+  // search found only a vanishing step along a direction that promised a
+  // decrease, which is no sign of convergence.
+  std::int32_t shortStep = 0;
+  // Set when the engine switches `derives`: the next gradient is of
+  // another kind than the last, so their difference is no curvature.
+  std::int32_t derivativesChanged = 0;
   double cosine = 0.0;
   double slope = 0.0;
   double adjustedGradientNorm = 0.0;

@@ -90,8 +90,8 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   EXPECT_NE(r.output.find("4.  B ", c), std::string::npos);
 }
 
-TEST(GarchOracle, BollerslevGhyselsBenchmark) {
-  ProgramFolder folder;
+// The Bollerslev-Ghysels returns of the fixture without its comment lines.
+std::string BollerslevGhyselsCsv() {
   const std::string fixture =
       testsupport::ReadFile(testsupport::SourceDir() + "/tests/instructions/timeseries/data/bollerslev_ghysels.csv");
   std::string csv;
@@ -101,7 +101,12 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
     if (line[0] != '#') csv += line;
     p = e + 1;
   }
-  folder.Write("bg.csv", csv);
+  return csv;
+}
+
+TEST(GarchOracle, BollerslevGhyselsBenchmark) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
   // The published benchmark estimates (Fiorentini, Calzolari and Panattoni).
   const std::string published = "-0.00619041,0.0107613,0.153134,0.805974";
   const std::vector<double> want = PythonInFolder(
@@ -130,6 +135,44 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
   // (their presample uses the current mean).
   ExpectAllNear(fit, {-0.0061732, 0.0107611, 0.153133, 0.805977, -1106.6066}, 0, 2e-4, "optimum");
   ExpectAllNear({fit[0], fit[1], fit[2], fit[3]}, {-0.00619041, 0.0107613, 0.153134, 0.805974}, 0, 1e-4, "published");
+}
+
+// Student-t errors on the same data: forward-difference scores stall the
+// BFGS line search short of the optimum; a tight criterion must carry the
+// estimate on to scipy's maximum of the same likelihood, not stop there.
+TEST(GarchOracle, StudentTOnBollerslevGhyselsReachesTheOptimumUnderATightCriterion) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "from scipy.signal import lfilter\n"
+      "from scipy.optimize import minimize\n"
+      "from scipy.special import gammaln\n"
+      "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
+      "def ll(p):\n"
+      "    mu, w, a, b, nu = p; u = y - mu\n"
+      "    e = np.concatenate(([S], u[:-1]**2))\n"
+      "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
+      "    if np.any(h <= 0) or nu <= 2: return -1e300\n"
+      "    c = (nu - 2)/nu\n"
+      "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
+      "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
+      "f = minimize(lambda q: -ll(q), [y.mean(), 0.5*S, 0.05, 0.45, 5.0], method='Nelder-Mead',\n"
+      "             options={'xatol': 1e-10, 'fatol': 1e-11, 'maxiter': 40000, 'maxfev': 40000})\n"
+      "print(' '.join(repr(v) for v in f.x), repr(-f.fun))\n");
+  ASSERT_EQ(want.size(), 6u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
+      "GARCH(DIST=T,CVCRIT=1e-10,NOPRINT) / y\n"
+      "DISPLAY \"fit\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %BETA(5) %LOGL\n"
+      "DISPLAY \"conv\" %CONVERGED\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> fit = TaggedNumbers(r.output, "fit");
+  ASSERT_EQ(fit.size(), 6u) << r.output;
+  ExpectAllNear({fit[0], fit[1], fit[2], fit[3]}, {want[0], want[1], want[2], want[3]}, 0, 1e-6, "mean and variance");
+  EXPECT_NEAR(fit[4], want[4], 1e-6 * want[4]) << "shape";
+  EXPECT_NEAR(fit[5], want[5], 1e-8) << "log likelihood";
+  EXPECT_EQ(TaggedNumbers(r.output, "conv"), std::vector<double>{1.0}) << r.output;
 }
 
 // Two series: the diagonal VECH likelihood at fixed parameters.
