@@ -146,6 +146,26 @@ void BowlGradient(OptimizerState* s, void*) {
   s->gradient[1] = 6.0 * (s->x[1] + 2.0);
 }
 
+// The gradient of a bowl as coarse forward differences give it: off by a
+// fixed amount until the engine asks for central differences.
+void ForwardBiasedBowlGradient(OptimizerState* s, void* user) {
+  BowlGradient(s, user);
+  if (s->derives == 1) s->gradient[0] += 0.003, s->gradient[1] -= 0.004;
+}
+
+TEST_F(VariableMetric, AStalledLineSearchSwitchesToCentralDifferencesAndGoesOn) {
+  OptimizerState s;
+  StartBFGS(&s, {0.0, 0.0}, Bowl);
+  s.gradientFn = ForwardBiasedBowlGradient;
+  s.cvCrit = 1e-10;
+  s.iterations = 200;
+  RunVariableMetric(&s, nullptr);
+  EXPECT_EQ(s.derives, 2);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NEAR(s.x[0], 1.0, 1e-8);
+  EXPECT_NEAR(s.x[1], -2.0, 1e-8);
+}
+
 TEST_F(VariableMetric, NegativeDiagonalIsSwitchedAndTraced) {
   OptimizerState s;
   StartBFGS(&s, {0.0, 0.0}, Bowl);
