@@ -2,8 +2,9 @@
 # FILTER(TYPE=HP) over 10^6 entries, run whole-process by zoltv9_pro and by
 # python3 with statsmodels' hpfilter (a sparse solve) on the same data,
 # several times in turn; prints the median times and their ratio. Then
-# DIFF(D=0.4) over the same 10^6 entries (one transform pair of 2^21
-# points) beside numpy.fft doing the same, and the cost of the DIFF alone
+# DIFF(D=0.4) over the same 10^6 entries (the values and the binomial
+# weights transformed on 2^21 points, their product transformed back)
+# beside numpy.fft doing the same, and the cost of the DIFF alone
 # (the program with it less the program without it). Installs the python
 # packages when missing. Not run by the tests.
 set -euo pipefail
@@ -32,9 +33,9 @@ cat > "$work/frac.py" <<PY
 $pydata
 n = len(x)
 N = 2 * 2**int(np.ceil(np.log2(n)))
-j = np.arange(N)
-z = np.zeros(N); z[:n] = x
-f = np.fft.ifft(np.fft.fft(z) * (1 - np.exp(-2j*np.pi*j/N))**0.4).real
+k = np.arange(1, n)
+w = np.concatenate(([1.0], np.cumprod((k - 1 - 0.4) / k)))
+f = np.fft.irfft(np.fft.rfft(x, N) * np.fft.rfft(w, N), N)
 print('%.8f %.8f %.8f' % (f[0], f[499999], f[n-1]))
 PY
 
