@@ -57,6 +57,16 @@ int CompareNoCase(const char* a, const char* b) {
   return static_cast<unsigned char>(Upper(*p)) - static_cast<unsigned char>(Upper(*q));
 }
 
+std::uint32_t HashNoCase(const char* s) {
+  // FNV-1a over the upper-cased bytes.
+  std::uint32_t h = 2166136261u;
+  for (const char* p = s ? s : ""; *p; ++p) {
+    h ^= static_cast<unsigned char>(Upper(*p));
+    h *= 16777619u;
+  }
+  return h;
+}
+
 std::string UpperCaseCopy(const char* src) {
   std::string s(View(src));
   for (char& c : s) c = Upper(c);

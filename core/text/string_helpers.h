@@ -2,6 +2,7 @@
 // String helpers over NUL-terminated strings; a null source counts as an
 // empty string. Results of unbounded length come back as std::string.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ void CopyBytes(void* dst, const void* src, std::size_t n);
 // Byte comparisons: the difference of the first unequal bytes.
 int CompareStrings(const char* a, const char* b);
 int CompareNoCase(const char* a, const char* b);
+// A hash of the text that agrees with CompareNoCase: texts it finds equal
+// hash alike.
+std::uint32_t HashNoCase(const char* s);
 std::string UpperCaseCopy(const char* src);
 std::string LowerCaseCopy(const char* src);
 // 1 when null or only spaces.

@@ -1,6 +1,7 @@
 #include "language/values/hash_value.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,16 @@
 namespace {
 
 inline constexpr int kVectorStringType = 20;
+// Slots of a new hash's index: a power of two.
+inline constexpr long kFirstIndexSlots = 8;
+inline constexpr std::int32_t kFirstBlockElements = 8;
+
+// Elements sit in their blocks at this spacing, aligned for any value.
+std::size_t ElementStride(std::int32_t elementSize) {
+  const std::size_t align = alignof(std::max_align_t);
+  const auto size = static_cast<std::size_t>(std::max<std::int32_t>(elementSize, 1));
+  return (size + align - 1) / align * align;
+}
 
 // HASH first, so a hash built in caller memory starts at that memory.
 template <class Pool>
@@ -64,40 +75,99 @@ void HASH::Init(int elementType) {
   ReleaseAll();
   elementType_ = elementType;
   elementSize_ = static_cast<std::int32_t>(ValueSizeOfType(elementType));
-  keys_ = NewMemoryHandle(static_cast<long>(kKeySlotBytes), PoolCode());
-  values_ = NewMemoryHandle(static_cast<long>(sizeof(void*)), PoolCode());
+  keyText_ = NewMemoryHandle(1, PoolCode());
+  entries_ = NewMemoryHandle(static_cast<long>(sizeof(Entry)), PoolCode());
+  elementBlocks_ = NewMemoryHandle(static_cast<long>(sizeof(void*)), PoolCode());
+  blockNext_ = nullptr;
+  blockLeft_ = 0;
+  index_ = NewMemoryHandle(static_cast<long>(sizeof(IndexSlot)), PoolCode());
+  std::memset(index_->AllocateFresh(kFirstIndexSlots), 0, kFirstIndexSlots * sizeof(IndexSlot));
+  index_->SetCount(kFirstIndexSlots);
 }
 
 void HASH::ReleaseAll() {
   if (IsTemporary()) return;  // the level takes everything
-  for (std::int32_t k = 0; k < Count(); ++k) {
-    void* e = ElementAtIndex(k);
-    ReleaseElements(e, 1, elementType_, elementSize_);
-    Free(e);
+  for (std::int32_t k = 0; k < Count(); ++k) ReleaseElements(ElementAtIndex(k), 1, elementType_, elementSize_);
+  for (long b = 0; elementBlocks_ && b < elementBlocks_->Count(); ++b) {
+    void* block = nullptr;
+    std::memcpy(&block, elementBlocks_->ItemAddress(b), sizeof block);
+    Free(block);
   }
-  delete keys_;
-  delete values_;
-  keys_ = values_ = nullptr;
+  delete keyText_;
+  delete entries_;
+  delete elementBlocks_;
+  delete index_;
+  keyText_ = entries_ = elementBlocks_ = index_ = nullptr;
+  blockNext_ = nullptr;
+  blockLeft_ = 0;
 }
 
-void* HASH::ElementAtIndex(std::int32_t k) const {
-  void* e = nullptr;
-  std::memcpy(&e, values_->ItemAddress(k), sizeof e);
-  return e;
+const HASH::Entry& HASH::EntryAt(std::int32_t k) const {
+  return *reinterpret_cast<const Entry*>(entries_->ItemAddress(k));
+}
+
+const char* HASH::KeyAt(std::int32_t k) const {
+  return keyText_->ItemAddress(static_cast<long>(EntryAt(k).keyStart));
+}
+
+void* HASH::ElementAtIndex(std::int32_t k) const { return EntryAt(k).element; }
+
+HASH::IndexSlot* HASH::FindSlot(const char* key, std::uint32_t hash) const {
+  auto* slots = reinterpret_cast<IndexSlot*>(index_->Buffer());
+  const auto mask = static_cast<std::uint32_t>(index_->Count() - 1);
+  for (std::uint32_t i = hash & mask;; i = (i + 1) & mask) {
+    IndexSlot& slot = slots[i];
+    if (slot.key == 0) return &slot;
+    if (slot.hash == hash && CompareNoCase(KeyAt(slot.key - 1), key) == 0) return &slot;
+  }
+}
+
+void HASH::GrowIndex() {
+  // The same handle takes the new slots, so a temporary hash's index stays
+  // at the hash's own level.
+  const long n = 2 * index_->Count();
+  index_->FreeBuffer();
+  auto* slots = reinterpret_cast<IndexSlot*>(index_->AllocateFresh(n));
+  std::memset(slots, 0, static_cast<std::size_t>(n) * sizeof(IndexSlot));
+  index_->SetCount(n);
+  const auto mask = static_cast<std::uint32_t>(n - 1);
+  for (std::int32_t k = 0; k < Count(); ++k) {
+    const std::uint32_t hash = EntryAt(k).hash;
+    std::uint32_t i = hash & mask;
+    while (slots[i].key != 0) i = (i + 1) & mask;
+    slots[i] = IndexSlot{k + 1, hash};
+  }
+}
+
+void* HASH::NextElement() {
+  const std::size_t stride = ElementStride(elementSize_);
+  if (blockLeft_ == 0) {
+    // Each block holds as many elements as the hash has, so there are few.
+    const std::int32_t n = std::max<std::int32_t>(kFirstBlockElements, Count());
+    blockNext_ = static_cast<char*>(Allocate(static_cast<std::size_t>(n) * stride));
+    elementBlocks_->Push(&blockNext_);
+    blockLeft_ = n;
+  }
+  std::memset(blockNext_, 0, stride);
+  return blockNext_;
 }
 
 void* HASH::FindOrAddKey(const char* key) {
   char cut[kKeySlotBytes] = {};
   CopyAtMost(cut, kMaxKeyLength, key);
-  for (std::int32_t k = 0; k < Count(); ++k) {
-    if (CompareNoCase(KeyAt(k), cut) == 0) return ElementAtIndex(k);
-  }
-  void* e = Allocate(static_cast<std::size_t>(std::max<std::int32_t>(elementSize_, 1)));
-  std::memset(e, 0, static_cast<std::size_t>(elementSize_));
+  const std::uint32_t hash = HashNoCase(cut);
+  IndexSlot* slot = FindSlot(cut, hash);
+  if (slot->key != 0) return ElementAtIndex(slot->key - 1);
+  void* e = NextElement();
   InitElementBlock(e, 1, elementType_, elementSize_, PoolCode(),
                    [this, &cut](std::int32_t) { return ElementName(cut); });
-  keys_->Push(cut);
-  values_->Push(&e);
+  blockNext_ += ElementStride(elementSize_);
+  --blockLeft_;
+  const Entry entry{static_cast<std::int64_t>(keyText_->Count()), e, hash};
+  keyText_->AppendBytes(cut, static_cast<long>(std::strlen(cut) + 1));
+  entries_->Push(&entry);
+  *slot = IndexSlot{Count(), hash};
+  if (2L * Count() > index_->Count()) GrowIndex();
   return e;
 }
 
@@ -109,7 +179,10 @@ MATRIX* HASH::KeysToVector(MATRIX* vector) const {
   if (!vector) vector = NewMatrixOfType(kVectorStringType);
   vector->Dimension(Count(), 1);
   for (std::int32_t k = 0; k < Count(); ++k) {
-    std::memcpy(vector->VectorElement(k + 1), KeyAt(k), kKeySlotBytes);
+    const char* text = KeyAt(k);
+    char* slot = static_cast<char*>(vector->VectorElement(k + 1));
+    std::memset(slot, 0, kKeySlotBytes);
+    std::memcpy(slot, text, std::strlen(text));
   }
   return vector;
 }

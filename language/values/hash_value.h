@@ -2,7 +2,7 @@
 // HASH: the associative container HASH[element], addressed by string keys
 // compared without regard to case. A key not yet present is added on its
 // first reference, reading or writing. Keys keep their insertion order;
-// look-up is a linear scan.
+// an index over them makes look-up and insertion constant time on average.
 #include <cstdint>
 #include <string>
 
@@ -21,14 +21,15 @@ class HASH : public virtual EObject {
   static HASH* Create(int pool);
   static HASH* Construct(void* memory, int pool);
 
-  // Element type and size, and the two empty arrays in the hash's pool.
+  // Element type and size, and empty arrays in the hash's pool.
   void Init(int elementType);
 
   // The element of the key, added in its initial state when absent.
   void* FindOrAddKey(const char* key);
-  std::int32_t Count() const { return keys_ ? static_cast<std::int32_t>(keys_->Count()) : 0; }
+  std::int32_t Count() const { return entries_ ? static_cast<std::int32_t>(entries_->Count()) : 0; }
   int ElementType() const { return elementType_; }
-  const char* KeyAt(std::int32_t k) const { return keys_->ItemAddress(k); }
+  // Valid until the next key is added.
+  const char* KeyAt(std::int32_t k) const;
   void* ElementAtIndex(std::int32_t k) const;
   // "%s{%s}" of the hash's name and the key, cut to 16 characters.
   std::string ElementName(const char* key) const;
@@ -40,16 +41,42 @@ class HASH : public virtual EObject {
   HASH() = default;
   HASH(const HASH&) = delete;
   HASH& operator=(const HASH&) = delete;
-  // Releases the elements and both arrays of a permanent hash.
+  // Releases the elements and the arrays of a permanent hash.
   void ReleaseAll();
 
  private:
+  // One per key, in insertion order.
+  struct Entry {
+    std::int64_t keyStart;  // offset of the key's text in keyText_
+    void* element;
+    std::uint32_t hash;     // HashNoCase of the key
+  };
+  struct IndexSlot {
+    std::int32_t key;    // key number + 1; 0 marks an empty slot
+    std::uint32_t hash;  // the key's hash, so most probes skip its text
+  };
+  const Entry& EntryAt(std::int32_t k) const;
+  // The slot holding the key, or the empty slot where it belongs.
+  IndexSlot* FindSlot(const char* key, std::uint32_t hash) const;
+  // Rebuilds the index with twice the slots.
+  void GrowIndex();
+  // Zero-filled room for a new element in the current element block.
+  void* NextElement();
+
   std::int32_t elementType_ = 0;
   std::int32_t elementSize_ = 0;
-  EMemoryHandle* keys_ = nullptr;
-  // One pointer per key to its element's own block: elements never move,
-  // so tables that hold them (series, equations) stay valid as keys grow.
-  EMemoryHandle* values_ = nullptr;
+  // The keys' texts back to back, each NUL-terminated.
+  EMemoryHandle* keyText_ = nullptr;
+  EMemoryHandle* entries_ = nullptr;
+  // Elements never move, so tables that hold them (series, equations) stay
+  // valid as keys are added: they are carved from blocks that double with
+  // the hash (the blocks' addresses in elementBlocks_).
+  EMemoryHandle* elementBlocks_ = nullptr;
+  char* blockNext_ = nullptr;
+  std::int32_t blockLeft_ = 0;
+  // Open addressing with linear probing over a power of two of slots, at
+  // most half of them in use.
+  EMemoryHandle* index_ = nullptr;
 };
 
 std::size_t HashValueBytes();

@@ -135,6 +135,38 @@ TEST_F(HashValueTest, KeysIgnoreCaseAndNewKeysStartInTheirInitialState) {
   delete h;
 }
 
+// A temporary hash keeps everything at its own level, also what it adds
+// while a deeper level is current: that level's memory is reused once it
+// is popped.
+TEST_F(HashValueTest, ATemporaryHashGrownUnderADeeperLevelKeepsItsKeysAndElements) {
+  HASH* h = HASH::Create(level);
+  h->Init(2);
+  constexpr int n = 3000;
+  std::vector<double*> elements;
+  MemPushTemp();
+  for (int k = 0; k < n; ++k) {
+    auto* e = static_cast<double*>(h->FindOrAddKey(("key" + std::to_string(k)).c_str()));
+    *e = k;
+    elements.push_back(e);
+  }
+  MemPopTemp();
+  MemPushTemp();
+  // Pieces of every size the hash's arrays reached take that memory back.
+  for (long bytes = 64; bytes <= (1L << 20); bytes *= 2) {
+    for (int copies = 0; copies < 8; ++copies)
+      std::memset(MemAllocTemp(1, bytes), 0xAB, static_cast<std::size_t>(bytes));
+  }
+  ASSERT_EQ(h->Count(), n);
+  for (int k = 0; k < n; ++k) {
+    const std::string key = "key" + std::to_string(k);
+    ASSERT_STREQ(h->KeyAt(k), key.c_str());
+    ASSERT_EQ(h->FindOrAddKey(("KEY" + std::to_string(k)).c_str()), elements[k]);
+    ASSERT_EQ(*elements[k], k);
+  }
+  EXPECT_EQ(h->Count(), n);
+  MemPopTemp();
+}
+
 TEST_F(HashValueTest, ObjectElementsAreNamedAndNeverMoveAsTheHashGrows) {
   const int blocksBefore = MemPermBlockCount();
   auto* h = static_cast<HASH*>(CreateValueOfType(kPoolPermanent, TypeOf(9, 15)));  // HASH[RECTANGULAR[REAL]]
