@@ -1,4 +1,5 @@
 #include "core/io/unit.h"
+#include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/handlers.h"
@@ -14,6 +15,7 @@ constexpr int kOptionStatus = 1;
 void ExecuteSOURCE() {
   const std::string file = ParameterText(1);
   const bool echo = Interpreter().optionValues[kOptionEcho].value != 0;
+  if (SourceStack()->nestedFiles >= kSourceNestingLimit) RaiseError(1027, kSourceNestingLimit);
   char unitName[32];
   FormatToBuffer(unitName, sizeof unitName, "SOURCE(%ld)", static_cast<std::int32_t>(SourceStack()->depth));
   const int mode = echo ? unitmode::kProcedurePath : unitmode::kProcedurePath | unitmode::kNoEcho;

@@ -135,6 +135,7 @@ EUnitSource* PushUnitSource(UNIT* unit, int flags) {
   entry->previousSource = state.currentSource;
   BindInput(entry, 1);
   ++stack->depth;
+  if (entry->PopsAtEnd()) ++stack->nestedFiles;
   Symbols().mode = interpmode::kInteractive;
   return entry;
 }
@@ -156,6 +157,8 @@ void PopSource() {
   stack->top->above = nullptr;
   stack->top->Activate();
   --stack->depth;
+  if (const auto* unitEntry = dynamic_cast<const EUnitSource*>(old); unitEntry && unitEntry->PopsAtEnd())
+    --stack->nestedFiles;
   old->below = nullptr;
   old->Retire();
   // The popped entry may be the one whose read ended: it is deleted only
@@ -171,6 +174,7 @@ void EmptySourceStack() {
     stack->retired.push_back(entry);
   }
   stack->depth = 0;
+  stack->nestedFiles = 0;
   stack->savedInputTarget = nullptr;
   Interpreter().currentSource = nullptr;
 }

@@ -52,6 +52,8 @@ class EUnitSource : public UnitSource, public ESource, public ELockedObject {
   void RestoreInput() override;
   bool IsBaseInput() const override;
   void Retire() override;
+  // Pushed over the base entry, to be popped at the end of its file.
+  bool PopsAtEnd() const { return (flags_ & sourceflag::kPopAtEnd) != 0; }
 
   int EndOfInput() override;
   void Echo(int ch, int atLineStart) override;
@@ -67,10 +69,16 @@ class EUnitSource : public UnitSource, public ESource, public ELockedObject {
   int flags_;
 };
 
+// Files read by SOURCE nest at most this deep: each level keeps its file
+// open, so a file that sources itself stops here rather than at the
+// process's last file descriptor.
+inline constexpr int kSourceNestingLimit = 100;
+
 class EExecute : public ELockedObject {
  public:
   ESource* top = nullptr;
   long depth = 0;
+  long nestedFiles = 0;  // entries that pop at the end of their file
   UNIT* savedInputTarget = nullptr;  // what INPUT led to before the first push
   // The last characters the command reader took, for error echoes.
   static constexpr int kRecentChars = 20;
