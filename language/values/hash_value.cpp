@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -81,6 +82,7 @@ void HASH::Init(int elementType) {
   blockNext_ = nullptr;
   blockLeft_ = 0;
   index_ = NewMemoryHandle(static_cast<long>(sizeof(IndexSlot)), PoolCode());
+  spareIndex_ = NewMemoryHandle(static_cast<long>(sizeof(IndexSlot)), PoolCode());
   std::memset(index_->AllocateFresh(kFirstIndexSlots), 0, kFirstIndexSlots * sizeof(IndexSlot));
   index_->SetCount(kFirstIndexSlots);
 }
@@ -97,7 +99,8 @@ void HASH::ReleaseAll() {
   delete entries_;
   delete elementBlocks_;
   delete index_;
-  keyText_ = entries_ = elementBlocks_ = index_ = nullptr;
+  delete spareIndex_;
+  keyText_ = entries_ = elementBlocks_ = index_ = spareIndex_ = nullptr;
   blockNext_ = nullptr;
   blockLeft_ = 0;
 }
@@ -123,20 +126,21 @@ HASH::IndexSlot* HASH::FindSlot(const char* key, std::uint32_t hash) const {
 }
 
 void HASH::GrowIndex() {
-  // The same handle takes the new slots, so a temporary hash's index stays
-  // at the hash's own level.
-  const long n = 2 * index_->Count();
-  index_->FreeBuffer();
-  auto* slots = reinterpret_cast<IndexSlot*>(index_->AllocateFresh(n));
-  std::memset(slots, 0, static_cast<std::size_t>(n) * sizeof(IndexSlot));
-  index_->SetCount(n);
-  const auto mask = static_cast<std::uint32_t>(n - 1);
-  for (std::int32_t k = 0; k < Count(); ++k) {
-    const std::uint32_t hash = EntryAt(k).hash;
-    std::uint32_t i = hash & mask;
+  const long n = index_->Count();
+  const auto* old = reinterpret_cast<const IndexSlot*>(index_->Buffer());
+  spareIndex_->FreeBuffer();
+  auto* slots = reinterpret_cast<IndexSlot*>(spareIndex_->AllocateFresh(2 * n));
+  std::memset(slots, 0, static_cast<std::size_t>(2 * n) * sizeof(IndexSlot));
+  spareIndex_->SetCount(2 * n);
+  const auto mask = static_cast<std::uint32_t>(2 * n - 1);
+  for (long k = 0; k < n; ++k) {
+    if (old[k].key == 0) continue;
+    std::uint32_t i = old[k].hash & mask;
     while (slots[i].key != 0) i = (i + 1) & mask;
-    slots[i] = IndexSlot{k + 1, hash};
+    slots[i] = old[k];
   }
+  std::swap(index_, spareIndex_);
+  spareIndex_->FreeBuffer();
 }
 
 void* HASH::NextElement() {
@@ -163,7 +167,7 @@ void* HASH::FindOrAddKey(const char* key) {
                    [this, &cut](std::int32_t) { return ElementName(cut); });
   blockNext_ += ElementStride(elementSize_);
   --blockLeft_;
-  const Entry entry{static_cast<std::int64_t>(keyText_->Count()), e, hash};
+  const Entry entry{static_cast<std::int64_t>(keyText_->Count()), e};
   keyText_->AppendBytes(cut, static_cast<long>(std::strlen(cut) + 1));
   entries_->Push(&entry);
   *slot = IndexSlot{Count(), hash};

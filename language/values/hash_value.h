@@ -49,7 +49,6 @@ class HASH : public virtual EObject {
   struct Entry {
     std::int64_t keyStart;  // offset of the key's text in keyText_
     void* element;
-    std::uint32_t hash;     // HashNoCase of the key
   };
   struct IndexSlot {
     std::int32_t key;    // key number + 1; 0 marks an empty slot
@@ -58,7 +57,8 @@ class HASH : public virtual EObject {
   const Entry& EntryAt(std::int32_t k) const;
   // The slot holding the key, or the empty slot where it belongs.
   IndexSlot* FindSlot(const char* key, std::uint32_t hash) const;
-  // Rebuilds the index with twice the slots.
+  // Rebuilds the index with twice the slots, in the spare handle, and
+  // swaps the two.
   void GrowIndex();
   // Zero-filled room for a new element in the current element block.
   void* NextElement();
@@ -75,8 +75,10 @@ class HASH : public virtual EObject {
   char* blockNext_ = nullptr;
   std::int32_t blockLeft_ = 0;
   // Open addressing with linear probing over a power of two of slots, at
-  // most half of them in use.
+  // most half of them in use. Both handles are made with the hash, so a
+  // temporary hash's index stays at the hash's own level.
   EMemoryHandle* index_ = nullptr;
+  EMemoryHandle* spareIndex_ = nullptr;
 };
 
 std::size_t HashValueBytes();
