@@ -9,6 +9,7 @@
 #endif
 #include <utility>
 
+#include "core/memory/refused_request.h"
 #include "core/memory/system_memory.h"
 #include "dataio/read_records.h"
 
@@ -38,7 +39,10 @@ ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
   } else {
     p = std::malloc(bytes);
   }
-  if (!p) throw std::bad_alloc();
+  if (!p) {
+    NoteRefusedRequest(bytes);
+    throw std::bad_alloc();
+  }
   return Values(static_cast<double*>(p));
 }
 

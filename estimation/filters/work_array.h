@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/memory/refused_request.h"
+
 template <class T>
 class WorkArray {
  public:
@@ -22,7 +24,10 @@ class WorkArray {
     } else {
       data_ = static_cast<T*>(std::malloc(bytes));
     }
-    if (!data_) throw std::bad_alloc();
+    if (!data_) {
+      NoteRefusedRequest(bytes);
+      throw std::bad_alloc();
+    }
   }
   ~WorkArray() { std::free(data_); }
   WorkArray(const WorkArray&) = delete;

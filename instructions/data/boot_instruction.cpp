@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
@@ -35,7 +35,7 @@ std::int32_t BlockLength(double block) {
 
 // Draws for entries start..end (n of them) by a block scheme, always with
 // replacement.
-void DrawBlocks(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t end, std::int32_t lo, std::int32_t hi,
+void DrawBlocks(std::int32_t* out, std::int32_t start, std::int32_t end, std::int32_t lo, std::int32_t hi,
                 double block, int method) {
   const std::int64_t n = static_cast<std::int64_t>(end) - start + 1;
   const std::int64_t source = static_cast<std::int64_t>(hi) - lo + 1;
@@ -77,12 +77,12 @@ void DrawBlocks(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t
 
 // Whole individuals: each target entry takes the same period of the
 // individual drawn for its own individual.
-void DrawIndividuals(std::vector<std::int32_t>& out, std::int32_t start, std::int32_t end, std::int32_t periods,
+void DrawIndividuals(std::int32_t* out, std::int32_t start, std::int32_t end, std::int32_t periods,
                      bool replace) {
   const std::int32_t i0 = (start - 1) / periods;
   const std::int32_t i1 = (end - 1) / periods;
-  std::vector<std::int32_t> drawn(static_cast<std::size_t>(i1 - i0 + 1));
-  DrawIntegers(drawn.data(), i1 - i0 + 1, i0, i1, replace ? 1 : 0);
+  auto* drawn = static_cast<std::int32_t*>(MemAllocTemp(static_cast<std::size_t>(i1 - i0 + 1), sizeof(std::int32_t)));
+  DrawIntegers(drawn, i1 - i0 + 1, i0, i1, replace ? 1 : 0);
   for (std::int32_t t = start; t <= end; ++t) {
     const std::int32_t individual = (t - 1) / periods;
     const std::int32_t period = (t - 1) % periods;
@@ -107,7 +107,9 @@ void ExecuteBOOT() {
   const bool blockGiven = OptionWritten(kOptBlock);
   const double block = OptionRealValue(kOptBlock, 0.0);
 
-  std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+  // From the temporary pool: a range beyond the machine's memory is error
+  // 1504 before any draw.
+  auto* out = static_cast<std::int32_t*>(MemAllocTemp(static_cast<std::size_t>(n), sizeof(std::int32_t)));
   if (OptionSwitch(kOptPanel)) {
     const CalendarScheme& calendar = WorkspaceCalendar();
     std::int32_t periods;
@@ -127,7 +129,7 @@ void ExecuteBOOT() {
     // Distinct draws cannot outnumber the source.
     if (!replace && n > source)
       RaiseError(1502, "BOOT draws", static_cast<long>(n), ("<=" + std::to_string(source)).c_str());
-    DrawIntegers(out.data(), static_cast<int>(n), lo, hi, replace ? 1 : 0);
+    DrawIntegers(out, static_cast<int>(n), lo, hi, replace ? 1 : 0);
   }
 
   char* data = index->PrepareForWrite({start, end});

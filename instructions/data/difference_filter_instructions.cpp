@@ -101,6 +101,16 @@ void CentreValues(const EntryRange& range, double* x, bool standardize) {
     x[t] = (!range.mask || range.Flag(t)) && !IsNA(x[t]) ? (x[t] - mean) * scale : NAValue;
 }
 
+// A window or span longer than the source's data reaches past both of its
+// ends at every entry, and would size weights for nothing: error 1501.
+// A source without data is left to the range checks.
+void CheckSpan(const char* what, std::int32_t span, const SERIES* source) {
+  EntrySpan defined{};
+  if (source->DefinedRange(defined) == kEntryEmpty) return;
+  const std::int64_t entries = std::int64_t{defined.last} - defined.first + 1;
+  if (span > entries) RaiseError(1501, what, static_cast<long>(span), 1L, static_cast<long>(entries));
+}
+
 EQUATION* EquationOption(int index) {
   if (!OptionWritten(index)) return nullptr;
   auto* e = static_cast<EQUATION*>(OptionField(index));
@@ -136,6 +146,7 @@ void ExecuteDIFF() {
 
   if (path == Path::kInteger) {
     std::int32_t span = OptionChoice(kOptSpan);
+    if (seasonal != 0) CheckSpan("SPAN", span, source);
     if (span == 0) span = CalendarPeriods();
     const LagList weights = BuildDifferencePolynomial(order, seasonal, span);
     const EntryRange range = SourceRange(source, weights.highestLag, 0);
@@ -174,9 +185,14 @@ void ExecuteFILTER() {
       weights = WeightsFromVector(static_cast<MATRIX*>(OptionField(kOptWeights)), type == kCentered,
                                   OptionSwitch(kOptUnitSum));
     } else {
+      if (type == kFlat || type == kCentered || type == kHenderson || type == kLagging)
+        CheckSpan("WIDTH", width, source);
       switch (type) {
         case kFlat:
-        case kCentered: weights = FlatFilterWeights(width, OptionChoice(kOptBy)); break;
+        case kCentered:
+          CheckSpan("BY", OptionChoice(kOptBy), source);
+          weights = FlatFilterWeights(width, OptionChoice(kOptBy));
+          break;
         case kHenderson: weights = HendersonFilterWeights(width); break;
         case kSpencer:
           // Only 15 and 21 terms have weights; any other width gets the
@@ -204,7 +220,10 @@ void ExecuteFILTER() {
     SmoothTrend(data, out.at, lambda, range);
   } else if (remove != 0) {
     std::int32_t span = 1;
-    if (remove == kRemoveSeasonal || remove == kRemoveBoth) span = width >= 1 ? width : CalendarPeriods();
+    if (remove == kRemoveSeasonal || remove == kRemoveBoth) {
+      CheckSpan("WIDTH", width, source);
+      span = width >= 1 ? width : CalendarPeriods();
+    }
     RemoveMeanTrendSeasonal(data, out.at, range, span, remove == kRemoveTrend || remove == kRemoveBoth);
   } else if (ends) {
     EndWeightWork work;

@@ -404,6 +404,11 @@ void ExecuteGARCH() {
   if (P >= 0) Q = std::max(Q, std::int32_t{0});
   else if (Q >= 0) P = 0;
   else P = Q = 1;
+  // Orders beyond the sample leave no entry for the variance recursion to
+  // start from; the arrays they size are refused before they are made.
+  const std::int64_t length = std::int64_t{g.t1} - g.t0 + 1;
+  if (std::max(P, Q) > length)
+    RaiseError(1421, "GARCH", static_cast<long>(std::max(P, Q)), static_cast<long>(length));
   g.P = P;
   g.Q = Q;
   g.integrated = OptionWritten(kGarchI) ? OptionChoice(kGarchI) : 0;

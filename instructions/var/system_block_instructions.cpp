@@ -189,6 +189,7 @@ void ExecuteLAGS() {
   std::vector<std::int32_t> items;
   const int count = Interpreter().parameterCount;
   for (int k = 1; k <= count; ++k) items.push_back(IntegerParameter(k, 0));
+  CheckLagCount(NumberListLength(items.data(), static_cast<int>(items.size())));
   System().lags = ExpandNumberList(items.data(), static_cast<int>(items.size()));
 }
 

@@ -1,6 +1,10 @@
 #include "language/interpreter/dispatch.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "core/app/eapplication.h"
+#include "core/memory/refused_request.h"
 #include "core/messages/errors.h"
 #include "language/executor/reset_session.h"
 #include "language/expressions/compute_instruction.h"
@@ -47,11 +51,9 @@ void RaiseInstructionNotAvailable(int code) {
   RaiseError(1030, key);
 }
 
-void Dispatch() {
-  if (EApplication* app = EApplication::Instance()) app->Yield(0);
-  const int code = Interpreter().currentInstructionCode;
-  if (code < kFirstHandledCode || code > kInstructionCount) return;
-  EndCardsState();
+namespace {
+
+void RunHandler(int code) {
   switch (code) {
     case kCodeCompute:
       ExecuteCOMPUTE();
@@ -80,5 +82,24 @@ void Dispatch() {
         return;
       }
       RaiseInstructionNotAvailable(code);
+  }
+}
+
+}  // namespace
+
+void Dispatch() {
+  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  const int code = Interpreter().currentInstructionCode;
+  if (code < kFirstHandledCode || code > kInstructionCount) return;
+  EndCardsState();
+  // A container that could not grow ends the instruction like any request
+  // the memory manager refuses, never the process. The handler's own
+  // storage has unwound by now, so the message can be printed.
+  try {
+    RunHandler(code);
+  } catch (const std::bad_alloc&) {
+    RaiseError(1504, static_cast<double>(TakeRefusedRequest()));
+  } catch (const std::length_error&) {
+    RaiseError(1504, static_cast<double>(TakeRefusedRequest()));
   }
 }

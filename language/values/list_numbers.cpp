@@ -1,5 +1,7 @@
 #include "language/values/list_numbers.h"
 
+#include <algorithm>
+
 #include "core/messages/errors.h"
 
 bool NumberListBuilder::Add(std::int32_t item) {
@@ -47,4 +49,17 @@ std::vector<std::int32_t> ExpandNumberList(const std::int32_t* items, int count)
     }
   }
   return builder.Finish();
+}
+
+std::int64_t NumberListLength(const std::int32_t* items, int count) {
+  std::int64_t length = 0;
+  for (int k = 0; k < count; ++k) {
+    if (items[k] == kNumberListTo) continue;
+    ++length;
+    // b of a TO b: the values between a and b (both already counted), or
+    // the second count of b when the range is a single value.
+    if (k >= 2 && items[k - 1] == kNumberListTo && items[k - 2] != kNumberListTo)
+      length += std::max<std::int64_t>(std::int64_t{items[k]} - items[k - 2] - 1, -1);
+  }
+  return length;
 }

@@ -27,3 +27,6 @@ class NumberListBuilder {
 
 // The items with every range expanded.
 std::vector<std::int32_t> ExpandNumberList(const std::int32_t* items, int count);
+// How many values the expansion of a well-formed list gives, counted
+// without making them, so that a range too long to use can be refused first.
+std::int64_t NumberListLength(const std::int32_t* items, int count);

@@ -1,8 +1,8 @@
 #include "language/values/regressor_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -33,6 +33,19 @@ bool CheckedSeries(std::int32_t number, ListFault& fault) {
   const std::int32_t count = SeriesTableCount();
   if (number < 0 || (number < count && !SeriesByNumber(number))) fault(504, number);
   else if (number >= count) fault(503, number, count - 1);
+  return !fault.found;
+}
+
+// Lists may always name this many lags: equations and instrument lists
+// are often set up before the data they will use are read.
+constexpr std::int32_t kLagsAlwaysAllowed = 1000;
+
+// No entry can have more lags of one series than the data have entries.
+bool LagCountUsable(std::int64_t count, ListFault& fault) {
+  const std::int32_t limit = std::max(DataEntryCount(), kLagsAlwaysAllowed);
+  if (count > limit)
+    fault(1501, "number of lags", static_cast<long>(std::min<std::int64_t>(count, INT32_MAX)), 1L,
+          static_cast<long>(limit));
   return !fault.found;
 }
 
@@ -73,13 +86,18 @@ bool WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add, L
       last = t;
       add(state == kInside ? series : from, state == kInside ? from : 0, -1);
       if (from == 1 && t == 0) continue;
-      for (std::int32_t v = std::min(from, t); v <= std::max(from, t); ++v) {
+      const std::int64_t low = std::min(from, t), high = std::max(from, t);
+      // Lags beyond what the data can use are refused before they are
+      // counted out one by one.
+      if (check && state == kInside && !LagCountUsable(high - low + 1, fault)) return false;
+      for (std::int64_t v = low; v <= high; ++v) {
+        const auto value = static_cast<std::int32_t>(v);
         if (state == kInside) {
-          add(series, v, 1);
+          add(series, value, 1);
         } else {
-          if (check && !CheckedSeries(v, fault)) return false;
-          series = v;
-          add(v, 0, 1);
+          if (check && !CheckedSeries(value, fault)) return false;
+          series = value;
+          add(value, 0, 1);
         }
       }
       continue;
@@ -102,10 +120,16 @@ bool WalkList(const std::int32_t* tokens, std::int32_t n, bool check, Add add, L
 }  // namespace
 
 std::int32_t CountRegressorList(const std::int32_t* tokens, std::int32_t n) {
-  std::int32_t count = 0;
+  std::int64_t count = 0;
   ListFault raise;
   WalkList(tokens, n, true, [&](std::int32_t, std::int32_t, int sign) { count += sign; }, raise);
-  return count;
+  if (count > INT32_MAX) RaiseError(1562, static_cast<double>(count), 1.0);
+  return static_cast<std::int32_t>(count);
+}
+
+void CheckLagCount(std::int64_t count) {
+  ListFault raise;
+  LagCountUsable(count, raise);
 }
 
 bool RegressorListValid(const std::int32_t* tokens, std::int32_t n) {
@@ -115,22 +139,23 @@ bool RegressorListValid(const std::int32_t* tokens, std::int32_t n) {
 }
 
 void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out) {
-  std::vector<RegressorTerm> terms;
+  // Straight into the caller's terms: a long list needs no second copy.
+  std::int64_t used = 0;
   ListFault raise;
   WalkList(tokens, n, false, [&](std::int32_t series, std::int32_t lag, int sign) {
     if (sign > 0) {
-      terms.push_back({SeriesByNumber(series), lag});
-    } else {
-      // Taken back: the latest term of that series at that lag.
-      SERIES* s = SeriesByNumber(series);
-      for (auto it = terms.rbegin(); it != terms.rend(); ++it)
-        if (it->variable == s && it->lag == lag) {
-          terms.erase(std::next(it).base());
-          break;
-        }
+      out[used++] = {SeriesByNumber(series), lag};
+      return;
     }
+    // Taken back: the latest term of that series at that lag.
+    SERIES* s = SeriesByNumber(series);
+    for (std::int64_t i = used - 1; i >= 0; --i)
+      if (out[i].variable == s && out[i].lag == lag) {
+        std::copy(out + i + 1, out + used, out + i);
+        --used;
+        break;
+      }
   }, raise);
-  for (std::size_t i = 0; i < terms.size(); ++i) out[i] = terms[i];
 }
 
 RegressorTerm* ReadRegressorCard(std::int32_t& count, std::int32_t limit) {

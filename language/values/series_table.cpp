@@ -1,5 +1,6 @@
 #include "language/values/series_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -207,6 +208,13 @@ void ForgetSeriesSlot(const SERIES* s) {
 }
 
 std::int32_t SeriesTableCount() { return static_cast<std::int32_t>(Tables().real.size()); }
+
+std::int32_t DataEntryCount() {
+  std::int32_t reach = std::max(Smpl().defaultLength, std::int32_t{0});
+  for (const SERIES* s : Tables().real)
+    if (s && !s->deleted && s->HasStorage()) reach = std::max(reach, s->storedLast);
+  return reach;
+}
 
 SERIES* ResidualsSeries() { return Tables().residuals; }
 

@@ -58,6 +58,10 @@ std::int32_t SeriesNumber(const SERIES* series);
 void ForgetSeriesSlot(const SERIES* series);
 // Number of slots of the REAL table, 0 when absent.
 std::int32_t SeriesTableCount();
+// How many entries the session's data reach: the default length of ranges
+// or the last entry any REAL series stores, whichever is larger; 0 while
+// there are no data.
+std::int32_t DataEntryCount();
 // The %RESIDS series.
 SERIES* ResidualsSeries();
 bool IsPseudoSeries(const SERIES* series);
