@@ -13,7 +13,8 @@ namespace testsupport {
 ProgramResult ProgramFolder::Run(const std::string& text, const std::string& name) {
   dir_.Write(name, text);
   const std::string& d = dir_.path();
-  const std::string command = "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + d +
+  const std::string limit = memoryLimit_ > 0 ? "ulimit -v " + std::to_string(memoryLimit_) + " && " : "";
+  const std::string command = limit + "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + d +
                               "/config' '" + BuildDir() + "/zoltv9_pro' -RUN '" + name + "' 2>'" + d +
                               "/stderr.txt'";
   const int raw = std::system(command.c_str());

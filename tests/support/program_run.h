@@ -24,9 +24,13 @@ class ProgramFolder {
   std::string Write(const std::string& name, const std::string& contents) const { return dir_.Write(name, contents); }
   std::string Read(const std::string& name) const { return ReadFile(dir_.path() + "/" + name); }
   const std::string& path() const { return dir_.path(); }
+  // Later runs get at most this much address space (ulimit -v, in
+  // kilobytes), as a machine with that much memory would; 0 lifts it.
+  void LimitMemory(long kilobytes) { memoryLimit_ = kilobytes; }
 
  private:
   TempDir dir_;
+  long memoryLimit_ = 0;
 };
 
 // Numbers printed on the output lines that start with `tag` (after leading

@@ -100,6 +100,47 @@ TEST(HostilePrograms, DeepRecursionSaysWhichNestingLimitWasReached) {
   EXPECT_EQ(f.output.find("## 133"), std::string::npos);
 }
 
+// Requests sized far beyond the data, run with 4 GB of address space: each
+// stops at once with its numbered error and exit status 1, where they
+// used to abort the process (status 134) after minutes of work.
+TEST(HostilePrograms, RequestsBeyondTheDataStopWithANumberedErrorUnderAMemoryCap) {
+  const std::string data = "ALLOCATE 100\nSET x = t\nSET y = 2*x + %RAN(1.0)\n";
+  const std::string tooManyLags = "## 1501 The number of lags 100000000 is out of range: it must lie in 1 to 1000\n";
+  struct Case {
+    std::string program;
+    std::string error;
+  };
+  const Case cases[] = {
+      {data + "LINREG y\n# constant x{1 to 100000000}\n", tooManyLags},
+      {data + "EQUATION e y\n# constant x{1 to 100000000}\n", tooManyLags},
+      {data + "INSTRUMENTS constant x{1 to 100000000}\n", tooManyLags},
+      // Before any data a list may still name 1,000 lags; more data allow more.
+      {"DECLARE SERIES x\nINSTRUMENTS constant x{100000000 to 1}\n", tooManyLags},
+      {"DECLARE SERIES x\nINSTRUMENTS x{1 TO 1000}\nALLOCATE 5000\nSET x = t\nINSTRUMENTS x{1 TO 5000}\n"
+       "INSTRUMENTS x{0 TO 5000}\n",
+       "## 1501 The number of lags 5001 is out of range: it must lie in 1 to 5000\n"},
+      {data + "SYSTEM\nVARIABLES x y\nLAGS 1 TO 2000000000\nEND(SYSTEM)\n",
+       "## 1501 The number of lags 2000000000 is out of range: it must lie in 1 to 1000\n"},
+      {data + "BOOT ix 1 2000000000\n", "## 1504 Out of memory: a request for 8000000"},
+      {data + "FILTER(TYPE=FLAT,SPAN=2000000001) x / f\n",
+       "## 1501 The WIDTH 2000000001 is out of range: it must lie in 1 to 100\n"},
+      {data + "FILTER(TYPE=HENDERSON,WIDTH=101) x / f\n",
+       "## 1501 The WIDTH 101 is out of range: it must lie in 1 to 100\n"},
+      {data + "FILTER(REMOVE=SEASONAL,WIDTH=2000000001) x / f\n",
+       "## 1501 The WIDTH 2000000001 is out of range: it must lie in 1 to 100\n"},
+      {data + "GARCH(P=2000000000) / y\n",
+       "## 1421 GARCH: the lags of the model reach back 2000000000 entries, more than the 100 entries of the range\n"},
+  };
+  ProgramFolder folder;
+  folder.LimitMemory(4L << 20);
+  for (const Case& c : cases) {
+    const ProgramResult r = folder.Run(c.program);
+    EXPECT_EQ(r.status, 1) << c.program << r.errors;
+    EXPECT_NE(r.output.find(c.error), std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output, "## "), 1) << r.output;
+  }
+}
+
 // The output file holds every statement that ran, also when the run is
 // killed: here in an endless loop after the first statement.
 TEST(HostilePrograms, AKilledRunLeavesTheOutputOfTheStatementsThatRan) {

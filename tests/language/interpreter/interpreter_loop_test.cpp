@@ -1,4 +1,8 @@
+#include <new>
 #include <thread>
+#include <vector>
+
+#include "core/memory/refused_request.h"
 
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_def.h"
@@ -98,6 +102,42 @@ TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
     EXPECT_EQ(HandlerAvailable(c.code), c.error == 0) << c.code;
   }
   EXPECT_NE(sink.All().find("## 1030 Instruction EWI is not available yet\n"), std::string::npos);
+}
+
+// A container that cannot grow ends the instruction with 1504 and the size
+// asked for (the largest size_t when no size is known), not the process.
+TEST_F(InterpreterLoopTest, AContainerThatCannotGrowEndsTheInstructionWith1504) {
+  struct Case {
+    InstructionHandler handler;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[] {
+         NoteRefusedRequest(3200000000u);
+         throw std::bad_alloc();
+       },
+       "## 1504 Out of memory: a request for 3200000000 bytes could not be met\n"},
+      {[] {
+         std::vector<double> v;
+         v.reserve(v.max_size() + 1);
+       },
+       "## 1504 Out of memory: a request for 18446744073709551616 bytes could not be met\n"},
+  };
+  constexpr int kUnbuiltCode = 31;
+  for (const Case& c : cases) {
+    sink.lines.clear();
+    SetInstructionHandler(kUnbuiltCode, c.handler);
+    Interpreter().currentInstructionCode = kUnbuiltCode;
+    int raised = 0;
+    try {
+      Dispatch();
+    } catch (const InterruptException&) {
+      raised = LastMessageNumber();
+    }
+    EXPECT_EQ(raised, 1504);
+    EXPECT_NE(sink.All().find(c.message), std::string::npos) << sink.All();
+  }
+  SetInstructionHandler(kUnbuiltCode, nullptr);
 }
 
 TEST(InterpreterWait, AWaitEndsWhenItsCountFallsOrTheLoopStops) {
