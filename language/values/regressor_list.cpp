@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -139,23 +140,22 @@ bool RegressorListValid(const std::int32_t* tokens, std::int32_t n) {
 }
 
 void ExpandRegressorList(const std::int32_t* tokens, std::int32_t n, RegressorTerm* out) {
-  // Straight into the caller's terms: a long list needs no second copy.
-  std::int64_t used = 0;
+  std::vector<RegressorTerm> terms;
   ListFault raise;
   WalkList(tokens, n, false, [&](std::int32_t series, std::int32_t lag, int sign) {
     if (sign > 0) {
-      out[used++] = {SeriesByNumber(series), lag};
-      return;
+      terms.push_back({SeriesByNumber(series), lag});
+    } else {
+      // Taken back: the latest term of that series at that lag.
+      SERIES* s = SeriesByNumber(series);
+      for (auto it = terms.rbegin(); it != terms.rend(); ++it)
+        if (it->variable == s && it->lag == lag) {
+          terms.erase(std::next(it).base());
+          break;
+        }
     }
-    // Taken back: the latest term of that series at that lag.
-    SERIES* s = SeriesByNumber(series);
-    for (std::int64_t i = used - 1; i >= 0; --i)
-      if (out[i].variable == s && out[i].lag == lag) {
-        std::copy(out + i + 1, out + used, out + i);
-        --used;
-        break;
-      }
   }, raise);
+  for (std::size_t i = 0; i < terms.size(); ++i) out[i] = terms[i];
 }
 
 RegressorTerm* ReadRegressorCard(std::int32_t& count, std::int32_t limit) {
