@@ -8,6 +8,8 @@
 #include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "dataio/zolt_journal.h"
+#include "dataio/zolt_pending_writes.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ ZOLTCore::~ZOLTCore() { CloseOwnedUnit(); }
 UNITDEVICE* ZOLTCore::Device() const { return unit_ ? unit_->IoUnit()->Device() : nullptr; }
 
 int ZOLTCore::Attach(UNIT* unit) {
+  RestoreInterruptedSave(unit);
   unit_ = unit;
   position_ = -1;
   std::uint8_t record[kZOLTRecordBytes];
@@ -398,11 +401,43 @@ void ZOLTCore::CheckChains() {
   for (std::int32_t n = header_.freeHead; n != 0; n = ZOLTNextLink(record, version_)) visit(n);
 }
 
+void ZOLTCore::HoldWrites(ZOLTPendingWrites* pending) {
+  if (pending && !pending_) {
+    heldHeader_ = header_;
+    heldFreeTaken_ = freeTaken_;
+  }
+  pending_ = pending;
+  // The file may change beneath the device when held records are written.
+  position_ = -1;
+}
+
+void ZOLTCore::DropHeldWrites() {
+  pending_ = nullptr;
+  header_ = heldHeader_;
+  freeTaken_ = heldFreeTaken_;
+  entry_.Clear();
+  current_ = 0;
+  entryDirty_ = headerDirty_ = false;
+  ResetCursor();
+  position_ = -1;
+}
+
 int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
+  const bool writing = write != nullptr;
+  const std::int32_t index = (n - 1) & (kZOLTRecordLimit - 1);
+  if (pending_) {
+    if (writing) {
+      pending_->Put(index + 1, write);
+      return 1;
+    }
+    if (const std::uint8_t* held = pending_->Find(index + 1)) {
+      std::memcpy(read, held, kZOLTRecordBytes);
+      return 1;
+    }
+  }
   UNITDEVICE* device = Device();
   if (!device) return 0;
-  const bool writing = write != nullptr;
-  const long offset = static_cast<long>((n - 1) & (kZOLTRecordLimit - 1)) * kZOLTRecordBytes;
+  const long offset = static_cast<long>(index) * kZOLTRecordBytes;
   // A stream must be positioned when it changes direction.
   const bool moved = (offset == position_ && writing == lastWrote_) || device->Seek(offset, 0) == 0;
   lastWrote_ = writing;

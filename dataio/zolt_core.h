@@ -14,6 +14,7 @@
 
 class UNIT;
 class UNITDEVICE;
+class ZOLTPendingWrites;
 
 // The record being read or written and where a walk through the values of
 // the current series stands. Each engine has its own.
@@ -89,6 +90,14 @@ class ZOLTCore {
   // record of a series.
   void CheckChains();
 
+  // From now on records written are held in `pending`, not written to the
+  // file, and reads see them there; null writes to the file again. A save
+  // commits what was held at once (zolt_journal.h).
+  void HoldWrites(ZOLTPendingWrites* pending);
+  // Stops holding and returns the engine to where it stood when holding
+  // last began: the held records were dropped and the file is as it was.
+  void DropHeldWrites();
+
   // One 256-byte block; 1 when transferred.
   int ReadRecord(std::int32_t n, void* buffer);
   int WriteRecord(std::int32_t n, const void* buffer);
@@ -141,4 +150,8 @@ class ZOLTCore {
   // flush a buffered file at every record.
   long position_ = -1;
   bool lastWrote_ = false;
+  ZOLTPendingWrites* pending_ = nullptr;
+  // The header and free-list count when holding began.
+  ZOLTHeader heldHeader_;
+  std::int32_t heldFreeTaken_ = 0;
 };

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/app/framework_hooks.h"
+#include "core/io/durable_file.h"
+#include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
@@ -19,6 +22,8 @@
 #include "core/text/paths.h"
 #include "dataio/base_read.h"
 #include "dataio/shared_text.h"
+#include "dataio/zolt_journal.h"
+#include "dataio/zolt_pending_writes.h"
 #include "core/calendar/calendar_conversion.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/series_value.h"
@@ -66,10 +71,14 @@ bool CopyFile(const char* from, const char* to) {
   return ok;
 }
 
-// Writes what the stream buffers hold; a failed write is error 1811.
-void FlushUnit(UNIT* unit) {
+// Writes what the stream buffers hold and makes it durable; a failure is
+// error 1811.
+void SyncUnit(UNIT* unit) {
   UNITDEVICE* device = unit ? unit->IoUnit()->Device() : nullptr;
   if (device && device->Seek(0, 1) != 0) RaiseError(1811, "Write Record", 0L);
+  auto* file = dynamic_cast<FILEDEVICE*>(device);
+  if (file && file->File() && !SyncFile(fileno(file->File())))
+    RaiseError(1811, std::string("Sync File (") + std::strerror(errno) + ")", 0L);
 }
 
 void TrimTrailing(std::string& text) {
@@ -422,7 +431,8 @@ void ConvertToVersion4(Dedit& dedit) {
     fresh.Attach(convert);
     fresh.InitNewFile(4);
     dedit.CopyAllSeriesTo(fresh);
-    FlushUnit(convert);
+    // Whole on disk before it may replace the old file.
+    SyncUnit(convert);
     // The new file lists the series in the old order: each record points
     // at the entry of its name there.
     std::unordered_map<std::string, std::int32_t> entries;
@@ -450,6 +460,7 @@ void ConvertToVersion4(Dedit& dedit) {
     if (again->Open(unitmode::kWrite | unitmode::kBinary | unitmode::kGiveUp, 0) >= 1) dedit.Attach(again);
     RaiseError(1835, temporary, path);
   }
+  if (!SyncFolderOf(path)) ReportWarning(1811, std::string("Sync Folder (") + std::strerror(errno) + ")", 0L);
   const int mode = unitmode::kWrite | unitmode::kBinary | unitmode::kGiveUp;
   UNIT* reopened = OpenUnit(kUnitName, path, mode);
   if (reopened->Open(mode, 0) < 1) RaiseError(1803, path, "");
@@ -465,24 +476,46 @@ void CheckNames(Dedit& dedit) {
   }
 }
 
-void WriteRecord(Dedit& dedit, DeditSeries& record) {
-  if (record.directory != 0) {
+// Where a record's series went on the file: applied once the save commits.
+struct Placement {
+  DeditSeries* record;
+  std::int32_t directory, firstData;
+};
+
+Placement WriteRecord(Dedit& dedit, DeditSeries& record) {
+  if (record.directory != 0)
     dedit.SelectEntry(record.directory);
-  } else {
+  else
     dedit.NewEntry(0);
-    // Remembered at once: a save that fails later reuses the entry.
-    record.directory = dedit.CurrentEntry();
-  }
+  Placement placed{&record, dedit.CurrentEntry(), record.firstData};
   dedit.SetName(record.name.c_str());
   dedit.SetDates(record.dates);
   for (int k = 0; k < 2; ++k) dedit.SetComment(k, k < record.commentCount ? record.comments[k] : nullptr);
   dedit.SetComments(record.commentCount, nullptr);
   if (record.inMemory) {
     dedit.WriteValues(record.count, record.values.data());
-    record.firstData = dedit.FirstDataRecord();
+    placed.firstData = dedit.FirstDataRecord();
   }
   dedit.WriteEntry();
   dedit.ReleaseEntry();
+  return placed;
+}
+
+// Writes the records a save produced. A disk file gets them through its
+// journal, so that it holds its old content or its new one whatever stops
+// the save; another device has no crash to survive.
+void CommitRecords(Dedit& dedit, const ZOLTPendingWrites& pending) {
+  UNIT* unit = dedit.Unit()->IoUnit();
+  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
+  if (file && file->File() && !unit->FileName().empty()) {
+    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L);
+    CommitWithJournal(unit->FileName(), fileno(file->File()), pending);
+    // What the unit read ahead is stale now.
+    std::fflush(file->File());
+    return;
+  }
+  for (const std::int32_t n : pending.SortedRecords())
+    if (!dedit.WriteRecord(n, pending.Find(n))) RaiseError(1811, "Write Record", static_cast<long>(n));
 }
 
 }  // namespace
@@ -496,22 +529,46 @@ void SaveDedit() {
     if (!YesNoHook("Convert to version 4?", 0)) RaiseError(1834, dedit.fileName);
     ConvertToVersion4(dedit);
   }
+  // The save starts from the file as it is, once a save interrupted
+  // before is undone; a new file starts from a fresh header.
+  if (dedit.newFile) {
+    dedit.Attach(dedit.Unit());
+    dedit.InitNewFile(4);
+  } else if (!dedit.Attach(dedit.Unit())) {
+    RaiseError(1827, dedit.fileName);
+  }
+  // Nothing reaches the file before every record of the save is made: a
+  // failure on the way leaves the file, the engine and the records as
+  // they were.
   auto& records = dedit.Records();
-  for (auto it = records.begin(); it != records.end();) {
-    DeditSeries& record = *it++;
-    if (!record.deleted) continue;
-    if (record.directory != 0) {
+  ZOLTPendingWrites pending;
+  std::vector<Placement> placed;
+  dedit.HoldWrites(&pending);
+  try {
+    for (DeditSeries& record : records) {
+      if (!record.deleted || record.directory == 0) continue;
       dedit.SelectEntry(record.directory);
       dedit.DeleteEntry();
       dedit.ReleaseEntry();
     }
-    dedit.RemoveSeries(record);
+    dedit.Flush();
+    for (DeditSeries& record : records)
+      if (record.modified && !record.deleted) placed.push_back(WriteRecord(dedit, record));
+    dedit.Flush();
+    dedit.HoldWrites(nullptr);
+    CommitRecords(dedit, pending);
+  } catch (...) {
+    dedit.DropHeldWrites();
+    throw;
   }
-  dedit.Flush();
-  for (DeditSeries& record : records)
-    if (record.modified) WriteRecord(dedit, record);
-  dedit.Flush();
-  FlushUnit(dedit.Unit());
+  for (const Placement& p : placed) {
+    p.record->directory = p.directory;
+    p.record->firstData = p.firstData;
+  }
+  for (auto it = records.begin(); it != records.end();) {
+    DeditSeries& record = *it++;
+    if (record.deleted) dedit.RemoveSeries(record);
+  }
   for (DeditSeries& record : records) {
     if (!record.modified) continue;
     record.modified = false;

@@ -1,17 +1,18 @@
 // The data file open for editing at scale: a native file of 10,000 series
 // of 100 values each is opened (DEDIT), 1,000 new series are added (INC)
-// and the changes written (SAV). The file's writes are counted: SAV must
-// write the new series' records and the links and header that change,
-// nothing of the 10,000 series already there.
+// and the changes written (SAV). The file's records are compared before
+// and after: SAV must append the new series' records and rewrite only the
+// link and header that change, nothing of the 10,000 series already there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
@@ -23,16 +24,6 @@ namespace {
 constexpr int kSeries = 10000;
 constexpr int kValues = 100;
 constexpr int kAdded = 1000;
-
-// Counts the blocks written to the file.
-class CountingFileDevice : public FILEDEVICE {
- public:
-  std::size_t Write(const void* buffer, std::size_t itemSize, std::size_t count) override {
-    ++writes;
-    return FILEDEVICE::Write(buffer, itemSize, count);
-  }
-  long writes = 0;
-};
 
 std::string Folder() {
   static const std::string folder = [] {
@@ -75,10 +66,14 @@ const std::string& MasterFile() {
   return path;
 }
 
-CountingFileDevice* CountingDeditUnit() {
-  auto* device = new CountingFileDevice;
-  UnitTable::FindUnit("DEDIT", UnitTable::kCreate)->SetDevice(device);
-  return device;
+// Records of `after` that differ from `before` within its length, and
+// records past it.
+void CompareRecords(const std::string& before, const std::string& after, long& rewritten, long& appended) {
+  std::ifstream a(before, std::ios::binary), b(after, std::ios::binary);
+  const std::string x((std::istreambuf_iterator<char>(a)), {}), y((std::istreambuf_iterator<char>(b)), {});
+  rewritten = 0;
+  for (std::size_t at = 0; at < x.size() && at < y.size(); at += 256) rewritten += x.compare(at, 256, y, at, 256) != 0;
+  appended = y.size() > x.size() ? static_cast<long>((y.size() - x.size()) / 256) : 0;
 }
 
 void AddSeries(Dedit& dedit) {
@@ -109,26 +104,27 @@ void BM_DeditSaveThousandNewSeries(benchmark::State& state) {
   SetOutputSink(nullptr);
   const std::string& master = MasterFile();
   const std::string work = Folder() + "/work.zol";
-  long writes = 0;
+  long rewritten = 0, appended = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::copy_file(master, work, std::filesystem::copy_options::overwrite_existing);
-    CountingFileDevice* device = CountingDeditUnit();
     OpenDeditFile(work, false, false);
     AddSeries(*CurrentDedit());
-    device->writes = 0;
     state.ResumeTiming();
     SaveDedit();
     state.PauseTiming();
-    writes = device->writes;
+    CompareRecords(master, work, rewritten, appended);
     if (CurrentDedit()->LiveCount() != kSeries + kAdded) state.SkipWithError("series missing");
     DiscardDedit();
     state.ResumeTiming();
   }
-  // Each new series: its directory record, four data records (31 values
-  // each), and the rewrite of its predecessor's next link; then the header.
-  state.counters["writes"] = static_cast<double>(writes);
-  state.counters["writes_expected"] = static_cast<double>(kAdded * (1 + ((kValues - 1) / 31 + 1) + 1) + 1);
+  // Each new series appends its directory record and four data records
+  // (31 values each); of the old file only the header and the last
+  // entry's next link change.
+  state.counters["rewritten"] = static_cast<double>(rewritten);
+  state.counters["rewritten_expected"] = 2;
+  state.counters["appended"] = static_cast<double>(appended);
+  state.counters["appended_expected"] = static_cast<double>(kAdded * (1 + ((kValues - 1) / 31 + 1)));
 }
 BENCHMARK(BM_DeditSaveThousandNewSeries)->Unit(benchmark::kMillisecond);
 

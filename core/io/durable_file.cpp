@@ -1,0 +1,95 @@
+#include "core/io/durable_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// True when the step may go ahead; a planned fault refuses it as the
+// system would: a full disk for a failure, a dead device once stopped.
+bool Step() {
+  FileFaultPlan& plan = FileFaults();
+  if (plan.action == FileFaultPlan::Action::kNone) return true;
+  const long step = ++plan.steps;
+  if (plan.action == FileFaultPlan::Action::kFail && step == plan.at) {
+    errno = ENOSPC;
+    return false;
+  }
+  if (plan.action == FileFaultPlan::Action::kStop && step >= plan.at) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileFaultPlan& FileFaults() {
+  static FileFaultPlan plan;
+  return plan;
+}
+
+bool WriteFileAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
+  if (!Step()) return false;
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+bool SyncFile(int fd) { return Step() && ::fsync(fd) == 0; }
+
+bool SyncFolderOf(const std::string& path) {
+  if (!Step()) return false;
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ok;
+}
+
+bool TruncateFile(int fd, std::int64_t length) {
+  return Step() && ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
+int CreateFileExclusive(const std::string& path, unsigned permissions) {
+  if (!Step()) return -1;
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+}
+
+bool RemoveFile(const std::string& path) { return Step() && ::unlink(path.c_str()) == 0; }
