@@ -4,24 +4,70 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
+
+using Action = FileFaultPlan::Action;
+
+// Writes a power cut would lose: not yet synced.
+struct HeldWrite {
+  int fd;
+  std::int64_t offset;
+  std::string bytes;
+};
+std::vector<HeldWrite>& Held() {
+  static std::vector<HeldWrite> held;
+  return held;
+}
 
 // True when the step may go ahead; a planned fault refuses it as the
 // system would: a full disk for a failure, a dead device once stopped.
 bool Step() {
   FileFaultPlan& plan = FileFaults();
-  if (plan.action == FileFaultPlan::Action::kNone) return true;
+  if (plan.action == Action::kNone) return true;
   const long step = ++plan.steps;
-  if (plan.action == FileFaultPlan::Action::kFail && step == plan.at) {
+  if (plan.action == Action::kFail && step == plan.at) {
     errno = ENOSPC;
     return false;
   }
-  if (plan.action == FileFaultPlan::Action::kStop && step >= plan.at) {
+  if ((plan.action == Action::kStop || plan.action == Action::kPowerCut) && step >= plan.at) {
+    Held().clear();
     errno = EIO;
     return false;
   }
   return true;
+}
+
+bool WriteThrough(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Writes what is held for the descriptor, in order.
+bool WriteHeld(int fd) {
+  std::vector<HeldWrite>& held = Held();
+  bool ok = true;
+  for (auto it = held.begin(); it != held.end();) {
+    if (it->fd != fd) {
+      ++it;
+      continue;
+    }
+    ok = ok && WriteThrough(fd, it->bytes.data(), it->bytes.size(), it->offset);
+    it = held.erase(it);
+  }
+  return ok;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -40,18 +86,11 @@ FileFaultPlan& FileFaults() {
 bool WriteFileAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
   if (!Step()) return false;
   const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    offset += n;
+  if (FileFaults().action == Action::kPowerCut) {
+    Held().push_back({fd, offset, std::string(bytes, size)});
+    return true;
   }
-  return true;
+  return WriteThrough(fd, bytes, size, offset);
 }
 
 bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset) {
@@ -70,7 +109,7 @@ bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset) {
   return true;
 }
 
-bool SyncFile(int fd) { return Step() && ::fsync(fd) == 0; }
+bool SyncFile(int fd) { return Step() && WriteHeld(fd) && ::fsync(fd) == 0; }
 
 bool SyncFolderOf(const std::string& path) {
   if (!Step()) return false;
@@ -84,7 +123,7 @@ bool SyncFolderOf(const std::string& path) {
 }
 
 bool TruncateFile(int fd, std::int64_t length) {
-  return Step() && ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+  return Step() && WriteHeld(fd) && ::ftruncate(fd, static_cast<off_t>(length)) == 0;
 }
 
 int CreateFileExclusive(const std::string& path, unsigned permissions) {

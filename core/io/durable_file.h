@@ -2,15 +2,17 @@
 // The steps of writing a file so that it survives a crash: positioned
 // writes, syncs of a file and of its folder, truncation, exclusive
 // creation and removal, on POSIX descriptors. Each step counts toward the
-// fault plan, so tests can fail one step (a full disk, a size limit) or
-// stop every step from one on (a killed process, a power cut) and check
-// what is left on disk.
+// fault plan, so tests can fail one step (a full disk, a size limit), stop
+// every step from one on (a killed process), or stop them and lose every
+// write not yet synced (a power cut), and check what is left on disk.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 struct FileFaultPlan {
-  enum class Action { kNone, kFail, kStop };
+  // kPowerCut holds each write until its file is synced or truncated and
+  // drops what it holds when it stops.
+  enum class Action { kNone, kFail, kStop, kPowerCut };
   Action action = Action::kNone;
   long at = 0;     // the step, counted from 1, that fails or stops
   long steps = 0;  // steps taken since the plan was set

@@ -1,6 +1,6 @@
 // SAVE of the edited data file when something stops it. Stopped (a killed
-// process, a power cut) or failed (a full disk, a size limit) at each step
-// of its writes in turn, the save leaves a file that opens with its old
+// process), cut off with its unsynced writes lost (a power cut) or failed
+// (a full disk, a size limit) at each step of its writes in turn, the save leaves a file that opens with its old
 // content or its new one, byte for byte, and no journal; a journal that is
 // not whole or not of the file is never played back. Real processes killed
 // at moments of a SAVE, or stopped by a file-size limit, leave the same.
@@ -120,10 +120,13 @@ class DeditSaveFaultTest : public InterpreterTest {
 
 TEST_F(DeditSaveFaultTest, EveryStepOfASaveStoppedOrFailedLeavesTheOldOrTheNewFile) {
   MakeOldAndNew();
-  for (const Action action : {Action::kStop, Action::kFail}) {
+  for (const Action action : {Action::kStop, Action::kPowerCut, Action::kFail}) {
     long walked = 0;
     for (long at = 1;; ++at) {
-      SCOPED_TRACE((action == Action::kStop ? "stopped at step " : "failed at step ") + std::to_string(at));
+      SCOPED_TRACE((action == Action::kStop       ? "stopped at step "
+                    : action == Action::kPowerCut ? "power cut at step "
+                                                  : "failed at step ") +
+                   std::to_string(at));
       WriteBytes(path_, old_);
       Edit();
       FileFaults() = FileFaultPlan{action, at, 0};
@@ -137,9 +140,10 @@ TEST_F(DeditSaveFaultTest, EveryStepOfASaveStoppedOrFailedLeavesTheOldOrTheNewFi
         break;
       }
       ++walked;
-      if (action == Action::kStop) {
-        // The process is gone with everything it held; the next open finds
-        // what it left.
+      if (action != Action::kFail) {
+        // The process is gone with everything it held (after a power cut
+        // with every write not yet synced); the next open finds what is
+        // left.
         DiscardDedit();
         OpenDeditFile(path_, false, false);
       } else if (error != 0) {
