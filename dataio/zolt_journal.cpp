@@ -159,6 +159,8 @@ Walk WalkRuns(int journal, const JournalHeader& header, int target) {
 bool PlayBack(const std::string& path, const std::string& journalPath, int journal) {
   struct stat info {};
   if (::fstat(journal, &info) != 0) return false;
+  // Not a file a save made: left alone.
+  if (!S_ISREG(info.st_mode)) return true;
   JournalHeader header;
   std::uint8_t bytes[kHeaderBytes];
   if (info.st_size >= static_cast<off_t>(kHeaderBytes)) {

@@ -45,18 +45,19 @@ time_program() {
   seconds "$1" -RUN "$2"
 }
 
-report() {
-  local prog=$1 label=$2
-  : > "$work/s"; : > "$work/q"
-  for _ in $(seq "$RUNS"); do
-    time_program "$prog" "$work/save.zpf" >> "$work/s"
-    time_program "$prog" "$work/quit.zpf" >> "$work/q"
+# Runs of the programs alternate, so a machine busy with other work weighs
+# on both alike.
+programs=("$ZOLT")
+[ -z "$BASE" ] || programs+=("$BASE")
+for i in "${!programs[@]}"; do : > "$work/s$i"; : > "$work/q$i"; done
+for _ in $(seq "$RUNS"); do
+  for i in "${!programs[@]}"; do
+    time_program "${programs[$i]}" "$work/save.zpf" >> "$work/s$i"
+    time_program "${programs[$i]}" "$work/quit.zpf" >> "$work/q$i"
   done
-  local s q
-  s=$(median < "$work/s"); q=$(median < "$work/q")
-  printf '%s: with SAVE %.1f ms, with QUIT %.1f ms, SAVE %.1f ms (median of %s)\n' "$label" \
+done
+for i in "${!programs[@]}"; do
+  s=$(median < "$work/s$i"); q=$(median < "$work/q$i")
+  printf '%s: with SAVE %.1f ms, with QUIT %.1f ms, SAVE %.1f ms (medians of %s)\n' "${programs[$i]}" \
     "$(echo "$s * 1000" | bc -l)" "$(echo "$q * 1000" | bc -l)" "$(echo "($s - $q) * 1000" | bc -l)" "$RUNS"
-}
-
-report "$ZOLT" "$ZOLT"
-[ -z "$BASE" ] || report "$BASE" "$BASE"
+done

@@ -6,7 +6,9 @@
 // at moments of a SAVE, or stopped by a file-size limit, leave the same.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,7 +138,7 @@ TEST_F(DeditSaveFaultTest, EveryStepOfASaveStoppedOrFailedLeavesTheOldOrTheNewFi
       if (steps < at) {
         // The save ended before the step: it went through.
         EXPECT_EQ(error, 0);
-        EXPECT_EQ(testsupport::ReadFile(path_), new_);
+        EXPECT_TRUE(testsupport::ReadFile(path_) == new_);
         break;
       }
       ++walked;
@@ -149,20 +151,20 @@ TEST_F(DeditSaveFaultTest, EveryStepOfASaveStoppedOrFailedLeavesTheOldOrTheNewFi
       } else if (error != 0) {
         // A failed save puts the old content back at once and keeps the
         // changes pending.
-        EXPECT_EQ(testsupport::ReadFile(path_), old_);
+        EXPECT_TRUE(testsupport::ReadFile(path_) == old_);
         EXPECT_FALSE(Exists(journal_));
         EXPECT_TRUE(CurrentDedit()->modified);
         EXPECT_NE(CurrentDedit()->FindSeries("E"), nullptr);
         EXPECT_EQ(CurrentDedit()->FindSeries("B"), nullptr);
         EXPECT_EQ(SaveError(), 0) << "the save repeated";
-        EXPECT_EQ(testsupport::ReadFile(path_), new_);
+        EXPECT_TRUE(testsupport::ReadFile(path_) == new_);
         DiscardDedit();
         continue;
       }
       // A save reported as failed left the old content, one reported as
       // done (only the last sync of the folder may fail after the commit,
       // with a warning) the new.
-      EXPECT_EQ(testsupport::ReadFile(path_), error != 0 ? old_ : new_);
+      EXPECT_TRUE(testsupport::ReadFile(path_) == (error != 0 ? old_ : new_));
       EXPECT_FALSE(Exists(journal_));
       EXPECT_EQ(CurrentDedit()->LiveCount(), error != 0 ? 4 : 5);
       DiscardDedit();
@@ -183,7 +185,7 @@ TEST_F(DeditSaveFaultTest, AJournalNotWholeOrNotOfTheFileIsNeverPlayedBack) {
   EXPECT_EQ(SaveError(), 1811);
   FileFaults() = FileFaultPlan();
   DiscardDedit();
-  ASSERT_EQ(testsupport::ReadFile(path_), old_) << "the file is touched only after the journal";
+  ASSERT_TRUE(testsupport::ReadFile(path_) == old_) << "the file is touched only after the journal";
   const std::string journal = testsupport::ReadFile(journal_);
   ASSERT_GT(journal.size(), 64U);
 
@@ -219,9 +221,32 @@ TEST_F(DeditSaveFaultTest, AJournalNotWholeOrNotOfTheFileIsNeverPlayedBack) {
     WriteBytes(path_, c.file);
     WriteBytes(journal_, c.journal);
     OpenAsReader(path_);
-    EXPECT_EQ(testsupport::ReadFile(path_), c.after);
+    EXPECT_TRUE(testsupport::ReadFile(path_) == c.after);
     EXPECT_FALSE(Exists(journal_));
   }
+}
+
+TEST_F(DeditSaveFaultTest, DataReadingAFileLeftHalfSavedPlaysBackItsJournalFirst) {
+  MakeOldAndNew();
+  WriteBytes(path_, old_);
+  Edit();
+  // Stopped after the journal (four steps) and the first write to the file.
+  FileFaults() = FileFaultPlan{Action::kStop, 6, 0};
+  EXPECT_EQ(SaveError(), 1811);
+  FileFaults() = FileFaultPlan();
+  DiscardDedit();
+  const std::string left = testsupport::ReadFile(path_);
+  ASSERT_TRUE(left != old_ && left != new_) << "the file is half-saved";
+  // Read by DATA in a program of its own.
+  testsupport::ProgramFolder folder;
+  folder.Write("faults.zol", left);
+  folder.Write("faults.zol-journal", testsupport::ReadFile(journal_));
+  const testsupport::ProgramResult run =
+      folder.Run("OPEN DATA faults.zol\nDATA(FORMAT=ZOL) 1 100 a b\nDISPLAY \"old\" a(1) a(100) b(70)\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(testsupport::TaggedNumbers(run.output, "old"), (std::vector<double>{1, 100, 140})) << run.output;
+  EXPECT_TRUE(folder.Read("faults.zol") == old_);
+  EXPECT_FALSE(Exists(folder.path() + "/faults.zol-journal"));
 }
 
 // A program that DEDITs the file, replaces, deletes and adds series and
@@ -251,10 +276,13 @@ void MakeProgramFiles(testsupport::ProgramFolder& folder, std::string& before, s
   ASSERT_NE(before, after);
 }
 
-// Runs edit.zpf in the folder as a process of its own. With a delay, kills
-// it (SIGKILL) that long after it printed "saving"; without, waits for its
-// end. The time from "saving" to the kill or the end.
-std::chrono::microseconds RunEdit(const testsupport::ProgramFolder& folder, std::chrono::microseconds* killAfter) {
+// Runs edit.zpf in the folder as a process of its own, with its files
+// limited to `fileBytes` (a write past the limit fails; it does not end
+// the process). With a delay, kills it (SIGKILL) that long after it
+// printed "saving"; without, waits for its end. The time from "saving" to
+// the kill or the end.
+std::chrono::microseconds RunEdit(const testsupport::ProgramFolder& folder, const std::chrono::microseconds* killAfter,
+                                  rlim_t fileBytes = RLIM_INFINITY) {
   using Clock = std::chrono::steady_clock;
   std::filesystem::remove(folder.path() + "/edit.out");
   const std::string program = testsupport::BuildDir() + "/zoltv9_pro";
@@ -263,6 +291,11 @@ std::chrono::microseconds RunEdit(const testsupport::ProgramFolder& folder, std:
     if (chdir(folder.path().c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, 2);
+    const rlimit limit{fileBytes, fileBytes};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     execl(program.c_str(), program.c_str(), "-RUN", "edit.zpf", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -290,7 +323,7 @@ TEST(DeditSaveProcess, AProcessKilledDuringSaveLeavesTheOldOrTheNewFile) {
   // The kills spread over the time a whole SAVE takes.
   WriteBytes(path, before);
   const std::chrono::microseconds whole = RunEdit(folder, nullptr);
-  ASSERT_EQ(testsupport::ReadFile(path), after);
+  ASSERT_TRUE(testsupport::ReadFile(path) == after);
   int interrupted = 0;
   for (int k = 0; k < 8; ++k) {
     std::chrono::microseconds delay = whole * k / 8;
@@ -310,20 +343,16 @@ TEST(DeditSaveProcess, AFileSizeLimitDuringSaveKeepsTheOldFile) {
   testsupport::ProgramFolder folder;
   std::string before, after;
   MakeProgramFiles(folder, before, after);
-  // Room for the journal, not for the records the save appends; the limit
-  // makes a write fail (EFBIG) instead of ending the process.
-  WriteBytes(folder.path() + "/big.zol", before);
-  folder.Write("edit.zpf", EditProgram("big.zol"));
-  const std::string limit = std::to_string((before.size() + 64 * 1024) / 1024);
-  const std::string command = "cd '" + folder.path() + "' && (ulimit -f " + limit + "; trap '' XFSZ; exec '" +
-                              testsupport::BuildDir() + "/zoltv9_pro' -RUN edit.zpf) 2>/dev/null";
-  const int raw = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
+  const std::string path = folder.path() + "/big.zol";
+  // Room for the journal and the records rewritten in place, not for
+  // those the save appends.
+  WriteBytes(path, before);
+  RunEdit(folder, nullptr, before.size() + 64 * 1024);
   const std::string output = folder.Read("edit.out");
-  EXPECT_NE(output.find("## 1811"), std::string::npos) << output;
+  EXPECT_NE(output.find("## 1811 Data file I/O failed: Write Record (File too large)"), std::string::npos) << output;
   EXPECT_EQ(output.find("\nsaved\n"), std::string::npos);
-  EXPECT_EQ(folder.Read("big.zol"), before);
-  EXPECT_FALSE(Exists(ZOLTJournalPath(folder.path() + "/big.zol")));
+  EXPECT_TRUE(folder.Read("big.zol") == before);
+  EXPECT_FALSE(Exists(ZOLTJournalPath(path)));
 }
 
 }  // namespace
