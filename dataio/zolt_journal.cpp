@@ -204,7 +204,6 @@ int CreateLockedJournal(const std::string& journalPath, unsigned permissions) {
   return -1;
 }
 
-
 [[noreturn]] void SaveFailed(const char* step, int error, long record) {
   RaiseError(1811, std::string(step) + " (" + std::strerror(error) + ")", record);
 }

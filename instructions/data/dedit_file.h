@@ -124,7 +124,9 @@ Dedit* CurrentDedit();
 Dedit& RequireDedit();
 // Opens a file for editing (DEDIT, and the environment setting ZOL).
 void OpenDeditFile(const std::string& name, bool createNew, bool version3);
-// Writes the pending changes (SAV).
+// Writes the pending changes (SAV), through a journal beside the file: a
+// save that fails, or is stopped by a crash, leaves the file with its old
+// content and the changes pending.
 void SaveDedit();
 // Drops the pending changes and closes the file (QUI).
 void QuitDedit();
