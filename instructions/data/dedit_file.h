@@ -125,8 +125,9 @@ Dedit& RequireDedit();
 // Opens a file for editing (DEDIT, and the environment setting ZOL).
 void OpenDeditFile(const std::string& name, bool createNew, bool version3);
 // Writes the pending changes (SAV), through a journal beside the file: a
-// save that fails, or is stopped by a crash, leaves the file with its old
-// content and the changes pending.
+// save that fails leaves the file's old content and the changes pending;
+// one stopped by a crash or a power cut leaves the old content, which the
+// next open of the file restores.
 void SaveDedit();
 // Drops the pending changes and closes the file (QUI).
 void QuitDedit();
