@@ -30,6 +30,11 @@ ZOLTCore::~ZOLTCore() { CloseOwnedUnit(); }
 
 UNITDEVICE* ZOLTCore::Device() const { return unit_ ? unit_->IoUnit()->Device() : nullptr; }
 
+std::string ZOLTCore::FailureReason() const {
+  UNITDEVICE* device = Device();
+  return device ? device->FailureReason() : std::string();
+}
+
 int ZOLTCore::Attach(UNIT* unit) {
   RestoreInterruptedSave(unit);
   unit_ = unit;
@@ -456,7 +461,7 @@ void ZOLTCore::LoadRecord(std::int32_t n, std::uint8_t* buffer) {
 }
 
 void ZOLTCore::StoreRecord(std::int32_t n, const std::uint8_t* buffer) {
-  if (!WriteRecord(n, buffer)) RaiseError(1811, "Write Record", static_cast<long>(n));
+  if (!WriteRecord(n, buffer)) RaiseError(1811, "Write Record", static_cast<long>(n), FailureReason());
 }
 
 std::int32_t ZOLTCore::AllocateRecord() {
@@ -464,7 +469,8 @@ std::int32_t ZOLTCore::AllocateRecord() {
   if (header_.freeHead != 0) {
     n = header_.freeHead;
     std::uint8_t record[kZOLTRecordBytes];
-    if (!LinkInFile(n) || !ReadRecord(n, record)) RaiseError(1811, "Read Record", static_cast<long>(n));
+    if (!LinkInFile(n) || !ReadRecord(n, record))
+      RaiseError(1811, "Read Record", static_cast<long>(n), FailureReason());
     const std::int32_t next = ZOLTNextLink(record, version_);
     if ((next != 0 && !LinkInFile(next)) || ++freeTaken_ >= header_.recordsInUse) Damaged(next);
     header_.freeHead = next;

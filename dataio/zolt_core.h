@@ -9,6 +9,7 @@
 // and the engine never trusts a record number it did not check.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "dataio/zolt_records.h"
 
@@ -118,6 +119,8 @@ class ZOLTCore {
 
  private:
   UNITDEVICE* Device() const;
+  // Why the device's last transfer failed, for error 1811.
+  std::string FailureReason() const;
   // Reads into `read` or writes `write`: one block at record n.
   int Transfer(std::int32_t n, void* read, const void* write);
   void ResetCursor();

@@ -205,7 +205,7 @@ int CreateLockedJournal(const std::string& journalPath, unsigned permissions) {
 }
 
 [[noreturn]] void SaveFailed(const char* step, int error, long record) {
-  RaiseError(1811, std::string(step) + " (" + std::strerror(error) + ")", record);
+  RaiseError(1811, step, record, SystemReason(error));
 }
 
 }  // namespace
@@ -283,7 +283,7 @@ void CommitWithJournal(const std::string& path, int fd, const ZOLTPendingWrites&
   if (!RemoveFile(journalPath)) rollBack("Remove Journal", 0);
   // Committed: the new content stands, but until the folder is synced a
   // power cut could bring the journal back and with it the old content.
-  if (!SyncFolderOf(journalPath)) ReportWarning(1811, std::string("Sync Folder (") + std::strerror(errno) + ")", 0L);
+  if (!SyncFolderOf(journalPath)) ReportWarning(1811, "Sync Folder", 0L, SystemReason(errno));
 }
 
 void RestoreInterruptedSave(UNIT* unit) {

@@ -74,7 +74,7 @@ namespace {
 
 UNIT* OutputUnit(OutputSink* sink) {
   auto* u = sink ? dynamic_cast<UNIT*>(sink->Target()) : nullptr;
-  if (!u) RaiseError(1811, "Write Record", 1L);
+  if (!u) RaiseError(1811, "Write Record", 1L, "");
   return u;
 }
 
@@ -113,6 +113,6 @@ void CopyZOLT::EndFile() {
   ZOLTCore& core = content_->core;
   core.Flush();
   // The copy ends with the whole file on disk, not in the unit's buffer.
-  if (auto* file = dynamic_cast<FILEDEVICE*>(core.Unit()->IoUnit()->Device()); file && file->File())
-    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 1L);
+  if (auto* file = dynamic_cast<FILEDEVICE*>(core.Unit()->IoUnit()->Device()); file && file->Flush() != 0)
+    RaiseError(1811, "Write Record", 1L, file->FailureReason());
 }

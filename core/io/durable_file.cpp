@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,3 +133,5 @@ int CreateFileExclusive(const std::string& path, unsigned permissions) {
 }
 
 bool RemoveFile(const std::string& path) { return Step() && ::unlink(path.c_str()) == 0; }
+
+std::string SystemReason(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }

@@ -33,3 +33,7 @@ bool TruncateFile(int fd, std::int64_t length);
 // be made.
 int CreateFileExclusive(const std::string& path, unsigned permissions);
 bool RemoveFile(const std::string& path);
+
+// ": " and the system's text for error number `error`, or nothing for 0:
+// the reason that ends a file error's message.
+std::string SystemReason(int error);

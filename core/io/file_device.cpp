@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/io/durable_file.h"
 #include "core/messages/errors.h"
 
 FILEDEVICE::~FILEDEVICE() { Close(); }
@@ -17,17 +18,26 @@ int FILEDEVICE::Seek(long offset, int whence) {
   positionKnown_ = false;
   if (!File()) return -1;
   const int origin = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
-  return std::fseek(File(), offset, origin) == 0 ? 0 : -1;
+  // Seeking writes what the buffer holds: a full disk shows here.
+  errno = 0;
+  const int result = std::fseek(File(), offset, origin) == 0 ? 0 : -1;
+  return Checked(result, result != 0);
 }
 
 std::size_t FILEDEVICE::Read(void* buffer, std::size_t itemSize, std::size_t count) {
   positionKnown_ = false;
-  return File() ? std::fread(buffer, itemSize, count, File()) : 0;
+  if (!File()) return 0;
+  errno = 0;
+  const std::size_t done = std::fread(buffer, itemSize, count, File());
+  return Checked(done, done != count);
 }
 
 std::size_t FILEDEVICE::Write(const void* buffer, std::size_t itemSize, std::size_t count) {
   positionKnown_ = false;
-  return File() ? std::fwrite(buffer, itemSize, count, File()) : 0;
+  if (!File()) return 0;
+  errno = 0;
+  const std::size_t done = std::fwrite(buffer, itemSize, count, File());
+  return Checked(done, done != count);
 }
 
 long FILEDEVICE::Tell() {
@@ -50,9 +60,18 @@ long FILEDEVICE::Size() {
 
 int FILEDEVICE::Close() {
   positionKnown_ = false;
-  if (File()) std::fclose(File());
+  if (!File()) return 0;
+  errno = 0;
+  const int result = std::fclose(File()) == 0 ? 0 : -1;
   handle_ = nullptr;
-  return 0;
+  return Checked(result, result != 0);
+}
+
+int FILEDEVICE::Flush() {
+  if (!File()) return 0;
+  errno = 0;
+  const int result = std::fflush(File()) == 0 ? 0 : -1;
+  return Checked(result, result != 0);
 }
 
 int FILEDEVICE::AtEnd() { return File() ? std::feof(File()) != 0 : 1; }
@@ -74,12 +93,25 @@ int FILEDEVICE::ReadChar(int) {
 int FILEDEVICE::Put(int kind, const char* text) {
   positionKnown_ = false;
   if (!File()) return 0;
-  // A failed write is reported (error 1506 through the formatter), not
-  // taken for success.
-  if (kind == kLine) return !text || std::fputs(text, File()) >= 0;
-  if (kind == kPageBreak) return std::fputc('\f', File()) != EOF;
+  // A failed write is reported (through RaiseWriteFailure), not taken for
+  // success.
+  errno = 0;
+  if (kind == kLine) {
+    const int done = !text || std::fputs(text, File()) >= 0;
+    return Checked(done, !done);
+  }
+  if (kind == kPageBreak) {
+    const int done = std::fputc('\f', File()) != EOF;
+    return Checked(done, !done);
+  }
   return 1;
 }
+
+std::string FILEDEVICE::FailureReason() const {
+  return SystemReason(failure_);
+}
+
+void FILEDEVICE::RaiseWriteFailure() { RaiseError(1811, "Write Record", 0L, FailureReason()); }
 
 void FILEDEVICE::Remove() {
   if (!fileName_) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The device over a runtime (stdio) file: every unit starts with one.
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "core/io/unit_device.h"
 
@@ -12,6 +14,7 @@ class FILEDEVICE : public UNITDEVICE {
 
   void SetHandle(void* handle) override {
     positionKnown_ = false;
+    failure_ = 0;
     UNITDEVICE::SetHandle(handle);
   }
 
@@ -21,7 +24,10 @@ class FILEDEVICE : public UNITDEVICE {
   std::size_t Write(const void* buffer, std::size_t itemSize, std::size_t count) override;
   long Tell() override;
   long Size() override;
+  // -1 when output still buffered could not be written.
   int Close() override;
+  // Writes what the stream buffers hold; 0, or -1 when that failed.
+  int Flush();
   int AtEnd() override;
   int ReadChar(int prompt) override;
   // A line (kind 5) is written, a page break (4) is a form feed; other
@@ -31,11 +37,24 @@ class FILEDEVICE : public UNITDEVICE {
   void CloseFile() override { Close(); }
   // Deletes the file by its name; failure is error 1836.
   void Remove() override;
+  std::string FailureReason() const override;
+  // Error 1811 with the system's reason: a full disk loses data, which
+  // the message says.
+  [[noreturn]] void RaiseWriteFailure() override;
 
  private:
+  // Keeps the system's error number of a failed operation (0 when it only
+  // met the end of the file); `result` passes through.
+  template <class T>
+  T Checked(T result, bool failed) {
+    if (failed) failure_ = errno;
+    return result;
+  }
+
   // The position as ReadChar moved it since the last ftell: a line of text
   // asks for its position, and ftell costs a system call. Any other
   // operation forgets it.
   long position_ = 0;
   bool positionKnown_ = false;
+  int failure_ = 0;
 };

@@ -2,9 +2,7 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/app/framework_hooks.h"
 #include "core/io/file_device.h"
@@ -174,9 +172,7 @@ int UNIT::OpenFile(int mode, int request) {
       continue;
     }
     if (!settings.interactive) {
-      // The system's reason, unless it is only that no such file exists.
-      const int error = IsWebAddress(path) ? 0 : FileErrorNumber();
-      const std::string reason = error && error != ENOENT ? std::string(": ") + std::strerror(error) : std::string();
+      const std::string reason = IsWebAddress(path) ? std::string() : OpenFailureReason((mode & kWrite) != 0);
       ReportWarning(1803, path, reason);
     }
     asking = true;
@@ -196,15 +192,16 @@ int UNIT::OpenPath(const std::string& path, int mode) {
   return 1;
 }
 
-void UNIT::Close() {
+int UNIT::Close() {
   if (InUse()) {
     char name[17];
     GetName(name);
     RaiseError(1805, name, "CLOSE");
   }
-  device_->Close();
+  const int result = device_->Close();
   ResetCounters();
   mode_ = 0;
+  return result;
 }
 
 void UNIT::Rename(const std::string& newName) {
@@ -222,6 +219,8 @@ void UNIT::Rewind() {
   io->ResetCounters();
   if (io != this) ResetCounters();
 }
+
+void UNIT::RaiseWriteFailure() { IoUnit()->device_->RaiseWriteFailure(); }
 
 bool UNIT::PutLine(std::string_view text) {
   // The formatter terminates the text just after the view.

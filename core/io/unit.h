@@ -51,7 +51,9 @@ class UNIT : public ELockedObject, public OutputSink {
   // Opens a web address through the installed web-page opener; above 0 on
   // success.
   int OpenURL(const std::string& path);
-  void Close();
+  // 0, or -1 when the device could not write what it still held (the
+  // reason stays with the device).
+  int Close();
   void Rename(const std::string& newName);
   void Rewind();
 
@@ -65,6 +67,8 @@ class UNIT : public ELockedObject, public OutputSink {
   // OutputSink: a line goes to the alias target's device.
   bool PutLine(std::string_view text) override;
   OutputSink* Target() override { return IoUnit(); }
+  // The error of the device that does the unit's I/O.
+  [[noreturn]] void RaiseWriteFailure() override;
 
   UNITDEVICE* Device() const { return device_; }
   UNIT* Next() const { return next_; }

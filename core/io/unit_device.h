@@ -63,6 +63,11 @@ class UNITDEVICE : public IOSTRUCT, public TEXTINPUT, public TEXTOUTPUT {
   virtual void CloseFile() {}
   // Deletes the underlying file.
   virtual void Remove() {}
+  // ": " and the system's text of why the last transfer failed, or empty.
+  virtual std::string FailureReason() const { return {}; }
+  // Raises the numbered error that says why the device refused output:
+  // 1506 unless the device knows more.
+  [[noreturn]] virtual void RaiseWriteFailure();
 
   // Called by UNIT::SetDevice.
   void AttachTo(UNIT* unit, const std::string* fileName) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
@@ -19,7 +18,7 @@ void ReportTabCopy::EndRow(std::int32_t) {
   OutputSink* unit = OutputUnit();
   if (!unit) return;
   // A refused line is a failed write, never dropped silently.
-  if (!unit->Target()->PutLine(line_)) RaiseError(1506);
+  if (!unit->Target()->PutLine(line_)) RaiseRefusedOutput(unit->Target());
 }
 
 void ReportTabCopy::WriteSeriesName(std::int32_t column, const char* text, std::int32_t, std::int32_t,

@@ -35,7 +35,8 @@ class ReportTableWriter {
   virtual void WriteEmptyFormatted(std::int32_t row, std::int32_t column) = 0;
   virtual void EndFile() {}
   // Closes the output when it is an I/O unit (captured output has nothing
-  // to close).
+  // to close); a close that could not write the file's last bytes is the
+  // unit's write error.
   virtual void CloseOutput();
 };
 

@@ -67,6 +67,11 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
 
 int FileErrorNumber() { return fileErrorNumber; }
 
+std::string OpenFailureReason(bool writing) {
+  if (fileErrorNumber == 0 || (fileErrorNumber == ENOENT && !writing)) return {};
+  return std::string(": ") + std::strerror(fileErrorNumber);
+}
+
 const char* FileErrorText() { return fileErrorText; }
 
 TempFile::~TempFile() {

@@ -22,6 +22,11 @@ std::FILE* OpenDiskFile(const char* path, int flags);
 const char* FileErrorText();
 // The system's error number of that failure (errno).
 int FileErrorNumber();
+// ": " and the system's text of that failure, for error 1803; empty when
+// there was none, and when a file to be read does not exist (the message
+// says that much). A file to be written fails with "No such file or
+// directory" only when its folder is missing, which is worth saying.
+std::string OpenFailureReason(bool writing);
 
 // A unique temporary file in $TMPDIR (else /tmp), opened "w+b" and removed
 // when the record goes.

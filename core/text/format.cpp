@@ -72,7 +72,7 @@ class Field {
 // line goes to the output. A capture that fails is dropped before its
 // error is raised, so the message itself is not captured again.
 void Deliver(std::string_view line) {
-  if (currentSink && !currentSink->PutLine(line)) RaiseError(1506);
+  if (currentSink && !currentSink->PutLine(line)) RaiseRefusedOutput(currentSink);
   if (captureSink && currentSink && currentSink == outputSink && !captureSink->PutLine(line)) {
     captureSink = nullptr;
     RaiseError(1848);
@@ -543,6 +543,13 @@ void FlushOutputLine() {
 void EndPartialLine() {
   if (state.bufferMode || state.buffer != lineBuffer) return;
   if (state.position > 0 && lineBuffer[state.position - 1] != '\n') PrintOutput("\n");
+}
+
+void RaiseRefusedOutput(OutputSink* sink) {
+  if (!sink || sink == outputSink || (outputSink && sink->Target() == outputSink->Target())) RaiseError(1506);
+  // The message goes to the output, not back to the sink that refused.
+  currentSink = outputSink;
+  sink->RaiseWriteFailure();
 }
 
 void SetOutputSink(OutputSink* sink) { currentSink = outputSink = sink; }

@@ -41,6 +41,11 @@ void FlushOutputLine();
 // statement, say), so that what is printed next starts a line of its own.
 void EndPartialLine();
 
+// Output that the sink refused: the sink's own error, printed to the output
+// sink; 1506, which prints nothing, when the refusing sink is the output
+// itself.
+[[noreturn]] void RaiseRefusedOutput(OutputSink* sink);
+
 // The sink that receives flushed lines (none: lines are dropped). The unit
 // table sets it; PrintToUnit sets it for one call.
 void SetOutputSink(OutputSink* sink);

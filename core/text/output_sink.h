@@ -14,4 +14,7 @@ class OutputSink {
   // The sink that really receives output: a unit redirected elsewhere
   // answers with its target.
   virtual OutputSink* Target() { return this; }
+  // Raises the numbered error that says why the sink refused output:
+  // 1506 unless the sink knows more.
+  [[noreturn]] virtual void RaiseWriteFailure();
 };

@@ -10,6 +10,7 @@
 #include "core/io/unit.h"
 #include "dataio/read_cell_table.h"
 #include "core/messages/errors.h"
+#include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "dataio/formats/free_format.h"
 
@@ -208,11 +209,10 @@ void CopyBinary::Put(const void* bytes, std::size_t n) {
 void CopyBinary::Send() {
   if (pending_.empty()) return;
   UNITDEVICE* device = DeviceOf(unit);
-  if (!device || device->Write(pending_.data(), 1, pending_.size()) != pending_.size()) {
-    pending_.clear();
-    RaiseError(1506);
-  }
+  const bool written = device && device->Write(pending_.data(), 1, pending_.size()) == pending_.size();
   pending_.clear();
+  if (!device) RaiseError(1506);
+  if (!written) RaiseRefusedOutput(unit);
 }
 
 void CopyBinary::WriteLabel(std::int32_t, std::int32_t, const char* text) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/messages/errors.h"
+#include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
 #include "dataio/formats/delimited_text.h"
@@ -40,7 +40,7 @@ void DelimitedTextCopy::BeginRow(std::int32_t) { line_.clear(); }
 
 void DelimitedTextCopy::EndRow(std::int32_t) {
   line_ += '\n';
-  if (unit && !unit->Target()->PutLine(line_)) RaiseError(1506);
+  if (unit && !unit->Target()->PutLine(line_)) RaiseRefusedOutput(unit->Target());
   line_.clear();
 }
 

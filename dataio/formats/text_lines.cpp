@@ -1,6 +1,5 @@
 #include "dataio/formats/text_lines.h"
 
-#include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/output_sink.h"
 
@@ -9,5 +8,5 @@ void SendTextLine(OutputSink* unit, const std::string& line) {
   // A line printed before and still pending goes first, so that a unit
   // that also receives printed lines keeps its order.
   FlushOutputLine();
-  if (!unit->Target()->PutLine(line)) RaiseError(1506);
+  if (!unit->Target()->PutLine(line)) RaiseRefusedOutput(unit->Target());
 }

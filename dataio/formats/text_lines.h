@@ -4,5 +4,6 @@
 
 class OutputSink;
 
-// One line, as written, to the unit's target; error 1506 when refused.
+// One line, as written, to the unit's target; a refusal is the target's
+// error (RaiseRefusedOutput).
 void SendTextLine(OutputSink* unit, const std::string& line);

@@ -1,8 +1,11 @@
 #include "dataio/formats/tsp_copy.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "core/io/durable_file.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
 #include "core/text/na_value.h"
@@ -14,13 +17,16 @@ CopyTSP::~CopyTSP() { CloseFile(false); }
 void CopyTSP::CloseFile(bool reportErrors) {
   if (!file_) return;
   const bool failed = std::ferror(file_) != 0;
+  errno = 0;
   const bool closeFailed = std::fclose(file_) != 0;
+  const int error = errno;
   file_ = nullptr;
-  if (reportErrors && (failed || closeFailed)) RaiseError(1811, "Write Record", 0L);
+  if (reportErrors && (failed || closeFailed)) RaiseError(1811, "Write Record", 0L, SystemReason(error));
 }
 
 void CopyTSP::Put(const char* text) {
-  if (std::fputs(text, file_) < 0) RaiseError(1811, "Write Record", 0L);
+  errno = 0;
+  if (std::fputs(text, file_) < 0) RaiseError(1811, "Write Record", 0L, SystemReason(errno));
 }
 
 void CopyTSP::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) {

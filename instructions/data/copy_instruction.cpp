@@ -111,6 +111,5 @@ void ExecuteCOPY() {
   writer->Copy(source);
   // The unit stays open for more, with everything written on disk: a DATA
   // of the same file right after sees all of it.
-  if (auto* file = dynamic_cast<FILEDEVICE*>(unit->Device()); file && file->File())
-    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L);
+  if (auto* file = dynamic_cast<FILEDEVICE*>(unit->Device()); file && file->Flush() != 0) file->RaiseWriteFailure();
 }

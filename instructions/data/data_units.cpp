@@ -5,14 +5,16 @@
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
+#include "core/text/disk_file.h"
 #include "language/interpreter/source_stack.h"
 
 namespace {
 
 // Nobody can answer a file request in batch mode, and a data instruction
-// that ended quietly would report a failure as success.
-[[noreturn]] void RaiseNotOpened(UNIT* unit) {
-  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), "");
+// that ended quietly would report a failure as success. `reason` says why
+// the system refused the file.
+[[noreturn]] void RaiseNotOpened(UNIT* unit, const std::string& reason = std::string()) {
+  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), reason);
   char name[17];
   unit->GetName(name);
   RaiseError(1803, std::string("(none named for unit ") + name + ")", "");
@@ -42,7 +44,8 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
     throw;
   }
   SetMessageMode(saved);
-  if (result < 1 || !unit->Device()->HasHandle()) RaiseNotOpened(unit);
+  if (result < 1) RaiseNotOpened(unit, OpenFailureReason((mode & unitmode::kWrite) != 0));
+  if (!unit->Device()->HasHandle()) RaiseNotOpened(unit);
   return unit;
 }
 

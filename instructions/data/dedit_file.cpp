@@ -75,10 +75,9 @@ bool CopyFile(const char* from, const char* to) {
 // error 1811.
 void SyncUnit(UNIT* unit) {
   UNITDEVICE* device = unit ? unit->IoUnit()->Device() : nullptr;
-  if (device && device->Seek(0, 1) != 0) RaiseError(1811, "Write Record", 0L);
+  if (device && device->Seek(0, 1) != 0) RaiseError(1811, "Write Record", 0L, device->FailureReason());
   auto* file = dynamic_cast<FILEDEVICE*>(device);
-  if (file && file->File() && !SyncFile(fileno(file->File())))
-    RaiseError(1811, std::string("Sync File (") + std::strerror(errno) + ")", 0L);
+  if (file && file->File() && !SyncFile(fileno(file->File()))) RaiseError(1811, "Sync File", 0L, SystemReason(errno));
 }
 
 void TrimTrailing(std::string& text) {
@@ -460,7 +459,7 @@ void ConvertToVersion4(Dedit& dedit) {
     if (again->Open(unitmode::kWrite | unitmode::kBinary | unitmode::kGiveUp, 0) >= 1) dedit.Attach(again);
     RaiseError(1835, temporary, path);
   }
-  if (!SyncFolderOf(path)) ReportWarning(1811, std::string("Sync Folder (") + std::strerror(errno) + ")", 0L);
+  if (!SyncFolderOf(path)) ReportWarning(1811, "Sync Folder", 0L, SystemReason(errno));
   const int mode = unitmode::kWrite | unitmode::kBinary | unitmode::kGiveUp;
   UNIT* reopened = OpenUnit(kUnitName, path, mode);
   if (reopened->Open(mode, 0) < 1) RaiseError(1803, path, "");
@@ -508,14 +507,14 @@ void CommitRecords(Dedit& dedit, const ZOLTPendingWrites& pending) {
   UNIT* unit = dedit.Unit()->IoUnit();
   auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
   if (file && file->File() && !unit->FileName().empty()) {
-    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L);
+    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L, SystemReason(errno));
     CommitWithJournal(unit->FileName(), fileno(file->File()), pending);
     // What the unit read ahead is stale now.
     std::fflush(file->File());
     return;
   }
   for (const std::int32_t n : pending.SortedRecords())
-    if (!dedit.WriteRecord(n, pending.Find(n))) RaiseError(1811, "Write Record", static_cast<long>(n));
+    if (!dedit.WriteRecord(n, pending.Find(n))) RaiseError(1811, "Write Record", static_cast<long>(n), dedit.FailureReason());
 }
 
 }  // namespace

@@ -97,8 +97,10 @@ void ExecuteOPEN() {
 void ExecuteCLOSE() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
-  unit->Close();
+  const int closed = unit->Close();
   UnitTable::Refresh(1);
+  // Lines still in the file's buffer were lost.
+  if (closed != 0) unit->Device()->RaiseWriteFailure();
 }
 
 void ExecuteCHANGE() {

@@ -349,7 +349,7 @@ TEST(DeditSaveProcess, AFileSizeLimitDuringSaveKeepsTheOldFile) {
   WriteBytes(path, before);
   RunEdit(folder, nullptr, before.size() + 64 * 1024);
   const std::string output = folder.Read("edit.out");
-  EXPECT_NE(output.find("## 1811 Data file I/O failed: Write Record (File too large)"), std::string::npos) << output;
+  EXPECT_NE(output.find(": File too large"), std::string::npos) << output;
   EXPECT_EQ(output.find("\nsaved\n"), std::string::npos);
   EXPECT_TRUE(folder.Read("big.zol") == before);
   EXPECT_FALSE(Exists(ZOLTJournalPath(path)));
