@@ -142,7 +142,9 @@ void ExecuteDISPLAY() {
   DisplayLine& line = TheDisplayLine();
   line.Continue();
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
-  line.SetUnit(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0));
+  // A unit whose file does not exist yet creates it, as COPY does (an OPEN
+  // with APPEND still appends).
+  line.SetUnit(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate, 0));
   line.SetWidth(OptionInteger(kOptWidth));
   const std::intptr_t choice = options[kOptDelimiter].value;
   line.SetDelimiter(choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ');

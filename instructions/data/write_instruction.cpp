@@ -58,7 +58,8 @@ void ExecuteWRITE() {
     return;
   }
   CopyFree writer;
-  writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0);
+  // A unit whose file does not exist yet creates it, as DISPLAY does.
+  writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate, 0);
   for (int k = 1; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;
