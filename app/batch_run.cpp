@@ -29,6 +29,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error);
 }
 
+// The program path as the run uses it: absolute, so that folders of
+// sources and units join without doubling.
+std::string AbsoluteProgramPath(const std::string& programPath) {
+  return std::filesystem::absolute(programPath).lexically_normal().string();
+}
+
 // Gives the unit an open file of the caller's.
 void GiveFile(UNIT* unit, std::FILE* file) {
   unit->Device()->Close();
@@ -53,8 +59,7 @@ std::string BatchOutputPath(const std::string& programPath) {
 }
 
 BatchResult RunBatchFile(const std::string& programPath) {
-  // Absolute, so that folders of sources and units join without doubling.
-  const std::string program = std::filesystem::absolute(programPath).lexically_normal().string();
+  const std::string program = AbsoluteProgramPath(programPath);
   const std::string output = MakeBatchOutputName(program);
   if (SameFile(program, output)) return BatchResult::kRefused;
   CurrentUnitSettings().defaultFolder = Settings().path;
@@ -99,4 +104,15 @@ BatchResult RunBatchFile(const std::string& programPath) {
   out->Close();
   if (!written) return BatchResult::kOutputFailed;
   return RunState().stoppedOnError ? BatchResult::kStoppedOnError : BatchResult::kCompleted;
+}
+
+std::string BatchOutputs::EarlierProgram(const std::string& programPath) const {
+  const std::string output = BatchOutputPath(AbsoluteProgramPath(programPath));
+  for (const Written& w : written_)
+    if (SameFile(w.output, output)) return w.program;
+  return {};
+}
+
+void BatchOutputs::Record(const std::string& programPath) {
+  written_.push_back({BatchOutputPath(AbsoluteProgramPath(programPath)), programPath});
 }

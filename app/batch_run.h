@@ -2,6 +2,7 @@
 // Running program files in batch mode: each file's statements are read and
 // echoed to an output file beside it, with a fresh language state.
 #include <string>
+#include <vector>
 
 enum class BatchResult {
   kCompleted,       // ran to its end or to HALT
@@ -19,3 +20,21 @@ std::string MakeBatchOutputName(const std::string& programPath);
 // The same name without touching the settings.
 std::string BatchOutputPath(const std::string& programPath);
 BatchResult RunBatchFile(const std::string& programPath);
+
+// The output files that one command line's programs have written: a later
+// program whose output would replace one of them is not run (a.zpf and
+// a.prg both write a.out).
+class BatchOutputs {
+ public:
+  // The earlier program whose output file the program's would be; empty
+  // when there is none.
+  std::string EarlierProgram(const std::string& programPath) const;
+  void Record(const std::string& programPath);
+
+ private:
+  struct Written {
+    std::string output;   // absolute
+    std::string program;  // as given
+  };
+  std::vector<Written> written_;
+};

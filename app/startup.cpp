@@ -107,7 +107,19 @@ int RunProgram(const std::vector<std::string>& words) {
     return kExitBadCommandLine;
   }
   int status = kExitCompleted;
-  for (const std::string& file : files)
-    if (!ReportBatchResult(file, RunBatchFile(file))) status = kExitProgramFailed;
+  BatchOutputs outputs;
+  for (const std::string& file : files) {
+    const std::string earlier = outputs.EarlierProgram(file);
+    if (!earlier.empty()) {
+      // Running it would replace the earlier program's output unseen.
+      std::fprintf(stderr, "%s: %s not run: its output file %s would replace that of %s\n", kProgramName,
+                   file.c_str(), BatchOutputPath(file).c_str(), earlier.c_str());
+      status = kExitProgramFailed;
+      continue;
+    }
+    const BatchResult result = RunBatchFile(file);
+    if (result != BatchResult::kNotOpened && result != BatchResult::kRefused) outputs.Record(file);
+    if (!ReportBatchResult(file, result)) status = kExitProgramFailed;
+  }
   return status;
 }

@@ -92,6 +92,34 @@ TEST_F(ProgramRunTest, AProgramWhoseOutputWouldBeItselfIsRefused) {
   EXPECT_NE(errors_.find("its output file would be the program itself"), std::string::npos) << errors_;
 }
 
+// a.zpf and a.prg both write a.out: the later one is not run, so the
+// earlier one's output is kept; programs without a clash still run.
+TEST_F(ProgramRunTest, AProgramWhoseOutputAnEarlierProgramWroteIsRefused) {
+  Write("a.zpf", "HALT zpf\n");
+  Write("a.prg", "HALT prg\n");
+  Write("b.zpf", "HALT\n");
+  struct Case {
+    std::string arguments;
+    std::string refused;  // what standard error names
+    std::string output;
+    std::string earlier;
+  };
+  const Case cases[] = {
+      {"a.zpf a.prg b.zpf", "a.prg", "a.out", "a.zpf"},
+      {"a.zpf b.zpf ./a.zpf", "./a.zpf", "./a.out", "a.zpf"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.path() + "/a.out");
+    std::filesystem::remove(dir_.path() + "/b.out");
+    EXPECT_EQ(Run("-RUN " + c.arguments), 1) << c.arguments;
+    EXPECT_EQ(Output("a.out"), "HALT zpf\n\n\nNormal Completion. Halt at ZPF\n") << c.arguments;
+    EXPECT_TRUE(Exists("b.out")) << c.arguments;
+    EXPECT_EQ(errors_, "zoltv9_pro: " + c.refused + " not run: its output file " + c.output +
+                           " would replace that of " + c.earlier + "\n")
+        << c.arguments;
+  }
+}
+
 TEST_F(ProgramRunTest, TheStartUpFileRunsFirstInEverySession) {
   Write("lib/start.prg", "HALT start\n");
   Write("a.zpf", "FROBNICATE\n");
