@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "app/settings.h"
+#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
+#include "core/messages/errors.h"
 #include "core/text/disk_file.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
@@ -39,6 +41,22 @@ std::string AbsoluteProgramPath(const std::string& programPath) {
 void GiveFile(UNIT* unit, std::FILE* file) {
   unit->Device()->Close();
   unit->Device()->SetHandle(file);
+}
+
+// Units still open for writing hold lines in their files' buffers: a file
+// that cannot take them loses output, which the run reports (1811) rather
+// than leaving to the process's exit.
+bool FlushUnitFiles(const UNIT* output) {
+  bool flushed = true;
+  for (UNIT* unit = UnitTable::First(); unit; unit = unit->Next()) {
+    auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
+    if (unit == output || !file || !file->File() || !(unit->Mode() & unitmode::kWrite)) continue;
+    if (file->Flush() != 0) {
+      ReportWarning(1811, "Write Record", 0L, file->FailureReason());
+      flushed = false;
+    }
+  }
+  return flushed;
 }
 
 }  // namespace
@@ -95,6 +113,7 @@ BatchResult RunBatchFile(const std::string& programPath) {
   RunState().statementDone = FlushBatchOutput;
   RunInterpreter();
   RunState().statementDone = nullptr;
+  const bool unitsFlushed = FlushUnitFiles(out);
   batchOutput = nullptr;
   FlushOutputLine();
   const bool written = std::fflush(outFile) == 0 && !std::ferror(outFile);
@@ -103,7 +122,7 @@ BatchResult RunBatchFile(const std::string& programPath) {
   SetOutputSink(nullptr);
   out->Close();
   if (!written) return BatchResult::kOutputFailed;
-  return RunState().stoppedOnError ? BatchResult::kStoppedOnError : BatchResult::kCompleted;
+  return RunState().stoppedOnError || !unitsFlushed ? BatchResult::kStoppedOnError : BatchResult::kCompleted;
 }
 
 std::string BatchOutputs::EarlierProgram(const std::string& programPath) const {

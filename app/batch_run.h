@@ -6,7 +6,7 @@
 
 enum class BatchResult {
   kCompleted,       // ran to its end or to HALT
-  kStoppedOnError,  // an error ended the run
+  kStoppedOnError,  // an error ended the run, or a unit's file lost output
   kNotOpened,       // the program file could not be opened
   kOutputFailed,    // the output file could not be created or written
   kRefused,         // the output file would be the program itself

@@ -54,18 +54,19 @@ TEST(UnitWriteErrors, AFullDiskIsError1811WithTheSystemsReason) {
   }
 }
 
-// DISPLAY and WRITE keep their lines in the file's buffer: closing the unit
-// is where a full disk shows.
-TEST(UnitWriteErrors, ClosingAUnitWhoseLinesCannotBeWrittenIsError1811) {
+// DISPLAY and WRITE keep their lines in the file's buffer: closing the unit,
+// or the end of the program for a unit left open, is where a full disk
+// shows.
+TEST(UnitWriteErrors, LinesThatAUnitsFileCannotTakeAreError1811) {
   if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full";
-  for (const std::string instruction : {"DISPLAY(UNIT=U) 1.5", "WRITE(UNIT=U) 1.5"}) {
+  for (const std::string lines : {"DISPLAY(UNIT=U) 1.5\nCLOSE U\n", "WRITE(UNIT=U) 1.5\nCLOSE U\n",
+                                  "DISPLAY(UNIT=U) 1.5\nDISPLAY \"left open\"\n"}) {
     ProgramFolder folder;
-    const ProgramResult r =
-        folder.Run("OPEN U /dev/full\n" + instruction + "\nCLOSE U\nDISPLAY \"not reached\"\n");
-    EXPECT_EQ(r.status, 1) << instruction;
+    const ProgramResult r = folder.Run("OPEN U /dev/full\n" + lines);
+    EXPECT_EQ(r.status, 1) << lines;
     EXPECT_EQ(LineStartingWith(r.output, "## 1811"),
               std::string("## 1811 Data file I/O failed: Write Record 0: ") + std::strerror(ENOSPC))
-        << instruction << "\n" << r.output;
+        << lines << "\n" << r.output;
   }
 }
 
