@@ -34,7 +34,7 @@ std::size_t FILEDEVICE::Read(void* buffer, std::size_t itemSize, std::size_t cou
 
 std::size_t FILEDEVICE::Write(const void* buffer, std::size_t itemSize, std::size_t count) {
   positionKnown_ = false;
-  if (!File()) return 0;
+  if (!File()) return Checked(std::size_t{0}, false);
   errno = 0;
   const std::size_t done = std::fwrite(buffer, itemSize, count, File());
   return Checked(done, done != count);
@@ -92,7 +92,7 @@ int FILEDEVICE::ReadChar(int) {
 
 int FILEDEVICE::Put(int kind, const char* text) {
   positionKnown_ = false;
-  if (!File()) return 0;
+  if (!File()) return Checked(0, false);
   // A failed write is reported (through RaiseWriteFailure), not taken for
   // success.
   errno = 0;
@@ -111,7 +111,12 @@ std::string FILEDEVICE::FailureReason() const {
   return SystemReason(failure_);
 }
 
-void FILEDEVICE::RaiseWriteFailure() { RaiseError(1811, "Write Record", 0L, FailureReason()); }
+void FILEDEVICE::RaiseWriteFailure() {
+  // Without a system error there was no file to write to: nothing was lost
+  // on a disk.
+  if (failure_ == 0) UNITDEVICE::RaiseWriteFailure();
+  RaiseError(1811, "Write Record", 0L, FailureReason());
+}
 
 void FILEDEVICE::Remove() {
   if (!fileName_) return;

@@ -39,15 +39,15 @@ class FILEDEVICE : public UNITDEVICE {
   void Remove() override;
   std::string FailureReason() const override;
   // Error 1811 with the system's reason: a full disk loses data, which
-  // the message says.
+  // the message says. Without a file, 1506.
   [[noreturn]] void RaiseWriteFailure() override;
 
  private:
   // Keeps the system's error number of a failed operation (0 when it only
-  // met the end of the file); `result` passes through.
+  // met the end of the file, or had no file); `result` passes through.
   template <class T>
   T Checked(T result, bool failed) {
-    if (failed) failure_ = errno;
+    failure_ = failed ? errno : 0;
     return result;
   }
 
