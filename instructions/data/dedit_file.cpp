@@ -514,7 +514,8 @@ void CommitRecords(Dedit& dedit, const ZOLTPendingWrites& pending) {
     return;
   }
   for (const std::int32_t n : pending.SortedRecords())
-    if (!dedit.WriteRecord(n, pending.Find(n))) RaiseError(1811, "Write Record", static_cast<long>(n), dedit.FailureReason());
+    if (!dedit.WriteRecord(n, pending.Find(n)))
+      RaiseError(1811, "Write Record", static_cast<long>(n), unit->Device()->FailureReason());
 }
 
 }  // namespace
