@@ -122,15 +122,11 @@ void ETableRead::ChooseFileDates() {
     } else {
       f.periods = s.largestPeriod > 4 ? 12 : s.largestPeriod > 2 ? 4 : s.largestPeriod > 1 ? 2 : 1;
     }
-    f.startYear = start.year;
-    f.startPeriod = start.period;
-    f.startDay = 1;
+    f.SetStartFields({start.year, start.period, 1, 0});
   } else if (!hasDays) {
     f.scheme = kSchemePeriodsPerYear;
     f.periods = 1;
-    f.startYear = start.year;
-    f.startPeriod = 1;
-    f.startDay = 1;
+    f.SetStartFields({start.year, 1, 1, 0});
   } else {
     const long long spacing = n > 1 ? (s.largest - s.smallest) / (n - 1) : 1;
     if (spacing < 7) {

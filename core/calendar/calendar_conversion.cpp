@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "core/calendar/day_numbers.h"
+#include "core/calendar/saturate.h"
 #include "core/messages/errors.h"
 
 namespace {
-
-std::int16_t FullYear16(std::int16_t year) { return static_cast<std::int16_t>(FullYear(year)); }
 
 // Both calendars count periods per year and one count divides the other.
 bool NestedPeriods(const CalendarScheme& a, const CalendarScheme& b) {
@@ -20,7 +19,7 @@ bool NestedPeriods(const CalendarScheme& a, const CalendarScheme& b) {
 // day numbers of both calendars are comparable.
 CalendarScheme WithFullYears(const CalendarScheme& c) {
   CalendarScheme copy = c;
-  copy.startYear = FullYear16(c.startYear);
+  copy.startYear = static_cast<std::int16_t>(FullYear(c.startYear));  // 1900-1999 from 0-99
   if (copy.IsDayBased()) copy.base = DateToDayNumber(copy.startYear, copy.startPeriod, copy.startDay);
   return copy;
 }
@@ -43,17 +42,16 @@ double CompareSpans(double a0, double a1, double b0, double b1) {
 }  // namespace
 
 void MakeCalendarStartingAt(int entry, const CalendarScheme& source, CalendarScheme& destination) {
-  destination = source;
+  CalendarScheme moved = source;
   if (source.IsUndated()) {
-    destination.startYear = 1;
-    destination.base = 1;
-    return;
+    moved.startYear = 1;
+    moved.base = 1;
+  } else {
+    const CalendarDate date = source.SplitPanelEntry(entry, nullptr);
+    moved.SetStartFields(date);  // error 1851 leaves the destination as it was
+    if (source.IsDayBased()) moved.base = DateToDayNumber(date.year, date.period, date.day);
   }
-  const CalendarDate date = source.SplitPanelEntry(entry, nullptr);
-  destination.startYear = date.year;
-  destination.startPeriod = date.period;
-  destination.startDay = date.day;
-  if (source.IsDayBased()) destination.base = DateToDayNumber(date.year, date.period, date.day);
+  destination = moved;
 }
 
 int ConvertEntry(int entry, const CalendarScheme& source, const CalendarScheme& target, bool first) {
@@ -73,21 +71,21 @@ int ConvertEntry(int entry, const CalendarScheme& source, const CalendarScheme& 
     return m;
   }
 
-  date.year = FullYear16(date.year);
+  date.year = FullYear(date.year);
   const CalendarScheme s = WithFullYears(source);
   const CalendarScheme t = WithFullYears(target);
   const int f = first ? 1 : 0;
   if (NestedPeriods(s, t)) {
-    const int pS = s.periods, pT = t.periods;
-    int e;
+    const long long pS = s.periods, pT = t.periods;
+    long long e;
     if (pS <= pT) {
       e = (date.period - f) * (pT / pS) + (date.year - t.startYear) * pT - t.startPeriod + f + 1;
     } else {
-      const int r = pS / pT;
-      const int p = date.period + (first ? r - 1 : 0);
+      const long long r = pS / pT;
+      const long long p = date.period + (first ? r - 1 : 0);
       e = (date.year - t.startYear) * pT + (p - 1) / r - t.startPeriod + 2;
     }
-    return t.ComposeEntry(e, index);
+    return t.ComposeEntry(SaturateToInt32(e), index);
   }
 
   double s0, s1;

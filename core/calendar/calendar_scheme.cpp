@@ -1,10 +1,12 @@
 #include "core/calendar/calendar_scheme.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "core/calendar/day_numbers.h"
 #include "core/calendar/floor_division.h"
+#include "core/messages/errors.h"
 
 namespace {
 
@@ -74,23 +76,35 @@ int PeriodOfMonthDay(int periods, int year, int month, int day) {
 
 void CalendarScheme::DateToPeriod(CalendarDate& date) const {
   if (scheme != kSchemePeriodsPerYear || date.day == 0) return;
-  date.period = static_cast<std::int16_t>(PeriodOfMonthDay(periods, date.year, date.period, date.day));
+  date.period = PeriodOfMonthDay(periods, date.year, date.period, date.day);
   date.day = 0;
+}
+
+void CalendarScheme::SetStartFields(const CalendarDate& date) {
+  // Data files keep these fields in 16 bits: a start past them is refused,
+  // never wrapped.
+  if (!FitsInt16(date.year) || !FitsInt16(date.period) || !FitsInt16(date.day)) {
+    char text[48];
+    if (IsDayBased())
+      std::snprintf(text, sizeof text, "%d:%02d:%02d", date.year, date.period, date.day);
+    else
+      std::snprintf(text, sizeof text, "%d:%02d", date.year, date.period);
+    RaiseError(1851, text);
+  }
+  startYear = static_cast<std::int16_t>(date.year);
+  startPeriod = static_cast<std::int16_t>(date.period);
+  startDay = static_cast<std::int16_t>(date.day);
 }
 
 void CalendarScheme::SetStartDate(CalendarDate date) {
   DateToPeriod(date);
-  startYear = date.year;
-  startPeriod = date.period;
-  startDay = date.day;
+  SetStartFields(date);
   if (IsDayBased()) base = DateToDayNumber(startYear, startPeriod, startDay);
 }
 
 void CalendarScheme::MoveStart(int entry) {
   const CalendarDate date = SplitPanelEntry(entry, nullptr);
-  startYear = date.year;
-  startPeriod = date.period;
-  startDay = date.day;
+  SetStartFields(date);
   if (IsDayBased())
     base = DateToDayNumber(date.year, date.period, date.day);
   else if (IsUndated())

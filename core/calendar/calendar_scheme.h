@@ -22,15 +22,18 @@ inline constexpr std::int16_t kPanelIntraday = 2;     // each period split into 
 inline constexpr std::int32_t kSavedCalendarMagic = 52719;
 
 // A date as entries and typed texts give it. Years below 100 are read as
-// 19xx where an operation says so.
+// 19xx where an operation says so. The fields are wider than a calendar's
+// start fields, so entries past the year 32767 keep their real dates; only
+// a calendar's start must fit 16 bits (SetStartDate and MoveStart refuse
+// one that does not).
 struct CalendarDate {
-  std::int16_t year = 0;
+  std::int32_t year = 0;
   // Month for day-based schemes, period for periods-per-year schemes, 0 when
   // a typed text held a single number.
-  std::int16_t period = 0;
+  std::int32_t period = 0;
   // Day of the month; 1 for periods-per-year dates made here; 0 once a
   // month and day were turned into a period.
-  std::int16_t day = 0;
+  std::int32_t day = 0;
   // Undated calendars: the entry's serial value; typed texts: the first
   // number read. The dated branches of EntryToDate leave it 0.
   std::int32_t dayNumber = 0;
@@ -98,6 +101,9 @@ struct CalendarScheme {
   // Schemes whose base is the day number of entry 1.
   bool IsDayBased() const;
 
+  // These raise error 1851 when the date's year, period or day does not fit
+  // the 16-bit start fields, and then leave the calendar unchanged.
+  void SetStartFields(const CalendarDate& date);
   void SetStartDate(CalendarDate date);
   void DateToPeriod(CalendarDate& date) const;
   void MoveStart(int entry);

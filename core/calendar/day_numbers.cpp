@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/calendar/floor_division.h"
+#include "core/calendar/saturate.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::int32_t DateToDayNumber(int year, int month, int day) {
   SetFebruaryLength(static_cast<int>(y));
   const long long n = day + kDaysBeforeMonth[m - 1] + (m > 2 && IsLeapYear(static_cast<int>(y)) ? 1 : 0) +
                       DaysBeforeYear(y);
-  return static_cast<std::int32_t>(n);
+  return SaturateToInt32(n);
 }
 
 std::int32_t YearMonthDayToDayNumber(int year, int month, int day) {

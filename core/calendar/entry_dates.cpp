@@ -5,15 +5,14 @@
 #include "core/calendar/calendar_scheme.h"
 #include "core/calendar/day_numbers.h"
 #include "core/calendar/floor_division.h"
+#include "core/calendar/saturate.h"
 #include "core/messages/errors.h"
 
 namespace {
 
-std::int16_t Short(long long v) { return static_cast<std::int16_t>(v); }
-
-CalendarDate DateOfDayNumber(std::int32_t dayNumber) {
-  const YearMonthDay ymd = DayNumberToDate(dayNumber);
-  return {Short(ymd.year), Short(ymd.month), Short(ymd.day), 0};
+CalendarDate DateOfDayNumber(long long dayNumber) {
+  const YearMonthDay ymd = DayNumberToDate(SaturateToInt32(dayNumber));
+  return {ymd.year, ymd.month, ymd.day, 0};
 }
 
 // Weekday index (0 = Monday) of a day-per-week calendar's base; a two-digit
@@ -22,8 +21,8 @@ long long BaseWeekdayIndex(const CalendarScheme& c) { return FloorMod(c.base + (
 
 // Years from the start year to a date's year, when one of them is written
 // with two digits and the other with four.
-int YearsFromStart(const CalendarScheme& c, int year) {
-  int d = year - c.startYear;
+long long YearsFromStart(const CalendarScheme& c, long long year) {
+  long long d = year - c.startYear;
   if (year > 1000 && c.startYear < 100) d -= 1900;
   if (year < 100 && c.startYear > 1000) d += 1900;
   return d;
@@ -62,61 +61,63 @@ CalendarDate CalendarScheme::EntryToDate(int entry) const {
   if (scheme == kSchemePeriodsPerYear) {
     const long long b = startPeriod + k;
     const long long y = FloorDiv(b - 1, periods);
-    date.year = Short(startYear + y);
-    date.period = Short(b - y * periods);
+    date.year = SaturateToInt32(startYear + y);
+    date.period = static_cast<std::int32_t>(b - y * periods);
     date.day = 1;
   } else if (scheme == kSchemeDaysPerWeek) {
     const long long w0 = BaseWeekdayIndex(*this);
     const long long j = std::min<long long>(w0, periods) + k;
     const long long q = FloorDiv(j, periods);
-    date = DateOfDayNumber(static_cast<std::int32_t>(base - w0 + 7 * q + (j - q * periods)));
+    date = DateOfDayNumber(base - w0 + 7 * q + (j - q * periods));
   } else if (scheme == kSchemeEveryNDays) {
-    date = DateOfDayNumber(static_cast<std::int32_t>(base + k * periods));
+    date = DateOfDayNumber(base + k * periods);
   } else if (scheme == kSchemeEveryNYears) {
-    date.year = Short(startYear + k * periods);
+    date.year = SaturateToInt32(startYear + k * periods);
     date.period = 1;
     date.day = 1;
   } else if (IsDatedIrregular()) {
-    date = DateOfDayNumber(static_cast<std::int32_t>(TableDay(*this, entry)));
-    date.dayNumber = static_cast<std::int32_t>(base + k);
+    date = DateOfDayNumber(TableDay(*this, entry));
+    date.dayNumber = SaturateToInt32(base + k);
   } else {
     // Undated: an entry has a serial value and a year count, no period or day.
-    date.dayNumber = static_cast<std::int32_t>(base + k);
-    date.year = Short(startYear + k);
+    date.dayNumber = SaturateToInt32(base + k);
+    date.year = SaturateToInt32(startYear + k);
   }
   return date;
 }
 
 int CalendarScheme::EntryOfDate(const CalendarDate& date) const {
-  if (IsUndated()) return date.dayNumber - base + 1;
-  const int d = YearsFromStart(*this, date.year);
+  const long long serial = static_cast<long long>(date.dayNumber) - base + 1;
+  if (IsUndated()) return SaturateToInt32(serial);
+  const long long d = YearsFromStart(*this, date.year);
+  const int year = SaturateToInt32(startYear + d);
   switch (scheme) {
     case kSchemePeriodsPerYear:
-      return date.period + d * periods - startPeriod + 1;
+      return SaturateToInt32(date.period + d * periods - startPeriod + 1);
     case kSchemeEveryNYears:
       // Floored, so years before the start fall in entries before entry 1.
-      return static_cast<int>(FloorDiv(d, periods)) + 1;
+      return SaturateToInt32(FloorDiv(d, periods) + 1);
     case kSchemeDaysPerWeek: {
       const long long w0 = BaseWeekdayIndex(*this);
-      const long long t = DateToDayNumber(startYear + d, date.period, date.day) - base + w0;
+      const long long t = DateToDayNumber(year, date.period, date.day) - base + w0;
       const long long q = FloorDiv(t, 7);
       const long long r = t - 7 * q;
-      return static_cast<int>(periods * q - std::min<long long>(w0, periods) + std::min<long long>(r, periods) + 1);
+      return SaturateToInt32(periods * q - std::min<long long>(w0, periods) + std::min<long long>(r, periods) + 1);
     }
     case kSchemeEveryNDays: {
-      const long long g = DateToDayNumber(startYear + d, date.period, date.day) - base;
-      return static_cast<int>(-FloorDiv(-g, periods)) + 1;
+      const long long g = DateToDayNumber(year, date.period, date.day) - base;
+      return SaturateToInt32(-FloorDiv(-g, periods) + 1);
     }
     default:
-      if (!IsDatedIrregular()) return date.dayNumber - base + 1;  // no scheme this code knows
-      return TableEntryAtOrAfter(*this, DateToDayNumber(startYear + d, date.period, date.day));
+      if (!IsDatedIrregular()) return SaturateToInt32(serial);  // no scheme this code knows
+      return TableEntryAtOrAfter(*this, DateToDayNumber(year, date.period, date.day));
   }
 }
 
 int CalendarScheme::EntryOfYMD(int year, int month, int day) const {
-  CalendarDate date{Short(year), Short(month), Short(day), year};
+  CalendarDate date{year, month, day, year};
   if (scheme == kSchemePeriodsPerYear) {
-    date.period = Short(PeriodOfMonthDay(periods, year, month, day));
+    date.period = PeriodOfMonthDay(periods, year, month, day);
     date.day = 0;
   }
   return EntryOfDate(date);
@@ -124,15 +125,15 @@ int CalendarScheme::EntryOfYMD(int year, int month, int day) const {
 
 int CalendarScheme::EntryOfYearPeriod(int year, int period) const {
   if (scheme == kSchemeDaysPerWeek || scheme == kSchemeEveryNDays)
-    return EntryOfDate({Short(year), 1, 1, 0}) + period - 1;
-  return EntryOfDate({Short(year), Short(period), 1, year});
+    return SaturateToInt32(static_cast<long long>(EntryOfDate({year, 1, 1, 0})) + period - 1);
+  return EntryOfDate({year, period, 1, year});
 }
 
 int CalendarScheme::EntryOfDayNumber(std::int32_t dayNumber) const {
   CalendarDate date = DateOfDayNumber(dayNumber);
   date.dayNumber = dayNumber;
   if (scheme == kSchemePeriodsPerYear) {
-    date.period = Short(PeriodOfMonthDay(periods, date.year, date.period, date.day));
+    date.period = PeriodOfMonthDay(periods, date.year, date.period, date.day);
     date.day = 0;
   }
   return EntryOfDate(date);

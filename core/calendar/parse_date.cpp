@@ -71,9 +71,9 @@ int CalendarScheme::ParseDate(const char* text, CalendarDate& date, int* index) 
   long numbers[3] = {0, 0, 0};
   const int items = ReadDateItems(dateBegin, dateEnd, numbers);
   if (items != 1 && items != 3 && items != 5) return 0;
-  date.year = static_cast<std::int16_t>(numbers[0]);
-  date.period = static_cast<std::int16_t>(numbers[1]);
-  date.day = static_cast<std::int16_t>(numbers[2]);
+  date.year = static_cast<std::int32_t>(numbers[0]);
+  date.period = static_cast<std::int32_t>(numbers[1]);
+  date.day = static_cast<std::int32_t>(numbers[2]);
   date.dayNumber = static_cast<std::int32_t>(numbers[0]);
   if (index) *index = static_cast<int>(panelIndex);
   return 1;

@@ -118,14 +118,12 @@ void SetStart(const std::string& text, CalendarScheme& c) {
     groups[found++] = v;
   }
   if (c.scheme == kSchemePeriodsPerYear) {
-    c.startYear = static_cast<std::int16_t>(groups[0]);
-    c.startPeriod = static_cast<std::int16_t>(groups[1] >= 1 && groups[1] <= c.periods ? groups[1] : 1);
-    c.startDay = 1;
+    c.SetStartFields({static_cast<std::int32_t>(groups[0]),
+                      static_cast<std::int32_t>(groups[1] >= 1 && groups[1] <= c.periods ? groups[1] : 1), 1, 0});
     c.base = 0;
   } else if (c.IsDayBased()) {
-    c.startYear = static_cast<std::int16_t>(groups[0]);
-    c.startPeriod = static_cast<std::int16_t>(groups[1] >= 1 && groups[1] <= 12 ? groups[1] : 1);
-    c.startDay = static_cast<std::int16_t>(groups[2] >= 1 && groups[2] <= 31 ? groups[2] : 1);
+    c.SetStartFields({static_cast<std::int32_t>(groups[0]), static_cast<std::int32_t>(groups[1] >= 1 && groups[1] <= 12 ? groups[1] : 1),
+                      static_cast<std::int32_t>(groups[2] >= 1 && groups[2] <= 31 ? groups[2] : 1), 0});
     c.base = DateToDayNumber(c.startYear, c.startPeriod, c.startDay);
   } else {
     c.base = static_cast<std::int32_t>(found ? groups[0] : 1);
