@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
+#include "core/calendar/day_numbers.h"
 #include "core/text/na_value.h"
 #include "dataio/read_records.h"
 
@@ -281,10 +283,19 @@ int ScanCellDate(const char* text, std::size_t length, const DateOrder& order, C
     day = count >= 3 ? n[2] : 0;
   }
   if (count == 1 && period == 0) period = 1;
-  const auto clamp = [](long long v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
-  date.year = clamp(year);
-  date.period = clamp(period);
-  date.day = clamp(day);
+  // A text that names no day of the calendar is no date: a calendar made
+  // from it would be wrong from there on.
+  const bool hasDay = order.IsSet() ? order.day != 0 && order.day <= count : count >= 3;
+  if (year < -kDayNumberYearLimit || year > kDayNumberYearLimit) return 0;
+  if (hasDay) {
+    if (period < 1 || period > 12) return 0;
+    if (day < 1 || day > DaysInMonth(FullYear(static_cast<int>(year)), static_cast<int>(period))) return 0;
+  } else if (period < 1 || period > std::numeric_limits<std::int32_t>::max()) {
+    return 0;
+  }
+  date.year = static_cast<std::int32_t>(year);
+  date.period = static_cast<std::int32_t>(period);
+  date.day = static_cast<std::int32_t>(day);
   date.dayNumber = static_cast<std::int32_t>(year);
   return 1;
 }

@@ -41,5 +41,7 @@ bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool&
 // The date of a date text (kinds 4-6) by a date order: one leading
 // non-digit skipped, then up to three numbers with one separator
 // character after each of the first two. A year alone gets period 1.
-// 0 when the text is not a date.
+// 0 when the text is not a date, or names none: a month outside 1-12, a
+// day outside its month, a period below 1, or a year past
+// kDayNumberYearLimit.
 int ScanCellDate(const char* text, std::size_t length, const DateOrder& order, CalendarDate& date);

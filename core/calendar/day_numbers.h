@@ -9,6 +9,9 @@ struct YearMonthDay {
   int day = 0;
 };
 
+// Every day of the years -limit .. limit has a 32-bit day number.
+inline constexpr int kDayNumberYearLimit = 5000000;
+
 // A year below 100 stands for the same year of the 1900s.
 constexpr int FullYear(int year) { return year < 100 ? year + 1900 : year; }
 

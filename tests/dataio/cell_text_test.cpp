@@ -123,4 +123,33 @@ TEST(CellTextTest, DatesByTheDateOrder) {
   EXPECT_FALSE(ParseDateOrderText("xyz", none) && none.period) << "only y found";
 }
 
+// Texts shaped like dates that name no day are no dates, so a date column
+// never makes a calendar from them.
+TEST(CellTextTest, DatesThatNameNoDayAreRefused) {
+  DateOrder mdy, ymd;
+  ASSERT_TRUE(ParseDateOrderText("mdy", mdy));
+  ASSERT_TRUE(ParseDateOrderText("ymd", ymd));
+  const struct {
+    const char* text;
+    DateOrder order;
+    bool isDate;
+  } cases[] = {
+      {"2001-02-28", DateOrder(), true},   {"2001-02-29", DateOrder(), false}, {"2000-02-29", DateOrder(), true},
+      {"1900-02-29", DateOrder(), false},  {"2001-02-30", DateOrder(), false}, {"2001-04-31", DateOrder(), false},
+      {"2001-12-31", DateOrder(), true},   {"2001-13-01", DateOrder(), false}, {"2001-00-10", DateOrder(), false},
+      {"2001-01-00", DateOrder(), false},  {"02/30/2001", mdy, false},         {"02/28/2001", mdy, true},
+      {"13/01/2001", mdy, false},          {"2001/13/01", ymd, false},         {"95-02-29", DateOrder(), false},
+      {"96-02-29", DateOrder(), true},     {"1990:0", DateOrder(), false},      {"1990:13", DateOrder(), true},
+      {"1990Q4", DateOrder(), true},       {"9999999-01-01", DateOrder(), false},
+      {"32768-01-01", DateOrder(), true},
+  };
+  for (const auto& c : cases) {
+    CalendarDate d;
+    EXPECT_EQ(ScanCellDate(c.text, std::strlen(c.text), c.order, d), c.isDate ? 1 : 0) << c.text;
+  }
+  CalendarDate d;
+  ASSERT_EQ(ScanCellDate("32768-01-01", 11, DateOrder(), d), 1);
+  EXPECT_EQ(d.year, 32768) << "a year past 16 bits is kept, not cut to 32767";
+}
+
 }  // namespace
