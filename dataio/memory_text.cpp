@@ -1,6 +1,7 @@
 #include "dataio/memory_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -32,12 +33,23 @@ const char* AfterLine(const char* p, const char* end) {
 
 int ClassifyField(char* text, std::size_t length, double& value) {
   bool integer = false;
+  int kind;
   // Plain numbers, the bulk of any data file, take the short way.
-  if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer))
-    return (integer ? kReadInteger : kReadReal) | kReadFromText;
-  const int kind = ClassifyCellText(text, length);
+  if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer)) {
+    kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
+  } else {
+    kind = ClassifyCellText(text, length);
+    const int base = kind & 0xFF;
+    value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
+  }
+  // A number too large for a double (1e400) would read as an infinity, which
+  // passes for NA unnoticed: it is kept as text that holds no number, so the
+  // read reports it as it does "inf".
   const int base = kind & 0xFF;
-  value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
+  if ((base == kReadInteger || base == kReadReal) && !std::isfinite(value)) {
+    value = 0;
+    return kReadLabel;
+  }
   return kind;
 }
 

@@ -47,7 +47,8 @@ int CountLines(const char* begin, const char* end);
 const char* AfterLine(const char* p, const char* end);
 
 // The kind and value of a field as the text readers' NextCell classifies
-// it; the text is normalised in place.
+// it; the text is normalised in place. A number that overflows a double is
+// a label.
 int ClassifyField(char* text, std::size_t length, double& value);
 
 // Where the whole lines of a block read from a file end: after the last
