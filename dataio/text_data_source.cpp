@@ -35,6 +35,9 @@ bool SampleLooksLikeText(const unsigned char* bytes, std::size_t n) {
   double score = 0;
   for (std::size_t i = 0; i < n;) {
     const unsigned char c = bytes[i];
+    // No text holds a NUL byte; read as text, a few of them would give
+    // empty cells and a file of nothing but zeros no cell at all.
+    if (c == 0) return false;
     if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
       score += 1;
     } else if (c > 127) {

@@ -19,9 +19,10 @@ class UNIT;
 bool TextRepeatFlag();
 void SetTextRepeatFlag(bool on);
 
-// The sniff's verdict on a sample of bytes: control characters other than
-// tab, newline and carriage return score 1 each, other bytes above 127
-// 0.25 unless they form valid UTF-8; text when the score is at most 5.
+// The sniff's verdict on a sample of bytes: a NUL byte makes it binary;
+// other control characters but tab, newline and carriage return score 1
+// each, other bytes above 127 0.25 unless they form valid UTF-8; text when
+// the score is at most 5.
 bool SampleLooksLikeText(const unsigned char* bytes, std::size_t n);
 
 class TextDataSource : public TextSource {

@@ -139,6 +139,8 @@ TEST_F(DelimitedTextTest, TheTextSniff) {
   };
   EXPECT_FALSE(sniff(std::string(6, '\x01') + "abc")) << "six control characters";
   EXPECT_TRUE(sniff(std::string(5, '\x01') + "abc\t\r\n"));
+  EXPECT_FALSE(sniff(std::string(4, '\0'))) << "a file of NUL bytes is no text";
+  EXPECT_FALSE(sniff("1,2\n" + std::string(1, '\0') + "3,4\n")) << "nor is one NUL among text";
   EXPECT_TRUE(sniff(std::string(20, '\x80'))) << "score 5.0";
   EXPECT_FALSE(sniff(std::string(21, '\x80')));
   std::string accented;
