@@ -1,5 +1,6 @@
 #include "core/calendar/calendar_scheme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -103,7 +104,13 @@ void CalendarScheme::SetStartDate(CalendarDate date) {
 }
 
 void CalendarScheme::MoveStart(int entry) {
-  const CalendarDate date = SplitPanelEntry(entry, nullptr);
+  CalendarDate date = SplitPanelEntry(entry, nullptr);
+  // An undated calendar's year only counts entries beside the serial value
+  // in base, which is what places them: it stops at the ends of 16 bits
+  // rather than refusing a start a data file can keep.
+  if (IsUndated())
+    date.year = std::clamp<std::int32_t>(date.year, std::numeric_limits<std::int16_t>::min(),
+                                         std::numeric_limits<std::int16_t>::max());
   SetStartFields(date);
   if (IsDayBased())
     base = DateToDayNumber(date.year, date.period, date.day);

@@ -93,6 +93,13 @@ TEST(FarYears, AStartPastSixteenBitsIsRefused) {
   EXPECT_EQ(LastMessageNumber(), 1851);
   EXPECT_EQ(daily.startYear, 2000);
 
+  // An undated calendar keeps its entries by their serial values: moving
+  // its start far out is no date to refuse.
+  CalendarScheme undated = calendartest::Undated();
+  undated.MoveStart(40000);
+  EXPECT_EQ(undated.base, 40000);
+  EXPECT_EQ(undated.EntryToText(2, true), "40001");
+
   // The last representable start is kept exactly.
   quarterly.MoveStart(4);
   EXPECT_EQ(quarterly.startYear, 32767);
