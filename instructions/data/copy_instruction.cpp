@@ -68,6 +68,19 @@ void SetRange(SeriesCopy& source) {
   }
 }
 
+// A native file keeps each series' start date in 16 bits: a start it cannot
+// keep is refused (error 1851) before the unit opens the file for writing.
+void CheckNativeStarts(const SeriesCopy& source) {
+  for (SERIES* s : source.series) {
+    EntrySpan defined{kEntryEmpty, kEntryEmpty};
+    s->DefinedRange(defined);
+    const int first = source.range.first != kEntryNotGiven ? source.range.first : defined.first;
+    if (first == kEntryEmpty) continue;
+    CalendarScheme moved = source.calendar;
+    moved.MoveStart(first);
+  }
+}
+
 }  // namespace
 
 void ExecuteCOPY() {
@@ -86,6 +99,7 @@ void ExecuteCOPY() {
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, formatText.c_str()));
   source.series = ResolveSeriesList(kFirstListParameter);
   SetRange(source);
+  if (code == kFormatZOLT) CheckNativeStarts(source);
 
   UNIT* unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY",
                             FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary

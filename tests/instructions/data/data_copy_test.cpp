@@ -165,6 +165,22 @@ TEST_F(DataCopyTest, CopyWritesTheNativeLayoutAndDataReadsItBackUnchanged) {
   }
 }
 
+// A native file keeps a series' start in 16 bits: a series may run past the
+// year 32767, but one that starts there is refused before the file opens.
+TEST_F(DataCopyTest, ANativeStartPastTheYear32767IsRefusedAndTheFileKept) {
+  const std::string setup = "CALENDAR(Q) 32766 1\nALLOCATE 12\nSET x = t\nOPEN COPY keep.zol\n";
+  ProgramResult r = Run(setup + "COPY(FORMAT=ZOL) 1 12 x\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::string reader = "PATH = '" + folder_.path() + "/keep.zol'\n" + testsupport::kPythonZolReader;
+  const std::string layout = testsupport::RunPython(reader);
+  EXPECT_NE(layout.find("scheme 2 periods 4 start 32766:1 n 12"), std::string::npos) << layout;
+  const std::string before = folder_.Read("keep.zol");
+  r = Run(setup + "COPY(FORMAT=ZOL) 9 12 x\n");
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_NE(r.output.find("## 1851 A calendar cannot start at 32768:01"), std::string::npos) << r.output;
+  EXPECT_EQ(folder_.Read("keep.zol"), before) << "the file is left as it was";
+}
+
 // Lines of the Python reader's listing that describe the directory entries.
 std::string Entries(const std::string& layout) {
   std::string out;
