@@ -603,21 +603,24 @@ DeditSeries* Dedit::StoreWorkspaceSeries(const std::string& nameOnFile, SERIES* 
   range.ApplySmplExclusion();
   if (range.IsMarkedEmpty()) return nullptr;
   const std::int32_t count = range.Check();
-  DeditSeries& record = ReplaceSeries(nameOnFile.empty() ? std::string(series->DisplayName()) : nameOnFile, count);
+  // The dates come first: a start the file cannot keep (error 1851) leaves
+  // the record of that name as it was.
+  CalendarScheme dates;
   if (range.mask) {
     // Entries left out leave no dates to keep.
-    record.dates = CalendarScheme();
-    record.dates.scheme = kSchemeUndated;
-    record.dates.base = 1;
-    record.dates.periods = 1;
+    dates.scheme = kSchemeUndated;
+    dates.base = 1;
+    dates.periods = 1;
   } else {
-    MakeCalendarStartingAt(range.first, WorkspaceCalendar(), record.dates);
+    MakeCalendarStartingAt(range.first, WorkspaceCalendar(), dates);
     // Undated entries keep their numbers: entry 1 on the file is the
     // range's first.
-    if (WorkspaceCalendar().IsUndated()) record.dates.base = WorkspaceCalendar().base + range.first - 1;
-    record.dates.dayTable = nullptr;
-    record.dates.dayTableEntries = 0;
+    if (WorkspaceCalendar().IsUndated()) dates.base = WorkspaceCalendar().base + range.first - 1;
+    dates.dayTable = nullptr;
+    dates.dayTableEntries = 0;
   }
+  DeditSeries& record = ReplaceSeries(nameOnFile.empty() ? std::string(series->DisplayName()) : nameOnFile, count);
+  record.dates = dates;
   const double* data = series->HasStorage() ? series->RealData() : nullptr;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && !range.Flag(t)) continue;

@@ -14,6 +14,10 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "instructions/data/dedit_file.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/value_factory.h"
+#include "language/values/value_kinds.h"
 #include "language/values/workspace_calendar.h"
 #include "tests/support/zol_fixture.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
@@ -225,6 +229,42 @@ TEST_F(DeditFileTest, FailedWriteKeepsThePendingChanges) {
   EXPECT_TRUE(x->modified);
   EXPECT_TRUE(x->inMemory);
   EXPECT_EQ(x->values, (std::vector<double>{1, 2, 3}));
+}
+
+// The file keeps a series' start in 16 bits: a workspace series that starts
+// past the year 32767 is refused (1851) before any record changes.
+TEST_F(DeditFileTest, AStartTheFileCannotKeepLeavesTheRecordsAsTheyWere) {
+  CalendarScheme quarterly;
+  quarterly.scheme = kSchemePeriodsPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 32766;
+  quarterly.startPeriod = 1;
+  SetWorkspaceCalendar(quarterly);
+  OpenDeditFile(dir.path() + "/far.zol", true, false);
+  InstallSeriesValueKind();
+  ResetSeriesTable();
+  auto* x = static_cast<SERIES*>(CreateValueOfType(kPoolPermanent, 23));
+  auto* data = reinterpret_cast<double*>(x->PrepareForWrite({1, 12}));
+  for (int t = 1; t <= 12; ++t) data[t] = t;
+  Dedit& dedit = *CurrentDedit();
+  ASSERT_NE(dedit.StoreWorkspaceSeries("KEPT", x, 1, 4), nullptr);
+  const auto raised = [&](const char* name) {
+    try {
+      dedit.StoreWorkspaceSeries(name, x, 9, 12);
+    } catch (const InterruptException&) {
+      return LastMessageNumber();
+    }
+    return 0;
+  };
+  EXPECT_EQ(raised("KEPT"), 1851);
+  const DeditSeries* kept = dedit.FindSeries("KEPT");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->values, (std::vector<double>{1, 2, 3, 4})) << "the values stored before are kept";
+  EXPECT_EQ(kept->dates.startYear, 32766);
+  EXPECT_EQ(raised("LATE"), 1851);
+  EXPECT_EQ(dedit.FindSeries("LATE"), nullptr) << "no empty record is left behind";
+  SetWorkspaceCalendar(CalendarScheme());
+  ClearSeriesState();
 }
 
 TEST_F(DeditFileTest, SeriesRangeInTheWorkspaceCalendar) {
