@@ -20,6 +20,7 @@
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_lists.h"
 #include "instructions/data/user_series_target.h"
+#include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
@@ -94,6 +95,10 @@ void SetRequests(UserSeriesTarget& target) {
   target.requested = BuildRequestedSeriesList(kFirstListParameter);
   target.requestedCount = static_cast<int>(target.requested.size());
   for (const RequestedSeries& r : target.requested) {
+    // A listed I, T or CONSTANT is series 0, which nothing may overwrite;
+    // a column of that name is read under another with NAME<<"I".
+    if (r.series->IsConstantSeries())
+      RaiseError(507, "DATA", r.parameter >= 0 ? ParameterText(kFirstListParameter + r.parameter) : "CONSTANT");
     UserSeriesTarget::RequestedName name;
     const std::string attached = r.parameter >= 0 ? AttachedParameterText(kFirstListParameter + r.parameter) : "";
     if (!attached.empty()) {

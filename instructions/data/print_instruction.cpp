@@ -53,7 +53,14 @@ struct Column {
   int width = kBaseWidth;
   int left = 0, right = 0;
 
+  // Series 0 holds no storage: it reads 1.0 at every entry.
+  bool constant = false;
+
   bool ValueAt(std::int32_t t, double& value) const {
+    if (constant) {
+      value = 1.0;
+      return true;
+    }
     if (!hasData || t < defined.first || t > defined.last) return false;
     value = data[t];
     return !IsNA(value);
@@ -78,6 +85,7 @@ std::vector<Column> MakeColumns(const std::vector<SERIES*>& series) {
   for (SERIES* s : series) {
     Column c;
     c.series = s;
+    c.constant = s->IsConstantSeries();
     s->DefinedRange(c.defined);
     c.hasData = c.defined.first != kEntryEmpty;
     c.data = c.hasData ? s->RealData() : nullptr;
@@ -99,10 +107,11 @@ void ChooseFormats(std::vector<Column>& columns) {
   }
   int width = base;
   for (Column& c : columns) {
-    if (c.hasData) {
+    if (c.hasData || c.constant) {
       NumberFormatter formatter;
       formatter.Init(width);
-      for (std::int32_t t = c.defined.first; t <= c.defined.last; ++t) formatter.AddValue(c.data[t]);
+      if (c.constant) formatter.AddValue(1.0);
+      for (std::int32_t t = c.defined.first; c.hasData && t <= c.defined.last; ++t) formatter.AddValue(c.data[t]);
       c.format = formatter.BuildFormat(nullptr);
       if (!picture.empty()) CombineNumberFormats(c.format, picture);
       const int fw = FieldWidth(c.format);
@@ -225,7 +234,7 @@ void BuildReport(const std::vector<Column>& columns, const EntryRange& range, co
   }
   for (std::int32_t i = 0; i < n; ++i) {
     const Column& c = columns[static_cast<std::size_t>(i)];
-    if (c.hasData) report->SetColumnsFormat(i + 1, i + 1, c.format.c_str());
+    if (c.hasData || c.constant) report->SetColumnsFormat(i + 1, i + 1, c.format.c_str());
   }
   OutputReport(report, window.c_str());
 }

@@ -14,6 +14,7 @@
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/interpreter/field_text.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
@@ -42,7 +43,11 @@ SERIES* TargetSeries(const EntryKind& kind) {
   if (EvaluateFieldText(record.type, record.value.pointer) != kind.seriesType ||
       !EvaluationResult().value.object)
     RaiseError(403, kind.name, "series");
-  return static_cast<SERIES*>(EvaluationResult().value.object);
+  auto* series = static_cast<SERIES*>(EvaluationResult().value.object);
+  // An INTEGER such as I or T names a series by its number: 0 is the
+  // constant, whose one value is shared and read-only.
+  if (series->IsConstantSeries()) RaiseError(507, kind.name, ParameterText(1));
+  return series;
 }
 
 // The value of one run of the block at entry t: REAL with NA when the run

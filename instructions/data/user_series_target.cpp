@@ -14,6 +14,8 @@
 #include "language/interpreter/smpl_state.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 
 UserSeriesTarget::UserSeriesTarget(const double* missingCode) : missing(missingCode) {
@@ -119,6 +121,17 @@ bool NameAnswers(const UserSeriesTarget::RequestedName& wanted, const char* name
   return wanted.whole ? strcasecmp(wanted.text.c_str(), name) == 0 : NamesEqual(wanted.text.c_str(), name) != 0;
 }
 
+// The workspace series for a column when every column is read. A name
+// bound to something else (I, T, CONSTANT) is error 101, naming the
+// heading as the file writes it.
+SERIES* SeriesForColumn(const char* upper, const char* heading) {
+  SymbolEntry entry;
+  if (LookupSymbol(upper, &entry, symbolscope::kGlobal) &&
+      !IsVariableOfType(entry.code, entry.typeId, typeid_::kSeriesReal))
+    RaiseError(101, heading, DescribeSymbolType(entry.code, entry.typeId));
+  return SeriesVariableByName(upper);
+}
+
 }  // namespace
 
 int UserSeriesTarget::MayWantColumn(const char* label) {
@@ -141,7 +154,7 @@ int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
     char text[kSharedTextBytes];
     std::snprintf(text, sizeof text, "%s", name);
     if (NameMatches(text, pattern)) {
-      if (CheckIdentifierText(text)) series = SeriesVariableByName(text);
+      if (CheckIdentifierText(text)) series = SeriesForColumn(text, name);
       else ReportWarning(113, name);
     }
   }

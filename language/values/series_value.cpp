@@ -194,8 +194,7 @@ bool panelLagCheck = false;
 
 void* SERIES::SpecialEntryAddress(std::int32_t entry) {
   if (entryCallback) return entryCallback(this, entry);
-  if (elementType == typeid_::kReal && number == 0 && builtIn)
-    return const_cast<double*>(&kConstantOne);
+  if (IsConstantSeries()) return const_cast<double*>(&kConstantOne);
   if (!block_ || entry < storedFirst || entry > storedLast) return nullptr;
   const std::int32_t current = Evaluator().entry;
   if (panelLagCheck && !PanelLagInRange(&WorkspaceCalendar(), current, current - entry)) return nullptr;
@@ -224,6 +223,8 @@ void SERIES::Release() {
   deleted = 1;
   if (elementType == typeid_::kReal) ForgetSeriesSlot(this);
 }
+
+bool SERIES::IsConstantSeries() const { return elementType == typeid_::kReal && number == 0 && builtIn; }
 
 const char* SERIES::DisplayName() const {
   if (number == kGarchVarianceSeries && builtIn) return "%GARCHV";

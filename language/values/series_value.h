@@ -72,6 +72,8 @@ class SERIES : public virtual EObject {
   void Release();
   // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.
   const char* DisplayName() const;
+  // Series 0, which reads 1.0 at every entry and is never written.
+  bool IsConstantSeries() const;
 
   // Views that borrow the storage (vectors over it) pin it: growing a
   // pinned series would leave them dangling, so it is refused (1548).
