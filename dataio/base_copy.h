@@ -10,6 +10,10 @@
 
 class OutputSink;
 
+// The number format of a writer given no picture. The text writers then
+// write each real so that it reads back as the same double.
+inline constexpr char kPlainNumberFormat[] = "%lf";
+
 class EBaseCopy {
  public:
   virtual ~EBaseCopy() = default;
@@ -23,7 +27,7 @@ class EBaseCopy {
 
   OutputSink* unit = nullptr;  // not owned
   int titleLines = 0;          // title lines taken from the source
-  std::string numberFormat = "%lf";
+  std::string numberFormat = kPlainNumberFormat;
   int fieldWidth = 15;
   int blockSize = 0;  // values on one line before a new block; 0 one line per series or observation
   // The common calendar and range of the copy.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
 #include "dataio/formats/delimited_text.h"
@@ -67,9 +68,9 @@ std::string DelimitedTextCopy::Trimmed(const char* text) {
 }
 
 std::string DelimitedTextCopy::Number(const std::string& format, double value) {
-  const char* f = IsRealFormat(format) ? format.c_str() : "%lf";
+  if (format == kPlainNumberFormat || !IsRealFormat(format)) return LosslessRealText(value);
   char buffer[512];
-  const int n = std::snprintf(buffer, sizeof buffer, f, value);
+  const int n = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
   if (n < 0) return std::string();
   return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) : sizeof buffer - 1);
 }
@@ -130,7 +131,7 @@ void CopyCSV::WriteNA(std::int32_t, std::int32_t column) {
 }
 
 // ---- TSD: a tab before every cell but the first; labels as they are;
-// reals always "%lf".
+// reals always in the plain form, whatever the picture.
 
 void CopyTDF::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
   Separate(column);
@@ -144,7 +145,7 @@ void CopyTDF::WriteNumberText(std::int32_t column, const std::string& text) {
 
 void CopyTDF::WriteReal(std::int32_t row, std::int32_t column, double value, const char*) {
   if (IsNA(value) || !std::isfinite(value)) return WriteNA(row, column);
-  WriteNumberText(column, Number("%lf", value));
+  WriteNumberText(column, Number(kPlainNumberFormat, value));
 }
 
 void CopyTDF::WriteInteger(std::int32_t, std::int32_t column, std::int32_t value) {

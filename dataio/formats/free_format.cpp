@@ -11,6 +11,7 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
@@ -361,9 +362,14 @@ void CopyFree::WriteLabel(std::int32_t, std::int32_t, const char* text) {
 
 void CopyFree::WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) {
   if (IsNA(value)) return WriteNA(row, column);
-  char buffer[400];
-  FormatToBuffer(buffer, sizeof buffer, format ? format : numberFormat.c_str(), value);
-  line_ += buffer;
+  const char* chosen = format ? format : numberFormat.c_str();
+  if (std::strcmp(chosen, kPlainNumberFormat) == 0) {
+    line_ += LosslessRealText(value);
+  } else {
+    char buffer[400];
+    FormatToBuffer(buffer, sizeof buffer, chosen, value);
+    line_ += buffer;
+  }
   line_ += ' ';
 }
 
