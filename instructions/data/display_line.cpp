@@ -88,8 +88,11 @@ void DisplayLine::Place(const std::string& text) {
   if (start + length >= width_ && start > 1) {
     const bool sticky = sticky_;
     const int alignment = alignment_, position = position_;
+    // The picture holds for the rest of the items, on whatever line.
+    const int width = pictureWidth_, decimals = pictureDecimals_;
     Flush();
     Reset();
+    SetPicture(width, decimals);
     start = 1;
     if (sticky) SetPosition(true, true, alignment, position);
   }
