@@ -104,6 +104,10 @@ TEST(HostilePrograms, DeepRecursionSaysWhichNestingLimitWasReached) {
 // stops at once with its numbered error and exit status 1, where they
 // used to abort the process (status 134) after minutes of work.
 TEST(HostilePrograms, RequestsBeyondTheDataStopWithANumberedErrorUnderAMemoryCap) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves far more address space than the cap allows.
+  GTEST_SKIP() << "an address-space cap cannot be set under AddressSanitizer";
+#endif
   const std::string data = "ALLOCATE 100\nSET x = t\nSET y = 2*x + %RAN(1.0)\n";
   const std::string tooManyLags = "## 1501 The number of lags 100000000 is out of range: it must lie in 1 to 1000\n";
   struct Case {
