@@ -41,12 +41,16 @@ bool Step() {
   return true;
 }
 
-bool WriteThrough(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+// Moves all `size` bytes through `transfer` (pread or pwrite), resuming
+// after partial transfers and interruptions; a transfer of nothing leaves
+// `shortError` in errno.
+template <class Byte, class Transfer>
+bool Whole(Byte* bytes, std::size_t size, std::int64_t offset, int shortError, Transfer transfer) {
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    const ssize_t n = transfer(bytes, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
+      if (n == 0) errno = shortError;
       return false;
     }
     bytes += n;
@@ -54,6 +58,11 @@ bool WriteThrough(int fd, const char* bytes, std::size_t size, std::int64_t offs
     offset += n;
   }
   return true;
+}
+
+bool WriteThrough(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+  return Whole(bytes, size, offset, ENOSPC,
+               [fd](const char* b, std::size_t n, off_t at) { return ::pwrite(fd, b, n, at); });
 }
 
 // Writes what is held for the descriptor, in order.
@@ -95,19 +104,8 @@ bool WriteFileAt(int fd, const void* data, std::size_t size, std::int64_t offset
 }
 
 bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
+  return Whole(static_cast<char*>(data), size, offset, EIO,
+               [fd](char* b, std::size_t n, off_t at) { return ::pread(fd, b, n, at); });
 }
 
 bool SyncFile(int fd) { return Step() && WriteHeld(fd) && ::fsync(fd) == 0; }

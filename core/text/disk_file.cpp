@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/io/durable_file.h"
+
 namespace {
 
 constexpr std::size_t kErrorTextBytes = 256;
@@ -68,8 +70,8 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
 int FileErrorNumber() { return fileErrorNumber; }
 
 std::string OpenFailureReason(bool writing) {
-  if (fileErrorNumber == 0 || (fileErrorNumber == ENOENT && !writing)) return {};
-  return std::string(": ") + std::strerror(fileErrorNumber);
+  if (fileErrorNumber == ENOENT && !writing) return {};
+  return SystemReason(fileErrorNumber);
 }
 
 const char* FileErrorText() { return fileErrorText; }
