@@ -14,6 +14,7 @@
 #include "core/text/na_value.h"
 #include "estimation/covariance/lag_window.h"
 #include "estimation/least_squares/ar1_regression.h"
+#include "estimation/least_squares/composite_regressors.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -128,7 +129,6 @@ void ExecuteAR1() {
   const bool instruments = OptionSwitch(kOptInstruments);
   const std::vector<RegressorTerm> instrumentTerms = instruments ? InstrumentList() : std::vector<RegressorTerm>{};
   if (instruments && instrumentTerms.empty()) RaiseError(1408);
-  if (OptionSwitch(kOptUnravel)) RaiseError(1030, "AR1(UNRAVEL)");
 
   auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
   std::int32_t n = 0;
@@ -237,13 +237,17 @@ void ExecuteAR1() {
   const double objective = Ar1Objective(w, rho);
   if (w.panelMode != 1) fit.coefficients[n] = rho;
   const double functionValue = objective;
+  // Restated in the series the encoded regressors were made of, rho
+  // carried along; the counts of estimated parameters stay those of the fit.
+  const std::int32_t fitted = n;
+  if (OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(fit)) n = fit.regressorCount;
 
   // The record and the report.
   const EntryRange output = OutputRange(w);
   fit.range = output;
   fit.capabilities = kAr1Capabilities;
-  fit.freeParameters = n + estimatedRhos + 1;
-  fit.rankAdjustment = estimatedRhos;
+  fit.freeParameters = fitted + estimatedRhos + 1;
+  fit.rankAdjustment = estimatedRhos + fitted - n;
   fit.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
   fit.testDistribution = 1;
   fit.varianceKind = 0;

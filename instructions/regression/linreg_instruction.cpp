@@ -10,6 +10,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/least_squares/composite_regressors.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/least_squares/weighted_fit.h"
 #include "estimation/output/last_regression.h"
@@ -103,7 +104,7 @@ void ExecuteLINREG() {
   ReadRegressionTerms(w, range, "LINREG");
   SERIES* dependent = w.dependent;
   auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
-  const std::int32_t k = w.regressorCount;
+  std::int32_t k = w.regressorCount;
 
   // The range: ends from the data, SMPL, NA of every series, spread and
   // weights, the entry map; with CMO the range CMOM saved.
@@ -167,6 +168,9 @@ void ExecuteLINREG() {
   }
   w.residuals = const_cast<double*>(residuals);
   if (!create) FinishLinregCovariance(w, robust, residuals);
+  // The same fit restated in the series the encoded regressors were made of;
+  // the degrees of freedom stay those of the fit.
+  if (!create && OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(w)) k = w.regressorCount;
 
   MakeRegressorLabels(w.terms, k, w.labels);
   w.capabilities = kLinregCapabilities;

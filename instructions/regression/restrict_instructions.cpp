@@ -10,6 +10,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/report/output_report.h"
+#include "estimation/least_squares/composite_regressors.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/publish.h"
@@ -18,6 +19,7 @@
 #include "estimation/output/regression_targets.h"
 #include "estimation/regressors/obs_row.h"
 #include "estimation/regressors/term_data.h"
+#include "estimation/regressors/term_ranges.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/data/series_fields.h"
@@ -79,14 +81,20 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   RegWork w;
   InitRegWork(w);
   RestoreLastRegression(w);
+  const std::int32_t fitted = w.regressorCount;
+  for (std::int32_t i = 0; i < fitted; ++i) w.coefficients[i] = coefficients[i];
+  for (std::size_t i = 0; i < Packed(fitted); ++i) w.covariance[i] = covariance[i];
+  // Restated in the series the encoded regressors were made of; an entry
+  // where one of those has no data any more gives no residual.
+  if (OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(w))
+    MaskMissingOfTerms(w.range, w.terms, w.regressorCount);
   const std::int32_t k = w.regressorCount;
-  for (std::int32_t i = 0; i < k; ++i) w.coefficients[i] = coefficients[i];
-  for (std::size_t i = 0; i < Packed(k); ++i) w.covariance[i] = covariance[i];
   const std::int32_t oldDistribution = w.testDistribution;
   w.testDistribution = TestUsesFForm() ? 1 : 2;
   w.varianceKind = w.testDistribution == 1 ? 0 : 2;
-  w.rankAdjustment -= rank;
-  w.rank = k - rank;
+  // The unrestricted degrees of freedom plus the restrictions' rank.
+  w.rankAdjustment += fitted - k - rank;
+  w.rank = fitted - rank;
   w.leastSquaresFit = 0;
   w.hasCovariance = 1;
 
@@ -127,7 +135,6 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
 }
 
 void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
-  if (OptionWritten(kOptUnravel)) RaiseError(1030, "RESTRICT(UNRAVEL)");
   const RegWork& saved = LastRegressionImage();
   const std::int32_t nreg = saved.regressorCount, k = c.k;
   const bool update = OptionSwitch(kOptCreate) || OptionSwitch(kOptReplace);
@@ -178,11 +185,14 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
           restrictedCov[Packed(p) + q] -= s;
         }
     }
-    if (OptionWritten(kOptCoeffs)) {
+    // UNRAVEL asks for the estimate restated in other terms: these
+    // targets, counted by the regressors as fitted, are left alone.
+    const bool fillTargets = !OptionSwitch(kOptUnravel);
+    if (fillTargets && OptionWritten(kOptCoeffs)) {
       auto* out = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCoeffs))).Dimension(nreg, 1));
       for (std::int32_t j = 0; j < nreg; ++j) out[j] = restricted[j];
     }
-    if (wantCov && OptionWritten(kOptCovmat)) {
+    if (fillTargets && wantCov && OptionWritten(kOptCovmat)) {
       auto* out =
           static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCovmat))).Dimension(nreg, nreg));
       for (std::size_t j = 0; j < Packed(nreg); ++j) out[j] = restrictedCov[j];
