@@ -175,6 +175,18 @@ TEST_F(CompositeRegressorsTest, RestrictedRegressionIsRestatedAndKeepsItsRestric
   EXPECT_EQ(TaggedNumbers(r.output, "rc"), std::vector<double>{0.0}) << r.output;
 }
 
+TEST_F(CompositeRegressorsTest, RestatedRestrictedFitSkipsEntriesWhereAComponentLostItsData) {
+  const ProgramResult r = Run(
+      "LINREG(NOPRINT) y\n"
+      "# CONSTANT sp sm\n"
+      "SET X 1 10 = %NA\n"
+      "RESTRICT(CREATE,UNRAVEL,NOPRINT) 1\n"
+      "# 2 3\n"
+      "# 1 1 1\n"
+      "DISPLAY \"counts\" %NOBS %NDF %NMISS\n");
+  EXPECT_EQ(TaggedNumbers(r.output, "counts"), (std::vector<double>{50.0, 48.0, 10.0})) << r.output;
+}
+
 TEST_F(CompositeRegressorsTest, WithoutEncodedRegressorsUnravelChangesNothing) {
   const std::string fit = "# CONSTANT X Z\n" + ShowEstimate(3);
   const ProgramResult plain = Run("LINREG y\n" + fit + "AR1 ya\n" + fit);
