@@ -4,6 +4,7 @@
 // pool of number formats. Cells are appended to per-row byte arrays and
 // found through per-row offset arrays; rows are reordered by permuting the
 // row map, never by moving cells.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -216,22 +217,23 @@ class SPREADREPORT : public virtual EObject {
 };
 
 // The three allocation kinds. A locked report (report windows) survives
-// the language's END and always has small capacities.
-class SPREADREPORT_TEMP : public ETempObject, public SPREADREPORT {
+// the language's END and always has small capacities. The grid comes first,
+// so a report built in caller memory starts at that memory.
+class SPREADREPORT_TEMP : public SPREADREPORT, public ETempObject {
  public:
   explicit SPREADREPORT_TEMP(int small) { Init(small); }
   explicit SPREADREPORT_TEMP(const SPREADREPORT& other) { Init(1); CopyFrom(other); }
   ~SPREADREPORT_TEMP() override { Destroy(); }
 };
 
-class SPREADREPORT_PERM : public EPermObject, public SPREADREPORT {
+class SPREADREPORT_PERM : public SPREADREPORT, public EPermObject {
  public:
   explicit SPREADREPORT_PERM(int small) { Init(small); }
   explicit SPREADREPORT_PERM(const SPREADREPORT& other) { Init(1); CopyFrom(other); }
   ~SPREADREPORT_PERM() override { Destroy(); }
 };
 
-class SPREADREPORT_LOCKED : public ELockedObject, public SPREADREPORT {
+class SPREADREPORT_LOCKED : public SPREADREPORT, public ELockedObject {
  public:
   explicit SPREADREPORT_LOCKED(int) { Init(1); }
   explicit SPREADREPORT_LOCKED(const SPREADREPORT& other) { Init(1); CopyFrom(other); }
@@ -240,5 +242,9 @@ class SPREADREPORT_LOCKED : public ELockedObject, public SPREADREPORT {
 
 // pool -2 locked, -1 permanent, else temporary at the current level.
 SPREADREPORT* CreateReport(int pool, int small);
+// The same built in caller memory of ReportValueBytes() (elements of
+// arrays of reports); the report starts at that memory.
+SPREADREPORT* ConstructReport(void* memory, int pool, int small);
+std::size_t ReportValueBytes();
 // A permanent (pool -1) or temporary copy.
 SPREADREPORT* CopyReport(const SPREADREPORT& report, int pool);

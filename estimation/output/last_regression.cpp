@@ -172,6 +172,25 @@ void ForgetLastRegression() {
   s.lastCoefficients = nullptr;
 }
 
+void ReleaseLastRegression() {
+  Saved& s = State();
+  FreeBuffers(s.image);
+  void* blocks[] = {s.exclusions, s.lastTerms, s.lastCoefficients};
+  for (void* b : blocks)
+    if (b) MemFreePerm(b);
+  ForgetLastRegression();
+}
+
+bool LastRegressionRange(SampleRange& range) {
+  const Saved& s = State();
+  if (!s.exists) return false;
+  range.first = s.image.range.first;
+  range.last = s.image.range.last;
+  range.mask = nullptr;
+  if (s.exclusions) range.ApplyExclusionList(s.exclusions);
+  return true;
+}
+
 void SetLastRegressionRange(std::int32_t first, std::int32_t last) {
   Saved& s = State();
   if (!s.exists) RaiseError(1401);

@@ -34,5 +34,10 @@ void SaveLastRegressionExclusions(const SampleRange& range);
 void SaveLastCoefficients(const EQUATION& equation);
 // Forgets everything (the session reset).
 void ForgetLastRegression();
+// Frees the saved estimate's buffers; afterwards none exists (RELEASE).
+void ReleaseLastRegression();
+// The saved estimate's range with its mask rebuilt from the saved
+// exclusions (temporary memory); false when no estimate is saved.
+bool LastRegressionRange(SampleRange& range);
 // New entry range of the saved estimate, its exclusions dropped.
 void SetLastRegressionRange(std::int32_t first, std::int32_t last);

@@ -1,10 +1,14 @@
 // INQUIRE: a range as two integers: the entries of a series' data, the
-// dimensions of a matrix, the sample, the calendar's periods, a series on
-// the data file open for editing.
+// dimensions of a matrix, the sample, the calendar's periods, the last
+// regression's range, where a regressor list, an equation or a model is
+// defined, a series on the data file open for editing.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/messages/errors.h"
+#include "estimation/output/last_regression.h"
+#include "estimation/regressors/term_ranges.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/dedit_file.h"
 #include "instructions/data/entry_fields.h"
@@ -17,11 +21,16 @@
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
+#include "language/values/model_value.h"
+#include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 
 namespace {
+
+constexpr std::int32_t kMostRegressorTokens = 50;
 
 enum InquireOption : int {
   kOptSeries = 0, kOptMatrix, kOptSample, kOptSeasonal, kOptDataSeries, kOptRegressors, kOptLast, kOptValid,
@@ -45,6 +54,28 @@ void FillValid(SERIES* valid, const SampleRange& range) {
   if (!valid || !range.mask || range.first > range.last) return;
   auto* data = reinterpret_cast<double*>(valid->PrepareForWrite({range.first, range.last}));
   for (std::int32_t t = range.first; t <= range.last; ++t) data[t] = range.Flag(t) ? 1.0 : 0.0;
+}
+
+// The range over which every term is defined; with VAL the entries where
+// one has no value are masked and VAL filled.
+void RangeOfTerms(const std::vector<RegressorTerm>& terms, SERIES* valid, std::int32_t& first, std::int32_t& last) {
+  EntryRange range;
+  range.Init();
+  const auto n = static_cast<std::int32_t>(terms.size());
+  DefaultRangeOfTerms(range, terms.data(), n);
+  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven || range.IsMarkedEmpty()) return;
+  first = range.first;
+  last = range.last;
+  if (!valid || first > last) return;
+  MaskMissingOfTerms(range, terms.data(), n);
+  FillValid(valid, range);
+}
+
+// An equation's terms and, as a term at lag 0, its dependent variable.
+void AddEquationTerms(const EQUATION* equation, std::vector<RegressorTerm>& terms) {
+  if (!equation) return;
+  if (equation->dependent) terms.push_back(RegressorTerm{equation->dependent, 0});
+  for (std::int32_t i = 0; i < equation->termCount; ++i) terms.push_back(equation->terms[i]);
 }
 
 }  // namespace
@@ -94,13 +125,25 @@ void ExecuteINQ() {
   } else if (OptionWritten(kOptDataSeries)) {
     RequireDedit().SeriesRangeInWorkspace(OptionWord(kOptDataSeries), first, last);
   } else if (Switch(kOptRegressors)) {
-    RaiseError(1547, "INQUIRE(REGRESSORLIST)");
+    std::int32_t count = 0;
+    const RegressorTerm* card = ReadRegressorCard(count, kMostRegressorTokens);
+    RangeOfTerms(std::vector<RegressorTerm>(card, card + count), valid, first, last);
   } else if (Switch(kOptLast)) {
-    RaiseError(1547, "INQUIRE(LASTREG)");
+    SampleRange range;
+    if (LastRegressionRange(range)) {
+      first = range.first;
+      last = range.last;
+      FillValid(valid, range);
+    }
   } else if (OptionWritten(kOptEquation)) {
-    RaiseError(1547, "INQUIRE(EQUATION)");
+    std::vector<RegressorTerm> terms;
+    AddEquationTerms(static_cast<EQUATION*>(OptionField(kOptEquation)), terms);
+    RangeOfTerms(terms, valid, first, last);
   } else if (OptionWritten(kOptModel)) {
-    RaiseError(1547, "INQUIRE(MODEL)");
+    std::vector<RegressorTerm> terms;
+    if (const auto* model = static_cast<MODEL*>(OptionField(kOptModel)))
+      for (std::int32_t k = 0; k < model->EquationCount(); ++k) AddEquationTerms(model->GetEquation(k), terms);
+    RangeOfTerms(terms, valid, first, last);
   } else {
     RaiseError(210, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
   }

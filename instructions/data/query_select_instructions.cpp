@@ -10,6 +10,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
+#include "estimation/output/last_regression.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/field_values_text.h"
@@ -231,8 +232,8 @@ int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* inte
       add(text, data[i]);
     }
   } else if (regressors) {
-    // Regression results are not kept by this program yet.
-    RaiseError(1401);
+    const RegWork& last = UsableLastRegression(0);
+    for (std::int32_t i = 0; i < last.regressorCount; ++i) add(LabelAt(last, i), i + 1);
   } else {
     RaiseError(1221);
   }

@@ -5,6 +5,7 @@
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
 #include "core/report/spread_report.h"
+#include "estimation/output/last_regression.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "language/expressions/evaluator.h"
@@ -38,8 +39,10 @@ void ReleaseReservedArray(const char* name) {
 }  // namespace
 
 void ExecuteREL() {
-  // Regression results are not kept by this program yet.
-  if (Switch(kOptRegression)) RaiseError(1401);
+  if (Switch(kOptRegression)) {
+    ReleaseLastRegression();
+    for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) ReleaseReservedArray(name);
+  }
   if (Switch(kOptCrossProducts)) ReleaseReservedArray("%CMOM");
   if (Switch(kOptFrequency)) {
     ResetComplexSeriesTable();

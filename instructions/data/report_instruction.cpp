@@ -11,6 +11,7 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
+#include "estimation/output/last_regression.h"
 #include "instructions/data/data_instructions.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/field_values_text.h"
@@ -31,12 +32,14 @@ namespace {
 enum ReportOption : int {
   kOptAction = 0, kOptHeaders = 1, kOptRowLabels = 2, kOptPicture = 3, kOptWidth = 4, kOptRow = 5,
   kOptColumn = 6, kOptString = 7, kOptAtRow = 8, kOptAtColumn = 9, kOptToRow = 10, kOptToColumn = 11,
-  kOptWindow = 12, kOptUnit = 13, kOptRegression = 14, kOptSpecial = 17, kOptFill = 19, kOptSpan = 20,
+  kOptWindow = 12, kOptUnit = 13, kOptRegression = 14, kOptExtra = 15, kOptArrange = 16, kOptSpecial = 17, kOptFill = 19, kOptSpan = 20,
   kOptAlign = 21, kOptTag = 22, kOptFormat = 24, kOptByColumn = 25, kOptUse = 26, kOptTitle = 27,
   kOptSuffix = 28, kOptPrefix = 29,
 };
 enum Action : int { kDefine = 1, kModify = 2, kFormatBlock = 3, kShow = 4, kSort = 5 };
 enum Place : int { kInput = 1, kNew = 2, kCurrent = 3, kFind = 4 };
+enum Extra : int { kStdErrors = 1, kTStats = 2, kBoth = 3, kNeither = 4 };
+enum Arrange : int { kByName = 1, kByPosition = 2 };
 
 constexpr const char* kDefaultTitle = "User Report";
 
@@ -234,8 +237,46 @@ class ItemPlacer {
   std::int32_t flags_, align_, spanEnd_;
 };
 
+// The last regression's coefficients in a new column, each in the row of
+// its label (found or appended), with standard errors and/or t-statistics
+// in parentheses below it.
+void ModifyWithRegression(SPREADREPORT& report) {
+  const RegWork& last = UsableLastRegression(0);
+  const std::int32_t column = report.NextCounter();
+  const int extra = Given(kOptExtra) ? Choice(kOptExtra) : kStdErrors;
+  const bool withErrors = extra == kStdErrors || extra == kBoth;
+  const bool withT = extra == kTStats || extra == kBoth;
+  const std::int32_t rowsEach = extra == kBoth ? 3 : extra == kNeither ? 1 : 2;
+  const bool byPosition = Given(kOptArrange) && Choice(kOptArrange) == kByPosition;
+  const std::int32_t firstRow = IntegerOr(kOptAtRow, 1) - 1;
+  std::int32_t row = 0;
+  for (std::int32_t i = 0; i < last.regressorCount; ++i) {
+    const std::string label = TrimItemText(LabelAt(last, i));
+    if (byPosition) {
+      row = firstRow + i * rowsEach;
+      if (row < 0 || row >= report.RowCount()) row = -1;
+    } else {
+      row = report.FindRowByFirstCell(label.c_str());
+    }
+    if (row < 0) {
+      row = report.RowCount();
+      report.AddRows(rowsEach);
+      report.AddText(row, 0, kCellLeft, label.c_str(), kReportNoSpan);
+    }
+    report.AddNumber(row, column, kCellDecimal, last.coefficients[i]);
+    std::int32_t below = row;
+    if (withErrors) report.AddNumber(++below, column, kCellDecimal | kCellParentheses, last.stdErrors[i]);
+    if (withT) report.AddNumber(++below, column, kCellDecimal | kCellParentheses, last.tStats[i]);
+  }
+  Publish("%REPORTCOL", column + 1);
+  Publish("%REPORTROW", row + 1 + (withErrors ? 1 : 0));
+}
+
 void Modify(SPREADREPORT& report) {
-  if (Given(kOptRegression) && OptionSwitch(kOptRegression)) RaiseError(1401);
+  if (Given(kOptRegression) && OptionSwitch(kOptRegression)) {
+    ModifyWithRegression(report);
+    return;
+  }
   std::int32_t flags = Decoration();
   std::int32_t spanEnd = kReportNoSpan;
   if (Given(kOptSpan) && OptionSwitch(kOptSpan)) {

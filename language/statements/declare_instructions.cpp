@@ -13,6 +13,7 @@
 #include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
+#include "language/values/record_values.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
 #include "language/values/type_relations.h"
@@ -195,6 +196,8 @@ void RegisterDeclarationInstructions() {
   InstallMatrixValues();
   InstallListValues();
   InstallHashValues();
+  InstallReportValues();
+  InstallRegressionValues();
   SetInstructionHandler(kCodeNew, ExecuteNEW);
   SetInstructionHandler(kCodeDeclare, [] { ExecuteDEC(kDeclareGlobal); });
   SetInstructionHandler(kCodeLocal, [] { ExecuteDEC(kDeclareLocal); });

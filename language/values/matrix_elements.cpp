@@ -68,9 +68,10 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
     const ValueKindHooks& series = RequireValueKind(ValueKind::Series);
     for (std::int32_t k = 0; k < n; ++k) series.object(At(block, k, stride))->~EObject();
   }
-  // Equations, formulas and models built in place give back their arrays,
-  // and leave the equation table and the model list.
-  if (kind == typekind::kFrml || elementType == typeid_::kEquation || elementType == typeid_::kModel) {
+  // Equations, formulas, models and reports built in place give back their
+  // arrays, and leave the equation table and the model list.
+  if (kind == typekind::kFrml || elementType == typeid_::kEquation || elementType == typeid_::kModel ||
+      elementType == typeid_::kReport) {
     for (std::int32_t k = 0; k < n; ++k)
       if (EObject* object = ValueObject(At(block, k, stride), elementType)) object->~EObject();
   }
