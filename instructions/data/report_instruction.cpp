@@ -32,14 +32,14 @@ namespace {
 enum ReportOption : int {
   kOptAction = 0, kOptHeaders = 1, kOptRowLabels = 2, kOptPicture = 3, kOptWidth = 4, kOptRow = 5,
   kOptColumn = 6, kOptString = 7, kOptAtRow = 8, kOptAtColumn = 9, kOptToRow = 10, kOptToColumn = 11,
-  kOptWindow = 12, kOptUnit = 13, kOptRegression = 14, kOptExtra = 15, kOptArrange = 16, kOptSpecial = 17, kOptFill = 19, kOptSpan = 20,
-  kOptAlign = 21, kOptTag = 22, kOptFormat = 24, kOptByColumn = 25, kOptUse = 26, kOptTitle = 27,
-  kOptSuffix = 28, kOptPrefix = 29,
+  kOptWindow = 12, kOptUnit = 13, kOptRegression = 14, kOptExtra = 15, kOptArrange = 16, kOptSpecial = 17,
+  kOptFill = 19, kOptSpan = 20, kOptAlign = 21, kOptTag = 22, kOptFormat = 24, kOptByColumn = 25, kOptUse = 26,
+  kOptTitle = 27, kOptSuffix = 28, kOptPrefix = 29,
 };
 enum Action : int { kDefine = 1, kModify = 2, kFormatBlock = 3, kShow = 4, kSort = 5 };
 enum Place : int { kInput = 1, kNew = 2, kCurrent = 3, kFind = 4 };
 enum Extra : int { kStdErrors = 1, kTStats = 2, kBoth = 3, kNeither = 4 };
-enum Arrange : int { kByName = 1, kByPosition = 2 };
+constexpr int kArrangeByPosition = 2;  // ARR=POS; NAM (1) finds rows by label
 
 constexpr const char* kDefaultTitle = "User Report";
 
@@ -247,7 +247,7 @@ void ModifyWithRegression(SPREADREPORT& report) {
   const bool withErrors = extra == kStdErrors || extra == kBoth;
   const bool withT = extra == kTStats || extra == kBoth;
   const std::int32_t rowsEach = extra == kBoth ? 3 : extra == kNeither ? 1 : 2;
-  const bool byPosition = Given(kOptArrange) && Choice(kOptArrange) == kByPosition;
+  const bool byPosition = Given(kOptArrange) && Choice(kOptArrange) == kArrangeByPosition;
   const std::int32_t firstRow = IntegerOr(kOptAtRow, 1) - 1;
   std::int32_t row = 0;
   for (std::int32_t i = 0; i < last.regressorCount; ++i) {
