@@ -200,30 +200,31 @@ std::vector<double> PanelGroupDeviations(const double* data, std::int32_t dimens
   const std::int32_t groups = first ? work.G1 : work.G2;
   const std::size_t base = first ? 0 : static_cast<std::size_t>(work.G1);
   PANELGROUPING& dim = work.Dimension(first ? 1 : 2);
-  std::vector<double> dev(static_cast<std::size_t>(groups), 0.0), tot(static_cast<std::size_t>(groups), 0.0);
+  std::vector<double> dev(static_cast<std::size_t>(groups), 0.0);
   for (std::int32_t e = range.first; e <= range.last; ++e) {
     if (!Included(range, e)) continue;
     const std::int32_t g = dim.GroupOf(e);
     if (g < 0) continue;
     const double d = data[e] - work.means[base + static_cast<std::size_t>(g)];
-    const double o = data[e] - work.overallMean;
     dev[static_cast<std::size_t>(g)] += d * d;
-    tot[static_cast<std::size_t>(g)] += o * o;
   }
-  double logSum = 0.0, totalSum = 0.0;
+  // The pooled variance is taken within the groups: around the overall
+  // mean it would also hold the spread of the group means, and groups with
+  // equal variances but different means would be found unequal.
+  double logSum = 0.0, pooledSum = 0.0;
   std::int64_t n = 0;
   std::int32_t used = 0;
   for (std::int32_t g = 0; g < groups; ++g) {
     double& d = dev[static_cast<std::size_t>(g)];
     if (d == 0.0) continue;
     const double ng = work.counts[base + static_cast<std::size_t>(g)];
+    pooledSum += d;
     d /= ng;
     logSum += ng * std::log(d);
     n += static_cast<std::int64_t>(ng);
     ++used;
-    totalSum += tot[static_cast<std::size_t>(g)];
   }
-  statistic = n > 0 ? static_cast<double>(n) * std::log(totalSum / static_cast<double>(n)) - logSum : 0.0;
+  statistic = n > 0 ? static_cast<double>(n) * std::log(pooledSum / static_cast<double>(n)) - logSum : 0.0;
   degrees = used - 1;
   return dev;
 }

@@ -263,6 +263,35 @@ TEST_F(PregressOracleTest, TwoWayAnalysisOfVarianceOnAnUnbalancedPanel) {
   testsupport::ExpectAllNear(TaggedNumbers(r.output, "rss"), want, 1e-9, 1e-12, r.output);
 }
 
+// The test of equal variances across firms: N log(S/N) - sum n_g log(s2_g)
+// with s2_g each firm's variance around its own mean and S the pooled
+// within-firm sum of squares; scipy's Bartlett statistic is the same
+// ratio divided by its small-sample correction. Shifting each firm by its
+// own constant changes neither.
+TEST_F(PregressOracleTest, EqualVariancesTestPoolsTheWithinFirmSpreads) {
+  if (!testsupport::PythonHas({"scipy"})) GTEST_SKIP() << "no python3 with scipy";
+  const ProgramResult r = Run(
+      "PSTATS(SMPL=keep,SPREAD) invest\n"
+      "DISPLAY \"lr\" *.############### %CDSTAT %SIGNIF %NDFTEST\n"
+      "SET shifted = invest + 1000*%INDIV(t)\n"
+      "PSTATS(SMPL=keep,SPREAD) shifted\n"
+      "DISPLAY \"shifted\" *.############### %CDSTAT\n");
+  const std::vector<double> want = Python(
+      "from scipy import stats\n"
+      "groups = [y[f == g] for g in range(G)]\n"
+      "s2 = np.array([((v - v.mean()) ** 2).mean() for v in groups])\n"
+      "S = sum(((v - v.mean()) ** 2).sum() for v in groups)\n"
+      "L = N * np.log(S / N) - (ng * np.log(s2)).sum()\n"
+      "k = G\n"
+      "C = 1 + (np.sum(1 / (ng - 1)) - 1 / (N - k)) / (3 * (k - 1))\n"
+      "# The same ratio with n - 1 divisors is Bartlett's statistic times C.\n"
+      "L1 = (N - k) * np.log(S / (N - k)) - ((ng - 1) * np.log(s2 * ng / (ng - 1))).sum()\n"
+      "assert abs(L1 / C - stats.bartlett(*groups).statistic) < 1e-9 * L1\n"
+      "print(repr(L), repr(stats.chi2.sf(L, G - 1)), G - 1)\n");
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "lr"), want, 1e-10, 1e-14, r.output);
+  testsupport::ExpectAllNear(TaggedNumbers(r.output, "shifted"), {want[0]}, 1e-9, 0, r.output);
+}
+
 // The robust covariances that need more than the rows of the fit: the
 // between regression (the groups are its observations), two-stage least
 // squares (the instruments' scores) and the cross-individual SUR (the
