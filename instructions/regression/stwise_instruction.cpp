@@ -13,6 +13,7 @@
 #include "estimation/covariance/cov_work.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/least_squares/stepwise_sweep.h"
+#include "estimation/least_squares/weighted_fit.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -160,12 +161,18 @@ void ExecuteSTWISE() {
   w.rows = StandardRowSource(w.columnData, chosen);
   InstallMaskSkip(w.rows, range);
   w.dependentData = dependent->RealData();
-  std::vector<double> xy(static_cast<std::size_t>(chosen) + 1);
-  w.rank = SolveLeastSquares(w.covariance, xy.data(), w.coefficients, nullptr, w.rows, w.dependentData, chosen,
-                             row.data(), range);
+  // The chosen model is solved as LINREG solves it: the sweep that chose
+  // it keeps too few digits for ill-conditioned regressors.
+  auto* extended = static_cast<long double*>(MemAllocTemp(static_cast<std::size_t>(chosen) + 1, sizeof(long double)));
+  const WeightedFitResult fit =
+      FitWeightedLeastSquares(w.rows, range, w.dependentData, w.coefficients, w.covariance, extended);
+  w.rank = fit.rank;
   const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;
   double* residuals = static_cast<double*>(MemAllocTemp(length, sizeof(double))) - range.first;
-  ComputeResidualsOverRange(residuals, w.dependentData, w.rows, w.coefficients, chosen, row.data(), range);
+  if (fit.extended)
+    ComputeResidualsExtended(residuals, w.dependentData, w.rows, extended, range);
+  else
+    ComputeResidualsOverRange(residuals, w.dependentData, w.rows, w.coefficients, chosen, row.data(), range);
 
   const bool knownVariance = range.spread && form == kFormChi;
   w.testDistribution = knownVariance ? 2 : 1;

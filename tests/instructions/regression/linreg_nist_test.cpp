@@ -1,7 +1,8 @@
 // LINREG on two NIST StRD linear regression sets (Longley.dat and
 // Filip.dat, data and certified values as NIST publishes them): the
 // coefficients and standard errors must match the certified values, Filip
-// with its ten powers of x made by SET and no column dropped.
+// with its ten powers of x made by SET and no column dropped. STWISE with
+// every Longley regressor forced must match them too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,6 +178,24 @@ TEST(LinregNistTest, LongleyMatchesTheCertifiedValuesToTwelveDigits) {
       "OPEN DATA longley.txt\n"
       "DATA(FORMAT=FREE,ORG=OBS) 1 16 y x1 x2 x3 x4 x5 x6\n"
       "LINREG(NOPRINT) y\n"
+      "# CONSTANT x1 x2 x3 x4 x5 x6\n"
+      "DISPLAY \"ndf\" %NDF\n" +
+      ScaledDisplays(kLongleyCertified, 7));
+  ASSERT_EQ(r.status, 0) << r.errors << r.output;
+  EXPECT_EQ(TaggedNumbers(r.output, "ndf"), std::vector<double>{9}) << r.output;
+  ExpectCertified(r.output, kLongleyCertified, 7, 1e-12);
+}
+
+// STWISE with every regressor forced keeps them all; its final model must
+// be solved as accurately as LINREG's.
+TEST(LinregNistTest, StwiseWithEveryRegressorForcedMatchesLongleyToTwelveDigits) {
+  testsupport::ProgramFolder folder;
+  folder.Write("longley.txt", kLongleyData);
+  const testsupport::ProgramResult r = folder.Run(
+      "ALLOCATE 16\n"
+      "OPEN DATA longley.txt\n"
+      "DATA(FORMAT=FREE,ORG=OBS) 1 16 y x1 x2 x3 x4 x5 x6\n"
+      "STWISE(NOPRINT,FORCE=7) y\n"
       "# CONSTANT x1 x2 x3 x4 x5 x6\n"
       "DISPLAY \"ndf\" %NDF\n" +
       ScaledDisplays(kLongleyCertified, 7));
