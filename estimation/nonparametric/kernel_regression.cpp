@@ -111,6 +111,18 @@ void Slide(const SortedWindow& s, double g, std::int64_t& left, std::int64_t& ri
   }
 }
 
+// The grid's entries in ascending order of their values (ties in grid
+// order): windows only slide right, so the grid is visited this way and
+// each value is stored at its own entry. Missing grid values are left out.
+std::vector<std::int64_t> AscendingGridOrder(const double* grid, std::int64_t gridCount) {
+  std::vector<std::int64_t> order;
+  order.reserve(static_cast<std::size_t>(gridCount));
+  for (std::int64_t j = 0; j < gridCount; ++j)
+    if (!IsNA(grid[j])) order.push_back(j);
+  std::stable_sort(order.begin(), order.end(), [grid](std::int64_t a, std::int64_t b) { return grid[a] < grid[b]; });
+  return order;
+}
+
 }  // namespace
 
 void NearestNeighbourMean(const EntryRange& range, double* fitted, const double* grid, std::int64_t gridCount,
@@ -124,7 +136,8 @@ void NearestNeighbourMean(const EntryRange& range, double* fitted, const double*
   // The window's sum is taken again only when the window has moved.
   double sum = 0.0;
   for (std::int64_t i = left; i <= right; ++i) sum += s.y[static_cast<std::size_t>(i)];
-  for (std::int64_t j = 0; j < gridCount; ++j) {
+  std::fill(fitted, fitted + gridCount, NAValue);
+  for (const std::int64_t j : AscendingGridOrder(grid, gridCount)) {
     const std::int64_t oldLeft = left;
     Slide(s, grid[j], left, right);
     if (left != oldLeft) {
@@ -143,7 +156,8 @@ void LocalLinearFit(const double* x, const double* y, const EntryRange& range, d
     return;
   }
   std::int64_t left = 0, right = s.k - 1;
-  for (std::int64_t j = 0; j < gridCount; ++j) {
+  std::fill(fitted, fitted + gridCount, NAValue);
+  for (const std::int64_t j : AscendingGridOrder(grid, gridCount)) {
     const double g = grid[j];
     Slide(s, g, left, right);
     const double d = std::max(g - s.x[static_cast<std::size_t>(left)], s.x[static_cast<std::size_t>(right)] - g);

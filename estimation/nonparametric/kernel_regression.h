@@ -16,8 +16,9 @@ void KernelRegression(const double* x, const double* y, const EntryRange& range,
 
 // The admitted entries with valid x sorted by x, and the window of
 // k = max(1, int(n f)) of them that each grid point slides right to (it
-// never moves left: an ascending grid gets the k nearest points).
-// fitted[j] = the mean of y over the window; NA when no x is valid.
+// never moves left, so the grid points are visited in ascending order).
+// fitted[j] = the mean of y over the window; NA when no x is valid and at
+// a missing grid point.
 void NearestNeighbourMean(const EntryRange& range, double* fitted, const double* grid, std::int64_t gridCount,
                           double f, const double* y, const double* x);
 

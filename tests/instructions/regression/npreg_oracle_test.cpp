@@ -149,4 +149,21 @@ TEST_F(NpregOracleTest, NeighbourMeansAndLocalLinesFollowTheirWindows) {
   ExpectAllNear(Fit(r.output, "half"), Python("show(loess(0.5))"), 1e-9, 1e-12, r.output);
 }
 
+// GRID=INPUT over a grid series that is not in order: every grid point
+// gets the window of its own nearest neighbours, stored at its own entry.
+TEST_F(NpregOracleTest, AnUnsortedInputGridGetsEachPointsOwnWindow) {
+  const char kShuffle[] = "G = G[np.random.RandomState(7).permutation(25)]\n";
+  Python(std::string(kShuffle) +
+         "with open('g.csv', 'w') as f:\n"
+         "    f.write('gx\\n')\n"
+         "    for v in G: f.write(repr(v) + '\\n')\n");
+  const ProgramResult r = Run(
+      "OPEN DATA g.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 25 gx\n"
+      "NPREG(METHOD=NN,GRID=INPUT,FRACTION=0.2) y x / gx fit\n" + ShowFit("nn") +
+      "NPREG(METHOD=LOWESS,GRID=INPUT,FRACTION=0.3) y x / gx fit\n" + ShowFit("low"));
+  ExpectAllNear(Fit(r.output, "nn"), Python(std::string(kShuffle) + "show(nn(0.2))"), 1e-12, 1e-12, r.output);
+  ExpectAllNear(Fit(r.output, "low"), Python(std::string(kShuffle) + "show(loess(0.3))"), 1e-9, 1e-12, r.output);
+}
+
 }  // namespace
