@@ -141,6 +141,19 @@ void NNBackward(NeuralNet* net, std::int32_t n) {
   }
 }
 
+// The debug line of one weight's update: its unit and its place in the
+// unit (both from 1), the new weight, the derivative, the smoothed
+// derivative, the rate and the change.
+void TraceWeightUpdate(const NeuralNet* net, std::int32_t k) {
+  const bool hidden = k < net->hiddenWeightCount;
+  const std::int32_t stride = hidden ? net->inputs + 1 : OutputStride(net);
+  const std::int32_t at = hidden ? k : k - net->hiddenWeightCount;
+  PrintOutput(hidden ? "Hidden %ld, Weight %ld, New Coeff %lf, Deriv %lf, SmoothD %lf, Learn %lf, Change %lf\n"
+                     : "Output %ld, Weight %ld, New Coeff %lf, Deriv %lf, SmoothD %lf, Learn %lf, Change %lf\n",
+              static_cast<long>(at / stride + 1), static_cast<long>(at % stride + 1), net->weights[k],
+              net->derivative[k], net->previous[k], net->rate[k], net->change[k]);
+}
+
 // The adaptive rule: a sign change of the derivative shrinks the rate and
 // undoes the last step; otherwise the rate grows and the step follows the
 // derivative with momentum.
@@ -163,6 +176,7 @@ void NNUpdateWeights(NeuralNet* net) {
       delta = net->mu * delta - (1.0 - net->mu) * eta * g;
     }
     net->weights[k] += delta;
+    if (MemTraceOn()) TraceWeightUpdate(net, k);
     net->derivative[k] = 0.0;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,56 @@ TEST_F(NeuralNetOracleTest, BackPropagationKeepsTheBestEpochAndNntestUnscalesIts
   ExpectAllNear(Shown(r.output, "example"), {want.begin() + 14, want.begin() + 28}, 1e-10, 1e-13, r.output);
   ExpectAllNear(TaggedNumbers(r.output, "fit"), {want.begin() + 28, want.begin() + 31}, 1e-10, 1e-13, r.output);
   ExpectAllNear(TaggedNumbers(r.output, "mse"), {want.begin() + 31, want.end()}, 1e-10, 1e-13, r.output);
+}
+
+// Under the debug switch every update of the learning rule prints one line
+// per weight: unit and place in the unit (from 1), the new weight, the
+// derivative, the smoothed derivative, the rate and the change. Two epochs
+// (ITERATIONS=1) update all 13 weights twice; with the switch off again
+// nothing is printed.
+TEST_F(NeuralNetOracleTest, TheDebugSwitchTracesEveryWeightUpdate) {
+  const std::vector<double> w0 = Python("print(*w0)");
+  ASSERT_EQ(w0.size(), 13u);
+  const std::string learn = "NNLEARN(NOTRACE,HIDDEN=3,ITERATIONS=1,CVCRIT=1.0e-30,KAPPA=0.2,MU=0.3,SAVE=sav)\n# x1 x2\n# y\n";
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 30\nOPEN DATA d.csv\nDATA(FORMAT=CDF,ORG=COL) 1 30 X1 X2 Y\nDECLARE VECTOR sav(31)\n" + Start(w0) +
+      "DEBUG(MEMORY)\n" + learn + "DEBUG(NOMEMORY)\n" + Start(w0) + learn);
+  ASSERT_EQ(r.status, 0) << r.errors << r.output;
+  std::vector<double> got;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) {
+    char kind[8] = {};
+    long unit = 0, place = 0;
+    double v[5];
+    if (std::sscanf(line.c_str(), "%7s %ld, Weight %ld, New Coeff %lf, Deriv %lf, SmoothD %lf, Learn %lf, Change %lf",
+                    kind, &unit, &place, &v[0], &v[1], &v[2], &v[3], &v[4]) != 8)
+      continue;
+    got.push_back(std::string(kind) == "Output" ? 1.0 : 0.0);
+    got.insert(got.end(), {static_cast<double>(unit), static_cast<double>(place), v[0], v[1], v[2], v[3], v[4]});
+  }
+  const std::vector<double> want = Python(
+      "W = len(w0); w = w0.copy(); kappa, phi, mu = 0.2, 0.5, 0.3\n"
+      "g = np.zeros(W); b = np.zeros(W); eta = np.full(W, kappa); d = np.zeros(W)\n"
+      "for epoch in range(2):\n"
+      "    for n in range(N):\n"
+      "        yh, y = forward(w, n, xs)\n"
+      "        ow = w[H * (I + 1):]\n"
+      "        dk = y * (1 - y) * (y - ts[n])\n"
+      "        dh = yh * (1 - yh) * ow[1:] * dk\n"
+      "        g += np.concatenate([np.column_stack([dh, np.outer(dh, xs[:, n])]).ravel(), [dk], yh * dk])\n"
+      "    for k in range(W):\n"
+      "        if b[k] * g[k] < 0:\n"
+      "            eta[k] *= phi; d[k] = -d[k]; b[k] = 0.0\n"
+      "        else:\n"
+      "            if eta[k] <= 1000 and b[k] != 0: eta[k] += kappa\n"
+      "            b[k] = g[k]; d[k] = mu * d[k] - (1 - mu) * eta[k] * g[k]\n"
+      "        w[k] += d[k]\n"
+      "        out = k >= H * (I + 1); at = k - H * (I + 1) if out else k; stride = H + 1 if out else I + 1\n"
+      "        print(int(out), at // stride + 1, at % stride + 1, w[k], g[k], b[k], eta[k], d[k])\n"
+      "        g[k] = 0.0\n");
+  ASSERT_EQ(want.size(), 2u * 13u * 8u);
+  // Six decimals printed.
+  ExpectAllNear(got, want, 0.0, 5.1e-7, r.output);
 }
 
 }  // namespace
