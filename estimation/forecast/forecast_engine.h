@@ -148,6 +148,11 @@ struct ForecastEngine {
   // One work record per member (nothing for null); with bindResults the
   // members' result series receive the solutions.
   void SetupFromModel(MODEL* model, bool bindResults);
+  // For forecasts supplied from outside: one work record per equation (the
+  // model's members, else the `count` listed) that knows only its dependent
+  // variable and an NA solution over the range; no coefficients are asked
+  // for. 803 for an undefined equation, 1326 for one without a dependent.
+  void SetupDependentsOnly(MODEL* model, EQUATION* const* listed);
   // The series' equation marks; 1301 for two equations of one variable.
   void MarkDependents();
   // Damping (null: off), criterion (null: 1e-5) and iteration limit.

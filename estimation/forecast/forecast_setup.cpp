@@ -195,6 +195,31 @@ void ForecastEngine::SetupFromModel(MODEL* m, bool bindResults) {
   if (kind == -1) kind = 0;
 }
 
+void ForecastEngine::SetupDependentsOnly(MODEL* m, EQUATION* const* listed) {
+  if (m) count = m->EquationCount();
+  model = m;
+  equations = static_cast<ForecastEquationWork*>(
+      MemAllocTemp(static_cast<std::size_t>(std::max(count, 1)), sizeof(ForecastEquationWork)));
+  for (std::int32_t i = 0; i < count; ++i) {
+    ForecastEquationWork& w = *new (&equations[i]) ForecastEquationWork;
+    const bool isEquation = !m || m->members[i].kind == memberkind::kEquation;
+    if (isEquation) {
+      EQUATION* e = m ? static_cast<EQUATION*>(m->members[i].object) : listed[i];
+      e->CheckDefined(false);
+      w.equation = e;
+      w.dependent = e->dependent;
+      if (!w.dependent) RaiseError(1326, e->Name());
+    } else {
+      auto* f = static_cast<FRML*>(m->members[i].object);
+      w.dependent = f->dependent;
+      if (!w.dependent) RaiseError(1326, f->Name());
+    }
+    CopyName(w.name, w.dependent->Name());
+    w.shockColumn = i;
+    w.solution = NewArray(range.first, range.last, NAValue);
+  }
+}
+
 void ForecastEngine::PrepareTerms(int termMode) {
   MarkDependents();
   ScanTerms(termMode);

@@ -93,6 +93,21 @@ void PrepareTheilForecast(ForecastEngine& e, const TheilSettings& s, std::int32_
   e.BindTermData(termmode::kDynamic);
 }
 
+// With forecasts supplied, only the equations' dependent variables are
+// needed: the equations need no coefficients.
+void PrepareSuppliedForecasts(ForecastEngine& e, const TheilSettings& s, std::int32_t first, std::int32_t h) {
+  e.SetRange("THEIL", forecastrange::kDynamic, h, first, kEntryNotGiven, false);
+  std::vector<EQUATION*> listed;
+  if (!s.model) {
+    for (std::int32_t i = 0; i < s.count; ++i) {
+      listed.push_back(EquationByNumber(s.equations[i]));
+      if (!listed.back()) RaiseError(1302, static_cast<long>(i + 1));
+    }
+    e.count = s.count;
+  }
+  e.SetupDependentsOnly(s.model, listed.data());
+}
+
 double ValueAt(const SERIES* s, std::int32_t t) { return s ? s->StoredValue(t) : NAValue; }
 
 // The series of FOR, one per equation; empty without the option.
@@ -150,11 +165,12 @@ void Pass() {
     // Each origin's forecasts in a level of their own.
     const TempLevelScope level;
     ForecastEngine e;
-    PrepareTheilForecast(e, s, origin, h, trace);
     if (supplied.empty()) {
+      PrepareTheilForecast(e, s, origin, h, trace);
       oneStep.Restore(e, origin);
       e.Solve();
     } else {
+      PrepareSuppliedForecasts(e, s, origin, h);
       for (std::int32_t i = 0; i < e.count; ++i)
         for (std::int32_t t = origin; t < origin + h; ++t)
           e.equations[i].solution[t] = ValueAt(supplied[static_cast<std::size_t>(i)], t);

@@ -148,6 +148,47 @@ TEST(TheilOracle, SuppliedForecastsMatchNumpy) {
   ExpectAllNear(TaggedNumbers(r.output, "sums"), want, 1e-12, 1e-12, "sums");
 }
 
+// Supplied forecasts need only the equations' dependent variables: a
+// system that was never estimated, listed or as a model, gives the same
+// sums, and PRINT shows the supplied forecasts.
+TEST(TheilOracle, SuppliedForecastsNeedNoCoefficients) {
+  ProgramFolder folder;
+  PythonInFolder(folder, kVarData);
+  const std::vector<double> want = PythonInFolder(folder, kSuppliedOracle);
+  ASSERT_EQ(want.size(), 30u);
+  struct Case {
+    const char* system;
+    const char* setUp;
+  };
+  for (const Case& c : {Case{"SYSTEM 1 2\n", "THEIL(SET,STEPS=3,EST=6)\n# 1 TO 2\n"},
+                        Case{"SYSTEM(MODEL=var) 1 2\n", "THEIL(SET,STEPS=3,EST=6,MODEL=var)\n"}}) {
+    SCOPED_TRACE(c.setUp);
+    const std::string load = std::regex_replace(kVarLoad, std::regex("SYSTEM 1 2\n"), c.system);
+    const ProgramResult r = folder.Run(load + c.setUp +
+        "DECLARE VECTOR[SERIES] lagged\n"
+        "DIM lagged(2)\n"
+        "SET lagged(1) = y1{1}\n"
+        "SET lagged(2) = y2{1}\n"
+        "THEIL(FOR=lagged) 95\n"
+        "THEIL(FOR=lagged,PRINT,FROM=101)\n"
+        "DO i = 1,2\n"
+        "  DO s = 1,3\n"
+        "    DISPLAY \"sums\" *.################ %THEIL(i)(1,s) %THEIL(i)(2,s) %THEIL(i)(3,s) %THEIL(i)(4,s) "
+        "%THEIL(i)(5,s)\n"
+        "  END DO\n"
+        "END DO\n");
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    ExpectAllNear(TaggedNumbers(r.output, "sums"), want, 1e-12, 1e-12, "sums");
+    // The pass from 101 has no actual values: it adds nothing, and its
+    // printed forecasts are the values of entry 100.
+    const std::regex printed(R"(\n\s*101\s+(\S+)\s+(\S+)\s*\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, printed)) << r.output;
+    const std::vector<double> last = PythonInFolder(folder, "print(*np.loadtxt('var.csv', skiprows=1, delimiter=',')[99])\n");
+    ExpectAllNear({std::stod(m[1].str()), std::stod(m[2].str())}, last, 1e-5, 1e-5, "printed forecasts");
+  }
+}
+
 TEST(TheilOracle, OnePassOfManyOriginsEqualsOnePassPerOrigin) {
   ProgramFolder folder;
   PythonInFolder(folder, kVarData);
