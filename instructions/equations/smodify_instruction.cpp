@@ -95,19 +95,31 @@ std::vector<double> GatherCovarianceByColumns(const std::vector<double>& dense, 
 // What equation i gains: weights[i][j] x u_j for the earlier errors j.
 using Weights = std::vector<std::vector<double>>;
 
-// Triangular form: with L^-1 the inverse Choleski factor of Sigma', row i
-// of d_i L^-1 (d_i = L(i,i)) has 1 on the diagonal and a(i,j) before it;
-// equation i gains -a(i,j) u_j and its new variance is d_i^2.
+// Triangular form: with L the Choleski factor of Sigma', equation i's new
+// error is row i of D L^-1 u (D = diag L), whose weights a(i,j) run back
+// from a(i,i) = 1 by a(i,j) = -sum_{m>j} a(i,m) L(m,j) / L(j,j); equation i
+// gains -a(i,j) u_j and its new variance is L(i,i)^2. A Sigma' that is not
+// positive definite is factored as far as the factor routine goes: an
+// error that the earlier ones determine (a deficient pivot, L(i,i) = 0)
+// keeps the weights that remove them, gets variance 0, and is no weight
+// of the later equations.
 Weights TriangularWeights(std::vector<double> factor, std::int32_t n, std::vector<double>& omega) {
-  // A zero pivot would make d_i infinite: the system cannot be made recursive.
-  if (SymPackedFactor(factor.data(), n, kPackedFactorInvert, nullptr, nullptr) < n) RaiseError(1412, "SMODIFY");
+  SymPackedFactor(factor.data(), n, kPackedFactor, nullptr, nullptr);
+  const auto L = [&](std::int32_t i, std::int32_t j) { return factor[static_cast<std::size_t>(PackedRow(i) + j)]; };
   Weights weights(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    const double* row = factor.data() + PackedRow(i);
-    const double d = 1.0 / row[i];
-    omega[static_cast<std::size_t>(PackedRow(i) + i)] = d * d;
+    omega[static_cast<std::size_t>(PackedRow(i) + i)] = L(i, i) * L(i, i);
+    std::vector<double> a(static_cast<std::size_t>(i) + 1, 0.0);
+    a[static_cast<std::size_t>(i)] = 1.0;
+    for (std::int32_t j = i - 1; j >= 0; --j) {
+      if (L(j, j) == 0.0) continue;
+      double sum = 0.0;
+      for (std::int32_t m = j + 1; m <= i; ++m) sum += a[static_cast<std::size_t>(m)] * L(m, j);
+      a[static_cast<std::size_t>(j)] = -sum / L(j, j);
+    }
     std::vector<double>& w = weights[static_cast<std::size_t>(i)];
-    for (std::int32_t j = 0; j < i; ++j) w.push_back(-(d * row[j]));
+    // 0 - a: a zero weight is +0, never -0.
+    for (std::int32_t j = 0; j < i; ++j) w.push_back(0.0 - a[static_cast<std::size_t>(j)]);
   }
   return weights;
 }
