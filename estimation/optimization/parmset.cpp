@@ -48,7 +48,8 @@ void PARMSET::Clear() {
   codeCount = 0;
 }
 
-void PARMSET::AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words) {
+void PARMSET::AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words,
+                        std::int32_t* frame, const void* frameOwner) {
   EnsureLists();
   Grow(code, codeRoom, codeCount, codeCount + words, kCodeStep);
   Grow(members, memberRoom, memberCount, memberCount + 1, kMemberStep);
@@ -57,6 +58,8 @@ void PARMSET::AddMember(const char* label, std::int32_t kind, const std::int32_t
   std::strncpy(m.label, label, sizeof m.label - 1);
   m.codeIndex = codeCount;
   m.kind = kind;
+  m.frame = frame;
+  m.frameOwner = frameOwner;
   std::memcpy(code + codeCount, block, sizeof(std::int32_t) * static_cast<std::size_t>(words));
   codeCount += words;
 }

@@ -12,13 +12,19 @@
 class MATRIX;
 
 // Member kinds: a parameter; a formula stored by an assignment; scalar
-// constraints a == b, a >= b, a <= b (stored as a - b).
+// constraints a == b, a >= b, a <= b (stored as a - b); the same relations
+// between arrays, element by element (stored as the array a - b).
 namespace parmkind {
 inline constexpr std::int32_t kParameter = 0;
 inline constexpr std::int32_t kFormula = 1;
 inline constexpr std::int32_t kEqual = 2;
 inline constexpr std::int32_t kAtLeast = 3;
 inline constexpr std::int32_t kAtMost = 4;
+inline constexpr std::int32_t kArrayEqual = 5;
+inline constexpr std::int32_t kArrayAtLeast = 6;
+inline constexpr std::int32_t kArrayAtMost = 7;
+inline bool IsConstraint(std::int32_t kind) { return kind >= kEqual && kind <= kArrayAtMost; }
+inline bool IsArrayConstraint(std::int32_t kind) { return kind >= kArrayEqual && kind <= kArrayAtMost; }
 }  // namespace parmkind
 
 struct ParmsetMember {
@@ -27,6 +33,11 @@ struct ParmsetMember {
   std::int32_t kind;
   std::int32_t count;
   std::int32_t everActive;
+  // A member compiled inside a procedure that names its LOCALs: the frame
+  // of the call that gave the NONLIN and the names of its unit, which must
+  // still be running when the member is used. Null otherwise.
+  std::int32_t* frame;
+  const void* frameOwner;
 };
 
 class PARMSET : public virtual EObject {
@@ -43,7 +54,8 @@ class PARMSET : public virtual EObject {
   void CopyFrom(const PARMSET& other);
   // One member with its compiled block (a complete expression block); the
   // label keeps at most 35 characters.
-  void AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words);
+  void AddMember(const char* label, std::int32_t kind, const std::int32_t* block, std::int32_t words,
+                 std::int32_t* frame = nullptr, const void* frameOwner = nullptr);
   bool HasLists() const { return members != nullptr; }
   const std::int32_t* Block(const ParmsetMember& m) const { return code + m.codeIndex; }
 
@@ -84,7 +96,8 @@ struct ParmsetTargets {
 
 // Counts and collects the scalar parameters of the set (null: the default
 // set): error 902 when it has no member list, 615/601 for missing arrays,
-// 905 for an item that is no REAL variable or array of REALs.
+// 905 for an item that is no REAL variable or array of REALs, 912 for an
+// item naming LOCALs of a procedure call that has ended.
 void CollectParmsetTargets(PARMSET* set, ParmsetTargets* out);
 // Calls back (label, value) for every scalar parameter, array elements one
 // by one under their element names (null set: the default set).

@@ -9,6 +9,9 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/parmset.h"
+#include "language/compiler/data_cells.h"
+#include "language/executor/compiled_source.h"
+#include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/opcodes.h"
@@ -24,25 +27,43 @@ PARMSET* SetOrDefault(PARMSET* set) {
   return s;
 }
 
+// The frame a member's LOCALs live in (null for a member without them);
+// error 912 once the procedure call that gave the NONLIN has ended.
+std::int32_t* MemberFrame(const ParmsetMember& m) {
+  if (!m.frame) return nullptr;
+  if (RunningFrameOwner(m.frame) != m.frameOwner) RaiseError(912, m.label);
+  return m.frame;
+}
+
 // The variable a parameter item names: [push variable][fetch REAL] for a
-// REAL variable, [push variable][check] for an array.
+// REAL variable, [push variable][check] for an array; a procedure's LOCAL
+// is pushed from its frame slot instead.
 void* ParameterObject(const ParmsetMember& m, const std::int32_t* block, bool* scalar) {
   const std::int32_t* c = ExpressionBlock{block}.Code();
-  constexpr int kPtr = ExpressionBlock::kPointerWords;
-  if (c[0] != op::kPushVariable) RaiseError(905, m.label);
-  void* object = LoadPointer(c + 1);
-  const int type = c[1 + kPtr];
-  const int next = c[2 + kPtr];
+  void* object = nullptr;
+  int at = 0;  // the word after the push's operand
+  if (c[0] == op::kPushVariable) {
+    object = LoadPointer(c + 1);
+    at = 1 + ExpressionBlock::kPointerWords;
+  } else if (c[0] == op::kPushLocal && m.frame) {
+    object = CellPointer(MemberFrame(m) + c[1], cellword::kValue);
+    at = 2;
+  } else {
+    RaiseError(905, m.label);
+  }
+  const int type = c[at];
+  const int next = c[at + 1];
   const int kind = CurrentTypeTable().Key(type).kind;
   if (next == op::kFetchReal) {
     *scalar = true;
+    if (!object) RaiseMissingObject();
     return object;
   }
   // An element of a VECTOR (the coefficients a linear FRML added).
-  if (next == op::kPushInteger && c[4 + kPtr] == op::kElementVector && c[5 + kPtr] == op::kFetchReal) {
+  if (next == op::kPushInteger && c[at + 3] == op::kElementVector && c[at + 4] == op::kFetchReal) {
     auto* vector = static_cast<MATRIX*>(object);
     if (!vector) RaiseMissingObject();
-    void* element = vector->VectorElement(c[3 + kPtr]);
+    void* element = vector->VectorElement(c[at + 2]);
     if (!element) RaiseError(601, vector->Name());
     *scalar = true;
     return element;
@@ -86,9 +107,12 @@ void ForEachTarget(PARMSET* s, Visit&& visit) {
   }
 }
 
-// Evaluates a member's block; the value stack's top is kept as it was, so
-// that this may run inside another evaluation.
+// Evaluates a member's block (with its procedure's frame when it names
+// LOCALs); the value stack's top is kept as it was, so that this may run
+// inside another evaluation.
 ValueCell EvaluateMember(const PARMSET* s, const ParmsetMember& m) {
+  const EvaluatorStateScope keep;
+  if (std::int32_t* frame = MemberFrame(m)) Evaluator().frame = frame;
   int type = 0;
   EvaluateExpression(type, ExpressionBlock{s->Block(m)});
   return EvaluationResult();
@@ -98,6 +122,34 @@ double ConstraintValue(const ValueCell& c) {
   if (c.typeId == typeid_::kInteger) return c.value.integer;
   if (c.typeId == typeid_::kReal) return c.value.real;
   return NAValue;
+}
+
+// The array a - b of an array constraint: 615 when it is missing, 601 when
+// it has no data.
+const MATRIX& ConstraintArray(const ValueCell& c, const ParmsetMember& m) {
+  const int kind = c.typeId > 0 ? CurrentTypeTable().Key(c.typeId).kind : 0;
+  if (kind < typekind::kVector || kind > typekind::kMatrix) RaiseError(907);
+  const auto* array = static_cast<const MATRIX*>(c.value.object);
+  if (!array) RaiseMissingObject();
+  if (!array->Data() && array->ElementCount() > 0) RaiseError(601, m.label);
+  return *array;
+}
+
+// Writes the member's scalar constraint values (m.count of them) from
+// values[0]; an array that has changed size since it was counted gives NA
+// where it has no element.
+void MemberConstraintValues(const PARMSET* s, const ParmsetMember& m, double* values) {
+  if (!parmkind::IsArrayConstraint(m.kind)) {
+    values[0] = ConstraintValue(EvaluateMember(s, m));
+    return;
+  }
+  const TempLevelScope level;
+  const MATRIX& array = ConstraintArray(EvaluateMember(s, m), m);
+  const auto* data = static_cast<const char*>(array.Data());
+  for (std::int32_t k = 0; k < m.count; ++k)
+    values[k] = k < array.ElementCount()
+                    ? *reinterpret_cast<const double*>(data + static_cast<std::size_t>(k) * array.Stride())
+                    : NAValue;
 }
 
 void RunFormulas(PARMSET* s) {
@@ -113,8 +165,9 @@ void BoundConstraintValues(const double* x, double* values, void* user) {
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < b->set->memberCount; ++i) {
     const ParmsetMember& m = b->set->members[i];
-    if (m.kind < parmkind::kEqual || m.kind > parmkind::kAtMost) continue;
-    values[k++] = ConstraintValue(EvaluateMember(b->set, m));
+    if (!parmkind::IsConstraint(m.kind)) continue;
+    MemberConstraintValues(b->set, m, values + k);
+    k += m.count;
   }
 }
 
@@ -156,9 +209,14 @@ std::int32_t CountParmsetConstraints(PARMSET* set) {
   std::int32_t m = 0;
   for (std::int32_t i = 0; i < s->memberCount; ++i) {
     ParmsetMember& member = s->members[i];
-    if (member.kind < parmkind::kEqual || member.kind > parmkind::kAtMost) continue;
-    member.count = 1;
-    ++m;
+    if (!parmkind::IsConstraint(member.kind)) continue;
+    if (parmkind::IsArrayConstraint(member.kind)) {
+      const TempLevelScope level;
+      member.count = ConstraintArray(EvaluateMember(s, member), member).ElementCount();
+    } else {
+      member.count = 1;
+    }
+    m += member.count;
   }
   return m;
 }
@@ -179,11 +237,17 @@ std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>*
   }
   const std::int32_t m = CountParmsetConstraints(s);
   bound->kinds.clear();
+  // One kind per scalar constraint: an array constraint's relation for
+  // each of its elements.
   for (std::int32_t i = 0; i < s->memberCount; ++i) {
-    const std::int32_t kind = s->members[i].kind;
-    if (kind == parmkind::kEqual) bound->kinds.push_back(kConstraintEqual);
-    if (kind == parmkind::kAtLeast) bound->kinds.push_back(kConstraintAtLeast);
-    if (kind == parmkind::kAtMost) bound->kinds.push_back(kConstraintAtMost);
+    const ParmsetMember& member = s->members[i];
+    if (!parmkind::IsConstraint(member.kind)) continue;
+    const std::int32_t relation =
+        parmkind::IsArrayConstraint(member.kind) ? member.kind - parmkind::kArrayEqual + parmkind::kEqual : member.kind;
+    const ConstraintKind kind = relation == parmkind::kEqual     ? kConstraintEqual
+                                : relation == parmkind::kAtLeast ? kConstraintAtLeast
+                                                                 : kConstraintAtMost;
+    bound->kinds.insert(bound->kinds.end(), static_cast<std::size_t>(member.count), kind);
   }
   BindConstraints(&bound->binding, n, m, bound->kinds.data(), BoundConstraintValues, bound);
   return n;

@@ -14,6 +14,8 @@
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/series_fields.h"
 #include "instructions/equations/equation_instructions.h"
+#include "language/executor/compiled_source.h"
+#include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/opcodes.h"
@@ -22,6 +24,7 @@
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -74,6 +77,98 @@ std::int32_t ClassifyItem(std::vector<std::int32_t>& words) {
   return parmkind::kParameter;
 }
 
+// A comparison ==, >= or <= (or .EQ., .GE., .LE.) outside brackets and
+// quotes: its position and length, and the array constraint kind it makes.
+struct Comparison {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  std::int32_t kind = 0;
+};
+
+// The item's only comparison at the outer level; none when it has none,
+// more than one, or an assignment (a formula may compare inside).
+bool FindComparison(const std::string& item, Comparison* found) {
+  static const struct {
+    const char* text;
+    std::int32_t kind;
+  } kOperators[] = {{"==", parmkind::kArrayEqual}, {">=", parmkind::kArrayAtLeast}, {"<=", parmkind::kArrayAtMost},
+                    {".EQ.", parmkind::kArrayEqual}, {".GE.", parmkind::kArrayAtLeast},
+                    {".LE.", parmkind::kArrayAtMost}};
+  int depth = 0, count = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const char c = item[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if ((c == ')' || c == ']' || c == '}') && depth > 0) --depth;
+    if (depth > 0) continue;
+    bool matched = false;
+    for (const auto& o : kOperators) {
+      const std::size_t n = std::strlen(o.text);
+      if (item.size() - i < n) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < n && same; ++k)
+        same = std::toupper(static_cast<unsigned char>(item[i + k])) == o.text[k];
+      if (!same) continue;
+      *found = {i, n, o.kind};
+      ++count;
+      i += n - 1;
+      matched = true;
+      break;
+    }
+    // Any other '=' at the outer level assigns (or is +=, !=, ...).
+    if (!matched && c == '=') return false;
+  }
+  return count == 1;
+}
+
+bool IsArrayType(int type) {
+  const int kind = type > 0 ? CurrentTypeTable().Key(type).kind : 0;
+  return kind >= typekind::kVector && kind <= typekind::kMatrix;
+}
+
+int TypeKindOf(int type) { return type > 0 ? CurrentTypeTable().Key(type).kind : 0; }
+
+int CompiledType(const std::string& text, int wanted = typeid_::kAny) {
+  StringSource source(text);
+  ExpressionCompiler& compiler = TheExpressionCompiler();
+  compiler.CompileExpression(wanted, kModeLineEnds, &source);
+  return compiler.ResultType();
+}
+
+// A comparison between arrays (or an array and a scalar) is compiled as
+// the array a - b, one constraint per element; false for anything else.
+// A symmetric array against another or a scalar keeps the difference
+// symmetric, so each pair of mirrored elements is one constraint.
+bool CompileArrayConstraint(const std::string& item, std::vector<std::int32_t>* words, std::int32_t* kind) {
+  Comparison c;
+  if (!FindComparison(item, &c)) return false;
+  const std::string left = item.substr(0, c.at), right = item.substr(c.at + c.length);
+  const int leftType = CompiledType(left), rightType = CompiledType(right);
+  if (!IsArrayType(leftType) && !IsArrayType(rightType)) return false;
+  const auto symmetricOrScalar = [](int type) {
+    return TypeKindOf(type) == typekind::kSymmetric || !IsArrayType(type);
+  };
+  const bool symmetric = symmetricOrScalar(leftType) && symmetricOrScalar(rightType);
+  const int wanted = !symmetric ? typeid_::kAny : IsArrayType(leftType) ? leftType : rightType;
+  if (!IsArrayType(CompiledType("(" + left + ")-(" + right + ")", wanted))) return false;
+  *words = TheExpressionCompiler().Words();
+  *kind = c.kind;
+  return true;
+}
+
+// Whether a block reads a procedure's frame (its LOCALs or arguments).
+bool ReadsFrame(const std::int32_t* block) {
+  const std::int32_t end = block[1];
+  for (std::int32_t at = ExpressionBlock::kHeaderWords; at < end;) {
+    const std::int32_t opcode = block[at];
+    if (opcode == op::kPushLocal || opcode == op::kPushParameter) return true;
+    at += opcode == op::kPushString ? 2 + StringWords(block[at + 1]) : 1 + op::InlineWords(opcode);
+  }
+  return false;
+}
+
 // Compiled items: the count, then per item its kind, its label in four
 // words and its counted block.
 void CompileItems(std::vector<std::int32_t>& out) {
@@ -86,11 +181,16 @@ void CompileItems(std::vector<std::int32_t>& out) {
     SymbolEntry entry{};
     if (PlainName(item) && !LookupSymbol(item.c_str(), &entry, symbolscope::kNormal))
       FindOrCreateVariable(item.c_str(), typeid_::kReal);
-    StringSource text(item);
-    ExpressionCompiler& compiler = TheExpressionCompiler();
-    compiler.CompileExpression(typeid_::kAny, kModeLineEnds, &text);
-    std::vector<std::int32_t> words = compiler.Words();
-    out.push_back(ClassifyItem(words));
+    std::vector<std::int32_t> words;
+    std::int32_t kind = 0;
+    if (!CompileArrayConstraint(item, &words, &kind)) {
+      StringSource text(item);
+      ExpressionCompiler& compiler = TheExpressionCompiler();
+      compiler.CompileExpression(typeid_::kAny, kModeLineEnds, &text);
+      words = compiler.Words();
+      kind = ClassifyItem(words);
+    }
+    out.push_back(kind);
     std::int32_t label[kLabelWords] = {};
     std::memcpy(label, item.c_str(), std::min<std::size_t>(item.size(), sizeof label));
     out.insert(out.end(), label, label + kLabelWords);
@@ -108,7 +208,9 @@ void AddItems(PARMSET* set, const std::int32_t* words) {
     std::memcpy(label, words, 16);
     words += kLabelWords;
     const std::int32_t n = *words++;
-    set->AddMember(label, kind, words, n);
+    // An item naming a procedure's LOCALs is bound to this call's frame.
+    std::int32_t* frame = ReadsFrame(words) ? Evaluator().frame : nullptr;
+    set->AddMember(label, kind, words, n, frame, frame ? RunningFrameOwner(frame) : nullptr);
     words += n;
   }
 }

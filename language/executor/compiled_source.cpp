@@ -22,6 +22,14 @@ ECompiledSource::~ECompiledSource() {
   if (ownParameters_) delete parameterList;
 }
 
+const EHashTable* RunningFrameOwner(const std::int32_t* frame) {
+  EExecute* stack = SourceStack();
+  for (ESource* e = stack ? stack->top : nullptr; e; e = e->below)
+    if (auto* running = dynamic_cast<ECompiledSource*>(e); running && running->Frame() == frame)
+      return running->localSymbols;
+  return nullptr;
+}
+
 void ECompiledSource::Activate() {
   InterpreterState& state = Interpreter();
   state.optionValues = optionValues;

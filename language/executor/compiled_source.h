@@ -55,3 +55,7 @@ bool CompiledSourceOnStack();
 // Prints where the running unit stopped: its name and the line of the
 // statement being run.
 void PrintCompiledTraceback();
+
+// The local names of the running unit whose frame this is, or null when no
+// unit on the source stack runs with it (its call has ended).
+const EHashTable* RunningFrameOwner(const std::int32_t* frame);
