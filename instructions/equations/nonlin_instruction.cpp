@@ -1,6 +1,7 @@
 // NONLIN: fills a parameter set (the default set, or the one PARMSET names)
 // with the items of the statement: parameters, formulas to run after every
-// store of the parameters, and constraints a == b, a >= b, a <= b.
+// store of the parameters, and constraints a == b, a >= b, a <= b between
+// scalars or, element by element, between arrays.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -123,12 +124,12 @@ bool FindComparison(const std::string& item, Comparison* found) {
   return count == 1;
 }
 
+int TypeKindOf(int type) { return type > 0 ? CurrentTypeTable().Key(type).kind : 0; }
+
 bool IsArrayType(int type) {
-  const int kind = type > 0 ? CurrentTypeTable().Key(type).kind : 0;
+  const int kind = TypeKindOf(type);
   return kind >= typekind::kVector && kind <= typekind::kMatrix;
 }
-
-int TypeKindOf(int type) { return type > 0 ? CurrentTypeTable().Key(type).kind : 0; }
 
 int CompiledType(const std::string& text, int wanted = typeid_::kAny) {
   StringSource source(text);
