@@ -2,16 +2,24 @@
 // starts; a DOFOR loads each element into its variable, writes what the
 // body left in the variable back to the element's place, and restores the
 // variable's own value at the end.
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/memory/ehandle.h"
+#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/executor/executor.h"
 #include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
+#include "language/values/matrix_elements.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "language/values/value_factory.h"
@@ -46,18 +54,119 @@ void PublishPass(std::int32_t pass) {
   if (LookupSymbol("%DOFORPASS", &entry, symbolscope::kGlobal)) SetReservedScalar("%DOFORPASS", &pass);
 }
 
+// A permanent value of the type outside every table, holding a copy of
+// `from`.
+void* PermanentCopy(int typeId, std::size_t size, const void* from) {
+  void* value = MemAllocPerm(1, static_cast<long>(size));
+  std::memset(value, 0, size);
+  ConstructValueInPlace(value, kPoolPermanent, typeId);
+  CopyElements(value, from, 1, typeId, static_cast<std::int32_t>(size));
+  return value;
+}
+
+void DestroyPermanentCopy(int typeId, void* value) {
+  if (EObject* object = ValueObject(value, typeId)) object->~EObject();
+  MemFreePerm(value);
+}
+
+// What a DOFOR owns while it runs: the list, the texts of STRING items,
+// permanent copies of objects computed for the loop alone (the body's
+// changes to them go nowhere) and the copy of an object variable's value
+// from before the loop.
+struct LoopList {
+  LoopList(int type, int elementSize, std::size_t size) : typeId(type), valueSize(size) {
+    entries = new EPermHandle(elementSize);
+    entries->Reserve(100);
+  }
+  ~LoopList() {
+    for (void* value : copies) DestroyPermanentCopy(typeId, value);
+    delete entries;
+  }
+  LoopList(const LoopList&) = delete;
+  LoopList& operator=(const LoopList&) = delete;
+
+  int typeId;
+  std::size_t valueSize;
+  EPermHandle* entries;
+  std::deque<std::array<char, kStringValueBytes>> texts;  // never moved
+  std::vector<void*> copies;
+  void* savedObject = nullptr;  // one of the copies
+};
+
+// Copies one value of the loop's type; texts and plain values by their
+// bytes, objects through their kinds.
+void CopyLoopValue(int typeId, void* to, const void* from, std::size_t size) {
+  if (to == from) return;
+  if (IsObjectLoopValue(typeId)) {
+    CopyElements(to, from, 1, typeId, static_cast<std::int32_t>(size));
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
+
+// The list entry of one item's value: the value itself, or the address of
+// the text or object it stands for.
+void PushItem(LoopList& loop, const ValueCell& value) {
+  const int typeId = loop.typeId;
+  if (typeId == typeid_::kString) {
+    auto& text = loop.texts.emplace_back();
+    text.fill('\0');
+    if (value.value.string) std::strncpy(text.data(), value.value.string, text.size() - 1);
+    const char* place = text.data();
+    loop.entries->Push(&place);
+    return;
+  }
+  if (!IsObjectLoopValue(typeId)) {
+    loop.entries->Push(&value.value);
+    return;
+  }
+  void* object = value.value.object;
+  if (!object) RaiseMissingObject();
+  // A value computed for the loop lives in temporary memory, which goes
+  // before the body's first instruction.
+  const EObject* managed = ValueObject(object, typeId);
+  if (managed && managed->IsTemporary()) {
+    object = PermanentCopy(typeId, loop.valueSize, object);
+    loop.copies.push_back(object);
+  }
+  loop.entries->Push(&object);
+}
+
+// The series numbered strictly between two series of a TO range.
+void PushSeriesBetween(LoopList& loop, const SERIES* from, const SERIES* to) {
+  const std::int32_t first = SeriesNumber(from);
+  const std::int32_t last = SeriesNumber(to);
+  const std::int32_t step = last >= first ? 1 : -1;
+  for (std::int32_t n = first + step; n != last; n += step) {
+    SERIES* s = SeriesByNumber(n);
+    if (!s || s == SeriesToMarker() || s->deleted) continue;
+    void* object = s;
+    loop.entries->Push(&object);
+  }
+}
+
 // Appends the element values of a DOFOR's items to the list; a range
-// marker between two INTEGER items stands for the values between them.
-void BuildList(const std::int32_t* code, std::int32_t& at, int count, int elementType, EMemoryHandle& list) {
+// marker between two INTEGER or two SERIES items stands for the values
+// between them.
+void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& loop) {
+  EPermHandle& list = *loop.entries;
+  const int elementType = loop.typeId;
+  const bool series = elementType == typeid_::kSeriesReal || elementType == typeid_::kSeriesComplex;
   bool range = false;
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
       ++at;
-      range = list.Count() > 0 && elementType == typeid_::kInteger;
+      range = list.Count() > 0 && (elementType == typeid_::kInteger || series);
       continue;
     }
     const ValueCell& value = Evaluate(code, at);
-    if (range) {
+    if (range && series) {
+      void* last = nullptr;
+      list.GetItem(list.Count() - 1, &last, sizeof last);
+      if (last && value.value.object)
+        PushSeriesBetween(loop, static_cast<const SERIES*>(last), static_cast<const SERIES*>(value.value.object));
+      range = false;
+    } else if (range) {
       std::int32_t last = 0;
       list.GetItem(list.Count() - 1, &last, 4);
       const std::int32_t target = value.value.integer;
@@ -68,8 +177,21 @@ void BuildList(const std::int32_t* code, std::int32_t& at, int count, int elemen
       }
       range = false;
     }
-    list.Push(&value.value);
+    PushItem(loop, value);
   }
+}
+
+// Words of the item blocks from code[at] on.
+std::int32_t BlocksLength(const std::int32_t* code, std::int32_t at, int count) {
+  const std::int32_t from = at;
+  for (int i = 0; i < count; ++i)
+    at += code[at] == dofor::kRangeMarker ? 1 : ExpressionBlock{code + at}.TotalLength();
+  return at - from;
+}
+
+// Where the value from before the loop is kept.
+void* SavedPlace(std::int32_t* r, const LoopList& loop) {
+  return IsObjectLoopValue(loop.typeId) ? loop.savedObject : static_cast<void*>(r + dofor::kSavedValue);
 }
 
 }  // namespace
@@ -116,19 +238,24 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   const int count = code[at + 2];
   at += dofor::kHeadWords - 1;
   void* variable = EvaluateAddress(code, at);
-  auto* list = new EPermHandle(elementSize);
-  list->Reserve(100);
-  BuildList(code, at, count, elementType, *list);
-  const std::int32_t record = at;
+  if (!variable) RaiseMissingObject();
+  const std::int32_t record = at + BlocksLength(code, at, count);
   std::int32_t* r = code + record;
+  const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
+  auto loop = std::make_unique<LoopList>(elementType, elementSize, size);
+  BuildList(code, at, count, *loop);
+  if (IsObjectLoopValue(elementType)) {
+    loop->savedObject = PermanentCopy(elementType, size, variable);
+    loop->copies.push_back(loop->savedObject);
+  } else {
+    std::memcpy(r + dofor::kSavedValue, variable, size);
+  }
   StorePointer(r + dofor::kVariable, variable);
-  StorePointer(r + dofor::kList, list);
-  r[dofor::kRemaining] = static_cast<std::int32_t>(list->Count());
-  r[dofor::kTotal] = static_cast<std::int32_t>(list->Count());
-  StorePointer(r + dofor::kCurrent, list->Buffer());
-  StorePointer(r + dofor::kWriteBack, r + dofor::kSavedValue);
-  if (!IsObjectLoopValue(elementType))
-    std::memcpy(r + dofor::kSavedValue, variable, static_cast<std::size_t>(r[dofor::kValueSize]));
+  r[dofor::kRemaining] = static_cast<std::int32_t>(loop->entries->Count());
+  r[dofor::kTotal] = static_cast<std::int32_t>(loop->entries->Count());
+  StorePointer(r + dofor::kCurrent, loop->entries->Buffer());
+  StorePointer(r + dofor::kWriteBack, SavedPlace(r, *loop));
+  StorePointer(r + dofor::kList, loop.release());
   return DoForNext(code, record);
 }
 
@@ -137,33 +264,27 @@ std::int32_t DoForNext(std::int32_t* code, std::int32_t record) {
   if (r[dofor::kRemaining] < 1) return DoForEnd(code, record);
   --r[dofor::kRemaining];
   PublishPass(r[dofor::kTotal] - r[dofor::kRemaining]);
+  const int typeId = r[dofor::kElementType];
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
   void* variable = LoadPointer(r + dofor::kVariable);
-  auto* element = static_cast<char*>(LoadPointer(r + dofor::kCurrent));
-  if (IsObjectLoopValue(r[dofor::kElementType])) {
-    // The variable takes a copy of the object; the objects listed stay as
-    // they are.
-    if (void* object = LoadPointer(reinterpret_cast<const std::int32_t*>(element)))
-      CopyValueOfType(r[dofor::kElementType], variable, object);
-  } else {
-    std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
-    std::memcpy(variable, element, size);
-  }
-  StorePointer(r + dofor::kWriteBack, element);
-  StorePointer(r + dofor::kCurrent, element + r[dofor::kElementSize]);
+  auto* entry = static_cast<char*>(LoadPointer(r + dofor::kCurrent));
+  void* place = r[dofor::kByReference] ? LoadPointer(reinterpret_cast<const std::int32_t*>(entry)) : entry;
+  // What the body left in the variable goes back where it came from.
+  CopyLoopValue(typeId, LoadPointer(r + dofor::kWriteBack), variable, size);
+  CopyLoopValue(typeId, variable, place, size);
+  StorePointer(r + dofor::kWriteBack, place);
+  StorePointer(r + dofor::kCurrent, entry + r[dofor::kElementSize]);
   return r[dofor::kBody];
 }
 
 std::int32_t DoForEnd(std::int32_t* code, std::int32_t record) {
   std::int32_t* r = code + record;
+  const int typeId = r[dofor::kElementType];
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
-  void* variable = LoadPointer(r + dofor::kVariable);
-  // An object variable keeps the copy of the last object.
-  if (!IsObjectLoopValue(r[dofor::kElementType])) {
-    std::memcpy(LoadPointer(r + dofor::kWriteBack), variable, size);
-    std::memcpy(variable, r + dofor::kSavedValue, size);
-  }
-  delete static_cast<EPermHandle*>(LoadPointer(r + dofor::kList));
+  std::unique_ptr<LoopList> loop(static_cast<LoopList*>(LoadPointer(r + dofor::kList)));
   StorePointer(r + dofor::kList, nullptr);
+  void* variable = LoadPointer(r + dofor::kVariable);
+  CopyLoopValue(typeId, LoadPointer(r + dofor::kWriteBack), variable, size);
+  CopyLoopValue(typeId, variable, SavedPlace(r, *loop), size);
   return r[dofor::kExit];
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
 
 namespace doword {
 // After [7]: remaining count, increment, the INTEGER variable, exit target.
@@ -46,18 +47,28 @@ inline bool IsPlainLoopValue(int typeId) {
          typeId == typeid_::kLabel;
 }
 
-// Equations and models: the loop's list holds their addresses, and each
-// pass copies one into the variable.
-inline bool IsObjectLoopValue(int typeId) { return typeId == typeid_::kEquation || typeId == typeid_::kModel; }
+// Texts and objects: the loop's list holds their addresses, and each pass
+// copies one into the variable and what the body left there back.
+inline bool IsByReferenceLoopValue(int typeId) { return typeId == typeid_::kString || IsObjectType(typeId); }
+
+// Objects are copied through their kinds; the variable's value from before
+// the loop is kept in a copy of its own.
+inline bool IsObjectLoopValue(int typeId) { return typeId != typeid_::kString && IsObjectType(typeId); }
 
 // Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, an
-// address for objects, else 4.
+// address for texts and objects, else 4.
 inline std::size_t ElementSizeOf(int typeId) {
-  if (IsObjectLoopValue(typeId)) return sizeof(void*);
+  if (IsByReferenceLoopValue(typeId)) return sizeof(void*);
   if (typeId == typeid_::kReal) return 8;
   if (typeId == typeid_::kComplex || typeId == typeid_::kLabel) return 16;
   return 4;
 }
 
+// Bytes the record keeps of the variable's value from before the loop: the
+// value itself, or for an object the address of its copy.
+inline int SavedValueBytes(int typeId, int valueSize) {
+  return IsObjectLoopValue(typeId) ? static_cast<int>(sizeof(void*)) : valueSize;
+}
+
 // Words of a DOFOR record, its opcode 9 and the saved value included.
-inline int DoForRecordWords(int valueSize) { return dofor::kSavedValue + (valueSize + 3) / 4; }
+inline int DoForRecordWords(int savedBytes) { return dofor::kSavedValue + (savedBytes + 3) / 4; }

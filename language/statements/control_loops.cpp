@@ -100,7 +100,7 @@ void CompileDoFor() {
   RequireOperands(kDoForSyntax);
   char name[kLabelLength + 1];
   const int elementType = DoForElementType(name);
-  if (!IsPlainLoopValue(elementType) && !IsObjectLoopValue(elementType))
+  if (!IsPlainLoopValue(elementType) && !IsByReferenceLoopValue(elementType))
     RaiseError(1540, CurrentTypeTable().TypeName(elementType));
   source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();
@@ -124,10 +124,11 @@ void CompileDoFor() {
   status.Word(head + 2) = static_cast<std::int32_t>(ElementSizeOf(elementType));
   status.Word(head + 3) = count;
   const std::int32_t record = status.Position();
-  const int valueSize =
-      static_cast<int>(IsObjectLoopValue(elementType) ? ElementSizeOf(elementType) : ValueSizeOfType(elementType));
-  status.EmitWords({9, 0, 10, 0, elementType, static_cast<std::int32_t>(ElementSizeOf(elementType)), valueSize, 0});
-  const int words = DoForRecordWords(valueSize);
+  const int valueSize = static_cast<int>(ValueSizeOfType(elementType));
+  const std::int32_t byReference = IsByReferenceLoopValue(elementType) ? 1 : 0;
+  status.EmitWords(
+      {9, 0, 10, 0, elementType, static_cast<std::int32_t>(ElementSizeOf(elementType)), valueSize, byReference});
+  const int words = DoForRecordWords(SavedValueBytes(elementType, valueSize));
   for (int i = dofor::kFixedWords; i < words; ++i) status.EmitWords({0});
   status.Word(record + dofor::kBody) = status.Position();
   status.PushBlock(block::kDoFor, block::kIsLoop | block::kNeedsEnd, record, record + dofor::kExit);

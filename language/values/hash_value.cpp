@@ -87,6 +87,13 @@ void HASH::Init(int elementType) {
   index_->SetCount(kFirstIndexSlots);
 }
 
+void HASH::CopyFrom(const HASH& source) {
+  if (&source == this) return;
+  Init(source.elementType_);
+  for (std::int32_t k = 0; k < source.Count(); ++k)
+    CopyElements(FindOrAddKey(source.KeyAt(k)), source.ElementAtIndex(k), 1, elementType_, elementSize_);
+}
+
 void HASH::ReleaseAll() {
   if (IsTemporary()) return;  // the level takes everything
   for (std::int32_t k = 0; k < Count(); ++k) ReleaseElements(ElementAtIndex(k), 1, elementType_, elementSize_);
@@ -198,5 +205,8 @@ void InstallHashValues() {
   hooks.construct = [](void* memory, int pool) { HASH::Construct(memory, pool); };
   hooks.initialize = [](void* value, int, int sub) { static_cast<HASH*>(value)->Init(sub); };
   hooks.object = [](void* value) -> EObject* { return static_cast<HASH*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<HASH*>(target)->CopyFrom(*static_cast<const HASH*>(source));
+  };
   InstallValueKind(ValueKind::Hash, hooks);
 }

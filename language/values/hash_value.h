@@ -24,6 +24,10 @@ class HASH : public virtual EObject {
   // Element type and size, and empty arrays in the hash's pool.
   void Init(int elementType);
 
+  // Makes this hash hold copies of the source's keys and elements, in the
+  // source's order; nothing is shared with the source.
+  void CopyFrom(const HASH& source);
+
   // The element of the key, added in its initial state when absent.
   void* FindOrAddKey(const char* key);
   std::int32_t Count() const { return entries_ ? static_cast<std::int32_t>(entries_->Count()) : 0; }

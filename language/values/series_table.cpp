@@ -49,6 +49,37 @@ void ForgetTables() {
   t = SeriesTables{};
 }
 
+// A copy of a series is a series of its own with the source's values over
+// the source's stored range; the target keeps its name, number and table
+// slot. Built-in series are never written.
+void CopySeriesValues(SERIES& to, SERIES& from) {
+  if (&to == &from || to.builtIn) return;
+  const bool real = to.elementType == typeid_::kReal;
+  if (real) {
+    to.FillWithMissing();
+  } else {
+    if (to.HasStorage())
+      std::memset(to.Block(), 0, static_cast<std::size_t>(to.storedLast - to.storedFirst + 1) * to.elementWidth);
+    to.definedFirst = to.definedLast = 0;
+  }
+  if (!from.HasStorage()) return;
+  EntrySpan range{from.storedFirst, from.storedLast};
+  if (real && from.DefinedRange(range) == kEntryEmpty) return;
+  char* data = to.PrepareForWrite(range);
+  const auto width = static_cast<std::size_t>(to.elementWidth);
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    char* out = data + static_cast<std::intptr_t>(t) * to.elementWidth;
+    if (const void* at = from.EntryAddress(t)) {
+      std::memcpy(out, at, width);
+    } else if (real) {
+      const double na = NAValue;
+      std::memcpy(out, &na, sizeof na);
+    } else {
+      std::memset(out, 0, width);
+    }
+  }
+}
+
 ValueKindHooks SeriesHooks() {
   ValueKindHooks h;
   h.size = sizeof(SERIES_PERM) > sizeof(SERIES_TEMP) ? sizeof(SERIES_PERM) : sizeof(SERIES_TEMP);
@@ -57,6 +88,9 @@ ValueKindHooks SeriesHooks() {
   h.initialize = [](void* value, int, int sub) { static_cast<SERIES*>(value)->SetElementType(sub); };
   h.enter = [](void* value) { RegisterSeries(static_cast<SERIES*>(value)); };
   h.object = [](void* value) -> EObject* { return static_cast<SERIES*>(value); };
+  h.copy = [](void* target, const void* source) {
+    CopySeriesValues(*static_cast<SERIES*>(target), *static_cast<SERIES*>(const_cast<void*>(source)));
+  };
   return h;
 }
 
