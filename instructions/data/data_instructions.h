@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// FIX arrays of texts read through the free-format reader.
+void InstallFixTextReader();
 // DIS.. (and ?): prints a line of values, texts and positions.
 void ExecuteDISPLAY();
 void CompileDISPLAY(std::vector<std::int32_t>& words);

@@ -37,9 +37,11 @@ class GeneralInput {
   // (only when stopping there), -2 the end of the data. Error 1847 for a
   // type that cannot be read.
   int ReadValue(void* destination, int typeId, bool stopAtLineEnd);
+  // Every element of the dimensioned array in the mode's order: 0 when all
+  // were read, else the code of the item that failed.
+  int ReadArrayValues(MATRIX& array);
 
  private:
-  int ReadArrayValues(MATRIX& array);
   // The one vector, dimensioned to the number of values read.
   void ReadVariable(const std::vector<InputVariable>& variables, int varying);
 

@@ -100,6 +100,7 @@ void RegisterDataInstructions() {
   }();
   (void)once;
   SetDataFileOpener([](const std::string& name) { OpenDeditFile(name, false, false); });
+  InstallFixTextReader();
   SetInstructionHandler(kCodeDisplay, ExecuteDISPLAY);
   SetInstructionHandler(kCodeWrite, ExecuteWRITE);
   SetInstructionHandler(kCodeInput, ExecuteINP);

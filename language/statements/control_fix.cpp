@@ -10,6 +10,7 @@
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
 #include "language/statements/control_statements.h"
+#include "language/statements/fix_text_reader.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
@@ -18,6 +19,10 @@
 #include "language/values/value_factory.h"
 
 namespace {
+
+FixTextReader fixTextReader = nullptr;
+
+bool IsText(int elementType) { return elementType == typeid_::kString || elementType == typeid_::kLabel; }
 
 TextSource& Source() { return *Interpreter().currentSource; }
 
@@ -102,6 +107,8 @@ void ReadFixedArrayValues(TextSource& source, MATRIX& array, int kind, int eleme
 
 }  // namespace
 
+void SetFixTextReader(FixTextReader reader) { fixTextReader = reader; }
+
 void CompileFix() {
   CompilerStatus& status = *CurrentCompiler();
   --status.statementCount;
@@ -116,7 +123,9 @@ void CompileFix() {
   if (!source.ReadName(buffer)) RaiseInputError(103);
   const std::string name = TrimmedName(buffer);
   const int elementType = types.Key(type).sub;
-  if (elementType != typeid_::kReal && elementType != typeid_::kInteger && elementType != typeid_::kComplex)
+  const bool texts = IsText(elementType) && fixTextReader;
+  if (elementType != typeid_::kReal && elementType != typeid_::kInteger && elementType != typeid_::kComplex &&
+      !texts)
     RaiseError(1847, "FIX", types.TypeName(elementType));
 
   MATRIX* array = nullptr;
@@ -141,7 +150,12 @@ void CompileFix() {
   std::int32_t cols = 1;
   ReadFixDimensions(source, kind, rows, cols);
   array->Dimension(rows, cols);
-  source.SkipLine(0);
-  ReadFixedArrayValues(source, *array, kind, elementType);
+  if (texts) {
+    // The reader skips the rest of the statement's line itself.
+    fixTextReader(*array);
+  } else {
+    source.SkipLine(0);
+    ReadFixedArrayValues(source, *array, kind, elementType);
+  }
   source.UngetChar('\n');
 }
