@@ -8,11 +8,13 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "language/executor/entry_pins.h"
 #include "language/executor/executor.h"
 #include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
@@ -71,14 +73,27 @@ void DestroyPermanentCopy(int typeId, void* value) {
 
 // What a DOFOR owns while it runs: the list, the texts of STRING items,
 // permanent copies of objects computed for the loop alone (the body's
-// changes to them go nowhere) and the copy of an object variable's value
-// from before the loop.
+// changes to them go nowhere), the copy of an object variable's value
+// from before the loop, and pins on the arrays, lists and series whose
+// elements are listed (the loop writes into them until its end).
+struct LoopList;
+std::set<LoopList*>& ActiveLoops() {
+  static std::set<LoopList*> loops;
+  return loops;
+}
+
 struct LoopList {
   LoopList(int type, int elementSize, std::size_t size) : typeId(type), valueSize(size) {
     entries = new EPermHandle(elementSize);
     entries->Reserve(100);
+    ActiveLoops().insert(this);
   }
   ~LoopList() {
+    ActiveLoops().erase(this);
+    if (abandoned) {
+      pins.Forget();
+      return;
+    }
     for (void* value : copies) DestroyPermanentCopy(typeId, value);
     delete entries;
   }
@@ -91,6 +106,8 @@ struct LoopList {
   std::deque<std::array<char, kStringValueBytes>> texts;  // never moved
   std::vector<void*> copies;
   void* savedObject = nullptr;  // one of the copies
+  EntryPins pins;
+  bool abandoned = false;
 };
 
 // Copies one value of the loop's type; texts and plain values by their
@@ -129,6 +146,9 @@ void PushItem(LoopList& loop, const ValueCell& value) {
     object = PermanentCopy(typeId, loop.valueSize, object);
     loop.copies.push_back(object);
   }
+  if (value.ownerArray) loop.pins.Add(value.ownerArray);
+  if (value.ownerList) loop.pins.Add(value.ownerList);
+  if (value.ownerSeries) loop.pins.Add(value.ownerSeries);
   loop.entries->Push(&object);
 }
 
@@ -287,4 +307,13 @@ std::int32_t DoForEnd(std::int32_t* code, std::int32_t record) {
   CopyLoopValue(typeId, LoadPointer(r + dofor::kWriteBack), variable, size);
   CopyLoopValue(typeId, variable, SavedPlace(r, *loop), size);
   return r[dofor::kExit];
+}
+
+void DropActiveLoops() {
+  while (!ActiveLoops().empty()) delete *ActiveLoops().begin();
+}
+
+void AbandonActiveLoops() {
+  for (LoopList* loop : ActiveLoops()) loop->abandoned = true;
+  DropActiveLoops();
 }

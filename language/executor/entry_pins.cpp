@@ -28,3 +28,9 @@ void EntryPins::Add(LIST* list) {
   list->Pin();
   lists_.push_back(list);
 }
+
+void EntryPins::Forget() {
+  series_.clear();
+  arrays_.clear();
+  lists_.clear();
+}

@@ -21,6 +21,8 @@ class EntryPins {
   void Add(SERIES* series);
   void Add(MATRIX* array);
   void Add(LIST* list);
+  // Drops the records without unpinning: the pinned values are gone.
+  void Forget();
 
  private:
   std::vector<SERIES*> series_;

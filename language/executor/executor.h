@@ -15,6 +15,11 @@ std::int32_t DoLoopStep(std::int32_t* code, std::int32_t at);
 std::int32_t DoForStart(std::int32_t* code, std::int32_t at);
 std::int32_t DoForNext(std::int32_t* code, std::int32_t record);
 std::int32_t DoForEnd(std::int32_t* code, std::int32_t record);
+// An error ends every DOFOR that was running: what they hold goes.
+void DropActiveLoops();
+// Before a full reset frees permanent memory: the running DOFORs are
+// forgotten without touching what they held, which goes with that memory.
+void AbandonActiveLoops();
 
 // MENU at the word after its opcode: shows the choices and returns where
 // the chosen one begins, or the MENU's exit jump.

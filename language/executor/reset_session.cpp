@@ -6,6 +6,7 @@
 #include "core/messages/errors.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
+#include "language/executor/executor.h"
 #include "language/executor/menu_hooks.h"
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/interpreter_loop.h"
@@ -33,6 +34,7 @@ void ResetSession(int fromInstruction) {
     while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
   }
   ForgetLanguageTables();
+  AbandonActiveLoops();
   MemFreePermAll(0);
   InterpreterRunState& run = RunState();
   run.interactiveWaitCount.store(0);

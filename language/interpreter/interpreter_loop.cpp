@@ -156,6 +156,7 @@ void ForgetLanguageTables() {
 void RecoverFromError() {
   RunState().afterError = true;
   panelLagCheck = false;
+  DropActiveLoops();
   DiscardCompilations();
   EExecute* stack = SourceStack();
   while (stack && stack->top && stack->top->below && !stack->top->IsBaseInput()) PopSource();
