@@ -19,6 +19,10 @@
 #include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
+#include "language/expressions/type_conversion.h"
+#include "language/interpreter/card_values.h"
+#include "language/values/list_value.h"
+#include "language/values/matrix_value.h"
 #include "language/values/matrix_elements.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
@@ -121,8 +125,8 @@ void CopyLoopValue(int typeId, void* to, const void* from, std::size_t size) {
   }
 }
 
-// The list entry of one item's value: the value itself, or the address of
-// the text or object it stands for.
+// The list entry of one value: the value itself, or the address of the
+// text or object it stands for.
 void PushItem(LoopList& loop, const ValueCell& value) {
   const int typeId = loop.typeId;
   if (typeId == typeid_::kString) {
@@ -146,10 +150,27 @@ void PushItem(LoopList& loop, const ValueCell& value) {
     object = PermanentCopy(typeId, loop.valueSize, object);
     loop.copies.push_back(object);
   }
-  if (value.ownerArray) loop.pins.Add(value.ownerArray);
-  if (value.ownerList) loop.pins.Add(value.ownerList);
-  if (value.ownerSeries) loop.pins.Add(value.ownerSeries);
   loop.entries->Push(&object);
+}
+
+// The loop writes into listed objects until its end: the series, arrays
+// and lists that hold them must keep them where they are.
+void PinHolders(LoopList& loop, const ValueCell& item) {
+  if (!IsObjectLoopValue(loop.typeId)) return;
+  if (item.ownerArray) loop.pins.Add(item.ownerArray);
+  if (item.ownerList) loop.pins.Add(item.ownerList);
+  if (item.ownerSeries) loop.pins.Add(item.ownerSeries);
+  if (item.typeId <= 0 || !item.value.object) return;
+  // An array or list that gives all its elements.
+  const int kind = TypeKind(item.typeId);
+  const int elementKind = TypeKind(loop.typeId);
+  if (IsArrayKind(kind) && !IsArrayKind(elementKind)) {
+    auto* array = static_cast<MATRIX*>(item.value.object);
+    if (!array->IsTemporary()) loop.pins.Add(array);
+  } else if (kind == typekind::kList && elementKind != typekind::kList) {
+    auto* list = static_cast<LIST*>(item.value.object);
+    if (!list->IsTemporary()) loop.pins.Add(list);
+  }
 }
 
 // The series numbered strictly between two series of a TO range.
@@ -165,39 +186,45 @@ void PushSeriesBetween(LoopList& loop, const SERIES* from, const SERIES* to) {
   }
 }
 
-// Appends the element values of a DOFOR's items to the list; a range
-// marker between two INTEGER or two SERIES items stands for the values
-// between them.
+// Appends the element values of a DOFOR's items to the list: an array or
+// list gives each of its elements. A range marker between two INTEGER or
+// two SERIES values stands for the values between them.
 void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& loop) {
   EPermHandle& list = *loop.entries;
   const int elementType = loop.typeId;
   const bool series = elementType == typeid_::kSeriesReal || elementType == typeid_::kSeriesComplex;
   bool range = false;
+  std::vector<ValueCell> values;
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
       ++at;
       range = list.Count() > 0 && (elementType == typeid_::kInteger || series);
       continue;
     }
-    const ValueCell& value = Evaluate(code, at);
-    if (range && series) {
-      void* last = nullptr;
-      list.GetItem(list.Count() - 1, &last, sizeof last);
-      if (last && value.value.object)
-        PushSeriesBetween(loop, static_cast<const SERIES*>(last), static_cast<const SERIES*>(value.value.object));
-      range = false;
-    } else if (range) {
-      std::int32_t last = 0;
-      list.GetItem(list.Count() - 1, &last, 4);
-      const std::int32_t target = value.value.integer;
-      const std::int32_t step = target >= last ? 1 : -1;
-      for (std::int64_t v = static_cast<std::int64_t>(last) + step; v != target; v += step) {
-        const auto item = static_cast<std::int32_t>(v);
-        list.Push(&item);
+    const ValueCell& item = Evaluate(code, at);
+    PinHolders(loop, item);
+    values.clear();
+    AddCardValues(item, elementType, true, values);
+    if (range && !values.empty()) {
+      if (series) {
+        void* last = nullptr;
+        list.GetItem(list.Count() - 1, &last, sizeof last);
+        if (last && values.front().value.object)
+          PushSeriesBetween(loop, static_cast<const SERIES*>(last),
+                            static_cast<const SERIES*>(values.front().value.object));
+      } else {
+        std::int32_t last = 0;
+        list.GetItem(list.Count() - 1, &last, 4);
+        const std::int32_t target = values.front().value.integer;
+        const std::int32_t step = target >= last ? 1 : -1;
+        for (std::int64_t v = static_cast<std::int64_t>(last) + step; v != target; v += step) {
+          const auto value = static_cast<std::int32_t>(v);
+          list.Push(&value);
+        }
       }
-      range = false;
     }
-    PushItem(loop, value);
+    range = false;
+    for (const ValueCell& value : values) PushItem(loop, value);
   }
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kReferenceKind = 16;
 constexpr int kFormAddress = 3;
+constexpr int kFormElementOrArray = 8;
 constexpr char kDoSyntax[] = "DO index=startvalue,endvalue[,increment]";
 constexpr char kDoForSyntax[] = "DOFOR index = list of values";
 
@@ -28,6 +29,12 @@ TextSource& Source() { return *Interpreter().currentSource; }
 CompilerStatus& Compiler() { return *CurrentCompiler(); }
 
 int AddressOf(int typeId) { return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormAddress, typeId); }
+
+// An item of a DOFOR list: a value of the type, or an array or list whose
+// elements are all taken.
+int ElementOrArrayOf(int typeId) {
+  return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormElementOrArray, typeId);
+}
 
 // The character n places ahead, left unread.
 int LetterAfterWord(TextSource& source, int n) {
@@ -117,7 +124,7 @@ void CompileDoFor() {
       source.GetChar();
       status.EmitWords({dofor::kRangeMarker});
     } else {
-      CompileBlock(elementType, kModeBlankEnds);
+      CompileBlock(ElementOrArrayOf(elementType), kModeBlankEnds);
     }
     ++count;
   }
