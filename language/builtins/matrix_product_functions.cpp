@@ -55,14 +55,37 @@ void Sweep(MatrixCall& c, const std::vector<std::int32_t>& pivots) {
   ReturnDense(c, kRect, v.rows, v.cols, x.data());
 }
 
-// A'A or AA' as SYMMETRIC; a SYMMETRIC A gives the RECTANGULAR A A.
+// A'A or AA' as SYMMETRIC; a SYMMETRIC A gives the RECTANGULAR A A. The
+// symmetric rank-k product does half the multiply-adds of a general one,
+// and the two triangles of its result agree exactly.
 void CrossProduct(MatrixCall& c, bool inner) {
   const OperandView v = ArgView(c, 0);
-  const std::vector<double> x = Dense(v);
-  const std::int32_t n = inner ? v.cols : v.rows;
-  std::vector<double> out(ResultCells(n, n));
-  Gemm(inner, !inner, n, n, inner ? v.rows : v.cols, x.data(), v.rows, x.data(), v.rows, out.data());
-  ReturnDense(c, v.kind == kSym ? kRect : kSym, n, n, out.data());
+  const std::int32_t n = inner ? v.cols : v.rows, k = inner ? v.rows : v.cols;
+  std::vector<double> copy;
+  const double* x = static_cast<const double*>(v.data);
+  if (v.elementType != typeid_::kReal || v.transposed || (v.kind != kVec && v.kind != kRect)) {
+    copy = Dense(v);
+    x = copy.data();
+  }
+  MATRIX* out = Result(c, v.kind == kSym ? kRect : kSym, n, n);
+  const bool packed = out->StorageMode() != kRect && out->StorageMode() != kVec;
+  // The upper triangle by columns: straight into a RECTANGULAR result.
+  std::vector<double> work(packed ? ResultCells(n, n) : 0);
+  double* upper = packed ? work.data() : static_cast<double*>(out->Data());
+  if (n > 0 && k == 0) std::fill_n(upper, Cells(n, n), 0.0);
+  if (n > 0 && k > 0)
+    cblas_dsyrk(CblasColMajor, CblasUpper, inner ? CblasTrans : CblasNoTrans, n, k, 1.0, x, std::max(v.rows, 1), 0.0,
+                upper, n);
+  if (packed) {
+    // Row i of the lower triangle is the top of column i of the upper one.
+    auto* y = static_cast<double*>(out->Data());
+    for (std::int32_t i = 0; i < n; ++i)
+      std::copy_n(upper + Cells(i, n), i + 1, y + PackedIndex(i, 0));
+  } else {
+    for (std::int32_t j = 0; j < n; ++j)
+      for (std::int32_t i = j + 1; i < n; ++i) upper[Cells(j, n) + i] = upper[Cells(i, n) + j];
+  }
+  ReturnMatrix(c, out);
 }
 
 void QuadraticForm(MatrixCall& c) {

@@ -116,6 +116,7 @@ class ExpressionCompiler {
   void ReduceReference(Operator& top);
   void ReduceConstant(Operator& top);
   void ReduceOperator(const Operator& top);
+  bool ReduceOwnTransposeProduct(int first, int resultType);
   void ReduceAssignment(const Operator& top);
   void ReduceWrapper(const Operator& top);
   void ReduceSubscript(Operator& top);

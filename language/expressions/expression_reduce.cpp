@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "language/builtins/builtin_table.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/expression_tokens.h"
 #include "language/expressions/opcodes.h"
@@ -52,6 +53,15 @@ bool HoldsTypeVariable(int t) {
 }
 
 std::string TypeText(int t) { return CurrentTypeTable().TypeName(t); }
+
+// Words that only push one array (a variable, local or parameter, with the
+// check that it exists): read twice, they give one value.
+bool PushesOneArray(const std::int32_t* w, int length) {
+  const int push = w[0] == op::kPushVariable                              ? 2 + ExpressionBlock::kPointerWords
+                   : w[0] == op::kPushLocal || w[0] == op::kPushParameter ? 3
+                                                                          : 0;
+  return push > 0 && (length == push || (length == push + 1 && w[push] == op::kCheckExists));
+}
 
 }  // namespace
 
@@ -419,10 +429,42 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
       StoreDouble(&code_[only.start + 1], -LoadDouble(&code_[only.start + 1]));
     return;
   }
+  const int resultType = HoldsTypeVariable(row->result) ? types[0] : row->result;
+  if (opcode == op::kMulMatrix && ReduceOwnTransposeProduct(first, resultType)) return;
   const int position = static_cast<int>(code_.size());
   if (opcode != op::kNothing) Emit(opcode);
-  MergeOperands(first, HoldsTypeVariable(row->result) ? types[0] : row->result, kOperandComputed);
+  MergeOperands(first, resultType, kOperandComputed);
   TopOperand().lastOpcode = position;
+}
+
+// A * TR(A) and TR(A) * A of one array are its cross products AA' and
+// A'A: symmetric by construction, so they are computed as such, without
+// the transposed copy and the general product.
+bool ExpressionCompiler::ReduceOwnTransposeProduct(int first, int resultType) {
+  const Operand& left = operands_[first];
+  const Operand& right = operands_[first + 1];
+  const bool outer = right.length == left.length + 1;
+  const Operand& plain = outer ? left : right;
+  const Operand& transposed = outer ? right : left;
+  const int transposeAt = transposed.start + plain.length;
+  if (transposed.length != plain.length + 1 || transposed.lastOpcode != transposeAt ||
+      code_[transposeAt] != BuiltinCode("TR") || !PushesOneArray(&code_[plain.start], plain.length) ||
+      !std::equal(code_.begin() + plain.start, code_.begin() + plain.start + plain.length,
+                  code_.begin() + transposed.start))
+    return false;
+  // One push of the array stays, as the cross product's argument.
+  const int keep = left.start + plain.length;
+  code_.resize(keep);
+  std::vector<std::int32_t> spans;
+  for (std::size_t i = 0; i < spans_.size(); i += 2)
+    if (spans_[i] < keep) spans.insert(spans.end(), {spans_[i], spans_[i + 1]});
+  spans_ = spans;
+  operands_.resize(first + 1);
+  operands_[first].length = plain.length;
+  Emit(outer ? BuiltinCode("%OUTERXX") : BuiltinCode("%INNERXX"));
+  MergeOperands(first, resultType, kOperandComputed);
+  TopOperand().lastOpcode = keep;
+  return true;
 }
 
 void ExpressionCompiler::BeforeAssignment(int token) {
