@@ -4,7 +4,9 @@
 # times in turn; prints the median times, their ratio, and the cost of the
 # product alone (each program less the same program without the product).
 # Both sides draw their own matrix: the figures compare the product, not
-# the random streams. Installs numpy when missing. Not run by the tests.
+# the random streams. The programs without the product still load the
+# BLAS library, as importing numpy does, with a product of a 2 x 2 matrix.
+# Installs numpy when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
@@ -15,6 +17,8 @@ rows=2000 cols=500
 cat > "$work/none.zpf" <<ZPF
 SEED 17
 COMPUTE A=%RANMAT($rows,$cols)
+COMPUTE B=%RANMAT(2,2)
+COMPUTE S=B*TR(B)
 DISPLAY %ROWS(A) %COLS(A)
 ZPF
 cat > "$work/product.zpf" <<ZPF

@@ -67,7 +67,8 @@ void CrossProduct(MatrixCall& c, bool inner) {
     copy = Dense(v);
     x = copy.data();
   }
-  MATRIX* out = Result(c, v.kind == kSym ? kRect : kSym, n, n);
+  // A RECTANGULAR variable assigned the result takes it straight away.
+  MATRIX* out = Result(c, v.kind == kSym ? kRect : TargetKind(c, kSym), n, n);
   const bool packed = out->StorageMode() != kRect && out->StorageMode() != kVec;
   // The upper triangle by columns: straight into a RECTANGULAR result.
   std::vector<double> work(packed ? ResultCells(n, n) : 0);
@@ -82,8 +83,14 @@ void CrossProduct(MatrixCall& c, bool inner) {
     for (std::int32_t i = 0; i < n; ++i)
       std::copy_n(upper + Cells(i, n), i + 1, y + PackedIndex(i, 0));
   } else {
-    for (std::int32_t j = 0; j < n; ++j)
-      for (std::int32_t i = j + 1; i < n; ++i) upper[Cells(j, n) + i] = upper[Cells(i, n) + j];
+    // The lower triangle mirrored by tiles, which stay in the cache while
+    // their columns are read across.
+    constexpr std::int32_t kTile = 64;
+    for (std::int32_t jt = 0; jt < n; jt += kTile)
+      for (std::int32_t it = jt; it < n; it += kTile)
+        for (std::int32_t j = jt; j < std::min(jt + kTile, n); ++j)
+          for (std::int32_t i = std::max(it, j + 1); i < std::min(it + kTile, n); ++i)
+            upper[Cells(j, n) + i] = upper[Cells(i, n) + j];
   }
   ReturnMatrix(c, out);
 }
