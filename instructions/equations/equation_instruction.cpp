@@ -1,10 +1,22 @@
 // EQUATION and ASSOCIATE: an equation's terms, dependent and
 // coefficients.
+#include <strings.h>
+
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/io/unit.h"
+#include "core/io/unit_table.h"
 #include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "dataio/base_read.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "dataio/table_read.h"
 #include "estimation/output/regression_targets.h"
+#include "instructions/data/data_units.h"
 #include "instructions/data/entry_fields.h"
 #include "instructions/data/option_reading.h"
 #include "instructions/equations/equation_fields.h"
@@ -50,6 +62,46 @@ const double* VectorCoefficients(MATRIX* vector, std::int32_t n) {
   const auto* data = static_cast<const double*>(vector->GetData(&rows, &cols));
   if (rows != n || cols > 1) RaiseError(605, n, 1, rows, cols);
   return data;
+}
+
+// The n coefficients read one at a time from the unit UNIT= (default DATA)
+// in the format FREE, BINARY or FORMAT= names; the ends of lines are passed
+// over. False when the unit gives no data (interactive runs may cancel
+// it); error 1839 with the 0-based index of a value that is missing or
+// not a number.
+bool ReadCoefficientsFromUnit(std::vector<double>& out, std::int32_t n) {
+  const std::string formatText = OptionGiven(kAssocFormat) ? OptionWord(kAssocFormat) : std::string();
+  const int code = OptionSwitch(kAssocFree)     ? kFormatFree
+                   : OptionSwitch(kAssocBinary) ? kFormatBinary
+                                                : ParseFormatKeyword(formatText.c_str());
+  if (code != kFormatCDF && code != kFormatTSD && code != kFormatFree && code != kFormatBinary &&
+      code != kFormatFortran)
+    ReportUnknownFormat(formatText.c_str());
+  const std::string unitName = OptionGiven(kAssocUnit) ? OptionWord(kAssocUnit) : std::string("DATA");
+  // The instruction input gives its coefficients on a supplementary card.
+  if (strcasecmp(unitName.c_str(), "INPUT") == 0 ||
+      UnitIsInputSource(UnitTable::FindUnit(unitName.c_str(), UnitTable::kCreate)->IoUnit()))
+    RaiseError(1837);
+  std::unique_ptr<EBaseRead> base(RequireDataReader(code, formatText.c_str()));
+  auto* reader = dynamic_cast<ETableRead*>(base.get());
+  if (!reader) RaiseError(1551, "Reading", formatText);
+  UNIT* unit = OpenDataUnit(unitName, FormatIsBinary(code) ? unitmode::kBinary : 0, code);
+  if (!unit) return false;
+  if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
+  reader->SetUnit(unit);
+  if (!reader->RestartItems()) return false;
+  out.assign(static_cast<std::size_t>(n), 0.0);
+  for (std::int32_t k = 0; k < n;) {
+    double value = 0.0;
+    const int status = reader->ReadReal(value);
+    if (status == kItemEndOfLine) {
+      reader->NextLine();
+      continue;
+    }
+    if (status != kItemRead || IsNA(value)) RaiseError(1839, static_cast<long>(k));
+    out[static_cast<std::size_t>(k++)] = value;
+  }
+  return true;
 }
 
 }  // namespace
@@ -116,7 +168,9 @@ void ExecuteASSOCIATE() {
     const auto* values = static_cast<const double*>(ReadSupplementaryCard(n, count, typeid_::kReal, false));
     std::copy(values, values + std::min(count, n), e->Coefficients());
   } else {
-    RaiseError(1547, "ASSOCIATE reading coefficients from a unit");
+    std::vector<double> values;
+    if (!ReadCoefficientsFromUnit(values, n)) return;
+    std::copy(values.begin(), values.end(), e->Coefficients());
   }
   e->RegenerateLinkedFrml();
 }
