@@ -20,12 +20,14 @@
 #include "language/expressions/opcodes.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/value_factory.h"
@@ -201,7 +203,10 @@ void CompileWrittenFrml(int elementType, std::vector<std::int32_t>& words) {
 // Defines the formula from compiled words (none: the FRML stays as it is).
 void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
   if (words[0] == 0) return;
-  if (words[0] != f.elementType) RaiseError(1547, "A FRML of another element type than REAL defined in a compiled block");
+  // Code compiled for another element type cannot fill this FRML.
+  if (words[0] != f.elementType)
+    RaiseError(122, CurrentTypeTable().TypeName(CurrentTypeTable().FindOrAdd(typekind::kFrml, words[0])),
+               CurrentTypeTable().TypeName(CurrentTypeTable().FindOrAdd(typekind::kFrml, f.elementType)));
   const std::int32_t* at = words + 1;
   SERIES* dependent = nullptr;
   if (const std::int32_t n = *at++; n > 0) {
@@ -226,7 +231,17 @@ void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
 
 }  // namespace
 
-void CompileRestOfFrml(std::vector<std::int32_t>& words) { CompileWrittenFrml(typeid_::kReal, words); }
+// Inside a compiled block the formula is compiled for the element type of
+// the FRML the statement names, as its parameter compiled to; REAL when
+// that type is not a FRML's.
+void CompileRestOfFrml(std::vector<std::int32_t>& words) {
+  int elementType = typeid_::kReal;
+  if (Interpreter().parameterCount >= 1 && Parameter(1).type < 0) {
+    const TypeKey key = CurrentTypeTable().Key(DereferenceType(-Parameter(1).type));
+    if (key.kind == typekind::kFrml) elementType = key.sub;
+  }
+  CompileWrittenFrml(elementType, words);
+}
 
 void ExecuteFRML() {
   auto* f = static_cast<FRML*>(ParameterObject(1));
