@@ -61,6 +61,8 @@ void Sweep(MatrixCall& c, const std::vector<std::int32_t>& pivots) {
 void CrossProduct(MatrixCall& c, bool inner) {
   const OperandView v = ArgView(c, 0);
   const std::int32_t n = inner ? v.cols : v.rows, k = inner ? v.rows : v.cols;
+  // A result too large is refused with its size before anything is made.
+  const std::size_t cells = ResultCells(n, n);
   std::vector<double> copy;
   const double* x = static_cast<const double*>(v.data);
   if (v.elementType != typeid_::kReal || v.transposed || (v.kind != kVec && v.kind != kRect)) {
@@ -71,9 +73,9 @@ void CrossProduct(MatrixCall& c, bool inner) {
   MATRIX* out = Result(c, v.kind == kSym ? kRect : TargetKind(c, kSym), n, n);
   const bool packed = out->StorageMode() != kRect && out->StorageMode() != kVec;
   // The upper triangle by columns: straight into a RECTANGULAR result.
-  std::vector<double> work(packed ? ResultCells(n, n) : 0);
+  std::vector<double> work(packed ? cells : 0);
   double* upper = packed ? work.data() : static_cast<double*>(out->Data());
-  if (n > 0 && k == 0) std::fill_n(upper, Cells(n, n), 0.0);
+  if (n > 0 && k == 0) std::fill_n(upper, cells, 0.0);
   if (n > 0 && k > 0)
     cblas_dsyrk(CblasColMajor, CblasUpper, inner ? CblasTrans : CblasNoTrans, n, k, 1.0, x, std::max(v.rows, 1), 0.0,
                 upper, n);
