@@ -110,7 +110,8 @@ void ExecuteGSET() {
       for (std::int32_t e = t; e <= end; ++e) run.evaluateEntry(e);
       return;
     }
-    std::memcpy(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+    // The values may be the target's own entries (GSET y = y).
+    std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
   };
   EvaluateEntryFormula(run);
 }

@@ -129,7 +129,8 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
         const std::int32_t end = t + n - 1;
         if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast)
           target->PrepareForWrite({t, end});
-        std::memcpy(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+        // The values may be the target's own entries (SET y = y).
+        std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
       };
       run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
       EvaluateEntryFormula(run);

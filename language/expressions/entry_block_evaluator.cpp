@@ -157,6 +157,11 @@ class Translator {
   std::vector<Instruction> steps;
   int slots = 0;
   int result_ = 0;
+  // The formula reads earlier entries of the series written.
+  bool recursive = false;
+  // It takes random draws.
+  bool TakesDraws() const { return draws_ > 0; }
+  bool ReadsTarget() const { return readsTarget_; }
 
  private:
   Item& Top() { return stack_.back(); }
@@ -189,9 +194,20 @@ class Translator {
   bool SeriesReadable(void* object, std::int32_t typeId) {
     auto* s = static_cast<SERIES*>(object);
     if (!s || typeId == 0 || s->elementType != typeid_::kReal || s->entryCallback || s->builtIn) return false;
-    if (s == target_) return false;
-    if (target_ && StorageOverlaps(s, target_)) return false;
+    if (target_ && s != target_ && StorageOverlaps(s, target_)) return false;
     if (panelLagCheck && WorkspaceCalendar().panelKind == kPanelIndividuals) return false;
+    return true;
+  }
+
+  // A read of the series written, offset entries from T. At T itself it
+  // gives the value before the run stores that entry, in blocks as entry by
+  // entry; an earlier entry makes a recursion (the value the run stored
+  // there). A later entry or a fixed one could be the value before or after
+  // the run stores it: those stay entry by entry.
+  bool TargetReadable(const Item& at) {
+    if (at.held != Held::kEntry || at.value > 0) return false;
+    if (at.value < 0) recursive = true;
+    readsTarget_ = true;
     return true;
   }
 
@@ -327,6 +343,7 @@ class Translator {
           if (Depth() - base < 2 || *pc != op::kFetchReal) return false;
           const Item s = Left(), at = Top();
           if (s.held != Held::kObject || !SeriesReadable(s.object, s.typeId)) return false;
+          if (s.object == target_ && !TargetReadable(at)) return false;
           stack_.pop_back();
           stack_.pop_back();
           ++pc;
@@ -404,6 +421,7 @@ class Translator {
   const std::int32_t* hiddenTarget_;
   std::vector<Item> stack_;
   int draws_ = 0;
+  bool readsTarget_ = false;
 };
 
 // The lanes of the runs in progress, kept from run to run (a SET inside a
@@ -557,6 +575,150 @@ class BlockRunner {
 
 bool Admitted(const SampleRange* mask, std::int32_t t) { return !mask || !mask->mask || mask->Flag(t) != 0; }
 
+double BinaryRule(int opcode, double x, double y) {
+  using namespace scalar;
+  switch (opcode) {
+    case op::kAddReal: return Add(x, y);
+    case op::kSubReal: return Sub(x, y);
+    case op::kMulReal: return Mul(x, y);
+    case op::kDivReal: return Divide(x, y);
+    case op::kPowReal: return Power(x, y);
+    case op::kEqReal: return Equal(x, y);
+    case op::kNeReal: return NotEqual(x, y);
+    case op::kGeReal: return GreaterEqual(x, y);
+    case op::kGtReal: return Greater(x, y);
+    case op::kLeReal: return LessEqual(x, y);
+    case op::kLtReal: return Less(x, y);
+    case op::kAndReal: return And(x, y);
+    case op::kOrReal: return Or(x, y);
+    case op::kXorReal: return Xor(x, y);
+    default: ProgramBug(__FILE__, __LINE__);
+  }
+}
+
+// A formula that reads earlier entries of the series it writes, one entry
+// at a time through the steps: each entry sees what the run stored before
+// it. The values of a block wait in a buffer until they are handed out, so
+// a read of an entry already computed in the block takes it from there.
+class RecursionRunner {
+ public:
+  RecursionRunner(const Translator& program, const SERIES* target)
+      : steps_(program.steps), cells_(static_cast<std::size_t>(program.slots)), result_(program.result_),
+        target_(target) {}
+
+  // A block of entries from t0 whose values go to out; the entries from
+  // pending on are computed but not yet stored.
+  void Begin(std::int32_t t0, double* out, const SampleRange* mask) {
+    t0_ = t0;
+    out_ = out;
+    mask_ = mask;
+    pending = t0;
+  }
+
+  // Entry t into its place in the block; false when it needs the exact path.
+  bool Entry(std::int32_t t) {
+    for (const Instruction& s : steps_) {
+      Cell& d = cells_[static_cast<std::size_t>(s.dst)];
+      switch (s.step) {
+        case Step::kConstant: d = {s.constant, s.typeless}; break;
+        case Step::kLoadScalar:
+          std::memcpy(&d.value, s.address, sizeof d.value);
+          d.typeless = false;
+          break;
+        case Step::kLoadEntry: d = Read(*s.series, s.offset); break;
+        case Step::kLoadSeries: {
+          const std::int64_t e = t + s.offset;
+          if (s.series == target_ && e >= pending && e < t && Admitted(mask_, static_cast<std::int32_t>(e)))
+            d = {out_[e - t0_], false};
+          else
+            d = Read(*s.series, e);
+          break;
+        }
+        case Step::kRamp: d = {static_cast<double>(static_cast<std::int32_t>(t + s.offset)), false}; break;
+        case Step::kBinary:
+          d = {BinaryRule(s.opcode, cells_[static_cast<std::size_t>(s.args[0])].value,
+                          cells_[static_cast<std::size_t>(s.args[1])].value),
+               false};
+          break;
+        case Step::kNegate: d.value = scalar::Negate(d.value); break;
+        case Step::kNot: d = {scalar::Not(d.value), false}; break;
+        case Step::kTyped:
+          if (s.argc == 1) d.value = cells_[static_cast<std::size_t>(s.args[0])].value;
+          d.typeless = false;
+          break;
+        case Step::kUnary: {
+          if (d.typeless) return false;
+          ValueCell cell{};
+          cell.typeId = typeid_::kReal;
+          cell.value.real = d.value;
+          builtin::CallArithmetic(s.opcode, &cell);
+          d.value = cell.value.real;
+          break;
+        }
+        case Step::kDraw:
+          if (!Draw(s, d)) return false;
+          break;
+      }
+    }
+    out_[t - t0_] = cells_[static_cast<std::size_t>(result_)].value;
+    return true;
+  }
+
+  std::int32_t pending = 0;
+
+ private:
+  struct Cell {
+    double value;
+    bool typeless;
+  };
+
+  static Cell Read(const SERIES& x, std::int64_t e) {
+    if (x.HasStorage() && e >= x.storedFirst && e <= x.storedLast) return {x.RealData()[e], false};
+    return {NAValue, true};
+  }
+
+  bool Draw(const Instruction& s, Cell& d) {
+    ValueCell a[builtin::kMostArguments];
+    double values[builtin::kMostArguments];
+    for (int k = 0; k < s.argc; ++k) {
+      const Cell& c = cells_[static_cast<std::size_t>(s.args[k])];
+      if (c.typeless) return false;
+      values[k] = c.value;
+      a[k].typeId = typeid_::kReal;
+      a[k].value.real = c.value;
+    }
+    if (DrawRefuses(s.opcode, values)) return false;
+    builtin::CallScalarDraw(s.opcode, a);
+    d = {a[0].value.real, false};
+    return true;
+  }
+
+  const std::vector<Instruction>& steps_;
+  std::vector<Cell> cells_;
+  int result_;
+  const SERIES* target_;
+  std::int32_t t0_ = 0;
+  double* out_ = nullptr;
+  const SampleRange* mask_ = nullptr;
+};
+
+// The admitted entries from .. to of a block's values (values[0] is entry
+// t0's), handed out in runs.
+void HandOut(const EntryFormulaRun& run, std::int32_t t0, const double* values, std::int32_t from, std::int32_t to) {
+  std::int32_t i = from;
+  while (i <= to) {
+    if (!Admitted(run.mask, i)) {
+      ++i;
+      continue;
+    }
+    std::int32_t j = i;
+    while (j <= to && Admitted(run.mask, j)) ++j;
+    Evaluator().entry = j - 1;
+    run.putValues(i, values + (i - t0), j - i);
+    i = j;
+  }
+}
+
 void RunEntryByEntry(const EntryFormulaRun& run, std::int32_t from, std::int32_t to) {
   for (std::int32_t t = from; t <= to; ++t)
     if (Admitted(run.mask, t)) run.evaluateEntry(t);
@@ -566,11 +728,49 @@ bool EntriesInLimits(std::int32_t first, std::int32_t last) {
   return first >= -kEntryLimit && last <= kEntryLimit;
 }
 
+void RunRecursion(const EntryFormulaRun& run, const Translator& program) {
+  RecursionRunner runner(program, run.target);
+  EApplication* app = EApplication::Instance();
+  const bool draws = program.TakesDraws();
+  double values[kBlockEntries];
+  for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
+    const auto t0 = static_cast<std::int32_t>(b);
+    const auto t1 = static_cast<std::int32_t>(std::min<std::int64_t>(b + kBlockEntries - 1, run.last));
+    Evaluator().entry = t0;
+    if (app) app->YieldWord();
+    runner.Begin(t0, values, run.mask);
+    for (std::int32_t t = t0; t <= t1; ++t) {
+      if (!Admitted(run.mask, t)) continue;
+      RngState generator{};
+      double kernel = 0;
+      if (draws) {
+        generator = rngState;
+        kernel = DrawLogKernel;
+      }
+      if (runner.Entry(t)) continue;
+      if (draws) {
+        rngState = generator;
+        DrawLogKernel = kernel;
+      }
+      // What went before is stored first: the exact path reads it there.
+      HandOut(run, t0, values, runner.pending, t - 1);
+      run.evaluateEntry(t);
+      runner.pending = t + 1;
+    }
+    HandOut(run, t0, values, runner.pending, t1);
+  }
+}
+
 }  // namespace
 
-bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
+EntryFormulaPath EntryFormulaPathOf(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
   Translator program(target, hiddenTarget);
-  return program.Translate(words);
+  if (!program.Translate(words)) return EntryFormulaPath::kEntries;
+  return program.recursive ? EntryFormulaPath::kRecursion : EntryFormulaPath::kBlocks;
+}
+
+bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
+  return EntryFormulaPathOf(words, target, hiddenTarget) == EntryFormulaPath::kBlocks;
 }
 
 void EvaluateEntryFormula(const EntryFormulaRun& run) {
@@ -580,6 +780,17 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
   if (std::int64_t{run.last} - run.first < 8 || !EntriesInLimits(run.first, run.last) ||
       !program.Translate(run.words)) {
     RunEntryByEntry(run, run.first, run.last);
+    return;
+  }
+  // A read of the series written needs all of the range stored: entry by
+  // entry no store may grow the series under a later read.
+  if (run.target && program.ReadsTarget() &&
+      (!run.target->HasStorage() || run.first < run.target->storedFirst || run.last > run.target->storedLast)) {
+    RunEntryByEntry(run, run.first, run.last);
+    return;
+  }
+  if (program.recursive) {
+    RunRecursion(run, program);
     return;
   }
   BlockRunner runner(program);
@@ -599,19 +810,6 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
       RunEntryByEntry(run, t0, t1);
       continue;
     }
-    const double* values = runner.Values(n);
-    // Admitted entries are handed out in runs.
-    int i = 0;
-    while (i < n) {
-      if (!Admitted(run.mask, t0 + i)) {
-        ++i;
-        continue;
-      }
-      int j = i;
-      while (j < n && Admitted(run.mask, t0 + j)) ++j;
-      Evaluator().entry = t0 + j - 1;
-      run.putValues(t0 + i, values + i, j - i);
-      i = j;
-    }
+    HandOut(run, t0, runner.Values(n), t0, t1);
   }
 }

@@ -2,9 +2,11 @@
 // A formula of the entry T evaluated over a range of entries a block at a
 // time: opcode by opcode over arrays of entries, giving the values of the
 // entry-by-entry evaluation bit for bit. Formulas that cannot be proven to
-// give those values (stores, user functions, %IF and %DO, reads of the
-// series being written, more than one random draw, operations outside the
-// array set) run entry by entry.
+// give those values (stores, user functions, %IF and %DO, reads of later
+// or fixed entries of the series being written, more than one random draw,
+// operations outside the array set) run entry by entry. A formula that
+// reads earlier entries of the series written (a recursion) runs the
+// array steps one entry at a time.
 #include <cstdint>
 #include <functional>
 
@@ -21,8 +23,9 @@ struct EntryFormulaRun {
   // Entries whose flag is 0 are neither evaluated nor handed out; null
   // admits every entry.
   const SampleRange* mask = nullptr;
-  // The series the caller writes: a formula that reads it stays entry by
-  // entry (it may read what the same run stored).
+  // The series the caller writes: a formula that reads it elsewhere than at
+  // T or at earlier entries stays entry by entry (it may read what the same
+  // run stored, or not yet).
   const SERIES* target = nullptr;
   // A block compiled in the assigning mode: the position of its hidden
   // target's push opcode. The values are what it stores.
@@ -40,7 +43,12 @@ struct EntryFormulaRun {
 // that entry is stored. T is left at an entry of the range.
 void EvaluateEntryFormula(const EntryFormulaRun& run);
 
-// Whether the array path takes the block (for tests and benchmarks):
-// the analysis made at the start of each run.
+// The path a run takes (for tests and benchmarks), by the analysis made at
+// the start of each run: entry by entry, by blocks of entries, or (for a
+// formula that reads earlier entries of the series written) entry by entry
+// through the array path's steps.
+enum class EntryFormulaPath { kEntries, kBlocks, kRecursion };
+EntryFormulaPath EntryFormulaPathOf(const std::int32_t* words, const SERIES* target,
+                                    const std::int32_t* hiddenTarget = nullptr);
 bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target,
                               const std::int32_t* hiddenTarget = nullptr);

@@ -2,6 +2,8 @@
 // evaluator: randomly generated formulas over series with NA entries (of
 // several bit patterns), short stored ranges, lags both ways and masks give
 // the same values bit for bit; formulas that must stay entry by entry do.
+// Formulas that read the series they write (at T, or at earlier entries as
+// a recursion) leave it as entry-by-entry stores into it do.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -112,26 +114,88 @@ class EntryBlockEvaluatorTest : public EvaluatorValuesTest {
         << text;
   }
 
+  // A run that writes a fresh copy of y (a run may grow the series it
+  // writes) over first..last, the formula's text reading the copy for y;
+  // the copy's bits over kFirst - 4 .. kLast + 5 afterwards (1 for entries
+  // outside its storage), where it stopped on an error and the generator.
+  Outcome RunOnTarget(std::string text, std::int32_t first, std::int32_t last, const SampleRange* mask,
+                      bool blocks) {
+    const std::string name = "Y" + std::to_string(++copies_);
+    for (std::size_t at = text.find('y'); at != std::string::npos; at = text.find('y', at + name.size()))
+      text.replace(at, 1, name);
+    SERIES* target = Series(name.c_str(), kFirst, kLast);
+    for (std::int32_t t = kFirst; t <= kLast; ++t) target->RealData()[t] = y->RealData()[t];
+    const std::vector<std::int32_t> words = Formula(text);
+    Outcome out{{}, 0, {}};
+    RngSeed(77);
+    const auto store = [&](std::int32_t t, double v) {
+      if (!target->HasStorage() || t < target->storedFirst || t > target->storedLast) target->PrepareForWrite({t, t});
+      target->RealData()[t] = v;
+    };
+    try {
+      if (blocks) {
+        EntryFormulaRun run;
+        run.words = words.data();
+        run.first = first;
+        run.last = last;
+        run.mask = mask;
+        run.target = target;
+        run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+          for (std::int32_t i = 0; i < n; ++i) store(t + i, v[i]);
+        };
+        run.evaluateEntry = [&](std::int32_t t) { store(t, ByEntry(words, t)); };
+        EvaluateEntryFormula(run);
+      } else {
+        for (std::int32_t t = first; t <= last; ++t)
+          if (!mask || mask->Flag(t)) store(t, ByEntry(words, t));
+      }
+    } catch (...) {
+      out.errorEntry = Evaluator().entry;
+      TheValueStack().Reset();
+      MemPopTempTo(level_ + 1);
+    }
+    out.generator = rngState;
+    for (std::int32_t t = kFirst - 4; t <= kLast + 5; ++t) {
+      const bool in = target->HasStorage() && t >= target->storedFirst && t <= target->storedLast;
+      out.bits.push_back(in ? std::bit_cast<std::uint64_t>(target->RealData()[t]) : 1);
+    }
+    return out;
+  }
+  void ExpectSameOnTarget(const std::string& text, std::int32_t first, std::int32_t last, const SampleRange* mask) {
+    const Outcome blocks = RunOnTarget(text, first, last, mask, true);
+    const Outcome entries = RunOnTarget(text, first, last, mask, false);
+    ASSERT_EQ(blocks.errorEntry, entries.errorEntry) << text;
+    for (std::size_t i = 0; i < blocks.bits.size(); ++i)
+      ASSERT_EQ(blocks.bits[i], entries.bits[i]) << text << " at entry " << kFirst - 4 + static_cast<int>(i);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(blocks.generator.s12), std::bit_cast<std::uint64_t>(entries.generator.s12))
+        << text;
+  }
+
   SERIES* x = nullptr;
   SERIES* w = nullptr;
   SERIES* y = nullptr;
+  int copies_ = 0;
 };
 
-// A random formula of depth at most d over x, w, T and constants.
-std::string RandomFormula(std::mt19937& gen, int d) {
+// A random formula of depth at most d over x, w, T and constants (and the
+// leaves of the series written when given).
+std::string RandomFormula(std::mt19937& gen, int d, const std::vector<std::string>& targetLeaves = {}) {
   const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
   if (d == 0 || pick(4) == 0) {
     static const char* leaves[] = {"x", "w", "x{1}", "x{-2}", "w{3}", "x(t+1)", "x(t-1)", "x(5)", "w(1)",
                                    "(t+0.5)", "0.0", "2.5", "-1.0", "%NA", "1.0e308"};
-    return leaves[pick(15)];
+    const int own = static_cast<int>(targetLeaves.size());
+    const int k = pick(15 + 2 * own);
+    return k < 15 ? leaves[k] : targetLeaves[static_cast<std::size_t>((k - 15) % own)];
   }
   static const char* binary[] = {"+", "-", "*", "/", "^", "==", "<>", ">=", ">", "<=", "<", ".AND.", ".OR.", ".XOR."};
   static const char* unary[] = {"LOG", "SQRT", "EXP", "ABS", "%SIGN", "SIN"};
   switch (pick(4)) {
-    case 0: return std::string(unary[pick(6)]) + "(" + RandomFormula(gen, d - 1) + ")";
-    case 1: return (pick(2) ? "-(" : ".NOT.(") + RandomFormula(gen, d - 1) + ")";
+    case 0: return std::string(unary[pick(6)]) + "(" + RandomFormula(gen, d - 1, targetLeaves) + ")";
+    case 1: return (pick(2) ? "-(" : ".NOT.(") + RandomFormula(gen, d - 1, targetLeaves) + ")";
     default:
-      return "(" + RandomFormula(gen, d - 1) + ")" + binary[pick(14)] + "(" + RandomFormula(gen, d - 1) + ")";
+      return "(" + RandomFormula(gen, d - 1, targetLeaves) + ")" + binary[pick(14)] + "(" +
+             RandomFormula(gen, d - 1, targetLeaves) + ")";
   }
 }
 
@@ -171,6 +235,70 @@ TEST_F(EntryBlockEvaluatorTest, FormulasThatMustStayEntryByEntry) {
       {"FLOAT(t/2)", "INTEGER division may warn"},
   };
   for (const Case& c : cases) EXPECT_FALSE(EntryFormulaRunsByBlocks(Formula(c.text).data(), y)) << c.why;
+}
+
+// The series written read at T only runs by blocks, through its earlier
+// entries as a recursion; either way y ends as entry-by-entry stores leave
+// it, over ranges inside its storage (reads before the range see the old
+// values) and over ranges that grow it (which stay entry by entry), with
+// and without a mask.
+TEST_F(EntryBlockEvaluatorTest, FormulasReadingTheSeriesWrittenLeaveItAsEntryByEntry) {
+  std::mt19937 gen(5151);
+  SampleRange masked{kFirst - 5, kLast + 5};
+  masked.CreateMask();
+  for (std::int32_t t = kFirst - 5; t <= kLast + 5; ++t) masked.Flag(t) = gen() % 4 != 0;
+  struct Form {
+    std::vector<std::string> leaves;
+    EntryFormulaPath path;
+  } forms[] = {
+      {{"y"}, EntryFormulaPath::kBlocks},
+      {{"y", "y{1}", "y(t-1)", "y{3}"}, EntryFormulaPath::kRecursion},
+  };
+  for (const Form& form : forms) {
+    for (int i = 0; i < 150; ++i) {
+      std::string text = RandomFormula(gen, 4, form.leaves);
+      // Every formula reads the target the way its form does.
+      text = form.leaves.back() + "+(" + text + ")";
+      ASSERT_EQ(EntryFormulaPathOf(Formula(text).data(), y), form.path) << text;
+      ExpectSameOnTarget(text, kFirst + 3, kLast - 2, nullptr);
+      ExpectSameOnTarget(text, kFirst + 3, kLast - 2, &masked);
+      ExpectSameOnTarget(text, kFirst - 3, kLast + 4, &masked);
+    }
+  }
+}
+
+// Recursions with draws (one refusing its argument at some entries, which
+// then raise the error entry by entry), built-in functions of entries with
+// no value, NA propagation through the recursion, and reads that must stay
+// entry by entry: a lead or a fixed entry of the series written.
+TEST_F(EntryBlockEvaluatorTest, RecursionsAndTheReadsThatStayEntryByEntry) {
+  SampleRange masked{kFirst, kLast};
+  masked.CreateMask();
+  for (std::int32_t t = kFirst; t <= kLast; ++t) masked.Flag(t) = t % 7 != 0;
+  struct Case {
+    const char* text;
+    EntryFormulaPath path;
+  } cases[] = {
+      {"0.6*y{1} + x", EntryFormulaPath::kRecursion},
+      {"0.5*y{1} - 0.25*y{2} + %RAN(1.0)", EntryFormulaPath::kRecursion},
+      {"y{1}*%UNIFORM(-1.0, t) + 1.0", EntryFormulaPath::kRecursion},
+      {"SQRT(ABS(y{1})) + LOG(y{2})", EntryFormulaPath::kRecursion},
+      // The first entries draw, then find an entry with no value.
+      {"%RAN(1.0) + ABS(y{5})", EntryFormulaPath::kRecursion},
+      {"%RANGAMMA(ABS(y{1}) + 0.5) - 0.5", EntryFormulaPath::kRecursion},
+      {"%RANGAMMA(y{1})", EntryFormulaPath::kRecursion},
+      {"y + y{1}*0.5", EntryFormulaPath::kRecursion},
+      {"y*0.5 + %RAN(1.0)", EntryFormulaPath::kBlocks},
+      {"y{-1} + 1.0", EntryFormulaPath::kEntries},
+      {"y{1} + y{-1}", EntryFormulaPath::kEntries},
+      {"y(5) + x", EntryFormulaPath::kEntries},
+      {"y(t+1) - y", EntryFormulaPath::kEntries},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntryFormulaPathOf(Formula(c.text).data(), y), c.path) << c.text;
+    ExpectSameOnTarget(c.text, kFirst + 1, kLast, nullptr);
+    ExpectSameOnTarget(c.text, kFirst + 1, kLast, &masked);
+  }
 }
 
 }  // namespace
