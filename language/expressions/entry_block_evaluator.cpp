@@ -12,6 +12,8 @@
 #include "language/builtins/builtin_table.h"
 #include "language/compiler/data_cells.h"
 #include "language/expressions/entry_block_kernels.h"
+#include "language/expressions/entry_block_steps.h"
+#include "language/expressions/entry_recursion.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
@@ -23,43 +25,53 @@
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
 
+namespace entryblock {
+
+// The arguments a draw refuses with an error: such an entry runs the
+// exact path, which raises it.
+bool DrawRefuses(int code, const double* a) {
+  const auto notPositive = [](double x) { return !(x > 0); };
+  switch (code) {
+    case BuiltinCode("%RANGAMMA"): case BuiltinCode("%RANCHISQR"): case BuiltinCode("%RANT"):
+      return notPositive(a[0]);
+    case BuiltinCode("%RANBETA"): case BuiltinCode("%RANLOGNORMAL"):
+      return notPositive(a[0]) || notPositive(a[1]);
+    default: return false;
+  }
+}
+
+// The admitted entries from .. to of a block's values (values[0] is entry
+// t0's), handed out in runs.
+void HandOut(const EntryFormulaRun& run, std::int32_t t0, const double* values, std::int32_t from, std::int32_t to) {
+  std::int32_t i = from;
+  while (i <= to) {
+    if (!Admitted(run.mask, i)) {
+      ++i;
+      continue;
+    }
+    std::int32_t j = i;
+    while (j <= to && Admitted(run.mask, j)) ++j;
+    Evaluator().entry = j - 1;
+    run.putValues(i, values + (i - t0), j - i);
+    i = j;
+  }
+}
+
+}  // namespace entryblock
+
 namespace {
 
 using blockkernel::kBlockEntries;
 using blockkernel::Lane;
+using entryblock::Admitted;
+using entryblock::Instruction;
+using entryblock::Step;
 
 // Formulas nest at most this deep in the array path.
 constexpr int kMaxInlinedFormulas = 8;
 // Entries T + offset must stay far from the INTEGER limits, where the
 // entry arithmetic would wrap.
 constexpr std::int64_t kEntryLimit = std::int64_t{1} << 30;
-
-enum class Step : std::uint8_t {
-  kConstant,    // a REAL known when the run starts
-  kLoadScalar,  // the REAL at an address, read once per block
-  kLoadSeries,  // series entries T + offset
-  kLoadEntry,   // a series entry at a fixed entry number
-  kRamp,        // T + offset as REAL
-  kBinary,      // a REAL operator
-  kNegate,
-  kNot,
-  kTyped,       // the end of an inlined formula: a value without type becomes a REAL NA
-  kUnary,       // a one-argument REAL built-in function
-  kDraw,        // a random draw, entry by entry in entry order
-};
-
-struct Instruction {
-  Step step;
-  int opcode = 0;  // operator or built-in code
-  int dst = 0;
-  int args[builtin::kMostArguments] = {};
-  int argc = 0;
-  SERIES* series = nullptr;
-  std::int64_t offset = 0;
-  const void* address = nullptr;
-  double constant = 0;
-  bool typeless = false;  // kConstant: a fetch with no value
-};
 
 // What a cell of the value stack holds while the code is followed.
 enum class Held : std::uint8_t { kObject, kEntry, kInteger, kReal, kTarget };
@@ -91,19 +103,6 @@ bool IsDrawBuiltin(int code) {
     case BuiltinCode("%RANGAMMA"): case BuiltinCode("%RANCHISQR"): case BuiltinCode("%RANBETA"):
     case BuiltinCode("%RANLOGNORMAL"): case BuiltinCode("%RANT"): case BuiltinCode("%RANTRUNCATE"):
       return true;
-    default: return false;
-  }
-}
-
-// The arguments a draw refuses with an error: such an entry runs the
-// exact path, which raises it.
-bool DrawRefuses(int code, const double* a) {
-  const auto notPositive = [](double x) { return !(x > 0); };
-  switch (code) {
-    case BuiltinCode("%RANGAMMA"): case BuiltinCode("%RANCHISQR"): case BuiltinCode("%RANT"):
-      return notPositive(a[0]);
-    case BuiltinCode("%RANBETA"): case BuiltinCode("%RANLOGNORMAL"):
-      return notPositive(a[0]) || notPositive(a[1]);
     default: return false;
   }
 }
@@ -553,7 +552,7 @@ class BlockRunner {
         a[k].typeId = typeid_::kReal;
         a[k].value.real = values[k];
       }
-      if (DrawRefuses(s.opcode, values)) return false;
+      if (entryblock::DrawRefuses(s.opcode, values)) return false;
       builtin::CallScalarDraw(s.opcode, a);
       out[i] = a[0].value.real;
     }
@@ -573,152 +572,6 @@ class BlockRunner {
   int result_;
 };
 
-bool Admitted(const SampleRange* mask, std::int32_t t) { return !mask || !mask->mask || mask->Flag(t) != 0; }
-
-double BinaryRule(int opcode, double x, double y) {
-  using namespace scalar;
-  switch (opcode) {
-    case op::kAddReal: return Add(x, y);
-    case op::kSubReal: return Sub(x, y);
-    case op::kMulReal: return Mul(x, y);
-    case op::kDivReal: return Divide(x, y);
-    case op::kPowReal: return Power(x, y);
-    case op::kEqReal: return Equal(x, y);
-    case op::kNeReal: return NotEqual(x, y);
-    case op::kGeReal: return GreaterEqual(x, y);
-    case op::kGtReal: return Greater(x, y);
-    case op::kLeReal: return LessEqual(x, y);
-    case op::kLtReal: return Less(x, y);
-    case op::kAndReal: return And(x, y);
-    case op::kOrReal: return Or(x, y);
-    case op::kXorReal: return Xor(x, y);
-    default: ProgramBug(__FILE__, __LINE__);
-  }
-}
-
-// A formula that reads earlier entries of the series it writes, one entry
-// at a time through the steps: each entry sees what the run stored before
-// it. The values of a block wait in a buffer until they are handed out, so
-// a read of an entry already computed in the block takes it from there.
-class RecursionRunner {
- public:
-  RecursionRunner(const Translator& program, const SERIES* target)
-      : steps_(program.steps), cells_(static_cast<std::size_t>(program.slots)), result_(program.result_),
-        target_(target) {}
-
-  // A block of entries from t0 whose values go to out; the entries from
-  // pending on are computed but not yet stored.
-  void Begin(std::int32_t t0, double* out, const SampleRange* mask) {
-    t0_ = t0;
-    out_ = out;
-    mask_ = mask;
-    pending = t0;
-  }
-
-  // Entry t into its place in the block; false when it needs the exact path.
-  bool Entry(std::int32_t t) {
-    for (const Instruction& s : steps_) {
-      Cell& d = cells_[static_cast<std::size_t>(s.dst)];
-      switch (s.step) {
-        case Step::kConstant: d = {s.constant, s.typeless}; break;
-        case Step::kLoadScalar:
-          std::memcpy(&d.value, s.address, sizeof d.value);
-          d.typeless = false;
-          break;
-        case Step::kLoadEntry: d = Read(*s.series, s.offset); break;
-        case Step::kLoadSeries: {
-          const std::int64_t e = t + s.offset;
-          if (s.series == target_ && e >= pending && e < t && Admitted(mask_, static_cast<std::int32_t>(e)))
-            d = {out_[e - t0_], false};
-          else
-            d = Read(*s.series, e);
-          break;
-        }
-        case Step::kRamp: d = {static_cast<double>(static_cast<std::int32_t>(t + s.offset)), false}; break;
-        case Step::kBinary:
-          d = {BinaryRule(s.opcode, cells_[static_cast<std::size_t>(s.args[0])].value,
-                          cells_[static_cast<std::size_t>(s.args[1])].value),
-               false};
-          break;
-        case Step::kNegate: d.value = scalar::Negate(d.value); break;
-        case Step::kNot: d = {scalar::Not(d.value), false}; break;
-        case Step::kTyped:
-          if (s.argc == 1) d.value = cells_[static_cast<std::size_t>(s.args[0])].value;
-          d.typeless = false;
-          break;
-        case Step::kUnary: {
-          if (d.typeless) return false;
-          ValueCell cell{};
-          cell.typeId = typeid_::kReal;
-          cell.value.real = d.value;
-          builtin::CallArithmetic(s.opcode, &cell);
-          d.value = cell.value.real;
-          break;
-        }
-        case Step::kDraw:
-          if (!Draw(s, d)) return false;
-          break;
-      }
-    }
-    out_[t - t0_] = cells_[static_cast<std::size_t>(result_)].value;
-    return true;
-  }
-
-  std::int32_t pending = 0;
-
- private:
-  struct Cell {
-    double value;
-    bool typeless;
-  };
-
-  static Cell Read(const SERIES& x, std::int64_t e) {
-    if (x.HasStorage() && e >= x.storedFirst && e <= x.storedLast) return {x.RealData()[e], false};
-    return {NAValue, true};
-  }
-
-  bool Draw(const Instruction& s, Cell& d) {
-    ValueCell a[builtin::kMostArguments];
-    double values[builtin::kMostArguments];
-    for (int k = 0; k < s.argc; ++k) {
-      const Cell& c = cells_[static_cast<std::size_t>(s.args[k])];
-      if (c.typeless) return false;
-      values[k] = c.value;
-      a[k].typeId = typeid_::kReal;
-      a[k].value.real = c.value;
-    }
-    if (DrawRefuses(s.opcode, values)) return false;
-    builtin::CallScalarDraw(s.opcode, a);
-    d = {a[0].value.real, false};
-    return true;
-  }
-
-  const std::vector<Instruction>& steps_;
-  std::vector<Cell> cells_;
-  int result_;
-  const SERIES* target_;
-  std::int32_t t0_ = 0;
-  double* out_ = nullptr;
-  const SampleRange* mask_ = nullptr;
-};
-
-// The admitted entries from .. to of a block's values (values[0] is entry
-// t0's), handed out in runs.
-void HandOut(const EntryFormulaRun& run, std::int32_t t0, const double* values, std::int32_t from, std::int32_t to) {
-  std::int32_t i = from;
-  while (i <= to) {
-    if (!Admitted(run.mask, i)) {
-      ++i;
-      continue;
-    }
-    std::int32_t j = i;
-    while (j <= to && Admitted(run.mask, j)) ++j;
-    Evaluator().entry = j - 1;
-    run.putValues(i, values + (i - t0), j - i);
-    i = j;
-  }
-}
-
 void RunEntryByEntry(const EntryFormulaRun& run, std::int32_t from, std::int32_t to) {
   for (std::int32_t t = from; t <= to; ++t)
     if (Admitted(run.mask, t)) run.evaluateEntry(t);
@@ -726,39 +579,6 @@ void RunEntryByEntry(const EntryFormulaRun& run, std::int32_t from, std::int32_t
 
 bool EntriesInLimits(std::int32_t first, std::int32_t last) {
   return first >= -kEntryLimit && last <= kEntryLimit;
-}
-
-void RunRecursion(const EntryFormulaRun& run, const Translator& program) {
-  RecursionRunner runner(program, run.target);
-  EApplication* app = EApplication::Instance();
-  const bool draws = program.TakesDraws();
-  double values[kBlockEntries];
-  for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
-    const auto t0 = static_cast<std::int32_t>(b);
-    const auto t1 = static_cast<std::int32_t>(std::min<std::int64_t>(b + kBlockEntries - 1, run.last));
-    Evaluator().entry = t0;
-    if (app) app->YieldWord();
-    runner.Begin(t0, values, run.mask);
-    for (std::int32_t t = t0; t <= t1; ++t) {
-      if (!Admitted(run.mask, t)) continue;
-      RngState generator{};
-      double kernel = 0;
-      if (draws) {
-        generator = rngState;
-        kernel = DrawLogKernel;
-      }
-      if (runner.Entry(t)) continue;
-      if (draws) {
-        rngState = generator;
-        DrawLogKernel = kernel;
-      }
-      // What went before is stored first: the exact path reads it there.
-      HandOut(run, t0, values, runner.pending, t - 1);
-      run.evaluateEntry(t);
-      runner.pending = t + 1;
-    }
-    HandOut(run, t0, values, runner.pending, t1);
-  }
 }
 
 }  // namespace
@@ -790,7 +610,7 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
     return;
   }
   if (program.recursive) {
-    RunRecursion(run, program);
+    RunEntryRecursion(run, program.steps, program.slots, program.result_, program.TakesDraws());
     return;
   }
   BlockRunner runner(program);
@@ -810,6 +630,6 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
       RunEntryByEntry(run, t0, t1);
       continue;
     }
-    HandOut(run, t0, runner.Values(n), t0, t1);
+    entryblock::HandOut(run, t0, runner.Values(n), t0, t1);
   }
 }
