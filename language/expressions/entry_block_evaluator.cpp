@@ -134,15 +134,34 @@ bool StorageOverlaps(const SERIES* a, const SERIES* b) {
   return a0 < b1 && b0 < a1;
 }
 
+// A vector of a run in progress, kept from run to run (a SET inside a loop
+// would otherwise allocate it at every pass); runs nest only through the
+// entry-by-entry path (a user function's SET), one vector a level.
+template <class T>
+class PooledVector {
+ public:
+  PooledVector() {
+    if (depth_ == pool_.size()) pool_.emplace_back();
+    vector_ = &pool_[depth_++];
+    vector_->clear();
+  }
+  ~PooledVector() { --depth_; }
+  PooledVector(const PooledVector&) = delete;
+  PooledVector& operator=(const PooledVector&) = delete;
+  std::vector<T>& operator*() { return *vector_; }
+
+ private:
+  static inline std::deque<std::vector<T>> pool_;
+  static inline std::size_t depth_ = 0;
+  std::vector<T>* vector_;
+};
+
 // The formula followed opcode by opcode into array steps; false as soon as
 // one cannot be proven to give the entry-by-entry values.
 class Translator {
  public:
   Translator(const SERIES* target, const std::int32_t* hiddenTarget)
-      : target_(target), hiddenTarget_(hiddenTarget) {
-    steps.reserve(32);
-    stack_.reserve(16);
-  }
+      : steps(*stepStore_), target_(target), hiddenTarget_(hiddenTarget), stack_(*stackStore_) {}
 
   bool Translate(const std::int32_t* words) {
     const std::int32_t* code = words + ExpressionBlock::kHeaderWords;
@@ -153,7 +172,11 @@ class Translator {
     return true;
   }
 
-  std::vector<Instruction> steps;
+ private:
+  PooledVector<Instruction> stepStore_;
+
+ public:
+  std::vector<Instruction>& steps;
   int slots = 0;
   int result_ = 0;
   // The formula reads earlier entries of the series written.
@@ -164,6 +187,22 @@ class Translator {
 
  private:
   Item& Top() { return stack_.back(); }
+  // Cells are written in place: an item built aside and copied in costs a
+  // stall at every opcode.
+  void Push(Held held, void* object = nullptr, std::int32_t typeId = 0, std::int64_t value = 0) {
+    Item& item = stack_.emplace_back();
+    item.held = held;
+    item.object = object;
+    item.typeId = typeId;
+    item.value = value;
+  }
+  void Replace(Held held, std::int64_t value) {
+    Item& item = Top();
+    item.held = held;
+    item.object = nullptr;
+    item.typeId = 0;
+    item.value = value;
+  }
   Item& Left() { return stack_[stack_.size() - 2]; }
   int Depth() const { return static_cast<int>(stack_.size()); }
 
@@ -174,12 +213,13 @@ class Translator {
     return index;
   }
   Instruction& Emit(Step step, int dst) {
-    steps.push_back(Instruction{step});
-    steps.back().dst = dst;
-    return steps.back();
+    Instruction& s = steps.emplace_back();
+    s.step = step;
+    s.dst = dst;
+    return s;
   }
   void PushReal(Step step, Instruction** made) {
-    stack_.push_back(Item{Held::kReal});
+    Push(Held::kReal);
     *made = &Emit(step, SlotAt(Depth() - 1));
   }
   bool PushConstant(double v, bool typeless) {
@@ -237,30 +277,29 @@ class Translator {
           pc += 2;
           break;
         case op::kPushInteger:
-          stack_.push_back(Item{Held::kInteger, nullptr, 0, *pc++});
+          Push(Held::kInteger, nullptr, 0, *pc++);
           break;
         case op::kPushEntry:
-          stack_.push_back(Item{Held::kEntry, nullptr, 0, entry});
+          Push(Held::kEntry, nullptr, 0, entry);
           break;
         case op::kPushVariable: {
           const bool hidden = pc - 1 == hiddenTarget_;
-          Item item{hidden ? Held::kTarget : Held::kObject, LoadPointer(pc)};
+          void* object = LoadPointer(pc);
           pc += ExpressionBlock::kPointerWords;
-          item.typeId = *pc++;
-          stack_.push_back(item);
+          Push(hidden ? Held::kTarget : Held::kObject, object, *pc++);
           break;
         }
         case op::kPushLocal: {
           if (!frame) return false;
           const std::int32_t* cell = frame + *pc++;
-          stack_.push_back(Item{Held::kObject, CellPointer(cell, cellword::kValue), *pc++});
+          Push(Held::kObject, CellPointer(cell, cellword::kValue), *pc++);
           break;
         }
         case op::kPushParameter: {
           if (!frame) return false;
           const std::int32_t* cell = frame + *pc;
           pc += 2;
-          stack_.push_back(Item{Held::kObject, CellPointer(cell, cellword::kValue), cell[cellword::kActualType]});
+          Push(Held::kObject, CellPointer(cell, cellword::kValue), cell[cellword::kActualType]);
           break;
         }
         case op::kCheckExists:
@@ -272,7 +311,7 @@ class Translator {
           break;
         case op::kLagEntry:
           if (Top().held != Held::kInteger) return false;
-          Top() = Item{Held::kEntry, nullptr, 0, entry - Top().value};
+          Replace(Held::kEntry, entry - Top().value);
           if (Top().value > kEntryLimit || Top().value < -kEntryLimit) return false;
           break;
         case op::kNegInteger:
@@ -290,7 +329,7 @@ class Translator {
           } else if (l.held == Held::kEntry && r.held == Held::kInteger) {
             Top().value = add ? l.value + r.value : l.value - r.value;
           } else if (add && l.held == Held::kInteger && r.held == Held::kEntry) {
-            Top() = Item{Held::kEntry, nullptr, 0, l.value + r.value};
+            Replace(Held::kEntry, l.value + r.value);
           } else {
             return false;
           }
@@ -317,11 +356,11 @@ class Translator {
           const Item o = Top();
           if (o.held != Held::kObject || o.typeId == 0 || !o.object) return false;
           if (o.object == &Evaluator().entry) {
-            Top() = Item{Held::kEntry, nullptr, 0, entry};
+            Replace(Held::kEntry, entry);
           } else {
             std::int32_t v;
             std::memcpy(&v, o.object, sizeof v);
-            Top() = Item{Held::kInteger, nullptr, 0, v};
+            Replace(Held::kInteger, v);
           }
           break;
         }
@@ -418,7 +457,8 @@ class Translator {
 
   const SERIES* target_;
   const std::int32_t* hiddenTarget_;
-  std::vector<Item> stack_;
+  PooledVector<Item> stackStore_;
+  std::vector<Item>& stack_;
   int draws_ = 0;
   bool readsTarget_ = false;
 };
