@@ -79,7 +79,7 @@ long ECompiledSource::LineAt(std::int32_t position) const {
 
 ECompiledSource* CurrentCompiledSource() {
   EExecute* stack = SourceStack();
-  return stack ? dynamic_cast<ECompiledSource*>(stack->top) : nullptr;
+  return stack && stack->top ? stack->top->AsCompiled() : nullptr;
 }
 
 ECompiledSource* PushCompiledSource(std::vector<std::int32_t> unitCode, const char* name, int firstLine) {

@@ -18,6 +18,7 @@ class ECompiledSource : public ESource, public ELockedObject {
 
   void Activate() override;
   void RestoreInput() override;
+  ECompiledSource* AsCompiled() override { return this; }
 
   // The line within the unit of the statement at code position p, or 0.
   long LineAt(std::int32_t position) const;

@@ -43,6 +43,12 @@ bool DrawRefuses(int code, const double* a) {
 // The admitted entries from .. to of a block's values (values[0] is entry
 // t0's), handed out in runs.
 void HandOut(const EntryFormulaRun& run, std::int32_t t0, const double* values, std::int32_t from, std::int32_t to) {
+  if (from > to) return;
+  if (!run.mask || !run.mask->mask) {
+    Evaluator().entry = to;
+    run.putValues(from, values + (from - t0), to - from + 1);
+    return;
+  }
   std::int32_t i = from;
   while (i <= to) {
     if (!Admitted(run.mask, i)) {
@@ -243,9 +249,9 @@ class Translator {
   // entry; an earlier entry makes a recursion (the value the run stored
   // there). A later entry or a fixed one could be the value before or after
   // the run stores it: those stay entry by entry.
-  bool TargetReadable(const Item& at) {
-    if (at.held != Held::kEntry || at.value > 0) return false;
-    if (at.value < 0) recursive = true;
+  bool TargetReadable(Held held, std::int64_t offset) {
+    if (held != Held::kEntry || offset > 0) return false;
+    if (offset < 0) recursive = true;
     readsTarget_ = true;
     return true;
   }
@@ -337,14 +343,15 @@ class Translator {
           break;
         }
         case op::kIntegerToReal: {
-          const Item i = Top();
+          const Held held = Top().held;
+          const std::int64_t value = Top().value;
           stack_.pop_back();
-          if (i.held == Held::kInteger) {
-            PushConstant(static_cast<double>(static_cast<std::int32_t>(i.value)), false);
-          } else if (i.held == Held::kEntry) {
+          if (held == Held::kInteger) {
+            PushConstant(static_cast<double>(static_cast<std::int32_t>(value)), false);
+          } else if (held == Held::kEntry) {
             Instruction* s;
             PushReal(Step::kRamp, &s);
-            s->offset = i.value;
+            s->offset = value;
           } else {
             return false;
           }
@@ -353,7 +360,7 @@ class Translator {
         case op::kFetchInteger: {
           // T itself, or an INTEGER variable, which nothing can store into
           // while the formula runs.
-          const Item o = Top();
+          const Item& o = Top();
           if (o.held != Held::kObject || o.typeId == 0 || !o.object) return false;
           if (o.object == &Evaluator().entry) {
             Replace(Held::kEntry, entry);
@@ -366,35 +373,39 @@ class Translator {
         }
         case op::kFetchReal: {
           if (Top().held != Held::kObject) return false;
-          const Item o = Top();
+          const std::int32_t typeId = Top().typeId;
+          const void* object = Top().object;
           stack_.pop_back();
-          if (o.typeId == 0 || !o.object) {
+          if (typeId == 0 || !object) {
             PushConstant(NAValue, true);
           } else {
             Instruction* s;
             PushReal(Step::kLoadScalar, &s);
-            s->address = o.object;
+            s->address = object;
           }
           break;
         }
         case op::kElementSeries: {
           if (Depth() - base < 2 || *pc != op::kFetchReal) return false;
-          const Item s = Left(), at = Top();
+          const Item& s = Left();
+          const Held atHeld = Top().held;
+          const std::int64_t atValue = Top().value;
           if (s.held != Held::kObject || !SeriesReadable(s.object, s.typeId)) return false;
-          if (s.object == target_ && !TargetReadable(at)) return false;
+          if (s.object == target_ && !TargetReadable(atHeld, atValue)) return false;
+          auto* series = static_cast<SERIES*>(s.object);
           stack_.pop_back();
           stack_.pop_back();
           ++pc;
           Instruction* made;
-          if (at.held == Held::kEntry) {
+          if (atHeld == Held::kEntry) {
             PushReal(Step::kLoadSeries, &made);
-          } else if (at.held == Held::kInteger) {
+          } else if (atHeld == Held::kInteger) {
             PushReal(Step::kLoadEntry, &made);
           } else {
             return false;
           }
-          made->series = static_cast<SERIES*>(s.object);
-          made->offset = at.value;
+          made->series = series;
+          made->offset = atValue;
           break;
         }
         case op::kElementFrml: {

@@ -10,6 +10,7 @@
 #include "core/text/char_source_unit.h"
 #include "language/statements/option_value.h"
 
+class ECompiledSource;
 class EMemoryHandle;
 class UNIT;
 
@@ -22,6 +23,9 @@ class ESource : public virtual EObject {
   // Called when the entry is popped.
   virtual void RestoreInput() {}
   virtual bool IsBaseInput() const { return false; }
+  // The entry as a compiled unit, or null: the executor asks after every
+  // instruction, where a dynamic_cast would cost more than the instruction.
+  virtual ECompiledSource* AsCompiled() { return nullptr; }
   // Releases what the entry holds open once it is off the stack.
   virtual void Retire() {}
 

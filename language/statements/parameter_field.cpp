@@ -141,8 +141,13 @@ ParameterRecord& Parameter(int k) {
 }
 
 void ResetParameters() {
-  Interpreter().parameterCount = 0;
-  for (int k = 1; k <= kResetRecords; ++k) ClearedRecord(k);
+  InterpreterState& state = Interpreter();
+  state.parameterCount = 0;
+  // Records 1 .. kResetRecords at once: every compiled instruction of a
+  // loop comes through here at each pass.
+  EMemoryHandle& list = *state.parameterList;
+  if (list.Count() <= kResetRecords) list.SetCount(kResetRecords + 1);
+  std::memset(list.ItemAddress(1), 0, sizeof(ParameterRecord) * kResetRecords);
 }
 
 void AddParameterRecord() {
