@@ -81,11 +81,12 @@ constexpr std::int64_t kEntryLimit = std::int64_t{1} << 30;
 
 // What a cell of the value stack holds while the code is followed.
 enum class Held : std::uint8_t { kObject, kEntry, kInteger, kReal, kTarget };
+// Written whole by each push (the stack is not cleared beforehand).
 struct Item {
   Held held;
-  void* object = nullptr;
-  std::int32_t typeId = 0;
-  std::int64_t value = 0;  // kEntry: offset from T; kInteger: the value
+  void* object;
+  std::int32_t typeId;
+  std::int64_t value;  // kEntry: offset from T; kInteger: the value
 };
 
 bool IsUnaryBuiltin(int code) {
@@ -167,13 +168,13 @@ class PooledVector {
 class Translator {
  public:
   Translator(const SERIES* target, const std::int32_t* hiddenTarget)
-      : steps(*stepStore_), target_(target), hiddenTarget_(hiddenTarget), stack_(*stackStore_) {}
+      : steps(*stepStore_), target_(target), hiddenTarget_(hiddenTarget) {}
 
   bool Translate(const std::int32_t* words) {
     const std::int32_t* code = words + ExpressionBlock::kHeaderWords;
     if (*code == op::kFormula) return false;
     if (!Follow(code, 0, Evaluator().frame, 0)) return false;
-    if (stack_.size() != 1 || stack_[0].held != Held::kReal) return false;
+    if (depth_ != 1 || stack_[0].held != Held::kReal) return false;
     result_ = 0;
     return true;
   }
@@ -192,11 +193,17 @@ class Translator {
   bool ReadsTarget() const { return readsTarget_; }
 
  private:
-  Item& Top() { return stack_.back(); }
+  Item& Top() { return stack_[depth_ - 1]; }
   // Cells are written in place: an item built aside and copied in costs a
   // stall at every opcode.
   void Push(Held held, void* object = nullptr, std::int32_t typeId = 0, std::int64_t value = 0) {
-    Item& item = stack_.emplace_back();
+    // A deeper formula stays entry by entry (Follow stops at the next
+    // opcode).
+    if (depth_ == kMostDepth) {
+      tooDeep_ = true;
+      return;
+    }
+    Item& item = stack_[depth_++];
     item.held = held;
     item.object = object;
     item.typeId = typeId;
@@ -209,8 +216,9 @@ class Translator {
     item.typeId = 0;
     item.value = value;
   }
-  Item& Left() { return stack_[stack_.size() - 2]; }
-  int Depth() const { return static_cast<int>(stack_.size()); }
+  Item& Left() { return stack_[depth_ - 2]; }
+  int Depth() const { return depth_; }
+  void Pop() { --depth_; }
 
   // The slot of the value at stack position index (slots follow the
   // stack, so an operator writes into its left operand's slot).
@@ -261,6 +269,7 @@ class Translator {
   bool Follow(const std::int32_t* pc, std::int64_t entry, std::int32_t* frame, int nesting) {
     const int base = Depth();
     for (;;) {
+      if (tooDeep_) return false;
       const auto code = static_cast<std::uint32_t>(*pc++);
       if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
       const int c = static_cast<int>(code);
@@ -327,7 +336,7 @@ class Translator {
         case op::kAddInteger: case op::kSubInteger: {
           if (Depth() - base < 2) return false;
           const Item l = Left(), r = Top();
-          stack_.pop_back();
+          Pop();
           const bool add = c == op::kAddInteger;
           if (l.held == Held::kInteger && r.held == Held::kInteger) {
             const auto a = static_cast<std::int32_t>(l.value), b = static_cast<std::int32_t>(r.value);
@@ -345,7 +354,7 @@ class Translator {
         case op::kIntegerToReal: {
           const Held held = Top().held;
           const std::int64_t value = Top().value;
-          stack_.pop_back();
+          Pop();
           if (held == Held::kInteger) {
             PushConstant(static_cast<double>(static_cast<std::int32_t>(value)), false);
           } else if (held == Held::kEntry) {
@@ -375,7 +384,7 @@ class Translator {
           if (Top().held != Held::kObject) return false;
           const std::int32_t typeId = Top().typeId;
           const void* object = Top().object;
-          stack_.pop_back();
+          Pop();
           if (typeId == 0 || !object) {
             PushConstant(NAValue, true);
           } else {
@@ -393,8 +402,8 @@ class Translator {
           if (s.held != Held::kObject || !SeriesReadable(s.object, s.typeId)) return false;
           if (s.object == target_ && !TargetReadable(atHeld, atValue)) return false;
           auto* series = static_cast<SERIES*>(s.object);
-          stack_.pop_back();
-          stack_.pop_back();
+          Pop();
+          Pop();
           ++pc;
           Instruction* made;
           if (atHeld == Held::kEntry) {
@@ -414,8 +423,8 @@ class Translator {
           if (f.held != Held::kObject || f.typeId == 0 || at.held != Held::kEntry) return false;
           auto* formula = static_cast<FRML*>(f.object);
           if (!formula || !formula->HasCode()) return false;
-          stack_.pop_back();
-          stack_.pop_back();
+          Pop();
+          Pop();
           const std::int32_t* body = formula->Block().Code();
           if (*body == op::kFormula) return false;
           if (*body == op::kFormulaRunning) ++body;
@@ -432,7 +441,7 @@ class Translator {
           Instruction& s = Emit(Step::kTyped, SlotAt(Depth() - 2));
           s.args[0] = SlotAt(Depth() - 1);
           s.argc = 1;
-          stack_.pop_back();
+          Pop();
           Top().held = Held::kReal;
           break;
         }
@@ -443,7 +452,7 @@ class Translator {
             s.opcode = c;
             s.args[0] = SlotAt(Depth() - 2);
             s.args[1] = SlotAt(Depth() - 1);
-            stack_.pop_back();
+            Pop();
             break;
           }
           const bool unary = IsUnaryBuiltin(c);
@@ -459,7 +468,7 @@ class Translator {
           s.opcode = c;
           s.argc = count;
           for (int i = 0; i < count; ++i) s.args[i] = SlotAt(first + i);
-          stack_.resize(first + 1);
+          depth_ = first + 1;
           break;
         }
       }
@@ -468,8 +477,11 @@ class Translator {
 
   const SERIES* target_;
   const std::int32_t* hiddenTarget_;
-  PooledVector<Item> stackStore_;
-  std::vector<Item>& stack_;
+  // The value stack as the code leaves it.
+  static constexpr int kMostDepth = 64;
+  Item stack_[kMostDepth];
+  int depth_ = 0;
+  bool tooDeep_ = false;
   int draws_ = 0;
   bool readsTarget_ = false;
 };

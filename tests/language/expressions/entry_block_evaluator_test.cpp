@@ -237,6 +237,25 @@ TEST_F(EntryBlockEvaluatorTest, FormulasThatMustStayEntryByEntry) {
   for (const Case& c : cases) EXPECT_FALSE(EntryFormulaRunsByBlocks(Formula(c.text).data(), y)) << c.why;
 }
 
+// Code deeper than the translation's stack (formulas inlined into one
+// another can nest that deep) stays entry by entry, with the same values;
+// a deeply nested statement formula runs by blocks.
+TEST_F(EntryBlockEvaluatorTest, DeeplyNestedFormulas) {
+  std::string text = "x";
+  for (int i = 0; i < 16; ++i) text = "w{" + std::to_string(i % 3) + "}+(" + text + ")";
+  EXPECT_TRUE(EntryFormulaRunsByBlocks(Formula(text).data(), y));
+  BlockBuilder deep;
+  for (int i = 0; i < 70; ++i) deep.Real(0.5 * i);
+  for (int i = 1; i < 70; ++i) deep.Op(op::kAddReal);
+  std::vector<std::int32_t> words = deep.Words();
+  PrepareBlockForEntries(words.data());
+  EXPECT_EQ(EntryFormulaPathOf(words.data(), y), EntryFormulaPath::kEntries);
+  const Outcome blocks = Run(words, nullptr, true);
+  const Outcome entries = Run(words, nullptr, false);
+  EXPECT_EQ(blocks.errorEntry, entries.errorEntry);
+  EXPECT_EQ(blocks.bits, entries.bits);
+}
+
 // The series written read at T only runs by blocks, through its earlier
 // entries as a recursion; either way y ends as entry-by-entry stores leave
 // it, over ranges inside its storage (reads before the range see the old
