@@ -2,8 +2,9 @@
 # Start-up, a compiled loop, series formulas over 10^6 entries and 10^7
 # normal draws, run whole-process by zoltv9_pro, gretl and python3 with
 # numpy on the same jobs, several times in turn; prints the median times
-# and their ratios. Then the entries a second of one SET, and SET through a
-# FRML against the same formula written in SET. Installs gretl and numpy
+# and their ratios. Then the entries a second of one SET, of SETs that read
+# their own target (at T and as a recursion), and SET through a FRML
+# against the same formula written in SET. Installs gretl and numpy
 # when missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -86,18 +87,25 @@ printf "${common}DO i=1,50\n  SET y = x*x + 2*x{1}\nEND DO\n" > "$work/sets.zpf"
 printf "${common}DO i=1,50\n  SET y = b0 + b1*x + b2*x{1}\nEND DO\n" > "$work/setlinear.zpf"
 printf "${common}DO i=1,50\n  SET y = f\nEND DO\n" > "$work/setfrml.zpf"
 printf "${common}" > "$work/setbase.zpf"
+# SETs that read their own target: at T (by blocks) and through its lag (a
+# recursion), 50 passes each, after y = x.
+printf "${common}SET y = x\nDO i=1,50\n  SET y = y + x\nEND DO\n" > "$work/setown.zpf"
+printf "${common}SET y = x\nDO i=1,50\n  SET y = y*0.5\nEND DO\n" > "$work/setscale.zpf"
+printf "${common}SET y = x\nDO i=1,50\n  SET y 2 1000000 = 0.6*y{1} + x\nEND DO\n" > "$work/setrecursion.zpf"
+printf "${common}SET y = x\n" > "$work/setownbase.zpf"
 
 
 jobs="empty loop series draws"
 for j in $jobs; do : > "$work/$j.z"; : > "$work/$j.g"; : > "$work/$j.p"; done
-for f in nodraws sets setlinear setfrml setbase; do : > "$work/$f.t"; done
+own="setown setscale setrecursion setownbase"
+for f in nodraws sets setlinear setfrml setbase $own; do : > "$work/$f.t"; done
 for _ in $(seq "$RUNS"); do
   for j in $jobs; do
     seconds "$ZOLT" -RUN "$work/$j.zpf" >> "$work/$j.z"
     seconds gretlcli -b "$work/$j.inp" >> "$work/$j.g"
     seconds "$PY" "$work/$j.py" >> "$work/$j.p"
   done
-  for f in nodraws sets setlinear setfrml setbase; do seconds "$ZOLT" -RUN "$work/$f.zpf" >> "$work/$f.t"; done
+  for f in nodraws sets setlinear setfrml setbase $own; do seconds "$ZOLT" -RUN "$work/$f.zpf" >> "$work/$f.t"; done
 done
 for j in $jobs; do
   z=$(median < "$work/$j.z"); g=$(median < "$work/$j.g"); p=$(median < "$work/$j.p")
@@ -110,3 +118,8 @@ b=$(median < "$work/setbase.t"); s=$(median < "$work/sets.t")
 l=$(median < "$work/setlinear.t"); f=$(median < "$work/setfrml.t")
 printf 'SET y = x*x + 2*x{1}: %.0f million entries a second\n' "$(echo "50 / ($s - $b)" | bc -l)"
 printf 'SET y = f against the formula in SET: %.2f times\n' "$(echo "($f - $b) / ($l - $b)" | bc -l)"
+o=$(median < "$work/setownbase.t")
+for f in setown:'SET y = y + x' setscale:'SET y = y*0.5' setrecursion:'SET y 2 1000000 = 0.6*y{1} + x'; do
+  printf '%s: %.0f million entries a second\n' "${f#*:}" "$(echo "50 / ($(median < "$work/${f%%:*}.t") - $o)" | bc -l)"
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (the in-process figures: build/bench/bench_instructions_data --benchmark_filter=Set)"

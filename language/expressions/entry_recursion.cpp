@@ -58,15 +58,26 @@ enum class Kind : std::uint8_t {
 // A step with each value numbered by the step that makes it, so nothing
 // overwrites a value another step still reads: values known for the whole
 // run (constants, scalars, fixed entries) are made once per block.
+// Where an operand comes from: a value, the value of the step just
+// before, or a load folded into the operator that alone reads it (an
+// entry of a series, or of the series written).
+enum class From : std::uint8_t { kValue, kPrevious, kSeries, kOwn };
+
+struct Operand {
+  int value = 0;
+  From from = From::kValue;
+  const SERIES* series = nullptr;
+  std::int64_t offset = 0;
+  // kSeries: the entries of the block at direct[T], when all are stored.
+  const double* direct = nullptr;
+};
+
 struct Op {
   Kind kind;
   int opcode = 0;
   int dst = 0;
-  int a = 0;
-  int b = 0;
-  // Operand a or b is the value of the step just before.
-  bool aPrevious = false;
-  bool bPrevious = false;
+  Operand a;
+  Operand b;
   int args[builtin::kMostArguments] = {};
   int argc = 0;
   std::int64_t offset = 0;
@@ -88,7 +99,8 @@ class Recursion {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const Instruction& s = steps[i];
       const int id = static_cast<int>(i);
-      Op o{Kind::kTyped};
+      Op o;
+      o.kind = Kind::kTyped;
       o.dst = id;
       switch (s.step) {
         case Step::kConstant: case Step::kLoadScalar: case Step::kLoadEntry:
@@ -111,16 +123,16 @@ class Recursion {
                    : s.opcode == op::kDivReal ? Kind::kDiv
                                               : Kind::kBinary;
           o.opcode = s.opcode;
-          o.a = at(s.args[0]);
-          o.b = at(s.args[1]);
+          o.a.value = at(s.args[0]);
+          o.b.value = at(s.args[1]);
           break;
         case Step::kNegate: case Step::kNot: case Step::kUnary:
           o.kind = s.step == Step::kNegate ? Kind::kNegate : s.step == Step::kNot ? Kind::kNot : Kind::kUnary;
           o.opcode = s.opcode;
-          o.a = at(s.dst);
+          o.a.value = at(s.dst);
           break;
         case Step::kTyped:
-          o.a = at(s.argc == 1 ? s.args[0] : s.dst);
+          o.a.value = at(s.argc == 1 ? s.args[0] : s.dst);
           break;
         case Step::kDraw:
           o.kind = Kind::kDraw;
@@ -129,15 +141,15 @@ class Recursion {
           for (int k = 0; k < s.argc; ++k) o.args[k] = at(s.args[k]);
           break;
       }
-      if (s.step != Step::kConstant && s.step != Step::kLoadScalar && s.step != Step::kLoadEntry) {
-        const bool follows = !ops_.empty();
-        o.aPrevious = follows && o.a == ops_.back().dst;
-        o.bPrevious = follows && o.b == ops_.back().dst;
-        ops_.push_back(o);
-      }
+      if (s.step != Step::kConstant && s.step != Step::kLoadScalar && s.step != Step::kLoadEntry) ops_.push_back(o);
       current[static_cast<std::size_t>(s.dst)] = id;
     }
     result_ = at(result);
+    FoldLoads(steps.size());
+    for (std::size_t i = 1; i < ops_.size(); ++i) {
+      for (Operand* x : {&ops_[i].a, &ops_[i].b})
+        if (x->from == From::kValue && x->value == ops_[i - 1].dst) x->from = From::kPrevious;
+    }
     resultLast_ = !ops_.empty() && ops_.back().dst == result_;
   }
 
@@ -161,11 +173,14 @@ class Recursion {
         default: Read(*s.series, s.offset, d, typeless); break;
       }
     }
+    const auto direct = [&](const SERIES& x, std::int64_t offset) -> const double* {
+      const bool stored = x.HasStorage() && t0 + offset >= x.storedFirst && t1 + offset <= x.storedLast;
+      return stored ? x.RealData() + offset : nullptr;
+    };
     for (Op& o : ops_) {
-      if (o.kind != Kind::kLoadSeries) continue;
-      const SERIES& x = *o.series;
-      const bool stored = x.HasStorage() && t0 + o.offset >= x.storedFirst && t1 + o.offset <= x.storedLast;
-      o.direct = stored ? x.RealData() + o.offset : nullptr;
+      if (o.kind == Kind::kLoadSeries) o.direct = direct(*o.series, o.offset);
+      for (Operand* x : {&o.a, &o.b})
+        if (x->from == From::kSeries) x->direct = direct(*x->series, x->offset);
     }
     std::memcpy(own_, target_->RealData() + t0, sizeof(double) * static_cast<std::size_t>(t1 - t0 + 1));
   }
@@ -217,8 +232,8 @@ class Recursion {
     // The value of the step before, which the next step most often reads.
     double previous = 0;
     for (const Op& o : ops_) {
-      const double x = o.aPrevious ? previous : v[o.a];
-      const double y = o.bPrevious ? previous : v[o.b];
+      const double x = Fetch(o.a, t, previous, last, lastValue);
+      const double y = Fetch(o.b, t, previous, last, lastValue);
       unsigned char noType = 0;
       double d;
       switch (o.kind) {
@@ -241,13 +256,13 @@ class Recursion {
         case Kind::kRamp: d = static_cast<double>(static_cast<std::int32_t>(t + o.offset)); break;
         case Kind::kNegate:
           d = scalar::Negate(x);
-          noType = typeless[o.a];
+          noType = typeless[o.a.value];
           break;
         case Kind::kNot: d = scalar::Not(x); break;
         case Kind::kTyped: d = x; break;
         case Kind::kUnary: {
           // A value without type takes another path through the built-in.
-          if (typeless[o.a]) return false;
+          if (typeless[o.a.value]) return false;
           ValueCell cell{};
           cell.typeId = typeid_::kReal;
           cell.value.real = x;
@@ -265,6 +280,67 @@ class Recursion {
     }
     value = resultLast_ ? previous : v[result_];
     return true;
+  }
+
+  double Fetch(const Operand& x, std::int32_t t, double previous, std::int64_t last, double lastValue) const {
+    switch (x.from) {
+      case From::kValue: return value_[static_cast<std::size_t>(x.value)];
+      case From::kPrevious: return previous;
+      case From::kSeries:
+        return x.direct ? x.direct[t] : x.series->StoredValue(static_cast<std::int32_t>(t + x.offset));
+      case From::kOwn: {
+        const std::int64_t e = t + x.offset;
+        if (e == last) return lastValue;
+        if (e >= t0_) return own_[e - t0_];
+        return target_->StoredValue(static_cast<std::int32_t>(e));
+      }
+    }
+    return 0;
+  }
+
+  // A load read by an operator alone goes into that operator's operand:
+  // nothing stores between the two, and an operator's value has a type
+  // whether its operands have one or not.
+  void FoldLoads(std::size_t values) {
+    std::vector<int> uses(values, 0);
+    for (const Op& o : ops_) {
+      switch (o.kind) {
+        case Kind::kLoadOwn: case Kind::kLoadSeries: case Kind::kRamp: break;
+        case Kind::kDraw:
+          for (int k = 0; k < o.argc; ++k) ++uses[static_cast<std::size_t>(o.args[k])];
+          break;
+        case Kind::kNegate: case Kind::kNot: case Kind::kTyped: case Kind::kUnary:
+          ++uses[static_cast<std::size_t>(o.a.value)];
+          break;
+        default:
+          ++uses[static_cast<std::size_t>(o.a.value)];
+          ++uses[static_cast<std::size_t>(o.b.value)];
+          break;
+      }
+    }
+    ++uses[static_cast<std::size_t>(result_)];
+    std::vector<Op> folded;
+    folded.reserve(ops_.size());
+    for (Op o : ops_) {
+      const bool binary = o.kind <= Kind::kBinary;
+      // Up to two loads just before: the right operand's, then the left's.
+      for (int k = 0; binary && k < 2 && !folded.empty(); ++k) {
+        const Op& load = folded.back();
+        if ((load.kind != Kind::kLoadSeries && load.kind != Kind::kLoadOwn) ||
+            uses[static_cast<std::size_t>(load.dst)] != 1)
+          break;
+        Operand* x = o.b.from == From::kValue && o.b.value == load.dst   ? &o.b
+                     : o.a.from == From::kValue && o.a.value == load.dst ? &o.a
+                                                                         : nullptr;
+        if (!x) break;
+        x->from = load.kind == Kind::kLoadOwn ? From::kOwn : From::kSeries;
+        x->series = load.series;
+        x->offset = load.offset;
+        folded.pop_back();
+      }
+      folded.push_back(o);
+    }
+    ops_ = std::move(folded);
   }
 
   static void Read(const SERIES& x, std::int64_t e, double& d, unsigned char& typeless) {
