@@ -1,11 +1,13 @@
 #include "estimation/least_squares/cross_products.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "numerics/kernels/piece_runner.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
 
@@ -30,6 +32,11 @@ double WeightAt(const EntryRange& r, std::int32_t d) { return r.weights ? r.weig
 void Zero(double* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) p[i] = 0.0;
 }
+
+// Residuals by blocks of entries, on up to this many threads: the pass is
+// bound by memory, which a few threads saturate.
+constexpr std::int32_t kResidualBlock = 512;
+constexpr std::int32_t kResidualThreads = 4;
 
 std::size_t Packed(std::int32_t n) { return static_cast<std::size_t>(n) * (n + 1) / 2; }
 
@@ -125,24 +132,54 @@ std::int32_t SolveLeastSquares(double* xx, double* xy, double* coefficients, dou
 
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,
                                const double* coefficients, std::int32_t n, double* row, const EntryRange& range) {
-  for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = NAValue;
-  if (source.column == StandardColumn && !source.rowTransform) {
-    // The columns read directly: this loop runs over every entry.
-    const auto* columns = static_cast<const double* const*>(source.columnData);
+  if (range.last < range.first) return;
+  if (!RowsReadableFromThreads(source)) {
+    for (std::int32_t e = range.first; e <= range.last; ++e) residuals[e] = NAValue;
     ForEachEntry(range, [&](std::int32_t e, std::int32_t d) {
+      if (!FetchObsRow(source, d, row)) return;
+      double fit = 0.0;
+      for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * row[j];
+      residuals[e] = y[d] - fit;
+    });
+    return;
+  }
+  // The columns read directly, the entries in pieces (on several threads
+  // when the range is long); each entry's fit is summed in column order.
+  const auto* columns = static_cast<const double* const*>(source.columnData);
+  const bool everyEntry = !range.mask && !range.indexMap && !source.skipTest;
+  auto piece = [&](std::int32_t p) {
+    EntryRange part = range;
+    PieceBounds(range.first, range.last, p, part.first, part.last);
+    if (everyEntry) {
+      // By blocks of entries, column after column.
+      double fit[kResidualBlock];
+      for (std::int32_t start = part.first; start <= part.last; start += kResidualBlock) {
+        const std::int32_t count = std::min<std::int32_t>(kResidualBlock, part.last - start + 1);
+        std::fill(fit, fit + count, 0.0);
+        for (std::int32_t j = 0; j < n; ++j) {
+          const double b = coefficients[j];
+          if (const double* x = columns[j]) {
+            x += start;
+            for (std::int32_t i = 0; i < count; ++i) fit[i] += b * x[i];
+          } else {
+            for (std::int32_t i = 0; i < count; ++i) fit[i] += b;
+          }
+        }
+        const double* yy = y + start;
+        double* out = residuals + start;
+        for (std::int32_t i = 0; i < count; ++i) out[i] = yy[i] - fit[i];
+      }
+      return;
+    }
+    for (std::int32_t e = part.first; e <= part.last; ++e) residuals[e] = NAValue;
+    ForEachEntry(part, [&](std::int32_t e, std::int32_t d) {
       if (source.skipTest && source.skipTest(d, source.skipData)) return;
       double fit = 0.0;
       for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * (columns[j] ? columns[j][d] : 1.0);
       residuals[e] = y[d] - fit;
     });
-    return;
-  }
-  ForEachEntry(range, [&](std::int32_t e, std::int32_t d) {
-    if (!FetchObsRow(source, d, row)) return;
-    double fit = 0.0;
-    for (std::int32_t j = 0; j < n; ++j) fit += coefficients[j] * row[j];
-    residuals[e] = y[d] - fit;
-  });
+  };
+  RunPieces(PieceCount(range.first, range.last), kResidualThreads, piece);
 }
 
 double WeightedSumOfSquares(const double* values, const EntryRange& range) {

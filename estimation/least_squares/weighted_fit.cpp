@@ -3,6 +3,7 @@
 #include <cblas.h>
 #include <lapacke.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -10,10 +11,14 @@
 #include "core/app/eapplication.h"
 #include "core/text/na_value.h"
 #include "estimation/least_squares/scaled_rows.h"
+#include "numerics/kernels/piece_runner.h"
 
 namespace {
 
 constexpr std::int32_t kBlockRows = 1024;
+// Threads of the passes over long ranges: the passes are bound by memory,
+// which a few threads saturate.
+constexpr std::int32_t kFitThreads = 4;
 constexpr long double kDropRatio = 1e-20L;
 // Nearly orthogonal columns (independent random regressors give about 0.8)
 // lose nothing in the cross products: no refinement pass.
@@ -64,6 +69,79 @@ void SolveWithFactor(const double* L, std::int32_t k, double* v) {
     double s = v[i];
     for (std::int32_t m = i + 1; m < k; ++m) s -= l(m, i) * v[m];
     v[i] = s / l(i, i);
+  }
+}
+
+// out (zeroed by the caller) += sums(rows of the range) by `accumulate`,
+// which adds the sums of the rows it is given to its second argument.
+// Long ranges go by pieces on several threads, each piece into a partial
+// result of its own, the partials added in piece order; a range of one
+// piece is summed straight into out. Returns the rows used.
+template <class Accumulate>
+std::int64_t SumOverPieces(const ObsRowSource& source, const EntryRange& range, const double* y,
+                           std::vector<double>& out, Accumulate accumulate) {
+  const std::int32_t pieces = PieceCount(range.first, range.last);
+  if (pieces <= 1 || !RowsReadableFromThreads(source)) {
+    ScaledRows rows(source, range, y);
+    accumulate(rows, out.data());
+    return rows.RowsSoFar();
+  }
+  const std::size_t width = out.size();
+  std::vector<double> partial(static_cast<std::size_t>(pieces) * width, 0.0);
+  std::vector<std::int64_t> used(static_cast<std::size_t>(pieces), 0);
+  RunPieces(pieces, kFitThreads, [&](std::int32_t p) {
+    EntryRange part = range;
+    PieceBounds(range.first, range.last, p, part.first, part.last);
+    ScaledRows rows(source, part, y);
+    accumulate(rows, partial.data() + static_cast<std::size_t>(p) * width);
+    used[static_cast<std::size_t>(p)] = rows.RowsSoFar();
+  });
+  std::int64_t total = 0;
+  for (std::int32_t p = 0; p < pieces; ++p) {
+    total += used[static_cast<std::size_t>(p)];
+    const double* part = partial.data() + static_cast<std::size_t>(p) * width;
+    for (std::size_t i = 0; i < width; ++i) out[i] += part[i];
+  }
+  return total;
+}
+
+// C (k x k, lower) += X'X and xy += X'y over the rows, by blocks.
+void AccumulateCrossProducts(ScaledRows& rows, std::int32_t k, double* C, double* xy) {
+  std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows);
+  std::vector<double> s(static_cast<std::size_t>(k));
+  for (;;) {
+    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
+    if (count == 0) break;
+    cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, k, count, 1.0, block.data(), kBlockRows, 1.0, C, k);
+    // Each column's sum in row order, the columns side by side.
+    std::fill(s.begin(), s.end(), 0.0);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double yi = yb[static_cast<std::size_t>(i)];
+      for (std::int32_t j = 0; j < k; ++j) s[static_cast<std::size_t>(j)] += block[static_cast<std::size_t>(j) * kBlockRows + i] * yi;
+    }
+    for (std::int32_t j = 0; j < k; ++j) xy[j] += s[static_cast<std::size_t>(j)];
+  }
+}
+
+// g += X'r over the rows, r = y - X b, by blocks.
+void AccumulateResidualProducts(ScaledRows& rows, std::int32_t k, const double* b, double* g) {
+  std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows), r(kBlockRows);
+  std::vector<double> s(static_cast<std::size_t>(k));
+  for (;;) {
+    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
+    if (count == 0) break;
+    for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] = yb[static_cast<std::size_t>(i)];
+    for (std::int32_t j = 0; j < k; ++j) {
+      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
+      const double bj = b[j];
+      for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] -= bj * col[i];
+    }
+    std::fill(s.begin(), s.end(), 0.0);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double ri = r[static_cast<std::size_t>(i)];
+      for (std::int32_t j = 0; j < k; ++j) s[static_cast<std::size_t>(j)] += ri * block[static_cast<std::size_t>(j) * kBlockRows + i];
+    }
+    for (std::int32_t j = 0; j < k; ++j) g[j] += s[static_cast<std::size_t>(j)];
   }
 }
 
@@ -174,7 +252,6 @@ WeightedFitResult SolveByOrthogonalFactor(long double* a, std::int32_t lda, std:
 WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const EntryRange& range, const double* y,
                                           double* coefficients, double* inverse, long double* extended) {
   const std::int32_t k = source.columnCount;
-  ScaledRows rows(source, range, y);
   if (range.last < range.first || k <= 0) {
     for (std::int32_t j = 0; j < k; ++j) coefficients[j] = 0.0;
     if (extended)
@@ -187,20 +264,12 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   YieldOnce();
   // Cross products X'X (lower, column-major) and X'y by blocks of rows.
   const std::size_t kk = static_cast<std::size_t>(k) * k;
-  std::vector<double> C(kk, 0.0), xy(static_cast<std::size_t>(k), 0.0);
-  std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows);
-  for (;;) {
-    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
-    if (count == 0) break;
-    cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, k, count, 1.0, block.data(), kBlockRows, 1.0, C.data(), k);
-    for (std::int32_t j = 0; j < k; ++j) {
-      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
-      double s = 0.0;
-      for (std::int32_t i = 0; i < count; ++i) s += col[i] * yb[static_cast<std::size_t>(i)];
-      xy[static_cast<std::size_t>(j)] += s;
-    }
-  }
-  const std::int64_t total = rows.RowsSoFar();
+  std::vector<double> sums(kk + static_cast<std::size_t>(k), 0.0);
+  const std::int64_t total = SumOverPieces(source, range, y, sums, [&](ScaledRows& piece, double* out) {
+    AccumulateCrossProducts(piece, k, out, out + kk);
+  });
+  const std::vector<double> C(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(kk));
+  std::vector<double> xy(sums.begin() + static_cast<std::ptrdiff_t>(kk), sums.end());
   // Choleski factor L (lower) in column order; any doubtful pivot sends
   // the problem to the long double factorisation, which decides it.
   std::vector<double> L(kk, 0.0);
@@ -236,7 +305,10 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
     trusted = rcond >= kCrossProductMinRcond;
     refine = rcond < kRefineBelowRcond;
   }
-  if (!trusted) return ExtendedFit(rows, k, coefficients, inverse, extended);
+  if (!trusted) {
+    ScaledRows rows(source, range, y);
+    return ExtendedFit(rows, k, coefficients, inverse, extended);
+  }
 
   // b = L'^-1 L^-1 X'y; (X'X)^-1 = L'^-1 L^-1.
   SolveWithFactor(L.data(), k, xy.data());
@@ -244,24 +316,11 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   // One step of refinement, b += (X'X)^-1 X'r, with the residuals of the
   // rows themselves: it brings the cross-product solution to the accuracy
   // of an orthogonal factorisation.
-  std::vector<double> g(static_cast<std::size_t>(k), 0.0), r(kBlockRows);
-  rows.Rewind();
-  while (refine) {
-    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
-    if (count == 0) break;
-    for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] = yb[static_cast<std::size_t>(i)];
-    for (std::int32_t j = 0; j < k; ++j) {
-      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
-      const double bj = coefficients[j];
-      for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] -= bj * col[i];
-    }
-    for (std::int32_t j = 0; j < k; ++j) {
-      const double* col = block.data() + static_cast<std::size_t>(j) * kBlockRows;
-      double s = 0.0;
-      for (std::int32_t i = 0; i < count; ++i) s += r[static_cast<std::size_t>(i)] * col[i];
-      g[static_cast<std::size_t>(j)] += s;
-    }
-  }
+  std::vector<double> g(static_cast<std::size_t>(k), 0.0);
+  if (refine)
+    SumOverPieces(source, range, y, g, [&](ScaledRows& piece, double* out) {
+      AccumulateResidualProducts(piece, k, coefficients, out);
+    });
   SolveWithFactor(L.data(), k, g.data());
   for (std::int32_t j = 0; j < k; ++j) {
     const long double refined = static_cast<long double>(coefficients[j]) + g[static_cast<std::size_t>(j)];

@@ -19,6 +19,11 @@ int MaskSkipTest(std::int32_t entry, const void* data) {
   return range->mask && range->Flag(entry) == 0;
 }
 
+bool RowsReadableFromThreads(const ObsRowSource& source) {
+  return source.column == StandardColumn && !source.rowTransform &&
+         (!source.skipTest || source.skipTest == MaskSkipTest);
+}
+
 void InstallMaskSkip(ObsRowSource& source, const SampleRange& range) {
   source.skipTest = range.mask ? MaskSkipTest : nullptr;
   source.skipData = range.mask ? &range : nullptr;

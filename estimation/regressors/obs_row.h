@@ -36,6 +36,9 @@ int MaskSkipTest(std::int32_t entry, const void* data);
 // The mask of the range as skip test (none without a mask); no transform.
 // The source keeps a pointer to the range.
 void InstallMaskSkip(ObsRowSource& source, const SampleRange& range);
+// Whether rows may be read from several threads at once: the columns read
+// straight from their data, with at most a range's mask as skip test.
+bool RowsReadableFromThreads(const ObsRowSource& source);
 // A source of n columns read by StandardColumn from the pointers, without
 // skip test or transform.
 ObsRowSource StandardRowSource(const double* const* pointers, std::int32_t n);

@@ -10,6 +10,7 @@
 #include <lapacke.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -26,7 +27,9 @@ struct Library {
   int (*getThreads)() = nullptr;
   void (*setThreads)(int) = nullptr;
   int defaultThreads = 1;
-  int currentThreads = 1;
+  // Read by every call; calls come from helper threads too.
+  std::atomic<int> currentThreads{1};
+  std::mutex change;
 };
 
 void* Open(const char* name) {
@@ -72,7 +75,9 @@ void ChooseThreads(double flops) {
   Library& library = Loaded();
   if (!library.setThreads) return;
   const int wanted = serialDepth > 0 || flops < lapackloader::kThreadedFlops ? 1 : library.defaultThreads;
-  if (wanted == library.currentThreads) return;
+  if (wanted == library.currentThreads.load()) return;
+  const std::lock_guard<std::mutex> lock(library.change);
+  if (wanted == library.currentThreads.load()) return;
   library.setThreads(wanted);
   library.currentThreads = wanted;
 }

@@ -163,4 +163,78 @@ TEST(WeightedFitTest, AnEntryMapReadsTheDataOfAnotherEntryAndTheMaskSkipsRows) {
   EXPECT_DOUBLE_EQ(WeightedSumOfSquares(v.data(), p.range), 36 + 16 + 9 + 4 + 1);
 }
 
+// A long range with a mask and weights: its rows are read in pieces on
+// several threads. The fit must match the long double orthogonal factor of
+// the same weighted rows to ~1e-13, give the same bits on every run, and
+// the residuals must be y - Xb entry by entry.
+TEST(WeightedFitTest, ALongRangeReadInPiecesMatchesTheOrthogonalFactorOfItsRows) {
+  const std::int32_t n = 140003;
+  Problem p(n, 4);
+  p.Column(1, [](double t) { return std::sin(0.001 * t) + 0.3 * std::cos(1.7 * t); });
+  p.Column(2, [](double t) { return std::log(t) - 10.0; });
+  p.Column(3, [](double t) { return std::sin(3.1 * t) * std::sqrt(t) * 1e-3; });
+  std::vector<double> weights(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t t = 1; t <= n; ++t) {
+    p.y[static_cast<std::size_t>(t)] =
+        0.5 - 2.0 * p.X(t, 1) + 0.25 * p.X(t, 2) + 4.0 * p.X(t, 3) + std::sin(12.9898 * t);
+    weights[static_cast<std::size_t>(t)] = 1.0 + 0.5 * std::cos(0.37 * t);
+  }
+  p.range.weights = weights.data();
+  p.range.CreateMask();
+  for (std::int32_t t = 7; t <= n; t += 1001) p.range.Flag(t) = 0;
+  const ObsRowSource s = p.Source();
+  double b[4], inv[10];
+  const WeightedFitResult r = FitWeightedLeastSquares(s, p.range, p.y.data(), b, inv, nullptr);
+  EXPECT_FALSE(r.extended);
+  EXPECT_EQ(r.rank, 4);
+
+  // The same weighted rows, dense, through the long double factor.
+  std::vector<long double> a, norms(4, 0.0L);
+  std::int32_t rows = 0;
+  for (std::int32_t t = 1; t <= n; ++t)
+    if (p.range.Flag(t)) ++rows;
+  a.assign(static_cast<std::size_t>(rows) * 5, 0.0L);
+  std::int32_t i = 0;
+  for (std::int32_t t = 1; t <= n; ++t) {
+    if (!p.range.Flag(t)) continue;
+    const long double f = std::sqrt(static_cast<long double>(weights[static_cast<std::size_t>(t)]));
+    for (std::int32_t j = 0; j < 4; ++j) {
+      const long double x = f * p.X(t, j);
+      a[static_cast<std::size_t>(j) * rows + i] = x;
+      norms[static_cast<std::size_t>(j)] += x * x;
+    }
+    a[static_cast<std::size_t>(4) * rows + i] = f * p.y[static_cast<std::size_t>(t)];
+    ++i;
+  }
+  EXPECT_EQ(r.rows, rows);
+  double c[4], invc[10];
+  SolveByOrthogonalFactor(a.data(), rows, rows, 4, norms.data(), c, invc, nullptr);
+  for (std::int32_t j = 0; j < 4; ++j) EXPECT_NEAR(b[j], c[j], 1e-13 * std::fabs(c[j])) << j;
+  for (std::int32_t k = 0; k < 10; ++k) EXPECT_NEAR(inv[k], invc[k], 1e-12 * std::fabs(invc[k])) << k;
+
+  double again[4], invAgain[10];
+  FitWeightedLeastSquares(s, p.range, p.y.data(), again, invAgain, nullptr);
+  for (std::int32_t j = 0; j < 4; ++j) EXPECT_EQ(again[j], b[j]);
+
+  // Residuals in pieces, masked and unmasked, against the definition.
+  std::vector<double> residuals(static_cast<std::size_t>(n) + 1, 0.0);
+  double row[4];
+  for (const bool masked : {true, false}) {
+    EntryRange range = p.range;
+    if (!masked) range.mask = nullptr;
+    ObsRowSource source = s;
+    InstallMaskSkip(source, range);
+    ComputeResidualsOverRange(residuals.data(), p.y.data(), source, b, 4, row, range);
+    for (std::int32_t t = 1; t <= n; ++t) {
+      double fit = 0.0;
+      for (std::int32_t j = 0; j < 4; ++j) fit += b[j] * p.X(t, j);
+      if (masked && !p.range.Flag(t)) {
+        ASSERT_TRUE(IsNA(residuals[static_cast<std::size_t>(t)])) << t;
+      } else {
+        ASSERT_EQ(residuals[static_cast<std::size_t>(t)], p.y[static_cast<std::size_t>(t)] - fit) << t;
+      }
+    }
+  }
+}
+
 }  // namespace
