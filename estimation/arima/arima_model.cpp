@@ -388,11 +388,25 @@ int FilterArimaSeries(BoxJenkinsModel& m, const double* y) {
 
 namespace {
 
-double Standardised(const BoxJenkinsModel& m, std::int32_t t) {
+// The square root of the last variance asked for: once the filter's
+// variance has settled, every entry repeats it.
+struct SquareRoots {
+  double of = NAValue;
+  double root = 0.0;
+  double Of(double f) {
+    if (f != of) {
+      of = f;
+      root = std::sqrt(f);
+    }
+    return root;
+  }
+};
+
+double Standardised(const BoxJenkinsModel& m, std::int32_t t, SquareRoots& roots) {
   const double v = m.errors.data[t - m.errors.first];
   const double f = m.errorVariances.data[t - m.errors.first];
   if (IsNA(v) || IsNA(f) || !(f > 0.0) || !Included(m.range, t)) return 0.0;
-  return v / std::sqrt(f);
+  return v / roots.Of(f);
 }
 
 double FinalScale(const BoxJenkinsModel& m) {
@@ -411,7 +425,8 @@ int ArimaLikelihoodResiduals(BoxJenkinsModel& m, const double* x, double* e) {
   for (std::int32_t t = m.range.first; t <= m.range.last; ++t) y[t] = Included(m.range, t) ? u[t] : NAValue;
   if (!FilterArimaSeries(m, y)) return 0;
   const double g = FinalScale(m);
-  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) e[t] = g * Standardised(m, t);
+  SquareRoots roots;
+  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) e[t] = g * Standardised(m, t, roots);
   return 1;
 }
 
@@ -458,7 +473,8 @@ int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
   const std::int32_t first = m.range.first, last = m.range.last;
   const auto K = static_cast<std::int32_t>(m.inputs.size());
   double* dep = m.Series(m.glsDependent);
-  for (std::int32_t t = first; t <= last; ++t) dep[t] = Standardised(m, t);
+  SquareRoots roots;
+  for (std::int32_t t = first; t <= last; ++t) dep[t] = Standardised(m, t, roots);
   for (BoxJenkinsInput& in : m.inputs) StandardisedColumn(m, in.data.data() - m.lo, in.gls.data() - m.lo);
   m.regression.assign(static_cast<std::size_t>(K), 0.0);
   m.inverseXX.assign(static_cast<std::size_t>(PackedSize(K > 0 ? K : 1)), 0.0);

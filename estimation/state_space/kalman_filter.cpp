@@ -2,7 +2,9 @@
 // the likelihood in its three variance modes.
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/text/na_value.h"
 #include "estimation/state_space/kalman_dense.h"
@@ -33,21 +35,24 @@ namespace {
 constexpr double kDiffuseTolerance = 1e-12;
 constexpr double kNegligibleDiagonal = 1e-10;
 
-// x <- A x, P <- A P A' (the caller's pair when set).
-void Transition(KalmanWork& w, const double* A, bool variance) {
+// x <- A x (the caller's step when set).
+void TransitionState(KalmanWork& w, const double* A) {
   const std::int32_t n = w.stateCount;
   if (w.stateStep) w.stateStep(w, A, w.x);
   else if (A) {
     MatVec(A, w.x, w.nvec1, n, n);
     Copy(w.nvec1, w.x, n);
   }
-  if (!variance) return;
+}
+
+// P <- A P A' (the caller's step when set), the diffuse part likewise.
+void TransitionVariance(KalmanWork& w, const double* A) {
   if (w.varianceStep) w.varianceStep(w, A, w.P);
-  else if (A) Sandwich(A, w.P, w.nn1, n);
+  else if (A) Sandwich(A, w.P, w.nn1, w.stateCount);
   if (w.diffuseRank > 0) {
     // The diffuse part moves with the same transition as P.
     if (w.varianceStep) w.varianceStep(w, A, w.Pinf);
-    else if (A) Sandwich(A, w.Pinf, w.nn1, n);
+    else if (A) Sandwich(A, w.Pinf, w.nn1, w.stateCount);
   }
 }
 
@@ -109,17 +114,29 @@ void ApplyFeedback(KalmanWork& w, std::int32_t t, const double* xPrevious) {
     for (std::int32_t i = 0; i < n; ++i) w.x[i] += B[j * n + i] * u[j];
 }
 
-void PredictEntry(KalmanWork& w, std::int32_t t, bool first) {
+// The variance half of the prediction: P <- A P A', discount, shocks.
+void PredictVariance(KalmanWork& w, std::int32_t t, const double* A) {
+  TransitionVariance(w, A);
+  Discount(w, t);
+  AddShockVariance(w, t);
+}
+
+// With `steady` the variance half is left out (the caller knows it).
+void PredictEntry(KalmanWork& w, std::int32_t t, bool first, bool steady = false) {
   if (first && w.presampleMode == kPresampleAt) return;
   const std::int32_t n = w.stateCount;
   const double* A = w.inputs[kInA].At(t);
   const bool controlled = w.mode == kKalmanControlled && w.feedback;
   if (controlled) Copy(w.x, w.nvec4, n);
-  Transition(w, A, t <= w.dataEnd);
+  TransitionState(w, A);
+  const bool variance = t <= w.dataEnd && !steady;
+  // The variance moves before the state's other terms, as it always has;
+  // neither reads the other.
+  if (variance) TransitionVariance(w, A);
   if (controlled) ApplyFeedback(w, t, w.nvec4);
   if (const double* Z = w.inputs[kInZ].At(t))
     for (std::int32_t i = 0; i < n; ++i) w.x[i] += Z[i];
-  if (t > w.dataEnd) return;
+  if (!variance) return;
   Discount(w, t);
   AddShockVariance(w, t);
 }
@@ -218,6 +235,37 @@ EntryResult ScalarUpdate(KalmanWork& w, double* record, const RecordLayout& layo
   res.updated = true;
   res.counted = 1;
   return res;
+}
+
+// The update of one observable once the variance has settled: P, its
+// product with the loading (w.PC) and the error variance (w.V[0]) are
+// those the last full update left, so only the state moves, by the same
+// operations as in ScalarUpdate.
+EntryResult SteadyScalarUpdate(KalmanWork& w) {
+  EntryResult res;
+  const std::int32_t n = w.stateCount;
+  const double* c = w.loadings;
+  const double* pc = w.PC;
+  const double f = w.V[0];
+  double cx = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) cx += c[i] * w.x[i];
+  const double v = w.yUsed[0] - cx;
+  w.v[0] = v;
+  const double inverse = 1.0 / f, gain = v * inverse;
+  for (std::int32_t i = 0; i < n; ++i) w.x[i] += pc[i] * gain;
+  res.q = v * gain;
+  res.det = f;
+  res.updated = true;
+  res.counted = 1;
+  return res;
+}
+
+// Whether the filtered variance can settle: one observable, and nothing
+// that moves P differs between entries or reads P at every entry.
+bool VarianceCanSettle(const KalmanWork& w) {
+  return w.mode == kKalmanFilter && w.obsCount == 1 && !w.records && !w.startHook && !w.updateHook &&
+         Fixed(w.inputs[kInA]) && Fixed(w.inputs[kInC]) && Fixed(w.inputs[kInSV]) && Fixed(w.inputs[kInF]) &&
+         Fixed(w.inputs[kInSW]) && !w.inputs[kInDiscount].Installed();
 }
 
 EntryResult OrdinaryUpdate(KalmanWork& w, std::int32_t m, double* record, const RecordLayout& layout) {
@@ -388,18 +436,30 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
   // Pinf C / F-inf.
   const double* step = e.updated && e.diffuseEntry && m == 1 && w.seq[3] == 0.0 ? w.seq : nullptr;
   const double* diffuseStep = e.updated && e.diffuseEntry && m == 1 && w.seq[3] != 0.0 ? w.seq : nullptr;
+  // The only observable, updated in the ordinary way: one value each.
+  const bool single = ordinary && p == 1;
   if (double* err = w.outputs[kOutMeasure].At(t)) {
-    for (std::int32_t i = 0; i < p; ++i) err[i] = NAValue;
-    for (std::int32_t j = 0; ordinary && j < m; ++j) err[w.used[j]] = w.v[j];
-    if (step) err[w.used[0]] = step[0];
+    if (single) {
+      err[0] = w.v[0];
+    } else {
+      for (std::int32_t i = 0; i < p; ++i) err[i] = NAValue;
+      for (std::int32_t j = 0; ordinary && j < m; ++j) err[w.used[j]] = w.v[j];
+      if (step) err[w.used[0]] = step[0];
+    }
   }
   if (double* ev = w.outputs[kOutMeasureVariance].At(t)) {
-    for (std::ptrdiff_t i = 0; i < PackedSize(p); ++i) ev[i] = NAValue;
-    for (std::int32_t a = 0; ordinary && a < m; ++a)
-      for (std::int32_t b = 0; b <= a; ++b) ev[PackedIndex(w.used[a], w.used[b])] = w.ppack[PackedIndex(a, b)];
-    if (step) ev[PackedIndex(w.used[0], w.used[0])] = step[1];
+    if (single) {
+      ev[0] = w.ppack[0];
+    } else {
+      for (std::ptrdiff_t i = 0; i < PackedSize(p); ++i) ev[i] = NAValue;
+      for (std::int32_t a = 0; ordinary && a < m; ++a)
+        for (std::int32_t b = 0; b <= a; ++b) ev[PackedIndex(w.used[a], w.used[b])] = w.ppack[PackedIndex(a, b)];
+      if (step) ev[PackedIndex(w.used[0], w.used[0])] = step[1];
+    }
   }
-  if (double* gain = w.outputs[kOutGain].At(t)) {
+  if (double* gain = w.outputs[kOutGain].At(t); gain && single) {
+    for (std::int32_t i = 0; i < n; ++i) gain[i] = w.PC[i] / w.V[0];
+  } else if (gain) {
     Zero(gain, static_cast<std::ptrdiff_t>(n) * p);
     if (step)
       for (std::int32_t i = 0; i < n; ++i) gain[w.used[0] * n + i] = step[4 + i] / step[1];
@@ -528,9 +588,17 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   bool anyOutput = false;
   for (const int k : {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain})
     anyOutput = anyOutput || w.outputs[k].Installed();
+  // Once an update leaves P exactly as the one before left it, every later
+  // update would too (each is the same function of P alone), so P, P C and
+  // the error variance are kept and only the state is filtered, with the
+  // same results to the last bit. A missing observation ends the shortcut.
+  const bool canSettle = VarianceCanSettle(w);
+  std::vector<double> settledP;
+  bool comparable = false, settled = false;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
-    PredictEntry(w, t, t == range.first);
+    if (settled && t > w.dataEnd) settled = false;
+    PredictEntry(w, t, t == range.first, settled);
     double* record = w.records ? w.records + static_cast<std::ptrdiff_t>(t - w.recordFirst) * layout.size : nullptr;
     double* drecord = w.records && w.diffuseRank > 0
                           ? w.diffuseRecords + static_cast<std::ptrdiff_t>(t - w.recordFirst) * layout.diffuseSize
@@ -548,10 +616,27 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       for (std::int32_t j = 0; j < m; ++j) record[layout.used + j] = w.used[j];
     }
     EntryResult e;
-    if (m > 0) {
+    if (settled && m != 1) {
+      // The prediction of P left out above.
+      PredictVariance(w, t, w.inputs[kInA].At(t));
+      settled = comparable = false;
+    }
+    if (settled) {
+      e = SteadyScalarUpdate(w);
+    } else if (m > 0) {
       if (w.diffuseRank > 0) e = DiffuseUpdate(w, t, m, record, drecord, layout);
       else e = m == 1 ? ScalarUpdate(w, record, layout) : OrdinaryUpdate(w, m, record, layout);
       if (e.failed) ++w.periodsFailed;
+    }
+    if (canSettle && !settled) {
+      const std::size_t nn = static_cast<std::size_t>(n) * n;
+      if (m == 1 && e.updated && !e.diffuseEntry && w.diffuseRank == 0 && t <= w.dataEnd) {
+        settled = comparable && std::memcmp(settledP.data(), w.P, nn * sizeof(double)) == 0;
+        settledP.assign(w.P, w.P + nn);
+        comparable = true;
+      } else {
+        comparable = false;
+      }
     }
     if (record && e.updated) record[layout.count] = m;
     if (e.updated && t >= w.likelihoodStart) {

@@ -338,6 +338,62 @@ TEST_F(KalmanEngineTest, ALongSteadyRunKeepsEveryDigitOfTheLikelihood) {
   EXPECT_NEAR(m.w.logLResult, want[0], 2e-14 * std::fabs(want[0]));
 }
 
+TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNoBitOfTheFilter) {
+  // An ARMA(1,1) in state form, one observable, gaps that interrupt the
+  // settled variance. A start hook makes the filter recompute P at every
+  // entry; without it P is kept once it stops changing. Both runs must
+  // agree to the last bit in every output.
+  auto run = [](bool hook, std::vector<double>& out, double& logL, std::vector<double>& last) {
+    Model m;
+    m.n = 2;
+    m.first = 1;
+    m.last = 3000;
+    const double phi = 0.6, theta = 0.35;
+    m.A = {0.0, phi, 1.0, 0.0};
+    m.C = {1.0, 0.0};
+    m.SW = {1.0, 0.6 + theta, 0.6 + theta, (0.6 + theta) * (0.6 + theta)};
+    m.X0 = {0.0, 0.0};
+    m.SX0 = {2.5, 1.2, 1.2, 1.1};
+    std::mt19937 gen(5);
+    std::normal_distribution<double> z;
+    double w = 0.0, e = 0.0;
+    for (int t = 0; t < 3000; ++t) {
+      const double a = z(gen);
+      w = phi * w + a + theta * e;
+      e = a;
+      m.y.push_back(t == 700 || (t >= 2000 && t < 2003) ? NAValue : w);
+    }
+    m.Install();
+    std::vector<double> errors(3000), variances(3000), gains(6000);
+    EntryStorage se{errors.data(), 1, 3000, 1}, sv{variances.data(), 1, 3000, 1}, sg{gains.data(), 1, 3000, 2};
+    m.w.outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &se};
+    m.w.outputs[kOutMeasureVariance] = KalmanSlot{EntryStorageCallback, &sv};
+    m.w.outputs[kOutGain] = KalmanSlot{EntryStorageCallback, &sg};
+    if (hook) m.w.startHook = [](std::int32_t, const double*, std::int32_t, void*) {};
+    KalmanFilterForward(&m.w, m.Range());
+    out = errors;
+    out.insert(out.end(), variances.begin(), variances.end());
+    out.insert(out.end(), gains.begin(), gains.end());
+    logL = m.w.logLResult;
+    last = {m.w.x[0], m.w.x[1], m.w.P[0], m.w.P[1], m.w.P[2], m.w.P[3], m.w.sumLogDet, m.w.sumQuad};
+  };
+  std::vector<double> kept, full, keptLast, fullLast;
+  double keptL = 0.0, fullL = 0.0;
+  run(false, kept, keptL, keptLast);
+  run(true, full, fullL, fullLast);
+  ASSERT_FALSE(IsNA(fullL));
+  EXPECT_EQ(keptL, fullL);
+  for (std::size_t i = 0; i < keptLast.size(); ++i) EXPECT_EQ(keptLast[i], fullLast[i]) << i;
+  ASSERT_EQ(kept.size(), full.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (IsNA(full[i])) {
+      ASSERT_TRUE(IsNA(kept[i])) << i;
+    } else {
+      ASSERT_EQ(kept[i], full[i]) << i;
+    }
+  }
+}
+
 TEST(SmoothTrendTest, AnEmptyRangeWritesNothing) {
   std::vector<double> data(10, 1.0), out(10, -7.0);
   SampleRange range;
