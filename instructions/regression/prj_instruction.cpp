@@ -3,11 +3,9 @@
 // probit, logit or extreme-value distribution at it.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "core/messages/errors.h"
@@ -29,6 +27,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
+#include "numerics/kernels/piece_runner.h"
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/normal_distribution.h"
 
@@ -214,24 +213,11 @@ std::int64_t ProjectRange(const PrjRows& job, std::vector<double>& sum) {
   const std::size_t k = sum.size();
   std::vector<double> sums(static_cast<std::size_t>(pieces) * (k > 0 ? k : 1), 0.0);
   std::vector<std::int64_t> counts(static_cast<std::size_t>(pieces), 0);
-  std::atomic<std::int32_t> next{0};
-  auto work = [&]() {
-    for (std::int32_t p = next++; p < pieces; p = next++) {
-      const std::int32_t first = range.first + p * kPiece;
-      const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(range.last, static_cast<std::int64_t>(first) + kPiece - 1));
-      counts[static_cast<std::size_t>(p)] = ProjectBlock(job, first, last, sums.data() + static_cast<std::size_t>(p) * k);
-    }
-  };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = static_cast<std::int32_t>(std::min<std::int64_t>({static_cast<std::int64_t>(cores), pieces, 8}));
-  if (threads <= 1) {
-    work();
-  } else {
-    std::vector<std::thread> helpers;
-    for (std::int32_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-    work();
-    for (std::thread& h : helpers) h.join();
-  }
+  RunPieces(pieces, 8, [&](std::int32_t p) {
+    const std::int32_t first = range.first + p * kPiece;
+    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(range.last, static_cast<std::int64_t>(first) + kPiece - 1));
+    counts[static_cast<std::size_t>(p)] = ProjectBlock(job, first, last, sums.data() + static_cast<std::size_t>(p) * k);
+  });
   std::int64_t used = 0;
   for (std::int32_t p = 0; p < pieces; ++p) {
     used += counts[static_cast<std::size_t>(p)];
