@@ -89,13 +89,17 @@ std::int64_t SumOverPieces(const ObsRowSource& source, const EntryRange& range, 
   const std::size_t width = out.size();
   std::vector<double> partial(static_cast<std::size_t>(pieces) * width, 0.0);
   std::vector<std::int64_t> used(static_cast<std::size_t>(pieces), 0);
-  RunPieces(pieces, kFitThreads, [&](std::int32_t p) {
+  auto piece = [&](std::int32_t p) {
     EntryRange part = range;
     PieceBounds(range.first, range.last, p, part.first, part.last);
     ScaledRows rows(source, part, y);
     accumulate(rows, partial.data() + static_cast<std::size_t>(p) * width);
     used[static_cast<std::size_t>(p)] = rows.RowsSoFar();
-  });
+  };
+  // The first piece on this thread, before any helper starts: loading the
+  // linear algebra library, and any error it raises, stay here.
+  piece(0);
+  RunPieces(pieces - 1, kFitThreads, [&](std::int32_t p) { piece(p + 1); });
   std::int64_t total = 0;
   for (std::int32_t p = 0; p < pieces; ++p) {
     total += used[static_cast<std::size_t>(p)];
