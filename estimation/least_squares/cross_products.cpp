@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
@@ -37,6 +38,28 @@ void Zero(double* p, std::size_t n) {
 // bound by memory, which a few threads saturate.
 constexpr std::int32_t kResidualBlock = 512;
 constexpr std::int32_t kResidualThreads = 4;
+
+// residual = y - b . x at the entries start .. start + count - 1, each fit
+// summed in column order. A full block passes its length as a constant,
+// so the compiler can work on several entries at once.
+template <class Count>
+void ResidualBlock(double* residuals, const double* y, const double* const* columns, const double* coefficients,
+                   std::int32_t n, std::int32_t start, Count count) {
+  double fit[kResidualBlock];
+  for (std::int32_t i = 0; i < count; ++i) fit[i] = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const double b = coefficients[j];
+    if (const double* x = columns[j]) {
+      x += start;
+      for (std::int32_t i = 0; i < count; ++i) fit[i] += b * x[i];
+    } else {
+      for (std::int32_t i = 0; i < count; ++i) fit[i] += b;
+    }
+  }
+  const double* yy = y + start;
+  double* out = residuals + start;
+  for (std::int32_t i = 0; i < count; ++i) out[i] = yy[i] - fit[i];
+}
 
 std::size_t Packed(std::int32_t n) { return static_cast<std::size_t>(n) * (n + 1) / 2; }
 
@@ -152,22 +175,12 @@ void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowS
     PieceBounds(range.first, range.last, p, part.first, part.last);
     if (everyEntry) {
       // By blocks of entries, column after column.
-      double fit[kResidualBlock];
       for (std::int32_t start = part.first; start <= part.last; start += kResidualBlock) {
         const std::int32_t count = std::min<std::int32_t>(kResidualBlock, part.last - start + 1);
-        std::fill(fit, fit + count, 0.0);
-        for (std::int32_t j = 0; j < n; ++j) {
-          const double b = coefficients[j];
-          if (const double* x = columns[j]) {
-            x += start;
-            for (std::int32_t i = 0; i < count; ++i) fit[i] += b * x[i];
-          } else {
-            for (std::int32_t i = 0; i < count; ++i) fit[i] += b;
-          }
-        }
-        const double* yy = y + start;
-        double* out = residuals + start;
-        for (std::int32_t i = 0; i < count; ++i) out[i] = yy[i] - fit[i];
+        if (count == kResidualBlock)
+          ResidualBlock(residuals, y, columns, coefficients, n, start, std::integral_constant<std::int32_t, kResidualBlock>{});
+        else
+          ResidualBlock(residuals, y, columns, coefficients, n, start, count);
       }
       return;
     }

@@ -109,28 +109,51 @@ std::int64_t SumOverPieces(const ObsRowSource& source, const EntryRange& range, 
   return total;
 }
 
+// out[j] += the dot product of column j of the block (count rows) with v,
+// each summed in row order from 0; four columns at a time, so the four
+// sums advance side by side.
+void AddColumnDots(const double* block, std::int32_t k, std::int32_t count, const double* v, double* out) {
+  std::int32_t j = 0;
+  for (; j + 4 <= k; j += 4) {
+    const double* c0 = block + static_cast<std::size_t>(j) * kBlockRows;
+    const double* c1 = c0 + kBlockRows;
+    const double* c2 = c1 + kBlockRows;
+    const double* c3 = c2 + kBlockRows;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double vi = v[i];
+      s0 += c0[i] * vi;
+      s1 += c1[i] * vi;
+      s2 += c2[i] * vi;
+      s3 += c3[i] * vi;
+    }
+    out[j] += s0;
+    out[j + 1] += s1;
+    out[j + 2] += s2;
+    out[j + 3] += s3;
+  }
+  for (; j < k; ++j) {
+    const double* c = block + static_cast<std::size_t>(j) * kBlockRows;
+    double s = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) s += c[i] * v[i];
+    out[j] += s;
+  }
+}
+
 // C (k x k, lower) += X'X and xy += X'y over the rows, by blocks.
 void AccumulateCrossProducts(ScaledRows& rows, std::int32_t k, double* C, double* xy) {
   std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows);
-  std::vector<double> s(static_cast<std::size_t>(k));
   for (;;) {
     const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
     if (count == 0) break;
     cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, k, count, 1.0, block.data(), kBlockRows, 1.0, C, k);
-    // Each column's sum in row order, the columns side by side.
-    std::fill(s.begin(), s.end(), 0.0);
-    for (std::int32_t i = 0; i < count; ++i) {
-      const double yi = yb[static_cast<std::size_t>(i)];
-      for (std::int32_t j = 0; j < k; ++j) s[static_cast<std::size_t>(j)] += block[static_cast<std::size_t>(j) * kBlockRows + i] * yi;
-    }
-    for (std::int32_t j = 0; j < k; ++j) xy[j] += s[static_cast<std::size_t>(j)];
+    AddColumnDots(block.data(), k, count, yb.data(), xy);
   }
 }
 
 // g += X'r over the rows, r = y - X b, by blocks.
 void AccumulateResidualProducts(ScaledRows& rows, std::int32_t k, const double* b, double* g) {
   std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows), r(kBlockRows);
-  std::vector<double> s(static_cast<std::size_t>(k));
   for (;;) {
     const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
     if (count == 0) break;
@@ -140,12 +163,7 @@ void AccumulateResidualProducts(ScaledRows& rows, std::int32_t k, const double* 
       const double bj = b[j];
       for (std::int32_t i = 0; i < count; ++i) r[static_cast<std::size_t>(i)] -= bj * col[i];
     }
-    std::fill(s.begin(), s.end(), 0.0);
-    for (std::int32_t i = 0; i < count; ++i) {
-      const double ri = r[static_cast<std::size_t>(i)];
-      for (std::int32_t j = 0; j < k; ++j) s[static_cast<std::size_t>(j)] += ri * block[static_cast<std::size_t>(j) * kBlockRows + i];
-    }
-    for (std::int32_t j = 0; j < k; ++j) g[j] += s[static_cast<std::size_t>(j)];
+    AddColumnDots(block.data(), k, count, r.data(), g);
   }
 }
 
