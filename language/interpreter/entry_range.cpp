@@ -1,6 +1,7 @@
 #include "language/interpreter/entry_range.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -145,11 +146,19 @@ void EntryRange::MaskMissing(SERIES* s, std::int32_t lag) {
   const double* data = s->RealData();
   const std::int64_t lo = static_cast<std::int64_t>(s->storedFirst) + lag;
   const std::int64_t hi = static_cast<std::int64_t>(s->storedLast) + lag;
-  for (std::int32_t t = first; t <= last; ++t) {
-    if (t >= lo && t <= hi && !IsNA(data[static_cast<std::int64_t>(t) - lag])) continue;
+  auto exclude = [&](std::int64_t t) {
     if (!mask) CreateMask();
-    Flag(t) = 0;
+    Flag(static_cast<std::int32_t>(t)) = 0;
+  };
+  const std::int64_t from = std::max<std::int64_t>(first, lo), to = std::min<std::int64_t>(last, hi);
+  for (std::int64_t t = first; t <= last && t < from; ++t) exclude(t);
+  // Every NA is an infinity or a NaN: a finite value needs no closer look.
+  for (std::int64_t t = from; t <= to; ++t) {
+    const double v = data[t - lag];
+    if (std::isfinite(v) || !IsNA(v)) continue;
+    exclude(t);
   }
+  for (std::int64_t t = std::max<std::int64_t>(from, to + 1); t <= last; ++t) exclude(t);
 }
 
 void EntryRange::ApplySmplExclusion() { ApplyExclusionList(Smpl().exclusions); }
