@@ -1,6 +1,10 @@
 // Entry ranges completed from SMPL and from series data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 #include "language/interpreter/entry_range.h"
@@ -136,6 +140,31 @@ TEST_F(EntryRangeTest, MaskMissingExcludesUnusableEntries) {
   EXPECT_EQ(r.CountIncluded(), 4);
   EXPECT_EQ(EntryUnusable(s, 8, 0), 1);
   EXPECT_EQ(EntryUnusable(SeriesByNumber(kGarchVarianceSeries), 8, 0), 0);
+}
+
+TEST_F(EntryRangeTest, MaskMissingExcludesEntriesBeyondTheStoredDataAndEveryNAPattern) {
+  // Stored at entries 3..8; at lag 2 entries 5..10 read stored values.
+  const double inf = std::numeric_limits<double>::infinity();
+  SERIES* s = Series(3, {1, inf, 3, NAValue, -inf, 6});
+  struct Case {
+    std::int32_t first, last;
+    std::vector<std::int32_t> kept;
+  };
+  const Case cases[] = {
+      {1, 12, {5, 7, 10}},  // before and after the stored entries, NA, both infinities
+      {6, 9, {7}},
+      {11, 14, {}},      // entirely after
+      {-3, 4, {}},       // entirely before
+      {5, 5, {5}},
+  };
+  for (const Case& c : cases) {
+    EntryRange r = Range(c.first, c.last);
+    r.MaskMissing(s, 2);
+    for (std::int32_t t = c.first; t <= c.last; ++t) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), t) != c.kept.end();
+      EXPECT_EQ(r.mask ? r.Flag(t) : 1, kept ? 1 : 0) << c.first << ".." << c.last << " at " << t;
+    }
+  }
 }
 
 TEST_F(EntryRangeTest, PanelIndividualsBoundLagsAndSkippedEnds) {
