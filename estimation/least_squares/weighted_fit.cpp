@@ -3,7 +3,6 @@
 #include <cblas.h>
 #include <lapacke.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
