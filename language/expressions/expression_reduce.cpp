@@ -617,6 +617,8 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     if (TypeKind(type) == typekind::kFrml && TypeElement(type) == typeid_::kAny)
       type = CurrentTypeTable().FindOrAdd(typekind::kFrml, typeid_::kReal);
     if (type == kSeriesAny) type = typeid_::kSeriesReal;
+    // A new variable where either of two types will do takes the first.
+    if (TypeKind(type) == typekind::kAlternative) type = CurrentTypeTable().Key(type).sub;
     DefineOnFirstUse(o, type);
   }
   const int code = form == 5 ? kConvertNothing : ConversionCode(o.type, target);
@@ -641,7 +643,11 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     // A FRML of any element type stands where FRML[ANY] is asked for.
     const bool anyFrml = TypeKind(target) == typekind::kFrml && TypeElement(target) == typeid_::kAny &&
                          TypeKind(o.type) == typekind::kFrml;
-    if ((o.type != target && !anyFrml) || o.kind == kOperandComputed || o.kind == kOperandConstant)
+    const TypeKey& wanted = CurrentTypeTable().Key(target);
+    const bool eitherType =
+        wanted.kind == typekind::kAlternative && (o.type == wanted.sub || o.type == wanted.sub2);
+    if ((o.type != target && !anyFrml && !eitherType) || o.kind == kOperandComputed ||
+        o.kind == kOperandConstant)
       RaiseInputError(123, TypeText(target));
     if (o.kind == kOperandAssigned) {
       // Keep the target under the stored value: 18, store, 17.

@@ -1513,7 +1513,7 @@ std::int32_t descriptors[kOptionDescriptorWords] = {
     kTokPRI, 0, 0,
     kTokWIN, 5, 0,
     kTokMOD, 7, 0,
-    kTokRES, 453, 0,
+    kTokRES, 478, 0,
     kTokERR, 434, 0,
     kTokSTE, 1, -32766,
     kTokFRO, 1, -32766,

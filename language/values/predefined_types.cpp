@@ -76,4 +76,6 @@ const TypeKey kPredefinedTypes[kPredefinedTypeCount] = {
     {10, 2, 58}, {16, 3, 17}, {16, 3, 18}, {16, 3, 31}, {6, 15, 0}, {16, 3, 465}, {16, 3, 10},
     {16, 0, 14}, {16, 0, 0}, {14, 468, 469}, {10, 2, 470}, {16, 0, 16}, {14, 472, 469},
     {14, 469, 473}, {14, 468, 474}, {10, 2, 475},
+    // An array of series that a handler dimensions n x 1: either shape.
+    {13, 30, 29}, {16, 3, 477},
 };

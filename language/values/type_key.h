@@ -73,7 +73,7 @@ inline constexpr int kMatrixReal = 36;
 inline constexpr int kSecondAny = 38;
 }  // namespace typeid_
 
-inline constexpr int kPredefinedTypeCount = 477;
+inline constexpr int kPredefinedTypeCount = 479;
 
 // The predefined keys in id order.
 extern const TypeKey kPredefinedTypes[kPredefinedTypeCount];

@@ -26,7 +26,7 @@ TEST_F(TypeTableTest, PredefinedTypesHaveTheirCompositionAndKeys) {
   // Number of predefined types of each kind.
   const std::map<int, int> perKind = {{0, 14},  {1, 13}, {2, 7},  {3, 4},   {4, 2},   {5, 6},
                                       {6, 8},   {7, 2},  {8, 2},  {9, 3},   {10, 215}, {11, 2},
-                                      {12, 1},  {13, 5}, {14, 115}, {16, 78}};
+                                      {12, 1},  {13, 6}, {14, 115}, {16, 79}};
   std::map<int, int> counted;
   for (int id = 0; id < kPredefinedTypeCount; ++id) ++counted[types->Key(id).kind];
   EXPECT_EQ(counted, perKind);
@@ -38,7 +38,7 @@ TEST_F(TypeTableTest, PredefinedTypesHaveTheirCompositionAndKeys) {
       {0, 0, 0, 0},    {1, 0, 1, 0},    {2, 0, 2, 0},     {11, 0, 11, 0},   {12, 11, 1, 0},
       {13, 7, 2, 0},   {14, 1, 2, 0},   {15, 2, 2, 0},    {16, 3, 2, 0},    {23, 6, 2, 0},
       {24, 6, 3, 0},   {33, 0, 12, 0},  {36, 5, 2, 0},    {38, 0, 13, 0},   {61, 16, 10, 2},
-      {65, 14, 2, 64}, {66, 10, 33, 65}, {75, 12, 33, 0}, {416, 13, 6, 13}, {476, 10, 2, 475},
+      {65, 14, 2, 64}, {66, 10, 33, 65}, {75, 12, 33, 0}, {416, 13, 6, 13}, {476, 10, 2, 475}, {477, 13, 30, 29}, {478, 16, 3, 477},
   };
   for (const Case& c : cases) {
     const TypeKey& k = types->Key(c.id);
