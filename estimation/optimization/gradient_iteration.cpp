@@ -201,7 +201,11 @@ int ConvergenceTest(OptimizerState* s) {
   if (criterion <= s->cvCrit && sound) {
     const bool bad = s->diagnostic > 1.0 || s->adjustedGradientNorm > 1.0 || s->shortStep;
     const bool exempt = s->troubleCount == 3 && s->adjustedGradientNorm <= 0.000001;
-    if (bad && !exempt) {
+    // Steps that keep finding the function curving down end in vanishing
+    // steps of a collapsed inverse Hessian, however small its gradient
+    // norm looks: a function without a minimum, never a converged one.
+    const bool descending = s->downCurvature >= 2;
+    if ((bad && !exempt) || descending) {
       if (++s->troubleCount > 3) s->status = 2;
       return 1;
     }
@@ -316,6 +320,9 @@ void UpdateBFGS(OptimizerState* s) {
     sy += sv[i] * y[i];
     yHy += y[i] * Hy[i];
   }
+  // A step that changed nothing (s'y = 0) tells nothing of the curvature.
+  if (sy < 0.0) ++s->downCurvature;
+  else if (sy > 0.0) s->downCurvature = 0;
   if (yHy <= 0.0) return;
   double* u = s->work1;
   for (std::int32_t i = 0; i < n; ++i) u[i] = sv[i];

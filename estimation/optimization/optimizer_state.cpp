@@ -36,6 +36,7 @@ void ResetOptimizerState(OptimizerState* state) {
   state->status = 0;
   state->iterationsDone = 0;
   state->troubleCount = 0;
+  state->downCurvature = 0;
   state->subiterationsDone = 0;
   state->adjustedGradientNorm = 0.0;
   state->diagnostic = 0.0;

@@ -59,6 +59,11 @@ struct OptimizerState : NLPARSettings {
   // Set when the engine switches `derives`: the next gradient is of
   // another kind than the last, so their difference is no curvature.
   std::int32_t derivativesChanged = 0;
+  // Consecutive BFGS updates whose step found the function curving down
+  // (s'y < 0): no minimum lies along those steps, and the shrinking
+  // inverse Hessian that the safeguarded update then gives makes steps
+  // vanish far from any minimum.
+  std::int32_t downCurvature = 0;
   double cosine = 0.0;
   double slope = 0.0;
   double adjustedGradientNorm = 0.0;
