@@ -1,5 +1,6 @@
 #include "language/statements/option_field.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/expression_text.h"
+#include "language/values/symbol_context.h"
+#include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
 #include "language/statements/interpreter_state.h"
@@ -130,10 +133,38 @@ void StoreConstant(const OptionRead& option, std::intptr_t value, int mode) {
   }
 }
 
+// The text is one name: a letter or %, then letters, digits, $ or _.
+bool IsBareName(const std::string& text) {
+  if (text.empty()) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (!std::isalpha(first) && first != '%') return false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!std::isalnum(c) && c != '$' && c != '_') return false;
+  }
+  return true;
+}
+
+// A choice written as a word that is neither one of its keywords nor a
+// variable: a misspelt keyword, reported with the keywords accepted rather
+// than as an undefined name.
+void CheckChoiceWord(const OptionRead& option, const std::string& text) {
+  // Without a symbol table in force no name can be judged.
+  if (!Symbols().global || !IsBareName(text)) return;
+  if (LookupSymbol(text.c_str(), nullptr, symbolscope::kNormal)) return;
+  std::string choices;
+  const int n = -option.descriptor[kDescKind];
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) choices += ',';
+    choices += OptionTokenTable()[option.descriptor[kDescChoices + i]].text;
+  }
+  RaiseInputError(404, text.c_str(), choices.c_str());
+}
+
 // An expression value of type id t. Its text is kept until expressions
 // are compiled: the entry's type is -t and its value the text record.
 void StoreExpression(TextSource& source, const OptionRead& option, int typeId, int mode,
-                     const char* valueWord) {
+                     const char* valueWord, bool choice = false) {
   InterpreterState& state = Interpreter();
   const int base = DereferenceType(typeId);
   const std::string text =
@@ -141,6 +172,7 @@ void StoreExpression(TextSource& source, const OptionRead& option, int typeId, i
   // A missing value is refused for every kind of option, not only for
   // switches and choices: nothing of the field is silently dropped.
   if (text.empty()) RaiseInputError(207, valueWord, option.word);
+  if (choice) CheckChoiceWord(option, text);
   if (mode == kOptionsSetDefaults) {
     StoreEvaluatedDefault(option, typeId, text);
     return;
@@ -187,7 +219,7 @@ void ReadOptionValue(TextSource& source, const OptionRead& option, int mode) {
   // Not a keyword: the choice's number as an INTEGER expression, for
   // which %CHOICE knows the option.
   Interpreter().currentOptionIndex = option.index;
-  StoreExpression(source, option, kIntegerType, mode, keyword);
+  StoreExpression(source, option, kIntegerType, mode, keyword, true);
 }
 
 }  // namespace
