@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/parmset.h"
 #include "instructions/data/display_matrix.h"
@@ -127,6 +128,9 @@ std::string DisplayLine::FormatValue(const ValueCell& cell) const {
       else FormatToBuffer(buffer, sizeof buffer, "%*.*lf", w, d, cell.value.real);
       text = buffer;
       TrimRight(text);
+      // Fixed notation wider than a line would be cut into another number:
+      // such a value is written in the shortest form that reads back.
+      if (text.size() >= static_cast<std::size_t>(kLineChars)) text = LosslessRealText(cell.value.real);
       return text;
     case typeid_::kComplex: {
       const FormatArg z = FormatArg::Complex(cell.value.complex[0], cell.value.complex[1]);
