@@ -21,6 +21,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
 
 namespace {
 
@@ -58,8 +59,16 @@ void ExecuteREL() {
     std::strncpy(name, ParameterText(k).c_str(), kNameLength);
     SymbolEntry entry{};
     if (!LookupSymbol(name, &entry, symbolscope::kNormal) || !IsVariableCode(entry.code)) RaiseError(111, name);
-    const int type = entry.typeId;
+    int type = entry.typeId;
     void* object = entry.object;
+    // A procedure's local lives in the running call, not in its entry:
+    // the compiled field gives that call's object.
+    if (LookupSymbol(name, nullptr, symbolscope::kLocal)) {
+      if (EvaluateFieldText(record.type, record.value.pointer) <= 0) continue;
+      const ValueCell& result = EvaluationResult();
+      type = DereferenceType(result.typeId);
+      object = result.value.object;
+    }
     if (!object) continue;
     const int kind = TypeKind(type);
     if (type == typeid_::kReport) {

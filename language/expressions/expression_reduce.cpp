@@ -646,7 +646,9 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     const TypeKey& wanted = CurrentTypeTable().Key(target);
     const bool eitherType =
         wanted.kind == typekind::kAlternative && (o.type == wanted.sub || o.type == wanted.sub2);
-    if ((o.type != target && !anyFrml && !eitherType) || o.kind == kOperandComputed ||
+    // A variable of any type, as RELEASE takes: whatever the name holds.
+    const bool anyType = target == typeid_::kAny;
+    if ((o.type != target && !anyFrml && !eitherType && !anyType) || o.kind == kOperandComputed ||
         o.kind == kOperandConstant)
       RaiseInputError(123, TypeText(target));
     if (o.kind == kOperandAssigned) {
