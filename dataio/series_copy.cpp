@@ -1,6 +1,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "dataio/base_copy.h"
+#include "core/messages/range_errors.h"
 
 void ESeriesCopy::AddComment(const char* text, SeriesHeader* header) {
   if (header) header->AddComment(text);
@@ -17,7 +18,7 @@ void ESeriesCopy::Copy(ECopySource& source) {
     SeriesHeader header;
     source.GetSeriesInfo(info, &header);
     if (!info.valid) {
-      ReportWarning(510);
+      ReportEmptyRange();
       continue;
     }
     std::string line;

@@ -7,6 +7,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/copy_positions.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void ETableCopy::Copy(ECopySource& source) {
       common.Merge(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
     series.push_back(s);
   }
-  if (series.empty()) ReportWarning(510);
+  if (series.empty()) ReportEmptyRange();
   for (CopiedSeries& s : series) s.track = common.Track(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
 
   calendar = common.Calendar();

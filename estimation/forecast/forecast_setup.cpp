@@ -25,6 +25,7 @@
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void ForecastEngine::SetRange(const char* instruction, int mode, std::int32_t st
   if (end == kEntryNotGiven) RaiseError(403, instruction, "TO or STEPS option or steps parameter");
   outputStart = start;
   periodCount = end - start + 1;
-  if (periodCount < 0) RaiseError(511, static_cast<long>(start), static_cast<long>(end));
+  if (periodCount < 0) RaiseReversedRange(start, end);
   range.first = mode == forecastrange::kRelative ? 1 : start;
   range.last = range.first + periodCount - 1;
   skip = 0;

@@ -15,6 +15,7 @@
 #include "language/values/workspace_calendar.h"
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void ExecuteBOOT() {
   const std::int32_t lo = IntegerParameter(4, start);
   const std::int32_t hi = IntegerParameter(5, end);
   const std::int64_t n = static_cast<std::int64_t>(end) - start + 1;
-  if (n < 1) RaiseError(511, static_cast<long>(start), static_cast<long>(end));
+  if (n < 1) RaiseReversedRange(start, end);
   const bool replace = OptionSwitch(kOptReplace);
   const bool blockGiven = OptionWritten(kOptBlock);
   const double block = OptionRealValue(kOptBlock, 0.0);
@@ -121,11 +122,11 @@ void ExecuteBOOT() {
       RaiseError(210, "BOOT", "BLOCK or panel CALENDAR");
     DrawIndividuals(out, start, end, periods, replace);
   } else if (blockGiven) {
-    if (hi < lo) RaiseError(511, static_cast<long>(lo), static_cast<long>(hi));
+    if (hi < lo) RaiseReversedRange(lo, hi);
     DrawBlocks(out, start, end, lo, hi, block, OptionChoice(kOptMethod));
   } else {
     const std::int64_t source = static_cast<std::int64_t>(hi) - lo + 1;
-    if (source < 1) RaiseError(511, static_cast<long>(lo), static_cast<long>(hi));
+    if (source < 1) RaiseReversedRange(lo, hi);
     // Distinct draws cannot outnumber the source.
     if (!replace && n > source)
       RaiseError(1502, "BOOT draws", static_cast<long>(n), ("<=" + std::to_string(source)).c_str());

@@ -20,6 +20,7 @@
 #include "instructions/data/series_fields.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void ExecuteCROSS() {
   const double* data1 = x1->RealData();
   const double* data2 = x2->RealData();
   double m1[2], m2[2];
-  if (ComputeMoments(range, data1, 1, 0, m1) == 0 || ComputeMoments(range, data2, 1, 0, m2) == 0) RaiseError(510);
+  if (ComputeMoments(range, data1, 1, 0, m1) == 0 || ComputeMoments(range, data2, 1, 0, m2) == 0) RaiseEmptyRange();
   const bool center = OptionSwitch(kOptCenter);
   std::vector<double> d1, d2;
   const double ss1 = Deviations(data1, range, center ? m1[1] : 0.0, d1);

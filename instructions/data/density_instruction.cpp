@@ -27,6 +27,7 @@
 #include "language/values/symbols.h"
 #include "numerics/order/quantiles.h"
 #include "numerics/order/ranks.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ Grid EvenGrid(const Quantiles& q) {
 Grid InputGrid(SERIES* series) {
   EntrySpan defined;
   series->DefinedRange(defined);
-  if (defined.first == kEntryEmpty) RaiseError(510);
+  if (defined.first == kEntryEmpty) RaiseEmptyRange();
   series->MakeRangeAvailable(defined, "Using");
   Grid grid;
   grid.first = defined.first;

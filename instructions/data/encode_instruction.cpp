@@ -22,6 +22,7 @@
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -51,14 +52,14 @@ EntryRange EncodingRange(const RegressorTerm* terms, std::int32_t k) {
   DefaultRangeOfTerms(range, terms, k);
   if (!range.IsMarkedEmpty() && (range.first == kEntryNotGiven || range.last == kEntryNotGiven))
     range.ApplySmplDefaults();
-  if (range.IsMarkedEmpty()) RaiseError(510);
+  if (range.IsMarkedEmpty()) RaiseEmptyRange();
   if (range.last < range.first) {
-    if (bothGiven) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
-    RaiseError(510);
+    if (bothGiven) RaiseReversedRange(range.first, range.last);
+    RaiseEmptyRange();
   }
   range.ApplySmplExclusion();
   MaskMissingOfTerms(range, terms, k);
-  if (range.CountIncluded() == 0) RaiseError(510);
+  if (range.CountIncluded() == 0) RaiseEmptyRange();
   return range;
 }
 

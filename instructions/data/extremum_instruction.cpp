@@ -20,6 +20,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void ExecuteEXTREMUM() {
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const Extremes e = Scan(range, series->RealData());
-  if (!e.found) ReportWarning(510);
+  if (!e.found) ReportEmptyRange(series->DisplayName(), range.first, range.last);
   SetReservedScalar("%MAXENT", &e.maximumEntry);
   SetReservedScalar("%MAXIMUM", &e.maximum);
   SetReservedScalar("%MINENT", &e.minimumEntry);

@@ -22,6 +22,7 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/symbols.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void ExecuteMAKE() {
   for (std::int32_t t = range.first; t <= range.last; ++t)
     if (!range.mask || range.Flag(t)) entries.push_back(t);
   const auto n = static_cast<std::int32_t>(entries.size());
-  if (n == 0) RaiseError(510);
+  if (n == 0) RaiseEmptyRange();
 
   const bool transpose = OptionSwitch(kOptTranspose);
   const CalendarScheme& calendar = WorkspaceCalendar();

@@ -27,6 +27,7 @@
 #include "language/statements/option_value.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -178,8 +179,8 @@ EntryRange PrintRange(const std::vector<Column>& columns) {
   if (range.first == kEntryNotGiven) range.first = low;
   if (range.last == kEntryNotGiven) range.last = high;
   range.defaultsPending = 0;
-  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) RaiseError(510);
-  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) RaiseEmptyRange();
+  if (range.last < range.first) RaiseReversedRange(range.first, range.last);
   return range;
 }
 

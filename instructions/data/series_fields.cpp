@@ -13,6 +13,7 @@
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -124,10 +125,10 @@ SERIES* OptionSeries(int index) {
 EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
   EntryRange range = RangeFromParameters(k);
   if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
-    RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+    RaiseReversedRange(range.first, range.last);
   range.DefaultFromSeries(series, 0);
   if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
-  if (range.IsMarkedEmpty()) RaiseError(510);
+  if (range.IsMarkedEmpty()) RaiseEmptyRange(series ? series->DisplayName() : nullptr);
   range.SetSmplMask(Option(smplOption));
   return range;
 }

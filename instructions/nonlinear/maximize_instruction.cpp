@@ -28,6 +28,7 @@
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void RunGradientPass(OptimizerState* s, MaximizeWork& w, const EntryFormula& est
 // has none (a recursion that starts later), then NA entries masked.
 void StartRange(MaximizeWork& w, const double* x) {
   EntryRange& r = w.range;
-  if (!EvaluateEntries(&w, x, w.base)) RaiseError(510);
+  if (!EvaluateEntries(&w, x, w.base)) RaiseEmptyRange();
   auto anyValid = [&] {
     for (std::int32_t t = r.first; t <= r.last; ++t)
       if ((!r.mask || r.Flag(t)) && !IsNA(w.base[t])) return true;
@@ -125,9 +126,9 @@ void StartRange(MaximizeWork& w, const double* x) {
       w.formula.Run(start, start, nullptr, w.base);
       if (!IsNA(w.base[start])) break;
     }
-    if (start > r.last) RaiseError(510);
+    if (start > r.last) RaiseEmptyRange(nullptr, r.first, r.last);
     r.first = start;
-    if (!EvaluateEntries(&w, x, w.base)) RaiseError(510);
+    if (!EvaluateEntries(&w, x, w.base)) RaiseEmptyRange();
   }
   for (std::int32_t t = r.first; t <= r.last; ++t) {
     if (r.mask && r.Flag(t) == 0) continue;
@@ -135,7 +136,7 @@ void StartRange(MaximizeWork& w, const double* x) {
     if (!r.mask) r.CreateMask();
     r.Flag(t) = 0;
   }
-  if (r.CountIncluded() == 0) RaiseError(510);
+  if (r.CountIncluded() == 0) RaiseEmptyRange(nullptr, r.first, r.last);
   if (r.mask && !r.HasExclusions()) r.mask = nullptr;
 }
 

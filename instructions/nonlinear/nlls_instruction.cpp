@@ -36,6 +36,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "numerics/special/log_two_pi.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -210,15 +211,15 @@ void ExecuteNLLS() {
   // range.
   std::copy(initial.begin(), initial.end(), state.x);
   work.toleratesNA = 1;
-  if (!NllsResiduals(state.x, state.residuals, &range, &work)) RaiseError(510);
+  if (!NllsResiduals(state.x, state.residuals, &range, &work)) RaiseEmptyRange();
   work.toleratesNA = 0;
   GatherParameters(bound.targets, state.x);
   TrimRange(range, state.residuals);
   range.ApplySmplDefaults();
-  if (range.first == kEmptyRangeMarker || range.CountIncluded() == 0) RaiseError(510);
+  if (range.first == kEmptyRangeMarker || range.CountIncluded() == 0) RaiseEmptyRange();
   if (range.last < range.first) {
-    if (!range.firstDefaulted && !range.lastDefaulted) RaiseError(511, range.first, range.last);
-    RaiseError(510);
+    if (!range.firstDefaulted && !range.lastDefaulted) RaiseReversedRange(range.first, range.last);
+    RaiseEmptyRange();
   }
 
   // The optimiser's range carries the weights (each squared residual

@@ -22,6 +22,7 @@
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ void ExecutePFORM() {
   }
   if (range.first == kEntryNotGiven) range.first = first;
   if (range.last == kEntryNotGiven) range.last = last;
-  if (range.first == kEntryEmpty || range.last == kEntryEmpty) RaiseError(510);
-  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  if (range.first == kEntryEmpty || range.last == kEntryEmpty) RaiseEmptyRange();
+  if (range.last < range.first) RaiseReversedRange(range.first, range.last);
   range.SetSmplMask(Interpreter().optionValues[kSmpl]);
 
   const bool perIndividual = OptionChoice(kInput) != 2;

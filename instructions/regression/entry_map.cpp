@@ -7,6 +7,7 @@
 #include "instructions/data/series_fields.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
+#include "core/messages/range_errors.h"
 
 void ApplyRegressionSpreadAndWeights(EntryRange& range, int spreadSlot, int weightSlot) {
   if (std::int32_t* words = CompileOption(spreadSlot))
@@ -26,8 +27,8 @@ void ApplyRegressionEntryMap(EntryRange& range, int slot) {
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (range.mask && range.Flag(t) == 0) continue;
     const std::int32_t d = indexes[t];
-    if (d > range.last) RaiseError(511, d, range.last);
-    if (d < range.first) RaiseError(511, range.first, d);
+    if (d > range.last) RaiseReversedRange(d, range.last);
+    if (d < range.first) RaiseReversedRange(range.first, d);
     // An entry whose data are missing takes no part, so the counts agree
     // with the rows of the fit.
     if (range.mask && range.Flag(d) == 0) unusable.push_back(t);

@@ -35,6 +35,7 @@
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/order/ranks.h"
 #include "numerics/special/log_two_pi.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ void ExecuteRLS() {
     yy += y[t] * y[t] / s;
     ++taken;
   }
-  if (taken < k) RaiseError(510);
+  if (taken < k) RaiseEmptyRange();
   w.rank = SymPackedFactor(P, k, kPackedInverse, nullptr, nullptr);
   SymPackedTimesVector(P, xy.data(), beta, k);
   double degrees = taken - k;

@@ -23,6 +23,7 @@
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void ExecuteTAP() {
   const bool defaulted = !FieldGiven(2) || !FieldGiven(3);
   const bool allZero = defaulted && input->HasStorage() && in.first == in.last &&
                        Modulus(*ComplexAt(input, in.first)) == 0.0;
-  if (in.first == kEntryNotGiven || in.last == kEntryNotGiven || in.last < in.first || allZero) RaiseError(510);
+  if (in.first == kEntryNotGiven || in.last == kEntryNotGiven || in.last < in.first || allZero) RaiseEmptyRange();
   ComplexRanges r = ComplexUnaryOver(input, in, 4, 5);
   const std::int32_t u = r.Count();
   const std::int32_t affected = OptionWritten(kOptAffected) ? OptionInteger(kOptAffected) : 0;
@@ -174,7 +175,7 @@ void ExecuteCXT() {
   SERIES* s = ComplexSeriesField(1);
   EntryRange range = RangeFromParameters(2);
   range.ClipToSeries(s);
-  if (range.first < 1 || range.last < range.first) RaiseError(510);
+  if (range.first < 1 || range.last < range.first) RaiseEmptyRange();
   s->MakeRangeAvailable({range.first, range.last}, "Using");
   const int part = OptionChoice(kOptPart);
   const auto value = [&](std::int32_t t) {

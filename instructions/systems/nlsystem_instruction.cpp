@@ -46,6 +46,7 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ double NlsystemObjective(const double* x, void* user) {
 // (inverted in place) and gradient; returns the rank.
 std::int32_t NlsystemGradientAndHessian(NlsystemWork& w) {
   OptimizerState& s = *w.state;
-  if (!NlsystemResiduals(w, s.x, w.residuals)) RaiseError(510);
+  if (!NlsystemResiduals(w, s.x, w.residuals)) RaiseEmptyRange();
   for (std::int32_t k = 0; k < w.n; ++k) NlsystemDerivative(w, s.x, k);
   SystemGaussNewtonSums(w.system, w.derivativeRows, w.n, w.range, s.invHessian, s.gradient);
   return SymPackedFactor(s.invHessian, w.n, kPackedInverse, nullptr, nullptr);
@@ -231,7 +232,7 @@ std::int32_t NlsystemGradientAndHessian(NlsystemWork& w) {
 // rank.
 std::int32_t NlsystemGmmGradientAndHessian(NlsystemWork& w, std::int32_t i, bool update) {
   OptimizerState& s = *w.state;
-  if (!NlsystemResiduals(w, s.x, w.residuals)) RaiseError(510);
+  if (!NlsystemResiduals(w, s.x, w.residuals)) RaiseEmptyRange();
   for (std::int32_t k = 0; k < w.n; ++k) NlsystemDerivative(w, s.x, k);
   SystemWork& sys = w.system;
   if (update) {
@@ -387,10 +388,10 @@ void TrimRange(EntryRange& range, const std::vector<double*>& residuals) {
   if (range.mask && range.lastDefaulted)
     while (range.last >= range.first && range.Flag(range.last) == 0) --range.last;
   if (range.last < range.first) {
-    if (!range.firstDefaulted && !range.lastDefaulted) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
-    RaiseError(510);
+    if (!range.firstDefaulted && !range.lastDefaulted) RaiseReversedRange(range.first, range.last);
+    RaiseEmptyRange();
   }
-  if (range.CountIncluded() == 0) RaiseError(510);
+  if (range.CountIncluded() == 0) RaiseEmptyRange();
   if (range.mask && !range.HasExclusions()) range.mask = nullptr;
 }
 
@@ -515,7 +516,7 @@ void ExecuteNLSYSTEM() {
   // First evaluation: entries where any equation has no residual leave the
   // range of every equation.
   if (estimate.Bound()) estimate.At(w.range.first);
-  if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseError(510);
+  if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
   GatherParameters(bound.targets, state.x);
   TrimRange(w.range, w.residuals);
 
@@ -572,7 +573,7 @@ void ExecuteNLSYSTEM() {
     f = before;
     if ((state.status == 1 && i > 0) || state.status == 2) break;
     if (plainFit && !givenSigma) {
-      if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseError(510);
+      if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
       EstimateSigma(w);
     }
   }
@@ -585,7 +586,7 @@ void ExecuteNLSYSTEM() {
   std::copy(state.x, state.x + n, rw.coefficients);
   if (constrained) AdjustCovarianceForConstraints(rw.covariance, &bound.binding, &state);
   else std::copy(state.invHessian, state.invHessian + PackedSize(n), rw.covariance);
-  if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseError(510);
+  if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
   if (OptionSwitch(kOptRobust)) {
     rw.robustRequested = 1;
     if (!instruments) {

@@ -46,6 +46,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -281,12 +282,12 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
     TrimMask(range);
   }
   range.ApplySmplDefaults();
-  if (range.first == kEmptyRangeMarker || range.last == kEmptyRangeMarker) RaiseError(510);
+  if (range.first == kEmptyRangeMarker || range.last == kEmptyRangeMarker) RaiseEmptyRange();
   if (range.last < range.first) {
-    if (startGiven && endGiven) RaiseError(511, range.first, range.last);
-    RaiseError(510);
+    if (startGiven && endGiven) RaiseReversedRange(range.first, range.last);
+    RaiseEmptyRange();
   }
-  if (range.CountIncluded() < 1) RaiseError(510);
+  if (range.CountIncluded() < 1) RaiseEmptyRange();
   if (rules.lsPath && range.mask && range.HasExclusions()) RaiseError(1420, "BOXJENK without MAXL");
   return range;
 }

@@ -20,6 +20,7 @@
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void ExecuteESMOOTH() {
   std::int32_t seasonalChoice = OptionChoice(kOptSeasonal);
   EntryRange range = RangeFromParameters(2);
   if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
-    RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+    RaiseReversedRange(range.first, range.last);
   range.DefaultFromSeries(series, 0);
   if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
   range.ApplySmplExclusion();

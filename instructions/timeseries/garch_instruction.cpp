@@ -41,6 +41,7 @@
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "numerics/matrix/sym_packed.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ void SetRange(GarchRun& run) {
   if (range.mask) {
     while (range.first <= range.last && !range.Flag(range.first)) ++range.first;
     while (range.last >= range.first && !range.Flag(range.last)) --range.last;
-    if (range.first > range.last) RaiseError(510);
+    if (range.first > range.last) RaiseEmptyRange();
     for (std::int32_t t = range.first; t <= range.last; ++t)
       if (!range.Flag(t)) RaiseError(1420, "GARCH");
     range.mask = nullptr;

@@ -41,6 +41,7 @@
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/special/log_two_pi.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -536,7 +537,7 @@ void ExecuteESTIMATE() {
   if (std::int32_t* words = CompileOption(kOptWeight))
     run.range.weights = EvaluateOverRange(run.range, words, evalmode::kDropNegative);
   run.nobs = run.range.Check();
-  if (run.nobs <= 0) RaiseError(510);
+  if (run.nobs <= 0) RaiseEmptyRange();
   if (run.range.mask && !run.range.HasExclusions()) run.range.mask = nullptr;
 
   const bool print = OptionSwitch(kOptPrint);

@@ -14,6 +14,7 @@
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -54,15 +55,17 @@ void EntryRange::ApplySmplDefaultsQuiet() {
 
 std::int32_t EntryRange::Check() {
   ApplySmplDefaults();
+  const char* name = emptiedBy ? emptiedBy->DisplayName() : nullptr;
   if (first != kEntryEmpty && last != kEntryEmpty) {
     if (last < first) {
-      if (!firstDefaulted && !lastDefaulted) RaiseError(511, static_cast<long>(first), static_cast<long>(last));
-      RaiseError(510);
+      if (!firstDefaulted && !lastDefaulted) RaiseReversedRange(first, last);
+      RaiseEmptyRange(name, first, last);
     }
     const std::int32_t count = CountIncluded();
     if (count > 0) return count;
+    RaiseEmptyRange(name, first, last);
   }
-  RaiseError(510);
+  RaiseEmptyRange(name);
 }
 
 void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
@@ -80,6 +83,7 @@ void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
         firstDefaulted = 1;
       } else {
         first = last = kEntryEmpty;
+        emptiedBy = s;
       }
     }
     if (last == kEntryNotGiven) {
@@ -90,6 +94,7 @@ void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
         lastDefaulted = 1;
       } else {
         first = last = kEntryEmpty;
+        emptiedBy = s;
       }
     }
     defaultsPending = first == kEntryEmpty || last == kEntryEmpty;
@@ -108,7 +113,7 @@ void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
         while (last >= first && !ValidAt(s, last - lag)) --last;
     }
   }
-  if (last < first) first = last = kEntryEmpty;
+  if (last < first) first = last = kEntryEmpty, emptiedBy = s;
 }
 
 void EntryRange::ClipToSeries(SERIES* s) {

@@ -19,6 +19,8 @@ struct EntryRange : SampleRange {
   // Entry -> data index (a SHUFFLE-style series), null for the identity;
   // the mask is still tested on the entry.
   const std::int32_t* indexMap = nullptr;
+  // The series whose data left the range empty, for the message.
+  const SERIES* emptiedBy = nullptr;
 
   // Nothing given: both ends -32766, no mask, defaults pending.
   void Init();

@@ -16,6 +16,7 @@
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void ExecuteSCR() {
   range.last = IntegerParameter(3, kEntryNotGiven);
   range.ApplySmplDefaults();
   // A range that runs backwards has no entries to hold.
-  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  if (range.last < range.first) RaiseReversedRange(range.first, range.last);
   const std::int32_t length = range.last - range.first + 1;
   MATRIX* matrix = MatrixOption();
 

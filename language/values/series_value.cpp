@@ -21,6 +21,7 @@
 #include "language/values/type_table.h"
 #include "language/values/value_factory.h"
 #include "language/values/workspace_calendar.h"
+#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
   if (range.first < 1)
     RaiseError(505, purpose, static_cast<long>(range.first), static_cast<long>(range.last), Name());
   // A range that ends before it starts would size a negative block.
-  if (range.last < range.first) RaiseError(511, static_cast<long>(range.first), static_cast<long>(range.last));
+  if (range.last < range.first) RaiseReversedRange(range.first, range.last);
   if (!block_) {
     ExtendStorage(range.first, range.last);
   } else if (range.first < storedFirst || range.last > storedLast) {
@@ -205,7 +206,7 @@ MATRIX* SERIES::AsVector() {
   EntryRange range;
   range.Init();
   range.DefaultFromSeries(this, 0);
-  if (range.first < 1 || range.last < range.first) RaiseError(510);
+  if (range.first < 1 || range.last < range.first) RaiseEmptyRange(DisplayName());
   MakeRangeAvailable({range.first, range.last}, "Using");
   MATRIX* v = NewMatrixOfType(typeid_::kVectorReal);
   v->SetName(Name());

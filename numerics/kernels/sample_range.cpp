@@ -6,10 +6,11 @@
 #include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 
 std::int32_t* SampleRange::CreateMask() {
   const std::int64_t length = static_cast<std::int64_t>(last) - first + 1;
-  if (length <= 0 || length > INT32_MAX) RaiseError(511, first, last);
+  if (length <= 0 || length > INT32_MAX) RaiseReversedRange(first, last);
   auto* block = static_cast<std::int32_t*>(MemAllocTemp(static_cast<std::size_t>(length), sizeof(std::int32_t)));
   std::fill_n(block, length, 1);
   mask = block;
