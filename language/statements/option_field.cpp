@@ -148,7 +148,10 @@ bool IsBareName(const std::string& text) {
 // A choice written as a word that is neither one of its keywords nor a
 // variable: a misspelt keyword, reported with the keywords accepted rather
 // than as an undefined name.
-void CheckChoiceWord(const OptionRead& option, const std::string& text) {
+void CheckChoiceWord(const OptionRead& option, std::string text) {
+  while (!text.empty() && (charclass::IsBlank(static_cast<unsigned char>(text.back())) ||
+                           static_cast<unsigned char>(text.back()) == 0xFE))
+    text.pop_back();
   // Without a symbol table in force no name can be judged.
   if (!Symbols().global || !IsBareName(text)) return;
   if (LookupSymbol(text.c_str(), nullptr, symbolscope::kNormal)) return;
