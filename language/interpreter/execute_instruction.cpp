@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "core/text/char_source_classes.h"
 #include "language/compiler/unit_layout.h"
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
@@ -79,6 +80,30 @@ int FindProcedureChoice(TextSource& source, const std::int32_t* record) {
   return -1;
 }
 
+// A choice written as a lone word that is neither one of the record's
+// keywords nor a variable: a misspelt keyword, reported with the keywords
+// accepted rather than as an undefined name. The word stays unread.
+void CheckProcedureChoiceWord(TextSource& source, const std::int32_t* record) {
+  char word[TextSource::kNameLength + 1] = {};
+  source.PeekWord(TextSource::kNameLength, word);
+  if (!charclass::IsLetter(static_cast<unsigned char>(word[0]))) return;
+  const std::size_t length = std::strlen(word);
+  for (std::size_t i = 0; i < length; ++i) source.GetChar();
+  const int after = source.PeekChar();
+  source.UngetString(std::string_view(word, length));
+  if (!(after == ',' || after == ')' || charclass::IsBlank(after))) return;
+  if (LookupSymbol(word, nullptr, symbolscope::kNormal)) return;
+  std::string choices;
+  const int n = -record[optionword::kKind];
+  for (int i = 0; i < n; ++i) {
+    char letters[5] = {};
+    std::memcpy(letters, &record[optionword::kChoices + i], 4);
+    if (i > 0) choices += ',';
+    choices += letters;
+  }
+  RaiseInputError(404, word, choices.c_str());
+}
+
 // The words of one call, compiled against the procedure's unit: the number
 // of options written, each as [record][0][constant] or [record][1][block];
 // then per formal parameter [0] when omitted, else its block.
@@ -146,6 +171,7 @@ class CallCompiler {
       words_.insert(words_.end(), {record, 0, choice});
       return;
     }
+    if (kind < 0) CheckProcedureChoiceWord(source_, p);
     words_.insert(words_.end(), {record, 1});
     AppendExpression(source_, kind <= 0 ? typeid_::kInteger : ArgumentCompileType(kind), kModeOption, words_);
   }
