@@ -6,6 +6,7 @@
 // The engine always minimises; maximisers negate and set `maximizing`.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "estimation/optimization/optimizer_state.h"
 
@@ -25,6 +26,12 @@ int ConvergenceTest(OptimizerState* state);
 // A value that is missing or infinite, or a coefficient that is not finite,
 // is no estimate: such a point never counts as converged.
 bool EstimateIsSound(double value, const double* x, std::int32_t n);
+// What an objective returns where the function overflowed in the direction
+// sought (+infinity when maximising): the engine minimises, so it is
+// -infinity. Searches treat it as a missing value, but a function that
+// reaches it has no optimum, so nothing near it counts as converged.
+inline constexpr double kBeyondEveryBound = -std::numeric_limits<double>::infinity();
+inline bool IsBeyondEveryBound(double value) { return value == kBeyondEveryBound; }
 // max_i |dx_i / x_i| for |x_i| >= 1, else |dx_i|.
 double CoefficientCriterion(const OptimizerState* state);
 int CoefficientsConverged(OptimizerState* state);

@@ -2,6 +2,7 @@
 // vertices, and between blocks the simplex is turned over through its best
 // vertex so that it cannot settle into a flat, degenerate shape.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -27,6 +28,34 @@ void ComputeSums(SimplexWork* w) {
     for (std::int32_t k = 0; k <= w->n; ++k) s += w->Vertex(k)[j];
     sums[j] = s;
   }
+}
+
+// Equal values at the vertices can mean the simplex straddles a valley
+// (f(-a) = f(a) around a minimum at 0) rather than that it has shrunk onto
+// a minimum. The centroid tells them apart: when it is clearly lower than
+// the best vertex it takes the highest vertex's place and the search goes
+// on.
+bool StraddlesLowerCentroid(SimplexWork* w, OptimizerState* state, ObjectiveFn objective, void* user,
+                            std::int32_t lo, std::int32_t hi, double& found) {
+  const std::int32_t n = w->n;
+  double* trial = w->Trial();
+  double* sums = w->Sums();
+  for (std::int32_t j = 0; j < n; ++j) trial[j] = sums[j] / (n + 1);
+  const double value = objective(trial, user);
+  ++state->functionCalls;
+  found = value;
+  double* values = w->Values();
+  const double best = values[lo];
+  if (IsNA(value) || !(value < best)) return false;
+  const double gap = best == 0.0 ? std::fabs(value) : std::fabs((value - best) / best);
+  if (gap <= state->cvCrit) return false;
+  double* p = w->Vertex(hi);
+  values[hi] = value;
+  for (std::int32_t j = 0; j < n; ++j) {
+    sums[j] += trial[j] - p[j];
+    p[j] = trial[j];
+  }
+  return true;
 }
 
 std::int32_t Lowest(const SimplexWork* w) {
@@ -89,10 +118,17 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
   double reported = NAValue;
   const std::vector<double> start(w->Vertex(0), w->Vertex(0) + n);
   std::int64_t done = 0;
+  // Set once any trial finds the function beyond every bound: then the
+  // simplex only closes in on where it overflowed, which is no optimum.
+  bool unbounded = false;
+  auto note = [&unbounded](double value) {
+    unbounded = unbounded || IsBeyondEveryBound(value);
+    return value;
+  };
   for (int block = 0; done < budget; ++block) {
     if (EApplication* app = EApplication::Instance()) app->Yield(1);
     for (std::int32_t k = 0; k <= n; ++k) {
-      values[k] = objective(w->Vertex(k), user);
+      values[k] = note(objective(w->Vertex(k), user));
       ++state->functionCalls;
     }
     ComputeSums(w);
@@ -123,16 +159,23 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
       }
       state->subiterationsDone = 0;
       state->iterationsDone = static_cast<std::int32_t>(done + 1);
-      if (done > 0 && FunctionValueConverged(state, values[lo], values[hi]) && EstimateIsSound(values[lo], low, n)) {
-        state->status = 1;
-        return w->Vertex(lo);
+      if (done > 0 && FunctionValueConverged(state, values[lo], values[hi]) && EstimateIsSound(values[lo], low, n) &&
+          !unbounded) {
+        double centroid = 0.0;
+        if (!StraddlesLowerCentroid(w, state, objective, user, lo, hi, centroid)) {
+          state->status = 1;
+          return w->Vertex(lo);
+        }
+        note(centroid);
+        ++done;
+        continue;
       }
-      const double reflected = SimplexTry(w, state, objective, user, -1.0, hi);
+      const double reflected = note(SimplexTry(w, state, objective, user, -1.0, hi));
       if (IsNA(values[lo]) || (!IsNA(reflected) && reflected < values[lo])) {
-        SimplexTry(w, state, objective, user, 2.0, hi);
+        note(SimplexTry(w, state, objective, user, 2.0, hi));
       } else if ((IsNA(reflected) || reflected >= values[nhi]) && !IsNA(values[nhi])) {
         const double before = values[hi];
-        const double contracted = SimplexTry(w, state, objective, user, 0.5, hi);
+        const double contracted = note(SimplexTry(w, state, objective, user, 0.5, hi));
         if (IsNA(contracted) || (!IsNA(before) && contracted > before)) {
           // Nothing along the line helps: shrink towards the best vertex.
           const double* best = w->Vertex(lo);
@@ -140,7 +183,7 @@ double* RunSimplex(SimplexWork* w, OptimizerState* state, ObjectiveFn objective,
             if (k == lo) continue;
             double* v = w->Vertex(k);
             for (std::int32_t i = 0; i < n; ++i) v[i] = 0.5 * (v[i] + best[i]);
-            values[k] = objective(v, user);
+            values[k] = note(objective(v, user));
             ++state->functionCalls;
           }
           ComputeSums(w);

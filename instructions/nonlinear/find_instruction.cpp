@@ -129,6 +129,8 @@ double FindObjective(const double* x, void* user) {
   if (!AcceptsTrial(entry, e.onlyIf, nullptr, e.reject)) return NAValue;
   if (e.checkConstraints && ViolatesConstraints(e.bound, x)) return NAValue;
   const double v = RunBody(e);
+  if (e.direction != kFindRoot && std::isinf(v) && (v > 0) == (e.direction == kFindMaximum))
+    return kBeyondEveryBound;
   if (IsNA(v)) return NAValue;
   if (e.direction == kFindMaximum) return -v;
   return e.direction == kFindRoot ? std::fabs(v) : v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
@@ -61,6 +62,7 @@ double MaximizeObjective(const double* x, void* user) {
   for (std::int32_t t = r.first; t <= r.last; ++t) {
     if (!Admitted(r, t)) continue;
     const double v = w->trial[t];
+    if (v == std::numeric_limits<double>::infinity()) return kBeyondEveryBound;
     if (IsNA(v)) return NAValue;
     sum += v;
   }
