@@ -15,6 +15,7 @@
 #include "language/expressions/builtin_partials.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/matrix_ops_opcodes.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/partial_slots.h"
 #include "language/expressions/reference_access.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int kSeriesEntry = BuiltinCode("%SERIESENTRY");
+static_assert(kSeriesEntry == op::kBuiltinSeriesEntry);
 
 // Read in place of the next opcode when an evaluation must end at once.
 const std::int32_t kEndNow[1] = {op::kEnd};
@@ -61,6 +63,10 @@ DerivativeState& Derivatives() {
   return state;
 }
 
+// Every opcode has a case below or a label from the opcode table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wswitch-enum"
 int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* const* seeds, int n) {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
   DerivativeState& state = Derivatives();
@@ -92,7 +98,7 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
   for (;;) {
     const std::uint32_t code = static_cast<std::uint32_t>(*pc++);
     if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
-    switch (static_cast<int>(code)) {
+    switch (static_cast<opcode_table::Opcode>(code)) {
       case op::kEnd: {
         if (sp == base) push().typeId = 0;
         if (sp != base + 1) {
@@ -236,6 +242,7 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
         PartialsZero(slot(sp), n);
         break;
 
+      ZOLT_NOT_OWN_BY_DERIVATIVE
       default: {
         // INTEGER operations, comparisons and logic: values without partials.
         if (RunScalarOpcode(static_cast<int>(code), cells, sp, pc)) {
@@ -271,6 +278,7 @@ int EvaluateWithDerivatives(ExpressionBlock block, int& resultType, const void* 
 #undef TOP
 #undef LEFT
 }
+#pragma GCC diagnostic pop
 
 double* AllocTempDoubles(int n) { return static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(n), sizeof(double))); }
 

@@ -15,6 +15,7 @@
 #include "language/expressions/entry_block_steps.h"
 #include "language/expressions/entry_recursion.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/values/frml_value.h"
@@ -122,7 +123,7 @@ bool AllRealArguments(int code, int count) {
   return true;
 }
 
-bool IsRealOperator(int code) {
+constexpr bool IsRealOperator(int code) {
   switch (code) {
     case op::kAddReal: case op::kSubReal: case op::kMulReal: case op::kDivReal: case op::kPowReal:
     case op::kEqReal: case op::kNeReal: case op::kGeReal: case op::kGtReal: case op::kLeReal:
@@ -131,6 +132,14 @@ bool IsRealOperator(int code) {
     default: return false;
   }
 }
+
+// The block kernels take exactly the operators the table marks binary.
+constexpr bool RealOperatorsAsInTable() {
+  for (const opcode_table::Row& row : opcode_table::kRows)
+    if (IsRealOperator(row.code) != (row.entry == opcode_table::EntryBlock::binary)) return false;
+  return true;
+}
+static_assert(RealOperatorsAsInTable(), "the opcode table's binary rows are the block kernels' operators");
 
 bool StorageOverlaps(const SERIES* a, const SERIES* b) {
   if (!a->HasStorage() || !b->HasStorage()) return false;
@@ -164,7 +173,11 @@ class PooledVector {
 };
 
 // The formula followed opcode by opcode into array steps; false as soon as
-// one cannot be proven to give the entry-by-entry values.
+// one cannot be proven to give the entry-by-entry values. Every opcode has a
+// case in Follow or a label from the opcode table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wswitch-enum"
 class Translator {
  public:
   Translator(const SERIES* target, const std::int32_t* hiddenTarget)
@@ -279,7 +292,7 @@ class Translator {
                           c == op::kNothing || c == op::kFormulaRunning || c == op::kNoop23 ||
                           c == op::kNoop25 || c == op::kByAddress;
       if (!pushes && Depth() <= base) return false;
-      switch (c) {
+      switch (static_cast<opcode_table::Opcode>(c)) {
         case op::kEnd:
           if (Depth() != base + 1 || Top().held != Held::kReal) return false;
           if (nesting > 0) Emit(Step::kTyped, SlotAt(Depth() - 1));
@@ -445,6 +458,7 @@ class Translator {
           Top().held = Held::kReal;
           break;
         }
+        ZOLT_NOT_OWN_BY_ENTRY_BLOCK
         default: {
           if (IsRealOperator(c)) {
             if (Depth() - base < 2 || Left().held != Held::kReal || Top().held != Held::kReal) return false;
@@ -485,6 +499,7 @@ class Translator {
   int draws_ = 0;
   bool readsTarget_ = false;
 };
+#pragma GCC diagnostic pop
 
 // The lanes of the runs in progress, kept from run to run (a SET inside a
 // loop would otherwise allocate them at every pass). A run nests inside

@@ -13,6 +13,7 @@
 #include "language/expressions/list_ops.h"
 #include "language/expressions/user_function_call.h"
 #include "language/expressions/matrix_ops_opcodes.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/reference_access.h"
 #include "language/expressions/scalar_opcodes.h"
@@ -164,6 +165,10 @@ LateOpcodeFn lateOpcodes = nullptr;
 
 void SetLateOpcodes(LateOpcodeFn fn) { lateOpcodes = fn; }
 
+// Every opcode has a case below or a label from the opcode table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wswitch-enum"
 int EvaluateExpression(int& resultType, ExpressionBlock block) {
   if (EApplication* app = EApplication::Instance()) app->YieldWord();
   ValueStack& stack = TheValueStack();
@@ -208,7 +213,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   for (;;) {
     const std::uint32_t code = static_cast<std::uint32_t>(*pc++);
     if (code > static_cast<std::uint32_t>(op::kLastOpcode)) continue;
-    switch (static_cast<int>(code)) {
+    switch (static_cast<opcode_table::Opcode>(code)) {
       case op::kEnd: {
         if (depth > 0) {
           // The end of a nested formula: its value (NA when none) takes
@@ -523,6 +528,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kIntegerToComplexSeries: SeriesFromNumber(TOP, true); break;
       case op::kSeriesToInteger: SeriesToNumber(TOP); break;
       case op::kSeriesToVector: SeriesToVector(TOP); break;
+      ZOLT_NOT_OWN_BY_VALUE
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {
           const int builtin = static_cast<int>(code);
@@ -544,3 +550,4 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
 }
 #undef TOP
 #undef LEFT
+#pragma GCC diagnostic pop
