@@ -13,9 +13,18 @@
 
 namespace {
 
-TEST(LapackLoader, LoadsOnFirstCallAndForwardsTheCalls) {
-  // Each test runs in a process of its own: nothing has called the library.
-  EXPECT_FALSE(lapackloader::IsLoaded());
+TEST(LapackLoader, LoadsOnFirstCall) {
+  // ctest runs each test in a process of its own, where nothing has called
+  // the library yet; run together with others, one of them may have.
+  if (lapackloader::IsLoaded()) GTEST_SKIP() << "another test in this process loaded the library first";
+  const double a[1] = {2}, b[1] = {3};
+  double c[1] = {};
+  cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 1, 1, 1, 1.0, a, 1, b, 1, 0.0, c, 1);
+  EXPECT_TRUE(lapackloader::IsLoaded());
+  EXPECT_EQ(c[0], 6.0);
+}
+
+TEST(LapackLoader, ForwardsTheCalls) {
   const double a[4] = {1, 3, 2, 4};  // column-major [[1, 2], [3, 4]]
   const double b[4] = {5, 7, 6, 8};  // [[5, 6], [7, 8]]
   double c[4] = {};
