@@ -5,6 +5,7 @@
 
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/value_cell.h"
@@ -77,9 +78,13 @@ void Arithmetic(Plain plain, Rule rule, bool divides, const Lane& a, const Lane&
 
 }  // namespace
 
+// Every elementwise operator of the opcode table has a case.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wswitch-enum"
 void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n) {
   using namespace scalar;
-  switch (opcode) {
+  switch (static_cast<opcode_table::Opcode>(opcode)) {
     case op::kAddReal:
       Arithmetic([](double x, double y) { return x + y; }, [](double x, double y) { return Add(x, y); }, false, a, b, d, n);
       return;
@@ -102,9 +107,11 @@ void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n) {
     case op::kAndReal: ByRule([](double x, double y) { return And(x, y); }, a, b, d, n); return;
     case op::kOrReal: ByRule([](double x, double y) { return Or(x, y); }, a, b, d, n); return;
     case op::kXorReal: ByRule([](double x, double y) { return Xor(x, y); }, a, b, d, n); return;
+    ZOLT_NOT_BINARY_IN_ENTRY_BLOCK
     default: ProgramBug(__FILE__, __LINE__);
   }
 }
+#pragma GCC diagnostic pop
 
 void Negate(Lane& d, int n) {
   if (d.scalar) {

@@ -11,6 +11,7 @@
 #include "language/builtins/builtin_calls.h"
 #include "language/expressions/entry_block_kernels.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/value_cell.h"
@@ -24,9 +25,13 @@ namespace {
 using entryblock::Instruction;
 using entryblock::Step;
 
+// Every elementwise operator of the opcode table has a case.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wswitch-enum"
 double BinaryRule(int opcode, double x, double y) {
   using namespace scalar;
-  switch (opcode) {
+  switch (static_cast<opcode_table::Opcode>(opcode)) {
     case op::kPowReal: return Power(x, y);
     case op::kEqReal: return Equal(x, y);
     case op::kNeReal: return NotEqual(x, y);
@@ -37,9 +42,13 @@ double BinaryRule(int opcode, double x, double y) {
     case op::kAndReal: return And(x, y);
     case op::kOrReal: return Or(x, y);
     case op::kXorReal: return Xor(x, y);
+    // The four arithmetic operators are kinds of their own in the runner.
+    case op::kAddReal: case op::kSubReal: case op::kMulReal: case op::kDivReal:
+    ZOLT_NOT_BINARY_IN_ENTRY_BLOCK
     default: ProgramBug(__FILE__, __LINE__);
   }
 }
+#pragma GCC diagnostic pop
 
 // Neither value has all exponent bits set, as every NA pattern has: the
 // plain operation is the rule's value.

@@ -1,6 +1,7 @@
 #pragma once
 // Which of the three evaluators of word code runs which opcode. Each
-// evaluator's switch goes over `opcode_table::Opcode` with -Wswitch-enum
+// evaluator's switch (and the block kernels' and recursion runner's switches
+// over the elementwise operators) goes over `opcode_table::Opcode` with -Wswitch-enum
 // raised to an error and ends in the case labels this table gives it for
 // the opcodes it leaves to its last branch; so an opcode missed by a
 // switch, or run by a switch while the table says otherwise, does not
@@ -272,3 +273,11 @@ static_assert(EveryOpcodeOnce(), "the opcode table needs one row per opcode, in 
 #define ZOLT_NOT_OWN_BY_VALUE ZOLT_OPCODE_ROWS(ZOLT_OPCODE_VALUE_LABEL)
 #define ZOLT_NOT_OWN_BY_DERIVATIVE ZOLT_OPCODE_ROWS(ZOLT_OPCODE_DERIVATIVE_LABEL)
 #define ZOLT_NOT_OWN_BY_ENTRY_BLOCK ZOLT_OPCODE_ROWS(ZOLT_OPCODE_ENTRY_LABEL)
+
+// Case labels of every opcode but the elementwise REAL operators, for the
+// switches of the block kernels and the recursion runner.
+#define ZOLT_OPCODE_UNLESS_BINARY_own(name) case op::name:
+#define ZOLT_OPCODE_UNLESS_BINARY_binary(name)
+#define ZOLT_OPCODE_UNLESS_BINARY_exact(name) case op::name:
+#define ZOLT_OPCODE_NON_BINARY_LABEL(name, value, derivative, entry) ZOLT_OPCODE_UNLESS_BINARY_##entry(name)
+#define ZOLT_NOT_BINARY_IN_ENTRY_BLOCK ZOLT_OPCODE_ROWS(ZOLT_OPCODE_NON_BINARY_LABEL)
