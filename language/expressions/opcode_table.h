@@ -1,11 +1,11 @@
 #pragma once
 // Which of the three evaluators of word code runs which opcode. Each
-// evaluator's switch (and the block kernels' and recursion runner's switches
-// over the elementwise operators) goes over `opcode_table::Opcode` with -Wswitch-enum
-// raised to an error and ends in the case labels this table gives it for
-// the opcodes it leaves to its last branch; so an opcode missed by a
-// switch, or run by a switch while the table says otherwise, does not
-// compile. Built-in function codes have a row only where some evaluator
+// evaluator's switch (and the switches of the block kernels and the
+// recursion runner over the elementwise operators) goes over
+// `opcode_table::Opcode` with -Wswitch and -Wswitch-enum raised to errors
+// and ends in the case labels this table gives it for the opcodes it
+// leaves to its last branch; so an opcode missed by a switch, or run by a
+// switch while the table says otherwise, does not compile. Built-in function codes have a row only where some evaluator
 // runs them in a case of its own; the others every evaluator takes in its
 // last branch by their code range.
 //
@@ -15,7 +15,7 @@
 //                        equation and model, then the instructions' hook); none: error 1543
 //   derivative   own     a case of its loop
 //                scalar  the shared INTEGER, comparison and logic operations: no partials
-//                refused error 910 (kDerivativeRefusal)
+//                refused error 910
 //   entry block  own     a case of the translator of blocks of entries
 //                binary  an elementwise REAL operator of the block kernels
 //                exact   not translated: the run goes entry by entry through the evaluator
@@ -227,8 +227,6 @@ enum Opcode : std::int32_t { ZOLT_OPCODE_ROWS(ZOLT_OPCODE_ENUMERATOR) };
 enum class Value : std::uint8_t { own, groups };
 enum class Derivative : std::uint8_t { own, scalar, refused };
 enum class EntryBlock : std::uint8_t { own, binary, exact };
-
-inline constexpr int kDerivativeRefusal = 910;
 
 struct Row {
   int code;

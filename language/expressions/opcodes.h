@@ -1,7 +1,7 @@
 #pragma once
-// Opcodes of compiled expression code. The compiler writes them; the
-// evaluator and the derivative evaluator read them; a few builders write
-// short blocks by hand. Codes above kLastOpcode are skipped at run time.
+// Opcodes of compiled expression code. The compiler and a few builders
+// write them; opcode_table.h says which evaluator runs which (a new one
+// needs a row there). Codes above kLastOpcode are skipped at run time.
 namespace op {
 
 // Structure and operands.

@@ -51,7 +51,7 @@ TEST_F(DerivativeTest, EveryRefusedOpcodeRaises910) {
     if (row.derivative != Derivative::refused) continue;
     ++refused;
     const auto words = BlockBuilder().Op(row.code).Words();
-    EXPECT_EQ(RaisedNumber([&] { Differentiate(words, {}); }), opcode_table::kDerivativeRefusal) << row.name;
+    EXPECT_EQ(RaisedNumber([&] { Differentiate(words, {}); }), 910) << row.name;
     EXPECT_TRUE(TheValueStack().Empty()) << row.name;
   }
   EXPECT_GT(refused, 100);
