@@ -12,7 +12,7 @@
 #include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
 #include "instructions/choice/choice_instructions.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/panel/panel_instructions.h"

@@ -7,7 +7,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
-#include "instructions/data/entry_fields.h"
+#include "instructions/fields/entry_fields.h"
 #include "instructions/equations/equation_fields.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/field_text.h"

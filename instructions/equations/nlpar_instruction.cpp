@@ -1,9 +1,9 @@
 // NLPAR: changes the process-wide optimiser settings; each option that is
 // written replaces its field, the others keep their values.
 #include "estimation/optimization/nlpar_settings.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/equations/equation_instructions.h"
 
 namespace {

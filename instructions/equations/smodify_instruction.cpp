@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
 #include "instructions/equations/equation_fields.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/expressions/operand_view.h"

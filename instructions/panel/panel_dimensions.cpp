@@ -2,9 +2,9 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/messages/errors.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/workspace_calendar.h"
 

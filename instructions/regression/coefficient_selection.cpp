@@ -7,7 +7,7 @@
 #include "estimation/output/last_regression.h"
 #include "estimation/output/regressor_labels.h"
 #include "estimation/regressors/lag_list_print.h"
-#include "instructions/data/entry_fields.h"
+#include "instructions/fields/entry_fields.h"
 #include "instructions/regression/test_statistic.h"
 #include "language/values/regressor_list.h"
 #include "numerics/matrix/sym_packed_factor.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "core/messages/range_errors.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
 

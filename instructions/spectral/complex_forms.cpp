@@ -1,8 +1,8 @@
 #include "instructions/spectral/complex_forms.h"
 
 #include "core/messages/errors.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "language/values/series_table.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "instructions/data/option_reading.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
 #include "language/values/equation_value.h"

@@ -4,8 +4,8 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "language/values/matrix_value.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"

@@ -8,7 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/timeseries/boxjenk_setup.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"

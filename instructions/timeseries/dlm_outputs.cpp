@@ -1,6 +1,6 @@
 #include "instructions/timeseries/dlm_outputs.h"
 
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/user_function_call.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "estimation/forecast/forecast_engine.h"
-#include "instructions/data/entry_fields.h"
-#include "instructions/data/option_reading.h"
-#include "instructions/data/series_fields.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"

@@ -10,7 +10,7 @@
 #include "bench/support/program_runner.h"
 #include "core/memory/ethread.h"
 #include "core/text/format.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"

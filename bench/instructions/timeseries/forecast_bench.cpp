@@ -11,7 +11,7 @@
 
 #include "bench/support/program_runner.h"
 #include "core/text/format.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/allocate_instruction.h"

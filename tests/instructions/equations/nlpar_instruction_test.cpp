@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "estimation/optimization/nlpar_settings.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 

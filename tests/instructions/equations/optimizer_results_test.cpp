@@ -6,7 +6,7 @@
 #include "core/memory/ememory.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer_state.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "language/values/matrix_value.h"
 #include "language/values/value_kinds.h"
 #include "language/values/symbol_entry.h"

@@ -9,7 +9,7 @@
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/values/matrix_value.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/na_value.h"
-#include "instructions/data/data_instructions.h"
+#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/dispatch.h"

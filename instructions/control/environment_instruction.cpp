@@ -1,0 +1,15 @@
+// ENV..: the rest of the statement holds environment settings.
+#include "core/text/char_source.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "language/interpreter/environment_settings.h"
+#include "language/statements/interpreter_state.h"
+
+namespace {
+constexpr int kLongestSettings = 255;
+}  // namespace
+
+void ExecuteENV() {
+  char text[kLongestSettings + 1];
+  Interpreter().currentSource->ReadRestOfLine(text, kLongestSettings);
+  ParseEnvironmentSettings(text);
+}

@@ -1,0 +1,35 @@
+// SMPL: the default range of entries and its inclusion mask.
+#include "core/messages/errors.h"
+#include "estimation/regressors/term_ranges.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/fields/entry_fields.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/regressor_list.h"
+#include "language/values/series_value.h"
+
+namespace {
+
+enum SmplOption : int { kOptSeries = 0, kOptRegressors = 1 };
+constexpr std::int32_t kMostRegressorTokens = 50;
+
+}  // namespace
+
+void ExecuteSMP() {
+  ResetSmplToDefault();
+  const OptionValue* options = Interpreter().optionValues;
+  EntryRange range = RangeFromParameters(1);
+  const bool series = options[kOptSeries].given != 0;
+  const bool regressors = options[kOptRegressors].given && OptionSwitch(kOptRegressors);
+  if (range.first == kEntryNotGiven && range.last == kEntryNotGiven && !series && !regressors) return;
+  if (regressors) {
+    std::int32_t count = 0;
+    const RegressorTerm* terms = ReadRegressorCard(count, kMostRegressorTokens);
+    DefaultRangeOfTerms(range, terms, count);
+    MaskMissingOfTerms(range, terms, count);
+  } else if (series) {
+    range.ApplySmplDefaults();
+    range.SetSmplMask(options[kOptSeries]);
+  }
+  SetSmpl(range);
+}

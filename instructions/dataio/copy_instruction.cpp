@@ -1,0 +1,129 @@
+// COPY: writes workspace series to a file in one of the writable formats,
+// through the writer of the format and the workspace series source.
+#include <array>
+#include <memory>
+
+#include "core/io/file_device.h"
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
+#include "core/text/format.h"
+#include "dataio/base_copy.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/data_units.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/dataio/series_copy.h"
+#include "instructions/fields/series_lists.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/values/series_value.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/workspace_calendar.h"
+
+namespace {
+
+enum CopyOption : int {
+  kOptOrganization = 0, kOptUnit, kOptFormat, kOptDates, kOptAcross, kOptHeader, kOptVerbose, kOptPicture,
+  kOptSmpl, kOptSeries
+};
+
+constexpr int kOrgObservations = 1, kOrgColumns = 3;
+constexpr int kFirstListParameter = 3;
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+bool Given(int index) { return Option(index).given != 0; }
+
+constexpr std::array<int, 17> kWritable{
+    kFormatZOLT, kFormatPortable, kFormatFAME, kFormatPRN,  kFormatCDF, kFormatTSD,  kFormatDIF,  kFormatXLS,  kFormatXLSX,
+    kFormatWKS,  kFormatDBF,      kFormatHTML, kFormatTEX, kFormatRTF, kFormatFree, kFormatBinary, kFormatFortran};
+
+bool Writable(int code) {
+  for (int c : kWritable)
+    if (c == code) return true;
+  return false;
+}
+
+// Dated for the writers: a calendar with dates, or panel data.
+bool CalendarIsDated(const CalendarScheme& c) { return !c.IsUndated() || c.panelKind != kPanelNone; }
+
+// Ends given, then those of an explicit SMPL; with SMP the default sample
+// and the mask over it. Ends still open come from each series.
+void SetRange(SeriesCopy& source) {
+  EntryRange& range = source.range;
+  range = RangeFromParameters(1);
+  const SmplState& smpl = Smpl();
+  if (smpl.smplGiven) {
+    if (range.first == kEntryNotGiven) range.first = smpl.start;
+    if (range.last == kEntryNotGiven) range.last = smpl.end;
+  }
+  if (Given(kOptSmpl)) {
+    if (range.first == kEntryNotGiven) range.first = 1;
+    if (range.last == kEntryNotGiven) range.last = smpl.defaultLength;
+    if (range.last == kEntryNotGiven) RaiseError(513);
+    range.defaultsPending = 0;
+    range.SetSmplMask(Option(kOptSmpl));
+  } else {
+    range.mask = nullptr;
+  }
+}
+
+// A native file keeps each series' start date in 16 bits: a start it cannot
+// keep is refused (error 1851) before the unit opens the file for writing.
+void CheckNativeStarts(const SeriesCopy& source) {
+  for (SERIES* s : source.series) {
+    EntrySpan defined{kEntryEmpty, kEntryEmpty};
+    s->DefinedRange(defined);
+    const int first = source.range.first != kEntryNotGiven ? source.range.first : defined.first;
+    if (first == kEntryEmpty) continue;
+    CalendarScheme moved = source.calendar;
+    moved.MoveStart(first);
+  }
+}
+
+}  // namespace
+
+void ExecuteCOPY() {
+  SeriesCopy source;
+  source.calendar = WorkspaceCalendar();
+  source.dated = OptionSwitch(kOptDates) && CalendarIsDated(source.calendar) ? 1 : 0;
+  const int choice = static_cast<int>(Option(kOptOrganization).value);
+  source.organization = choice == kOrgObservations || choice == kOrgColumns ? kCopyColumns : kCopyRows;
+  source.verbose = OptionSwitch(kOptVerbose) ? 1 : 0;
+
+  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
+  const int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  if (!Writable(code)) ReportUnknownFormat(formatText.c_str());
+  // The writer, the series and the mask come before the unit: a COPY that
+  // cannot write must leave the file as it was.
+  std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, formatText.c_str()));
+  source.series = ResolveSeriesList(kFirstListParameter);
+  SetRange(source);
+  if (code == kFormatZOLT) CheckNativeStarts(source);
+
+  UNIT* unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY",
+                            FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary
+                                                 : unitmode::kWrite | unitmode::kCreate,
+                            code);
+  if (!unit) return;
+  writer->unit = unit;
+
+  if (Given(kOptPicture)) {
+    std::string picture = OptionText(kOptPicture);
+    int width = 0, decimals = 0;
+    if (PictureToFormat(picture, width, decimals)) writer->numberFormat = picture;
+  }
+  if (code == kFormatFortran) {
+    writer->SetSpecification(formatText.c_str());
+    writer->blockSize = source.organization == kCopyRows && source.dated ? OptionInteger(kOptAcross) : -1;
+  } else if (code == kFormatFree) {
+    writer->blockSize = source.dated ? 4 : 5;
+  } else {
+    writer->blockSize = 0;
+  }
+  writer->titleLines = OptionSwitch(kOptHeader) ? 1 : 0;
+  writer->Copy(source);
+  // The unit stays open for more, with everything written on disk: a DATA
+  // of the same file right after sees all of it.
+  if (auto* file = dynamic_cast<FILEDEVICE*>(unit->Device()); file && file->Flush() != 0) file->RaiseWriteFailure();
+}

@@ -1,0 +1,193 @@
+// DATA: reads series from a data file, a database or an online source
+// into the workspace, through the reader of the format and the workspace
+// target.
+#include <strings.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "core/io/unit.h"
+#include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
+#include "dataio/base_read.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/data_units.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_lists.h"
+#include "instructions/dataio/user_series_target.h"
+#include "language/interpreter/field_text.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/interpreter/smpl_state.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
+#include "language/values/workspace_calendar.h"
+
+namespace {
+
+enum DataOption : int {
+  kOptOrganization = 0, kOptUnit, kOptFormat, kOptCompact, kOptSelect, kOptLabels, kOptMissing, kOptVerbose,
+  kOptBlanks, kOptCalendar, kOptSql, kOptSheet, kOptQuery, kOptDateForm, kOptSkip, kOptTop, kOptLeft,
+  kOptBottom, kOptRight, kOptSeries, kOptLike, kOptMap, kOptReverse, kOptIndex
+};
+
+// Choice numbers of ORG and BLA.
+constexpr int kOrgObservations = 1, kOrgColumns = 3, kOrgMultipleRows = 5;
+constexpr int kBlanksMissing = 2;
+constexpr int kFirstListParameter = 3;
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+bool Given(int index) { return Option(index).given != 0; }
+std::int32_t IntegerOr0(int index) { return Given(index) ? OptionInteger(index) : 0; }
+
+// CDF and TSD are read as PRN before this list is consulted.
+constexpr std::array<int, 20> kReadable{
+    kFormatZOLT, kFormatPortable, kFormatFAME, kFormatCRSP, kFormatCitibase, kFormatHaver,  kFormatFRED,
+    kFormatPRN,  kFormatDIF,      kFormatXLS,  kFormatXLSX, kFormatWKS,      kFormatDBF,    kFormatWF1,
+    kFormatDTA,  kFormatODBC,     kFormatFree, kFormatBinary, kFormatFortran, kFormatMatlab};
+
+bool Readable(int code) {
+  for (int c : kReadable)
+    if (c == code) return true;
+  return false;
+}
+
+// The unit of a file format: one a database or service opened by name
+// beforehand, else the DATA unit (or UNI) opened for reading.
+UNIT* BindUnit(int code, const std::string& name) {
+  if (FormatNeedsOpenUnit(code)) return UnitTable::FindUnit(name.c_str(), UnitTable::kMustExist);
+  UNIT* unit = OpenDataUnit(name, FormatIsBinary(code) ? unitmode::kBinary : 0, code);
+  if (!unit) return nullptr;
+  if (FormatRefusesInputUnit(code)) {
+    char unitName[17];
+    unit->GetName(unitName);
+    if (strcasecmp(unitName, "INPUT") == 0 || UnitIsInputSource(unit)) RaiseError(1837);
+  }
+  return unit;
+}
+
+// The range of parameters 1 and 2, completed from SMPL and the default
+// length; an end still open is taken from the data.
+void SetRange(UserSeriesTarget& target) {
+  SmplState& smpl = Smpl();
+  std::int32_t start = IntegerParameter(1, kEntryNotGiven);
+  if (start == kEntryNotGiven) {
+    if (smpl.start != kEntryNotGiven) start = smpl.start;
+    else if (smpl.defaultLength != kEntryNotGiven) start = 1;
+  }
+  std::int32_t end = IntegerParameter(2, kEntryNotGiven);
+  if (end == kEntryNotGiven) end = smpl.end != kEntryNotGiven ? smpl.end : smpl.defaultLength;
+  if (smpl.defaultLength == kEntryNotGiven && end != kEntryNotGiven) FixDefaultLength(end);
+  target.range.first = start;
+  target.range.last = end;
+  target.range.mask = nullptr;
+  if (smpl.exclusions && start != kEntryNotGiven && end != kEntryNotGiven) target.range.ApplyExclusionList(smpl.exclusions);
+  target.endOpen = end == kEntryNotGiven ? 1 : 0;
+}
+
+void SetRequests(UserSeriesTarget& target) {
+  if (Interpreter().parameterCount < kFirstListParameter) return;
+  target.requested = BuildRequestedSeriesList(kFirstListParameter);
+  target.requestedCount = static_cast<int>(target.requested.size());
+  for (const RequestedSeries& r : target.requested) {
+    // A listed I, T or CONSTANT is series 0, which nothing may overwrite;
+    // a column of that name is read under another with NAME<<"I".
+    if (r.series->IsConstantSeries())
+      RaiseError(507, "DATA", r.parameter >= 0 ? ParameterText(kFirstListParameter + r.parameter) : "CONSTANT");
+    UserSeriesTarget::RequestedName name;
+    const std::string attached = r.parameter >= 0 ? AttachedParameterText(kFirstListParameter + r.parameter) : "";
+    if (!attached.empty()) {
+      name.text = UpperCaseCopy(attached.substr(0, 255).c_str());
+      name.whole = 1;
+    } else {
+      char own[17] = {};
+      r.series->GetName(own);
+      name.text = UpperCaseCopy(own);
+    }
+    target.names.push_back(std::move(name));
+  }
+}
+
+void SetOwnDates(UserSeriesTarget& target) {
+  if (Given(kOptCalendar)) {
+    MATRIX& v = RequireMatrix(OptionArray(kOptCalendar));
+    std::int32_t rows = 0, cols = 0;
+    const void* data = v.GetData(&rows, &cols);
+    if (rows != 9 || cols > 1) RaiseError(605, 9, 1, rows, cols);
+    SavedCalendar saved{};
+    std::memcpy(saved.data(), data, sizeof saved);
+    if (!target.ownDates.LoadSaved(saved)) RaiseError(608, "DATA(CAL)");
+    target.ownDatesFlag = 1;
+  }
+  target.reverse = Given(kOptReverse) && OptionSwitch(kOptReverse) ? 1 : 0;
+}
+
+void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
+  reader.messages = OptionSwitch(kOptVerbose);
+  reader.missingAnswer = Option(kOptBlanks).value == kBlanksMissing ? 1 : 0;
+  // The date order of an earlier DATA does not carry over.
+  reader.SetDateOrderText(Given(kOptDateForm) ? OptionText(kOptDateForm).c_str() : "");
+  const std::int32_t top = IntegerOr0(kOptTop), skip = IntegerOr0(kOptSkip);
+  reader.topRow = top > 0 ? top - 1 : skip > 0 ? skip : 0;
+  const std::int32_t left = IntegerOr0(kOptLeft), bottom = IntegerOr0(kOptBottom), right = IntegerOr0(kOptRight);
+  reader.leftColumn = left > 0 ? left - 1 : 0;
+  reader.bottomRow = bottom > 0 ? bottom - 1 : kLastRowOrColumn;
+  reader.rightColumn = right > 0 ? right - 1 : kLastRowOrColumn;
+  reader.targetDates = WorkspaceCalendar();
+  const std::int32_t select = IntegerOr0(kOptSelect);
+  if (select != 0) {
+    reader.conversionMode = reader.compactMethod = kConvertSelect;
+    reader.selectEntry = select;
+  } else {
+    reader.conversionMode = reader.compactMethod = static_cast<int>(Option(kOptCompact).value);
+  }
+  const int choice = static_cast<int>(Option(kOptOrganization).value);
+  int organization = choice == kOrgObservations || choice == kOrgColumns ? kOrganizeColumns
+                     : choice == kOrgMultipleRows                        ? kOrganizeSeriesOnLines
+                                                                         : kOrganizeRows;
+  if (!reader.CanOrganizeByRows()) organization = kOrganizeColumns;
+  reader.organization = organization;
+  reader.SetUnit(unit);
+  if (Given(kOptSheet)) reader.SetSheetName(OptionText(kOptSheet).c_str());
+  else reader.ClearSheetName();
+}
+
+}  // namespace
+
+void ExecuteDATA() {
+  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
+  int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  // Comma- and tab-separated files are read by the delimited-text reader,
+  // which is told which of them it reads (it splits such files at their
+  // separator alone).
+  const int readerCode = code;
+  if (code == kFormatCDF || code == kFormatTSD) code = kFormatPRN;
+  if (!Readable(code)) ReportUnknownFormat(formatText.c_str());
+
+  UNIT* unit = nullptr;
+  if (!FormatIsNotFile(code)) {
+    unit = BindUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
+    if (!unit) return;
+  }
+
+  std::unique_ptr<EBaseRead> reader(RequireDataReader(readerCode, formatText.c_str()));
+  if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
+  else if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
+  else if (code == kFormatODBC) reader->SetSpecification(OptionText(kOptSql).c_str());
+
+  double missingCode = 0;
+  if (Given(kOptMissing)) missingCode = OptionReal(kOptMissing);
+  UserSeriesTarget target(Given(kOptMissing) ? &missingCode : nullptr);
+  SetRequests(target);
+  if (Given(kOptLike)) std::snprintf(target.pattern, sizeof target.pattern, "%s", OptionText(kOptLike).c_str());
+  SetRange(target);
+  SetOwnDates(target);
+  SetReaderOptions(*reader, unit);
+  target.labels = OptionSwitch(kOptLabels);
+  reader->ReadSeries(target);
+}

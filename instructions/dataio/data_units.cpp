@@ -1,0 +1,62 @@
+#include "instructions/dataio/data_units.h"
+
+#include "core/io/unit.h"
+#include "core/io/unit_settings.h"
+#include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "core/messages/message_mode.h"
+#include "core/text/disk_file.h"
+#include "language/interpreter/source_stack.h"
+
+namespace {
+
+// Nobody can answer a file request in batch mode, and a data instruction
+// that ended quietly would report a failure as success. `reason` says why
+// the system refused the file.
+[[noreturn]] void RaiseNotOpened(UNIT* unit, const std::string& reason = std::string()) {
+  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), reason);
+  char name[17];
+  unit->GetName(name);
+  RaiseError(1803, std::string("(none named for unit ") + name + ")", "");
+}
+
+}  // namespace
+
+UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
+  UNIT* unit = UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit();
+  if (CurrentUnitSettings().interactive) {
+    if (unit->Open(mode, formatCode) < 1 || !unit->Device()->HasHandle()) return nullptr;
+    return unit;
+  }
+  if (unit->Device()->HasHandle()) {
+    // Only the check of the modes runs: its errors are the unit's own.
+    unit->Open(mode, formatCode);
+    return unit;
+  }
+  if (unit->FileName().empty()) RaiseNotOpened(unit);
+  // The unit's own warning would only repeat the error below.
+  const int saved = SetMessageMode(kMessageSilent);
+  int result = 0;
+  try {
+    result = unit->Open(mode, formatCode);
+  } catch (...) {
+    SetMessageMode(saved);
+    throw;
+  }
+  SetMessageMode(saved);
+  if (result < 1) RaiseNotOpened(unit, OpenFailureReason((mode & unitmode::kWrite) != 0));
+  if (!unit->Device()->HasHandle()) RaiseNotOpened(unit);
+  return unit;
+}
+
+bool UnitIsInputSource(UNIT* unit) {
+  EExecute* stack = SourceStack();
+  if (!stack || !unit) return false;
+  UNIT* io = unit->IoUnit();
+  for (ESource* entry = stack->top; entry; entry = entry->below) {
+    auto* source = dynamic_cast<EUnitSource*>(entry);
+    if (!source || !source->Unit()) continue;
+    if (source->Unit() == unit || source->Unit()->IoUnit() == io) return true;
+  }
+  return false;
+}

@@ -1,0 +1,170 @@
+// STORE and PRT: series into the edited data file (workspace series, or
+// imported through a reader) and out of it through a writer.
+#include <strings.h>
+
+#include <memory>
+
+#include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "dataio/base_copy.h"
+#include "dataio/base_read.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/data_units.h"
+#include "instructions/dataio/dedit_file.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/field_values_text.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_lists.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/series_table.h"
+#include "language/values/series_walk.h"
+#include "language/values/workspace_calendar.h"
+
+namespace {
+
+enum StoreOption : int {
+  kOptConvert = 1,
+  kOptOrganization = 3,
+  kOptAdd = 4,
+  kOptMissing = 5,
+  kOptUnit = 6,
+  kOptLike = 7,
+  kOptSheet = 9,
+  kOptReference = 10,
+  kOptDateOrder = 12,
+  kOptSkip = 13,
+  kOptTop = 14,
+  kOptLeft = 15,
+  kOptBottom = 16,
+  kOptRight = 17,
+  kOptRequest = 19,
+};
+enum PrintOption : int { kOptPrintUnit = 0, kOptPrintFormat = 1, kOptPrintOrganization = 2, kOptPrintLike = 6 };
+
+// ORG choices VAR (2) and ROW (4) lay series out along rows.
+constexpr int kChoiceVariables = 2;
+constexpr int kChoiceRows = 4;
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+bool Given(int index) { return Option(index).given != 0; }
+
+int StoreFormat(const std::string& keyword) {
+  int code = ParseFormatKeyword(keyword.c_str());
+  if (code == kFormatCDF || code == kFormatTSD) code = kFormatPRN;
+  switch (code) {
+    case kFormatZOLT: case kFormatPortable: case kFormatFAME: case kFormatCitibase: case kFormatHaver:
+    case kFormatFRED: case kFormatPRN: case kFormatDIF: case kFormatXLS: case kFormatXLSX: case kFormatWKS:
+    case kFormatDBF: case kFormatWF1: case kFormatDTA: case kFormatODBC: case kFormatMatlab:
+      return code;
+    default:
+      ReportUnknownFormat(keyword.c_str());
+  }
+}
+
+int PrintFormat(const std::string& keyword) {
+  const int code = ParseFormatKeyword(keyword.c_str());
+  switch (code) {
+    case kFormatZOLT: case kFormatPortable: case kFormatFAME: case kFormatCDF: case kFormatDIF: case kFormatXLS:
+    case kFormatXLSX: case kFormatWKS: case kFormatDBF: case kFormatHTML: case kFormatTEX: case kFormatRTF:
+    case kFormatFree: case kFormatBinary: case kFormatFortran:
+      return code;
+    default:
+      ReportUnknownFormat(keyword.c_str());
+  }
+}
+
+// Restores the import settings of the file however the import ends.
+struct ImportSettings {
+  explicit ImportSettings(Dedit& d) : dedit(d) {}
+  ~ImportSettings() {
+    dedit.reader = nullptr;
+    dedit.missingCode = nullptr;
+    dedit.existingOnly = false;
+    dedit.requestedNames.clear();
+    dedit.pattern = "*";
+  }
+  Dedit& dedit;
+};
+
+void StoreFromReader(Dedit& dedit) {
+  const std::string keyword = OptionWord(kOptConvert);
+  const int code = StoreFormat(keyword);
+  UNIT* unit = nullptr;
+  if (FormatNeedsOpenUnit(code)) {
+    unit = UnitTable::FindUnit(Given(kOptUnit) ? OptionWord(kOptUnit).c_str() : "DATA", UnitTable::kMustExist);
+  } else if (!FormatIsNotFile(code)) {
+    unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA", FormatIsBinary(code) ? unitmode::kBinary : 0,
+                        code);
+    if (!unit) return;
+    char name[17];
+    unit->GetName(name);
+    if (FormatRefusesInputUnit(code) && (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)))
+      RaiseError(1837);
+  }
+  std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
+  ImportSettings restore(dedit);
+  dedit.undatedDates = CalendarScheme();
+  if (!Given(kOptAdd) || OptionSwitch(kOptAdd)) dedit.undatedDates = WorkspaceCalendar();
+  double missing = 0;
+  if (Given(kOptMissing)) {
+    EvaluateFieldText(Option(kOptMissing).type, reinterpret_cast<const void*>(Option(kOptMissing).value));
+    missing = EvaluationResult().value.real;
+    dedit.missingCode = &missing;
+  }
+  dedit.existingOnly = Given(kOptReference) && OptionSwitch(kOptReference);
+  dedit.pattern = Given(kOptLike) ? OptionString(kOptLike) : "*";
+  if (Given(kOptRequest)) dedit.requestedNames = OptionStrings(kOptRequest);
+
+  reader->conversionMode = kConvertWithDates;
+  reader->compactMethod = 0;
+  reader->topRow = Given(kOptTop) ? OptionInteger(kOptTop) - 1 : Given(kOptSkip) ? OptionInteger(kOptSkip) : 0;
+  reader->leftColumn = Given(kOptLeft) ? OptionInteger(kOptLeft) - 1 : 0;
+  reader->bottomRow = Given(kOptBottom) ? OptionInteger(kOptBottom) - 1 : kLastRowOrColumn;
+  reader->rightColumn = Given(kOptRight) ? OptionInteger(kOptRight) - 1 : kLastRowOrColumn;
+  const auto organization = Option(kOptOrganization).value;
+  reader->organization = Given(kOptOrganization) && (organization == kChoiceVariables || organization == kChoiceRows)
+                             ? kOrganizeRows
+                             : kOrganizeColumns;
+  if (Given(kOptDateOrder)) reader->SetDateOrderText(OptionString(kOptDateOrder).c_str());
+  if (Given(kOptSheet)) reader->SetSheetName(OptionString(kOptSheet).c_str());
+  reader->SetUnit(unit);
+  reader->ReadSeries(dedit);
+  if (unit && !unit->InUse()) unit->Close();
+}
+
+}  // namespace
+
+void ExecuteSTO() {
+  Dedit& dedit = RequireDedit();
+  if (Given(kOptConvert)) {
+    StoreFromReader(dedit);
+    return;
+  }
+  for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
+}
+
+void ExecutePRT() {
+  Dedit& dedit = RequireDedit();
+  const std::string keyword = Given(kOptPrintFormat) ? OptionWord(kOptPrintFormat) : "PORTABLE";
+  const int code = Given(kOptPrintFormat) ? PrintFormat(keyword) : kFormatPortable;
+  const std::string unitName =
+      Given(kOptPrintUnit) ? OptionWord(kOptPrintUnit) : code == kFormatPortable ? "OUTPUT" : "COPY";
+  std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, keyword.c_str()));
+  const int mode = FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary : unitmode::kWrite;
+  UNIT* unit = OpenDataUnit(unitName, mode, code);
+  if (!unit) return;
+  dedit.SelectSeries(WordParameters(1), Given(kOptPrintLike) ? OptionString(kOptPrintLike) : "");
+  const auto organization = Option(kOptPrintOrganization).value;
+  dedit.printOptions = CopyOptions();
+  dedit.printOptions.withDates = 1;
+  dedit.printOptions.organization = Given(kOptPrintOrganization) &&
+                                            (organization == kChoiceVariables || organization == kChoiceRows)
+                                        ? kCopyRows
+                                        : kCopyColumns;
+  writer->unit = unit;
+  writer->Copy(dedit);
+}

@@ -1,0 +1,113 @@
+// INPUT and READ: values into variables, item by item, from the
+// instruction input or a unit, through a reader's item interface.
+#include <strings.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/io/unit.h"
+#include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "dataio/base_read.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "dataio/formats/free_format.h"
+#include "dataio/table_read.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/data_units.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/dataio/general_input.h"
+#include "instructions/fields/input_lines.h"
+#include "instructions/fields/option_reading.h"
+#include "language/interpreter/field_text.h"
+#include "language/statements/interpreter_state.h"
+
+namespace {
+
+bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
+
+// The unit is the instruction input itself (the program, a SOURCE file).
+bool IsInstructionInput(const std::string& name, UNIT*& unit) {
+  unit = UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit();
+  return strcasecmp(name.c_str(), "INPUT") == 0 || UnitIsInputSource(unit);
+}
+
+// Reads with the free-format reader from the named unit or the
+// instruction input.
+int ReadFree(const std::string& unitName, const std::vector<InputVariable>& variables, bool quiet, int varying,
+             const char* instruction) {
+  DataFree reader;
+  reader.topRow = reader.leftColumn = 0;
+  reader.bottomRow = reader.rightColumn = kLastRowOrColumn;
+  UNIT* unit = nullptr;
+  if (IsInstructionInput(unitName, unit)) {
+    InstructionInputText input;
+    reader.ReadItemsFrom(&input);
+    return GeneralInput(reader, GeneralInput::kFreeText, instruction).ReadAll(variables, quiet, varying);
+  }
+  unit = OpenDataUnit(unitName, 0, kFormatFree);
+  if (!unit) return 0;
+  reader.SetUnit(unit);
+  return GeneralInput(reader, GeneralInput::kFreeText, instruction).ReadAll(variables, quiet, varying);
+}
+
+bool ReadableItemByItem(int code) {
+  return (code >= kFormatPRN && code <= kFormatWKS) || (code >= kFormatFree && code <= kFormatMatlab);
+}
+
+}  // namespace
+
+void ExecuteINP() {
+  enum { kOptUnit = 0, kOptVarying = 1, kOptStatus = 2 };
+  const bool quiet = Given(kOptStatus);
+  if (quiet) StoreIntegerOption(kOptStatus, 0);
+  const std::vector<InputVariable> variables = ParameterVariables();
+  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : std::string("INPUT");
+  const int varying = OptionSwitch(kOptVarying) ? GeneralInput::kOneLine : GeneralInput::kFixed;
+  const int done = ReadFree(unitName, variables, quiet, varying, "INPUT");
+  if (quiet && done) StoreIntegerOption(kOptStatus, 1);
+}
+
+void ExecuteREA() {
+  enum {
+    kOptUnit = 0, kOptVarying, kOptFormat, kOptStatus, kOptSingle, kOptSheet, kOptTop, kOptLeft, kOptBottom,
+    kOptRight
+  };
+  const bool quiet = Given(kOptStatus);
+  if (quiet) StoreIntegerOption(kOptStatus, 0);
+  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : std::string("FREE");
+  const int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  if (!ReadableItemByItem(code)) ReportUnknownFormat(formatText.c_str());
+  const std::vector<InputVariable> variables = ParameterVariables();
+  const bool varyingOn = OptionSwitch(kOptVarying);
+  const int varying = !varyingOn ? GeneralInput::kFixed
+                      : OptionSwitch(kOptSingle) ? GeneralInput::kOneLine
+                                                 : GeneralInput::kAllValues;
+  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : std::string("DATA");
+  int done = 0;
+  UNIT* unit = nullptr;
+  if (code == kFormatFree) {
+    done = ReadFree(unitName, variables, quiet, varying, "READ");
+  } else {
+    if (IsInstructionInput(unitName, unit)) RaiseError(1837);
+    std::unique_ptr<EBaseRead> base(RequireDataReader(code, formatText.c_str()));
+    auto* reader = dynamic_cast<ETableRead*>(base.get());
+    if (!reader) RaiseError(1551, "Reading", formatText);
+    unit = OpenDataUnit(unitName, FormatIsBinary(code) ? unitmode::kBinary : 0, code);
+    if (!unit) return;
+    if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
+    if (Given(kOptSheet)) reader->SetSheetName(OptionText(kOptSheet).c_str());
+    const auto position = [](int index) { return Given(index) ? OptionInteger(index) : 0; };
+    reader->topRow = position(kOptTop) > 0 ? position(kOptTop) - 1 : 0;
+    reader->leftColumn = position(kOptLeft) > 0 ? position(kOptLeft) - 1 : 0;
+    reader->bottomRow = position(kOptBottom) > 0 ? position(kOptBottom) - 1 : kLastRowOrColumn;
+    reader->rightColumn = position(kOptRight) > 0 ? position(kOptRight) - 1 : kLastRowOrColumn;
+    reader->SetUnit(unit);
+    const int mode = code == kFormatBinary                                               ? GeneralInput::kBinary
+                     : code == kFormatFortran || (code >= kFormatXLS && code <= kFormatWKS) ? GeneralInput::kLines
+                                                                                         : GeneralInput::kFreeText;
+    done = GeneralInput(*reader, mode, "READ").ReadAll(variables, quiet, varying);
+  }
+  if (quiet && done) StoreIntegerOption(kOptStatus, 1);
+}

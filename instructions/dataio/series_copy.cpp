@@ -1,0 +1,76 @@
+#include "instructions/dataio/series_copy.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/text/char_source.h"
+#include "core/text/na_value.h"
+#include "dataio/read_records.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/series_value.h"
+
+SeriesCopy::SeriesCopy() {
+  range.Init();
+  calendar.SetDefault();
+}
+
+int SeriesCopy::SeriesCount() {
+  cursor_ = 0;
+  return static_cast<int>(series.size());
+}
+
+void SeriesCopy::GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) {
+  if (cursor_ >= series.size()) {
+    info.valid = 0;
+    return;
+  }
+  SERIES* s = series[cursor_++];
+  info.calendar = calendar;
+  EntrySpan defined{kEntryEmpty, kEntryEmpty};
+  s->DefinedRange(defined);
+  info.firstDefined = defined.first;
+  info.lastDefined = defined.last;
+  info.firstWrite = range.first != kEntryNotGiven ? range.first : defined.first;
+  info.lastWrite = range.last != kEntryNotGiven ? range.last : defined.last;
+  info.valid = info.lastWrite != kEntryEmpty ? 1 : 0;
+  // Panel data by sub-periods is written from the start of a block.
+  if (calendar.panelKind == kPanelIntraday && info.valid && calendar.panelSize > 0)
+    info.firstWrite -= (info.firstWrite - 1) % calendar.panelSize;
+  info.data = s;
+  std::memset(info.name, 0, sizeof info.name);
+  s->GetName(info.name);
+  if (header) std::snprintf(header->name, sizeof header->name, "%s", info.name);
+}
+
+void SeriesCopy::GetValue(int entry, CopySeriesInfo& info) {
+  info.value = NAValue;
+  if (info.firstDefined == kEntryEmpty || entry < info.firstDefined || entry > info.lastDefined) return;
+  auto* s = static_cast<SERIES*>(const_cast<void*>(info.data));
+  if (const void* address = s->EntryAddress(entry)) std::memcpy(&info.value, address, sizeof info.value);
+}
+
+int SeriesCopy::GetOptions(CopyOptions& options) {
+  options.organization = organization;
+  options.withDates = dated;
+  options.verbose = verbose;
+  return 1;
+}
+
+int SeriesCopy::EntryIncluded(int entry) {
+  if (!range.mask) return 1;
+  if (entry < range.first || entry > range.last) return 0;
+  return range.Flag(entry) ? 1 : 0;
+}
+
+int SeriesCopy::ReadTextLine(std::string& text) {
+  TextSource* source = Interpreter().currentSource;
+  text.clear();
+  if (!source) return 1;
+  // The rest of the current line (the instruction's, or the last title's),
+  // then the next line, of which 255 characters are kept.
+  source->SkipLine(0);
+  char line[256];
+  source->ReadRestOfLine(line, 255);
+  text = line;
+  return 1;
+}

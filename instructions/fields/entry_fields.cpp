@@ -1,0 +1,65 @@
+#include "instructions/fields/entry_fields.h"
+
+#include "core/messages/error_cleanup.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/option_value.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+
+namespace {
+
+const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
+const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(o.value); }
+
+}  // namespace
+
+EntryRange RangeFromParameters(int k) {
+  EntryRange range;
+  range.Init();
+  range.first = IntegerParameter(k, kEntryNotGiven);
+  range.last = IntegerParameter(k + 1, kEntryNotGiven);
+  return range;
+}
+
+bool OptionSwitch(int index) {
+  const OptionValue& o = Option(index);
+  if (o.type >= 0) return o.value != 0;
+  EvaluateFieldText(o.type, TextOf(o));
+  return EvaluationResult().value.integer != 0;
+}
+
+void EvaluateOptionOnce(int index) {
+  std::int32_t* words = CompileOption(index);
+  if (!words) return;
+  PrepareBlockForEntries(words);
+  int type = 0;
+  EvaluateExpression(type, ExpressionBlock{words});
+}
+
+double OptionFormulaValue(int index, double absent) {
+  std::int32_t* words = CompileOption(index);
+  if (!words) return absent;
+  PrepareBlockForEntries(words);
+  int type = 0;
+  if (EvaluateExpression(type, ExpressionBlock{words}) == 0) return absent;
+  const ValueCell& result = EvaluationResult();
+  if (type == typeid_::kInteger) return result.value.integer;
+  return type == typeid_::kReal ? result.value.real : absent;
+}
+
+std::int32_t* CompileOption(int index) {
+  const OptionValue& o = Option(index);
+  return o.given ? CompileFieldText(o.type, TextOf(o)) : nullptr;
+}
+
+EntryLoop::EntryLoop() : savedEntry(Evaluator().entry), cleanups(AddErrorCleanup(ReportEvaluationEntry, 0)) {}
+
+EntryLoop::~EntryLoop() {
+  if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
+  Evaluator().entry = savedEntry;
+}

@@ -1,0 +1,167 @@
+// SET and CSET: a REAL or COMPLEX series computed entry by entry from a
+// formula of the entry T.
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "core/memory/ememory.h"
+#include "core/messages/error_cleanup.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/fields/entry_fields.h"
+#include "language/expressions/entry_block_evaluator.h"
+#include "language/expressions/entry_blocks.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/interpreter/field_text.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+#include "numerics/complex/complex.h"
+
+namespace {
+
+enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3, kOptPanel = 4 };
+
+// What differs between SET and CSET.
+struct EntryKind {
+  const char* name;
+  const char* usage;
+  int seriesType;
+};
+constexpr EntryKind kSet{"SET", "SET series start end = expression(T)", typeid_::kSeriesReal};
+constexpr EntryKind kCset{"CSET", "CSET series start end = expression(T)", typeid_::kSeriesComplex};
+
+// The target series of parameter 1; 403 when there is none to write.
+SERIES* TargetSeries(const EntryKind& kind) {
+  if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, kind.name, "series");
+  const ParameterRecord& record = Parameter(1);
+  if (EvaluateFieldText(record.type, record.value.pointer) != kind.seriesType ||
+      !EvaluationResult().value.object)
+    RaiseError(403, kind.name, "series");
+  auto* series = static_cast<SERIES*>(EvaluationResult().value.object);
+  // An INTEGER such as I or T names a series by its number: 0 is the
+  // constant, whose one value is shared and read-only.
+  if (series->IsConstantSeries()) RaiseError(507, kind.name, ParameterText(1));
+  return series;
+}
+
+// The value of one run of the block at entry t: REAL with NA when the run
+// ends with no value; COMPLEX as the result cell holds it.
+template <class V>
+V ValueAt(const ExpressionBlock& block, std::int32_t t) {
+  Evaluator().entry = t;
+  int type = 0;
+  const int result = EvaluateExpression(type, block);
+  const ValueCell& cell = EvaluationResult();
+  if constexpr (std::is_same_v<V, double>) {
+    return result == 0 ? NAValue : cell.value.real;
+  } else {
+    return Complex{cell.value.complex[0], cell.value.complex[1]};
+  }
+}
+
+// Writes entry t of the series. The address is taken afresh each time: an
+// evaluation may have grown the series and moved its storage.
+template <class V>
+void StoreEntry(SERIES* s, std::int32_t t, const V& v) {
+  if (!s->HasStorage() || t < s->storedFirst || t > s->storedLast) s->PrepareForWrite({t, t});
+  std::memcpy(s->EntryAddress(t), &v, sizeof v);
+}
+
+// Zeroed temporary values over first..last, indexed by entry.
+template <class V>
+V* ScratchOverRange(std::int32_t first, std::int32_t last) {
+  const auto count = static_cast<std::size_t>(std::int64_t{last} - first + 1);
+  auto* block = static_cast<V*>(MemAllocTemp(count, sizeof(V)));
+  std::memset(static_cast<void*>(block), 0, count * sizeof(V));
+  return block - first;
+}
+
+template <class V>
+void SetEntries(const EntryKind& kind, EntryRange& range) {
+  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  SERIES* target = TargetSeries(kind);
+  target->PrepareForWrite({range.first, range.last});
+  V* scratch = OptionSwitch(kOptScratch) ? ScratchOverRange<V>(range.first, range.last) : nullptr;
+  auto put = [&](std::int32_t t, const V& v) {
+    if (scratch) scratch[t] = v;
+    else StoreEntry(target, t, v);
+  };
+
+  {
+    EntryLoop loop;
+    Evaluator().entry = range.first;
+    EvaluateOptionOnce(kOptStart);
+    const PanelLagScope panel(OptionSwitch(kOptPanel));
+    std::int32_t from = range.first;
+    if (std::int32_t* firstWords = CompileOption(kOptFirst)) {
+      PrepareBlockForEntries(firstWords);
+      put(range.first, ValueAt<V>(ExpressionBlock{firstWords}, range.first));
+      from = range.first + 1;
+    }
+    const int count = Interpreter().parameterCount;
+    std::int32_t* words = count >= 4 ? CompileFieldText(Parameter(4).type, Parameter(4).value.pointer) : nullptr;
+    if (!words) {
+      // Not an error of an entry: the report of the entry is dropped first.
+      PopErrorCleanup();
+      RaiseError(303, kind.usage);
+    }
+    PrepareBlockForEntries(words);
+    const ExpressionBlock block{words};
+    if constexpr (std::is_same_v<V, double>) {
+      EntryFormulaRun run;
+      run.words = words;
+      run.first = from;
+      run.last = range.last;
+      run.mask = &range;
+      // With a scratch array the target keeps its old values to the end.
+      run.target = scratch ? nullptr : target;
+      run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+        if (scratch) {
+          std::memcpy(scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
+          return;
+        }
+        const std::int32_t end = t + n - 1;
+        if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast)
+          target->PrepareForWrite({t, end});
+        // The values may be the target's own entries (SET y = y).
+        std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+      };
+      run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      EvaluateEntryFormula(run);
+    } else {
+      for (std::int32_t t = from; t <= range.last; ++t) {
+        if (range.mask && !range.Flag(t)) continue;
+        put(t, ValueAt<V>(block, t));
+      }
+    }
+  }
+
+  if (scratch) {
+    for (std::int32_t t = range.first; t <= range.last; ++t)
+      if (!range.mask || range.Flag(t)) StoreEntry(target, t, scratch[t]);
+  }
+}
+
+}  // namespace
+
+void ExecuteSET() {
+  EntryRange range = RangeFromParameters(2);
+  range.ApplySmplDefaults();
+  SetEntries<double>(kSet, range);
+}
+
+void ExecuteCSET() {
+  // Frequency-domain series run over 1 .. the frequency length whatever
+  // the SMPL is.
+  EntryRange range = RangeFromParameters(2);
+  if (range.first == kEntryNotGiven) range.first = 1;
+  if (range.last == kEntryNotGiven) range.last = FrequencyLength();
+  range.defaultsPending = 0;
+  SetEntries<Complex>(kCset, range);
+}

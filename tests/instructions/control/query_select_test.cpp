@@ -1,0 +1,134 @@
+// QUERY's reply parser, the pick list's items and MESSAGE's line breaks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "core/text/na_value.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/query_reply.h"
+#include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "tests/language/interpreter/interpreter_fixture.h"
+
+namespace {
+
+class QueryReplyTest : public InterpreterTest {
+ protected:
+  void SetUp() override {
+    InterpreterTest::SetUp();
+    savedAlert_ = AlertHook;
+    AlertHook = [](const char* text) {
+      alerts.emplace_back(text ? text : "");
+      return 1;
+    };
+    alerts.clear();
+    a_ = static_cast<double*>(FindOrCreateVariable("A", typeid_::kReal));
+    n_ = static_cast<std::int32_t*>(FindOrCreateVariable("N", typeid_::kInteger));
+    *a_ = -1;
+    *n_ = -1;
+    CurrentQuery() = QueryRequest{};
+    CurrentQuery().targets = {{"A", typeid_::kReal, a_}, {"N", typeid_::kInteger, n_}};
+  }
+  void TearDown() override {
+    AlertHook = savedAlert_;
+    CurrentQuery() = QueryRequest{};
+    InterpreterTest::TearDown();
+  }
+
+  static inline std::vector<std::string> alerts;
+  double* a_ = nullptr;
+  std::int32_t* n_ = nullptr;
+
+ private:
+  AlertHookFn savedAlert_ = nullptr;
+};
+
+TEST_F(QueryReplyTest, FillsTheVariablesInOrderWhateverTheSeparator) {
+  for (const char* reply : {"1.5, 2", "1.5 2", " 1.5 ,2 ", "3.0/2 1+1"}) {
+    SCOPED_TRACE(reply);
+    *a_ = -1;
+    *n_ = -1;
+    EXPECT_EQ(ParseQueryReply(reply), 1);
+    EXPECT_EQ(*a_, 1.5);
+    EXPECT_EQ(*n_, 2);
+  }
+}
+
+TEST_F(QueryReplyTest, CheckOfZeroRefusesAndKeepsTheOldValues) {
+  CurrentQuery().verify = "A > 0";
+  CurrentQuery().verifyError = "A must be positive";
+  EXPECT_EQ(ParseQueryReply("-3 4"), 0);
+  EXPECT_EQ(*a_, -1) << "a refused reply changes nothing";
+  EXPECT_EQ(*n_, -1);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "A must be positive");
+
+  CurrentQuery().verifyError.clear();
+  EXPECT_EQ(ParseQueryReply("-3 4"), 0);
+  EXPECT_EQ(alerts.back(), "Illegal Value");
+
+  EXPECT_EQ(ParseQueryReply("3 4"), 1);
+  EXPECT_EQ(*a_, 3);
+}
+
+TEST_F(QueryReplyTest, CheckOfMissingIsAccepted) {
+  CurrentQuery().verify = "%NA";
+  EXPECT_EQ(ParseQueryReply("7 8"), 1);
+  EXPECT_EQ(*a_, 7);
+  EXPECT_EQ(*n_, 8);
+}
+
+TEST_F(QueryReplyTest, ShortOrBadReplyIsRefusedWithItsMessage) {
+  EXPECT_EQ(ParseQueryReply("7"), 0);
+  EXPECT_EQ(*a_, -1);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_NE(alerts.back().find("1215"), std::string::npos);
+  EXPECT_NE(alerts.back().find("N"), std::string::npos) << "names the variable without a value";
+
+  EXPECT_EQ(ParseQueryReply("1 +"), 0);
+  EXPECT_EQ(*a_, -1);
+}
+
+TEST_F(QueryReplyTest, InitialTextOffersTheFirstVariableOnly) {
+  *a_ = 2.5;
+  EXPECT_EQ(QueryInitialText(CurrentQuery(), true), "2.500000");
+  EXPECT_EQ(QueryInitialText(CurrentQuery(), false), "");
+}
+
+TEST_F(QueryReplyTest, PickListItemsFromStringsIntegersAndLimit) {
+  std::vector<std::string> strings;
+  for (int i = 1; i <= 25; ++i) strings.push_back("item " + std::to_string(i) + "  \t\xA0");
+  std::vector<SelectItem> items;
+  EXPECT_EQ(BuildSelectItems(&strings, nullptr, false, false, 0, items), 7);
+  ASSERT_EQ(items.size(), 25u);
+  EXPECT_STREQ(items[24].text, "item 25");
+  EXPECT_EQ(items[24].value, 25);
+  BuildSelectItems(&strings, nullptr, false, false, 5, items);
+  EXPECT_EQ(items.size(), 5u);
+
+  int raised = 0;
+  try {
+    BuildSelectItems(nullptr, nullptr, false, false, 0, items);
+  } catch (const InterruptException&) {
+    raised = LastMessageNumber();
+  }
+  EXPECT_EQ(raised, 1221);
+}
+
+TEST(MessageLines, BreaksAtBackslashPairsOrTheBlankNearestEighty) {
+  EXPECT_EQ(BreakMessageLines("one\\\\two"), "one \ntwo");
+  // 100 characters: words of 9 letters and a blank; 80 is a blank's
+  // neighbour, so the blank at 79 becomes the break.
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += std::string(9, static_cast<char>('a' + i)) + " ";
+  const std::string broken = BreakMessageLines(text);
+  ASSERT_EQ(broken.size(), text.size());
+  EXPECT_EQ(broken.find('\n'), 79u);
+  EXPECT_EQ(std::count(broken.begin(), broken.end(), '\n'), 1);
+}
+
+}  // namespace
