@@ -12,20 +12,24 @@
 #include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
 #include "instructions/choice/choice_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/panel/panel_instructions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/spectral/spectral_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/systems/system_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "instructions/var/var_instructions.h"
-#include "language/statements/declare_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
+#include "language/statements/declare_instructions.h"
 #include "language/values/series_table.h"
 #include "numerics/random/rng.h"
 
@@ -65,7 +69,11 @@ void InstallInterpreter() {
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataInstructions();
+  RegisterDataioInstructions();
+  RegisterTransformInstructions();
+  RegisterStatisticsInstructions();
+  RegisterControlInstructions();
+  RegisterMatrixInstructions();
   RegisterEquationInstructions();
   RegisterRegressionInstructions();
   RegisterTimeseriesInstructions();

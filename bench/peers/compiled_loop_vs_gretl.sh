@@ -50,4 +50,4 @@ z=$(median < "$work/z"); g=$(median < "$work/g"); n=$(median < "$work/n"); e=$(m
 printf 'loop, whole process: zoltv9_pro %.3f s, gretl %.3f s, ratio %.2f\n' "$z" "$g" "$(echo "$z / $g" | bc -l)"
 printf 'start-up and a 2-line program: %.3f s\n' "$n"
 printf 'SMPL with no fields inside a loop: %.0f ns a pass\n' "$(echo "($e - $n) * 1000" | bc -l)"
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (in-process: build/bench/bench_instructions_data --benchmark_filter=LoopOfShortSets)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (in-process: build/bench/bench_instructions_transforms --benchmark_filter=LoopOfShortSets)"

@@ -122,4 +122,4 @@ o=$(median < "$work/setownbase.t")
 for f in setown:'SET y = y + x' setscale:'SET y = y*0.5' setrecursion:'SET y 2 1000000 = 0.6*y{1} + x'; do
   printf '%s: %.0f million entries a second\n' "${f#*:}" "$(echo "50 / ($(median < "$work/${f%%:*}.t") - $o)" | bc -l)"
 done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (the in-process figures: build/bench/bench_instructions_data --benchmark_filter=Set)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (the in-process figures: build/bench/bench_instructions_transforms --benchmark_filter=Set)"

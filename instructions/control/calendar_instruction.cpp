@@ -6,7 +6,7 @@
 
 #include "core/calendar/day_numbers.h"
 #include "core/messages/errors.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "language/statements/interpreter_state.h"

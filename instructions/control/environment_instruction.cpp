@@ -1,6 +1,6 @@
 // ENV..: the rest of the statement holds environment settings.
 #include "core/text/char_source.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "language/interpreter/environment_settings.h"
 #include "language/statements/interpreter_state.h"
 

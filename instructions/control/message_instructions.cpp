@@ -14,7 +14,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "estimation/optimization/diagnostic_trace.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/messages/errors.h"
-#include "core/text/name16.h"
 #include "core/report/spread_report.h"
+#include "core/text/name16.h"
 #include "estimation/output/last_regression.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"

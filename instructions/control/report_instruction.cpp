@@ -12,7 +12,7 @@
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
 #include "estimation/output/last_regression.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"

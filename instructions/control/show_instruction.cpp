@@ -14,7 +14,7 @@
 #include "core/text/format.h"
 #include "core/text/output_width.h"
 #include "core/text/paths.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "language/interpreter/field_text.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"

@@ -1,7 +1,7 @@
 // SMPL: the default range of entries and its inclusion mask.
 #include "core/messages/errors.h"
 #include "estimation/regressors/term_ranges.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"

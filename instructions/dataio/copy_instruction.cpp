@@ -10,15 +10,15 @@
 #include "dataio/base_copy.h"
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/data_units.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/series_copy.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
-#include "instructions/dataio/series_copy.h"
 #include "instructions/fields/series_lists.h"
 #include "language/interpreter/smpl_state.h"
-#include "language/values/series_value.h"
 #include "language/statements/interpreter_state.h"
+#include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {

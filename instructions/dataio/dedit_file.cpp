@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/app/framework_hooks.h"
+#include "core/calendar/calendar_conversion.h"
 #include "core/io/durable_file.h"
 #include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
@@ -24,7 +25,6 @@
 #include "dataio/shared_text.h"
 #include "dataio/zolt_journal.h"
 #include "dataio/zolt_pending_writes.h"
-#include "core/calendar/calendar_conversion.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"

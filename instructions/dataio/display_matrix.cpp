@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "instructions/dataio/display_line.h"
 #include "core/messages/errors.h"
+#include "instructions/dataio/display_line.h"
 #include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"

@@ -7,8 +7,8 @@
 
 #include "core/messages/errors.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/fields/entry_fields.h"
 #include "instructions/dataio/general_input.h"
+#include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/type_conversion.h"
 #include "language/expressions/value_cell.h"

@@ -11,6 +11,7 @@
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/report/number_formatter.h"
 #include "core/report/output_report.h"
 #include "core/report/spread_report.h"
@@ -27,7 +28,6 @@
 #include "language/statements/option_value.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

@@ -1,41 +1,24 @@
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_file.h"
-#include "instructions/statistics/statistics_instructions.h"
 #include "language/executor/reset_session.h"
-#include "language/interpreter/environment_settings.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/environment_settings.h"
 #include "language/statements/instruction_def.h"
 
 namespace {
-constexpr int kCodeElementWise = 31;
-constexpr int kCodeSet = 32;
-constexpr int kCodeCset = 33;
-constexpr int kCodeGset = 34;
-constexpr int kCodeCalendar = 46;
-constexpr int kCodeSmpl = 49;
-constexpr int kCodeDefault = 55;
-constexpr int kCodeEnvironment = 57;
-constexpr int kCodeLabel = 51;
-constexpr int kCodeComplexLabel = 52;
-constexpr int kCodeEquivalence = 53;
-constexpr int kCodeComplexEquivalence = 54;
-constexpr int kCodeShow = 56;
-constexpr int kCodeContinue = 58;
-constexpr int kCodeRelease = 59;
-constexpr int kCodeDebug = 60;
-constexpr int kCodeMessage = 61;
-constexpr int kCodeUserMenu = 62;
-constexpr int kCodeInfoBox = 63;
-constexpr int kCodeDos = 64;
-constexpr int kCodeReport = 65;
-constexpr int kCodeWrite = 75;
+constexpr int kCodeInquire = 50;
+constexpr int kCodeOpen = 66;
+constexpr int kCodeClose = 67;
+constexpr int kCodeChange = 68;
+constexpr int kCodeCapture = 70;
+constexpr int kCodeRewind = 71;
+constexpr int kCodeRet = 72;
 constexpr int kCodeInput = 73;
 constexpr int kCodeRead = 74;
+constexpr int kCodeWrite = 75;
 constexpr int kCodeEnter = 76;
-constexpr int kCodeInquire = 50;
-constexpr int kCodeQuery = 77;
-constexpr int kCodeSelect = 95;
+constexpr int kCodeData = 78;
 constexpr int kCodeDedit = 79;
 constexpr int kCodeSave = 80;
 constexpr int kCodeQuit = 81;
@@ -47,52 +30,11 @@ constexpr int kCodeDelete = 86;
 constexpr int kCodeStore = 87;
 constexpr int kCodeCatalog = 88;
 constexpr int kCodePrintSeries = 89;
-constexpr int kCodeOpen = 66;
-constexpr int kCodeClose = 67;
-constexpr int kCodeChange = 68;
-constexpr int kCodeCapture = 70;
-constexpr int kCodeRewind = 71;
-constexpr int kCodeRet = 72;
-constexpr int kCodeData = 78;
-constexpr int kCodeCopy = 91;
-constexpr int kCodeSst = 44;
 constexpr int kCodePrint = 90;
-constexpr int kCodeStats = 108;
-constexpr int kCodeExtremum = 109;
-constexpr int kCodeMovingWindow = 110;
-constexpr int kCodeUnits = 97;
-constexpr int kCodeZeros = 98;
-constexpr int kCodeSeasonal = 99;
-constexpr int kCodeAccum = 100;
-constexpr int kCodeLog = 101;
-constexpr int kCodeExp = 102;
-constexpr int kCodeSqrt = 103;
-constexpr int kCodeMove = 104;
-constexpr int kCodeSample = 105;
-constexpr int kCodeOrder = 106;
-constexpr int kCodeAdd = 111;
-constexpr int kCodeSubtract = 112;
-constexpr int kCodeMultiply = 113;
-constexpr int kCodeDivide = 114;
-constexpr int kCodeClear = 115;
-constexpr int kCodeDiff = 119;
-constexpr int kCodeFilter = 120;
-constexpr int kCodeFmatrix = 121;
-constexpr int kCodeCorrelate = 117;
-constexpr int kCodeCross = 118;
-constexpr int kCodeBoot = 122;
-constexpr int kCodeDensity = 124;
-constexpr int kCodeTable = 107;
-constexpr int kCodeDummy = 116;
-constexpr int kCodeMake = 128;
-constexpr int kCodeEncode = 129;
-constexpr int kCodeInstruments = 130;
-constexpr int kCodeInitial = 131;
-constexpr int kCodeEigen = 225;
-constexpr int kCodeQz = 226;
+constexpr int kCodeCopy = 91;
 }  // namespace
 
-void RegisterDataInstructions() {
+void RegisterDataioInstructions() {
   static const bool once = [] {
     // A full reset drops the file open for editing, unsaved.
     AddSessionResetHook(DiscardDedit);
@@ -107,29 +49,6 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeRead, ExecuteREA);
   SetInstructionHandler(kCodeEnter, ExecuteENT);
   SetInstructionHandler(kCodeInquire, ExecuteINQ);
-  SetInstructionHandler(kCodeElementWise, ExecuteEWI);
-  SetInstructionHandler(kCodeSet, ExecuteSET);
-  SetInstructionHandler(kCodeCset, ExecuteCSET);
-  SetInstructionHandler(kCodeGset, ExecuteGSET);
-  SetInstructionHandler(kCodeCalendar, ExecuteCALENDAR);
-  SetInstructionHandler(kCodeSmpl, ExecuteSMP);
-  SetInstructionHandler(kCodeDefault, ExecuteDEF);
-  SetInstructionHandler(kCodeEnvironment, ExecuteENV);
-  SetInstructionHandler(kCodeLabel, ExecuteLAB);
-  SetInstructionHandler(kCodeComplexLabel, ExecuteCLA);
-  SetInstructionHandler(kCodeEquivalence, ExecuteEQV);
-  SetInstructionHandler(kCodeComplexEquivalence, ExecuteCEQV);
-  SetInstructionHandler(kCodeShow, ExecuteSHO);
-  SetInstructionHandler(kCodeContinue, ExecuteCNT);
-  SetInstructionHandler(kCodeRelease, ExecuteREL);
-  SetInstructionHandler(kCodeDebug, ExecuteDEB);
-  SetInstructionHandler(kCodeMessage, ExecuteMES);
-  SetInstructionHandler(kCodeUserMenu, ExecuteUSERMENU);
-  SetInstructionHandler(kCodeInfoBox, ExecuteINF);
-  SetInstructionHandler(kCodeDos, ExecuteDOS);
-  SetInstructionHandler(kCodeReport, ExecuteREP);
-  SetInstructionHandler(kCodeQuery, ExecuteQUE);
-  SetInstructionHandler(kCodeSelect, ExecuteSEL);
   SetInstructionHandler(kCodeDedit, ExecuteDED);
   SetInstructionHandler(kCodeSave, ExecuteSAV);
   SetInstructionHandler(kCodeQuit, ExecuteQUI);
@@ -149,42 +68,6 @@ void RegisterDataInstructions() {
   SetInstructionHandler(kCodeRet, ExecuteRET);
   SetInstructionHandler(kCodeData, ExecuteDATA);
   SetInstructionHandler(kCodeCopy, ExecuteCOPY);
-  SetInstructionHandler(kCodeSst, ExecuteSST);
   SetInstructionHandler(kCodePrint, ExecutePRINT);
-  SetInstructionHandler(kCodeStats, ExecuteSTATS);
-  SetInstructionHandler(kCodeExtremum, ExecuteEXTREMUM);
-  SetInstructionHandler(kCodeMovingWindow, ExecuteMVS);
-  SetInstructionHandler(kCodeUnits, ExecuteUNITS);
-  SetInstructionHandler(kCodeZeros, ExecuteZEROS);
-  SetInstructionHandler(kCodeSeasonal, ExecuteSEASONAL);
-  SetInstructionHandler(kCodeAccum, ExecuteACCUM);
-  SetInstructionHandler(kCodeLog, ExecuteLOG);
-  SetInstructionHandler(kCodeExp, ExecuteEXP);
-  SetInstructionHandler(kCodeSqrt, ExecuteSQR);
-  SetInstructionHandler(kCodeMove, ExecuteMOV);
-  SetInstructionHandler(kCodeSample, ExecuteSAM);
-  SetInstructionHandler(kCodeOrder, ExecuteORD);
-  SetInstructionHandler(kCodeAdd, ExecuteADD);
-  SetInstructionHandler(kCodeSubtract, ExecuteSUB);
-  SetInstructionHandler(kCodeMultiply, ExecuteMUL);
-  SetInstructionHandler(kCodeDivide, ExecuteDIV);
-  SetInstructionHandler(kCodeClear, ExecuteCLE);
-  SetInstructionHandler(kCodeDiff, ExecuteDIFF);
-  SetInstructionHandler(kCodeFilter, ExecuteFILTER);
-  SetInstructionHandler(kCodeFmatrix, ExecuteFMA);
-  SetInstructionHandler(kCodeCorrelate, ExecuteCORRELATE);
-  SetInstructionHandler(kCodeCross, ExecuteCROSS);
-  SetInstructionHandler(kCodeBoot, ExecuteBOOT);
-  SetInstructionHandler(kCodeDensity, ExecuteDENSITY);
-  SetInstructionHandler(kCodeTable, ExecuteTABLE);
-  SetInstructionHandler(kCodeDummy, ExecuteDUMMY);
-  SetInstructionHandler(kCodeMake, ExecuteMAKE);
-  SetInstructionHandler(kCodeEncode, ExecuteENCODE);
-  SetInstructionHandler(kCodeInstruments, ExecuteINSTRUMENTS);
-  SetInstructionHandler(kCodeInitial, ExecuteINI);
-  SetInstructionHandler(kCodeEigen, ExecuteEIGEN);
-  SetInstructionHandler(kCodeQz, ExecuteQZ);
   SetRestCompiler(kCodeDisplay, CompileDISPLAY);
-  SetRestCompiler(kCodeElementWise, CompileEWI);
-  SetRestCompiler(kCodeGset, CompileGSET);
 }

@@ -4,11 +4,11 @@
 
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/display_matrix.h"
 #include "dataio/format_registry.h"
 #include "dataio/formats/binary_format.h"
 #include "dataio/formats/free_format.h"
+#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/display_matrix.h"
 #include "instructions/dataio/write_matrix.h"
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/evaluator.h"

@@ -1,7 +1,7 @@
 #include "instructions/dataio/write_matrix.h"
 
-#include "instructions/dataio/display_matrix.h"
 #include "dataio/formats/free_format.h"
+#include "instructions/dataio/display_matrix.h"
 #include "language/expressions/text_values.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"

@@ -5,7 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"

@@ -7,6 +7,7 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/regressors/obs_row.h"
@@ -14,15 +15,14 @@
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
-#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/fields/series_fields.h"
+#include "instructions/matrices/matrix_instructions.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/symbols.h"
 #include "language/values/workspace_calendar.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

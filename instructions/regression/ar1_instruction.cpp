@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/memory/ememory.h"
-#include "core/report/output_report.h"
 #include "core/messages/errors.h"
+#include "core/report/output_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "estimation/covariance/lag_window.h"
@@ -19,8 +19,8 @@
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
-#include "estimation/output/regressor_labels.h"
 #include "estimation/output/regression_targets.h"
+#include "estimation/output/regressor_labels.h"
 #include "estimation/regressors/obs_row.h"
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
-#include "core/messages/range_errors.h"
 
 void ApplyRegressionSpreadAndWeights(EntryRange& range, int spreadSlot, int weightSlot) {
   if (std::int32_t* words = CompileOption(spreadSlot))

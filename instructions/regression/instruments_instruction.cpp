@@ -8,7 +8,7 @@
 #include "estimation/regressors/lag_list_print.h"
 #include "estimation/regressors/term_table.h"
 #include "instructions/fields/entry_fields.h"
-#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/instrument_list.h"

@@ -5,6 +5,7 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/text/format.h"
 #include "estimation/covariance/lag_window.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/optimizer.h"
@@ -16,7 +17,6 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/linreg_options.h"
-#include "core/text/format.h"
 #include "language/values/instrument_list.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"

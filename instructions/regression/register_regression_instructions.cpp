@@ -6,6 +6,7 @@ namespace {
 constexpr int kCodeCmom = 136, kCodeMcov = 137, kCodeLinreg = 138, kCodeVcv = 149, kCodeRatio = 150,
               kCodePrj = 161, kCodeSum = 175, kCodeExc = 176, kCodeTest = 177, kCodeRestrict = 178,
               kCodeMrestrict = 179, kCodeCdf = 180;
+constexpr int kCodeInstruments = 130, kCodeInitial = 131;
 constexpr int kCodeStwise = 139, kCodeRls = 140, kCodeAr1 = 143, kCodeIterate = 154;
 constexpr int kCodeNpreg = 125, kCodeRreg = 141, kCodeLqprog = 228, kCodeNnl = 230, kCodeNntest = 231;
 }  // namespace
@@ -33,4 +34,6 @@ void RegisterRegressionInstructions() {
   SetInstructionHandler(kCodeLqprog, ExecuteLQPROG);
   SetInstructionHandler(kCodeNnl, ExecuteNNL);
   SetInstructionHandler(kCodeNntest, ExecuteNNTEST);
+  SetInstructionHandler(kCodeInstruments, ExecuteINSTRUMENTS);
+  SetInstructionHandler(kCodeInitial, ExecuteINI);
 }

@@ -45,5 +45,9 @@ void ExecuteITERATE();
 void ExecuteRLS();
 // STWISE: stepwise selection of regressors and the chosen fit.
 void ExecuteSTWISE();
+// INS..: sets, extends or reduces the instrument list.
+void ExecuteINSTRUMENTS();
+// INI..: initial ARMA coefficients of an equation.
+void ExecuteINI();
 // Installs these handlers.
 void RegisterRegressionInstructions();

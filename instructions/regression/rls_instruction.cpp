@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "estimation/least_squares/recursive_update.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
-#include "estimation/output/regressor_labels.h"
 #include "estimation/output/regression_targets.h"
+#include "estimation/output/regressor_labels.h"
 #include "estimation/regressors/obs_row.h"
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
@@ -35,7 +36,6 @@
 #include "numerics/matrix/sym_packed_products.h"
 #include "numerics/order/ranks.h"
 #include "numerics/special/log_two_pi.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

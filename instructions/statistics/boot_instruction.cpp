@@ -7,15 +7,15 @@
 #include "core/calendar/calendar_scheme.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "core/messages/range_errors.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
+#include "instructions/statistics/statistics_instructions.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

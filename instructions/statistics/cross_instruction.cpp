@@ -8,19 +8,19 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/report/spread_report.h"
 #include "core/text/na_value.h"
 #include "estimation/correlation/autocorrelations.h"
 #include "estimation/statistics/moments.h"
-#include "instructions/statistics/correlation_fields.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/entry_fields.h"
-#include "instructions/statistics/lag_report.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
+#include "instructions/statistics/correlation_fields.h"
+#include "instructions/statistics/lag_report.h"
+#include "instructions/statistics/statistics_instructions.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/report/number_formatter.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
+#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/statistics/statistics_report.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/workspace_calendar.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "estimation/regressors/obs_row.h"
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
-#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
@@ -22,7 +23,6 @@
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "core/messages/error_cleanup.h"
 #include "core/messages/errors.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"

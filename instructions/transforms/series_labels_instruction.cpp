@@ -7,10 +7,10 @@
 
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/input_lines.h"
 #include "instructions/fields/series_lists.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"

@@ -4,10 +4,10 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"

@@ -10,8 +10,12 @@
 #include "bench/support/program_runner.h"
 #include "core/memory/ethread.h"
 #include "core/text/format.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -31,7 +35,11 @@ void RunSetOverMillionEntries(benchmark::State& state, const std::string& statem
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataInstructions();
+  RegisterDataioInstructions();
+  RegisterTransformInstructions();
+  RegisterStatisticsInstructions();
+  RegisterControlInstructions();
+  RegisterMatrixInstructions();
   RegisterEquationInstructions();
   SetOutputSink(nullptr);
   ResetLanguageState();

@@ -10,7 +10,11 @@
 
 #include "bench/support/program_runner.h"
 #include "core/text/format.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -26,7 +30,11 @@ void Prepare(const std::string& setup) {
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataInstructions();
+  RegisterDataioInstructions();
+  RegisterTransformInstructions();
+  RegisterStatisticsInstructions();
+  RegisterControlInstructions();
+  RegisterMatrixInstructions();
   SetOutputSink(nullptr);
   ResetLanguageState();
   benchsupport::RunProgramFile(setup, sourceflag::kBase);

@@ -8,7 +8,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
-#include "instructions/dataio/dataio_instructions.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/control/query_reply.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"

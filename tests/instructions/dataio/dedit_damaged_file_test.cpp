@@ -15,8 +15,12 @@
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "dataio/zolt_core.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_file.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/series_language_fixture.h"
 
@@ -46,7 +50,11 @@ class DeditDamagedFileTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
     CurrentUnitSettings().defaultFolder = dir.path();
     RunProgram("ALLOCATE 5\nSET x = 10*T\n");
     ASSERT_FALSE(RunState().stoppedOnError) << sink.All();

@@ -5,8 +5,12 @@
 
 #include "core/text/na_value.h"
 #include "dataio/read_records.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/series_copy.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/dispatch.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
@@ -19,7 +23,11 @@ class SeriesCopyTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
     RunProgram(
         "ALLOCATE 10\n"
         "SET x 2 8 = t\n"

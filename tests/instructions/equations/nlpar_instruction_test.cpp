@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "estimation/optimization/nlpar_settings.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 
 namespace {
@@ -13,7 +17,11 @@ class NlparInstruction : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
     RegisterEquationInstructions();
     saved_ = nlparSettings;
     nlparSettings = NLPARSettings{};

@@ -9,8 +9,12 @@
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/values/matrix_value.h"
 #include "language/values/value_kinds.h"
@@ -24,7 +28,11 @@ class ParmsetConstraints : public InterpreterTest {
   void SetUp() override {
     InterpreterTest::SetUp();
     InstallMatrixValues();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
     RegisterDeclarationInstructions();
     RegisterEquationInstructions();
     ResetLanguageState();

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "core/memory/ehandle.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/handlers.h"
@@ -27,7 +31,11 @@ class CompiledFieldsTest : public WithSeriesLanguage<ControlTest> {
     WithSeriesLanguage<ControlTest>::SetUp();
     RegisterDeclarationInstructions();
     RegisterProcedureInstructions();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
   }
 
   // Expressions compiled while the program runs in a fresh session.

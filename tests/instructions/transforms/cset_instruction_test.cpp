@@ -5,7 +5,11 @@
 
 #include <cstring>
 
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/dispatch.h"
 #include "language/values/series_table.h"
@@ -20,7 +24,11 @@ class CsetTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
   }
   void TearDown() override {
     for (int code : {31, 32, 33, 34, 47, 49}) SetInstructionHandler(code, nullptr);

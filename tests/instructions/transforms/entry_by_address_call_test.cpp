@@ -8,7 +8,11 @@
 #include <string>
 
 #include "core/messages/errors.h"
+#include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
+#include "instructions/matrices/matrix_instructions.h"
+#include "instructions/statistics/statistics_instructions.h"
+#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/handlers.h"
@@ -26,7 +30,11 @@ class EntryByAddressTest : public WithSeriesLanguage<ControlTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataInstructions();
+    RegisterDataioInstructions();
+    RegisterTransformInstructions();
+    RegisterStatisticsInstructions();
+    RegisterControlInstructions();
+    RegisterMatrixInstructions();
     RegisterDeclarationInstructions();
     RegisterProcedureInstructions();
   }
