@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "core/text/na_value.h"
+#include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
 #include "numerics/matrix/sym_packed.h"
-#include "numerics/matrix/sym_packed_factor.h"
 
 namespace {
 
@@ -18,12 +18,6 @@ double* ByEntry(std::vector<double>& v, const EntryRange& r) { return v.data() -
 
 void Size(std::vector<double>& v, const EntryRange& r) {
   v.assign(static_cast<std::size_t>(r.last - r.first + 1), 0.0);
-}
-
-double SumOfSquares(const double* e, const EntryRange* r, void*) {
-  double sum = 0.0;
-  for (std::int32_t t = r->first; t <= r->last; ++t) sum += e[t] * e[t];
-  return sum;
 }
 
 // ---- Engine callbacks
@@ -46,41 +40,11 @@ void DerivativeCallback(const double* x, double* buffer, std::int32_t i, const d
   for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = (e[t] - residuals[t]) / kDerivativeStep;
 }
 
-// J'J inverted into invH, J'e into g, the Gauss-Newton direction into d.
-int CrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e, std::int32_t n,
-                  double*, const EntryRange* r, void* context) {
-  OptimizerState* s = static_cast<ArimaRun*>(context)->state;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double* di = s->derivativeBuffers[i];
-    for (std::int32_t j = 0; j <= i; ++j) {
-      const double* dj = s->derivativeBuffers[j];
-      double sum = 0.0;
-      for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * dj[t];
-      invH[PackedRow(i) + j] = sum;
-    }
-    double sum = 0.0;
-    for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * e[t];
-    g[i] = sum;
-    diag[i] = invH[PackedRow(i) + i];
-  }
-  SymPackedFactor(invH, n, kPackedInverse, nullptr, nullptr);
-  for (std::int32_t i = 0; i < n; ++i) {
-    d[i] = 0.0;
-    for (std::int32_t j = 0; j < n; ++j) d[i] += invH[PackedIndex(i, j)] * g[j];
-  }
-  return 1;
-}
-
 // The gradient of the sum of squares, 2 J'e.
 void RowGradient(double* gradient, const ObsRowSource*, const double* e, std::int32_t n, double*, const EntryRange* r,
                  void* user) {
   OptimizerState* s = static_cast<ArimaRun*>(user)->state;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double* di = s->derivativeBuffers[i];
-    double sum = 0.0;
-    for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * e[t];
-    gradient[i] = 2.0 * sum;
-  }
+  for (std::int32_t i = 0; i < n; ++i) gradient[i] = 2.0 * SumOfProducts(s->derivativeBuffers[i], e, *r);
 }
 
 void Gradient(OptimizerState* s, void* user) {
@@ -94,9 +58,7 @@ void DiagonalStart(OptimizerState* s, void*) {
   const std::int32_t n = s->nParams;
   for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) s->invHessian[k] = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
-    const double* di = s->derivativeBuffers[i];
-    double sum = 0.0;
-    for (std::int32_t t = s->range.first; t <= s->range.last; ++t) sum += di[t] * di[t];
+    const double sum = SumOfProducts(s->derivativeBuffers[i], s->derivativeBuffers[i], s->range);
     s->invHessian[PackedRow(i) + i] = sum > 0.0 ? 0.5 / sum : 1.0;
   }
 }
@@ -132,7 +94,7 @@ double ArimaObjective(const double* x, ArimaRun& run) {
   const EntryRange& r = run.model->range;
   double* e = ByEntry(run.moved, r);
   if (!ArimaResiduals(x, e, run)) return NAValue;
-  return SumOfSquares(e, &r, nullptr);
+  return SumOfSquaredResiduals(e, &r, nullptr);
 }
 
 void ArimaDerivatives(ArimaRun& run, const double* x, std::vector<std::vector<double>>& out) {
@@ -176,11 +138,7 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
   std::copy(x.begin(), x.end(), s->x);
   s->objective = ObjectiveCallback;
   AllocResidualBuffers(s, n, range, 1);
-  s->modelFn = ModelCallback;
-  s->derivativeFn = DerivativeCallback;
-  s->crossProductFn = CrossProducts;
-  s->sumSquaresFn = SumOfSquares;
-  s->sumSquaresContext = &run;
+  UseGaussNewtonKernel(s, ModelCallback, DerivativeCallback);
   s->rowGradientFn = RowGradient;
   if (covariance) covariance->clear();
   if (method == kArimaBfgs) {

@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/output/publish.h"
@@ -21,7 +22,6 @@
 #include "language/expressions/evaluator.h"
 #include "language/values/type_key.h"
 #include "numerics/matrix/sym_packed.h"
-#include "numerics/matrix/sym_packed_factor.h"
 
 double DlmConditionValue(const std::int32_t* words, std::int32_t entry) {
   Evaluator().entry = entry;
@@ -214,35 +214,6 @@ void ScaledErrorDerivative(const double* x, double* buffer, std::int32_t i, cons
   c->used = used;
 }
 
-int ScaledCrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e,
-                        std::int32_t n, double*, const EntryRange* r, void* context) {
-  OptimizerState* s = static_cast<GaussNewtonContext*>(context)->state;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double* di = s->derivativeBuffers[i];
-    g[i] = 0.0;
-    for (std::int32_t j = 0; j <= i; ++j) {
-      const double* dj = s->derivativeBuffers[j];
-      double sum = 0.0;
-      for (std::int32_t t = r->first; t <= r->last; ++t) sum += di[t] * dj[t];
-      invH[PackedRow(i) + j] = sum;
-    }
-    for (std::int32_t t = r->first; t <= r->last; ++t) g[i] += di[t] * e[t];
-    diag[i] = invH[PackedRow(i) + i];
-  }
-  SymPackedFactor(invH, n, kPackedInverse, nullptr, nullptr);
-  for (std::int32_t i = 0; i < n; ++i) {
-    d[i] = 0.0;
-    for (std::int32_t j = 0; j < n; ++j) d[i] += invH[PackedIndex(i, j)] * g[j];
-  }
-  return 1;
-}
-
-double SumOfSquares(const double* e, const EntryRange* r, void*) {
-  double sum = 0.0;
-  for (std::int32_t t = r->first; t <= r->last; ++t) sum += e[t] * e[t];
-  return sum;
-}
-
 EntryStorage EntrySeries(const EntryRange& range) {
   EntryStorage s;
   s.first = range.first;
@@ -265,14 +236,10 @@ void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult*
   w->outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &c.errors};
   w->outputs[kOutMeasureVariance] = KalmanSlot{EntryStorageCallback, &c.variances};
   AllocResidualBuffers(s, s->nParams, pass.range, 1);
+  UseGaussNewtonKernel(s, ScaledErrors, ScaledErrorDerivative);
   c.trial = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(pass.range.last - pass.range.first + 1),
                                               sizeof(double))) -
             pass.range.first;
-  s->modelFn = ScaledErrors;
-  s->derivativeFn = ScaledErrorDerivative;
-  s->crossProductFn = ScaledCrossProducts;
-  s->sumSquaresFn = SumOfSquares;
-  s->sumSquaresContext = &c;
   RunGaussNewton(s, &c);
   double f = 0.0;
   // The cross products at the estimates give the covariance: the inverse

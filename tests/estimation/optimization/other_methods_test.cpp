@@ -13,6 +13,7 @@
 #include "core/text/na_value.h"
 #include "estimation/least_squares/line_minimize.h"
 #include "estimation/optimization/derivative_free.h"
+#include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
@@ -51,38 +52,6 @@ void LinearDerivative(const double*, double* buffer, std::int32_t i, const doubl
   for (std::int32_t t = r->first; t <= r->last; ++t) buffer[t] = -d->X[i * d->rows + t - 1];
 }
 
-struct CrossContext {
-  OptimizerState* state = nullptr;
-};
-
-int LinearCrossProducts(double* invH, double* g, double* d, double* diag, const ObsRowSource*, double* e,
-                        std::int32_t n, double*,
-                        const EntryRange* r, void* context) {
-  OptimizerState* s = static_cast<CrossContext*>(context)->state;
-  for (std::int32_t i = 0; i < n; ++i) {
-    g[i] = 0.0;
-    for (std::int32_t j = 0; j <= i; ++j) {
-      double sum = 0.0;
-      for (std::int32_t t = r->first; t <= r->last; ++t) sum += s->derivativeBuffers[i][t] * s->derivativeBuffers[j][t];
-      invH[PackedRow(i) + j] = sum;
-    }
-    for (std::int32_t t = r->first; t <= r->last; ++t) g[i] += s->derivativeBuffers[i][t] * e[t];
-    diag[i] = invH[PackedRow(i) + i];
-  }
-  SymPackedFactor(invH, n, kPackedInverse, nullptr, nullptr);
-  for (std::int32_t i = 0; i < n; ++i) {
-    d[i] = 0.0;
-    for (std::int32_t j = 0; j < n; ++j) d[i] += invH[PackedIndex(i, j)] * g[j];
-  }
-  return 1;
-}
-
-double SumOfSquares(const double* e, const EntryRange* r, void*) {
-  double sum = 0.0;
-  for (std::int32_t t = r->first; t <= r->last; ++t) sum += e[t] * e[t];
-  return sum;
-}
-
 class OtherMethods : public OptimizerTest {
  protected:
   LinearData MakeLinear() {
@@ -97,19 +66,14 @@ class OtherMethods : public OptimizerTest {
     return d;
   }
 
-  void StartGaussNewton(OptimizerState* s, LinearData* d, CrossContext* context) {
+  void StartGaussNewton(OptimizerState* s, LinearData* d) {
     InitOptimizerState(s, d->k);
     AllocOptimizerState(s, d->k, 0);
     EntryRange range;
     range.first = 1;
     range.last = d->rows;
     AllocResidualBuffers(s, d->k, range, 1);
-    s->modelFn = LinearResiduals;
-    s->derivativeFn = LinearDerivative;
-    s->crossProductFn = LinearCrossProducts;
-    s->sumSquaresFn = SumOfSquares;
-    context->state = s;
-    s->sumSquaresContext = context;
+    UseGaussNewtonKernel(s, LinearResiduals, LinearDerivative);
     s->method = kMethodGaussNewton;
   }
 };
@@ -129,14 +93,13 @@ TEST_F(OtherMethods, GaussNewtonSolvesALinearModelInOneStep) {
   ASSERT_EQ(lstsq.size(), 3u);
 
   OptimizerState s;
-  CrossContext context;
-  StartGaussNewton(&s, &d, &context);
+  StartGaussNewton(&s, &d);
   s.iterations = 1;
   EXPECT_EQ(RunGaussNewton(&s, &d), 0);
   for (int j = 0; j < 3; ++j) EXPECT_NEAR(s.x[j], lstsq[j], 1e-12 * (1.0 + std::fabs(lstsq[j])));
 
   OptimizerState again;
-  StartGaussNewton(&again, &d, &context);
+  StartGaussNewton(&again, &d);
   EXPECT_EQ(RunGaussNewton(&again, &d), 1);
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.iterationsDone, 2);
@@ -146,8 +109,7 @@ TEST_F(OtherMethods, GaussNewtonWithoutParametersEndsConverged) {
   LinearData d = MakeLinear();
   d.k = 0;
   OptimizerState s;
-  CrossContext context;
-  StartGaussNewton(&s, &d, &context);
+  StartGaussNewton(&s, &d);
   EXPECT_EQ(RunGaussNewton(&s, &d), 1);
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.criterionValue, 0.0);
