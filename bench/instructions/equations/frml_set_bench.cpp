@@ -10,18 +10,14 @@
 #include "bench/support/program_runner.h"
 #include "core/memory/ethread.h"
 #include "core/text/format.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -35,11 +31,7 @@ void RunSetOverMillionEntries(benchmark::State& state, const std::string& statem
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataioInstructions();
-  RegisterTransformInstructions();
-  RegisterStatisticsInstructions();
-  RegisterControlInstructions();
-  RegisterMatrixInstructions();
+  RegisterDataFamilies();
   RegisterEquationInstructions();
   SetOutputSink(nullptr);
   ResetLanguageState();

@@ -11,13 +11,8 @@
 
 #include "bench/support/program_runner.h"
 #include "core/text/format.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -25,6 +20,7 @@
 #include "language/statements/declare_instructions.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -34,11 +30,7 @@ void RunStatement(benchmark::State& state, const std::string& setupText, const s
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataioInstructions();
-  RegisterTransformInstructions();
-  RegisterStatisticsInstructions();
-  RegisterControlInstructions();
-  RegisterMatrixInstructions();
+  RegisterDataFamilies();
   RegisterEquationInstructions();
   RegisterTimeseriesInstructions();
   RegisterDeclarationInstructions();

@@ -10,17 +10,13 @@
 
 #include "bench/support/program_runner.h"
 #include "core/text/format.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -30,11 +26,7 @@ void Prepare(const std::string& setup) {
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterSeriesInstructions();
-  RegisterDataioInstructions();
-  RegisterTransformInstructions();
-  RegisterStatisticsInstructions();
-  RegisterControlInstructions();
-  RegisterMatrixInstructions();
+  RegisterDataFamilies();
   SetOutputSink(nullptr);
   ResetLanguageState();
   benchsupport::RunProgramFile(setup, sourceflag::kBase);

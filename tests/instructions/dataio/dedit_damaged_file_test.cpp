@@ -15,13 +15,9 @@
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "dataio/zolt_core.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_file.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
@@ -50,11 +46,7 @@ class DeditDamagedFileTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
     CurrentUnitSettings().defaultFolder = dir.path();
     RunProgram("ALLOCATE 5\nSET x = 10*T\n");
     ASSERT_FALSE(RunState().stoppedOnError) << sink.All();

@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "estimation/optimization/nlpar_settings.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -17,11 +13,7 @@ class NlparInstruction : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
     RegisterEquationInstructions();
     saved_ = nlparSettings;
     nlparSettings = NLPARSettings{};

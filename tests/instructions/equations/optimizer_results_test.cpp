@@ -6,16 +6,12 @@
 #include "core/memory/ememory.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer_state.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -25,11 +21,7 @@ class OptimizerResults : public InterpreterTest {
     InterpreterTest::SetUp();
     InstallMatrixValues();
     ResetLanguageState();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
   }
   void TearDown() override {
     InterpreterTest::TearDown();

@@ -9,17 +9,13 @@
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/statements/declare_instructions.h"
 #include "language/values/matrix_value.h"
 #include "language/values/value_kinds.h"
 #include "numerics/matrix/sym_packed.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 
 namespace {
 
@@ -28,11 +24,7 @@ class ParmsetConstraints : public InterpreterTest {
   void SetUp() override {
     InterpreterTest::SetUp();
     InstallMatrixValues();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
     RegisterDeclarationInstructions();
     RegisterEquationInstructions();
     ResetLanguageState();

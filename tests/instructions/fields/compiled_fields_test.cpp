@@ -7,11 +7,6 @@
 #include <vector>
 
 #include "core/memory/ehandle.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/handlers.h"
@@ -21,6 +16,7 @@
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
 #include "tests/language/executor/control_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
@@ -31,11 +27,7 @@ class CompiledFieldsTest : public WithSeriesLanguage<ControlTest> {
     WithSeriesLanguage<ControlTest>::SetUp();
     RegisterDeclarationInstructions();
     RegisterProcedureInstructions();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
   }
 
   // Expressions compiled while the program runs in a fresh session.

@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/text/na_value.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
 #include "instructions/timeseries/timeseries_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/dispatch.h"
 #include "language/statements/declare_instructions.h"
 #include "language/values/series_walk.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
@@ -23,11 +19,7 @@ class BorrowedSeriesTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
     RegisterDeclarationInstructions();
     RegisterEquationInstructions();
     RegisterTimeseriesInstructions();

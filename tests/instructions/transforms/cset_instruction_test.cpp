@@ -5,17 +5,13 @@
 
 #include <cstring>
 
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/dispatch.h"
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "numerics/complex/complex.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
@@ -24,11 +20,7 @@ class CsetTest : public WithSeriesLanguage<InterpreterTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
   }
   void TearDown() override {
     for (int code : {31, 32, 33, 34, 47, 49}) SetInstructionHandler(code, nullptr);

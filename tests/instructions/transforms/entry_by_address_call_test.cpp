@@ -8,11 +8,6 @@
 #include <string>
 
 #include "core/messages/errors.h"
-#include "instructions/control/control_instructions.h"
-#include "instructions/dataio/dataio_instructions.h"
-#include "instructions/matrices/matrix_instructions.h"
-#include "instructions/statistics/statistics_instructions.h"
-#include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/handlers.h"
@@ -22,6 +17,7 @@
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/executor/control_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
@@ -30,11 +26,7 @@ class EntryByAddressTest : public WithSeriesLanguage<ControlTest> {
  protected:
   void SetUp() override {
     WithSeriesLanguage::SetUp();
-    RegisterDataioInstructions();
-    RegisterTransformInstructions();
-    RegisterStatisticsInstructions();
-    RegisterControlInstructions();
-    RegisterMatrixInstructions();
+    RegisterDataFamilies();
     RegisterDeclarationInstructions();
     RegisterProcedureInstructions();
   }
