@@ -19,7 +19,7 @@ void ExecuteSHO();
 void ExecuteCNT();
 void ExecuteMES();
 void ExecuteINF();
-void ExecuteUSERMENU();
+void ExecuteUSE();
 void ExecuteDOS();
 void ExecuteDEB();
 // MES's text with its line breaks: each pair of backslashes, else the

@@ -140,7 +140,7 @@ void ExecuteINF() {
   }
 }
 
-void ExecuteUSERMENU() {
+void ExecuteUSE() {
   enum { kOptAction = 0, kOptTitle = 1, kOptEnable = 2, kOptCheck = 3, kOptId = 4 };
   enum { kDefine = 1, kModify = 2, kRun = 3, kRemove = 4 };
   const int action = static_cast<int>(Option(kOptAction).value);

@@ -29,7 +29,7 @@ void RegisterControlInstructions() {
   SetInstructionHandler(kCodeRelease, ExecuteREL);
   SetInstructionHandler(kCodeDebug, ExecuteDEB);
   SetInstructionHandler(kCodeMessage, ExecuteMES);
-  SetInstructionHandler(kCodeUserMenu, ExecuteUSERMENU);
+  SetInstructionHandler(kCodeUserMenu, ExecuteUSE);
   SetInstructionHandler(kCodeInfoBox, ExecuteINF);
   SetInstructionHandler(kCodeDos, ExecuteDOS);
   SetInstructionHandler(kCodeReport, ExecuteREP);

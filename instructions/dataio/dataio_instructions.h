@@ -14,35 +14,35 @@ void ExecuteDISPLAY();
 void CompileDISPLAY(std::vector<std::int32_t>& words);
 // WRI..: writes scalars, one a row, in free format.
 void ExecuteWRITE();
-void ExecuteINP();
-void ExecuteREA();
-void ExecuteENT();
-void ExecuteINQ();
+void ExecuteINPUT();
+void ExecuteREAD();
+void ExecuteENTER();
+void ExecuteINQUIRE();
 // DED.., SAV.., QUI..: the native data file open for editing.
-void ExecuteDED();
-void ExecuteSAV();
-void ExecuteQUI();
+void ExecuteDEDIT();
+void ExecuteSAVE();
+void ExecuteQUIT();
 // INC.. and DRE..: a workspace series into the edited file (DRE replaces).
 void ExecuteSeriesToDeditFile(bool replace);
 void ExecuteINC();
 void ExecuteDRE();
 // REN.., DEL.., CAT.., UPD.., STO.., PRT..: the series of the edited file.
-void ExecuteREN();
-void ExecuteDEL();
-void ExecuteCAT();
-void ExecuteUPD();
-void ExecuteSTO();
-void ExecutePRT();
+void ExecuteRENAME();
+void ExecuteDELETE();
+void ExecuteCATALOG();
+void ExecuteUPDATE();
+void ExecuteSTORE();
+void ExecutePRTDATA();
 // DAT..: reads series from a data file or source into the workspace.
 void ExecuteDATA();
 // COP..: writes workspace series to a data file.
 void ExecuteCOPY();
 // OPE.., CLO.., CHA.., REW.., RET and CAP: the I/O units and the input
 // source.
-void ExecuteOPEN();
-void ExecuteCLOSE();
-void ExecuteCHANGE();
-void ExecuteREWIND();
+void ExecuteOPE();
+void ExecuteCLO();
+void ExecuteCHA();
+void ExecuteREW();
 void ExecuteRET();
 void ExecuteCAP();
 // PRI..: series side by side, one row per entry.

@@ -12,13 +12,13 @@ enum DeditOption : int { kOptNew = 0, kOptVersion3 = 1 };
 
 }  // namespace
 
-void ExecuteDED() {
+void ExecuteDEDIT() {
   const OptionValue* options = Interpreter().optionValues;
   const bool createNew = options[kOptNew].given && OptionSwitch(kOptNew);
   const bool version3 = options[kOptVersion3].given && OptionSwitch(kOptVersion3);
   OpenDeditFile(ParameterText(1), createNew, version3);
 }
 
-void ExecuteSAV() { SaveDedit(); }
+void ExecuteSAVE() { SaveDedit(); }
 
-void ExecuteQUI() { QuitDedit(); }
+void ExecuteQUIT() { QuitDedit(); }

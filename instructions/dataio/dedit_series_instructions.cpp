@@ -113,7 +113,7 @@ void ExecuteSeriesToDeditFile(bool replace) {
 void ExecuteINC() { ExecuteSeriesToDeditFile(false); }
 void ExecuteDRE() { ExecuteSeriesToDeditFile(true); }
 
-void ExecuteREN() {
+void ExecuteRENAME() {
   Dedit& dedit = RequireDedit();
   const std::string oldName = ParameterText(1);
   DeditSeries* record = dedit.FindSeries(oldName);
@@ -126,7 +126,7 @@ void ExecuteREN() {
   dedit.modified = true;
 }
 
-void ExecuteDEL() {
+void ExecuteDELETE() {
   Dedit& dedit = RequireDedit();
   for (const std::string& name : WordParameters(1)) {
     DeditSeries* record = dedit.FindSeries(name);
@@ -135,7 +135,7 @@ void ExecuteDEL() {
   }
 }
 
-void ExecuteCAT() {
+void ExecuteCATALOG() {
   Dedit& dedit = RequireDedit();
   const OptionValue* options = Interpreter().optionValues;
   const std::string unitName = options[kOptCatalogUnit].given ? OptionWord(kOptCatalogUnit) : "OUTPUT";
@@ -165,7 +165,7 @@ void ExecuteCAT() {
   PrintToUnit(unit, "\n");
 }
 
-void ExecuteUPD() {
+void ExecuteUPDATE() {
   Dedit& dedit = RequireDedit();
   const std::string name = ParameterText(1);
   DeditSeries* record = dedit.FindSeries(name);

@@ -138,7 +138,7 @@ void StoreFromReader(Dedit& dedit) {
 
 }  // namespace
 
-void ExecuteSTO() {
+void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
   if (Given(kOptConvert)) {
     StoreFromReader(dedit);
@@ -147,7 +147,7 @@ void ExecuteSTO() {
   for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
 }
 
-void ExecutePRT() {
+void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();
   const std::string keyword = Given(kOptPrintFormat) ? OptionWord(kOptPrintFormat) : "PORTABLE";
   const int code = Given(kOptPrintFormat) ? PrintFormat(keyword) : kFormatPortable;

@@ -68,7 +68,7 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 
 }  // namespace
 
-void ExecuteENT() {
+void ExecuteENTER() {
   const std::vector<InputVariable> variables = ParameterVariables();
   if (variables.empty()) return;
   if (OptionSwitch(kOptVarying)) {

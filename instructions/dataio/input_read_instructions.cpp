@@ -58,7 +58,7 @@ bool ReadableItemByItem(int code) {
 
 }  // namespace
 
-void ExecuteINP() {
+void ExecuteINPUT() {
   enum { kOptUnit = 0, kOptVarying = 1, kOptStatus = 2 };
   const bool quiet = Given(kOptStatus);
   if (quiet) StoreIntegerOption(kOptStatus, 0);
@@ -69,7 +69,7 @@ void ExecuteINP() {
   if (quiet && done) StoreIntegerOption(kOptStatus, 1);
 }
 
-void ExecuteREA() {
+void ExecuteREAD() {
   enum {
     kOptUnit = 0, kOptVarying, kOptFormat, kOptStatus, kOptSingle, kOptSheet, kOptTop, kOptLeft, kOptBottom,
     kOptRight

@@ -80,7 +80,7 @@ void AddEquationTerms(const EQUATION* equation, std::vector<RegressorTerm>& term
 
 }  // namespace
 
-void ExecuteINQ() {
+void ExecuteINQUIRE() {
   std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;
   SERIES* valid = OptionWritten(kOptValid) ? OptionSeries(kOptValid) : nullptr;
   if (OptionWritten(kOptSeries)) {

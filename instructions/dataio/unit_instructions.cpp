@@ -67,7 +67,7 @@ void StopCapture() {
 
 }  // namespace
 
-void ExecuteOPEN() {
+void ExecuteOPE() {
   const std::string name = ParameterText(1);
   const std::string file = ParameterText(2);
   if (name.empty()) RaiseError(303, "OPEN  unit  file");
@@ -94,7 +94,7 @@ void ExecuteOPEN() {
   StoreIntegerOption(kOptStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
 }
 
-void ExecuteCLOSE() {
+void ExecuteCLO() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
   const int closed = unit->Close();
@@ -103,13 +103,13 @@ void ExecuteCLOSE() {
   if (closed != 0) unit->Device()->RaiseWriteFailure();
 }
 
-void ExecuteCHANGE() {
+void ExecuteCHA() {
   if (!ParameterGiven(1) || !ParameterGiven(2)) RaiseError(303, "CHANGE  new unit  old unit");
   UnitTable::ChangeUnit(ParameterText(1).c_str(), ParameterText(2).c_str(), 0);
   UnitTable::Refresh(1);
 }
 
-void ExecuteREWIND() {
+void ExecuteREW() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
   if (unit->InUse() || unit->IoUnit()->InUse() || UnitIsInputSource(unit))

@@ -80,7 +80,7 @@ void SwapDependent(EQUATION& e, SERIES* oldSeries, SERIES* newSeries) {
 
 }  // namespace
 
-void ExecuteMODIFY() {
+void ExecuteMOD() {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));
   if (!e) return;
   e->CheckDefined(true);
@@ -95,7 +95,7 @@ void ExecuteMODIFY() {
   PrintIfAsked(*s.equation);
 }
 
-void ExecuteVADD() {
+void ExecuteVAD() {
   EQUATION& e = SelectedEquation();
   auto* series = static_cast<SERIES*>(ParameterObject(1));
   if (!series) RaiseError(403, "VADD", "series");

@@ -16,13 +16,13 @@ void CompileRestOfFrml(std::vector<std::int32_t>& words);
 // GROUP: a model of equations, formulas and models.
 void ExecuteGROUP();
 // NLPAR: the optimiser settings of later estimations.
-void ExecuteNLPAR();
+void ExecuteNLP();
 // NONLIN: fills a parameter set; its items are compiled once in blocks.
-void ExecuteNONLIN();
+void ExecuteNON();
 void CompileRestOfNonlin(std::vector<std::int32_t>& words);
 // MODIFY, VADD, VREPLACE: editing an equation term by term.
-void ExecuteMODIFY();
-void ExecuteVADD();
+void ExecuteMOD();
+void ExecuteVAD();
 void ExecuteVREPLACE();
 // SMODIFY: equations rewritten so that their errors are uncorrelated.
 void ExecuteSMODIFY();

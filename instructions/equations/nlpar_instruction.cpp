@@ -32,7 +32,7 @@ void SetChoice(int option, std::int32_t& field) {
 
 }  // namespace
 
-void ExecuteNLPAR() {
+void ExecuteNLP() {
   NLPARSettings& s = nlparSettings;
   if (OptionWritten(kOptCriterion)) s.criterionOnValue = OptionChoice(kOptCriterion) == 2 ? 1 : 0;
   SetReal(kOptCvcrit, s.cvCrit);

@@ -220,7 +220,7 @@ void AddItems(PARMSET* set, const std::int32_t* words) {
 
 void CompileRestOfNonlin(std::vector<std::int32_t>& words) { CompileItems(words); }
 
-void ExecuteNONLIN() {
+void ExecuteNON() {
   if (OptionSwitch(kOptDrop)) {
     PrintOutput("////*DROP option is no longer supported.\n////*Use PARMSET data type to make adjustable parameter sets\n");
     if (!CompiledRestWords()) Interpreter().currentSource->SkipStatement();

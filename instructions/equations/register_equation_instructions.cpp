@@ -27,13 +27,13 @@ void RegisterEquationInstructions() {
   SetInstructionHandler(kCodeFrml, ExecuteFRML);
   SetRestCompiler(kCodeFrml, CompileRestOfFrml);
   SetInstructionHandler(kCodeGroup, ExecuteGROUP);
-  SetInstructionHandler(kCodeNonlin, ExecuteNONLIN);
+  SetInstructionHandler(kCodeNonlin, ExecuteNON);
   SetRestCompiler(kCodeNonlin, CompileRestOfNonlin);
-  SetInstructionHandler(kCodeNlpar, ExecuteNLPAR);
+  SetInstructionHandler(kCodeNlpar, ExecuteNLP);
   SetInstructionHandler(kCodeEquation, ExecuteEQUATION);
   SetInstructionHandler(kCodeAssociate, ExecuteASSOCIATE);
-  SetInstructionHandler(kCodeModify, ExecuteMODIFY);
+  SetInstructionHandler(kCodeModify, ExecuteMOD);
   SetInstructionHandler(kCodeVreplace, ExecuteVREPLACE);
-  SetInstructionHandler(kCodeVadd, ExecuteVADD);
+  SetInstructionHandler(kCodeVadd, ExecuteVAD);
   SetInstructionHandler(kCodeSmodify, ExecuteSMODIFY);
 }

@@ -219,7 +219,7 @@ void ShowFullMatrixReport(const char* title, const char* labels, const double* f
 
 }  // namespace
 
-void ExecuteCMOM() {
+void ExecuteCMO() {
   EntryRange range;
   MomentList list = SetupCrossMomentStore(1, true, range);
   SavedCrossMoments& store = CrossMomentStore();
@@ -281,7 +281,7 @@ void ExecuteCMOM() {
   SaveCrossMomentRange(range, rows);
 }
 
-void ExecuteMCOV() {
+void ExecuteMCO() {
   std::vector<SERIES*> residualSeries;
   if (Interpreter().parameterCount >= 3)
     for (const RequestedSeries& s : BuildRequestedSeriesList(3)) residualSeries.push_back(s.series);

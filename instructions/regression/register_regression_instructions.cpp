@@ -13,8 +13,8 @@ constexpr int kCodeNpreg = 125, kCodeRreg = 141, kCodeLqprog = 228, kCodeNnl = 2
 
 void RegisterRegressionInstructions() {
   InstallRegressionFunctions();
-  SetInstructionHandler(kCodeCmom, ExecuteCMOM);
-  SetInstructionHandler(kCodeMcov, ExecuteMCOV);
+  SetInstructionHandler(kCodeCmom, ExecuteCMO);
+  SetInstructionHandler(kCodeMcov, ExecuteMCO);
   SetInstructionHandler(kCodeLinreg, ExecuteLINREG);
   SetInstructionHandler(kCodeVcv, ExecuteVCV);
   SetInstructionHandler(kCodeRatio, ExecuteRATIO);

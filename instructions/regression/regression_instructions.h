@@ -9,9 +9,9 @@ void ExecuteVCV();
 // RATIO: the likelihood-ratio test of two covariance matrices.
 void ExecuteRATIO();
 // CMOM: the cross-product matrix of a list, saved for LINREG(CMO).
-void ExecuteCMOM();
+void ExecuteCMO();
 // MCO..: the robust middle matrix of regressors times residuals.
-void ExecuteMCOV();
+void ExecuteMCO();
 // SUM..: value and standard error of a combination or function of the
 // coefficients of the last regression.
 void ExecuteSUM();

@@ -42,8 +42,8 @@ void RegisterTransformInstructions() {
   SetInstructionHandler(kCodeComplexEquivalence, ExecuteCEQV);
   SetInstructionHandler(kCodeUnits, ExecuteUNITS);
   SetInstructionHandler(kCodeZeros, ExecuteZEROS);
-  SetInstructionHandler(kCodeSeasonal, ExecuteSEASONAL);
-  SetInstructionHandler(kCodeAccum, ExecuteACCUM);
+  SetInstructionHandler(kCodeSeasonal, ExecuteSEA);
+  SetInstructionHandler(kCodeAccum, ExecuteACC);
   SetInstructionHandler(kCodeLog, ExecuteLOG);
   SetInstructionHandler(kCodeExp, ExecuteEXP);
   SetInstructionHandler(kCodeSqrt, ExecuteSQR);

@@ -66,7 +66,7 @@ void Binary(Op op) {
 void ExecuteUNITS() { FillConstant("UNITS", 1.0); }
 void ExecuteZEROS() { FillConstant("ZEROS", 0.0); }
 
-void ExecuteSEASONAL() {
+void ExecuteSEA() {
   EntryRange range = RangeFromParameters(2);
   range.ApplySmplDefaults();
   const CalendarScheme& calendar = WorkspaceCalendar();
@@ -104,7 +104,7 @@ void ExecuteSEASONAL() {
   }
 }
 
-void ExecuteACCUM() {
+void ExecuteACC() {
   SeriesTransform w;
   TransformRange(w);
   const bool standardize = OptionSwitch(kOptStandardize);

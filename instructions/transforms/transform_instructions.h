@@ -20,9 +20,9 @@ void ExecuteCEQV();
 // UNI.., ZER.., SEA..: constant series and seasonal dummies.
 void ExecuteUNITS();
 void ExecuteZEROS();
-void ExecuteSEASONAL();
+void ExecuteSEA();
 // ACC.., LOG, EXP, SQR, MOV: one-series transformations.
-void ExecuteACCUM();
+void ExecuteACC();
 void ExecuteLOG();
 void ExecuteEXP();
 void ExecuteSQR();

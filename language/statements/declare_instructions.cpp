@@ -161,7 +161,7 @@ void ExecuteDEC(int variant) {
   }
 }
 
-void ExecuteDIMENSION() {
+void ExecuteDIM() {
   TextSource& source = Source();
   if (Compiling()) --CurrentCompiler()->statementCount;
   for (;;) {
@@ -202,6 +202,6 @@ void RegisterDeclarationInstructions() {
   SetInstructionHandler(kCodeDeclare, [] { ExecuteDEC(kDeclareGlobal); });
   SetInstructionHandler(kCodeLocal, [] { ExecuteDEC(kDeclareLocal); });
   SetInstructionHandler(kCodeType, [] { ExecuteDEC(kDeclareType); });
-  SetInstructionHandler(kCodeDimension, ExecuteDIMENSION);
+  SetInstructionHandler(kCodeDimension, ExecuteDIM);
   SetInstructionHandler(kCodeOverlay, ExecuteOVERLAY);
 }

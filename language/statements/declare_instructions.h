@@ -11,7 +11,7 @@
 // DEC.. (variant 0), TYP.. (1) and LOC.. (2): type name *name name(rows) ...
 void ExecuteDEC(int variant);
 // DIM.. name(rows) name(rows,cols) ...
-void ExecuteDIMENSION();
+void ExecuteDIM();
 // A kept DIM.. item: evaluates its element-target block and dimensions.
 void DimensionFromBlock(const std::int32_t* block);
 // NEW.. name type
