@@ -30,7 +30,7 @@ void ExecuteREL();
 // REP..: the report grid.
 void ExecuteREP();
 // QUE.. and SEL..: values and choices asked of the user.
-void ExecuteQUE();
+void ExecuteQUERY();
 void ExecuteSEL();
 // Makes the dispatcher run these handlers.
 void RegisterControlInstructions();

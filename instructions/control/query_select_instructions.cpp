@@ -187,7 +187,7 @@ int ParseQueryReply(const char* reply) {
   return 1;
 }
 
-void ExecuteQUE() {
+void ExecuteQUERY() {
   enum { kOptPrompt = 0, kOptStatus = 1, kOptVerify = 3, kOptError = 4, kOptInitial = 5 };
   QueryRequest request;
   for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)

@@ -33,6 +33,6 @@ void RegisterControlInstructions() {
   SetInstructionHandler(kCodeInfoBox, ExecuteINF);
   SetInstructionHandler(kCodeDos, ExecuteDOS);
   SetInstructionHandler(kCodeReport, ExecuteREP);
-  SetInstructionHandler(kCodeQuery, ExecuteQUE);
+  SetInstructionHandler(kCodeQuery, ExecuteQUERY);
   SetInstructionHandler(kCodeSelect, ExecuteSEL);
 }

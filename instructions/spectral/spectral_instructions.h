@@ -38,6 +38,6 @@ void ExecuteTAP();
 void ExecutePOL();
 void ExecuteCXT();
 void ExecuteCMA();
-void ExecuteTRF();
+void ExecuteTRFUNC();
 // Installs these handlers.
 void RegisterSpectralInstructions();

@@ -65,7 +65,7 @@ std::vector<Complex> LagTransform(double lead, const std::vector<std::pair<std::
 void ExecuteFFT() { Transform(true); }
 void ExecuteIFT() { Transform(false); }
 
-void ExecuteTRF() {
+void ExecuteTRFUNC() {
   auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
   if (!equation) RaiseError(210, "TRFUNC", "EQUATION");
   equation->CheckDefined(true);
