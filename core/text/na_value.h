@@ -9,7 +9,10 @@ inline constexpr std::uint64_t kNABits = 0xFFF8000000000000ULL;
 inline constexpr double NAValue = std::bit_cast<double>(kNABits);
 
 inline bool IsNA(double x) {
-  switch (std::bit_cast<std::uint64_t>(x) >> 48) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  // Every NA pattern has the exponent all ones: finite values leave at once.
+  if ((bits & 0x7FF0000000000000ULL) != 0x7FF0000000000000ULL) return false;
+  switch (bits >> 48) {
     case 0x7FF0: case 0x7FF8: case 0xFFF0: case 0xFFF4: case 0xFFF8: return true;
     default: return false;
   }

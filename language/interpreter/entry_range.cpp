@@ -1,9 +1,9 @@
 #include "language/interpreter/entry_range.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
@@ -14,7 +14,6 @@
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 
@@ -157,12 +156,8 @@ void EntryRange::MaskMissing(SERIES* s, std::int32_t lag) {
   };
   const std::int64_t from = std::max<std::int64_t>(first, lo), to = std::min<std::int64_t>(last, hi);
   for (std::int64_t t = first; t <= last && t < from; ++t) exclude(t);
-  // Every NA is an infinity or a NaN: a finite value needs no closer look.
-  for (std::int64_t t = from; t <= to; ++t) {
-    const double v = data[t - lag];
-    if (std::isfinite(v) || !IsNA(v)) continue;
-    exclude(t);
-  }
+  for (std::int64_t t = from; t <= to; ++t)
+    if (IsNA(data[t - lag])) exclude(t);
   for (std::int64_t t = std::max<std::int64_t>(from, to + 1); t <= last; ++t) exclude(t);
 }
 
