@@ -62,8 +62,7 @@ double MaximizeObjective(const double* x, void* user) {
   for (std::int32_t t = r.first; t <= r.last; ++t) {
     if (!Admitted(r, t)) continue;
     const double v = w->trial[t];
-    if (v == std::numeric_limits<double>::infinity()) return kBeyondEveryBound;
-    if (IsNA(v)) return NAValue;
+    if (IsNA(v)) return v == std::numeric_limits<double>::infinity() ? kBeyondEveryBound : NAValue;
     sum += v;
   }
   return -sum;
