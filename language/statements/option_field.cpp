@@ -1,6 +1,5 @@
 #include "language/statements/option_field.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -137,10 +136,10 @@ void StoreConstant(const OptionRead& option, std::intptr_t value, int mode) {
 bool IsBareName(const std::string& text) {
   if (text.empty()) return false;
   const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (!std::isalpha(first) && first != '%') return false;
+  if (!charclass::IsLetter(first) && first != '%') return false;
   for (std::size_t i = 1; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!std::isalnum(c) && c != '$' && c != '_') return false;
+    if (!charclass::IsLetterOrDigit(c) && c != '$' && c != '_') return false;
   }
   return true;
 }
