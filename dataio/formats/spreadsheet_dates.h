@@ -1,0 +1,14 @@
+#pragma once
+// Serial day numbers of spreadsheet files (Excel, Lotus) as calendar dates.
+#include "core/calendar/day_numbers.h"
+
+// Largest serial any reader turns into a date: 31 December 9999 in the
+// 1900 system. Serials outside 0..kMaxSpreadsheetSerial stay numbers.
+inline constexpr long long kMaxSpreadsheetSerial = 2958465;
+
+// The 1900 system counts from 1 January 1900 = 1 and keeps the fictitious
+// 29 February 1900 as serial 60, as the spreadsheets' own numbers do (0 is
+// 31 December 1899); later serials follow the Gregorian calendar. The 1904
+// system counts from 1 January 1904 = 0. False, and out untouched, for a
+// serial outside the range.
+bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& out);

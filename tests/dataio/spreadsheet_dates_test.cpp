@@ -1,0 +1,39 @@
+#include "dataio/formats/spreadsheet_dates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SerialCase {
+  long long serial;
+  bool system1904;
+  int year, month, day;
+};
+
+// Values as the spreadsheets themselves show them (1900 system with its
+// 29 February 1900), and Gregorian from 1 March 2100 on.
+TEST(SpreadsheetDates, SerialsInBothSystems) {
+  const SerialCase cases[] = {
+      {1, false, 1900, 1, 1},     {59, false, 1900, 2, 28},  {60, false, 1900, 2, 29},
+      {61, false, 1900, 3, 1},    {0, false, 1899, 12, 31},  {36965, false, 2001, 3, 15},
+      {73109, false, 2100, 2, 28}, {73110, false, 2100, 3, 1}, {2958465, false, 9999, 12, 31},
+      {0, true, 1904, 1, 1},      {1, true, 1904, 1, 2},     {35503, true, 2001, 3, 15},
+  };
+  for (const SerialCase& c : cases) {
+    YearMonthDay d;
+    ASSERT_TRUE(SpreadsheetSerialToDate(c.serial, c.system1904, d)) << c.serial;
+    EXPECT_EQ(d.year, c.year) << c.serial;
+    EXPECT_EQ(d.month, c.month) << c.serial;
+    EXPECT_EQ(d.day, c.day) << c.serial;
+  }
+}
+
+TEST(SpreadsheetDates, SerialsOutsideTheRangeStayNumbers) {
+  for (long long serial : {-1LL, 2958466LL, 1LL << 40}) {
+    YearMonthDay d{7, 7, 7};
+    EXPECT_FALSE(SpreadsheetSerialToDate(serial, false, d)) << serial;
+    EXPECT_EQ(d.year, 7);
+  }
+}
+
+}  // namespace
