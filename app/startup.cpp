@@ -15,6 +15,7 @@
 #include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/equations/equation_instructions.h"
+#include "instructions/graphics/graphics_instructions.h"
 #include "instructions/matrices/matrix_instructions.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/panel/panel_instructions.h"
@@ -26,6 +27,7 @@
 #include "instructions/transforms/transform_instructions.h"
 #include "instructions/var/var_instructions.h"
 #include "language/interpreter/allocate_instruction.h"
+#include "language/interpreter/dispatch.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -68,6 +70,7 @@ void InstallInterpreter() {
   InstallReportWriterMaker();
   InitInterpreter();
   InstallSeriesValueKind();
+  RegisterInterpreterInstructions();
   RegisterSeriesInstructions();
   RegisterDataioInstructions();
   RegisterTransformInstructions();
@@ -83,6 +86,7 @@ void InstallInterpreter() {
   RegisterPanelInstructions();
   RegisterVarInstructions();
   RegisterSpectralInstructions();
+  RegisterGraphicsInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
 }

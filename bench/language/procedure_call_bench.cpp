@@ -8,6 +8,7 @@
 
 #include "bench/support/program_runner.h"
 #include "core/text/format.h"
+#include "language/interpreter/dispatch.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -23,6 +24,7 @@ void RunProgram(benchmark::State& state, const char* text) {
   std::snprintf(program, sizeof program, text, kCalls);
   const std::string path = benchsupport::WriteProgram(program);
   InitInterpreter();
+  RegisterInterpreterInstructions();
   RegisterDeclarationInstructions();
   RegisterProcedureInstructions();
   SetOutputSink(nullptr);

@@ -8,11 +8,28 @@
 
 #include "estimation/ldv/ldv_work.h"
 #include "estimation/output/reg_work.h"
+#include "instructions/fields/option_groups.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/regressor_term.h"
 
 class REGOUT;
 class SERIES;
+
+// The rows PROBIT, LOGIT, LDV and DDV begin with: ENTRIES, ITERATIONS,
+// TRACE, PRINT, VCV, SMPL, INITIAL, UNRAVEL, CVCRIT and SUBITERATIONS,
+// the robust covariance's follow in each.
+#define ZOLT_CHOICE_ESTIMATION_OPTIONS(X, entries, iters, trace, print, vcv, smpl, initial, unravel, cvcrit, \
+                                       subiters)                                                          \
+  X(entries, "ENT", 1, 0)                                                                                 \
+  X(iters, "ITE", 1, 100)                                                                                 \
+  X(trace, "TRA", kSwitchOption, 0)                                                                       \
+  X(print, "PRI", kSwitchOption, 1)                                                                       \
+  X(vcv, "VCV", kSwitchOption, 0)                                                                         \
+  X(smpl, "SMP", 45, 0)                                                                                   \
+  X(initial, "INI", 14, 0)                                                                                \
+  X(unravel, "UNR", kSwitchOption, 0)                                                                     \
+  X(cvcrit, "CVC", 2, 0)                                                                                  \
+  X(subiters, "SUB", 1, 30)
 
 // Option slots that the instructions share (-1: the instruction has none).
 struct ChoiceSlots {

@@ -17,19 +17,35 @@
 #include "estimation/optimization/constrained_step.h"
 #include "instructions/choice/choice_support.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 
 namespace {
 
-enum Option : int {
-  kOptEntries = 0, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, kOptUnravel, kOptCvcrit,
-  kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptDistrib, kOptType, kOptGresids,
-  kOptCuts, kOptIndiv, kOptModes, kOptTitle, kOptCoeffs, kOptEquation, kOptCluster, kOptWeight,
-};
+#define DDV_OPTIONS(X) \
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, \
+      kOptUnravel, kOptCvcrit, kOptSubiters) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptDistrib, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
+  X(kOptType, "TYP", kChoiceOption, 1, "BIN ORD MUL CON COU") \
+  X(kOptGresids, "GRE", 48, 0) \
+  X(kOptCuts, "CUT", 413, 0) \
+  X(kOptIndiv, "IND", 23, 0) \
+  X(kOptModes, "MOD", 23, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptCoeffs, "COE", 422, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptSpread, "SPR", 45, 0) \
+  X(kOptLikelihood, "LIK", 48, 0) \
+  X(kOptDerives, "DER", 453, 0)
+ZOLT_OPTION_ENUM(Option, DDV_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
                              kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
@@ -65,6 +81,8 @@ std::int32_t CategoryOf(const std::vector<ChoiceCategory>& table, double value) 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDdvDeclaration{163, "DDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DDV_OPTIONS), {}};
 
 void ExecuteDDV() {
   const std::int32_t type = OptionChoice(kOptType);

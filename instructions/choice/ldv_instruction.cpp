@@ -16,19 +16,35 @@
 #include "estimation/optimization/constrained_step.h"
 #include "instructions/choice/choice_support.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
 #include "estimation/output/regression_targets.h"
 
 namespace {
 
-enum Option : int {
-  kOptEntries = 0, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, kOptUnravel, kOptCvcrit,
-  kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptUpper, kOptLower, kOptTruncate,
-  kOptCensor, kOptInterval, kOptSigma, kOptGresids, kOptTitle, kOptEquation, kOptCluster, kOptWeight,
-};
+#define LDV_OPTIONS(X) \
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, \
+      kOptUnravel, kOptCvcrit, kOptSubiters) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptUpper, "UPP", 45, 0) \
+  X(kOptLower, "LOW", 45, 0) \
+  X(kOptTruncate, "TRU", kChoiceOption, 1, "NEI LOW UPP BOT") \
+  X(kOptCensor, "CEN", kChoiceOption, 1, "NEI LOW UPP BOT") \
+  X(kOptInterval, "INT", kSwitchOption, 0) \
+  X(kOptSigma, "SIG", 2, 0) \
+  X(kOptGresids, "GRE", 48, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptSpread, "SPR", 45, 0) \
+  X(kOptLikelihood, "LIK", 48, 0) \
+  X(kOptDerives, "DER", 453, 0)
+ZOLT_OPTION_ENUM(Option, LDV_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
                              kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
@@ -60,6 +76,8 @@ std::vector<double> LimitOfRows(const LdvWork& w, EntryRange& range, int slot) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kLdvDeclaration{162, "LDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LDV_OPTIONS), {}};
 
 void ExecuteLDV() {
   const ChoiceTerms terms = ReadChoiceTerms(kSlots, "LDV");

@@ -6,6 +6,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/ldv/choice_models.h"
+#include "instructions/fields/option_groups.h"
 #include "numerics/special/normal_distribution.h"
 #include "numerics/distributions/logistic.h"
 #include "estimation/ldv/ldv_work.h"
@@ -18,17 +19,24 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "estimation/output/regression_targets.h"
 
 namespace {
 
-enum Option : int {
-  kOptEntries = 0, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, kOptUnravel, kOptCvcrit,
-  kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptEquation, kOptCluster,
-  kOptLikelihood, kOptDerives, kOptShuffle,
-};
+// PROBIT and LOGIT.
+#define PRBLGT_OPTIONS(X)                                                                                    \
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl,       \
+                                 kOptInitial, kOptUnravel, kOptCvcrit, kOptSubiters)                         \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp)               \
+  X(kOptEquation, "EQU", 6, 0)                                                                               \
+  X(kOptCluster, "CLU", 45, 0)                                                                               \
+  X(kOptLikelihood, "LIK", 48, 0)                                                                            \
+  X(kOptDerives, "DER", 434, 0)                                                                              \
+  X(kOptShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM(Option, PRBLGT_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
                              kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
@@ -69,6 +77,9 @@ void WriteBinaryChoiceFit(REGOUT* report, RegWork& reg, const LdvWork& w, bool l
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kProbitDeclaration{159, "PRB", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PRBLGT_OPTIONS), {}};
+constexpr InstructionDeclaration kLogitDeclaration{160, "LGT", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PRBLGT_OPTIONS), {}};
 
 void ExecutePRBLGT(int logit) {
   const ChoiceTerms terms = ReadChoiceTerms(kSlots, "Lgt/Prbit");

@@ -9,6 +9,7 @@
 #include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
@@ -16,11 +17,24 @@
 
 namespace {
 
-enum CalendarOption : int {
-  kOptAnnual = 0, kOptQuarterly, kOptMonthly, kOptDaily, kOptWeekly, kOptEveryDay, kOptBiweekly, kOptUndated,
-  kOptDaysPerPeriod, kOptYearsPerPeriod, kOptPeriodsPerYear, kOptDaysPerWeek, kOptPeriodsPerDay, kOptPanel,
-  kOptRecall, kOptSave
-};
+#define CALENDAR_OPTIONS(X) \
+  X(kOptAnnual, "A", kSwitchOption, 0) \
+  X(kOptQuarterly, "Q", kSwitchOption, 0) \
+  X(kOptMonthly, "M", kSwitchOption, 0) \
+  X(kOptDaily, "D", kSwitchOption, 0) \
+  X(kOptWeekly, "W", kSwitchOption, 0) \
+  X(kOptEveryDay, "7", kSwitchOption, 0) \
+  X(kOptBiweekly, "B", kSwitchOption, 0) \
+  X(kOptUndated, "I", kSwitchOption, 0) \
+  X(kOptDaysPerPeriod, "DPP", 1, 0) \
+  X(kOptYearsPerPeriod, "YPP", 1, 0) \
+  X(kOptPeriodsPerYear, "PPY", 1, 0) \
+  X(kOptDaysPerWeek, "PPW", 1, 0) \
+  X(kOptPeriodsPerDay, "PPD", 1, 0) \
+  X(kOptPanel, "PAN", 1, 0) \
+  X(kOptRecall, "REC", 21, 0) \
+  X(kOptSave, "SAV", 421, 0)
+ZOLT_OPTION_ENUM(CalendarOption, CALENDAR_OPTIONS);
 
 bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
 bool On(int index) { return Given(index) && OptionSwitch(index); }
@@ -108,6 +122,12 @@ CalendarScheme Build() {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCalendarDeclaration{
+    46, "CAL", {420, 420, 420, 420},
+    ZOLT_OPTION_ROWS(CALENDAR_OPTIONS),
+    {{"WEE", "W"}, {"DAI", "D"}, {"SEV", "7"}, {"BIW", "B"}, {"IRR", "I"},
+     {"DAY", "DPP"}, {"ENT", "PPW"}, {"PER", "PPD"}, {"YEA", "YPP"}}};
 
 void ExecuteCALENDAR() {
   if (Given(kOptRecall)) {

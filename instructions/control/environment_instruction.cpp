@@ -2,11 +2,14 @@
 #include "core/text/char_source.h"
 #include "instructions/control/control_instructions.h"
 #include "language/interpreter/environment_settings.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 
 namespace {
 constexpr int kLongestSettings = 255;
 }  // namespace
+
+constexpr InstructionDeclaration kEnvDeclaration{57, "ENV", {406}, {}, {}};
 
 void ExecuteENV() {
   char text[kLongestSettings + 1];

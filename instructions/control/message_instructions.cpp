@@ -23,6 +23,7 @@
 #include "language/interpreter/dialog_hooks.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/symbols.h"
@@ -78,8 +79,16 @@ std::string BreakMessageLines(std::string text) {
   return text;
 }
 
+#define MES_OPTIONS(X) \
+  X(kOptStyle, "STY", kChoiceOption, 1, "ALE OKC YES YNC") \
+  X(kOptButtons, "BUT", 19, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptDefault, "DEF", 1, 1)
+
+constexpr InstructionDeclaration kMesDeclaration{61, "MES", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}};
+
 void ExecuteMES() {
-  enum { kOptStyle = 0, kOptStatus = 2, kOptDefault = 3 };
+  ZOLT_OPTION_ENUM(MesOption, MES_OPTIONS);
   enum { kAlert = 1, kOkCancel = 2, kYesNo = 3, kYesNoCancel = 4 };
   const std::string text = BreakMessageLines(MessageParameter());
   const int style = static_cast<int>(Option(kOptStyle).value);
@@ -103,8 +112,18 @@ void ExecuteMES() {
   StoreIntegerOption(kOptStatus, result);
 }
 
+#define CNT_OPTIONS(X) \
+  X(kOptUse, "USE", kSwitchOption, 0) \
+  X(kOptClear, "CLE", kSwitchOption, 0) \
+  X(kOptPage, "PAG", kSwitchOption, 0) \
+  X(kOptPause, "PAU", kSwitchOption, 0) \
+  X(kOptInterrupt, "INT", kSwitchOption, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0)
+
+constexpr InstructionDeclaration kCntDeclaration{58, "CNT", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}};
+
 void ExecuteCNT() {
-  enum { kOptUse = 0, kOptPage = 2, kOptPause = 3 };
+  ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
   std::string message = MessageParameter();
   if (message.empty()) message = "Pausing";
   if (Switch(kOptPause) && !Batch()) AlertHook(message.c_str());
@@ -120,8 +139,17 @@ void ExecuteCNT() {
   }
 }
 
+#define INF_OPTIONS(X) \
+  X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD REM") \
+  X(kOptProgress, "PRO", kSwitchOption, 0) \
+  X(kOptLower, "LOW", 1, 1) \
+  X(kOptUpper, "UPP", 1, 1) \
+  X(kOptCurrent, "CUR", 1, -32766)
+
+constexpr InstructionDeclaration kInfDeclaration{63, "INF", {5}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
+
 void ExecuteINF() {
-  enum { kOptAction = 0, kOptProgress = 1, kOptLower = 2, kOptUpper = 3, kOptCurrent = 4 };
+  ZOLT_OPTION_ENUM(InfOption, INF_OPTIONS);
   enum { kDefine = 1, kModify = 2, kRemove = 3 };
   const int action = static_cast<int>(Option(kOptAction).value);
   const std::string message = MessageParameter();
@@ -140,8 +168,17 @@ void ExecuteINF() {
   }
 }
 
+#define USE_OPTIONS(X) \
+  X(kOptAction, "ACT", kChoiceOption, 3, "DEF MOD RUN REM") \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptEnable, "ENA", kChoiceOption, 0, "NO YES") \
+  X(kOptCheck, "CHE", kChoiceOption, 0, "NO YES") \
+  X(kOptId, "ID", 1, 0)
+
+constexpr InstructionDeclaration kUseDeclaration{62, "USE", {415, 1, 5}, ZOLT_OPTION_ROWS(USE_OPTIONS), {}};
+
 void ExecuteUSE() {
-  enum { kOptAction = 0, kOptTitle = 1, kOptEnable = 2, kOptCheck = 3, kOptId = 4 };
+  ZOLT_OPTION_ENUM(UseOption, USE_OPTIONS);
   enum { kDefine = 1, kModify = 2, kRun = 3, kRemove = 4 };
   const int action = static_cast<int>(Option(kOptAction).value);
   const std::int32_t id = Given(kOptId) ? OptionInteger(kOptId) : 0;
@@ -184,6 +221,8 @@ void ExecuteUSE() {
   }
 }
 
+constexpr InstructionDeclaration kDosDeclaration{64, "DOS", {426}, {}, {}};
+
 void ExecuteDOS() {
   const std::string command = ParameterText(1);
   if (command.empty()) {
@@ -197,8 +236,23 @@ void ExecuteDOS() {
   (void)status;
 }
 
+#define DEB_OPTIONS(X) \
+  X(kOptMemory, "MEM", kSwitchOption, 0) \
+  X(kOptCompile, "COM", kSwitchOption, 0) \
+  X(kOptExecute, "EXE", 1, 0) \
+  X(kOptSymbols, "SYM", kSwitchOption, 0) \
+  X(kOptActive, "ACT", kSwitchOption, 0) \
+  X(kOptInstructions, "INS", kSwitchOption, 0) \
+  X(kOptTable, "TAB", kSwitchOption, 0) \
+  X(kOptI1, "I1", 1, 0) \
+  X(kOptI2, "I2", 1, 0) \
+  X(kOptR1, "R1", 2, 0) \
+  X(kOptR2, "R2", 2, 0)
+
+constexpr InstructionDeclaration kDebDeclaration{60, "DEB", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}};
+
 void ExecuteDEB() {
-  enum { kOptMemory = 0, kOptActive = 4, kOptTable = 6 };
+  ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);
   if (Given(kOptMemory)) MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0);
   if (Given(kOptActive)) DiagnosticTrace = OptionSwitch(kOptActive);
   if (Switch(kOptTable)) PrintSymbolTable();

@@ -22,6 +22,7 @@
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/dialog_hooks.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
@@ -187,8 +188,18 @@ int ParseQueryReply(const char* reply) {
   return 1;
 }
 
+#define QUERY_OPTIONS(X) \
+  X(kOptPrompt, "PRO", 5, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptVarying, "VAR", kSwitchOption, 0) \
+  X(kOptVerify, "VER", 45, 0) \
+  X(kOptError, "ERR", 5, 0) \
+  X(kOptInitial, "INI", kSwitchOption, 0)
+
+constexpr InstructionDeclaration kQueryDeclaration{77, "QUE", {423, 76}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}};
+
 void ExecuteQUERY() {
-  enum { kOptPrompt = 0, kOptStatus = 1, kOptVerify = 3, kOptError = 4, kOptInitial = 5 };
+  ZOLT_OPTION_ENUM(QueryOption, QUERY_OPTIONS);
   QueryRequest request;
   for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
     request.targets.push_back(TargetOfParameter(k, 0));
@@ -240,8 +251,19 @@ int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* inte
   return static_cast<int>(widest);
 }
 
+#define SEL_OPTIONS(X) \
+  X(kOptSeries, "SER", kSwitchOption, 0) \
+  X(kOptStrings, "STR", 431, 0) \
+  X(kOptList, "LIS", 21, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptLimit, "LIM", 1, 0) \
+  X(kOptPrompt, "PRO", 5, 0) \
+  X(kOptRegressors, "REG", kSwitchOption, 0)
+
+constexpr InstructionDeclaration kSelDeclaration{95, "SEL", {47, 421}, ZOLT_OPTION_ROWS(SEL_OPTIONS), {}};
+
 void ExecuteSEL() {
-  enum { kOptSeries = 0, kOptStrings = 1, kOptList = 2, kOptStatus = 3, kOptLimit = 4, kOptPrompt = 5, kOptRegressors = 6 };
+  ZOLT_OPTION_ENUM(SelectOption, SEL_OPTIONS);
   std::vector<std::string> strings;
   const bool useStrings = Given(kOptStrings);
   if (useStrings) strings = OptionStrings(kOptStrings);

@@ -1,38 +1,81 @@
 #include "instructions/control/control_instructions.h"
 #include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_declaration.h"
 
 namespace {
-constexpr int kCodeCalendar = 46;
-constexpr int kCodeSmpl = 49;
-constexpr int kCodeDefault = 55;
-constexpr int kCodeShow = 56;
-constexpr int kCodeEnvironment = 57;
-constexpr int kCodeContinue = 58;
-constexpr int kCodeRelease = 59;
-constexpr int kCodeDebug = 60;
-constexpr int kCodeMessage = 61;
-constexpr int kCodeUserMenu = 62;
-constexpr int kCodeInfoBox = 63;
-constexpr int kCodeDos = 64;
-constexpr int kCodeReport = 65;
-constexpr int kCodeQuery = 77;
-constexpr int kCodeSelect = 95;
+
+// The program's own dialogs (DBOX) and array windows (MEDIT) come with the
+// workbench; until then the table knows them and running one raises error
+// 1030.
+#define DBOX_OPTIONS(X) \
+  X(kOptAct, "ACT", kChoiceOption, 2, "DEF MOD RUN") \
+  X(kOptTit, "TIT", 5, 0) \
+  X(kOptDef, "DEF", 1, 0) \
+  X(kOptVer, "VER", 45, 0) \
+  X(kOptDis, "DIS", 45, 0) \
+  X(kOptSte, "STE", 5, 0) \
+  X(kOptChe, "CHE", 5, 0) \
+  X(kOptRad, "RAD", 5, 0) \
+  X(kOptSpe, "SPE", kChoiceOption, 0, "SAM GAP NEW") \
+  X(kOptScr, "SCR", kSwitchOption, 0) \
+  X(kOptPop, "POP", kSwitchOption, 0) \
+  X(kOptCom, "COM", kSwitchOption, 0) \
+  X(kOptEdi, "EDI", kSwitchOption, 0) \
+  X(kOptSer, "SER", kSwitchOption, 0) \
+  X(kOptStr, "STR", 431, 0) \
+  X(kOptLis, "LIS", 21, 0) \
+  X(kOptReg, "REG", kSwitchOption, 0) \
+  X(kOptIni, "INI", kSwitchOption, 0) \
+  X(kOptWid, "WID", 1, 0) \
+  X(kOptHei, "HEI", 1, 0) \
+  X(kOptOpt, "OPT", kSwitchOption, 0) \
+  X(kOptSta, "STA", 47, 0) \
+  X(kOptDyn, "DYN", kSwitchOption, 0) \
+  X(kOptSpi, "SPI", kSwitchOption, 0) \
+  X(kOptLow, "LOW", 1, 0) \
+  X(kOptUpp, "UPP", 1, 0) \
+  X(kOptDat, "DAT", kSwitchOption, 0) \
+  X(kOptMat, "MAT", kSwitchOption, 0) \
+  X(kOptMse, "MSE", kChoiceOption, 0, "ROW ONE BYR BYC") \
+  X(kOptHla, "HLA", 20, 0) \
+  X(kOptVla, "VLA", 20, 0) \
+  X(kOptPic, "PIC", 5, 0) \
+  X(kOptSel, "SEL", 421, 0) \
+  X(kOptFoc, "FOC", kSwitchOption, 0) \
+  X(kOptErr, "ERR", 5, 0)
+constexpr InstructionDeclaration kDboxDeclaration{94, "DBO", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
+
+#define MEDIT_OPTIONS(X) \
+  X(kOptMod, "MOD", kSwitchOption, 0) \
+  X(kOptEdi, "EDI", kSwitchOption, 1) \
+  X(kOptWin, "WIN", 5, 0) \
+  X(kOptHla, "HLA", 20, 0) \
+  X(kOptVla, "VLA", 20, 0) \
+  X(kOptSel, "SEL", 421, 0) \
+  X(kOptPic, "PIC", 5, 0) \
+  X(kOptPro, "PRO", 5, 0) \
+  X(kOptSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
+  X(kOptIni, "INI", kSwitchOption, 0)
+constexpr InstructionDeclaration kMeditDeclaration{96, "MED", {423, 432}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};
+
 }  // namespace
 
 void RegisterControlInstructions() {
-  SetInstructionHandler(kCodeCalendar, ExecuteCALENDAR);
-  SetInstructionHandler(kCodeSmpl, ExecuteSMP);
-  SetInstructionHandler(kCodeDefault, ExecuteDEF);
-  SetInstructionHandler(kCodeEnvironment, ExecuteENV);
-  SetInstructionHandler(kCodeShow, ExecuteSHO);
-  SetInstructionHandler(kCodeContinue, ExecuteCNT);
-  SetInstructionHandler(kCodeRelease, ExecuteREL);
-  SetInstructionHandler(kCodeDebug, ExecuteDEB);
-  SetInstructionHandler(kCodeMessage, ExecuteMES);
-  SetInstructionHandler(kCodeUserMenu, ExecuteUSE);
-  SetInstructionHandler(kCodeInfoBox, ExecuteINF);
-  SetInstructionHandler(kCodeDos, ExecuteDOS);
-  SetInstructionHandler(kCodeReport, ExecuteREP);
-  SetInstructionHandler(kCodeQuery, ExecuteQUERY);
-  SetInstructionHandler(kCodeSelect, ExecuteSEL);
+  RegisterInstruction(kCalendarDeclaration, ExecuteCALENDAR);
+  RegisterInstruction(kSmpDeclaration, ExecuteSMP);
+  RegisterInstruction(kDefDeclaration, ExecuteDEF);
+  RegisterInstruction(kEnvDeclaration, ExecuteENV);
+  RegisterInstruction(kShoDeclaration, ExecuteSHO);
+  RegisterInstruction(kCntDeclaration, ExecuteCNT);
+  RegisterInstruction(kRelDeclaration, ExecuteREL);
+  RegisterInstruction(kDebDeclaration, ExecuteDEB);
+  RegisterInstruction(kMesDeclaration, ExecuteMES);
+  RegisterInstruction(kUseDeclaration, ExecuteUSE);
+  RegisterInstruction(kInfDeclaration, ExecuteINF);
+  RegisterInstruction(kDosDeclaration, ExecuteDOS);
+  RegisterInstruction(kRepDeclaration, ExecuteREP);
+  RegisterInstruction(kQueryDeclaration, ExecuteQUERY);
+  RegisterInstruction(kSelDeclaration, ExecuteSEL);
+  DeclareInstruction(kDboxDeclaration);
+  DeclareInstruction(kMeditDeclaration);
 }

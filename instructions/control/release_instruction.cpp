@@ -12,6 +12,7 @@
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/hash_value.h"
@@ -25,7 +26,11 @@
 
 namespace {
 
-enum ReleaseOption : int { kOptCrossProducts = 0, kOptRegression = 1, kOptFrequency = 2 };
+#define REL_OPTIONS(X) \
+  X(kOptCrossProducts, "CMO", kSwitchOption, 0) \
+  X(kOptRegression, "REG", kSwitchOption, 0) \
+  X(kOptFrequency, "FRE", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(ReleaseOption, REL_OPTIONS);
 
 bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
 
@@ -38,6 +43,8 @@ void ReleaseReservedArray(const char* name) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kRelDeclaration{59, "REL", {423, 76}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
 
 void ExecuteREL() {
   if (Switch(kOptRegression)) {

@@ -19,6 +19,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/list_value.h"
@@ -29,13 +30,38 @@
 
 namespace {
 
-enum ReportOption : int {
-  kOptAction = 0, kOptHeaders = 1, kOptRowLabels = 2, kOptPicture = 3, kOptWidth = 4, kOptRow = 5,
-  kOptColumn = 6, kOptString = 7, kOptAtRow = 8, kOptAtColumn = 9, kOptToRow = 10, kOptToColumn = 11,
-  kOptWindow = 12, kOptUnit = 13, kOptRegression = 14, kOptExtra = 15, kOptArrange = 16, kOptSpecial = 17,
-  kOptFill = 19, kOptSpan = 20, kOptAlign = 21, kOptTag = 22, kOptFormat = 24, kOptByColumn = 25, kOptUse = 26,
-  kOptTitle = 27, kOptSuffix = 28, kOptPrefix = 29,
-};
+#define REP_OPTIONS(X) \
+  X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD FOR SHO SOR") \
+  X(kOptHeaders, "HLA", 20, 0) \
+  X(kOptRowLabels, "VLA", 20, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptWidth, "WID", 1, 0) \
+  X(kOptRow, "ROW", kChoiceOption, 1, "INP NEW CUR FIN") \
+  X(kOptColumn, "COL", kChoiceOption, 1, "INP NEW CUR FIN") \
+  X(kOptString, "STR", 5, 0) \
+  X(kOptAtRow, "ATR", 1, 0) \
+  X(kOptAtColumn, "ATC", 1, 0) \
+  X(kOptToRow, "TOR", 1, 0) \
+  X(kOptToColumn, "TOC", 1, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptRegression, "REG", kSwitchOption, 0) \
+  X(kOptExtra, "EXT", kChoiceOption, 1, "STD TST BOT NEI") \
+  X(kOptArrange, "ARR", kChoiceOption, 1, "NAM POS") \
+  X(kOptSpecial, "SPE", kChoiceOption, 1, "NON ONE TWO THR PAR BRA") \
+  X(kOptParmset, "PAR", kChoiceOption, 1, "HEA BOD FOO") \
+  X(kOptFill, "FIL", kChoiceOption, 1, "ROW COL") \
+  X(kOptSpan, "SPA", kSwitchOption, 0) \
+  X(kOptAlign, "ALI", kChoiceOption, 0, "LEF CEN RIG DEC") \
+  X(kOptTag, "TAG", kChoiceOption, 0, "MAX MIN") \
+  X(kOptHli, "HLI", kSwitchOption, 0) \
+  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptByColumn, "BYC", 1, 1) \
+  X(kOptUse, "USE", 427, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptSuffix, "SUF", 5, 0) \
+  X(kOptPrefix, "PRE", 5, 0)
+ZOLT_OPTION_ENUM(ReportOption, REP_OPTIONS);
 enum Action : int { kDefine = 1, kModify = 2, kFormatBlock = 3, kShow = 4, kSort = 5 };
 enum Place : int { kInput = 1, kNew = 2, kCurrent = 3, kFind = 4 };
 enum Extra : int { kStdErrors = 1, kTStats = 2, kBoth = 3, kNeither = 4 };
@@ -394,6 +420,8 @@ void Sort(SPREADREPORT& report) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kRepDeclaration{65, "REP", {423, 33}, ZOLT_OPTION_ROWS(REP_OPTIONS), {}};
 
 void ExecuteREP() {
   SPREADREPORT& report = ChosenReport();

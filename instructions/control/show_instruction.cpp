@@ -16,6 +16,7 @@
 #include "core/text/paths.h"
 #include "instructions/control/control_instructions.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
 
@@ -71,6 +72,8 @@ void ShowFiles(std::string pattern) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kShoDeclaration{56, "SHO", {408, 426}, {}, {}};
 
 void ExecuteSHO() {
   const std::string word = ParameterText(1);

@@ -4,16 +4,22 @@
 #include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
 
 namespace {
 
-enum SmplOption : int { kOptSeries = 0, kOptRegressors = 1 };
+#define SMP_OPTIONS(X) \
+  X(kOptSeries, "SER", 45, 0) \
+  X(kOptRegressors, "REG", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(SmplOption, SMP_OPTIONS);
 constexpr std::int32_t kMostRegressorTokens = 50;
 
 }  // namespace
+
+constexpr InstructionDeclaration kSmpDeclaration{49, "SMP", {43}, ZOLT_OPTION_ROWS(SMP_OPTIONS), {}};
 
 void ExecuteSMP() {
   ResetSmplToDefault();

@@ -17,16 +17,25 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_lists.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {
 
-enum CopyOption : int {
-  kOptOrganization = 0, kOptUnit, kOptFormat, kOptDates, kOptAcross, kOptHeader, kOptVerbose, kOptPicture,
-  kOptSmpl, kOptSeries
-};
+#define COPY_OPTIONS(X) \
+  X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptDates, "DAT", kSwitchOption, 0) \
+  X(kOptAcross, "ACR", 1, 4) \
+  X(kOptHeader, "HEA", kSwitchOption, 0) \
+  X(kOptVerbose, "VER", kSwitchOption, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSeries, "SER", 5, 0)
+ZOLT_OPTION_ENUM(CopyOption, COPY_OPTIONS);
 
 constexpr int kOrgObservations = 1, kOrgColumns = 3;
 constexpr int kFirstListParameter = 3;
@@ -82,6 +91,8 @@ void CheckNativeStarts(const SeriesCopy& source) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCopyDeclaration{91, "COP", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}};
 
 void ExecuteCOPY() {
   SeriesCopy source;

@@ -23,6 +23,7 @@
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
@@ -30,11 +31,32 @@
 
 namespace {
 
-enum DataOption : int {
-  kOptOrganization = 0, kOptUnit, kOptFormat, kOptCompact, kOptSelect, kOptLabels, kOptMissing, kOptVerbose,
-  kOptBlanks, kOptCalendar, kOptSql, kOptSheet, kOptQuery, kOptDateForm, kOptSkip, kOptTop, kOptLeft,
-  kOptBottom, kOptRight, kOptSeries, kOptLike, kOptMap, kOptReverse, kOptIndex
-};
+#define DATA_OPTIONS(X) \
+  X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptCompact, "COM", kChoiceOption, 1, "AVE GEO SUM MAX MIN FIR LAS") \
+  X(kOptSelect, "SEL", 1, 0) \
+  X(kOptLabels, "LAB", kSwitchOption, 1) \
+  X(kOptMissing, "MIS", 2, 0) \
+  X(kOptVerbose, "VER", kSwitchOption, 0) \
+  X(kOptBlanks, "BLA", kChoiceOption, 1, "ZER MIS") \
+  X(kOptCalendar, "CAL", 21, 0) \
+  X(kOptSql, "SQL", 5, 0) \
+  X(kOptSheet, "SHE", 5, 0) \
+  X(kOptQuery, "QUE", 408, 0) \
+  X(kOptDateForm, "DAT", 5, 0) \
+  X(kOptSkip, "SKI", 1, 0) \
+  X(kOptTop, "TOP", 1, 0) \
+  X(kOptLeft, "LEF", 1, 0) \
+  X(kOptBottom, "BOT", 1, 0) \
+  X(kOptRight, "RIG", 1, 0) \
+  X(kOptSeries, "SER", 5, 0) \
+  X(kOptLike, "LIK", 5, 0) \
+  X(kOptMap, "MAP", 429, 0) \
+  X(kOptReverse, "REV", kSwitchOption, 0) \
+  X(kOptIndex, "IND", 5, 0)
+ZOLT_OPTION_ENUM(DataOption, DATA_OPTIONS);
 
 // Choice numbers of ORG and BLA.
 constexpr int kOrgObservations = 1, kOrgColumns = 3, kOrgMultipleRows = 5;
@@ -158,6 +180,8 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDataDeclaration{78, "DAT", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}};
 
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";

@@ -4,13 +4,19 @@
 #include "instructions/dataio/dedit_file.h"
 #include "instructions/fields/entry_fields.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 
 namespace {
 
-enum DeditOption : int { kOptNew = 0, kOptVersion3 = 1 };
+#define DEDIT_OPTIONS(X) \
+  X(kOptNew, "NEW", kSwitchOption, 0) \
+  X(kOptVersion3, "V3", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(DeditOption, DEDIT_OPTIONS);
 
 }  // namespace
+
+constexpr InstructionDeclaration kDeditDeclaration{79, "DED", {426}, ZOLT_OPTION_ROWS(DEDIT_OPTIONS), {}};
 
 void ExecuteDEDIT() {
   const OptionValue* options = Interpreter().optionValues;
@@ -19,6 +25,10 @@ void ExecuteDEDIT() {
   OpenDeditFile(ParameterText(1), createNew, version3);
 }
 
+constexpr InstructionDeclaration kSaveDeclaration{80, "SAV", {}, {}, {}};
+
 void ExecuteSAVE() { SaveDedit(); }
+
+constexpr InstructionDeclaration kQuitDeclaration{81, "QUI", {}, {}, {}};
 
 void ExecuteQUIT() { QuitDedit(); }

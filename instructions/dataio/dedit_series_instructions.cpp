@@ -21,6 +21,7 @@
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_value.h"
@@ -32,8 +33,15 @@ namespace {
 
 constexpr std::int32_t kAbsent = -32766;
 
-enum IncludeOption : int { kOptComments = 0 };
-enum CatalogOption : int { kOptCatalogUnit = 0, kOptFull = 1, kOptCatalogLike = 2 };
+#define DRE_OPTIONS(X) \
+  X(kOptComments, "COM", 430, 0) \
+  X(kOptCla, "CLA", 408, 0)
+ZOLT_OPTION_ENUM(IncludeOption, DRE_OPTIONS);
+#define CATALOG_OPTIONS(X) \
+  X(kOptCatalogUnit, "UNI", 408, 0) \
+  X(kOptFull, "FUL", kSwitchOption, 0) \
+  X(kOptCatalogLike, "LIK", 5, 0)
+ZOLT_OPTION_ENUM(CatalogOption, CATALOG_OPTIONS);
 
 bool Given(int k) { return k <= Interpreter().parameterCount && Parameter(k).type != 0; }
 
@@ -110,8 +118,14 @@ void ExecuteSeriesToDeditFile(bool replace) {
   if (record) SetRecordComments(*record, 5);
 }
 
+constexpr InstructionDeclaration kIncDeclaration{83, "INC", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
+
 void ExecuteINC() { ExecuteSeriesToDeditFile(false); }
+constexpr InstructionDeclaration kDreDeclaration{82, "DRE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
+
 void ExecuteDRE() { ExecuteSeriesToDeditFile(true); }
+
+constexpr InstructionDeclaration kRenameDeclaration{84, "REN", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
 
 void ExecuteRENAME() {
   Dedit& dedit = RequireDedit();
@@ -126,6 +140,8 @@ void ExecuteRENAME() {
   dedit.modified = true;
 }
 
+constexpr InstructionDeclaration kDeleteDeclaration{86, "DEL", {423, 408}, {}, {}};
+
 void ExecuteDELETE() {
   Dedit& dedit = RequireDedit();
   for (const std::string& name : WordParameters(1)) {
@@ -134,6 +150,8 @@ void ExecuteDELETE() {
     dedit.DeleteSeries(*record);
   }
 }
+
+constexpr InstructionDeclaration kCatalogDeclaration{88, "CAT", {423, 408}, ZOLT_OPTION_ROWS(CATALOG_OPTIONS), {}};
 
 void ExecuteCATALOG() {
   Dedit& dedit = RequireDedit();
@@ -164,6 +182,8 @@ void ExecuteCATALOG() {
   }
   PrintToUnit(unit, "\n");
 }
+
+constexpr InstructionDeclaration kUpdateDeclaration{85, "UPD", {408, 420, 420, 420, 420, 420, 420}, {}, {}};
 
 void ExecuteUPDATE() {
   Dedit& dedit = RequireDedit();

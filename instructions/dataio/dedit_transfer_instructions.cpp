@@ -19,6 +19,7 @@
 #include "instructions/fields/series_lists.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"
@@ -26,24 +27,38 @@
 
 namespace {
 
-enum StoreOption : int {
-  kOptConvert = 1,
-  kOptOrganization = 3,
-  kOptAdd = 4,
-  kOptMissing = 5,
-  kOptUnit = 6,
-  kOptLike = 7,
-  kOptSheet = 9,
-  kOptReference = 10,
-  kOptDateOrder = 12,
-  kOptSkip = 13,
-  kOptTop = 14,
-  kOptLeft = 15,
-  kOptBottom = 16,
-  kOptRight = 17,
-  kOptRequest = 19,
-};
-enum PrintOption : int { kOptPrintUnit = 0, kOptPrintFormat = 1, kOptPrintOrganization = 2, kOptPrintLike = 6 };
+#define STORE_OPTIONS(X) \
+  X(kOptClass, "CLA", 2, 0) \
+  X(kOptConvert, "CON", 426, 0) \
+  X(kOptNumber, "NUM", 1, 0) \
+  X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
+  X(kOptAdd, "ADD", kSwitchOption, 1) \
+  X(kOptMissing, "MIS", 2, 0) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptLike, "LIK", 5, 0) \
+  X(kOptSql, "SQL", 5, 0) \
+  X(kOptSheet, "SHE", 5, 0) \
+  X(kOptReference, "REF", kSwitchOption, 0) \
+  X(kOptQuery, "QUE", 408, 0) \
+  X(kOptDateOrder, "DAT", 5, 0) \
+  X(kOptSkip, "SKI", 1, 0) \
+  X(kOptTop, "TOP", 1, 0) \
+  X(kOptLeft, "LEF", 1, 0) \
+  X(kOptBottom, "BOT", 1, 0) \
+  X(kOptRight, "RIG", 1, 0) \
+  X(kOptSeries, "SER", 5, 0) \
+  X(kOptRequest, "REQ", 20, 0)
+ZOLT_OPTION_ENUM(StoreOption, STORE_OPTIONS);
+#define PRTDATA_OPTIONS(X) \
+  X(kOptPrintUnit, "UNI", 408, 0) \
+  X(kOptPrintFormat, "FOR", 426, 0) \
+  X(kOptPrintOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
+  X(kOptAcross, "ACR", 1, 4) \
+  X(kOptVerbose, "VER", kSwitchOption, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptPrintLike, "LIK", 5, 0) \
+  X(kOptPrintSeries, "SER", 5, 0)
+ZOLT_OPTION_ENUM(PrintOption, PRTDATA_OPTIONS);
 
 // ORG choices VAR (2) and ROW (4) lay series out along rows.
 constexpr int kChoiceVariables = 2;
@@ -138,6 +153,8 @@ void StoreFromReader(Dedit& dedit) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kStoreDeclaration{87, "STO", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}};
+
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
   if (Given(kOptConvert)) {
@@ -146,6 +163,8 @@ void ExecuteSTORE() {
   }
   for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
 }
+
+constexpr InstructionDeclaration kPrtdataDeclaration{89, "PRT", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}};
 
 void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();

@@ -15,12 +15,19 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/text_values.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/type_key.h"
 
 namespace {
 
-enum DisplayOption : int { kOptStore = 0, kOptUnit = 1, kOptHold = 2, kOptDelimiter = 3, kOptWidth = 4 };
+#define DISPLAY_OPTIONS(X) \
+  X(kOptStore, "STO", 407, 0) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptHold, "HOL", kSwitchOption, 0) \
+  X(kOptDelimiter, "DEL", kChoiceOption, 1, "NON TAB COM SEM") \
+  X(kOptWidth, "WID", 1, 0)
+ZOLT_OPTION_ENUM(DisplayOption, DISPLAY_OPTIONS);
 constexpr char kDelimiters[] = {' ', '\t', ',', ';'};  // NON, TAB, COM, SEM
 
 // The compiled item list: one word for the item's kind, its fields, then
@@ -136,6 +143,8 @@ void CompileDISPLAY(std::vector<std::int32_t>& words) {
   }
   words.push_back(kEndOfItems);
 }
+
+constexpr InstructionDeclaration kDisplayDeclaration{30, "DIS", {406}, ZOLT_OPTION_ROWS(DISPLAY_OPTIONS), {}};
 
 void ExecuteDISPLAY() {
   const OptionValue* options = Interpreter().optionValues;

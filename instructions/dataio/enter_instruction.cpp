@@ -14,6 +14,7 @@
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -22,7 +23,11 @@
 
 namespace {
 
-enum EnterOption : int { kOptVarying = 0, kOptEntries = 1, kOptSequence = 2 };
+#define ENTER_OPTIONS(X) \
+  X(kOptVarying, "VAR", kSwitchOption, 0) \
+  X(kOptEntries, "ENT", 47, 0) \
+  X(kOptSequence, "SEQ", 1, 0)
+ZOLT_OPTION_ENUM(EnterOption, ENTER_OPTIONS);
 
 // Card values (packed by ValueSizeOfType of the element) into the
 // array's first n elements in storage order.
@@ -67,6 +72,8 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kEnterDeclaration{76, "ENT", {423, 76}, ZOLT_OPTION_ROWS(ENTER_OPTIONS), {}};
 
 void ExecuteENTER() {
   const std::vector<InputVariable> variables = ParameterVariables();

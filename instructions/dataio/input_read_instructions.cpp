@@ -21,6 +21,7 @@
 #include "instructions/fields/input_lines.h"
 #include "instructions/fields/option_reading.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 
 namespace {
@@ -58,8 +59,16 @@ bool ReadableItemByItem(int code) {
 
 }  // namespace
 
+#define INPUT_OPTIONS(X) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptVarying, "VAR", kSwitchOption, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptSingle, "SIN", kSwitchOption, 1)
+
+constexpr InstructionDeclaration kInputDeclaration{73, "INP", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}};
+
 void ExecuteINPUT() {
-  enum { kOptUnit = 0, kOptVarying = 1, kOptStatus = 2 };
+  ZOLT_OPTION_ENUM(InputOption, INPUT_OPTIONS);
   const bool quiet = Given(kOptStatus);
   if (quiet) StoreIntegerOption(kOptStatus, 0);
   const std::vector<InputVariable> variables = ParameterVariables();
@@ -69,11 +78,22 @@ void ExecuteINPUT() {
   if (quiet && done) StoreIntegerOption(kOptStatus, 1);
 }
 
+#define READ_OPTIONS(X) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptVarying, "VAR", kSwitchOption, 0) \
+  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptSingle, "SIN", kSwitchOption, 0) \
+  X(kOptSheet, "SHE", 5, 0) \
+  X(kOptTop, "TOP", 1, 0) \
+  X(kOptLeft, "LEF", 1, 0) \
+  X(kOptBottom, "BOT", 1, 0) \
+  X(kOptRight, "RIG", 1, 0)
+
+constexpr InstructionDeclaration kReadDeclaration{74, "REA", {423, 76}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
+
 void ExecuteREAD() {
-  enum {
-    kOptUnit = 0, kOptVarying, kOptFormat, kOptStatus, kOptSingle, kOptSheet, kOptTop, kOptLeft, kOptBottom,
-    kOptRight
-  };
+  ZOLT_OPTION_ENUM(ReadOption, READ_OPTIONS);
   const bool quiet = Given(kOptStatus);
   if (quiet) StoreIntegerOption(kOptStatus, 0);
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : std::string("FREE");

@@ -19,6 +19,7 @@
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -32,10 +33,18 @@ namespace {
 
 constexpr std::int32_t kMostRegressorTokens = 50;
 
-enum InquireOption : int {
-  kOptSeries = 0, kOptMatrix, kOptSample, kOptSeasonal, kOptDataSeries, kOptRegressors, kOptLast, kOptValid,
-  kOptEquation, kOptModel
-};
+#define INQUIRE_OPTIONS(X) \
+  X(kOptSeries, "SER", 23, 0) \
+  X(kOptMatrix, "MAT", 230, 0) \
+  X(kOptSample, "SMP", kSwitchOption, 0) \
+  X(kOptSeasonal, "SEA", kSwitchOption, 0) \
+  X(kOptDataSeries, "DSE", 408, 0) \
+  X(kOptRegressors, "REG", kSwitchOption, 0) \
+  X(kOptLast, "LAS", kSwitchOption, 0) \
+  X(kOptValid, "VAL", 48, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptModel, "MOD", 7, 0)
+ZOLT_OPTION_ENUM(InquireOption, INQUIRE_OPTIONS);
 
 bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
 
@@ -79,6 +88,8 @@ void AddEquationTerms(const EQUATION* equation, std::vector<RegressorTerm>& term
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kInquireDeclaration{50, "INQ", {415, 47, 1}, ZOLT_OPTION_ROWS(INQUIRE_OPTIONS), {}};
 
 void ExecuteINQUIRE() {
   std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;

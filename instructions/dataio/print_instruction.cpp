@@ -24,6 +24,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/values/series_value.h"
@@ -31,15 +32,15 @@
 
 namespace {
 
-enum PrintOption : int {
-  kOptDates = 0,
-  kOptNumber = 1,
-  kOptPicture = 2,
-  kOptWidth = 3,
-  kOptWindow = 4,
-  kOptSmpl = 5,
-  kOptDayNumbers = 6,
-};
+#define PRINT_OPTIONS(X) \
+  X(kOptDates, "DAT", kSwitchOption, 1) \
+  X(kOptNumber, "NUM", 1, -32766) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptWidth, "WID", 1, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptDayNumbers, "JUL", 23, 0)
+ZOLT_OPTION_ENUM(PrintOption, PRINT_OPTIONS);
 
 constexpr int kBaseWidth = 15;
 constexpr int kColumnSpacing = 17;
@@ -241,6 +242,8 @@ void BuildReport(const std::vector<Column>& columns, const EntryRange& range, co
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPrintDeclaration{90, "PRI", {43, 423, 424}, ZOLT_OPTION_ROWS(PRINT_OPTIONS), {}};
 
 void ExecutePRINT() {
   std::vector<Column> columns = MakeColumns(ResolveSeriesList(3));

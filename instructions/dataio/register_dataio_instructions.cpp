@@ -4,34 +4,17 @@
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/environment_settings.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 
 namespace {
-constexpr int kCodeInquire = 50;
-constexpr int kCodeOpen = 66;
-constexpr int kCodeClose = 67;
-constexpr int kCodeChange = 68;
-constexpr int kCodeCapture = 70;
-constexpr int kCodeRewind = 71;
-constexpr int kCodeRet = 72;
-constexpr int kCodeInput = 73;
-constexpr int kCodeRead = 74;
-constexpr int kCodeWrite = 75;
-constexpr int kCodeEnter = 76;
-constexpr int kCodeData = 78;
-constexpr int kCodeDedit = 79;
-constexpr int kCodeSave = 80;
-constexpr int kCodeQuit = 81;
-constexpr int kCodeReplaceSeries = 82;
-constexpr int kCodeIncludeSeries = 83;
-constexpr int kCodeRename = 84;
-constexpr int kCodeUpdate = 85;
-constexpr int kCodeDelete = 86;
-constexpr int kCodeStore = 87;
-constexpr int kCodeCatalog = 88;
-constexpr int kCodePrintSeries = 89;
-constexpr int kCodePrint = 90;
-constexpr int kCodeCopy = 91;
+
+// EDIT's series window comes with the workbench; until then the table
+// knows the instruction and running it raises error 1030.
+#define EDIT_OPTIONS(X) \
+  X(kOptMod, "MOD", kSwitchOption, 0)
+constexpr InstructionDeclaration kEditDeclaration{92, "EDI", {423, 408}, ZOLT_OPTION_ROWS(EDIT_OPTIONS), {}};
+
 }  // namespace
 
 void RegisterDataioInstructions() {
@@ -43,31 +26,32 @@ void RegisterDataioInstructions() {
   (void)once;
   SetDataFileOpener([](const std::string& name) { OpenDeditFile(name, false, false); });
   InstallFixTextReader();
-  SetInstructionHandler(kCodeDisplay, ExecuteDISPLAY);
-  SetInstructionHandler(kCodeWrite, ExecuteWRITE);
-  SetInstructionHandler(kCodeInput, ExecuteINPUT);
-  SetInstructionHandler(kCodeRead, ExecuteREAD);
-  SetInstructionHandler(kCodeEnter, ExecuteENTER);
-  SetInstructionHandler(kCodeInquire, ExecuteINQUIRE);
-  SetInstructionHandler(kCodeDedit, ExecuteDEDIT);
-  SetInstructionHandler(kCodeSave, ExecuteSAVE);
-  SetInstructionHandler(kCodeQuit, ExecuteQUIT);
-  SetInstructionHandler(kCodeReplaceSeries, ExecuteDRE);
-  SetInstructionHandler(kCodeIncludeSeries, ExecuteINC);
-  SetInstructionHandler(kCodeRename, ExecuteRENAME);
-  SetInstructionHandler(kCodeUpdate, ExecuteUPDATE);
-  SetInstructionHandler(kCodeDelete, ExecuteDELETE);
-  SetInstructionHandler(kCodeStore, ExecuteSTORE);
-  SetInstructionHandler(kCodeCatalog, ExecuteCATALOG);
-  SetInstructionHandler(kCodePrintSeries, ExecutePRTDATA);
-  SetInstructionHandler(kCodeOpen, ExecuteOPE);
-  SetInstructionHandler(kCodeClose, ExecuteCLO);
-  SetInstructionHandler(kCodeChange, ExecuteCHA);
-  SetInstructionHandler(kCodeCapture, ExecuteCAP);
-  SetInstructionHandler(kCodeRewind, ExecuteREW);
-  SetInstructionHandler(kCodeRet, ExecuteRET);
-  SetInstructionHandler(kCodeData, ExecuteDATA);
-  SetInstructionHandler(kCodeCopy, ExecuteCOPY);
-  SetInstructionHandler(kCodePrint, ExecutePRINT);
-  SetRestCompiler(kCodeDisplay, CompileDISPLAY);
+  RegisterInstruction(kDisplayDeclaration, ExecuteDISPLAY);
+  RegisterInstruction(kWriteDeclaration, ExecuteWRITE);
+  RegisterInstruction(kInputDeclaration, ExecuteINPUT);
+  RegisterInstruction(kReadDeclaration, ExecuteREAD);
+  RegisterInstruction(kEnterDeclaration, ExecuteENTER);
+  RegisterInstruction(kInquireDeclaration, ExecuteINQUIRE);
+  RegisterInstruction(kDeditDeclaration, ExecuteDEDIT);
+  RegisterInstruction(kSaveDeclaration, ExecuteSAVE);
+  RegisterInstruction(kQuitDeclaration, ExecuteQUIT);
+  RegisterInstruction(kDreDeclaration, ExecuteDRE);
+  RegisterInstruction(kIncDeclaration, ExecuteINC);
+  RegisterInstruction(kRenameDeclaration, ExecuteRENAME);
+  RegisterInstruction(kUpdateDeclaration, ExecuteUPDATE);
+  RegisterInstruction(kDeleteDeclaration, ExecuteDELETE);
+  RegisterInstruction(kStoreDeclaration, ExecuteSTORE);
+  RegisterInstruction(kCatalogDeclaration, ExecuteCATALOG);
+  RegisterInstruction(kPrtdataDeclaration, ExecutePRTDATA);
+  RegisterInstruction(kOpeDeclaration, ExecuteOPE);
+  RegisterInstruction(kCloDeclaration, ExecuteCLO);
+  RegisterInstruction(kChaDeclaration, ExecuteCHA);
+  RegisterInstruction(kCapDeclaration, ExecuteCAP);
+  RegisterInstruction(kRewDeclaration, ExecuteREW);
+  RegisterInstruction(kRetDeclaration, ExecuteRET);
+  RegisterInstruction(kDataDeclaration, ExecuteDATA);
+  RegisterInstruction(kCopyDeclaration, ExecuteCOPY);
+  DeclareInstruction(kEditDeclaration);
+  RegisterInstruction(kPrintDeclaration, ExecutePRINT);
+  SetRestCompiler(kDisplayDeclaration.code, CompileDISPLAY);
 }

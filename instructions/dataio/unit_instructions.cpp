@@ -22,13 +22,23 @@
 #include "instructions/fields/option_reading.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 
 namespace {
 
-enum OpenOption : int { kOptAppend = 0, kOptBinary, kOptWindow, kOptNow, kOptStatus, kOptWrite, kOptFormat };
-constexpr int kOptCaptureOff = 0;
+#define OPE_OPTIONS(X) \
+  X(kOptAppend, "APP", kSwitchOption, 0) \
+  X(kOptBinary, "BIN", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", kSwitchOption, 0) \
+  X(kOptNow, "IMM", kSwitchOption, 0) \
+  X(kOptStatus, "STA", 47, 0) \
+  X(kOptWrite, "WRI", kSwitchOption, 0) \
+  X(kOptFormat, "FOR", 426, 0)
+ZOLT_OPTION_ENUM(OpenOption, OPE_OPTIONS);
+#define CAP_OPTIONS(X) X(kOptCaptureOff, "OFF", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(CaptureOption, CAP_OPTIONS);
 
 bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
 bool On(int index) { return Given(index) && OptionSwitch(index); }
@@ -67,6 +77,8 @@ void StopCapture() {
 
 }  // namespace
 
+constexpr InstructionDeclaration kOpeDeclaration{66, "OPE", {408, 426}, ZOLT_OPTION_ROWS(OPE_OPTIONS), {}};
+
 void ExecuteOPE() {
   const std::string name = ParameterText(1);
   const std::string file = ParameterText(2);
@@ -94,6 +106,8 @@ void ExecuteOPE() {
   StoreIntegerOption(kOptStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
 }
 
+constexpr InstructionDeclaration kCloDeclaration{67, "CLO", {408}, {}, {}};
+
 void ExecuteCLO() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
@@ -103,11 +117,15 @@ void ExecuteCLO() {
   if (closed != 0) unit->Device()->RaiseWriteFailure();
 }
 
+constexpr InstructionDeclaration kChaDeclaration{68, "CHA", {408, 408}, {}, {}};
+
 void ExecuteCHA() {
   if (!ParameterGiven(1) || !ParameterGiven(2)) RaiseError(303, "CHANGE  new unit  old unit");
   UnitTable::ChangeUnit(ParameterText(1).c_str(), ParameterText(2).c_str(), 0);
   UnitTable::Refresh(1);
 }
+
+constexpr InstructionDeclaration kRewDeclaration{71, "REW", {408}, {}, {}};
 
 void ExecuteREW() {
   if (!ParameterGiven(1)) return;
@@ -117,10 +135,14 @@ void ExecuteREW() {
   unit->Rewind();
 }
 
+constexpr InstructionDeclaration kRetDeclaration{72, "RET", {426}, {}, {}};
+
 void ExecuteRET() {
   if (ParameterGiven(1)) PrintOutput("%s\n", ParameterText(1));
   PopSource();
 }
+
+constexpr InstructionDeclaration kCapDeclaration{70, "CAP", {426}, ZOLT_OPTION_ROWS(CAP_OPTIONS), {}};
 
 void ExecuteCAP() {
   if (On(kOptCaptureOff)) {

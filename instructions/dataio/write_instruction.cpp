@@ -14,6 +14,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/text_values.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/type_key.h"
@@ -21,7 +22,11 @@
 
 namespace {
 
-enum WriteOption : int { kOptUnit = 0, kOptFormat = 1, kOptSkip = 2 };
+#define WRITE_OPTIONS(X) \
+  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptSkip, "SKI", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(WriteOption, WRITE_OPTIONS);
 
 // Free format (any word starting FRE) or native binary (BIN).
 bool HasKey(const std::string& word, const char* key) {
@@ -32,6 +37,8 @@ bool HasKey(const std::string& word, const char* key) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kWriteDeclaration{75, "WRI", {423, 33}, ZOLT_OPTION_ROWS(WRITE_OPTIONS), {}};
 
 void ExecuteWRITE() {
   const int count = Interpreter().parameterCount;

@@ -11,6 +11,7 @@
 #include "instructions/equations/equation_fields.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -22,7 +23,12 @@
 
 namespace {
 
-constexpr int kOptPrint = 0;
+// MODIFY, VREPLACE and VADD: PRINT first.
+#define MOD_OPTIONS(X)                     \
+  X(kOptPrint, "PRI", kSwitchOption, 0)  \
+  X(kOptUnravel, "UNR", kSwitchOption, 0)
+#define EDIT_PRINT_OPTIONS(X) X(kOptPrint, "PRI", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(ModifyOption, MOD_OPTIONS);
 
 EQUATION& SelectedEquation() {
   const EquationSelection& s = SelectedForEditing();
@@ -80,6 +86,8 @@ void SwapDependent(EQUATION& e, SERIES* oldSeries, SERIES* newSeries) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kModDeclaration{132, "MOD", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}};
+
 void ExecuteMOD() {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));
   if (!e) return;
@@ -95,6 +103,9 @@ void ExecuteMOD() {
   PrintIfAsked(*s.equation);
 }
 
+constexpr InstructionDeclaration kVadDeclaration{
+    134, "VAD", {48, 408, 423, 50}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
+
 void ExecuteVAD() {
   EQUATION& e = SelectedEquation();
   auto* series = static_cast<SERIES*>(ParameterObject(1));
@@ -109,6 +120,9 @@ void ExecuteVAD() {
   list.StoreInEquation(&e, true);
   PrintIfAsked(e);
 }
+
+constexpr InstructionDeclaration kVreplaceDeclaration{
+    133, "VRE", {23, 408, 48, 408, 1, 408, 1}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
 
 void ExecuteVREPLACE() {
   EQUATION& e = SelectedEquation();

@@ -22,6 +22,7 @@
 #include "instructions/equations/equation_fields.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -33,15 +34,31 @@
 
 namespace {
 
-enum EquationOption : int {
-  kOptConstant = 0, kOptAr = 1, kOptMa = 2, kOptIdentity = 3, kOptRegressors = 4, kOptEntry = 5,
-  kOptLastRegression = 6, kOptFrml = 7, kOptCoeffs = 8, kOptVariance = 9, kOptEmpty = 10,
-};
+#define EQUATION_OPTIONS(X) \
+  X(kOptConstant, "CON", kSwitchOption, 2) \
+  X(kOptAr, "AR", 50, 0) \
+  X(kOptMa, "MA", 50, 0) \
+  X(kOptIdentity, "IDE", kSwitchOption, 0) \
+  X(kOptRegressors, "REG", kSwitchOption, 0) \
+  X(kOptEntry, "ENT", 1, 0) \
+  X(kOptLastRegression, "LAS", kSwitchOption, 0) \
+  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptCoeffs, "COE", 14, 0) \
+  X(kOptVariance, "VAR", 2, 0) \
+  X(kOptEmpty, "EMP", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(EquationOption, EQUATION_OPTIONS);
 
-enum AssociateOption : int {
-  kAssocPermanent = 0, kAssocCoeffs = 1, kAssocFrml = 2, kAssocVariance = 3, kAssocResiduals = 4,
-  kAssocFormat = 5, kAssocUnit = 6, kAssocFree = 7, kAssocBinary = 8,
-};
+#define ASSOCIATE_OPTIONS(X) \
+  X(kAssocPermanent, "PER", kSwitchOption, 0) \
+  X(kAssocCoeffs, "COE", kSwitchOption, 1) \
+  X(kAssocFrml, "FRM", 435, 0) \
+  X(kAssocVariance, "VAR", 2, 0) \
+  X(kAssocResiduals, "RES", 48, 0) \
+  X(kAssocFormat, "FOR", 426, 0) \
+  X(kAssocUnit, "UNI", 408, 0) \
+  X(kAssocFree, "FRE", kSwitchOption, 0) \
+  X(kAssocBinary, "BIN", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(AssociateOption, ASSOCIATE_OPTIONS);
 
 EQUATION* RequiredEquation(const char* instruction) {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));
@@ -107,6 +124,9 @@ bool ReadCoefficientsFromUnit(std::vector<double>& out, std::int32_t n) {
 }  // namespace
 
 // A linked formula follows the equation's new coefficients.
+constexpr InstructionDeclaration kEquationDeclaration{
+    126, "EQU", {52, 48, 50, 50}, ZOLT_OPTION_ROWS(EQUATION_OPTIONS), {{"MOR", "REG"}}};
+
 void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");
   auto* dependent = static_cast<SERIES*>(ParameterObject(2));
@@ -147,6 +167,9 @@ void ExecuteEQUATION() {
   }
   e->variance = OptionReal(kOptVariance, 0.0);
 }
+
+constexpr InstructionDeclaration kAssociateDeclaration{
+    127, "ASS", {6, 14, 408, 408}, ZOLT_OPTION_ROWS(ASSOCIATE_OPTIONS), {}};
 
 void ExecuteASSOCIATE() {
   EQUATION* e = RequiredEquation("ASSOCIATE");

@@ -19,6 +19,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/opcodes.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -34,11 +35,20 @@
 
 namespace {
 
-enum FrmlOption : int {
-  kOptEquation = 0, kOptLastRegression = 1, kOptIdentity = 2, kOptAddParms = 3, kOptParmset = 4,
-  kOptNames = 5, kOptVector = 6, kOptVariance = 7, kOptResiduals = 8, kOptFix = 9, kOptRegressors = 10,
-  kOptCoeffs = 11,
-};
+#define FRML_OPTIONS(X) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptLastRegression, "LAS", kSwitchOption, 0) \
+  X(kOptIdentity, "IDE", kSwitchOption, 0) \
+  X(kOptAddParms, "ADD", kSwitchOption, 0) \
+  X(kOptParmset, "PAR", 412, 0) \
+  X(kOptNames, "NAM", 4, 0) \
+  X(kOptVector, "VEC", 413, 0) \
+  X(kOptVariance, "VAR", 2, 0) \
+  X(kOptResiduals, "RES", 23, 0) \
+  X(kOptFix, "FIX", kSwitchOption, 0) \
+  X(kOptRegressors, "REG", kSwitchOption, 0) \
+  X(kOptCoeffs, "COE", 14, 0)
+ZOLT_OPTION_ENUM(FrmlOption, FRML_OPTIONS);
 
 constexpr int kDependentType = 48;  // a SERIES[REAL] by address
 
@@ -242,6 +252,8 @@ void CompileRestOfFrml(std::vector<std::int32_t>& words) {
   }
   CompileWrittenFrml(elementType, words);
 }
+
+constexpr InstructionDeclaration kFrmlDeclaration{35, "FRM", {411, 406}, ZOLT_OPTION_ROWS(FRML_OPTIONS), {}};
 
 void ExecuteFRML() {
   auto* f = static_cast<FRML*>(ParameterObject(1));

@@ -5,6 +5,7 @@
 #include "instructions/equations/equation_instructions.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kOptCovariance = 0;
+#define GROUP_OPTIONS(X) X(kOptCovariance, "CV", 16, 0)
+ZOLT_OPTION_ENUM(GroupOption, GROUP_OPTIONS);
 
 SERIES* ResultSeries(const ParameterRecord& record) {
   if (record.modifierType == 0) return nullptr;
@@ -25,6 +27,9 @@ SERIES* ResultSeries(const ParameterRecord& record) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kGroupDeclaration{
+    36, "GRO", {414, 415, 418, 48}, ZOLT_OPTION_ROWS(GROUP_OPTIONS), {{"VCV", "CV"}}};
 
 void ExecuteGROUP() {
   auto* model = static_cast<MODEL*>(ParameterObject(1));

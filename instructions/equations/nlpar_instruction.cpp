@@ -5,14 +5,31 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/equations/equation_instructions.h"
+#include "language/statements/instruction_declaration.h"
 
 namespace {
 
-enum NlparOption : int {
-  kOptCriterion = 0, kOptCvcrit, kOptSubiterations, kOptAlpha, kOptDelta, kOptCrossover, kOptScale,
-  kOptMutate, kOptPopulation, kOptExactLine, kOptMarquardt, kOptJiggle, kOptTheta, kOptDerives,
-  kOptPenalty, kOptAnnealScale, kOptAnnealInner, kOptAnnealOuter, kOptAnnealAdjust
-};
+#define NLP_OPTIONS(X) \
+  X(kOptCriterion, "CRI", kChoiceOption, 1, "COE VAL") \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptSubiterations, "SUB", 1, 30) \
+  X(kOptAlpha, "ALP", 2, 0) \
+  X(kOptDelta, "DEL", 2, 0) \
+  X(kOptCrossover, "CRO", 2, 0) \
+  X(kOptScale, "SCA", 2, 0) \
+  X(kOptMutate, "MUT", kChoiceOption, 2, "SIM SHR BES DOU") \
+  X(kOptPopulation, "POP", 1, 0) \
+  X(kOptExactLine, "EXA", kSwitchOption, 0) \
+  X(kOptMarquardt, "MAR", kSwitchOption, 0) \
+  X(kOptJiggle, "JIG", 1, 30) \
+  X(kOptTheta, "THE", 2, 0) \
+  X(kOptDerives, "DER", kChoiceOption, 1, "FIR SEC FOU") \
+  X(kOptPenalty, "PEN", 2, 0) \
+  X(kOptAnnealScale, "ASC", 2, 0) \
+  X(kOptAnnealInner, "AIN", 1, 20) \
+  X(kOptAnnealOuter, "AOU", 2, 0) \
+  X(kOptAnnealAdjust, "AVA", 2, 0)
+ZOLT_OPTION_ENUM(NlparOption, NLP_OPTIONS);
 
 void SetReal(int option, double& field) {
   if (OptionWritten(option)) field = OptionReal(option);
@@ -31,6 +48,8 @@ void SetChoice(int option, std::int32_t& field) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kNlpDeclaration{38, "NLP", {}, ZOLT_OPTION_ROWS(NLP_OPTIONS), {}};
 
 void ExecuteNLP() {
   NLPARSettings& s = nlparSettings;

@@ -21,6 +21,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/opcodes.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
@@ -29,7 +30,12 @@
 
 namespace {
 
-enum NonlinOption : int { kOptDrop = 0, kOptAdd = 1, kOptParmset = 2, kOptZero = 3 };
+#define NON_OPTIONS(X) \
+  X(kOptDrop, "DRO", kSwitchOption, 0) \
+  X(kOptAdd, "ADD", kSwitchOption, 0) \
+  X(kOptParmset, "PAR", 412, 0) \
+  X(kOptZero, "ZER", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(NonlinOption, NON_OPTIONS);
 constexpr int kLabelWords = 4;  // 16 characters
 
 bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
@@ -219,6 +225,8 @@ void AddItems(PARMSET* set, const std::int32_t* words) {
 }  // namespace
 
 void CompileRestOfNonlin(std::vector<std::int32_t>& words) { CompileItems(words); }
+
+constexpr InstructionDeclaration kNonDeclaration{37, "NON", {406}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
 
 void ExecuteNON() {
   if (OptionSwitch(kOptDrop)) {

@@ -17,6 +17,7 @@
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/card_values.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/term_list.h"
@@ -29,7 +30,11 @@
 
 namespace {
 
-enum SmodifyOption : int { kOptPrint = 0, kOptBlock = 1, kOptCvout = 2 };
+#define SMODIFY_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptBlock, "BLO", 1, 0) \
+  X(kOptCvout, "CVO", 436, 0)
+ZOLT_OPTION_ENUM(SmodifyOption, SMODIFY_OPTIONS);
 
 // Card fields: input equation, output equation (each an EQUATION or its
 // number), column of the covariance matrix.
@@ -152,6 +157,9 @@ void AddError(TermList& list, const TermList& source, double w) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSmodifyDeclaration{
+    135, "SMO", {1, 16}, ZOLT_OPTION_ROWS(SMODIFY_OPTIONS), {{"OUT", "CVO"}}};
 
 void ExecuteSMODIFY() {
   const std::int32_t n = IntegerParameter(1, 0);

@@ -15,6 +15,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/matrices/matrix_instructions.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "numerics/complex/complex.h"
 #include "numerics/complex/complex_eigen.h"
@@ -25,14 +26,28 @@
 
 namespace {
 
-enum EigenOption : int {
-  kOptScale = 0, kOptExplain, kOptComplexValues, kOptComplexVectors, kOptSort, kOptGeneralized, kOptDmatrix
-};
+#define EIGEN_OPTIONS(X) \
+  X(kOptScale, "SCA", kSwitchOption, 0) \
+  X(kOptExplain, "EXP", 422, 0) \
+  X(kOptComplexValues, "CVA", 462, 0) \
+  X(kOptComplexVectors, "CVE", 463, 0) \
+  X(kOptSort, "SOR", kChoiceOption, 0, "ABS REA IMA") \
+  X(kOptGeneralized, "GEN", 16, 0) \
+  X(kOptDmatrix, "DMA", kChoiceOption, 1, "EIG IDE")
+ZOLT_OPTION_ENUM(EigenOption, EIGEN_OPTIONS);
 enum SortKey : int { kSortModulus = 1, kSortReal = 2, kSortImaginary = 3 };
 enum DmatrixChoice : int { kDmatrixIdentity = 2 };
-enum QzOption : int {
-  kOptQzValues = 0, kOptRealParts, kOptQ, kOptZ, kOptLambda, kOptOmega, kOptBlock, kOptCutoff, kOptSize
-};
+#define QZ_OPTIONS(X) \
+  X(kOptQzValues, "CVA", 462, 0) \
+  X(kOptRealParts, "EVA", 413, 0) \
+  X(kOptQ, "Q", 422, 0) \
+  X(kOptZ, "Z", 422, 0) \
+  X(kOptLambda, "LAM", 422, 0) \
+  X(kOptOmega, "OME", 422, 0) \
+  X(kOptBlock, "BLO", kChoiceOption, 0, "BEL ABO REA IMA") \
+  X(kOptCutoff, "CUT", 45, 0) \
+  X(kOptSize, "SIZ", 47, 0)
+ZOLT_OPTION_ENUM(QzOption, QZ_OPTIONS);
 enum BlockRule : int { kBelow = 1, kAbove = 2, kRealRoots = 3, kComplexRoots = 4 };
 
 using Index = std::int64_t;
@@ -227,6 +242,8 @@ void SelectBlock(QZWork& qz, std::int32_t n, int rule, double cutoff) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kEigenDeclaration{225, "EIG", {36, 413, 422}, ZOLT_OPTION_ROWS(EIGEN_OPTIONS), {}};
+
 void ExecuteEIGEN() {
   std::int32_t n = 0;
   MATRIX& a = SquareParameter(1, "EIGEN", "matrix", n);
@@ -235,6 +252,8 @@ void ExecuteEIGEN() {
   else
     GeneralEigen(a, n);
 }
+
+constexpr InstructionDeclaration kQzDeclaration{226, "QZ", {15, 15}, ZOLT_OPTION_ROWS(QZ_OPTIONS), {}};
 
 void ExecuteQZ() {
   std::int32_t n = 0;

@@ -11,6 +11,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -75,6 +76,8 @@ void CompileEWI(std::vector<std::int32_t>& words) {
   compiler.CompileExpression(CurrentTypeTable().Key(arrayType).sub, kModeHiddenTarget, &source);
   words.insert(words.end(), compiler.Words().begin(), compiler.Words().end());
 }
+
+constexpr InstructionDeclaration kEwiDeclaration{31, "EWI", {406}, {}, {}};
 
 void ExecuteEWI() {
   std::vector<std::int32_t> local;

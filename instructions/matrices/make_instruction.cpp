@@ -17,6 +17,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/matrices/matrix_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
@@ -26,18 +27,18 @@
 
 namespace {
 
-enum MakeOption : int {
-  kOptEntries = 0,
-  kOptSmpl = 1,
-  kOptSpread = 2,
-  kOptMultiplier = 3,
-  kOptEquation = 4,
-  kOptScale = 5,
-  kOptTranspose = 6,
-  kOptLastReg = 7,
-  kOptDependent = 8,
-  kOptPanel = 9,
-};
+#define MAKE_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSpread, "SPR", 45, 0) \
+  X(kOptMultiplier, "MUL", 45, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptScale, "SCA", 2, 0) \
+  X(kOptTranspose, "TRA", kSwitchOption, 0) \
+  X(kOptLastReg, "LAS", kSwitchOption, 0) \
+  X(kOptDependent, "DEP", kSwitchOption, 0) \
+  X(kOptPanel, "PAN", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(MakeOption, MAKE_OPTIONS);
 
 // The weight of each admitted entry (indexed by entry); entries whose
 // weight cannot be formed are masked out.
@@ -71,6 +72,8 @@ std::vector<double> ObservationWeights(EntryRange& range) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kMakeDeclaration{128, "MAK", {422, 43, 47, 47}, ZOLT_OPTION_ROWS(MAKE_OPTIONS), {}};
 
 void ExecuteMAKE() {
   std::int32_t k = 0;

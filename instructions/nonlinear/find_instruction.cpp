@@ -28,6 +28,7 @@
 #include "language/executor/executor.h"
 #include "language/expressions/evaluator.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -35,11 +36,26 @@
 
 namespace {
 
-enum FindOption : int {
-  kOptPrint = 0, kOptVcv = 1, kOptTrace = 2, kOptIters = 3, kOptMethod = 4, kOptPmethod = 5, kOptPiters = 6,
-  kOptCvcrit = 7, kOptParmset = 8, kOptSubiters = 9, kOptStd = 10, kOptHessian = 11, kOptTitle = 12,
-  kOptReject = 13, kOptOnlyIf = 14, kOptEstimate = 15, kOptGrid = 16, kOptT0 = 17,
-};
+#define FIND_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "SIM GEN BFG ANN GA CG EVA GRI") \
+  X(kOptPmethod, "PME", kChoiceOption, 1, "SIM GEN BFG ANN GA CG GRI") \
+  X(kOptPiters, "PIT", 1, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptStd, "STD", kSwitchOption, 0) \
+  X(kOptHessian, "HES", 16, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnlyIf, "ONL", 45, 0) \
+  X(kOptEstimate, "EST", 57, 0) \
+  X(kOptGrid, "GRI", 419, 0) \
+  X(kOptT0, "T0", 2, 0)
+ZOLT_OPTION_ENUM(FindOption, FIND_OPTIONS);
 
 // MET choices; PME's list lacks EVA, so its GRI is MET's GRI.
 enum FindMethod : int { kSimplex = 1, kGenetic, kBfgs, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate, kGrid };
@@ -281,6 +297,8 @@ class ResumeGuard {
 };
 
 }  // namespace
+
+constexpr InstructionDeclaration kFindDeclaration{43, "FIN", {406}, ZOLT_OPTION_ROWS(FIND_OPTIONS), {}};
 
 void ExecuteFIND() {
   const std::int32_t* rest = CompiledRestWords();

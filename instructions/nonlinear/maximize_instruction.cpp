@@ -17,11 +17,13 @@
 #include "estimation/output/regression_targets.h"
 #include "estimation/regressors/obs_row.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/nonlinear/maximize_model.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_outputs.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
@@ -32,13 +34,32 @@
 
 namespace {
 
-enum MaximizeOption : int {
-  kOptPrint = 0, kOptVcv = 1, kOptIters = 2, kOptTrace = 3, kOptSmpl = 4, kOptRobust = 5, kOptLags = 6,
-  kOptLwindow = 7, kOptLwform = 8, kOptDamp = 9, kOptMethod = 10, kOptPmethod = 11, kOptPiters = 12,
-  kOptRecursive = 13, kOptStartup = 14, kOptParmset = 15, kOptCvcrit = 16, kOptSubiters = 17, kOptDerives = 18,
-  kOptHessian = 19, kOptTitle = 20, kOptReject = 21, kOptOnlyIf = 22, kOptEstimate = 23, kOptCluster = 24,
-  kOptWeight = 25, kOptLikelihood = 26, kOptT0 = 27,
-};
+#define MAXIMIZE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptMethod, "MET", kChoiceOption, 2, "BHH BFG SIM GEN ANN GA CG EVA") \
+  X(kOptPmethod, "PME", kChoiceOption, 3, "BHH BFG SIM GEN ANN GA CG") \
+  X(kOptPiters, "PIT", 1, 0) \
+  X(kOptRecursive, "REC", kSwitchOption, 0) \
+  X(kOptStartup, "STA", 57, 0) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptDerives, "DER", 434, 0) \
+  X(kOptHessian, "HES", 16, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnlyIf, "ONL", 45, 0) \
+  X(kOptEstimate, "EST", 57, 0) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptLikelihood, "LIK", 48, 0) \
+  X(kOptT0, "T0", 2, 0)
+ZOLT_OPTION_ENUM(MaximizeOption, MAXIMIZE_OPTIONS);
 
 constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
 
@@ -141,6 +162,9 @@ void StartRange(MaximizeWork& w, const double* x) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kMaximizeDeclaration{
+    157, "MAX", {13, 43, 48, 48}, ZOLT_OPTION_ROWS(MAXIMIZE_OPTIONS), {}};
 
 void ExecuteMAXIMIZE() {
   auto* frml = static_cast<FRML*>(ObjectField(1));

@@ -23,12 +23,14 @@
 #include "estimation/output/regression_targets.h"
 #include "estimation/regressors/obs_row.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/nonlinear/nlls_gmm.h"
 #include "instructions/nonlinear/nlls_model.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_outputs.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
@@ -40,15 +42,42 @@
 
 namespace {
 
-enum NllsOption : int {
-  kOptFrml = 0, kOptJacobian = 1, kOptSv = 2, kOptStartup = 3, kOptReject = 4, kOptOnlyIf = 5, kOptEstimate = 6,
-  kOptSmpl = 7, kOptSpread = 8, kOptWeight = 9, kOptMethod = 10, kOptPmethod = 11, kOptIters = 12, kOptPiters = 13,
-  kOptSubiters = 14, kOptTrace = 15, kOptCvcrit = 16, kOptParmset = 17, kOptInstruments = 18, kOptWmatrix = 19,
-  kOptIwmatrix = 20, kOptRobust = 21, kOptLags = 22, kOptLwindow = 23, kOptLwform = 24, kOptDamp = 25,
-  kOptCluster = 26, kOptOptimal = 27, kOptSecond = 28, kOptZumean = 29, kOptCenter = 30, kOptPrint = 31,
-  kOptVcv = 32, kOptTitle = 33, kOptDerives = 34, kOptDfc = 35, kOptZudep = 36, kOptUpdate = 37, kOptJrobust = 38,
-  kOptT0 = 39,
-};
+#define NLLS_OPTIONS(X) \
+  X(kOptFrml, "FRM", 13, 0) \
+  X(kOptJacobian, "JAC", 45, 0) \
+  X(kOptSv, "SV", 45, 0) \
+  X(kOptStartup, "STA", 57, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnlyIf, "ONL", 45, 0) \
+  X(kOptEstimate, "EST", 57, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "GAU SIM GEN ANN GA EVA") \
+  X(kOptPmethod, "PME", kChoiceOption, 2, "GAU SIM GEN ANN GA") \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptPiters, "PIT", 1, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptInstruments, "INS", kSwitchOption, 0) \
+  X(kOptWmatrix, "WMA", 16, 0) \
+  X(kOptIwmatrix, "IWM", 16, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptOptimal, "OPT", kSwitchOption, 0) \
+  X(kOptSecond, "SEC", kSwitchOption, 0) \
+  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptDerives, "DER", 434, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptZudep, "ZUD", kSwitchOption, 1) \
+  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
+  X(kOptT0, "T0", 2, 0)
+ZOLT_OPTION_ENUM(NllsOption, NLLS_OPTIONS);
 
 constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
 constexpr NllsGmmSlots kGmmSlots{kOptInstruments, kOptWmatrix, kOptIwmatrix, kOptRobust,
@@ -147,6 +176,8 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kNllsDeclaration{153, "NLL", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(NLLS_OPTIONS), {}};
 
 void ExecuteNLLS() {
   auto* frml = static_cast<FRML*>(OptionField(kOptFrml));

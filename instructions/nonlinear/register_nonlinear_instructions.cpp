@@ -3,15 +3,9 @@
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 
-namespace {
-constexpr int kCodeFind = 43;
-constexpr int kCodeNlls = 153;
-constexpr int kCodeMaximize = 157;
-}  // namespace
-
 void RegisterNonlinearInstructions() {
-  SetInstructionHandler(kCodeNlls, ExecuteNLLS);
-  SetInstructionHandler(kCodeMaximize, ExecuteMAXIMIZE);
-  SetInstructionHandler(kCodeFind, ExecuteFIND);
-  SetRestCompiler(kCodeFind, CompileFindRest);
+  RegisterInstruction(kNllsDeclaration, ExecuteNLLS);
+  RegisterInstruction(kMaximizeDeclaration, ExecuteMAXIMIZE);
+  RegisterInstruction(kFindDeclaration, ExecuteFIND);
+  SetRestCompiler(kFindDeclaration.code, CompileFindRest);
 }

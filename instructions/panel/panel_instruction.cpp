@@ -23,6 +23,7 @@
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/parameter_field.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
@@ -31,11 +32,31 @@
 
 namespace {
 
-enum Option : int {
-  kOrg = 0, kBlock = 1, kSmpl = 2, kCompress = 3, kSpread = 4, kEntry = 5, kIndiv = 6, kTime = 7, kIsum = 8,
-  kTsum = 9, kIcount = 10, kTcount = 11, kMean = 12, kGroup = 13, kDummies = 14, kEffects = 15, kIds = 16,
-  kIdEntries = 17, kVrandom = 18, kVindiv = 19, kVtime = 20, kKr = 21, kGls = 22,
-};
+#define PANEL_OPTIONS(X) \
+  X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
+  X(kBlock, "BLO", 1, 0) \
+  X(kSmpl, "SMP", 45, 0) \
+  X(kCompress, "COM", kSwitchOption, 0) \
+  X(kSpread, "SPR", 48, 0) \
+  X(kEntry, "ENT", 2, 0) \
+  X(kIndiv, "IND", 2, 0) \
+  X(kTime, "TIM", 2, 0) \
+  X(kIsum, "ISU", 2, 0) \
+  X(kTsum, "TSU", 2, 0) \
+  X(kIcount, "ICO", 2, 0) \
+  X(kTcount, "TCO", 2, 0) \
+  X(kMean, "MEA", 2, 0) \
+  X(kGroup, "GRO", 45, 0) \
+  X(kDummies, "DUM", 434, 0) \
+  X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
+  X(kIds, "ID", 413, 0) \
+  X(kIdEntries, "IDE", 440, 0) \
+  X(kVrandom, "VRA", 2, 0) \
+  X(kVindiv, "VIN", 2, 0) \
+  X(kVtime, "VTI", 2, 0) \
+  X(kKr, "KR", 16, 0) \
+  X(kGls, "GLS", kChoiceOption, 1, "STA FOR BAC")
+ZOLT_OPTION_ENUM(Option, PANEL_OPTIONS);
 
 constexpr int kFirstTermParameter = 6;
 
@@ -288,6 +309,9 @@ void CombinePerGroup(SERIES* target, std::int32_t start, PanelWork& work, const 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPanelDeclaration{
+    144, "PAN", {23, 43, 48, 39, 438, 408, 2}, ZOLT_OPTION_ROWS(PANEL_OPTIONS), {}};
 
 void ExecutePANEL() {
   SERIES* input = SeriesField(1);

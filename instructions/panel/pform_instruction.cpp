@@ -16,6 +16,7 @@
 #include "instructions/panel/panel_instructions.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
@@ -26,9 +27,18 @@
 
 namespace {
 
-enum Option : int {
-  kTranspose = 0, kBlock = 1, kIndiv = 2, kTime = 3, kInput = 4, kRepeat = 5, kTimeList = 6, kSmpl = 9,
-};
+#define PFORM_OPTIONS(X) \
+  X(kTranspose, "TRA", kSwitchOption, 0) \
+  X(kBlock, "BLO", 1, 0) \
+  X(kIndiv, "IND", 23, 0) \
+  X(kTime, "TIM", 23, 0) \
+  X(kInput, "INP", kChoiceOption, 1, "IND TIM") \
+  X(kRepeat, "REP", kSwitchOption, 0) \
+  X(kTimeList, "TIN", 14, 0) \
+  X(kOptId, "ID", 413, 0) \
+  X(kOptTid, "TID", 413, 0) \
+  X(kSmpl, "SMP", 45, 0)
+ZOLT_OPTION_ENUM(Option, PFORM_OPTIONS);
 
 // The new series over 1..last, every entry NA first.
 double* NewSeries(SERIES* target, std::int32_t first, std::int32_t last) {
@@ -147,6 +157,8 @@ void ByIdentifiers(SERIES* target, SERIES* input, const EntryRange& range) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPformDeclaration{147, "PFO", {48, 43}, ZOLT_OPTION_ROWS(PFORM_OPTIONS), {}};
 
 void ExecutePFORM() {
   SERIES* target = SeriesField(1);

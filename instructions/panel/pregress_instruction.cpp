@@ -28,6 +28,7 @@
 #include "instructions/panel/pregress_work.h"
 #include "instructions/panel/variance_components.h"
 #include "instructions/regression/regression_terms.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -39,12 +40,42 @@
 
 namespace {
 
-enum Option : int {
-  kEquation = 1, kPrint = 3, kVcv = 4, kSmpl = 5, kDefine = 6, kFrml = 7, kBlock = 8, kOrg = 9, kGroup = 10,
-  kEffects = 11, kMethod = 12, kInstruments = 13, kVrandom = 14, kVindiv = 15, kVtime = 16, kVcomp = 17,
-  kCorrect = 18, kDfc = 20, kTitle = 21, kIndivOut = 22, kTimeOut = 23, kIterations = 24, kCvcrit = 25, kRobust = 26, kLags = 27, kLwindow = 28,
-  kLwform = 29, kHausman = 30, kCluster = 32, kBy = 33,
-};
+#define PREGRESS_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kEquation, "EQU", 6, 0) \
+  X(kOptLast, "LAS", kSwitchOption, 0) \
+  X(kPrint, "PRI", kSwitchOption, 1) \
+  X(kVcv, "VCV", kSwitchOption, 0) \
+  X(kSmpl, "SMP", 45, 0) \
+  X(kDefine, "DEF", 52, 0) \
+  X(kFrml, "FRM", 435, 0) \
+  X(kBlock, "BLO", 1, 0) \
+  X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
+  X(kGroup, "GRO", 45, 0) \
+  X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
+  X(kMethod, "MET", kChoiceOption, 1, "FIX RAN FD SUR BET POO") \
+  X(kInstruments, "INS", kSwitchOption, 0) \
+  X(kVrandom, "VRA", 2, 0) \
+  X(kVindiv, "VIN", 2, 0) \
+  X(kVtime, "VTI", 2, 0) \
+  X(kVcomp, "VCO", kChoiceOption, 1, "WK FB WH SA ML GRE WOO NER") \
+  X(kCorrect, "COR", kChoiceOption, 1, "FUL DEG NON") \
+  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kDfc, "DFC", 1, 0) \
+  X(kTitle, "TIT", 5, 0) \
+  X(kIndivOut, "IND", 48, 0) \
+  X(kTimeOut, "TIM", 48, 0) \
+  X(kIterations, "ITE", 1, 1) \
+  X(kCvcrit, "CVC", 2, 0) \
+  X(kRobust, "ROB", kSwitchOption, 0) \
+  X(kLags, "LAG", 2, 0) \
+  X(kLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
+  X(kLwform, "LWF", 14, 0) \
+  X(kHausman, "HAU", kSwitchOption, 0) \
+  X(kOptAbs, "ABS", kChoiceOption, 0, "IND TIM BOT") \
+  X(kCluster, "CLU", 45, 0) \
+  X(kBy, "BY", 45, 0)
+ZOLT_OPTION_ENUM(Option, PREGRESS_OPTIONS);
 
 enum Method : std::int32_t { kFixed = 1, kRandom = 2, kFirstDifference = 3, kSur = 4, kBetween = 5, kPooled = 6 };
 
@@ -135,6 +166,9 @@ void CopyFitToRegWork(PanelRegWork& p) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPregressDeclaration{
+    146, "PRE", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}};
 
 void ExecutePREGRESS() {
   RegWork w;

@@ -19,13 +19,24 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/panel/panel_dimensions.h"
 #include "instructions/panel/panel_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "numerics/distributions/chi_squared.h"
 #include "numerics/distributions/f_distribution.h"
 
 namespace {
 
-enum Option : int { kOrg = 0, kBlock = 1, kSmpl = 2, kTest = 3, kSpread = 4, kEffects = 5, kGroup = 6, kDfc = 8 };
+#define PSTATS_OPTIONS(X) \
+  X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
+  X(kBlock, "BLO", 1, 0) \
+  X(kSmpl, "SMP", 45, 0) \
+  X(kTest, "TES", kSwitchOption, 0) \
+  X(kSpread, "SPR", kSwitchOption, 0) \
+  X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
+  X(kGroup, "GRO", 45, 0) \
+  X(kOptAr1, "AR1", kSwitchOption, 0) \
+  X(kDfc, "DFC", 1, 0)
+ZOLT_OPTION_ENUM(Option, PSTATS_OPTIONS);
 
 // Eight values of PanelVarianceComponents: between and within about the
 // overall mean.
@@ -84,6 +95,8 @@ void PrintTable(const char* name, const std::vector<EffectRow>& effects, double 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPstatsDeclaration{145, "PST", {23, 43}, ZOLT_OPTION_ROWS(PSTATS_OPTIONS), {}};
 
 void ExecutePSTATS() {
   SERIES* series = SeriesField(1);

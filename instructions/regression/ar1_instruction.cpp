@@ -28,6 +28,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -39,11 +40,27 @@
 
 namespace {
 
-enum Ar1Option : int {
-  kOptDfc = 0, kOptDefine = 1, kOptMethod = 2, kOptPrint = 3, kOptVcv = 4, kOptEntries = 5, kOptSmpl = 6,
-  kOptSpread = 7, kOptEquation = 8, kOptFrml = 9, kOptUnravel = 10, kOptInstruments = 11, kOptWmatrix = 12,
-  kOptIwmatrix = 13, kOptCvcrit = 14, kOptHet = 15, kOptRho = 16, kOptPrh = 17, kOptTitle = 18,
-};
+#define AR1_OPTIONS(X) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptMethod, "MET", kChoiceOption, 2, "COR HIL MAX SEA PW") \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSpread, "SPR", 45, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kOptInstruments, "INS", kSwitchOption, 0) \
+  X(kOptWmatrix, "WMA", 16, 0) \
+  X(kOptIwmatrix, "IWM", 16, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptHet, "HET", kSwitchOption, 0) \
+  X(kOptRho, "RHO", 2, 0) \
+  X(kOptPrh, "PRH", 48, 0) \
+  X(kOptTitle, "TIT", 5, 0)
+ZOLT_OPTION_ENUM(Ar1Option, AR1_OPTIONS);
 
 constexpr std::int32_t kAr1Capabilities = 15;
 constexpr std::int32_t kAr1Publish = 0x6f;
@@ -121,6 +138,9 @@ EQUATION* UnravelledEquation(const Ar1Work& w, SERIES* dependent, double rho, bo
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kAr1Declaration{
+    143, "AR1", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(AR1_OPTIONS), {{"DIF", "HET"}}};
 
 void ExecuteAR1() {
   Ar1Work w;

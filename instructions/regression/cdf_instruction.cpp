@@ -17,6 +17,7 @@
 #include "language/expressions/field_values.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -27,9 +28,14 @@
 
 namespace {
 
-constexpr int kOptPrint = 0, kOptTitle = 1;
+#define CDF_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptTitle, "TIT", 5, 0)
+ZOLT_OPTION_ENUM(CdfOption, CDF_OPTIONS);
 
 }  // namespace
+
+constexpr InstructionDeclaration kCdfDeclaration{180, "CDF", {408, 2, 1, 1}, ZOLT_OPTION_ROWS(CDF_OPTIONS), {}};
 
 void ExecuteCDF() {
   if (!FieldGiven(1) || !FieldGiven(2)) RaiseError(403, "CDF", "distribution and statistic");

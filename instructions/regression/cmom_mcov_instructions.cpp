@@ -24,6 +24,7 @@
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
@@ -32,6 +33,7 @@
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/saved_cross_moments.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/instrument_list.h"
@@ -45,14 +47,44 @@
 
 namespace {
 
-// Slots shared by CMOM and MCO.. (the list and range options).
-constexpr int kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptDependent = 3, kOptMatrix = 4, kOptPrint = 5,
-              kOptSmpl = 6, kOptSpread = 7, kOptWeight = 8, kOptInstruments = 9, kOptCenter = 10, kOptModel = 11;
-// CMOM.
-constexpr int kOptCorrelate = 12, kOptSetup = 13, kOptZxMatrix = 14, kOptCmomShuffle = 16;
-// MCO..
-constexpr int kOptLags = 12, kOptLwindow = 13, kOptLwform = 14, kOptDamp = 15, kOptSquare = 16, kOptRmatrix = 17,
-              kOptZudep = 18, kOptMeans = 19, kOptOpg = 20, kOptCluster = 21, kOptZumean = 22;
+// The rows CMOM and MCO.. begin with (the list and range options); only
+// DEPENDENT's default differs.
+#define MOMENT_LIST_OPTIONS(X, dependentDefault)                           \
+  X(kOptEntries, "ENT", 1, 0)                                              \
+  X(kOptEquation, "EQU", 6, 0)                                             \
+  X(kOptLast, "LAS", kSwitchOption, 0)                                     \
+  X(kOptDependent, "DEP", kSwitchOption, dependentDefault)                 \
+  X(kOptMatrix, "MAT", 436, 0)                                             \
+  X(kOptPrint, "PRI", kSwitchOption, 0)                                    \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptInstruments, "INS", kSwitchOption, 0)                              \
+  X(kOptCenter, "CEN", kSwitchOption, 0)                                   \
+  X(kOptModel, "MOD", 7, 0)
+#define MOMENT_LIST_NAMES(X) MOMENT_LIST_OPTIONS(X, 0)
+ZOLT_OPTION_ENUM(ListOption, MOMENT_LIST_NAMES);
+#define CMOM_OWN_OPTIONS(X)                      \
+  X(kOptCorrelate, "COR", kSwitchOption, 0)    \
+  X(kOptSetup, "SET", kSwitchOption, 0)        \
+  X(kOptZxMatrix, "ZXM", 422, 0)               \
+  X(kOptExtend, "EXT", kChoiceOption, 1, "NO ZER") \
+  X(kOptCmomShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM_AFTER(CmomOption, CMOM_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
+#define CMOM_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 1) CMOM_OWN_OPTIONS(X)
+#define MCOV_OWN_OPTIONS(X)                                                  \
+  X(kOptLags, "LAG", 2, 0)                                                   \
+  X(kOptLwindow, "LWI", kChoiceOption, 3, "NEW BAR DAM PAR QUA FLA PAN WHI") \
+  X(kOptLwform, "LWF", 14, 0)                                                \
+  X(kOptDamp, "DAM", 2, 0)                                                   \
+  X(kOptSquare, "SQU", kSwitchOption, 1)                                     \
+  X(kOptRmatrix, "RMA", 422, 0)                                              \
+  X(kOptZudep, "ZUD", kSwitchOption, 1)                                      \
+  X(kOptMeans, "MEA", 413, 0)                                                \
+  X(kOptOpg, "OPG", 46, 0)                                                   \
+  X(kOptCluster, "CLU", 45, 0)                                               \
+  X(kOptZumean, "ZUM", 14, 0)                                                \
+  X(kOptMask, "MAS", 15, 0)
+ZOLT_OPTION_ENUM_AFTER(McovOption, MCOV_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
+#define MCOV_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 0) MCOV_OWN_OPTIONS(X)
 
 void PublishInteger(const char* name, std::int32_t v) { SetReservedScalar(name, &v); }
 
@@ -219,6 +251,8 @@ void ShowFullMatrixReport(const char* title, const char* labels, const double* f
 
 }  // namespace
 
+constexpr InstructionDeclaration kCmoDeclaration{136, "CMO", {43}, ZOLT_OPTION_ROWS(CMOM_OPTIONS), {}};
+
 void ExecuteCMO() {
   EntryRange range;
   MomentList list = SetupCrossMomentStore(1, true, range);
@@ -280,6 +314,9 @@ void ExecuteCMO() {
   PublishReservedVector("%MEANV", list.means, n);
   SaveCrossMomentRange(range, rows);
 }
+
+constexpr InstructionDeclaration kMcoDeclaration{
+    137, "MCO", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}};
 
 void ExecuteMCO() {
   std::vector<SERIES*> residualSeries;

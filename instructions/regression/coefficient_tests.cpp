@@ -25,6 +25,7 @@
 #include "language/expressions/field_values.h"
 #include "language/expressions/opcodes.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbol_entry.h"
@@ -37,11 +38,30 @@
 
 namespace {
 
-enum SumOption : int { kSumEntries = 4, kSumAll = 5, kSumVector = 6, kSumValue = 7, kSumNumeric = 8, kSumParmset = 9,
-                       kSumDerivatives = 10 };
-enum ExcOption : int { kExcEntries = 4, kExcAll = 5 };
-enum TestOption : int { kTestCoeffs = 4, kTestCovmat = 5, kTestEntries = 6, kTestAll = 7, kTestVector = 8,
-                        kTestZeros = 9 };
+#define SUM_OWN_OPTIONS(X) \
+  X(kSumEntries, "ENT", 1, 0) \
+  X(kSumAll, "ALL", kSwitchOption, 0) \
+  X(kSumVector, "VEC", 14, 0) \
+  X(kSumValue, "VAL", 2, 0) \
+  X(kSumNumeric, "NUM", kSwitchOption, 0) \
+  X(kSumParmset, "PAR", 8, 0) \
+  X(kSumDerivatives, "DER", 413, 0)
+ZOLT_OPTION_ENUM_AFTER(SumOption, SUM_OWN_OPTIONS, testoption::kLeadingCount);
+#define SUM_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) SUM_OWN_OPTIONS(X)
+#define EXC_OWN_OPTIONS(X) \
+  X(kExcEntries, "ENT", 1, 0) \
+  X(kExcAll, "ALL", kSwitchOption, 0)
+ZOLT_OPTION_ENUM_AFTER(ExcOption, EXC_OWN_OPTIONS, testoption::kLeadingCount);
+#define EXC_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) EXC_OWN_OPTIONS(X)
+#define TEST_OWN_OPTIONS(X) \
+  X(kTestCoeffs, "COE", 14, 0) \
+  X(kTestCovmat, "COV", 16, 0) \
+  X(kTestEntries, "ENT", 1, 0) \
+  X(kTestAll, "ALL", kSwitchOption, 0) \
+  X(kTestVector, "VEC", 14, 0) \
+  X(kTestZeros, "ZER", kSwitchOption, 0)
+ZOLT_OPTION_ENUM_AFTER(TestOption, TEST_OWN_OPTIONS, testoption::kLeadingCount);
+#define TEST_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) TEST_OWN_OPTIONS(X)
 
 // %BETA holding the saved coefficients, so that an expression written in it
 // is a function of them; its elements are the derivative targets.
@@ -110,6 +130,8 @@ double ExpressionGradient(const RegWork& w, const std::int32_t* block, double sc
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSumDeclaration{175, "SUM", {456}, ZOLT_OPTION_ROWS(SUM_OPTIONS), {}};
 
 void ExecuteSUM() {
   const bool expression = FieldGiven(1);
@@ -181,6 +203,8 @@ void ExecuteSUM() {
   PublishReservedReal("%SIGNIF", level);
 }
 
+constexpr InstructionDeclaration kExcDeclaration{176, "EXC", {}, ZOLT_OPTION_ROWS(EXC_OPTIONS), {{"WHO", "ALL"}}};
+
 void ExecuteEXC() {
   const RegWork& w = UsableLastRegression(8);
   const std::vector<std::int32_t> index = OptionSwitch(kExcAll)
@@ -188,6 +212,8 @@ void ExecuteEXC() {
                                               : ReadTermIndices(OptionWritten(kExcEntries) ? OptionInteger(kExcEntries) : 0);
   RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, TestTitle());
 }
+
+constexpr InstructionDeclaration kTestDeclaration{177, "TES", {}, ZOLT_OPTION_ROWS(TEST_OPTIONS), {{"WHO", "ALL"}}};
 
 void ExecuteTEST() {
   const RegWork& w = UsableLastRegression(0);

@@ -14,13 +14,18 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 
 namespace {
 
-enum IniOption : int { kOptPrint = 0, kOptCovariances = 1, kOptTransfer = 2 };
+#define INI_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptCovariances, "COV", 23, 0) \
+  X(kOptTransfer, "TRA", 6, 0)
+ZOLT_OPTION_ENUM(IniOption, INI_OPTIONS);
 constexpr std::int32_t kSweepsFromCovariances = 50;
 constexpr std::int32_t kSweepsFromData = 20;
 
@@ -94,6 +99,8 @@ void MomentEstimates(EQUATION& e) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kIniDeclaration{131, "INI", {6, 43}, ZOLT_OPTION_ROWS(INI_OPTIONS), {}};
 
 void ExecuteINI() {
   auto* e = static_cast<EQUATION*>(ObjectField(1));

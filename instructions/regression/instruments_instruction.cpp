@@ -10,6 +10,7 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/instrument_list.h"
 #include "language/values/regressor_list.h"
@@ -17,9 +18,16 @@
 
 namespace {
 
-enum InstrumentsOption : int { kOptAdd = 0, kOptDrop = 1, kOptPrint = 2 };
+#define INSTRUMENTS_OPTIONS(X) \
+  X(kOptAdd, "ADD", kSwitchOption, 0) \
+  X(kOptDrop, "DRO", kSwitchOption, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(InstrumentsOption, INSTRUMENTS_OPTIONS);
 
 }  // namespace
+
+constexpr InstructionDeclaration kInstrumentsDeclaration{
+    130, "INS", {423, 50}, ZOLT_OPTION_ROWS(INSTRUMENTS_OPTIONS), {}};
 
 void ExecuteINSTRUMENTS() {
   const int given = Interpreter().parameterCount;

@@ -27,6 +27,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
@@ -36,10 +37,17 @@
 
 namespace {
 
-enum IterateOption : int {
-  kOptPrint = 0, kOptVcv = 1, kOptDfc = 2, kOptIters = 3, kOptTrace = 4, kOptStart = 5, kOptCvcrit = 6,
-  kOptSubiters = 7, kOptDerives = 8,
-};
+#define ITERATE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptStart, "STA", 1, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptDerives, "DER", 434, 0)
+ZOLT_OPTION_ENUM(IterateOption, ITERATE_OPTIONS);
 
 constexpr std::int32_t kIterateCapabilities = 15;
 constexpr std::int32_t kIteratePublish = 0x77;
@@ -54,6 +62,9 @@ double* ZeroedBuffer(const EntryRange& range, std::int32_t before) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kIterateDeclaration{
+    154, "ITE", {6, 43, 48, 48}, ZOLT_OPTION_ROWS(ITERATE_OPTIONS), {}};
 
 void ExecuteITERATE() {
   auto* equation = static_cast<EQUATION*>(ObjectField(1));

@@ -31,6 +31,7 @@
 #include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/regression_terms.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -95,6 +96,8 @@ std::string MethodText(bool create, const EntryRange& range, const LinregRobust&
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kLinregDeclaration{138, "LIN", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}};
 
 void ExecuteLINREG() {
 

@@ -16,15 +16,27 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 
 namespace {
 
-enum LqprogOption : int {
-  kOptIters = 0, kOptCvcrit = 1, kOptTrace = 2, kOptPrint = 3, kOptEqualities = 4, kOptFeasible = 5,
-  kOptInitial = 6, kOptGreater = 7, kOptNonNegative = 8, kOptA = 9, kOptB = 10, kOptC = 11, kOptQ = 12,
-};
+#define LQPROG_OPTIONS(X) \
+  X(kOptIters, "ITE", 1, -1) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptEqualities, "EQU", 1, 0) \
+  X(kOptFeasible, "FEA", kSwitchOption, 0) \
+  X(kOptInitial, "INI", 14, 0) \
+  X(kOptGreater, "GE", 1, 0) \
+  X(kOptNonNegative, "NNE", 1, -1) \
+  X(kOptA, "A", 15, 0) \
+  X(kOptB, "B", 14, 0) \
+  X(kOptC, "C", 14, 0) \
+  X(kOptQ, "Q", 16, 0)
+ZOLT_OPTION_ENUM(LqprogOption, LQPROG_OPTIONS);
 constexpr double kDefaultTolerance = 1e-8;
 
 // The array of parameter k, else of the option; null when neither is given.
@@ -65,6 +77,9 @@ std::vector<double> VectorInput(MATRIX* m, std::int32_t length) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kLqprogDeclaration{
+    228, "LQP", {413, 14, 15, 14, 16}, ZOLT_OPTION_ROWS(LQPROG_OPTIONS), {}};
 
 void ExecuteLQPROG() {
   MATRIX* aInput = ArrayInput(3, kOptA);

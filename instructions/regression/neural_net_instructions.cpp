@@ -16,6 +16,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
@@ -25,13 +26,34 @@
 namespace {
 
 // THETA, XMIN, XMAX and PRINT are accepted and have no effect.
-enum NnlOption : int {
-  kOptTrace = 0, kOptSmpl = 1, kOptDirect = 2, kOptSquash = 3, kOptMode = 4, kOptHidden = 5, kOptCvcrit = 6,
-  kOptRsquared = 7, kOptKappa = 8, kOptTheta = 9, kOptPhi = 10, kOptMu = 11, kOptSave = 12, kOptXmin = 13,
-  kOptXmax = 14, kOptYmin = 15, kOptYmax = 16, kOptPrint = 17, kOptIters = 18, kOptPad = 19, kOptRestart = 20,
-  kOptMethod = 21,
-};
-enum NntestOption : int { kTestSmpl = 0, kTestValidate = 1 };
+#define NNL_OPTIONS(X) \
+  X(kOptTrace, "TRA", kSwitchOption, 1) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptDirect, "DIR", kSwitchOption, 0) \
+  X(kOptSquash, "SQU", kChoiceOption, 1, "LOG HT1 HT2") \
+  X(kOptMode, "MOD", kChoiceOption, 1, "EPO EXA") \
+  X(kOptHidden, "HID", 1, -1) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptRsquared, "RSQ", 2, 0) \
+  X(kOptKappa, "KAP", 2, 0) \
+  X(kOptTheta, "THE", 2, 0) \
+  X(kOptPhi, "PHI", 2, 0) \
+  X(kOptMu, "MU", 2, 0) \
+  X(kOptSave, "SAV", 413, 0) \
+  X(kOptXmin, "XMI", 2, 0) \
+  X(kOptXmax, "XMA", 2, 0) \
+  X(kOptYmin, "YMI", 2, 0) \
+  X(kOptYmax, "YMA", 2, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptIters, "ITE", 1, 0) \
+  X(kOptPad, "PAD", 2, 0) \
+  X(kOptRestart, "RES", kSwitchOption, 0) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "BP ANN GA")
+ZOLT_OPTION_ENUM(NnlOption, NNL_OPTIONS);
+#define NNTEST_OPTIONS(X) \
+  X(kTestSmpl, "SMP", 45, 0) \
+  X(kTestValidate, "VAL", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(NntestOption, NNTEST_OPTIONS);
 constexpr std::int32_t kCardLimit = 50;
 constexpr double kDefaultCriterion = 0.00001;
 
@@ -116,6 +138,8 @@ double NNOutputVariance(const std::vector<double>& targets, std::int32_t count, 
 
 }  // namespace
 
+constexpr InstructionDeclaration kNnlDeclaration{230, "NNL", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}};
+
 void ExecuteNNL() {
   NeuralNet net;
   net.kappa = OptionRealValue(kOptKappa, 0.1);
@@ -173,6 +197,8 @@ void ExecuteNNL() {
   SetReservedScalar("%NOBS", &N);
   SetReservedScalar("%SIGMASQ", &net.bestMeanSquaredError);
 }
+
+constexpr InstructionDeclaration kNntestDeclaration{231, "NNT", {43, 14}, ZOLT_OPTION_ROWS(NNTEST_OPTIONS), {}};
 
 void ExecuteNNTEST() {
   std::int32_t inputCount = 0;

@@ -10,9 +10,11 @@
 #include "estimation/nonparametric/kernel_regression.h"
 #include "estimation/statistics/moments.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
@@ -22,10 +24,16 @@
 
 namespace {
 
-enum NpregOption : int {
-  kOptType = 0, kOptGrid = 1, kOptBandwidth = 2, kOptFraction = 3, kOptMaxGrid = 4, kOptMethod = 5, kOptSmpl = 6,
-  kOptSpread = 7, kOptWeight = 8, kOptSmoothing = 9,
-};
+#define NPREG_OPTIONS(X) \
+  X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR") \
+  X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
+  X(kOptBandwidth, "BAN", 2, 0) \
+  X(kOptFraction, "FRA", 2, 0) \
+  X(kOptMaxGrid, "MAX", 1, 0) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "NAD LOW NN") \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptSmoothing, "SMO", 2, 0)
+ZOLT_OPTION_ENUM(NpregOption, NPREG_OPTIONS);
 constexpr std::int32_t kGridInput = 2;
 constexpr std::int32_t kMethodKernel = 1;
 constexpr std::int32_t kMethodLowess = 2;
@@ -112,6 +120,9 @@ double NeighbourFraction() {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kNpregDeclaration{
+    125, "NPR", {23, 23, 43, 48, 48}, ZOLT_OPTION_ROWS(NPREG_OPTIONS), {}};
 
 void ExecuteNPREG() {
   SERIES* y = SeriesField(1);

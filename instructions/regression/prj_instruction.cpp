@@ -20,6 +20,7 @@
 #include "instructions/regression/coefficient_selection.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"
@@ -33,11 +34,26 @@
 
 namespace {
 
-enum PrjOption : int {
-  kOptScale = 0, kOptDensity = 1, kOptCdf = 2, kOptMills = 3, kOptDmills = 4, kOptWeight = 5, kOptLower = 6,
-  kOptUpper = 7, kOptTruncate = 8, kOptTop = 9, kOptStdErr = 10, kOptSmpl = 11, kOptXvx = 12, kOptDist = 13,
-  kOptXvector = 14, kOptAtMean = 15, kOptCoeffs = 16, kOptResids = 17,
-};
+#define PRJ_OPTIONS(X) \
+  X(kOptScale, "SCA", 2, 0) \
+  X(kOptDensity, "DEN", 48, 0) \
+  X(kOptCdf, "CDF", 48, 0) \
+  X(kOptMills, "MIL", 48, 0) \
+  X(kOptDmills, "DMI", 48, 0) \
+  X(kOptWeight, "WEI", 48, 0) \
+  X(kOptLower, "LOW", 45, 0) \
+  X(kOptUpper, "UPP", 45, 0) \
+  X(kOptTruncate, "TRU", 45, 0) \
+  X(kOptTop, "TOP", kSwitchOption, 0) \
+  X(kOptStdErr, "STD", 48, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptXvx, "XVX", 48, 0) \
+  X(kOptDist, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
+  X(kOptXvector, "XVE", 14, 0) \
+  X(kOptAtMean, "ATM", kSwitchOption, 0) \
+  X(kOptCoeffs, "COE", 14, 0) \
+  X(kOptResids, "RES", 48, 0)
+ZOLT_OPTION_ENUM(PrjOption, PRJ_OPTIONS);
 
 enum Distribution : int { kProbit = 1, kLogit = 2, kExtreme = 3 };
 
@@ -227,6 +243,8 @@ std::int64_t ProjectRange(const PrjRows& job, std::vector<double>& sum) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kPrjDeclaration{161, "PRJ", {48, 43}, ZOLT_OPTION_ROWS(PRJ_OPTIONS), {}};
 
 void ExecutePRJ() {
   const RegWork& saved = UsableLastRegression(4);

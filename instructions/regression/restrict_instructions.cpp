@@ -27,6 +27,7 @@
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/test_statistic.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -38,10 +39,19 @@
 
 namespace {
 
-enum RestrictOption : int {
-  kOptCoeffs = 4, kOptCovmat = 5, kOptReplace = 6, kOptCreate = 7, kOptDefine = 8, kOptVcv = 9, kOptFrml = 10,
-  kOptUnravel = 11, kOptVector = 12,
-};
+// RESTRICT and MRESTRICT.
+#define RESTRICT_OWN_OPTIONS(X) \
+  X(kOptCoeffs, "COE", 413, 0) \
+  X(kOptCovmat, "COV", 436, 0) \
+  X(kOptReplace, "REP", kSwitchOption, 0) \
+  X(kOptCreate, "CRE", kSwitchOption, 0) \
+  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kOptVector, "VEC", kSwitchOption, 0)
+ZOLT_OPTION_ENUM_AFTER(RestrictOption, RESTRICT_OWN_OPTIONS, testoption::kLeadingCount);
+#define RESTRICT_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) RESTRICT_OWN_OPTIONS(X)
 
 constexpr std::int32_t kRestrictedPublish = 0x6f;
 
@@ -227,6 +237,8 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kRestrictDeclaration{178, "RES", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
+
 void ExecuteRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "RESTRICT", "restrictions");
   Restrictions c;
@@ -249,6 +261,9 @@ void ExecuteRESTRICT() {
   }
   RunRestrictedRegression(c, 2);
 }
+
+constexpr InstructionDeclaration kMrestrictDeclaration{
+    179, "MRE", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
 
 void ExecuteMRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "MRESTRICT", "restrictions");

@@ -21,11 +21,13 @@
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/regression_terms.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"
@@ -39,12 +41,26 @@
 
 namespace {
 
-enum RlsOption : int {
-  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptPrint = 3, kOptVcv = 4, kOptSmpl = 5, kOptSpread = 6,
-  kOptWeight = 7, kOptOrder = 8, kOptIndex = 9, kOptCoeffHistory = 10, kOptSeHistory = 11, kOptSigma = 12,
-  kOptCusum = 13, kOptCusumSq = 14, kOptDfHistory = 15, kOptTitle = 16, kOptCondition = 17, kOptDiscount = 18,
-  kOptLikelihood = 19,
-};
+#define RLS_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptLast, "LAS", kSwitchOption, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptOrder, "ORD", 45, 0) \
+  X(kOptIndex, "IND", 433, 0) \
+  X(kOptCoeffHistory, "COH", 434, 0) \
+  X(kOptSeHistory, "SEH", 434, 0) \
+  X(kOptSigma, "SIG", 48, 0) \
+  X(kOptCusum, "CSU", 48, 0) \
+  X(kOptCusumSq, "CSQ", 48, 0) \
+  X(kOptDfHistory, "DFH", 48, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptCondition, "CON", 1, 0) \
+  X(kOptDiscount, "DIS", 2, 0) \
+  X(kOptLikelihood, "LIK", 48, 0)
+ZOLT_OPTION_ENUM(RlsOption, RLS_OPTIONS);
 
 constexpr std::int32_t kRlsCapabilities = 63;
 constexpr std::int32_t kRlsPublish = 0x6f;
@@ -75,6 +91,8 @@ void Put(double* series, std::int32_t t, double value) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kRlsDeclaration{140, "RLS", {23, 43, 48}, ZOLT_OPTION_ROWS(RLS_OPTIONS), {}};
 
 void ExecuteRLS() {
   RegWork w;

@@ -26,10 +26,12 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/statistics/density.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/regression_terms.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -42,11 +44,22 @@
 
 namespace {
 
-enum RregOption : int {
-  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptPrint = 3, kOptVcv = 4, kOptSmpl = 5, kOptSpread = 6,
-  kOptWeight = 7, kOptMethod = 8, kOptQuantile = 9, kOptBandwidth = 10, kOptXXScale = 11, kOptDefine = 12,
-  kOptFrml = 13, kOptTitle = 14, kOptIters = 15,
-};
+#define RREG_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptLast, "LAS", kSwitchOption, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "LAD QUA") \
+  X(kOptQuantile, "QUA", 2, 0) \
+  X(kOptBandwidth, "BAN", 2, 0) \
+  X(kOptXXScale, "XXS", 2, 0) \
+  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptIters, "ITE", 1, 0)
+ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;
 constexpr std::int32_t kRregPublish = 0x6D;
@@ -108,6 +121,8 @@ std::string MethodText(bool quantile, double tau) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kRregDeclaration{141, "RRE", {23, 43, 48}, ZOLT_OPTION_ROWS(RREG_OPTIONS), {}};
 
 void ExecuteRREG() {
   RegWork w;

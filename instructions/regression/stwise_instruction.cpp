@@ -23,12 +23,14 @@
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
 #include "instructions/regression/linreg_robust.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/regression_terms.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -39,12 +41,28 @@
 
 namespace {
 
-enum StwiseOption : int {
-  kOptEntries = 0, kOptPrint = 1, kOptVcv = 2, kOptSmpl = 3, kOptSpread = 4, kOptWeight = 5, kOptDfc = 6,
-  kOptDefine = 7, kOptFrml = 8, kOptForce = 9, kOptSlenter = 10, kOptSlstay = 11, kOptMethod = 12,
-  kOptUnravel = 13, kOptTitle = 14, kOptRobust = 15, kOptLags = 16, kOptLwindow = 17, kOptLwform = 18,
-  kOptDamp = 19, kOptForm = 20, kOptCluster = 21,
-};
+#define STWISE_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptForce, "FOR", 1, 0) \
+  X(kOptSlenter, "SLE", 2, 0) \
+  X(kOptSlstay, "SLS", 2, 0) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "STE FOR BAC GTO") \
+  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptRobust, "ROB", kSwitchOption, 0) \
+  X(kOptLags, "LAG", 2, 0) \
+  X(kOptLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
+  X(kOptLwform, "LWF", 14, 0) \
+  X(kOptDamp, "DAM", 2, 0) \
+  X(kOptForm, "FOR", kChoiceOption, 0, "F CHI") \
+  X(kOptCluster, "CLU", 45, 0)
+ZOLT_OPTION_ENUM(StwiseOption, STWISE_OPTIONS);
 
 enum StwiseMethod : int { kStepwise = 1, kForward = 2, kBackward = 3, kFromEnd = 4 };
 enum TestForm : int { kFormF = 1, kFormChi = 2 };
@@ -78,6 +96,8 @@ ObsRowSource SystemRows(const double** columns, std::int32_t count, const EntryR
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kStwiseDeclaration{139, "STW", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(STWISE_OPTIONS), {}};
 
 void ExecuteSTWISE() {
   SERIES* dependent = SeriesField(1);

@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <string>
 
-// The option slots every test instruction has first, in this order.
+#include "language/statements/instruction_declaration.h"
+
+// The option rows every test instruction has first, in this order.
+#define TEST_STATISTIC_OPTIONS(X)      \
+  X(kPrint, "PRI", kSwitchOption, 1) \
+  X(kTitle, "TIT", 5, 0)             \
+  X(kScale, "SCA", kSwitchOption, 1) \
+  X(kForm, "FOR", kChoiceOption, 0, "F CHI")
 namespace testoption {
-inline constexpr int kPrint = 0;
-inline constexpr int kTitle = 1;
-inline constexpr int kScale = 2;
-inline constexpr int kForm = 3;
+ZOLT_OPTION_ENUM(Leading, TEST_STATISTIC_OPTIONS);
+inline constexpr int kLeadingCount = ZOLT_OPTION_COUNT(TEST_STATISTIC_OPTIONS);
 }  // namespace testoption
 
 // The TITLE option's text, empty when not given.

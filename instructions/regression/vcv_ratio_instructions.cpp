@@ -23,11 +23,13 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/cross_moments.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
 #include "instructions/regression/regression_instructions.h"
 #include "instructions/regression/series_list_card.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
@@ -37,12 +39,25 @@
 
 namespace {
 
-// Option slots shared by VCV and RATIO.
-constexpr int kOptSmpl = 0, kOptSpread = 1, kOptWeight = 2, kOptPrint = 3;
-// VCV.
-constexpr int kOptCenter = 4, kOptMatrix = 5, kOptWindow = 6, kOptVcvShuffle = 7;
-// RATIO.
-constexpr int kOptMcorr = 4, kOptDegrees = 5, kOptTitle = 6, kOptRatioShuffle = 7;
+// Option rows VCV and RATIO begin with.
+#define VCV_RATIO_SHARED_OPTIONS(X)                                        \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptPrint, "PRI", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(SharedOption, VCV_RATIO_SHARED_OPTIONS);
+#define VCV_OWN_OPTIONS(X)                   \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptMatrix, "MAT", 436, 0)           \
+  X(kOptWindow, "WIN", 5, 0)             \
+  X(kOptVcvShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM_AFTER(VcvOption, VCV_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
+#define VCV_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) VCV_OWN_OPTIONS(X)
+#define RATIO_OWN_OPTIONS(X)       \
+  X(kOptMcorr, "MCO", 1, 0)    \
+  X(kOptDegrees, "DEG", 1, 0)  \
+  X(kOptTitle, "TIT", 5, 0)    \
+  X(kOptRatioShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM_AFTER(RatioOption, RATIO_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
+#define RATIO_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) RATIO_OWN_OPTIONS(X)
 
 // The range of parameters 1 and 2 over the lists' data: SMPL, missing
 // values, spread, weights and the entry map.
@@ -104,6 +119,8 @@ void WritePackedMatrixReport(SPREADREPORT* report, const char* labels, const dou
 
 }  // namespace
 
+constexpr InstructionDeclaration kVcvDeclaration{149, "VCV", {43}, ZOLT_OPTION_ROWS(VCV_OPTIONS), {}};
+
 void ExecuteVCV() {
   const std::vector<RegressorTerm> terms = ReadSeriesListCard();
   const auto n = static_cast<std::int32_t>(terms.size());
@@ -139,6 +156,8 @@ void ExecuteVCV() {
   if (centre) PublishReservedVector("%MEANV", means.data(), n);
   PublishReservedInteger("%NVAR", n);
 }
+
+constexpr InstructionDeclaration kRatioDeclaration{150, "RAT", {43}, ZOLT_OPTION_ROWS(RATIO_OPTIONS), {}};
 
 void ExecuteRATIO() {
   const std::vector<RegressorTerm> first = ReadSeriesListCard();

@@ -9,13 +9,19 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
+#include "language/statements/instruction_declaration.h"
 
 namespace {
 
-constexpr int kOptStandardize = 0;
-constexpr int kOptScale = 0;
-constexpr int kOptInterval = 0;
-constexpr int kOptFactor = 0;
+#define CAC_OPTIONS(X) X(kOptStandardize, "STA", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(CacOption, CAC_OPTIONS);
+// CSC and CMU.
+#define COMPLEX_SCALE_OPTIONS(X) X(kOptScale, "SCA", 2, 0)
+ZOLT_OPTION_ENUM(ScaleOption, COMPLEX_SCALE_OPTIONS);
+#define CSA_OPTIONS(X) X(kOptInterval, "INT", 1, 0)
+ZOLT_OPTION_ENUM(CsaOption, CSA_OPTIONS);
+#define FOL_OPTIONS(X) X(kOptFactor, "FAC", 1, 0)
+ZOLT_OPTION_ENUM(FolOption, FOL_OPTIONS);
 
 template <class F>
 void ApplyUnary(F f) {
@@ -40,16 +46,32 @@ void FillTarget(Complex value) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kCexDeclaration{185, "CEX", {24, 43, 49, 39}, {}, {}};
+
 void ExecuteCEX() { ApplyUnary([](Complex z) { return ComplexExp(z.re, z.im); }); }
+constexpr InstructionDeclaration kClnDeclaration{186, "CLN", {24, 43, 49, 39}, {}, {}};
+
 void ExecuteCLN() { ApplyUnary([](Complex z) { return ComplexLog(z.re, z.im); }); }
+constexpr InstructionDeclaration kCmvDeclaration{187, "CMV", {24, 43, 49, 39}, {}, {}};
+
 void ExecuteCMV() { ApplyUnary([](Complex z) { return z; }); }
+constexpr InstructionDeclaration kCsqDeclaration{188, "CSQ", {24, 43, 49, 39}, {}, {}};
+
 void ExecuteCSQ() { ApplyUnary([](Complex z) { return ComplexSqrt(z.re, z.im); }); }
+constexpr InstructionDeclaration kConDeclaration{189, "CON", {24, 43, 49, 39}, {}, {}};
+
 void ExecuteCON() { ApplyUnary([](Complex z) { return ComplexConj(z); }); }
+
+constexpr InstructionDeclaration kCscDeclaration{
+    190, "CSC", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
 
 void ExecuteCSC() {
   const double scale = OptionRealValue(kOptScale, 1.0);
   ApplyUnary([scale](Complex z) { return ComplexScaleReal(scale, z); });
 }
+
+constexpr InstructionDeclaration kCacDeclaration{
+    184, "CAC", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CAC_OPTIONS), {{"SCA", "STA"}}};
 
 void ExecuteCAC() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -64,6 +86,8 @@ void ExecuteCAC() {
     for (std::int32_t k = 0; k < n; ++k) r.y[k] = ComplexDivide(r.y[k], sum);
 }
 
+constexpr InstructionDeclaration kCsaDeclaration{191, "CSA", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CSA_OPTIONS), {}};
+
 void ExecuteCSA() {
   ComplexRanges r = ComplexUnaryRanges();
   const std::int32_t interval = std::max(OptionInteger(kOptInterval), 1);
@@ -71,6 +95,8 @@ void ExecuteCSA() {
   r.Prepare(m);
   for (std::int32_t k = 0; k < m; ++k) r.y[k] = r.x[k * interval];
 }
+
+constexpr InstructionDeclaration kFolDeclaration{192, "FOL", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOL_OPTIONS), {}};
 
 void ExecuteFOL() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -85,12 +111,25 @@ void ExecuteFOL() {
   std::copy(sums.begin(), sums.end(), r.y);
 }
 
+constexpr InstructionDeclaration kCunDeclaration{197, "CUN", {49, 43}, {}, {}};
+
 void ExecuteCUN() { FillTarget({1.0, 0.0}); }
+constexpr InstructionDeclaration kCzeDeclaration{198, "CZE", {49, 43}, {}, {}};
+
 void ExecuteCZE() { FillTarget({0.0, 0.0}); }
 
+constexpr InstructionDeclaration kCadDeclaration{201, "CAD", {24, 24, 43, 49, 39}, {}, {}};
+
 void ExecuteCAD() { ApplyPair([](Complex a, Complex b) { return ComplexAdd(a, b); }); }
+constexpr InstructionDeclaration kCsuDeclaration{202, "CSU", {24, 24, 43, 49, 39}, {}, {}};
+
 void ExecuteCSU() { ApplyPair([](Complex a, Complex b) { return ComplexSub(a, b); }); }
+constexpr InstructionDeclaration kCdiDeclaration{204, "CDI", {24, 24, 43, 49, 39}, {}, {}};
+
 void ExecuteCDI() { ApplyPair([](Complex a, Complex b) { return ComplexDivide(a, b); }); }
+
+constexpr InstructionDeclaration kCmuDeclaration{
+    203, "CMU", {24, 24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
 
 void ExecuteCMU() {
   const double scale = OptionRealValue(kOptScale, 1.0);

@@ -17,10 +17,17 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
+#include "language/statements/instruction_declaration.h"
 
 namespace {
 
-constexpr int kOptLabels = 0, kOptLength = 1, kOptNumber = 2, kOptInterval = 3, kOptPicture = 4;
+#define CPR_OPTIONS(X) \
+  X(kOptLabels, "LC", kChoiceOption, 2, "PER ENT FRE") \
+  X(kOptLength, "LEN", 1, 0) \
+  X(kOptNumber, "NUM", 1, -32766) \
+  X(kOptInterval, "INT", 1, 0) \
+  X(kOptPicture, "PIC", 5, 0)
+ZOLT_OPTION_ENUM(CprOption, CPR_OPTIONS);
 constexpr int kLabelPeriods = 1, kLabelFrequencies = 3;
 constexpr int kColumnWidth = 25;
 
@@ -107,6 +114,8 @@ void PrintBlock(const std::vector<Column>& block, int width) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCprDeclaration{208, "CPR", {43, 423, 425}, ZOLT_OPTION_ROWS(CPR_OPTIONS), {}};
 
 void ExecuteCPR() {
   const std::vector<SERIES*> series = SeriesParameters(3);

@@ -14,6 +14,7 @@
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
@@ -21,8 +22,15 @@
 
 namespace {
 
-constexpr int kOptPad = 0, kOptLabel = 1, kOptEven = 2;
-constexpr int kOptPart = 0, kOptInterval = 1;
+#define RTO_OPTIONS(X) \
+  X(kOptPad, "PAD", kSwitchOption, 1) \
+  X(kOptLabel, "LAB", kSwitchOption, 1) \
+  X(kOptEven, "EVE", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(RtoOption, RTO_OPTIONS);
+#define CTO_OPTIONS(X) \
+  X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
+  X(kOptInterval, "INT", 1, 0)
+ZOLT_OPTION_ENUM(CtoOption, CTO_OPTIONS);
 
 // The series of the next card, resolved by number; `wanted` 0 reads all.
 std::vector<SERIES*> CardSeries(std::int32_t wanted, bool complex) {
@@ -96,6 +104,8 @@ void AttachFrequencyArray(Complex* block, std::int32_t number, std::int32_t leng
 
 }  // namespace
 
+constexpr InstructionDeclaration kFreDeclaration{181, "FRE", {1, 1}, {}, {}};
+
 void ExecuteFRE() {
   const std::int32_t number = IntegerParameter(1, 0);
   const std::int32_t length = IntegerParameter(2, 0);
@@ -107,6 +117,8 @@ void ExecuteFRE() {
   AttachFrequencyArray(block, number, length);
 }
 
+constexpr InstructionDeclaration kRtoDeclaration{205, "RTO", {43, 39}, ZOLT_OPTION_ROWS(RTO_OPTIONS), {}};
+
 void ExecuteRTO() {
   const std::vector<SERIES*> real = CardSeries(0, false);
   const std::vector<SERIES*> complex = CardSeries(static_cast<std::int32_t>(real.size()), true);
@@ -115,11 +127,15 @@ void ExecuteRTO() {
   SetReservedScalar("%NOBS", &count);
 }
 
+constexpr InstructionDeclaration kCtoDeclaration{206, "CTO", {43, 39}, ZOLT_OPTION_ROWS(CTO_OPTIONS), {}};
+
 void ExecuteCTO() {
   const std::vector<SERIES*> complex = CardSeries(0, true);
   const std::vector<SERIES*> real = CardSeries(static_cast<std::int32_t>(complex.size()), false);
   for (std::size_t i = 0; i < real.size() && i < complex.size(); ++i) ComplexToReal(complex[i], real[i]);
 }
+
+constexpr InstructionDeclaration kCclDeclaration{207, "CCL", {423, 457}, {}, {}};
 
 void ExecuteCCL() {
   std::vector<SERIES*> list = SeriesParameters(1);

@@ -20,6 +20,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
@@ -27,10 +28,24 @@
 
 namespace {
 
-constexpr int kOptWidth = 0, kOptWindowType = 1, kOptMask = 2, kOptForm = 3;
-constexpr int kOptFraction = 0, kOptAffected = 1, kOptTaperType = 2;
-constexpr int kOptPeriods = 0;
-constexpr int kOptPrint = 0, kOptPart = 1, kOptTitle = 2;
+#define WIN_OPTIONS(X) \
+  X(kOptWidth, "WID", 1, 0) \
+  X(kOptWindowType, "TYP", kChoiceOption, 1, "FLA TEN QUA TRI") \
+  X(kOptMask, "MAS", 24, 0) \
+  X(kOptForm, "FOR", 14, 0)
+ZOLT_OPTION_ENUM(WinOption, WIN_OPTIONS);
+#define TAP_OPTIONS(X) \
+  X(kOptFraction, "FRA", 2, 0) \
+  X(kOptAffected, "AFF", 1, 0) \
+  X(kOptTaperType, "TYP", kChoiceOption, 1, "TRA COS")
+ZOLT_OPTION_ENUM(TapOption, TAP_OPTIONS);
+#define POL_OPTIONS(X) X(kOptPeriods, "PER", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(PolOption, POL_OPTIONS);
+#define CXT_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
+  X(kOptTitle, "TIT", 5, 0)
+ZOLT_OPTION_ENUM(CxtOption, CXT_OPTIONS);
 
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 void Publish(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
@@ -88,6 +103,8 @@ void WriteExtremesReport(SERIES* s, int part, double low, std::int32_t lowAt, do
 
 }  // namespace
 
+constexpr InstructionDeclaration kWinDeclaration{193, "WIN", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(WIN_OPTIONS), {}};
+
 void ExecuteWIN() {
   ComplexRanges r = ComplexUnaryRanges();
   const std::int32_t n = r.Count();
@@ -108,6 +125,8 @@ void ExecuteWIN() {
   Publish("%EDF", edf);
   Publish("%EBW", edf * std::numbers::pi / n);
 }
+
+constexpr InstructionDeclaration kTapDeclaration{194, "TAP", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(TAP_OPTIONS), {}};
 
 void ExecuteTAP() {
   SERIES* input = ComplexSeriesField(1);
@@ -142,6 +161,8 @@ void ExecuteTAP() {
   Publish("%SCALETAP", f.scale);
 }
 
+constexpr InstructionDeclaration kPolDeclaration{195, "POL", {24, 43, 49, 49, 39}, ZOLT_OPTION_ROWS(POL_OPTIONS), {}};
+
 void ExecutePOL() {
   SERIES* input = ComplexSeriesField(1);
   EntryRange range = RangeFromParameters(2);
@@ -171,6 +192,8 @@ void ExecutePOL() {
   }
 }
 
+constexpr InstructionDeclaration kCxtDeclaration{196, "CXT", {24, 43}, ZOLT_OPTION_ROWS(CXT_OPTIONS), {}};
+
 void ExecuteCXT() {
   SERIES* s = ComplexSeriesField(1);
   EntryRange range = RangeFromParameters(2);
@@ -195,6 +218,8 @@ void ExecuteCXT() {
   Publish("%MINIMUM", low);
   if (OptionSwitch(kOptPrint)) WriteExtremesReport(s, part, low, lowAt, high, highAt);
 }
+
+constexpr InstructionDeclaration kCmaDeclaration{199, "CMA", {49, 43, 39, 39, 39}, {}, {}};
 
 void ExecuteCMA() {
   ComplexRanges r = ComplexTargetRange();

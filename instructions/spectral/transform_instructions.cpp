@@ -11,14 +11,18 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/spectral/complex_forms.h"
 #include "instructions/spectral/spectral_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/series_table.h"
 #include "numerics/fft/fft.h"
 
 namespace {
 
-constexpr int kOptWidth = 0;
-constexpr int kOptEquation = 0;
+// FFT and IFT.
+#define FOURIER_OPTIONS(X) X(kOptWidth, "WID", 1, 0)
+ZOLT_OPTION_ENUM(FourierOption, FOURIER_OPTIONS);
+#define TRFUNC_OPTIONS(X) X(kOptEquation, "EQU", 6, 0)
+ZOLT_OPTION_ENUM(TrfuncOption, TRFUNC_OPTIONS);
 
 // Forward: X_k = sum_j x_j exp(-2 pi i j k / n). Inverse: the conjugate of
 // the forward transform of the conjugate, over n. With a width only the
@@ -62,8 +66,14 @@ std::vector<Complex> LagTransform(double lead, const std::vector<std::pair<std::
 
 }  // namespace
 
+constexpr InstructionDeclaration kFftDeclaration{182, "FFT", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOURIER_OPTIONS), {}};
+
 void ExecuteFFT() { Transform(true); }
+constexpr InstructionDeclaration kIftDeclaration{183, "IFT", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOURIER_OPTIONS), {}};
+
 void ExecuteIFT() { Transform(false); }
+
+constexpr InstructionDeclaration kTrfuncDeclaration{200, "TRF", {49, 43}, ZOLT_OPTION_ROWS(TRFUNC_OPTIONS), {}};
 
 void ExecuteTRFUNC() {
   auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));

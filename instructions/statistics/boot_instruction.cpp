@@ -11,6 +11,7 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/statistics/statistics_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
@@ -19,7 +20,13 @@
 
 namespace {
 
-enum BootOption : int { kOptReplace = 0, kOptBlock, kOptMethod, kOptPanel, kOptSmpl };
+#define BOOT_OPTIONS(X) \
+  X(kOptReplace, "REP", kSwitchOption, 1) \
+  X(kOptBlock, "BLO", 2, 0) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "OVE NOO STA CIR") \
+  X(kOptPanel, "PAN", kSwitchOption, 0) \
+  X(kOptSmpl, "SMP", 45, 0)
+ZOLT_OPTION_ENUM(BootOption, BOOT_OPTIONS);
 enum BlockMethod : int { kOverlap = 1, kNoOverlap = 2, kStationary = 3, kCircular = 4 };
 
 // Uniform integer on lo .. lo + count - 1 from one fresh draw.
@@ -92,6 +99,8 @@ void DrawIndividuals(std::int32_t* out, std::int32_t start, std::int32_t end, st
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kBootDeclaration{122, "BOO", {433, 43, 43}, ZOLT_OPTION_ROWS(BOOT_OPTIONS), {}};
 
 void ExecuteBOOT() {
   SERIES* index = SeriesField(1);

@@ -16,29 +16,30 @@
 #include "instructions/statistics/correlation_fields.h"
 #include "instructions/statistics/lag_report.h"
 #include "instructions/statistics/statistics_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 
 namespace {
 
-enum CorrelateOption : int {
-  kOptPrint = 0,
-  kOptWindow,
-  kOptTitle,
-  kOptNumber,
-  kOptResults,
-  kOptPartials,
-  kOptInverse,
-  kOptStdErrs,
-  kOptCovariances,
-  kOptCenter,
-  kOptMethod,
-  kOptQStats,
-  kOptSpan,
-  kOptDfc,
-  kOptPicture,
-  kOptOrganize
-};
+#define CORRELATE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptNumber, "NUM", 1, 0) \
+  X(kOptResults, "RES", 48, 0) \
+  X(kOptPartials, "PAR", 48, 0) \
+  X(kOptInverse, "INV", 48, 0) \
+  X(kOptStdErrs, "STD", 48, 0) \
+  X(kOptCovariances, "COV", kSwitchOption, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 1) \
+  X(kOptMethod, "MET", kChoiceOption, 2, "YUL BUR") \
+  X(kOptQStats, "QST", kSwitchOption, 0) \
+  X(kOptSpan, "SPA", kSwitchOption, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
+ZOLT_OPTION_ENUM(CorrelateOption, CORRELATE_OPTIONS);
 constexpr int kMethodYule = 1;
 
 struct Outputs {
@@ -116,6 +117,9 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCorrelateDeclaration{
+    117, "COR", {23, 43, 48}, ZOLT_OPTION_ROWS(CORRELATE_OPTIONS), {{"COR", "RES"}}};
 
 void ExecuteCORRELATE() {
   SERIES* series = SeriesField(1);

@@ -19,26 +19,27 @@
 #include "instructions/statistics/correlation_fields.h"
 #include "instructions/statistics/lag_report.h"
 #include "instructions/statistics/statistics_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
 
 namespace {
 
-enum CrossOption : int {
-  kOptPrint = 0,
-  kOptWindow,
-  kOptTitle,
-  kOptFrom,
-  kOptTo,
-  kOptResults,
-  kOptCovariances,
-  kOptCenter,
-  kOptQStats,
-  kOptSpan,
-  kOptDfc,
-  kOptPicture,
-  kOptOrganize
-};
+#define CROSS_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptResults, "RES", 48, 0) \
+  X(kOptCovariances, "COV", kSwitchOption, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 1) \
+  X(kOptQStats, "QST", kSwitchOption, 0) \
+  X(kOptSpan, "SPA", kSwitchOption, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
+ZOLT_OPTION_ENUM(CrossOption, CROSS_OPTIONS);
 
 // Deviations over every entry of the range (the mask is not applied here;
 // a missing value gives 0); returns the sum of squares.
@@ -124,6 +125,9 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCrossDeclaration{
+    118, "CRO", {23, 23, 43, 1, 1, 48}, ZOLT_OPTION_ROWS(CROSS_OPTIONS), {{"COR", "RES"}}};
 
 void ExecuteCROSS() {
   SERIES* x1 = SeriesField(1);

@@ -22,6 +22,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/statistics/statistics_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
@@ -31,18 +32,18 @@
 
 namespace {
 
-enum DensityOption : int {
-  kOptType = 0,
-  kOptGrid,
-  kOptBandwidth,
-  kOptMaxGrid,
-  kOptWeight,
-  kOptSmpl,
-  kOptDerivative,
-  kOptPrint,
-  kOptCounts,
-  kOptSmoothing
-};
+#define DENSITY_OPTIONS(X) \
+  X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR HIS") \
+  X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
+  X(kOptBandwidth, "BAN", 2, 0) \
+  X(kOptMaxGrid, "MAX", 1, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptDerivative, "DER", 48, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptCounts, "COU", kSwitchOption, 0) \
+  X(kOptSmoothing, "SMO", 2, 0)
+ZOLT_OPTION_ENUM(DensityOption, DENSITY_OPTIONS);
 constexpr int kTypeHistogram = 7;
 constexpr int kGridInput = 2;
 constexpr std::int32_t kDefaultGridPoints = 100;
@@ -187,6 +188,9 @@ void PrintTable(const char* name, bool histogram, const Grid& grid, const double
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDensityDeclaration{
+    124, "DEN", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DENSITY_OPTIONS), {}};
 
 void ExecuteDENSITY() {
   SERIES* series = SeriesField(1);

@@ -17,6 +17,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/statistics/statistics_instructions.h"
 #include "instructions/statistics/statistics_report.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
@@ -24,7 +25,12 @@
 
 namespace {
 
-enum ExtremumOption : int { kOptPrint = 0, kOptTitle = 1, kOptSmpl = 2, kOptShuffle = 3 };
+#define EXTREMUM_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM(ExtremumOption, EXTREMUM_OPTIONS);
 
 struct Extremes {
   bool found = false;
@@ -74,6 +80,8 @@ void PrintReport(const EntryRange& range, const Extremes& e, const std::string& 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kExtremumDeclaration{109, "EXT", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
 
 void ExecuteEXTREMUM() {
   SERIES* series = SeriesField(1);

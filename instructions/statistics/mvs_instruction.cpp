@@ -17,6 +17,7 @@
 #include "language/expressions/list_expansion.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/values/matrix_value.h"
@@ -25,19 +26,19 @@
 
 namespace {
 
-enum MvsOption : int {
-  kOptWidth = 0,
-  kOptCentre = 1,
-  kOptExtend = 2,
-  kOptMean = 3,
-  kOptVariance = 4,
-  kOptMinimum = 5,
-  kOptMaximum = 6,
-  kOptMedian = 7,
-  kOptIqr = 8,
-  kOptFractiles = 9,
-  kOptResults = 10,
-};
+#define MVS_OPTIONS(X) \
+  X(kOptWidth, "WID", 1, 5) \
+  X(kOptCentre, "CEN", kSwitchOption, 0) \
+  X(kOptExtend, "EXT", kChoiceOption, 0, "ZER REP RES SHO") \
+  X(kOptMean, "MEA", 48, 0) \
+  X(kOptVariance, "VAR", 48, 0) \
+  X(kOptMinimum, "MIN", 48, 0) \
+  X(kOptMaximum, "MAX", 48, 0) \
+  X(kOptMedian, "MED", 48, 0) \
+  X(kOptIqr, "IQR", 48, 0) \
+  X(kOptFractiles, "FRA", 51, 0) \
+  X(kOptResults, "RES", 434, 0)
+ZOLT_OPTION_ENUM(MvsOption, MVS_OPTIONS);
 
 // Values of EXT, by choice number.
 enum Extend : std::intptr_t { kOwnValues = 0, kZeros = 1, kRepeat = 2, kRestrict = 3, kShorten = 4 };
@@ -93,6 +94,9 @@ double Stored(const SERIES* series, std::int32_t t) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kMvsDeclaration{
+    110, "MVS", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(MVS_OPTIONS), {{"SPA", "WID"}}};
 
 void ExecuteMVS() {
   SERIES* series = SeriesField(1);

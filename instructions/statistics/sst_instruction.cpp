@@ -12,6 +12,7 @@
 #include "instructions/statistics/statistics_instructions.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
@@ -22,17 +23,17 @@
 
 namespace {
 
-enum SstOption : int {
-  kOptSmpl = 0,
-  kOptProduct = 1,
-  kOptMaximum = 2,
-  kOptMinimum = 3,
-  kOptMean = 4,
-  kOptFractile = 5,
-  kOptPanel = 6,
-  kOptWeight = 7,
-  kOptStart = 8,
-};
+#define SST_OPTIONS(X) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptProduct, "PRO", kSwitchOption, 0) \
+  X(kOptMaximum, "MAX", kSwitchOption, 0) \
+  X(kOptMinimum, "MIN", kSwitchOption, 0) \
+  X(kOptMean, "MEA", kSwitchOption, 0) \
+  X(kOptFractile, "FRA", 2, 0) \
+  X(kOptPanel, "PAN", kSwitchOption, 1) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptStart, "STA", 57, 0)
+ZOLT_OPTION_ENUM(SstOption, SST_OPTIONS);
 
 enum class Reduction { kSum, kProduct, kMaximum, kMinimum };
 
@@ -64,6 +65,9 @@ void StoreResult(const ParameterRecord& record, double value) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSstDeclaration{
+    44, "SST", {43, 415, 45, 46}, ZOLT_OPTION_ROWS(SST_OPTIONS), {{"QUA", "FRA"}}};
 
 void ExecuteSST() {
   const bool mean = OptionSwitch(kOptMean);

@@ -18,6 +18,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/statistics/statistics_instructions.h"
 #include "instructions/statistics/statistics_report.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_value.h"
@@ -29,17 +30,17 @@
 
 namespace {
 
-enum StatsOption : int {
-  kOptPrint = 0,
-  kOptTitle = 1,
-  kOptSmpl = 2,
-  kOptWeight = 3,
-  kOptShuffle = 4,
-  kOptMoments = 5,
-  kOptFractiles = 6,
-  kOptWindow = 7,
-  kOptCentre = 8,
-};
+#define STATS_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptShuffle, "SHU", 26, 0) \
+  X(kOptMoments, "MOM", kSwitchOption, 1) \
+  X(kOptFractiles, "FRA", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptCentre, "CEN", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(StatsOption, STATS_OPTIONS);
 
 struct FractileRow {
   double p;
@@ -181,6 +182,8 @@ void BuildReport(SPREADREPORT& report, const EntryRange& range, const std::strin
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kStatsDeclaration{108, "STA", {23, 43}, ZOLT_OPTION_ROWS(STATS_OPTIONS), {}};
 
 void ExecuteSTATS() {
   SERIES* series = SeriesField(1);

@@ -17,6 +17,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
 #include "instructions/statistics/statistics_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_evaluate.h"
@@ -25,16 +26,16 @@
 
 namespace {
 
-enum TableOption : int {
-  kOptPrint = 0,
-  kOptTitle = 1,
-  kOptWindow = 2,
-  kOptSmpl = 3,
-  kOptWeight = 4,
-  kOptMatrix = 5,
-  kOptPicture = 6,
-  kOptShuffle = 7,  // accepted; a table has no use for an entry map
-};
+#define TABLE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptWeight, "WEI", 45, 0) \
+  X(kOptMatrix, "MAT", 422, 0) \
+  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM(TableOption, TABLE_OPTIONS);
 constexpr int kFirstSeriesParameter = 3;
 
 struct Row {
@@ -97,6 +98,8 @@ SPREADREPORT* BuildReport(const std::vector<Row>& rows, const std::string& title
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kTableDeclaration{107, "TAB", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}};
 
 void ExecuteTABLE() {
   const std::vector<SERIES*> list = ResolveSeriesList(kFirstSeriesParameter);

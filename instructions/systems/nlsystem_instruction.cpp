@@ -27,6 +27,7 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/system_work.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/linreg_robust.h"
@@ -34,6 +35,7 @@
 #include "instructions/systems/system_instructions.h"
 #include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/frml_value.h"
 #include "language/values/instrument_list.h"
@@ -50,15 +52,46 @@
 
 namespace {
 
-enum NlsystemOption : int {
-  kOptModel = 0, kOptFrm = 1, kOptJacobian = 2, kOptCv = 4, kOptStartup = 5, kOptReject = 6, kOptOnlyIf = 7,
-  kOptEstimate = 8, kOptSmpl = 9, kOptIters = 10, kOptTrace = 11, kOptCvcrit = 12, kOptSubiters = 13,
-  kOptParmset = 14, kOptInstruments = 15, kOptMask = 16, kOptWmatrix = 17, kOptIwmatrix = 18, kOptRobust = 19,
-  kOptLags = 20, kOptLwindow = 21, kOptLwform = 22, kOptDamp = 23, kOptCluster = 24, kOptZudep = 25,
-  kOptCenter = 26, kOptSecond = 27, kOptSw = 28, kOptIsw = 29, kOptSwout = 30, kOptPrint = 31, kOptVcv = 32,
-  kOptTitle = 33, kOptSigma = 34, kOptCvout = 35, kOptResiduals = 36, kOptDerivatives = 37, kOptZumean = 39,
-  kOptUpdate = 40, kOptJrobust = 41,
-};
+#define NLSYSTEM_OPTIONS(X) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptFrm, "FRM", 452, 0) \
+  X(kOptJacobian, "JAC", 45, 0) \
+  X(kOptSv, "SV", 442, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  X(kOptStartup, "STA", 57, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnlyIf, "ONL", 45, 0) \
+  X(kOptEstimate, "EST", 57, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptInstruments, "INS", kSwitchOption, 0) \
+  X(kOptMask, "MAS", 15, 0) \
+  X(kOptWmatrix, "WMA", 16, 0) \
+  X(kOptIwmatrix, "IWM", 16, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptZudep, "ZUD", kSwitchOption, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptSecond, "SEC", kSwitchOption, 0) \
+  X(kOptSw, "SW", 16, 0) \
+  X(kOptIsw, "ISW", 16, 0) \
+  X(kOptSwout, "SWO", 436, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptSigma, "SIG", kSwitchOption, 0) \
+  X(kOptCvout, "CVO", 436, 0) \
+  X(kOptResiduals, "RES", 434, 0) \
+  X(kOptDerivatives, "DER", 453, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS")
+ZOLT_OPTION_ENUM(NlsystemOption, NLSYSTEM_OPTIONS);
 
 constexpr std::int32_t kNlsystemCapabilities = 3;
 constexpr std::int32_t kNlsystemPublish = 0x65;
@@ -418,6 +451,9 @@ std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kNlsystemDeclaration{
+    158, "NLS", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS), {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}}};
 
 void ExecuteNLSYSTEM() {
   const bool instruments = OptionSwitch(kOptInstruments);

@@ -30,6 +30,7 @@
 #include "estimation/systems/cross_moments.h"
 #include "estimation/systems/system_work.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
@@ -38,6 +39,7 @@
 #include "instructions/systems/sur_equations.h"
 #include "instructions/systems/system_gmm_weights.h"
 #include "instructions/systems/system_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
@@ -54,15 +56,44 @@
 
 namespace {
 
-enum SurOption : int {
-  kOptModel = 0, kOptCv = 1, kOptSmpl = 2, kOptSpread = 3, kOptWeight = 4, kOptIters = 5, kOptTrace = 6,
-  kOptCvcrit = 7, kOptInstruments = 8, kOptMask = 9, kOptWmatrix = 10, kOptIwmatrix = 11, kOptRobust = 12,
-  kOptLags = 13, kOptLwindow = 14, kOptLwform = 15, kOptDamp = 16, kOptCluster = 17, kOptZudep = 18,
-  kOptCenter = 19, kOptOptimal = 20, kOptSw = 22, kOptIsw = 23, kOptSwout = 24, kOptPrint = 25,
-  kOptVcv = 26, kOptTitle = 27, kOptSigma = 28, kOptCvout = 29, kOptResiduals = 30, kOptCoeffs = 31,
-  kOptDfc = 32, kOptCmoment = 33, kOptSetup = 34, kOptCreate = 35, kOptZumean = 37, kOptUpdate = 38,
-  kOptJrobust = 39, kOptEquate = 40, kOptShuffle = 41,
-};
+#define SUR_OPTIONS(X) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptIters, "ITE", 1, 1) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptInstruments, "INS", kSwitchOption, 0) \
+  X(kOptMask, "MAS", 15, 0) \
+  X(kOptWmatrix, "WMA", 16, 0) \
+  X(kOptIwmatrix, "IWM", 16, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
+  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptZudep, "ZUD", kSwitchOption, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptOptimal, "OPT", kSwitchOption, 0) \
+  X(kOptSecond, "SEC", kSwitchOption, 0) \
+  X(kOptSw, "SW", 16, 0) \
+  X(kOptIsw, "ISW", 16, 0) \
+  X(kOptSwout, "SWO", 436, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptSigma, "SIG", kSwitchOption, 1) \
+  X(kOptCvout, "CVO", 436, 0) \
+  X(kOptResiduals, "RES", 434, 0) \
+  X(kOptCoeffs, "COE", 422, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptCmoment, "CMO", kSwitchOption, 0) \
+  X(kOptSetup, "SET", kSwitchOption, 0) \
+  X(kOptCreate, "CRE", kSwitchOption, 0) \
+  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
+  X(kOptEquate, "EQU", 21, 0) \
+  X(kOptShuffle, "SHU", 26, 0)
+ZOLT_OPTION_ENUM(SurOption, SUR_OPTIONS);
 
 constexpr std::int32_t kSurCapabilities = 15;
 constexpr std::int32_t kSurPublish = 0x7D;
@@ -308,6 +339,9 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSurDeclaration{
+    148, "SUR", {1, 43, 408, 423, 50}, ZOLT_OPTION_ROWS(SUR_OPTIONS), {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}};
 
 void ExecuteSUR() {
   const bool instruments = OptionSwitch(kOptInstruments);

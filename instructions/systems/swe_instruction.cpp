@@ -19,10 +19,12 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/cross_moments.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/entry_map.h"
 #include "instructions/systems/system_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/instrument_list.h"
@@ -38,11 +40,23 @@
 
 namespace {
 
-enum SweOption : int {
-  kOptEntries = 0, kOptEquation = 1, kOptLast = 2, kOptDependent = 3, kOptCoeffs = 4, kOptSmpl = 5,
-  kOptSpread = 6, kOptWeight = 7, kOptInstruments = 8, kOptModel = 9, kOptCvout = 10, kOptGroup = 11,
-  kOptSeries = 12, kOptProject = 13, kOptVariance = 14, kOptAverage = 15, kOptIbetas = 16,
-};
+#define SWE_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptLast, "LAS", kSwitchOption, 0) \
+  X(kOptDependent, "DEP", kSwitchOption, 1) \
+  X(kOptCoeffs, "COE", 422, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptInstruments, "INS", kSwitchOption, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptCvout, "CVO", 436, 0) \
+  X(kOptGroup, "GRO", 45, 0) \
+  X(kOptSeries, "SER", 434, 0) \
+  X(kOptProject, "PRJ", kChoiceOption, 1, "RES FIT") \
+  X(kOptVariance, "VAR", kChoiceOption, 1, "HOM HET") \
+  X(kOptAverage, "AVE", kChoiceOption, 1, "COU SIM PRE") \
+  X(kOptIbetas, "IBE", 437, 0)
+ZOLT_OPTION_ENUM(SweOption, SWE_OPTIONS);
 enum : int { kResiduals = 1, kFitted = 2 };
 enum : int { kHomogeneous = 1, kHeterogeneous = 2 };
 enum : int { kByCounts = 1, kSimple = 2 };
@@ -100,6 +114,8 @@ int OutsideGroup(std::int32_t entry, const void* data) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSweDeclaration{142, "SWE", {43}, ZOLT_OPTION_ROWS(SWE_OPTIONS), {{"OUT", "CVO"}}};
 
 void ExecuteSWE() {
   std::vector<RegressorTerm> terms = ReadTargets();

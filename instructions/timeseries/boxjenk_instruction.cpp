@@ -24,6 +24,7 @@
 #include "estimation/output/regression_targets.h"
 #include "estimation/regressors/term_data.h"
 #include "language/expressions/entry_formula.h"
+#include "language/statements/instruction_declaration.h"
 #include "numerics/order/outlier_critical_value.h"
 #include "numerics/matrix/sym_packed.h"
 #include "instructions/fields/entry_fields.h"
@@ -367,6 +368,9 @@ void InitialGuess(BoxJenkinsModel& m, std::vector<double>& x) {
 const char* kTitle = "Box-Jenkins";
 
 }  // namespace
+
+constexpr InstructionDeclaration kBoxjenkDeclaration{
+    156, "BOX", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(BOXJENK_OPTIONS), {}};
 
 void ExecuteBOXJENK() {
   SERIES* y = SeriesField(1);

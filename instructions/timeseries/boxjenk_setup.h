@@ -7,16 +7,51 @@
 
 #include "estimation/arima/arima_estimation.h"
 #include "estimation/arima/arima_model.h"
+#include "language/statements/instruction_declaration.h"
 
 class EQUATION;
 
-enum BoxjenkOption : int {
-  kBoxPrint, kBoxVcv, kBoxDfc, kBoxIterations, kBoxTrace, kBoxDefine, kBoxInputs, kBoxConstant, kBoxAr, kBoxMa,
-  kBoxSar, kBoxSma, kBoxInitial, kBoxSpan, kBoxDiffs, kBoxSdiffs, kBoxApplyDiffs, kBoxCvcrit, kBoxSubiterations,
-  kBoxRegressors, kBoxEntries, kBoxMethod, kBoxPmethod, kBoxPiters, kBoxMaxl, kBoxDemean, kBoxDerives, kBoxSmpl,
-  kBoxTitle, kBoxOutliers, kBoxGls, kBoxCritical, kBoxMean, kBoxForecast, kBoxAdjust, kBoxSteps, kBoxLikelihood,
-  kBoxSv, kBoxT0
-};
+#define BOXJENK_OPTIONS(X) \
+  X(kBoxPrint, "PRI", kSwitchOption, 1) \
+  X(kBoxVcv, "VCV", kSwitchOption, 0) \
+  X(kBoxDfc, "DFC", 1, 0) \
+  X(kBoxIterations, "ITE", 1, 100) \
+  X(kBoxTrace, "TRA", kSwitchOption, 0) \
+  X(kBoxDefine, "DEF", 52, 0) \
+  X(kBoxInputs, "INP", 1, 0) \
+  X(kBoxConstant, "CON", kSwitchOption, 0) \
+  X(kBoxAr, "AR", 50, 0) \
+  X(kBoxMa, "MA", 50, 0) \
+  X(kBoxSar, "SAR", 50, 0) \
+  X(kBoxSma, "SMA", 50, 0) \
+  X(kBoxInitial, "INI", 14, 0) \
+  X(kBoxSpan, "SPA", 1, 0) \
+  X(kBoxDiffs, "DIF", 1, 0) \
+  X(kBoxSdiffs, "SDI", 1, 0) \
+  X(kBoxApplyDiffs, "APP", kSwitchOption, 0) \
+  X(kBoxCvcrit, "CVC", 2, 0) \
+  X(kBoxSubiterations, "SUB", 1, 30) \
+  X(kBoxRegressors, "REG", kSwitchOption, 0) \
+  X(kBoxEntries, "ENT", 1, 0) \
+  X(kBoxMethod, "MET", kChoiceOption, 1, "GAU BFG SIM GEN ANN GA CG INI EVA") \
+  X(kBoxPmethod, "PME", kChoiceOption, 0, "GAU BFG SIM GEN ANN GA CG INI") \
+  X(kBoxPiters, "PIT", 1, 0) \
+  X(kBoxMaxl, "MAX", kSwitchOption, 0) \
+  X(kBoxDemean, "DEM", kSwitchOption, 0) \
+  X(kBoxDerives, "DER", 434, 0) \
+  X(kBoxSmpl, "SMP", 45, 0) \
+  X(kBoxTitle, "TIT", 5, 0) \
+  X(kBoxOutliers, "OUT", kChoiceOption, 1, "NON AO LS TC STA ALL") \
+  X(kBoxGls, "GLS", kSwitchOption, 0) \
+  X(kBoxCritical, "CRI", 2, 0) \
+  X(kBoxMean, "MEA", 52, 0) \
+  X(kBoxForecast, "FOR", 48, 0) \
+  X(kBoxAdjust, "ADJ", 48, 0) \
+  X(kBoxSteps, "STE", 1, 0) \
+  X(kBoxLikelihood, "LIK", 48, 0) \
+  X(kBoxSv, "SV", 45, 0) \
+  X(kBoxT0, "T0", 2, 0)
+ZOLT_OPTION_ENUM(BoxjenkOption, BOXJENK_OPTIONS);
 
 // OUT choices.
 enum BoxjenkOutliers : int { kOutNone = 1, kOutAO, kOutLS, kOutTC, kOutStandard, kOutAll };

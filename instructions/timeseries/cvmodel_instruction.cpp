@@ -29,6 +29,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
 #include "numerics/distributions/chi_squared.h"
@@ -38,11 +39,32 @@
 
 namespace {
 
-enum CvmodelOption : int {
-  kOptPrint, kOptVcv, kOptTrace, kOptObs, kOptIters, kOptMethod, kOptPmethod, kOptPiters, kOptParmset, kOptCvcrit,
-  kOptSubiters, kOptFactor, kOptHessian, kOptDfc, kOptPdf, kOptDmatrix, kOptTitle, kOptA, kOptB, kOptV, kOptReject,
-  kOptOnlyIf, kOptDvector, kOptT0
-};
+#define CVMODEL_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptObs, "OBS", 1, 0) \
+  X(kOptIters, "ITE", 1, 100) \
+  X(kOptMethod, "MET", kChoiceOption, 1, "BFG SIM GEN ANN GA CG EVA") \
+  X(kOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG") \
+  X(kOptPiters, "PIT", 1, 0) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptFactor, "FAC", 422, 0) \
+  X(kOptHessian, "HES", 16, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptPdf, "PDF", 2, 0) \
+  X(kOptDmatrix, "DMA", kChoiceOption, 1, "CON IDE MAR") \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptA, "A", 441, 0) \
+  X(kOptB, "B", 441, 0) \
+  X(kOptV, "V", 442, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnlyIf, "ONL", 45, 0) \
+  X(kOptDvector, "DVE", 413, 0) \
+  X(kOptT0, "T0", 2, 0)
+ZOLT_OPTION_ENUM(CvmodelOption, CVMODEL_OPTIONS);
 
 // MET choices (PME lacks EVA).
 enum CvmodelMethod : int { kBfgs = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate };
@@ -154,6 +176,8 @@ void WriteOutputs(CvmodelWork& w, const std::vector<double>& x, bool covarianceF
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kCvmodelDeclaration{151, "CVM", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}};
 
 void ExecuteCVMODEL() {
   CvmodelWork w;

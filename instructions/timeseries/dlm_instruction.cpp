@@ -23,6 +23,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/values/matrix_value.h"
@@ -31,14 +32,67 @@
 
 namespace {
 
-enum DlmOption : int {
-  kOptPrint, kOptVcv, kOptTitle, kOptType, kOptA, kOptB, kOptC, kOptY, kOptSW, kOptSV, kOptF, kOptSX0, kOptX0,
-  kOptQ, kOptR, kOptZ, kOptMU, kOptDiscount, kOptPresample, kOptExact, kOptFree, kOptSH0, kOptG, kOptSmpl,
-  kOptVhat, kOptSvhat, kOptWhat, kOptSwhat, kOptYhat, kOptGain, kOptLik, kOptSig, kOptDfh, kOptCondition,
-  kOptScale, kOptVariance, kOptPdf, kOptPsc, kOptVdi, kOptParmset, kOptIterations, kOptCvc, kOptTrace,
-  kOptSubiterations, kOptMethod, kOptPmethod, kOptPiterations, kOptHessian, kOptStart, kOptReject, kOptOnly,
-  kOptEstimate, kOptLimit, kOptSave, kOptGet, kOptT0, kOptFpr, kOptFpo, kOptFsp
-};
+#define DLM_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptType, "TYP", kChoiceOption, 1, "FIL SMO CON SIM CSI") \
+  X(kOptA, "A", 441, 0) \
+  X(kOptB, "B", 441, 0) \
+  X(kOptC, "C", 441, 0) \
+  X(kOptY, "Y", 452, 0) \
+  X(kOptSW, "SW", 442, 0) \
+  X(kOptSV, "SV", 442, 0) \
+  X(kOptF, "F", 441, 0) \
+  X(kOptSX0, "SX0", 442, 0) \
+  X(kOptX0, "X0", 452, 0) \
+  X(kOptQ, "Q", 442, 0) \
+  X(kOptR, "R", 442, 0) \
+  X(kOptZ, "Z", 452, 0) \
+  X(kOptMU, "MU", 452, 0) \
+  X(kOptDiscount, "DIS", 452, 0) \
+  X(kOptPresample, "PRE", kChoiceOption, 2, "ERG X0 X1 DIF") \
+  X(kOptExact, "EXA", kSwitchOption, 0) \
+  X(kOptFree, "FRE", kSwitchOption, 0) \
+  X(kOptSH0, "SH0", 442, 0) \
+  X(kOptG, "G", 15, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptVhat, "VHA", 464, 0) \
+  X(kOptSvhat, "SVH", 443, 0) \
+  X(kOptWhat, "WHA", 464, 0) \
+  X(kOptSwhat, "SWH", 443, 0) \
+  X(kOptYhat, "YHA", 464, 0) \
+  X(kOptGain, "GAI", 466, 0) \
+  X(kOptLik, "LIK", 48, 0) \
+  X(kOptSig, "SIG", 48, 0) \
+  X(kOptDfh, "DFH", 48, 0) \
+  X(kOptCondition, "CON", 1, 0) \
+  X(kOptScale, "SCA", kSwitchOption, 0) \
+  X(kOptVariance, "VAR", kChoiceOption, 1, "KNO CON CHI") \
+  X(kOptPdf, "PDF", 2, 0) \
+  X(kOptPsc, "PSC", 2, 0) \
+  X(kOptVdi, "VDI", 45, 0) \
+  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptIterations, "ITE", 1, 100) \
+  X(kOptCvc, "CVC", 2, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptSubiterations, "SUB", 1, 30) \
+  X(kOptMethod, "MET", kChoiceOption, 8, "BFG SIM GEN ANN GA CG GAU SOL") \
+  X(kOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG GAU") \
+  X(kOptPiterations, "PIT", 1, 0) \
+  X(kOptHessian, "HES", 16, 0) \
+  X(kOptStart, "STA", 57, 0) \
+  X(kOptReject, "REJ", 45, 0) \
+  X(kOptOnly, "ONL", 45, 0) \
+  X(kOptEstimate, "EST", 45, 0) \
+  X(kOptLimit, "LIM", 1, 0) \
+  X(kOptSave, "SAV", 467, 0) \
+  X(kOptGet, "GET", 10, 0) \
+  X(kOptT0, "T0", 2, 0) \
+  X(kOptFpr, "FPR", 471, 0) \
+  X(kOptFpo, "FPO", 476, 0) \
+  X(kOptFsp, "FSP", 476, 0)
+ZOLT_OPTION_ENUM(DlmOption, DLM_OPTIONS);
 
 
 // The option slot of each item of the saved model, and its name.
@@ -184,6 +238,8 @@ std::int32_t* ConditionWords(int option) {
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDlmDeclaration{229, "DLM", {43, 464, 443}, ZOLT_OPTION_ROWS(DLM_OPTIONS), {}};
 
 void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);

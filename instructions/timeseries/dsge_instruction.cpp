@@ -20,6 +20,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/operand_view.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/matrix_value.h"
@@ -29,10 +30,28 @@
 
 namespace {
 
-enum DsgeOption : int {
-  kOptModel, kOptInitial, kOptIters, kOptCvcrit, kOptExpand, kOptA, kOptF, kOptZ, kOptEtz, kOptCutoff, kOptSteady,
-  kOptTrace, kOptSolver, kOptAnalyze, kOptForm, kOptComponents, kOptDefinitions, kOptControls, kOptRoots, kOptXss
-};
+#define DSGE_OPTIONS(X) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptInitial, "INI", 14, 0) \
+  X(kOptIters, "ITE", 1, 50) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptExpand, "EXP", kChoiceOption, 1, "NON LIN LOG") \
+  X(kOptA, "A", 422, 0) \
+  X(kOptF, "F", 422, 0) \
+  X(kOptZ, "Z", 413, 0) \
+  X(kOptEtz, "ETZ", 437, 0) \
+  X(kOptCutoff, "CUT", 2, 0) \
+  X(kOptSteady, "STE", 413, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptSolver, "SOL", kChoiceOption, 1, "LU SVD") \
+  X(kOptAnalyze, "ANA", kChoiceOption, 1, "FUL OUT INP") \
+  X(kOptForm, "FOR", kChoiceOption, 1, "SIM SEC FIR") \
+  X(kOptComponents, "COM", 437, 0) \
+  X(kOptDefinitions, "DEF", 52, 0) \
+  X(kOptControls, "CON", 1, 0) \
+  X(kOptRoots, "ROO", 413, 0) \
+  X(kOptXss, "XSS", 413, 0)
+ZOLT_OPTION_ENUM(DsgeOption, DSGE_OPTIONS);
 
 enum Expansion : int { kNone = 1, kLinear, kLog };
 enum Analysis : int { kFull = 1, kOutput, kInput };
@@ -157,6 +176,8 @@ void Solve(const DsgeCanonical& c) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDsgeDeclaration{232, "DSG", {415, 23, 2}, ZOLT_OPTION_ROWS(DSGE_OPTIONS), {}};
 
 void ExecuteDSGE() {
   if (OptionChoice(kOptAnalyze) == kInput) {

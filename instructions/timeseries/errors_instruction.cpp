@@ -19,15 +19,25 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 
 namespace {
 
-enum ErrorsOption : int {
-  kOptPrint, kOptWindow, kOptFactor, kOptCv, kOptModel, kOptSteps, kOptImpulses, kOptSave, kOptResults,
-  kOptLabels, kOptStderrs
-};
+#define ERRORS_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptFactor, "FAC", 15, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptImpulses, "IMP", kSwitchOption, 0) \
+  X(kOptSave, "SAV", 437, 0) \
+  X(kOptResults, "RES", 453, 0) \
+  X(kOptLabels, "LAB", 20, 0) \
+  X(kOptStderrs, "STD", 434, 0)
+ZOLT_OPTION_ENUM(ErrorsOption, ERRORS_OPTIONS);
 
 // Card fields: the equation, the series of its standard errors, the entry
 // where they start, the equation's shock column.
@@ -59,6 +69,9 @@ Responses SolveResponses(ForecastEngine& e, bool print) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kErrorsDeclaration{
+    213, "ERR", {39, 39, 16}, ZOLT_OPTION_ROWS(ERRORS_OPTIONS), {{"DEC", "FAC"}}};
 
 void ExecuteERRORS() {
   ForecastEngine e;

@@ -17,6 +17,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
@@ -24,10 +25,25 @@
 
 namespace {
 
-enum EsmoothOption : int {
-  kOptTrend, kOptSeasonal, kOptAlpha, kOptGamma, kOptDelta, kOptEstimate, kOptSpan, kOptSmoothed, kOptFactors,
-  kOptResids, kOptFitted, kOptForecast, kOptPrint, kOptConstrain, kOptInitial, kOptSteps, kOptWindow
-};
+#define ESMOOTH_OPTIONS(X) \
+  X(kOptTrend, "TRE", kChoiceOption, 1, "NON LIN EXP SEL") \
+  X(kOptSeasonal, "SEA", kChoiceOption, 1, "NON ADD MUL SEL") \
+  X(kOptAlpha, "ALP", 2, 0) \
+  X(kOptGamma, "GAM", 2, 0) \
+  X(kOptDelta, "DEL", 2, 0) \
+  X(kOptEstimate, "EST", kSwitchOption, 0) \
+  X(kOptSpan, "SPA", 1, 0) \
+  X(kOptSmoothed, "SMO", 48, 0) \
+  X(kOptFactors, "FAC", 48, 0) \
+  X(kOptResids, "RES", 48, 0) \
+  X(kOptFitted, "FIT", 48, 0) \
+  X(kOptForecast, "FOR", 48, 0) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptConstrain, "CON", kSwitchOption, 0) \
+  X(kOptInitial, "INI", kChoiceOption, 1, "FUL STA") \
+  X(kOptSteps, "STE", 1, 0) \
+  X(kOptWindow, "WIN", 5, 0)
+ZOLT_OPTION_ENUM(EsmoothOption, ESMOOTH_OPTIONS);
 constexpr std::int32_t kSelect = 4;
 constexpr std::int32_t kInitialStart = 2;
 // Forecast horizons beyond this reach past any series.
@@ -71,6 +87,9 @@ void WriteSeries(SERIES* target, const SmoothingPath& path, std::int32_t first, 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kEsmoothDeclaration{
+    155, "ESM", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ESMOOTH_OPTIONS), {}};
 
 void ExecuteESMOOTH() {
   SERIES* series = SeriesField(1);

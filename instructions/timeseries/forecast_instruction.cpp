@@ -14,22 +14,41 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/type_key.h"
 
 namespace {
 
-enum ForecastOption : int {
-  kOptPrint, kOptWindow, kOptModel, kOptResults, kOptSteps, kOptFrom, kOptTo, kOptStderrs, kOptErrors,
-  kOptStatic, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace, kOptPaths, kOptInput, kOptShocks,
-  kOptMatrix, kOptSkip
-};
+#define FORECAST_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptResults, "RES", 434, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptStderrs, "STD", 434, 0) \
+  X(kOptErrors, "ERR", 434, 0) \
+  X(kOptStatic, "STA", kSwitchOption, 0) \
+  X(kOptIterations, "ITE", 1, 50) \
+  X(kOptDamping, "DAM", 2, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptPaths, "PAT", kSwitchOption, 0) \
+  X(kOptInput, "INP", kSwitchOption, 0) \
+  X(kOptShocks, "SHO", 14, 0) \
+  X(kOptMatrix, "MAT", 15, 0) \
+  X(kOptSkip, "SKI", 1, 0)
+ZOLT_OPTION_ENUM(ForecastOption, FORECAST_OPTIONS);
 
 // Card fields: the equation, the series of its forecasts, its first entry.
 constexpr int kCardFields[] = {52, 48, 39, 0};
 
 }  // namespace
+
+constexpr InstructionDeclaration kForecastDeclaration{209, "FOR", {39, 39, 39}, ZOLT_OPTION_ROWS(FORECAST_OPTIONS), {}};
 
 void ExecuteFORECAST() {
   ForecastEngine e;

@@ -30,6 +30,7 @@
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/entry_formula.h"
 #include "language/expressions/evaluator.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/type_key.h"
@@ -379,6 +380,9 @@ void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kGarchDeclaration{
+    152, "GAR", {43, 423, 424}, ZOLT_OPTION_ROWS(GARCH_OPTIONS), {{"STA", "DVE"}}};
 
 void ExecuteGARCH() {
   const EvaluatorStateScope restore;

@@ -20,6 +20,7 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/series_table.h"
@@ -27,10 +28,19 @@
 
 namespace {
 
-enum HistoryOption : int {
-  kOptPrint, kOptWindow, kOptFactor, kOptCv, kOptModel, kOptSteps, kOptFrom, kOptTo, kOptAdd, kOptResults,
-  kOptLabels
-};
+#define HISTORY_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptFactor, "FAC", 15, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptAdd, "ADD", kSwitchOption, 0) \
+  X(kOptResults, "RES", 434, 0) \
+  X(kOptLabels, "LAB", 20, 0)
+ZOLT_OPTION_ENUM(HistoryOption, HISTORY_OPTIONS);
 
 // Card fields: the equation, the first of its n + 1 result series, the
 // entry where they are stored, the equation's column in the covariance.
@@ -98,6 +108,9 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kHistoryDeclaration{
+    215, "HIS", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(HISTORY_OPTIONS), {{"DEC", "FAC"}}};
 
 void ExecuteHISTORY() {
   ForecastEngine e;

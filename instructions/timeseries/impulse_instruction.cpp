@@ -16,16 +16,30 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/series_table.h"
 
 namespace {
 
-enum ImpulseOption : int {
-  kOptPrint, kOptWindow, kOptFactor, kOptCv, kOptModel, kOptSteps, kOptPaths, kOptInput, kOptShocks, kOptMatrix,
-  kOptFrom, kOptResults, kOptLabels, kOptColumn, kOptFlatten
-};
+#define IMPULSE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptFactor, "FAC", 15, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptPaths, "PAT", kSwitchOption, 0) \
+  X(kOptInput, "INP", kSwitchOption, 0) \
+  X(kOptShocks, "SHO", 14, 0) \
+  X(kOptMatrix, "MAT", 15, 0) \
+  X(kOptFrom, "FRO", 39, 0) \
+  X(kOptResults, "RES", 453, 0) \
+  X(kOptLabels, "LAB", 20, 0) \
+  X(kOptColumn, "COL", 1, 0) \
+  X(kOptFlatten, "FLA", 422, 0)
+ZOLT_OPTION_ENUM(ImpulseOption, IMPULSE_OPTIONS);
 
 // Card fields: the equation, the first series of its responses, the entry
 // where they are stored, the equation's column in the covariance.
@@ -49,6 +63,9 @@ std::vector<std::int32_t> ShockColumns(std::int32_t columns) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kImpulseDeclaration{
+    212, "IMP", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(IMPULSE_OPTIONS), {{"DEC", "FAC"}, {"STA", "FRO"}}};
 
 void ExecuteIMPULSE() {
   ForecastEngine e;

@@ -11,21 +11,36 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 
 namespace {
 
-enum SimulateOption : int {
-  kOptPrint, kOptWindow, kOptFactor, kOptCv, kOptModel, kOptSteps, kOptFrom, kOptTo, kOptIterations,
-  kOptDamping, kOptCvcrit, kOptTrace, kOptResults
-};
+#define SIMULATE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptFactor, "FAC", 15, 0) \
+  X(kOptCv, "CV", 16, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptIterations, "ITE", 1, 50) \
+  X(kOptDamping, "DAM", 2, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  X(kOptResults, "RES", 434, 0)
+ZOLT_OPTION_ENUM(SimulateOption, SIMULATE_OPTIONS);
 
 // Card fields: the equation, the series of its simulation, its first
 // entry, its column in the covariance or factor.
 constexpr int kCardFields[] = {52, 48, 39, 39, 0};
 
 }  // namespace
+
+constexpr InstructionDeclaration kSimulateDeclaration{
+    214, "SIM", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(SIMULATE_OPTIONS), {{"DEC", "FAC"}}};
 
 void ExecuteSIMULATE() {
   ForecastEngine e;

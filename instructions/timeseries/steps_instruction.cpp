@@ -11,20 +11,33 @@
 #include "instructions/timeseries/forecast_option_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/model_value.h"
 
 namespace {
 
-enum StepsOption : int {
-  kOptPrint, kOptWindow, kOptModel, kOptResults, kOptErrors, kOptSteps, kOptFrom, kOptTo, kOptIterations,
-  kOptDamping, kOptCvcrit, kOptTrace
-};
+#define STEPS_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptResults, "RES", 478, 0) \
+  X(kOptErrors, "ERR", 434, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptIterations, "ITE", 1, 50) \
+  X(kOptDamping, "DAM", 2, 0) \
+  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptTrace, "TRA", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(StepsOption, STEPS_OPTIONS);
 
 // Card fields: the equation, the series of its forecasts, their first
 // entry, the series of its forecast errors.
 constexpr int kCardFields[] = {52, 48, 39, 48, 0};
 
 }  // namespace
+
+constexpr InstructionDeclaration kStepsDeclaration{210, "STE", {39, 39, 39}, ZOLT_OPTION_ROWS(STEPS_OPTIONS), {}};
 
 void ExecuteSTEPS() {
   ForecastEngine e;

@@ -24,6 +24,7 @@
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
@@ -198,6 +199,8 @@ void Pass() {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kTheilDeclaration{211, "THE", {39, 39, 39}, ZOLT_OPTION_ROWS(THEIL_OPTIONS), {}};
 
 void ExecuteTHEIL() {
   if (OptionSwitch(kOptSetUp)) SetUp();

@@ -14,14 +14,24 @@
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 
 namespace {
 
-enum UforecastOption : int {
-  kOptPrint, kOptWindow, kOptEquation, kOptSteps, kOptFrom, kOptTo, kOptStatic, kOptStderrs, kOptErrors,
-  kOptSimulate, kOptBootstrap
-};
+#define UFORECAST_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptStatic, "STA", kSwitchOption, 0) \
+  X(kOptStderrs, "STD", 48, 0) \
+  X(kOptErrors, "ERR", 48, 0) \
+  X(kOptSimulate, "SIM", kSwitchOption, 0) \
+  X(kOptBootstrap, "BOO", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(UforecastOption, UFORECAST_OPTIONS);
 
 // The EQUATION option, else the last regression as a temporary equation
 // (1401 when there is none usable).
@@ -33,6 +43,8 @@ EQUATION* ForecastEquation() {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kUforecastDeclaration{216, "UFO", {48, 43}, ZOLT_OPTION_ROWS(UFORECAST_OPTIONS), {}};
 
 void ExecuteUFORECAST() {
   EQUATION* equation = ForecastEquation();

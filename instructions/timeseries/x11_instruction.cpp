@@ -19,32 +19,36 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {
 
-enum X11Option : int {
-  kOptMode = 0,
-  kOptPrint = 1,
-  kOptDecimals = 2,
-  kOptFactors = 3,
-  kOptAdjusted = 4,
-  kOptExtension = 5,
-  kOptPrefactors = 6,
-  kOptLeads = 7,
-  kOptGraduate = 9,
-  kOptLower = 10,
-  kOptUpper = 11,
-  kOptTradeDay = 12,
-  kOptTdSigma = 13,
-  kOptEaster = 16,
-  kOptLaborDay = 17,
-  kOptThanksgiving = 18,
-  kOptCritical = 19,
-  kOptMultiplicative = 20,
-  kOptTrendCycle = 21
-};
+#define X11_OPTIONS(X) \
+  X(kOptMode, "MOD", kChoiceOption, 1, "MUL ADD PSE LOG") \
+  X(kOptPrint, "PRI", kChoiceOption, 1, "NON SHO STA LON FUL") \
+  X(kOptDecimals, "DEC", 1, -1) \
+  X(kOptFactors, "FAC", 48, 0) \
+  X(kOptAdjusted, "ADJ", 48, 0) \
+  X(kOptExtension, "EXT", 23, 0) \
+  X(kOptPrefactors, "PRE", 23, 0) \
+  X(kOptLeads, "LEA", 1, 0) \
+  X(kOptLags, "LAG", 1, 0) \
+  X(kOptGraduate, "GRA", kSwitchOption, 1) \
+  X(kOptLower, "LOW", 2, 0) \
+  X(kOptUpper, "UPP", 2, 0) \
+  X(kOptTradeDay, "TRA", kChoiceOption, 1, "NON COM APP SIG PRI") \
+  X(kOptTdSigma, "TDS", 2, 0) \
+  X(kOptDay, "DAY", 14, 0) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptEaster, "EAS", 1, 0) \
+  X(kOptLaborDay, "LAB", 1, 0) \
+  X(kOptThanksgiving, "THA", 1, 0) \
+  X(kOptCritical, "CRI", 2, 0) \
+  X(kOptMultiplicative, "MUL", kSwitchOption, 0) \
+  X(kOptTrendCycle, "TC", 48, 0)
+ZOLT_OPTION_ENUM(X11Option, X11_OPTIONS);
 
 // TRADEDAY choices that run the trading-day regression: COMPUTE, APPLY, SIG.
 bool TradingDayComputed(std::int32_t choice) { return choice >= 2 && choice <= 4; }
@@ -77,6 +81,8 @@ void SetFormats(X11State& g, const double* data, std::int32_t n) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kX11Declaration{227, "X11", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(X11_OPTIONS), {}};
 
 void ExecuteX11() {
   SERIES* series = SeriesField(1);

@@ -21,6 +21,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/transforms/filter_weight_vector.h"
 #include "instructions/transforms/transform_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
@@ -29,15 +30,37 @@
 
 namespace {
 
-enum DiffOption : int { kOptD = 0, kOptSeasonal = 1, kOptSpan = 2, kOptCenter = 3, kOptStandardize = 4, kOptPad = 5 };
-enum FilterOption : int {
-  kOptEquation = 0, kOptTruncate = 1, kOptExtend = 2, kOptTuning = 3, kOptType = 4, kOptWidth = 5,
-  kOptBy = 6, kOptUnitSum = 7, kOptWeights = 8, kOptEnd = 9, kOptRemove = 10
-};
+#define DIFF_OPTIONS(X) \
+  X(kOptD, "D", 2, 0) \
+  X(kOptSeasonal, "SDI", 1, 0) \
+  X(kOptSpan, "SPA", 1, 0) \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptStandardize, "STA", kSwitchOption, 0) \
+  X(kOptPad, "PAD", 2, 0)
+ZOLT_OPTION_ENUM(DiffOption, DIFF_OPTIONS);
+#define FILTER_OPTIONS(X) \
+  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptTruncate, "TRU", kSwitchOption, 0) \
+  X(kOptExtend, "EXT", kChoiceOption, 0, "ZER REP RES MSE") \
+  X(kOptTuning, "TUN", 2, 0) \
+  X(kOptType, "TYP", kChoiceOption, 1, "GEN FLA HEN SPE HP LAG CEN") \
+  X(kOptWidth, "WID", 1, 0) \
+  X(kOptBy, "BY", 1, 0) \
+  X(kOptUnitSum, "UNI", kSwitchOption, 0) \
+  X(kOptWeights, "WEI", 14, 0) \
+  X(kOptEnd, "END", 15, 0) \
+  X(kOptRemove, "REM", kChoiceOption, 0, "MEA TRE SEA BOT")
+ZOLT_OPTION_ENUM(FilterOption, FILTER_OPTIONS);
 enum FilterType : int { kGeneral = 1, kFlat = 2, kHenderson = 3, kSpencer = 4, kHp = 5, kLagging = 6, kCentered = 7 };
 enum RemoveChoice : int { kRemoveMean = 1, kRemoveTrend = 2, kRemoveSeasonal = 3, kRemoveBoth = 4 };
-enum FmatrixOption : int { kOptZero = 0, kOptFmaEquation = 1, kOptDiff = 2, kOptFmaSeasonal = 3, kOptFmaSpan = 4,
-                           kOptScale = 5 };
+#define FMA_OPTIONS(X) \
+  X(kOptZero, "ZER", kSwitchOption, 1) \
+  X(kOptFmaEquation, "EQU", 6, 0) \
+  X(kOptDiff, "DIF", 1, 0) \
+  X(kOptFmaSeasonal, "SDI", 1, 0) \
+  X(kOptFmaSpan, "SPA", 1, 0) \
+  X(kOptScale, "SCA", 2, 0)
+ZOLT_OPTION_ENUM(FmatrixOption, FMA_OPTIONS);
 
 // Zeroed values over the range, indexed by entry.
 struct EntryArray {
@@ -124,6 +147,9 @@ void ApplyScale(LagList& list, double scale) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kDiffDeclaration{
+    119, "DIF", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(DIFF_OPTIONS), {{"DIF", "D"}, {"FRA", "D"}}};
+
 void ExecuteDIFF() {
   SERIES* source = SeriesField(1);
   const bool center = OptionSwitch(kOptCenter), standardize = OptionSwitch(kOptStandardize);
@@ -173,6 +199,9 @@ void ExecuteDIFF() {
   }
   StoreResult(source, range, work.at);
 }
+
+constexpr InstructionDeclaration kFilterDeclaration{
+    120, "FIL", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}};
 
 void ExecuteFILTER() {
   SERIES* source = SeriesField(1);
@@ -235,6 +264,8 @@ void ExecuteFILTER() {
   }
   StoreResult(source, range, out.at);
 }
+
+constexpr InstructionDeclaration kFmaDeclaration{121, "FMA", {15, 1, 1, 1}, ZOLT_OPTION_ROWS(FMA_OPTIONS), {}};
 
 void ExecuteFMA() {
   LagList weights;

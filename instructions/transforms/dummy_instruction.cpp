@@ -16,28 +16,29 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/transforms/transform_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {
 
-enum DummyOption : int {
-  kOptEaster = 0,  // EAS, THA and LAB are accepted without effect
-  kOptThanksgiving = 1,
-  kOptLabor = 2,
-  kOptOutlier = 3,
-  kOptLevelShift = 4,
-  kOptTemporary = 5,
-  kOptFrom = 6,
-  kOptTo = 7,
-  kOptDateFrom = 8,
-  kOptDateTo = 9,
-  kOptWindowFrom = 10,
-  kOptWindowTo = 11,
-  kOptRate = 12,
-  kOptRamp = 13,
-};
+#define DUMMY_OPTIONS(X) \
+  X(kOptEaster, "EAS", 1, 0) \
+  X(kOptThanksgiving, "THA", 1, 0) \
+  X(kOptLabor, "LAB", 1, 0) \
+  X(kOptOutlier, "AO", 1, -32766) \
+  X(kOptLevelShift, "LS", 1, -32766) \
+  X(kOptTemporary, "TC", 1, -32766) \
+  X(kOptFrom, "FRO", 1, -32766) \
+  X(kOptTo, "TO", 1, -32766) \
+  X(kOptDateFrom, "DFR", 21, 0) \
+  X(kOptDateTo, "DTO", 21, 0) \
+  X(kOptWindowFrom, "WFR", 1, 0) \
+  X(kOptWindowTo, "WTO", 1, 0) \
+  X(kOptRate, "RAT", 2, 0) \
+  X(kOptRamp, "RAM", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(DummyOption, DUMMY_OPTIONS);
 constexpr double kDefaultDecay = 0.7;
 
 // (month, day) or (month, n, weekday); empty when not given.
@@ -86,6 +87,8 @@ void DateWindow(double* x, const EntryRange& range, const std::vector<std::int32
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kDummyDeclaration{116, "DUM", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}};
 
 void ExecuteDUMMY() {
   EntryRange range = RangeFromParameters(2);

@@ -16,6 +16,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
 #include "instructions/transforms/transform_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/regressor_list.h"
@@ -26,7 +27,12 @@
 
 namespace {
 
-enum EncodeOption : int { kOptEntries = 0, kOptClear = 1, kOptScratch = 2, kOptResults = 3 };
+#define ENCODE_OPTIONS(X) \
+  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptClear, "CLE", kSwitchOption, 1) \
+  X(kOptScratch, "SCR", 421, 0) \
+  X(kOptResults, "RES", 434, 0)
+ZOLT_OPTION_ENUM(EncodeOption, ENCODE_OPTIONS);
 constexpr int kFirstTargetParameter = 4;
 
 // Every encoding is dropped; series that an encoding made go altogether.
@@ -64,6 +70,9 @@ EntryRange EncodingRange(const RegressorTerm* terms, std::int32_t k) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kEncodeDeclaration{
+    129, "ENC", {15, 43, 423, 428}, ZOLT_OPTION_ROWS(ENCODE_OPTIONS), {}};
 
 void ExecuteENCODE() {
   if (OptionSwitch(kOptClear)) ClearEncodings();

@@ -15,6 +15,7 @@
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
@@ -25,7 +26,11 @@
 
 namespace {
 
-enum GsetOption : int { kOptSmpl = 0, kOptStart = 1, kOptPanel = 2 };
+#define GSET_OPTIONS(X) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptStart, "STA", 57, 0) \
+  X(kOptPanel, "PAN", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(GsetOption, GSET_OPTIONS);
 
 SERIES* TargetSeries() {
   if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, "GSET", "series");
@@ -60,6 +65,8 @@ void CompileGSET(std::vector<std::int32_t>& words) {
   if (seriesType <= 0 || TypeKind(seriesType) != typekind::kSeries) RaiseError(403, "GSET", "series");
   CompileFormula(CurrentTypeTable().Key(seriesType).sub, words);
 }
+
+constexpr InstructionDeclaration kGsetDeclaration{34, "GSE", {410, 43, 40, 406}, ZOLT_OPTION_ROWS(GSET_OPTIONS), {}};
 
 void ExecuteGSET() {
   SERIES* target = TargetSeries();

@@ -12,6 +12,7 @@
 #include "instructions/fields/series_lists.h"
 #include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/symbol_context.h"
@@ -82,7 +83,15 @@ void SetSeriesLabels(bool equivalence, int seriesType) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kLabDeclaration{51, "LAB", {423, 424}, {}, {}};
+
 void ExecuteLAB() { SetSeriesLabels(false, typeid_::kSeriesReal); }
+constexpr InstructionDeclaration kClaDeclaration{52, "CLA", {423, 425}, {}, {}};
+
 void ExecuteCLA() { SetSeriesLabels(false, typeid_::kSeriesComplex); }
+constexpr InstructionDeclaration kEqvDeclaration{53, "EQV", {423, 424, 406}, {}, {}};
+
 void ExecuteEQV() { SetSeriesLabels(true, typeid_::kSeriesReal); }
+constexpr InstructionDeclaration kCeqvDeclaration{54, "CEQ", {423, 425, 406}, {}, {}};
+
 void ExecuteCEQV() { SetSeriesLabels(true, typeid_::kSeriesComplex); }

@@ -9,6 +9,7 @@
 #include "instructions/fields/series_lists.h"
 #include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
@@ -17,9 +18,22 @@
 
 namespace {
 
-enum SampleOption : int { kOptInterval = 0, kOptSampleSmpl = 1 };
-enum OrderOption : int { kOptDecreasing = 0, kOptRanks = 1, kOptAll = 2, kOptOrderSmpl = 3, kOptIndex = 4 };
-enum ClearOption : int { kOptClearAll = 0, kOptZeros = 1, kOptLength = 2 };
+#define SAM_OPTIONS(X) \
+  X(kOptInterval, "INT", 1, 1) \
+  X(kOptSampleSmpl, "SMP", 45, 0)
+ZOLT_OPTION_ENUM(SampleOption, SAM_OPTIONS);
+#define ORD_OPTIONS(X) \
+  X(kOptDecreasing, "DEC", kSwitchOption, 0) \
+  X(kOptRanks, "RAN", 48, 0) \
+  X(kOptAll, "ALL", kSwitchOption, 0) \
+  X(kOptOrderSmpl, "SMP", 45, 0) \
+  X(kOptIndex, "IND", 433, 0)
+ZOLT_OPTION_ENUM(OrderOption, ORD_OPTIONS);
+#define CLE_OPTIONS(X) \
+  X(kOptClearAll, "ALL", kSwitchOption, 0) \
+  X(kOptZeros, "ZER", kSwitchOption, 0) \
+  X(kOptLength, "LEN", 1, 0)
+ZOLT_OPTION_ENUM(ClearOption, CLE_OPTIONS);
 
 void PublishCount(std::int64_t count) {
   const auto n = static_cast<std::int32_t>(count);
@@ -40,6 +54,8 @@ std::vector<SERIES*> SeriesOfList(int k, bool all) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kSamDeclaration{105, "SAM", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(SAM_OPTIONS), {}};
 
 void ExecuteSAM() {
   SERIES* source = SeriesField(1);
@@ -64,6 +80,8 @@ void ExecuteSAM() {
   }
   PublishCount(written);
 }
+
+constexpr InstructionDeclaration kOrdDeclaration{106, "ORD", {23, 43, 423, 424}, ZOLT_OPTION_ROWS(ORD_OPTIONS), {}};
 
 void ExecuteORD() {
   SERIES* key = SeriesField(1);
@@ -115,6 +133,8 @@ void ExecuteORD() {
       out[range.first + k] = held[static_cast<std::size_t>(order[static_cast<std::size_t>(k)] - range.first)];
   }
 }
+
+constexpr InstructionDeclaration kCleDeclaration{115, "CLE", {423, 428}, ZOLT_OPTION_ROWS(CLE_OPTIONS), {}};
 
 void ExecuteCLE() {
   const std::int32_t length = OptionChoice(kOptLength);

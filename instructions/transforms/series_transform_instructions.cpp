@@ -11,14 +11,20 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/transforms/transform_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
 #include "language/values/workspace_calendar.h"
 
 namespace {
 
-enum SeasonalOption : int { kOptCenter = 0, kOptSpan = 1, kOptPeriod = 2 };
-constexpr int kOptStandardize = 0;
+#define SEA_OPTIONS(X) \
+  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  X(kOptSpan, "SPA", 1, 0) \
+  X(kOptPeriod, "PER", 1, 0)
+ZOLT_OPTION_ENUM(SeasonalOption, SEA_OPTIONS);
+#define ACC_OPTIONS(X) X(kOptStandardize, "STA", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(AccOption, ACC_OPTIONS);
 
 bool Admitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t); }
 
@@ -63,8 +69,14 @@ void Binary(Op op) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kUnitsDeclaration{97, "UNI", {48, 43}, {}, {}};
+
 void ExecuteUNITS() { FillConstant("UNITS", 1.0); }
+constexpr InstructionDeclaration kZerosDeclaration{98, "ZER", {48, 43}, {}, {}};
+
 void ExecuteZEROS() { FillConstant("ZEROS", 0.0); }
+
+constexpr InstructionDeclaration kSeaDeclaration{99, "SEA", {48, 43, 1, 39}, ZOLT_OPTION_ROWS(SEA_OPTIONS), {}};
 
 void ExecuteSEA() {
   EntryRange range = RangeFromParameters(2);
@@ -104,6 +116,9 @@ void ExecuteSEA() {
   }
 }
 
+constexpr InstructionDeclaration kAccDeclaration{
+    100, "ACC", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ACC_OPTIONS), {{"SCA", "STA"}}};
+
 void ExecuteACC() {
   SeriesTransform w;
   TransformRange(w);
@@ -127,12 +142,28 @@ void ExecuteACC() {
     if (Admitted(w.range, t) && !missing[static_cast<std::size_t>(t - w.range.first)]) w.out[t] /= sum;
 }
 
+constexpr InstructionDeclaration kLogDeclaration{101, "LOG", {23, 43, 48, 39}, {}, {}};
+
 void ExecuteLOG() { Unary([](double x) { return std::log(x); }); }
+constexpr InstructionDeclaration kExpDeclaration{102, "EXP", {23, 43, 48, 39}, {}, {}};
+
 void ExecuteEXP() { Unary([](double x) { return std::exp(x); }); }
+constexpr InstructionDeclaration kSqrDeclaration{103, "SQR", {23, 43, 48, 39}, {}, {}};
+
 void ExecuteSQR() { Unary([](double x) { return std::sqrt(x); }); }
+constexpr InstructionDeclaration kMovDeclaration{104, "MOV", {23, 43, 48, 39}, {}, {}};
+
 void ExecuteMOV() { Unary([](double x) { return x; }); }
 
+constexpr InstructionDeclaration kAddDeclaration{111, "ADD", {23, 23, 43, 48, 39}, {}, {}};
+
 void ExecuteADD() { Binary([](double a, double b) { return a + b; }); }
+constexpr InstructionDeclaration kSubDeclaration{112, "SUB", {23, 23, 43, 48, 39}, {}, {}};
+
 void ExecuteSUB() { Binary([](double a, double b) { return a - b; }); }
+constexpr InstructionDeclaration kMulDeclaration{113, "MUL", {23, 23, 43, 48, 39}, {}, {}};
+
 void ExecuteMUL() { Binary([](double a, double b) { return a * b; }); }
+constexpr InstructionDeclaration kDivDeclaration{114, "DIV", {23, 23, 43, 48, 39}, {}, {}};
+
 void ExecuteDIV() { Binary([](double a, double b) { return a / b; }); }

@@ -15,6 +15,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_evaluate.h"
@@ -25,7 +26,16 @@
 
 namespace {
 
-enum SetOption : int { kOptScratch = 0, kOptFirst = 1, kOptSmpl = 2, kOptStart = 3, kOptPanel = 4 };
+// SET and CSET differ only in the type of FIRST's value.
+#define SERIES_SET_OPTIONS(X, firstType) \
+  X(kOptScratch, "SCR", kSwitchOption, 0) \
+  X(kOptFirst, "FIR", firstType, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptStart, "STA", 57, 0) \
+  X(kOptPanel, "PAN", kSwitchOption, 1)
+#define SET_OPTIONS(X) SERIES_SET_OPTIONS(X, 45)
+#define CSET_OPTIONS(X) SERIES_SET_OPTIONS(X, 409)
+ZOLT_OPTION_ENUM(SetOption, SET_OPTIONS);
 
 // What differs between SET and CSET.
 struct EntryKind {
@@ -150,11 +160,15 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
 
 }  // namespace
 
+constexpr InstructionDeclaration kSetDeclaration{32, "SET", {48, 43, 40, 45}, ZOLT_OPTION_ROWS(SET_OPTIONS), {}};
+
 void ExecuteSET() {
   EntryRange range = RangeFromParameters(2);
   range.ApplySmplDefaults();
   SetEntries<double>(kSet, range);
 }
+
+constexpr InstructionDeclaration kCsetDeclaration{33, "CSE", {49, 43, 40, 409}, ZOLT_OPTION_ROWS(CSET_OPTIONS), {}};
 
 void ExecuteCSET() {
   // Frequency-domain series run over 1 .. the frequency length whatever

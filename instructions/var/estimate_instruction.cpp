@@ -25,11 +25,13 @@
 #include "estimation/var/saved_range.h"
 #include "estimation/var/system_definition.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/var/system_estimates.h"
 #include "instructions/var/system_output.h"
 #include "instructions/var/var_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
@@ -45,11 +47,23 @@
 
 namespace {
 
-enum EstimateOption : int {
-  kOptPrint = 0, kOptFtests = 1, kOptSmpl = 2, kOptSpread = 3, kOptWeight = 4, kOptCmoment = 5, kOptDummy = 6,
-  kOptDfc = 7, kOptCvout = 8, kOptSigma = 9, kOptResids = 10, kOptCoeffs = 11, kOptCohistory = 12,
-  kOptLags = 13, kOptOls = 14, kOptModel = 15, kOptTitle = 16
-};
+#define ESTIMATE_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 1) \
+  X(kOptFtests, "FTE", kSwitchOption, 1) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
+  X(kOptCmoment, "CMO", 436, 0) \
+  X(kOptDummy, "DUM", 422, 0) \
+  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptCvout, "CVO", 436, 0) \
+  X(kOptSigma, "SIG", kSwitchOption, 0) \
+  X(kOptResids, "RES", 434, 0) \
+  X(kOptCoeffs, "COE", 422, 0) \
+  X(kOptCohistory, "COH", 434, 0) \
+  X(kOptLags, "LAG", 50, 0) \
+  X(kOptOls, "OLS", kSwitchOption, 0) \
+  X(kOptModel, "MOD", 7, 0) \
+  X(kOptTitle, "TIT", 5, 0)
+ZOLT_OPTION_ENUM(EstimateOption, ESTIMATE_OPTIONS);
 
 using Packed = std::vector<double>;
 
@@ -480,6 +494,9 @@ void PublishResidualCovariance(EstimateRun& run) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kEstimateDeclaration{
+    172, "EST", {43, 48, 48, 1, 1}, ZOLT_OPTION_ROWS(ESTIMATE_OPTIONS), {{"OUT", "CVO"}}};
 
 void ExecuteESTIMATE() {
   EstimateRun run;

@@ -27,6 +27,7 @@
 #include "instructions/var/system_output.h"
 #include "instructions/var/var_instructions.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/values/equation_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
@@ -36,11 +37,26 @@
 
 namespace {
 
-enum KalmanOption : int {
-  kOptPrint = 0, kOptFtests = 1, kOptBack = 2, kOptRtype = 3, kOptStartup = 4, kOptSmpl = 5, kOptDrop = 6,
-  kOptAdd = 7, kOptChange = 8, kOptTemp = 9, kOptResids = 10, kOptCoeffs = 11, kOptCohistory = 12,
-  kOptTitle = 13, kOptY = 14, kOptX = 15, kOptV = 16, kOptDiscount = 17
-};
+#define KALMAN_OPTIONS(X) \
+  X(kOptPrint, "PRI", kSwitchOption, 0) \
+  X(kOptFtests, "FTE", kSwitchOption, 0) \
+  X(kOptBack, "BAC", kSwitchOption, 0) \
+  X(kOptRtype, "RTY", kChoiceOption, 1, "ALL CUR ONE REC") \
+  X(kOptStartup, "STA", 39, 0) \
+  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptDrop, "DRO", 39, 0) \
+  X(kOptAdd, "ADD", 39, 0) \
+  X(kOptChange, "CHA", 413, 0) \
+  X(kOptTemp, "TEM", kSwitchOption, 0) \
+  X(kOptResids, "RES", 434, 0) \
+  X(kOptCoeffs, "COE", 422, 0) \
+  X(kOptCohistory, "COH", 434, 0) \
+  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptY, "Y", 14, 0) \
+  X(kOptX, "X", 14, 0) \
+  X(kOptV, "V", 14, 0) \
+  X(kOptDiscount, "DIS", 2, 0)
+ZOLT_OPTION_ENUM(KalmanOption, KALMAN_OPTIONS);
 
 // Residual types of RTYPE.
 enum ResidualType : int { kAll = 1, kCurrent = 2, kOneStep = 3, kRecursive = 4 };
@@ -51,6 +67,8 @@ double* SystemMatrix(MATRIX* m, std::int32_t k) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kKalmanDeclaration{173, "KAL", {48, 48, 1, 1}, ZOLT_OPTION_ROWS(KALMAN_OPTIONS), {}};
 
 void ExecuteKALMAN() {
   SystemDefinition& s = ProcessSystem();

@@ -22,6 +22,7 @@
 #include "language/expressions/field_values.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -37,13 +38,34 @@
 
 namespace {
 
-enum SystemOption : int { kSysKalman = 0, kSysCmoment = 1, kSysModel = 2 };
-enum SpecifyOption : int {
-  kSpeType = 0, kSpeMean = 1, kSpeDecay = 2, kSpeTight = 3, kSpeFull = 4, kSpeMatrix = 5, kSpeLagType = 6,
-  kSpeScale = 7, kSpeMvector = 8, kSpePrint = 9
-};
-enum KfsetOption : int { kKfsName = 0, kKfsScale = 1, kKfsConstant = 2, kKfsV = 3, kKfsLikelihood = 4, kKfsVariance = 5 };
-enum TvaryingOption : int { kTvaName = 0 };
+#define SYSTEM_OPTIONS(X) \
+  X(kSysKalman, "KAL", kSwitchOption, 0) \
+  X(kSysCmoment, "CMO", kSwitchOption, 0) \
+  X(kSysModel, "MOD", 414, 0)
+ZOLT_OPTION_ENUM(SystemOption, SYSTEM_OPTIONS);
+#define SPECIFY_OPTIONS(X) \
+  X(kSpeType, "TYP", kChoiceOption, 1, "SYM GEN CIR") \
+  X(kSpeMean, "MEA", 2, 0) \
+  X(kSpeDecay, "DEC", 2, 0) \
+  X(kSpeTight, "TIG", 2, 0) \
+  X(kSpeFull, "FUL", 15, 0) \
+  X(kSpeMatrix, "MAT", 15, 0) \
+  X(kSpeLagType, "LAG", kChoiceOption, 1, "HAR GEO") \
+  X(kSpeScale, "SCA", kSwitchOption, 0) \
+  X(kSpeMvector, "MVE", 14, 0) \
+  X(kSpePrint, "PRI", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(SpecifyOption, SPECIFY_OPTIONS);
+#define KFSET_OPTIONS(X) \
+  X(kKfsName, "NAM", 4, 0) \
+  X(kKfsScale, "SCA", kSwitchOption, 1) \
+  X(kKfsConstant, "CON", kSwitchOption, 1) \
+  X(kKfsV, "V", 14, 0) \
+  X(kKfsLikelihood, "LIK", 422, 0) \
+  X(kKfsVariance, "VAR", kChoiceOption, 1, "CON KNO")
+ZOLT_OPTION_ENUM(KfsetOption, KFSET_OPTIONS);
+#define TVARYING_OPTIONS(X) \
+  X(kTvaName, "NAM", 4, 0)
+ZOLT_OPTION_ENUM(TvaryingOption, TVARYING_OPTIONS);
 
 SystemDefinition& System() { return ProcessSystem(); }
 
@@ -159,6 +181,8 @@ MATRIX* NewKalmanMatrix() {
 
 }  // namespace
 
+constexpr InstructionDeclaration kSystemDeclaration{164, "SYS", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}};
+
 void ExecuteSYSTEM() {
   SystemDefinition& s = System();
   s.Reset();
@@ -175,6 +199,8 @@ void ExecuteSYSTEM() {
   s.crossProductsOnce = OptionSwitch(kSysCmoment) ? 1 : 0;
 }
 
+constexpr InstructionDeclaration kVariablesDeclaration{165, "VAR", {423, 424}, {}, {}};
+
 void ExecuteVARIABLES() {
   RequireOpen();
   SystemDefinition& s = System();
@@ -183,6 +209,8 @@ void ExecuteVARIABLES() {
   s.isVar = 1;
   s.state = systemstate::kVariables;
 }
+
+constexpr InstructionDeclaration kLagsDeclaration{166, "LAG", {423, 50}, {}, {}};
 
 void ExecuteLAGS() {
   RequireOpen();
@@ -193,6 +221,8 @@ void ExecuteLAGS() {
   System().lags = ExpandNumberList(items.data(), static_cast<int>(items.size()));
 }
 
+constexpr InstructionDeclaration kDetDeclaration{167, "DET", {423, 50}, {}, {}};
+
 void ExecuteDET() {
   RequireOpen();
   std::vector<std::int32_t> tokens;
@@ -200,6 +230,8 @@ void ExecuteDET() {
   for (int k = 1; k <= count; ++k) tokens.push_back(IntegerParameter(k, 0));
   System().deterministicItems = tokens;
 }
+
+constexpr InstructionDeclaration kSpecifyDeclaration{168, "SPE", {2}, ZOLT_OPTION_ROWS(SPECIFY_OPTIONS), {}};
 
 void ExecuteSPECIFY() {
   SystemDefinition& s = System();
@@ -258,6 +290,9 @@ void ExecuteSPECIFY() {
   }
 }
 
+constexpr InstructionDeclaration kKfsetDeclaration{
+    169, "KFS", {423, 455}, ZOLT_OPTION_ROWS(KFSET_OPTIONS), {{"VEC", "V"}}};
+
 void ExecuteKFSET() {
   RequireOpen();
   SystemDefinition& s = System();
@@ -296,11 +331,15 @@ void ExecuteKFSET() {
   }
 }
 
+constexpr InstructionDeclaration kTvaryingDeclaration{170, "TVA", {423, 455}, ZOLT_OPTION_ROWS(TVARYING_OPTIONS), {}};
+
 void ExecuteTVARYING() {
   RequireOpen();
   SystemDefinition& s = System();
   s.tvaryingMatrices = MatrixList(kTvaName, std::max(s.EquationCount(), s.VariableCount()));
 }
+
+constexpr InstructionDeclaration kEctDeclaration{174, "ECT", {423, 454}, {}, {}};
 
 void ExecuteECT() {
   RequireOpen();
@@ -309,6 +348,8 @@ void ExecuteECT() {
   s.hasErrorCorrection = 1;
   s.errorCorrectionEquations = EquationListParameters();
 }
+
+constexpr InstructionDeclaration kEndsystemDeclaration{171, "END", {}, {}, {}};
 
 void ExecuteENDSYSTEM() {
   RequireOpen();

@@ -14,6 +14,7 @@
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/scratch_instruction.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kCodeAllocate = 47;
-constexpr int kCodeScratch = 48;
 
 void RequireAtLeast(const char* name, std::int32_t value, std::int32_t least, const char* bound) {
   if (value < least)
@@ -58,6 +57,13 @@ void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
 }
 
 }  // namespace
+
+// The handler reads no option yet; the names are those of the rows.
+#define ALL_OPTIONS(X)            \
+  X(kOptRegressors, "REG", 1, 0) \
+  X(kOptCmoment, "CMO", 1, 0)
+
+constexpr InstructionDeclaration kAllDeclaration{47, "ALL", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}};
 
 void ExecuteALL() {
   const int count = Interpreter().parameterCount;
@@ -92,6 +98,6 @@ void ExecuteALL() {
 }
 
 void RegisterSeriesInstructions() {
-  SetInstructionHandler(kCodeAllocate, ExecuteALL);
-  SetInstructionHandler(kCodeScratch, ExecuteSCR);
+  RegisterInstruction(kAllDeclaration, ExecuteALL);
+  RegisterInstruction(kScrDeclaration, ExecuteSCR);
 }

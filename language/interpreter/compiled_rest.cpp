@@ -7,19 +7,19 @@ namespace {
 
 constexpr int kCodeList = 39;
 
-RestCompiler compilers[kInstructionCount + 1] = {};
+RestCompiler compilers[kMaxInstructionCode + 1] = {};
 const std::int32_t* current = nullptr;
 
 }  // namespace
 
 void SetRestCompiler(int code, RestCompiler compile) {
-  if (code >= 1 && code <= kInstructionCount) compilers[code] = compile;
+  if (code >= 1 && code <= kMaxInstructionCode) compilers[code] = compile;
 }
 
 RestCompiler RestCompilerOf(int code) {
   // LIST is the interpreter's own, as the dispatcher runs it.
   if (code == kCodeList) return CompileLIST;
-  return code >= 1 && code <= kInstructionCount ? compilers[code] : nullptr;
+  return code >= 1 && code <= kMaxInstructionCode ? compilers[code] : nullptr;
 }
 
 const std::int32_t* CompiledRestWords() { return current; }

@@ -10,6 +10,8 @@
 #include "language/expressions/compute_instruction.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/supplementary_cards.h"
+#include "language/statements/control_statements.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 
@@ -22,11 +24,33 @@ constexpr int kCodeSource = 69;
 constexpr int kCodeNoHandlerVIE = 93;
 constexpr int kCodeSeed = 123;
 
-InstructionHandler registered[kInstructionCount + 1] = {};
+InstructionHandler registered[kMaxInstructionCode + 1] = {};
+// The interpreter's own, besides SOURCE (declared with its handler).
+constexpr InstructionDeclaration kInterpreterInstructions[] = {
+    {kCodeCompute, "COM", {406}, {}, {}},
+    {kCodeList, "LIS", {406}, {}, {}},
+    {kCodeResetSession, "END", {408}, {}, {}},
+    {kCodeHalt, "HAL", {408}, {}, {}},
+    {kCodeNoHandlerDDD, "DDD", {406}, {}, {}},
+    {kCodeNoHandlerVIE, "VIE", {423, 424}, {{"MOD", kSwitchOption, 0, ""}}, {}},
+    {kCodeSeed, "SEE", {1}, {}, {}},
+};
+
 }  // namespace
 
+void RegisterInterpreterInstructions() {
+  DeclareControlStatements();
+  for (const InstructionDeclaration& d : kInterpreterInstructions) DeclareInstruction(d);
+  DeclareInstruction(kSourceDeclaration);
+}
+
 void SetInstructionHandler(int code, InstructionHandler handler) {
-  if (code >= 1 && code <= kInstructionCount) registered[code] = handler;
+  if (code >= 1 && code <= kMaxInstructionCode) registered[code] = handler;
+}
+
+void RegisterInstruction(const InstructionDeclaration& declaration, InstructionHandler handler) {
+  DeclareInstruction(declaration);
+  SetInstructionHandler(declaration.code, handler);
 }
 
 bool HandlerAvailable(int code) {
@@ -41,7 +65,7 @@ bool HandlerAvailable(int code) {
     case kCodeNoHandlerVIE:
       return true;
     default:
-      return code < kFirstHandledCode || code > kInstructionCount || registered[code] != nullptr;
+      return code < kFirstHandledCode || code > InstructionCount() || registered[code] != nullptr;
   }
 }
 
@@ -90,7 +114,7 @@ void RunHandler(int code) {
 void Dispatch() {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
   const int code = Interpreter().currentInstructionCode;
-  if (code < kFirstHandledCode || code > kInstructionCount) return;
+  if (code < kFirstHandledCode || code > InstructionCount()) return;
   EndCardsState();
   // A container that could not grow ends the instruction like any request
   // the memory manager refuses, never the process. The handler's own

@@ -18,7 +18,9 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/handlers.h"
 #include "language/interpreter/procedure_files.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr int kCodeExecute = 40;
 constexpr char kSyntax[] = "EXECUTE procname/@procname  parameters ";
 
 bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
@@ -301,6 +302,8 @@ void CompileEXECUTE(std::vector<std::int32_t>& words) {
   CallCompiler(source, unit->code.WordAddress(0), words).Compile();
 }
 
+constexpr InstructionDeclaration kExecuteDeclaration{40, "EXE", {406}, {}, {}};
+
 void ExecuteEXECUTE() {
   const std::int32_t* p = CompiledRestWords();
   if (!p) {
@@ -330,6 +333,6 @@ void ExecuteEXECUTE() {
 }
 
 void RegisterProcedureInstructions() {
-  SetInstructionHandler(kCodeExecute, ExecuteEXECUTE);
-  SetRestCompiler(kCodeExecute, CompileEXECUTE);
+  RegisterInstruction(kExecuteDeclaration, ExecuteEXECUTE);
+  SetRestCompiler(kExecuteDeclaration.code, CompileEXECUTE);
 }

@@ -11,6 +11,7 @@
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int kOptionMatrix = 0;
+#define SCR_OPTIONS(X) X(kOptionMatrix, "MAT", 422, 0)
+ZOLT_OPTION_ENUM(ScratchOption, SCR_OPTIONS);
 
 // The RECTANGULAR[REAL] variable the MATRIX option names, or none.
 MATRIX* MatrixOption() {
@@ -35,6 +37,8 @@ MATRIX* MatrixOption() {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kScrDeclaration{48, "SCR", {1, 43, 47}, ZOLT_OPTION_ROWS(SCR_OPTIONS), {}};
 
 void ExecuteSCR() {
   const std::int32_t number = IntegerParameter(1, 0);

@@ -4,13 +4,17 @@
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/handlers.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 
 namespace {
-// Options of SOU.. in the order of its option list.
-constexpr int kOptionEcho = 0;
-constexpr int kOptionStatus = 1;
+#define SOURCE_OPTIONS(X)                   \
+  X(kOptionEcho, "ECH", kSwitchOption, 0) \
+  X(kOptionStatus, "STA", 47, 0)
+ZOLT_OPTION_ENUM(SourceOption, SOURCE_OPTIONS);
 }  // namespace
+
+constexpr InstructionDeclaration kSourceDeclaration{69, "SOU", {426}, ZOLT_OPTION_ROWS(SOURCE_OPTIONS), {}};
 
 void ExecuteSOURCE() {
   const std::string file = ParameterText(1);

@@ -8,6 +8,7 @@
 #include "language/compiler/compiler_status.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/type_key.h"
 
@@ -237,6 +238,24 @@ void CompileItemLine(int opcode, int typeId) {
   }
   status.Word(start + 1) = status.Position() - start;
   status.Word(start + 2) = count;
+}
+
+namespace {
+
+// Codes 1 to 22: compiled by their statement compilers, never dispatched.
+constexpr InstructionDeclaration kControlStatements[] = {
+    {1, "PRO", {}, {}, {}},  {2, "FUN", {}, {}, {}},  {3, "BEG", {}, {}, {}},  {4, "MEN", {}, {}, {}},
+    {5, "DO", {}, {}, {}},   {6, "DOF", {}, {}, {}},  {7, "LOO", {}, {}, {}},  {8, "WHI", {}, {}, {}},
+    {9, "UNT", {}, {}, {}},  {10, "IF", {}, {}, {}},  {11, "ELS", {}, {}, {}}, {12, "CHO", {}, {}, {}},
+    {13, "BRA", {}, {}, {}}, {14, "NEX", {}, {}, {}}, {15, "BRE", {}, {}, {}}, {16, "RET", {}, {}, {}},
+    {17, "EXI", {}, {}, {}}, {18, "END", {}, {}, {}}, {19, "CAR", {}, {}, {}}, {20, "OPT", {}, {}, {}},
+    {21, "FIX", {}, {}, {}}, {22, "NOT", {}, {}, {}},
+};
+
+}  // namespace
+
+void DeclareControlStatements() {
+  for (const InstructionDeclaration& d : kControlStatements) DeclareInstruction(d);
 }
 
 void CompileControlStatement(int code, bool brace) {

@@ -12,6 +12,9 @@ struct BlockRecord;
 inline constexpr char kNextLabel[] = "__NEXT          ";
 inline constexpr char kBreakLabel[] = "__BREAK         ";
 
+// Adds the control statements to the instruction table.
+void DeclareControlStatements();
+
 // Runs the statement compiler of the code; brace: the statement is an
 // opening or closing brace, which leaves the rest of its line unread.
 void CompileControlStatement(int code, bool brace);

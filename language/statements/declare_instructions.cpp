@@ -9,6 +9,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/hash_value.h"
 #include "language/values/list_value.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kCodeNew = 23, kCodeDeclare = 24, kCodeLocal = 25, kCodeType = 26, kCodeDimension = 27,
-              kCodeOverlay = 28;
 constexpr int kDeclareGlobal = 0, kDeclareType = 1, kDeclareLocal = 2;
 constexpr std::int32_t kDimensionOpcode = 15;
 // A reference to an element target of ANY: the array with its subscripts.
@@ -124,6 +123,11 @@ void DeclareParameterType(const char* name, int type, bool byAddress) {
 
 }  // namespace
 
+// DECLARE, LOCAL and TYPE share their handler.
+constexpr InstructionDeclaration kDeclareDeclaration{24, "DEC", {406}, {}, {}};
+constexpr InstructionDeclaration kLocalDeclaration{25, "LOC", {406}, {}, {}};
+constexpr InstructionDeclaration kTypeDeclaration{26, "TYP", {406}, {}, {}};
+
 void ExecuteDEC(int variant) {
   TextSource& source = Source();
   const bool compiling = Compiling();
@@ -161,6 +165,8 @@ void ExecuteDEC(int variant) {
   }
 }
 
+constexpr InstructionDeclaration kDimDeclaration{27, "DIM", {406}, {}, {}};
+
 void ExecuteDIM() {
   TextSource& source = Source();
   if (Compiling()) --CurrentCompiler()->statementCount;
@@ -181,6 +187,8 @@ void DimensionFromBlock(const std::int32_t* block) {
   DimensionEvaluated(type);
 }
 
+constexpr InstructionDeclaration kNewDeclaration{23, "NEW", {406}, {}, {}};
+
 void ExecuteNEW() {
   TextSource& source = Source();
   char buffer[17];
@@ -198,10 +206,10 @@ void RegisterDeclarationInstructions() {
   InstallHashValues();
   InstallReportValues();
   InstallRegressionValues();
-  SetInstructionHandler(kCodeNew, ExecuteNEW);
-  SetInstructionHandler(kCodeDeclare, [] { ExecuteDEC(kDeclareGlobal); });
-  SetInstructionHandler(kCodeLocal, [] { ExecuteDEC(kDeclareLocal); });
-  SetInstructionHandler(kCodeType, [] { ExecuteDEC(kDeclareType); });
-  SetInstructionHandler(kCodeDimension, ExecuteDIM);
-  SetInstructionHandler(kCodeOverlay, ExecuteOVERLAY);
+  RegisterInstruction(kNewDeclaration, ExecuteNEW);
+  RegisterInstruction(kDeclareDeclaration, [] { ExecuteDEC(kDeclareGlobal); });
+  RegisterInstruction(kLocalDeclaration, [] { ExecuteDEC(kDeclareLocal); });
+  RegisterInstruction(kTypeDeclaration, [] { ExecuteDEC(kDeclareType); });
+  RegisterInstruction(kDimDeclaration, ExecuteDIM);
+  RegisterInstruction(kOverlayDeclaration, ExecuteOVERLAY);
 }

@@ -7,6 +7,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/statements/declare_instructions.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
 #include "language/values/type_key.h"
@@ -49,6 +50,8 @@ void RequireMore(TextSource& source) {
 }
 
 }  // namespace
+
+constexpr InstructionDeclaration kOverlayDeclaration{28, "OVE", {406}, {}, {}};
 
 void ExecuteOVERLAY() {
   TextSource& source = *Interpreter().currentSource;

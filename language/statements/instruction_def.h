@@ -1,7 +1,8 @@
 #pragma once
 // The instruction table: one row per instruction, keyed by the first three
 // letters of its name. The row's position plus one is the instruction code
-// that the compiler, the executor and the dispatcher work with.
+// that the compiler, the executor and the dispatcher work with. Each
+// instruction adds its row by declaring itself (instruction_declaration.h).
 #include <cstdint>
 
 struct InstructionDef {
@@ -12,7 +13,8 @@ struct InstructionDef {
   std::int32_t firstOption;  // word index of the first one in OptionDescriptorStream()
 };
 
-constexpr int kInstructionCount = 232;
+// Instruction codes run from 1 to at most this.
+constexpr int kMaxInstructionCode = 255;
 
 // Codes the recognizer, the compiler and the dispatcher name.
 enum InstructionCode : int {
@@ -28,8 +30,11 @@ enum InstructionCode : int {
   kCodeEndSystem = 171,      // END(SYSTEM)
 };
 
-// Rows 0..231 in code order.
+// Rows 0..InstructionCount() - 1 in code order; a code nothing declared
+// has an empty key and no parameters or options.
 const InstructionDef* InstructionTable();
+// The highest code declared.
+int InstructionCount();
 
 // Index of the first row whose key equals the three bytes of word, or -1.
 int FindInstructionKey(const char* word);

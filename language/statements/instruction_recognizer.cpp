@@ -11,7 +11,7 @@
 
 namespace {
 
-long recognizedCounts[kInstructionCount];
+long recognizedCounts[kMaxInstructionCode];
 
 // END and RET name several rows: END of a block, END(RESET),
 // END(SYSTEM); RET inside compiled code or the executable return.
@@ -89,5 +89,5 @@ InstructionDef ReadInstructionName() {
 
 void DumpInstructionCounts() {
   const InstructionDef* table = InstructionTable();
-  for (int i = 0; i < kInstructionCount; ++i) PrintOutput("%s,%ld\n", table[i].key, recognizedCounts[i]);
+  for (int i = 0; i < InstructionCount(); ++i) PrintOutput("%s,%ld\n", table[i].key, recognizedCounts[i]);
 }

@@ -1,252 +1,138 @@
-// The instruction table, in code order: key, parameter count, first
-// parameter type, option count, first option word.
+// The instruction table and its vocabulary, built from the instructions'
+// declarations: each adds its row, parameter types, option descriptors and
+// option aliases at the end of the streams, so the offsets follow from the
+// order of declaration.
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
+#include "language/statements/option_value.h"
+#include "language/statements/option_vocabulary.h"
 
 namespace {
 
-constexpr InstructionDef kTable[kInstructionCount] = {
-    {"PRO",   0,   0,   0,    0},  // 1
-    {"FUN",   0,   0,   0,    0},  // 2
-    {"BEG",   0,   0,   0,    0},  // 3
-    {"MEN",   0,   0,   0,    0},  // 4
-    {"DO",    0,   0,   0,    0},  // 5
-    {"DOF",   0,   0,   0,    0},  // 6
-    {"LOO",   0,   0,   0,    0},  // 7
-    {"WHI",   0,   0,   0,    0},  // 8
-    {"UNT",   0,   0,   0,    0},  // 9
-    {"IF",    0,   0,   0,    0},  // 10
-    {"ELS",   0,   0,   0,    0},  // 11
-    {"CHO",   0,   0,   0,    0},  // 12
-    {"BRA",   0,   0,   0,    0},  // 13
-    {"NEX",   0,   0,   0,    0},  // 14
-    {"BRE",   0,   0,   0,    0},  // 15
-    {"RET",   0,   0,   0,    0},  // 16
-    {"EXI",   0,   0,   0,    0},  // 17
-    {"END",   0,   0,   0,    0},  // 18
-    {"CAR",   0,   0,   0,    0},  // 19
-    {"OPT",   0,   0,   0,    0},  // 20
-    {"FIX",   0,   0,   0,    0},  // 21
-    {"NOT",   0,   0,   0,    0},  // 22
-    {"NEW",   1,   0,   0,    0},  // 23
-    {"DEC",   1,   1,   0,    0},  // 24
-    {"LOC",   1,   2,   0,    0},  // 25
-    {"TYP",   1,   3,   0,    0},  // 26
-    {"DIM",   1,   4,   0,    0},  // 27
-    {"OVE",   1,   5,   0,    0},  // 28
-    {"COM",   1,   6,   0,    0},  // 29
-    {"DIS",   1,   7,   5,    0},  // 30
-    {"EWI",   1,   8,   0,   19},  // 31
-    {"SET",   4,   9,   5,   19},  // 32
-    {"CSE",   4,  13,   5,   34},  // 33
-    {"GSE",   4,  17,   3,   49},  // 34
-    {"FRM",   2,  21,  12,   58},  // 35
-    {"GRO",   4,  23,   1,   94},  // 36
-    {"NON",   1,  27,   4,   97},  // 37
-    {"NLP",   0,  28,  19,  109},  // 38
-    {"LIS",   1,  28,   0,  175},  // 39
-    {"EXE",   1,  29,   0,  175},  // 40
-    {"END",   1,  30,   0,  175},  // 41
-    {"HAL",   1,  31,   0,  175},  // 42
-    {"FIN",   1,  32,  18,  175},  // 43
-    {"SST",   4,  33,   9,  244},  // 44
-    {"DDD",   1,  37,   0,  271},  // 45
-    {"CAL",   4,  38,  16,  271},  // 46
-    {"ALL",   4,  42,   2,  319},  // 47
-    {"SCR",   3,  46,   1,  325},  // 48
-    {"SMP",   1,  49,   2,  328},  // 49
-    {"INQ",   3,  50,  10,  334},  // 50
-    {"LAB",   2,  53,   0,  364},  // 51
-    {"CLA",   2,  55,   0,  364},  // 52
-    {"EQV",   3,  57,   0,  364},  // 53
-    {"CEQ",   3,  60,   0,  364},  // 54
-    {"DEF",   1,  63,   0,  364},  // 55
-    {"SHO",   2,  64,   0,  364},  // 56
-    {"ENV",   1,  66,   0,  364},  // 57
-    {"CNT",   1,  67,   6,  364},  // 58
-    {"REL",   2,  68,   3,  382},  // 59
-    {"DEB",   0,  70,  11,  391},  // 60
-    {"MES",   1,  70,   4,  424},  // 61
-    {"USE",   3,  71,   5,  440},  // 62
-    {"INF",   1,  74,   5,  463},  // 63
-    {"DOS",   1,  75,   0,  481},  // 64
-    {"REP",   2,  76,  30,  481},  // 65
-    {"OPE",   2,  78,   7,  607},  // 66
-    {"CLO",   1,  80,   0,  628},  // 67
-    {"CHA",   2,  81,   0,  628},  // 68
-    {"SOU",   1,  83,   2,  628},  // 69
-    {"CAP",   1,  84,   1,  634},  // 70
-    {"REW",   1,  85,   0,  637},  // 71
-    {"RET",   1,  86,   0,  637},  // 72
-    {"INP",   2,  87,   4,  637},  // 73
-    {"REA",   2,  89,  10,  649},  // 74
-    {"WRI",   2,  91,   3,  679},  // 75
-    {"ENT",   2,  93,   3,  688},  // 76
-    {"QUE",   2,  95,   6,  697},  // 77
-    {"DAT",   4,  97,  24,  715},  // 78
-    {"DED",   1, 101,   2,  801},  // 79
-    {"SAV",   0, 102,   0,  807},  // 80
-    {"QUI",   0, 102,   0,  807},  // 81
-    {"DRE",   4, 102,   2,  807},  // 82
-    {"INC",   4, 106,   2,  813},  // 83
-    {"REN",   3, 110,   2,  819},  // 84
-    {"UPD",   7, 113,   0,  825},  // 85
-    {"DEL",   2, 120,   0,  825},  // 86
-    {"STO",   2, 122,  20,  825},  // 87
-    {"CAT",   2, 124,   3,  890},  // 88
-    {"PRT",   2, 126,   8,  899},  // 89
-    {"PRI",   3, 128,   7,  927},  // 90
-    {"COP",   3, 131,  10,  948},  // 91
-    {"EDI",   2, 134,   1,  982},  // 92
-    {"VIE",   2, 136,   1,  985},  // 93
-    {"DBO",   2, 138,  35,  988},  // 94
-    {"SEL",   2, 140,   7, 1103},  // 95
-    {"MED",   2, 142,  10, 1124},  // 96
-    {"UNI",   2, 144,   0, 1158},  // 97
-    {"ZER",   2, 146,   0, 1158},  // 98
-    {"SEA",   4, 148,   3, 1158},  // 99
-    {"ACC",   4, 152,   1, 1167},  // 100
-    {"LOG",   4, 156,   0, 1170},  // 101
-    {"EXP",   4, 160,   0, 1170},  // 102
-    {"SQR",   4, 164,   0, 1170},  // 103
-    {"MOV",   4, 168,   0, 1170},  // 104
-    {"SAM",   4, 172,   2, 1170},  // 105
-    {"ORD",   4, 176,   5, 1176},  // 106
-    {"TAB",   3, 180,   8, 1191},  // 107
-    {"STA",   2, 183,   9, 1215},  // 108
-    {"EXT",   2, 185,   4, 1242},  // 109
-    {"MVS",   4, 187,  11, 1254},  // 110
-    {"ADD",   5, 191,   0, 1291},  // 111
-    {"SUB",   5, 196,   0, 1291},  // 112
-    {"MUL",   5, 201,   0, 1291},  // 113
-    {"DIV",   5, 206,   0, 1291},  // 114
-    {"CLE",   2, 211,   3, 1291},  // 115
-    {"DUM",   2, 213,  14, 1300},  // 116
-    {"COR",   3, 215,  16, 1342},  // 117
-    {"CRO",   6, 218,  13, 1394},  // 118
-    {"DIF",   4, 224,   6, 1435},  // 119
-    {"FIL",   4, 228,  11, 1453},  // 120
-    {"FMA",   4, 232,   6, 1501},  // 121
-    {"BOO",   3, 236,   5, 1519},  // 122
-    {"SEE",   1, 239,   0, 1538},  // 123
-    {"DEN",   4, 240,  10, 1538},  // 124
-    {"NPR",   5, 244,  10, 1577},  // 125
-    {"EQU",   4, 249,  11, 1618},  // 126
-    {"ASS",   4, 253,   9, 1651},  // 127
-    {"MAK",   4, 257,  10, 1678},  // 128
-    {"ENC",   4, 261,   4, 1708},  // 129
-    {"INS",   2, 265,   3, 1720},  // 130
-    {"INI",   2, 267,   3, 1729},  // 131
-    {"MOD",   2, 269,   2, 1738},  // 132
-    {"VRE",   7, 271,   1, 1744},  // 133
-    {"VAD",   4, 278,   1, 1747},  // 134
-    {"SMO",   2, 282,   3, 1750},  // 135
-    {"CMO",   1, 284,  17, 1759},  // 136
-    {"MCO",   3, 285,  24, 1812},  // 137
-    {"LIN",   4, 288,  42, 1892},  // 138
-    {"STW",   4, 292,  22, 2035},  // 139
-    {"RLS",   3, 296,  20, 2117},  // 140
-    {"RRE",   3, 299,  16, 2177},  // 141
-    {"SWE",   1, 302,  17, 2227},  // 142
-    {"AR1",   4, 303,  19, 2285},  // 143
-    {"PAN",   7, 307,  23, 2347},  // 144
-    {"PST",   2, 314,   9, 2424},  // 145
-    {"PRE",   4, 316,  34, 2456},  // 146
-    {"PFO",   2, 320,  10, 2593},  // 147
-    {"SUR",   5, 322,  42, 2625},  // 148
-    {"VCV",   1, 327,   8, 2764},  // 149
-    {"RAT",   1, 328,   8, 2788},  // 150
-    {"CVM",   3, 329,  24, 2812},  // 151
-    {"GAR",   3, 332,  58, 2900},  // 152
-    {"NLL",   4, 335,  40, 3122},  // 153
-    {"ITE",   4, 339,   9, 3266},  // 154
-    {"ESM",   4, 343,  17, 3293},  // 155
-    {"BOX",   4, 347,  39, 3354},  // 156
-    {"MAX",   4, 351,  28, 3494},  // 157
-    {"NLS",   3, 355,  42, 3601},  // 158
-    {"PRB",   4, 358,  20, 3740},  // 159
-    {"LGT",   4, 362,  20, 3808},  // 160
-    {"PRJ",   2, 366,  18, 3876},  // 161
-    {"LDV",   4, 368,  29, 3933},  // 162
-    {"DDV",   4, 372,  29, 4036},  // 163
-    {"SYS",   2, 376,   3, 4139},  // 164
-    {"VAR",   2, 378,   0, 4148},  // 165
-    {"LAG",   2, 380,   0, 4148},  // 166
-    {"DET",   2, 382,   0, 4148},  // 167
-    {"SPE",   1, 384,  10, 4148},  // 168
-    {"KFS",   2, 385,   6, 4183},  // 169
-    {"TVA",   2, 387,   1, 4203},  // 170
-    {"END",   0, 389,   0, 4206},  // 171
-    {"EST",   5, 389,  17, 4206},  // 172
-    {"KAL",   4, 394,  18, 4257},  // 173
-    {"ECT",   2, 398,   0, 4315},  // 174
-    {"SUM",   1, 400,  11, 4315},  // 175
-    {"EXC",   0, 401,   6, 4350},  // 176
-    {"TES",   0, 401,  10, 4370},  // 177
-    {"RES",   3, 401,  13, 4402},  // 178
-    {"MRE",   5, 404,  13, 4443},  // 179
-    {"CDF",   4, 409,   2, 4484},  // 180
-    {"FRE",   2, 413,   0, 4490},  // 181
-    {"FFT",   4, 415,   1, 4490},  // 182
-    {"IFT",   4, 419,   1, 4493},  // 183
-    {"CAC",   4, 423,   1, 4496},  // 184
-    {"CEX",   4, 427,   0, 4499},  // 185
-    {"CLN",   4, 431,   0, 4499},  // 186
-    {"CMV",   4, 435,   0, 4499},  // 187
-    {"CSQ",   4, 439,   0, 4499},  // 188
-    {"CON",   4, 443,   0, 4499},  // 189
-    {"CSC",   4, 447,   1, 4499},  // 190
-    {"CSA",   4, 451,   1, 4502},  // 191
-    {"FOL",   4, 455,   1, 4505},  // 192
-    {"WIN",   4, 459,   4, 4508},  // 193
-    {"TAP",   4, 463,   3, 4524},  // 194
-    {"POL",   5, 467,   1, 4535},  // 195
-    {"CXT",   2, 472,   3, 4538},  // 196
-    {"CUN",   2, 474,   0, 4550},  // 197
-    {"CZE",   2, 476,   0, 4550},  // 198
-    {"CMA",   5, 478,   0, 4550},  // 199
-    {"TRF",   2, 483,   1, 4550},  // 200
-    {"CAD",   5, 485,   0, 4553},  // 201
-    {"CSU",   5, 490,   0, 4553},  // 202
-    {"CMU",   5, 495,   1, 4553},  // 203
-    {"CDI",   5, 500,   0, 4556},  // 204
-    {"RTO",   2, 505,   3, 4556},  // 205
-    {"CTO",   2, 507,   2, 4565},  // 206
-    {"CCL",   2, 509,   0, 4574},  // 207
-    {"CPR",   3, 511,   5, 4574},  // 208
-    {"FOR",   3, 514,  19, 4592},  // 209
-    {"STE",   3, 517,  12, 4649},  // 210
-    {"THE",   3, 520,  16, 4685},  // 211
-    {"IMP",   4, 523,  15, 4733},  // 212
-    {"ERR",   3, 527,  11, 4778},  // 213
-    {"SIM",   4, 530,  13, 4811},  // 214
-    {"HIS",   4, 534,  11, 4850},  // 215
-    {"UFO",   2, 538,  11, 4883},  // 216
-    {"SPG",   2, 540,  30, 4916},  // 217
-    {"GRP",   3, 542,  16, 5033},  // 218
-    {"GSA",   1, 545,   4, 5081},  // 219
-    {"GRA",   3, 546,  47, 5093},  // 220
-    {"SCA",   3, 549,  51, 5277},  // 221
-    {"GRT",   1, 552,  13, 5477},  // 222
-    {"GCO",   2, 553,  38, 5530},  // 223
-    {"GBO",   3, 555,  24, 5664},  // 224
-    {"EIG",   3, 558,   7, 5744},  // 225
-    {"QZ",    2, 561,   9, 5770},  // 226
-    {"X11",   4, 563,  22, 5801},  // 227
-    {"LQP",   5, 567,  13, 5881},  // 228
-    {"DLM",   3, 572,  59, 5920},  // 229
-    {"NNL",   1, 575,  22, 6124},  // 230
-    {"NNT",   2, 576,   2, 6198},  // 231
-    {"DSG",   3, 578,  20, 6204},  // 232
+struct Vocabulary {
+  std::vector<InstructionDef> rows;
+  std::vector<bool> declared;
+  std::vector<OptionToken> tokens;
+  std::vector<std::int32_t> parameterTypes;
+  std::vector<std::int32_t> descriptors;
+  std::vector<OptionAlias> aliases;
 };
+
+Vocabulary& Table() {
+  static Vocabulary vocabulary;
+  return vocabulary;
+}
+
+[[noreturn]] void Refuse(const InstructionDeclaration& d, const std::string& why) {
+  throw std::logic_error("instruction " + std::to_string(d.code) + " (" + (d.key ? d.key : "") + "): " + why);
+}
+
+// Copies a word of one to three characters, NUL-padded.
+void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaration& d) {
+  if (word.empty() || word.size() > 3) Refuse(d, "\"" + std::string(word) + "\" is not a word of 1 to 3 characters");
+  std::memset(out, 0, sizeof out);
+  std::memcpy(out, word.data(), word.size());
+}
+
+// Index of the token, added at the end when new.
+std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) {
+  OptionToken token;
+  CopyWord(token.text, word, d);
+  std::vector<OptionToken>& tokens = Table().tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (std::memcmp(tokens[i].text, token.text, 4) == 0) return static_cast<std::int32_t>(i);
+  tokens.push_back(token);
+  return static_cast<std::int32_t>(tokens.size() - 1);
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const std::size_t end = text.find(' ');
+    words.push_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+  }
+  return words;
+}
+
+// Refuses an option the stream cannot hold, before anything is added.
+void CheckOption(const OptionDeclaration& option, const InstructionDeclaration& d) {
+  char word[4];
+  CopyWord(word, option.token ? option.token : "", d);
+  const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
+  if ((option.kind == kChoiceOption) != !choices.empty())
+    Refuse(d, std::string("option ") + option.token + ": a choice, and only a choice, lists keywords");
+  if (option.kind < kSwitchOption && option.kind != kChoiceOption)
+    Refuse(d, std::string("option ") + option.token + ": unknown kind");
+  for (std::string_view choice : choices) CopyWord(word, choice, d);
+}
+
+void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
+  std::vector<std::int32_t>& words = Table().descriptors;
+  const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
+  words.push_back(TokenIndex(option.token, d));
+  words.push_back(choices.empty() ? option.kind : -static_cast<std::int32_t>(choices.size()));
+  words.push_back(option.defaultValue);
+  for (std::string_view choice : choices) words.push_back(TokenIndex(choice, d));
+}
 
 }  // namespace
 
-const InstructionDef* InstructionTable() { return kTable; }
+void DeclareInstruction(const InstructionDeclaration& d) {
+  Vocabulary& table = Table();
+  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
+  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  if (static_cast<std::size_t>(d.code) <= table.declared.size() && table.declared[d.code - 1]) return;
+  InstructionDef row{};
+  CopyWord(row.key, d.key ? d.key : "", d);
+  for (const OptionDeclaration& option : d.options) CheckOption(option, d);
+  std::vector<OptionAlias> aliases;
+  for (const OptionAliasDeclaration& alias : d.aliases) {
+    OptionAlias a{d.code, {}, {}};
+    CopyWord(a.alias, alias.alias ? alias.alias : "", d);
+    CopyWord(a.option, alias.option ? alias.option : "", d);
+    aliases.push_back(a);
+  }
+  // Nothing is added before the whole declaration was found sound.
+  if (static_cast<std::size_t>(d.code) > table.rows.size()) {
+    table.rows.resize(d.code, InstructionDef{});
+    table.declared.resize(d.code, false);
+  }
+  row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
+  row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
+  table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
+  row.optionCount = static_cast<std::int32_t>(d.options.size());
+  row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
+  for (const OptionDeclaration& option : d.options) AppendDescriptor(option, d);
+  table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
+  table.rows[d.code - 1] = row;
+  table.declared[d.code - 1] = true;
+}
+
+const InstructionDef* InstructionTable() { return Table().rows.data(); }
+
+int InstructionCount() { return static_cast<int>(Table().rows.size()); }
 
 int FindInstructionKey(const char* word) {
-  for (int i = 0; i < kInstructionCount; ++i)
-    if (std::memcmp(kTable[i].key, word, 3) == 0) return i;
+  const std::vector<InstructionDef>& rows = Table().rows;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].key[0] && std::memcmp(rows[i].key, word, 3) == 0) return static_cast<int>(i);
   return -1;
 }
+
+const OptionToken* OptionTokenTable() { return Table().tokens.data(); }
+int OptionTokenCount() { return static_cast<int>(Table().tokens.size()); }
+const std::int32_t* ParameterTypeTable() { return Table().parameterTypes.data(); }
+std::int32_t* OptionDescriptorStream() { return Table().descriptors.data(); }
+int OptionDescriptorWords() { return static_cast<int>(Table().descriptors.size()); }
+const OptionAlias* OptionAliasTable() { return Table().aliases.data(); }
+int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
@@ -71,14 +72,13 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
 
 // Defaults stored by DEF.. that a descriptor's 32-bit default word cannot
 // hold (a pointer to a cell, a text or an object), by descriptor position;
-// type 0 where none was stored.
+// type 0 where none was stored. Outside the pools, so the full reset
+// leaves them alone; it grows with the instructions declared.
 OptionValue* StoredDefaults() {
-  static OptionValue* stored = [] {
-    auto* table = static_cast<OptionValue*>(MemAllocLocked(kOptionDescriptorWords, sizeof(OptionValue)));
-    std::memset(table, 0, sizeof(OptionValue) * kOptionDescriptorWords);
-    return table;
-  }();
-  return stored;
+  static std::vector<OptionValue> stored;
+  if (stored.size() < static_cast<std::size_t>(OptionDescriptorWords()))
+    stored.resize(OptionDescriptorWords(), OptionValue{});
+  return stored.data();
 }
 
 // The descriptor's default word, any value stored for it before released.
@@ -260,7 +260,7 @@ int FindChoice(const char* word, const std::int32_t* descriptor) {
 int ApplyOptionAlias(char* word) {
   const int code = Interpreter().currentInstructionCode;
   const OptionAlias* aliases = OptionAliasTable();
-  for (int i = 0; i < kOptionAliasCount; ++i) {
+  for (int i = 0; i < OptionAliasCount(); ++i) {
     if (aliases[i].code != code || std::memcmp(aliases[i].alias, word, 3) != 0) continue;
     // The option key may be shorter ("W", "7"): copied with its NULs.
     std::memcpy(word, aliases[i].option, 4);

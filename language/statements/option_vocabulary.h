@@ -1,21 +1,17 @@
 #pragma once
 // The vocabulary of option and parameter fields: the option tokens, the
 // parameter-type table, the option-descriptor stream and the option
-// aliases. An instruction's entries are consecutive, starting at the
-// firstParam and firstOption fields of its InstructionDef row.
+// aliases, as the instructions declared them. An instruction's entries are
+// consecutive, starting at the firstParam and firstOption fields of its
+// InstructionDef row.
 #include <cstdint>
-
-constexpr int kOptionTokenCount = 580;
-constexpr int kParameterTypeCount = 581;
-constexpr int kOptionDescriptorCount = 1838;
-constexpr int kOptionDescriptorWords = 6275;
-constexpr int kOptionAliasCount = 40;
 
 // Three characters, NUL-padded ("A", "T0", "DPP").
 struct OptionToken {
   char text[4];
 };
 const OptionToken* OptionTokenTable();
+int OptionTokenCount();
 
 const std::int32_t* ParameterTypeTable();
 
@@ -26,6 +22,7 @@ enum OptionDescriptorWord : int { kDescToken = 0, kDescKind = 1, kDescDefault = 
 // kind: 0 a switch, > 0 the type id of the option's value, -n a choice
 // among n keywords. The stream is writable: DEF.. stores new defaults.
 std::int32_t* OptionDescriptorStream();
+int OptionDescriptorWords();
 
 inline int DescriptorLength(const std::int32_t* d) {
   return d[kDescKind] < 0 ? kDescChoices - d[kDescKind] : kDescChoices;
@@ -39,3 +36,4 @@ struct OptionAlias {
   char option[4];
 };
 const OptionAlias* OptionAliasTable();
+int OptionAliasCount();

@@ -28,7 +28,7 @@ class BatchSessionTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
     BuildUnitTable();
-    InitInterpreter();
+    InstallInterpreter();
     RunState().applyDefinitions = ApplyCommandLineDefinitions;
   }
   void TearDown() override {

@@ -26,7 +26,7 @@ class Recognizer : public StatementTest {
 
 TEST_F(Recognizer, EveryInstructionWordByItsFirstThreeLettersInAnyCase) {
   const InstructionDef* t = InstructionTable();
-  for (int i = 0; i < kInstructionCount; ++i) {
+  for (int i = 0; i < InstructionCount(); ++i) {
     const std::string key = t[i].key;
     // The first row of each key; longer words and lower case also find it.
     if (FindInstructionKey(t[i].key) != i) continue;
@@ -130,7 +130,7 @@ TEST_F(Recognizer, CountsListRecognizedStatements) {
   const std::string after = sink.All();
   EXPECT_EQ(countOf(after, "SMP"), countOf(before, "SMP") + 2);
   EXPECT_EQ(countOf(after, "SCR"), countOf(before, "SCR"));
-  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), kInstructionCount);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), InstructionCount());
 }
 
 }  // namespace

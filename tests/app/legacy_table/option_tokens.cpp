@@ -1,5 +1,7 @@
 // The option and choice tokens, in the order the descriptors first use them.
-#include "language/statements/option_vocabulary.h"
+#include "tests/app/legacy_table/legacy_table.h"
+
+using namespace legacy;
 
 namespace {
 
@@ -66,4 +68,4 @@ constexpr OptionToken kTokens[kOptionTokenCount] = {
 
 }  // namespace
 
-const OptionToken* OptionTokenTable() { return kTokens; }
+const OptionToken* legacy::OptionTokenTable() { return kTokens; }

@@ -2,8 +2,10 @@
 // an instruction, in the order of the option indexes its handler reads.
 // Switch: {token, 0, default}; value: {token, type id, default};
 // choice: {token, -n, default choice, n keywords}.
-#include "language/statements/option_token_ids.h"
-#include "language/statements/option_vocabulary.h"
+#include "tests/app/legacy_table/legacy_table.h"
+#include "tests/app/legacy_table/option_token_ids.h"
+
+using namespace legacy;
 
 namespace {
 
@@ -2002,4 +2004,4 @@ std::int32_t descriptors[kOptionDescriptorWords] = {
 
 }  // namespace
 
-std::int32_t* OptionDescriptorStream() { return descriptors; }
+const std::int32_t* legacy::OptionDescriptorStream() { return descriptors; }

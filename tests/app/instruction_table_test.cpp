@@ -1,5 +1,6 @@
-// The instruction table, its aliases and the option vocabulary: counts,
-// running first indexes, and sample rows against the instruction list.
+// The instruction table, its aliases and the option vocabulary as the
+// program's instructions declare them: every row inside the streams,
+// tokens, sample rows against the instruction list, keys that occur twice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_value.h"
 #include "language/statements/option_vocabulary.h"
@@ -28,7 +30,7 @@ std::string OptionText(const std::int32_t* d) {
 }
 
 std::vector<std::string> Options(int code) {
-  const InstructionDef& row = InstructionTable()[code - 1];
+  const InstructionDef& row = ::InstructionTable()[code - 1];
   std::vector<std::string> out;
   const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
   for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) out.push_back(OptionText(d));
@@ -36,27 +38,33 @@ std::vector<std::string> Options(int code) {
 }
 
 std::vector<int> Parameters(int code) {
-  const InstructionDef& row = InstructionTable()[code - 1];
+  const InstructionDef& row = ::InstructionTable()[code - 1];
   return std::vector<int>(ParameterTypeTable() + row.firstParam,
                           ParameterTypeTable() + row.firstParam + row.paramCount);
 }
 
-TEST(InstructionTable, CountsAndRunningIndexesCoverEveryEntry) {
-  const InstructionDef* t = InstructionTable();
+class InstructionTable : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { InstallInterpreter(); }
+};
+
+TEST_F(InstructionTable, EveryRowLiesInsideTheStreams) {
+  const InstructionDef* t = ::InstructionTable();
+  ASSERT_EQ(InstructionCount(), 232);
   int params = 0, options = 0, words = 0;
-  for (int i = 0; i < kInstructionCount; ++i) {
-    EXPECT_EQ(t[i].firstParam, params) << i + 1;
-    EXPECT_EQ(t[i].firstOption, words) << i + 1;
+  for (int i = 0; i < InstructionCount(); ++i) {
+    ASSERT_NE(t[i].key[0], 0) << i + 1;
+    EXPECT_LE(t[i].firstParam + t[i].paramCount, 581) << i + 1;
+    EXPECT_LE(t[i].optionCount, kOptionValueCount) << i + 1;  // an OptionValue array holds them all
     params += t[i].paramCount;
     options += t[i].optionCount;
-    EXPECT_LE(t[i].optionCount, kOptionValueCount) << i + 1;  // an OptionValue array holds them all
-    const std::int32_t* d = OptionDescriptorStream() + words;
-    for (int k = 0; k < t[i].optionCount; ++k) {
+    const std::int32_t* d = OptionDescriptorStream() + t[i].firstOption;
+    for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d)) {
       ASSERT_GE(d[kDescToken], 0);
-      ASSERT_LT(d[kDescToken], kOptionTokenCount);
+      ASSERT_LT(d[kDescToken], OptionTokenCount());
       words += DescriptorLength(d);
-      d = OptionDescriptorStream() + words;
     }
+    ASSERT_LE(d - OptionDescriptorStream(), OptionDescriptorWords()) << i + 1;
     if (i + 1 <= kLastControlCode) {
       EXPECT_EQ(t[i].paramCount + t[i].optionCount, 0) << i + 1;
     }
@@ -64,26 +72,27 @@ TEST(InstructionTable, CountsAndRunningIndexesCoverEveryEntry) {
   EXPECT_EQ(params, 581);
   EXPECT_EQ(options, 1838);
   EXPECT_EQ(words, 6275);
-  EXPECT_EQ(kParameterTypeCount, 581);
-  EXPECT_EQ(kOptionDescriptorCount, 1838);
-  EXPECT_EQ(kOptionDescriptorWords, 6275);
-  EXPECT_EQ(kOptionTokenCount, 580);
+  EXPECT_EQ(OptionDescriptorWords(), 6275);
+  EXPECT_EQ(OptionTokenCount(), 580);
   EXPECT_EQ(kInstructionAliasCount, 11);
-  EXPECT_EQ(kOptionAliasCount, 40);
+  EXPECT_EQ(OptionAliasCount(), 40);
 }
 
-TEST(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {
+TEST_F(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {
   std::set<std::string> seen;
-  for (int i = 0; i < kOptionTokenCount; ++i) {
+  for (int i = 0; i < OptionTokenCount(); ++i) {
     EXPECT_TRUE(seen.insert(Token(i)).second) << Token(i);
     EXPECT_LE(Token(i).size(), 3u);
   }
-  const std::int32_t* d = OptionDescriptorStream();
-  for (int k = 0; k < kOptionDescriptorCount; d += DescriptorLength(d), ++k)
-    EXPECT_NE(Token(d[kDescToken]).rfind("NO", 0), 0u) << Token(d[kDescToken]);
+  const InstructionDef* t = ::InstructionTable();
+  for (int i = 0; i < InstructionCount(); ++i) {
+    const std::int32_t* d = OptionDescriptorStream() + t[i].firstOption;
+    for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d))
+      EXPECT_NE(Token(d[kDescToken]).rfind("NO", 0), 0u) << Token(d[kDescToken]);
+  }
 }
 
-TEST(InstructionTable, SampleRowsMatchTheInstructionList) {
+TEST_F(InstructionTable, SampleRowsMatchTheInstructionList) {
   struct Row {
     int code;
     const char* key;
@@ -114,7 +123,7 @@ TEST(InstructionTable, SampleRowsMatchTheInstructionList) {
         "DEF=52", "CON=1", "ROO=413", "XSS=413"}},
   };
   for (const Row& r : rows) {
-    const InstructionDef& row = InstructionTable()[r.code - 1];
+    const InstructionDef& row = ::InstructionTable()[r.code - 1];
     EXPECT_STREQ(row.key, r.key) << r.code;
     EXPECT_EQ(Parameters(r.code), r.params) << r.code;
     if (r.code != 144) {
@@ -128,10 +137,10 @@ TEST(InstructionTable, SampleRowsMatchTheInstructionList) {
   EXPECT_EQ(pan.back(), "GLS{STA,FOR,BAC}/1");
 }
 
-TEST(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
-  const InstructionDef* t = InstructionTable();
+TEST_F(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
+  const InstructionDef* t = ::InstructionTable();
   std::vector<int> ends, rets;
-  for (int i = 0; i < kInstructionCount; ++i) {
+  for (int i = 0; i < InstructionCount(); ++i) {
     if (std::strcmp(t[i].key, "END") == 0) ends.push_back(i + 1);
     if (std::strcmp(t[i].key, "RET") == 0) rets.push_back(i + 1);
   }
@@ -140,15 +149,15 @@ TEST(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
   EXPECT_EQ(FindInstructionKey("END"), 17);
   EXPECT_EQ(FindInstructionKey("XYZ"), -1);
 
+  // ACCUMULATE's SCALE stands for STANDARDIZE; CALENDAR has nine aliases.
   const OptionAlias* a = OptionAliasTable();
-  EXPECT_EQ(a[0].code, 100);
-  EXPECT_STREQ(a[0].alias, "SCA");
-  EXPECT_STREQ(a[0].option, "STA");
-  EXPECT_EQ(a[kOptionAliasCount - 1].code, 177);
-  EXPECT_STREQ(a[kOptionAliasCount - 1].alias, "WHO");
-  EXPECT_STREQ(a[kOptionAliasCount - 1].option, "ALL");
+  bool accumulate = false;
   int cal = 0;
-  for (int i = 0; i < kOptionAliasCount; ++i) cal += a[i].code == 46;
+  for (int i = 0; i < OptionAliasCount(); ++i) {
+    accumulate |= a[i].code == 100 && std::strcmp(a[i].alias, "SCA") == 0 && std::strcmp(a[i].option, "STA") == 0;
+    cal += a[i].code == 46;
+  }
+  EXPECT_TRUE(accumulate);
   EXPECT_EQ(cal, 9);
 }
 

@@ -1,5 +1,7 @@
 // Option aliases: (instruction code, alias, option it stands for).
-#include "language/statements/option_vocabulary.h"
+#include "tests/app/legacy_table/legacy_table.h"
+
+using namespace legacy;
 
 namespace {
 
@@ -48,4 +50,4 @@ constexpr OptionAlias kAliases[kOptionAliasCount] = {
 
 }  // namespace
 
-const OptionAlias* OptionAliasTable() { return kAliases; }
+const OptionAlias* legacy::OptionAliasTable() { return kAliases; }

@@ -1,5 +1,7 @@
 // The parameter type ids of every instruction, in code order.
-#include "language/statements/option_vocabulary.h"
+#include "tests/app/legacy_table/legacy_table.h"
+
+using namespace legacy;
 
 namespace {
 
@@ -211,4 +213,4 @@ constexpr std::int32_t kTypes[kParameterTypeCount] = {
 
 }  // namespace
 
-const std::int32_t* ParameterTypeTable() { return kTypes; }
+const std::int32_t* legacy::ParameterTypeTable() { return kTypes; }

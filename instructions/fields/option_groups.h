@@ -1,0 +1,20 @@
+#pragma once
+// Option rows that many instructions share, declared once; each
+// instruction that uses a group gives the names its handler reads the
+// options by.
+#include "language/statements/instruction_declaration.h"
+
+// SMPL, SPREAD and WEIGHT: which entries enter and how they are weighted.
+#define ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, smpl, spread, weight) \
+  X(smpl, "SMP", 45, 0)                                          \
+  X(spread, "SPR", 45, 0)                                        \
+  X(weight, "WEI", 45, 0)
+
+// ROBUSTERRORS and the lag window of the robust covariance: LAGS, LWINDOW,
+// LWFORM and DAMP.
+#define ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, robust, lags, lwindow, lwform, damp)   \
+  X(robust, "ROB", kSwitchOption, 0)                                              \
+  X(lags, "LAG", 2, 0)                                                            \
+  X(lwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI")          \
+  X(lwform, "LWF", 14, 0)                                                         \
+  X(damp, "DAM", 2, 0)

@@ -1,0 +1,63 @@
+#pragma once
+// An instruction declares itself beside its handler: its code and key, the
+// type ids of its parameters, its option rows and its option aliases. The
+// option rows are written once, as an X-macro list of
+//   X(name, "TOKEN", kind, default)  or  X(name, "TOKEN", kChoiceOption, default, "CHOICE WORDS")
+// expanded into the names the handler reads its options by
+// (ZOLT_OPTION_ENUM) and into the rows the option parser reads
+// (ZOLT_OPTION_ROWS). The table's offsets follow from the declarations.
+// A declaration is a constant:
+//   constexpr InstructionDeclaration kExtremumDeclaration{
+//       109, "EXT", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+#include <cstdint>
+#include <initializer_list>
+
+// The kind of a switch, and of a choice among blank-separated keywords;
+// any other kind is the type id of the option's value.
+inline constexpr std::int32_t kSwitchOption = 0;
+inline constexpr std::int32_t kChoiceOption = -1;
+
+struct OptionDeclaration {
+  const char* token;  // one to three characters
+  std::int32_t kind;
+  std::int32_t defaultValue;  // the switch's 0/1, the choice's number, a value's default word
+  const char* choices;        // the choice's keywords, "" for other kinds
+};
+
+// An option word the instruction does not know that stands for one it does.
+struct OptionAliasDeclaration {
+  const char* alias;
+  const char* option;
+};
+
+struct InstructionDeclaration {
+  std::int32_t code;
+  const char* key;  // one to three characters, upper case
+  std::initializer_list<std::int32_t> parameterTypes;
+  std::initializer_list<OptionDeclaration> options;
+  std::initializer_list<OptionAliasDeclaration> aliases;
+};
+
+#define ZOLT_OPTION_NAME(name, ...) name,
+#define ZOLT_OPTION_ROW(name, token, kind, defaultValue, ...) \
+  OptionDeclaration{token, kind, defaultValue, "" __VA_ARGS__},
+// enum Enum : int { name0, name1, ... } in the order of the rows.
+#define ZOLT_OPTION_ENUM(Enum, LIST) \
+  enum Enum : int { LIST(ZOLT_OPTION_NAME) }
+// enum Enum : int { name0 = first, name1, ... }: the rows of an
+// instruction that follow rows it shares with others, whose names another
+// enum gives (Enum##Before is first - 1).
+#define ZOLT_OPTION_ENUM_AFTER(Enum, LIST, first) \
+  enum Enum : int { Enum##Before = (first) - 1, LIST(ZOLT_OPTION_NAME) }
+#define ZOLT_OPTION_ONE(...) +1
+// The number of rows of a list, a constant expression.
+#define ZOLT_OPTION_COUNT(LIST) (0 LIST(ZOLT_OPTION_ONE))
+// The rows, as the options of an InstructionDeclaration.
+#define ZOLT_OPTION_ROWS(LIST) {LIST(ZOLT_OPTION_ROW)}
+
+// Adds the instruction's row, parameter types, option descriptors and
+// aliases to the table. A code declared before keeps its first row. A
+// declaration the table cannot hold (a code outside 1..kMaxInstructionCode,
+// a key or token of no or more than three characters, more options than an
+// OptionValue array holds) is a fault of the program: std::logic_error.
+void DeclareInstruction(const InstructionDeclaration& declaration);

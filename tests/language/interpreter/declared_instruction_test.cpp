@@ -1,0 +1,93 @@
+// An instruction added by a test needs one declaration and one handler:
+// programs then use it with its options, aliases and parameters, in
+// compiled blocks too, and the handler reads its options by the names the
+// declaration gives. Declarations the table cannot hold are refused.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_declaration.h"
+#include "language/statements/instruction_def.h"
+#include "language/statements/interpreter_state.h"
+#include "tests/language/interpreter/interpreter_fixture.h"
+
+namespace {
+
+#define PROBE_OPTIONS(X)                 \
+  X(kOptLoud, "LOU", kSwitchOption, 0) \
+  X(kOptShape, "SHA", kChoiceOption, 2, "ROU SQU FLA") \
+  X(kOptQuiet, "QUI", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(ProbeOption, PROBE_OPTIONS);
+
+constexpr InstructionDeclaration kProbeDeclaration{
+    250, "ZZP", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {{"VOL", "LOU"}}};
+
+struct Seen {
+  long loud, shape, quiet;
+  bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> seen;
+
+void ExecuteZZPROBE() {
+  const OptionValue* v = Interpreter().optionValues;
+  seen.push_back({static_cast<long>(v[kOptLoud].value), static_cast<long>(v[kOptShape].value),
+                  static_cast<long>(v[kOptQuiet].value)});
+}
+
+class DeclaredInstructionTest : public InterpreterTest {
+ protected:
+  void SetUp() override {
+    InterpreterTest::SetUp();
+    RegisterInstruction(kProbeDeclaration, ExecuteZZPROBE);
+    seen.clear();
+  }
+};
+
+TEST_F(DeclaredInstructionTest, ProgramsUseItsOptionsAliasesAndDefaults) {
+  const std::string out = RunProgram(
+      "ZZPROBE\n"
+      "zzprobe(LOUD, SHAPE=FLAT, NOQUIET)\n"
+      "ZZP(VOLUME)\n"
+      "DO I=1,2\n"
+      "  ZZPROBE(SHAPE=ROUND)\n"
+      "END DO\n"
+      "ZZPROBE(COLOUR)\n");
+  const std::vector<Seen> want = {{0, 2, 1}, {1, 3, 0}, {1, 2, 1}, {0, 1, 1}, {0, 1, 1}};
+  EXPECT_EQ(seen, want);
+  EXPECT_NE(out.find("## 203 Unknown option COL"), std::string::npos) << out;
+}
+
+TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
+  const InstructionDef& row = InstructionTable()[kProbeDeclaration.code - 1];
+  EXPECT_STREQ(row.key, "ZZP");
+  EXPECT_EQ(row.optionCount, 3);
+  EXPECT_EQ(row.paramCount, 0);
+  EXPECT_GE(InstructionCount(), 250);
+  // Declaring the code again keeps the first row.
+  const InstructionDef before = row;
+  DeclareInstruction(InstructionDeclaration{250, "ZZQ", {1}, {}, {}});
+  EXPECT_STREQ(InstructionTable()[249].key, "ZZP");
+  EXPECT_EQ(InstructionTable()[249].firstOption, before.firstOption);
+}
+
+TEST(DeclareInstruction, RefusesWhatTheTableCannotHold) {
+  const InstructionDeclaration bad[] = {
+      {0, "ZZA", {}, {}, {}},
+      {kMaxInstructionCode + 1, "ZZA", {}, {}, {}},
+      {251, "ZZLONG", {}, {}, {}},
+      {251, "", {}, {}, {}},
+      {251, "ZZA", {}, {{"TOOLONG", kSwitchOption, 0, ""}}, {}},
+      {251, "ZZA", {}, {{"CHO", kChoiceOption, 1, ""}}, {}},
+      {251, "ZZA", {}, {{"SWI", kSwitchOption, 0, "A B"}}, {}},
+      {251, "ZZA", {}, {}, {{"ALIAS", "X"}}},
+  };
+  for (const InstructionDeclaration& d : bad) EXPECT_THROW(DeclareInstruction(d), std::logic_error) << d.code;
+  if (InstructionCount() >= 251) {
+    EXPECT_EQ(InstructionTable()[250].key[0], 0);  // nothing of a refused declaration stays
+  }
+}
+
+}  // namespace
