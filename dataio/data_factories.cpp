@@ -14,6 +14,7 @@
 #include "dataio/formats/tex_copy.h"
 #include "dataio/formats/tsp_copy.h"
 #include "dataio/formats/xml_copy.h"
+#include "dataio/formats/xlsx_copy.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
 
@@ -61,6 +62,8 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyTEX;
     case kFormatXML:
       return new CopyXML;
+    case kFormatXLSX:
+      return new CopyXLSX;
     case kFormatRTF:
       return new CopyRTF;
     case kFormatFree:

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenblas-dev liblapacke-dev
-  python3 python3-numpy python3-scipy python3-pandas python3-statsmodels
+  libopenblas-dev liblapacke-dev zlib1g-dev
+  python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
 )
 
 missing=()

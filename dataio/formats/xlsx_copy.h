@@ -1,0 +1,33 @@
+#pragma once
+// A table as an xlsx workbook of one sheet, "Sheet1": texts as shared
+// strings (never formulas: data does not run), numbers and integers as
+// number cells, missing values and empty items as empty cells. The
+// workbook is saved under the output unit's file name when the file ends;
+// a workbook that could not be saved leaves no file and raises 1811.
+#include <cstdint>
+#include <memory>
+
+#include "dataio/table_copy.h"
+
+class CWorkbook;
+class CWorksheet;
+
+class CopyXLSX : public ETableCopy {
+ public:
+  CopyXLSX();
+  ~CopyXLSX() override;
+
+  void BeginFile(std::int32_t rows, std::int32_t columns) override;
+  void BeginRow(std::int32_t row) override;
+  void EndRow(std::int32_t row) override;
+  void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
+  void WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) override;
+  void WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) override;
+  void WriteEmpty(std::int32_t row, std::int32_t column) override;
+  void WriteNA(std::int32_t row, std::int32_t column) override;
+  void EndFile() override;
+
+ private:
+  std::unique_ptr<CWorkbook> workbook_;
+  CWorksheet* sheet_ = nullptr;  // owned by the workbook
+};

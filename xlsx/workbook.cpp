@@ -1,0 +1,114 @@
+#include "xlsx/workbook.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/io/durable_file.h"
+#include "xlsx/package_names.h"
+#include "xlsx/package_paths.h"
+#include "xlsx/xml_writer.h"
+#include "xlsx/zip_writer.h"
+
+CWorkbook::CWorkbook() : partNames_(kFixedPartNames, kFixedPartNames + part::kFixedCount) {
+  styles_.Clear();
+  Style style;
+  style.numFormat.id = 0;
+  styles_.AddStyle(style);
+  style.numFormat.id = 1;
+  style.fill.pattern = 17;  // gray125
+  styles_.AddStyle(style);
+  folder_ = MakeTemporaryFolder("xlsx_");
+}
+
+CWorkbook::~CWorkbook() {
+  sheets_.clear();
+  RemoveTemporaryFiles();
+}
+
+CWorksheet* CWorkbook::AddSheet(const std::string& title) {
+  const auto index = static_cast<std::int32_t>(sheets_.size() + 1);
+  auto sheet = std::make_unique<CWorksheet>(index, folder_);
+  sheet->SetTitle(title);
+  sheet->SetSharedStrings(&sharedStrings_);
+  sheets_.push_back(std::move(sheet));
+  return sheets_.back().get();
+}
+
+bool CWorkbook::AnyFormula() const {
+  for (const auto& sheet : sheets_)
+    if (sheet->HasFormula()) return true;
+  return false;
+}
+
+bool CWorkbook::WritePart(const std::string& name, const std::function<void(XmlWriter&)>& body) {
+  const std::string path = folder_ + "/" + name;
+  MakePathFolders(path);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  {
+    XmlWriter xml(file);
+    body(xml);
+  }
+  file.close();
+  return !file.fail();
+}
+
+void CWorkbook::RemoveTemporaryFiles() {
+  if (folder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+  folder_.clear();
+}
+
+namespace {
+
+// A file beside the target that becomes the target only when complete.
+std::string ArchiveBesideTarget(const std::string& target) {
+  std::string pattern = target + ".XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return {};
+  // The archive takes the mode the target has (or a new file would get).
+  struct stat st;
+  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  ::fchmod(fd, mode);
+  ::close(fd);
+  return std::string(buffer.data());
+}
+
+}  // namespace
+
+bool CWorkbook::ZipParts(const std::string& archive) {
+  ZipHandle* zip = OpenZipArchive(archive);
+  if (!zip) return false;
+  bool ok = true;
+  for (const std::string& name : partNames_) {
+    if (AddZipEntry(zip, name, folder_ + "/" + name) != zipresult::kOk) {
+      ok = false;
+      break;
+    }
+  }
+  // A central directory that came short leaves no valid archive.
+  if (CloseZipArchive(zip) != zipresult::kOk) ok = false;
+  return ok;
+}
+
+bool CWorkbook::Save(const std::string& target) {
+  bool ok = !folder_.empty() && WriteCoreProperties() && WriteAppProperties() && WriteContentTypes() &&
+            WriteTheme() && WriteSharedStrings() && WriteStyles() && WriteWorkbook();
+  for (std::size_t i = 0; ok && i < sheets_.size(); ++i) {
+    partNames_.push_back(WorksheetPartName(sheets_[i]->Index()));
+    ok = sheets_[i]->Save();
+  }
+  std::string archive = ok ? ArchiveBesideTarget(target) : std::string();
+  if (ok) ok = !archive.empty() && ZipParts(archive);
+  if (ok) ok = std::rename(archive.c_str(), target.c_str()) == 0 && SyncFolderOf(target);
+  if (!ok && !archive.empty()) ::unlink(archive.c_str());
+  RemoveTemporaryFiles();
+  return ok;
+}
