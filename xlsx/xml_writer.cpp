@@ -43,10 +43,7 @@ void XmlWriter::CloseElement(std::string_view name) {
 XmlWriter& XmlWriter::Write(const XmlItem& item) {
   switch (item.kind) {
     case XmlItem::kDeclaration:
-      if (!declared_ && state_ == kNoTag) {
-        Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
-        declared_ = true;
-      }
+      if (!started_) Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
       break;
     case XmlItem::kOpen:
       EndStartTag(false);

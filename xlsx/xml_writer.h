@@ -76,13 +76,16 @@ class XmlWriter {
  private:
   void EndStartTag(bool selfClosing);
   void CloseElement(std::string_view name);
-  void Put(std::string_view bytes) { out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
+  void Put(std::string_view bytes) {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    started_ = true;
+  }
   // Writes a value that needs no escaping (numbers).
   XmlWriter& WriteRaw(std::string_view text);
 
   std::ostream& out_;
   std::vector<std::string> open_;  // innermost last
   std::int32_t state_ = kNoTag;
-  bool declared_ = false;
+  bool started_ = false;  // something was written: a declaration can no longer come
   std::string name_;  // collected while state_ is kCollectName
 };

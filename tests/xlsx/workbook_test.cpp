@@ -1,0 +1,222 @@
+// The workbook package: parts, their order, relationships and styles, read
+// back by Python's zipfile and openpyxl.
+#include "xlsx/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
+#include "xlsx/styles.h"
+
+namespace {
+
+using testsupport::RunPython;
+using testsupport::TempDir;
+
+// Sets TMPDIR for the life of the object, so that the workbook's folder
+// lands where the test can look.
+class ScopedTmpDir {
+ public:
+  explicit ScopedTmpDir(const std::string& path) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old, had_ = true;
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~ScopedTmpDir() {
+    if (had_) setenv("TMPDIR", old_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+bool FolderEmpty(const std::string& path) { return std::filesystem::is_empty(path); }
+
+// Entry names in order, then each named part's text.
+std::string Parts(const std::string& archive, const std::string& names) {
+  return RunPython(R"PY(
+import sys, zipfile
+path, *names = sys.stdin.read().split()
+z = zipfile.ZipFile(path)
+print(' '.join(z.namelist()))
+for n in names: print(z.read(n).decode('utf-8'))
+)PY",
+                   archive + " " + names);
+}
+
+TEST(Workbook, OneEmptySheetGivesNineEntriesInOrderAndLeavesNoTemporaryFiles) {
+  if (!testsupport::PythonHas({"zipfile", "openpyxl"})) GTEST_SKIP() << "no python3 with openpyxl";
+  TempDir temp, out;
+  const std::string target = out.path() + "/one.xlsx";
+  {
+    ScopedTmpDir scope(temp.path());
+    CWorkbook book;
+    book.AddSheet("Sheet1");
+    EXPECT_TRUE(book.Save(target));
+    EXPECT_TRUE(FolderEmpty(temp.path()));
+  }
+  const std::string parts = Parts(target, "xl/_rels/workbook.xml.rels xl/styles.xml");
+  EXPECT_EQ(parts.substr(0, parts.find('\n')),
+            "[Content_Types].xml _rels/.rels docProps/core.xml docProps/app.xml xl/workbook.xml xl/styles.xml "
+            "xl/_rels/workbook.xml.rels xl/theme/theme1.xml xl/worksheets/sheet1.xml");
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  EXPECT_NE(parts.find("<Relationship Id=\"rId1\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>"
+                       "<Relationship Id=\"rId2\" Type=\"" + rel + "theme\" Target=\"theme/theme1.xml\"/>"
+                       "<Relationship Id=\"rId3\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                       "</Relationships>"),
+            std::string::npos)
+      << parts;
+  // The two cell formats every workbook has, and no custom number format.
+  EXPECT_NE(parts.find("<cellXfs><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                       "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\"/></cellXfs>"),
+            std::string::npos)
+      << parts;
+  EXPECT_EQ(parts.find("numFmts"), std::string::npos);
+  const std::string read = RunPython(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.stdin.read().strip())
+print(wb.sheetnames, wb.active.max_row, wb.active.max_column, wb.properties.creator is not None)
+)PY",
+                                     target);
+  EXPECT_EQ(read, "['Sheet1'] 1 1 True\n");
+}
+
+TEST(Workbook, FormulasAddACalculationChainAndTextsASharedStringsPart) {
+  if (!testsupport::PythonHas({"zipfile", "openpyxl"})) GTEST_SKIP() << "no python3 with openpyxl";
+  TempDir out;
+  const std::string target = out.path() + "/f.xlsx";
+  {
+    CWorkbook book;
+    CWorksheet* first = book.AddSheet("Data & <more>");
+    first->BeginRow();
+    first->AddTextCell(" x ", 0);
+    first->BeginRow();
+    first->SkipCell();
+    first->SkipCell();
+    first->AddTextCell("=A1&\"<\"", 0);
+    book.AddSheet("B");
+    CWorksheet* third = book.AddSheet("C");
+    third->BeginRow();
+    third->AddTextCell("=1+1", 0);
+    third->AddTextCell("=2", 0);
+    third->AddTextCell(" x ", 0);
+    EXPECT_TRUE(book.Save(target));
+  }
+  const std::string parts = Parts(target, "xl/calcChain.xml xl/sharedStrings.xml xl/_rels/workbook.xml.rels");
+  EXPECT_EQ(parts.substr(0, parts.find('\n')),
+            "[Content_Types].xml _rels/.rels docProps/core.xml docProps/app.xml xl/workbook.xml xl/styles.xml "
+            "xl/_rels/workbook.xml.rels xl/theme/theme1.xml xl/calcChain.xml xl/sharedStrings.xml "
+            "xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml xl/worksheets/sheet3.xml");
+  EXPECT_NE(parts.find("<c i=\"1\" r=\"C2\"/><c i=\"3\" r=\"A1\"/><c r=\"B1\"/></calcChain>"), std::string::npos)
+      << parts;
+  EXPECT_NE(parts.find("count=\"1\" uniqueCount=\"1\"><si><t xml:space=\"preserve\"> x </t></si></sst>"),
+            std::string::npos)
+      << parts;
+  EXPECT_NE(parts.find("Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                       "calcChain\""),
+            std::string::npos);
+  EXPECT_NE(parts.find("Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                       "sharedStrings\""),
+            std::string::npos);
+  const std::string read = RunPython(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.stdin.read().strip())
+print(wb.sheetnames)
+print(repr(wb.worksheets[0]['A1'].value), wb.worksheets[0]['C2'].value, wb.worksheets[2]['A1'].value)
+)PY",
+                                     target);
+  EXPECT_EQ(read, "['Data & <more>', 'B', 'C']\n' x ' =A1&\"<\" =1+1\n");
+}
+
+TEST(Workbook, AFailedSaveLeavesNeitherTheTargetNorTemporaryFiles) {
+  TempDir temp, out;
+  ScopedTmpDir scope(temp.path());
+  {
+    CWorkbook book;
+    book.AddSheet("Sheet1")->BeginRow();
+    EXPECT_FALSE(book.Save(out.path() + "/missing/folder/x.xlsx"));
+    EXPECT_TRUE(FolderEmpty(temp.path()));
+  }
+  {
+    // A workbook dropped without saving cleans up too.
+    CWorkbook book;
+    book.AddSheet("Sheet1");
+  }
+  EXPECT_TRUE(FolderEmpty(temp.path()));
+  {
+    ScopedTmpDir nowhere(out.path() + "/no-such-folder");
+    CWorkbook book;
+    book.AddSheet("Sheet1");
+    EXPECT_FALSE(book.Save(out.path() + "/y.xlsx"));
+  }
+  EXPECT_TRUE(FolderEmpty(out.path()));
+}
+
+TEST(StyleManager, EqualPartsAreSharedAndCustomFormatsNumberedFrom164) {
+  CWorkbook book;
+  StyleManager& styles = book.Styles();
+  Style red;
+  red.numFormat.numberStyle = kStyleNumber;
+  red.numFormat.thousands = true;
+  red.numFormat.negativeColour = 8;
+  Style blue = red;
+  blue.numFormat.negativeColour = 0;
+  blue.numFormat.zeroColour = 4;
+  Style again = red;
+  again.alignment.wrap = 1;
+  EXPECT_EQ(styles.AddStyle(red), 2u);
+  EXPECT_EQ(styles.AddStyle(blue), 3u);
+  EXPECT_EQ(styles.AddStyle(again), 4u);
+  Style same = red;
+  EXPECT_EQ(styles.AddStyle(same), 2u);
+  EXPECT_EQ(red.numFormat.id, 164);
+  EXPECT_EQ(blue.numFormat.id, 165);
+  EXPECT_EQ(again.numFormat.id, 164);
+  EXPECT_EQ(styles.GetNumFormats().size(), 3u);  // the built-in 0 and the two custom ones
+  EXPECT_EQ(styles.GetFormatIds()[4], styles.GetFormatIds()[2]);
+  Style diagonal;
+  diagonal.border.sides[StyleBorder::kDiagonal].lineStyle = 1;
+  styles.AddStyle(diagonal);
+  EXPECT_EQ(styles.GetBorders().size(), 2u);
+}
+
+TEST(StyleManager, FormatCodesFromTheirParts) {
+  struct Case {
+    int style, decimals;
+    bool thousands;
+    int positive, negative, zero;
+    const char* want;
+  };
+  const Case cases[] = {
+      {kStyleNumber, 2, true, 0, 0, 0, "#,##0.00"},
+      {kStyleNumber, 2, true, 0, 8, 0, "#,##0.00;[Red]\\-#,##0.00"},
+      {kStyleNumber, 2, true, 0, 0, 4, "#,##0.00;;[Blue]0"},
+      {kStylePercent, 0, false, 0, 0, 0, "0%"},
+      {kStyleExponential, 2, false, 0, 0, 0, "0.00E+00"},
+      {kStyleNumber, 1, false, 2, 0, 0, "[Green]0.0;\\-0.0;0"},
+      {kStyleDate, 2, false, 0, 0, 0, "yyyy.mm.dd"},
+      {kStyleDateTime, 2, false, 0, 0, 0, "yyyy.mm.dd hh:mm:ss"},
+  };
+  for (const Case& c : cases) {
+    StyleNumFormat f;
+    f.numberStyle = c.style;
+    f.decimals = c.decimals;
+    f.thousands = c.thousands;
+    f.positiveColour = c.positive;
+    f.negativeColour = c.negative;
+    f.zeroColour = c.zero;
+    EXPECT_EQ(BuildFormatCode(f), c.want);
+  }
+  StyleNumFormat given;
+  given.text = "0.0\" kg\"";
+  EXPECT_EQ(BuildFormatCode(given), "0.0\" kg\"");
+  EXPECT_EQ(ColorTag(8), "[Red]");
+  EXPECT_EQ(ColorTag(9), "");
+}
+
+}  // namespace
