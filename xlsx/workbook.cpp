@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ CWorkbook::CWorkbook() : partNames_(kFixedPartNames, kFixedPartNames + part::kFi
   style.fill.pattern = 17;  // gray125
   styles_.AddStyle(style);
   folder_ = MakeTemporaryFolder("xlsx_");
+  if (folder_.empty()) folderError_ = errno;
 }
 
 CWorkbook::~CWorkbook() {
@@ -99,6 +101,7 @@ bool CWorkbook::ZipParts(const std::string& archive) {
 }
 
 bool CWorkbook::Save(const std::string& target) {
+  errno = folderError_;
   bool ok = !folder_.empty() && WriteCoreProperties() && WriteAppProperties() && WriteContentTypes() &&
             WriteTheme() && WriteSharedStrings() && WriteStyles() && WriteWorkbook();
   for (std::size_t i = 0; ok && i < sheets_.size(); ++i) {
@@ -108,6 +111,7 @@ bool CWorkbook::Save(const std::string& target) {
   std::string archive = ok ? ArchiveBesideTarget(target) : std::string();
   if (ok) ok = !archive.empty() && ZipParts(archive);
   if (ok) ok = std::rename(archive.c_str(), target.c_str()) == 0 && SyncFolderOf(target);
+  if (!ok) saveError_ = errno;
   if (!ok && !archive.empty()) ::unlink(archive.c_str());
   RemoveTemporaryFiles();
   return ok;

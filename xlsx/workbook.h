@@ -35,6 +35,9 @@ class CWorkbook {
   // placing failed. Called once.
   bool Save(const std::string& target);
 
+  // The system's error number behind a failed Save (0 when it had none).
+  int SaveError() const { return saveError_; }
+
   StyleManager& Styles() { return styles_; }
   const std::string& TemporaryFolder() const { return folder_; }
   const std::vector<std::string>& PartNames() const { return partNames_; }
@@ -56,6 +59,8 @@ class CWorkbook {
   void RemoveTemporaryFiles();
 
   std::string folder_;
+  int folderError_ = 0;  // why the temporary folder could not be made
+  int saveError_ = 0;
   std::vector<std::string> partNames_;
   std::vector<std::unique_ptr<CWorksheet>> sheets_;
   SharedStringTable sharedStrings_;

@@ -1,6 +1,5 @@
 #include "dataio/formats/xlsx_copy.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -58,9 +57,8 @@ void CopyXLSX::EndFile() {
   if (target.empty()) RaiseError(1811, "Write Workbook", 0L, ": the output is not a file");
   // The unit made the file; the workbook replaces it whole.
   if (io->Close() != 0) io->Device()->RaiseWriteFailure();
-  errno = 0;
   const bool saved = workbook->Save(target);
-  const int error = errno;
+  const int error = workbook->SaveError();
   workbook.reset();
   if (!saved) {
     std::remove(target.c_str());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -153,6 +154,7 @@ TEST(Workbook, AFailedSaveLeavesNeitherTheTargetNorTemporaryFiles) {
     CWorkbook book;
     book.AddSheet("Sheet1");
     EXPECT_FALSE(book.Save(out.path() + "/y.xlsx"));
+    EXPECT_EQ(book.SaveError(), ENOENT);
   }
   EXPECT_TRUE(FolderEmpty(out.path()));
 }

@@ -109,7 +109,8 @@ TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError1811AndLeavesNoFile) {
   if (old) setenv("TMPDIR", kept.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_EQ(r.status, 1) << r.output << r.errors;
-  EXPECT_NE(r.output.find("## 1811 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 1811 Data file I/O failed: Write Workbook 0: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("No such file or directory"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.xlsx"));
 }
 
