@@ -4,9 +4,10 @@
 # little-endian doubles (DATA(FORMAT=BIN)) and writes COPY(FORMAT=XLSX,
 # ORG=COL); openpyxl in write-only mode writes the same doubles, read by
 # numpy.fromfile (Python start-up included). Prints the median times, their
-# ratio and each side's peak memory, and checks that both workbooks hold
-# the same numbers. Installs openpyxl and numpy when missing. Not run by
-# the tests.
+# ratio and each side's peak memory, and how well each workbook holds the
+# doubles (openpyxl writes 16 significant digits, COPY every bit).
+# XLSX_ROWS changes the row count. Installs openpyxl and numpy when
+# missing. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
@@ -30,7 +31,7 @@ OPEN COPY $work/zolt.xlsx
 COPY(FORMAT=XLSX,ORG=COL) 1 $rows $names
 CLOSE COPY
 ZPF
-cat > "$work/copy.py" <<PY
+cat > "$work/write_openpyxl.py" <<PY
 import numpy as np
 from openpyxl import Workbook
 x = np.fromfile("$work/x.bin", dtype="<f8").reshape(-1, 10)
@@ -45,7 +46,7 @@ PY
 : > "$work/z"; : > "$work/p"
 for _ in $(seq "$RUNS"); do
   seconds "$ZOLT" -RUN "$work/copy.zpf" >> "$work/z"
-  seconds "$PY" "$work/copy.py" >> "$work/p"
+  seconds "$PY" "$work/write_openpyxl.py" >> "$work/p"
 done
 grep -i -E 'error|warning' "$work/copy.out" | head -n 2 || true
 "$PY" - "$work" <<'PY'
@@ -55,11 +56,13 @@ from openpyxl import load_workbook
 def values(path):
     ws = load_workbook(path, read_only=True).active
     return np.array([r for r in ws.iter_rows(min_row=2, values_only=True)], dtype=float)
+x = np.fromfile(sys.argv[1] + "/x.bin", dtype="<f8").reshape(-1, 10)
 z, p = values(sys.argv[1] + "/zolt.xlsx"), values(sys.argv[1] + "/openpyxl.xlsx")
-print("same doubles:", z.shape == p.shape and bool((z == p).all()))
+print("COPY's workbook holds the doubles bit for bit:", z.shape == x.shape and bool((z == x).all()))
+print("openpyxl's largest relative difference: %.2g" % np.max(np.abs(p - x) / np.abs(x)))
 PY
 z=$(median < "$work/z"); p=$(median < "$work/p")
-zm=$(peak_kb "$ZOLT" -RUN "$work/copy.zpf"); pm=$(peak_kb "$PY" "$work/copy.py")
+zm=$(peak_kb "$ZOLT" -RUN "$work/copy.zpf"); pm=$(peak_kb "$PY" "$work/write_openpyxl.py")
 printf 'xlsx of %s x 10 doubles, whole process: COPY %.3f s (%s MB), openpyxl write_only %.3f s (%s MB), ratio %.2f\n' \
   "$rows" "$z" "$((zm / 1024))" "$p" "$((pm / 1024))" "$(echo "$z / $p" | bc -l)"
 printf 'sizes: zolt %s bytes, openpyxl %s bytes\n' "$(stat -c %s "$work/zolt.xlsx")" "$(stat -c %s "$work/openpyxl.xlsx")"
