@@ -15,7 +15,7 @@ std::uint32_t FindOrAppend(std::vector<T>& list, const T& item) {
 
 // The currency symbol of the user's locale (LC_MONETARY, LC_ALL or LANG),
 // quoted; empty quotes when the locale has none.
-std::string CurrencyPiece() {
+std::string QuotedCurrencySymbol() {
   std::string symbol;
   if (locale_t loc = newlocale(LC_MONETARY_MASK, "", static_cast<locale_t>(0))) {
     if (const char* s = nl_langinfo_l(CRNCYSTR, loc); s && *s) symbol = s + 1;  // drops the position mark
@@ -124,7 +124,7 @@ std::string BuildFormatCode(const StyleNumFormat& f) {
       std::string suffix;
       if (f.numberStyle == kStylePercent) suffix = "%";
       else if (f.numberStyle == kStyleExponential) suffix = "E+00";
-      else if (f.numberStyle == kStyleCurrency) suffix = CurrencyPiece();
+      else if (f.numberStyle == kStyleCurrency) suffix = QuotedCurrencySymbol();
       std::string code = ColorTag(f.positiveColour) + separator + digits + suffix;
       bool negative = false;
       if (f.positiveColour != 0 || f.negativeColour != 0) {
@@ -138,7 +138,7 @@ std::string BuildFormatCode(const StyleNumFormat& f) {
       return code;
     }
     case kStyleAccounting: {
-      const std::string currency = CurrencyPiece();
+      const std::string currency = QuotedCurrencySymbol();
       return ColorTag(f.positiveColour) + "_-* " + separator + digits + currency + "_-;" + ColorTag(f.negativeColour) +
              "\\-* " + separator + digits + currency + "_-;" + "_-* \"-\"??" + currency + "_-;_-@_-";
     }

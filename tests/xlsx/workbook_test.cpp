@@ -134,6 +134,29 @@ print(repr(wb.worksheets[0]['A1'].value), wb.worksheets[0]['C2'].value, wb.works
   EXPECT_EQ(read, "['Data & <more>', 'B', 'C']\n' x ' =A1&\"<\" =1+1\n");
 }
 
+TEST(Workbook, EveryPackageCarriesTheSameThemeOfThreeEffectStylesAndThreeBackgroundFills) {
+  if (!testsupport::PythonHas({"zipfile", "xml"})) GTEST_SKIP() << "no python3";
+  TempDir out;
+  for (const char* name : {"/a.xlsx", "/b.xlsx"}) {
+    CWorkbook book;
+    EXPECT_TRUE(book.Save(out.path() + name));
+  }
+  const std::string read = RunPython(R"PY(
+import sys, zipfile, xml.etree.ElementTree as ET
+a, b = sys.stdin.read().split()
+ta, tb = (zipfile.ZipFile(p).read('xl/theme/theme1.xml') for p in (a, b))
+A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+root = ET.fromstring(ta)
+fmt = root.find(A + 'themeElements').find(A + 'fmtScheme')
+effects = fmt.find(A + 'effectStyleLst').findall(A + 'effectStyle')
+print(ta == tb, zipfile.ZipFile(a).namelist()[7], [len(e.find(A + 'effectLst')) for e in effects],
+      [len(fmt.find(A + l)) for l in ('fillStyleLst', 'lnStyleLst', 'bgFillStyleLst')],
+      len(root.find(A + 'themeElements').find(A + 'fontScheme').find(A + 'minorFont').findall(A + 'font')))
+)PY",
+                                     out.path() + "/a.xlsx " + out.path() + "/b.xlsx");
+  EXPECT_EQ(read, "True xl/theme/theme1.xml [1, 1, 1] [3, 3, 3] 26\n");
+}
+
 TEST(Workbook, AFailedSaveLeavesNeitherTheTargetNorTemporaryFiles) {
   TempDir temp, out;
   ScopedTmpDir scope(temp.path());
