@@ -143,4 +143,25 @@ TEST(ZipWriter, BadArgumentsAndFailuresGiveTheirResultCodes) {
   FileFaults() = FileFaultPlan{};
 }
 
+TEST(ZipWriter, The65536thEntryFailsForTheCountHasSixteenBits) {
+  TempDir dir;
+  const std::string source = dir.Write("s.gz", "x");
+  const std::string archive = dir.path() + "/many.zip";
+  ZipHandle* zip = OpenZipArchive(archive);
+  ASSERT_NE(zip, nullptr);
+  std::uint32_t result = 0;
+  int added = 0;
+  while (result == zipresult::kOk && added <= 65535) {
+    result = AddZipEntry(zip, "s.gz", source);
+    if (result == zipresult::kOk) ++added;
+  }
+  EXPECT_EQ(added, 65535);
+  EXPECT_EQ(result, zipresult::kWriteFailed);
+  EXPECT_EQ(CloseZipArchive(zip), zipresult::kOk);
+  // The end record counts every entry that went in.
+  const std::string bytes = testsupport::ReadFile(archive);
+  ASSERT_GE(bytes.size(), 22u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 14, 4), "\xFF\xFF\xFF\xFF");
+}
+
 }  // namespace
