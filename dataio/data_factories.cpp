@@ -3,6 +3,8 @@
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/biff_copy.h"
+#include "dataio/formats/biff_read.h"
 #include "dataio/formats/binary_format.h"
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/free_format.h"
@@ -32,6 +34,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataBinary;
     case kFormatFortran:
       return new DataFortran;
+    case kFormatXLS:
+      return new DataBIFF;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:
@@ -72,6 +76,8 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyBinary;
     case kFormatFortran:
       return new CopyFortran;
+    case kFormatXLS:
+      return new CopyXLS;
     default:
       return nullptr;
   }

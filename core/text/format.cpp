@@ -75,7 +75,7 @@ void Deliver(std::string_view line) {
   if (currentSink && !currentSink->PutLine(line)) RaiseRefusedOutput(currentSink);
   if (captureSink && currentSink && currentSink == outputSink && !captureSink->PutLine(line)) {
     captureSink = nullptr;
-    RaiseError(1848);
+    RaiseError(1852);
   }
 }
 
