@@ -7,9 +7,12 @@ biff2.xls ...        BIFF2, BIFF3, BIFF4 worksheet files, a BIFF4 workbook
 biff4w.xls           and a BIFF5 "Book" in a compound document, built
 biff5_book.xls       here record by record with struct (python3-xlrd
                      reads each of them).
-The LibreOffice fixtures (lo_sst_formulas.xls, lo_wide.xls) come from
-`soffice --headless --convert-to xls` of the .fods files beside this
-script; run with --libreoffice to make them again.
+lo_sst_formulas.xls  LibreOffice: `soffice --headless --convert-to xls` of
+                     lo_sst_formulas.fods, which this script writes: 400
+                     names (the shared strings run into CONTINUE records,
+                     some in 16-bit characters) beside formula cells with
+                     number, text, boolean, error and empty results. Run
+                     with --libreoffice to make it again.
 """
 import datetime
 import os
@@ -216,10 +219,47 @@ def struct_fixtures():
             f.write(data)
 
 
+def fods(rows):
+    """A flat OpenDocument spreadsheet of one sheet; each row a list of
+    (kind, value) cells: 's' text, 'n' number, 'f' formula."""
+    from xml.sax.saxutils import escape, quoteattr
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+           'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+           'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+           'xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" '
+           'office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">',
+           '<office:body><office:spreadsheet><table:table table:name="Names">']
+    for row in rows:
+        out.append("<table:table-row>")
+        for kind, value in row:
+            if kind == "s":
+                out.append('<table:table-cell office:value-type="string"><text:p>%s</text:p>'
+                           '</table:table-cell>' % escape(value))
+            elif kind == "n":
+                out.append('<table:table-cell office:value-type="float" office:value="%r"/>' % value)
+            else:
+                out.append("<table:table-cell table:formula=%s/>" % quoteattr("of:" + value))
+        out.append("</table:table-row>")
+    out.append("</table:table></office:spreadsheet></office:body></office:document>")
+    return "\n".join(out)
+
+
 def libreoffice():
-    for stem in ("lo_sst_formulas", "lo_wide"):
-        subprocess.run(["soffice", "--headless", "--convert-to", "xls", "--outdir", HERE,
-                        os.path.join(HERE, stem + ".fods")], check=True)
+    rows = [[("s", "Name"), ("s", "Value"), ("s", "Twice"), ("s", "Label")]]
+    wide = ["Z\u00fcrich", "\u03a9mega", "\u6771\u4eac", "Stra\u00dfe \u20ac"]
+    for i in range(400):
+        name = "name number %04d of the shared string table" % i
+        if i % 50 == 7:
+            name = wide[(i // 50) % len(wide)] + " %d" % i
+        n = i + 2
+        rows.append([("s", name), ("n", 0.25 * i - 30), ("f", "=[.B%d]*2" % n),
+                     ("f", '=[.A%d]&"!"' % n)])
+    rows.append([("f", "=1=1"), ("f", "=NA()"), ("f", '=""'), ("f", "=1/0")])
+    source = os.path.join(HERE, "lo_sst_formulas.fods")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(fods(rows))
+    subprocess.run(["soffice", "--headless", "--convert-to", "xls", "--outdir", HERE, source], check=True)
 
 
 if __name__ == "__main__":
