@@ -149,4 +149,22 @@ TEST_F(FormatOutput, FormatAppendKeepsTheOuterArgumentCursor) {
   EXPECT_EQ(sink.All(), "9");
 }
 
+// A capture file that refuses a line stops the capture with error 1852;
+// the output itself still has the line.
+TEST_F(FormatOutput, AFailedCaptureStopsWithError1852) {
+  CaptureSink capture;
+  capture.accept = false;
+  SetCaptureSink(&capture);
+  int raised = 0;
+  try {
+    PrintOutput("copied\n");
+  } catch (const InterruptException&) {
+    raised = LastMessageNumber();
+  }
+  SetCaptureSink(nullptr);
+  EXPECT_EQ(raised, 1852);
+  EXPECT_EQ(capture.lines, std::vector<std::string>{"copied\n"});
+  EXPECT_EQ(sink.lines.front(), "copied\n");
+}
+
 }  // namespace

@@ -39,7 +39,7 @@ TEST(UnitWriteErrors, AFullDiskIsError1811WithTheSystemsReason) {
   };
   const Case cases[] = {{"CDF", 4},     {"PRN", 4}, {"TSD", 4}, {"HTML", 4}, {"TEX", 4},  {"RTF", 4},
                         {"CDF", 20000}, {"FREE", 4}, {"FREE", 20000}, {"BIN", 4}, {"BIN", 20000},
-                        {"POR", 4},     {"ZOL", 4}};
+                        {"POR", 4},     {"ZOL", 4},  {"XLS", 4}, {"XLS", 20000}};
   for (const Case& c : cases) {
     const std::string what = c.format + " with " + std::to_string(c.entries) + " entries";
     ProgramFolder folder;
