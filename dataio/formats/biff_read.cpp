@@ -1,5 +1,6 @@
 #include "dataio/formats/biff_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace {
 // Record codes as the reader sees them.
 enum : std::uint16_t {
   kInteger = 2, kNumber = 3, kLabel = 4, kBoolErr = 5, kFormula = 6, kString = 7, kBOF = 9, kEOF = 10,
-  kFormat = 30, kDateMode = 34, kContinue = 60, kXF = 67, kRK = 126, kBoundSheet = 133,
+  kDimensions = 0, kFormat = 30, kDateMode = 34, kContinue = 60, kXF = 67, kRK = 126, kBoundSheet = 133,
   kSheetsOffset = 142, kBundleHeader = 143, kMulRK = 189, kRString = 214, kXF5 = 224, kSST = 252,
   kLabelSST = 253,
 };
@@ -290,12 +291,35 @@ int DataBIFF::Open() {
     // The sheet's own BOF must stand where the workbook says.
     Require(c.records.Seek(c.selected) && NextRecord(id, length, body) && c.code == kBOF);
   }
+  MeasureSheet();
   Require(c.records.Seek(c.selected));
   dateOrderSet = false;
   optionFlags = 51;
   hasDateColumn = false;
   labelMode = 2;
   return 1;
+}
+
+void DataBIFF::MeasureSheet() {
+  CONTENT& c = *content_;
+  c.expectedRows = 0;
+  if (!c.records.Seek(c.selected)) return;
+  std::uint16_t id, length;
+  const unsigned char* body;
+  // DIMENSIONS comes before the cells; a sheet may leave it out.
+  for (int k = 0; k < 4096 && NextRecord(id, length, body); ++k) {
+    if (c.code == kEOF || (c.code >= kInteger && c.code <= kFormula) || c.code == kRK || c.code == kMulRK ||
+        c.code == kLabelSST || c.code == kRString)
+      break;
+    if (c.code != kDimensions) continue;
+    std::uint64_t rows = 0;
+    if (c.version == 8 && length >= 8) rows = BiffU32(body + 4);
+    else if (length >= 4) rows = BiffU16(body + 2);
+    // Each row's cell takes at least ten bytes of the stream.
+    rows = std::min<std::uint64_t>(rows, c.records.Size() / 10);
+    c.expectedRows = static_cast<int>(rows);
+    break;
+  }
 }
 
 void DataBIFF::Rewind() {

@@ -37,6 +37,7 @@ class DataBIFF : public ETableRead {
     std::size_t runValues = 0, runDelivered = 0;
     int runRow = 0, runColumn = 0;
     bool ended = false;  // EOF of the sheet was read
+    int expectedRows = 0;
     std::vector<std::uint64_t> sheetPositions;  // BOF of each listed sheet
     CompoundFile compound;
     std::unique_ptr<OLEIO> stream;  // the workbook stream of a compound document
@@ -55,6 +56,8 @@ class DataBIFF : public ETableRead {
   int SelectSheet(int index) override;
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
+  // The sheet's DIMENSIONS row count, bounded by what its stream can hold.
+  int ExpectedRows() override { return content_->expectedRows; }
   int ReadField() override { return 0; }
   void NextRecord() override {}
   void Rewind() override;
@@ -69,6 +72,8 @@ class DataBIFF : public ETableRead {
   void EndSharedStrings();
   void ReadGlobals();
   bool FindBundledSheet();
+  // Reads ahead to the sheet's DIMENSIONS record, then back.
+  void MeasureSheet();
   // A cell record: its kind, position and value or text.
   int DecodeCell(std::uint16_t code, std::uint16_t id, const unsigned char* body, std::size_t length, int& row,
                  int& column);
