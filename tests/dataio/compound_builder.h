@@ -169,7 +169,8 @@ inline Document BuildDocument(unsigned shift, const std::vector<StreamSpec>& str
   return doc;
 }
 
-// The bytes as a device, as a file opened for reading would be.
+// The bytes as a device, as a file opened for reading (and writing)
+// would be.
 class VectorDevice : public UNITDEVICE {
  public:
   explicit VectorDevice(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) { handle_ = this; }
@@ -187,10 +188,21 @@ class VectorDevice : public UNITDEVICE {
     at_ += static_cast<long>(items * itemSize);
     return items;
   }
+  // Writes at the position, extending the bytes; refuses all once full.
+  std::size_t Write(const void* buffer, std::size_t itemSize, std::size_t count) override {
+    const std::size_t n = itemSize * count;
+    if (full || at_ < 0) return 0;
+    if (bytes_.size() < static_cast<std::size_t>(at_) + n) bytes_.resize(static_cast<std::size_t>(at_) + n);
+    std::memcpy(bytes_.data() + at_, buffer, n);
+    at_ += static_cast<long>(n);
+    return count;
+  }
   long Tell() override { return at_; }
   long Size() override { return static_cast<long>(bytes_.size()); }
   int Put(int, const char*) override { return 0; }
+  const std::vector<unsigned char>& Bytes() const { return bytes_; }
   int reads = 0;
+  bool full = false;
 
  private:
   std::vector<unsigned char> bytes_;

@@ -1,0 +1,102 @@
+// The Excel writer driven cell by cell: the BIFF3 prologue written again
+// with the final dimensions, labels in Windows-1252, NA as #N/A, cells past
+// what a sheet holds left out with warning 1848, and what it writes read
+// back by the Excel reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/io/unit.h"
+#include "dataio/formats/biff_copy.h"
+#include "dataio/formats/biff_read.h"
+#include "tests/dataio/compound_builder.h"
+#include "tests/dataio/dataio_doubles.h"
+
+namespace {
+
+using compound_test::VectorDevice;
+
+class BiffCopyTest : public dataio_test::DataioTest {
+ protected:
+  void SetUp() override {
+    DataioTest::SetUp();
+    device_ = new VectorDevice({});
+    unit_.SetDevice(device_);
+    writer_.unit = &unit_;
+  }
+  std::uint16_t U16At(std::size_t at) const { return static_cast<std::uint16_t>(device_->Bytes()[at] | device_->Bytes()[at + 1] << 8); }
+  // Reads the written bytes back with the Excel reader.
+  void ReadBack() {
+    readUnit_ = std::make_unique<UNIT>("XLSBACK");
+    readUnit_->SetDevice(new VectorDevice(device_->Bytes()));
+    reader_.SetUnit(readUnit_.get());
+    ASSERT_EQ(reader_.Open(), 1);
+    reader_.LoadCells();
+  }
+
+  UNIT unit_{"XLSCOPY"};
+  VectorDevice* device_ = nullptr;  // owned by unit_
+  CopyXLS writer_;
+  std::unique_ptr<UNIT> readUnit_;
+  DataBIFF reader_;
+};
+
+// BeginFile told of fewer rows and columns than come: the prologue is 343
+// bytes, written again at the end with DIMENSIONS of 3 rows and 2 columns.
+TEST_F(BiffCopyTest, ThePrologueIsWrittenAgainWithTheFinalDimensions) {
+  writer_.BeginFile(1, 1);
+  writer_.WriteLabel(0, 0, "Zürich € 東京  ");
+  writer_.WriteReal(0, 1, 0.1, nullptr);
+  writer_.WriteReal(2, 1, NAValue, nullptr);
+  writer_.WriteInteger(2, 0, -7);
+  writer_.WriteNA(1, 0);
+  writer_.EndFile();
+  const auto& bytes = device_->Bytes();
+  ASSERT_GT(bytes.size(), 343u);
+  // DIMENSIONS ends the prologue: id, length 10, first row, rows, first column, columns.
+  EXPECT_EQ(U16At(329), 0x0200);
+  EXPECT_EQ(U16At(333), 0);
+  EXPECT_EQ(U16At(335), 3);
+  EXPECT_EQ(U16At(339), 2);
+  EXPECT_EQ(U16At(bytes.size() - 4), 0x000A);
+  // The label in Windows-1252, characters the code page lacks as '?', no
+  // trailing blanks: 11 bytes.
+  EXPECT_EQ(U16At(343), 0x0204);
+  EXPECT_EQ(U16At(345), 8 + 11);
+  EXPECT_EQ(std::string(bytes.begin() + 355, bytes.begin() + 366), "Z\xfcrich \x80 ??");
+
+  ReadBack();
+  EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'Zürich € ??'");
+  EXPECT_EQ(reader_.Cells().Get(0, 1).value, 0.1);
+  EXPECT_TRUE(std::isnan(reader_.Cells().Get(2, 1).value));
+  EXPECT_TRUE(std::isnan(reader_.Cells().Get(1, 0).value));
+  EXPECT_EQ(reader_.Cells().Get(2, 0).value, -7.0);
+}
+
+// Rows from 65,535 on and columns from 255 on are left out with one
+// warning 1848: the 16-bit counts would wrap them onto row 0.
+TEST_F(BiffCopyTest, CellsPastWhatASheetHoldsAreLeftOutWithWarning1848) {
+  writer_.BeginFile(70001, 2);
+  EXPECT_NE(sink.All().find("## 1848 70001 rows"), std::string::npos) << sink.All();
+  writer_.WriteLabel(0, 0, "X");
+  writer_.WriteReal(65534, 0, 1.0, nullptr);
+  writer_.WriteReal(65535, 0, 2.0, nullptr);
+  writer_.WriteReal(3, 255, 3.0, nullptr);
+  writer_.EndFile();
+  EXPECT_EQ(U16At(335), 65535);
+  EXPECT_EQ(U16At(339), 2);
+  ReadBack();
+  EXPECT_EQ(reader_.Cells().Rows(), 65535);
+  EXPECT_EQ(reader_.Cells().Columns(), 1);
+  EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'X'");
+  EXPECT_EQ(reader_.Cells().Get(65534, 0).value, 1.0);
+}
+
+// A device that refuses the bytes is error 1811.
+TEST_F(BiffCopyTest, ARefusedWriteIsError1811) {
+  device_->full = true;
+  EXPECT_EQ(RaisedNumber([&] { writer_.BeginFile(2, 2); }), 1811);
+}
+
+}  // namespace
