@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/io/unit.h"
@@ -91,6 +92,33 @@ TEST_F(BiffCopyTest, CellsPastWhatASheetHoldsAreLeftOutWithWarning1848) {
   EXPECT_EQ(reader_.Cells().Columns(), 1);
   EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'X'");
   EXPECT_EQ(reader_.Cells().Get(65534, 0).value, 1.0);
+}
+
+// Dates of a daily calendar are serial day numbers with the date format;
+// before 1 March 1900 one less than their distance from 30 December 1899,
+// since the spreadsheet counts a 29 February 1900. Other calendars write
+// the date text.
+TEST_F(BiffCopyTest, DailyDatesAreSerialNumbersOfTheSpreadsheet) {
+  writer_.calendar = dataio_test::DaysPerWeek(5, 1900, 1, 1);
+  writer_.BeginFile(6, 1);
+  const char* dates[] = {"1900:01:01", "1900:02:28", "1900:03:01", "2000:01:01", "2100:03:01"};
+  const double serials[] = {1, 59, 61, 36526, 73110};
+  for (int i = 0; i < 5; ++i) writer_.WriteDate(i, 0, dates[i]);
+  writer_.calendar = dataio_test::PeriodsPerYear(4, 2000, 1);
+  writer_.WriteDate(5, 0, "2000:01");
+  writer_.EndFile();
+  // NUMBER records with cell format 16 after the 343-byte prologue.
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t at = 343 + 18u * static_cast<std::size_t>(i);
+    EXPECT_EQ(U16At(at), 0x0203);
+    EXPECT_EQ(U16At(at + 8), 16);
+    double v;
+    std::memcpy(&v, device_->Bytes().data() + at + 10, 8);
+    EXPECT_EQ(v, serials[i]) << dates[i];
+  }
+  ReadBack();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(std::string(reader_.Cells().Get(i, 0).text), std::string("'") + dates[i] + "'");
+  EXPECT_EQ(std::string(reader_.Cells().Get(5, 0).text), "'2000:01'");
 }
 
 // A device that refuses the bytes is error 1811.
