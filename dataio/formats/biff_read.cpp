@@ -370,8 +370,10 @@ int DataBIFF::TextCell(const std::string& text) {
 
 int DataBIFF::NumberCell(double v, bool isDate) {
   YearMonthDay date;
-  if (isDate && std::isfinite(v) && SpreadsheetSerialToDate(static_cast<long long>(std::floor(v)),
-                                                            content_->system1904, date)) {
+  // Only serials the helper can take are converted (a huge double has no
+  // integer to give it).
+  if (isDate && v >= 0 && v < kMaxSpreadsheetSerial + 1.0 &&
+      SpreadsheetSerialToDate(static_cast<long long>(std::floor(v)), content_->system1904, date)) {
     char text[32];
     std::snprintf(text, sizeof text, "'%04d:%02d:%02d'", date.year, date.month, date.day);
     SetSharedText(text);

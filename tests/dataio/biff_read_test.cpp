@@ -131,7 +131,7 @@ TEST_F(BiffReadTest, RKNumbersAndSerialDatesInBothSystems) {
   const std::vector<DateCase> dates = {
       {false, 59, "1900:02:28"}, {false, 60, "1900:02:29"}, {false, 61, "1900:03:01"},
       {false, 36526.75, "2000:01:01"}, {false, 73110, "2100:03:01"}, {false, 73109, "2100:02:28"},
-      {false, 2958465, "9999:12:31"}, {false, 2958466, nullptr}, {false, -1, nullptr},
+      {false, 2958465, "9999:12:31"}, {false, 2958466, nullptr}, {false, -1, nullptr}, {false, -2e159, nullptr},
       {true, 0, "1904:01:01"}, {true, 1, "1904:01:02"}, {true, 1462, "1908:01:02"}};
   for (bool system1904 : {false, true}) {
     Bytes cells;
