@@ -21,7 +21,7 @@ std::uint32_t U32(const unsigned char* p) {
 }
 
 // Links from 0xFFFFFFFA up mark the end of a chain, a free sector or a
-// table sector: the signed reading of the design, "negative".
+// table sector: read as signed numbers, they are the negative ones.
 bool EndsChain(std::uint32_t link) { return static_cast<std::int32_t>(link) < 0; }
 
 // n bytes at a file offset where the device already stands; what was
@@ -253,7 +253,9 @@ std::size_t OLEReadStream(void* buffer, std::size_t itemSize, std::size_t count,
       ++block;
     }
     const std::uint64_t at = static_cast<std::uint64_t>(start) + inBlock;
-    if (entry.fileOffset != static_cast<std::int64_t>(at) && doc.device->Seek(static_cast<long>(at), 0) != 0) {
+    // The file's own unit may have moved the device since the last read.
+    if ((entry.fileOffset != static_cast<std::int64_t>(at) || doc.device->Tell() != static_cast<long>(at)) &&
+        doc.device->Seek(static_cast<long>(at), 0) != 0) {
       entry.damaged = true;
       break;
     }

@@ -252,6 +252,26 @@ TEST_F(BiffReadTest, WorkbookInACompoundDocumentAndAStreamCutBeforeEOF) {
   EXPECT_FALSE(Load(BuildDocument(9, {{"Other", book}}).bytes));
 }
 
+// Rewinding the unit and the reader reads the sheet again from its start,
+// also when the workbook stream is longer than what the reader holds.
+TEST_F(BiffReadTest, RewindReadsTheSheetAgain) {
+  Bytes cells;
+  for (unsigned i = 0; i < 30000; ++i) {
+    const Bytes cell = RK(i, 0, 0, (i << 2) | 2);
+    cells.insert(cells.end(), cell.begin(), cell.end());
+  }
+  ASSERT_TRUE(Load(BuildDocument(9, {{"Workbook", Workbook8(Bytes(), {{"S", 0, cells}})}}).bytes));
+  EXPECT_EQ(Value(29999, 0), 29999.0);
+  reader_->Rewind();
+  for (int i = 0; i < 3; ++i) {
+    int kind = 0, row = -1, column = -1;
+    reader_->NextCell(kind, row, column);
+    EXPECT_EQ(kind, kReadReal);
+    EXPECT_EQ(row, i);
+    EXPECT_EQ(reader_->value, i);
+  }
+}
+
 // Damaged files stop at once with error 1819 naming Excel.
 TEST_F(BiffReadTest, DamagedFilesAreError1819) {
   const Bytes good = Workbook8(Bytes(), {{"S", 0, RK(0, 0, 0, 10)}});

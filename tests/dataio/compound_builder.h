@@ -174,6 +174,7 @@ inline Document BuildDocument(unsigned shift, const std::vector<StreamSpec>& str
 class VectorDevice : public UNITDEVICE {
  public:
   explicit VectorDevice(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) { handle_ = this; }
+  void Rewind() override { at_ = 0; }
   int Seek(long offset, int whence) override {
     const long base = whence == 0 ? 0 : whence == 1 ? at_ : static_cast<long>(bytes_.size());
     if (whence < 0 || whence > 2 || base + offset < 0) return -1;
