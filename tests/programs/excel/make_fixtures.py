@@ -197,9 +197,10 @@ def compound(stream_name, data):
     directory = entry("Root Entry", 5, 0xFFFFFFFE, 0, 1) + entry(stream_name, 2, 2, len(data))
     directory = directory.ljust(sec, b"\0")
     header = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(16) + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6)
-    header += bytes(6) + struct.pack("<IIIIIIII", 0, 1, 1, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE)
-    header += struct.pack("<I", 0) + struct.pack("<I", 0) if False else b""
-    header = header[:68] + struct.pack("<II", 0xFFFFFFFE, 0)
+    # Directory sectors, table sectors, directory start, transaction, mini
+    # stream cutoff, mini table (none), its sectors, extra index (none) and
+    # their count; then the index: table sector 0, the rest free.
+    header += bytes(6) + struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
     header += struct.pack("<I", 0) + b"\xff\xff\xff\xff" * 108
     assert len(header) == 512, len(header)
     body = b"".join(struct.pack("<I", x) for x in fat) + directory + data.ljust(nstream * sec, b"\0")
