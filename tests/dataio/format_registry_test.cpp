@@ -64,8 +64,8 @@ TEST_F(FormatRegistryTest, FactoriesAnswerNullAndTheRequiringFormsRaise1551) {
   EXPECT_EQ(std::unique_ptr<EBaseRead>(MakeDataReader(129)), nullptr);
   EXPECT_EQ(std::unique_ptr<EBaseCopy>(MakeDataWriter(104)), nullptr);
   sink.lines.clear();
-  EXPECT_EQ(RaisedNumber([] { RequireDataReader(125, "XLS"); }), 1551);
-  EXPECT_NE(sink.All().find("XLS"), std::string::npos) << sink.All();
+  EXPECT_EQ(RaisedNumber([] { RequireDataReader(106, "CITIBASE"); }), 1551);
+  EXPECT_NE(sink.All().find("CITIBASE"), std::string::npos) << sink.All();
   EXPECT_EQ(RaisedNumber([] { RequireDataWriter(128, "DBF"); }), 1551);
 }
 
