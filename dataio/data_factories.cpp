@@ -6,10 +6,13 @@
 #include "dataio/formats/biff_copy.h"
 #include "dataio/formats/biff_read.h"
 #include "dataio/formats/binary_format.h"
+#include "dataio/formats/dbase_table.h"
 #include "dataio/formats/delimited_text.h"
+#include "dataio/formats/dif_format.h"
 #include "dataio/formats/free_format.h"
 #include "dataio/formats/fortran_data.h"
 #include "dataio/formats/html_copy.h"
+#include "dataio/formats/lotus_worksheet.h"
 #include "dataio/formats/portable_copy.h"
 #include "dataio/formats/portable_read.h"
 #include "dataio/formats/rtf_copy.h"
@@ -41,6 +44,12 @@ EBaseRead* MakeDataReader(int code) {
     case kFormatCDF:
     case kFormatTSD:
       return new DataPRN(code);
+    case kFormatDIF:
+      return new DataDIF;
+    case kFormatWKS:
+      return new DataWKS;
+    case kFormatDBF:
+      return new DataDBF;
     default:
       return nullptr;
   }
@@ -78,6 +87,12 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyFortran;
     case kFormatXLS:
       return new CopyXLS;
+    case kFormatDIF:
+      return new CopyDIF;
+    case kFormatWKS:
+      return new CopyWKS;
+    case kFormatDBF:
+      return new CopyDBF;
     default:
       return nullptr;
   }
