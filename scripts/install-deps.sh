@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapacke-dev zlib1g-dev
   python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
-  python3-xlrd
+  python3-xlrd python3-dbf
 )
 
 missing=()

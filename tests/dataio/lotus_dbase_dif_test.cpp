@@ -1,0 +1,279 @@
+// Lotus worksheets, dBase tables and DIF files: the numbers of the Lotus
+// records, the limits the readers keep against damaged files, and the
+// bytes the writers put down (python3-dbf reads the dBase ones).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/io/unit.h"
+#include "core/io/unit_table.h"
+#include "core/text/na_value.h"
+#include "dataio/formats/dbase_table.h"
+#include "dataio/formats/dif_format.h"
+#include "dataio/formats/lotus_worksheet.h"
+#include "dataio/shared_text.h"
+#include "tests/core/io/unit_fixture.h"
+#include "tests/dataio/dataio_doubles.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using namespace dataio_test;
+using Bytes = std::string;
+
+void Put16(Bytes& b, unsigned v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>(v >> 8 & 0xFF);
+}
+
+Bytes Record(unsigned type, const Bytes& body) {
+  Bytes b;
+  Put16(b, type);
+  Put16(b, static_cast<unsigned>(body.size()));
+  return b + body;
+}
+
+std::vector<unsigned char> Extended(std::uint64_t mantissa, unsigned word) {
+  std::vector<unsigned char> b(10);
+  for (int i = 0; i < 8; ++i) b[static_cast<std::size_t>(i)] = static_cast<unsigned char>(mantissa >> (8 * i));
+  b[8] = static_cast<unsigned char>(word & 0xFF);
+  b[9] = static_cast<unsigned char>(word >> 8);
+  return b;
+}
+
+TEST(LotusNumbers, ExtendedValuesAsDoubles) {
+  struct Case {
+    std::uint64_t mantissa;
+    unsigned word;
+    double want;  // NaN: NA
+  };
+  // -2/3 is 0.101010...b: its 64-bit mantissa, cut to a double's 53 bits,
+  // is the double nearest below it, -2/3 as a double is nearest.
+  const double twoThirds = 2.0 / 3.0;
+  const std::uint64_t twoThirdsMantissa = ((std::bit_cast<std::uint64_t>(twoThirds) & ((1ULL << 52) - 1)) | 1ULL << 52) << 11;
+  const Case cases[] = {
+      {0xC000000000000000ULL, 0x3FFF, 1.5},
+      {twoThirdsMantissa | 0x7FF, 0xBFFE, -twoThirds},  // bits beyond the double's dropped
+      {0x8000000000000000ULL, 0x3FFF + 1023, std::ldexp(1.0, 1023)},
+      {0, 0, 0.0},
+      {0x4000000000000000ULL, 0x8000, 0.0},  // exponent 0, top bit clear
+      {0x8000000000000000ULL, 0xFFFF, NAN},  // the NA word
+      {0x8000000000000000ULL, 0x3FFF + 1024, NAN},  // beyond the double range
+      {0xC000000000000000ULL, 0x7FFE, NAN},
+      {0x8000000000000000ULL, 0x7FFF, NAN},  // an infinity
+  };
+  for (const Case& c : cases) {
+    const double got = LotusExtendedToDouble(Extended(c.mantissa, c.word).data());
+    if (std::isnan(c.want))
+      EXPECT_TRUE(IsNA(got)) << std::hex << c.word;
+    else
+      EXPECT_EQ(got, c.want) << std::hex << c.word;
+  }
+}
+
+TEST(LotusNumbers, SmallNumbers) {
+  const std::pair<std::uint16_t, double> cases[] = {
+      {0x0010, 8}, {0x0029, 0.001}, {0x0023, 1000}, {0xFFFE, -1}, {0x0031, 15000}, {0xFFF1, -5000},
+      {0x002F, 2 * 0.015625}};
+  for (const auto& [packed, want] : cases)
+    EXPECT_EQ(LotusSmallNumber(static_cast<std::int16_t>(packed)), want) << std::hex << packed;
+}
+
+class TableFormatsTest : public UnitTest {
+ protected:
+  UNIT* OpenRead(const std::string& name, const Bytes& contents) {
+    const std::string path = dir.Write(name, contents);
+    AssignUnit("DATA", path, unitmode::kBinary);
+    return UnitTable::OpenUnit("DATA", unitmode::kBinary, 0);
+  }
+  UNIT* OpenWrite(const std::string& name) {
+    const int mode = unitmode::kWrite | unitmode::kCreate | unitmode::kBinary;
+    AssignUnit("COPY", PathOf(name), mode);
+    return UnitTable::OpenUnit("COPY", mode, 0);
+  }
+  // Every cell a reader gives: "row,column kind text-or-value".
+  static std::vector<std::string> Cells(ETableRead& reader) {
+    std::vector<std::string> out;
+    for (;;) {
+      int kind = 0, row = 0, column = 0;
+      reader.NextCell(kind, row, column);
+      if (kind == kReadEndOfData) break;
+      char value[40];
+      std::snprintf(value, sizeof value, "%.17g", reader.value);
+      const int base = kind & 0xFF;
+      const bool number = base == kReadInteger || base == kReadReal;
+      out.push_back(std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(base) + " " +
+                    (base == kReadMissing ? "NA" : number ? value : SharedText()));
+    }
+    return out;
+  }
+};
+
+TEST_F(TableFormatsTest, LotusLabelLongerThanTheTextBufferIsCut) {
+  const Bytes bof = Record(0, Bytes("\x06\x04", 2));
+  Bytes label("\xF5\x00\x00\x00\x00", 5);
+  label += '\'' + Bytes(400, 'A') + '\0';
+  Bytes number("\x02\x01\x00\x00\x00", 5);
+  number += Bytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
+  UNIT* unit = OpenRead("long.wk1", bof + Record(15, label) + Record(14, number) + Record(1, ""));
+  ASSERT_NE(unit, nullptr);
+  DataWKS reader;
+  reader.SetUnit(unit);
+  ASSERT_EQ(reader.Open(), 1);
+  const std::vector<std::string> cells = Cells(reader);
+  ASSERT_EQ(cells.size(), 2u);
+  // The prefix and 254 characters, and the closing quote classification adds.
+  EXPECT_EQ(cells[0], "0,0 7 '" + Bytes(253, 'A') + "'");
+  EXPECT_EQ(cells[1], "0,1 2 1.5");
+}
+
+TEST_F(TableFormatsTest, LotusWriterRecords) {
+  UNIT* unit = OpenWrite("out.wks");
+  ASSERT_NE(unit, nullptr);
+  CopyWKS writer;
+  writer.unit = unit;
+  writer.calendar = DaysPerWeek(5, 2001, 3, 15);
+  writer.BeginFile(1, 1);
+  writer.WriteInteger(0, 0, 12);
+  writer.WriteInteger(1, 0, 100000);
+  writer.WriteReal(2, 0, NAValue, nullptr);
+  writer.WriteLabel(3, 1, (Bytes(250, 'x') + "   ").c_str());
+  writer.WriteDate(4, 0, "2001:03:15");
+  writer.EndFile();
+  writer.CloseOutput();
+  const Bytes got = testsupport::ReadFile(PathOf("out.wks"));
+  Bytes want = Record(0, Bytes("\x04\x04", 2));
+  Bytes range;
+  for (unsigned v : {0u, 0u, 1u, 4u}) Put16(range, v);  // A1 to B5: the cells raised the size
+  want += Record(6, range);
+  want += Record(13, Bytes("\x00\x00\x00\x00\x00\x0C\x00", 7));
+  want += Record(14, Bytes("\x02\x00\x00\x01\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x6A\xF8\x40", 8));
+  want += Record(14, Bytes("\x02\x00\x00\x02\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x00\xF0\xFF", 8));
+  want += Record(15, Bytes("\xF5\x01\x00\x03\x00'", 6) + Bytes(240, 'x') + Bytes(1, '\0'));
+  // 15 March 2001 is day 36965 from 30 December 1899.
+  want += Record(14, Bytes("\x72\x00\x00\x04\x00", 5) + Bytes("\x00\x00\x00\x00\xA0\x0C\xE2\x40", 8));
+  want += Record(1, "");
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(TableFormatsTest, DBaseHeaderMustFitItsFieldsAndTheFile) {
+  const Bytes good = testsupport::ReadFile(testsupport::SourceDir() + "/tests/programs/dbase/prices.dbf");
+  ASSERT_GT(good.size(), 200u);
+  struct Case {
+    const char* what;
+    std::size_t at;
+    char byte;
+  };
+  const Case cases[] = {
+      {"one record more than the file holds", 4, 4},
+      {"a record shorter than its fields", 10, 20},
+      {"a header with room for no field", 8, 33},
+      {"version 0x30", 0, 0x30},
+  };
+  for (const Case& c : cases) {
+    Bytes bad = good;
+    bad[c.at] = c.byte;
+    if (c.at == 8) bad[9] = 0;
+    UNIT* unit = OpenRead("bad.dbf", bad);
+    ASSERT_NE(unit, nullptr);
+    DataDBF reader;
+    reader.SetUnit(unit);
+    EXPECT_EQ(RaisedNumber([&] { reader.Open(); }), 1819) << c.what;
+    unit->Close();
+  }
+  UNIT* unit = OpenRead("good.dbf", good);
+  DataDBF reader;
+  reader.SetUnit(unit);
+  ASSERT_EQ(reader.Open(), 1);
+  const std::vector<std::string> cells = Cells(reader);
+  ASSERT_EQ(cells.size(), 16u);
+  EXPECT_EQ(cells[0], "0,0 7 DAY");
+  EXPECT_EQ(cells[4], "1,0 6 2001/03/15");
+  EXPECT_EQ(cells[5], "1,1 2 101.25");
+  EXPECT_EQ(cells[6], "1,2 7 first");
+  EXPECT_EQ(cells[11], "2,3 8 ");  // a blank numeric field is empty
+}
+
+TEST_F(TableFormatsTest, DBaseNumbersTooWideForTheirFieldAreLeftBlank) {
+  UNIT* unit = OpenWrite("t.dbf");
+  ASSERT_NE(unit, nullptr);
+  VectorSource source({{"LONGSERIESNAME", CalendarScheme(), {1.5, 123456789.126, -0.5, 1e20, NAValue}}});
+  CopyDBF writer;
+  writer.unit = unit;
+  writer.numberFormat = "%12.2lf";
+  writer.Copy(source);
+  const Bytes got = testsupport::ReadFile(PathOf("t.dbf"));
+  ASSERT_EQ(got.size(), 32u + 32u + 1u + 5u * 13u + 1u);
+  EXPECT_EQ(got.substr(32, 11), Bytes("LONGSERIES\0", 11));
+  EXPECT_EQ(got[32 + 11], 'N');
+  EXPECT_EQ(got[32 + 16], 12);  // the picture's width
+  EXPECT_EQ(got[32 + 17], 6);
+  const Bytes records = got.substr(65, 5 * 13);
+  // Six decimals where they fit, fewer (rounded) where the whole part
+  // needs the room, blank where not even it fits.
+  EXPECT_EQ(records, Bytes(1, '\0') + "    1.500000" + Bytes(1, '\0') + "123456789.13" + Bytes(1, '\0') +
+                         "   -0.500000" + Bytes(1, '\0') + Bytes(12, ' ') + Bytes(1, '\0') + Bytes(12, ' '));
+  EXPECT_EQ(got.back(), '\x1A');
+  EXPECT_NE(sink.All().find("## 1854 Value 1e+20 does not fit the 12 characters of dBase field LONGSERIES"),
+            std::string::npos)
+      << sink.All();
+}
+
+TEST_F(TableFormatsTest, DifValuesMarkedNotAvailableAreMissing) {
+  const Bytes text =
+      "TABLE\n0,1\n\"x\"\nVECTORS\n0,3\n\"\"\nLABEL\n1,0\n\"skipped\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n"
+      "-1,0\nBOT\n0,1.5\nV\n0,0\nNA\n1,0\n\"a b\"\n-1,0\nEOD\n";
+  const std::string path = dir.Write("t.dif", text);
+  AssignUnit("DATA", path, 0);
+  UNIT* unit = UnitTable::OpenUnit("DATA", 0, 0);
+  ASSERT_NE(unit, nullptr);
+  DataDIF reader;
+  reader.SetUnit(unit);
+  ASSERT_EQ(reader.Open(), 1);
+  EXPECT_EQ(Cells(reader), (std::vector<std::string>{"0,0 2 1.5", "0,1 3 NA", "0,2 7 'a b'"}));
+}
+
+TEST_F(TableFormatsTest, DifWriterLines) {
+  CaptureSink out;
+  CopyDIF writer;
+  writer.unit = &out;
+  writer.BeginFile(1, 3);
+  writer.BeginRow(0);
+  writer.WriteReal(0, 0, 1.5, nullptr);
+  writer.WriteNA(0, 1);
+  writer.WriteLabel(0, 2, "P  ");
+  writer.EndFile();
+  EXPECT_EQ(out.All(),
+            "TABLE\n0,1\n\"Quenmark Software\"\nVECTORS\n0,3\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n"
+            "-1,0\nBOT\n0,                   1.5\nV\n1,0\n\"\"\n1,0\n\"P\"\n-1,0\nEOD\n");
+}
+
+// python3-dbf, an independent reader, takes the table COPY writes: the
+// numbers to the six decimals written, a blank for NA, dates from the D
+// field on a day calendar.
+TEST(DBaseByPython, Python3DbfReadsTheCopy) {
+  if (!testsupport::PythonHas({"dbf"})) GTEST_SKIP() << "python3-dbf is not installed";
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult run = folder.Run(
+      "CALENDAR(D) 2001 3 15\nALLOCATE 4\nSET P 1 4 = 1.0/T-1000.0\nSET P 3 3 = %NA\n"
+      "OPEN COPY t.dbf\nCOPY(FORMAT=DBF,ORG=COL,DATES) 1 4 P\nCLOSE COPY\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const std::vector<double> got = testsupport::PythonInFolder(
+      folder,
+      "import dbf\nt = dbf.Table('t.dbf')\nt.open()\n"
+      "print(' '.join(str(ord(f.split()[1][0])) for f in t.structure()))\n"
+      "for r in t:\n"
+      "    print(r[0].toordinal() - 730558, 'nan' if r[1] is None else r[1])\n"
+      "t.close()\n");
+  // The field types (D and N as character codes), then day offsets from
+  // 14 March 2001 and values: Thursday 15 to Tuesday 20 on business days.
+  const std::vector<double> want = {'D', 'N', 1, -999, 2, -999.5, 5, NAN, 6, -999.75};
+  testsupport::ExpectAllNear(got, want, 0, 5e-7, "python3-dbf rows");
+}
+
+}  // namespace
