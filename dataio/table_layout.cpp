@@ -148,7 +148,10 @@ void ETableRead::ChooseFileDates() {
   const int lastEntry = top.day != 0 ? f.EntryOfYMD(top.year, top.period, top.day)
                                      : f.EntryOfYearPeriod(top.year, f.periods == 1 ? 1 : top.period);
   stats_.missing = lastEntry - n;
-  if (s.descending > 0 && !allDescending) {
+  // Panel data need a positive panel size: dates whose largest falls
+  // before the earliest one's entries (a period past the year's count)
+  // make none.
+  if (s.descending > 0 && !allDescending && lastEntry >= 1) {
     f.panelKind = kPanelIndividuals;
     f.panelSize = lastEntry;
     f.UpdatePanelDigits();

@@ -18,7 +18,8 @@
 namespace {
 
 // Reads into the file's own calendar, so no conversion spans dates, and
-// stops long series early.
+// stops long series early; a few series are enough (a worksheet may
+// address 65536 columns).
 class TakeAllTarget : public EDataTarget {
  public:
   void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
@@ -26,10 +27,11 @@ class TakeAllTarget : public EDataTarget {
   int FileHasDates() override { return 1; }
   int ConfirmImport() override { return 1; }
   int ConfirmDates() override { return 1; }
-  int WantsEntry(int entry) override { return entry >= 1 && entry <= 4096; }
-  int AcceptSeries(ImportCell&, const char*) override { return 1; }
+  int WantsEntry(int entry) override { return entry >= 1 && entry <= 512; }
+  int AcceptSeries(ImportCell&, const char*) override { return ++accepted <= 16; }
   void StoreValue(int, ImportCell& cell) override { sum += cell.value; }
   double sum = 0;
+  int accepted = 0;
 };
 
 void Load(MEMORYUNIT& unit, const std::uint8_t* data, std::size_t size) {

@@ -529,3 +529,10 @@ TEST_F(DelimitedTextTest, ASeriesThatEndsEarlyWarns1818AndRaises1810AtTheEndOfIt
 }
 
 }  // namespace
+
+TEST_F(DelimitedTextTest, DatesWhoseLastEntryFallsBeforeTheStartAreNoPanel) {
+  ScriptedTableReader reader = DateColumn({"2001:01", "x", "2001:03", "2000:94"});
+  reader.LoadCells();
+  reader.ScanLayout();
+  EXPECT_EQ(reader.fileDates.panelKind, kPanelNone) << reader.fileDates.panelSize;
+}

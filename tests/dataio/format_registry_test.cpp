@@ -66,7 +66,7 @@ TEST_F(FormatRegistryTest, FactoriesAnswerNullAndTheRequiringFormsRaise1551) {
   sink.lines.clear();
   EXPECT_EQ(RaisedNumber([] { RequireDataReader(106, "CITIBASE"); }), 1551);
   EXPECT_NE(sink.All().find("CITIBASE"), std::string::npos) << sink.All();
-  EXPECT_EQ(RaisedNumber([] { RequireDataWriter(128, "DBF"); }), 1551);
+  EXPECT_EQ(RaisedNumber([] { RequireDataWriter(104, "CRS"); }), 1551);
 }
 
 }  // namespace
