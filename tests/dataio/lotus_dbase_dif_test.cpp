@@ -238,6 +238,26 @@ TEST_F(TableFormatsTest, DifValuesMarkedNotAvailableAreMissing) {
   EXPECT_EQ(Cells(reader), (std::vector<std::string>{"0,0 2 1.5", "0,1 3 NA", "0,2 7 'a b'"}));
 }
 
+TEST_F(TableFormatsTest, DifFileEndingInsideItsHeaderIsAnError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"TABLE\n0,1\n\"x\"\nVECTORS\n0,3\n\"\"\n", "Expected DATA"},
+      {"TABLE\n0,1\n\"x\"\nVECTORS\n0,3\n\"\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n", "Expected -1,0 record"},
+      {"", "Expected TABLE"},
+  };
+  for (const auto& [text, message] : cases) {
+    const std::string path = dir.Write("t.dif", text);
+    AssignUnit("DATA", path, 0);
+    UNIT* unit = UnitTable::OpenUnit("DATA", 0, 0);
+    ASSERT_NE(unit, nullptr);
+    DataDIF reader;
+    reader.SetUnit(unit);
+    sink.lines.clear();
+    EXPECT_EQ(RaisedNumber([&] { reader.Open(); }), 1840) << text;
+    EXPECT_NE(sink.All().find(message), std::string::npos) << sink.All();
+    unit->Close();
+  }
+}
+
 TEST_F(TableFormatsTest, DifWriterLines) {
   CaptureSink out;
   CopyDIF writer;
