@@ -14,8 +14,9 @@ namespace {
 
 // Record types.
 constexpr unsigned kBOF = 0, kEOF = 1;
-constexpr unsigned kInteger = 13, kNumber = 14, kLabel = 15, kFormula = 16;
-constexpr unsigned kFormat3 = 19, kLabel3 = 22, kNumber3 = 23, kSmallNumber3 = 24, kFormula3 = 25;
+// 14 NUMBER and 23 NUMBER lie between the cell types named here.
+constexpr unsigned kInteger = 13, kLabel = 15, kFormula = 16;
+constexpr unsigned kFormat3 = 19, kLabel3 = 22, kSmallNumber3 = 24, kFormula3 = 25;
 
 constexpr std::uint16_t kNoDate = 0x7FFF;
 
@@ -49,7 +50,7 @@ double LotusSmallNumber(std::int16_t packed) {
   return (packed >> 4) * kFactor[(packed >> 1) & 7];
 }
 
-DataWKS::DataWKS() = default;
+DataWKS::DataWKS() { cellsClassified = true; }
 
 int DataWKS::Open() {
   CONTENT& c = *content_;

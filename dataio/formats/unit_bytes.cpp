@@ -17,13 +17,11 @@ constexpr std::size_t kReadBlock = 1u << 16;
 void UnitByteReader::Bind(UNIT* unit) {
   device_ = unit && unit->IoUnit() ? unit->IoUnit()->Device() : nullptr;
   at_ = held_ = 0;
-  offset_ = 0;
 }
 
 void UnitByteReader::Rewind() {
   if (device_) device_->Rewind();
   at_ = held_ = 0;
-  offset_ = 0;
 }
 
 long UnitByteReader::Size() {
@@ -57,7 +55,6 @@ bool UnitByteReader::Read(void* out, std::size_t n) {
   const std::size_t take = std::min(n, held_ - at_);
   if (take) std::memcpy(out, buffer_.data() + at_, take);
   at_ += take;
-  offset_ += static_cast<long>(take);
   return take == n;
 }
 
@@ -67,8 +64,7 @@ bool UnitByteReader::Skip(std::size_t n) {
     const std::size_t take = std::min(n, held_ - at_);
     if (take == 0) return false;
     at_ += take;
-    offset_ += static_cast<long>(take);
-    n -= take;
+      n -= take;
   }
   return true;
 }

@@ -33,8 +33,6 @@ class UnitByteReader {
   bool Skip(std::size_t n);
   // Bytes the unit holds; -1 when its device cannot tell.
   long Size();
-  // Bytes consumed since the last rewind.
-  long Offset() const { return offset_; }
 
  private:
   // Reads ahead until `need` bytes are held or the device has no more.
@@ -43,7 +41,6 @@ class UnitByteReader {
   UNITDEVICE* device_ = nullptr;
   std::vector<unsigned char> buffer_;
   std::size_t at_ = 0, held_ = 0;
-  long offset_ = 0;
 };
 
 class UnitByteWriter {
