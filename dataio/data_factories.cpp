@@ -9,13 +9,16 @@
 #include "dataio/formats/dbase_table.h"
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/dif_format.h"
-#include "dataio/formats/free_format.h"
+#include "dataio/formats/eviews_workfile.h"
 #include "dataio/formats/fortran_data.h"
+#include "dataio/formats/free_format.h"
 #include "dataio/formats/html_copy.h"
 #include "dataio/formats/lotus_worksheet.h"
+#include "dataio/formats/matlab_file.h"
 #include "dataio/formats/portable_copy.h"
 #include "dataio/formats/portable_read.h"
 #include "dataio/formats/rtf_copy.h"
+#include "dataio/formats/stata_dta.h"
 #include "dataio/formats/tex_copy.h"
 #include "dataio/formats/tsp_copy.h"
 #include "dataio/formats/xml_copy.h"
@@ -50,6 +53,12 @@ EBaseRead* MakeDataReader(int code) {
       return new DataWKS;
     case kFormatDBF:
       return new DataDBF;
+    case kFormatWF1:
+      return new DataWF1;
+    case kFormatDTA:
+      return new DataDTA;
+    case kFormatMatlab:
+      return new DataMatlab;
     default:
       return nullptr;
   }
