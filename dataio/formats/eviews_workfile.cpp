@@ -1,5 +1,6 @@
 #include "dataio/formats/eviews_workfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -78,9 +79,19 @@ int DataWF1::Open() {
       c.entriesLeft > (bytes_.Size() - c.directory) / kEntryBytes)
     Refuse();
 
+  // Every series block is checked now, and the rows end at the last
+  // observation any series holds: the rows after it hold nothing.
+  std::int64_t lastHeld = 0;
+  for (std::int64_t i = 0; i < c.entriesLeft; ++i) {
+    bool series = false;
+    if (!ReadEntry(c.directory + i * kEntryBytes, series)) Refuse();
+    if (series) lastHeld = std::max(lastHeld, c.last);
+  }
+  c.rows = lastHeld;
+
   fileDates = WorkfileCalendar(c.frequency, c.startYear, c.startPeriod, c.startMonth);
   hasDateColumn = !fileDates.IsUndated();
-  observations = static_cast<int>(c.observations);
+  observations = static_cast<int>(c.rows);
   rows = observations + 1;
   columns = static_cast<int>(c.entriesLeft) + (hasDateColumn ? 1 : 0);
   topRow = 0;
@@ -97,29 +108,34 @@ int DataWF1::Open() {
   return 1;
 }
 
-int DataWF1::ExpectedRows() { return static_cast<int>(content_.observations) + 1; }
+int DataWF1::ExpectedRows() { return static_cast<int>(content_.rows) + 1; }
+
+bool DataWF1::ReadEntry(std::int64_t at, bool& series) {
+  CONTENT& c = content_;
+  unsigned char entry[kEntryBytes];
+  if (!bytes_.Seek(at) || !bytes_.Read(entry, sizeof entry)) return false;
+  series = Int16At(entry + 64) == kSeriesType;
+  if (!series) return true;
+  // The name ends where the type field begins, NUL or not.
+  const char* name = reinterpret_cast<const char*>(entry + 24);
+  SetSharedText(std::string(name, strnlen(name, 64 - 24)));
+  const std::int64_t block = static_cast<std::uint32_t>(Int32At(entry + 16));
+  unsigned char head[kBlockHeadBytes];
+  if (!bytes_.Seek(block) || !bytes_.Read(head, sizeof head)) return false;
+  c.first = Int32At(head + 4);
+  c.last = Int32At(head + 16);
+  // The observations must lie within 1..N, their values within the file.
+  return c.first >= 1 && c.last >= c.first && c.last <= c.observations && c.last - c.first + 1 <= bytes_.Left() / 8;
+}
 
 bool DataWF1::NextSeries() {
   CONTENT& c = content_;
   while (c.entriesLeft > 0) {
     --c.entriesLeft;
-    unsigned char entry[kEntryBytes];
-    if (!bytes_.Seek(c.directory) || !bytes_.Read(entry, sizeof entry)) Refuse();
+    bool series = false;
+    if (!ReadEntry(c.directory, series)) Refuse();
     c.directory += kEntryBytes;
-    if (Int16At(entry + 64) != kSeriesType) continue;
-    // The name ends where the type field begins, NUL or not.
-    const char* name = reinterpret_cast<const char*>(entry + 24);
-    SetSharedText(std::string(name, strnlen(name, 64 - 24)));
-    const std::int64_t block = static_cast<std::uint32_t>(Int32At(entry + 16));
-    unsigned char head[kBlockHeadBytes];
-    if (!bytes_.Seek(block) || !bytes_.Read(head, sizeof head)) Refuse();
-    c.first = Int32At(head + 4);
-    c.last = Int32At(head + 16);
-    // The observations must lie within 1..N, their values within the file.
-    if (c.first < 1 || c.last < c.first || c.last > c.observations ||
-        c.last - c.first + 1 > bytes_.Left() / 8)
-      Refuse();
-    return true;
+    if (series) return true;
   }
   return false;
 }
@@ -136,7 +152,7 @@ int DataWF1::NextCell(int& kind, int& row, int& column) {
   CONTENT& c = content_;
   if (hasDateColumn && c.column == 0) {
     // The generated date column.
-    if (++c.row <= c.observations) {
+    if (++c.row <= c.rows) {
       row = static_cast<int>(c.row);
       column = 0;
       SetSharedText(fileDates.EntryToText(row, true));

@@ -1,8 +1,9 @@
 #pragma once
 // EViews workfiles (.wf1, "New MicroTSP Workfile"), read only: the series
 // of the directory with the workfile's frequency and start as the file's
-// calendar. A dated file gives a date column first; each series starts at
-// the row of its first observation. The workfile's missing value 1e-37
+// calendar. A dated file gives a date column first, to the last
+// observation any series holds; each series starts at the row of its first
+// observation. The workfile's missing value 1e-37
 // reads as NA.
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ class DataWF1 : public ETableRead {
     int startYear = 0;
     int startMonth = 0;
     std::int64_t observations = 0;
+    std::int64_t rows = 0;  // up to the last observation any series holds
     std::int64_t first = 0, last = 0;  // the current series' observations
     std::int64_t row = 0;
     std::int64_t column = 0;
@@ -48,6 +50,10 @@ class DataWF1 : public ETableRead {
   // The next series of the directory: its name in the shared text buffer
   // and its values next to be read; false when none is left.
   bool NextSeries();
+  // The directory entry at `at`: whether it is a series, and for a series
+  // its name in the shared text buffer and its observations; false when
+  // the entry or its block does not fit the file.
+  bool ReadEntry(std::int64_t at, bool& series);
   [[noreturn]] void Refuse();
 
   UnitBytes bytes_;

@@ -26,19 +26,26 @@ std::int32_t Int32At(const std::vector<unsigned char>& b, std::size_t at) {
 void SetInt32(std::vector<unsigned char>& b, std::size_t at, std::int32_t x) { std::memcpy(b.data() + at, &x, 4); }
 
 TEST_F(WorkfileTest, DatesNamesAndValuesOfTheFixture) {
-  DataWF1 reader;
-  const std::vector<ReadCell> cells = AllCells(reader, FixtureBytes("quarterly.wf1"));
-  // 8 dates, GDP's name and 8 values, RATE's name and 6 values.
-  ASSERT_EQ(cells.size(), 8u + 9u + 7u);
-  EXPECT_EQ(cells[0].kind, kReadYearPeriodDate);
-  EXPECT_EQ(reader.fileDates.periods, 4);
-  EXPECT_EQ(reader.fileDates.startYear, 1990);
-  EXPECT_EQ(reader.fileDates.startPeriod, 2);
-  EXPECT_EQ(cells[8].text, "GDP");
-  EXPECT_TRUE(IsNA(cells[12].value));  // 1e-37
-  EXPECT_EQ(cells[17].text, "RATE");
-  EXPECT_EQ(cells[18].row, 3);
-  EXPECT_EQ(cells[18].value, 5.0);
+  // Also when the header announces 10^9 observations: the rows end at the
+  // last observation a series holds, with no dates made for nothing.
+  for (const std::int32_t announced : {8, 1000000000}) {
+    std::vector<unsigned char> file = FixtureBytes("quarterly.wf1");
+    ASSERT_GT(file.size(), 300u);
+    SetInt32(file, 140, announced);
+    DataWF1 reader;
+    const std::vector<ReadCell> cells = AllCells(reader, file);
+    // 8 dates, GDP's name and 8 values, RATE's name and 6 values.
+    ASSERT_EQ(cells.size(), 8u + 9u + 7u) << announced;
+    EXPECT_EQ(cells[0].kind, kReadYearPeriodDate);
+    EXPECT_EQ(reader.fileDates.periods, 4);
+    EXPECT_EQ(reader.fileDates.startYear, 1990);
+    EXPECT_EQ(reader.fileDates.startPeriod, 2);
+    EXPECT_EQ(cells[8].text, "GDP");
+    EXPECT_TRUE(IsNA(cells[12].value));  // 1e-37
+    EXPECT_EQ(cells[17].text, "RATE");
+    EXPECT_EQ(cells[18].row, 3);
+    EXPECT_EQ(cells[18].value, 5.0);
+  }
 }
 
 TEST_F(WorkfileTest, DirectoriesAndBlocksOutsideTheFileAreRefused) {
