@@ -20,8 +20,7 @@ constexpr int kSeriesType = 44;
 std::int32_t Int32At(const unsigned char* p) { return LoadOrdered<std::int32_t>(p, kSwapLittleEndian); }
 std::int16_t Int16At(const unsigned char* p) { return LoadOrdered<std::int16_t>(p, kSwapLittleEndian); }
 
-}  // namespace
-
+// The calendar of a workfile's frequency code and start fields.
 CalendarScheme WorkfileCalendar(int frequency, int startYear, int startPeriod, int startMonth) {
   CalendarScheme c;
   const auto periodsPerYear = [&](int periods) {
@@ -50,6 +49,8 @@ CalendarScheme WorkfileCalendar(int frequency, int startYear, int startPeriod, i
   }
   return c;
 }
+
+}  // namespace
 
 void DataWF1::Refuse() {
   if (unit) unit->Close();

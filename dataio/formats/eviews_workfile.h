@@ -59,6 +59,3 @@ class DataWF1 : public ETableRead {
   UnitBytes bytes_;
   CONTENT content_;
 };
-
-// The calendar of a workfile's frequency code and start fields.
-CalendarScheme WorkfileCalendar(int frequency, int startYear, int startPeriod, int startMonth);

@@ -43,7 +43,6 @@ class MatElementStream {
   bool OpenCompressed(UnitBytes& file, std::int64_t start, std::int64_t end);
   // At most n more bytes are given from here on.
   void Limit(std::int64_t n) { limit_ = consumed_ + n; }
-  std::int64_t Consumed() const { return consumed_; }
   std::int64_t Left() const { return limit_ - consumed_; }
   // n bytes in place (n at most kMaxTake), valid until the next call; null
   // when the content ends first or the stream is damaged.

@@ -230,7 +230,6 @@ int DataMatlab::SelectSheet(int index) {
   }
   c.smallAt = 0;
   c.row = c.column = 0;
-  c.matrix = index;
   return 1;
 }
 

@@ -28,7 +28,6 @@ class DataMatlab : public ETableRead {
     std::uint32_t elementType = 0;
     std::int64_t rows = 0, columns = 0;
     std::int64_t row = 0, column = 0;
-    int matrix = -1;  // the selected matrix
     std::string name;
     bool atName = false;  // one series from each matrix: a name cell comes next
     int nextMatrix = 0;   // the matrix whose series comes next there

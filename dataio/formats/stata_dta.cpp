@@ -45,8 +45,7 @@ int TaggedTypeOfLetter(int code) {
   }
 }
 
-}  // namespace
-
+// Width in bytes of a value of a type code; 0 for a code that is none.
 int StataTypeWidth(int type) {
   switch (type) {
     case kStataByte: return 1;
@@ -58,6 +57,8 @@ int StataTypeWidth(int type) {
     default: return type >= 1 && type <= 2045 ? type : 0;
   }
 }
+
+}  // namespace
 
 bool IsStataMissing(int type, const unsigned char* p, bool swap) {
   switch (type) {

@@ -47,8 +47,6 @@ class DataDTA : public ETableRead {
   void Close() override {}
   double CellValue() override { return value; }
 
-  const CONTENT& Content() const { return content_; }
-
  private:
   bool ReadHeader();
   bool ReadBinaryHeader();
@@ -68,8 +66,6 @@ inline constexpr int kStataFloat = 65527;
 inline constexpr int kStataDouble = 65526;
 inline constexpr int kStataStrL = 32768;
 
-// Width in bytes of a value of a type code; 0 for a code that is none.
-int StataTypeWidth(int type);
 // Whether a stored value of the numeric type is one of Stata's missing
 // codes.
 bool IsStataMissing(int type, const unsigned char* bytes, bool swap);
