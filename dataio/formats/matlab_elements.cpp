@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
-constexpr std::size_t kOutputBytes = std::size_t{1} << 18;
 
 // Matrix classes whose real part holds numbers: double, single, the
 // integers of 8 to 64 bits.
@@ -70,14 +70,14 @@ bool MatElementStream::OpenCompressed(UnitBytes& file, std::int64_t start, std::
     return false;
   }
   zlib_ = z;
-  if (out_.size() < kOutputBytes) out_.resize(kOutputBytes);
+  if (!out_) out_.reset(new unsigned char[kMaxTake]);
   return true;
 }
 
 bool MatElementStream::Inflate(std::size_t n) {
   auto* z = static_cast<z_stream*>(zlib_);
   if (!z) return false;
-  std::memmove(out_.data(), out_.data() + at_, held_ - at_);
+  if (held_ > at_) std::memmove(out_.get(), out_.get() + at_, held_ - at_);
   held_ -= at_;
   at_ = 0;
   while (held_ < n) {
@@ -94,10 +94,10 @@ bool MatElementStream::Inflate(std::size_t n) {
       z->next_in = const_cast<unsigned char*>(in);
       z->avail_in = static_cast<uInt>(chunk);
     }
-    z->next_out = out_.data() + held_;
-    z->avail_out = static_cast<uInt>(out_.size() - held_);
+    z->next_out = out_.get() + held_;
+    z->avail_out = static_cast<uInt>(kMaxTake - held_);
     const int code = inflate(z, Z_NO_FLUSH);
-    held_ = out_.size() - z->avail_out;
+    held_ = kMaxTake - z->avail_out;
     if (code == Z_STREAM_END) {
       streamEnded_ = true;
     } else if (code != Z_OK && !(code == Z_BUF_ERROR && z->avail_in == 0)) {
@@ -120,7 +120,7 @@ const unsigned char* MatElementStream::Take(std::size_t n) {
     p = file_->Take(n);
   } else {
     if (held_ - at_ < n && !Inflate(n)) return nullptr;
-    p = out_.data() + at_;
+    p = out_.get() + at_;
     at_ += n;
   }
   if (p) consumed_ += static_cast<std::int64_t>(n);

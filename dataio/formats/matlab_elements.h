@@ -7,8 +7,8 @@
 // it says it reaches.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "dataio/formats/checked_bytes.h"
 
@@ -61,7 +61,7 @@ class MatElementStream {
   std::int64_t filePos_ = 0, fileEnd_ = 0;
   void* zlib_ = nullptr;  // z_stream while a compressed element is open
   bool streamEnded_ = false;
-  std::vector<unsigned char> out_;
+  std::unique_ptr<unsigned char[]> out_;  // kOutputBytes, filled before it is read
   std::size_t at_ = 0, held_ = 0;
   std::int64_t consumed_ = 0, limit_ = 0;
 };
