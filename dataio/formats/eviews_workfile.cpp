@@ -81,7 +81,9 @@ int DataWF1::Open() {
     Refuse();
 
   // Every series block is checked now, and the rows end at the last
-  // observation any series holds: the rows after it hold nothing.
+  // observation any series holds: the rows after it hold nothing. A file
+  // of n bytes may fill up to n rows (dates and values); more would be
+  // rows made from nothing.
   std::int64_t lastHeld = 0;
   for (std::int64_t i = 0; i < c.entriesLeft; ++i) {
     bool series = false;
@@ -89,6 +91,7 @@ int DataWF1::Open() {
     if (series) lastHeld = std::max(lastHeld, c.last);
   }
   c.rows = lastHeld;
+  if (c.rows > bytes_.Size()) Refuse();
 
   fileDates = WorkfileCalendar(c.frequency, c.startYear, c.startPeriod, c.startMonth);
   hasDateColumn = !fileDates.IsUndated();

@@ -71,6 +71,14 @@ TEST_F(WorkfileTest, DirectoriesAndBlocksOutsideTheFileAreRefused) {
     DataWF1 reader;
     EXPECT_EQ(RaisedNumber([&] { AllCells(reader, file); }), 1819) << c.what;
   }
+  // Of 10^9 observations GDP holds the last 8: a file of some hundred
+  // bytes makes no 10^9 rows of dates.
+  std::vector<unsigned char> file = good;
+  SetInt32(file, 140, 1000000000);
+  SetInt32(file, 168 + 4, 1000000000 - 7);
+  SetInt32(file, 168 + 16, 1000000000);
+  DataWF1 reader;
+  EXPECT_EQ(RaisedNumber([&] { AllCells(reader, file); }), 1819);
 }
 
 TEST_F(WorkfileTest, NameWithoutItsNulEndsWhereTheTypeBegins) {
