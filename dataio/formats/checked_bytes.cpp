@@ -39,14 +39,18 @@ bool UnitBytes::Fill(std::size_t n) {
   if (held_ - at_ >= n) return true;
   if (static_cast<long long>(n) > Left()) return false;
   // Keep the bytes not yet taken and read after them.
-  std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
+  if (held_ > at_) std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
   bufferStart_ += static_cast<long long>(at_);
   held_ -= at_;
   at_ = 0;
-  const std::size_t want = std::max(n, kBufferBytes);
+  // No larger than the file: small files are read often.
+  const std::size_t want = std::max(n, static_cast<std::size_t>(std::min<long long>(size_, kBufferBytes)));
   if (buffer_.size() < want) buffer_.resize(want);
   while (held_ < n) {
-    const std::size_t got = device_->Read(buffer_.data() + held_, 1, buffer_.size() - held_);
+    // No more than the file has left: some devices read all or nothing.
+    const long long rest = size_ - bufferStart_ - static_cast<long long>(held_);
+    const std::size_t ask = static_cast<std::size_t>(std::min<long long>(rest, static_cast<long long>(buffer_.size() - held_)));
+    const std::size_t got = ask > 0 ? device_->Read(buffer_.data() + held_, 1, ask) : 0;
     if (got == 0) return false;
     held_ += got;
   }
