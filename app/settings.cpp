@@ -26,6 +26,7 @@ const SettingRow kSettingRows[] = {
     {"EDITFACE", &ProgramSettings::editFace},
     {"EDITSIZE", &ProgramSettings::editSize},
     {"FRED", &ProgramSettings::fred},
+    {"URLFRED", &ProgramSettings::urlFred},
     {"HAVER", &ProgramSettings::haver},
     {"INDENT", &ProgramSettings::indent},
     {"NEWWIND", &ProgramSettings::newWind},

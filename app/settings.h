@@ -18,6 +18,7 @@ struct ProgramSettings {
   std::string editFace = "Courier New";
   int editSize = 10;
   std::string fred = "5e1a93b0c62df71e08a45b93c0d26f7e";
+  std::string urlFred = "https://api.stlouisfed.org";  // the FRED service's base address
   std::string haver;
   int indent = 3;
   int newWind = 1;

@@ -11,6 +11,8 @@
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
+#include "dataio/sources/url_device.h"
+#include "dataio/sources/web_service_settings.h"
 #include "instructions/choice/choice_instructions.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
@@ -95,6 +97,8 @@ int RunProgram(const std::vector<std::string>& words) {
   RngSeed(0);
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
+  CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred};
+  InstallUrlOpener();
   BuildUnitTable();
   InstallInterpreter();
 

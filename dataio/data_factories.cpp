@@ -23,6 +23,7 @@
 #include "dataio/formats/tsp_copy.h"
 #include "dataio/formats/xml_copy.h"
 #include "dataio/formats/xlsx_copy.h"
+#include "dataio/sources/fred_read.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
 
@@ -34,6 +35,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataZOLT;
     case kFormatPortable:
       return new DataPortable;
+    case kFormatFRED:
+      return new DataFRED;
     case kFormatFree:
       return new DataFree;
     case kFormatBinary:

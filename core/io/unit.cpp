@@ -12,18 +12,6 @@
 #include "core/text/format.h"
 #include "core/text/paths.h"
 
-namespace {
-
-UrlOpenFn urlOpener = nullptr;
-
-// Relative names are joined whole to the default folder: keeping only
-// their last component would open a different file.
-std::string PathForName(const std::string& name) {
-  const bool absolute = !name.empty() && name[0] == '/';
-  return BuildPath(name, CurrentUnitSettings().defaultFolder, absolute ? 1 : -1);
-}
-
-// "HTTP://" or "HTTPS://" (any case) with a further slash after the host.
 bool IsWebAddress(const std::string& path) {
   for (const char* prefix : {"http://", "https://"}) {
     const std::size_t n = std::char_traits<char>::length(prefix);
@@ -31,6 +19,19 @@ bool IsWebAddress(const std::string& path) {
       return path.find('/', n) != std::string::npos;
   }
   return false;
+}
+
+namespace {
+
+UrlOpenFn urlOpener = nullptr;
+
+// Relative names are joined whole to the default folder: keeping only
+// their last component would open a different file. A web address stays
+// as it is.
+std::string PathForName(const std::string& name) {
+  if (IsWebAddress(name)) return name;
+  const bool absolute = !name.empty() && name[0] == '/';
+  return BuildPath(name, CurrentUnitSettings().defaultFolder, absolute ? 1 : -1);
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ class UNIT : public ELockedObject, public OutputSink {
 // for writing may be read, without truncation.
 bool UnitModesAgree(int current, int requested);
 
+// "HTTP://" or "HTTPS://" in any case with a further slash after the host:
+// a scheme and host alone name a file.
+bool IsWebAddress(const std::string& path);
+
 // Web pages are opened by the data sources' page device; until one is
 // installed an address cannot be opened (0).
 using UrlOpenFn = int (*)(UNIT& unit, const std::string& path);

@@ -44,7 +44,9 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
     throw;
   }
   SetMessageMode(saved);
-  if (result < 1) RaiseNotOpened(unit, OpenFailureReason((mode & unitmode::kWrite) != 0));
+  // A page's reason was shown as its fetch failed; errno says nothing of it.
+  if (result < 1)
+    RaiseNotOpened(unit, IsWebAddress(unit->FileName()) ? std::string() : OpenFailureReason((mode & unitmode::kWrite) != 0));
   if (!unit->Device()->HasHandle()) RaiseNotOpened(unit);
   return unit;
 }

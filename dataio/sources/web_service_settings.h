@@ -1,0 +1,11 @@
+#pragma once
+// The settings of the online data services, handed down by the program at
+// start-up as the unit settings are.
+#include <string>
+
+struct WebServiceSettings {
+  std::string fredKey;                                   // the api_key of every FRED request
+  std::string fredAddress = "https://api.stlouisfed.org";  // the FRED service's base address
+};
+
+WebServiceSettings& CurrentWebServiceSettings();
