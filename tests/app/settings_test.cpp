@@ -24,6 +24,7 @@ TEST_F(SettingsTest, AMissingFileLeavesTheDefaults) {
   EXPECT_EQ(s.editFace, "Courier New");
   EXPECT_EQ(s.editSize, 10);
   EXPECT_EQ(s.fred, "5e1a93b0c62df71e08a45b93c0d26f7e");
+  EXPECT_EQ(s.urlFred, "https://api.stlouisfed.org");
   EXPECT_EQ(s.indent, 3);
   EXPECT_EQ(s.newWind, 1);
   EXPECT_EQ(s.newOutput, 0);
@@ -45,6 +46,7 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
        "PROC=/home/me/Start Up.src\n"
        "FAMEDBSERVER=db\n"
        "FAMESERVER=host\n"
+       "URLFRED=http://127.0.0.1:8/\n"
        "UNKNOWN=1\n");
   const ProgramSettings& s = Settings();
   EXPECT_EQ(s.batch, "lst");
@@ -55,6 +57,7 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
   EXPECT_EQ(s.proc, "/home/me/Start Up.src");
   EXPECT_EQ(s.fameDbServer, "db");
   EXPECT_EQ(s.fameServer, "host");
+  EXPECT_EQ(s.urlFred, "http://127.0.0.1:8/");
 }
 
 TEST_F(SettingsTest, SearchPathReadsCountedEntriesOrThePlainValue) {

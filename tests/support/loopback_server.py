@@ -106,6 +106,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, f.read())
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a client that stops reading early (an error status, a limit) is no fault here
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('root')
@@ -115,8 +122,7 @@ def main():
     parser.add_argument('--lifetime', type=float, default=120)
     args = parser.parse_args()
 
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-    server.daemon_threads = True
+    server = Server(('127.0.0.1', 0), Handler)
     server.root = os.path.realpath(args.root)
     server.log_path = args.log
     server.log_lock = threading.Lock()
