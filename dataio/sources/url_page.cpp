@@ -1,6 +1,5 @@
 #include "dataio/sources/url_page.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/app/framework_hooks.h"
+#include "dataio/sources/curl_library.h"
 
 namespace {
 
@@ -38,14 +38,17 @@ std::string AddressForMessages(const std::string& url) {
   return shown;
 }
 
-URLPage::URLPage() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  handle_ = curl_easy_init();
+URLPage::URLPage() : curl_(LoadCurl()) {
+  if (!curl_) return;
+  curl_->globalInit(CURL_GLOBAL_DEFAULT);
+  handle_ = curl_->easyInit();
 }
 
 URLPage::~URLPage() {
-  if (handle_) curl_easy_cleanup(Easy(handle_));
-  curl_global_cleanup();
+  if (curl_) {
+    if (handle_) curl_->easyCleanup(Easy(handle_));
+    curl_->globalCleanup();
+  }
   std::free(bytes_);
 }
 
@@ -56,7 +59,7 @@ bool URLPage::Grow(long needed) {
     // An announced length is taken at once: a large page then moves no
     // bytes while it arrives.
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(Easy(handle_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+    if (curl_->easyGetinfo(Easy(handle_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
         announced > wanted && announced <= kLargestPage)
       wanted = static_cast<long>(announced);
   }
@@ -112,37 +115,37 @@ int URLPage::Progress(void* page, long long downTotal, long long, long long, lon
 int URLPage::Perform(const std::string& escaped) {
   CURL* h = Easy(handle_);
   char errorText[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(h, CURLOPT_URL, escaped.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMostRedirects));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kLargestPage));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 65536L);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &URLPage::Append);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &URLPage::Progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
-  curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+  curl_->easySetopt(h, CURLOPT_URL, escaped.c_str());
+  curl_->easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easySetopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMostRedirects));
+  curl_->easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easySetopt(h, CURLOPT_FAILONERROR, 1L);
+  curl_->easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kLargestPage));
+  curl_->easySetopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_->easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_->easySetopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_->easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_->easySetopt(h, CURLOPT_BUFFERSIZE, 65536L);
+  curl_->easySetopt(h, CURLOPT_WRITEFUNCTION, &URLPage::Append);
+  curl_->easySetopt(h, CURLOPT_WRITEDATA, this);
+  curl_->easySetopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_->easySetopt(h, CURLOPT_XFERINFOFUNCTION, &URLPage::Progress);
+  curl_->easySetopt(h, CURLOPT_XFERINFODATA, this);
+  curl_->easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl_->easySetopt(h, CURLOPT_HEADERDATA, nullptr);
+  curl_->easySetopt(h, CURLOPT_NOBODY, 0L);
   Clear();
   tooLarge_ = outOfMemory_ = breakSeen_ = false;
-  const CURLcode result = curl_easy_perform(h);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  const CURLcode result = curl_->easyPerform(h);
+  curl_->easySetopt(h, CURLOPT_ERRORBUFFER, nullptr);
   if (result == CURLE_OK) return 0;
   refused_ = result == CURLE_HTTP_RETURNED_ERROR;
   if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) failure_ = "The page is larger than 256 MiB";
   else if (outOfMemory_) failure_ = "Not enough memory for the page";
-  else failure_ = errorText[0] ? errorText : curl_easy_strerror(result);
+  else failure_ = errorText[0] ? errorText : curl_->easyStrerror(result);
   return static_cast<int>(result);
 }
 
@@ -162,12 +165,12 @@ int URLPage::Open(const std::string& url, int quiet) {
   if (handle_) {
     result = Perform(escaped);
     if (result == CURLE_COULDNT_RESOLVE_HOST) {
-      curl_easy_setopt(Easy(handle_), CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+      curl_->easySetopt(Easy(handle_), CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
       failure_.clear();
       result = Perform(escaped);
     }
   } else {
-    failure_ = "No transfer handle";
+    failure_ = curl_ ? "No transfer handle" : CurlLoadFailure();
   }
   if (result == 0) {
     Rewind();

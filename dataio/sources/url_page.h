@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+struct CurlLibrary;
+
 class URLPage {
  public:
   static constexpr long kLargestPage = 256L << 20;
@@ -66,7 +68,8 @@ class URLPage {
   long logicalPosition_ = 0;
   char* bytes_ = nullptr;
   long capacity_ = 0;
-  void* handle_ = nullptr;  // the easy handle, null when it could not be made
+  const CurlLibrary* curl_;  // null when libcurl cannot be loaded
+  void* handle_ = nullptr;   // the easy handle, null when it could not be made
   bool tooLarge_ = false;
   bool outOfMemory_ = false;
   bool breakSeen_ = false;

@@ -1,0 +1,45 @@
+#include "dataio/sources/curl_library.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+struct Loaded {
+  CurlLibrary library{};
+  bool ok = false;
+  std::string failure;
+};
+
+template <class F>
+bool Bind(void* so, const char* name, F& function, std::string& failure) {
+  function = reinterpret_cast<F>(dlsym(so, name));
+  if (!function && failure.empty()) failure = std::string("libcurl lacks ") + name;
+  return function != nullptr;
+}
+
+Loaded LoadOnce() {
+  Loaded loaded;
+  void* so = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!so) {
+    const char* why = dlerror();
+    loaded.failure = std::string("libcurl could not be loaded: ") + (why ? why : "");
+    return loaded;
+  }
+  CurlLibrary& l = loaded.library;
+  std::string& f = loaded.failure;
+  loaded.ok = Bind(so, "curl_global_init", l.globalInit, f) & Bind(so, "curl_global_cleanup", l.globalCleanup, f) &
+              Bind(so, "curl_easy_init", l.easyInit, f) & Bind(so, "curl_easy_cleanup", l.easyCleanup, f) &
+              Bind(so, "curl_easy_setopt", l.easySetopt, f) & Bind(so, "curl_easy_perform", l.easyPerform, f) &
+              Bind(so, "curl_easy_getinfo", l.easyGetinfo, f) & Bind(so, "curl_easy_strerror", l.easyStrerror, f);
+  return loaded;
+}
+
+const Loaded& TheLibrary() {
+  static const Loaded loaded = LoadOnce();
+  return loaded;
+}
+
+}  // namespace
+
+const CurlLibrary* LoadCurl() { return TheLibrary().ok ? &TheLibrary().library : nullptr; }
+const std::string& CurlLoadFailure() { return TheLibrary().failure; }
