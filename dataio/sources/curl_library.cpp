@@ -19,7 +19,9 @@ bool Bind(void* so, const char* name, F& function, std::string& failure) {
 
 Loaded LoadOnce() {
   Loaded loaded;
-  void* so = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding: the libraries libcurl brings along are large, and few of
+  // their functions are ever called.
+  void* so = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (!so) {
     const char* why = dlerror();
     loaded.failure = std::string("libcurl could not be loaded: ") + (why ? why : "");

@@ -2,8 +2,9 @@
 
 #include <strings.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/app/eapplication.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr long kFirstCapacity = 65536;
+constexpr long kBlock = 2L << 20;
 constexpr long kConnectSeconds = 30;
 constexpr long kStallSeconds = 60;  // below one byte a second this long ends a transfer
 
@@ -49,12 +50,12 @@ URLPage::~URLPage() {
     if (handle_) curl_->easyCleanup(Easy(handle_));
     curl_->globalCleanup();
   }
-  std::free(bytes_);
+  if (bytes_) munmap(bytes_, static_cast<std::size_t>(capacity_));
 }
 
 bool URLPage::Grow(long needed) {
   if (needed <= capacity_) return true;
-  long wanted = std::max({needed, 2 * capacity_, kFirstCapacity});
+  long wanted = std::max(needed, 2 * capacity_);
   if (size_ == 0) {
     // An announced length is taken at once: a large page then moves no
     // bytes while it arrives.
@@ -63,10 +64,16 @@ bool URLPage::Grow(long needed) {
         announced > wanted && announced <= kLargestPage)
       wanted = static_cast<long>(announced);
   }
-  wanted = std::min(wanted, kLargestPage);
-  char* grown = static_cast<char*>(std::realloc(bytes_, static_cast<std::size_t>(wanted)));
-  if (!grown) return false;
-  bytes_ = grown;
+  // Whole 2 MiB blocks, which the kernel may back with huge pages: first
+  // touches of fresh small pages would cost more than the transfer itself.
+  wanted = std::min((wanted + kBlock - 1) / kBlock * kBlock, kLargestPage);
+  void* grown = bytes_ ? mremap(bytes_, static_cast<std::size_t>(capacity_), static_cast<std::size_t>(wanted),
+                                MREMAP_MAYMOVE)
+                       : mmap(nullptr, static_cast<std::size_t>(wanted), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (grown == MAP_FAILED) return false;
+  madvise(grown, static_cast<std::size_t>(wanted), MADV_HUGEPAGE);
+  bytes_ = static_cast<char*>(grown);
   capacity_ = wanted;
   return true;
 }
