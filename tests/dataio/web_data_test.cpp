@@ -57,6 +57,18 @@ TEST(WebData, ATableOnAPageReadsAsTheCsvModuleReadsIt) {
   testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, {"X", "Y"}), want, 0, 0, run.output);
 }
 
+TEST(WebData, ReadTakesValuesFromAPageToItsLastLine) {
+  TempDir root;
+  root.Write("values.txt", "1.5 2.5\r\n\r\n-4e1 7");
+  LoopbackServer server(root.path());
+  ASSERT_TRUE(server.started());
+  ProgramFolder folder;
+  const ProgramResult run = folder.Run("DECLARE REAL a b c d\nOPEN DATA " + server.Url("/values.txt") +
+                                       "\nREAD a b c d\nDISPLAY \"v\" a b c d\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(testsupport::TaggedNumbers(run.output, "v"), (std::vector<double>{1.5, 2.5, -40, 7})) << run.output;
+}
+
 // A page that cannot be fetched is a data unit that cannot be opened: the
 // read stops with 1803 naming the address, after the fetch's own reason.
 TEST(WebData, PagesThatCannotBeFetchedStopTheRead) {
@@ -159,6 +171,16 @@ TEST_F(FredTest, AnotherKeyIsRefusedAndEverySeriesIsMissing) {
   const ProgramResult run = RunWith("other", server.Url("/"), "DATA(FORMAT=FRED) * * QGDP MRATE\n");
   ASSERT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(Count(run.output, "## 1830"), 2u) << run.output;
+}
+
+// A name travels as one query value: it cannot add fields of its own.
+TEST_F(FredTest, NamesAreEscapedInTheQuery) {
+  LoopbackServer server(root_.path(), {.fredKey = "k3y"});
+  ASSERT_TRUE(server.started());
+  const ProgramResult run = RunWith("k3y", server.Url(""), "DATA(FORMAT=FRED) * * x<<\"q&api_key=k3y x\"\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(server.Requests(), "/fred/series?series_id=Q%26API_KEY%3DK3Y%20X&api_key=k3y\n");
+  EXPECT_EQ(Count(run.output, "## 1830"), 1u) << run.output;
 }
 
 TEST_F(FredTest, FailedTransfersStopTheReadWithTheKeyHidden) {
