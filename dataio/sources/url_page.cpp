@@ -113,8 +113,7 @@ int URLPage::Progress(void* page, long long downTotal, long long, long long, lon
       return 1;
     }
   } catch (...) {
-    p.breakSeen_ = true;
-    return 1;
+    return 1;  // whatever the window messages raised ends the transfer
   }
   return 0;
 }

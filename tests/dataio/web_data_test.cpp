@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,17 @@ TEST(WebData, PagesThatCannotBeFetchedStopTheRead) {
       {server.Url("/to-file"), "file"},          {server.Url("/short"), "transfer closed"},
       {server.Url("/huge"), "larger than 256 MiB"}, {secure.Url("/t.csv"), "certificate"},
   };
-  for (const auto& c : cases) {
-    ProgramFolder folder;
-    const ProgramResult run = folder.Run("ALLOCATE 2\nSET X = 5\nOPEN DATA " + c.url +
-                                         "\nDATA(FORMAT=CDF,ORG=COL) 1 2 X\nDISPLAY \"reached\" X(1)\n");
+  // The runs are independent: side by side they take the time of one.
+  std::vector<std::future<ProgramResult>> runs;
+  for (const auto& c : cases)
+    runs.push_back(std::async(std::launch::async, [url = c.url] {
+      ProgramFolder folder;
+      return folder.Run("ALLOCATE 2\nSET X = 5\nOPEN DATA " + url +
+                        "\nDATA(FORMAT=CDF,ORG=COL) 1 2 X\nDISPLAY \"reached\" X(1)\n");
+    }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const ProgramResult run = runs[i].get();
     EXPECT_EQ(run.status, 1) << c.url;
     EXPECT_NE(run.output.find("## 1803 File " + c.url + " could not be opened\n"), std::string::npos)
         << run.output;
