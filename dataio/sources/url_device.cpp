@@ -49,8 +49,9 @@ int URLDEVICE::Close() {
 }
 
 int OpenUrlOnUnit(UNIT& unit, const std::string& url) {
+  // A unit that reads a page already keeps its device for the new one.
   auto* current = dynamic_cast<URLDEVICE*>(unit.Device());
-  URLDEVICE* device = current && current->DeviceType() == UNITDEVICE::kUrl ? current : new URLDEVICE;
+  URLDEVICE* device = current ? current : new URLDEVICE;
   if (!device->OpenPage(url)) {
     if (device != current) delete device;
     return 0;
