@@ -16,6 +16,13 @@ namespace {
   X(hlabel, "HLA", 5, 0)                                                                          \
   X(vlabel, "VLA", 5, 0)
 
+// The key's labels, height, width and box, in every graph with a key.
+#define GRAPH_KEY_BOX_OPTIONS(X) \
+  X(kOptKla, "KLA", 20, 0)      \
+  X(kOptKhe, "KHE", 2, 0)       \
+  X(kOptKwi, "KWI", 2, 0)       \
+  X(kOptKbo, "KBO", kSwitchOption, 1)
+
 // SPGRAPH: a page of graphs on a grid; DONE shows it.
 #define SPGRAPH_OPTIONS(X) \
   X(kOptTwo, "TWO", kSwitchOption, 0) \
@@ -42,10 +49,7 @@ namespace {
   X(kOptPat, "PAT", kSwitchOption, 0) \
   X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
   X(kOptKey, "KEY", kChoiceOption, 1, "NON ABO BEL LEF RIG") \
-  X(kOptKla, "KLA", 20, 0) \
-  X(kOptKhe, "KHE", 2, 0) \
-  X(kOptKwi, "KWI", 2, 0) \
-  X(kOptKbo, "KBO", kSwitchOption, 1) \
+  GRAPH_KEY_BOX_OPTIONS(X) \
   X(kOptSym, "SYM", 21, 0) \
   X(kOptYro, "YRO", kSwitchOption, 0)
 constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPG", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
@@ -85,10 +89,7 @@ constexpr InstructionDeclaration kGsaveDeclaration{219, "GSA", {426}, ZOLT_OPTIO
   X(kOptPat, "PAT", kSwitchOption, 0) \
   X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
   X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
-  X(kOptKla, "KLA", 20, 0) \
-  X(kOptKhe, "KHE", 2, 0) \
-  X(kOptKwi, "KWI", 2, 0) \
-  X(kOptKbo, "KBO", kSwitchOption, 1) \
+  GRAPH_KEY_BOX_OPTIONS(X) \
   X(kOptMax, "MAX", 2, 0) \
   X(kOptMin, "MIN", 2, 0) \
   X(kOptSca, "SCA", kChoiceOption, 1, "LEF RIG BOT NON") \
@@ -131,10 +132,7 @@ constexpr InstructionDeclaration kGraphDeclaration{220, "GRA", {1, 1, 1}, ZOLT_O
   X(kOptPat, "PAT", kSwitchOption, 0) \
   X(kOptSty, "STY", kChoiceOption, 2, "DOT SYM LIN BAR POL FIL SPI STE NON") \
   X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG") \
-  X(kOptKla, "KLA", 20, 0) \
-  X(kOptKhe, "KHE", 2, 0) \
-  X(kOptKwi, "KWI", 2, 0) \
-  X(kOptKbo, "KBO", kSwitchOption, 1) \
+  GRAPH_KEY_BOX_OPTIONS(X) \
   X(kOptVma, "VMA", 2, 0) \
   X(kOptVmi, "VMI", 2, 0) \
   X(kOptHma, "HMA", 2, 0) \

@@ -63,22 +63,9 @@ namespace {
   X(kOptIters, "ITE", 1, 1) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptMask, "MAS", 15, 0) \
-  X(kOptWmatrix, "WMA", 16, 0) \
-  X(kOptIwmatrix, "IWM", 16, 0) \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptCluster, "CLU", 45, 0) \
-  X(kOptZudep, "ZUD", kSwitchOption, 0) \
-  X(kOptCenter, "CEN", kSwitchOption, 0) \
+  SYSTEM_GMM_OPTIONS(X) \
   X(kOptOptimal, "OPT", kSwitchOption, 0) \
-  X(kOptSecond, "SEC", kSwitchOption, 0) \
-  X(kOptSw, "SW", 16, 0) \
-  X(kOptIsw, "ISW", 16, 0) \
-  X(kOptSwout, "SWO", 436, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
+  SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
   X(kOptSigma, "SIG", kSwitchOption, 1) \
   X(kOptCvout, "CVO", 436, 0) \
   X(kOptResiduals, "RES", 434, 0) \
