@@ -4,6 +4,15 @@
 // options by.
 #include "language/statements/instruction_declaration.h"
 
+// ENTRIES, EQUATION, LASTREG, PRINT and VCV: the regressions' list and
+// output switches, first in their option lists.
+#define ZOLT_REGRESSION_LIST_OPTIONS(X, entries, equation, last, print, vcv) \
+  X(entries, "ENT", 1, 0)                                                  \
+  X(equation, "EQU", 6, 0)                                                 \
+  X(last, "LAS", kSwitchOption, 0)                                         \
+  X(print, "PRI", kSwitchOption, 1)                                        \
+  X(vcv, "VCV", kSwitchOption, 0)
+
 // SMPL, SPREAD and WEIGHT: which entries enter and how they are weighted.
 #define ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, smpl, spread, weight) \
   X(smpl, "SMP", 45, 0)                                          \

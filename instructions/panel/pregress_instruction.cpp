@@ -21,6 +21,7 @@
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/panel/panel_dimensions.h"
@@ -41,11 +42,7 @@
 namespace {
 
 #define PREGRESS_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
-  X(kEquation, "EQU", 6, 0) \
-  X(kOptLast, "LAS", kSwitchOption, 0) \
-  X(kPrint, "PRI", kSwitchOption, 1) \
-  X(kVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kEquation, kOptLast, kPrint, kVcv) \
   X(kSmpl, "SMP", 45, 0) \
   X(kDefine, "DEF", 52, 0) \
   X(kFrml, "FRM", 435, 0) \

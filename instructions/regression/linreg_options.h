@@ -5,11 +5,7 @@
 namespace linreg {
 
 #define LINREG_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptLast, "LAS", kSwitchOption, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kOptEquation, kOptLast, kOptPrint, kOptVcv) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
   X(kOptDfc, "DFC", 1, 0) \
   X(kOptDefine, "DEF", 52, 0) \

@@ -23,13 +23,7 @@ namespace {
   X(kOptFactor, "FAC", 15, 0) \
   X(kOptCv, "CV", 16, 0) \
   X(kOptModel, "MOD", 7, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptIterations, "ITE", 1, 50) \
-  X(kOptDamping, "DAM", 2, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
+  FORECAST_SOLUTION_OPTIONS(X) \
   X(kOptResults, "RES", 434, 0)
 ZOLT_OPTION_ENUM(SimulateOption, SIMULATE_OPTIONS);
 

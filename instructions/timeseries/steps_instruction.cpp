@@ -22,13 +22,7 @@ namespace {
   X(kOptModel, "MOD", 7, 0) \
   X(kOptResults, "RES", 478, 0) \
   X(kOptErrors, "ERR", 434, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptIterations, "ITE", 1, 50) \
-  X(kOptDamping, "DAM", 2, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0)
+  FORECAST_SOLUTION_OPTIONS(X)
 ZOLT_OPTION_ENUM(StepsOption, STEPS_OPTIONS);
 
 // Card fields: the equation, the series of its forecasts, their first
