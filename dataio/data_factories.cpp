@@ -23,6 +23,7 @@
 #include "dataio/formats/tsp_copy.h"
 #include "dataio/formats/xml_copy.h"
 #include "dataio/formats/xlsx_copy.h"
+#include "dataio/formats/xlsx_read.h"
 #include "dataio/sources/fred_read.h"
 #include "dataio/table_copy.h"
 #include "dataio/zolt_native.h"
@@ -45,6 +46,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataFortran;
     case kFormatXLS:
       return new DataBIFF;
+    case kFormatXLSX:
+      return new DataXLSX;
     case kFormatDelimitedAlias:
     case kFormatPRN:
     case kFormatCDF:

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""Writes the xlsx fixtures of this folder. Run with Debian's python3 and
+python3-openpyxl; the results are committed, so the tests need neither.
+
+openpyxl_monthly.xlsx  openpyxl: a text-only first sheet "Notes"; "Data"
+                       with monthly dates in built-in format 14 (mm-dd-yy),
+                       CPI = 100 + t/8 and GDP = 1.1 t (t = 1..24, GDP left
+                       empty at t = 5), names as inline strings; "Ym" with
+                       dates as "[$-409]yyyy-mm" and X = t/3.
+prefixed_1904.xlsx     built part by part: x:-prefixed elements, the 1904
+                       date system, a rich-text and a prefixed inline name,
+                       quarterly dates from 1990Q1, Y = 10 t + 0.5.
+openpyxl_monthly.values what openpyxl reads back from Data and Ym.
+bad_inflate.xlsx       openpyxl_monthly.xlsx with the Data sheet's deflated
+                       bytes overwritten, so they do not inflate.
+"""
+import datetime
+import zipfile
+
+import openpyxl
+
+wb = openpyxl.Workbook()
+notes = wb.active
+notes.title = "Notes"
+notes["A1"] = "Monthly prices and output"
+notes["A2"] = "made by openpyxl"
+data = wb.create_sheet("Data")
+data.append(["Date", "CPI", "GDP"])
+for t in range(1, 25):
+    day = datetime.date(2001 + (t - 1) // 12, (t - 1) % 12 + 1, 1)
+    data.append([day, 100 + t / 8, None if t == 5 else 1.1 * t])
+    data.cell(row=t + 1, column=1).number_format = "mm-dd-yy"
+ym = wb.create_sheet("Ym")
+ym.append(["Month", "X"])
+for t in range(1, 13):
+    ym.append([datetime.date(2003, t, 1), t / 3])
+    ym.cell(row=t + 1, column=1).number_format = "[$-409]yyyy-mm"
+wb.save("openpyxl_monthly.xlsx")
+
+# Quarter starts as serials of the 1904 system (1 January 1904 = 0).
+rows = []
+for t in range(1, 9):
+    q = datetime.date(1990 + (t - 1) // 4, 3 * ((t - 1) % 4) + 1, 1)
+    serial = (q - datetime.date(1904, 1, 1)).days
+    rows.append(f'<x:row r="{t + 1}"><x:c r="A{t + 1}" s="1"><x:v>{serial}</x:v></x:c>'
+                f'<x:c r="B{t + 1}"><x:v>{10 * t + 0.5}</x:v></x:c>'
+                f'<x:c r="C{t + 1}" s="0"><x:v>{t}</x:v></x:c></x:row>')
+ns = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+rel = 'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+parts = {
+    "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types '
+    'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+    "xl/workbook.xml": f'<?xml version="1.0" encoding="UTF-8"?><x:workbook {ns} {rel}>'
+    '<x:workbookPr date1904="1"/><x:sheets><x:sheet name="Quarterly" sheetId="1" r:id="rId7"/>'
+    '</x:sheets></x:workbook>',
+    "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships '
+    'xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId7" '
+    'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" '
+    'Target="worksheets/data.xml"/></Relationships>',
+    "xl/sharedStrings.xml": f'<?xml version="1.0" encoding="UTF-8"?><x:sst {ns} count="2" uniqueCount="2">'
+    '<x:si><x:t>Date</x:t></x:si><x:si><x:r><x:t>Y</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t>VAL</x:t></x:r>'
+    '</x:si></x:sst>',
+    "xl/styles.xml": f'<?xml version="1.0" encoding="UTF-8"?><x:styleSheet {ns}><x:cellXfs count="2">'
+    '<x:xf numFmtId="0"/><x:xf numFmtId="14"/></x:cellXfs></x:styleSheet>',
+    "xl/worksheets/data.xml": f'<?xml version="1.0" encoding="UTF-8"?><x:worksheet {ns}>'
+    '<x:dimension ref="A1:C9"/><x:sheetData><x:row r="1"><x:c r="A1" t="s"><x:v>0</x:v></x:c>'
+    '<x:c r="B1" t="s"><x:v>1</x:v></x:c><x:c r="C1" t="inlineStr"><x:is><x:t>N</x:t></x:is></x:c></x:row>'
+    + "".join(rows) + '</x:sheetData></x:worksheet>',
+}
+with zipfile.ZipFile("prefixed_1904.xlsx", "w", zipfile.ZIP_DEFLATED) as z:
+    for name, text in parts.items():
+        z.writestr(name, text)
+
+# The Data sheet's compressed bytes, past its first few, are overwritten.
+blob = bytearray(open("openpyxl_monthly.xlsx", "rb").read())
+with zipfile.ZipFile("openpyxl_monthly.xlsx") as z:
+    info = z.getinfo("xl/worksheets/sheet2.xml")
+at = info.header_offset
+name_length = int.from_bytes(blob[at + 26:at + 28], "little")
+extra_length = int.from_bytes(blob[at + 28:at + 30], "little")
+start = at + 30 + name_length + extra_length
+for i in range(start + 8, start + info.compress_size - 4):
+    blob[i] = 0xFF
+open("bad_inflate.xlsx", "wb").write(bytes(blob))
+
+# What openpyxl itself reads back from the two data sheets, every digit
+# (repr), 0 for the empty cell: the reader must give the same numbers.
+back = openpyxl.load_workbook("openpyxl_monthly.xlsx")
+with open("openpyxl_monthly.values", "w") as out:
+    for cpi, gdp in back["Data"].iter_rows(min_row=2, min_col=2, max_col=3, values_only=True):
+        out.write(f"{cpi!r} {0 if gdp is None else gdp!r}\n")
+    for (x,) in back["Ym"].iter_rows(min_row=2, min_col=2, max_col=2, values_only=True):
+        out.write(f"{x!r} 0\n")
