@@ -1,0 +1,173 @@
+// The xlsx reader over packages built here part by part: cell dates from
+// built-in and custom number formats in both date systems, and damaged
+// packages (a shared-string index outside the table, a column past XFD, a
+// row past 1,048,576, a member whose CRC does not match), which are error
+// 1819 at once.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/io/unit.h"
+#include "dataio/formats/xlsx_read.h"
+#include "dataio/shared_text.h"
+#include "tests/dataio/compound_builder.h"
+#include "tests/dataio/dataio_doubles.h"
+#include "tests/support/temp_dir.h"
+#include "xlsx/zip_writer.h"
+
+namespace {
+
+using compound_test::VectorDevice;
+using Parts = std::map<std::string, std::string>;
+
+const char* const kMain = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// A one-sheet package; the sheet's rows and the styles' numFmts and
+// cellXfs as given.
+Parts Workbook(const std::string& rows, const std::string& formats, const std::string& xfs,
+               const std::string& properties = "") {
+  return {
+      {"xl/workbook.xml", std::string("<workbook ") + kMain +
+                              " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+                              properties + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/styles.xml", std::string("<styleSheet ") + kMain + "><numFmts>" + formats + "</numFmts><cellXfs>" + xfs +
+                            "</cellXfs></styleSheet>"},
+      {"xl/sharedStrings.xml", std::string("<sst ") + kMain + "><si><t>only</t></si></sst>"},
+      {"xl/worksheets/sheet1.xml",
+       std::string("<worksheet ") + kMain + "><sheetData>" + rows + "</sheetData></worksheet>"},
+  };
+}
+
+std::vector<unsigned char> Zip(const Parts& parts) {
+  testsupport::TempDir dir;
+  const std::string archive = dir.path() + "/book.xlsx";
+  ZipHandle* zip = OpenZipArchive(archive);
+  int n = 0;
+  for (const auto& [name, text] : parts) AddZipEntry(zip, name, dir.Write("part" + std::to_string(n++), text));
+  EXPECT_EQ(CloseZipArchive(zip), zipresult::kOk);
+  const std::string bytes = testsupport::ReadFile(archive);
+  return {bytes.begin(), bytes.end()};
+}
+
+class XlsxReadTest : public dataio_test::DataioTest {
+ protected:
+  bool Load(const std::vector<unsigned char>& bytes) {
+    unit_ = std::make_unique<UNIT>("XLSXTEST");
+    unit_->SetDevice(new VectorDevice(bytes));
+    reader_ = std::make_unique<DataXLSX>();
+    reader_->SetUnit(unit_.get());
+    if (!reader_->Open()) return false;
+    reader_->LoadCells();
+    return true;
+  }
+  // The cell's text without the apostrophes that mark it, or its number.
+  std::string Text(int row, int column) {
+    std::string t(reader_->Cells().Get(row, column).text);
+    if (t.size() >= 2 && t.front() == '\'' && t.back() == '\'') t = t.substr(1, t.size() - 2);
+    return t;
+  }
+
+  std::unique_ptr<UNIT> unit_;
+  std::unique_ptr<DataXLSX> reader_;
+};
+
+TEST(XlsxDatePatternTest, LowerCaseYearAndDayOutsideBrackets) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"yyyy-mm-dd", "y:m:d"}, {"yyyy", "y:m"},        {"[$-409]yyyy-mm", "y:m"}, {"[$-409]mmm", ""},
+      {"mm-dd-yy", "y:m:d"},   {"YYYY-MM-DD", ""},     {"0.00", ""},              {"[Red]dd yy", "y:m:d"},
+      {"yyyy\\-mm\\-dd", "y:m:d"}, {"[y]0", ""}};
+  for (const auto& [code, want] : cases) EXPECT_EQ(XlsxDatePattern(code), want) << code;
+}
+
+// One cell per row: v 36965 in styles with numFmtId 14, 17, a custom
+// "[$-409]mmm", a custom "yyyy" and no style; then the 1904 system.
+TEST_F(XlsxReadTest, CellDatesFromNumberFormatsInBothSystems) {
+  const std::string formats =
+      "<numFmt numFmtId=\"164\" formatCode=\"[$-409]mmm\"/><numFmt numFmtId=\"165\" formatCode=\"yyyy\"/>";
+  const std::string xfs =
+      "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"17\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>";
+  std::string rows;
+  for (int s = 1; s <= 5; ++s) {
+    const std::string style = s < 5 ? " s=\"" + std::to_string(s) + "\"" : "";
+    rows += "<row r=\"" + std::to_string(s) + "\"><c r=\"A" + std::to_string(s) + "\"" + style +
+            "><v>36965.75</v></c></row>";
+  }
+  ASSERT_TRUE(Load(Zip(Workbook(rows, formats, xfs))));
+  EXPECT_EQ(Text(0, 0), "2001:03:15");
+  EXPECT_EQ(Text(1, 0), "2001:03");
+  EXPECT_EQ(reader_->Cells().Get(2, 0).value, 36965.75);
+  EXPECT_EQ(Text(3, 0), "2001:03");
+  EXPECT_EQ(reader_->Cells().Get(4, 0).value, 36965.75);
+
+  for (const char* flag : {"1", "true"}) {
+    const std::string properties = std::string("<workbookPr date1904=\"") + flag + "\"/>";
+    ASSERT_TRUE(Load(Zip(Workbook("<row><c s=\"1\"><v>0</v></c><c s=\"1\"><v>1462</v></c></row>", "",
+                                  "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>", properties))));
+    EXPECT_EQ(Text(0, 0), "1904:01:01") << flag;
+    EXPECT_EQ(Text(0, 1), "1908:01:02") << flag;
+  }
+}
+
+// Strings: shared plain and rich text, inline plain and rich text, a long
+// text cut to 250 characters.
+TEST_F(XlsxReadTest, SharedInlineAndRichTextStrings) {
+  Parts parts = Workbook(
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t>in  line</t></is></c>"
+      "<c r=\"D1\" t=\"inlineStr\"><is><r><t>ri</t></r><r><t>ch</t></r></is></c>"
+      "<c r=\"E1\" t=\"inlineStr\"><is><t>" + std::string(300, 'x') + "</t></is></c></row>",
+      "", "<xf numFmtId=\"0\"/>");
+  parts["xl/sharedStrings.xml"] =
+      std::string("<sst ") + kMain + "><si><t>plain</t></si><si><r><t>A</t></r><r><t>B</t></r></si></sst>";
+  ASSERT_TRUE(Load(Zip(parts)));
+  EXPECT_EQ(Text(0, 0), "plain");
+  EXPECT_EQ(Text(0, 1), "AB");
+  EXPECT_EQ(Text(0, 2), "in  line");
+  EXPECT_EQ(Text(0, 3), "rich");
+  EXPECT_EQ(Text(0, 4), std::string(250, 'x'));
+}
+
+TEST_F(XlsxReadTest, DamagedPackagesAreError1819) {
+  const std::string xf = "<xf numFmtId=\"0\"/>";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"shared-string index past the table", "<row><c r=\"A1\" t=\"s\"><v>1</v></c></row>"},
+      {"column past XFD", "<row><c r=\"XFE1\"><v>1</v></c></row>"},
+      {"row past 1048576", "<row r=\"1048577\"><c><v>1</v></c></row>"},
+      {"cell row past 1048576", "<row><c r=\"A1048577\"><v>1</v></c></row>"},
+      {"row element cut off", "<row r=\"1\"><c r=\"A1\"><v>1</v></c>"},
+  };
+  for (const auto& [what, rows] : cases) {
+    EXPECT_EQ(RaisedNumber([&] { Load(Zip(Workbook(rows, "", xf))); }), 1819) << what;
+  }
+  // A member whose data no longer matches its CRC, in its local header and
+  // in the central directory alike.
+  std::vector<unsigned char> bytes = Zip(Workbook("<row><c r=\"A1\"><v>1</v></c></row>", "", xf));
+  const std::string name = "xl/worksheets/sheet1.xml";
+  int flipped = 0;
+  for (std::size_t at = 0; at + 46 + name.size() < bytes.size(); ++at) {
+    if (bytes[at] != 'P' || bytes[at + 1] != 'K') continue;
+    const bool local = bytes[at + 2] == 3 && bytes[at + 3] == 4, central = bytes[at + 2] == 1 && bytes[at + 3] == 2;
+    const std::size_t nameAt = at + (local ? 30 : 46), crcAt = at + (local ? 14 : 16);
+    if ((local || central) && std::string(bytes.begin() + nameAt, bytes.begin() + nameAt + name.size()) == name) {
+      bytes[crcAt] ^= 0xFF;
+      ++flipped;
+    }
+  }
+  ASSERT_EQ(flipped, 2);
+  EXPECT_EQ(RaisedNumber([&] { Load(bytes); }), 1819);
+}
+
+TEST_F(XlsxReadTest, NotAPackageOrMissingSheetOpensNothing) {
+  EXPECT_FALSE(Load({'n', 'o', 't', ' ', 'z', 'i', 'p'}));
+  Parts parts = Workbook("", "", "");
+  parts.erase("xl/worksheets/sheet1.xml");
+  EXPECT_FALSE(Load(Zip(parts)));
+  EXPECT_NE(sink.All().find("Not XLSX workbook"), std::string::npos);
+}
+
+}  // namespace
