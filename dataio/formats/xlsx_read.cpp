@@ -311,18 +311,24 @@ bool DataXLSX::ReadMore() {
 bool DataXLSX::ReadSheetHead() {
   CONTENT& c = *content_;
   // The root element names the prefix of all others.
-  std::size_t rootAt = std::string::npos, nameEnd = std::string::npos;
+  // Each search goes on from where the last one stopped, so a long head
+  // is scanned once.
+  std::size_t rootAt = std::string::npos, nameEnd = std::string::npos, from = 0;
   for (;;) {
-    for (std::size_t at = c.pending.find('<'); at != std::string::npos; at = c.pending.find('<', at + 1)) {
-      if (at + 1 < c.pending.size() && (c.pending[at + 1] == '?' || c.pending[at + 1] == '!')) continue;
+    std::size_t at = c.pending.find('<', from);
+    while (at != std::string::npos && at + 1 < c.pending.size() &&
+           (c.pending[at + 1] == '?' || c.pending[at + 1] == '!'))
+      at = c.pending.find('<', at + 1);
+    if (at != std::string::npos) {
       const std::size_t end = c.pending.find_first_of(" \t\r\n/>", at + 1);
       if (end != std::string::npos) {
         rootAt = at;
         nameEnd = end;
+        break;
       }
-      break;
     }
-    if (rootAt != std::string::npos || !ReadMore()) break;
+    from = at != std::string::npos ? at : c.pending.size();
+    if (!ReadMore()) break;
   }
   if (rootAt == std::string::npos) return false;
   const std::string root = c.pending.substr(rootAt + 1, nameEnd - rootAt - 1);
@@ -334,8 +340,11 @@ bool DataXLSX::ReadSheetHead() {
   // The head reaches to the first row (or the member's end).
   const std::string rowName = c.prefix + "row";
   std::size_t firstRow;
-  while ((firstRow = FindElement(c.pending, 0, rowName)) == std::string::npos ||
+  from = 0;
+  while ((firstRow = FindElement(c.pending, from, rowName)) == std::string::npos ||
          firstRow + rowName.size() + 1 >= c.pending.size()) {
+    const std::size_t tail = std::min(c.pending.size(), rowName.size() + 1);
+    from = firstRow != std::string::npos ? firstRow : c.pending.size() - tail;
     if (!ReadMore()) break;
   }
   const std::size_t headEnd = firstRow == std::string::npos ? c.pending.size() : firstRow;
@@ -409,18 +418,31 @@ bool DataXLSX::NextRow() {
       start = FindElement(c.pending, c.at, rowName);
     }
     c.at = start;
-    // Its end: the start tag closed by "/>", or the end tag.
-    std::size_t end = std::string::npos;
+    // Its end: the start tag closed by "/>", or the end tag. Positions are
+    // kept from the row's start (ReadMore drops the text before it), and
+    // each search goes on from where the last one stopped.
+    std::size_t end = std::string::npos, tagEnd = std::string::npos, scan = 0;
     for (;;) {
-      const std::size_t tagEnd = c.pending.find('>', c.at);
-      if (tagEnd != std::string::npos && c.pending[tagEnd - 1] == '/') {
-        end = tagEnd + 1;
-      } else if (tagEnd != std::string::npos) {
-        const std::size_t closing = c.pending.find(endName, tagEnd);
-        const std::size_t gt = closing == std::string::npos ? closing : c.pending.find('>', closing);
-        if (gt != std::string::npos) end = gt + 1;
+      const std::size_t size = c.pending.size() - c.at;
+      if (tagEnd == std::string::npos) {
+        const std::size_t found = c.pending.find('>', c.at + scan);
+        if (found != std::string::npos) tagEnd = found - c.at;
+        scan = found != std::string::npos ? tagEnd : size;
       }
-      if (end != std::string::npos) break;
+      if (tagEnd != std::string::npos) {
+        if (c.pending[c.at + tagEnd - 1] == '/') {
+          end = c.at + tagEnd + 1;
+          break;
+        }
+        const std::size_t closing = c.pending.find(endName, c.at + scan);
+        const std::size_t gt = closing == std::string::npos ? closing : c.pending.find('>', closing);
+        if (gt != std::string::npos) {
+          end = gt + 1;
+          break;
+        }
+        if (closing != std::string::npos) scan = closing - c.at;
+        else if (size > endName.size()) scan = std::max(scan, size - endName.size());
+      }
       if (!ReadMore()) RaiseDamagedXLSX();  // a row element cut off
     }
     // Parsed in place, the element ended for the moment.
