@@ -41,8 +41,7 @@ DataDBF::DataDBF() { cellsClassified = true; }
 
 int DataDBF::Open() {
   CONTENT& c = *content_;
-  c.in.Bind(unit);
-  c.in.Rewind();
+  c.in.Attach(unit);
   unsigned char h[32];
   if (!c.in.Read(h, sizeof h) || (h[0] & 7) <= 2 || h[2] < 1 || h[2] > 12 || h[3] < 1 || h[3] > 31) RaiseNotDBase();
   c.records = LittleEndian32(h + 4);
@@ -83,7 +82,7 @@ int DataDBF::Open() {
 
 void DataDBF::Rewind() {
   CONTENT& c = *content_;
-  c.in.Rewind();
+  c.in.Seek(0);
   c.in.Skip(c.headerLength);
   EnterRecord(-1);
 }

@@ -29,7 +29,7 @@ class DataDBF : public ETableRead {
     std::uint16_t recordLength = 0;
     std::vector<FIELD> table;
     std::vector<unsigned char> bytes;  // the current record
-    UnitByteReader in;
+    UnitBytes in;
   };
 
   DataDBF();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dataio/formats/checked_bytes.h"
+#include "dataio/formats/unit_bytes.h"
 #include "dataio/table_read.h"
 
 class DataWF1 : public ETableRead {

@@ -54,8 +54,7 @@ DataWKS::DataWKS() { cellsClassified = true; }
 
 int DataWKS::Open() {
   CONTENT& c = *content_;
-  c.bytes.Bind(unit);
-  c.bytes.Rewind();
+  c.bytes.Attach(unit);
   unsigned char header[6];
   if (!c.bytes.Read(header, sizeof header) || LittleEndian16(header) != kBOF) RaiseNotLotus();
   const unsigned length = LittleEndian16(header + 2), version = LittleEndian16(header + 4);
@@ -77,7 +76,7 @@ int DataWKS::Open() {
 
 void DataWKS::Rewind() {
   CONTENT& c = *content_;
-  c.bytes.Rewind();
+  c.bytes.Seek(0);
   c.row = 0;
   c.ended = false;
 }

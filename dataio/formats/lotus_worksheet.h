@@ -22,7 +22,7 @@ class DataWKS : public ETableRead {
     // From the first WK3/WK4 format record that names a date format.
     std::uint16_t dateColumn = 0x7FFF, dateRow = 0x7FFF;
     bool ended = false;  // a cell on a later sheet ended the data
-    UnitByteReader bytes;
+    UnitBytes bytes;
   };
 
   DataWKS();

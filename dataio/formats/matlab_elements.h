@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "dataio/formats/checked_bytes.h"
+#include "dataio/formats/unit_bytes.h"
 
 // Element types.
 inline constexpr std::uint32_t kMatInt8 = 1;

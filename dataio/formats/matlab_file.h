@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dataio/formats/matlab_elements.h"
-#include "dataio/formats/checked_bytes.h"
+#include "dataio/formats/unit_bytes.h"
 #include "dataio/table_read.h"
 
 class DataMatlab : public ETableRead {

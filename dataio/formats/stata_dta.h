@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dataio/formats/checked_bytes.h"
+#include "dataio/formats/unit_bytes.h"
 #include "dataio/table_read.h"
 
 class DataDTA : public ETableRead {

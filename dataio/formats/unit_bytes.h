@@ -1,11 +1,14 @@
 #pragma once
-// Little-endian binary records over an I/O unit's device, for the
-// spreadsheet and database formats: a reader that reads ahead in blocks,
-// never asking the device for more than it holds, and a writer that
-// gathers bytes and hands them over in blocks.
+// Binary records over an I/O unit's device, for the spreadsheet, database
+// and other packages' formats: a reader that reads ahead in blocks, never
+// asking the device for more than the file holds, and checks every length
+// it is given against the size of the file before reading or allocating
+// by it; and a writer that gathers bytes and hands them over in blocks.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <cstring>
 #include <vector>
 
 class OutputSink;
@@ -23,24 +26,52 @@ inline std::uint64_t LittleEndian64(const unsigned char* p) {
 }
 inline double LittleEndianDouble(const unsigned char* p) { return std::bit_cast<double>(LittleEndian64(p)); }
 
-class UnitByteReader {
+// A field of T stored in the given byte order (swap: the file's order is
+// not this machine's).
+template <class T>
+T LoadOrdered(const unsigned char* bytes, bool swap) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, bytes, sizeof(T));
+  if (swap)
+    for (std::size_t i = 0; i < sizeof(T) / 2; ++i) {
+      const unsigned char t = b[i];
+      b[i] = b[sizeof(T) - 1 - i];
+      b[sizeof(T) - 1 - i] = t;
+    }
+  T x;
+  std::memcpy(&x, b, sizeof(T));
+  return x;
+}
+
+// True when a file written in little-endian order must be swapped here.
+inline constexpr bool kSwapLittleEndian = std::endian::native != std::endian::little;
+
+class UnitBytes {
  public:
-  void Bind(UNIT* unit);
-  // Back to the start of the unit.
-  void Rewind();
-  // Exactly n bytes; false when fewer are left (those are consumed).
+  // False when the unit has no device to read.
+  bool Attach(UNIT* unit);
+  // Bytes in the file.
+  long long Size() const { return size_; }
+  // Position of the next byte to be read.
+  long long Position() const { return bufferStart_ + static_cast<long long>(at_); }
+  long long Left() const { return size_ - Position(); }
+  // False when the offset lies outside the file.
+  bool Seek(long long offset);
+  // n bytes; false, with nothing read, when fewer are left.
   bool Read(void* out, std::size_t n);
-  bool Skip(std::size_t n);
-  // Bytes the unit holds; -1 when its device cannot tell.
-  long Size();
+  // n bytes in place, valid until the next call; null when fewer are left.
+  const unsigned char* Take(std::size_t n);
+  bool Skip(long long n) { return n >= 0 && n <= Left() && Seek(Position() + n); }
 
  private:
-  // Reads ahead until `need` bytes are held or the device has no more.
-  void Fill(std::size_t need);
+  bool Fill(std::size_t n);
 
   UNITDEVICE* device_ = nullptr;
-  std::vector<unsigned char> buffer_;
+  long long size_ = 0;
+  long long bufferStart_ = 0;  // file position of buffer_[0]
   std::size_t at_ = 0, held_ = 0;
+  std::vector<unsigned char> buffer_;
 };
 
 class UnitByteWriter {
