@@ -1,6 +1,5 @@
 #pragma once
-// Arbitrary bytes read as a file of another package through its table
-// reader: as series into a target that takes every series (the DATA
+// Arbitrary bytes read through a table reader: as series into a target that takes every series (the DATA
 // path), then item by item (the READ path). Numbered errors (a file that
 // is not of the format, a damaged one) are expected; anything else is a
 // finding.
@@ -20,7 +19,8 @@
 namespace fuzz_table {
 
 // Reads into the file's own calendar, so no conversion spans dates, and
-// stops long series early.
+// stops long series early; a few series are enough (a worksheet may
+// address 65536 columns).
 class TakeAllTarget : public EDataTarget {
  public:
   void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
@@ -28,10 +28,11 @@ class TakeAllTarget : public EDataTarget {
   int FileHasDates() override { return 1; }
   int ConfirmImport() override { return 1; }
   int ConfirmDates() override { return 1; }
-  int WantsEntry(int entry) override { return entry >= 1 && entry <= 4096; }
-  int AcceptSeries(ImportCell&, const char*) override { return 1; }
+  int WantsEntry(int entry) override { return entry >= 1 && entry <= 512; }
+  int AcceptSeries(ImportCell&, const char*) override { return ++accepted <= 16; }
   void StoreValue(int, ImportCell& cell) override { sum += cell.value; }
   double sum = 0;
+  int accepted = 0;
 };
 
 inline void ReadBytes(int code, const std::uint8_t* data, std::size_t size, int organization) {
@@ -41,6 +42,7 @@ inline void ReadBytes(int code, const std::uint8_t* data, std::size_t size, int 
   std::unique_ptr<EBaseRead> reader(MakeDataReader(code));
   reader->SetUnit(&unit);
   reader->SetOrganization(organization);
+  reader->labelMode = 2;
   TakeAllTarget target;
   try {
     reader->ReadSeries(target);

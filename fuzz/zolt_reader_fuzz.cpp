@@ -12,25 +12,7 @@
 #include "dataio/data_target.h"
 #include "dataio/format_registry.h"
 #include "fuzz/fuzz_session.h"
-
-namespace {
-
-// Reads into the file's own calendar, so no conversion spans dates, and
-// stops long series early.
-class TakeAllTarget : public EDataTarget {
- public:
-  void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
-  void GetTargetDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
-  int FileHasDates() override { return 1; }
-  int ConfirmImport() override { return 1; }
-  int ConfirmDates() override { return 1; }
-  int WantsEntry(int entry) override { return entry >= 1 && entry <= 4096; }
-  int AcceptSeries(ImportCell&, const char*) override { return 1; }
-  void StoreValue(int, ImportCell& cell) override { sum += cell.value; }
-  double sum = 0;
-};
-
-}  // namespace
+#include "fuzz/table_reader_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzLanguageSession session;
@@ -39,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unit.MEMORYDEVICE::Rewind();
   std::unique_ptr<EBaseRead> reader(MakeDataReader(kFormatZOLT));
   reader->SetUnit(&unit);
-  TakeAllTarget target;
+  fuzz_table::TakeAllTarget target;
   try {
     reader->ReadSeries(target);
   } catch (const InterruptException&) {
