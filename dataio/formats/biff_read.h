@@ -13,9 +13,9 @@
 #include "core/memory/eobject.h"
 #include "dataio/formats/biff_records.h"
 #include "dataio/formats/compound_document.h"
-#include "dataio/table_read.h"
+#include "dataio/formats/workbook_read.h"
 
-class DataBIFF : public ETableRead {
+class DataBIFF : public EWorkbookRead {
  public:
   // The state of one file while it is read.
   struct CONTENT : ETempObject {
@@ -46,20 +46,12 @@ class DataBIFF : public ETableRead {
 
   const char* FormatKeyword() const override { return "XLS"; }
   const char* FormatDescription() const override { return "Excel spreadsheet"; }
-  int CanOrganizeByColumns() const override { return 1; }
-  int CanOrganizeByRows() const override { return 1; }
-  int CanReadSeriesOnLines() const override { return 1; }
-  int CanReadObservationOnLines() const override { return 0; }
-  int CanLimitCellRange() const override { return 1; }
-  int CanReadByPosition() const override { return 1; }
 
   int SelectSheet(int index) override;
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   // The sheet's DIMENSIONS row count, bounded by what its stream can hold.
   int ExpectedRows() override { return content_->expectedRows; }
-  int ReadField() override { return 0; }
-  void NextRecord() override {}
   void Rewind() override;
   void Close() override {}
 

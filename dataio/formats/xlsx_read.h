@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "dataio/table_read.h"
+#include "dataio/formats/workbook_read.h"
 
 class TiXmlElement;
 class TiXmlZipDocument;
@@ -18,7 +18,7 @@ class TiXmlZipDocument;
 // empty (no date).
 std::string XlsxDatePattern(const char* formatCode);
 
-class DataXLSX : public ETableRead {
+class DataXLSX : public EWorkbookRead {
  public:
   // The state of one file while it is read.
   struct CONTENT;
@@ -28,20 +28,12 @@ class DataXLSX : public ETableRead {
 
   const char* FormatKeyword() const override { return "XLSX"; }
   const char* FormatDescription() const override { return "Excel 2007 Spreadsheet"; }
-  int CanOrganizeByColumns() const override { return 1; }
-  int CanOrganizeByRows() const override { return 1; }
-  int CanReadSeriesOnLines() const override { return 1; }
-  int CanReadObservationOnLines() const override { return 0; }
-  int CanLimitCellRange() const override { return 1; }
-  int CanReadByPosition() const override { return 1; }
 
   int SelectSheet(int index) override;
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   // The sheet's dimension, bounded by what its member can hold.
   int ExpectedRows() override;
-  int ReadField() override { return 0; }
-  void NextRecord() override {}
   void Rewind() override;
   void Close() override;
 
