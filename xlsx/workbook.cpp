@@ -110,9 +110,12 @@ bool CWorkbook::Save(const std::string& target) {
   }
   std::string archive = ok ? ArchiveBesideTarget(target) : std::string();
   if (ok) ok = !archive.empty() && ZipParts(archive);
-  if (ok) ok = std::rename(archive.c_str(), target.c_str()) == 0 && SyncFolderOf(target);
+  if (ok) {
+    replaced_ = std::rename(archive.c_str(), target.c_str()) == 0;
+    ok = replaced_ && SyncFolderOf(target);
+  }
   if (!ok) saveError_ = errno;
-  if (!ok && !archive.empty()) ::unlink(archive.c_str());
+  if (!ok && !archive.empty() && !replaced_) ::unlink(archive.c_str());
   RemoveTemporaryFiles();
   return ok;
 }

@@ -37,6 +37,8 @@ class CWorkbook {
 
   // The system's error number behind a failed Save (0 when it had none).
   int SaveError() const { return saveError_; }
+  // The archive replaced the target, even when what followed failed.
+  bool Replaced() const { return replaced_; }
 
   StyleManager& Styles() { return styles_; }
   const std::string& TemporaryFolder() const { return folder_; }
@@ -61,6 +63,7 @@ class CWorkbook {
   std::string folder_;
   int folderError_ = 0;  // why the temporary folder could not be made
   int saveError_ = 0;
+  bool replaced_ = false;
   std::vector<std::string> partNames_;
   std::vector<std::unique_ptr<CWorksheet>> sheets_;
   SharedStringTable sharedStrings_;

@@ -9,11 +9,20 @@
 #include "core/text/na_value.h"
 #include "xlsx/workbook.h"
 
+namespace {
+constexpr long kMostRows = 1048576;
+constexpr long kMostColumns = 16384;
+}  // namespace
+
 CopyXLSX::CopyXLSX() : workbook_(std::make_unique<CWorkbook>()) {}
 
 CopyXLSX::~CopyXLSX() = default;
 
-void CopyXLSX::BeginFile(std::int32_t, std::int32_t) {
+void CopyXLSX::BeginFile(std::int32_t rows, std::int32_t columns) {
+  // A sheet holds 1,048,576 rows of 16,384 columns; a larger one would
+  // be a workbook no spreadsheet opens.
+  if (rows > kMostRows) RaiseError(1501, "row count", static_cast<long>(rows), 0L, kMostRows);
+  if (columns > kMostColumns) RaiseError(1501, "column count", static_cast<long>(columns), 0L, kMostColumns);
   if (workbook_ && !sheet_) sheet_ = workbook_->AddSheet("Sheet1");
 }
 
@@ -59,9 +68,11 @@ void CopyXLSX::EndFile() {
   if (io->Close() != 0) io->Device()->RaiseWriteFailure();
   const bool saved = workbook->Save(target);
   const int error = workbook->SaveError();
+  const bool replaced = workbook->Replaced();
   workbook.reset();
   if (!saved) {
-    std::remove(target.c_str());
+    // A complete workbook that only failed to be synced stays.
+    if (!replaced) std::remove(target.c_str());
     RaiseError(1811, "Write Workbook", 0L, SystemReason(error));
   }
 }

@@ -141,8 +141,14 @@ int DataXLSX::ExpectedRows() { return content_->expectedRows; }
 std::string XlsxDatePattern(const char* formatCode) {
   bool day = false, year = false;
   int depth = 0;
+  bool quoted = false;
   for (const char* p = formatCode; p && *p; ++p) {
-    if (*p == '[') ++depth;
+    // Quoted text and the character after \, _ or * are shown as they
+    // stand: "days" makes no date.
+    if (*p == '"') quoted = !quoted;
+    else if (quoted) continue;
+    else if ((*p == '\\' || *p == '_' || *p == '*') && p[1]) ++p;
+    else if (*p == '[') ++depth;
     else if (*p == ']') depth = depth > 0 ? depth - 1 : 0;
     else if (depth == 0) {
       day = day || *p == 'd';
@@ -155,7 +161,9 @@ std::string XlsxDatePattern(const char* formatCode) {
 
 void DataXLSX::ReadSharedStrings(TiXmlZipDocument& document) {
   CONTENT& c = *content_;
-  if (!c.package.OpenMember("xl/sharedStrings.xml", false) || !document.LoadCurrentEntry()) return;
+  if (!c.package.OpenMember("xl/sharedStrings.xml", false)) return;
+  // A part that is there but does not parse would lose texts unsaid.
+  if (!document.LoadCurrentEntry()) RaiseDamagedXLSX();
   std::string prefix;
   TiXmlElement* sst = RootElement(document, "sst", prefix);
   if (!sst) return;
@@ -166,7 +174,9 @@ void DataXLSX::ReadSharedStrings(TiXmlZipDocument& document) {
 
 void DataXLSX::ReadStyles(TiXmlZipDocument& document) {
   CONTENT& c = *content_;
-  if (!c.package.OpenMember("xl/styles.xml", false) || !document.LoadCurrentEntry()) return;
+  if (!c.package.OpenMember("xl/styles.xml", false)) return;
+  // A part that is there but does not parse would lose dates unsaid.
+  if (!document.LoadCurrentEntry()) RaiseDamagedXLSX();
   std::string prefix;
   TiXmlElement* sheet = RootElement(document, "styleSheet", prefix);
   if (!sheet) return;

@@ -80,7 +80,9 @@ TEST(XlsxDatePatternTest, LowerCaseYearAndDayOutsideBrackets) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"yyyy-mm-dd", "y:m:d"}, {"yyyy", "y:m"},        {"[$-409]yyyy-mm", "y:m"}, {"[$-409]mmm", ""},
       {"mm-dd-yy", "y:m:d"},   {"YYYY-MM-DD", ""},     {"0.00", ""},              {"[Red]dd yy", "y:m:d"},
-      {"yyyy\\-mm\\-dd", "y:m:d"}, {"[y]0", ""}};
+      {"yyyy\\-mm\\-dd", "y:m:d"}, {"[y]0", ""},
+      // Quoted and escaped characters are shown, not formats.
+      {"0.0 \"days\"", ""}, {"0 \" yrs\"", ""}, {"0\\d", ""}, {"0_y", ""}, {"\"at \"yyyy", "y:m"}};
   for (const auto& [code, want] : cases) EXPECT_EQ(XlsxDatePattern(code), want) << code;
 }
 
@@ -143,6 +145,12 @@ TEST_F(XlsxReadTest, DamagedPackagesAreError1819) {
   };
   for (const auto& [what, rows] : cases) {
     EXPECT_EQ(RaisedNumber([&] { Load(Zip(Workbook(rows, "", xf))); }), 1819) << what;
+  }
+  // Styles or shared strings that are there but do not parse.
+  for (const char* part : {"xl/styles.xml", "xl/sharedStrings.xml"}) {
+    Parts parts = Workbook("<row><c r=\"A1\"><v>1</v></c></row>", "", xf);
+    parts[part] = "<styleSheet><cellXfs>";
+    EXPECT_EQ(RaisedNumber([&] { Load(Zip(parts)); }), 1819) << part;
   }
   // A member whose data no longer matches its CRC, in its local header and
   // in the central directory alike.
