@@ -123,7 +123,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
     std::int32_t pc = unit->pointer;
     unit->statementPosition = pc;
     const std::int32_t w = code[pc++];
-    if (w >= kFirstInstructionWord && w <= InstructionCount()) {
+    if (w >= kFirstInstructionWord && w <= kMaxInstructionCode) {
       unit->pointer = pc;
       RunInstruction(*unit, pc, w);
       unit = nullptr;

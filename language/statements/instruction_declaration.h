@@ -56,8 +56,10 @@ struct InstructionDeclaration {
 #define ZOLT_OPTION_ROWS(LIST) {LIST(ZOLT_OPTION_ROW)}
 
 // Adds the instruction's row, parameter types, option descriptors and
-// aliases to the table. A code declared before keeps its first row. A
-// declaration the table cannot hold (a code outside 1..kMaxInstructionCode,
-// a key or token of no or more than three characters, more options than an
-// OptionValue array holds) is a fault of the program: std::logic_error.
+// aliases to the table. Declaring a code again with the same key and
+// counts keeps its first row. A declaration the table cannot hold (a code
+// outside 1..kMaxInstructionCode or declared already as another
+// instruction, a key or token of no or more than three characters, more
+// options than an OptionValue array holds) is a fault of the program:
+// std::logic_error.
 void DeclareInstruction(const InstructionDeclaration& declaration);

@@ -16,8 +16,7 @@
 namespace {
 
 struct Vocabulary {
-  std::vector<InstructionDef> rows;
-  std::vector<bool> declared;
+  std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
   std::vector<OptionToken> tokens;
   std::vector<std::int32_t> parameterTypes;
   std::vector<std::int32_t> descriptors;
@@ -91,9 +90,18 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   Vocabulary& table = Table();
   if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
   if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
-  if (static_cast<std::size_t>(d.code) <= table.declared.size() && table.declared[d.code - 1]) return;
   InstructionDef row{};
   CopyWord(row.key, d.key ? d.key : "", d);
+  if (static_cast<std::size_t>(d.code) <= table.rows.size() && table.rows[d.code - 1].key[0]) {
+    // Registering again keeps the row; another instruction under the code
+    // would run a handler against rows not its own.
+    const InstructionDef& held = table.rows[d.code - 1];
+    if (std::memcmp(held.key, row.key, sizeof row.key) != 0 ||
+        held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
+        held.optionCount != static_cast<std::int32_t>(d.options.size()))
+      Refuse(d, std::string("the code is declared already, as ") + held.key);
+    return;
+  }
   for (const OptionDeclaration& option : d.options) CheckOption(option, d);
   std::vector<OptionAlias> aliases;
   for (const OptionAliasDeclaration& alias : d.aliases) {
@@ -103,10 +111,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
     aliases.push_back(a);
   }
   // Nothing is added before the whole declaration was found sound.
-  if (static_cast<std::size_t>(d.code) > table.rows.size()) {
-    table.rows.resize(d.code, InstructionDef{});
-    table.declared.resize(d.code, false);
-  }
+  if (static_cast<std::size_t>(d.code) > table.rows.size()) table.rows.resize(d.code, InstructionDef{});
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
@@ -115,7 +120,6 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   for (const OptionDeclaration& option : d.options) AppendDescriptor(option, d);
   table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
   table.rows[d.code - 1] = row;
-  table.declared[d.code - 1] = true;
 }
 
 const InstructionDef* InstructionTable() { return Table().rows.data(); }

@@ -1,7 +1,8 @@
 // The language's tests read statements as programs do: the instructions
 // the interpreter runs itself, and a few of the families' whose fields
-// the tests parse (declared only: their handlers are not part of this
-// binary), are in the table for the whole test binary.
+// the tests parse (declared only: their handlers are not registered, so
+// running one is the not-available error), are in the table for the
+// whole test binary.
 #include <gtest/gtest.h>
 
 #include "instructions/control/control_instructions.h"

@@ -12,6 +12,7 @@
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/option_vocabulary.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 
 namespace {
@@ -66,9 +67,11 @@ TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
   EXPECT_EQ(row.optionCount, 3);
   EXPECT_EQ(row.paramCount, 0);
   EXPECT_GE(InstructionCount(), 250);
-  // Declaring the code again keeps the first row.
+  // Registering again keeps the first row; another instruction under the
+  // code is refused.
   const InstructionDef before = row;
-  DeclareInstruction(InstructionDeclaration{250, "ZZQ", {1}, {}, {}});
+  DeclareInstruction(kProbeDeclaration);
+  EXPECT_THROW(DeclareInstruction(InstructionDeclaration{250, "ZZQ", {1}, {}, {}}), std::logic_error);
   EXPECT_STREQ(InstructionTable()[249].key, "ZZP");
   EXPECT_EQ(InstructionTable()[249].firstOption, before.firstOption);
 }
@@ -84,10 +87,14 @@ TEST(DeclareInstruction, RefusesWhatTheTableCannotHold) {
       {251, "ZZA", {}, {{"SWI", kSwitchOption, 0, "A B"}}, {}},
       {251, "ZZA", {}, {}, {{"ALIAS", "X"}}},
   };
+  const int rows = InstructionCount(), tokens = OptionTokenCount(), words = OptionDescriptorWords(),
+            aliases = OptionAliasCount();
   for (const InstructionDeclaration& d : bad) EXPECT_THROW(DeclareInstruction(d), std::logic_error) << d.code;
-  if (InstructionCount() >= 251) {
-    EXPECT_EQ(InstructionTable()[250].key[0], 0);  // nothing of a refused declaration stays
-  }
+  // Nothing of a refused declaration stays.
+  EXPECT_EQ(InstructionCount(), rows);
+  EXPECT_EQ(OptionTokenCount(), tokens);
+  EXPECT_EQ(OptionDescriptorWords(), words);
+  EXPECT_EQ(OptionAliasCount(), aliases);
 }
 
 }  // namespace
