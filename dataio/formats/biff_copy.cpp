@@ -8,6 +8,7 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "dataio/formats/spreadsheet_dates.h"
 #include "dataio/formats/text_encodings.h"
 
 namespace {
@@ -156,13 +157,8 @@ void CopyXLS::WriteDate(std::int32_t row, std::int32_t column, const char* date)
   if (!daily || !date || std::sscanf(date, "%d%c%d%c%d", &year, &s1, &month, &s2, &day) != 5) {
     return WriteLabel(row, column, date);
   }
-  year = FullYear(year);
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return WriteLabel(row, column, date);
-  long long serial = static_cast<long long>(DateToDayNumber(year, month, day)) - DateToDayNumber(1899, 12, 30);
-  // The 1900 system counts a 29 February 1900 that never was: days before
-  // it are one less than their distance from 30 December 1899.
-  if (serial <= 60) --serial;
-  if (serial < 1) return WriteLabel(row, column, date);
+  long long serial = 0;
+  if (!DateToSpreadsheetSerial(FullYear(year), month, day, serial)) return WriteLabel(row, column, date);
   WriteNumber(row, column, static_cast<double>(serial), kDateXF);
 }
 

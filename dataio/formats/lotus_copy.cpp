@@ -7,6 +7,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/formats/lotus_worksheet.h"
+#include "dataio/formats/spreadsheet_dates.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ void CopyWKS::BeginFile(std::int32_t rows, std::int32_t columns) {
   CheckAddress("column count", columns);
   content_.rows = rows;
   content_.columns = columns;
-  content_.base = DateToDayNumber(1899, 12, 30);
   out_.Bind(unit);
   const std::vector<unsigned char> prologue = Prologue();
   out_.PutBytes(prologue.data(), prologue.size());
@@ -91,9 +91,11 @@ void CopyWKS::WriteDate(std::int32_t row, std::int32_t column, const char* date)
   const bool byDays = calendar.scheme == kSchemeDaysPerWeek || calendar.scheme == kSchemeEveryNDays;
   int year = 0, month = 0, day = 0;
   char s1 = 0, s2 = 0;
+  long long serial = 0;
   if (calendar.panelKind == kPanelNone && byDays && date &&
-      std::sscanf(date, "%d%c%d%c%d", &year, &s1, &month, &s2, &day) == 5)
-    return WriteNumber(row, column, DateToDayNumber(FullYear(year), month, day) - content_.base, kDateFormat);
+      std::sscanf(date, "%d%c%d%c%d", &year, &s1, &month, &s2, &day) == 5 &&
+      DateToSpreadsheetSerial(FullYear(year), month, day, serial))
+    return WriteNumber(row, column, static_cast<double>(serial), kDateFormat);
   WriteLabel(row, column, date);
 }
 

@@ -66,7 +66,6 @@ double LotusSmallNumber(std::int16_t packed);
 class CopyWKS : public ETableCopy {
  public:
   struct CONTENT {
-    std::int32_t base = 0;  // day number of 30 December 1899
     std::int32_t rows = 0, columns = 0;
   };
 

@@ -17,3 +17,13 @@ bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& ou
   out = DayNumberToDate(base + days);
   return true;
 }
+
+bool DateToSpreadsheetSerial(int year, int month, int day, long long& serial) {
+  if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return false;
+  serial = static_cast<long long>(DateToDayNumber(year, month, day)) - DateToDayNumber(1899, 12, 30);
+  // The 1900 system counts a 29 February 1900 that never was: days before
+  // it are one less than their distance from 30 December 1899.
+  if (serial <= 60) --serial;
+  return true;
+}

@@ -12,3 +12,9 @@ inline constexpr long long kMaxSpreadsheetSerial = 2958465;
 // system counts from 1 January 1904 = 0. False, and out untouched, for a
 // serial outside the range.
 bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& out);
+
+// The 1900-system serial of a date, for the spreadsheet writers: days
+// before 1 March 1900 count as the spreadsheets count them. False for a
+// date that names no day or lies outside 1 January 1900 .. 31 December
+// 9999.
+bool DateToSpreadsheetSerial(int year, int month, int day, long long& serial);

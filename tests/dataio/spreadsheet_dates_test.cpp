@@ -36,4 +36,26 @@ TEST(SpreadsheetDates, SerialsOutsideTheRangeStayNumbers) {
   }
 }
 
+// The writers' serials read back as the same dates, the fictitious
+// 29 February 1900 passed over; no serial for a date that names no day.
+TEST(SpreadsheetDates, DatesToSerialsAndBack) {
+  const SerialCase cases[] = {
+      {1, false, 1900, 1, 1},      {59, false, 1900, 2, 28},   {61, false, 1900, 3, 1},
+      {36965, false, 2001, 3, 15}, {73110, false, 2100, 3, 1}, {2958465, false, 9999, 12, 31},
+  };
+  for (const SerialCase& c : cases) {
+    long long serial = 0;
+    ASSERT_TRUE(DateToSpreadsheetSerial(c.year, c.month, c.day, serial)) << c.serial;
+    EXPECT_EQ(serial, c.serial);
+    YearMonthDay d;
+    ASSERT_TRUE(SpreadsheetSerialToDate(serial, false, d));
+    EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, c.year * 10000 + c.month * 100 + c.day);
+  }
+  for (const YearMonthDay& bad : {YearMonthDay{2001, 13, 1}, YearMonthDay{2001, 2, 29}, YearMonthDay{1899, 12, 31},
+                                  YearMonthDay{10000, 1, 1}, YearMonthDay{2001, 4, 0}}) {
+    long long serial = -7;
+    EXPECT_FALSE(DateToSpreadsheetSerial(bad.year, bad.month, bad.day, serial)) << bad.year << "-" << bad.month;
+  }
+}
+
 }  // namespace
