@@ -50,18 +50,18 @@ bool ReadSector(CompoundFile& doc, std::uint32_t sector, unsigned char* out) {
 enum class Chain { kWhole, kDamaged };
 
 // Follows a chain through a table from `start`, at most `most` links, over
-// the numbers below `limit`. A link to a number at or past the limit, or
-// to one already visited, damages the chain.
+// the numbers below `limit`, marking each number in `used`. A link to a
+// number at or past the limit, or to one marked already (by this chain or
+// another that shares `used`), damages the chain.
 Chain FollowChain(const std::vector<std::uint32_t>& table, std::uint32_t start, std::uint64_t limit,
-                  std::uint64_t most, std::vector<std::uint32_t>& out) {
+                  std::uint64_t most, std::vector<bool>& used, std::vector<std::uint32_t>& out) {
   out.clear();
   if (EndsChain(start) || most == 0) return Chain::kWhole;
-  limit = std::min<std::uint64_t>(limit, table.size());
-  std::vector<bool> seen(static_cast<std::size_t>(limit), false);
+  limit = std::min<std::uint64_t>({limit, table.size(), used.size()});
   std::uint32_t at = start;
   while (!EndsChain(at)) {
-    if (at >= limit || seen[at]) return Chain::kDamaged;
-    seen[at] = true;
+    if (at >= limit || used[at]) return Chain::kDamaged;
+    used[at] = true;
     out.push_back(at);
     if (out.size() >= most) break;
     at = table[at];
@@ -73,7 +73,9 @@ Chain FollowChain(const std::vector<std::uint32_t>& table, std::uint32_t start, 
 // another.
 bool ReadChain(CompoundFile& doc, std::uint32_t start, std::vector<unsigned char>& out) {
   std::vector<std::uint32_t> sectors;
-  if (FollowChain(doc.allocation, start, doc.fileSectors, doc.fileSectors, sectors) != Chain::kWhole) return false;
+  std::vector<bool> used(static_cast<std::size_t>(std::min<std::uint64_t>(doc.fileSectors, doc.allocation.size())));
+  if (FollowChain(doc.allocation, start, doc.fileSectors, doc.fileSectors, used, sectors) != Chain::kWhole)
+    return false;
   out.assign(sectors.size() * doc.sectorSize, 0);
   for (std::size_t i = 0; i < sectors.size(); ++i)
     if (!ReadSector(doc, sectors[i], out.data() + i * doc.sectorSize)) return false;
@@ -178,6 +180,13 @@ CompoundOpen OLEOpenCompoundFile(CompoundFile& doc, IOSTRUCT& device) {
 
 std::unique_ptr<OLEStreamEntry> OLEOpenStream(CompoundFile& doc) {
   if (!doc.device) return nullptr;
+  // The streams of one pass over the directory share no sector, so each
+  // sector is followed once however many entries point into one chain.
+  if (doc.nextEntry == 0) {
+    doc.usedSectors.assign(static_cast<std::size_t>(std::min<std::uint64_t>(doc.fileSectors, doc.allocation.size())),
+                           false);
+    doc.usedMiniSectors.assign(doc.miniTable.size(), false);
+  }
   // Unused entries are passed over: a stream after a deleted one is still
   // found.
   while (doc.nextEntry < doc.entryCount &&
@@ -206,9 +215,11 @@ std::unique_ptr<OLEStreamEntry> OLEOpenStream(CompoundFile& doc) {
   entry->bigBlocks = entry->size >= kMiniStreamCutoff || entry->type == 5 || entry->name == "Root Entry";
   const std::uint32_t blockSize = entry->bigBlocks ? doc.sectorSize : doc.miniSectorSize;
   const std::uint64_t most = entry->size / blockSize + 1;
-  const Chain chain = entry->bigBlocks
-                          ? FollowChain(doc.allocation, entry->firstSector, doc.fileSectors, most, entry->blocks)
-                          : FollowChain(doc.miniTable, entry->firstSector, doc.miniTable.size(), most, entry->blocks);
+  const Chain chain =
+      entry->bigBlocks
+          ? FollowChain(doc.allocation, entry->firstSector, doc.fileSectors, most, doc.usedSectors, entry->blocks)
+          : FollowChain(doc.miniTable, entry->firstSector, doc.miniTable.size(), most, doc.usedMiniSectors,
+                        entry->blocks);
   if (chain != Chain::kWhole) entry->damaged = true;
   const std::uint64_t held = static_cast<std::uint64_t>(entry->blocks.size()) * blockSize;
   if (held < entry->size) entry->size = held;

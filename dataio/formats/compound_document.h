@@ -43,6 +43,8 @@ struct CompoundFile {
   std::vector<unsigned char> directory;
   std::size_t entryCount = 0;
   std::size_t nextEntry = 0;
+  // Sectors and mini sectors the streams of this directory pass hold.
+  std::vector<bool> usedSectors, usedMiniSectors;
   std::unique_ptr<OLEStreamEntry> root;
 };
 

@@ -3,6 +3,7 @@
 // sectors, reads across blocks, seeks, and damaged documents.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 #include "dataio/formats/compound_document.h"
@@ -192,6 +193,21 @@ TEST(CompoundDocument, DamagedDocumentsAreRefusedAtOnce) {
     while (auto e = OLEOpenStream(doc)) damaged = damaged || e->damaged;
     EXPECT_EQ(damaged, c.streamDamaged) << c.what;
   }
+}
+
+// A sector belongs to one stream: an entry pointing into another's chain
+// is damage, and however many do, the directory pass takes each sector
+// once.
+TEST(CompoundDocument, StreamsSharingSectorsAreDamage) {
+  Document built = BuildDocument(9, {{"Big", Pattern(5000, 1)}, {"Copy", Pattern(5000, 2)}});
+  Put32(built.bytes, built.SectorOffset(built.directorySector) + 2 * 128 + 116, built.chains[0][0]);
+  VectorDevice device(built.bytes);
+  CompoundFile doc;
+  ASSERT_EQ(OLEOpenCompoundFile(doc, device), CompoundOpen::kOpened);
+  std::map<std::string, bool> damaged;
+  while (auto e = OLEOpenStream(doc)) damaged[e->name] = e->damaged;
+  EXPECT_FALSE(damaged["Big"]);
+  EXPECT_TRUE(damaged["Copy"]);
 }
 
 // Extra index sectors whose chain loops, or that are fewer than the
