@@ -60,11 +60,12 @@ int StataTypeWidth(int type) {
 
 }  // namespace
 
-bool IsStataMissing(int type, const unsigned char* p, bool swap) {
+bool IsStataMissing(int type, const unsigned char* p, bool swap, int release) {
+  const bool oneCode = release < 113;
   switch (type) {
-    case kStataByte: return static_cast<signed char>(p[0]) >= 101;
-    case kStataInt: return LoadOrdered<std::int16_t>(p, swap) >= 32741;
-    case kStataLong: return LoadOrdered<std::int32_t>(p, swap) >= 2147483621;
+    case kStataByte: return static_cast<signed char>(p[0]) >= (oneCode ? 127 : 101);
+    case kStataInt: return LoadOrdered<std::int16_t>(p, swap) >= (oneCode ? 32767 : 32741);
+    case kStataLong: return LoadOrdered<std::int32_t>(p, swap) >= (oneCode ? 2147483647 : 2147483621);
     case kStataFloat: {
       // Compared as a float: 1e38 itself is a missing code.
       const float x = LoadOrdered<float>(p, swap);
@@ -80,7 +81,7 @@ bool IsStataMissing(int type, const unsigned char* p, bool swap) {
 
 double DataDTA::NumberOf(int type, const unsigned char* p) const {
   const bool swap = content_.swap;
-  if (IsStataMissing(type, p, swap)) return NAValue;
+  if (IsStataMissing(type, p, swap, content_.release)) return NAValue;
   switch (type) {
     case kStataByte: return static_cast<signed char>(p[0]);
     case kStataInt: return LoadOrdered<std::int16_t>(p, swap);

@@ -67,5 +67,6 @@ inline constexpr int kStataDouble = 65526;
 inline constexpr int kStataStrL = 32768;
 
 // Whether a stored value of the numeric type is one of Stata's missing
-// codes.
-bool IsStataMissing(int type, const unsigned char* bytes, bool swap);
+// codes. Releases before 113 have one code per integer type, its largest
+// value: the values below it are data.
+bool IsStataMissing(int type, const unsigned char* bytes, bool swap, int release);

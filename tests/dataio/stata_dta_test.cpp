@@ -75,9 +75,27 @@ TEST_F(StataTest, MissingCodesAndTheValuesJustBelowThem) {
         return b;
       };
       const bool swap = bigEndian != (std::endian::native == std::endian::big);
-      EXPECT_TRUE(IsStataMissing(c.type, stored(c.missing).data.data(), swap)) << c.type << " " << bigEndian;
-      EXPECT_FALSE(IsStataMissing(c.type, stored(c.below).data.data(), swap)) << c.type << " " << bigEndian;
+      EXPECT_TRUE(IsStataMissing(c.type, stored(c.missing).data.data(), swap, 118)) << c.type << " " << bigEndian;
+      EXPECT_FALSE(IsStataMissing(c.type, stored(c.below).data.data(), swap, 118)) << c.type << " " << bigEndian;
     }
+  }
+  // Before release 113 only each integer type's largest value is missing.
+  struct OldCase {
+    int type;
+    std::int64_t missing, data;
+  };
+  for (const OldCase& c : {OldCase{kStataByte, 127, 101}, OldCase{kStataInt, 32767, 32741},
+                           OldCase{kStataLong, 2147483647, 2147483621}}) {
+    const auto stored = [&](std::int64_t x) {
+      Bytes b;
+      if (c.type == kStataByte) b.Put(static_cast<std::int8_t>(x), false);
+      else if (c.type == kStataInt) b.Put(static_cast<std::int16_t>(x), false);
+      else b.Put(static_cast<std::int32_t>(x), false);
+      return b;
+    };
+    const bool swap = std::endian::native == std::endian::big;
+    EXPECT_TRUE(IsStataMissing(c.type, stored(c.missing).data.data(), swap, 105)) << c.type;
+    EXPECT_FALSE(IsStataMissing(c.type, stored(c.data).data.data(), swap, 105)) << c.type;
   }
 }
 
