@@ -29,10 +29,17 @@ Loaded LoadOnce() {
   }
   CurlLibrary& l = loaded.library;
   std::string& f = loaded.failure;
-  loaded.ok = Bind(so, "curl_global_init", l.globalInit, f) & Bind(so, "curl_global_cleanup", l.globalCleanup, f) &
-              Bind(so, "curl_easy_init", l.easyInit, f) & Bind(so, "curl_easy_cleanup", l.easyCleanup, f) &
+  CURLcode (*globalInit)(long flags) = nullptr;
+  loaded.ok = Bind(so, "curl_global_init", globalInit, f) & Bind(so, "curl_easy_init", l.easyInit, f) &
+              Bind(so, "curl_easy_cleanup", l.easyCleanup, f) &
               Bind(so, "curl_easy_setopt", l.easySetopt, f) & Bind(so, "curl_easy_perform", l.easyPerform, f) &
               Bind(so, "curl_easy_getinfo", l.easyGetinfo, f) & Bind(so, "curl_easy_strerror", l.easyStrerror, f);
+  // Once for the process, on the one thread that loads the library (the
+  // call is not safe beside others); never undone, as pages may follow.
+  if (loaded.ok && globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    loaded.ok = false;
+    f = "libcurl could not be initialised";
+  }
   return loaded;
 }
 

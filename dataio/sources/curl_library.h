@@ -6,8 +6,6 @@
 #include <string>
 
 struct CurlLibrary {
-  CURLcode (*globalInit)(long flags);
-  void (*globalCleanup)();
   CURL* (*easyInit)();
   void (*easyCleanup)(CURL* handle);
   CURLcode (*easySetopt)(CURL* handle, CURLoption option, ...);
@@ -16,7 +14,7 @@ struct CurlLibrary {
   const char* (*easyStrerror)(CURLcode code);
 };
 
-// The loaded library, or null when it cannot be loaded (the reason in
-// CurlLoadFailure()). Loaded once per process.
+// The loaded and initialised library, or null when it cannot be loaded
+// (the reason in CurlLoadFailure()). Loaded once per process.
 const CurlLibrary* LoadCurl();
 const std::string& CurlLoadFailure();

@@ -40,16 +40,11 @@ std::string AddressForMessages(const std::string& url) {
 }
 
 URLPage::URLPage() : curl_(LoadCurl()) {
-  if (!curl_) return;
-  curl_->globalInit(CURL_GLOBAL_DEFAULT);
-  handle_ = curl_->easyInit();
+  if (curl_) handle_ = curl_->easyInit();
 }
 
 URLPage::~URLPage() {
-  if (curl_) {
-    if (handle_) curl_->easyCleanup(Easy(handle_));
-    curl_->globalCleanup();
-  }
+  if (curl_ && handle_) curl_->easyCleanup(Easy(handle_));
   if (bytes_) munmap(bytes_, static_cast<std::size_t>(capacity_));
 }
 
