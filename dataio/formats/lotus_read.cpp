@@ -89,8 +89,9 @@ void DataWKS::ReadLabel(std::size_t bytes) {
   // The shared text holds 255 characters: a longer body is cut.
   char text[kSharedTextBytes] = {};
   const std::size_t take = std::min<std::size_t>(bytes, kSharedTextBytes - 1);
-  content_->bytes.Read(text, take);
-  content_->bytes.Skip(bytes - take);
+  // A body the file cuts short is damage, not the end of the sheet.
+  if (!content_->bytes.Read(text, take) || !content_->bytes.Skip(static_cast<long long>(bytes - take)))
+    RaiseNotLotus();
   SetSharedText(std::string_view(text, strnlen(text, take)));
 }
 
@@ -119,20 +120,27 @@ int DataWKS::Cell(int& kind, int& row, int& column, int k) {
   return kind;
 }
 
+// The records end where the file does, at a record's edge; a header the
+// file cuts short is damage.
+int DataWKS::EndOfRecords(int& kind) {
+  if (content_->bytes.Left() > 0) RaiseNotLotus();
+  return kind = kReadEndOfData;
+}
+
 int DataWKS::NextCellWK1(int& kind, int& row, int& column) {
   CONTENT& c = *content_;
   for (;;) {
     unsigned char header[4];
-    if (!c.bytes.Read(header, sizeof header)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(header, sizeof header)) return EndOfRecords(kind);
     c.type = LittleEndian16(header);
     c.length = LittleEndian16(header + 2);
     if (c.type == kEOF) return kind = kReadEndOfData;
     if (c.type < kInteger || c.type > kFormula || c.length < 5) {
-      if (!c.bytes.Skip(c.length)) return kind = kReadEndOfData;
+      if (!c.bytes.Skip(c.length)) RaiseNotLotus();
       continue;
     }
     unsigned char cell[8];
-    if (!c.bytes.Read(cell, 5)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(cell, 5)) RaiseNotLotus();
     c.format = cell[0];
     c.column = LittleEndian16(cell + 1);
     c.row = LittleEndian16(cell + 3);
@@ -143,10 +151,10 @@ int DataWKS::NextCellWK1(int& kind, int& row, int& column) {
     }
     const std::size_t width = c.type == kInteger ? 2 : 8;
     if (rest < width) {
-      if (!c.bytes.Skip(rest)) return kind = kReadEndOfData;
+      if (!c.bytes.Skip(rest)) RaiseNotLotus();
       continue;
     }
-    if (!c.bytes.Read(cell, width) || !c.bytes.Skip(rest - width)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(cell, width) || !c.bytes.Skip(rest - width)) RaiseNotLotus();
     value = c.type == kInteger ? static_cast<double>(static_cast<std::int16_t>(LittleEndian16(cell)))
                                : LittleEndianDouble(cell);
     if (IsDateFormat(c.format & 0x7F) && ValueAsDate()) return Cell(kind, row, column, kReadLabel);
@@ -192,7 +200,7 @@ int DataWKS::NextCellWK3(int& kind, int& row, int& column) {
   if (c.ended) return kind = kReadEndOfData;
   for (;;) {
     unsigned char header[4];
-    if (!c.bytes.Read(header, sizeof header)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(header, sizeof header)) return EndOfRecords(kind);
     c.type = LittleEndian16(header);
     c.length = LittleEndian16(header + 2);
     if (c.type == kEOF) return kind = kReadEndOfData;
@@ -201,11 +209,11 @@ int DataWKS::NextCellWK3(int& kind, int& row, int& column) {
       continue;
     }
     if (c.type < kLabel3 || c.type > kFormula3 || c.length < 4) {
-      if (!c.bytes.Skip(c.length)) return kind = kReadEndOfData;
+      if (!c.bytes.Skip(c.length)) RaiseNotLotus();
       continue;
     }
     unsigned char cell[10];
-    if (!c.bytes.Read(cell, 4)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(cell, 4)) RaiseNotLotus();
     c.row = LittleEndian16(cell);
     c.sheet = cell[2];
     c.column = cell[3];
@@ -221,10 +229,10 @@ int DataWKS::NextCellWK3(int& kind, int& row, int& column) {
     }
     const std::size_t width = c.type == kSmallNumber3 ? 2 : 10;
     if (rest < width) {
-      if (!c.bytes.Skip(rest)) return kind = kReadEndOfData;
+      if (!c.bytes.Skip(rest)) RaiseNotLotus();
       continue;
     }
-    if (!c.bytes.Read(cell, width) || !c.bytes.Skip(rest - width)) return kind = kReadEndOfData;
+    if (!c.bytes.Read(cell, width) || !c.bytes.Skip(rest - width)) RaiseNotLotus();
     value = c.type == kSmallNumber3 ? LotusSmallNumber(static_cast<std::int16_t>(LittleEndian16(cell)))
                                     : LotusExtendedToDouble(cell);
     const bool dated = c.dateColumn != kNoDate && (c.column == c.dateColumn || c.row == c.dateRow);

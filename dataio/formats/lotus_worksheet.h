@@ -42,6 +42,7 @@ class DataWKS : public ETableRead {
 
  private:
   int NextCellWK1(int& kind, int& row, int& column);
+  int EndOfRecords(int& kind);
   int NextCellWK3(int& kind, int& row, int& column);
   // The first `bytes` of the record body that are left, as the cell's
   // text (cut to 255 characters); the rest of the body is skipped.

@@ -132,6 +132,34 @@ TEST_F(TableFormatsTest, LotusLabelLongerThanTheTextBufferIsCut) {
   EXPECT_EQ(cells[1], "0,1 2 1.5");
 }
 
+// A record the file cuts short, in its header or its body, is damage;
+// records ending at the file's end without EOF are the sheet's end.
+TEST_F(TableFormatsTest, LotusRecordsCutShortAre1819) {
+  const Bytes bof = Record(0, Bytes("\x06\x04", 2));
+  Bytes number("\x02\x01\x00\x00\x00", 5);
+  number += Bytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
+  const Bytes whole = bof + Record(14, number);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int error;
+  };
+  const Case cases[] = {
+      {"whole.wk1", whole, 0},
+      {"body.wk1", whole.substr(0, whole.size() - 3), 1819},
+      {"header.wk1", whole + Bytes("\x0E\x00", 2), 1819},
+  };
+  for (const Case& c : cases) {
+    UNIT* unit = OpenRead(c.name, c.bytes);
+    ASSERT_NE(unit, nullptr);
+    DataWKS reader;
+    reader.SetUnit(unit);
+    ASSERT_EQ(reader.Open(), 1) << c.name;
+    EXPECT_EQ(RaisedNumber([&] { Cells(reader); }), c.error) << c.name;
+    unit->Close();
+  }
+}
+
 TEST_F(TableFormatsTest, LotusWriterRecords) {
   UNIT* unit = OpenWrite("out.wks");
   ASSERT_NE(unit, nullptr);
