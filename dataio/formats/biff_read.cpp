@@ -39,14 +39,6 @@ std::uint16_t ReduceIdentifier(std::uint16_t id) {
 
 UNITDEVICE* DeviceOf(UNIT* u) { return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr; }
 
-double DoubleAt(const unsigned char* p) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
 // An RK number: a 30-bit integer or the high 30 bits of a double, either
 // of them possibly in hundredths.
 double RKValue(std::uint32_t w) {
@@ -97,7 +89,7 @@ std::string DataBIFF::RecordText(const unsigned char* body, std::size_t length, 
   }
   const std::size_t countBytes = wideCount ? 2 : 1;
   Require(pos + countBytes <= length);
-  std::size_t n = wideCount ? BiffU16(body + pos) : body[pos];
+  std::size_t n = wideCount ? LittleEndian16(body + pos) : body[pos];
   pos += countBytes;
   if (n > length - pos) n = length - pos;
   return BiffByteText(body + pos, n);
@@ -126,7 +118,7 @@ void DataBIFF::GlobalRecord(std::uint16_t code, std::uint16_t, const unsigned ch
       std::string text;
       if (c.version >= 5) {
         Require(length >= 2);
-        number = BiffU16(body);
+        number = LittleEndian16(body);
         text = RecordText(body, length, 2, c.version == 8);
       } else {
         text = RecordText(body, length, c.version == 4 ? 2 : 0, false);
@@ -139,18 +131,18 @@ void DataBIFF::GlobalRecord(std::uint16_t code, std::uint16_t, const unsigned ch
     case kXF5: {
       if (code == kXF && c.version < 3) break;
       Require(length >= (code == kXF5 ? 4u : 2u));
-      const std::uint32_t format = code == kXF5 ? BiffU16(body + 2) : body[1];
+      const std::uint32_t format = code == kXF5 ? LittleEndian16(body + 2) : body[1];
       c.dateXFs.push_back(c.dateFormats.count(format) ? 1 : 0);
       ++c.xfCount;
       break;
     }
     case kDateMode:
       Require(length >= 2);
-      c.system1904 = BiffU16(body) == 1;
+      c.system1904 = LittleEndian16(body) == 1;
       break;
     case kSST:
       Require(length >= 8);
-      c.sstCount = BiffU32(body + 4);
+      c.sstCount = LittleEndian32(body + 4);
       c.sstBodies.clear();
       c.sstBodies.emplace_back(body + 8, body + length);
       c.inSST = true;
@@ -172,7 +164,7 @@ void DataBIFF::ReadGlobals() {
     }
     EndSharedStrings();
     Require(length >= 7);
-    const std::uint64_t position = BiffU32(body);
+    const std::uint64_t position = LittleEndian32(body);
     // Hidden sheets, charts, macro and module sheets are not listed.
     if (body[4] != 0 || body[5] != 0) continue;
     SheetEntry sheet;
@@ -196,15 +188,15 @@ bool DataBIFF::FindBundledSheet() {
     }
   }
   if (!found) return false;
-  Require(length >= 4 && c.records.Seek(BiffU32(body)));
+  Require(length >= 4 && c.records.Seek(LittleEndian32(body)));
   // Each bundle header tells how far its sheet reaches from its end.
   for (;;) {
     if (!NextRecord(id, length, body)) return false;
     Require(c.code == kBundleHeader && length >= 4);
-    const std::uint32_t reach = BiffU32(body);
+    const std::uint32_t reach = LittleEndian32(body);
     const std::uint64_t sheetStart = c.records.Tell();
     Require(NextRecord(id, length, body) && c.code == kBOF);
-    if (length >= 4 && BiffU16(body + 2) == kWorksheet) {
+    if (length >= 4 && LittleEndian16(body + 2) == kWorksheet) {
       c.selected = sheetStart;
       return true;
     }
@@ -266,10 +258,10 @@ int DataBIFF::Open() {
     case 0x0009: c.version = 2; break;
     case 0x0209: c.version = 3; break;
     case 0x0409: c.version = 4; break;
-    case 0x0809: c.version = length >= 2 && BiffU16(body) == 0x0600 ? 8 : 5; break;
+    case 0x0809: c.version = length >= 2 && LittleEndian16(body) == 0x0600 ? 8 : 5; break;
     default: RaiseDamagedExcel();
   }
-  c.substream = length >= 4 ? BiffU16(body + 2) : kWorksheet;
+  c.substream = length >= 4 ? LittleEndian16(body + 2) : kWorksheet;
   if (c.version >= 5)
     for (std::uint32_t builtIn : {14u, 15u, 16u, 17u, 22u}) c.dateFormats.insert(builtIn);
 
@@ -313,8 +305,8 @@ void DataBIFF::MeasureSheet() {
       break;
     if (c.code != kDimensions) continue;
     std::uint64_t rows = 0;
-    if (c.version == 8 && length >= 8) rows = BiffU32(body + 4);
-    else if (length >= 4) rows = BiffU16(body + 2);
+    if (c.version == 8 && length >= 8) rows = LittleEndian32(body + 4);
+    else if (length >= 4) rows = LittleEndian16(body + 2);
     // Each row's cell takes at least ten bytes of the stream.
     rows = std::min<std::uint64_t>(rows, c.records.Size() / 10);
     c.expectedRows = static_cast<int>(rows);
@@ -411,15 +403,15 @@ int DataBIFF::NextRunValue(int& row, int& column) {
   row = c.runRow;
   column = c.runColumn + static_cast<int>(c.runDelivered);
   ++c.runDelivered;
-  return NumberCell(RKValue(BiffU32(at + 2)), IsDateXF(BiffU16(at)));
+  return NumberCell(RKValue(LittleEndian32(at + 2)), IsDateXF(LittleEndian16(at)));
 }
 
 int DataBIFF::DecodeCell(std::uint16_t code, std::uint16_t, const unsigned char* body, std::size_t length, int& row,
                          int& column) {
   CONTENT& c = *content_;
   Require(length >= 4);
-  row = BiffU16(body);
-  column = BiffU16(body + 2);
+  row = LittleEndian16(body);
+  column = LittleEndian16(body + 2);
   if (code == kMulRK) {
     c.run.assign(body, body + length);
     c.runValues = (length - 4) / 6;
@@ -435,26 +427,26 @@ int DataBIFF::DecodeCell(std::uint16_t code, std::uint16_t, const unsigned char*
                         code == kLabelSST;
   const std::size_t data = xfLayout ? 6 : 7;
   Require(length >= data);
-  const bool isDate = xfLayout ? IsDateXF(BiffU16(body + 4)) : c.dateFormats.count(body[5] & 0x3F) != 0;
+  const bool isDate = xfLayout ? IsDateXF(LittleEndian16(body + 4)) : c.dateFormats.count(body[5] & 0x3F) != 0;
   const unsigned char* p = body + data;
   const std::size_t left = length - data;
   switch (code) {
     case kInteger:
       Require(left >= 2);
-      return NumberCell(BiffU16(p), isDate);
+      return NumberCell(LittleEndian16(p), isDate);
     case kNumber:
       Require(left >= 8);
-      return NumberCell(DoubleAt(p), isDate);
+      return NumberCell(LittleEndianDouble(p), isDate);
     case kRK:
       Require(left >= 4);
-      return NumberCell(RKValue(BiffU32(p)), isDate);
+      return NumberCell(RKValue(LittleEndian32(p)), isDate);
     case kBoolErr:
       Require(left >= 2);
       if (p[1] != 0) return NumberCell(NAValue, false);
       return NumberCell(p[0], false);
     case kFormula: {
       Require(left >= 8);
-      if (p[6] != 0xFF || p[7] != 0xFF) return NumberCell(DoubleAt(p), isDate);
+      if (p[6] != 0xFF || p[7] != 0xFF) return NumberCell(LittleEndianDouble(p), isDate);
       switch (p[0]) {
         case 0: return FormulaText();
         case 1: return NumberCell(p[2], false);
@@ -468,7 +460,7 @@ int DataBIFF::DecodeCell(std::uint16_t code, std::uint16_t, const unsigned char*
       return TextCell(RecordText(body, length, data, true));
     case kLabelSST: {
       Require(left >= 4);
-      const std::uint32_t index = BiffU32(p);
+      const std::uint32_t index = LittleEndian32(p);
       if (index >= c.sharedStrings.size()) return kReadUnreadable;
       return TextCell(c.sharedStrings[index]);
     }

@@ -56,8 +56,8 @@ bool BiffRecordStream::Fill(std::size_t n) {
 bool BiffRecordStream::Next(std::uint16_t& id, std::uint16_t& length, const unsigned char*& body) {
   recordStart_ = Tell();
   if (!Fill(4)) return false;
-  id = BiffU16(buffer_.data() + at_);
-  length = BiffU16(buffer_.data() + at_ + 2);
+  id = LittleEndian16(buffer_.data() + at_);
+  length = LittleEndian16(buffer_.data() + at_ + 2);
   if (!Fill(4u + length)) RaiseDamagedExcel();
   body = buffer_.data() + at_ + 4;
   at_ += 4u + length;

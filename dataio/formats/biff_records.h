@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "core/io/unit_device.h"
-
-// Little-endian fields of a record body.
-inline std::uint16_t BiffU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-inline std::uint32_t BiffU32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+#include "dataio/formats/unit_bytes.h"
 
 // A record whose body runs past its stream, and every other damage of an
 // Excel file: error 1819 with "Excel".

@@ -18,7 +18,7 @@ void AppendCharacters(std::string& out, const unsigned char* p, std::size_t n, b
     return;
   }
   std::u16string units(n, u'\0');
-  for (std::size_t i = 0; i < n; ++i) units[i] = static_cast<char16_t>(BiffU16(p + 2 * i));
+  for (std::size_t i = 0; i < n; ++i) units[i] = static_cast<char16_t>(LittleEndian16(p + 2 * i));
   out += Utf16ToUtf8(units);
 }
 
@@ -93,17 +93,17 @@ bool ReadBiff8String(const unsigned char* body, std::size_t length, std::size_t&
                      std::string& out) {
   out.clear();
   if (pos + countBytes + 1 > length) return false;
-  const std::size_t count = countBytes == 2 ? BiffU16(body + pos) : body[pos];
+  const std::size_t count = countBytes == 2 ? LittleEndian16(body + pos) : body[pos];
   pos += countBytes;
   const unsigned char options = body[pos++];
   std::size_t runs = 0;
   std::uint64_t extension = 0;
   if ((options & kRichText) && pos + 2 <= length) {
-    runs = BiffU16(body + pos);
+    runs = LittleEndian16(body + pos);
     pos += 2;
   }
   if ((options & kExtension) && pos + 4 <= length) {
-    extension = BiffU32(body + pos);
+    extension = LittleEndian32(body + pos);
     pos += 4;
   }
   const bool wide = (options & kWideCharacters) != 0;
@@ -126,17 +126,17 @@ bool ParseSharedStrings(const std::vector<std::vector<unsigned char>>& bodies, s
   while (out.size() < count && !cursor.AtEnd()) {
     unsigned char head[3];
     if (!cursor.Bytes(head, 3)) return false;
-    const std::size_t characters = BiffU16(head);
+    const std::size_t characters = LittleEndian16(head);
     const unsigned char options = head[2];
     unsigned char word[4];
     std::uint64_t runs = 0, extension = 0;
     if (options & kRichText) {
       if (!cursor.Bytes(word, 2)) return false;
-      runs = BiffU16(word);
+      runs = LittleEndian16(word);
     }
     if (options & kExtension) {
       if (!cursor.Bytes(word, 4)) return false;
-      extension = BiffU32(word);
+      extension = LittleEndian32(word);
     }
     std::string text;
     if (!cursor.Characters(characters, (options & kWideCharacters) != 0, text)) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dataio/formats/text_encodings.h"
+#include "dataio/formats/unit_bytes.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ constexpr std::size_t kHeaderIndexEntries = 109;
 constexpr std::size_t kEntryBytes = 128;
 // Streams below this size live in the mini stream.
 constexpr std::uint64_t kMiniStreamCutoff = 4096;
-
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Links from 0xFFFFFFFA up mark the end of a chain, a free sector or a
 // table sector: read as signed numbers, they are the negative ones.
@@ -84,7 +79,7 @@ bool ReadChain(CompoundFile& doc, std::uint32_t start, std::vector<unsigned char
 
 std::vector<std::uint32_t> Words(const std::vector<unsigned char>& bytes) {
   std::vector<std::uint32_t> words(bytes.size() / 4);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = U32(bytes.data() + 4 * i);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = LittleEndian32(bytes.data() + 4 * i);
   return words;
 }
 
@@ -95,9 +90,9 @@ bool IsUsedType(int type) { return type == 1 || type == 2 || type == 3 || type =
 CompoundOpen ReadAllocationIndex(CompoundFile& doc, const unsigned char* header, std::uint32_t tableSectors,
                                  std::vector<std::uint32_t>& index) {
   for (std::size_t i = 0; i < kHeaderIndexEntries && index.size() < tableSectors; ++i)
-    index.push_back(U32(header + 76 + 4 * i));
-  std::uint32_t next = U32(header + 68);
-  const std::uint32_t extraSectors = U32(header + 72);
+    index.push_back(LittleEndian32(header + 76 + 4 * i));
+  std::uint32_t next = LittleEndian32(header + 68);
+  const std::uint32_t extraSectors = LittleEndian32(header + 72);
   const std::size_t perSector = doc.sectorSize / 4 - 1;
   std::vector<bool> seen(static_cast<std::size_t>(doc.fileSectors), false);
   std::vector<unsigned char> sector(doc.sectorSize);
@@ -106,8 +101,8 @@ CompoundOpen ReadAllocationIndex(CompoundFile& doc, const unsigned char* header,
     seen[next] = true;
     if (!ReadSector(doc, next, sector.data())) return CompoundOpen::kDamaged;
     for (std::size_t i = 0; i < perSector && index.size() < tableSectors; ++i)
-      index.push_back(U32(sector.data() + 4 * i));
-    next = U32(sector.data() + 4 * perSector);
+      index.push_back(LittleEndian32(sector.data() + 4 * i));
+    next = LittleEndian32(sector.data() + 4 * perSector);
   }
   return index.size() == tableSectors ? CompoundOpen::kOpened : CompoundOpen::kDamaged;
 }
@@ -139,7 +134,7 @@ CompoundOpen OLEOpenCompoundFile(CompoundFile& doc, IOSTRUCT& device) {
     device.Seek(0, 0);
     return CompoundOpen::kNotCompound;
   }
-  const unsigned shift = U16(header + 30), miniShift = U16(header + 32);
+  const unsigned shift = LittleEndian16(header + 30), miniShift = LittleEndian16(header + 32);
   if (shift < 7 || shift > 16 || miniShift >= shift) {
     device.Seek(0, 0);
     return CompoundOpen::kNotCompound;
@@ -149,7 +144,7 @@ CompoundOpen OLEOpenCompoundFile(CompoundFile& doc, IOSTRUCT& device) {
   // Sectors holding at least one byte after the header sector.
   doc.fileSectors = (doc.fileLength + doc.sectorSize - 1) / doc.sectorSize - 1;
 
-  const std::uint32_t tableSectors = U32(header + 44);
+  const std::uint32_t tableSectors = LittleEndian32(header + 44);
   if (tableSectors > doc.fileSectors) return Damaged(doc);
   std::vector<std::uint32_t> index;
   if (ReadAllocationIndex(doc, header, tableSectors, index) != CompoundOpen::kOpened) return Damaged(doc);
@@ -159,10 +154,10 @@ CompoundOpen OLEOpenCompoundFile(CompoundFile& doc, IOSTRUCT& device) {
   doc.allocation = Words(table);
 
   std::vector<unsigned char> bytes;
-  if (!ReadChain(doc, U32(header + 60), bytes)) return Damaged(doc);
+  if (!ReadChain(doc, LittleEndian32(header + 60), bytes)) return Damaged(doc);
   doc.miniTable = Words(bytes);
 
-  const std::uint32_t directoryStart = U32(header + 48);
+  const std::uint32_t directoryStart = LittleEndian32(header + 48);
   if (EndsChain(directoryStart) || !ReadChain(doc, directoryStart, doc.directory)) return Damaged(doc);
   doc.entryCount = doc.directory.size() / kEntryBytes;
 
@@ -198,18 +193,18 @@ std::unique_ptr<OLEStreamEntry> OLEOpenStream(CompoundFile& doc) {
   entry->file = &doc;
   entry->type = raw[66];
   // At most 64 bytes: 32 UTF-16 characters, the terminator among them.
-  const std::size_t nameBytes = std::min<std::size_t>(U16(raw + 64), 64);
+  const std::size_t nameBytes = std::min<std::size_t>(LittleEndian16(raw + 64), 64);
   std::u16string name;
   for (std::size_t i = 0; i + 1 < nameBytes; i += 2) {
-    const char16_t c = static_cast<char16_t>(U16(raw + i));
+    const char16_t c = static_cast<char16_t>(LittleEndian16(raw + i));
     if (c == 0) break;
     name.push_back(c);
   }
   entry->name = Utf16ToUtf8(name);
-  entry->firstSector = U32(raw + 116);
-  entry->size = U32(raw + 120);
+  entry->firstSector = LittleEndian32(raw + 116);
+  entry->size = LittleEndian32(raw + 120);
   // Only documents of 4096-byte sectors keep the size's high half.
-  if (doc.sectorSize == 4096) entry->size |= static_cast<std::uint64_t>(U32(raw + 124)) << 32;
+  if (doc.sectorSize == 4096) entry->size |= static_cast<std::uint64_t>(LittleEndian32(raw + 124)) << 32;
   if (entry->type != 2 && entry->type != 5) return entry;
 
   entry->bigBlocks = entry->size >= kMiniStreamCutoff || entry->type == 5 || entry->name == "Root Entry";
