@@ -8,8 +8,8 @@
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "core/text/text_encodings.h"
 #include "dataio/formats/spreadsheet_dates.h"
-#include "dataio/formats/text_encodings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/text_encodings.h"
 #include "dataio/formats/biff_records.h"
-#include "dataio/formats/text_encodings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dataio/formats/text_encodings.h"
+#include "core/text/text_encodings.h"
 #include "dataio/formats/unit_bytes.h"
 
 namespace {

@@ -1,10 +1,14 @@
 #pragma once
-// Text of binary spreadsheet files: UTF-16 and Windows-1252 (the 8-bit
-// code page of Excel's and Lotus's files) to and from the UTF-8 that the
+// Text of other programs' files: UTF-16 and Windows-1252 (the 8-bit code
+// page of Excel's and Lotus's files) to and from the UTF-8 that the
 // workspace holds.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// The length of the well-formed UTF-8 sequence at text[i] (1 to 4 bytes)
+// and its code point; 0 when the bytes there are no such sequence.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 void AppendUtf8(std::string& out, char32_t codePoint);
