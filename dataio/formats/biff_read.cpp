@@ -52,10 +52,11 @@ double RKValue(std::uint32_t w) {
   return (w & 1) ? v / 100 : v;
 }
 
-// A number format whose text holds M together with D or Y is a date.
+// A number format whose letters hold M together with D or Y is a date;
+// quoted or bracketed text ("Days", [Red]) makes none.
 bool IsDateFormat(const std::string& text) {
   bool m = false, dy = false;
-  for (const char ch : text) {
+  for (const char ch : FormatCodeLetters(text)) {
     const char c = static_cast<char>(ch | 0x20);
     m = m || c == 'm';
     dy = dy || c == 'd' || c == 'y';

@@ -18,6 +18,22 @@ bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& ou
   return true;
 }
 
+std::string FormatCodeLetters(std::string_view code) {
+  std::string letters;
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"') quoted = !quoted;
+    else if (quoted) continue;
+    else if ((c == '\\' || c == '_' || c == '*') && i + 1 < code.size()) ++i;
+    else if (c == '[') ++depth;
+    else if (c == ']') depth = depth > 0 ? depth - 1 : 0;
+    else if (depth == 0) letters += c;
+  }
+  return letters;
+}
+
 bool DateToSpreadsheetSerial(int year, int month, int day, long long& serial) {
   if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
     return false;

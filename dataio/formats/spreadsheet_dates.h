@@ -1,5 +1,8 @@
 #pragma once
 // Serial day numbers of spreadsheet files (Excel, Lotus) as calendar dates.
+#include <string>
+#include <string_view>
+
 #include "core/calendar/day_numbers.h"
 
 // Largest serial any reader turns into a date: 31 December 9999 in the
@@ -12,6 +15,11 @@ inline constexpr long long kMaxSpreadsheetSerial = 2958465;
 // system counts from 1 January 1904 = 0. False, and out untouched, for a
 // serial outside the range.
 bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& out);
+
+// The characters of a number format code that are format letters: quoted
+// text, the character after \, _ or *, and [bracketed] sections are shown
+// or set colours and locales, and are left out.
+std::string FormatCodeLetters(std::string_view code);
 
 // The 1900-system serial of a date, for the spreadsheet writers: days
 // before 1 March 1900 count as the spreadsheets count them. False for a

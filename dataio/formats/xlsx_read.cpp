@@ -139,24 +139,9 @@ DataXLSX::~DataXLSX() = default;
 int DataXLSX::ExpectedRows() { return content_->expectedRows; }
 
 std::string XlsxDatePattern(const char* formatCode) {
-  bool day = false, year = false;
-  int depth = 0;
-  bool quoted = false;
-  for (const char* p = formatCode; p && *p; ++p) {
-    // Quoted text and the character after \, _ or * are shown as they
-    // stand: "days" makes no date.
-    if (*p == '"') quoted = !quoted;
-    else if (quoted) continue;
-    else if ((*p == '\\' || *p == '_' || *p == '*') && p[1]) ++p;
-    else if (*p == '[') ++depth;
-    else if (*p == ']') depth = depth > 0 ? depth - 1 : 0;
-    else if (depth == 0) {
-      day = day || *p == 'd';
-      year = year || *p == 'y';
-    }
-  }
-  if (!year) return {};
-  return day ? "y:m:d" : "y:m";
+  const std::string letters = FormatCodeLetters(formatCode ? formatCode : "");
+  if (letters.find('y') == std::string::npos) return {};
+  return letters.find('d') != std::string::npos ? "y:m:d" : "y:m";
 }
 
 void DataXLSX::ReadSharedStrings(TiXmlZipDocument& document) {

@@ -58,4 +58,14 @@ TEST(SpreadsheetDates, DatesToSerialsAndBack) {
   }
 }
 
+// What number format codes show rather than format: quoted text, escaped
+// characters, fill and space characters, colours and locales.
+TEST(SpreadsheetDates, FormatCodeLettersLeaveShownText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"yyyy-mm-dd", "yyyy-mm-dd"}, {"0.0 \"days\"", "0.0 "},   {"[Red]#,##0", "#,##0"},
+      {"[$-409]mmm", "mmm"},        {"0\\d_y*m", "0"},          {"\"a\"yy\"b", "yy"},
+  };
+  for (const auto& [code, letters] : cases) EXPECT_EQ(FormatCodeLetters(code), letters) << code;
+}
+
 }  // namespace
