@@ -115,12 +115,21 @@ TEST_F(ValueFactoryTest, SizesOfValuesAndListElements) {
 }
 
 TEST_F(ValueFactoryTest, KindsWithoutTheirModuleAreNotAvailableYet) {
+  // Other tests of the same process may have installed modules: none is for
+  // this test, and each is put back after it.
+  ValueKindHooks saved[kValueKindCount];
+  for (int k = 0; k < kValueKindCount; ++k) {
+    const ValueKindHooks* installed = InstalledValueKind(static_cast<ValueKind>(k));
+    if (installed) saved[k] = *installed;
+    InstallValueKind(static_cast<ValueKind>(k), ValueKindHooks{});
+  }
   // MATRIX, SERIES, FRML, LIST, HASH, EQUATION, MODEL, PARMSET, REGRESSION, REPORT
   for (int typeId : {14, 36, 23, 13, 391, 347, 6, 7, 8, 9, 11}) {
     EXPECT_EQ(RaisedNumber([&] { CreateValueOfType(0, typeId); }), 1540) << typeId;
     EXPECT_EQ(RaisedNumber([&] { ValueSizeOfType(typeId); }), 1540) << typeId;
   }
   EXPECT_EQ(RaisedNumber([] { ValueSizeOfType(12); }), 1540);  // CONSTANT: a MATRIX's size
+  for (int k = 0; k < kValueKindCount; ++k) InstallValueKind(static_cast<ValueKind>(k), saved[k]);
 }
 
 // A stand-in module for SERIES values that records what the factory asks.
