@@ -15,6 +15,7 @@
 #include "dataio/formats/html_copy.h"
 #include "dataio/formats/lotus_worksheet.h"
 #include "dataio/formats/matlab_file.h"
+#include "dataio/formats/odbc_read.h"
 #include "dataio/formats/portable_copy.h"
 #include "dataio/formats/portable_read.h"
 #include "dataio/formats/rtf_copy.h"
@@ -65,6 +66,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataDTA;
     case kFormatMatlab:
       return new DataMatlab;
+    case kFormatODBC:
+      return new DataODBC;
     default:
       return nullptr;
   }

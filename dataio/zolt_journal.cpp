@@ -296,14 +296,14 @@ void RestoreInterruptedSave(UNIT* unit) {
     const Descriptor journal(::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (journal.get() < 0) {
       if (errno == ENOENT) return;
-      RaiseError(1849, path, std::strerror(errno));
+      RaiseError(1858, path, std::strerror(errno));
     }
     // A save in progress holds the lock until it commits or rolls back.
     while (::flock(journal.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat info {};
     if (::fstat(journal.get(), &info) == 0 && info.st_nlink == 0) continue;  // gone meanwhile
-    if (!PlayBack(path, journalPath, journal.get())) RaiseError(1849, path, std::strerror(errno));
+    if (!PlayBack(path, journalPath, journal.get())) RaiseError(1858, path, std::strerror(errno));
     // The unit may have read ahead of the playback: drop its buffer.
     std::fflush(file->File());
     return;

@@ -24,6 +24,6 @@ void CommitWithJournal(const std::string& path, int fd, const ZOLTPendingWrites&
 
 // Plays back the journal an interrupted save left beside the unit's file,
 // before anything of the file is read; a save still running in another
-// process is waited for. Error 1849 when a journal needs playing back and
+// process is waited for. Error 1858 when a journal needs playing back and
 // cannot be. Units not on disk files have no journal.
 void RestoreInterruptedSave(UNIT* unit);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
@@ -202,7 +203,14 @@ void ExecuteDATA() {
   std::unique_ptr<EBaseRead> reader(RequireDataReader(readerCode, formatText.c_str()));
   if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
   else if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
-  else if (code == kFormatODBC) reader->SetSpecification(OptionText(kOptSql).c_str());
+  else if (code == kFormatODBC) {
+    const std::string sql = Given(kOptSql) ? OptionText(kOptSql) : std::string();
+    const std::string queryUnit = Given(kOptQuery) ? OptionWord(kOptQuery) : std::string();
+    const std::optional<std::string> query = ODBCQueryText("DATA(FORMAT=ODBC)", Given(kOptSql) ? &sql : nullptr,
+                                                           Given(kOptQuery) ? &queryUnit : nullptr);
+    if (!query) return;
+    reader->SetSpecification(query->c_str());
+  }
 
   double missingCode = 0;
   if (Given(kOptMissing)) missingCode = OptionReal(kOptMissing);

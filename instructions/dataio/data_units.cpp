@@ -1,11 +1,15 @@
 #include "instructions/dataio/data_units.h"
 
+#include <strings.h>
+
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/disk_file.h"
+#include "dataio/formats/odbc_read.h"
+#include "dataio/format_registry.h"
 #include "language/interpreter/source_stack.h"
 
 namespace {
@@ -49,6 +53,20 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
     RaiseNotOpened(unit, IsWebAddress(unit->FileName()) ? std::string() : OpenFailureReason((mode & unitmode::kWrite) != 0));
   if (!unit->Device()->HasHandle()) RaiseNotOpened(unit);
   return unit;
+}
+
+std::optional<std::string> ODBCQueryText(const char* instruction, const std::string* sql,
+                                         const std::string* queryUnit) {
+  if (sql) return *sql;
+  UNIT* unit = nullptr;
+  if (queryUnit) {
+    unit = OpenDataUnit(*queryUnit, 0, kFormatODBC);
+    if (!unit) return std::nullopt;
+    char name[17];
+    unit->GetName(name);
+    if (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)) RaiseError(1837);
+  }
+  return ReadODBCQueryFromUnit(instruction, unit);
 }
 
 bool UnitIsInputSource(UNIT* unit) {

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
@@ -121,6 +123,14 @@ void StoreFromReader(Dedit& dedit) {
       RaiseError(1837);
   }
   std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
+  if (code == kFormatODBC) {
+    const std::string sql = Given(kOptSql) ? OptionString(kOptSql) : std::string();
+    const std::string queryUnit = Given(kOptQuery) ? OptionWord(kOptQuery) : std::string();
+    const std::optional<std::string> query = ODBCQueryText("STORE(FORMAT=ODBC)", Given(kOptSql) ? &sql : nullptr,
+                                                           Given(kOptQuery) ? &queryUnit : nullptr);
+    if (!query) return;
+    reader->SetSpecification(query->c_str());
+  }
   ImportSettings restore(dedit);
   dedit.undatedDates = CalendarScheme();
   if (!Given(kOptAdd) || OptionSwitch(kOptAdd)) dedit.undatedDates = WorkspaceCalendar();
