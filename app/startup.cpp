@@ -11,6 +11,7 @@
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "dataio/data_factories.h"
+#include "dataio/formats/citibase_read.h"
 #include "dataio/sources/url_device.h"
 #include "dataio/sources/web_service_settings.h"
 #include "instructions/choice/choice_instructions.h"
@@ -98,6 +99,7 @@ int RunProgram(const std::vector<std::string>& words) {
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
   CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred};
+  SetCitibaseFolder(Settings().citibase);
   InstallUrlOpener();
   BuildUnitTable();
   InstallInterpreter();

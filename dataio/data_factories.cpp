@@ -6,6 +6,7 @@
 #include "dataio/formats/biff_copy.h"
 #include "dataio/formats/biff_read.h"
 #include "dataio/formats/binary_format.h"
+#include "dataio/formats/citibase_read.h"
 #include "dataio/formats/dbase_table.h"
 #include "dataio/formats/delimited_text.h"
 #include "dataio/formats/dif_format.h"
@@ -39,6 +40,8 @@ EBaseRead* MakeDataReader(int code) {
       return new DataPortable;
     case kFormatFRED:
       return new DataFRED;
+    case kFormatCitibase:
+      return new DataCitibase;
     case kFormatFree:
       return new DataFree;
     case kFormatBinary:
