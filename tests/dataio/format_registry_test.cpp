@@ -64,8 +64,9 @@ TEST_F(FormatRegistryTest, FactoriesAnswerNullAndTheRequiringFormsRaise1551) {
   EXPECT_EQ(std::unique_ptr<EBaseRead>(MakeDataReader(129)), nullptr);
   EXPECT_EQ(std::unique_ptr<EBaseCopy>(MakeDataWriter(104)), nullptr);
   sink.lines.clear();
-  EXPECT_EQ(RaisedNumber([] { RequireDataReader(106, "CITIBASE"); }), 1551);
-  EXPECT_NE(sink.All().find("CITIBASE"), std::string::npos) << sink.All();
+  // TSP files are written, never read.
+  EXPECT_EQ(RaisedNumber([] { RequireDataReader(105, "TSP"); }), 1551);
+  EXPECT_NE(sink.All().find("TSP"), std::string::npos) << sink.All();
   EXPECT_EQ(RaisedNumber([] { RequireDataWriter(104, "CRS"); }), 1551);
 }
 
