@@ -161,7 +161,9 @@ int DataCitibase::NextSeries(SeriesHeader& header) {
   const std::vector<std::string>& lines = Volumes().lines;
   int volume = 0;
   for (std::size_t v = 0; v < lines.size(); ++v) {
-    if (std::strcmp(lines[v].c_str(), name.c_str()) >= 0) {
+    // Without regard to case, as the key files are searched: a name asked
+    // for in lower case lies in the same volume.
+    if (strcasecmp(lines[v].c_str(), name.c_str()) >= 0) {
       volume = static_cast<int>(v) + 1;
       break;
     }

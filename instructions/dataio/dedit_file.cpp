@@ -173,7 +173,8 @@ std::vector<double> Dedit::LoadValues(DeditSeries& record) {
 void Dedit::ClearRecords() {
   byName_.clear();
   records_.clear();
-  copying_ = importing_ = nullptr;
+  copying_ = nullptr;
+  importing_.clear();
 }
 
 void Dedit::SeriesRangeInWorkspace(const std::string& name, std::int32_t& first, std::int32_t& last) {
@@ -283,34 +284,47 @@ int Dedit::AcceptSeries(ImportCell& cell, const char* name) {
 }
 
 void Dedit::BeginSeries(ImportCell& cell) {
-  importing_ = &ReplaceSeries(cell.name, reader ? reader->observations : 0);
-  GetTargetDates(importing_->dates);
+  // A table reader begins every series before it stores any value: each
+  // cell keeps the index of its own record.
+  DeditSeries& record = ReplaceSeries(cell.name, reader ? reader->observations : 0);
+  GetTargetDates(record.dates);
+  cell.seriesIndex = static_cast<std::int32_t>(importing_.size());
+  importing_.push_back(&record);
+}
+
+DeditSeries* Dedit::ImportedRecord(const ImportCell& cell) const {
+  return cell.seriesIndex >= 0 && static_cast<std::size_t>(cell.seriesIndex) < importing_.size()
+             ? importing_[static_cast<std::size_t>(cell.seriesIndex)]
+             : nullptr;
 }
 
 void Dedit::StoreValue(int entry, ImportCell& cell) {
-  if (!importing_ || entry < 1) return;
-  std::vector<double>& values = importing_->values;
+  DeditSeries* record = ImportedRecord(cell);
+  if (!record || entry < 1) return;
+  std::vector<double>& values = record->values;
   if (values.size() < static_cast<std::size_t>(entry)) {
     if (values.capacity() < static_cast<std::size_t>(entry))
       values.reserve(std::max<std::size_t>(static_cast<std::size_t>(entry), values.capacity() + std::max<std::size_t>(10, values.capacity() / 10)));
     values.resize(static_cast<std::size_t>(entry), NAValue);
   }
   values[static_cast<std::size_t>(entry) - 1] = cell.value;
-  importing_->count = entry;
+  record->count = std::max(record->count, entry);
 }
 
-void Dedit::FinishSeries(ImportCell& /*cell*/, const CalendarScheme& /*dates*/, const SeriesHeader* header) {
-  if (!importing_) return;
-  GetTargetDates(importing_->dates);
+void Dedit::FinishSeries(ImportCell& cell, const CalendarScheme& /*dates*/, const SeriesHeader* header) {
+  DeditSeries* record = ImportedRecord(cell);
+  if (!record) return;
+  GetTargetDates(record->dates);
   if (header) {
-    importing_->commentCount = std::min<int>(header->commentCount, 2);
+    record->commentCount = std::min<int>(header->commentCount, 2);
     for (int k = 0; k < 2; ++k)
-      std::snprintf(importing_->comments[k], sizeof importing_->comments[k], "%s",
-                    k < importing_->commentCount ? header->comments[k] : "");
+      std::snprintf(record->comments[k], sizeof record->comments[k], "%s",
+                    k < record->commentCount ? header->comments[k] : "");
   }
-  importing_->values.resize(static_cast<std::size_t>(importing_->count));
-  importing_ = nullptr;
+  record->values.resize(static_cast<std::size_t>(record->count));
 }
+
+void Dedit::Finish() { importing_.clear(); }
 
 // ---- opening, saving, quitting
 

@@ -107,15 +107,20 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
   void FinishSeries(ImportCell& cell, const CalendarScheme& dates, const SeriesHeader* header) override;
+  void Finish() override;
 
  private:
+  // The record a cell of the import in progress stores into; null when none.
+  DeditSeries* ImportedRecord(const ImportCell& cell) const;
+
   std::list<DeditSeries> records_;
   std::unordered_map<std::string, DeditSeries*> byName_;
   std::list<DeditSeries>::iterator copyCursor_;
   DeditSeries* copying_ = nullptr;
   std::size_t copyIndex_ = 0;
   std::vector<double> copyValues_;
-  DeditSeries* importing_ = nullptr;
+  // The records of the import in progress, by the cells' series index.
+  std::vector<DeditSeries*> importing_;
 };
 
 // The file open for editing; null when none was ever opened.

@@ -109,6 +109,20 @@ TEST_F(CitibaseTest, TwoVolumesAreReadInNameOrderWhateverTheFileNamesCase) {
   }
 }
 
+TEST_F(CitibaseTest, StoreImportsTheNamesRequestedInAnyCase) {
+  WriteDatabase("volume('CITI1', [" + kGdp + "])\n"
+                "volume('CITI2', [('UNEMP', 5, 5001, 5003, 'Unemployment rate', [5.5, 6.25, 7.0], None)])\n",
+                "citi.dir", "GDP\nZZZ\n");
+  const ProgramResult run = Run(
+      "DECLARE VECTOR[STRING] wanted(2)\nCOMPUTE wanted(1) = \"unemp\"\nCOMPUTE wanted(2) = \"gdp\"\n"
+      "DEDIT(NEW) out.zol\nSTORE(CONVERT=CITIBASE,REQUEST=wanted)\nSAVE\n"
+      "OPEN DATA out.zol\nDATA(FORMAT=ZOL) / GDP UNEMP\n"
+      "DISPLAY \"v\" *.############ GDP(1952:1) GDP(1953:4) UNEMP(1950:1) UNEMP(1952:4)\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, "v"), {1012.3f, 1084.05f, 5.5, 7.0}, 1e-14, 0,
+                             run.output);
+}
+
 TEST_F(CitibaseTest, UnknownNamesWarnAndRecordsTheFilesCannotHoldAreRefused) {
   struct Case {
     std::string series, message;

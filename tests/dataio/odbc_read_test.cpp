@@ -105,6 +105,17 @@ TEST_F(ODBCProgramTest, TheQueryComesFromAUnitAndTheConnectionTextMayNameAUser) 
   }
 }
 
+TEST_F(ODBCProgramTest, StoreImportsTheQueryIntoTheEditedFile) {
+  WriteSource(folder_, kMacroTable);
+  folder_.Write("query.sql", "SELECT DATE, GDP, INDUSTRIAL_PRODUCTION FROM macro\n;\n");
+  const ProgramResult run = folder_.Run(
+      "CALENDAR(M) 2001 1\nALLOCATE 2001:8\nOPEN ODBC zoltdb\nOPEN SQLTEXT query.sql\n"
+      "DEDIT(NEW) out.zol\nSTORE(CONVERT=ODBC,ORG=COL,QUERY=SQLTEXT)\nSAVE\n"
+      "OPEN DATA out.zol\nDATA(FORMAT=ZOL) / GDP INDUSTRIAL_PRODU\n" + ShowBoth());
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  testsupport::ExpectAllNear(Shown(run), Written(), 0, 0, run.output);
+}
+
 TEST_F(ODBCProgramTest, ANullDateStopsTheReadInsteadOfRepeatingTheDateBefore) {
   WriteSource(folder_, std::string(kMacroTable) + "db.execute(\"UPDATE macro SET DATE = NULL WHERE NOTE = 'month 3'\")\n");
   const ProgramResult run = folder_.Run(
