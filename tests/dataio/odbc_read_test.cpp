@@ -190,6 +190,36 @@ TEST_F(ODBCReaderTest, AResultWithoutRowsGivesTheNamesThenTheEnd) {
   reader.Close();
 }
 
+TEST_F(ODBCReaderTest, TimestampsAreDatesTextIsLabelsAndOtherTypesAreReals) {
+  WriteSource(folder_, "db.execute('CREATE TABLE kinds (T TIMESTAMP, N INTEGER, S TEXT, V VARCHAR(5))')\n"
+                       "db.execute(\"INSERT INTO kinds VALUES ('2001-02-03 04:05:06', 7, 'some text', '12')\")\n");
+  DataODBC reader;
+  reader.SetSpecification("SELECT * FROM kinds");
+  ASSERT_EQ(reader.Open(), 1);
+  struct Cell {
+    int kind;
+    std::string text;
+    double value;
+  };
+  std::vector<Cell> got;
+  int kind = 0, row = 0, column = 0;
+  while (reader.NextCell(kind, row, column) != kReadEndOfData) {
+    if (row == 0) continue;
+    got.push_back({kind, kind == kReadReal ? "" : SharedText(), kind == kReadReal ? reader.value : 0});
+  }
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].kind, kReadYearMonthDayDate);
+  EXPECT_EQ(got[0].text, "2001/02/03");
+  EXPECT_EQ(got[1].kind, kReadReal);
+  EXPECT_EQ(got[1].value, 7.0);
+  EXPECT_EQ(got[2].kind, kReadLabel);
+  EXPECT_EQ(got[2].text, "some text");
+  // A character column stays text even when it holds a number.
+  EXPECT_EQ(got[3].kind, kReadLabel);
+  EXPECT_EQ(got[3].text, "12");
+  reader.Close();
+}
+
 TEST_F(ODBCReaderTest, EveryHandleIsReleasedWhenAStepFails) {
   // A connection still held keeps the database file open.
   const int before = OpenDescriptors();
