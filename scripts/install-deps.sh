@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates openssl libminizip-dev libtinyxml-dev
   python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
   python3-xlrd python3-dbf
-  unixodbc-dev libsqliteodbc
+  unixodbc unixodbc-dev libsqliteodbc
 )
 
 missing=()
