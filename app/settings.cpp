@@ -42,6 +42,9 @@ const SettingRow kSettingRows[] = {
     {"FAMESERVER", &ProgramSettings::fameServer},
     {"FAMEDBSERVER", &ProgramSettings::fameDbServer},
     {"OECDDIRECTORY", &ProgramSettings::oecdDirectory},
+    {"LIBFAME", &ProgramSettings::libFame},
+    {"LIBHAVER", &ProgramSettings::libHaver},
+    {"LIBCRSP", &ProgramSettings::libCrsp},
 };
 
 std::string Trim(const std::string& text) {

@@ -35,6 +35,10 @@ struct ProgramSettings {
   std::string fameServer;
   std::string fameDbServer;
   std::string oecdDirectory;
+  // Client libraries of the vendor databases.
+  std::string libFame = "libchli.so";     // in the folder the FAME variable names
+  std::string libHaver = "libdlxapi.so";  // dlopen's own search unless a path
+  std::string libCrsp = "libcrsp.so";
 
   std::vector<std::string> searchPath;  // procedure folders, in order
 };

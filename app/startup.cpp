@@ -14,6 +14,7 @@
 #include "dataio/formats/citibase_read.h"
 #include "dataio/sources/url_device.h"
 #include "dataio/sources/web_service_settings.h"
+#include "dataio/vendor/vendor_settings.h"
 #include "instructions/choice/choice_instructions.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"
@@ -100,6 +101,7 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred};
   SetCitibaseFolder(Settings().citibase);
+  CurrentVendorSettings() = {Settings().libFame, Settings().libHaver, Settings().libCrsp, Settings().haver};
   InstallUrlOpener();
   BuildUnitTable();
   InstallInterpreter();

@@ -28,6 +28,10 @@
 #include "dataio/formats/xlsx_read.h"
 #include "dataio/sources/fred_read.h"
 #include "dataio/table_copy.h"
+#include "dataio/vendor/crsp_read.h"
+#include "dataio/vendor/fame_copy.h"
+#include "dataio/vendor/fame_read.h"
+#include "dataio/vendor/haver_read.h"
 #include "dataio/zolt_native.h"
 
 // Each reader and writer class joins these factories as its format is
@@ -42,6 +46,12 @@ EBaseRead* MakeDataReader(int code) {
       return new DataFRED;
     case kFormatCitibase:
       return new DataCitibase;
+    case kFormatFAME:
+      return new DataFAME;
+    case kFormatCRSP:
+      return new DataCRSP;
+    case kFormatHaver:
+      return new DataDLX;
     case kFormatFree:
       return new DataFree;
     case kFormatBinary:
@@ -88,6 +98,8 @@ EBaseCopy* MakeDataWriter(int code) {
       return new CopyTDF;
     case kFormatPortable:
       return new CopyPortable;
+    case kFormatFAME:
+      return new CopyFAME;
     case kFormatTSP:
       return new CopyTSP;
     case kFormatHTML:

@@ -5,6 +5,7 @@
 
 #include "core/io/file_device.h"
 #include "core/io/unit.h"
+#include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "dataio/base_copy.h"
@@ -112,10 +113,15 @@ void ExecuteCOPY() {
   SetRange(source);
   if (code == kFormatZOLT) CheckNativeStarts(source);
 
-  UNIT* unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY",
-                            FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary
-                                                 : unitmode::kWrite | unitmode::kCreate,
-                            code);
+  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
+  // A database opened by name is never opened (so never truncated) as a
+  // file of the unit: its writer reaches it through the unit's file name.
+  UNIT* unit = FormatNeedsOpenUnit(code)
+                   ? UnitTable::FindUnit(unitName.c_str(), UnitTable::kMustExist)
+                   : OpenDataUnit(unitName,
+                                  FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary
+                                                       : unitmode::kWrite | unitmode::kCreate,
+                                  code);
   if (!unit) return;
   writer->unit = unit;
 

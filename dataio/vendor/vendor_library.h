@@ -1,0 +1,31 @@
+#pragma once
+// A vendor's client library opened at run time (dlopen) and its entry
+// points. A library stays loaded for the life of the process.
+#include <string>
+
+class VendorLibrary {
+ public:
+  // Opens the file (a name without '/' goes to dlopen's own search); false
+  // with the reason when it cannot be opened.
+  bool Open(const std::string& file, std::string& reason);
+  bool IsOpen() const { return handle_ != nullptr; }
+  const std::string& File() const { return file_; }
+  // The entry point of that name, null when the library lacks it.
+  void* Entry(const char* name) const;
+  // Binds fn to the entry point; false when the library lacks it.
+  template <class F>
+  bool Bind(F*& fn, const char* name) const {
+    fn = reinterpret_cast<F*>(Entry(name));
+    return fn != nullptr;
+  }
+
+ private:
+  void* handle_ = nullptr;
+  std::string file_;
+};
+
+// Opens a library whose failure is error 1803 naming the file and the
+// reason: missing, or lacking one of its entry points.
+void RequireVendorLibrary(VendorLibrary& library, const std::string& file);
+// Error 1803 naming the library and the entry point it lacks.
+[[noreturn]] void RaiseMissingEntry(const VendorLibrary& library, const char* name);
