@@ -142,7 +142,7 @@ int DataCRSP::NextSeries(SeriesHeader& header) {
       c.itemKind = name.empty() ? 0 : ItemKind(name[0]);
       return 1;
     }
-    ReportWarning(1830, name);
+    // The target reports the name it was never offered (1830).
   }
 }
 

@@ -22,8 +22,8 @@ class DataCRSP : public ESeriesRead {
   // Error 1803 when the library or the database cannot be opened, 1838
   // for a target calendar the library has no calendar for.
   int Open() override;
-  // The next requested security; one that does not load is warning 1830
-  // and the name after it is read.
+  // The next requested security; one that does not load is skipped (the
+  // target reports it, 1830) and the name after it is read.
   int NextSeries(SeriesHeader& header) override;
   // Builds the series in the target calendar; 0 with warning 1830 when
   // the library cannot.
