@@ -56,7 +56,7 @@ void ReadFAMENameTable(std::istream& text) {
     FAMENameEntry entry{};
     std::snprintf(entry.localName, sizeof entry.localName, "%s", Upper(local).c_str());
     std::snprintf(entry.fameName, sizeof entry.fameName, "%s", Upper(fame).c_str());
-    Buckets()[static_cast<std::size_t>(BucketOf(entry.localName))].push_back(entry);
+    Buckets().at(static_cast<std::size_t>(BucketOf(entry.localName))).push_back(entry);
   }
 }
 
@@ -71,7 +71,7 @@ int PrepareFAMENameTable() {
 
 const FAMENameEntry* FindFAMEName(const char* name) {
   const std::string key = LocalKey(name);
-  for (const FAMENameEntry& entry : Buckets()[static_cast<std::size_t>(BucketOf(key))])
+  for (const FAMENameEntry& entry : Buckets().at(static_cast<std::size_t>(BucketOf(key))))
     if (key == entry.localName) return &entry;
   return nullptr;
 }

@@ -33,6 +33,9 @@ TEST_F(SettingsTest, AMissingFileLeavesTheDefaults) {
   EXPECT_TRUE(s.path.empty());
   EXPECT_TRUE(s.proc.empty());
   EXPECT_TRUE(s.searchPath.empty());
+  EXPECT_EQ(s.libFame, "libchli.so");
+  EXPECT_EQ(s.libHaver, "libdlxapi.so");
+  EXPECT_EQ(s.libCrsp, "libcrsp.so");
 }
 
 TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
@@ -47,6 +50,7 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
        "FAMEDBSERVER=db\n"
        "FAMESERVER=host\n"
        "URLFRED=http://127.0.0.1:8/\n"
+       "LIBCRSP=/opt/crsp/lib/libcrsp.so\n"
        "UNKNOWN=1\n");
   const ProgramSettings& s = Settings();
   EXPECT_EQ(s.batch, "lst");
@@ -58,6 +62,7 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
   EXPECT_EQ(s.fameDbServer, "db");
   EXPECT_EQ(s.fameServer, "host");
   EXPECT_EQ(s.urlFred, "http://127.0.0.1:8/");
+  EXPECT_EQ(s.libCrsp, "/opt/crsp/lib/libcrsp.so");
 }
 
 TEST_F(SettingsTest, SearchPathReadsCountedEntriesOrThePlainValue) {

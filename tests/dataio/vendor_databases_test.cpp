@@ -92,6 +92,32 @@ TEST_F(VendorDatabases, FameReadsMappedObjectsAndMissingPatterns) {
   EXPECT_TRUE(calls.ends_with("cfmcldb 3\n")) << calls;
 }
 
+// Without requests every numeric, boolean or precision series is listed;
+// a requested object of another type is error 1840. A local name is
+// quoted (its trailing blanks kept as one); over a connection it is not.
+TEST_F(VendorDatabases, FameListsSeriesAndOpensLocalAndServerDatabases) {
+  folder_.Write("prices.db", "");
+  folder_.Write("spaced.db ", "");
+  const ProgramResult run = folder_.Run(
+      "CALENDAR(M) 1995 1\nALLOCATE 12\nOPEN DATA \"spaced.db   \"\nDATA(FORMAT=FAME)\n"
+      "DISPLAY \"listed\" CPI(1) OTHER(4) USGDPN(7) REAL4(1) FLAGS(3)\n"
+      "OPEN DATA remote.db\nDATA(FORMAT=FAME,SER=\"svc|host|me\") / CPI\n"
+      "OPEN DATA prices.db\nDATA(FORMAT=FAME) / LABELS\n");
+  EXPECT_EQ(run.status, 1);
+  ExpectValues(run.output, "listed", {100.5, 555, 2, 1.5, 0});
+  EXPECT_TRUE(Has(run.output, "## 1840 Expected legal ZOLT time series from FAME data base, found \"object with class = "
+                              "1, type = 4, frequency = 129\"\n"))
+      << run.output;
+  const std::string calls = Calls();
+  EXPECT_TRUE(Has(calls, "cfmopdb name=\"spaced.db \" mode=1\ncfminwc ?\n")) << calls;
+  EXPECT_FALSE(Has(calls, "cfmrrng_f LABELS")) << calls;
+  EXPECT_TRUE(Has(calls, "cfmopcn service=svc host=host user=me password=\ncfmopdc name=remote.db mode=1 connection=5\n"))
+      << calls;
+  EXPECT_TRUE(Has(calls, "cfmrrng_f CPI\ncfmcldb 4\ncfmclcn 5\n")) << calls;
+  // The database an error left open is closed all the same.
+  EXPECT_TRUE(calls.ends_with("cfmdlen LABELS\ncfmcldb 3\n")) << calls;
+}
+
 TEST_F(VendorDatabases, FameStatusesAreReportedWithTheirMessages) {
   const struct {
     const char* database;
@@ -111,14 +137,15 @@ TEST_F(VendorDatabases, FameStatusesAreReportedWithTheirMessages) {
 }
 
 // The writer: FAME frequency and start from the calendar, NA as FAME's
-// missing value, an existing database updated in place and a missing one
-// created, and the database closed at the end.
+// missing value, the description set on the object made, an existing
+// database updated in place and a missing one created, and the database
+// closed at the end.
 TEST_F(VendorDatabases, FameCopyWritesFrequenciesStartsAndMissingValues) {
   folder_.Write("kept.db", "keep me\n");
   const ProgramResult run = folder_.Run(
       "CALENDAR(M) 1995 1\nALLOCATE 12\nSET X = T\nSET X 1995:4 1995:4 = %NA\n"
       "OPEN(APP) COPY kept.db\nCOPY(FORMAT=FAME) 1995:3 1995:5 X\n"
-      "CALENDAR(W) 1995 3 1\nSET W = 2*T\nOPEN(APP) COPY new.db\nCOPY(FORMAT=FAME) 1 2 W\n");
+      "CALENDAR(W) 1995 3 1\nSET W = 2*T\nOPEN(APP) COPY new.db\nCOPY(FORMAT=FAME,HEADER) 1 2 W\nWeekly\n");
   ASSERT_EQ(run.status, 0) << run.output;
   // The database path was never opened as a file of the unit.
   EXPECT_EQ(folder_.Read("kept.db"), "keep me\n");
@@ -131,7 +158,7 @@ TEST_F(VendorDatabases, FameCopyWritesFrequenciesStartsAndMissingValues) {
       << calls;
   // Every 7 days from a Wednesday: 16 + 3.
   EXPECT_TRUE(Has(calls, "cfmopdb name=new.db mode=4\ncfmopdb name=new.db mode=3\ncfmddat freq=19 date=1995 3 1\n"
-                         "cfmosiz W\ncfmnwob name=W class=1 freq=19 type=5"))
+                         "cfmosiz W\ncfmnwob name=W class=1 freq=19 type=5 basis=1 observed=4\ncfmsdes W Weekly\n"))
       << calls;
   EXPECT_TRUE(Has(calls, "cfmwrng_f name=W values=4000000000000000,4010000000000000\ncfmcldb 3\n")) << calls;
 }
