@@ -1,5 +1,6 @@
 #include "dataio/series_read.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app/framework_hooks.h"
@@ -35,6 +36,22 @@ void ESeriesRead::ReadSeries(EDataTarget& target) {
   ProgressEndHook();
 }
 
+namespace {
+
+// Observations and target entries correspond one to one.
+bool OneToOne(const CalendarScheme& file, const CalendarScheme& target) {
+  return file.scheme == kSchemePeriodsPerYear && target.scheme == kSchemePeriodsPerYear &&
+         file.periods == target.periods && file.panelKind == kPanelNone && target.panelKind == kPanelNone;
+}
+
+}  // namespace
+
+void ESeriesRead::ReportMissingObservation(int i, const SeriesHeader& header) {
+  const std::string at = fileDates.IsUndated() ? std::to_string(i) : fileDates.EntryToText(i, true);
+  if (unit && unit->IoUnit()->endOfFile) RaiseError(1810, static_cast<long>(seriesNumber + 1), header.name, at);
+  ReportWarning(1818, static_cast<long>(seriesNumber + 1), header.name, at);
+}
+
 void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header) {
   target.BeginSeries(cell);
   ProgressTextHook(SharedText());
@@ -49,11 +66,34 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
   cell.weight = 0;
   cell.value = NAValue;
   int entry = target.FirstEntry();
-  for (int i = 1; i <= observations && target.WantsEntry(entry); ++i) {
+  int i = 1;
+  if (conversionMode == kConvertWithDates && cell.state == kCellWanted && OneToOne(fileDates, targetDates) &&
+      targetDates.EntryOfDate(fileDates.EntryToDate(1)) == entry) {
+    // Observation i lands on entry + i - 1: a run the target takes whole
+    // goes to it at once, as the conversion step would store it.
+    const int n = std::min(observations, target.PlainRunEnd(entry) - entry + 1);
+    if (n > 0) {
+      run_.resize(static_cast<std::size_t>(n));
+      bool ended = false;
+      for (; i <= n; ++i) {
+        if (!NextValue()) {
+          ended = true;
+          break;
+        }
+        const double x = ValueKind() == kReadMissing ? NAValue : target.FilterValue(Value());
+        run_[static_cast<std::size_t>(i - 1)] = IsNA(x) ? NAValue : x;
+      }
+      target.StoreRun(entry, cell, run_.data(), i - 1);
+      entry += i - 1;
+      if (ended) {
+        ReportMissingObservation(i, header);
+        i = observations + 1;
+      }
+    }
+  }
+  for (; i <= observations && target.WantsEntry(entry); ++i) {
     if (!NextValue()) {
-      const std::string at = fileDates.IsUndated() ? std::to_string(i) : fileDates.EntryToText(i, true);
-      if (unit && unit->IoUnit()->endOfFile) RaiseError(1810, static_cast<long>(seriesNumber + 1), header.name, at);
-      ReportWarning(1818, static_cast<long>(seriesNumber + 1), header.name, at);
+      ReportMissingObservation(i, header);
       break;
     }
     SetObservation(i);

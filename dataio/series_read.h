@@ -1,6 +1,8 @@
 #pragma once
 // Readers of sources that deliver one series after another, each with its
 // own dates: the native file, Portable, databases and online services.
+#include <vector>
+
 #include "dataio/base_read.h"
 
 class ESeriesRead : public EBaseRead {
@@ -27,4 +29,9 @@ class ESeriesRead : public EBaseRead {
 
  private:
   void ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header);
+  // Error 1810 when the unit's file ended before observation i, else
+  // warning 1818.
+  void ReportMissingObservation(int i, const SeriesHeader& header);
+
+  std::vector<double> run_;  // values stored in one step
 };
