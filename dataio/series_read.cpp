@@ -83,8 +83,13 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
         const double x = ValueKind() == kReadMissing ? NAValue : target.FilterValue(Value());
         run_[static_cast<std::size_t>(i - 1)] = IsNA(x) ? NAValue : x;
       }
-      target.StoreRun(entry, cell, run_.data(), i - 1);
-      entry += i - 1;
+      const int read = i - 1;
+      entry += read;
+      // As below, the last observation taken is stored only when it has a
+      // value; one that the loop below goes on from is stored all the same.
+      const bool more = !ended && i <= observations && target.WantsEntry(entry);
+      const int store = !more && read > 0 && IsNA(run_[static_cast<std::size_t>(read - 1)]) ? read - 1 : read;
+      target.StoreRun(entry - read, cell, run_.data(), store);
       if (ended) {
         ReportMissingObservation(i, header);
         i = observations + 1;
