@@ -182,7 +182,8 @@ int DataCRSP::ReadHeader(SeriesHeader& header) {
     item = adjusted;
   }
   result->word8 = item->word8;
-  const int converted = c.itemKind == kItemReturn ? calls.convertReturns(item, result, 0) : calls.convert(item, result, 0);
+  const int converted =
+      c.itemKind == kItemReturn ? calls.convertReturns(item, result, 0) : calls.convert(item, result, 0);
   if (converted == kFailed || !result->calendar || !result->values || result->first < 0) return fail();
   int year = 0, month = 0, day = 0;
   calls.splitDate(result->calendar->date, &year, &month, &day);
@@ -191,8 +192,9 @@ int DataCRSP::ReadHeader(SeriesHeader& header) {
   header.commentCount = 0;
   c.result = result;
   const auto* values = static_cast<const unsigned char*>(result->values);
-  if (result->type == kTypeReal4 || result->type == kTypeInteger4) c.cursor = values + 4 * static_cast<std::size_t>(result->first);
-  else if (result->type == kTypeReal8) c.cursor = values + 8 * static_cast<std::size_t>(result->first);
+  const auto first = static_cast<std::size_t>(result->first);
+  if (result->type == kTypeReal4 || result->type == kTypeInteger4) c.cursor = values + 4 * first;
+  else if (result->type == kTypeReal8) c.cursor = values + 8 * first;
   return 1;
 }
 

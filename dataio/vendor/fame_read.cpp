@@ -1,5 +1,6 @@
 #include "dataio/vendor/fame_read.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>

@@ -105,13 +105,15 @@ TEST_F(VendorDatabases, FameListsSeriesAndOpensLocalAndServerDatabases) {
       "OPEN DATA prices.db\nDATA(FORMAT=FAME) / LABELS\n");
   EXPECT_EQ(run.status, 1);
   ExpectValues(run.output, "listed", {100.5, 555, 2, 1.5, 0});
-  EXPECT_TRUE(Has(run.output, "## 1840 Expected legal ZOLT time series from FAME data base, found \"object with class = "
-                              "1, type = 4, frequency = 129\"\n"))
+  EXPECT_TRUE(Has(run.output,
+                  "## 1840 Expected legal ZOLT time series from FAME data base, found \"object with class = 1, type = 4, "
+                  "frequency = 129\"\n"))
       << run.output;
   const std::string calls = Calls();
   EXPECT_TRUE(Has(calls, "cfmopdb name=\"spaced.db \" mode=1\ncfminwc ?\n")) << calls;
   EXPECT_FALSE(Has(calls, "cfmrrng_f LABELS")) << calls;
-  EXPECT_TRUE(Has(calls, "cfmopcn service=svc host=host user=me password=\ncfmopdc name=remote.db mode=1 connection=5\n"))
+  EXPECT_TRUE(
+      Has(calls, "cfmopcn service=svc host=host user=me password=\ncfmopdc name=remote.db mode=1 connection=5\n"))
       << calls;
   EXPECT_TRUE(Has(calls, "cfmrrng_f CPI\ncfmcldb 4\ncfmclcn 5\n")) << calls;
   // The database an error left open is closed all the same.
