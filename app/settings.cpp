@@ -45,6 +45,7 @@ const SettingRow kSettingRows[] = {
     {"LIBFAME", &ProgramSettings::libFame},
     {"LIBHAVER", &ProgramSettings::libHaver},
     {"LIBCRSP", &ProgramSettings::libCrsp},
+    {"URLOECD", &ProgramSettings::urlOecd},
 };
 
 std::string Trim(const std::string& text) {

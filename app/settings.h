@@ -39,6 +39,7 @@ struct ProgramSettings {
   std::string libFame = "libchli.so";     // in the folder the FAME variable names
   std::string libHaver = "libdlxapi.so";  // dlopen's own search unless a path
   std::string libCrsp = "libcrsp.so";
+  std::string urlOecd = "https://stats.oecd.org";  // the OECD SDMX-JSON service's base address
 
   std::vector<std::string> searchPath;  // procedure folders, in order
 };

@@ -99,9 +99,9 @@ int RunProgram(const std::vector<std::string>& words) {
   RngSeed(0);
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
-  CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred};
   SetCitibaseFolder(Settings().citibase);
   CurrentVendorSettings() = {Settings().libFame, Settings().libHaver, Settings().libCrsp, Settings().haver};
+  CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred, Settings().urlOecd, Settings().oecdDirectory};
   InstallUrlOpener();
   BuildUnitTable();
   InstallInterpreter();

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapacke-dev zlib1g-dev
-  libcurl4-openssl-dev ca-certificates openssl libminizip-dev libtinyxml-dev
+  libcurl4-openssl-dev ca-certificates openssl libminizip-dev libtinyxml-dev libjsoncpp-dev
   python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
   python3-xlrd python3-dbf
   unixodbc unixodbc-dev libsqliteodbc

@@ -6,6 +6,8 @@
 struct WebServiceSettings {
   std::string fredKey;                                   // the api_key of every FRED request
   std::string fredAddress = "https://api.stlouisfed.org";  // the FRED service's base address
+  std::string oecdAddress = "https://stats.oecd.org";     // the OECD SDMX-JSON service's base address
+  std::string oecdFolder;                                 // where the OECD download writes
 };
 
 WebServiceSettings& CurrentWebServiceSettings();

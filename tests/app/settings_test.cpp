@@ -25,6 +25,7 @@ TEST_F(SettingsTest, AMissingFileLeavesTheDefaults) {
   EXPECT_EQ(s.editSize, 10);
   EXPECT_EQ(s.fred, "5e1a93b0c62df71e08a45b93c0d26f7e");
   EXPECT_EQ(s.urlFred, "https://api.stlouisfed.org");
+  EXPECT_EQ(s.urlOecd, "https://stats.oecd.org");
   EXPECT_EQ(s.indent, 3);
   EXPECT_EQ(s.newWind, 1);
   EXPECT_EQ(s.newOutput, 0);
@@ -51,6 +52,8 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
        "FAMESERVER=host\n"
        "URLFRED=http://127.0.0.1:8/\n"
        "LIBCRSP=/opt/crsp/lib/libcrsp.so\n"
+       "URLOECD=http://127.0.0.1:9\n"
+       "OECDDIRECTORY=/data/oecd mei\n"
        "UNKNOWN=1\n");
   const ProgramSettings& s = Settings();
   EXPECT_EQ(s.batch, "lst");
@@ -63,6 +66,8 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
   EXPECT_EQ(s.fameServer, "host");
   EXPECT_EQ(s.urlFred, "http://127.0.0.1:8/");
   EXPECT_EQ(s.libCrsp, "/opt/crsp/lib/libcrsp.so");
+  EXPECT_EQ(s.urlOecd, "http://127.0.0.1:9");
+  EXPECT_EQ(s.oecdDirectory, "/data/oecd mei");
 }
 
 TEST_F(SettingsTest, SearchPathReadsCountedEntriesOrThePlainValue) {

@@ -1,0 +1,229 @@
+#include "dataio/sources/oecd/oecd_download.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <exception>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "core/app/eapplication.h"
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "dataio/sources/oecd/oecd_countries.h"
+#include "dataio/sources/oecd/oecd_output_file.h"
+#include "dataio/sources/oecd/oecd_reply.h"
+#include "dataio/sources/url_page.h"
+#include "dataio/sources/web_service_settings.h"
+
+namespace {
+
+std::mutex downloadMutex;
+std::condition_variable downloadEnded;
+bool busy = false;  // under downloadMutex
+OECDDownloadSummary lastSummary;
+std::atomic<EThread*> downloadThread{nullptr};
+
+void Status(const std::string& text) {
+  if (ProgressTextHook) ProgressTextHook(text.c_str());
+}
+
+void Yield() {
+  if (EApplication* app = EApplication::Instance()) app->Yield(1);
+}
+
+std::string RequestAddress(const std::string& address, const OECDCountry& country) {
+  std::string base = address;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/sdmx-json/data/MEI/" + country.request + "...Q+M+A/all?startTime=1960";
+}
+
+std::string CountryFileName(const OECDCountry& country) {
+  std::string name = std::string(country.filePrefix) + "oecd.zol";
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+class Download {
+ public:
+  Download(const std::string& folder, const std::string& address) : folder_(folder), address_(address) {}
+
+  OECDDownloadSummary Run() {
+    std::string reason;
+    if (!collection_.Create(folder_, "allcountries.zol", reason)) {
+      const std::string text = "Can't create " + collection_.Path();
+      AlertHook(text.c_str());
+      return summary_;
+    }
+    summary_.ran = true;
+    if (!group_.Create(folder_, "aggoecd.zol", reason))
+      Status("Can't create " + group_.Path() + reason + "; the country groups are skipped\n");
+    if (ProgressBeginHook) ProgressBeginHook("Downloading OECD MEI");
+    if (ProgressRangeHook) ProgressRangeHook(1, kOECDCountryCount);
+    try {
+      for (int i = 0; i < kOECDCountryCount; ++i) Country(i);
+      if (ProgressEndHook) ProgressEndHook();
+    } catch (const InterruptException& e) {
+      // A break request ends the download; so does an error the engine
+      // raised, which says nothing about the other files.
+      country_.Discard();
+      summary_.cancelled = true;
+      Status(e.code == 1 ? std::string("Download cancelled\n") : std::string("Download stopped by an error\n"));
+    } catch (const std::exception& e) {
+      country_.Discard();
+      summary_.cancelled = true;
+      Status(std::string("Download stopped: ") + e.what() + "\n");
+    }
+    Finish(collection_);
+    if (group_.IsOpen()) Finish(group_);
+    Status(std::to_string(summary_.written) + " countries stored, " + std::to_string(summary_.skipped) +
+           " skipped\n");
+    return summary_;
+  }
+
+ private:
+  void Skip(const OECDCountry& country, const std::string& why) {
+    ++summary_.skipped;
+    Status(std::string("Skipped ") + country.shortName + ": " + why + "\n");
+  }
+
+  void Finish(OECDOutputFile& file) {
+    std::string reason;
+    if (!file.Commit(reason)) Status("Can't write " + file.Path() + reason + "\n");
+  }
+
+  void Country(int i) {
+    Yield();
+    const OECDCountry& country = kOECDCountries[i];
+    if (ProgressStepHook) ProgressStepHook(i + 1);
+    Status(std::string("Downloading Data for ") + country.shortName + "\n");
+    if (!page_.Open(RequestAddress(address_, country), 1)) {
+      Skip(country, "the reply could not be fetched: " + page_.FailureReason());
+      return;
+    }
+    Status(std::string("Processing Data for ") + country.shortName + "\n");
+    const char* bytes = nullptr;
+    const long size = page_.Bytes(&bytes);
+    const std::string unusable = ReadOECDReply(bytes, size, country, reply_, Yield);
+    page_.Clear();
+    if (!unusable.empty()) {
+      Skip(country, unusable);
+      return;
+    }
+    const bool isGroup = std::string(country.filePrefix) == kOECDGroupPrefix;
+    OECDOutputFile* out = &group_;
+    if (isGroup) {
+      if (!group_.IsOpen()) {
+        Skip(country, "the group file could not be made");
+        return;
+      }
+    } else {
+      std::string reason;
+      if (!country_.Create(folder_, CountryFileName(country), reason)) {
+        Skip(country, "can't create " + country_.Path() + reason);
+        return;
+      }
+      out = &country_;
+    }
+    // No yield while a country is written: a cancel leaves whole countries
+    // in the shared files.
+    for (const OECDSeries& series : reply_.series) {
+      collection_.Append(series, reply_.firstYear);
+      out->Append(series, reply_.firstYear);
+    }
+    if (!isGroup) {
+      std::string reason;
+      if (!country_.Commit(reason)) {
+        Skip(country, "can't write " + country_.Path() + reason);
+        return;
+      }
+    }
+    ++summary_.written;
+  }
+
+  std::string folder_, address_;
+  OECDOutputFile collection_, group_, country_;
+  URLPage page_;
+  OECDCountryReply reply_;
+  OECDDownloadSummary summary_;
+};
+
+// The calling thread's record, made when it has none; a record left by
+// an ended thread of the same id is taken over with its break flag clear.
+EThread* RegisterThread() {
+  EApplication* app = EApplication::Instance();
+  if (!app) return nullptr;
+  EThread* record = app->FindThread(CurrentThreadId());
+  if (!record) record = app->AddThreadRecord(CurrentThreadId());
+  record->breakFlag.store(0, std::memory_order_release);
+  return record;
+}
+
+}  // namespace
+
+bool OECDFolderIsValid(const std::string& folder) {
+  struct stat status {};
+  return !folder.empty() && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+OECDDownloadSummary OECDDownloadThread(const std::string& folder, const std::string& address) {
+  Download download(folder, address);
+  return download.Run();
+}
+
+bool OECDDownloadBusy() {
+  std::lock_guard<std::mutex> lock(downloadMutex);
+  return busy;
+}
+
+int RunOECDDownload() {
+  bool started = true;
+  {
+    std::lock_guard<std::mutex> lock(downloadMutex);
+    if (!busy) busy = true;
+    else started = false;
+  }
+  if (!started) {
+    AlertHook("Cancelled Download Isn't Cleared Yet. Please Wait");
+    return 0;
+  }
+  const WebServiceSettings& settings = CurrentWebServiceSettings();
+  std::promise<void> registered;
+  std::future<void> ready = registered.get_future();
+  std::thread worker([folder = settings.oecdFolder, address = settings.oecdAddress,
+                       registered = std::move(registered)]() mutable {
+    downloadThread.store(RegisterThread(), std::memory_order_release);
+    registered.set_value();
+    OECDDownloadSummary summary;
+    try {
+      summary = OECDDownloadThread(folder, address);
+    } catch (...) {
+      // Nothing may end the process from here; the body reported what it
+      // could.
+    }
+    downloadThread.store(nullptr, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(downloadMutex);
+    lastSummary = summary;
+    busy = false;
+    downloadEnded.notify_all();
+  });
+  worker.detach();
+  // Registered before a cancel can be asked for.
+  ready.wait();
+  return 1;
+}
+
+void CancelOECDDownload() {
+  if (EThread* record = downloadThread.load(std::memory_order_acquire))
+    record->breakFlag.store(1, std::memory_order_release);
+}
+
+OECDDownloadSummary WaitForOECDDownload() {
+  std::unique_lock<std::mutex> lock(downloadMutex);
+  downloadEnded.wait(lock, [] { return !busy; });
+  return lastSummary;
+}

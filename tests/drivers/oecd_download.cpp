@@ -1,0 +1,34 @@
+// Test driver of the OECD download, never installed: runs the download
+// into FOLDER on its own thread, from the service address of the settings
+// file, and prints the status texts on standard error. Exits 0 when the
+// download ran, 1 when the collection file could not be made, 2 for a bad
+// command line.
+#include <cstdio>
+#include <string>
+
+#include "app/settings.h"
+#include "core/app/eapplication.h"
+#include "core/app/framework_hooks.h"
+#include "dataio/sources/oecd/oecd_download.h"
+#include "dataio/sources/web_service_settings.h"
+
+namespace {
+
+void PrintStatus(const char* text) { std::fputs(text, stderr); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: oecd_download FOLDER\n", stderr);
+    return 2;
+  }
+  EApplication application;
+  ProgressTextHook = PrintStatus;
+  ReadSettings(SettingsFilePath());
+  WebServiceSettings& web = CurrentWebServiceSettings();
+  web.oecdAddress = Settings().urlOecd;
+  web.oecdFolder = argv[1];
+  if (!RunOECDDownload()) return 1;
+  return WaitForOECDDownload().ran ? 0 : 1;
+}
