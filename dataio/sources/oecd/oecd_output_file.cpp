@@ -24,12 +24,6 @@ class OECDOutputFile::Device : public FILEDEVICE {
     if (FILEDEVICE::Write(buffer, itemSize, count) != count) Fail();
     return count;
   }
-  std::size_t Read(void*, std::size_t, std::size_t) override {
-    // Nothing written is read back; a read would meet a stream in the
-    // middle of writing.
-    Fail();
-    return 0;
-  }
   bool failed() const { return failed_; }
   const std::string& reason() const { return reason_; }
 
