@@ -331,6 +331,7 @@ TEST(OECDDownload, TheDriverWritesCountryGroupAndCollectionFilesAndSkipsHostileR
   for (const char* code : {"ARG", "AUS", "AUT", "BEL", "BGR", "BRA", "CAN", "CHE", "CHL", "CHN", "COL", "ZAF", "SDR"})
     EXPECT_NE(errors.find(std::string("Skipped ") + code + ": "), std::string::npos) << code << "\n" << errors;
   EXPECT_NE(errors.find("Skipped CHN: an id of a period is not a text\n"), std::string::npos);
+  EXPECT_NE(errors.find("Skipped ARG: the reply is not JSON: Line 1, Column 42 "), std::string::npos);
   EXPECT_NE(errors.find("3 countries stored, 59 skipped\n"), std::string::npos) << errors;
   EXPECT_NE(errors.find("Downloading Data for GRB\nProcessing Data for GRB\n"), std::string::npos);
 

@@ -206,6 +206,21 @@ void ChooseSeries(const Json::Value& root, const OECDCountry& country, const std
   }
 }
 
+// The parser's first message on one line: "Line 1, Column 42 Missing ...".
+std::string FirstError(const std::string& messages) {
+  std::string line;
+  for (char c : messages.substr(0, messages.find("\n*", 1))) {
+    if (c == '\n' || c == ' ') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else if (!(line.empty() && c == '*')) {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (line.size() > 120) line.resize(120);
+  return line;
+}
+
 std::string CommentLine(const std::string& a, const std::string& b) {
   std::string line = a + " " + b;
   if (line.size() > 80) line.resize(80);
@@ -228,8 +243,9 @@ void ReadValues(const JSONMDXHandle& list, OECDCountryReply& out, const std::fun
         if (first.isNumeric()) value = first.asDouble();
         else if (!first.isNull()) Reject("an observation is not a number");
       }
-      const std::string key = member.name();
-      const long k = Position(key.c_str(), key.size());
+      const char* end = nullptr;
+      const char* key = member.memberName(&end);
+      const long k = key ? Position(key, static_cast<std::size_t>(end - key)) : -1;
       if (k < 0 || k >= static_cast<long>(out.periods.size())) continue;  // no period of the list
       const long index = out.periods[static_cast<std::size_t>(k)].index;
       buffer[static_cast<std::size_t>(index)] = value;
@@ -263,10 +279,7 @@ std::string ReadOECDReply(const char* bytes, long size, const OECDCountry& count
       builder["collectComments"] = false;
       const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
       std::string errors;
-      if (!reader->parse(bytes, bytes + size, &root, &errors)) {
-        const std::size_t end = errors.find('\n');
-        Reject("the reply is not JSON: " + errors.substr(0, std::min<std::size_t>(end, 120)));
-      }
+      if (!reader->parse(bytes, bytes + size, &root, &errors)) Reject("the reply is not JSON: " + FirstError(errors));
     }
     std::vector<int> roles;
     ReadDimensions(root, out, roles, yield);
