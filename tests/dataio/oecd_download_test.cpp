@@ -238,6 +238,34 @@ TEST(OECDReply, TheHighestFrequencyIsKeptWhateverTheOrder) {
   }
 }
 
+TEST(OECDReply, KeysWrittenWithEscapesReadAsPlainOnes) {
+  // The series are found by their bytes and parsed one by one; keys the
+  // bytes do not show plainly are read by the parser all the same.
+  const std::string plain = RunPython(Replies("print(json.dumps(oecd_replies.country('USA', 'x', 'MQA')))"));
+  const auto replaced = [&plain](const std::string& from, const std::string& to) {
+    std::string text = plain;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string variants[] = {
+      plain,
+      replaced("\"dataSets\"", "\"data\\u0053ets\""),
+      replaced("\"series\": {\"0:3", "\"s\\u0065ries\": {\"0:3"),
+      replaced("\"0:0:0:0\"", "\"0:0:0:\\u0030\""),
+      replaced("\"dataSets\"", "\"dataSets\": [], \"dataSets\""),  // the last one counts, as for the parser
+  };
+  for (const std::string& reply : variants) {
+    OECDCountryReply out;
+    ASSERT_EQ(Read(reply, out), "") << reply.substr(0, 200);
+    ASSERT_EQ(out.series.size(), 3u) << reply.substr(0, 200);
+    EXPECT_EQ(out.series[1].name, "USACPALTT01XOBS");
+    EXPECT_EQ(out.series[1].periods, 12);
+    EXPECT_EQ(out.series[1].values.size(), 3u);
+  }
+}
+
 TEST(OECDReply, HostileRepliesYieldNothingAndSayWhy) {
   // One reply of each kind, as oecd_replies.py breaks them; the bytes
   // travel as hex.

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "core/text/na_value.h"
+#include "dataio/sources/oecd/json_member_scan.h"
 
 namespace {
 
@@ -170,42 +172,6 @@ void ReadKey(const std::string& key, const std::vector<int>& roles, const OECDCo
   }
 }
 
-void ChooseSeries(const Json::Value& root, const OECDCountry& country, const std::vector<int>& roles,
-                  OECDCountryReply& out, JSONMDXHandle& list, const std::function<void()>& yield) {
-  const Json::Value& dataSets = Member(root, "dataSets", "the reply");
-  if (!dataSets.isNull() && !dataSets.isArray()) Reject("the data sets are not a list");
-  const Json::Value& series = dataSets.empty() ? dataSets : Member(dataSets[0], "series", "a data set");
-  if (!series.isNull() && !series.isObject()) Reject("the series of the data set are not an object");
-  if (series.isNull()) return;
-  for (auto member = series.begin(); member != series.end(); ++member) {
-    yield();
-    const std::string key = member.name();
-    std::int32_t p[OECDCountryReply::kDimensions] = {};
-    ReadKey(key, roles, out, p);
-    const Json::Value& observations = Member(*member, "observations", "a series");
-    if (!observations.isNull() && !observations.isObject()) Reject("the observations of a series are not an object");
-    const long found = list.Find(p[0], p[1], p[2]);
-    if (found >= 0) {
-      const std::int32_t had = list.Records()[static_cast<std::size_t>(found)].frequency;
-      if (had == out.monthly) continue;
-      if (had == out.quarterly && p[3] == out.annual) continue;
-    }
-    if (observations.empty()) continue;
-    JSONMDXRecord record;
-    record.location = p[0];
-    record.subject = p[1];
-    record.measure = p[2];
-    record.frequency = p[3];
-    const std::string text =
-        BuildOECDSeriesText(country.shortName, out.dimensions[OECDCountryReply::kSubject][p[1]].id.c_str(),
-                            out.dimensions[OECDCountryReply::kMeasure][p[2]].id.c_str());
-    std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
-    record.observations = &observations;
-    if (found >= 0) list.Records()[static_cast<std::size_t>(found)] = record;
-    else list.Records().push_back(record);
-  }
-}
-
 // The parser's first message on one line: "Line 1, Column 42 Missing ...".
 std::string FirstError(const std::string& messages) {
   std::string line;
@@ -221,36 +187,129 @@ std::string FirstError(const std::string& messages) {
   return line;
 }
 
+// One observation of a series: the period index, or -1 for a key the
+// period list lacks, and the value.
+struct Observation {
+  long index;
+  double value;
+};
+
+std::vector<Observation> ReadObservations(const Json::Value& observations, const OECDCountryReply& out) {
+  std::vector<Observation> read;
+  read.reserve(observations.size());
+  for (auto member = observations.begin(); member != observations.end(); ++member) {
+    const Json::Value& observation = *member;
+    if (!observation.isArray()) Reject("an observation is not a list");
+    double value = NAValue;
+    if (!observation.empty()) {
+      const Json::Value& first = observation[0];
+      if (first.isNumeric()) value = first.asDouble();
+      else if (!first.isNull()) Reject("an observation is not a number");
+    }
+    const char* end = nullptr;
+    const char* key = member.memberName(&end);
+    const long k = key ? Position(key, static_cast<std::size_t>(end - key)) : -1;
+    const bool listed = k >= 0 && k < static_cast<long>(out.periods.size());
+    read.push_back({listed ? out.periods[static_cast<std::size_t>(k)].index : -1, value});
+  }
+  return read;
+}
+
+// The members of dataSets[0].series: from the tree, or from their byte
+// ranges, each parsed on its own when it is needed.
+class SeriesMembers {
+ public:
+  using Each = std::function<void(const std::string& key, const Json::Value& value)>;
+
+  explicit SeriesMembers(const Json::Value& root) : root_(root) {}
+  SeriesMembers(const Json::Value& root, std::vector<JsonMemberRange> ranges)
+      : root_(root), ranges_(std::move(ranges)), split_(true) {}
+
+  void ForEach(const Each& each) const {
+    if (split_) {
+      Json::CharReaderBuilder builder;
+      builder["collectComments"] = false;
+      const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+      Json::Value key, value;
+      std::string errors;
+      for (const JsonMemberRange& m : ranges_) {
+        if (!reader->parse(m.key.begin, m.key.end, &key, &errors) || !key.isString())
+          Reject("the reply is not JSON: " + FirstError(errors));
+        if (!reader->parse(m.value.begin, m.value.end, &value, &errors))
+          Reject("the reply is not JSON: " + FirstError(errors));
+        each(key.asString(), value);
+      }
+      return;
+    }
+    const Json::Value& dataSets = Member(root_, "dataSets", "the reply");
+    if (!dataSets.isNull() && !dataSets.isArray()) Reject("the data sets are not a list");
+    const Json::Value& series = dataSets.empty() ? dataSets : Member(dataSets[0], "series", "a data set");
+    if (!series.isNull() && !series.isObject()) Reject("the series of the data set are not an object");
+    if (series.isNull()) return;
+    for (auto member = series.begin(); member != series.end(); ++member) each(member.name(), *member);
+  }
+
+ private:
+  const Json::Value& root_;
+  std::vector<JsonMemberRange> ranges_;
+  bool split_ = false;
+};
+
+void ChooseSeries(const SeriesMembers& members, const OECDCountry& country, const std::vector<int>& roles,
+                  OECDCountryReply& out, JSONMDXHandle& list, std::vector<std::vector<Observation>>& store,
+                  const std::function<void()>& yield) {
+  members.ForEach([&](const std::string& key, const Json::Value& value) {
+    yield();
+    std::int32_t p[OECDCountryReply::kDimensions] = {};
+    ReadKey(key, roles, out, p);
+    const Json::Value& observations = Member(value, "observations", "a series");
+    if (!observations.isNull() && !observations.isObject()) Reject("the observations of a series are not an object");
+    const long found = list.Find(p[0], p[1], p[2]);
+    if (found >= 0) {
+      const std::int32_t had = list.Records()[static_cast<std::size_t>(found)].frequency;
+      if (had == out.monthly) return;
+      if (had == out.quarterly && p[3] == out.annual) return;
+    }
+    if (observations.empty()) return;
+    JSONMDXRecord record;
+    record.location = p[0];
+    record.subject = p[1];
+    record.measure = p[2];
+    record.frequency = p[3];
+    const std::string text =
+        BuildOECDSeriesText(country.shortName, out.dimensions[OECDCountryReply::kSubject][p[1]].id.c_str(),
+                            out.dimensions[OECDCountryReply::kMeasure][p[2]].id.c_str());
+    std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
+    if (found >= 0) {
+      record.observations = list.Records()[static_cast<std::size_t>(found)].observations;
+      store[static_cast<std::size_t>(record.observations)] = ReadObservations(observations, out);
+      list.Records()[static_cast<std::size_t>(found)] = record;
+    } else {
+      record.observations = static_cast<std::int32_t>(store.size());
+      store.push_back(ReadObservations(observations, out));
+      list.Records().push_back(record);
+    }
+  });
+}
+
 std::string CommentLine(const std::string& a, const std::string& b) {
   std::string line = a + " " + b;
   if (line.size() > 80) line.resize(80);
   return line;
 }
 
-void ReadValues(const JSONMDXHandle& list, OECDCountryReply& out, const std::function<void()>& yield) {
+void ReadValues(const JSONMDXHandle& list, const std::vector<std::vector<Observation>>& store,
+                OECDCountryReply& out, const std::function<void()>& yield) {
   std::vector<double> buffer(static_cast<std::size_t>(12) * static_cast<std::size_t>(out.lastYear - out.firstYear + 1));
   for (const JSONMDXRecord& record : list.Records()) {
     yield();
     std::fill(buffer.begin(), buffer.end(), NAValue);
     long low = -1, high = -1;
-    const Json::Value& observations = *record.observations;
-    for (auto member = observations.begin(); member != observations.end(); ++member) {
-      const Json::Value& observation = *member;
-      if (!observation.isArray()) Reject("an observation is not a list");
-      double value = NAValue;
-      if (!observation.empty()) {
-        const Json::Value& first = observation[0];
-        if (first.isNumeric()) value = first.asDouble();
-        else if (!first.isNull()) Reject("an observation is not a number");
-      }
-      const char* end = nullptr;
-      const char* key = member.memberName(&end);
-      const long k = key ? Position(key, static_cast<std::size_t>(end - key)) : -1;
-      if (k < 0 || k >= static_cast<long>(out.periods.size())) continue;  // no period of the list
-      const long index = out.periods[static_cast<std::size_t>(k)].index;
-      buffer[static_cast<std::size_t>(index)] = value;
-      low = low < 0 ? index : std::min(low, index);
-      high = std::max(high, index);
+    for (const Observation& o : store[static_cast<std::size_t>(record.observations)]) {
+      if (o.index < 0) continue;  // no period of the list
+      buffer[static_cast<std::size_t>(o.index)] = o.value;
+      low = low < 0 ? o.index : std::min(low, o.index);
+      high = std::max(high, o.index);
     }
     if (low < 0) continue;  // no observation fell on a period
     OECDSeries s;
@@ -267,27 +326,68 @@ void ReadValues(const JSONMDXHandle& list, OECDCountryReply& out, const std::fun
   }
 }
 
+// Finds dataSets[0].series of a reply by byte ranges: its members, and
+// the reply with the object emptied, which holds the rest of the reply.
+// False when the reply is not laid out so plainly (a key written with
+// escapes, a key given twice); the whole reply is then parsed at once.
+bool SplitReply(const char* bytes, long size, std::string& rest, std::vector<JsonMemberRange>& members) {
+  const char* end = bytes + size;
+  const auto only = [](const std::vector<JsonMemberRange>& list, const char* key, JsonRange& value) {
+    int found = 0;
+    for (const JsonMemberRange& m : list) {
+      for (const char* c = m.key.begin; c < m.key.end; ++c)
+        if (*c == '\\') return false;
+      if (std::string_view(m.key.begin, static_cast<std::size_t>(m.key.end - m.key.begin)) == key) {
+        value = m.value;
+        ++found;
+      }
+    }
+    return found == 1;
+  };
+  std::vector<JsonMemberRange> list;
+  const char* stop = nullptr;
+  JsonRange dataSets, first, series;
+  if (!ScanJsonObject(bytes, end, list, &stop) || !only(list, "\"dataSets\"", dataSets)) return false;
+  if (!ScanJsonFirstElement(dataSets.begin, dataSets.end, first)) return false;
+  if (!ScanJsonObject(first.begin, first.end, list, &stop) || !only(list, "\"series\"", series)) return false;
+  if (!ScanJsonObject(series.begin, series.end, members, &stop)) return false;
+  rest.reserve(static_cast<std::size_t>(size - (series.end - series.begin)) + 2);
+  rest.assign(bytes, series.begin);
+  rest += "{}";
+  rest.append(series.end, end);
+  return true;
+}
+
 }  // namespace
 
 std::string ReadOECDReply(const char* bytes, long size, const OECDCountry& country, OECDCountryReply& out,
                           const std::function<void()>& yield) {
   out = OECDCountryReply();
   try {
+    // The series are parsed one at a time: a tree of the whole reply
+    // would take twenty times its size.
+    std::string rest;
+    std::vector<JsonMemberRange> ranges;
+    const bool split = SplitReply(bytes, size, rest, ranges);
     Json::Value root;
     {
       Json::CharReaderBuilder builder;
       builder["collectComments"] = false;
       const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
       std::string errors;
-      if (!reader->parse(bytes, bytes + size, &root, &errors)) Reject("the reply is not JSON: " + FirstError(errors));
+      const char* begin = split ? rest.data() : bytes;
+      const char* end = split ? rest.data() + rest.size() : bytes + size;
+      if (!reader->parse(begin, end, &root, &errors)) Reject("the reply is not JSON: " + FirstError(errors));
     }
     std::vector<int> roles;
     ReadDimensions(root, out, roles, yield);
     ReadPeriods(root, out);
     JSONMDXHandle list;
-    ChooseSeries(root, country, roles, out, list, yield);
+    std::vector<std::vector<Observation>> store;
+    ChooseSeries(split ? SeriesMembers(root, std::move(ranges)) : SeriesMembers(root), country, roles, out, list,
+                 store, yield);
     list.Sort();
-    ReadValues(list, out, yield);
+    ReadValues(list, store, out, yield);
     return {};
   } catch (const Unusable& u) {
     out = OECDCountryReply();

@@ -4,14 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace Json {
-class Value;
-}
-
 struct JSONMDXRecord {
   std::int32_t location = 0, subject = 0, measure = 0, frequency = 0;  // positions in the dimension lists
   char text[288] = {};                                                // the series text
-  const Json::Value* observations = nullptr;                           // the series' observations in the reply
+  std::int32_t observations = -1;                                      // where the reader keeps its observations
 };
 
 class JSONMDXHandle {
