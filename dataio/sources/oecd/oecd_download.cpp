@@ -27,6 +27,19 @@ std::condition_variable downloadEnded;
 bool busy = false;  // under downloadMutex
 OECDDownloadSummary lastSummary;
 std::atomic<EThread*> downloadThread{nullptr};
+// The last download's thread, joined before the next starts and by a
+// wait: a process that waits does not end while the thread still does.
+// Never destroyed, so a thread still running at exit ends no process.
+std::mutex workerMutex;
+std::thread& Worker() {
+  static auto* worker = new std::thread;
+  return *worker;
+}
+
+void JoinWorker() {
+  std::lock_guard<std::mutex> lock(workerMutex);
+  if (Worker().joinable()) Worker().join();
+}
 
 void Status(const std::string& text) {
   if (ProgressTextHook) ProgressTextHook(text.c_str());
@@ -191,10 +204,12 @@ int RunOECDDownload() {
     AlertHook("Cancelled Download Isn't Cleared Yet. Please Wait");
     return 0;
   }
+  JoinWorker();  // the last download has ended: its thread is ending
   const WebServiceSettings& settings = CurrentWebServiceSettings();
   std::promise<void> registered;
   std::future<void> ready = registered.get_future();
-  std::thread worker([folder = settings.oecdFolder, address = settings.oecdAddress,
+  std::lock_guard<std::mutex> lock(workerMutex);
+  Worker() = std::thread([folder = settings.oecdFolder, address = settings.oecdAddress,
                        registered = std::move(registered)]() mutable {
     downloadThread.store(RegisterThread(), std::memory_order_release);
     registered.set_value();
@@ -211,7 +226,6 @@ int RunOECDDownload() {
     busy = false;
     downloadEnded.notify_all();
   });
-  worker.detach();
   // Registered before a cancel can be asked for.
   ready.wait();
   return 1;
@@ -223,7 +237,12 @@ void CancelOECDDownload() {
 }
 
 OECDDownloadSummary WaitForOECDDownload() {
-  std::unique_lock<std::mutex> lock(downloadMutex);
-  downloadEnded.wait(lock, [] { return !busy; });
-  return lastSummary;
+  OECDDownloadSummary summary;
+  {
+    std::unique_lock<std::mutex> lock(downloadMutex);
+    downloadEnded.wait(lock, [] { return !busy; });
+    summary = lastSummary;
+  }
+  JoinWorker();
+  return summary;
 }
