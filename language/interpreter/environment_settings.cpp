@@ -142,16 +142,16 @@ void Apply(const Keyword& keyword, bool negated, TextSource& source, std::string
     case Setting::kFolder:
       CurrentUnitSettings().defaultFolder = text.substr(0, kLongestFolder);
       break;
-    case Setting::kShowGraphs: GraphSettings().show = on ? 1 : 0; break;
-    case Setting::kPrintGraphs: GraphSettings().print = on ? 1 : 0; break;
+    case Setting::kShowGraphs: GraphSaveSettings().show = on ? 1 : 0; break;
+    case Setting::kPrintGraphs: GraphSaveSettings().print = on ? 1 : 0; break;
     case Setting::kColumns: SetOutputWidth(number); break;
     case Setting::kSilent: SetMessageMode(on ? kMessageSilent : kMessageNormal); break;
     case Setting::kEcho: RunState().inputEcho = on; break;
     case Setting::kGraphSave:
-      GraphSettings().savePattern = text;
-      if (GraphSettings().fileFormat == 0) GraphSettings().fileFormat = kSaveGraphFormat;
+      GraphSaveSettings().savePattern = text;
+      if (GraphSaveSettings().fileFormat == 0) GraphSaveSettings().fileFormat = kSaveGraphFormat;
       break;
-    case Setting::kGraphFormat: GraphSettings().fileFormat = GraphFormatCode(word); break;
+    case Setting::kGraphFormat: GraphSaveSettings().fileFormat = GraphFormatCode(word); break;
     case Setting::kStartupFile: startup = text; break;
     case Setting::kInteractive:
       // A batch run never waits for a person: only a session with one at
@@ -172,7 +172,7 @@ void ReadStartupFile(const std::string& file) {
 
 }  // namespace
 
-GraphEnvironment& GraphSettings() {
+GraphEnvironment& GraphSaveSettings() {
   static GraphEnvironment settings;
   return settings;
 }

@@ -15,7 +15,7 @@ struct GraphEnvironment {
   int fileFormat = 0;                 // 0: none chosen yet
 };
 
-GraphEnvironment& GraphSettings();
+GraphEnvironment& GraphSaveSettings();
 
 // Parses the settings in `text` (blanks, commas or slashes between them):
 // the text is pushed back into the current source and read from there up

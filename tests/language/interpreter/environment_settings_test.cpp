@@ -22,7 +22,7 @@ class EnvironmentTest : public MessageTest {
     MessageTest::SetUp();
     saved = Interpreter().currentSource;
     Interpreter().currentSource = &source;
-    GraphSettings() = GraphEnvironment{};
+    GraphSaveSettings() = GraphEnvironment{};
     SetOutputWidth(kWidestOutput);
     RunState().inputEcho = true;
     CurrentUnitSettings() = UnitSettings{};
@@ -65,11 +65,11 @@ TEST_F(EnvironmentTest, SwitchesAreNegatedByNoAndSeparatedByBlanksCommasOrSlashe
   Parse("NOECH,COL=90/NOSHOW  PRINT");
   EXPECT_FALSE(RunState().inputEcho);
   EXPECT_EQ(OutputWidth(), 90);
-  EXPECT_EQ(GraphSettings().show, 0);
-  EXPECT_EQ(GraphSettings().print, 1);
+  EXPECT_EQ(GraphSaveSettings().show, 0);
+  EXPECT_EQ(GraphSaveSettings().print, 1);
   Parse("GSHOW,NOGPRINT");
-  EXPECT_EQ(GraphSettings().show, 1);
-  EXPECT_EQ(GraphSettings().print, 0);
+  EXPECT_EQ(GraphSaveSettings().show, 1);
+  EXPECT_EQ(GraphSaveSettings().print, 0);
   Parse("TRACE");
   EXPECT_EQ(MessageMode(), kMessageSilent);
   Parse("NOTRACE");
@@ -91,7 +91,7 @@ TEST_F(EnvironmentTest, GraphFormatsByTheirFirstThreeLetters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Parse(c.text);
-    EXPECT_EQ(GraphSettings().fileFormat, c.code);
+    EXPECT_EQ(GraphSaveSettings().fileFormat, c.code);
   }
   EXPECT_EQ(RaisedNumber([&] { Parse("GFO=BMP"); }), 404);
   EXPECT_EQ(RaisedNumber([&] { Parse("GFO=P"); }), 404);
@@ -99,11 +99,11 @@ TEST_F(EnvironmentTest, GraphFormatsByTheirFirstThreeLetters) {
 
 TEST_F(EnvironmentTest, ASavePatternChoosesTheNativeFormatOnlyWhenNoneIsChosen) {
   Parse("GSAVE=graphs/fig*.zgf");
-  EXPECT_EQ(GraphSettings().savePattern, "graphs/fig*.zgf");
-  EXPECT_EQ(GraphSettings().fileFormat, 201);
+  EXPECT_EQ(GraphSaveSettings().savePattern, "graphs/fig*.zgf");
+  EXPECT_EQ(GraphSaveSettings().fileFormat, 201);
   Parse("GFO=PDF GSA=\"my plots/*.pdf\"");
-  EXPECT_EQ(GraphSettings().savePattern, "my plots/*.pdf");
-  EXPECT_EQ(GraphSettings().fileFormat, 209);
+  EXPECT_EQ(GraphSaveSettings().savePattern, "my plots/*.pdf");
+  EXPECT_EQ(GraphSaveSettings().fileFormat, 209);
 }
 
 TEST_F(EnvironmentTest, SettingsWithValuesNeedAnEqualsSign) {
