@@ -1,6 +1,7 @@
 // The graphics instructions' option rows and declarations. Their handlers
 // come with the graph builder; until then the table knows them, their
-// fields are read, and running one raises error 1030.
+// fields are read, and running one raises error 1030. GRPARM has its own
+// file with its handler.
 #include "instructions/graphics/graphics_instructions.h"
 #include "language/statements/instruction_declaration.h"
 
@@ -110,26 +111,6 @@ namespace {
   X(kOptSym, "SYM", 21, 0) \
   X(kOptYro, "YRO", kSwitchOption, 0)
 constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPG", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
-
-// GRPARM: the graph settings that follow.
-#define GRPARM_OPTIONS(X) \
-  X(kOptPor, "POR", kSwitchOption, 0) \
-  X(kOptIta, "ITA", kSwitchOption, 0) \
-  X(kOptBol, "BOL", kSwitchOption, 0) \
-  X(kOptFon, "FON", 426, 0) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptRec, "REC", 21, 0) \
-  X(kOptImp, "IMP", 408, 0) \
-  X(kOptHei, "HEI", 2, 0) \
-  X(kOptWid, "WID", 2, 0) \
-  X(kOptBac, "BAC", 1, 0) \
-  X(kOptCml, "CML", 20, 0) \
-  X(kOptSml, "SML", 20, 0) \
-  X(kOptLml, "LML", 20, 0) \
-  X(kOptGri, "GRI", 1, 0) \
-  X(kOptSha, "SHA", 1, 0) \
-  X(kOptDef, "DEF", 5, 0)
-constexpr InstructionDeclaration kGrparmDeclaration{218, "GRP", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};
 
 // GSAVE: where and how the graphs that follow are saved.
 #define GSAVE_OPTIONS(X) \
@@ -241,7 +222,8 @@ constexpr InstructionDeclaration kGboxDeclaration{224, "GBO", {1, 1, 1}, ZOLT_OP
 }  // namespace
 
 void RegisterGraphicsInstructions() {
-  for (const InstructionDeclaration* d : {&kSpgraphDeclaration, &kGrparmDeclaration, &kGsaveDeclaration, &kGraphDeclaration,
-                                          &kScatterDeclaration, &kGrtextDeclaration, &kGcontourDeclaration, &kGboxDeclaration})
+  for (const InstructionDeclaration* d : {&kSpgraphDeclaration, &kGsaveDeclaration, &kGraphDeclaration, &kScatterDeclaration,
+                                          &kGrtextDeclaration, &kGcontourDeclaration, &kGboxDeclaration})
     DeclareInstruction(*d);
+  RegisterGrparmInstruction();
 }

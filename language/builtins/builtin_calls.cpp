@@ -106,6 +106,7 @@ int CallBuiltin(int code, ValueCell* cells, int top, const std::int32_t*& pc) {
       builtin::CallScalarDraw(code, a) || builtin::CallArrayDraw(code, a) || builtin::CallPosteriorDraw(code, a) ||
       builtin::CallMultivariateDensity(code, a) || builtin::CallCalendarFunction(code, a) ||
       builtin::CallPolynomialFunction(code, a) || builtin::CallUnitFileFunction(code, a) ||
+      builtin::CallGraphSettingsFunction(code, a) ||
       CallMatrixBuiltin(code, a) || CallTranspose(code, a) || CallUnitVectorFunction(code, a) ||
       CallTextNumberBuiltin(code, a) || CallSeriesArrayBuiltin(code, a) || builtin::CallRegressorTableFunction(code, a) ||
       builtin::CallEquationModelFunction(code, a))

@@ -59,6 +59,7 @@ bool CallMultivariateDensity(int code, ValueCell* a);
 bool CallCalendarFunction(int code, ValueCell* a);
 bool CallPolynomialFunction(int code, ValueCell* a);
 bool CallUnitFileFunction(int code, ValueCell* a);
+bool CallGraphSettingsFunction(int code, ValueCell* a);
 bool CallRegressorTableFunction(int code, ValueCell* a);
 bool CallEquationModelFunction(int code, ValueCell* a);
 // The operators on equations and models at the top of the value stack

@@ -1,0 +1,174 @@
+// GRPARM: the graph settings every later graph uses (role fonts, default
+// size and orientation, colour or patterns, background, grid and shading
+// styles), style definitions and the month labels of date axes.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/io/unit.h"
+#include "core/messages/errors.h"
+#include "core/text/char_source_unit.h"
+#include "graphics/settings/graph_settings.h"
+#include "graphics/settings/month_labels.h"
+#include "graphics/styles/font_faces.h"
+#include "graphics/styles/graph_font_spec.h"
+#include "graphics/styles/parse_graph_style.h"
+#include "instructions/dataio/data_units.h"
+#include "instructions/fields/field_values_text.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/graphics/graphics_instructions.h"
+#include "language/executor/reset_session.h"
+#include "language/interpreter/dispatch.h"
+#include "language/interpreter/field_text.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_declaration.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/matrix_value.h"
+
+namespace {
+
+#define GRPARM_OPTIONS(X) \
+  X(kOptPor, "POR", kSwitchOption, 0) \
+  X(kOptIta, "ITA", kSwitchOption, 0) \
+  X(kOptBol, "BOL", kSwitchOption, 0) \
+  X(kOptFon, "FON", 426, 0) \
+  X(kOptPat, "PAT", kSwitchOption, 0) \
+  X(kOptRec, "REC", 21, 0) \
+  X(kOptImp, "IMP", 408, 0) \
+  X(kOptHei, "HEI", 2, 0) \
+  X(kOptWid, "WID", 2, 0) \
+  X(kOptBac, "BAC", 1, 0) \
+  X(kOptCml, "CML", 20, 0) \
+  X(kOptSml, "SML", 20, 0) \
+  X(kOptLml, "LML", 20, 0) \
+  X(kOptGri, "GRI", 1, 0) \
+  X(kOptSha, "SHA", 1, 0) \
+  X(kOptDef, "DEF", 5, 0)
+ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
+// Pairs of a role name and a REAL size.
+constexpr InstructionDeclaration kGrparmDeclaration{218, "GRP", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};
+
+bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
+bool SwitchOn(int index) { return Interpreter().optionValues[index].value != 0; }
+
+// value x 720, truncated, held to the int32 range.
+std::int32_t TimesSevenTwenty(double value) {
+  const double v = std::trunc(value * 720);
+  if (!(v > -2147483648.0)) return INT32_MIN;
+  if (v > 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(v);
+}
+
+void RecallSettings() {
+  MATRIX& m = RequireMatrix(OptionArray(kOptRec));
+  std::int32_t rows = 0, cols = 0;
+  const void* data = m.GetData(&rows, &cols);
+  if (rows != GraphSettings::kWords || cols > 1) RaiseError(605, 16, 1, rows, cols);
+  std::memcpy(TheGraphSettings().words, data, sizeof TheGraphSettings().words);
+}
+
+// Each non-blank line of the unit is a style definition. A unit that
+// cannot be opened is error 1803 in batch mode; interactively the user
+// who cancelled the file request ends the instruction here.
+bool ImportStyles() {
+  UNIT* unit = OpenDataUnit(OptionWord(kOptImp), 0, 0);
+  if (!unit) return false;
+  // Closed on every way out, also when a line is refused; a standard
+  // unit in use stays open.
+  struct Closer {
+    UNIT* unit;
+    ~Closer() {
+      if (!unit->InUse()) unit->Close();
+    }
+  } closer{unit};
+  UnitSourceTemp source(unit);
+  // A fresh source first gives its start marker.
+  const int first = source.GetChar();
+  if (first != TextSource::kStartMarker) source.UngetChar(first);
+  for (;;) {
+    char line[256];
+    source.ReadRestOfLine(line, 255);
+    std::size_t n = std::strlen(line);
+    // Carriage returns and trailing blanks are no part of a definition;
+    // blank lines are skipped.
+    while (n > 0 && (line[n - 1] == '\r' || line[n - 1] == ' ' || line[n - 1] == '\t')) line[--n] = '\0';
+    if (n > 0) ParseGraphStyle(line);
+    // The newline that ended the line, or the end of the file.
+    if (source.GetChar() != '\n') return true;
+  }
+}
+
+void SetRoleFonts() {
+  const int count = Interpreter().parameterCount;
+  const bool faceGiven = Given(kOptFon);
+  const bool bold = SwitchOn(kOptBol), italic = SwitchOn(kOptIta);
+  for (int k = 1; k <= count; k += 2) {
+    if (Parameter(k).type == 0) continue;
+    std::string name = ParameterText(k);
+    if (name.size() > 16) name.resize(16);
+    const int word = GraphRoleWord(name.c_str());
+    if (word < 0) continue;
+    GraphFontSpec spec(TheGraphSettings()[word]);
+    const double size = RealParameter(k + 1, NAN);
+    if (!std::isnan(size)) {
+      const double points = std::trunc(size);
+      spec.SetSize(points < 4 ? 4 : points > 127 ? 127 : static_cast<int>(points));
+    }
+    if (faceGiven) spec.SetFaceIndex(FindOrAddFontFace(OptionWord(kOptFon).c_str()));
+    spec.SetBold(bold);
+    spec.SetItalic(italic);
+    TheGraphSettings()[word] = spec.Get();
+  }
+}
+
+void SetPageSettings() {
+  GraphSettings& s = TheGraphSettings();
+  if (Given(kOptPor)) {
+    const std::int32_t portrait = SwitchOn(kOptPor) ? 1 : 0;
+    if (portrait != s[GraphSettings::kPortrait]) {
+      std::swap(s[GraphSettings::kDefaultWidth], s[GraphSettings::kDefaultHeight]);
+      s[GraphSettings::kPortrait] = portrait;
+    }
+  }
+  if (Given(kOptPat)) s[GraphSettings::kColor] = SwitchOn(kOptPat) ? 0 : 1;
+  if (Given(kOptBac)) s[GraphSettings::kBackground] = OptionInteger(kOptBac);
+  if (Given(kOptGri)) s[GraphSettings::kGrid] = OptionInteger(kOptGri);
+  if (Given(kOptSha)) s[GraphSettings::kShading] = OptionInteger(kOptSha);
+  if (Given(kOptHei) && Given(kOptWid)) {
+    s[GraphSettings::kDefaultHeight] = TimesSevenTwenty(OptionReal(kOptHei));
+    s[GraphSettings::kDefaultWidth] = TimesSevenTwenty(OptionReal(kOptWid));
+  }
+}
+
+// False when the labels are not twelve (warning 605, table unchanged).
+bool SetLabels(int option, MonthLabelKind kind) {
+  if (!Given(option)) return true;
+  std::vector<std::string> labels = OptionStrings(option);
+  if (labels.size() != static_cast<std::size_t>(kMonthLabelCount)) {
+    ReportWarning(605, kMonthLabelCount, 1, static_cast<std::int32_t>(labels.size()), 1);
+    return false;
+  }
+  SetMonthLabels(kind, std::move(labels));
+  return true;
+}
+
+}  // namespace
+
+void ExecuteGRPARM() {
+  if (Given(kOptRec)) RecallSettings();
+  if (Given(kOptImp) && !ImportStyles()) return;
+  if (Given(kOptDef)) ParseGraphStyle(OptionText(kOptDef).c_str());
+  SetRoleFonts();
+  SetPageSettings();
+  SetLabels(kOptCml, MonthLabelKind::kFull);
+  SetLabels(kOptSml, MonthLabelKind::kShort);
+  SetLabels(kOptLml, MonthLabelKind::kLetter);
+}
+
+void RegisterGrparmInstruction() {
+  RegisterInstruction(kGrparmDeclaration, ExecuteGRPARM);
+  AddSessionResetHook(ClearMonthLabels);
+}
