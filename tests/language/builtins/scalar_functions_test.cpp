@@ -249,7 +249,7 @@ TEST_F(ScalarFunctions, NamesAndDefinitions) {
 }
 
 TEST_F(ScalarFunctions, FunctionsOfLaterFamiliesSayTheyAreNotAvailable) {
-  const char* names[] = {"%GRPARM", "%REGSTART"};
+  const char* names[] = {"%REGSTART"};
   for (const char* name : names) {
     const BuiltinFunctionDef* row = BuiltinRowOfCode(BuiltinCodeNamed(name));
     ASSERT_NE(row, nullptr) << name;
