@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/batch_run.h"
+#include "app/graph_plot_unit.h"
 #include "app/command_definitions.h"
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -72,6 +73,7 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
 
 void InstallInterpreter() {
   InstallReportWriterMaker();
+  InstallGraphPlotWriter();
   InitInterpreter();
   InstallSeriesValueKind();
   RegisterInterpreterInstructions();

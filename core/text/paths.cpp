@@ -5,8 +5,6 @@ namespace {
 constexpr std::size_t kDisplayLimit = 70;
 constexpr std::size_t kDisplayHalf = 33;
 
-std::string graphFilePattern = "*.ZGF";
-
 }  // namespace
 
 void SplitPath(std::string* first, const std::string& path, std::string* second, int mode) {
@@ -78,13 +76,12 @@ std::string AbbreviatePath(const std::string& path) {
   return file.substr(0, kDisplayHalf) + "..." + file.substr(file.size() - kDisplayHalf);
 }
 
-std::string ExpandGraphFilePattern(const std::string& name) {
+std::string ExpandGraphFilePattern(const std::string& pattern, const std::string& name) {
   std::string out;
-  for (const char c : graphFilePattern) {
+  for (const char c : pattern) {
     if (c == '*') out += name;
     else out += c;
   }
   return out;
 }
 
-void SetGraphFilePattern(const std::string& pattern) { graphFilePattern = pattern; }

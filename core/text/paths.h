@@ -22,7 +22,5 @@ std::string BuildPath(const std::string& name, const std::string& directory, int
 // A display form of at most about 70 characters.
 std::string AbbreviatePath(const std::string& path);
 
-// The graph-file name pattern ("*.ZGF" at start) with each * replaced by
-// name; the pattern is an environment setting.
-std::string ExpandGraphFilePattern(const std::string& name);
-void SetGraphFilePattern(const std::string& pattern);
+// A graph-file name pattern with each * replaced by name.
+std::string ExpandGraphFilePattern(const std::string& pattern, const std::string& name);

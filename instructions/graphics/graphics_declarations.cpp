@@ -1,85 +1,13 @@
-// The graphics instructions' option rows and declarations. Their handlers
-// come with the graph builder; until then the table knows them, their
-// fields are read, and running one raises error 1030. GRPARM has its own
-// file with its handler.
+// The graphics instructions' option rows and declarations. GRAPH, GSAVE
+// and GRPARM (in files of their own, with their handlers) run; the
+// others' handlers are still to come: the table knows them, their fields
+// are read, and running one raises error 1030.
 #include "instructions/graphics/graphics_instructions.h"
+#include "instructions/graphics/graph_option_rows.h"
+#include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_declaration.h"
 
 namespace {
-
-// The headings GRAPH, SCATTER, GCONTOUR and GBOX begin with.
-#define ZOLT_GRAPH_HEADING_OPTIONS(X, window, samescale, header, subheader, footer, hlabel, vlabel) \
-  X(window, "WIN", 5, 0)                                                                          \
-  X(samescale, "SAM", kSwitchOption, 0)                                                           \
-  X(header, "HEA", 5, 0)                                                                          \
-  X(subheader, "SUB", 5, 0)                                                                       \
-  X(footer, "FOO", 5, 0)                                                                          \
-  X(hlabel, "HLA", 5, 0)                                                                          \
-  X(vlabel, "VLA", 5, 0)
-
-// The key's labels, height, width and box, in every graph with a key.
-#define GRAPH_KEY_BOX_OPTIONS(X) \
-  X(kOptKla, "KLA", 20, 0)      \
-  X(kOptKhe, "KHE", 2, 0)       \
-  X(kOptKwi, "KWI", 2, 0)       \
-  X(kOptKbo, "KBO", kSwitchOption, 1)
-
-// The value axis of GRAPH and GBOX: its range, side, extent, line and title.
-#define GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptMax, "MAX", 2, 0) \
-  X(kOptMin, "MIN", 2, 0) \
-  X(kOptSca, "SCA", kChoiceOption, 1, "LEF RIG BOT NON") \
-  X(kOptExt, "EXT", kSwitchOption, 0) \
-  X(kOptAxi, "AXI", kSwitchOption, 1) \
-  X(kOptVti, "VTI", 459, 9)
-
-// The two axes of SCATTER and GCONTOUR: ranges, axis lines, extents,
-// sides, titles and the x labels.
-#define GRAPH_XY_AXES_OPTIONS(X) \
-  X(kOptVma, "VMA", 2, 0) \
-  X(kOptVmi, "VMI", 2, 0) \
-  X(kOptHma, "HMA", 2, 0) \
-  X(kOptHmi, "HMI", 2, 0) \
-  X(kOptAxi, "AXI", kChoiceOption, 4, "NON VER HOR BOT") \
-  X(kOptExt, "EXT", kChoiceOption, 1, "NON VER HOR BOT") \
-  X(kOptVsc, "VSC", kChoiceOption, 1, "LEF RIG BOT NON") \
-  X(kOptHsc, "HSC", kChoiceOption, 1, "LOW UPP BOT NON") \
-  X(kOptVti, "VTI", 459, 9) \
-  X(kOptHti, "HTI", 459, 7) \
-  X(kOptXla, "XLA", 20, 0)
-
-// SCATTER's and GCONTOUR's log scales and number pictures.
-#define GRAPH_XY_SCALE_OPTIONS(X) \
-  X(kOptHlo, "HLO", 2, 0) \
-  X(kOptVlo, "VLO", 2, 0) \
-  X(kOptHpi, "HPI", 5, 0) \
-  X(kOptVpi, "VPI", 5, 0)
-
-// SCATTER's and GCONTOUR's grid lines, shading, box, lines and frame.
-#define GRAPH_XY_GRID_OPTIONS(X) \
-  X(kOptHgr, "HGR", 14, 0) \
-  X(kOptVgr, "VGR", 14, 0) \
-  X(kOptHsh, "HSH", 15, 0) \
-  X(kOptVsh, "VSH", 15, 0) \
-  X(kOptBox, "BOX", kSwitchOption, 1) \
-  X(kOptLin, "LIN", 15, 0) \
-  X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT")
-
-// The overlay axis of GRAPH and SCATTER: range, count, label, same
-// scale.
-#define GRAPH_OVERLAY_RANGE_OPTIONS(X) \
-  X(kOptOma, "OMA", 2, 0) \
-  X(kOptOmi, "OMI", 2, 0) \
-  X(kOptOvc, "OVC", 1, 1) \
-  X(kOptOvl, "OVL", 5, 0) \
-  X(kOptOvs, "OVS", kSwitchOption, 0)
-
-// The graph's cell on a page and its size.
-#define GRAPH_PLACE_OPTIONS(X) \
-  X(kOptRow, "ROW", 1, 0) \
-  X(kOptCol, "COL", 1, 0) \
-  X(kOptHei, "HEI", 2, 0) \
-  X(kOptWid, "WID", 2, 0)
 
 // SPGRAPH: a page of graphs on a grid; DONE shows it.
 #define SPGRAPH_OPTIONS(X) \
@@ -111,45 +39,6 @@ namespace {
   X(kOptSym, "SYM", 21, 0) \
   X(kOptYro, "YRO", kSwitchOption, 0)
 constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPG", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
-
-// GSAVE: where and how the graphs that follow are saved.
-#define GSAVE_OPTIONS(X) \
-  X(kOptFor, "FOR", 426, 0) \
-  X(kOptFoo, "FOO", kSwitchOption, 1) \
-  X(kOptHea, "HEA", kSwitchOption, 1) \
-  X(kOptPat, "PAT", kSwitchOption, 0)
-constexpr InstructionDeclaration kGsaveDeclaration{219, "GSA", {426}, ZOLT_OPTION_ROWS(GSAVE_OPTIONS), {}};
-
-// GRAPH: time-series graphs.
-#define GRAPH_OPTIONS(X) \
-  ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
-      kOptVlabel) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
-  X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
-  GRAPH_KEY_BOX_OPTIONS(X) \
-  GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptSha, "SHA", 45, 0) \
-  X(kOptGri, "GRI", 45, 0) \
-  X(kOptNum, "NUM", 1, -32766) \
-  X(kOptTic, "TIC", kSwitchOption, 1) \
-  X(kOptDat, "DAT", kSwitchOption, 1) \
-  X(kOptXla, "XLA", 20, 0) \
-  X(kOptOve, "OVE", kChoiceOption, 0, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
-  GRAPH_OVERLAY_RANGE_OPTIONS(X) \
-  X(kOptOvk, "OVK", kSwitchOption, 1) \
-  X(kOptOvr, "OVR", 2, 0) \
-  X(kOptLog, "LOG", 2, 0) \
-  X(kOptPic, "PIC", 5, 0) \
-  X(kOptKsa, "KSA", kSwitchOption, 1) \
-  X(kOptBox, "BOX", kSwitchOption, 1) \
-  X(kOptVgr, "VGR", 14, 0) \
-  X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
-  X(kOptSmp, "SMP", 45, 0) \
-  GRAPH_PLACE_OPTIONS(X) \
-  X(kOptSer, "SER", 460, 0) \
-  X(kOptSym, "SYM", 401, 0)
-constexpr InstructionDeclaration kGraphDeclaration{220, "GRA", {1, 1, 1}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {}};
 
 // SCATTER: x-y graphs.
 #define SCATTER_OPTIONS(X) \
@@ -222,8 +111,10 @@ constexpr InstructionDeclaration kGboxDeclaration{224, "GBO", {1, 1, 1}, ZOLT_OP
 }  // namespace
 
 void RegisterGraphicsInstructions() {
-  for (const InstructionDeclaration* d : {&kSpgraphDeclaration, &kGsaveDeclaration, &kGraphDeclaration, &kScatterDeclaration,
-                                          &kGrtextDeclaration, &kGcontourDeclaration, &kGboxDeclaration})
+  for (const InstructionDeclaration* d :
+       {&kSpgraphDeclaration, &kScatterDeclaration, &kGrtextDeclaration, &kGcontourDeclaration, &kGboxDeclaration})
     DeclareInstruction(*d);
   RegisterGrparmInstruction();
+  RegisterInstruction(kGsaveDeclaration, ExecuteGSAVE);
+  RegisterInstruction(kGraphDeclaration, ExecuteGRAPH);
 }

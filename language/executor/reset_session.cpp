@@ -4,6 +4,7 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "graphics/window/graph_window.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
@@ -35,6 +36,7 @@ void ResetSession(int fromInstruction) {
   }
   ForgetLanguageTables();
   AbandonActiveLoops();
+  ReleaseCurrentGraphWindow();
   MemFreePermAll(0);
   InterpreterRunState& run = RunState();
   run.interactiveWaitCount.store(0);

@@ -57,7 +57,7 @@ struct GraphFormat {
 };
 
 constexpr GraphFormat kGraphFormats[] = {
-    {"NON", 0}, {"ZGF", 201}, {"LAN", 202}, {"POR", 203}, {"HPG", 205}, {"WMF", 206}, {"PIC", 208}, {"PDF", 209},
+    {"NON", 0}, {"ZGF", 201}, {"LAN", 202}, {"POR", 203}, {"HPG", 205}, {"WMF", 206}, {"PIC", 207}, {"PDF", 209},
 };
 
 constexpr const char* kGraphFormatChoices = "ZGF,LAN(PS Landscape),POR(PS Portrait),HPGL,WMF,PIC";
@@ -171,11 +171,6 @@ void ReadStartupFile(const std::string& file) {
 }
 
 }  // namespace
-
-GraphEnvironment& GraphSaveSettings() {
-  static GraphEnvironment settings;
-  return settings;
-}
 
 std::string ReadSettingText(TextSource& source) {
   const int upperCase = source.UpperCase();

@@ -5,17 +5,9 @@
 // for the rest of the run.
 #include <string>
 
+#include "graphics/window/graph_save_settings.h"
+
 class TextSource;
-
-// Graph output chosen by the settings, for the graphics to read.
-struct GraphEnvironment {
-  int show = 1;                       // graphs shown on the screen
-  int print = 0;                      // graphs printed
-  std::string savePattern = "*.ZGF";  // file names of saved graphs
-  int fileFormat = 0;                 // 0: none chosen yet
-};
-
-GraphEnvironment& GraphSaveSettings();
 
 // Parses the settings in `text` (blanks, commas or slashes between them):
 // the text is pushed back into the current source and read from there up

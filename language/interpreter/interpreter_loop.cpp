@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
+#include "graphics/window/graph_window.h"
 #include "language/builtins/builtin_table.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
@@ -155,6 +156,8 @@ void ForgetLanguageTables() {
 
 void RecoverFromError() {
   RunState().afterError = true;
+  // A graph that failed half way is not finished.
+  ReleaseCurrentGraphWindow();
   panelLagCheck = false;
   DropActiveLoops();
   DiscardCompilations();

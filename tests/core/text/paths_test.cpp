@@ -86,10 +86,8 @@ TEST(Paths, AbbreviatePathKeepsSeventyCharacters) {
 }
 
 TEST(Paths, GraphFilePattern) {
-  EXPECT_EQ(ExpandGraphFilePattern("plot1"), "plot1.ZGF");
-  SetGraphFilePattern("graphs/*-*.zgf");
-  EXPECT_EQ(ExpandGraphFilePattern("g"), "graphs/g-g.zgf");
-  SetGraphFilePattern("*.ZGF");
+  EXPECT_EQ(ExpandGraphFilePattern("*.ZGF", "plot1"), "plot1.ZGF");
+  EXPECT_EQ(ExpandGraphFilePattern("graphs/*-*.zgf", "g"), "graphs/g-g.zgf");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class EnvironmentTest : public MessageTest {
     MessageTest::SetUp();
     saved = Interpreter().currentSource;
     Interpreter().currentSource = &source;
-    GraphSaveSettings() = GraphEnvironment{};
+    GraphSaveSettings() = GraphSaving{};
     SetOutputWidth(kWidestOutput);
     RunState().inputEcho = true;
     CurrentUnitSettings() = UnitSettings{};
@@ -87,7 +87,7 @@ TEST_F(EnvironmentTest, GraphFormatsByTheirFirstThreeLetters) {
     const char* text;
     int code;
   } cases[] = {{"GFO=NONE", 0}, {"GFO=ZGF", 201}, {"GFO=LANDSCAPE", 202}, {"GFORMAT=portrait", 203},
-               {"GFO=HPGL", 205}, {"GFO=WMF", 206}, {"GFO=PICT", 208}, {"GFO=PDF", 209}};
+               {"GFO=HPGL", 205}, {"GFO=WMF", 206}, {"GFO=PICT", 207}, {"GFO=PDF", 209}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Parse(c.text);

@@ -1,0 +1,238 @@
+// Titles, axes, range and value labels, category, page-label and date-axis
+// records.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/calendar/calendar_scheme.h"
+#include "core/report/number_formatter.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
+#include "graphics/builder/graph_builder.h"
+#include "graphics/transforms/graph_axis_scale.h"
+
+namespace {
+
+constexpr const char* kValueLabelFormat = "%6.2lf";
+
+std::string Label(const std::string& format, double value) {
+  char text[256];
+  FormatToBuffer(text, sizeof text, format.c_str(), value);
+  return text;
+}
+
+// The format merged with a picture's width and precision when one is given.
+std::string MergedFormat(const char* format, const char* picture) {
+  std::string merged = format;
+  if (picture && *picture) CombineNumberFormats(merged, picture);
+  return merged;
+}
+
+bool Given(const char* text) { return text != nullptr; }
+
+}  // namespace
+
+// An overlay scale's sides announce its span: where it starts and how far
+// it reaches.
+void GraphBuilder::WriteOverlaySpan(int sides, const GraphAxisScale* scale) {
+  const int side = sides & 0xFFF;
+  if (side != 257 && side != 258) return;
+  AppendFixed(scale ? scale->lowPosition : 0.0);
+  AppendFixed(scale ? scale->highPosition - scale->lowPosition : 1.0);
+}
+
+void AxisLabelSpec::SetFormat(const char* picture) {
+  format[0] = 0;
+  if (!picture || !*picture) return;
+  std::string text = picture;
+  int width = 0, decimals = 0;
+  if (PictureToFormat(text, width, decimals) && text.size() < sizeof format)
+    std::memcpy(format, text.c_str(), text.size() + 1);
+}
+
+void GraphBuilder::WriteTitles(const char* header, const char* subheader, const char* footer) {
+  const struct {
+    const char* text;
+    int opcode;
+    FontRole role;
+  } titles[] = {{header, 32, kHeader}, {subheader, 33, kSubheader}, {footer, 45, kFooter}};
+  for (const auto& t : titles) {
+    if (!Given(t.text)) continue;
+    AppendOpcode(t.opcode);
+    WriteRoleFont(t.role);
+    WriteString(t.text);
+    AppendOpcode(31);
+  }
+  AppendOpcode(52);
+}
+
+void GraphBuilder::WriteAxisTitles(const char* horizontal, const char* left, const char* right, int sides) {
+  if (Given(horizontal)) {
+    AppendOpcode(34);
+    WriteRoleFont(kHorizontalTitle);
+    WriteString(horizontal);
+    AppendOpcode(31);
+  }
+  if (Given(left) || Given(right)) {
+    AppendOpcode(35);
+    WriteRoleFont(kVerticalTitle);
+    AppendShort(sides);
+    WriteString(left ? left : "");
+    WriteString(right ? right : "");
+    AppendOpcode(31);
+  }
+}
+
+void GraphBuilder::WriteAxis(const AxisLabelSpec& spec) {
+  const char* format = spec.format[0] ? spec.format : nullptr;
+  if (spec.values)
+    WriteValueLabels(spec.values, spec.maximumIntervals, spec.sides, spec.labelMode, spec.tickMode, spec.scale,
+                     format);
+  else
+    WriteNumericAxis(spec.result, spec.sides, spec.labelMode, spec.tickMode, spec.zeroLineStyle, spec.scale, format);
+}
+
+void GraphBuilder::WriteRangeLabels(AxisLabelSpec& spec, double& low, double& high, int extra) {
+  const char* format = spec.format[0] ? spec.format : nullptr;
+  if (spec.values)
+    WriteSeriesRangeLabels(spec.values, spec.maximumIntervals, low, high, spec.labelMode, spec.sides, spec.tickMode,
+                           extra, format);
+  else
+    WriteScaledRangeLabels(low, high, spec.result, spec.minimumIntervals, spec.maximumIntervals, spec.labelMode,
+                           spec.sides, spec.tickMode, extra, format);
+}
+
+void GraphBuilder::WriteValueLabels(const double* values, int count, int sides, int labelMode, int tickMode,
+                                    const GraphAxisScale* scale, const char* format) {
+  if (labelMode == 0) {
+    AppendOpcode(53);
+    WriteRoleFont(kAxis);
+  } else {
+    AppendOpcode(54);
+    WriteRoleFont(kAxis);
+    AppendShort(labelMode);
+  }
+  AppendShort(sides);
+  AppendShort(tickMode);
+  WriteOverlaySpan(sides, scale);
+  const std::string labelFormat = format && *format ? format : kValueLabelFormat;
+  for (int i = 0; i < count; ++i) {
+    if (IsNA(values[i])) continue;
+    AppendShort(1);
+    AppendFraction(scale ? scale->Map(values[i]) : values[i]);
+    WriteString(Label(labelFormat, values[i]));
+  }
+  AppendShort(-1);
+}
+
+void GraphBuilder::WriteNumericAxis(const AxisScale& r, int sides, int labelMode, int tickMode, int zeroLineStyle,
+                                    const GraphAxisScale* scale, const char* format) {
+  char chosen[32];
+  AxisScale::LabelFormat(r, chosen);
+  const std::string labelFormat = MergedFormat(chosen, format);
+  const double first = r.start * r.unit;
+  const double step = r.unitsPerTick * r.unit;
+  const double last = first + r.intervals * step;
+  const bool logarithmic = r.base > 1.0;
+  const auto printed = [&](double v) { return Label(labelFormat, logarithmic ? std::pow(r.base, v) : v); };
+  if (labelMode == 0) {
+    AppendOpcode(27);
+    WriteRoleFont(kAxis);
+  } else {
+    AppendOpcode(28);
+    WriteRoleFont(kAxis);
+    AppendShort(labelMode);
+  }
+  AppendShort(r.intervals);
+  AppendShort(sides);
+  AppendShort(tickMode);
+  WriteString(printed(first));
+  WriteString(printed(last));
+  WriteOverlaySpan(sides, scale);
+  for (int i = 0; i <= r.intervals; ++i) WriteString(printed(first + i * step));
+  if (scale && first < 0 && last > 0 && !logarithmic) {
+    AppendShort(zeroLineStyle);
+    AppendFraction(scale->Map(0.0));
+  } else {
+    AppendShort(-1);
+  }
+}
+
+void GraphBuilder::WriteSeriesRangeLabels(const double* values, int count, double& minimum, double& maximum,
+                                          int labelMode, int sides, int tickMode, int extra, const char* format) {
+  NumberFormatter formatter;
+  formatter.Init(15);
+  for (int i = 0; i < count; ++i) formatter.AddValue(values[i]);
+  char built[32];
+  formatter.BuildFormat(built);
+  const std::string labelFormat = MergedFormat(built, format);
+  for (int i = 0; i < count; ++i) {
+    if (IsNA(values[i])) continue;
+    if (values[i] < minimum) minimum = values[i];
+    if (values[i] > maximum) maximum = values[i];
+  }
+  if (labelMode != 0) return;
+  AppendOpcode(26);
+  WriteRoleFont(kAxis);
+  AppendShort(sides);
+  AppendShort(tickMode);
+  AppendShort(extra);
+  WriteString(Label(labelFormat, minimum));
+  WriteString(Label(labelFormat, maximum));
+}
+
+void GraphBuilder::WriteScaledRangeLabels(double& low, double& high, AxisScale& r, int minimumIntervals,
+                                          int maximumIntervals, int labelMode, int sides, int tickMode, int extra,
+                                          const char* format) {
+  AxisScale::Choose(r, minimumIntervals, maximumIntervals, 0, low, high);
+  const double step = r.unitsPerTick * r.unit;
+  low = r.start * r.unit;
+  high = low + r.intervals * step;
+  // A high end that is rounding noise of a step is 0.
+  if (std::fabs(step) * 1e-12 >= std::fabs(high)) high = 0;
+  if (r.base > 1.0) {
+    low = std::pow(r.base, low);
+    high = std::pow(r.base, high);
+  }
+  char chosen[32];
+  AxisScale::LabelFormat(r, chosen);
+  const std::string labelFormat = MergedFormat(chosen, format);
+  if (labelMode != 0) return;
+  AppendOpcode(26);
+  WriteRoleFont(kAxis);
+  AppendShort(sides);
+  AppendShort(tickMode);
+  AppendShort(extra);
+  WriteString(Label(labelFormat, low));
+  WriteString(Label(labelFormat, high));
+}
+
+void GraphBuilder::WriteCategoryLabelsHeader(int mode, int sides, int tickMode, int centred, int cells, int count) {
+  AppendOpcode(42);
+  WriteRoleFont(kAxis);
+  for (const int v : {mode, sides, tickMode, centred, cells, count}) AppendShort(v);
+}
+
+void GraphBuilder::WritePageLabelsHeader(int rowLabels, int rowCells, int rowFlags, int columnLabels,
+                                         int columnCells, int columnSides) {
+  AppendOpcode(43);
+  WriteRoleFont(kMatrix);
+  for (const int v : {rowLabels, rowCells, rowFlags, columnLabels, columnCells, columnSides}) AppendShort(v);
+}
+
+void GraphBuilder::WriteDateAxis(const CalendarScheme& calendar, int mode, std::int32_t first, std::int32_t last) {
+  AppendOpcode(29);
+  WriteRoleFont(kAxis);
+  AppendShort(mode);
+  AppendInt32(first);
+  AppendInt32(last);
+  AppendInt32(calendar.base);
+  AppendShort(calendar.panelKind);
+  AppendInt32(calendar.panelSize);
+  AppendShort(calendar.scheme);
+  AppendInt32(calendar.periods);
+  AppendShort(calendar.panelDigits);
+  AppendShort(calendar.startYear);
+  AppendShort(calendar.startPeriod);
+  AppendShort(calendar.startDay);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Pictures: finished graph streams that players read. PictureMem holds the
+// stream of a graph built in this process, PictureFile reads a ZGF file.
+// The read position belongs to the reader: every read names the position
+// it advances.
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class GraphBuilder;
+
+class ZGFPicture {
+ public:
+  struct Frame {
+    int left, top, right, bottom;
+  };
+
+  explicit ZGFPicture(int colour = 1) : colour_(colour) {}
+  virtual ~ZGFPicture() = default;
+  ZGFPicture(const ZGFPicture&) = delete;
+  ZGFPicture& operator=(const ZGFPicture&) = delete;
+
+  virtual void Seek(long position) = 0;
+  // The next byte and the position advanced, or 255 at the end with the
+  // position unchanged.
+  virtual int ReadByte(long& position) = 0;
+  // Copies up to n bytes, advances the position by n; the count copied.
+  virtual long Read(long n, void* destination, long& position) = 0;
+  static Frame GetDefaultFrame() { return {0, 0, 720, 540}; }
+
+  // Checks the magic (position 12 after); the first accepted header gives
+  // the sizes.
+  bool ReadHeader(long& position);
+  void SetSize(double width, double height);
+  // Writes the picture as a ZGF file, its sizes scaled by 1000 when both
+  // are below 10000; false when a write failed.
+  bool SaveToFile(std::FILE* file);
+
+  bool HasSize() const { return hasSize_; }
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+  int Colour() const { return colour_; }
+  void SetColour(int colour) { colour_ = colour; }
+
+ private:
+  bool hasSize_ = false;
+  bool headerRead_ = false;
+  double width_ = 0, height_ = 0;
+  int colour_;
+};
+
+class PictureMem : public ZGFPicture {
+ public:
+  // Takes the builder's whole buffer, header and records.
+  PictureMem(const GraphBuilder& builder, int colour = 1);
+  PictureMem(std::vector<std::uint8_t> bytes, int colour = 1);
+  void Seek(long) override {}
+  int ReadByte(long& position) override;
+  long Read(long n, void* destination, long& position) override;
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+class PictureFile : public ZGFPicture {
+ public:
+  // Owns the file, open for binary reading: the destructor closes it.
+  explicit PictureFile(std::FILE* file, int colour = 1) : ZGFPicture(colour), file_(file) {}
+  ~PictureFile() override;
+  void Seek(long position) override;
+  int ReadByte(long& position) override;
+  long Read(long n, void* destination, long& position) override;
+
+ private:
+  std::FILE* file_;
+};

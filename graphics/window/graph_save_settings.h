@@ -1,0 +1,21 @@
+#pragma once
+// How finished graphs leave the graph window: printed, saved to numbered
+// files by a name template in a format. ENV (GSA=, GFO=, PRI) and GSAVE
+// set the one state.
+#include <string>
+
+struct GraphSaving {
+  int show = 1;                       // graphs shown on the screen
+  int print = 0;                      // every finished graph printed
+  std::string savePattern = "*.ZGF";  // * becomes the file's number
+  int fileFormat = 0;                 // 0: graphs are not saved
+  int suppress = 0;                   // bit 0: no header, bit 1: no footer
+  int colourMode = 2;                 // 2 the graph's own, 1 colour, 0 patterns
+  int nextNumber = 1;                 // of the next saved file
+};
+
+GraphSaving& GraphSaveSettings();
+
+// The code of a GSAVE format name by its first three letters (any case);
+// error 404 with the name and the choices when none matches.
+int GraphSaveFormatCode(const std::string& name);

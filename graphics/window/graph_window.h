@@ -1,0 +1,79 @@
+#pragma once
+// The graph window without a screen: it owns the builder while a graph is
+// being built and the picture afterwards, hands finished graphs to the
+// PLOT unit, the printer and numbered graph files, and opens ZGF files.
+// Painting and the window's dialogs come with the screen.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "graphics/builder/graph_builder.h"
+#include "graphics/picture/zgf_picture.h"
+
+class EGraphDoc;
+EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+
+class EGraphDoc {
+ public:
+  EGraphDoc() = default;
+  EGraphDoc(const EGraphDoc&) = delete;
+  EGraphDoc& operator=(const EGraphDoc&) = delete;
+
+  // A new builder with the sizes; the header written.
+  void StartBuilder(double width, double height);
+  // Ends the stream and makes it the picture; then printing, the numbered
+  // file, and the release of the window.
+  void FinishGraph();
+  // Records 25 and 1, and the bytes to the PLOT unit.
+  void FinishStream();
+  void AttachBuiltPicture();
+  // The bytes built so far to the PLOT unit.
+  void CopyBuiltToPlotUnit();
+  // The window shows the ZGF file (owned from now); 0 and the alert "File
+  // is not ZGF format" when its first bytes are not the magic.
+  int LoadPictureFile(std::FILE* file, const std::string& path);
+  // Writes the picture to an open file in a graph format; error 1227 for
+  // a format whose writer is not built yet.
+  bool ExportAs(std::FILE* file, int format);
+  // No printer here: warning 1228, and the run goes on.
+  void Print();
+
+  GraphBuilder* Builder() { return builder_.get(); }
+  ZGFPicture* Picture() { return picture_.get(); }
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  bool Loaded() const { return loaded_; }
+  bool Sized() const { return sized_; }
+  void SetSized() { sized_ = true; }
+  static void DiscardUnfinished();
+
+ private:
+  friend EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+
+  std::unique_ptr<ZGFPicture> picture_;
+  std::unique_ptr<GraphBuilder> builder_;
+  std::string title_;
+  bool loaded_ = false;
+  bool sized_ = false;
+};
+
+// Makes the window a graph is built in (or takes the current one again)
+// and starts its stream with the header and record 5. A null title numbers
+// the window from the title base name.
+EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+// The window being built, or null.
+EGraphDoc* CurrentGraphWindow();
+// Error recovery and END: the window being built is dropped unfinished.
+void ReleaseCurrentGraphWindow();
+// Saves the window's picture under the next number of the template;
+// warning 1803 with the path when the file cannot be written.
+void SaveGraphToNumberedFile(EGraphDoc& window);
+// 0 for the file codes written in text mode, 1 for the others.
+int IsBinaryFileCode(int code);
+
+// Finished graphs go to the PLOT unit through this writer, which the
+// application installs at start-up.
+using GraphPlotWriter = void (*)(const std::uint8_t* bytes, std::size_t count);
+void SetGraphPlotWriter(GraphPlotWriter writer);

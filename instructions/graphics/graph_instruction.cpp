@@ -1,0 +1,464 @@
+// GRAPH: one or more series against entries or dates, in one of twelve
+// styles, with an optional overlay in a second style on the same or a
+// second vertical scale. The handler checks the options and series, fills
+// the graph series set and describes the graph to the builder record by
+// record.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/calendar/calendar_scheme.h"
+#include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
+#include "core/text/na_value.h"
+#include "graphics/builder/graph_builder.h"
+#include "graphics/builder/graph_series_set.h"
+#include "graphics/window/graph_window.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
+#include "instructions/graphics/graph_option_rows.h"
+#include "instructions/graphics/graph_settings_access.h"
+#include "instructions/graphics/graphics_instructions.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/interpreter/entry_range.h"
+#include "language/interpreter/integer_parameter.h"
+#include "language/interpreter/supplementary_cards.h"
+#include "language/statements/instruction_declaration.h"
+#include "language/statements/interpreter_state.h"
+#include "language/values/matrix_value.h"
+#include "language/values/series_evaluate.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
+#include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
+
+namespace {
+
+#define GRAPH_OPTIONS(X) \
+  ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
+      kOptVlabel) \
+  X(kOptPat, "PAT", kSwitchOption, 0) \
+  X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
+  X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
+  GRAPH_KEY_BOX_OPTIONS(X) \
+  GRAPH_VALUE_AXIS_OPTIONS(X) \
+  X(kOptSha, "SHA", 45, 0) \
+  X(kOptGri, "GRI", 45, 0) \
+  X(kOptNum, "NUM", 1, -32766) \
+  X(kOptTic, "TIC", kSwitchOption, 1) \
+  X(kOptDat, "DAT", kSwitchOption, 1) \
+  X(kOptXla, "XLA", 20, 0) \
+  X(kOptOve, "OVE", kChoiceOption, 0, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
+  GRAPH_OVERLAY_RANGE_OPTIONS(X) \
+  X(kOptOvk, "OVK", kSwitchOption, 1) \
+  X(kOptOvr, "OVR", 2, 0) \
+  X(kOptLog, "LOG", 2, 0) \
+  X(kOptPic, "PIC", 5, 0) \
+  X(kOptKsa, "KSA", kSwitchOption, 1) \
+  X(kOptBox, "BOX", kSwitchOption, 1) \
+  X(kOptVgr, "VGR", 14, 0) \
+  X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
+  X(kOptSmp, "SMP", 45, 0) \
+  GRAPH_PLACE_OPTIONS(X) \
+  X(kOptSer, "SER", 460, 0) \
+  X(kOptSym, "SYM", 401, 0)
+ZOLT_OPTION_ENUM(GraphOption, GRAPH_OPTIONS);
+
+using namespace graphstyle;
+
+// Key placements.
+enum Key { kKeyNone = 1, kKeyUpperLeft, kKeyUpperRight, kKeyLowerLeft, kKeyLowerRight, kKeyAbove, kKeyBelow,
+           kKeyLeft, kKeyRight, kKeyAttached, kKeyMargin };
+
+constexpr std::size_t kLongestKeyName = 32;
+constexpr int kTypeEntryNumber = cardfield::kEntryNumberType;
+// Card fields: the series, its range (two items) and its style.
+constexpr int kRangeFieldType = 43;
+constexpr int kCardFields[] = {typeid_::kSeriesReal, kRangeFieldType, typeid_::kInteger, 0};
+
+bool BarLike(int style) { return style == kBar || style == kStacked || style == kOverlap || style == kSpike; }
+bool FillLike(int style) {
+  return style == kPolygon || style == kBar || style == kStacked || style == kOverlap || style == kMid ||
+         style == kFan;
+}
+bool SeveralPerEntry(int style) { return style == kStacked || style == kVertical || style == kFan; }
+
+int SampleKind(int style, bool samples) {
+  if (!samples) return 4;
+  return GraphBuilder::TimeSeriesSampleKind(style);
+}
+
+// A text option's text, or null when it was not written.
+struct TextOption {
+  std::string text;
+  bool given = false;
+  explicit TextOption(int index) : given(OptionWritten(index)) {
+    if (given) text = OptionText(index);
+  }
+  const char* Get() const { return given ? text.c_str() : nullptr; }
+};
+
+// The rows and columns of an array option, error 601 without data.
+void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols) {
+  rows = cols = 0;
+  array->GetData(&rows, &cols);
+}
+
+// An array option needs at least `wanted` rows: error 605 otherwise.
+void RequireRows(MATRIX* array, std::int32_t wanted) {
+  std::int32_t rows, cols;
+  ArrayShape(array, rows, cols);
+  if (rows < wanted) RaiseError(605, static_cast<long>(wanted), 1L, static_cast<long>(rows), static_cast<long>(cols));
+}
+
+const char* StringElement(MATRIX* array, std::int32_t i) {
+  const auto* text = static_cast<const char*>(array->ElementAddress(i + 1, 1));
+  return text ? text : "";
+}
+
+std::int32_t IntegerElement(MATRIX* array, std::int32_t i) {
+  const auto* v = static_cast<const std::int32_t*>(array->ElementAddress(i + 1, 1));
+  return v ? *v : i + 1;
+}
+
+// The values of a REAL vector option, none when not written.
+std::vector<double> RealValues(int index) {
+  std::vector<double> values;
+  auto* array = static_cast<MATRIX*>(OptionField(index));
+  if (!array) return values;
+  std::int32_t rows, cols;
+  ArrayShape(array, rows, cols);
+  for (std::int32_t i = 0; i < array->ElementCount(); ++i)
+    values.push_back(static_cast<const double*>(array->Data())[i]);
+  return values;
+}
+
+// The vertical ticks: an INTEGER limit of at least 3, or explicit values
+// (an empty vector falls back to 9 ticks).
+struct Ticks {
+  int limit = 9;
+  std::vector<double> values;
+  bool Explicit() const { return !values.empty(); }
+};
+
+Ticks ReadTickOption(int index) {
+  Ticks ticks;
+  const OptionValue& o = Interpreter().optionValues[index];
+  if (!o.given || o.type >= 0) {
+    ticks.limit = std::max(static_cast<int>(o.value), 3);
+    return ticks;
+  }
+  const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
+  const ValueCell& result = EvaluationResult();
+  if (type == typeid_::kInteger) {
+    ticks.limit = std::max(result.value.integer, 3);
+    return ticks;
+  }
+  auto* array = static_cast<MATRIX*>(result.value.object);
+  if (!array) RaiseError(615);
+  std::int32_t rows, cols;
+  ArrayShape(array, rows, cols);
+  const auto* data = static_cast<const double*>(array->Data());
+  ticks.values.assign(data, data + array->ElementCount());
+  return ticks;
+}
+
+// A REAL option as a scale end, ignored when not written or NA.
+void ReplaceEnd(int index, double& end) {
+  const double v = OptionRealValue(index, NAValue);
+  if (!IsNA(v)) end = v;
+}
+
+void StretchToZero(double& low, double& high) {
+  if (low >= 0) low = 0;
+  if (high <= 0) high = 0;
+}
+
+// One value axis: its range rounded (or widened to explicit ticks), the
+// range labels written, and the scale that maps values to positions.
+struct ValueAxis {
+  double low = 0, high = 0;
+  AxisScale result;
+  GraphAxisScale scale;
+};
+
+void RoundAxis(GraphBuilder& b, ValueAxis& axis, const Ticks& ticks, int sides, int extension, int extra,
+               const char* format, double logBase, double start, double end) {
+  if (ticks.Explicit()) {
+    b.WriteSeriesRangeLabels(ticks.values.data(), static_cast<int>(ticks.values.size()), axis.low, axis.high, 0,
+                             sides, extension, extra, format);
+  } else {
+    axis.result.base = logBase;
+    b.WriteScaledRangeLabels(axis.low, axis.high, axis.result, 3, ticks.limit, 0, sides, extension, extra, format);
+  }
+  axis.scale.Set(start, end, axis.low, axis.high, logBase > 1 && axis.low > 0);
+}
+
+void WriteValueAxis(GraphBuilder& b, const ValueAxis& axis, const Ticks& ticks, int sides, int extension,
+                    int zeroLine, const char* format) {
+  if (ticks.Explicit())
+    b.WriteValueLabels(ticks.values.data(), static_cast<int>(ticks.values.size()), sides, 0, extension, &axis.scale,
+                       format);
+  else
+    b.WriteNumericAxis(axis.result, sides, 0, extension, zeroLine, &axis.scale, format);
+}
+
+void WriteSeries(GraphBuilder& b, const GraphSeriesSet& set) {
+  if (set.count <= 0) return;
+  if (SeveralPerEntry(set.style)) b.WriteBarSeries(set);
+  else b.WriteLineSeries(set);
+}
+
+}  // namespace
+
+constexpr InstructionDeclaration kGraphDeclaration{220, "GRA", {1, 1, 1}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {}};
+
+void ExecuteGRAPH() {
+  GraphBuilderTrace() = GraphDebugSwitch();
+  // 1. The series: from SER, else one card each.
+  auto* seriesArray = static_cast<MATRIX*>(OptionField(kOptSer));
+  std::int32_t n = 1;
+  if (seriesArray) {
+    std::int32_t rows, cols;
+    ArrayShape(seriesArray, rows, cols);
+    n = seriesArray->ElementCount();
+  } else {
+    n = std::max(IntegerParameter(1, 1), 0);
+  }
+  // 2. The overlay: the last u series.
+  const int overlayStyle = OptionChoice(kOptOve);
+  std::int32_t u = overlayStyle ? std::min(OptionInteger(kOptOvc), n - 1) : 0;
+  if (u < 0) u = 0;
+  const bool overlay = u > 0;
+  const bool overlayInKey = OptionSwitch(kOptOvk);
+  const std::int32_t keyCount = overlayInKey ? n : n - u;
+  // 3. Array options.
+  auto* keyLabels = static_cast<MATRIX*>(OptionField(kOptKla));
+  if (keyLabels) RequireRows(keyLabels, keyCount);
+  auto* styleArray = static_cast<MATRIX*>(OptionField(kOptSym));
+  if (styleArray) RequireRows(styleArray, n);
+
+  // 4. Each series, its range and style; the graph range is their union.
+  std::vector<GraphSeriesEntry> entries(static_cast<std::size_t>(n));
+  std::vector<std::int32_t> styles(static_cast<std::size_t>(n));
+  std::vector<std::string> names(static_cast<std::size_t>(n));
+  std::int32_t first = kEntryNotGiven, last = kEntryNotGiven;
+  for (std::int32_t i = 0; i < n; ++i) {
+    SERIES* series = nullptr;
+    EntryRange range;
+    range.Init();
+    std::int32_t style = styleArray ? IntegerElement(styleArray, i) : i + 1;
+    if (seriesArray) {
+      void* element = static_cast<char*>(seriesArray->Data()) + static_cast<std::size_t>(i) * seriesArray->Stride();
+      series = seriesArray->ElementType() == typeid_::kInteger ? SeriesByNumber(*static_cast<std::int32_t*>(element))
+                                                               : static_cast<SERIES*>(element);
+    } else {
+      ValueCell cells[4] = {};
+      ReadCardFields(i, kCardFields, cells);
+      if (cells[0].typeId == 0 || !cells[0].value.object) RaiseError(702, "series", 1);
+      series = static_cast<SERIES*>(cells[0].value.object);
+      if (cells[1].typeId == kTypeEntryNumber) range.first = cells[1].value.integer;
+      if (cells[2].typeId == kTypeEntryNumber) range.last = cells[2].value.integer;
+      if (cells[3].typeId == typeid_::kInteger) style = cells[3].value.integer;
+    }
+    range.DefaultFromSeries(series, 0);
+    GraphSeriesEntry& e = entries[static_cast<std::size_t>(i)];
+    if (range.first != kEntryEmpty && range.last != kEntryEmpty && range.first <= range.last) {
+      series->MakeRangeAvailable({range.first, range.last}, "Using");
+      e.data = series->RealData();
+      e.first = range.first;
+      e.last = range.last;
+      first = first == kEntryNotGiven ? e.first : std::min(first, e.first);
+      last = last == kEntryNotGiven ? e.last : std::max(last, e.last);
+    }
+    styles[static_cast<std::size_t>(i)] = style;
+    names[static_cast<std::size_t>(i)] =
+        keyLabels && i < keyCount ? StringElement(keyLabels, i) : std::string(series->DisplayName()).substr(0, kLongestKeyName);
+  }
+
+  // 5. The sample mask over the graph range.
+  EntryRange range;
+  range.Init();
+  if (first == kEntryNotGiven) RaiseEmptyRange();
+  range.first = first;
+  range.last = last;
+  range.SetSmplMask(Interpreter().optionValues[kOptSmp]);
+  range.Check();
+
+  // 6. The series set.
+  GraphSeriesSet& set = CurrentGraphSeriesSet();
+  set = GraphSeriesSet{};
+  set.colour = OptionSwitch(kOptPat) ? 0 : 1;
+  set.count = n;
+  set.first = range.first;
+  set.last = range.last;
+  set.mask = range.mask ? &range.Flag(range.first) : nullptr;
+  set.styles = styles.data();
+  set.entries = entries.data();
+  set.scatter = 0;
+  set.style = OptionChoice(kOptSty);
+  set.barLayout = 2;
+
+  // 7. Ranges. The overlay has a scale of its own unless OVS puts it on
+  // the main one with the full height.
+  double ratio = OptionRealValue(kOptOvr, 1.0);
+  if (!(ratio >= 0 && ratio <= 1)) ratio = 1;
+  const bool separate = overlay && (!OptionSwitch(kOptOvs) || ratio != 1);
+  GraphSeriesSet over = set;
+  over.count = u;
+  over.entries = entries.data() + (n - u);
+  over.styles = styles.data() + (n - u);
+  over.style = overlayStyle;
+  ValueAxis main, second;
+  if (separate) set.count = n - u;
+  ComputeSeriesSetRange(set, main.low, main.high);
+  ReplaceEnd(kOptMax, main.high);
+  ReplaceEnd(kOptMin, main.low);
+  if (BarLike(set.style) || (overlay && !separate && BarLike(overlayStyle))) StretchToZero(main.low, main.high);
+  if (separate) {
+    ComputeSeriesSetRange(over, second.low, second.high);
+    ReplaceEnd(kOptOma, second.high);
+    ReplaceEnd(kOptOmi, second.low);
+    if (BarLike(overlayStyle)) StretchToZero(second.low, second.high);
+  }
+  set.count = n - u;
+
+  // 8. The window, the cell and the plot area.
+  const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
+  const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+  EGraphDoc* doc = CurrentGraphWindow();
+  const bool inPage = doc && doc->Builder() && doc->Builder()->HasOpenPanel() == 0;
+  if (inPage) {
+    doc->Builder()->PopTransform();
+  } else {
+    double width, height;
+    int portrait;
+    DefaultGraphSize(width, height, portrait);
+    doc = OpenGraphWindow(portrait, title, OptionRealValue(kOptWid, width), OptionRealValue(kOptHei, height));
+  }
+  GraphBuilder& b = *doc->Builder();
+  const std::int32_t row = IntegerParameter(3, OptionInteger(kOptRow));
+  const std::int32_t column = IntegerParameter(2, OptionInteger(kOptCol));
+  b.BeginPanel(row, column);
+  // The plot area's 0.95 is the double just above the nearest one.
+  const double plotArea[6] = {std::bit_cast<double>(0x3FEE666666666667ULL), 0, 0.025, 0, 0.9, 0.05};
+  b.WriteTransform(plotArea);
+
+  // 9. Key samples and placement.
+  const bool samples = OptionSwitch(kOptKsa);
+  const int mainKind = SampleKind(set.style, samples), overlayKind = SampleKind(overlayStyle, samples);
+  int placement = OptionChoice(kOptKey);
+  if (placement == kKeyAttached && set.style != kLine && set.style != kSymbols && set.style != kStep)
+    placement = kKeyBelow;
+  std::vector<const char*> labels(static_cast<std::size_t>(n), nullptr);
+  for (std::int32_t i = 0; i < keyCount; ++i) labels[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)].c_str();
+  const double keyHeight = OptionRealValue(kOptKhe, NAValue), keyWidth = OptionRealValue(kOptKwi, NAValue);
+  GraphKeyArgs key;
+  key.labels = labels.data();
+  key.styles = styles.data();
+  key.colour = set.colour;
+  key.placement = placement;
+  key.count = keyCount;
+  key.overlayCount = overlayInKey ? u : 0;
+  key.sampleKind = mainKind;
+  key.overlaySampleKind = overlayKind;
+  key.heightLimit = IsNA(keyHeight) ? nullptr : &keyHeight;
+  key.widthLimit = IsNA(keyWidth) ? nullptr : &keyWidth;
+  key.box = OptionSwitch(kOptKbo) ? 1 : 0;
+
+  // 10-12. Titles, an outside key, axis titles.
+  b.WriteTitles(header.Get(), subheader.Get(), footer.Get());
+  const bool keyOutside = placement == kKeyNone || (placement >= kKeyAbove && placement <= kKeyRight);
+  if (keyOutside) b.WriteKey(key);
+  const TextOption hlabel(kOptHlabel), vlabel(kOptVlabel), olabel(kOptOvl);
+  const int scaleSide = OptionChoice(kOptSca);
+  b.WriteAxisTitles(hlabel.Get(), vlabel.Get(), olabel.Get(), separate && olabel.given ? 3 : scaleSide);
+
+  // 13-15. The vertical scales.
+  const double logOption = OptionRealValue(kOptLog, NAValue);
+  const double logBase = !IsNA(logOption) && logOption >= 1 ? logOption : 1;
+  const Ticks ticks = ReadTickOption(kOptVti);
+  const int sides = separate ? 257 : (scaleSide & 0xFFF);
+  const int extension = OptionSwitch(kOptExt) ? 3 : 1;
+  std::string format;
+  if (OptionWritten(kOptPic)) {
+    AxisLabelSpec spec;
+    spec.SetFormat(OptionText(kOptPic).c_str());
+    format = spec.format;
+  }
+  const char* picture = format.empty() ? nullptr : format.c_str();
+  const int extra = inPage && OptionSwitch(kOptSamescale) ? 1 : 0;
+  RoundAxis(b, main, ticks, sides, extension, extra, picture, logBase, 0, separate ? ratio : 1);
+  set.vertical = main.scale;
+  const int overlaySides = (scaleSide & 0xFFF) == 4 ? 4 : 258;
+  if (separate) {
+    RoundAxis(b, second, Ticks{}, overlaySides, extension, extra, picture, logBase, 1 - ratio, 1);
+    over.vertical = second.scale;
+  } else {
+    over.vertical = main.scale;
+  }
+
+  // 16. The horizontal axis: dates, entry numbers or category labels.
+  CalendarScheme calendar = WorkspaceCalendar();
+  const std::int32_t number = OptionInteger(kOptNum);
+  const bool undated = calendar.scheme == kSchemeUndated || calendar.scheme == kSchemeUndatedAlt ||
+                       (calendar.scheme == kSchemeIrregular && !calendar.dayTable);
+  if (!OptionSwitch(kOptDat) || number != kEntryNotGiven || undated) {
+    const std::int32_t firstNumber = number != kEntryNotGiven ? number : set.first;
+    calendar = CalendarScheme{};
+    calendar.base = firstNumber - set.first + 1;
+  }
+  const bool ticksOn = OptionSwitch(kOptTic);
+  if (auto* categories = static_cast<MATRIX*>(OptionField(kOptXla))) {
+    std::int32_t rows, cols;
+    ArrayShape(categories, rows, cols);
+    const std::int32_t count = categories->ElementCount();
+    b.WriteCategoryLabelsHeader(1, 2, ticksOn ? 1 : 0, 1, set.last - set.first + 1, count);
+    for (std::int32_t i = 0; i < count; ++i) b.WriteString(StringElement(categories, i));
+  } else {
+    b.WriteDateAxis(calendar, ticksOn ? 1 : 2, set.first, set.last);
+  }
+
+  // 17. Shading and grid entries.
+  SampleRange whole{};
+  whole.first = set.first;
+  whole.last = set.last;
+  const double* shading = nullptr;
+  const double* grid = nullptr;
+  if (std::int32_t* words = CompileOption(kOptSha)) {
+    if (const double* v = EvaluateOverRange(whole, words, evalmode::kKeepAll)) shading = v + set.first;
+  }
+  if (std::int32_t* words = CompileOption(kOptGri)) {
+    if (const double* v = EvaluateOverRange(whole, words, evalmode::kKeepAll)) grid = v + set.first;
+  }
+  b.WriteEntryShading(shading, grid, set.first, set.last);
+
+  // 18. The vertical axes.
+  const int zeroLine = OptionSwitch(kOptAxi) ? 1 : 0;
+  WriteValueAxis(b, main, ticks, sides, extension, zeroLine, picture);
+  if (separate) WriteValueAxis(b, second, Ticks{}, overlaySides, extension, zeroLine, picture);
+
+  // 19-20. The plot box, the frame and reference lines.
+  b.AppendOpcode(30);
+  b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
+  const std::vector<double> lines = RealValues(kOptVgr);
+  b.WriteReferenceLines(false, lines.data(), static_cast<int>(lines.size()), main.scale);
+
+  // 21. The series: a filled overlay under plain main series.
+  const bool overlayBelow = overlay && FillLike(overlayStyle) && !FillLike(set.style);
+  if (overlayBelow) WriteSeries(b, over);
+  WriteSeries(b, set);
+  if (overlay && !overlayBelow) WriteSeries(b, over);
+
+  // 22. A key inside the plot, or labels at the series.
+  if (placement >= kKeyUpperLeft && placement <= kKeyLowerRight) b.WriteKey(key);
+  if (placement == kKeyAttached) b.WriteAttachedLabels(set, labels.data());
+
+  // 23. Done, unless a page of graphs is open.
+  if (b.HasOpenPanel() < 0) doc->FinishGraph();
+}

@@ -1,0 +1,39 @@
+// GSAVE: every graph finished from now on is also saved to a file named
+// from a template, in a chosen format.
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
+#include "instructions/graphics/graphics_instructions.h"
+#include "language/interpreter/field_text.h"
+#include "language/statements/instruction_declaration.h"
+#include "graphics/window/graph_save_settings.h"
+
+namespace {
+
+#define GSAVE_OPTIONS(X) \
+  X(kOptFor, "FOR", 426, 0) \
+  X(kOptFoo, "FOO", kSwitchOption, 1) \
+  X(kOptHea, "HEA", kSwitchOption, 1) \
+  X(kOptPat, "PAT", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(GsaveOption, GSAVE_OPTIONS);
+
+constexpr int kZgfFormat = 201;
+
+}  // namespace
+
+constexpr InstructionDeclaration kGsaveDeclaration{219, "GSA", {426}, ZOLT_OPTION_ROWS(GSAVE_OPTIONS), {}};
+
+void ExecuteGSAVE() {
+  GraphSaving& saving = GraphSaveSettings();
+  saving.suppress = (OptionSwitch(kOptHea) ? 0 : 1) | (OptionSwitch(kOptFoo) ? 0 : 2);
+  if (OptionWritten(kOptPat)) saving.colourMode = OptionSwitch(kOptPat) ? 0 : 1;
+  const std::string pattern = ParameterText(1);
+  if (pattern.empty()) {
+    saving.fileFormat = 0;
+    return;
+  }
+  // The format is checked before anything changes.
+  const int format = OptionWritten(kOptFor) ? GraphSaveFormatCode(OptionWord(kOptFor)) : kZgfFormat;
+  saving.savePattern = pattern;
+  saving.fileFormat = format;
+}
