@@ -92,6 +92,9 @@ void EGraphDoc::CopyBuiltToPlotUnit() {
 void EGraphDoc::AttachBuiltPicture() {
   picture_ = std::make_unique<PictureMem>(builder_->TakeBytes(), PictureColour());
   builder_.reset();
+  // The header gives the picture its proportions.
+  long position = 0;
+  picture_->ReadHeader(position);
   loaded_ = true;
 }
 

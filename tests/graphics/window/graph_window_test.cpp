@@ -1,0 +1,150 @@
+// The graph window without a screen: numbered titles, the finished stream
+// handed to the PLOT writer, numbered files, printing and release.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/unit_settings.h"
+#include "graphics/window/graph_save_settings.h"
+#include "graphics/window/graph_window.h"
+#include "tests/core/messages/message_fixture.h"
+#include "tests/support/graph_stream_decoder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::uint8_t> plotted;
+void KeepPlotted(const std::uint8_t* bytes, std::size_t count) { plotted.insert(plotted.end(), bytes, bytes + count); }
+
+std::string lastAlert;
+int KeepAlert(const char* text) {
+  lastAlert = text;
+  return 1;
+}
+
+class GraphWindowTest : public MessageTest {
+ protected:
+  void SetUp() override {
+    MessageTest::SetUp();
+    GraphSaveSettings() = GraphSaving{};
+    CurrentUnitSettings().defaultFolder = dir.path();
+    plotted.clear();
+    SetGraphPlotWriter(KeepPlotted);
+  }
+  void TearDown() override {
+    ReleaseCurrentGraphWindow();
+    SetGraphPlotWriter(nullptr);
+    GraphSaveSettings() = GraphSaving{};
+    CurrentUnitSettings() = UnitSettings{};
+    MessageTest::TearDown();
+  }
+  // One finished graph of the given size.
+  static void Graph(const char* title, double width, double height) {
+    EGraphDoc* w = OpenGraphWindow(0, title, width, height);
+    w->Builder()->WriteTitles("T", nullptr, nullptr);
+    w->FinishGraph();
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(GraphWindowTest, AFinishedGraphGoesToThePlotWriterAndTheWindowIsReleased) {
+  EGraphDoc* w = OpenGraphWindow(1, nullptr, 6, 4);
+  ASSERT_EQ(CurrentGraphWindow(), w);
+  EXPECT_TRUE(w->Sized());
+  w->FinishGraph();
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
+  const auto graph = testsupport::DecodeGraphStream({plotted.begin(), plotted.end()});
+  EXPECT_EQ(graph.width, 600);
+  EXPECT_EQ(graph.height, 400);
+  ASSERT_EQ(graph.records.size(), 3u);
+  EXPECT_EQ(graph.records[0].Text(), "5 ROTATION 1");
+  EXPECT_EQ(graph.records[1].opcode, 25);
+  EXPECT_EQ(graph.records[2].opcode, 1);
+}
+
+TEST_F(GraphWindowTest, UntitledWindowsAreNumberedFromTheBaseName) {
+  EGraphDoc* a = OpenGraphWindow(0, nullptr, 0, 0);
+  const std::string first = a->Title();
+  a->FinishGraph();
+  EGraphDoc* b = OpenGraphWindow(0, nullptr, 0, 0);
+  EXPECT_EQ(first.substr(0, 6), "Graph.");
+  EXPECT_EQ(std::stoi(b->Title().substr(6)), std::stoi(first.substr(6)) + 1);
+  EXPECT_EQ(b->Title().size(), 8u);
+  EGraphDoc* c = OpenGraphWindow(0, "Named", 0, 0);
+  EXPECT_EQ(c, b);  // the window being built is taken again
+  EXPECT_EQ(c->Title(), "Named");
+}
+
+TEST_F(GraphWindowTest, NumberedFilesTakeTheNextNumberAndScaledSizes) {
+  GraphSaveSettings().savePattern = "g*.zgf";
+  GraphSaveSettings().fileFormat = 201;
+  Graph(nullptr, 6, 4);
+  Graph(nullptr, 0, 0);
+  const auto g1 = testsupport::DecodeGraphFile(dir.path() + "/g1.zgf");
+  const auto g2 = testsupport::DecodeGraphFile(dir.path() + "/g2.zgf");
+  EXPECT_EQ(g1.width, 600000);
+  EXPECT_EQ(g1.height, 400000);
+  EXPECT_EQ(g2.width, 0);
+  EXPECT_EQ(g2.height, 0);
+  ASSERT_EQ(g1.records.size(), g2.records.size());
+  struct stat st{};
+  ASSERT_EQ(stat((dir.path() + "/g1.zgf").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & 0044, 0u);  // readable as a file made anew, not private
+}
+
+TEST_F(GraphWindowTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
+  GraphSaveSettings().savePattern = "missing/folder/g*.zgf";
+  GraphSaveSettings().fileFormat = 201;
+  Graph("G", 0, 0);
+  EXPECT_EQ(LastMessageNumber(), 1803);
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
+  EXPECT_FALSE(plotted.empty());
+}
+
+TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
+  GraphSaveSettings().print = 1;
+  Graph("Printed", 0, 0);
+  EXPECT_EQ(LastMessageNumber(), 1228);
+  GraphSaveSettings().print = 0;
+  GraphSaveSettings().fileFormat = 209;
+  EXPECT_EQ(RaisedNumber([] { Graph("G", 0, 0); }), 1227);
+  struct stat st{};
+  EXPECT_NE(stat((dir.path() + "/1.ZGF").c_str(), &st), 0);
+}
+
+TEST_F(GraphWindowTest, LoadingAFileChecksItsFirstBytes) {
+  const AlertHookFn saved = AlertHook;
+  AlertHook = KeepAlert;
+  Graph("G", 6, 4);
+  const std::string good = dir.Write("good.zgf", std::string(plotted.begin(), plotted.end()));
+  const std::string bad = dir.Write("bad.zgf", "%!PS-Adobe-3.0\n");
+  EGraphDoc window;
+  EXPECT_EQ(window.LoadPictureFile(std::fopen(good.c_str(), "rb"), good), 1);
+  EXPECT_TRUE(window.Loaded());
+  EXPECT_EQ(window.Title(), "good.zgf");
+  EGraphDoc other;
+  lastAlert.clear();
+  EXPECT_EQ(other.LoadPictureFile(std::fopen(bad.c_str(), "rb"), bad), 0);
+  EXPECT_FALSE(other.Loaded());
+  EXPECT_EQ(lastAlert, "File is not ZGF format");
+  AlertHook = saved;
+}
+
+TEST_F(GraphWindowTest, TextModeCodes) {
+  for (int code : {2, 3, 4, 121, 122, 123, 124, 129, 130, 202, 203, 204, 205, 304, 306}) EXPECT_EQ(IsBinaryFileCode(code), 0) << code;
+  for (int code : {1, 101, 201, 206, 207, 209, 211, 305}) EXPECT_EQ(IsBinaryFileCode(code), 1) << code;
+}
+
+TEST_F(GraphWindowTest, AnUnfinishedWindowIsDiscarded) {
+  OpenGraphWindow(0, "Half", 0, 0);
+  EGraphDoc::DiscardUnfinished();
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
+  EXPECT_TRUE(plotted.empty());
+}
+
+}  // namespace
