@@ -1,0 +1,165 @@
+// GRAPH and GSAVE run in batch mode: the records a graph writes to the
+// PLOT file, numbered graph files, and the numbered errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/graph_stream_decoder.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::DecodedGraph;
+using testsupport::DecodeGraphFile;
+using testsupport::GraphRecord;
+using testsupport::ProgramFolder;
+
+const char* const kQuarterly = "CALENDAR(Q) 1990 1\nSET x 1 8 = t\n";
+
+std::vector<std::int64_t> Integers(const GraphRecord& r) {
+  std::vector<std::int64_t> out;
+  for (const auto& f : r.fields)
+    if (f.kind != testsupport::GraphField::kString && f.kind != testsupport::GraphField::kFont) out.push_back(f.integer);
+  return out;
+}
+
+std::vector<int> Opcodes(const DecodedGraph& g) {
+  std::vector<int> out;
+  for (const GraphRecord& r : g.records) out.push_back(r.opcode);
+  return out;
+}
+
+TEST(GraphInstruction, OneSeriesWritesTheRecordsOfATimeSeriesGraph) {
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) + "OPEN PLOT g.zgf\nGRAPH(HEADER=\"Test\") 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  EXPECT_EQ(g.width, 0);
+  EXPECT_EQ(g.height, 0);
+  ASSERT_EQ(Opcodes(g), (std::vector<int>{5, 2, 4, 4, 32, 31, 52, 40, 26, 29, 44, 27, 30, 39, 37, 25, 1}));
+  const auto& r = g.records;
+  EXPECT_EQ(Integers(r[0]), (std::vector<std::int64_t>{0}));
+  EXPECT_EQ(Integers(r[2]), (std::vector<std::int64_t>{65535, 0, 0, 0, 65535, 0}));
+  EXPECT_EQ(Integers(r[3]), (std::vector<std::int64_t>{62258, 0, 1638, 0, 58981, 3276}));
+  EXPECT_EQ(r[4].fields[0].integer, 0x118);
+  EXPECT_EQ(r[4].fields[0].text, "Helvetica");
+  EXPECT_EQ(r[4].fields[1].text, "Test");
+  // Key: placement 1, colour 1, box 1, no limits; style 1, a line sample, "X".
+  EXPECT_EQ(Integers(r[7]), (std::vector<std::int64_t>{1, 1, 1, 1, 0, 0, 1, 2}));
+  EXPECT_EQ(r[7].fields.back().text, "X");
+  // Date axis: labels, entries 1-8, a calendar of 4 periods from 1990:1.
+  const auto axis = Integers(r[9]);
+  ASSERT_EQ(axis.size(), 12u);
+  EXPECT_EQ(axis[0], 1);
+  EXPECT_EQ(axis[1], 1);
+  EXPECT_EQ(axis[2], 8);
+  EXPECT_EQ(axis[6], 2);
+  EXPECT_EQ(axis[7], 4);
+  EXPECT_EQ(axis[9], 1990);
+  EXPECT_EQ(axis[10], 1);
+  EXPECT_EQ(Integers(r[10]), (std::vector<std::int64_t>{-1, -1}));
+  EXPECT_EQ(Integers(r[13]), (std::vector<std::int64_t>{1}));
+  // Entries 1-8, style 1, colour 1, layout 2, no base (the scale 1..8
+  // leaves out 0); eight pairs at int((k - 1) / 7 x 65535).
+  std::vector<std::int64_t> series = {1, 1, 8, 1, 1, 2, -65535, 1};
+  for (int k = 1; k <= 8; ++k) {
+    series.push_back(k);
+    series.push_back(static_cast<std::int64_t>((k - 1) / 7.0 * 65535));
+  }
+  series.push_back(-1);
+  EXPECT_EQ(Integers(r[14]), series);
+}
+
+TEST(GraphInstruction, StackedBarsShadingGridAndReferenceLines) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "CALENDAR(Q) 1990 1\nSET a 1 5 = 2\nSET b 1 5 = -1\nSET c 1 5 = 3\n"
+      "SET s 1 5 = t==2.or.t==3.or.t==5\nSET g 1 5 = t==4\n"
+      "OPEN PLOT g.zgf\nGRAPH(STYLE=STACKED,SHADE=s,GRID=g,VGRID=||2.5||,MIN=-2,MAX=6) 3\n# a\n# b\n# c\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  const GraphRecord* shading = nullptr;
+  const GraphRecord* line = nullptr;
+  const GraphRecord* bars = nullptr;
+  for (const GraphRecord& r : g.records) {
+    if (r.opcode == 44) shading = &r;
+    if (r.opcode == 51) line = &r;
+    if (r.opcode == 38) bars = &r;
+  }
+  ASSERT_TRUE(shading && line && bars);
+  EXPECT_EQ(Integers(*shading), (std::vector<std::int64_t>{1, 3, 4, 5, -1, 3, -1}));
+  // The scale is rounded from -2..6; 2.5 lies at (2.5 - low) / (high - low).
+  const auto b = Integers(*bars);
+  ASSERT_GE(b.size(), 10u + 7);
+  const double base = b[6] / 65535.0;  // the position of 0
+  const double unit = (b[11] / 65535.0 - base) / 2;  // of the first value, 2
+  EXPECT_NEAR(b[13] / 65535.0, base - unit, 2.0 / 65535);      // -1
+  EXPECT_NEAR(b[15] / 65535.0, base + 5 * unit, 2.0 / 65535);  // 2 + 3
+  EXPECT_EQ(b[16], -1);
+  const auto l = Integers(*line);
+  EXPECT_EQ(l[0], 0);
+  EXPECT_EQ(l[2], 65535);
+  EXPECT_EQ(l[1], l[3]);
+  EXPECT_NEAR(l[1] / 65535.0, base + 2.5 * unit, 2.0 / 65535);
+}
+
+TEST(GraphInstruction, NumberedFilesAndThePlotFileHoldTheSameGraphs) {
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) +
+                              "OPEN PLOT p.zgf\nGSAVE(FORMAT=ZGF) \"g*.zgf\"\nGRAPH(WIDTH=6,HEIGHT=4) 1\n# x\n"
+                              "GRAPH 1\n# x\nGSAVE\nGRAPH 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g1 = DecodeGraphFile(folder.path() + "/g1.zgf");
+  const DecodedGraph g2 = DecodeGraphFile(folder.path() + "/g2.zgf");
+  EXPECT_EQ(g1.width, 600000);
+  EXPECT_EQ(g1.height, 400000);
+  EXPECT_EQ(g2.width, 0);
+  EXPECT_EQ(g2.height, 0);
+  EXPECT_EQ(folder.Read("g3.zgf"), "");  // GSAVE without a template stopped saving
+  // The PLOT file: three graphs as built, each after its own header.
+  const DecodedGraph plot = DecodeGraphFile(folder.path() + "/p.zgf");
+  EXPECT_EQ(plot.width, 600);
+  EXPECT_EQ(plot.height, 400);
+  std::vector<std::size_t> headers;
+  for (std::size_t i = 0; i < plot.records.size(); ++i)
+    if (plot.records[i].opcode == -1) headers.push_back(i);
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(Integers(plot.records[headers[0]]), (std::vector<std::int64_t>{0, 0}));
+  ASSERT_EQ(headers[0], g1.records.size());
+  for (std::size_t i = 0; i < g1.records.size(); ++i) {
+    EXPECT_EQ(plot.records[i].Text(), g1.records[i].Text()) << i;
+    EXPECT_EQ(plot.records[headers[0] + 1 + i].Text(), g2.records[i].Text()) << i;
+  }
+}
+
+TEST(GraphInstruction, NumberedErrors) {
+  struct Case {
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"DECLARE VECTOR[STRING] names\nGRAPH(KLABELS=names) 1\n# x\n", "## 601 Array NAMES has no dimensions yet"},
+      {"DECLARE VECTOR[STRING] names\nDIMENSION names(1)\nGRAPH(KLABELS=names) 2\n# x\n# x\n",
+       "## 605 The array must be 2 by 1, but it is 1 by 1"},
+      {"SET y 1 8 = %NA\nGRAPH 1\n# y\n", "## 510 The range of entries is empty"},
+      {"GSAVE(FORMAT=ps) \"g*.eps\"\n", "## 404 ps is not one of the choices ZGF,LAN(PS Landscape),POR(PS Portrait),"
+                                          "PDF(PDF Portrait),LPDF(PDF Landscape),PNG,HPGL,WMF,PIC"},
+      {"GSAVE(FORMAT=LPDF) \"g*.pdf\"\nGRAPH 1\n# x\n", "## 1227 Graphs cannot be saved in format 210 yet"},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder folder;
+    const auto run = folder.Run(std::string(kQuarterly) + c.program);
+    EXPECT_EQ(run.status, 1) << c.program;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.program << run.output;
+  }
+}
+
+TEST(GraphInstruction, PrintingWithoutAPrinterWarnsAndTheRunGoesOn) {
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) + "ENV PRI\nGRAPH(HEADER=\"Sales\") 1\n# x\nDISPLAY \"after\"\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("## 1228 Graph Sales is not printed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("after"), std::string::npos);
+}
+
+}  // namespace
