@@ -24,7 +24,9 @@ GraphBuilder::GraphBuilder(double width, double height) : GraphBuilder() {
 
 void GraphBuilder::Reserve(std::size_t extra) {
   const std::size_t needed = bytes_.size() + extra;
-  if (needed > bytes_.capacity()) bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
+  // Room for the records that close the graph too: a long series is not
+  // copied again for the last few bytes.
+  if (needed > bytes_.capacity()) bytes_.reserve(std::max(needed + kInitialCapacity, 2 * bytes_.capacity()));
 }
 
 void GraphBuilder::WriteHeader(double width, double height) {

@@ -6,6 +6,7 @@
 #include "core/text/na_value.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/builder/graph_series_set.h"
+#include "graphics/stream/graph_value_encoding.h"
 
 namespace {
 
@@ -46,14 +47,20 @@ void GraphBuilder::WriteLineSeries(const GraphSeriesSet& set) {
     AppendShort(set.StyleNumber(i));
     const GraphSeriesEntry& e = set.entries[i];
     const std::int32_t from = std::max(set.first, e.first), to = std::min(set.last, e.last);
-    // Six bytes a point: the room for the whole series is made at once.
+    // The points go straight into room made once for the whole series:
+    // six bytes a point, the entry and the position.
+    const std::size_t start = bytes_.size();
     if (to >= from) Reserve(static_cast<std::size_t>(to - from + 1) * 6 + 4);
+    bytes_.resize(start + (to >= from ? static_cast<std::size_t>(to - from + 1) * 6 : 0));
+    unsigned char* out = bytes_.data() + start;
     double v;
     for (std::int32_t t = from; t <= to; ++t) {
       if (!set.ReadValue(e, t, v)) continue;
-      AppendInt32(t);
-      AppendFraction(set.vertical.Map(v));
+      graphstream::StoreInt32(out, t);
+      graphstream::StoreShort(out + 4, graphstream::FractionBits(set.vertical.Map(v)));
+      out += 6;
     }
+    bytes_.resize(static_cast<std::size_t>(out - bytes_.data()));
     AppendInt32(-1);
   }
 }
