@@ -160,7 +160,7 @@ Ticks ReadTickOption(int index) {
     return ticks;
   }
   auto* array = static_cast<MATRIX*>(result.value.object);
-  if (!array) RaiseError(615);
+  if (!array) RaiseError(615, "VECTOR of REAL for VTI");
   std::int32_t rows, cols;
   ArrayShape(array, rows, cols);
   const auto* data = static_cast<const double*>(array->Data());
@@ -208,6 +208,19 @@ void WriteValueAxis(GraphBuilder& b, const ValueAxis& axis, const Ticks& ticks, 
     b.WriteNumericAxis(axis.result, sides, 0, extension, zeroLine, &axis.scale, format);
 }
 
+// What the graph series set points to: it describes the last graph until
+// the next one, so its arrays outlive the instruction.
+struct SetStorage {
+  std::vector<GraphSeriesEntry> entries;
+  std::vector<std::int32_t> styles;
+  std::vector<std::int32_t> mask;
+};
+
+SetStorage& Storage() {
+  static SetStorage storage;
+  return storage;
+}
+
 void WriteSeries(GraphBuilder& b, const GraphSeriesSet& set) {
   if (set.count <= 0) return;
   if (SeveralPerEntry(set.style)) b.WriteBarSeries(set);
@@ -246,6 +259,7 @@ void ExecuteGRAPH() {
   // 4. Each series, its range and style; the graph range is their union.
   std::vector<GraphSeriesEntry> entries(static_cast<std::size_t>(n));
   std::vector<std::int32_t> styles(static_cast<std::size_t>(n));
+  std::vector<std::int32_t> mask;
   std::vector<std::string> names(static_cast<std::size_t>(n));
   std::int32_t first = kEntryNotGiven, last = kEntryNotGiven;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -291,15 +305,20 @@ void ExecuteGRAPH() {
   range.Check();
 
   // 6. The series set.
+  if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
+  SetStorage& storage = Storage();
+  storage.entries = std::move(entries);
+  storage.styles = std::move(styles);
+  storage.mask = std::move(mask);
   GraphSeriesSet& set = CurrentGraphSeriesSet();
   set = GraphSeriesSet{};
   set.colour = OptionSwitch(kOptPat) ? 0 : 1;
   set.count = n;
   set.first = range.first;
   set.last = range.last;
-  set.mask = range.mask ? &range.Flag(range.first) : nullptr;
-  set.styles = styles.data();
-  set.entries = entries.data();
+  set.mask = storage.mask.empty() ? nullptr : storage.mask.data();
+  set.styles = storage.styles.data();
+  set.entries = storage.entries.data();
   set.scatter = 0;
   set.style = OptionChoice(kOptSty);
   set.barLayout = 2;
@@ -311,8 +330,8 @@ void ExecuteGRAPH() {
   const bool separate = overlay && (!OptionSwitch(kOptOvs) || ratio != 1);
   GraphSeriesSet over = set;
   over.count = u;
-  over.entries = entries.data() + (n - u);
-  over.styles = styles.data() + (n - u);
+  over.entries = set.entries + (n - u);
+  over.styles = set.styles + (n - u);
   over.style = overlayStyle;
   ValueAxis main, second;
   if (separate) set.count = n - u;
@@ -360,7 +379,7 @@ void ExecuteGRAPH() {
   const double keyHeight = OptionRealValue(kOptKhe, NAValue), keyWidth = OptionRealValue(kOptKwi, NAValue);
   GraphKeyArgs key;
   key.labels = labels.data();
-  key.styles = styles.data();
+  key.styles = set.styles;
   key.colour = set.colour;
   key.placement = placement;
   key.count = keyCount;

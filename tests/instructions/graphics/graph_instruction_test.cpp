@@ -154,12 +154,21 @@ TEST(GraphInstruction, NumberedErrors) {
   }
 }
 
-TEST(GraphInstruction, PrintingWithoutAPrinterWarnsAndTheRunGoesOn) {
-  ProgramFolder folder;
-  const auto run = folder.Run(std::string(kQuarterly) + "ENV PRI\nGRAPH(HEADER=\"Sales\") 1\n# x\nDISPLAY \"after\"\n");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("## 1228 Graph Sales is not printed"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("after"), std::string::npos);
+TEST(GraphInstruction, WarningsLetTheRunGoOn) {
+  struct Case {
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"ENV PRI\nGRAPH(HEADER=\"Sales\") 1\n# x\n", "## 1228 Graph Sales is not printed"},
+      {"GSAVE \"nofolder/g*.zgf\"\nGRAPH 1\n# x\n", "nofolder/g1.zgf could not be opened: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder folder;
+    const auto run = folder.Run(std::string(kQuarterly) + c.program + "DISPLAY \"after\"\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("after"), std::string::npos);
+  }
 }
 
 }  // namespace
