@@ -71,6 +71,55 @@ TEST(GraphInstruction, OneSeriesWritesTheRecordsOfATimeSeriesGraph) {
   EXPECT_EQ(Integers(r[14]), series);
 }
 
+TEST(GraphInstruction, ASeriesNamedTwiceKeepsItsValues) {
+  // The second card makes x available up to entry 400, which moves its
+  // storage: the first card's points must still be x's values.
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) + "OPEN PLOT g.zgf\nGRAPH(MIN=1,MAX=8) 2\n# x 1 4 5\n# x 1 400\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  const GraphRecord* lines = nullptr;
+  for (const GraphRecord& r : g.records)
+    if (r.opcode == 37) lines = &r;
+  ASSERT_TRUE(lines);
+  const auto v = Integers(*lines);
+  // n, first, last, style, colour, layout, base; the card's style 5; four
+  // pairs; -1; style 2; eight pairs (entries 9..400 are NA); -1.
+  ASSERT_EQ(v.size(), 7u + 1 + 8 + 1 + 1 + 16 + 1);
+  EXPECT_EQ(v[2], 400);
+  EXPECT_EQ(v[7], 5);
+  EXPECT_EQ(v[17], 2);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(v[static_cast<std::size_t>(6 + 2 * k)], k);
+    EXPECT_EQ(v[static_cast<std::size_t>(7 + 2 * k)], static_cast<std::int64_t>((k - 1) / 7.0 * 65535)) << k;
+  }
+}
+
+TEST(GraphInstruction, SeriesFromTheSerOptionNumberedEntriesAndCategoryLabels) {
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) +
+                              "DECLARE VECTOR[SERIES] v(2)\nSET v(1) 1 8 = t\nSET v(2) 3 6 = 2*t\n"
+                              "DECLARE VECTOR[INTEGER] st\nCOMPUTE st = ||4,3||\nOPEN PLOT g.zgf\n"
+                              "GRAPH(SER=v,SYM=st,NUM=100)\n"
+                              "DECLARE VECTOR[STRING] lab(2)\nCOMPUTE lab(1) = \"a\"\nCOMPUTE lab(2) = \"b\"\n"
+                              "GRAPH(XLA=lab) 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  std::vector<std::string> wanted = {
+      // Entry 1 is numbered 100 on an undated axis.
+      "29 DATEAXIS font(0x0012,\"Helvetica\") 1 1 8 100 0 1 0 1 1 2000 1 1",
+      // The values 1..12 round to a scale of 0..12, which puts the base at 0.
+      "26 AXISSPACE font(0x0012,\"Helvetica\") 1 1 0 \"0\" \"12\"",
+      // Styles from SYM; v(2) has points at entries 3-6 only: k / 12.
+      "37 LINES 2 1 8 1 1 2 0.0000 4 1 0.0833 2 0.1667 3 0.2500 4 0.3333 5 0.4167 6 0.5000 7 0.5833 8 0.6667 -1 "
+      "3 3 0.5000 4 0.6667 5 0.8333 6 1.0000 -1",
+      "42 CATEGORIES font(0x0012,\"Helvetica\") 1 2 1 1 8 2 \"a\" \"b\"",
+  };
+  std::string all;
+  for (const GraphRecord& r : g.records) all += r.Text() + "\n";
+  for (const std::string& w : wanted) EXPECT_NE(all.find(w + "\n"), std::string::npos) << w << "\n" << all;
+}
+
 TEST(GraphInstruction, StackedBarsShadingGridAndReferenceLines) {
   ProgramFolder folder;
   const auto run = folder.Run(
@@ -131,6 +180,34 @@ TEST(GraphInstruction, NumberedFilesAndThePlotFileHoldTheSameGraphs) {
     EXPECT_EQ(plot.records[i].Text(), g1.records[i].Text()) << i;
     EXPECT_EQ(plot.records[headers[0] + 1 + i].Text(), g2.records[i].Text()) << i;
   }
+}
+
+TEST(GraphInstruction, EnvironmentAndGsaveShareOneSaveState) {
+  // ENV GSA= saves as ZGF under its template; GSAVE then changes the
+  // template and the numbers run on; GSAVE without a template stops.
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) + "ENV GSA=e*.zgf\nGRAPH 1\n# x\n"
+                              "GSAVE \"h*.zgf\"\nGRAPH 1\n# x\nGSAVE\nGRAPH 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(DecodeGraphFile(folder.path() + "/e1.zgf").records.back().opcode, 1);
+  EXPECT_EQ(DecodeGraphFile(folder.path() + "/h2.zgf").records.back().opcode, 1);
+  EXPECT_EQ(folder.Read("h3.zgf"), "");
+  EXPECT_EQ(folder.Read("e3.zgf"), "");
+}
+
+TEST(GraphInstruction, GraphSettingsGiveSizeOrientationAndFonts) {
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) +
+                              "GRPARM(HEIGHT=4,WIDTH=6) HEADER 30\nGRPARM(PORTRAIT)\nOPEN PLOT g.zgf\n"
+                              "GRAPH(HEADER=\"H\") 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  // Portrait swaps the default sizes: 4 wide, 6 high.
+  EXPECT_EQ(g.width, 400);
+  EXPECT_EQ(g.height, 600);
+  EXPECT_EQ(g.records[0].Text(), "5 ROTATION 1");
+  ASSERT_EQ(g.records[4].opcode, 32);
+  EXPECT_EQ(g.records[4].fields[0].integer, 30);
 }
 
 TEST(GraphInstruction, NumberedErrors) {
