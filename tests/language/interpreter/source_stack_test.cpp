@@ -1,5 +1,8 @@
 #include "tests/language/interpreter/interpreter_fixture.h"
 
+#include "graphics/window/graph_window.h"
+#include "language/executor/reset_session.h"
+
 namespace {
 
 using SourceStackTest = InterpreterTest;
@@ -56,6 +59,22 @@ TEST_F(SourceStackTest, AFailedOpenTriesTheBareFileName) {
   UNIT* unit = OpenSourceUnit("SOURCE(1)", "here.prg", "/no/such/folder/", unitmode::kNoEcho);
   EXPECT_GT(unit->OpenResult(), 0);
   EXPECT_EQ(unit->FileName(), dir.path() + "/here.prg");
+}
+
+}  // namespace
+
+namespace {
+
+// A graph that an error stopped half way is not finished later: recovery
+// and a full reset drop the window being built.
+TEST_F(SourceStackTest, RecoveryAndResetDropTheGraphBeingBuilt) {
+  PushProgram("main.zpf", "HALT\n", sourceflag::kBatchFile);
+  ASSERT_NE(OpenGraphWindow(0, "Half", 0, 0), nullptr);
+  RecoverFromError();
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
+  ASSERT_NE(OpenGraphWindow(0, "Half", 0, 0), nullptr);
+  ResetSession(0);
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
 }
 
 }  // namespace
