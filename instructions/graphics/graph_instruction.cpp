@@ -76,7 +76,6 @@ enum Key { kKeyNone = 1, kKeyUpperLeft, kKeyUpperRight, kKeyLowerLeft, kKeyLower
            kKeyLeft, kKeyRight, kKeyAttached, kKeyMargin };
 
 constexpr std::size_t kLongestKeyName = 32;
-constexpr int kTypeEntryNumber = cardfield::kEntryNumberType;
 // Card fields: the series, its range (two items) and its style.
 constexpr int kRangeFieldType = 43;
 constexpr int kCardFields[] = {typeid_::kSeriesReal, kRangeFieldType, typeid_::kInteger, 0};
@@ -260,6 +259,7 @@ void ExecuteGRAPH() {
   std::vector<GraphSeriesEntry> entries(static_cast<std::size_t>(n));
   std::vector<std::int32_t> styles(static_cast<std::size_t>(n));
   std::vector<std::int32_t> mask;
+  std::vector<SERIES*> drawn(static_cast<std::size_t>(n), nullptr);
   std::vector<std::string> names(static_cast<std::size_t>(n));
   std::int32_t first = kEntryNotGiven, last = kEntryNotGiven;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -276,15 +276,15 @@ void ExecuteGRAPH() {
       ReadCardFields(i, kCardFields, cells);
       if (cells[0].typeId == 0 || !cells[0].value.object) RaiseError(702, "series", 1);
       series = static_cast<SERIES*>(cells[0].value.object);
-      if (cells[1].typeId == kTypeEntryNumber) range.first = cells[1].value.integer;
-      if (cells[2].typeId == kTypeEntryNumber) range.last = cells[2].value.integer;
+      if (cells[1].typeId != 0) range.first = cells[1].value.integer;
+      if (cells[2].typeId != 0) range.last = cells[2].value.integer;
       if (cells[3].typeId == typeid_::kInteger) style = cells[3].value.integer;
     }
     range.DefaultFromSeries(series, 0);
     GraphSeriesEntry& e = entries[static_cast<std::size_t>(i)];
     if (range.first != kEntryEmpty && range.last != kEntryEmpty && range.first <= range.last) {
       series->MakeRangeAvailable({range.first, range.last}, "Using");
-      e.data = series->RealData();
+      drawn[static_cast<std::size_t>(i)] = series;
       e.first = range.first;
       e.last = range.last;
       first = first == kEntryNotGiven ? e.first : std::min(first, e.first);
@@ -294,6 +294,11 @@ void ExecuteGRAPH() {
     names[static_cast<std::size_t>(i)] =
         keyLabels && i < keyCount ? StringElement(keyLabels, i) : std::string(series->DisplayName()).substr(0, kLongestKeyName);
   }
+
+  // The data once every series has its range: making one series' range
+  // available may move the storage of the same series named before.
+  for (std::int32_t i = 0; i < n; ++i)
+    if (SERIES* series = drawn[static_cast<std::size_t>(i)]) entries[static_cast<std::size_t>(i)].data = series->RealData();
 
   // 5. The sample mask over the graph range.
   EntryRange range;
