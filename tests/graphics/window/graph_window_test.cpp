@@ -148,3 +148,19 @@ TEST_F(GraphWindowTest, AnUnfinishedWindowIsDiscarded) {
 }
 
 }  // namespace
+
+namespace {
+
+class GraphSaveFormats : public MessageTest {};
+
+TEST_F(GraphSaveFormats, ByTheirFirstThreeLettersInAnyCase) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {{"NONE", 0}, {"zgf", 201}, {"LANDSCAPE", 202}, {"Portrait", 203}, {"PDF", 209}, {"LPDF", 210},
+               {"LPD", 210}, {"WMF", 206}, {"png", 211}, {"HPGL", 205}, {"PIC", 207}};
+  for (const auto& c : cases) EXPECT_EQ(GraphSaveFormatCode(c.name), c.code) << c.name;
+  for (const char* bad : {"ps", "EPS", "", "BMP"}) EXPECT_EQ(RaisedNumber([&] { GraphSaveFormatCode(bad); }), 404) << bad;
+}
+
+}  // namespace
