@@ -416,7 +416,8 @@ void ExecuteGRAPH() {
     format = spec.format;
   }
   const char* picture = format.empty() ? nullptr : format.c_str();
-  const int extra = inPage && OptionSwitch(kOptSamescale) ? 1 : 0;
+  // Inside a page of graphs on one scale the range labels are marked wide.
+  const int extra = b.IsPanelGridActive() ? 1 : 0;
   RoundAxis(b, main, ticks, sides, extension, extra, picture, logBase, 0, separate ? ratio : 1);
   set.vertical = main.scale;
   const int overlaySides = (scaleSide & 0xFFF) == 4 ? 4 : 258;
