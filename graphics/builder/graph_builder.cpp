@@ -3,7 +3,6 @@
 #include "graphics/builder/graph_builder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/messages/errors.h"
 #include "graphics/stream/graph_stream_writer.h"

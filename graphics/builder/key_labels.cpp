@@ -1,6 +1,5 @@
 // The key record and labels attached to their series.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/text/format.h"

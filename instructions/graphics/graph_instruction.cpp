@@ -5,8 +5,6 @@
 // record.
 #include <algorithm>
 #include <bit>
-#include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
