@@ -1,7 +1,8 @@
-// PROVISIONAL until the settings block lands.
+// The font of each text role, as GRPARM set it.
 #include "graphics/builder/graph_builder.h"
+#include "graphics/settings/graph_settings.h"
 
 std::uint16_t GraphBuilder::RoleFontSpec(FontRole role) {
-  static const std::uint16_t k[] = {0x118, 0x212, 0x114, 0x114, 0x12, 0xE, 0xE, 0x112, 0x12};
-  return k[role];
+  static_assert(GraphBuilder::kHeader == GraphSettings::kHeaderFont && GraphBuilder::kFooter == GraphSettings::kFooterFont);
+  return static_cast<std::uint16_t>(TheGraphSettings()[role] & 0xFFFF);
 }

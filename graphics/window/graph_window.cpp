@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
+#include "graphics/settings/graph_settings.h"
 #include "graphics/window/graph_save_settings.h"
 
 namespace {
@@ -31,7 +32,7 @@ WindowState& State() {
 }
 
 // The colour mode new pictures take from the graph settings.
-int PictureColour() { return GraphSaveSettings().colourMode == 0 ? 0 : 1; }
+int PictureColour() { return TheGraphSettings()[GraphSettings::kColor] ? 1 : 0; }
 
 std::string NumberedPath(int number) {
   char digits[16];
