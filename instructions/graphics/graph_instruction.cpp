@@ -218,6 +218,15 @@ SetStorage& Storage() {
   return storage;
 }
 
+// The series a number of SER names: TO and the pseudo series hold no data
+// to draw, and an empty slot has no series at all.
+SERIES* GraphedSeries(std::int32_t number) {
+  SERIES* series = SeriesByNumber(number);
+  if (series == SeriesToMarker() || IsPseudoSeries(series)) RaiseError(504, static_cast<long>(number));
+  if (!series) RaiseError(506);
+  return series;
+}
+
 void WriteSeries(GraphBuilder& b, const GraphSeriesSet& set) {
   if (set.count <= 0) return;
   if (SeveralPerEntry(set.style)) b.WriteBarSeries(set);
@@ -267,7 +276,7 @@ void ExecuteGRAPH() {
     std::int32_t style = styleArray ? IntegerElement(styleArray, i) : i + 1;
     if (seriesArray) {
       void* element = static_cast<char*>(seriesArray->Data()) + static_cast<std::size_t>(i) * seriesArray->Stride();
-      series = seriesArray->ElementType() == typeid_::kInteger ? SeriesByNumber(*static_cast<std::int32_t*>(element))
+      series = seriesArray->ElementType() == typeid_::kInteger ? GraphedSeries(*static_cast<std::int32_t*>(element))
                                                                : static_cast<SERIES*>(element);
     } else {
       ValueCell cells[4] = {};

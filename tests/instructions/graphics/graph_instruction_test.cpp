@@ -222,6 +222,11 @@ TEST(GraphInstruction, NumberedErrors) {
       {"GSAVE(FORMAT=ps) \"g*.eps\"\n", "## 404 ps is not one of the choices ZGF,LAN(PS Landscape),POR(PS Portrait),"
                                           "PDF(PDF Portrait),LPDF(PDF Landscape),PNG,HPGL,WMF,PIC"},
       {"GSAVE(FORMAT=LPDF) \"g*.pdf\"\nGRAPH 1\n# x\n", "## 1227 Graphs cannot be saved in format 210 yet"},
+      // SER numbers that name no series with data: TO, a pseudo series.
+      {"DECLARE VECTOR[INTEGER] iv\nCOMPUTE iv = ||-32766||\nGRAPH(SER=iv)\n",
+       "## 504 Series number -32766 is not valid"},
+      {"DECLARE VECTOR[INTEGER] iv\nCOMPUTE iv = ||-32762||\nGRAPH(SER=iv)\n",
+       "## 504 Series number -32762 is not valid"},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
