@@ -263,11 +263,13 @@ void ExecuteGRAPH() {
   if (styleArray) RequireRows(styleArray, n);
 
   // 4. Each series, its range and style; the graph range is their union.
-  std::vector<GraphSeriesEntry> entries(static_cast<std::size_t>(n));
-  std::vector<std::int32_t> styles(static_cast<std::size_t>(n));
+  // The lists grow as cards are read: the count on the instruction is only
+  // a claim until its cards are there.
+  std::vector<GraphSeriesEntry> entries;
+  std::vector<std::int32_t> styles;
   std::vector<std::int32_t> mask;
-  std::vector<SERIES*> drawn(static_cast<std::size_t>(n), nullptr);
-  std::vector<std::string> names(static_cast<std::size_t>(n));
+  std::vector<SERIES*> drawn;
+  std::vector<std::string> names;
   std::int32_t first = kEntryNotGiven, last = kEntryNotGiven;
   for (std::int32_t i = 0; i < n; ++i) {
     SERIES* series = nullptr;
@@ -288,18 +290,19 @@ void ExecuteGRAPH() {
       if (cells[3].typeId == typeid_::kInteger) style = cells[3].value.integer;
     }
     range.DefaultFromSeries(series, 0);
-    GraphSeriesEntry& e = entries[static_cast<std::size_t>(i)];
+    GraphSeriesEntry& e = entries.emplace_back();
+    drawn.push_back(nullptr);
     if (range.first != kEntryEmpty && range.last != kEntryEmpty && range.first <= range.last) {
       series->MakeRangeAvailable({range.first, range.last}, "Using");
-      drawn[static_cast<std::size_t>(i)] = series;
+      drawn.back() = series;
       e.first = range.first;
       e.last = range.last;
       first = first == kEntryNotGiven ? e.first : std::min(first, e.first);
       last = last == kEntryNotGiven ? e.last : std::max(last, e.last);
     }
-    styles[static_cast<std::size_t>(i)] = style;
-    names[static_cast<std::size_t>(i)] =
-        keyLabels && i < keyCount ? StringElement(keyLabels, i) : std::string(series->DisplayName()).substr(0, kLongestKeyName);
+    styles.push_back(style);
+    names.push_back(keyLabels && i < keyCount ? StringElement(keyLabels, i)
+                                              : std::string(series->DisplayName()).substr(0, kLongestKeyName));
   }
 
   // The data once every series has its range: making one series' range

@@ -227,6 +227,8 @@ TEST(GraphInstruction, NumberedErrors) {
        "## 504 Series number -32766 is not valid"},
       {"DECLARE VECTOR[INTEGER] iv\nCOMPUTE iv = ||-32762||\nGRAPH(SER=iv)\n",
        "## 504 Series number -32762 is not valid"},
+      // A count on the instruction claims cards that are not there.
+      {"GRAPH 200000000\n# x\n", "## 701 A supplementary card"},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
