@@ -33,7 +33,12 @@ void GraphBuilder::WriteHeader(double width, double height) {
                                    graphstream::TruncateToInt32(height * 100));
 }
 
-void GraphBuilder::AppendShort(int value) { GraphStreamWriter(bytes_).Short(value); }
+void GraphBuilder::AppendShort(int value) {
+  // A count or code past 16 bits would wrap into a different value and
+  // leave a stream that no reader can follow.
+  if (value < INT16_MIN || value > INT16_MAX) RaiseError(1236, static_cast<long>(value));
+  GraphStreamWriter(bytes_).Short(value);
+}
 
 void GraphBuilder::AppendInt32(std::int32_t value) { GraphStreamWriter(bytes_).Int32(value); }
 

@@ -75,6 +75,7 @@ class GraphBuilder {
   // Encodings.
   void AppendOpcode(int opcode) { AppendByte(opcode); }
   void AppendByte(int value) { bytes_.push_back(static_cast<std::uint8_t>(value)); }
+  // Error 1236 for a value outside -32768..32767.
   void AppendShort(int value);
   void AppendInt32(std::int32_t value);
   // The low 16 bits of int(v x 65535).

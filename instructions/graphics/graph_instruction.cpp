@@ -136,7 +136,10 @@ std::vector<double> RealValues(int index) {
 }
 
 // The vertical ticks: an INTEGER limit of at least 3, or explicit values
-// (an empty vector falls back to 9 ticks).
+// (an empty vector falls back to 9 ticks). The scale chooser tries every
+// count up to the limit, and no axis shows more ticks than this usefully.
+constexpr int kMostTicks = 1000;
+
 struct Ticks {
   int limit = 9;
   std::vector<double> values;
@@ -147,13 +150,13 @@ Ticks ReadTickOption(int index) {
   Ticks ticks;
   const OptionValue& o = Interpreter().optionValues[index];
   if (!o.given || o.type >= 0) {
-    ticks.limit = std::max(static_cast<int>(o.value), 3);
+    ticks.limit = std::clamp(static_cast<int>(o.value), 3, kMostTicks);
     return ticks;
   }
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
   const ValueCell& result = EvaluationResult();
   if (type == typeid_::kInteger) {
-    ticks.limit = std::max(result.value.integer, 3);
+    ticks.limit = std::clamp(result.value.integer, 3, kMostTicks);
     return ticks;
   }
   auto* array = static_cast<MATRIX*>(result.value.object);
