@@ -16,8 +16,10 @@
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/styles/parse_graph_style.h"
 #include "instructions/dataio/data_units.h"
+#include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/graphics/graphics_instructions.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
@@ -51,8 +53,6 @@ ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
 // Pairs of a role name and a REAL size.
 constexpr InstructionDeclaration kGrparmDeclaration{218, "GRP", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};
 
-bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
-bool SwitchOn(int index) { return Interpreter().optionValues[index].value != 0; }
 
 // value x 720, truncated, held to the int32 range.
 std::int32_t TimesSevenTwenty(double value) {
@@ -103,8 +103,8 @@ bool ImportStyles() {
 
 void SetRoleFonts() {
   const int count = Interpreter().parameterCount;
-  const bool faceGiven = Given(kOptFon);
-  const bool bold = SwitchOn(kOptBol), italic = SwitchOn(kOptIta);
+  const bool faceGiven = OptionWritten(kOptFon);
+  const bool bold = OptionSwitch(kOptBol), italic = OptionSwitch(kOptIta);
   for (int k = 1; k <= count; k += 2) {
     if (Parameter(k).type == 0) continue;
     std::string name = ParameterText(k);
@@ -126,18 +126,18 @@ void SetRoleFonts() {
 
 void SetPageSettings() {
   GraphSettings& s = TheGraphSettings();
-  if (Given(kOptPor)) {
-    const std::int32_t portrait = SwitchOn(kOptPor) ? 1 : 0;
+  if (OptionWritten(kOptPor)) {
+    const std::int32_t portrait = OptionSwitch(kOptPor) ? 1 : 0;
     if (portrait != s[GraphSettings::kPortrait]) {
       std::swap(s[GraphSettings::kDefaultWidth], s[GraphSettings::kDefaultHeight]);
       s[GraphSettings::kPortrait] = portrait;
     }
   }
-  if (Given(kOptPat)) s[GraphSettings::kColor] = SwitchOn(kOptPat) ? 0 : 1;
-  if (Given(kOptBac)) s[GraphSettings::kBackground] = OptionInteger(kOptBac);
-  if (Given(kOptGri)) s[GraphSettings::kGrid] = OptionInteger(kOptGri);
-  if (Given(kOptSha)) s[GraphSettings::kShading] = OptionInteger(kOptSha);
-  if (Given(kOptHei) && Given(kOptWid)) {
+  if (OptionWritten(kOptPat)) s[GraphSettings::kColor] = OptionSwitch(kOptPat) ? 0 : 1;
+  if (OptionWritten(kOptBac)) s[GraphSettings::kBackground] = OptionInteger(kOptBac);
+  if (OptionWritten(kOptGri)) s[GraphSettings::kGrid] = OptionInteger(kOptGri);
+  if (OptionWritten(kOptSha)) s[GraphSettings::kShading] = OptionInteger(kOptSha);
+  if (OptionWritten(kOptHei) && OptionWritten(kOptWid)) {
     s[GraphSettings::kDefaultHeight] = TimesSevenTwenty(OptionReal(kOptHei));
     s[GraphSettings::kDefaultWidth] = TimesSevenTwenty(OptionReal(kOptWid));
   }
@@ -145,7 +145,7 @@ void SetPageSettings() {
 
 // False when the labels are not twelve (warning 605, table unchanged).
 bool SetLabels(int option, MonthLabelKind kind) {
-  if (!Given(option)) return true;
+  if (!OptionWritten(option)) return true;
   std::vector<std::string> labels = OptionStrings(option);
   if (labels.size() != static_cast<std::size_t>(kMonthLabelCount)) {
     ReportWarning(605, kMonthLabelCount, 1, static_cast<std::int32_t>(labels.size()), 1);
@@ -158,9 +158,9 @@ bool SetLabels(int option, MonthLabelKind kind) {
 }  // namespace
 
 void ExecuteGRPARM() {
-  if (Given(kOptRec)) RecallSettings();
-  if (Given(kOptImp) && !ImportStyles()) return;
-  if (Given(kOptDef)) ParseGraphStyle(OptionText(kOptDef).c_str());
+  if (OptionWritten(kOptRec)) RecallSettings();
+  if (OptionWritten(kOptImp) && !ImportStyles()) return;
+  if (OptionWritten(kOptDef)) ParseGraphStyle(OptionText(kOptDef).c_str());
   SetRoleFonts();
   SetPageSettings();
   SetLabels(kOptCml, MonthLabelKind::kFull);
