@@ -1,6 +1,7 @@
 #include "graphics/styles/parse_graph_style.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ double Gray(const std::string& field) {
 
 double Thickness(const std::string& field) {
   const double v = std::strtod(field.c_str(), nullptr);
+  // Players scale pens by the thickness: nan or inf would reach them.
+  if (!std::isfinite(v)) Refuse("Needs Line thickness as a finite number", field);
   return v < 0 ? 0 : v;
 }
 

@@ -102,6 +102,8 @@ TEST_F(GraphStyleTest, RefusalsShowTheMessageAndTheOffendingText) {
       {"LINE_COLOR_0=1,FF,1", "1225 Needs Number>0 and <=30 as third part of style 0"},
       {"LINE_BW_3=9,0.5,1", "1225 Needs Line pattern>=0 and <=7 9"},
       {"LINE_BW_3=-1,0.5,1", "1225 Needs Line pattern>=0 and <=7 -1"},
+      {"LINE_COLOR_3=1,FF,nan", "1225 Needs Line thickness as a finite number nan"},
+      {"LINE_BW_3=1,0.5,1e999", "1225 Needs Line thickness as a finite number 1e999"},
       {"SYMBOL_COLOR_4=3,GG,1", "1225 COLOR styles need RGB (hexadecimal) color GG"},
       {"SYMBOL_BW_4=3,1.2,1", "1225 BW styles need gray level >=0 and <=1 1.2"},
       {"LINE_COLOR_2=1,FF", "1225 LINE_COLOR_nn= needs pattern,color,thickness"},
