@@ -8,7 +8,7 @@ GraphSettings& TheGraphSettings() {
   return settings;
 }
 
-void CopyRoleFontSpecs(std::int32_t* out) {
+void CopyGraphSettings(std::int32_t* out) {
   std::memcpy(out, TheGraphSettings().words, sizeof TheGraphSettings().words);
 }
 

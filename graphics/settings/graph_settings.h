@@ -37,7 +37,7 @@ struct GraphSettings {
 GraphSettings& TheGraphSettings();
 
 // Copies the whole block (16 words) into the caller's buffer.
-void CopyRoleFontSpecs(std::int32_t* out);
+void CopyGraphSettings(std::int32_t* out);
 
 // The role of a GRPARM name by its first three characters (any case):
 // HEA, SUB, HLA, VLA, AXI, MON, KEY, MAT, FOO give the font word; -1 for

@@ -13,7 +13,7 @@ bool CallGraphSettingsFunction(int code, ValueCell* a) {
   if (code != BuiltinCode("%GRPARM")) return false;
   std::int32_t* out = nullptr;
   MATRIX* m = NewIntegerVector(GraphSettings::kWords, &out);
-  CopyRoleFontSpecs(out);
+  CopyGraphSettings(out);
   SetArray(a[0], m);
   return true;
 }
