@@ -61,6 +61,9 @@ std::string WriteReplacing(EGraphDoc& window, const std::string& path, int forma
     RemoveFile(temporary);
     return SystemReason(error);
   }
+  // A writer that fails without a reason of its own must not report an
+  // earlier call's.
+  errno = 0;
   bool ok = window.ExportAs(file, format) && std::fflush(file) == 0 && SyncFile(fd);
   int error = ok ? 0 : (errno ? errno : EIO);
   if (std::fclose(file) != 0 && ok) ok = false, error = errno;
@@ -125,8 +128,7 @@ int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
 }
 
 bool EGraphDoc::ExportAs(std::FILE* file, int format) {
-  if (format != kZgfFormat) RaiseError(1227, static_cast<long>(format));
-  return picture_ && picture_->SaveToFile(file);
+  return format == kZgfFormat && picture_ && picture_->SaveToFile(file);
 }
 
 void EGraphDoc::Print() { ReportWarning(1228, title_); }

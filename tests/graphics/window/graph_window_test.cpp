@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "graphics/window/graph_window.h"
 #include "tests/core/messages/message_fixture.h"
 #include "tests/support/graph_stream_decoder.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -104,6 +107,21 @@ TEST_F(GraphWindowTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
   EXPECT_EQ(LastMessageNumber(), 1803);
   EXPECT_EQ(CurrentGraphWindow(), nullptr);
   EXPECT_FALSE(plotted.empty());
+}
+
+TEST_F(GraphWindowTest, AFailedSaveGivesItsOwnReasonNotAnEarlierOne) {
+  // A window without a picture: the export fails and sets no errno.
+  GraphSaveSettings().savePattern = "g*.zgf";
+  GraphSaveSettings().fileFormat = 201;
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  EGraphDoc window;
+  errno = ENOSPC;
+  SaveGraphToNumberedFile(window);
+  EXPECT_EQ(LastMessageNumber(), 1803);
+  EXPECT_EQ(sink.All().find(std::strerror(ENOSPC)), std::string::npos) << sink.All();
+  EXPECT_NE(sink.All().find(std::strerror(EIO)), std::string::npos) << sink.All();
+  struct stat st{};
+  EXPECT_NE(stat((dir.path() + "/g1.zgf").c_str(), &st), 0);
 }
 
 TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
