@@ -4,7 +4,6 @@
 // the graph series set and describes the graph to the builder record by
 // record.
 #include <algorithm>
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -382,9 +381,7 @@ void ExecuteGRAPH() {
   const std::int32_t row = IntegerParameter(3, OptionInteger(kOptRow));
   const std::int32_t column = IntegerParameter(2, OptionInteger(kOptCol));
   b.BeginPanel(row, column);
-  // The plot area's 0.95 is the double just above the nearest one.
-  const double plotArea[6] = {std::bit_cast<double>(0x3FEE666666666667ULL), 0, 0.025, 0, 0.9, 0.05};
-  b.WriteTransform(plotArea);
+  b.WriteDefaultMargins();
 
   // 9. Key samples and placement.
   const bool samples = OptionSwitch(kOptKsa);
