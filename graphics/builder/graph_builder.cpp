@@ -53,11 +53,6 @@ void GraphBuilder::AppendBytes(const void* data, std::size_t count) {
 
 void GraphBuilder::WriteString(std::string_view text) { GraphStreamWriter(bytes_).String(text); }
 
-void GraphBuilder::AppendFile(std::FILE* file) {
-  std::uint8_t block[1024];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) AppendBytes(block, n);
-}
-
 void GraphBuilder::MoveTo(double x, double y) {
   AppendOpcode(6);
   AppendFraction(x);

@@ -89,8 +89,6 @@ class GraphBuilder {
   void WriteRoleFont(FontRole role) { WriteFont(RoleFontSpec(role)); }
   // The role's font in the graph settings.
   static std::uint16_t RoleFontSpec(FontRole role);
-  // The file's remaining bytes.
-  void AppendFile(std::FILE* file);
 
   // Primitives.
   void MoveTo(double x, double y);

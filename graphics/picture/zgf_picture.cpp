@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/builder/graph_builder.h"
 
 namespace {
 
@@ -74,8 +73,6 @@ bool ZGFPicture::SaveToFile(std::FILE* file) {
   }
   return ok && std::fflush(file) == 0;
 }
-
-PictureMem::PictureMem(const GraphBuilder& builder, int colour) : ZGFPicture(colour), bytes_(builder.Bytes()) {}
 
 PictureMem::PictureMem(std::vector<std::uint8_t> bytes, int colour) : ZGFPicture(colour), bytes_(std::move(bytes)) {}
 

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-class GraphBuilder;
-
 class ZGFPicture {
  public:
   struct Frame {
@@ -51,8 +49,7 @@ class ZGFPicture {
 
 class PictureMem : public ZGFPicture {
  public:
-  // Takes the builder's whole buffer, header and records.
-  PictureMem(const GraphBuilder& builder, int colour = 1);
+  // Takes a whole stream, header and records.
   PictureMem(std::vector<std::uint8_t> bytes, int colour = 1);
   void Seek(long) override {}
   int ReadByte(long& position) override;
