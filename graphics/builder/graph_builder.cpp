@@ -29,8 +29,8 @@ void GraphBuilder::Reserve(std::size_t extra) {
 }
 
 void GraphBuilder::WriteHeader(double width, double height) {
-  GraphStreamWriter(bytes_).Header(graphstream::TruncateToInt32(width * 100),
-                                   graphstream::TruncateToInt32(height * 100));
+  GraphStreamWriter(bytes_).Header(graphstream::ClampToInt32(width * 100),
+                                   graphstream::ClampToInt32(height * 100));
 }
 
 void GraphBuilder::AppendShort(int value) {

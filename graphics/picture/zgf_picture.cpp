@@ -4,29 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/stream/graph_value_encoding.h"
 
 namespace {
 
-constexpr unsigned char kMagic[4] = {0x56, 0x56, 0x12, 0x12};
-constexpr long kHeaderBytes = 12;
 constexpr long kCopyBlock = 256;
 
-std::int32_t LoadInt32(const unsigned char* in) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-void StoreInt32(unsigned char* out, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(u >> (8 * i));
-}
-
-// int(v), held to the int32 range.
-std::int32_t HeaderSize(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+constexpr long kHeaderBytes = graphstream::kHeaderBytes;
 
 }  // namespace
 
@@ -35,10 +19,10 @@ bool ZGFPicture::ReadHeader(long& position) {
   position = 0;
   unsigned char header[kHeaderBytes];
   if (Read(kHeaderBytes, header, position) < kHeaderBytes) return false;
-  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+  if (static_cast<std::uint32_t>(graphstream::LoadInt32(header)) != graphstream::kMagic) return false;
   if (!headerRead_) {
-    width_ = LoadInt32(header + 4);
-    height_ = LoadInt32(header + 8);
+    width_ = graphstream::LoadInt32(header + 4);
+    height_ = graphstream::LoadInt32(header + 8);
     hasSize_ = width_ != 0 && height_ != 0;
     headerRead_ = true;
   }
@@ -60,11 +44,11 @@ bool ZGFPicture::SaveToFile(std::FILE* file) {
   std::int32_t width = 0, height = 0;
   if (hasSize_) {
     const bool scale = std::fabs(width_) < 10000 && std::fabs(height_) < 10000;
-    width = HeaderSize(scale ? width_ * 1000 : width_);
-    height = HeaderSize(scale ? height_ * 1000 : height_);
+    width = graphstream::ClampToInt32(scale ? width_ * 1000 : width_);
+    height = graphstream::ClampToInt32(scale ? height_ * 1000 : height_);
   }
-  StoreInt32(header + 4, width);
-  StoreInt32(header + 8, height);
+  graphstream::StoreInt32(header + 4, width);
+  graphstream::StoreInt32(header + 8, height);
   bool ok = std::fwrite(header, 1, kHeaderBytes, file) == static_cast<std::size_t>(kHeaderBytes);
   unsigned char block[kCopyBlock];
   for (long n = kCopyBlock; ok && n == kCopyBlock;) {

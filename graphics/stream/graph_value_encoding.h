@@ -14,19 +14,26 @@ inline constexpr int kHeaderBytes = 12;
 inline constexpr int kMaxTextLength = 255;
 inline constexpr double kFractionScale = 65535.0;
 
-// int(v) truncated toward zero; a value outside the int32 range (or NaN)
-// has no such integer and gives 0 rather than undefined behaviour.
-inline std::int32_t TruncateToInt32(double v) {
-  return v > -2147483649.0 && v < 2147483648.0 ? static_cast<std::int32_t>(v) : 0;
+// int(v) truncated toward zero and held to the int32 range; NaN gives 0.
+// Sizes and settings written as int32 go through here, never through a
+// bare cast, which is undefined behaviour outside the range.
+inline std::int32_t ClampToInt32(double v) {
+  if (!(v == v)) return 0;
+  if (v <= -2147483648.0) return INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(v);
 }
 
-// The low 16 bits of int(v x 65535): 0.5 is 32767, 1 is 65535.
+// The low 16 bits of int(v x 65535): 0.5 is 32767, 1 is 65535. A position
+// beyond the int32 range has no such bits and gives 0.
 inline std::uint16_t FractionBits(double v) {
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(TruncateToInt32(v * kFractionScale)));
+  const double scaled = v * kFractionScale;
+  if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return 0;
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(ClampToInt32(scaled)));
 }
 inline double FractionValue(std::uint16_t bits) { return bits / kFractionScale; }
 
-inline std::int32_t FixedBits(double v) { return TruncateToInt32(v * kFractionScale); }
+inline std::int32_t FixedBits(double v) { return ClampToInt32(v * kFractionScale); }
 inline double FixedValue(std::int32_t bits) { return bits / kFractionScale; }
 
 inline void StoreShort(unsigned char* out, std::int32_t v) {

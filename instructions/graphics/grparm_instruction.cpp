@@ -12,6 +12,7 @@
 #include "core/text/char_source_unit.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/month_labels.h"
+#include "graphics/stream/graph_value_encoding.h"
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/styles/parse_graph_style.h"
@@ -53,14 +54,6 @@ ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
 // Pairs of a role name and a REAL size.
 constexpr InstructionDeclaration kGrparmDeclaration{218, "GRP", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};
 
-
-// value x 720, truncated, held to the int32 range.
-std::int32_t TimesSevenTwenty(double value) {
-  const double v = std::trunc(value * 720);
-  if (!(v > -2147483648.0)) return INT32_MIN;
-  if (v > 2147483647.0) return INT32_MAX;
-  return static_cast<std::int32_t>(v);
-}
 
 void RecallSettings() {
   MATRIX& m = RequireMatrix(OptionArray(kOptRec));
@@ -138,8 +131,8 @@ void SetPageSettings() {
   if (OptionWritten(kOptGri)) s[GraphSettings::kGrid] = OptionInteger(kOptGri);
   if (OptionWritten(kOptSha)) s[GraphSettings::kShading] = OptionInteger(kOptSha);
   if (OptionWritten(kOptHei) && OptionWritten(kOptWid)) {
-    s[GraphSettings::kDefaultHeight] = TimesSevenTwenty(OptionReal(kOptHei));
-    s[GraphSettings::kDefaultWidth] = TimesSevenTwenty(OptionReal(kOptWid));
+    s[GraphSettings::kDefaultHeight] = graphstream::ClampToInt32(OptionReal(kOptHei) * 720);
+    s[GraphSettings::kDefaultWidth] = graphstream::ClampToInt32(OptionReal(kOptWid) * 720);
   }
 }
 
