@@ -8,30 +8,28 @@ namespace {
 
 bool Marked(double v) { return !IsNA(v) && v != 0; }
 
+// A line (51) or band (50) record from p to q across the whole frame:
+// vertical ones run bottom to top, horizontal ones left to right.
+void WriteAcross(GraphBuilder& b, int opcode, bool vertical, double p, double q) {
+  b.AppendOpcode(opcode);
+  if (vertical) {
+    b.AppendFraction(p), b.AppendFraction(0), b.AppendFraction(q), b.AppendFraction(1);
+  } else {
+    b.AppendFraction(0), b.AppendFraction(p), b.AppendFraction(1), b.AppendFraction(q);
+  }
+}
+
 }  // namespace
 
 void GraphBuilder::WriteReferenceLines(bool vertical, const double* values, int count, const GraphAxisScale& scale) {
   for (int i = 0; i < count; ++i) {
     const double p = scale.Map(values[i]);
-    AppendOpcode(51);
-    if (vertical) {
-      AppendFraction(p), AppendFraction(0), AppendFraction(p), AppendFraction(1);
-    } else {
-      AppendFraction(0), AppendFraction(p), AppendFraction(1), AppendFraction(p);
-    }
+    WriteAcross(*this, 51, vertical, p, p);
   }
 }
 
 void GraphBuilder::WriteShadeBands(bool vertical, const double* pairs, int count, const GraphAxisScale& scale) {
-  for (int i = 0; i < count; ++i) {
-    const double p = scale.Map(pairs[2 * i]), q = scale.Map(pairs[2 * i + 1]);
-    AppendOpcode(50);
-    if (vertical) {
-      AppendFraction(p), AppendFraction(0), AppendFraction(q), AppendFraction(1);
-    } else {
-      AppendFraction(0), AppendFraction(p), AppendFraction(1), AppendFraction(q);
-    }
-  }
+  for (int i = 0; i < count; ++i) WriteAcross(*this, 50, vertical, scale.Map(pairs[2 * i]), scale.Map(pairs[2 * i + 1]));
 }
 
 void GraphBuilder::WriteClippedLines(const double* lines, int count, const GraphAxisScale& x,
