@@ -1,7 +1,9 @@
 #include "graphics/settings/graph_settings.h"
 
-#include <cctype>
 #include <cstring>
+#include <string>
+
+#include "core/text/string_helpers.h"
 
 GraphSettings& TheGraphSettings() {
   static GraphSettings settings;
@@ -15,9 +17,8 @@ void CopyGraphSettings(std::int32_t* out) {
 int GraphRoleWord(const char* name) {
   static constexpr const char* kRoles[GraphSettings::kRoleFonts] = {"HEA", "SUB", "HLA", "VLA", "AXI",
                                                                     "MON", "KEY", "MAT", "FOO"};
-  char prefix[4] = {};
-  for (int i = 0; i < 3 && name && name[i]; ++i) prefix[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  const std::string prefix = UpperCaseCopy(std::string(name ? name : "").substr(0, 3).c_str());
   for (int r = 0; r < GraphSettings::kRoleFonts; ++r)
-    if (std::strcmp(prefix, kRoles[r]) == 0) return r;
+    if (prefix == kRoles[r]) return r;
   return -1;
 }

@@ -1,12 +1,12 @@
 #include "graphics/styles/parse_graph_style.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
 #include "graphics/styles/graph_style_tables.h"
 
 namespace {
@@ -39,12 +39,7 @@ class Tokens {
 
 [[noreturn]] void Refuse(const char* message, const std::string& offending) { RaiseError(1225, message, offending); }
 
-bool SameWord(const std::string& a, const char* b) {
-  if (a.size() != std::char_traits<char>::length(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return true;
-}
+bool SameWord(const std::string& a, const char* b) { return CompareNoCase(a.c_str(), b) == 0; }
 
 // The field as an integer, as far as it reads (nothing readable is 0).
 int LeadingInteger(const std::string& field) {

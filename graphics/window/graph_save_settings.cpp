@@ -1,6 +1,7 @@
 #include "graphics/window/graph_save_settings.h"
 
 #include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ GraphSaving& GraphSaveSettings() {
 }
 
 int GraphSaveFormatCode(const std::string& name) {
-  std::string key;
-  for (std::size_t i = 0; i < name.size() && key.size() < 3; ++i)
-    key += static_cast<char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 'a' + 'A' : name[i]);
+  const std::string key = UpperCaseCopy(name.substr(0, 3).c_str());
   for (const SaveFormat& f : kSaveFormats)
     if (key == f.key) return f.code;
   RaiseError(404, name, kSaveFormatChoices);
