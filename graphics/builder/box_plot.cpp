@@ -1,26 +1,14 @@
 // A box plot of sorted values: box from the first to the third quartile,
 // the median, caps at the extremes, whiskers and outliers beyond 1.5
 // inter-quartile ranges.
-#include <cmath>
-
-#include "core/text/na_value.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/transforms/graph_axis_scale.h"
-
-namespace {
-
-double Quantile(const double* x, int n, double p) {
-  if (n < 1) return NAValue;
-  const double t = (n - 1) * p + 1e-10;
-  const int k = static_cast<int>(std::floor(t));
-  const double r = t - k - 1e-10;
-  return r > 1e-11 && k < n - 1 ? (1 - r) * x[k] + r * x[k + 1] : x[k];
-}
-
-}  // namespace
+#include "numerics/order/quantiles.h"
 
 void GraphBuilder::WriteBoxPlot(const double* x, int n, double x0, double x1, const GraphAxisScale& scale) {
-  const double first = Quantile(x, n, 0.25), median = Quantile(x, n, 0.5), third = Quantile(x, n, 0.75);
+  const double first = QuantileOfSortedValues(x, n, 0.25);
+  const double median = QuantileOfSortedValues(x, n, 0.5);
+  const double third = QuantileOfSortedValues(x, n, 0.75);
   WriteSymbolSize();
   SetThickLines();
   if (n < 1) return;

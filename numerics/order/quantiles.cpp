@@ -82,11 +82,25 @@ double SampleQuantile(const double* data, const double** work, double p, const S
   return SelectQuantile(pointers, n, p);
 }
 
-double QuantileFromSorted(const double* const* sorted, std::int64_t n, double p) {
+namespace {
+
+// Element i of the sorted run through `at`: pointers or values alike.
+template <class At>
+double SortedQuantile(At at, std::int64_t n, double p) {
   if (n < 1 || !ValidProbability(p)) return NAValue;
-  const Position at = PositionOf(n, p);
-  if (at.fraction == 0.0 || at.k + 1 >= n) return *sorted[at.k];
-  return Interpolate(*sorted[at.k], *sorted[at.k + 1], at.fraction);
+  const Position where = PositionOf(n, p);
+  if (where.fraction == 0.0 || where.k + 1 >= n) return at(where.k);
+  return Interpolate(at(where.k), at(where.k + 1), where.fraction);
+}
+
+}  // namespace
+
+double QuantileFromSorted(const double* const* sorted, std::int64_t n, double p) {
+  return SortedQuantile([sorted](std::int64_t i) { return *sorted[i]; }, n, p);
+}
+
+double QuantileOfSortedValues(const double* sorted, std::int64_t n, double p) {
+  return SortedQuantile([sorted](std::int64_t i) { return sorted[i]; }, n, p);
 }
 
 double MadScale(const double* data, double* absolute, const double** work, const SampleRange& range) {

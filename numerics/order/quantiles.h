@@ -16,6 +16,8 @@ double SampleQuantile(const double* data, const double** work, double p, const S
 // The p-quantile from n pointers already in increasing order of value; NA
 // when n < 1 or p is outside [0, 1].
 double QuantileFromSorted(const double* const* sorted, std::int64_t n, double p);
+// The same from n values already in increasing order.
+double QuantileOfSortedValues(const double* sorted, std::int64_t n, double p);
 
 // The median times 1.4825796886582654 (the normal-consistent scale). With
 // absolute given, absolute[e] = |data[e]| for every entry of the range and

@@ -57,6 +57,13 @@ TEST_F(OrderTest, QuantilesFollowThePositionRule) {
   const double* pointers[] = {&sorted[0], &sorted[1], &sorted[2], &sorted[3]};
   EXPECT_EQ(QuantileFromSorted(pointers, 4, 0.25), 1.75);
   EXPECT_EQ(QuantileFromSorted(pointers, 4, 1.0), 4);
+  // The same rule over the values themselves (numpy's linear percentiles
+  // of 1..4 are 1.75, 2.5 and 3.25).
+  EXPECT_EQ(QuantileOfSortedValues(sorted.data(), 4, 0.25), 1.75);
+  EXPECT_EQ(QuantileOfSortedValues(sorted.data(), 4, 0.5), 2.5);
+  EXPECT_EQ(QuantileOfSortedValues(sorted.data(), 4, 0.75), 3.25);
+  EXPECT_EQ(QuantileOfSortedValues(sorted.data(), 4, 1.0), 4);
+  EXPECT_TRUE(std::isnan(QuantileOfSortedValues(sorted.data(), 0, 0.5)));
 }
 
 TEST_F(OrderTest, MasksFromThePoolAreIndexedFromTheirBase) {
