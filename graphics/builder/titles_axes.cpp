@@ -30,6 +30,18 @@ std::string MergedFormat(const char* format, const char* picture) {
 
 bool Given(const char* text) { return text != nullptr; }
 
+// The range record: the two ends of an axis as the labels will print them.
+void WriteRangeRecord(GraphBuilder& b, int sides, int tickMode, int extra, const std::string& format, double low,
+                      double high) {
+  b.AppendOpcode(26);
+  b.WriteRoleFont(GraphBuilder::kAxis);
+  b.AppendShort(sides);
+  b.AppendShort(tickMode);
+  b.AppendShort(extra);
+  b.WriteString(Label(format, low));
+  b.WriteString(Label(format, high));
+}
+
 }  // namespace
 
 // An overlay scale's sides announce its span: where it starts and how far
@@ -160,51 +172,32 @@ void GraphBuilder::WriteNumericAxis(const AxisScale& r, int sides, int labelMode
 
 void GraphBuilder::WriteSeriesRangeLabels(const double* values, int count, double& minimum, double& maximum,
                                           int labelMode, int sides, int tickMode, int extra, const char* format) {
-  NumberFormatter formatter;
-  formatter.Init(15);
-  for (int i = 0; i < count; ++i) formatter.AddValue(values[i]);
-  char built[32];
-  formatter.BuildFormat(built);
-  const std::string labelFormat = MergedFormat(built, format);
   for (int i = 0; i < count; ++i) {
     if (IsNA(values[i])) continue;
     if (values[i] < minimum) minimum = values[i];
     if (values[i] > maximum) maximum = values[i];
   }
   if (labelMode != 0) return;
-  AppendOpcode(26);
-  WriteRoleFont(kAxis);
-  AppendShort(sides);
-  AppendShort(tickMode);
-  AppendShort(extra);
-  WriteString(Label(labelFormat, minimum));
-  WriteString(Label(labelFormat, maximum));
+  NumberFormatter formatter;
+  formatter.Init(15);
+  for (int i = 0; i < count; ++i) formatter.AddValue(values[i]);
+  char built[32];
+  formatter.BuildFormat(built);
+  WriteRangeRecord(*this, sides, tickMode, extra, MergedFormat(built, format), minimum, maximum);
 }
 
 void GraphBuilder::WriteScaledRangeLabels(double& low, double& high, AxisScale& r, int minimumIntervals,
                                           int maximumIntervals, int labelMode, int sides, int tickMode, int extra,
                                           const char* format) {
   AxisScale::Choose(r, minimumIntervals, maximumIntervals, 0, low, high);
-  const double step = r.unitsPerTick * r.unit;
-  low = r.start * r.unit;
-  high = low + r.intervals * step;
-  // A high end that is rounding noise of a step is 0.
-  if (std::fabs(step) * 1e-12 >= std::fabs(high)) high = 0;
-  if (r.base > 1.0) {
-    low = std::pow(r.base, low);
-    high = std::pow(r.base, high);
-  }
+  AxisScale::Range(r, low, high);
+  // A high end that is rounding noise of a step is 0 (a logarithmic
+  // axis has whole units and no such noise).
+  if (r.base <= 1.0 && std::fabs(r.unitsPerTick * r.unit) * 1e-12 >= std::fabs(high)) high = 0;
+  if (labelMode != 0) return;
   char chosen[32];
   AxisScale::LabelFormat(r, chosen);
-  const std::string labelFormat = MergedFormat(chosen, format);
-  if (labelMode != 0) return;
-  AppendOpcode(26);
-  WriteRoleFont(kAxis);
-  AppendShort(sides);
-  AppendShort(tickMode);
-  AppendShort(extra);
-  WriteString(Label(labelFormat, low));
-  WriteString(Label(labelFormat, high));
+  WriteRangeRecord(*this, sides, tickMode, extra, MergedFormat(chosen, format), low, high);
 }
 
 void GraphBuilder::WriteCategoryLabelsHeader(int mode, int sides, int tickMode, int centred, int cells, int count) {
