@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/builder/graph_series_set.h"
+#include "graphics/transforms/entry_axis.h"
 #include "graphics/transforms/graph_axis_scale.h"
 
 namespace {
@@ -62,80 +63,93 @@ void GraphBuilder::WriteKey(const GraphKeyArgs& key) {
   }
 }
 
+namespace {
+
+// The best entries of one series so far: each by strict improvement, so
+// the first entry wins ties.
+struct LabelRoom {
+  std::int32_t bestAbove = 0, bestBelow = 0, bestSmaller = 0;
+  double roomAbove = -1, roomBelow = -1, roomSmaller = -1;
+  bool smallerBelow = false;  // at bestSmaller the room below is the smaller
+};
+
+}  // namespace
+
 void GraphBuilder::WriteAttachedLabels(const GraphSeriesSet& set, const char* const* labels) {
   const std::int32_t n = set.last - set.first + 1;
   if (n <= 0 || set.count <= 0) return;
-  double slots = n, spread = 0.9;
-  while (slots > 30000) {
-    slots /= 2;
-    spread /= 2;
-  }
-  const auto centre = [&](std::int32_t t) {
-    return ((t - set.first + 1) + (t - set.first)) * spread / slots * 0.5 + 0.05;
-  };
-  const std::int32_t window = n / 12;
-  const std::int32_t from = set.first + window;
-  const std::size_t width = static_cast<std::size_t>(set.last - from + 1);
+  EntryAxis axis;
+  axis.Init(set.first, set.last);
+  const std::int32_t from = set.first + n / 12;
   const std::size_t series = static_cast<std::size_t>(set.count);
-  // Height, room above and room below of each series at each entry.
-  std::vector<double> height(series * width), above(series * width), below(series * width);
-  for (std::size_t s = 0; s < series; ++s)
-    for (std::size_t k = 0; k < width; ++k) {
-      double v;
-      const double y = set.ReadValue(set.entries[s], from + static_cast<std::int32_t>(k), v) ? set.vertical.Map(v) : 0;
-      height[s * width + k] = y;
-      above[s * width + k] = 1 - y;
-      below[s * width + k] = y;
-    }
-  for (std::size_t a = 0; a < series; ++a)
+  // One entry at a time: every series' height there, then each series'
+  // room above and below against all the others.
+  std::vector<double> height(series);
+  const auto heightOf = [&](std::size_t s, std::int32_t t) {
+    double v;
+    return set.ReadValue(set.entries[s], t, v) ? set.vertical.Map(v) : 0.0;
+  };
+  const auto fillHeights = [&](std::int32_t t) {
+    for (std::size_t s = 0; s < series; ++s) height[s] = heightOf(s, t);
+  };
+  const bool trace = GraphBuilderTrace();
+  std::vector<LabelRoom> rooms(series);
+  const auto consider = [&](std::size_t a, std::int32_t t) {
+    const double ya = height[a];
+    double up = 1 - ya, down = ya;
     for (std::size_t b = 0; b < series; ++b) {
       if (a == b) continue;
-      for (std::size_t k = 0; k < width; ++k) {
-        const double ya = height[a * width + k], yb = height[b * width + k];
-        double& up = above[a * width + k];
-        double& down = below[a * width + k];
-        if (yb > ya) {
-          up = std::min(up, yb - ya);
-        } else if (yb < ya) {
-          down = std::min(down, ya - yb);
-        } else {
-          up = down = 0;
-        }
+      const double yb = height[b];
+      if (yb > ya) {
+        up = std::min(up, yb - ya);
+      } else if (yb < ya) {
+        down = std::min(down, ya - yb);
+      } else {
+        up = down = 0;
       }
     }
-  const bool trace = GraphBuilderTrace();
+    LabelRoom& r = rooms[a];
+    if (trace)
+      PrintOutput("%ld(%ld), above %lf, below %lf\n", static_cast<long>(a + 1), static_cast<long>(t), up, down);
+    if (up > r.roomAbove) r.roomAbove = up, r.bestAbove = t;
+    if (down > r.roomBelow) r.roomBelow = down, r.bestBelow = t;
+    if (std::min(up, down) > r.roomSmaller) {
+      r.roomSmaller = std::min(up, down), r.bestSmaller = t, r.smallerBelow = down < up;
+      if (trace) PrintOutput("Picking This One\n");
+    }
+  };
+  if (trace) {
+    // The trace reads series by series.
+    for (std::size_t s = 0; s < series; ++s)
+      for (std::int32_t t = from; t <= set.last; ++t) {
+        fillHeights(t);
+        consider(s, t);
+      }
+  } else {
+    for (std::int32_t t = from; t <= set.last; ++t) {
+      fillHeights(t);
+      for (std::size_t s = 0; s < series; ++s) consider(s, t);
+    }
+  }
   for (std::size_t s = 0; s < series; ++s) {
-    std::size_t bestAbove = 0, bestBelow = 0, bestSmaller = 0;
-    double roomAbove = -1, roomBelow = -1, roomSmaller = -1;
-    for (std::size_t k = 0; k < width; ++k) {
-      const double up = above[s * width + k], down = below[s * width + k];
-      if (trace)
-        PrintOutput("%ld(%ld), above %lf, below %lf\n", static_cast<long>(s + 1),
-                    static_cast<long>(from + static_cast<std::int32_t>(k)), up, down);
-      if (up > roomAbove) roomAbove = up, bestAbove = k;
-      if (down > roomBelow) roomBelow = down, bestBelow = k;
-      if (std::min(up, down) > roomSmaller) {
-        roomSmaller = std::min(up, down), bestSmaller = k;
-        if (trace) PrintOutput("Picking This One\n");
-      }
-    }
-    std::size_t k;
+    const LabelRoom& r = rooms[s];
+    std::int32_t t;
     bool placeAbove;
-    if (roomSmaller > 0) {
-      k = bestSmaller;
-      placeAbove = below[s * width + k] < above[s * width + k];
-    } else if (roomAbove > roomBelow) {
-      k = bestAbove;
+    if (r.roomSmaller > 0) {
+      t = r.bestSmaller;
+      placeAbove = r.smallerBelow;
+    } else if (r.roomAbove > r.roomBelow) {
+      t = r.bestAbove;
       placeAbove = true;
-    } else if (roomBelow > 0) {
-      k = bestBelow;
+    } else if (r.roomBelow > 0) {
+      t = r.bestBelow;
       placeAbove = false;
     } else {
       continue;
     }
-    const double y = height[s * width + k];
+    const double y = heightOf(s, t);
     WritePlacedText(labels && labels[s] ? labels[s] : "", RoleFontSpec(kKey), placeAbove ? 32 : 22,
-                    centre(from + static_cast<std::int32_t>(k)), placeAbove ? y + kLabelOffset : y - kLabelOffset);
+                    axis.Position(t + 0.5), placeAbove ? y + kLabelOffset : y - kLabelOffset);
   }
 }
 

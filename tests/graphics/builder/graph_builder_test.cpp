@@ -341,6 +341,25 @@ TEST(GraphBuilderKey, AttachedLabelsOfTwoCrossingSeries) {
   EXPECT_EQ(r[1].fields[4].text, "Down");
 }
 
+TEST(GraphBuilderKey, AttachedLabelsOfALongSeriesSitInTheSlotsOfItsPoints) {
+  // 60003 entries: the slot count halves twice by integer division, to
+  // 15000, and the width 0.9 to 0.225, as for the series' own points. One
+  // series at 0 with 0.5 at entry 60000 on a scale of 0..1: only there is
+  // the smaller room (0.5) above 0; the rooms are equal, so the label hangs
+  // below the point.
+  std::vector<double> values(60004, 0.0);
+  values[60000] = 0.5;
+  SeriesFixture f({values}, graphstyle::kLine, 0, 1);
+  const char* labels[] = {"Peak"};
+  GraphBuilder b;
+  b.WriteAttachedLabels(f.set, labels);
+  const auto r = Records(b);
+  ASSERT_EQ(Opcodes(r), (std::vector<int>{41}));
+  EXPECT_EQ(r[0].fields[1].integer, 22);
+  EXPECT_EQ(r[0].fields[2].integer, Bits(0.05 + (60000 - 1 + 0.5) * 0.225 / 15000));
+  EXPECT_EQ(r[0].fields[3].integer, Bits(0.5 - 0.008125));
+}
+
 TEST(GraphBuilderSpecial, ContourLevelThroughACorner) {
   // One cell, z(0,0) = 0, z(1,0) = 1, z(0,1) = 1, z(1,1) = 2, centre 1:
   // the level 1 runs from corner (1, 0) through the centre to corner
