@@ -168,8 +168,8 @@ const char* FAMEStatusText(int status) {
     int own = 0;
     Fame().ferr(&own, g_built);
     g_built[sizeof g_built - 1] = '\0';
-    CheckFAMEStatus("cfmferr", own);
-    return g_built;
+    // A failing lookup must neither hide the original error nor ask again.
+    if (own == 0) return g_built;
   }
   std::snprintf(g_built, sizeof g_built, "Unknown status code: %d.", status);
   return g_built;

@@ -127,6 +127,8 @@ TEST_F(VendorDatabases, FameStatusesAreReportedWithTheirMessages) {
   } cases[] = {
       {"unknown-status.db", "##\t Function: cfmopdb \n##\t Status: 7 \n##\t Message: Unknown status code: 7.\n"},
       {"own-message.db", "##\t Status: 513 \n##\t Message: The fake library's own message.\n"},
+      // The library cannot give its message either: the original status stands.
+      {"failing-message.db", "##\t Status: 513 \n##\t Message: Unknown status code: 513.\n"},
       {"missing.db", "##\t Status: 23 \n##\t Message: Trying to read or update a file that does not exist.\n"},
   };
   for (const auto& c : cases) {

@@ -41,6 +41,7 @@ static const Object kObjects[] = {
 enum { kObjectCount = sizeof kObjects / sizeof kObjects[0] };
 
 static int g_listed = 0;
+static int g_messageFails = 0; /* cfmferr itself fails with 513 */
 
 /* A database name without the quotes the reader puts around it. */
 static void Unquote(const char* name, char* out, size_t size) {
@@ -91,6 +92,10 @@ void cfmfame(int* status, const char* command) {
 }
 void cfmferr(int* status, char* text) {
   FakeLog("cfmferr");
+  if (g_messageFails) {
+    *status = 513;
+    return;
+  }
   strcpy(text, "The fake library's own message.");
   *status = 0;
 }
@@ -111,6 +116,10 @@ void cfmopdb(int* status, int* dbKey, const char* name, int mode) {
   /* Names that make the library fail in the ways the tests look at. */
   if (strstr(path, "unknown-status")) *status = 7;
   else if (strstr(path, "own-message")) *status = 513;
+  else if (strstr(path, "failing-message")) {
+    *status = 513;
+    g_messageFails = 1;
+  }
   else if (mode == 3) {
     FILE* file = fopen(path, "w");
     if (file) {
