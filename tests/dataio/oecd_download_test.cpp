@@ -396,7 +396,9 @@ TEST(OECDDownload, FilesThatCannotBeWrittenAreReportedAndLeaveNothing) {
   std::string errors;
   // No folder: not even the collection file can be made.
   EXPECT_EQ(RunDriver(server, work.path() + "/none", config, errors), 1);
-  EXPECT_NE(errors.find("Can't create " + work.path() + "/none/allcountries.zol"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Can't create " + work.path() + "/none/allcountries.zol: No such file or directory"),
+            std::string::npos)
+      << errors;
   // Files beyond 2 or 4 KiB (blocks of dash or bash) fail to grow (with the signal ignored, the write
   // says so): the collection file of three countries is one of them.
   work.Write("allcountries.zol", "an earlier file");

@@ -68,7 +68,7 @@ class Download {
   OECDDownloadSummary Run() {
     std::string reason;
     if (!collection_.Create(folder_, "allcountries.zol", reason)) {
-      const std::string text = "Can't create " + collection_.Path();
+      const std::string text = "Can't create " + collection_.Path() + reason;
       AlertHook(text.c_str());
       return summary_;
     }
