@@ -18,7 +18,7 @@ namespace {
 constexpr int kEntryEmpty = -32765;  // a range end the source does not give
 constexpr int kFrequencyCase = 232;
 constexpr int kOpenUpdate = 4, kOpenCreate = 3;
-constexpr int kNotFameDatabase = 22, kNoSuchFile = 23;
+constexpr int kNoSuchFile = 23;
 constexpr int kFameSeries = 1, kTypePrecision = 5, kBasisDaily = 1, kObservedEnd = 4;
 
 // Periods per year with a frequency code of their own.
@@ -70,7 +70,9 @@ void CopyFAME::BeginFile() {
       c.dbOpen = true;
       return;
     }
-    if (status != kNotFameDatabase && status != kNoSuchFile) CheckFAMEStatus("cfmopdb", status);
+    // Only a missing database is made anew: creating over a file that is
+    // not a FAME database would destroy it.
+    if (status != kNoSuchFile) CheckFAMEStatus("cfmopdb", status);
   }
   Fame().opdb(&status, &key, name.c_str(), kOpenCreate);
   CheckFAMEStatus("cfmopdb", status);

@@ -167,6 +167,18 @@ TEST_F(VendorDatabases, FameCopyWritesFrequenciesStartsAndMissingValues) {
   EXPECT_TRUE(Has(calls, "cfmwrng_f name=W values=4000000000000000,4010000000000000\ncfmcldb 3\n")) << calls;
 }
 
+// Appending to a file that exists but is not a FAME database stops with
+// the library's status; the file is never created over.
+TEST_F(VendorDatabases, FameCopyAppendingToAnotherKindOfFileLeavesIt) {
+  folder_.Write("notes.txt", "my notes\n");
+  const ProgramResult run = folder_.Run(
+      "CALENDAR(M) 1995 1\nALLOCATE 12\nSET X = T\nOPEN(APP) COPY notes.txt\nCOPY(FORMAT=FAME) 1 3 X\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.output, "##\t Function: cfmopdb \n##\t Status: 22 \n")) << run.output;
+  EXPECT_EQ(folder_.Read("notes.txt"), "my notes\n");
+  EXPECT_FALSE(Has(Calls(), "mode=3")) << Calls();
+}
+
 TEST_F(VendorDatabases, HaverReadsDatesFromItsCodesAndTheUnitWinsOverTheSetting) {
   std::filesystem::create_directories(folder_.path() + "/dlx");
   Settings("HAVER=" + folder_.path() + "/elsewhere\n");

@@ -130,6 +130,8 @@ void cfmopdb(int* status, int* dbKey, const char* name, int mode) {
     }
   } else if (access(path, F_OK) != 0) {
     *status = kNoFile;
+  } else if (strstr(path, ".txt")) {
+    *status = kNotFame;
   }
   *dbKey = 3;
   g_listed = 0;
