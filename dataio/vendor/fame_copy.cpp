@@ -92,7 +92,12 @@ void CopyFAME::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& heade
   const int first = c.noValues ? 1 : info.firstWrite;
   CalendarScheme moved;
   MakeCalendarStartingAt(first, info.calendar, moved);
-  if (info.valid) SetFAMEDates(first, moved);
+  // A calendar FAME has no frequency for is written undated, never with
+  // the dates of the series before it.
+  c.frequency = kFrequencyCase;
+  c.startYear = first;
+  c.startPeriod = -1;
+  SetFAMEDates(first, moved);
 }
 
 void CopyFAME::WriteValue(const double* value) {
@@ -145,17 +150,12 @@ void CopyFAME::EndFile() {
 
 void CopyFAME::SetFAMEDates(int firstEntry, const CalendarScheme& calendar) {
   CONTENT& c = *content_;
-  const auto undated = [&c, firstEntry] {
-    c.frequency = kFrequencyCase;
-    c.startYear = firstEntry;
-    c.startPeriod = -1;
-  };
   if (calendar.panelKind == kPanelIntraday) {
     const int b = calendar.panelSize;
     if (b > 0 && 24 % b == 0) c.frequency = MadeFrequency(228, 24 / b);
     else if (b > 0 && 1440 % b == 0) c.frequency = MadeFrequency(227, 1440 / b);
     else if (b > 0 && 86400 % b == 0) c.frequency = MadeFrequency(226, 86400 / b);
-    else return undated();
+    else return;  // undated, as BeginSeries left it
     c.startYear = calendar.startYear;
     c.startPeriod = firstEntry;
     return;
@@ -164,7 +164,7 @@ void CopyFAME::SetFAMEDates(int firstEntry, const CalendarScheme& calendar) {
   switch (calendar.scheme) {
     case kSchemeUndated:
     case kSchemeUndatedAlt:
-      return undated();
+      return;
     case kSchemePeriodsPerYear: {
       c.frequency = 0;
       for (const PeriodRow& row : kPeriodRows)
@@ -183,7 +183,7 @@ void CopyFAME::SetFAMEDates(int firstEntry, const CalendarScheme& calendar) {
       if (n == 1) c.frequency = 8;
       else if (n == 7) c.frequency = 16 + weekday;
       else if (n == 14) c.frequency = 64 + weekday;
-      else return undated();
+      else return;  // undated, as BeginSeries left it
       break;
     }
     default:

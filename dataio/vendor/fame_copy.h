@@ -21,7 +21,8 @@ class CopyFAME : public ESeriesCopy {
   void EndFile() override;
 
   // The FAME frequency, start year and start period of a series whose
-  // first value is at that entry of the calendar (moved to start there).
+  // first value is at that entry of the calendar (moved to start there);
+  // what FAME has no frequency for keeps the undated ones set before.
   void SetFAMEDates(int firstEntry, const CalendarScheme& calendar);
 
  private:

@@ -167,6 +167,20 @@ TEST_F(VendorDatabases, FameCopyWritesFrequenciesStartsAndMissingValues) {
   EXPECT_TRUE(Has(calls, "cfmwrng_f name=W values=4000000000000000,4010000000000000\ncfmcldb 3\n")) << calls;
 }
 
+// Series of an edited file keep their own calendars: one FAME has no
+// frequency for (every 5 years) is written undated, not with the dates of
+// the series written before it.
+TEST_F(VendorDatabases, FameCopyGivesEachSeriesItsOwnDates) {
+  const ProgramResult run = folder_.Run(
+      "DEDIT(NEW) mixed.zol\nCALENDAR(M) 1995 1\nALLOCATE 12\nSET X = T\nSTORE X\n"
+      "CALENDAR(YPP=5) 1950\nALLOCATE 3\nSET Y = T\nSTORE Y\nOPEN COPY five.db\nPRTDATA(FORMAT=FAME) X Y\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string calls = Calls();
+  EXPECT_TRUE(Has(calls, "cfmnwob name=X class=1 freq=129 ")) << calls;
+  EXPECT_TRUE(Has(calls, "cfmnwob name=Y class=1 freq=232 ")) << calls;
+  EXPECT_TRUE(Has(calls, "cfmsrng freq=232 start=1 -1 count=3\n")) << calls;
+}
+
 // Appending to a file that exists but is not a FAME database stops with
 // the library's status; the file is never created over.
 TEST_F(VendorDatabases, FameCopyAppendingToAnotherKindOfFileLeavesIt) {
