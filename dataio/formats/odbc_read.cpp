@@ -21,24 +21,28 @@ constexpr std::size_t kValueBytes = 256;
 constexpr int kNameLength = 16;
 
 // How a column's values are bound and delivered.
-enum class ColumnKind { kDate, kTimestamp, kText, kReal };
+enum class ColumnKind { kDate, kText, kReal };
 
-// Types as drivers report them through SQL_DESC_TYPE: ODBC 2 and ODBC 3
-// codes for dates and timestamps, every character type as text.
-ColumnKind KindOfType(SQLLEN type) {
+// Concise types as SQLDescribeCol reports them (ODBC 3 codes and the
+// ODBC 2 ones older drivers give). Dates and timestamps are both read as
+// timestamps: only the date is used. A time of day has no date to place
+// it and no numeric form a driver must give, so it is read as text, which
+// every type converts to.
+ColumnKind KindOfType(SQLSMALLINT type) {
   switch (type) {
     case SQL_DATE:
     case SQL_TYPE_DATE:
-      return ColumnKind::kDate;
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-      return ColumnKind::kTimestamp;
+      return ColumnKind::kDate;
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
       return ColumnKind::kText;
     default:
       return ColumnKind::kReal;
@@ -47,8 +51,7 @@ ColumnKind KindOfType(SQLLEN type) {
 
 SQLSMALLINT TargetType(ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::kDate: return SQL_C_TYPE_DATE;
-    case ColumnKind::kTimestamp: return SQL_C_TYPE_TIMESTAMP;
+    case ColumnKind::kDate: return SQL_C_TYPE_TIMESTAMP;
     case ColumnKind::kText: return SQL_C_CHAR;
     case ColumnKind::kReal: break;
   }
@@ -79,11 +82,11 @@ SQLCHAR* Text(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }
 
 struct ODBCColumn {
   char name[kNameLength + 1] = {};
-  // Receives text, a date structure, a timestamp structure or a double.
+  // Receives text, a timestamp structure or a double.
   alignas(8) unsigned char value[kValueBytes] = {};
   SQLLEN indicator = 0;  // SQL_NULL_DATA for a NULL
   SQLSMALLINT nullable = 0;
-  SQLLEN type = 0;  // SQL_DESC_TYPE
+  SQLSMALLINT type = 0;  // the concise SQL type
   ColumnKind kind = ColumnKind::kReal;
 };
 
@@ -170,8 +173,6 @@ int DataODBC::Open() {
       break;
     std::snprintf(col.name, sizeof col.name, "%.16s", reinterpret_cast<const char*>(name));
     col.type = dataType;
-    SQLLEN type = 0;
-    if (Succeeded(SQLColAttribute(c.statement, i, SQL_DESC_TYPE, nullptr, 0, nullptr, &type))) col.type = type;
     col.kind = KindOfType(col.type);
     if (!Succeeded(SQLBindCol(c.statement, i, TargetType(col.kind), col.value, static_cast<SQLLEN>(kValueBytes),
                               &col.indicator)))
@@ -231,13 +232,6 @@ int DataODBC::NextCell(int& kind, int& row, int& column) {
       return kind = kReadLabel;
     }
     case ColumnKind::kDate: {
-      SQL_DATE_STRUCT date;
-      std::memcpy(&date, col.value, sizeof date);
-      std::snprintf(SharedText(), kSharedTextBytes, "%04d/%02u/%02u", static_cast<int>(date.year),
-                    static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
-      return kind = kReadYearMonthDayDate;
-    }
-    case ColumnKind::kTimestamp: {
       SQL_TIMESTAMP_STRUCT stamp;
       std::memcpy(&stamp, col.value, sizeof stamp);
       std::snprintf(SharedText(), kSharedTextBytes, "%04d/%02u/%02u", static_cast<int>(stamp.year),

@@ -90,6 +90,22 @@ TEST_F(ODBCProgramTest, AMonthlyTableReadsExactlyInDateOrderWhicheverOrderTheRow
   }
 }
 
+// A timestamp column dates the rows as a date column does; a time-of-day
+// column beside it is read without error.
+TEST_F(ODBCProgramTest, ATimestampColumnDatesTheRows) {
+  WriteSource(folder_, std::string(kMacroTable) +
+                           "db.execute('CREATE TABLE stamped (STAMP TIMESTAMP, AT TIME, GDP DOUBLE, "
+                           "INDUSTRIAL_PRODUCTION DOUBLE)')\n"
+                           "db.execute(\"INSERT INTO stamped SELECT DATE || ' 09:30:00', '09:30:00', GDP, "
+                           "INDUSTRIAL_PRODUCTION FROM macro\")\n");
+  const ProgramResult run = folder_.Run(
+      "CALENDAR(M) 2001 1\nALLOCATE 2001:8\nOPEN ODBC zoltdb\n"
+      "DATA(FORMAT=ODBC,ORG=COL,SQL=\"SELECT * FROM stamped ORDER BY STAMP DESC\") / GDP INDUSTRIAL_PRODU\n" +
+      ShowBoth());
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  testsupport::ExpectAllNear(Shown(run), Written(), 0, 0, run.output);
+}
+
 TEST_F(ODBCProgramTest, TheQueryComesFromAUnitAndTheConnectionTextMayNameAUser) {
   WriteSource(folder_, kMacroTable);
   folder_.Write("query.sql", "SELECT DATE, GDP, INDUSTRIAL_PRODUCTION\n  FROM macro\n  ORDER BY DATE DESC\n"
@@ -190,9 +206,12 @@ TEST_F(ODBCReaderTest, AResultWithoutRowsGivesTheNamesThenTheEnd) {
   reader.Close();
 }
 
+// A time of day is text: it has no date to place it.
 TEST_F(ODBCReaderTest, TimestampsAreDatesTextIsLabelsAndOtherTypesAreReals) {
-  WriteSource(folder_, "db.execute('CREATE TABLE kinds (T TIMESTAMP, N INTEGER, S TEXT, V VARCHAR(5))')\n"
-                       "db.execute(\"INSERT INTO kinds VALUES ('2001-02-03 04:05:06', 7, 'some text', '12')\")\n");
+  WriteSource(folder_,
+              "db.execute('CREATE TABLE kinds (T TIMESTAMP, N INTEGER, S TEXT, V VARCHAR(5), H TIME, D DATE)')\n"
+              "db.execute(\"INSERT INTO kinds VALUES ('2001-02-03 04:05:06', 7, 'some text', '12', '13:14:15', "
+              "'1999-12-31')\")\n");
   DataODBC reader;
   reader.SetSpecification("SELECT * FROM kinds");
   ASSERT_EQ(reader.Open(), 1);
@@ -207,7 +226,7 @@ TEST_F(ODBCReaderTest, TimestampsAreDatesTextIsLabelsAndOtherTypesAreReals) {
     if (row == 0) continue;
     got.push_back({kind, kind == kReadReal ? "" : SharedText(), kind == kReadReal ? reader.value : 0});
   }
-  ASSERT_EQ(got.size(), 4u);
+  ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[0].kind, kReadYearMonthDayDate);
   EXPECT_EQ(got[0].text, "2001/02/03");
   EXPECT_EQ(got[1].kind, kReadReal);
@@ -217,6 +236,10 @@ TEST_F(ODBCReaderTest, TimestampsAreDatesTextIsLabelsAndOtherTypesAreReals) {
   // A character column stays text even when it holds a number.
   EXPECT_EQ(got[3].kind, kReadLabel);
   EXPECT_EQ(got[3].text, "12");
+  EXPECT_EQ(got[4].kind, kReadLabel);
+  EXPECT_EQ(got[4].text, "13:14:15");
+  EXPECT_EQ(got[5].kind, kReadYearMonthDayDate);
+  EXPECT_EQ(got[5].text, "1999/12/31");
   reader.Close();
 }
 
