@@ -62,7 +62,7 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
   target.GetTargetDates(targetDates);
   SetupDateConversion();
   target.CreateSeries(cell);
-  LoadValues(header, nullptr, 0);
+  LoadValues(header);
   cell.weight = 0;
   cell.value = NAValue;
   int entry = target.FirstEntry();

@@ -20,7 +20,7 @@ class ESeriesRead : public EBaseRead {
   virtual int ReadHeader(SeriesHeader& header) = 0;
   virtual void SkipSeries() {}
   // Fetches all values at once (databases, online sources).
-  virtual int LoadValues(SeriesHeader& /*header*/, double* /*values*/, int /*count*/) { return 1; }
+  virtual int LoadValues(SeriesHeader& /*header*/) { return 1; }
   virtual int NextValue() = 0;
   // kReadReal for a value, kReadMissing for NA.
   virtual int ValueKind() { return kReadReal; }

@@ -24,10 +24,8 @@ std::string RequestAddress(const char* path, const std::string& series) {
 
 struct DataFRED::CONTENT {
   URLPage page;
-  std::vector<double> own;  // the values when the caller gives no array
-  double* values = nullptr;
-  int count = 0;
-  int cursor = 0;
+  std::vector<double> values;
+  std::size_t cursor = 0;
   int nextName = 0;
 };
 
@@ -91,17 +89,9 @@ int DataFRED::ReadHeader(SeriesHeader& header) {
   return 1;
 }
 
-int DataFRED::LoadValues(SeriesHeader& header, double* values, int count) {
+int DataFRED::LoadValues(SeriesHeader& header) {
   CONTENT& c = *content_;
-  if (!values) {
-    c.own.assign(static_cast<std::size_t>(observations), NAValue);
-    values = c.own.data();
-    count = observations;
-  } else {
-    std::fill(values, values + count, NAValue);
-  }
-  c.values = values;
-  c.count = count;
+  c.values.assign(static_cast<std::size_t>(observations), NAValue);
   c.cursor = 0;
   const std::string url = RequestAddress("/fred/series/observations", header.name);
   // A series stored as all NA would pass a failed request off as data.
@@ -111,11 +101,11 @@ int DataFRED::LoadValues(SeriesHeader& header, double* values, int count) {
     int year = 0, month = 0, day = 0;
     if (!ParseFREDDate(line.Attribute(" date=", 16), year, month, day)) return true;
     const int entry = fileDates.EntryOfYMD(year, month, day);
-    if (entry < 1 || entry > count) return true;
+    if (entry < 1 || entry > observations) return true;
     double v = 0;
     const std::string text = line.Attribute(" value=", 30);
     if (std::sscanf(text.c_str(), "%lg", &v) != 1 || !std::isfinite(v)) v = NAValue;
-    values[entry - 1] = v;
+    c.values[static_cast<std::size_t>(entry - 1)] = v;
     return true;
   });
   c.page.Clear();
@@ -124,7 +114,7 @@ int DataFRED::LoadValues(SeriesHeader& header, double* values, int count) {
 
 int DataFRED::NextValue() {
   CONTENT& c = *content_;
-  if (c.cursor >= c.count) return 0;
+  if (c.cursor >= c.values.size()) return 0;
   value = c.values[c.cursor++];
   return 1;
 }

@@ -24,7 +24,7 @@ class DataFRED : public ESeriesRead {
   // series; a transfer that breaks down is error 1803.
   int ReadHeader(SeriesHeader& header) override;
   // The observations; a failed request is error 1803.
-  int LoadValues(SeriesHeader& header, double* values, int count) override;
+  int LoadValues(SeriesHeader& header) override;
   int NextValue() override;
 
  private:

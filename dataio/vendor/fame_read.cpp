@@ -1,6 +1,5 @@
 #include "dataio/vendor/fame_read.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "dataio/shared_text.h"
 #include "dataio/vendor/fame_library.h"
 #include "dataio/vendor/fame_names.h"
+#include "dataio/vendor/vendor_library.h"
 
 namespace {
 
@@ -25,13 +25,10 @@ constexpr int kFameSeries = 1;
 constexpr int kTypeNumeric = 1, kTypeBoolean = 3, kTypePrecision = 5;
 constexpr int kFrequencyCase = 232;
 constexpr int kReadOnly = 1;
-// Far beyond any series or text the library holds; a larger count is a
-// fault of the library, not a reason to allocate.
-constexpr int kMaxCount = 1 << 28;
 constexpr int kMaxTextLength = 1 << 20;
 
 int CheckedCount(const char* function, const char* what, int n) {
-  if (n < 0 || n > kMaxCount) RaiseError(1901, std::string(function) + " gave " + what + " " + std::to_string(n));
+  if (n < 0 || n > kMaxVendorCount) RaiseError(1901, std::string(function) + " gave " + what + " " + std::to_string(n));
   return n;
 }
 
@@ -263,7 +260,7 @@ int DataFAME::ReadHeader(SeriesHeader& header) {
   return 1;
 }
 
-int DataFAME::LoadValues(SeriesHeader& header, double* values, int count) {
+int DataFAME::LoadValues(SeriesHeader& header) {
   CONTENT& c = *content_;
   // The header holds 32 characters of a listed name; the object name
   // keeps it whole.
@@ -289,12 +286,6 @@ int DataFAME::LoadValues(SeriesHeader& header, double* values, int count) {
   int status = 0;
   Fame().rrng(&status, c.dbKey, c.objectName, c.range, buffer, 0, nullptr);
   CheckFAMEStatus("cfmrrng_f", status);
-  if (!values) return 1;
-  const int filled = count < 0 ? 0 : std::min<int>(count, static_cast<int>(c.count));
-  for (int i = 0; i < filled; ++i) {
-    NextValue();
-    values[i] = value;
-  }
   return 1;
 }
 

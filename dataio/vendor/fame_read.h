@@ -28,7 +28,7 @@ class DataFAME : public ESeriesRead {
   // database does not hold it, error 1840 when it is no time series.
   int ReadHeader(SeriesHeader& header) override;
   // Reads the object's whole range.
-  int LoadValues(SeriesHeader& header, double* values, int count) override;
+  int LoadValues(SeriesHeader& header) override;
   int NextValue() override;
   void Close() override;
 

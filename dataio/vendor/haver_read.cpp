@@ -102,10 +102,8 @@ void SetCalendar(int code, int v, CalendarScheme& c) {
 }  // namespace
 
 struct DataDLX::CONTENT {
-  std::vector<double> own;  // the values when the caller gives no array
-  double* values = nullptr;
-  int count = 0;
-  int cursor = 0;
+  std::vector<double> values;
+  std::size_t cursor = 0;
   char current[kHaverNameBytes] = {};
   int nextName = 0;
   bool open = false;
@@ -180,27 +178,26 @@ int DataDLX::ReadHeader(SeriesHeader& header) {
   std::memcpy(description, record + kHaverRecordDescription, kHaverDescriptionBytes);
   header.commentCount = 0;
   header.AddComment(description);
-  observations = std::max(0, Word(record, kHaverRecordCount));
+  const int count = Word(record, kHaverRecordCount);
+  // A count past the cap is a damaged record, not a reason to allocate.
+  if (count > kMaxVendorCount) {
+    ReportWarning(1830, header.name);
+    return 0;
+  }
+  observations = std::max(0, count);
   SetCalendar(Word(record, kHaverRecordFrequency), Word(record, kHaverRecordStart), fileDates);
   return 1;
 }
 
-int DataDLX::LoadValues(SeriesHeader& header, double* values, int count) {
+int DataDLX::LoadValues(SeriesHeader& header) {
   CONTENT& c = *content_;
-  if (!values) {
-    c.own.assign(static_cast<std::size_t>(observations), NAValue);
-    values = c.own.data();
-    count = observations;
-  } else {
-    std::fill(values, values + count, NAValue);
-  }
-  c.values = values;
-  c.count = count;
+  // The library writes the whole series: as many values as its record says.
+  c.values.assign(static_cast<std::size_t>(observations), NAValue);
   c.cursor = 0;
   int first = 0, last = 0;
-  if (Calls().values(0, header.name, &first, &last, values) != 0) {
+  if (Calls().values(0, header.name, &first, &last, c.values.data()) != 0) {
     // A failed request is never passed off as data.
-    std::fill(values, values + count, NAValue);
+    std::fill(c.values.begin(), c.values.end(), NAValue);
     ReportWarning(1830, header.name);
   }
   return 1;
@@ -208,7 +205,7 @@ int DataDLX::LoadValues(SeriesHeader& header, double* values, int count) {
 
 int DataDLX::NextValue() {
   CONTENT& c = *content_;
-  if (c.cursor >= c.count) return 0;
+  if (c.cursor >= c.values.size()) return 0;
   value = c.values[c.cursor++];
   if (value == kHaverMissing) value = NAValue;
   return 1;

@@ -28,7 +28,7 @@ class DataDLX : public ESeriesRead {
   // 0 with warning 1830 for a series the database does not hold.
   int ReadHeader(SeriesHeader& header) override;
   // All values at once; a failed request leaves them NA, with warning 1830.
-  int LoadValues(SeriesHeader& header, double* values, int count) override;
+  int LoadValues(SeriesHeader& header) override;
   int NextValue() override;
   void Close() override;
 

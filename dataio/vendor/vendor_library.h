@@ -3,6 +3,10 @@
 // points. A library stays loaded for the life of the process.
 #include <string>
 
+// Far beyond any series or text a vendor library holds; a larger count is
+// a fault of the library, not a reason to allocate.
+inline constexpr int kMaxVendorCount = 1 << 28;
+
 class VendorLibrary {
  public:
   // Opens the file (a name without '/' goes to dlopen's own search); false

@@ -198,7 +198,7 @@ TEST_F(VendorDatabases, HaverReadsDatesFromItsCodesAndTheUnitWinsOverTheSetting)
   Settings("HAVER=" + folder_.path() + "/elsewhere\n");
   const ProgramResult run = folder_.Run(
       "OPEN HAVER dlx\n"
-      "CALENDAR(M) 1995 1\nALLOCATE 12\nDATA(FORMAT=HAVER) / MONTHLY BROKEN UNKNOWN\n"
+      "CALENDAR(M) 1995 1\nALLOCATE 12\nDATA(FORMAT=HAVER) / MONTHLY BROKEN UNKNOWN HUGE\n"
       "DISPLAY \"monthly\" MONTHLY(1995:2) MONTHLY(1995:3) MONTHLY(1995:4) MONTHLY(1995:5)\n"
       "DISPLAY \"broken\" BROKEN(1995:1) BROKEN(1995:2)\n"
       "CALENDAR(Q) 1995 1\nALLOCATE 4\nDATA(FORMAT=HAVER) / QUARTERLY\n"
@@ -216,7 +216,10 @@ TEST_F(VendorDatabases, HaverReadsDatesFromItsCodesAndTheUnitWinsOverTheSetting)
   ExpectValues(run.output, "daily", {NA, 1, 5, NA});
   EXPECT_TRUE(Has(run.output, "## 1830 Series BROKEN is not on the data source\n")) << run.output;
   EXPECT_TRUE(Has(run.output, "## 1830 Series UNKNOWN is not on the data source\n")) << run.output;
+  // A count past any series is a damaged record: no room is taken for it.
+  EXPECT_TRUE(Has(run.output, "## 1830 Series HUGE is not on the data source\n")) << run.output;
   const std::string calls = Calls();
+  EXPECT_FALSE(Has(calls, "ord_3 HUGE")) << calls;
   EXPECT_TRUE(Has(calls, "ord_9 dlx\n")) << calls;
   EXPECT_FALSE(Has(calls, "elsewhere")) << calls;
 }

@@ -20,6 +20,8 @@ static const Series kSeries[] = {
     {"QUARTERLY", 952, 30, 2, "Quarterly series", {10, 20}, 0},
     {"DAILY", 950314, 60, 5, "Business days", {1, 2, 3, 4, 5}, 0},
     {"BROKEN", 9501, 40, 2, "Values that cannot be read", {7, 8}, 1},
+    /* a damaged record: a count no series has (its values are never asked for) */
+    {"HUGE", 9501, 40, 2000000000, "A damaged record", {0}, 1},
 };
 enum { kSeriesCount = sizeof kSeries / sizeof kSeries[0] };
 
