@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,7 @@ int DescribeObject(int dbKey, const char* name, FameObject& o) {
 }
 
 // The range of the object and its observation count (-1 when the library
-// gives none).
+// gives none, which CheckedCount refuses).
 int SetRange(const FameObject& o, int range[3]) {
   int firstYear = o.firstYear, firstPeriod = o.frequency == kFrequencyCase ? 1 : o.firstPeriod;
   int lastYear = o.lastYear, lastPeriod = o.lastPeriod;
@@ -229,7 +228,7 @@ int DataFAME::NextSeries(SeriesHeader& header) {
 
 int DataFAME::ReadHeader(SeriesHeader& header) {
   CONTENT& c = *content_;
-  c.taken = 0;
+  c.taken = c.count = 0;
   FameObject o;
   const int status = DescribeObject(c.dbKey, c.objectName, o);
   if (status == kEndOfListing) {
@@ -256,27 +255,20 @@ int DataFAME::ReadHeader(SeriesHeader& header) {
   const int count = SetRange(o, c.range);
   fileDates.panelKind = kPanelNone;
   SetCalendar(o, fileDates);
-  observations = count < 0 ? 0 : CheckedCount("cfmsrng", "an observation count of", count);
+  observations = CheckedCount("cfmsrng", "an observation count of", count);
+  c.type = o.type;
+  c.count = static_cast<std::size_t>(observations);
   return 1;
 }
 
-int DataFAME::LoadValues(SeriesHeader& header) {
+int DataFAME::LoadValues(SeriesHeader& /*header*/) {
   CONTENT& c = *content_;
-  // The header holds 32 characters of a listed name; the object name
-  // keeps it whole.
-  if (target_ && target_->RequestedSeriesCount() == -1 &&
-      std::strncmp(header.name, c.objectName, sizeof header.name - 1) != 0)
-    std::snprintf(c.objectName, sizeof c.objectName, "%s", header.name);
-  FameObject o;
-  CheckFAMEStatus("cfmdlen", DescribeObject(c.dbKey, c.objectName, o));
-  const int n = SetRange(o, c.range);
-  c.count = static_cast<std::size_t>(CheckedCount("cfmsrng", "an observation count of", n));
-  c.type = o.type;
+  // Type, range and count are those ReadHeader asked the library for.
   c.taken = 0;
   c.real8.clear();
   c.word4.clear();
   void* buffer = nullptr;
-  if (o.type == kTypePrecision) {
+  if (c.type == kTypePrecision) {
     c.real8.assign(c.count, 0);
     buffer = c.real8.data();
   } else {
