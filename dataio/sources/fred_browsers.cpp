@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "core/text/na_value.h"
@@ -56,20 +54,14 @@ int FREDSeriesBrowser::LoadSeriesList() {
   calendar.base = 1;
   ForEachFREDLine(page, [&](const FREDReplyLine& line) {
     if (!line.Holds("<series ")) return true;
-    int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+    FREDSeriesLine series;
     // A series without dates has no entries to show.
-    if (!ParseFREDDate(line.Attribute(" observation_start=", 16), y0, m0, d0) ||
-        !ParseFREDDate(line.Attribute(" observation_end=", 16), y1, m1, d1))
-      return true;
+    if (!ReadFREDSeriesLine(line, series, calendar)) return true;
     FREDSeriesItem item;
-    item.name = line.Attribute(" id=", 32);
-    item.title = line.Attribute(" title=", 81);
-    const std::string frequency = line.Attribute(" frequency_short=", 3);
-    if (!frequency.empty()) SetFREDFrequency(frequency[0], calendar);
-    calendar.panelKind = kPanelNone;
-    SetFREDStart(y0, m0, d0, calendar);
+    item.name = series.id;
+    item.title = series.title;
     item.calendar = calendar;
-    item.count = std::max(0, calendar.EntryOfYMD(y1, m1, d1));
+    item.count = series.count;
     items_.push_back(std::move(item));
     return true;
   });
@@ -81,18 +73,6 @@ int FREDSeriesBrowser::ReadSeriesValues(const FREDSeriesItem& item, double* valu
   URLPage page;
   if (!page.Open(FREDRequestAddress("/fred/series/observations", "series_id=" + FREDQueryValue(item.name)), 0))
     return 0;
-  const int last = std::min(count, item.count);
-  ForEachFREDLine(page, [&](const FREDReplyLine& line) {
-    if (!line.Holds("<observation ")) return true;
-    int year = 0, month = 0, day = 0;
-    if (!ParseFREDDate(line.Attribute(" date=", 16), year, month, day)) return true;
-    const int entry = item.calendar.EntryOfYMD(year, month, day);
-    if (entry < 1 || entry > last) return true;
-    double v = 0;
-    const std::string text = line.Attribute(" value=", 30);
-    if (std::sscanf(text.c_str(), "%lg", &v) != 1 || !std::isfinite(v)) v = NAValue;
-    values[entry - 1] = v;
-    return true;
-  });
+  ReadFREDObservations(page, item.calendar, values, std::min(count, item.count));
   return 1;
 }

@@ -1,9 +1,6 @@
 #include "dataio/sources/fred_read.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,31 +58,22 @@ int DataFRED::ReadHeader(SeriesHeader& header) {
     ReportWarning(1830, name);
     return 0;
   }
-  std::string id, title, start, end, frequency;
+  FREDSeriesLine series;
   bool found = false;
   ForEachFREDLine(page, [&](const FREDReplyLine& line) {
     if (!line.Holds("<series ")) return true;
-    id = line.Attribute(" id=", SeriesHeader::kNameBytes);
-    title = line.Attribute(" title=", SeriesHeader::kCommentBytes);
-    start = line.Attribute(" observation_start=", 16);
-    end = line.Attribute(" observation_end=", 16);
-    frequency = line.Attribute(" frequency_short=", 3);
-    found = true;
+    found = ReadFREDSeriesLine(line, series, fileDates);
     return false;
   });
   page.Clear();
-  int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
-  if (!found || !ParseFREDDate(start, y0, m0, d0) || !ParseFREDDate(end, y1, m1, d1)) {
+  if (!found) {
     ReportWarning(1830, name);
     return 0;
   }
-  if (!id.empty()) std::snprintf(header.name, sizeof header.name, "%s", id.c_str());
-  std::snprintf(header.comments[0], sizeof header.comments[0], "%s", title.c_str());
+  if (!series.id.empty()) std::snprintf(header.name, sizeof header.name, "%s", series.id.c_str());
+  std::snprintf(header.comments[0], sizeof header.comments[0], "%s", series.title.c_str());
   header.commentCount = 1;
-  if (!frequency.empty()) SetFREDFrequency(frequency[0], fileDates);
-  fileDates.panelKind = kPanelNone;
-  SetFREDStart(y0, m0, d0, fileDates);
-  observations = std::max(0, fileDates.EntryOfYMD(y1, m1, d1));
+  observations = series.count;
   return 1;
 }
 
@@ -96,18 +84,7 @@ int DataFRED::LoadValues(SeriesHeader& header) {
   const std::string url = RequestAddress("/fred/series/observations", header.name);
   // A series stored as all NA would pass a failed request off as data.
   if (!c.page.Open(url, 0)) RaiseError(1803, AddressForMessages(url), ": " + c.page.FailureReason());
-  ForEachFREDLine(c.page, [&](const FREDReplyLine& line) {
-    if (!line.Holds("<observation ")) return true;
-    int year = 0, month = 0, day = 0;
-    if (!ParseFREDDate(line.Attribute(" date=", 16), year, month, day)) return true;
-    const int entry = fileDates.EntryOfYMD(year, month, day);
-    if (entry < 1 || entry > observations) return true;
-    double v = 0;
-    const std::string text = line.Attribute(" value=", 30);
-    if (std::sscanf(text.c_str(), "%lg", &v) != 1 || !std::isfinite(v)) v = NAValue;
-    c.values[static_cast<std::size_t>(entry - 1)] = v;
-    return true;
-  });
+  ReadFREDObservations(c.page, fileDates, c.values.data(), observations);
   c.page.Clear();
   return 1;
 }

@@ -1,10 +1,14 @@
 #include "dataio/sources/fred_reply.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/calendar/day_numbers.h"
+#include "core/text/na_value.h"
+#include "dataio/read_records.h"
 #include "dataio/sources/quoted_xml_value.h"
 #include "dataio/sources/web_service_settings.h"
 
@@ -74,4 +78,34 @@ void SetFREDStart(int year, int month, int day, CalendarScheme& c) {
     c.SetStartFields({year, month, day, 0});
     c.base = DateToDayNumber(year, month, day);
   }
+}
+
+bool ReadFREDSeriesLine(const FREDReplyLine& line, FREDSeriesLine& series, CalendarScheme& calendar) {
+  int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+  if (!ParseFREDDate(line.Attribute(" observation_start=", 16), y0, m0, d0) ||
+      !ParseFREDDate(line.Attribute(" observation_end=", 16), y1, m1, d1))
+    return false;
+  series.id = line.Attribute(" id=", SeriesHeader::kNameBytes);
+  series.title = line.Attribute(" title=", SeriesHeader::kCommentBytes);
+  const std::string frequency = line.Attribute(" frequency_short=", 3);
+  if (!frequency.empty()) SetFREDFrequency(frequency[0], calendar);
+  calendar.panelKind = kPanelNone;
+  SetFREDStart(y0, m0, d0, calendar);
+  series.count = std::max(0, calendar.EntryOfYMD(y1, m1, d1));
+  return true;
+}
+
+void ReadFREDObservations(const URLPage& page, const CalendarScheme& calendar, double* values, int count) {
+  ForEachFREDLine(page, [&](const FREDReplyLine& line) {
+    if (!line.Holds("<observation ")) return true;
+    int year = 0, month = 0, day = 0;
+    if (!ParseFREDDate(line.Attribute(" date=", 16), year, month, day)) return true;
+    const int entry = calendar.EntryOfYMD(year, month, day);
+    if (entry < 1 || entry > count) return true;
+    double v = 0;
+    const std::string text = line.Attribute(" value=", 30);
+    if (std::sscanf(text.c_str(), "%lg", &v) != 1 || !std::isfinite(v)) v = NAValue;
+    values[entry - 1] = v;
+    return true;
+  });
 }

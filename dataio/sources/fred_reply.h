@@ -59,3 +59,19 @@ void SetFREDFrequency(char letter, CalendarScheme& calendar);
 // periods-per-year calendars, the date's day number as the base for
 // day-based ones; an undated calendar is left as it is.
 void SetFREDStart(int year, int month, int day, CalendarScheme& calendar);
+
+// What a "<series " line of a reply says of a series.
+struct FREDSeriesLine {
+  std::string id, title;
+  int count = 0;  // observations from the start date to the end date
+};
+
+// Reads the line's id, title and observation range; the calendar takes the
+// frequency (SetFREDFrequency) and the start date (SetFREDStart). False,
+// with the calendar untouched, when either date is missing.
+bool ReadFREDSeriesLine(const FREDReplyLine& line, FREDSeriesLine& series, CalendarScheme& calendar);
+
+// Each "<observation " of the page dated at an entry from 1 to `count` of
+// the calendar goes to values[entry - 1]; a value that is no finite number
+// is NA. Other entries are left as they are.
+void ReadFREDObservations(const URLPage& page, const CalendarScheme& calendar, double* values, int count);
