@@ -55,22 +55,17 @@ const CrspCalls& LoadCrsp() {
   if (calls.open) return calls;
   RequireVendorLibrary(library, CurrentVendorSettings().crspLibrary);
   CrspCalls b{};
-  const struct {
-    bool ok;
-    const char* name;
-  } entries[] = {{library.Bind(b.open, "ord_43"), "ord_43"},
-                 {library.Bind(b.calendar, "ord_83"), "ord_83"},
-                 {library.Bind(b.load, "ord_44"), "ord_44"},
-                 {library.Bind(b.newSeries, "ord_193"), "ord_193"},
-                 {library.Bind(b.newTranslation, "ord_194"), "ord_194"},
-                 {library.Bind(b.fillTranslation, "ord_341"), "ord_341"},
-                 {library.Bind(b.mark, "ord_284"), "ord_284"},
-                 {library.Bind(b.translate, "ord_343"), "ord_343"},
-                 {library.Bind(b.convertReturns, "ord_376"), "ord_376"},
-                 {library.Bind(b.convert, "ord_377"), "ord_377"},
-                 {library.Bind(b.splitDate, "ord_174"), "ord_174"}};
-  for (const auto& e : entries)
-    if (!e.ok) RaiseMissingEntry(library, e.name);
+  library.Require(b.open, "ord_43");
+  library.Require(b.calendar, "ord_83");
+  library.Require(b.load, "ord_44");
+  library.Require(b.newSeries, "ord_193");
+  library.Require(b.newTranslation, "ord_194");
+  library.Require(b.fillTranslation, "ord_341");
+  library.Require(b.mark, "ord_284");
+  library.Require(b.translate, "ord_343");
+  library.Require(b.convertReturns, "ord_376");
+  library.Require(b.convert, "ord_377");
+  library.Require(b.splitDate, "ord_174");
   calls = b;
   return calls;
 }

@@ -22,16 +22,36 @@ FameState& State() {
   return state;
 }
 
-bool BindAll(const VendorLibrary& l, FameCalls& c) {
-  return l.Bind(c.ini, "cfmini") && l.Bind(c.opwk, "cfmopwk") && l.Bind(c.fame, "cfmfame") &&
-         l.Bind(c.ferr, "cfmferr") && l.Bind(c.opcn, "cfmopcn") && l.Bind(c.clcn, "cfmclcn") &&
-         l.Bind(c.opdb, "cfmopdb") && l.Bind(c.opdc, "cfmopdc") && l.Bind(c.cldb, "cfmcldb") &&
-         l.Bind(c.inwc, "cfminwc") && l.Bind(c.nxwc, "cfmnxwc") && l.Bind(c.dlen, "cfmdlen") &&
-         l.Bind(c.what, "cfmwhat") && l.Bind(c.srng, "cfmsrng") && l.Bind(c.rrng, "cfmrrng_f") &&
-         l.Bind(c.wrng, "cfmwrng_f") && l.Bind(c.pdat, "cfmpdat") && l.Bind(c.datd, "cfmdatd") &&
-         l.Bind(c.ddat, "cfmddat") && l.Bind(c.datp, "cfmdatp") && l.Bind(c.pfrq, "cfmpfrq") &&
-         l.Bind(c.osiz, "cfmosiz") && l.Bind(c.dlob, "cfmdlob") && l.Bind(c.nwob, "cfmnwob") &&
-         l.Bind(c.sdes, "cfmsdes") && l.Bind(c.sdoc, "cfmsdoc");
+// Every entry point or error 1803 naming the one the library lacks.
+FameCalls BindAll(const VendorLibrary& l) {
+  FameCalls c{};
+  l.Require(c.ini, "cfmini");
+  l.Require(c.opwk, "cfmopwk");
+  l.Require(c.fame, "cfmfame");
+  l.Require(c.ferr, "cfmferr");
+  l.Require(c.opcn, "cfmopcn");
+  l.Require(c.clcn, "cfmclcn");
+  l.Require(c.opdb, "cfmopdb");
+  l.Require(c.opdc, "cfmopdc");
+  l.Require(c.cldb, "cfmcldb");
+  l.Require(c.inwc, "cfminwc");
+  l.Require(c.nxwc, "cfmnxwc");
+  l.Require(c.dlen, "cfmdlen");
+  l.Require(c.what, "cfmwhat");
+  l.Require(c.srng, "cfmsrng");
+  l.Require(c.rrng, "cfmrrng_f");
+  l.Require(c.wrng, "cfmwrng_f");
+  l.Require(c.pdat, "cfmpdat");
+  l.Require(c.datd, "cfmdatd");
+  l.Require(c.ddat, "cfmddat");
+  l.Require(c.datp, "cfmdatp");
+  l.Require(c.pfrq, "cfmpfrq");
+  l.Require(c.osiz, "cfmosiz");
+  l.Require(c.dlob, "cfmdlob");
+  l.Require(c.nwob, "cfmnwob");
+  l.Require(c.sdes, "cfmsdes");
+  l.Require(c.sdoc, "cfmsdoc");
+  return c;
 }
 
 }  // namespace
@@ -46,8 +66,11 @@ int LoadFAME() {
   if (!s.library.IsOpen()) {
     std::string reason;
     const std::string path = BuildPath(CurrentVendorSettings().fameLibrary, folder, -1);
-    if (!s.library.Open(path, reason) || !BindAll(s.library, s.calls)) RaiseError(1901, "FAME Not Installed");
+    if (!s.library.Open(path, reason)) RaiseError(1901, "FAME Not Installed");
   }
+  // Bound whole or not at all: a library lacking an entry is refused again
+  // on the next start.
+  s.calls = BindAll(s.library);
   int status = 0;
   s.calls.ini(&status);
   CheckFAMEStatus("cfmini", status);

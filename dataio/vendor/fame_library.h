@@ -36,8 +36,8 @@ struct FameCalls {
 
 // Starts the library once: error 1901 "FAME Environment Variable Not
 // Defined" without FAME, "FAME Not Installed" when the library (setting
-// LIBFAME, in that folder) cannot be loaded or lacks an entry point; a
-// failing start-up call is its status report. Returns 1.
+// LIBFAME, in that folder) cannot be loaded, 1803 naming an entry point
+// it lacks; a failing start-up call is its status report. Returns 1.
 int LoadFAME();
 // The entry points; valid once LoadFAME has returned.
 const FameCalls& Fame();

@@ -50,14 +50,12 @@ const HaverCalls& LoadHaver() {
   if (c.open) return c;
   RequireVendorLibrary(l, CurrentVendorSettings().haverLibrary);
   HaverCalls bound{};
-  const struct {
-    bool ok;
-    const char* name;
-  } entries[] = {{l.Bind(bound.open, "ord_9"), "ord_9"},   {l.Bind(bound.close, "ord_10"), "ord_10"},
-                 {l.Bind(bound.next, "ord_5"), "ord_5"},   {l.Bind(bound.check, "ord_1"), "ord_1"},
-                 {l.Bind(bound.info, "ord_2"), "ord_2"},   {l.Bind(bound.values, "ord_3"), "ord_3"}};
-  for (const auto& e : entries)
-    if (!e.ok) RaiseMissingEntry(l, e.name);
+  l.Require(bound.open, "ord_9");
+  l.Require(bound.close, "ord_10");
+  l.Require(bound.next, "ord_5");
+  l.Require(bound.check, "ord_1");
+  l.Require(bound.info, "ord_2");
+  l.Require(bound.values, "ord_3");
   c = bound;
   return c;
 }

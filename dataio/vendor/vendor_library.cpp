@@ -31,6 +31,6 @@ void RequireVendorLibrary(VendorLibrary& library, const std::string& file) {
   if (!library.Open(file, reason)) RaiseError(1803, file, ": " + reason);
 }
 
-void RaiseMissingEntry(const VendorLibrary& library, const char* name) {
-  RaiseError(1803, library.File(), std::string(": the library has no entry point ") + name);
+void VendorLibrary::RaiseMissingEntry(const char* name) const {
+  RaiseError(1803, file_, std::string(": the library has no entry point ") + name);
 }

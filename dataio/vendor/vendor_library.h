@@ -14,22 +14,22 @@ class VendorLibrary {
   bool Open(const std::string& file, std::string& reason);
   bool IsOpen() const { return handle_ != nullptr; }
   const std::string& File() const { return file_; }
-  // The entry point of that name, null when the library lacks it.
-  void* Entry(const char* name) const;
-  // Binds fn to the entry point; false when the library lacks it.
+  // Binds fn to the entry point of that name; error 1803 naming the
+  // library and the entry when the library lacks it.
   template <class F>
-  bool Bind(F*& fn, const char* name) const {
+  void Require(F*& fn, const char* name) const {
     fn = reinterpret_cast<F*>(Entry(name));
-    return fn != nullptr;
+    if (!fn) RaiseMissingEntry(name);
   }
 
  private:
+  void* Entry(const char* name) const;
+  [[noreturn]] void RaiseMissingEntry(const char* name) const;
+
   void* handle_ = nullptr;
   std::string file_;
 };
 
 // Opens a library whose failure is error 1803 naming the file and the
-// reason: missing, or lacking one of its entry points.
+// reason.
 void RequireVendorLibrary(VendorLibrary& library, const std::string& file);
-// Error 1803 naming the library and the entry point it lacks.
-[[noreturn]] void RaiseMissingEntry(const VendorLibrary& library, const char* name);

@@ -283,4 +283,29 @@ TEST_F(VendorDatabases, CrspRefusesCalendarsAndDatabasesItCannotServe) {
   EXPECT_TRUE(Has(run.output, "## 1803 File nowhere could not be opened\n")) << run.output;
 }
 
+// Each reader given another vendor's library names the first entry point
+// it lacks.
+TEST_F(VendorDatabases, ALibraryLackingAnEntryPointIsNamedWithIt) {
+  folder_.Write("prices.db", "");
+  const std::string crsp = kVendorDir + "/lib/libcrsp.so", haver = kVendorDir + "/lib/libdlxapi.so";
+  const struct {
+    std::string setting, read, library, entry;
+  } cases[] = {
+      // The FAME library's name follows the folder its variable names.
+      {"LIBFAME=../lib/libcrsp.so", "OPEN DATA prices.db\nDATA(FORMAT=FAME) / CPI\n",
+       kVendorDir + "/fame/../lib/libcrsp.so", "cfmini"},
+      {"HAVER=" + folder_.path() + "\nLIBHAVER=" + crsp, "DATA(FORMAT=HAVER) / MONTHLY\n", crsp, "ord_9"},
+      {"LIBCRSP=" + haver, "DATA(FORMAT=CRSP) / P10107\n", haver, "ord_43"},
+  };
+  for (const auto& c : cases) {
+    Settings(c.setting + "\n");
+    const ProgramResult run = folder_.Run("CALENDAR(M) 1995 1\nALLOCATE 6\n" + c.read + "DISPLAY \"reached\"\n");
+    EXPECT_EQ(run.status, 1) << c.setting;
+    EXPECT_TRUE(Has(run.output, "## 1803 File " + c.library + " could not be opened: the library has no entry point " +
+                                    c.entry + "\n"))
+        << run.output;
+    EXPECT_FALSE(Has(run.output, "reached")) << run.output;
+  }
+}
+
 }  // namespace
