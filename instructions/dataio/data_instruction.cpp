@@ -1,7 +1,6 @@
 // DATA: reads series from a data file, a database or an online source
 // into the workspace, through the reader of the format and the workspace
 // target.
-#include <strings.h>
 
 #include <array>
 #include <cstring>
@@ -9,7 +8,6 @@
 #include <optional>
 
 #include "core/io/unit.h"
-#include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
@@ -78,20 +76,6 @@ bool Readable(int code) {
   for (int c : kReadable)
     if (c == code) return true;
   return false;
-}
-
-// The unit of a file format: one a database or service opened by name
-// beforehand, else the DATA unit (or UNI) opened for reading.
-UNIT* BindUnit(int code, const std::string& name) {
-  if (FormatNeedsOpenUnit(code)) return UnitTable::FindUnit(name.c_str(), UnitTable::kMustExist);
-  UNIT* unit = OpenDataUnit(name, FormatIsBinary(code) ? unitmode::kBinary : 0, code);
-  if (!unit) return nullptr;
-  if (FormatRefusesInputUnit(code)) {
-    char unitName[17];
-    unit->GetName(unitName);
-    if (strcasecmp(unitName, "INPUT") == 0 || UnitIsInputSource(unit)) RaiseError(1837);
-  }
-  return unit;
 }
 
 // The range of parameters 1 and 2, completed from SMPL and the default
@@ -196,7 +180,7 @@ void ExecuteDATA() {
 
   UNIT* unit = nullptr;
   if (!FormatIsNotFile(code)) {
-    unit = BindUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
+    unit = BindDataUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
     if (!unit) return;
   }
 
@@ -204,10 +188,7 @@ void ExecuteDATA() {
   if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
   else if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
   else if (code == kFormatODBC) {
-    const std::string sql = Given(kOptSql) ? OptionText(kOptSql) : std::string();
-    const std::string queryUnit = Given(kOptQuery) ? OptionWord(kOptQuery) : std::string();
-    const std::optional<std::string> query = ODBCQueryText("DATA(FORMAT=ODBC)", Given(kOptSql) ? &sql : nullptr,
-                                                           Given(kOptQuery) ? &queryUnit : nullptr);
+    const std::optional<std::string> query = ODBCQueryText("DATA(FORMAT=ODBC)", kOptSql, kOptQuery);
     if (!query) return;
     reader->SetSpecification(query->c_str());
   }

@@ -10,7 +10,10 @@
 #include "core/text/disk_file.h"
 #include "dataio/formats/odbc_read.h"
 #include "dataio/format_registry.h"
+#include "instructions/fields/field_values_text.h"
+#include "instructions/fields/option_reading.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/interpreter_state.h"
 
 namespace {
 
@@ -55,16 +58,27 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
   return unit;
 }
 
-std::optional<std::string> ODBCQueryText(const char* instruction, const std::string* sql,
-                                         const std::string* queryUnit) {
-  if (sql) return *sql;
+UNIT* BindDataUnit(int formatCode, const std::string& name) {
+  if (FormatNeedsOpenUnit(formatCode)) return UnitTable::FindUnit(name.c_str(), UnitTable::kMustExist);
+  UNIT* unit = OpenDataUnit(name, FormatIsBinary(formatCode) ? unitmode::kBinary : 0, formatCode);
+  if (unit && FormatRefusesInputUnit(formatCode)) RefuseInputUnit(unit);
+  return unit;
+}
+
+void RefuseInputUnit(UNIT* unit) {
+  char name[17];
+  unit->GetName(name);
+  if (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)) RaiseError(1837);
+}
+
+std::optional<std::string> ODBCQueryText(const char* instruction, int sqlOption, int queryOption) {
+  const auto given = [](int index) { return Interpreter().optionValues[index].given != 0; };
+  if (given(sqlOption)) return OptionString(sqlOption);
   UNIT* unit = nullptr;
-  if (queryUnit) {
-    unit = OpenDataUnit(*queryUnit, 0, kFormatODBC);
+  if (given(queryOption)) {
+    unit = OpenDataUnit(OptionWord(queryOption), 0, kFormatODBC);
     if (!unit) return std::nullopt;
-    char name[17];
-    unit->GetName(name);
-    if (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)) RaiseError(1837);
+    RefuseInputUnit(unit);
   }
   return ReadODBCQueryFromUnit(instruction, unit);
 }

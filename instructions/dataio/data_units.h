@@ -13,13 +13,24 @@ class UNIT;
 // error 1803 naming the file.
 UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode);
 
-// The query of the ODBC format: the SQL= text when given, else the text of
-// the QUERY= unit (opened for reading) up to its first line that begins
-// with ";". Neither is error 210 naming the instruction; a query unit the
-// program is being read from is error 1837, since reading the query
-// rewinds it. None when an interactive run opened no file for the unit.
-std::optional<std::string> ODBCQueryText(const char* instruction, const std::string* sql,
-                                         const std::string* queryUnit);
+// The unit of a file format for reading: one a database or service opened
+// by name beforehand, else the unit of that name opened for reading
+// (OpenDataUnit; null as there). A format read from a file of its own
+// refuses the input unit (RefuseInputUnit).
+UNIT* BindDataUnit(int formatCode, const std::string& name);
+
+// Error 1837 when the unit is INPUT or is read by an entry of the
+// input-source stack (the program, a SOURCE file, the keyboard): reading
+// data from it would take the program's own lines.
+void RefuseInputUnit(UNIT* unit);
+
+// The query of the ODBC format from the instruction's options: the text
+// of option `sqlOption` (SQL=) when given, else the text of the unit that
+// option `queryOption` (QUERY=) names, opened for reading, up to its first
+// line that begins with ";". Neither is error 210 naming the instruction;
+// a query unit the program is read from is error 1837. None when an
+// interactive run opened no file for the unit.
+std::optional<std::string> ODBCQueryText(const char* instruction, int sqlOption, int queryOption);
 
 // The unit (or its CHANGE target) is read by an entry of the input-source
 // stack: the program, a SOURCE file, the keyboard.

@@ -1,12 +1,11 @@
 // STORE and PRT: series into the edited data file (workspace series, or
 // imported through a reader) and out of it through a writer.
-#include <strings.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "core/io/unit_table.h"
+#include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "dataio/base_copy.h"
 #include "dataio/base_read.h"
@@ -111,23 +110,13 @@ void StoreFromReader(Dedit& dedit) {
   const std::string keyword = OptionWord(kOptConvert);
   const int code = StoreFormat(keyword);
   UNIT* unit = nullptr;
-  if (FormatNeedsOpenUnit(code)) {
-    unit = UnitTable::FindUnit(Given(kOptUnit) ? OptionWord(kOptUnit).c_str() : "DATA", UnitTable::kMustExist);
-  } else if (!FormatIsNotFile(code)) {
-    unit = OpenDataUnit(Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA", FormatIsBinary(code) ? unitmode::kBinary : 0,
-                        code);
+  if (FormatNeedsOpenUnit(code) || !FormatIsNotFile(code)) {
+    unit = BindDataUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
     if (!unit) return;
-    char name[17];
-    unit->GetName(name);
-    if (FormatRefusesInputUnit(code) && (strcasecmp(name, "INPUT") == 0 || UnitIsInputSource(unit)))
-      RaiseError(1837);
   }
   std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
   if (code == kFormatODBC) {
-    const std::string sql = Given(kOptSql) ? OptionString(kOptSql) : std::string();
-    const std::string queryUnit = Given(kOptQuery) ? OptionWord(kOptQuery) : std::string();
-    const std::optional<std::string> query = ODBCQueryText("STORE(FORMAT=ODBC)", Given(kOptSql) ? &sql : nullptr,
-                                                           Given(kOptQuery) ? &queryUnit : nullptr);
+    const std::optional<std::string> query = ODBCQueryText("STORE(CONVERT=ODBC)", kOptSql, kOptQuery);
     if (!query) return;
     reader->SetSpecification(query->c_str());
   }

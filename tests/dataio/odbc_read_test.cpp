@@ -158,6 +158,11 @@ TEST_F(ODBCProgramTest, FailuresAreNumberedErrors) {
       // Reading the query rewinds its unit: the program itself cannot be it.
       {"OPEN ODBC zoltdb\nDATA(FORMAT=ODBC,QUERY=INPUT) / GDP\n",
        "## 1837 The data of this format must come from a file of its own"},
+      // STORE reads its options as DATA does, and names itself as written.
+      {"OPEN ODBC zoltdb\nDEDIT(NEW) out.zol\nSTORE(CONVERT=ODBC)\n",
+       "## 210 STORE(CONVERT=ODBC) needs SQL=SQL string or QUERY=unit with directives"},
+      {"OPEN ODBC zoltdb\nDEDIT(NEW) out.zol\nSTORE(CONVERT=ODBC,QUERY=INPUT)\n",
+       "## 1837 The data of this format must come from a file of its own"},
   };
   for (const Case& c : cases) {
     const ProgramResult run = folder_.Run("CALENDAR(M) 2001 1\nALLOCATE 2001:8\n" + c.program);
