@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "core/app/framework_hooks.h"
@@ -35,18 +34,6 @@ std::string& Folder() {
   return folder;
 }
 
-// The volume list of the folder it was read from; read once.
-struct VolumeList {
-  bool read = false;
-  std::string folder;
-  std::vector<std::string> lines;  // the highest series name of each volume
-};
-
-VolumeList& Volumes() {
-  static VolumeList volumes;
-  return volumes;
-}
-
 // The path of a file of the folder: its own name when that exists, else the
 // first entry that equals it without regard to case (the files come from
 // systems that do not tell case apart), else its own name.
@@ -68,21 +55,19 @@ std::string FindInFolder(const std::string& folder, const std::string& name) {
   return found;
 }
 
-void ReadVolumeList(const std::string& folder) {
-  VolumeList& v = Volumes();
-  if (v.read && v.folder == folder) return;
+// The highest series name of each volume, from the folder's citi.dir.
+std::vector<std::string> ReadVolumeList(const std::string& folder) {
   const std::string path = FindInFolder(folder, "citi.dir");
   std::ifstream file(path, std::ios::binary);
   if (!file) RaiseError(1803, path, std::string(": ") + std::strerror(errno));
-  v.lines.clear();
+  std::vector<std::string> lines;
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kDirectoryLineLength) line.resize(kDirectoryLineLength);
-    v.lines.push_back(line);
+    lines.push_back(line);
   }
-  v.folder = folder;
-  v.read = true;
+  return lines;
 }
 
 // A key name against a requested name: at most 14 characters, without
@@ -109,14 +94,15 @@ struct DataCitibase::CONTENT {
     long record = 0;
   };
 
-  bool keysToLoad = true;
   int volume = 0;  // current volume, 0 none
   long record = 0;  // current series' record number
   std::string folder;
-  std::string keyText;  // the current volume's key file
+  // The highest series name of each volume; read when the reader opens,
+  // so a directory rewritten during a run is seen.
+  std::vector<std::string> volumes;
   std::unique_ptr<UNIT> index, data;
   UnitBytes indexBytes, dataBytes;
-  std::vector<KeyEntry> keys;
+  std::vector<KeyEntry> keys;  // the current volume's key file
   int nextName = 0;
 
   void CloseVolume() {
@@ -124,7 +110,7 @@ struct DataCitibase::CONTENT {
     if (data) data->Close();
     index.reset();
     data.reset();
-    keyText.clear();
+    keys.clear();
     volume = 0;
   }
   ~CONTENT() { CloseVolume(); }
@@ -142,13 +128,11 @@ int DataCitibase::Open() {
   CONTENT& c = *content_;
   c.CloseVolume();
   c.folder = Folder();
-  ReadVolumeList(c.folder);
+  c.volumes = ReadVolumeList(c.folder);
   if (!target_) return 0;
   target_->RequestedNameList();
   seriesCount = target_->RequestedSeriesCount();
   c.nextName = 0;
-  c.keys.clear();
-  c.keysToLoad = true;
   return 1;
 }
 
@@ -158,7 +142,7 @@ int DataCitibase::NextSeries(SeriesHeader& header) {
   ++c.nextName;
   const std::string name = SharedText();
   std::snprintf(header.name, sizeof header.name, "%s", name.c_str());
-  const std::vector<std::string>& lines = Volumes().lines;
+  const std::vector<std::string>& lines = c.volumes;
   int volume = 0;
   for (std::size_t v = 0; v < lines.size(); ++v) {
     // Without regard to case, as the key files are searched: a name asked
@@ -178,7 +162,7 @@ int DataCitibase::OpenCitibaseVolume(int volume) {
   CONTENT& c = *content_;
   if (volume == c.volume) return 1;
   char base[16];
-  if (Volumes().lines.size() < 2) std::snprintf(base, sizeof base, "CITI");
+  if (c.volumes.size() < 2) std::snprintf(base, sizeof base, "CITI");
   else std::snprintf(base, sizeof base, "CITI%d", volume);
   c.CloseVolume();
   const std::string stem = base;
@@ -193,32 +177,24 @@ int DataCitibase::OpenCitibaseVolume(int volume) {
     AlertHook("Couldn't Open Data Files");
     return 0;
   }
-  std::ostringstream text;
-  text << key.rdbuf();
-  c.keyText = text.str();
+  // Name and record number pairs; longer names keep their first 14
+  // characters.
+  std::string keyName;
+  long record = 0;
+  while (key >> keyName >> record) {
+    CONTENT::KeyEntry entry;
+    std::snprintf(entry.name, sizeof entry.name, "%.14s", keyName.c_str());
+    entry.record = record;
+    c.keys.push_back(entry);
+  }
   c.index = std::move(index);
   c.data = std::move(data);
   c.volume = volume;
-  c.keysToLoad = true;
   return 1;
 }
 
 int DataCitibase::FindCitibaseSeries(const char* name) {
-  CONTENT& c = *content_;
-  if (c.keysToLoad) {
-    c.keys.clear();
-    std::istringstream pairs(c.keyText);
-    std::string keyName;
-    long record = 0;
-    while (pairs >> keyName >> record) {
-      CONTENT::KeyEntry entry;
-      // Longer names keep their first 14 characters.
-      std::snprintf(entry.name, sizeof entry.name, "%.14s", keyName.c_str());
-      entry.record = record;
-      c.keys.push_back(entry);
-    }
-    c.keysToLoad = false;
-  }
+  const CONTENT& c = *content_;
   for (const CONTENT::KeyEntry& entry : c.keys)
     if (KeyNameEquals(entry.name, name)) return entry.record > 0 ? static_cast<int>(entry.record) : 0;
   return 0;

@@ -109,6 +109,21 @@ TEST_F(CitibaseTest, TwoVolumesAreReadInNameOrderWhateverTheFileNamesCase) {
   }
 }
 
+// The directory is read by each read: one rewritten during a run (two
+// volumes become one) sends the next read to the volume it now names.
+TEST_F(CitibaseTest, ADirectoryRewrittenDuringARunIsReadAgain) {
+  WriteDatabase("volume('CITI1', [" + kGdp + "])\n"
+                "volume('CITI2', [('UNEMP', 5, 5001, 5003, 'Unemployment rate', [5.5, 6.25, 7.0], None)])\n"
+                "volume('CITI', [('UNEMP', 5, 5001, 5003, 'Unemployment rate', [9.5, 9.75, 10.0], None)])\n",
+                "citi.dir", "GDP\nZZZ\n");
+  const ProgramResult run = Run("DATA(FORMAT=CITIBASE) / UNEMP\nDISPLAY \"two\" UNEMP(1950:1)\n"
+                                "DOS \"echo ZZZ > '" + folder_.path() + "/db/citi.dir'\"\n"
+                                "DATA(FORMAT=CITIBASE) / UNEMP\nDISPLAY \"one\" UNEMP(1950:1)\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, "two"), {5.5}, 0, 0, run.output);
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, "one"), {9.5}, 0, 0, run.output);
+}
+
 TEST_F(CitibaseTest, StoreImportsTheNamesRequestedInAnyCase) {
   WriteDatabase("volume('CITI1', [" + kGdp + "])\n"
                 "volume('CITI2', [('UNEMP', 5, 5001, 5003, 'Unemployment rate', [5.5, 6.25, 7.0], None)])\n",
