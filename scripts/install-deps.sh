@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
   python3-xlrd python3-dbf
   unixodbc unixodbc-dev libsqliteodbc
+  qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
 )
 
 missing=()

@@ -1,0 +1,165 @@
+#include "platform/qt/qt_raster_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <algorithm>
+
+#include "platform/painter/font_families.h"
+
+namespace {
+
+// Images carry 96 pixels an inch; fonts are sized in pixels through it.
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+
+QColor Colour(std::uint32_t argb) { return QColor::fromRgba(argb); }
+
+Qt::BrushStyle HatchStyle(PainterHatch h) {
+  switch (h) {
+    case PainterHatch::kDiagonalCross: return Qt::DiagCrossPattern;
+    case PainterHatch::kRising: return Qt::BDiagPattern;
+    case PainterHatch::kFalling: return Qt::FDiagPattern;
+    case PainterHatch::kCross: return Qt::CrossPattern;
+    case PainterHatch::kVertical: return Qt::VerPattern;
+    case PainterHatch::kHorizontal: return Qt::HorPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+QFont QtFontFor(const PainterFont& font) {
+  QFont f(QString::fromStdString(FontFamilyForFace(font.face)));
+  f.setPointSizeF(std::max(font.pixelSize, 0.5) * kPointsPerPixel);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  return f;
+}
+
+QtTextMeasurer::QtTextMeasurer() : device_(1, 1, QImage::Format_ARGB32_Premultiplied) {}
+
+TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view text) {
+  const QFontMetricsF m(QtFontFor(font), &device_);
+  return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
+}
+
+QtRasterPainter::QtRasterPainter(QImage& image) : image_(image), painter_(&image) {
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  pen_ = QPen(QColor(0, 0, 0), 0);
+  pen_.setCapStyle(Qt::FlatCap);
+  pen_.setJoinStyle(Qt::MiterJoin);
+  font_ = QtFontFor(PainterFont{});
+}
+
+QtRasterPainter::~QtRasterPainter() { Finish(); }
+
+void QtRasterPainter::Finish() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtRasterPainter::SetPen(const PainterPen& pen) {
+  pen_ = QPen(Colour(pen.colour), pen.width);
+  pen_.setCapStyle(Qt::FlatCap);
+  pen_.setJoinStyle(Qt::MiterJoin);
+  if (!pen.dashes.empty()) {
+    // Qt measures dashes in pen widths.
+    const double unit = std::max(pen.width, 1.0);
+    QList<qreal> pattern;
+    for (double d : pen.dashes) pattern.append(std::max(d / unit, 0.01));
+    if (pattern.size() % 2) pattern.append(pattern.back());
+    pen_.setDashPattern(pattern);
+  }
+}
+
+void QtRasterPainter::SetBrush(const PainterBrush& brush) { brush_ = brush; }
+
+void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font); }
+
+void QtRasterPainter::SetAntialiasing(bool on) {
+  antialias_ = on;
+  painter_.setRenderHint(QPainter::Antialiasing, on);
+}
+
+void QtRasterPainter::MoveTo(double x, double y) { figures_.push_back({QPointF(x, y)}); }
+
+void QtRasterPainter::LineTo(double x, double y) {
+  if (figures_.empty()) figures_.push_back({});
+  figures_.back().emplace_back(x, y);
+}
+
+void QtRasterPainter::StrokePath() {
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+  for (const auto& f : figures_)
+    if (f.size() > 1) painter_.drawPolyline(f.data(), static_cast<int>(f.size()));
+  figures_.clear();
+}
+
+void QtRasterPainter::ClearPath() { figures_.clear(); }
+
+void QtRasterPainter::FillWithBrush(const QPainterPath& path) {
+  if (brush_.hatch != PainterHatch::kSolid) painter_.fillPath(path, Colour(brush_.background));
+  painter_.fillPath(path, QBrush(Colour(brush_.colour), HatchStyle(brush_.hatch)));
+}
+
+void QtRasterPainter::FillRectangle(double x0, double y0, double x1, double y1) {
+  QPainterPath path;
+  path.addRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  FillWithBrush(path);
+  painter_.setRenderHint(QPainter::Antialiasing, antialias_);
+}
+
+void QtRasterPainter::StrokeRectangle(double x0, double y0, double x1, double y1) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
+  painter_.setRenderHint(QPainter::Antialiasing, antialias_);
+}
+
+void QtRasterPainter::FillPolygon(const PainterPoint* points, int count, bool winding) {
+  if (count < 3) return;
+  QPolygonF polygon;
+  for (int i = 0; i < count; ++i) polygon << QPointF(points[i].x, points[i].y);
+  QPainterPath path;
+  path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+  path.addPolygon(polygon);
+  path.closeSubpath();
+  FillWithBrush(path);
+}
+
+void QtRasterPainter::FillEllipse(double x0, double y0, double x1, double y1) {
+  QPainterPath path;
+  path.addEllipse(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
+  FillWithBrush(path);
+}
+
+void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  painter_.setPen(QPen(Colour(colour), 0));
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.drawPoint(x, y);
+  painter_.setRenderHint(QPainter::Antialiasing, antialias_);
+}
+
+void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_view text) {
+  const QFontMetricsF m(font_, &image_);
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.rotate(-degrees);
+  painter_.setFont(font_);
+  painter_.setPen(QPen(pen_.color()));
+  painter_.drawText(QPointF(0, m.ascent()), Utf8(text));
+  painter_.restore();
+}
+
+TextMetrics QtRasterPainter::MeasureText(std::string_view text) {
+  const QFontMetricsF m(font_, &image_);
+  return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
+}
