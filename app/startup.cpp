@@ -39,6 +39,7 @@
 #include "language/statements/declare_instructions.h"
 #include "language/values/series_table.h"
 #include "numerics/random/rng.h"
+#include "platform/painter/raster_module_loader.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ int RunProgram(const std::vector<std::string>& words) {
   run.startupFile = Settings().proc;
   run.applyDefinitions = ApplyCommandLineDefinitions;
   run.interactiveFlag = batch ? 0 : 1;
+  // Batch runs show nothing: raster exports draw offscreen.
+  SetRasterHeadless(batch);
 
   if (!batch) {
     std::fprintf(stderr, "%s: the interactive workbench is not available yet; run program files with -RUN\n",

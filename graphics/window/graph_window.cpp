@@ -12,12 +12,15 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/paths.h"
+#include "graphics/devices/graph_export.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/window/graph_save_settings.h"
 
 namespace {
 
 constexpr int kZgfFormat = 201;
+constexpr int kMetafileFormat = 206;
+constexpr int kPngFormat = 211;
 
 struct WindowState {
   std::unique_ptr<EGraphDoc> current;
@@ -128,7 +131,20 @@ int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
 }
 
 bool EGraphDoc::ExportAs(std::FILE* file, int format) {
-  return format == kZgfFormat && picture_ && picture_->SaveToFile(file);
+  if (!picture_ || !IsExportFormatBuilt(format)) return false;
+  if (format == kZgfFormat) return picture_->SaveToFile(file);
+  const GraphSaving& saving = GraphSaveSettings();
+  const GraphArea area = ExportArea(*picture_);
+  std::string reason;
+  const bool ok = format == kPngFormat
+                      ? ExportPng(*picture_, area, file, saving.colourMode, saving.suppress, reason)
+                      : ExportMetafile(*picture_, area, file, saving.colourMode, saving.suppress, reason);
+  if (!ok) errno = EIO;
+  return ok;
+}
+
+bool EGraphDoc::IsExportFormatBuilt(int format) {
+  return format == kZgfFormat || format == kMetafileFormat || format == kPngFormat;
 }
 
 void EGraphDoc::Print() { ReportWarning(1228, title_); }
@@ -165,7 +181,7 @@ void SaveGraphToNumberedFile(EGraphDoc& window) {
   GraphSaving& saving = GraphSaveSettings();
   const int format = saving.fileFormat;
   // A format without its writer is refused before any file is made.
-  if (format != kZgfFormat) RaiseError(1227, static_cast<long>(format));
+  if (!EGraphDoc::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
   const std::string path = NumberedPath(saving.nextNumber++);
   const std::string failure = WriteReplacing(window, path, format);
   if (!failure.empty()) ReportWarning(1803, path, failure);

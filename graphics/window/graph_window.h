@@ -38,6 +38,8 @@ class EGraphDoc {
   // write failed or the format has no writer yet (callers refuse those
   // with error 1227 before they make a file).
   bool ExportAs(std::FILE* file, int format);
+  // ZGF, metafile (206) and PNG (211) so far.
+  static bool IsExportFormatBuilt(int format);
   // No printer here: warning 1228, and the run goes on.
   void Print();
 

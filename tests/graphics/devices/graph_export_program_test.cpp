@@ -1,0 +1,145 @@
+// GSAVE to PNG and metafiles from batch runs, the images decoded by
+// python3-pil and the metafiles read record by record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ProgramFolder;
+using testsupport::PythonInFolder;
+
+const char* const kTwoLines =
+    "SET x 1 40 = t\nSET y 1 40 = 41 - t\n"
+    "GSAVE(FORMAT=PNG) \"g*.png\"\n"
+    "GRAPH(HEADER=\"Two lines\") 2\n# x 1 40 1\n# y 1 40 2\n"
+    "GRAPH(WIDTH=6,HEIGHT=4) 2\n# x 1 40 1\n# y 1 40 2\n"
+    "GRAPH(PATTERNS) 2\n# x 1 40 1\n# y 1 40 2\n";
+
+bool HavePil() {
+  static const bool have = testsupport::PythonHas({"PIL"});
+  return have;
+}
+
+TEST(GraphExport, PngSizesTransparentCornersAndColours) {
+  if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
+  ProgramFolder folder;
+  const auto run = folder.Run(kTwoLines);
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const auto v = PythonInFolder(folder, R"(
+from PIL import Image
+out = []
+for name in ['g1.png', 'g2.png']:
+    im = Image.open(name)
+    out += [im.width, im.height, 1 if im.mode == 'RGBA' else 0]
+    px = im.load()
+    out.append(max(px[x, y][3] for x in (0, im.width - 1) for y in (0, im.height - 1)))
+px = Image.open('g1.png').load()
+W, H = 720, 540
+blue = [(x, y) for x in range(W) for y in range(H) if px[x, y][3] > 128 and px[x, y][2] > px[x, y][0] + 100 and px[x, y][2] > px[x, y][1] + 100]
+red = sum(1 for x in range(W) for y in range(H) if px[x, y][3] > 0 and px[x, y][0] > px[x, y][1] + 100 and px[x, y][0] > px[x, y][2] + 100)
+left = min(blue); right = max(blue)
+out += [len(blue), red, left[1] < H / 3, right[1] > 2 * H / 3, right[0] - left[0] > W / 2]
+px = Image.open('g3.png').load()
+out.append(sum(1 for x in range(W) for y in range(H) if px[x, y][3] > 0 and not (px[x, y][0] == px[x, y][1] == px[x, y][2])))
+print(*[int(o) for o in out])
+)");
+  ASSERT_EQ(v.size(), 14u);
+  EXPECT_EQ(v[0], 720); EXPECT_EQ(v[1], 540); EXPECT_EQ(v[2], 1); EXPECT_EQ(v[3], 0);
+  EXPECT_EQ(v[4], 576); EXPECT_EQ(v[5], 384); EXPECT_EQ(v[6], 1); EXPECT_EQ(v[7], 0);
+  EXPECT_GT(v[8], 300);  // the falling line in blue
+  EXPECT_EQ(v[9], 0);    // nothing red
+  EXPECT_EQ(v[10], 1); EXPECT_EQ(v[11], 1); EXPECT_EQ(v[12], 1);
+  EXPECT_EQ(v[13], 0);   // patterns: gray levels only
+}
+
+TEST(GraphExport, ShadedEntriesSpanTheirSlots) {
+  if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET a 1 10 = t\nSET s 1 10 = (t >= 3) * (t <= 5)\nGRPARM(SHADE=4)\n"
+      "GSAVE(FORMAT=PNG) \"s*.png\"\nGRAPH(SHADE=s) 1\n# a 1 10 2\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  // Columns holding pure red, and the horizontal span of the blue line.
+  const auto v = PythonInFolder(folder, R"(
+from PIL import Image
+im = Image.open('s1.png'); px = im.load()
+red = [x for x in range(im.width) if any(px[x, y] == (255, 0, 0, 255) for y in range(im.height))]
+blue = [x for x in range(im.width) if any(px[x, y][3] > 128 and px[x, y][2] > px[x, y][0] + 100 and px[x, y][2] > px[x, y][1] + 100 for y in range(im.height))]
+runs = sum(1 for i, x in enumerate(red) if i == 0 or red[i - 1] != x - 1)
+print(runs, min(red), max(red) + 1, min(blue), max(blue) + 1)
+)");
+  ASSERT_EQ(v.size(), 5u);
+  EXPECT_EQ(v[0], 1);  // one band
+  const double span = v[4] - v[3];
+  // A slot is span / 9 wide: the band covers entries 3 to 5.
+  EXPECT_NEAR((v[2] - v[1]) / span, 3.0 / 9, 2.5 / span);
+  EXPECT_NEAR((v[1] - v[3]) / span, 1.5 / 9, 2.5 / span);
+}
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET y 1 40 = 41 - t\nGSAVE(FORMAT=WMF) \"m*.emf\"\nGRAPH(HEADER=\"Falling\") 1\n# y 1 40 2\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const std::string b = folder.Read("m1.emf");
+  ASSERT_GE(b.size(), 108u);
+  EXPECT_EQ(U32(b, 0), 1u);               // header first
+  EXPECT_EQ(U32(b, 40), 0x464D4520u);     // " EMF"
+  EXPECT_EQ(U32(b, 48), b.size());        // bytes
+  // The frame of 720 x 540 pixels at 96 an inch, in 0.01 mm.
+  EXPECT_EQ(static_cast<std::int32_t>(U32(b, 32)), 19050 - 1);
+  EXPECT_EQ(static_cast<std::int32_t>(U32(b, 36)), 14288 - 1);
+  std::size_t at = 0, records = 0, lastType = 0;
+  std::vector<std::string> texts;
+  while (at + 8 <= b.size()) {
+    const std::uint32_t type = U32(b, at), size = U32(b, at + 4);
+    ASSERT_GE(size, 8u);
+    ASSERT_EQ(size % 4, 0u);
+    ASSERT_LE(at + size, b.size());
+    if (type == 84) {  // EXTTEXTOUTW
+      const std::uint32_t n = U32(b, at + 44), off = U32(b, at + 48);
+      std::string text;
+      for (std::uint32_t i = 0; i < n; ++i) text.push_back(b[at + off + 2 * i]);
+      texts.push_back(text);
+    }
+    lastType = type;
+    at += size;
+    ++records;
+  }
+  EXPECT_EQ(at, b.size());
+  EXPECT_EQ(U32(b, 52), records);
+  EXPECT_EQ(lastType, 14u);  // EOF
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Falling"), texts.end());
+}
+
+TEST(GraphExport, QtIsMappedOnlyOnceARasterIsDrawn) {
+  ProgramFolder folder;
+  // Counts the Qt libraries in the memory map of the running program.
+  folder.Write("check.sh",
+               "p=$PPID\n"
+               "while [ \"$p\" -gt 1 ] && [ \"$(cat /proc/$p/comm)\" != zoltv9_pro ]; do "
+               "p=$(awk '{print $4}' /proc/$p/stat); done\n"
+               "grep -c libQt6 /proc/$p/maps >> qt.txt\n");
+  const auto run = folder.Run(
+      "SET y 1 40 = t\nGSAVE(FORMAT=ZGF) \"z*.zgf\"\nGRAPH 1\n# y\nDOS \"sh check.sh\"\n"
+      "GSAVE(FORMAT=PNG) \"g*.png\"\nGRAPH 1\n# y\nDOS \"sh check.sh\"\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const std::string counts = folder.Read("qt.txt");
+  ASSERT_EQ(counts.substr(0, 2), "0\n") << counts;
+  EXPECT_GT(std::stoi(counts.substr(2)), 0) << counts;
+}
+
+}  // namespace
