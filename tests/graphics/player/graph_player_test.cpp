@@ -40,6 +40,16 @@ class LoggingPlayer : public GraphPlayer {
     log.push_back("endpage");
     return --pagesWanted > 0;
   }
+  void Rectangle(double x0, double y0, double x1, double y1, int outline) override {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "rect %.4f %.4f", y0, y1);
+    log.push_back(buf);
+  }
+  void SetGradedFillStyle(int style, int cm, int level, int levels) override {
+    log.push_back("graded " + std::to_string(level) + " of " + std::to_string(levels));
+  }
+  void Polygon(const double (&)[4][2]) override { log.push_back("polygon"); }
+  void Symbol(double x, double y) override { Log("symbol", x, y); }
   double Left() const { return boxLeft_; }
   double Bottom() const { return boxBottom_; }
 
@@ -151,6 +161,97 @@ TEST(GraphPlayer, StreamsCutShortEndThePage) {
   LoggingPlayer p;
   const auto log = Played(b, p);
   EXPECT_EQ(log.back(), "endpage");
+}
+
+// Record 38's header for `series` style numbers and entries 1..entries.
+void BarHeader(GraphBuilder& b, int style, int series, int entries, double base) {
+  b.AppendOpcode(38);
+  b.AppendShort(series);
+  b.AppendInt32(1);
+  b.AppendInt32(entries);
+  b.AppendShort(style);
+  b.AppendShort(1);
+  b.AppendShort(2);
+  b.AppendFixed(base);
+  for (int i = 0; i < series; ++i) b.AppendShort(i + 1);
+}
+
+void Entry(GraphBuilder& b, const std::vector<double>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    b.AppendShort(static_cast<int>(i));
+    b.AppendFraction(values[i]);
+  }
+  b.AppendShort(-1);
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : log)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+TEST(BarSeries, StackedValuesBuildUpAndDownFromTheBase) {
+  GraphBuilder b = NewStream();
+  BarHeader(b, 4, 3, 1, 0.5);
+  Entry(b, {0.7, 0.4, 0.8});
+  LoggingPlayer p;
+  const auto rects = Starting(Played(b, p), "rect");
+  EXPECT_EQ(rects, (std::vector<std::string>{"rect 0.5000 0.7000", "rect 0.4000 0.5000", "rect 0.7000 0.8000"}));
+}
+
+TEST(BarSeries, FanBandsAreStrongestInside) {
+  for (auto [series, want] : std::vector<std::pair<int, std::vector<std::string>>>{
+           {1, {}}, {5, {"graded 1 of 2", "graded 0 of 2", "graded 0 of 2", "graded 1 of 2"}}}) {
+    GraphBuilder b = NewStream();
+    BarHeader(b, 10, series, 2, 0);
+    for (int e = 0; e < 2; ++e) {
+      std::vector<double> v;
+      for (int i = 0; i < series; ++i) v.push_back(0.1 * (i + 1) + 0.05 * e);
+      Entry(b, v);
+    }
+    LoggingPlayer p;
+    const auto log = Played(b, p);
+    EXPECT_EQ(Starting(log, "graded"), want) << series;
+    EXPECT_EQ(Starting(log, "polygon").size(), want.size());
+  }
+}
+
+TEST(BarSeries, VerticalConnectsTheValuesOfAnEntry) {
+  GraphBuilder b = NewStream();
+  BarHeader(b, 6, 3, 2, 0);
+  Entry(b, {0.5, 0.2, 0.9});
+  Entry(b, {0.3});
+  LoggingPlayer p;
+  const auto log = Played(b, p);
+  // Ticks at the second and third values, a connector, then the symbol
+  // of a one-value entry only.
+  EXPECT_EQ(Count(log, "stroke"), 3);
+  EXPECT_EQ(Count(log, "symbol "), 2);
+}
+
+TEST(Key, AKeyBelowTheGraphLiftsThePlotArea) {
+  GraphBuilder b = NewStream();
+  b.AppendOpcode(40);
+  b.WriteFont(0xE);
+  b.AppendShort(2);  // labels
+  b.AppendShort(7);  // below
+  b.AppendShort(1);
+  b.AppendShort(1);
+  b.AppendFixed(0);
+  b.AppendFixed(0);
+  for (const char* label : {"aa", "bb"}) {
+    b.AppendShort(1);
+    b.AppendShort(2);
+    b.WriteString(label);
+  }
+  LoggingPlayer p;
+  const auto log = Played(b, p);
+  EXPECT_EQ(Count(log, "text"), 2);
+  // Two columns fill the width limit best: one line 0.05 high, 0.75 of a
+  // line above it and 0.25 below, so the graph keeps 1 - 0.1 - 0.01625.
+  EXPECT_NEAR(p.current.f, 0.1 + 0.01625, 1e-9);
+  EXPECT_NEAR(p.current.e, 1 - 0.1 - 0.01625, 1e-9);
 }
 
 }  // namespace
