@@ -13,6 +13,12 @@ namespace {
 
 bool LeftSide(int sides) { return sides == 1 || sides == 3 || sides == graphop::kOverlayLeft; }
 bool RightSide(int sides) { return sides == 2 || sides == 3 || sides == graphop::kOverlayRight; }
+// floor(ratio) + 1, at most one past the last tick.
+int LabelStep(double ratio, int intervals) {
+  const double limit = std::max(intervals, 0) + 1.0;
+  return static_cast<int>(std::min(std::floor(ratio) + 1, limit));
+}
+
 bool Overlay(int sides) { return sides == graphop::kOverlayLeft || sides == graphop::kOverlayRight; }
 
 }  // namespace
@@ -64,7 +70,7 @@ void GraphPlayer::DrawVerticalNumericAxis() {
   const double c = tickMode == 1 ? 2 * digitWidth_ : digitWidth_;
   const double spacing = n > 0 ? extent / n : extent;
   int k = 1;
-  if (!(spacing > 1.25 * labelHeight) && spacing > 0) k = static_cast<int>(std::floor(1.25 * labelHeight / spacing)) + 1;
+  if (!(spacing > 1.25 * labelHeight) && spacing > 0) k = LabelStep(1.25 * labelHeight / spacing, n);
   for (int o = 0; o <= n && !Ended(); ++o) {
     const std::string label = ReadString();
     const double y = start + (n > 0 ? o * extent / n : 0);
@@ -112,7 +118,7 @@ void GraphPlayer::DrawHorizontalNumericAxis() {
   boxBottom_ = LeftSide(sides) ? band : 0;
   const double spacing = n > 0 ? width / n : width;
   int k = 1;
-  if (!(spacing > 2 * widest) && spacing > 0) k = static_cast<int>(std::floor(2 * widest / spacing)) + 1;
+  if (!(spacing > 2 * widest) && spacing > 0) k = LabelStep(2 * widest / spacing, n);
   for (int w = 0; w <= n && !Ended(); ++w) {
     const std::string label = ReadString();
     if (w % k != 0) continue;

@@ -107,8 +107,11 @@ void GraphPlayer::DrawDateAxis() {
   cal.scheme.startYear = ReadShort();
   cal.scheme.startPeriod = ReadShort();
   cal.scheme.startDay = ReadShort();
-  if (cal.scheme.panelSize < 1) cal.scheme.panelSize = 1;
-  if (cal.scheme.periods < 1) cal.scheme.periods = 1;
+  // Streams from files are untrusted: the calendar is held to what a
+  // calendar can be.
+  cal.scheme.panelSize = std::clamp<std::int32_t>(cal.scheme.panelSize, 1, 10000);
+  cal.scheme.periods = std::clamp<std::int32_t>(cal.scheme.periods, 1, cal.scheme.scheme == kSchemeDaysPerWeek ? 7 : 10000);
+  if (cal.scheme.panelKind < kPanelNone || cal.scheme.panelKind > kPanelIntraday) cal.scheme.panelKind = kPanelNone;
   cal.dated = cal.scheme.scheme >= kSchemePeriodsPerYear && cal.scheme.scheme <= kSchemeEveryNYears;
   boxTop_ = 1;
   boxBottom_ = 0;
@@ -166,7 +169,8 @@ void GraphPlayer::DrawDateAxis() {
     ++rows;
   } else {
     // Years.
-    int k = static_cast<int>(yearWidth * static_cast<double>(n) / std::max(units.perYear * entryScale_, 1e-12));
+    const double years = yearWidth * static_cast<double>(n) / (units.perYear * entryScale_);
+    int k = years > 0 && years < 1e4 ? static_cast<int>(years) : 0;
     int v = k + 1;
     if (k == 3) v = 5;
     if (v > 5) v = (k / 10 + 1) * 10;

@@ -82,6 +82,7 @@ int WMFPlayer::PenWidth(double t) const {
   if (t == 0) return 0;
   const double v = scale_ * t * 4 / 3 + 0.5;
   if (v >= 2 && v < 3) return 3;
+  if (!(v < 10000)) return 10000;  // also NaN
   return std::max(static_cast<int>(v), 1);
 }
 
@@ -164,8 +165,9 @@ void WMFPlayer::ComputeSymbolOffsets() {
     }
     firstPoint = false;
     const double theta = angle * kPi / 32;
-    const int dx = static_cast<int>(r * std::cos(theta) * sx);
-    const int dy = static_cast<int>(r * std::sin(theta) * sy);
+    // Held to the range of device coordinates however the stream scales.
+    const int dx = static_cast<int>(std::clamp(r * std::cos(theta) * sx, -1e6, 1e6));
+    const int dy = static_cast<int>(std::clamp(r * std::sin(theta) * sy, -1e6, 1e6));
     if (dx != 0 || dy != 0) onePixel_ = false;
     offsets_.push_back({code, dx, dy});
   }
