@@ -157,7 +157,6 @@ void GraphPlayer::DrawDateAxis() {
     scaleStep = labelStep;
     for (std::int64_t f = 0; f < n; ++f) {
       if ((first + f) % labelStep != 0) continue;
-      if (firstLabelled == 0 && (first + f) % labelStep == 0) firstLabelled = f;
       const double x = entryCentre(f);
       if (fits(x, yearWidth / 2)) Text(Number(static_cast<long>(first + f)), 1, 3, 2, x, rows * labelHeight);
     }
@@ -182,8 +181,8 @@ void GraphPlayer::DrawDateAxis() {
       std::int64_t g = f;
       while (g < n && dates[g].year == year) ++g;
       const double centre = EntryX(static_cast<double>(f), static_cast<double>(g));
-      const bool onStep = v < 5 ? true : year % v == 0;
-      if (onStep && (v < 5 ? (year - dates[0].year) % v == 0 : true) && fits(centre, yearWidth / 2)) {
+      const bool onStep = v < 5 ? (std::int64_t{year} - dates[0].year) % v == 0 : year % v == 0;
+      if (onStep && fits(centre, yearWidth / 2)) {
         Text(Number(year), 1, 3, 2, centre, rows * labelHeight);
         anyYear = true;
       }
@@ -229,7 +228,8 @@ void GraphPlayer::DrawDateAxis() {
       }
     }
   }
-  boxBottom_ = rows * labelHeight;
+  // The ticks hang from the axis into a band of their own above the labels.
+  boxBottom_ = rows * labelHeight + digitWidth_;
 
   // Tick specs.
   const double d = digitWidth_;
@@ -257,8 +257,8 @@ void GraphPlayer::DrawDateAxis() {
             break;
           }
       if (step > 0) {
-        const int start = dates.empty() ? 0 : dates[0].year;
-        major = {0, step, ((start + step - 1) / step) * step};
+        const std::int64_t start = dates.empty() ? 0 : dates[0].year;
+        major = {0, step, static_cast<std::int32_t>(std::clamp<std::int64_t>((start + step - 1) / step * step, INT32_MIN, INT32_MAX))};
       }
     } else if (cal.scheme.scheme == kSchemeDaysPerWeek || cal.scheme.scheme == kSchemeEveryNDays) {
       if (d < 3 * monthWidth_) major = {1, 1, 0};
@@ -280,7 +280,7 @@ void GraphPlayer::DrawDateTicks(const DateCalendar& cal, const DateTickSpec& maj
   auto marks = [&](const DateTickSpec& spec, std::int64_t f, const CalendarDate& date, bool newYear,
                    bool newMonth) {
     switch (spec.kind) {
-      case 0: return newYear && spec.step > 0 && (date.year - spec.offset) % spec.step == 0;
+      case 0: return newYear && spec.step > 0 && (std::int64_t{date.year} - spec.offset) % spec.step == 0;
       case 1: return newMonth && spec.step > 0 && (cal.Month(date) - 1) % spec.step == 0;
       case 2: return spec.step > 0 && (f - spec.offset) % spec.step == 0;
       default: return false;
