@@ -48,6 +48,9 @@ TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view te
 }
 
 QtRasterPainter::QtRasterPainter(QImage& image) : image_(image), painter_(&image) {
+  // Device points name pixel centres: a one-pixel line at an integer
+  // position covers one row of pixels, not half of two.
+  painter_.translate(0.5, 0.5);
   painter_.setRenderHint(QPainter::Antialiasing, true);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   pen_ = QPen(QColor(0, 0, 0), 0);
