@@ -1,13 +1,11 @@
 #include "core/messages/message_file.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/io/runtime_file.h"
 #include "core/messages/message_mode.h"
 
 namespace {
@@ -38,14 +36,6 @@ bool ParseMessageLine(const std::string& line, long& number, std::string& text) 
 
 }  // namespace
 
-std::string ExecutableFolder() {
-  char path[PATH_MAX + 1];
-  const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
-  if (n <= 0) return "./";
-  std::string folder(path, static_cast<std::size_t>(n));
-  return folder.substr(0, folder.rfind('/') + 1);
-}
-
 bool OpenMessageFileAt(const std::string& path) {
   CloseMessageFile();
   messageFile = std::fopen(path.c_str(), "r");
@@ -58,8 +48,12 @@ bool OpenMessageFile() {
 }
 
 bool OpenMessageFileBeside(const std::string& programFolder) {
-  return OpenMessageFileAt(programFolder + "zolterrs.msg") ||
-         OpenMessageFileAt(programFolder + "../share/zolt/zolterrs.msg");
+  const std::string path = FindRuntimeFileBeside(programFolder, "zolterrs.msg");
+  if (path.empty()) {
+    CloseMessageFile();
+    return false;
+  }
+  return OpenMessageFileAt(path);
 }
 
 void CloseMessageFile() {

@@ -3,6 +3,8 @@
 // stop and the text, which is a format of the formatted-output engine.
 #include <string>
 
+#include "core/io/runtime_file.h"
+
 // Opens the message file of the program: in the executable's folder, else
 // in ../share/zolt/ beside it (never along PATH). Without one, every
 // message reads "Unassigned" and its number. Also installs the default
@@ -15,8 +17,6 @@ bool OpenMessageFileBeside(const std::string& programFolder);
 bool OpenMessageFileAt(const std::string& path);
 void CloseMessageFile();
 bool HaveMessageFile();
-// The folder holding the running executable, with a final '/'.
-std::string ExecutableFolder();
 
 // The text of a number, or "Unassigned %d" expanded with the number when
 // the file has none (reading stops at the first line that is not a

@@ -1,0 +1,23 @@
+#include "core/io/runtime_file.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+std::string ExecutableFolder() {
+  char path[PATH_MAX + 1];
+  const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+  if (n <= 0) return "./";
+  std::string folder(path, static_cast<std::size_t>(n));
+  return folder.substr(0, folder.rfind('/') + 1);
+}
+
+std::string FindRuntimeFileBeside(const std::string& programFolder, const std::string& name) {
+  for (const char* place : {"", "../share/zolt/"}) {
+    std::string path = programFolder + place + name;
+    if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  return {};
+}
+
+std::string FindRuntimeFile(const std::string& name) { return FindRuntimeFileBeside(ExecutableFolder(), name); }
