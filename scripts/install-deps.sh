@@ -12,6 +12,7 @@ PACKAGES=(
   python3-xlrd python3-dbf
   unixodbc unixodbc-dev libsqliteodbc
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
+  ghostscript poppler-utils
 )
 
 missing=()
