@@ -73,7 +73,3 @@ bool CopyResourceFileBeside(const std::string& programFolder, const std::string&
   if (!out.empty() && out.back() != '\n') out += '\n';
   return true;
 }
-
-bool CopyResourceFile(const std::string& name, std::string& out) {
-  return CopyResourceFileBeside(ExecutableFolder(), name, out);
-}

@@ -17,6 +17,6 @@ struct PostScriptBox {
 std::string PostScriptHeader(bool withBox, const PostScriptBox& box, double pageFactor, bool portrait,
                              const std::tm& now);
 // Appends the run-time file (prolog.pst, postlog.pst) found beside the
-// program; false, with a numbered warning, when it is missing or unreadable.
-bool CopyResourceFile(const std::string& name, std::string& out);
+// program folder; false, with a numbered warning, when it is missing or
+// unreadable.
 bool CopyResourceFileBeside(const std::string& programFolder, const std::string& name, std::string& out);

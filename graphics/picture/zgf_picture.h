@@ -5,7 +5,12 @@
 // it advances.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "core/io/replacing_write.h"
+
+class GraphBuilder;
 
 class ZGFPicture {
  public:
@@ -34,6 +39,20 @@ class ZGFPicture {
   // are below 10000; false when a write failed.
   bool SaveToFile(std::FILE* file);
 
+  // Vector exports, written by the devices: false when a write failed or
+  // nothing could be written (numbered warnings tell why). Colour mode 2
+  // keeps the picture's own; play flags bit 0 leaves out the header
+  // texts, bit 1 the footer.
+  // kReported when the prolog was missing (a numbered warning says so).
+  WriteOutcome ExportPostScript(std::FILE* file, bool portrait, int colourMode, int playFlags);
+  bool ExportPostScriptFile(const std::string& path, bool portrait, int colourMode, int playFlags);
+  // The EPS converted by GhostScript; the PDF replaces `path` only once
+  // it is complete.
+  bool ExportPdf(const std::string& path, bool portrait, int colourMode, int playFlags);
+  // Label variant 1 places labels by label origin, 0 by offsets.
+  bool ExportHPGL(std::FILE* file, int labelVariant);
+  bool ExportPIC(std::FILE* file);
+
   bool HasSize() const { return hasSize_; }
   double Width() const { return width_; }
   double Height() const { return height_; }
@@ -49,7 +68,8 @@ class ZGFPicture {
 
 class PictureMem : public ZGFPicture {
  public:
-  // Takes a whole stream, header and records.
+  // Takes the builder's whole buffer, header and records.
+  PictureMem(const GraphBuilder& builder, int colour = 1);
   PictureMem(std::vector<std::uint8_t> bytes, int colour = 1);
   void Seek(long) override {}
   int ReadByte(long& position) override;

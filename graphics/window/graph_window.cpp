@@ -1,13 +1,10 @@
 #include "graphics/window/graph_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "core/app/framework_hooks.h"
-#include "core/io/durable_file.h"
+#include "core/io/replacing_write.h"
 #include "core/io/unit_settings.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
@@ -46,38 +43,8 @@ std::string NumberedPath(int number) {
   return BuildPath(name, folder, -1);
 }
 
-// Writes the picture into a new file beside `path` and renames it over
-// the path once it is complete and synced, so a crash leaves the old file
-// or the new one, never part of one. Empty on success, else the reason.
-std::string WriteReplacing(EGraphDoc& window, const std::string& path, int format) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return SystemReason(errno);
-  // The permissions a file made anew would have.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::FILE* file = fdopen(fd, IsBinaryFileCode(format) ? "wb" : "w");
-  if (!file) {
-    const int error = errno;
-    close(fd);
-    RemoveFile(temporary);
-    return SystemReason(error);
-  }
-  // A writer that fails without a reason of its own must not report an
-  // earlier call's.
-  errno = 0;
-  bool ok = window.ExportAs(file, format) && std::fflush(file) == 0 && SyncFile(fd);
-  int error = ok ? 0 : (errno ? errno : EIO);
-  if (std::fclose(file) != 0 && ok) ok = false, error = errno;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, error = errno;
-  if (!ok) {
-    RemoveFile(temporary);
-    return SystemReason(error);
-  }
-  SyncFolderOf(path);
-  return {};
-}
+// PDF goes through GhostScript rather than an open file.
+bool IsPdfFormat(int format) { return format == 209 || format == 210; }
 
 }  // namespace
 
@@ -130,21 +97,39 @@ int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
   return 1;
 }
 
-bool EGraphDoc::ExportAs(std::FILE* file, int format) {
-  if (!picture_ || !IsExportFormatBuilt(format)) return false;
-  if (format == kZgfFormat) return picture_->SaveToFile(file);
+WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format) {
+  if (!IsExportFormatBuilt(format) || IsPdfFormat(format)) RaiseError(1227, static_cast<long>(format));
+  if (!picture_) return WriteOutcome::kFailed;
   const GraphSaving& saving = GraphSaveSettings();
-  const GraphArea area = ExportArea(*picture_);
-  std::string reason;
-  const bool ok = format == kPngFormat
-                      ? ExportPng(*picture_, area, file, saving.colourMode, saving.suppress, reason)
-                      : ExportMetafile(*picture_, area, file, saving.colourMode, saving.suppress, reason);
-  if (!ok) errno = EIO;
-  return ok;
+  bool written = false;
+  switch (format) {
+    case kZgfFormat: written = picture_->SaveToFile(file); break;
+    case 202:
+    case 203: return picture_->ExportPostScript(file, format == 203, saving.colourMode, saving.suppress);
+    case 204:
+    case 205: written = picture_->ExportHPGL(file, format == 205 ? 1 : 0); break;
+    case 207: written = picture_->ExportPIC(file); break;
+    default: {
+      const GraphArea area = ExportArea(*picture_);
+      std::string reason;
+      written = format == kPngFormat
+                    ? ExportPng(*picture_, area, file, saving.colourMode, saving.suppress, reason)
+                    : ExportMetafile(*picture_, area, file, saving.colourMode, saving.suppress, reason);
+      if (!written) errno = EIO;
+      break;
+    }
+  }
+  return written ? WriteOutcome::kWritten : WriteOutcome::kFailed;
 }
 
 bool EGraphDoc::IsExportFormatBuilt(int format) {
-  return format == kZgfFormat || format == kMetafileFormat || format == kPngFormat;
+  switch (format) {
+    case kZgfFormat: case 202: case 203: case 204: case 205: case kMetafileFormat: case 207: case 209: case 210:
+    case kPngFormat:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void EGraphDoc::Print() { ReportWarning(1228, title_); }
@@ -183,8 +168,16 @@ void SaveGraphToNumberedFile(EGraphDoc& window) {
   // A format without its writer is refused before any file is made.
   if (!EGraphDoc::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
   const std::string path = NumberedPath(saving.nextNumber++);
-  const std::string failure = WriteReplacing(window, path, format);
-  if (!failure.empty()) ReportWarning(1803, path, failure);
+  if (IsPdfFormat(format)) {
+    // The PDF export replaces the file safely and tells its own failures.
+    if (window.Picture()) window.Picture()->ExportPdf(path, format == 209, saving.colourMode, saving.suppress);
+    return;
+  }
+  std::string reason;
+  const WriteOutcome outcome = WriteReplacing(
+      path, IsBinaryFileCode(format) != 0, [&](std::FILE* file, const std::string&) { return window.ExportAs(file, format); },
+      reason);
+  if (outcome == WriteOutcome::kFailed) ReportWarning(1803, path, reason);
 }
 
 int IsBinaryFileCode(int code) {

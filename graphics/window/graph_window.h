@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/io/replacing_write.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/picture/zgf_picture.h"
 
@@ -34,11 +35,10 @@ class EGraphDoc {
   // The window shows the ZGF file (owned from now); 0 and the alert "File
   // is not ZGF format" when its first bytes are not the magic.
   int LoadPictureFile(std::FILE* file, const std::string& path);
-  // Writes the picture to an open file in a graph format; false when a
-  // write failed or the format has no writer yet (callers refuse those
-  // with error 1227 before they make a file).
-  bool ExportAs(std::FILE* file, int format);
-  // ZGF, metafile (206) and PNG (211) so far.
+  // Writes the picture to an open file in a graph format; error 1227 for
+  // a format whose writer is not built yet or that needs no open file
+  // (PDF). kReported when a numbered warning told why nothing was written.
+  WriteOutcome ExportAs(std::FILE* file, int format);
   static bool IsExportFormatBuilt(int format);
   // No printer here: warning 1228, and the run goes on.
   void Print();

@@ -1,0 +1,46 @@
+#include "core/io/replacing_write.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/io/durable_file.h"
+
+WriteOutcome WriteReplacing(const std::string& path, bool binary,
+                            const std::function<WriteOutcome(std::FILE*, const std::string&)>& write,
+                            std::string& reason) {
+  reason.clear();
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return WriteOutcome::kFailed;
+  }
+  // The permissions a file made anew would have.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::FILE* file = fdopen(fd, binary ? "wb" : "w");
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    RemoveFile(temporary);
+    reason = SystemReason(error);
+    return WriteOutcome::kFailed;
+  }
+  errno = 0;
+  WriteOutcome outcome = write(file, temporary);
+  if (outcome == WriteOutcome::kWritten && (std::fflush(file) != 0 || !SyncFile(fd))) outcome = WriteOutcome::kFailed;
+  int error = outcome == WriteOutcome::kFailed ? (errno ? errno : EIO) : 0;
+  if (std::fclose(file) != 0 && outcome == WriteOutcome::kWritten) outcome = WriteOutcome::kFailed, error = errno;
+  if (outcome == WriteOutcome::kWritten && std::rename(temporary.c_str(), path.c_str()) != 0)
+    outcome = WriteOutcome::kFailed, error = errno;
+  if (outcome != WriteOutcome::kWritten) {
+    RemoveFile(temporary);
+    if (outcome == WriteOutcome::kFailed) reason = SystemReason(error);
+    return outcome;
+  }
+  SyncFolderOf(path);
+  return outcome;
+}
