@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "graphics/builder/graph_builder.h"
 #include "graphics/devices/hpgl_device.h"
@@ -175,6 +176,37 @@ TEST_F(VectorDevices, HpglAndPicWriteTheLineAndTheFirstPageOnly) {
   pic2.Attach(&two);
   pic2.Play(0);
   EXPECT_EQ(pic2.Output(), expected);
+}
+
+TEST_F(VectorDevices, HpglLabelVariantsOfAHeader) {
+  GraphBuilder b(0, 0);
+  b.WriteHeader(0, 0);
+  b.WriteTitles("Plot", nullptr, nullptr);
+  const std::vector<std::uint8_t> bytes = b.TakeBytes();
+  struct Case {
+    int variant;
+    const char* label;
+  };
+  const Case cases[] = {{1, "PAPU5182,7961LO6LBPlot\x03;"}, {0, "PAPU5182,7961CP-1.8,-0.5;LBPlot\x03;"}};
+  for (const Case& c : cases) {
+    PictureMem picture(bytes);
+    HPGL hpgl(c.variant);
+    hpgl.Attach(&picture);
+    hpgl.Play(0);
+    EXPECT_NE(hpgl.Output().find(c.label), std::string::npos) << hpgl.Output();
+  }
+}
+
+TEST_F(VectorDevices, AMissingPrologStopsTheExportWithAWarning) {
+  TempDir dir;
+  PictureMem picture = LinePicture();
+  ProportionalTextMeasurer measurer;
+  PostScript ps(true, measurer, dir.path() + "/");
+  ps.SetPass(1);
+  ps.Attach(&picture);
+  EXPECT_EQ(ps.Play(0), 0);
+  EXPECT_EQ(LastMessageNumber(), 1243);
+  EXPECT_EQ(ps.Output(), "");
 }
 
 TEST_F(VectorDevices, SymbolPointsThatDrawNoLineAreMoves) {
