@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,23 @@ TEST_F(VectorDevices, AMissingPrologStopsTheExportWithAWarning) {
   EXPECT_EQ(ps.Play(0), 0);
   EXPECT_EQ(LastMessageNumber(), 1243);
   EXPECT_EQ(ps.Output(), "");
+}
+
+TEST_F(VectorDevices, AnEpsFileIsReplacedOnlyWhenComplete) {
+  // The test program has no prolog beside it: the export stops, and the
+  // file already there stays as it was, with nothing left beside it.
+  TempDir dir;
+  const std::string path = dir.Write("graph.eps", "old");
+  PictureMem picture = LinePicture();
+  EXPECT_FALSE(picture.ExportPostScriptFile(path, true, 2, 0));
+  EXPECT_EQ(LastMessageNumber(), 1243);
+  EXPECT_EQ(testsupport::ReadFile(path), "old");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+  // A folder that does not exist is told with the reason.
+  EXPECT_FALSE(picture.ExportPostScriptFile(dir.path() + "/none/graph.eps", true, 2, 0));
+  EXPECT_EQ(LastMessageNumber(), 1803);
 }
 
 TEST_F(VectorDevices, SymbolPointsThatDrawNoLineAreMoves) {
