@@ -53,7 +53,7 @@ int PostScript::BeginDocument() {
   std::string text = PostScriptHeader(pass_ == 2, box_, factor_, portrait_, local);
   // The prolog is looked for in the measuring pass too, so that a missing
   // one stops the export before anything is written.
-  const bool ok = CopyResourceFileBeside(programFolder_, "prolog.pst", text);
+  const bool ok = CopyResourceFile(programFolder_, "prolog.pst", text);
   if (pass_ == 2) out_ += text;
   Flush();
   return ok ? 1 : 0;
@@ -62,7 +62,7 @@ int PostScript::BeginDocument() {
 int PostScript::EndDocument() {
   std::string text;
   if (pass_ == 2) {
-    if (!CopyResourceFileBeside(programFolder_, "postlog.pst", text)) return 0;
+    if (!CopyResourceFile(programFolder_, "postlog.pst", text)) return 0;
     char pages[48];
     std::snprintf(pages, sizeof pages, "%%%%Pages: %d\n", pages_);
     out_ += text + pages;

@@ -52,7 +52,7 @@ std::string PostScriptHeader(bool withBox, const PostScriptBox& box, double f, b
   return out;
 }
 
-bool CopyResourceFileBeside(const std::string& programFolder, const std::string& name, std::string& out) {
+bool CopyResourceFile(const std::string& programFolder, const std::string& name, std::string& out) {
   const std::string path = FindRuntimeFileBeside(programFolder, name);
   if (path.empty()) {
     ReportWarning(1243, name);

@@ -19,4 +19,4 @@ std::string PostScriptHeader(bool withBox, const PostScriptBox& box, double page
 // Appends the run-time file (prolog.pst, postlog.pst) found beside the
 // program folder; false, with a numbered warning, when it is missing or
 // unreadable.
-bool CopyResourceFileBeside(const std::string& programFolder, const std::string& name, std::string& out);
+bool CopyResourceFile(const std::string& programFolder, const std::string& name, std::string& out);
