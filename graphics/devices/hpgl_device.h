@@ -1,6 +1,7 @@
 #pragma once
 // The HP-GL plotter device: the first page of a graph in pen 1, without
 // the styles' colours, patterns and widths, on a 10365 by 7962 unit page.
+#include <cstdio>
 #include <string>
 
 #include "graphics/devices/hpgl_commands.h"
@@ -9,8 +10,14 @@
 class HPGL : public GraphPlayer {
  public:
   // Variant 1 places labels by label origin, 0 by character offsets.
-  explicit HPGL(int labelVariant) : commands_(out_, labelVariant) {}
+  // With a file the commands go to it in pieces as they are made (Flush
+  // writes the rest); without one they stay in Output().
+  explicit HPGL(int labelVariant, std::FILE* file = nullptr) : commands_(out_, labelVariant), file_(file) {}
   const std::string& Output() const { return out_; }
+  void Flush();
+  // False once a write to the file failed.
+  bool Written() const { return written_; }
+  DevicePoint MapToDevice(double x, double y) override;
 
   int BeginPage() override;
   int EndPage() override;
@@ -32,6 +39,8 @@ class HPGL : public GraphPlayer {
  private:
   std::string out_;
   HpglCommands commands_;
+  std::FILE* file_;
+  bool written_ = true;
   int pages_ = 0;
   int shape_ = 0;
 };

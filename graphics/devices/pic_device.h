@@ -1,6 +1,7 @@
 #pragma once
 // The PIC file device: the first page of a graph as a Lotus 1-2-3 PIC
 // picture on a 3200 by 2311 unit page; moves, draws, polygons and texts.
+#include <cstdio>
 #include <string>
 
 #include "graphics/devices/pic_records.h"
@@ -8,8 +9,14 @@
 
 class PicFile : public GraphPlayer {
  public:
-  PicFile() : records_(out_) {}
+  // With a file the records go to it in pieces as they are made (Flush
+  // writes the rest); without one they stay in Output().
+  explicit PicFile(std::FILE* file = nullptr) : records_(out_), file_(file) {}
   const std::string& Output() const { return out_; }
+  void Flush();
+  // False once a write to the file failed.
+  bool Written() const { return written_; }
+  DevicePoint MapToDevice(double x, double y) override;
 
   int BeginPage() override;
   int EndPage() override;
@@ -29,6 +36,8 @@ class PicFile : public GraphPlayer {
  private:
   std::string out_;
   PicRecords records_;
+  std::FILE* file_;
+  bool written_ = true;
   int pages_ = 0;
   int shape_ = 0;
 };

@@ -1,5 +1,8 @@
 // The HP-GL and PIC devices: first pages only, symbols from their shapes'
-// offsets with the points that draw no line written as moves.
+// offsets with the points that draw no line (vertices, circles) written as
+// moves, so that nothing is drawn from where the pen last stood.
+#include <cstdio>
+
 #include "core/messages/errors.h"
 #include "graphics/devices/hpgl_device.h"
 #include "graphics/devices/pic_device.h"
@@ -15,6 +18,15 @@ int SymbolShapeFor(int style, int colorMode, int variant) {
   return colorMode == 1 ? s.colorShape : s.bwShape;
 }
 
+// Output is handed to the file in pieces of about this size.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+bool WriteOut(std::FILE* file, std::string& out) {
+  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  out.clear();
+  return ok;
+}
+
 void SetPage(MAPINFO& map, int width, int height, int referenceWidth) {
   map.deviceWidth = width;
   map.deviceHeight = height;
@@ -25,6 +37,16 @@ void SetPage(MAPINFO& map, int width, int height, int referenceWidth) {
 }
 
 }  // namespace
+
+void HPGL::Flush() {
+  if (file_ && !out_.empty()) written_ = WriteOut(file_, out_) && written_;
+}
+
+// Every drawing maps a point first.
+DevicePoint HPGL::MapToDevice(double x, double y) {
+  if (out_.size() >= kFlushSize) Flush();
+  return GraphPlayer::MapToDevice(x, y);
+}
 
 int HPGL::BeginPage() {
   SetPage(*this, 10365, 7962, 756);
@@ -59,7 +81,16 @@ void HPGL::DefineSymbol(int style, int colorMode, int variant) { shape_ = Symbol
 void HPGL::Symbol(double x, double y) {
   const DevicePoint centre = MapToDevice(x, y);
   for (const SymbolOffset& o : ComputeSymbolOffsets(*this, symbolSize_, shape_))
-    commands_.SymbolPoint({centre.x + o.dx, centre.y + o.dy}, o.kind == SymbolShapePoint::kLine);
+    commands_.SymbolPoint({centre.x + o.dx, centre.y + o.dy}, o.code == kSymbolLine);
+}
+
+void PicFile::Flush() {
+  if (file_ && !out_.empty()) written_ = WriteOut(file_, out_) && written_;
+}
+
+DevicePoint PicFile::MapToDevice(double x, double y) {
+  if (out_.size() >= kFlushSize) Flush();
+  return GraphPlayer::MapToDevice(x, y);
 }
 
 int PicFile::BeginPage() {
@@ -109,7 +140,7 @@ void PicFile::Symbol(double x, double y) {
   const DevicePoint centre = MapToDevice(x, y);
   for (const SymbolOffset& o : ComputeSymbolOffsets(*this, symbolSize_, shape_)) {
     const DevicePoint p{centre.x + o.dx, centre.y + o.dy};
-    if (o.kind == SymbolShapePoint::kLine) records_.LineTo(p);
+    if (o.code == kSymbolLine) records_.LineTo(p);
     else records_.MoveTo(p);
   }
 }

@@ -37,6 +37,8 @@ std::string PostScript::TakeOutput() {
 }
 
 PostScript::Point PostScript::Map(double x, double y) {
+  // Every drawing maps a point first: the file gets the text in pieces.
+  if (out_.size() >= kFlushSize) Flush();
   if (changed) {
     changed = 0;
     for (const DevicePoint corner : {MapToDevice(0, 1), MapToDevice(1, 0)}) box_.Widen(corner.x, corner.y);
@@ -108,7 +110,6 @@ void PostScript::MoveTo(double x, double y) {
 void PostScript::LineTo(double x, double y) {
   const Point p = Map(x, y);
   ps_.LineTo(p.x, p.y);
-  if (out_.size() >= kFlushSize) Flush();
 }
 
 void PostScript::Dot(double x, double y) {
@@ -268,7 +269,6 @@ void PostScript::MeasureText(const std::string& text, double& width, double& hei
 void PostScript::Text(const std::string& text, int horizontal, int vertical, int, double x, double y) {
   const Point p = Map(x, y);
   ps_.Text(text, horizontal, vertical, TextTurnFor(direction_, rotated), p.x, p.y);
-  if (out_.size() >= kFlushSize) Flush();
 }
 
 void PostScriptFile::Flush() {

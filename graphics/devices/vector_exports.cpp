@@ -19,10 +19,6 @@
 
 namespace {
 
-bool WriteAll(std::FILE* file, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
 // A temporary file in $TMPDIR (else /tmp), removed when this goes.
 class TemporaryFile {
  public:
@@ -135,15 +131,17 @@ bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMod
 }
 
 bool ZGFPicture::ExportHPGL(std::FILE* file, int labelVariant) {
-  HPGL device(labelVariant);
+  HPGL device(labelVariant, file);
   device.Attach(this);
   device.Play(0);
-  return WriteAll(file, device.Output());
+  device.Flush();
+  return device.Written();
 }
 
 bool ZGFPicture::ExportPIC(std::FILE* file) {
-  PicFile device;
+  PicFile device(file);
   device.Attach(this);
   device.Play(0);
-  return WriteAll(file, device.Output());
+  device.Flush();
+  return device.Written();
 }
