@@ -12,6 +12,7 @@ struct GhostscriptRun {
 
 // The program that converts: GHOSTSCRIPT when set and not empty, else "gs".
 std::string GhostscriptProgram();
-// The argument vector after the program's name for one conversion.
+// The output-file argument for a PDF path, which GhostScript takes as a
+// plain file name.
 std::string GhostscriptOutputArgument(const std::string& pdfPath);
 GhostscriptRun RunGhostscriptToPdf(const std::string& epsPath, const std::string& pdfPath);
