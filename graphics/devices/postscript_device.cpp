@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <numbers>
+#include <vector>
 
 #include "graphics/devices/symbol_offsets.h"
 #include "graphics/devices/text_turn.h"
 #include "graphics/styles/graph_style_tables.h"
-#include "graphics/styles/symbol_shapes.h"
 #include "platform/painter/painter.h"
 
 namespace {
@@ -137,9 +138,11 @@ void PostScript::SetLineStyle(int style, int colorMode, int variant) {
   const double g = factor_ * scale_;
   const double width = t == 0 ? 0 : std::max(1.0, g * t * 4 / 3);
   const std::string colourText = StyleColour(colorMode, s.colorRGB, s.gray);
-  std::vector<double> dashes = DashPattern(pattern);
+  const int* lengths = nullptr;
+  const int count = DashPattern(pattern, &lengths);
   const double unit = std::max(2 * g, width);
-  for (double& d : dashes) d *= unit;
+  std::vector<double> dashes;
+  for (int i = 0; i < count; ++i) dashes.push_back(lengths[i] * unit);
   // A new style applies to what follows, not to a path still open.
   ps_.StrokePending();
   ps_.LineStyle(width, dashes.data(), static_cast<int>(dashes.size()), colourText);
@@ -203,14 +206,14 @@ void PostScript::DefineSymbol(int style, int colorMode, int variant) {
     filled = (colour ? s.colorFilled : s.bwFilled) != 0;
   }
   ps_.BeginSymbol(colourText);
-  for (const SymbolShapePoint& p : SymbolShape(shape)) {
-    const double theta = p.angle * M_PI / 32;
-    switch (p.kind) {
-      case SymbolShapePoint::kOutlineMove: filled = false; [[fallthrough]];
-      case SymbolShapePoint::kMove: ps_.SymbolMove(std::cos(theta), std::sin(theta)); break;
-      case SymbolShapePoint::kLine: ps_.SymbolLine(std::cos(theta), std::sin(theta)); break;
-      case SymbolShapePoint::kCircle: ps_.SymbolCircle(); break;
-      case SymbolShapePoint::kVertex: break;
+  for (const SymbolPoint& p : SymbolShapePoints(shape)) {
+    const double theta = p.angle * std::numbers::pi / 32;
+    switch (p.code) {
+      case kSymbolOutlineMove: filled = false; [[fallthrough]];
+      case kSymbolMove: ps_.SymbolMove(std::cos(theta), std::sin(theta)); break;
+      case kSymbolLine: ps_.SymbolLine(std::cos(theta), std::sin(theta)); break;
+      case kSymbolCircle: ps_.SymbolCircle(); break;
+      default: break;  // a vertex draws nothing
     }
   }
   ps_.EndSymbol(filled);

@@ -1,22 +1,38 @@
 #include "graphics/devices/symbol_offsets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+std::vector<SymbolPoint> SymbolShapePoints(int shape) {
+  const std::uint8_t* bytes = SymbolShapeBytes(shape);
+  const int n = bytes[0];
+  std::vector<SymbolPoint> points;
+  for (int i = 1; i <= n; ++i) {
+    int code = bytes[i];
+    int angle = code;
+    if (code >= kSymbolMove && code <= kSymbolOutlineMove) {
+      if (i + 1 > n) break;
+      angle = bytes[++i];
+      if (code == kSymbolNothing) continue;
+    } else {
+      code = points.empty() ? kSymbolMove : kSymbolLine;
+    }
+    points.push_back({code, angle});
+  }
+  return points;
+}
 
 std::vector<SymbolOffset> ComputeSymbolOffsets(const MAPINFO& map, double size, int shape) {
   GraphTransform v;
   map.DeviceVectorForSymbol(v, map.composite, 0, size, size);
-  const double xLength = std::hypot(v.a, v.d);
-  const double yLength = std::hypot(v.b, v.e);
-  const double r = std::min(xLength, yLength);
-  // Unit vectors of the mapped axes.
-  const double ux = xLength > 0 ? v.a / xLength : 1, uy = xLength > 0 ? v.d / xLength : 0;
-  const double vx = yLength > 0 ? v.b / yLength : 0, vy = yLength > 0 ? v.e / yLength : 1;
+  const double r = std::min(std::hypot(v.a, v.d), std::hypot(v.b, v.e));
+  const double sx = (v.a + v.d) < 0 ? -1 : 1;
+  const double sy = (v.b + v.e) < 0 ? -1 : 1;
   std::vector<SymbolOffset> offsets;
-  for (const SymbolShapePoint& p : SymbolShape(shape)) {
+  for (const SymbolPoint& p : SymbolShapePoints(shape)) {
     const double theta = p.angle * std::numbers::pi / 32;
-    const double c = r * std::cos(theta), s = r * std::sin(theta);
-    offsets.push_back({p.kind, static_cast<int>(c * ux + s * vx), static_cast<int>(c * uy + s * vy)});
+    offsets.push_back({p.code, static_cast<int>(r * std::cos(theta) * sx), static_cast<int>(r * std::sin(theta) * sy)});
   }
   return offsets;
 }

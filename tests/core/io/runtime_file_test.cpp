@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/io/runtime_file.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(RuntimeFile, ProgramFolderThenShareZolt) {
             dir.path() + "/other/bin/../share/zolt/prolog.pst");
   EXPECT_EQ(FindRuntimeFileBeside(dir.path() + "/none/bin/", "prolog.pst"), "");
   // The build copies the shipped files beside the programs.
-  EXPECT_NE(FindRuntimeFileBeside(std::string(std::getenv("ZOLT_BUILD_DIR")) + "/", "postlog.pst"), "");
+  EXPECT_NE(FindRuntimeFileBeside(testsupport::BuildDir() + "/", "postlog.pst"), "");
 }
 
 }  // namespace

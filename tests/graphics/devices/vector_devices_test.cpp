@@ -17,13 +17,14 @@
 #include "graphics/picture/zgf_picture.h"
 #include "platform/painter/recording_painter.h"
 #include "tests/core/messages/message_fixture.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using testsupport::TempDir;
 
-std::string BuildFolder() { return std::string(std::getenv("ZOLT_BUILD_DIR")) + "/"; }
+std::string BuildFolder() { return testsupport::BuildDir() + "/"; }
 
 // An unsized stream with the line (0, 0)-(1, 1), and `pages` pages.
 PictureMem LinePicture(int pages = 1) {
