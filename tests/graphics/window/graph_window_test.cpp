@@ -129,7 +129,7 @@ TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
   Graph("Printed", 0, 0);
   EXPECT_EQ(LastMessageNumber(), 1228);
   GraphSaveSettings().print = 0;
-  GraphSaveSettings().fileFormat = 211;
+  GraphSaveSettings().fileFormat = 208;
   EXPECT_EQ(RaisedNumber([] { Graph("G", 0, 0); }), 1227);
   struct stat st{};
   EXPECT_NE(stat((dir.path() + "/1.ZGF").c_str(), &st), 0);
