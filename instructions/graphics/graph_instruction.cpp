@@ -17,6 +17,7 @@
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
+#include "instructions/graphics/graph_frame.h"
 #include "instructions/graphics/graph_option_rows.h"
 #include "instructions/graphics/graph_settings_access.h"
 #include "instructions/graphics/graphics_instructions.h"
@@ -89,122 +90,9 @@ int SampleKind(int style, bool samples) {
   return GraphBuilder::TimeSeriesSampleKind(style);
 }
 
-// A text option's text, or null when it was not written.
-struct TextOption {
-  std::string text;
-  bool given = false;
-  explicit TextOption(int index) : given(OptionWritten(index)) {
-    if (given) text = OptionText(index);
-  }
-  const char* Get() const { return given ? text.c_str() : nullptr; }
-};
-
-// The rows and columns of an array option, error 601 without data.
-void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols) {
-  rows = cols = 0;
-  array->GetData(&rows, &cols);
-}
-
-// An array option needs at least `wanted` rows: error 605 otherwise.
-void RequireRows(MATRIX* array, std::int32_t wanted) {
-  std::int32_t rows, cols;
-  ArrayShape(array, rows, cols);
-  if (rows < wanted) RaiseError(605, static_cast<long>(wanted), 1L, static_cast<long>(rows), static_cast<long>(cols));
-}
-
-const char* StringElement(MATRIX* array, std::int32_t i) {
-  const auto* text = static_cast<const char*>(array->ElementAddress(i + 1, 1));
-  return text ? text : "";
-}
-
-std::int32_t IntegerElement(MATRIX* array, std::int32_t i) {
-  const auto* v = static_cast<const std::int32_t*>(array->ElementAddress(i + 1, 1));
-  return v ? *v : i + 1;
-}
-
-// The values of a REAL vector option, none when not written.
-std::vector<double> RealValues(int index) {
-  std::vector<double> values;
-  auto* array = static_cast<MATRIX*>(OptionField(index));
-  if (!array) return values;
-  std::int32_t rows, cols;
-  ArrayShape(array, rows, cols);
-  for (std::int32_t i = 0; i < array->ElementCount(); ++i)
-    values.push_back(static_cast<const double*>(array->Data())[i]);
-  return values;
-}
-
-// The vertical ticks: an INTEGER limit of at least 3, or explicit values
-// (an empty vector falls back to 9 ticks). The scale chooser tries every
-// count up to the limit, and no axis shows more ticks than this usefully.
-constexpr int kMostTicks = 1000;
-
-struct Ticks {
-  int limit = 9;
-  std::vector<double> values;
-  bool Explicit() const { return !values.empty(); }
-};
-
-Ticks ReadTickOption(int index) {
-  Ticks ticks;
-  const OptionValue& o = Interpreter().optionValues[index];
-  if (!o.given || o.type >= 0) {
-    ticks.limit = std::clamp(static_cast<int>(o.value), 3, kMostTicks);
-    return ticks;
-  }
-  const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
-  const ValueCell& result = EvaluationResult();
-  if (type == typeid_::kInteger) {
-    ticks.limit = std::clamp(result.value.integer, 3, kMostTicks);
-    return ticks;
-  }
-  auto* array = static_cast<MATRIX*>(result.value.object);
-  if (!array) RaiseError(615, "VECTOR of REAL for VTI");
-  std::int32_t rows, cols;
-  ArrayShape(array, rows, cols);
-  const auto* data = static_cast<const double*>(array->Data());
-  ticks.values.assign(data, data + array->ElementCount());
-  return ticks;
-}
-
-// A REAL option as a scale end, ignored when not written or NA.
-void ReplaceEnd(int index, double& end) {
-  const double v = OptionRealValue(index, NAValue);
-  if (!IsNA(v)) end = v;
-}
-
 void StretchToZero(double& low, double& high) {
   if (low >= 0) low = 0;
   if (high <= 0) high = 0;
-}
-
-// One value axis: its range rounded (or widened to explicit ticks), the
-// range labels written, and the scale that maps values to positions.
-struct ValueAxis {
-  double low = 0, high = 0;
-  AxisScale result;
-  GraphAxisScale scale;
-};
-
-void RoundAxis(GraphBuilder& b, ValueAxis& axis, const Ticks& ticks, int sides, int extension, int extra,
-               const char* format, double logBase, double start, double end) {
-  if (ticks.Explicit()) {
-    b.WriteSeriesRangeLabels(ticks.values.data(), static_cast<int>(ticks.values.size()), axis.low, axis.high, 0,
-                             sides, extension, extra, format);
-  } else {
-    axis.result.base = logBase;
-    b.WriteScaledRangeLabels(axis.low, axis.high, axis.result, 3, ticks.limit, 0, sides, extension, extra, format);
-  }
-  axis.scale.Set(start, end, axis.low, axis.high, logBase > 1 && axis.low > 0);
-}
-
-void WriteValueAxis(GraphBuilder& b, const ValueAxis& axis, const Ticks& ticks, int sides, int extension,
-                    int zeroLine, const char* format) {
-  if (ticks.Explicit())
-    b.WriteValueLabels(ticks.values.data(), static_cast<int>(ticks.values.size()), sides, 0, extension, &axis.scale,
-                       format);
-  else
-    b.WriteNumericAxis(axis.result, sides, 0, extension, zeroLine, &axis.scale, format);
 }
 
 // What the graph series set points to: it describes the last graph until
@@ -367,21 +255,9 @@ void ExecuteGRAPH() {
   // 8. The window, the cell and the plot area.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
   const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
-  EGraphDoc* doc = CurrentGraphWindow();
-  const bool inPage = doc && doc->Builder() && doc->Builder()->HasOpenPanel() == 0;
-  if (inPage) {
-    doc->Builder()->PopTransform();
-  } else {
-    double width, height;
-    int portrait;
-    DefaultGraphSize(width, height, portrait);
-    doc = OpenGraphWindow(portrait, title, OptionRealValue(kOptWid, width), OptionRealValue(kOptHei, height));
-  }
+  EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
+                              IntegerParameter(2, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();
-  const std::int32_t row = IntegerParameter(3, OptionInteger(kOptRow));
-  const std::int32_t column = IntegerParameter(2, OptionInteger(kOptCol));
-  b.BeginPanel(row, column);
-  b.WriteDefaultMargins();
 
   // 9. Key samples and placement.
   const bool samples = OptionSwitch(kOptKsa);
@@ -419,20 +295,15 @@ void ExecuteGRAPH() {
   const Ticks ticks = ReadTickOption(kOptVti);
   const int sides = separate ? 257 : (scaleSide & 0xFFF);
   const int extension = OptionSwitch(kOptExt) ? 3 : 1;
-  std::string format;
-  if (OptionWritten(kOptPic)) {
-    AxisLabelSpec spec;
-    spec.SetFormat(OptionText(kOptPic).c_str());
-    format = spec.format;
-  }
+  const std::string format = PictureOption(kOptPic);
   const char* picture = format.empty() ? nullptr : format.c_str();
   // Inside a page of graphs on one scale the range labels are marked wide.
   const int extra = b.IsPanelGridActive() ? 1 : 0;
-  RoundAxis(b, main, ticks, sides, extension, extra, picture, logBase, 0, separate ? ratio : 1);
+  RoundAxis(b, main, ticks, 0, sides, extension, extra, picture, logBase, 0, separate ? ratio : 1);
   set.vertical = main.scale;
   const int overlaySides = (scaleSide & 0xFFF) == 4 ? 4 : 258;
   if (separate) {
-    RoundAxis(b, second, Ticks{}, overlaySides, extension, extra, picture, logBase, 1 - ratio, 1);
+    RoundAxis(b, second, Ticks{}, 0, overlaySides, extension, extra, picture, logBase, 1 - ratio, 1);
     over.vertical = second.scale;
   } else {
     over.vertical = main.scale;
@@ -475,8 +346,8 @@ void ExecuteGRAPH() {
 
   // 18. The vertical axes.
   const int zeroLine = OptionSwitch(kOptAxi) ? 1 : 0;
-  WriteValueAxis(b, main, ticks, sides, extension, zeroLine, picture);
-  if (separate) WriteValueAxis(b, second, Ticks{}, overlaySides, extension, zeroLine, picture);
+  WriteValueAxis(b, main, ticks, 0, sides, extension, zeroLine, picture);
+  if (separate) WriteValueAxis(b, second, Ticks{}, 0, overlaySides, extension, zeroLine, picture);
 
   // 19-20. The plot box, the frame and reference lines.
   b.AppendOpcode(30);
@@ -495,5 +366,5 @@ void ExecuteGRAPH() {
   if (placement == kKeyAttached) b.WriteAttachedLabels(set, labels.data());
 
   // 23. Done, unless a page of graphs is open.
-  if (b.HasOpenPanel() < 0) doc->FinishGraph();
+  EndGraph(*doc);
 }

@@ -14,3 +14,16 @@ void ExecuteGRAPH();
 // GSAVE: saving every finished graph to numbered files.
 extern const InstructionDeclaration kGsaveDeclaration;
 void ExecuteGSAVE();
+// SCATTER: x-y graphs.
+extern const InstructionDeclaration kScatterDeclaration;
+void ExecuteSCATTER();
+// SPGRAPH: pages of graphs; GRTEXT: text on the graph being built.
+extern const InstructionDeclaration kSpgraphDeclaration;
+void ExecuteSPGRAPH();
+extern const InstructionDeclaration kGrtextDeclaration;
+void ExecuteGRT();
+// GCONTOUR and GBOX: contour lines and box plots.
+extern const InstructionDeclaration kGcontourDeclaration;
+void ExecuteGCO();
+extern const InstructionDeclaration kGboxDeclaration;
+void ExecuteGBO();
