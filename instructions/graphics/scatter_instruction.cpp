@@ -29,6 +29,8 @@
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -87,6 +89,15 @@ ValueCell FunctionOption(int index) {
   if (EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value)) <= 0) return cell;
   cell = EvaluationResult();
   cell.ForgetOwner();
+  // The curve calls it with one REAL: a function of other arguments is
+  // refused before it is called.
+  const TypeTable& table = CurrentTypeTable();
+  const int type = DereferenceType(cell.typeId);
+  const bool function = table.IsValid(type) && table.Key(type).kind == typekind::kFunction;
+  const int list = function ? table.Key(type).sub2 : 0;
+  const bool one = list > 0 && table.Key(DereferenceType(list)).kind != typekind::kArgumentPair &&
+                   ArgumentType(list, 0) == typeid_::kReal;
+  if (!one) RaiseError(122, table.TypeName(type), "FUNCTION(REAL)-->REAL");
   return cell;
 }
 

@@ -187,6 +187,8 @@ TEST(ScatterInstruction, BadArraysAndRangesRaiseNumberedErrors) {
       {"DECLARE VECTOR[REAL] nod\nSCATTER(HGRID=nod)\n# x y\n", "## 601 "},
       {"DECLARE VECTOR[STRING] kl(1)\nSCATTER(KLABELS=kl) 2\n# x y\n# y x\n",
        "## 605 The array must be 2 by 1, but it is 1 by 1"},
+      {"FUNCTION two a b\nTYPE REAL a\nTYPE REAL b\nCOMPUTE two = a+b\nEND\nSCATTER(FUNCTION=two)\n# x y\n",
+       "## 122 Type mismatch: "},
       // A reversed range leaves the pair out, and no pair is left.
       {"SCATTER\n# x y 5 2\n", "## 510 The range of entries is empty"},
   };
