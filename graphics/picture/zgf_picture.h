@@ -10,8 +10,6 @@
 
 #include "core/io/replacing_write.h"
 
-class GraphBuilder;
-
 class ZGFPicture {
  public:
   struct Frame {
@@ -68,8 +66,7 @@ class ZGFPicture {
 
 class PictureMem : public ZGFPicture {
  public:
-  // Takes the builder's whole buffer, header and records.
-  PictureMem(const GraphBuilder& builder, int colour = 1);
+  // Takes a whole stream, header and records.
   PictureMem(std::vector<std::uint8_t> bytes, int colour = 1);
   void Seek(long) override {}
   int ReadByte(long& position) override;

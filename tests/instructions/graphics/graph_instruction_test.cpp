@@ -210,6 +210,21 @@ TEST(GraphInstruction, GraphSettingsGiveSizeOrientationAndFonts) {
   EXPECT_EQ(g.records[4].fields[0].integer, 30);
 }
 
+TEST(GraphInstruction, AHugeTickLimitIsHeldToAThousand) {
+  // The scale chooser tries every count up to the limit: a limit of two
+  // thousand million is the limit of a thousand, and the stream decodes.
+  ProgramFolder folder;
+  const auto run = folder.Run(std::string(kQuarterly) +
+                              "OPEN PLOT g.zgf\nGRAPH(VTI=2000000000) 1\n# x\nGRAPH(VTI=1000) 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  std::vector<std::string> axes;
+  for (const GraphRecord& r : g.records)
+    if (r.opcode == 27) axes.push_back(r.Text());
+  ASSERT_EQ(axes.size(), 2u);
+  EXPECT_EQ(axes[0], axes[1]);
+}
+
 TEST(GraphInstruction, NumberedErrors) {
   struct Case {
     const char* program;
@@ -221,6 +236,16 @@ TEST(GraphInstruction, NumberedErrors) {
       {"SET y 1 8 = %NA\nGRAPH 1\n# y\n", "## 510 The range of entries is empty"},
       {"GSAVE(FORMAT=ps) \"g*.eps\"\n", "## 404 ps is not one of the choices ZGF,LAN(PS Landscape),POR(PS Portrait),"
                                           "PDF(PDF Portrait),LPDF(PDF Landscape),PNG,HPGL,WMF,PIC"},
+      // SER numbers that name no series with data: TO, a pseudo series.
+      {"DECLARE VECTOR[INTEGER] iv\nCOMPUTE iv = ||-32766||\nGRAPH(SER=iv)\n",
+       "## 504 Series number -32766 is not valid"},
+      {"DECLARE VECTOR[INTEGER] iv\nCOMPUTE iv = ||-32762||\nGRAPH(SER=iv)\n",
+       "## 504 Series number -32762 is not valid"},
+      // A count on the instruction claims cards that are not there.
+      {"GRAPH 200000000\n# x\n", "## 701 A supplementary card"},
+      // More category cells than a record holds.
+      {"SET y 1 40000 = t\nDECLARE VECTOR[STRING] lab(1)\nCOMPUTE lab(1) = \"a\"\nGRAPH(XLA=lab) 1\n# y\n",
+       "## 1236 A graph record cannot hold the value 40000"},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
