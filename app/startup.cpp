@@ -7,6 +7,8 @@
 #include "app/graph_plot_unit.h"
 #include "app/command_definitions.h"
 #include "app/command_line.h"
+#include "app/interactive_run.h"
+#include "app/zolt_application.h"
 #include "app/settings.h"
 #include "app/standard_units.h"
 #include "core/messages/message_file.h"
@@ -122,9 +124,12 @@ int RunProgram(const std::vector<std::string>& words) {
   SetRasterHeadless(batch);
 
   if (!batch) {
-    std::fprintf(stderr, "%s: the interactive workbench is not available yet; run program files with -RUN\n",
-                 kProgramName);
-    return kExitBadCommandLine;
+    ZOLTAppl* application = dynamic_cast<ZOLTAppl*>(EApplication::Instance());
+    if (!application) {
+      std::fprintf(stderr, "%s: no application object for the workbench\n", kProgramName);
+      return kExitBadCommandLine;
+    }
+    return RunInteractive(*application);
   }
   const std::vector<std::string> files = CommandLineFiles(args);
   if (files.empty()) {

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/app/eapplication.h"
+#include "app/zolt_application.h"
 
 int main(int argc, char** argv) {
-  EApplication application;
+  // Opens no window: batch runs never load the window module.
+  ZOLTAppl application;
   std::vector<std::string> words(argv + 1, argv + argc);
+  application.Start(words);
   return RunProgram(words);
 }

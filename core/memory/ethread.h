@@ -4,6 +4,7 @@
 // thread list of the application object; the first is the GUI thread's.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "core/memory/temp_manager.h"
@@ -33,6 +34,20 @@ class EThread : public ELockedObject {
 
   void LinkAfter(EThread* record);
 
+  // Worker threads (started by EThreadManager::StartThread).
+  // Lets the suspended thread run its routine.
+  void Resume();
+  // Ends the thread without killing it: sets its break flag and its stop
+  // request, wakes its waits, lets a suspended thread go without running,
+  // and waits for it to end (on the GUI thread serving its blocking calls).
+  // The record stays in the list.
+  void Terminate();
+  // The worker's waits: until ready() holds (true) or a stop is requested
+  // (false). Whoever changes what ready() looks at calls Wake.
+  bool Wait(const std::function<bool()>& ready);
+  void Wake();
+  bool StopRequested() const { return stopRequested.load(std::memory_order_acquire); }
+
   EMemoryManager memory;
   ProgressState progress;
   EThread* self;
@@ -43,6 +58,7 @@ class EThread : public ELockedObject {
   // Set by another thread (a break request), read and cleared by the
   // flagged thread at its next Yield.
   std::atomic<int> breakFlag{0};
+  std::atomic<bool> stopRequested{false};
 };
 
 class EThreadManager {
@@ -54,6 +70,9 @@ class EThreadManager {
   // Makes a locked record for the id (0: the calling thread). Id 0 puts it
   // at the head of the list (the GUI thread at start-up); other ids append.
   EThread* AddThreadRecord(long threadId);
+  // Starts a thread that waits, suspended, for EThread::Resume, then runs
+  // routine inside ThreadStartWrapper. Null when no thread can be made.
+  EThread* StartThread(ThreadRoutine routine);
   EThread* FindCurrentThread();
   EThread* FindThread(long threadId);
   bool IsMainThread();
@@ -68,6 +87,19 @@ class EThreadManager {
   std::atomic<EThread*> head_{nullptr};
   std::mutex addMutex_;  // registration from several threads at once
 };
+
+// Runs a thread's routine: a thrown interrupt ends it quietly, anything
+// else is shown through the alert hook first. Answers 0.
+int ThreadStartWrapper(ThreadRoutine routine);
+
+// How a thread waits for a worker to end: by default a plain wait; the GUI
+// layer serves the worker's blocking calls meanwhile. Notify is called
+// when a worker ends.
+struct ThreadEndWaiter {
+  void (*waitUntil)(const std::function<bool()>& ended);
+  void (*notify)();
+};
+void SetThreadEndWaiter(ThreadEndWaiter waiter);
 
 // Bumped whenever the thread list is rebuilt, so that a cached record of an
 // older list is never used.

@@ -1,0 +1,23 @@
+#include "app/interactive_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/application_menu.h"
+#include "app/startup.h"
+#include "app/zolt_application.h"
+#include "platform/qt_module.h"
+
+int RunInteractive(ZOLTAppl& application) {
+  std::string reason;
+  std::unique_ptr<platform::WindowSystem> system(platform::LoadQtWindowSystem(reason));
+  if (system && !application.SetUpMainWindow(system.get(), ApplicationMenu())) reason = "the frame cannot be made";
+  if (!system || application.Frame() == platform::kNoWindow) {
+    std::fprintf(stderr, "Create Window Failed: %s\n", reason.c_str());
+    return kExitBadCommandLine;
+  }
+  application.OnInitMenu();
+  application.Run();
+  return kExitCompleted;
+}

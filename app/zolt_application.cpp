@@ -1,0 +1,17 @@
+#include "app/zolt_application.h"
+
+#include "app/application_menu.h"
+
+ZOLTAppl::ZOLTAppl() : EWindowedApplication("Korvane Pro (32-bit)") {}
+
+int ZOLTAppl::Start(const std::vector<std::string>& words) {
+  command_.ParseCommandLine(words);
+  return 1;
+}
+
+void ZOLTAppl::OnInitMenu() {
+  if (!System()) return;
+  for (const platform::MenuEntry& e : ApplicationMenu())
+    if (e.kind == platform::MenuEntry::kItem)
+      System()->EnableMenuItem(Frame(), e.id, ApplicationCommandAvailable(e.id));
+}

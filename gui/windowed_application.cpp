@@ -1,0 +1,181 @@
+#include "gui/windowed_application.h"
+
+#include <exception>
+
+#include "core/messages/errors.h"
+#include "core/messages/message_mode.h"
+#include "gui/help_pages.h"
+#include "gui/message_boxes.h"
+#include "language/interpreter/run_state.h"
+#include "platform/gui_calls.h"
+
+namespace {
+
+constexpr int kExitCommand = 10013;
+constexpr int kHelpIndexCommand = 10081;
+constexpr int kHelpContentsCommand = 10084;
+constexpr int kFirstMenuCommand = 50;
+
+}  // namespace
+
+class EWindowedApplication::FrameHandler : public platform::WindowHandler {
+ public:
+  explicit FrameHandler(EWindowedApplication* app) : app_(app) {}
+  long Handle(platform::WindowId window, const platform::WindowEvent& event) override {
+    return app_->HandleFrameEvent(window, event);
+  }
+
+ private:
+  EWindowedApplication* app_;
+};
+
+EWindowedApplication::EWindowedApplication(std::string title) : title_(std::move(title)) {}
+
+EWindowedApplication::~EWindowedApplication() {
+  if (system_ && system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
+  delete frameHandler_;
+}
+
+EWindowedApplication* EWindowedApplication::Windowed() {
+  return dynamic_cast<EWindowedApplication*>(EApplication::Instance());
+}
+
+FrameLayout LayoutFrame(int width, int height, int barHeight) {
+  const int b = barHeight;
+  return {{0, 0, width, b + 3}, {0, b + 9, width, height - 2 * b - 12}, {0, height - b - 3, width, b + 3}};
+}
+
+int BarHeightForScreen(int width, int height) { return width > 640 || height > 480 ? 24 : 22; }
+
+bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
+                                           const std::vector<platform::MenuEntry>& menu) {
+  system_ = system;
+  platform::GuiCalls::Instance().Attach(system);
+  const platform::Rect screen = system->AvailableScreen();
+  barHeight_ = BarHeightForScreen(screen.width, screen.height);
+  frameHandler_ = new FrameHandler(this);
+  frame_ = system->CreateFrame(title_, frameHandler_);
+  if (frame_ == platform::kNoWindow) return false;
+  SetCurrentDialogWindow(frame_);
+  system->SetMenuBar(frame_, menu);
+  InstallFrameworkHooks();
+  system->ShowFrame(frame_);
+  return true;
+}
+
+void EWindowedApplication::InstallFrameworkHooks() {
+  if (system_) InstallMessageBoxHooks();
+  else EApplication::InstallFrameworkHooks();
+}
+
+void EWindowedApplication::SetStatusText(const std::string& text) {
+  if (system_) system_->SetStatusText(frame_, text);
+}
+
+int EWindowedApplication::Run() {
+  StartWorker();
+  for (;;) {
+    const platform::LoopState state = system_->Dispatch(true);
+    try {
+      platform::GuiCalls::Instance().RethrowKept();
+    } catch (const InterruptException&) {
+      // An error or a break in a window's work ends that work only.
+    }
+    if (state == platform::LoopState::kQuit) return 0;
+    if (RunFinished()) return 1;
+    if (state == platform::LoopState::kWouldBlock) return 0;  // nothing left to wait for
+  }
+}
+
+void EWindowedApplication::PumpMessages() {
+  if (!system_) return;
+  system_->Dispatch(false);
+  platform::GuiCalls::Instance().RethrowKept();
+}
+
+int EWindowedApplication::Quit() {
+  if (!CloseDocuments()) return 0;
+  ShutDown();
+  RequestQuit();
+  return 1;
+}
+
+void EWindowedApplication::RequestQuit() {
+  RunState().stopFlag.store(true);
+  EApplication::Quit();
+  // The frame is closed with the stop flag set, so it goes.
+  if (system_ && system_->IsWindow(frame_)) HandleFrameEvent(frame_, {platform::EventKind::kClose, 1});
+}
+
+void EWindowedApplication::CancelQuit(int interrupt) {
+  RunState().stopFlag.store(false);
+  if (interrupt) RaiseInterrupt(1);
+}
+
+int EWindowedApplication::DoCommand(int id) {
+  switch (id) {
+    case kExitCommand:
+      if (!IsBusy()) Quit();
+      return 1;
+    case kHelpIndexCommand:
+    case kHelpContentsCommand:
+      ShowHelpIndex();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event) {
+  using platform::EventKind;
+  switch (event.kind) {
+    case EventKind::kCreate:
+      return 0;
+    case EventKind::kSize: {
+      const FrameLayout layout = LayoutFrame(event.a, event.b, barHeight_);
+      system_->PlaceChild(window, platform::FrameChild::kToolbar, layout.toolbar);
+      system_->PlaceChild(window, platform::FrameChild::kMdiClient, layout.mdiClient);
+      system_->PlaceChild(window, platform::FrameChild::kStatus, layout.status);
+      return 0;
+    }
+    case EventKind::kClose:
+      if (RunState().stopFlag.load()) {
+        system_->DestroyWindow(window);
+        return 0;
+      }
+      if (IsBusy()) return 0;
+      Quit();
+      return 0;
+    case EventKind::kDestroy:
+      system_->PostQuit();
+      return 0;
+    case EventKind::kCommand: {
+      if (event.a < kFirstMenuCommand) {
+        if (DoToolbarCommand(event.a)) RefreshAfterCommand();
+        return 0;
+      }
+      MessageModeSaver saver;
+      saver.UseAlertBox();
+      try {
+        if (DoCommand(event.a)) {
+          RefreshAfterCommand();
+          AfterCommand();
+        }
+      } catch (const InterruptException&) {
+        // The command ends; nothing is refreshed.
+      }
+      saver.Restore();
+      return 0;
+    }
+    case EventKind::kInitMenu:
+      OnInitMenu();
+      return 0;
+    case EventKind::kDropFiles:
+      DropFiles(event.files);
+      return 0;
+    case EventKind::kTimer:
+    case EventKind::kPaint:
+      return 0;
+  }
+  return 0;
+}

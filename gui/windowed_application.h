@@ -1,0 +1,81 @@
+#pragma once
+// The windowed half of the application object: the frame with its menu bar,
+// toolbar, MDI area and status line on a window system, the message loop,
+// command routing, the quit protocol and the hooks that show boxes.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "core/app/eapplication.h"
+#include "platform/window_system.h"
+
+class EWindowedApplication : public EApplication {
+ public:
+  // Opens no window: the frame comes with SetUpMainWindow.
+  explicit EWindowedApplication(std::string title);
+  ~EWindowedApplication() override;
+
+  // Makes and shows the frame on the system with the menu bar, installs
+  // the hooks. False when the frame cannot be made.
+  bool SetUpMainWindow(platform::WindowSystem* system, const std::vector<platform::MenuEntry>& menu);
+
+  // The message loop: 1 when RunFinished asked to stop, 0 when the frame
+  // ended the loop.
+  virtual int Run();
+  int Quit() override;
+  virtual void RequestQuit();
+  virtual void CancelQuit(int interrupt);
+  virtual int RunFinished() { return 0; }
+  virtual void RefreshAfterCommand() {}
+  virtual void AfterCommand() {}
+  virtual void ShutDown() {}
+  virtual void StartWorker() {}
+  virtual void StopWorker() {}
+  // The program's menu commands; 1 when handled.
+  virtual int DoCommand(int id);
+  // Toolbar commands (ids below 50) go to the active document; false when
+  // there is none.
+  virtual bool DoToolbarCommand(int id) { return false; }
+  virtual void OnInitMenu() {}
+  virtual void DropFiles(const std::vector<std::string>& files) {}
+  // Closes every document; false when one refuses.
+  virtual bool CloseDocuments() { return true; }
+
+  void PumpMessages() override;
+  void InstallFrameworkHooks() override;
+
+  // Instructions running: the frame and the documents refuse to close.
+  void BeginRun() { runState_.store(1); }
+  void EndRun() { runState_.store(0); }
+  bool IsBusy() const { return runState_.load() == 1 && pauseWord_.load() == 0; }
+  std::atomic<int>& PauseWord() { return pauseWord_; }
+
+  platform::WindowSystem* System() const { return system_; }
+  platform::WindowId Frame() const { return frame_; }
+  const std::string& Title() const { return title_; }
+  void SetStatusText(const std::string& text);
+
+  // The frame's window procedure (FrameWindowProc).
+  long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);
+
+  static EWindowedApplication* Windowed();
+
+ private:
+  class FrameHandler;
+  std::string title_;
+  platform::WindowSystem* system_ = nullptr;
+  platform::WindowId frame_ = platform::kNoWindow;
+  FrameHandler* frameHandler_ = nullptr;
+  std::atomic<int> runState_{0};
+  std::atomic<int> pauseWord_{0};
+  int barHeight_ = 24;
+};
+
+// The frame's children for a client of width by height with bars of height
+// barHeight: toolbar, MDI client and status line.
+struct FrameLayout {
+  platform::Rect toolbar, mdiClient, status;
+};
+FrameLayout LayoutFrame(int width, int height, int barHeight);
+// 24, or 22 on a screen of at most 640 by 480.
+int BarHeightForScreen(int width, int height);
