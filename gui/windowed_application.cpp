@@ -1,6 +1,7 @@
 #include "gui/windowed_application.h"
 
 #include <exception>
+#include <functional>
 
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
@@ -10,6 +11,15 @@
 #include "platform/gui_calls.h"
 
 namespace {
+
+// A GUI thread waiting for a worker to end serves the worker's blocking
+// calls, so a worker that asks something on its way out cannot hang both.
+void WaitForWorkerEnd(const std::function<bool()>& ended) {
+  platform::GuiCalls& calls = platform::GuiCalls::Instance();
+  if (calls.OnGuiThread()) calls.ServeUntil(ended);
+  else calls.WaitUntil(ended);
+}
+void NotifyWorkerEnd() { platform::GuiCalls::Instance().Notify(); }
 
 constexpr int kExitCommand = 10013;
 constexpr int kHelpIndexCommand = 10081;
@@ -51,9 +61,10 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
                                            const std::vector<platform::MenuEntry>& menu) {
   system_ = system;
   platform::GuiCalls::Instance().Attach(system);
+  SetThreadEndWaiter({WaitForWorkerEnd, NotifyWorkerEnd});
   const platform::Rect screen = system->AvailableScreen();
   barHeight_ = BarHeightForScreen(screen.width, screen.height);
-  frameHandler_ = new FrameHandler(this);
+  if (!frameHandler_) frameHandler_ = new FrameHandler(this);
   frame_ = system->CreateFrame(title_, frameHandler_);
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);

@@ -110,6 +110,11 @@ void GuiCalls::ServeUntil(const std::function<bool()>& done) {
   }
 }
 
+void GuiCalls::WaitUntil(const std::function<bool()>& done) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, done);
+}
+
 void GuiCalls::Notify() {
   { std::lock_guard lock(mutex_); }
   changed_.notify_all();

@@ -36,6 +36,8 @@ class GuiCalls : public PendingWork {
   // GUI thread: waits until done() holds, serving blocking calls meanwhile;
   // whoever makes done() true calls Notify.
   void ServeUntil(const std::function<bool()>& done);
+  // The same wait for any other thread: it serves nothing.
+  void WaitUntil(const std::function<bool()>& done);
   void Notify();
 
   // The exception a handler or a post threw, kept for the loop.

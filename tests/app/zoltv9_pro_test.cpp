@@ -69,8 +69,8 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   const Case cases[] = {
       {"-run a.zpf", 0, ""},
       {"/RUN a.zpf", 0, ""},
-      {"-RUNNER a.zpf", 2, "interactive workbench is not available yet"},
-      {"a.zpf", 2, "interactive workbench is not available yet"},
+      {"-RUNNER a.zpf", 2, "Create Window Failed: no display"},
+      {"a.zpf", 2, "Create Window Failed: no display"},
       {"-RUN", 2, "needs at least one program file"},
       {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf: No such file or directory"},
       {"-RUN lib a.zpf", 1, "cannot open program file lib: Is a directory"},

@@ -1,0 +1,314 @@
+// The windowed application on the recording window system: layout of the
+// frame, command routing, the quit protocol and the message boxes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "gui/center_dialog.h"
+#include "gui/windowed_application.h"
+#include "language/interpreter/run_state.h"
+#include "platform/gui_calls.h"
+#include "platform/recording_window_system.h"
+
+namespace {
+
+using platform::EventKind;
+using platform::FrameChild;
+using platform::Rect;
+
+class WindowedTestApplication : public EWindowedApplication {
+ public:
+  WindowedTestApplication() : EWindowedApplication("Test Frame") {}
+  int DoCommand(int id) override {
+    commands.push_back(id);
+    if (id == 60) RaiseInterrupt(0);
+    return id >= 10000 ? EWindowedApplication::DoCommand(id) : 1;
+  }
+  bool DoToolbarCommand(int id) override {
+    toolbar.push_back(id);
+    return true;
+  }
+  void RefreshAfterCommand() override { ++refreshes; }
+  std::vector<int> commands, toolbar;
+  int refreshes = 0;
+};
+
+// One application object for the binary's windowed tests (it replaces the
+// windowless one and lives to the end); each test gives it a new frame.
+WindowedTestApplication& App() {
+  static auto* app = new WindowedTestApplication;
+  return *app;
+}
+
+class FrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RunState().stopFlag.store(false);
+    system_.SetScreen({0, 0, 1280, 1024});
+    app_.commands.clear();
+    app_.toolbar.clear();
+    app_.refreshes = 0;
+    app_.EndRun();
+    app_.PauseWord().store(0);
+    ASSERT_TRUE(app_.SetUpMainWindow(&system_, {}));
+    frame_ = app_.Frame();
+  }
+  void TearDown() override {
+    RunState().stopFlag.store(false);
+    platform::GuiCalls::Instance().Attach(nullptr);
+    InstallWindowlessHooks();
+  }
+  long Command(int id) { return system_.Inject(frame_, {EventKind::kCommand, id}); }
+
+  platform::RecordingWindowSystem system_;
+  WindowedTestApplication& app_ = App();
+  platform::WindowId frame_ = 0;
+};
+
+TEST_F(FrameTest, ClientOf1000By700PlacesToolbarMdiClientAndStatus) {
+  system_.Resize(frame_, 1000, 700);
+  const auto& w = system_.Get(frame_);
+  EXPECT_EQ(w.children.at(FrameChild::kToolbar), (Rect{0, 0, 1000, 27}));
+  EXPECT_EQ(w.children.at(FrameChild::kMdiClient), (Rect{0, 33, 1000, 640}));
+  EXPECT_EQ(w.children.at(FrameChild::kStatus), (Rect{0, 673, 1000, 27}));
+  EXPECT_EQ(platform::kMdiClientControlId, 3244);
+  // A screen of at most 640 by 480 has bars of 22.
+  EXPECT_EQ(BarHeightForScreen(640, 480), 22);
+  EXPECT_EQ(BarHeightForScreen(800, 480), 24);
+}
+
+TEST_F(FrameTest, CommandsBelow50GoToTheToolbarOthersToDoCommand) {
+  Command(49);
+  Command(50);
+  EXPECT_EQ(app_.toolbar, std::vector<int>{49});
+  EXPECT_EQ(app_.commands, std::vector<int>{50});
+  EXPECT_EQ(app_.refreshes, 2);
+}
+
+TEST_F(FrameTest, AnInterruptInACommandEndsItWithoutRefresh) {
+  Command(60);
+  EXPECT_EQ(app_.commands, std::vector<int>{60});
+  EXPECT_EQ(app_.refreshes, 0);
+  EXPECT_FALSE(platform::GuiCalls::Instance().HasKept());
+  EXPECT_TRUE(system_.IsWindow(frame_));
+}
+
+TEST_F(FrameTest, CloseIsRefusedWhileBusyAndExitQuitsOtherwise) {
+  app_.BeginRun();
+  system_.Inject(frame_, {EventKind::kClose});
+  Command(10013);
+  EXPECT_TRUE(system_.IsWindow(frame_));
+  // A dialog up during the run pauses it: then the frame may close.
+  app_.PauseWord().store(1);
+  EXPECT_FALSE(app_.IsBusy());
+  app_.PauseWord().store(0);
+  app_.EndRun();
+  system_.Inject(frame_, {EventKind::kClose});
+  EXPECT_FALSE(system_.IsWindow(frame_));
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+TEST_F(FrameTest, TheRunStopFlagClosesTheFrameAndRunGivesZero) {
+  app_.BeginRun();  // busy, but the stop flag wins
+  RunState().stopFlag.store(true);
+  system_.Inject(frame_, {EventKind::kClose});
+  EXPECT_FALSE(system_.IsWindow(frame_));
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+TEST_F(FrameTest, PostsRunWhenTheLoopDispatchesAndAPostToAClosedWindowIsDropped) {
+  auto& calls = platform::GuiCalls::Instance();
+  int ran = 0;
+  calls.Post([&] { ++ran; });
+  calls.PostToWindow(frame_, [&] { ran += 10; });
+  calls.PostToWindow(frame_ + 100, [&] { ran += 100; });
+  EXPECT_EQ(ran, 0);
+  system_.Dispatch(false);
+  EXPECT_EQ(ran, 11);
+}
+
+TEST_F(FrameTest, MessageBoxesTakeScriptedAnswersAndAnUnscriptedBoxFails) {
+  system_.ScriptAnswer(platform::BoxAnswer::kNo);
+  system_.ScriptAnswer(platform::BoxAnswer::kYes);
+  system_.ScriptAnswer(platform::BoxAnswer::kCancel);
+  system_.ScriptAnswer(platform::BoxAnswer::kOk);
+  EXPECT_EQ(YesNoHook("Save?", 0), 0);
+  EXPECT_EQ(YesNoHook("Save?", 1), 1);
+  EXPECT_EQ(YesNoCancelHook("Go on?"), -1);
+  EXPECT_EQ(AlertHook("Done"), 1);
+  const auto& boxes = system_.Boxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].defaultButton, platform::BoxAnswer::kNo);
+  EXPECT_EQ(boxes[1].defaultButton, platform::BoxAnswer::kYes);
+  EXPECT_EQ(boxes[3].title, "Alert");
+  EXPECT_EQ(boxes[3].owner, frame_);
+  EXPECT_EQ(boxes[0].title, "");
+  EXPECT_THROW(OkCancelHook("Nobody answers"), std::logic_error);
+}
+
+TEST_F(FrameTest, ABoxAskedOnAWorkerRunsOnTheGuiThread) {
+  system_.ScriptAnswer(platform::BoxAnswer::kYes);
+  std::atomic<int> answer{-5};
+  std::thread worker([&] {
+    answer = YesNoHook("From the worker", 0);
+    platform::GuiCalls::Instance().Notify();
+  });
+  // The GUI thread serves the worker's call while it waits for it.
+  platform::GuiCalls::Instance().ServeUntil([&] { return answer != -5; });
+  worker.join();
+  EXPECT_EQ(answer, 1);
+}
+
+TEST_F(FrameTest, TimersFireByTheManualClock) {
+  struct Counter : platform::WindowHandler {
+    long Handle(platform::WindowId, const platform::WindowEvent& e) override {
+      if (e.kind == EventKind::kTimer) ++fired;
+      return 0;
+    }
+    int fired = 0;
+  } counter;
+  const platform::WindowId w = system_.CreateFrame("timers", &counter);
+  system_.SetTimer(w, 1, 100);
+  system_.AdvanceClock(99);
+  EXPECT_EQ(counter.fired, 0);
+  system_.AdvanceClock(251);
+  EXPECT_EQ(counter.fired, 3);
+  system_.KillTimer(w, 1);
+  system_.AdvanceClock(1000);
+  EXPECT_EQ(counter.fired, 3);
+}
+
+TEST_F(FrameTest, HelpOpensTheIndexOrSaysItIsMissing) {
+  // The test program's folder has no help pages: the alert says so.
+  system_.ScriptAnswer(platform::BoxAnswer::kOk);
+  Command(10084);
+  ASSERT_EQ(system_.Boxes().size(), 1u);
+  EXPECT_EQ(system_.Boxes()[0].text, "The help page index.html is not installed");
+}
+
+// Yield on the GUI thread pumps through the window system.
+TEST_F(FrameTest, EveryFiveHundredthYieldPumpsOnce) {
+  app_.Yield(1);  // starts the count at zero
+  const int before = system_.Dispatches();
+  for (int i = 0; i < 499; ++i) app_.Yield(0);
+  EXPECT_EQ(system_.Dispatches(), before);
+  app_.Yield(0);
+  EXPECT_EQ(system_.Dispatches(), before + 1);
+  EXPECT_EQ(EApplication::YieldCounter(), 0);
+  app_.Yield(1);
+  EXPECT_EQ(system_.Dispatches(), before + 2);
+}
+
+TEST_F(FrameTest, WhatAWindowThrewDuringAPumpIsRethrownByYield) {
+  platform::GuiCalls::Instance().Post([] { throw InterruptException{0}; });
+  EXPECT_THROW(app_.Yield(1), InterruptException);
+  EXPECT_FALSE(platform::GuiCalls::Instance().HasKept());
+}
+
+std::atomic<int> workerSteps{0};
+std::atomic<int> workerInterrupts{0};
+std::atomic<int> workerCounterAfterForce{-1};
+std::atomic<bool> workerMayGo{false};
+
+void CountingWorker() {
+  workerSteps.fetch_add(1);
+  // A forced yield on a worker pumps nothing; it only resets the count.
+  EApplication::Instance()->Yield(1);
+  workerCounterAfterForce.store(EApplication::YieldCounter());
+  try {
+    while (!workerMayGo.load()) EApplication::Instance()->Yield(0);
+  } catch (const InterruptException& e) {
+    workerInterrupts.fetch_add(e.code == 1 ? 1 : 100);
+  }
+}
+
+TEST_F(FrameTest, AWorkerRunsOnlyAfterResumeAndABreakGivesOneInterrupt) {
+  workerSteps = 0;
+  workerInterrupts = 0;
+  workerMayGo = false;
+  for (int i = 0; i < 300; ++i) app_.Yield(0);
+  const int dispatches = system_.Dispatches();
+  EThread* worker = app_.StartThread(CountingWorker);
+  ASSERT_NE(worker, nullptr);
+  EXPECT_EQ(app_.FindThread(worker->threadId), worker);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(workerSteps.load(), 0);  // suspended until resumed
+  worker->Resume();
+  while (workerCounterAfterForce.load() < 0) std::this_thread::yield();
+  EXPECT_EQ(workerCounterAfterForce.load(), 0);
+  worker->breakFlag.store(1);
+  while (workerInterrupts.load() == 0) std::this_thread::yield();
+  EXPECT_EQ(worker->breakFlag.load(), 0);  // the interrupt cleared it
+  worker->Terminate();
+  EXPECT_EQ(workerSteps.load(), 1);
+  EXPECT_EQ(workerInterrupts.load(), 1);
+  EXPECT_EQ(system_.Dispatches(), dispatches);  // the worker never pumped
+  workerCounterAfterForce = -1;
+}
+
+std::atomic<bool> waitStarted{false};
+std::atomic<bool> waitEnded{false};
+std::atomic<bool> waitAnswer{true};
+
+void WaitingWorker() {
+  EThread* self = EApplication::Instance()->FindCurrentThread();
+  waitStarted = true;
+  waitAnswer = self->Wait([] { return false; });  // nothing ever comes
+  waitEnded = true;
+}
+
+TEST_F(FrameTest, TerminateEndsAWaitingWorkerAndOneNeverResumed) {
+  waitEnded = false;
+  EThread* worker = app_.StartThread(WaitingWorker);
+  ASSERT_NE(worker, nullptr);
+  worker->Resume();
+  while (!waitStarted.load()) std::this_thread::yield();
+  worker->Terminate();
+  EXPECT_TRUE(waitEnded.load());
+  EXPECT_FALSE(waitAnswer.load());
+  EXPECT_TRUE(worker->StopRequested());
+  EXPECT_EQ(app_.FindThread(worker->threadId), worker);  // the record stays
+
+  workerSteps = 0;
+  EThread* idle = app_.StartThread(CountingWorker);
+  idle->Terminate();
+  EXPECT_EQ(workerSteps.load(), 0);
+}
+
+std::atomic<bool> throwingStarted{false};
+void ThrowingWorker() {
+  throwingStarted = true;
+  throw std::runtime_error("disk gone");
+}
+
+TEST_F(FrameTest, AWorkerThatThrowsShowsAnAlertAndAnInterruptIsQuiet) {
+  // The alert is a blocking call that the terminating GUI thread serves.
+  system_.ScriptAnswer(platform::BoxAnswer::kOk);
+  EThread* worker = app_.StartThread(ThrowingWorker);
+  worker->Resume();
+  while (!throwingStarted.load()) std::this_thread::yield();
+  worker->Terminate();
+  ASSERT_EQ(system_.Boxes().size(), 1u);
+  EXPECT_EQ(system_.Boxes()[0].text, "A worker thread stopped: disk gone");
+  EXPECT_EQ(ThreadStartWrapper([] { throw InterruptException{1}; }), 0);
+  EXPECT_EQ(system_.Boxes().size(), 1u);
+}
+
+TEST(CenterDialog, PlacesDialogsOnA1280By1024Screen) {
+  struct Case {
+    int w, h, x, y;
+  };
+  // y = (4 SH - 5 h) / 10, plus SH / 10 when negative; x = ((SW - w) / 2 + 4) down to a multiple of 8.
+  for (const Case c : {Case{400, 300, 440, 259}, Case{400, 900, 440, 62}, Case{1000, 100, 144, 359}}) {
+    const DialogPosition p = CenterDialogPosition(c.w, c.h, 1280, 1024);
+    EXPECT_EQ(p.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(p.y, c.y) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
