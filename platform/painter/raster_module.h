@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/painter/painter.h"
+#include "platform/window_system.h"
 
 // An image of transparent pixels to paint on.
 class RasterImage {
@@ -27,6 +28,9 @@ class RasterModule {
   virtual RasterImage* NewRasterImage(int width, int height) = 0;
   // Text metrics of the raster fonts, for devices that draw no raster.
   virtual TextMeasurer& Measurer() = 0;
+  // The window system on the module's Qt application; null, with the
+  // reason in the buffer, when it cannot show windows.
+  virtual platform::WindowSystem* NewWindowSystem(char* reason, int reasonSize) = 0;
 };
 
 // The module's one entry point. Headless: no display is used and the

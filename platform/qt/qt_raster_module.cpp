@@ -2,7 +2,7 @@
 // when headless, its diagnostics dropped), raster images and text metrics.
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdio>
@@ -11,6 +11,7 @@
 
 #include "platform/painter/raster_module.h"
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_window_system.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ class QtModule : public RasterModule {
     return new QtRasterImage(width, height);
   }
   TextMeasurer& Measurer() override { return measurer_; }
+  platform::WindowSystem* NewWindowSystem(char* reason, int reasonSize) override {
+    return MakeQtWindowSystem(reason, reasonSize);
+  }
 
  private:
   QtTextMeasurer measurer_;
@@ -69,11 +73,12 @@ extern "C" __attribute__((visibility("default"))) RasterModule* zolt_raster_modu
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(DropMessage);
   }
+  // A widget application, so that the same process can show windows.
   if (!QGuiApplication::instance()) {
     static int argc = 1;
     static char name[] = "zolt";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives as long as the process
+    new QApplication(argc, argv);  // lives as long as the process
   }
   module = std::make_unique<QtModule>();
   return module.get();
