@@ -14,10 +14,12 @@ int RunInteractive(ZOLTAppl& application) {
   std::unique_ptr<platform::WindowSystem> system(platform::LoadQtWindowSystem(reason));
   if (system && !application.SetUpMainWindow(system.get(), ApplicationMenu())) reason = "the frame cannot be made";
   if (!system || application.Frame() == platform::kNoWindow) {
+    application.ReleaseWindowSystem();
     std::fprintf(stderr, "Create Window Failed: %s\n", reason.c_str());
     return kExitBadCommandLine;
   }
   application.OnInitMenu();
   application.Run();
+  application.ReleaseWindowSystem();
   return kExitCompleted;
 }

@@ -42,8 +42,18 @@ class EWindowedApplication::FrameHandler : public platform::WindowHandler {
 EWindowedApplication::EWindowedApplication(std::string title) : title_(std::move(title)) {}
 
 EWindowedApplication::~EWindowedApplication() {
-  if (system_ && system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
+  ReleaseWindowSystem();
   delete frameHandler_;
+}
+
+void EWindowedApplication::ReleaseWindowSystem() {
+  if (!system_) return;
+  if (system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
+  platform::GuiCalls::Instance().Attach(nullptr);
+  SetCurrentDialogWindow(platform::kNoWindow);
+  system_ = nullptr;
+  frame_ = platform::kNoWindow;
+  EApplication::InstallFrameworkHooks();
 }
 
 EWindowedApplication* EWindowedApplication::Windowed() {

@@ -19,6 +19,10 @@ class EWindowedApplication : public EApplication {
   // the hooks. False when the frame cannot be made.
   bool SetUpMainWindow(platform::WindowSystem* system, const std::vector<platform::MenuEntry>& menu);
 
+  // Lets the window system go (the frame with it): afterwards the hooks
+  // are windowless again.
+  void ReleaseWindowSystem();
+
   // The message loop: 1 when RunFinished asked to stop, 0 when the frame
   // ended the loop.
   virtual int Run();

@@ -1,16 +1,52 @@
 #include "platform/qt_module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/painter/raster_module_loader.h"
 
 namespace platform {
 
 namespace {
-void* moduleHandle = nullptr;
+
+// Qt's X11 platform ends the process when it cannot reach the display, so
+// the display is tried before Qt is started.
+bool DisplayReachable(std::string& reason) {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (qpa && *qpa && std::strncmp(qpa, "xcb", 3) != 0) return true;  // offscreen, wayland, ...
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!qpa && wayland && *wayland) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    reason = "no display: DISPLAY is not set";
+    return false;
+  }
+  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) {
+    reason = "no display: libxcb cannot be loaded";
+    return false;
+  }
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool reachable = false;
+  if (connect && hasError && disconnect) {
+    void* connection = connect(nullptr, nullptr);
+    reachable = connection && hasError(connection) == 0;
+    if (connection) disconnect(connection);
+  }
+  if (!reachable) reason = std::string("no display: cannot connect to ") + display;
+  return reachable;
 }
+
+}  // namespace
 
 std::string ProgramFolder() {
   std::error_code error;
@@ -18,31 +54,14 @@ std::string ProgramFolder() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
-bool QtModuleLoaded() { return moduleHandle != nullptr; }
-
 WindowSystem* LoadQtWindowSystem(std::string& reason) {
-  if (!moduleHandle) {
-    const std::string folder = ProgramFolder();
-    std::string firstError;
-    for (const std::string& path : {folder + "/" + kQtModuleName, folder + "/../lib/zolt/" + kQtModuleName}) {
-      moduleHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (moduleHandle) break;
-      if (firstError.empty()) firstError = dlerror();
-    }
-    if (!moduleHandle) {
-      reason = "cannot load the window module: " + firstError;
-      return nullptr;
-    }
-  }
-  auto factory = reinterpret_cast<ZoltQtFactory>(dlsym(moduleHandle, kQtFactorySymbol));
-  if (!factory) {
-    reason = "the window module has no entry point";
-    return nullptr;
-  }
-  char buffer[512] = "";
-  void* made = factory("window system", buffer, sizeof buffer);
-  if (!made) reason = buffer;
-  return static_cast<WindowSystem*>(made);
+  if (!DisplayReachable(reason)) return nullptr;
+  RasterModule* module = LoadRasterModule(reason);
+  if (!module) return nullptr;
+  char buffer[256] = "";
+  WindowSystem* system = module->NewWindowSystem(buffer, sizeof buffer);
+  if (!system) reason = buffer;
+  return system;
 }
 
 }  // namespace platform

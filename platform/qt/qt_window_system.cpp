@@ -1,7 +1,5 @@
 // The Qt 6 back end of the window system. Nothing here throws into Qt: the
 // handlers it calls are guarded on the framework's side.
-#include <dlfcn.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -91,11 +90,9 @@ class FrameWindow : public QMainWindow {
 
 class QtWindowSystem : public WindowSystem {
  public:
-  explicit QtWindowSystem(bool ownsApplication) : ownsApplication_(ownsApplication) {}
   ~QtWindowSystem() override {
     for (auto& [id, window] : windows_) delete window.data();
     windows_.clear();
-    if (ownsApplication_) delete qApp;
   }
   void SetPendingWork(PendingWork* work) override { work_ = work; }
 
@@ -312,7 +309,6 @@ class QtWindowSystem : public WindowSystem {
   WindowId nextId_ = 1;
   PendingWork* work_ = nullptr;
   bool quit_ = false;
-  bool ownsApplication_;
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)
@@ -358,58 +354,14 @@ void FrameWindow::dropEvent(QDropEvent* event) {
   handler_->Handle(id_, drop);
 }
 
-// Qt's xcb platform ends the process when it cannot reach the display, so
-// the display is tried first.
-bool DisplayReachable(std::string& reason) {
-  const char* platformName = std::getenv("QT_QPA_PLATFORM");
-  if (platformName && std::strncmp(platformName, "xcb", 3) != 0) return true;
-  if (!platformName && std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY")) return true;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    reason = "no display: DISPLAY is not set";
-    return false;
-  }
-  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!xcb) {
-    reason = "no display: libxcb cannot be loaded";
-    return false;
-  }
-  using Connect = void* (*)(const char*, int*);
-  using HasError = int (*)(void*);
-  using Disconnect = void (*)(void*);
-  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-  bool ok = false;
-  if (connect && hasError && disconnect) {
-    void* c = connect(nullptr, nullptr);
-    ok = c && hasError(c) == 0;
-    if (c) disconnect(c);
-  }
-  if (!ok) reason = std::string("no display: cannot connect to ") + display;
-  return ok;
-}
-
 }  // namespace
 }  // namespace platform
 
-extern "C" __attribute__((visibility("default"))) void* ZoltQtCreate(const char* kind, char* reason,
-                                                                      int reasonSize) {
-  auto fail = [&](const std::string& text) -> void* {
-    if (reason && reasonSize > 0) std::snprintf(reason, reasonSize, "%s", text.c_str());
+platform::WindowSystem* MakeQtWindowSystem(char* reason, int reasonSize) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (reason && reasonSize > 0) std::snprintf(reason, reasonSize, "%s", "no widget application");
     return nullptr;
-  };
-  if (std::strcmp(kind, "window system") != 0) return fail(std::string("unknown kind ") + kind);
-  bool owns = false;
-  if (!QApplication::instance()) {
-    std::string why;
-    if (!platform::DisplayReachable(why)) return fail(why);
-    static int argc = 1;
-    static char name[] = "zoltv9_pro";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    owns = true;
   }
-  return static_cast<platform::WindowSystem*>(new platform::QtWindowSystem(owns));
+  QApplication::setQuitOnLastWindowClosed(false);
+  return new platform::QtWindowSystem;
 }

@@ -60,8 +60,7 @@ class FrameTest : public testing::Test {
   }
   void TearDown() override {
     RunState().stopFlag.store(false);
-    platform::GuiCalls::Instance().Attach(nullptr);
-    InstallWindowlessHooks();
+    app_.ReleaseWindowSystem();
   }
   long Command(int id) { return system_.Inject(frame_, {EventKind::kCommand, id}); }
 
