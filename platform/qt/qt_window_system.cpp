@@ -98,6 +98,7 @@ class QtWindowSystem : public WindowSystem {
 
   WindowId CreateFrame(const std::string& title, WindowHandler* handler) override {
     const WindowId id = nextId_++;
+    quit_ = false;  // a new frame has a loop of its own
     auto* frame = new FrameWindow(this, id, handler);
     frame->setWindowTitle(FromText(title));
     windows_[id] = frame;
@@ -277,6 +278,16 @@ class QtWindowSystem : public WindowSystem {
   void SendKey(const std::string& key) override {
     const QKeySequence sequence(FromText(key));
     if (sequence.isEmpty()) return;
+    // A shortcut of an enabled menu item runs it, as the shortcut map of a
+    // typed key would (posted key events do not pass through that map).
+    if (!QApplication::activeModalWidget())
+      for (auto& [id, window] : windows_)
+        if (auto* frame = dynamic_cast<FrameWindow*>(window.data()))
+          for (auto& [commandId, action] : frame->actions)
+            if (action->isEnabled() && action->shortcut() == sequence) {
+              action->trigger();
+              return;
+            }
     const QKeyCombination combination = sequence[0];
     QWidget* target = QApplication::activeModalWidget();
     if (!target) target = QApplication::focusWidget();

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The workbench's frame under Xvfb, driven as a person would: it fills the
+# screen, Alt+F X and the window manager's close both end it with 0; with
+# no display it says why and exits 2; a batch run maps no Qt library.
+# Usage: frame_under_xvfb.sh BUILD_DIR WORK_DIR SEND_DELETE_WINDOW
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2 send_delete=$3
+exe=$build/zoltv9_pro
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits (polling, up to 60 s) until the command succeeds.
+poll() {
+  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
+  return 1
+}
+
+# No display: the reason on standard error and 2.
+env -u DISPLAY -u WAYLAND_DISPLAY "$exe" 2>nodisplay.txt
+status=$?
+[ $status -eq 2 ] || fail "without a display the status is $status"
+grep -q "^Create Window Failed: no display" nodisplay.txt || fail "no reason given: $(cat nodisplay.txt)"
+
+# A batch run loads no Qt library.
+printf 'HALT\n' >batch.zpf
+LD_DEBUG=files "$exe" -RUN batch.zpf 2>loaded.txt || fail "the batch run failed"
+grep -q "zoltv9_pro" loaded.txt || fail "the loader's log is empty"
+if grep -Eq "libQt6|libzolt_qt" loaded.txt; then fail "a batch run mapped Qt"; fi
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+fi
+
+frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
+has_frame() { [ -n "$(frame_id)" ]; }
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Starts the workbench and waits for its frame; sets pid and window.
+start() {
+  "$exe" >"$1.log" 2>&1 &
+  pid=$!
+  poll has_frame || fail "no frame appeared: $(cat "$1.log")"
+  window=$(frame_id)
+}
+
+# Waits for the workbench to end; fails when it does not within 60 s.
+finish() {
+  poll ended || { kill "$pid"; fail "$1: the workbench did not end"; }
+  wait "$pid"
+  status=$?
+  [ $status -eq 0 ] || fail "$1: exit status $status"
+}
+
+start keys
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "1280x1024" ] || fail "the frame is $geometry"
+import -window root frame.png 2>/dev/null
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+f
+# The File menu is a window of its own once it is open.
+poll menu_open || fail "Alt+F opened no menu"
+import -window root file_menu.png 2>/dev/null
+xdotool key x
+finish "Alt+F X"
+
+start close
+"$send_delete" "$window" || fail "cannot send WM_DELETE_WINDOW"
+finish "WM_DELETE_WINDOW"
+echo "1 passed, 0 failed"
