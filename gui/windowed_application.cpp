@@ -31,8 +31,9 @@ constexpr int kFirstMenuCommand = 50;
 class EWindowedApplication::FrameHandler : public platform::WindowHandler {
  public:
   explicit FrameHandler(EWindowedApplication* app) : app_(app) {}
+  // Nothing thrown here reaches the window system: the loop rethrows it.
   long Handle(platform::WindowId window, const platform::WindowEvent& event) override {
-    return app_->HandleFrameEvent(window, event);
+    return platform::Guarded([&] { return app_->HandleFrameEvent(window, event); });
   }
 
  private:
