@@ -67,7 +67,15 @@ import -window root file_menu.png 2>/dev/null
 xdotool key x
 finish "Alt+F X"
 
+# A close that arrives while the frame is still starting up is refused
+# (busy), so it is sent again, as a person would click again.
+close_ends_it() {
+  for w in $(xdotool search --name '^Korvane Pro \(32-bit\)$'); do "$send_delete" "$w"; done
+  sleep 0.5
+  ended
+}
 start close
 "$send_delete" "$window" || fail "cannot send WM_DELETE_WINDOW"
+poll close_ends_it || { kill "$pid"; fail "WM_DELETE_WINDOW: the workbench did not end"; }
 finish "WM_DELETE_WINDOW"
 echo "1 passed, 0 failed"
