@@ -119,12 +119,7 @@ void ExecuteGBO() {
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
     if (drawn[k]) entries[k].data = drawn[k]->RealData();
   EntryRange range;
-  range.Init();
-  if (first == kEntryNotGiven) RaiseEmptyRange();
-  range.first = first;
-  range.last = last;
-  range.SetSmplMask(Interpreter().optionValues[kOptSmp]);
-  range.Check();
+  SetGraphRange(range, first, last, kOptSmp);
   const std::int32_t length = range.last - range.first + 1;
   std::vector<std::int32_t> mask(static_cast<std::size_t>(length), 1);
   if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + length);
@@ -188,7 +183,7 @@ void ExecuteGBO() {
 
   // 5. Window, cell, plot area, titles.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
-  const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+  const char* title = GraphTitle(window, header, footer);
   EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
                               IntegerParameter(2, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();

@@ -97,7 +97,7 @@ void ExecuteGCO() {
 
   // 4. Window, cell, plot area, titles.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
-  const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+  const char* title = GraphTitle(window, header, footer);
   EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(2, OptionInteger(kOptRow)),
                               IntegerParameter(1, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();

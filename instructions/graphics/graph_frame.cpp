@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/window/graph_window.h"
@@ -13,12 +14,27 @@
 #include "instructions/graphics/graph_settings_access.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/interpreter/entry_range.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
+#include "language/values/series_value.h"
 #include "language/values/type_key.h"
 
 TextOption::TextOption(int index) : given(OptionWritten(index)) {
   if (given) text = OptionText(index);
+}
+
+const char* GraphTitle(const TextOption& window, const TextOption& header, const TextOption& footer) {
+  return window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+}
+
+void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int smplOption) {
+  range.Init();
+  if (first == kEntryNotGiven) RaiseEmptyRange();
+  range.first = first;
+  range.last = last;
+  range.SetSmplMask(Interpreter().optionValues[smplOption]);
+  range.Check();
 }
 
 void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols) {

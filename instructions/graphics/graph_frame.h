@@ -12,6 +12,7 @@
 class EGraphDoc;
 class GraphBuilder;
 class MATRIX;
+struct EntryRange;
 
 // A text option's text, or null when it was not written.
 struct TextOption {
@@ -20,6 +21,14 @@ struct TextOption {
   explicit TextOption(int index);
   const char* Get() const { return given ? text.c_str() : nullptr; }
 };
+
+// The window's title: the first given of WINDOW, HEADER and FOOTER; null
+// when none is.
+const char* GraphTitle(const TextOption& window, const TextOption& header, const TextOption& footer);
+
+// The graph's entries first..last under the SMPL option `smplOption`;
+// error 510 when the series gave no range.
+void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int smplOption);
 
 // The rows and columns of an array option, error 601 without data.
 void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols);

@@ -202,12 +202,7 @@ void ExecuteGRAPH() {
 
   // 5. The sample mask over the graph range.
   EntryRange range;
-  range.Init();
-  if (first == kEntryNotGiven) RaiseEmptyRange();
-  range.first = first;
-  range.last = last;
-  range.SetSmplMask(Interpreter().optionValues[kOptSmp]);
-  range.Check();
+  SetGraphRange(range, first, last, kOptSmp);
 
   // 6. The series set.
   if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
@@ -254,7 +249,7 @@ void ExecuteGRAPH() {
 
   // 8. The window, the cell and the plot area.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
-  const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+  const char* title = GraphTitle(window, header, footer);
   EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
                               IntegerParameter(2, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();

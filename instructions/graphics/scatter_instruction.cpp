@@ -193,11 +193,7 @@ void ExecuteSCATTER() {
   range.Init();
   std::vector<std::int32_t> mask;
   if (n > 0) {
-    if (first == kEntryNotGiven) RaiseEmptyRange();
-    range.first = first;
-    range.last = last;
-    range.SetSmplMask(Interpreter().optionValues[kOptSmp]);
-    range.Check();
+    SetGraphRange(range, first, last, kOptSmp);
     if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
   }
   ScatterStorage& storage = Storage();
@@ -247,7 +243,7 @@ void ExecuteSCATTER() {
 
   // The window, the cell and the plot area.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
-  const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+  const char* title = GraphTitle(window, header, footer);
   EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
                               IntegerParameter(2, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();

@@ -128,7 +128,7 @@ void ExecuteSPGRAPH() {
   if (doc && doc->Builder()) {
     doc->Builder()->PopTransform();
   } else {
-    const char* title = window.Get() ? window.Get() : header.Get() ? header.Get() : footer.Get();
+    const char* title = GraphTitle(window, header, footer);
     double width, height;
     int portrait;
     DefaultGraphSize(width, height, portrait);
