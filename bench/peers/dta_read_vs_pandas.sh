@@ -27,15 +27,10 @@ ZPF
 printf 'import pandas as pd\nx = pd.read_stata("%s")\nprint("sum", x["X1"].iloc[0] + x["X10"].iloc[-1])\n' \
   "$work/big.dta" > "$work/read.py"
 
-: > "$work/z"; : > "$work/p"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/read.zpf" >> "$work/z"
-  seconds "$PY" "$work/read.py" >> "$work/p"
-done
+time_in_turn z '"$ZOLT" -RUN "$work/read.zpf"' p '"$PY" "$work/read.py"'
 grep -i -E 'sum|error|##' "$work/read.out" | head -n 3 || true
 "$PY" "$work/read.py"
-z=$(median < "$work/z"); p=$(median < "$work/p")
 zk=$(peak_kb "$ZOLT" -RUN "$work/read.zpf"); pk=$(peak_kb "$PY" "$work/read.py")
-printf 'DTA 10^6 x 10, whole process: DATA %.3f s, pandas.read_stata %.3f s, ratio %.2f\n' \
-  "$z" "$p" "$(echo "$z / $p" | bc -l)"
+printf 'DTA 10^6 x 10, whole process: DATA %.3f s, pandas.read_stata %.3f s, ratio %s\n' \
+  "$z" "$p" "$(ratio "$z" "$p")"
 printf 'peak memory: DATA %d MB, pandas.read_stata %d MB\n' "$((zk / 1024))" "$((pk / 1024))"

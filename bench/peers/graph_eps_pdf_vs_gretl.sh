@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
-command -v gnuplot >/dev/null || apt_install gnuplot-nox
+need_gnuplot
 command -v gs >/dev/null || apt_install ghostscript
 need_python python3-numpy
 "$PY" - "$work" <<'PY'
@@ -34,22 +34,15 @@ GSAVE(FORMAT=PDF) "$work/z*.pdf"
 GRAPH 1
 # Y
 ZPF
-# gretl's own binary file, written once, read by every timed run.
-printf 'open %s/walk.csv --quiet\nstore %s/walk.gdtb\n' "$work" "$work" > "$work/store.inp"
-gretlcli -b "$work/store.inp" >/dev/null
+gretl_store "$work/walk.csv" "$work/walk.gdtb"
 cat > "$work/graph.inp" <<INP
 open $work/walk.gdtb --quiet
 setobs 1 1 --time-series
 gnuplot y --time-series --with-lines --output="$work/g.eps"
 gnuplot y --time-series --with-lines --output="$work/g.pdf"
 INP
-: > "$work/z"; : > "$work/g"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/graph.zpf" >> "$work/z"
-  seconds gretlcli -b "$work/graph.inp" >> "$work/g"
-done
+time_in_turn z '"$ZOLT" -RUN "$work/graph.zpf"' g 'gretlcli -b "$work/graph.inp"'
 for f in z1.eps z2.pdf g.eps g.pdf; do [ -s "$work/$f" ] || { echo "no $f was written" >&2; exit 1; }; done
-z=$(median < "$work/z"); g=$(median < "$work/g")
 printf 'GRAPH of 10^5 entries to EPS and PDF, median of %d runs\n' "$RUNS"
 printf '  zoltv9_pro (GhostScript for the PDF) %.3f s\n' "$z"
-printf '  gretl gnuplot                        %.3f s  (%.2f x zoltv9_pro)\n' "$g" "$(echo "$g / $z" | bc -l)"
+printf '  gretl gnuplot                        %.3f s  (%s x zoltv9_pro)\n' "$g" "$(ratio "$g" "$z")"

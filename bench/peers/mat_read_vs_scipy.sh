@@ -26,15 +26,10 @@ ZPF
 printf 'import scipy.io\nx = scipy.io.loadmat("%s")["X"]\nprint("sum", x[0, 0] + x[-1, 9])\n' \
   "$work/big.mat" > "$work/read.py"
 
-: > "$work/z"; : > "$work/s"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/read.zpf" >> "$work/z"
-  seconds "$PY" "$work/read.py" >> "$work/s"
-done
+time_in_turn z '"$ZOLT" -RUN "$work/read.zpf"' s '"$PY" "$work/read.py"'
 grep -i -E 'sum|error|##' "$work/read.out" | head -n 3 || true
 "$PY" "$work/read.py"
-z=$(median < "$work/z"); s=$(median < "$work/s")
 zk=$(peak_kb "$ZOLT" -RUN "$work/read.zpf"); sk=$(peak_kb "$PY" "$work/read.py")
-printf 'MAT 10^6 x 10 compressed, whole process: DATA %.3f s, scipy.io.loadmat %.3f s, ratio %.2f\n' \
-  "$z" "$s" "$(echo "$z / $s" | bc -l)"
+printf 'MAT 10^6 x 10 compressed, whole process: DATA %.3f s, scipy.io.loadmat %.3f s, ratio %s\n' \
+  "$z" "$s" "$(ratio "$z" "$s")"
 printf 'peak memory: DATA %d MB, scipy.io.loadmat %d MB\n' "$((zk / 1024))" "$((sk / 1024))"

@@ -39,13 +39,8 @@ rows = sqlite3.connect("$work/bench.db").execute("$query").fetchall()
 print("sum", rows[0][0] + rows[49999][1] + rows[99999][2])
 PY
 
-: > "$work/z"; : > "$work/p"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/read.zpf" >> "$work/z"
-  seconds "$PY" "$work/read.py" >> "$work/p"
-done
+time_in_turn z '"$ZOLT" -RUN "$work/read.zpf"' p '"$PY" "$work/read.py"'
 grep -i -E 'sum|##' "$work/read.out" | head -n 3 || true
 "$PY" "$work/read.py"
-z=$(median < "$work/z"); p=$(median < "$work/p")
-printf 'SQLite 10^5 x 3 through ODBC, whole process: DATA %.3f s, python3 sqlite3 %.3f s, ratio %.2f\n' \
-  "$z" "$p" "$(echo "$z / $p" | bc -l)"
+printf 'SQLite 10^5 x 3 through ODBC, whole process: DATA %.3f s, python3 sqlite3 %.3f s, ratio %s\n' \
+  "$z" "$p" "$(ratio "$z" "$p")"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 . bench/peers/timing.sh
 peer_setup 5
 need_gretl
-command -v gnuplot >/dev/null || apt_install gnuplot-nox
+need_gnuplot
 need_python python3-numpy python3-matplotlib
 "$PY" - "$work" <<'PY'
 import sys
@@ -32,9 +32,7 @@ GSAVE(FORMAT=PNG) "$work/z*.png"
 SCATTER(STYLE=DOT)
 # X Y
 ZPF
-# gretl's own binary file, written once, read by every timed run.
-printf 'open %s/xy.csv --quiet\nstore %s/xy.gdtb\n' "$work" "$work" > "$work/store.inp"
-gretlcli -b "$work/store.inp" >/dev/null
+gretl_store "$work/xy.csv" "$work/xy.gdtb"
 cat > "$work/scatter.inp" <<INP
 open $work/xy.gdtb --quiet
 gnuplot y x --output="$work/g.png" { set terminal pngcairo size 720,540; set style data dots; }
@@ -49,15 +47,9 @@ fig = plt.figure(figsize=(7.2, 5.4), dpi=100)
 plt.plot(xy[:, 0], xy[:, 1], ",", linestyle="none")
 fig.savefig("$work/m.png")
 PY
-: > "$work/z"; : > "$work/g"; : > "$work/m"
-for _ in $(seq "$RUNS"); do
-  seconds "$ZOLT" -RUN "$work/scatter.zpf" >> "$work/z"
-  seconds gretlcli -b "$work/scatter.inp" >> "$work/g"
-  seconds "$PY" "$work/scatter.py" >> "$work/m"
-done
+time_in_turn z '"$ZOLT" -RUN "$work/scatter.zpf"' g 'gretlcli -b "$work/scatter.inp"' m '"$PY" "$work/scatter.py"'
 for f in z1.png g.png m.png; do [ -s "$work/$f" ] || { echo "no $f was written" >&2; exit 1; }; done
-z=$(median < "$work/z"); g=$(median < "$work/g"); m=$(median < "$work/m")
 printf 'SCATTER(STYLE=DOT) of 10^6 pairs to PNG, median of %d runs\n' "$RUNS"
 printf '  zoltv9_pro            %.3f s\n' "$z"
-printf '  gretl gnuplot (cairo) %.3f s  (%.1f x zoltv9_pro)\n' "$g" "$(echo "$g / $z" | bc -l)"
-printf '  matplotlib Agg        %.3f s  (%.1f x zoltv9_pro)\n' "$m" "$(echo "$m / $z" | bc -l)"
+printf '  gretl gnuplot (cairo) %.3f s  (%s x zoltv9_pro)\n' "$g" "$(ratio "$g" "$z")"
+printf '  matplotlib Agg        %.3f s  (%s x zoltv9_pro)\n' "$m" "$(ratio "$m" "$z")"

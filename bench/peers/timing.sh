@@ -34,6 +34,29 @@ make_workdir() {
 seconds() { local t0 t1; t0=$EPOCHREALTIME; "$@" >/dev/null 2>&1; t1=$EPOCHREALTIME; echo "$t1 - $t0" | bc -l; }
 # median: the median of the numbers on standard input, one a line.
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# time_in_turn NAME 'COMMAND' [NAME 'COMMAND' ...]: RUNS rounds, each
+# command run once a round in the order given (so a busy spell of the
+# machine falls on all of them); then the median seconds of each command
+# in the shell variable NAME.
+time_in_turn() {
+  local names=() commands=() i
+  while [ $# -gt 1 ]; do names+=("$1"); commands+=("$2"); shift 2; done
+  for i in "${!names[@]}"; do : > "$work/${names[i]}.seconds"; done
+  for _ in $(seq "$RUNS"); do
+    for i in "${!names[@]}"; do seconds eval "${commands[i]}" >> "$work/${names[i]}.seconds"; done
+  done
+  for i in "${!names[@]}"; do printf -v "${names[i]}" '%s' "$(median < "$work/${names[i]}.seconds")"; done
+}
+# ratio A B: A / B to two decimals.
+ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+# need_gnuplot: installs gnuplot when it is missing.
+need_gnuplot() { command -v gnuplot >/dev/null || apt_install gnuplot-nox; }
+# gretl_store CSV GDTB: gretl's own binary data file, written once from
+# CSV, so that every timed run reads its fastest form.
+gretl_store() {
+  printf 'open %s --quiet\nstore %s\n' "$1" "$2" > "$work/store.inp"
+  gretlcli -b "$work/store.inp" >/dev/null
+}
 # peak_kb CMD...: the peak resident memory of one run, in KiB.
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 # regression_data [ROWS]: program lines drawing ROWS (default 10^6) entries
