@@ -1,6 +1,5 @@
 #include "graphics/window/graph_window.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "core/app/framework_hooks.h"
@@ -97,7 +96,7 @@ int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
   return 1;
 }
 
-WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format) {
+WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format, std::string& reason) {
   if (!IsExportFormatBuilt(format) || IsPdfFormat(format)) RaiseError(1227, static_cast<long>(format));
   if (!picture_) return WriteOutcome::kFailed;
   const GraphSaving& saving = GraphSaveSettings();
@@ -111,11 +110,9 @@ WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format) {
     case 207: written = picture_->ExportPIC(file); break;
     default: {
       const GraphArea area = ExportArea(*picture_);
-      std::string reason;
       written = format == kPngFormat
                     ? ExportPng(*picture_, area, file, saving.colourMode, saving.suppress, reason)
                     : ExportMetafile(*picture_, area, file, saving.colourMode, saving.suppress, reason);
-      if (!written) errno = EIO;
       break;
     }
   }
@@ -175,7 +172,16 @@ void SaveGraphToNumberedFile(EGraphDoc& window) {
   }
   std::string reason;
   const WriteOutcome outcome = WriteReplacing(
-      path, IsBinaryFileCode(format) != 0, [&](std::FILE* file, const std::string&) { return window.ExportAs(file, format); },
+      path, IsBinaryFileCode(format) != 0,
+      [&](std::FILE* file, const std::string&) {
+        // A drawing device's own reason (no raster module, an image too
+        // large) says more than the system's error code.
+        std::string why;
+        const WriteOutcome written = window.ExportAs(file, format, why);
+        if (written != WriteOutcome::kFailed || why.empty()) return written;
+        ReportWarning(1803, path, ": " + why);
+        return WriteOutcome::kReported;
+      },
       reason);
   if (outcome == WriteOutcome::kFailed) ReportWarning(1803, path, reason);
 }

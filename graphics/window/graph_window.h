@@ -38,7 +38,8 @@ class EGraphDoc {
   // Writes the picture to an open file in a graph format; error 1227 for
   // a format whose writer is not built yet or that needs no open file
   // (PDF). kReported when a numbered warning told why nothing was written.
-  WriteOutcome ExportAs(std::FILE* file, int format);
+  // A device that fails for a reason of its own sets `reason`.
+  WriteOutcome ExportAs(std::FILE* file, int format, std::string& reason);
   static bool IsExportFormatBuilt(int format);
   // No printer here: warning 1228, and the run goes on.
   void Print();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,22 @@ TEST(GraphExport, QtIsMappedOnlyOnceARasterIsDrawn) {
   const std::string counts = folder.Read("qt.txt");
   ASSERT_EQ(counts.substr(0, 2), "0\n") << counts;
   EXPECT_GT(std::stoi(counts.substr(2)), 0) << counts;
+}
+
+TEST(GraphExport, APngWithoutTheRasterModuleNamesWhyAndLeavesNoFile) {
+  // A copy of the program with its message file but no Qt module beside it.
+  ProgramFolder folder;
+  namespace fs = std::filesystem;
+  fs::create_directory(folder.path() + "/bin");
+  fs::copy_file(testsupport::BuildDir() + "/zoltv9_pro", folder.path() + "/bin/zoltv9_pro");
+  fs::copy_file(testsupport::BuildDir() + "/zolterrs.msg", folder.path() + "/bin/zolterrs.msg");
+  folder.Write("p.zpf", "SET x 1 8 = t\nGSAVE(FORMAT=PNG) \"g*.png\"\nGRAPH 1\n# x\n");
+  const std::string command = "cd '" + folder.path() + "' && ./bin/zoltv9_pro -RUN p.zpf >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(folder.Read("p.out").find("/g1.png could not be opened: libzolt_qt.so is not installed"),
+            std::string::npos)
+      << folder.Read("p.out");
+  EXPECT_FALSE(fs::exists(folder.path() + "/g1.png"));
 }
 
 }  // namespace
