@@ -27,6 +27,8 @@ class NullPainter : public Painter {
   void FillPolygon(const PainterPoint*, int, bool) override {}
   void FillEllipse(double, double, double, double) override {}
   void SetPixel(int, int, std::uint32_t) override {}
+  void SetClipRectangle(double, double, double, double) override {}
+  void ClearClip() override {}
   void DrawText(double, double, double, std::string_view) override {}
   TextMetrics MeasureText(std::string_view text) override { return measurer_.Measure(font_, text); }
 

@@ -3,12 +3,17 @@
 // menus, placements and calls made on it, runs posted work when the test
 // dispatches, keeps a manual clock for timers and answers message boxes
 // from a script (a box nobody scripted is a test failure: it throws).
+// Document windows keep their invalid area, bars and title; drawing
+// requests are logged as lines such as "Invalidate 3 0,0,100,16",
+// "Scroll 3 0,16,100,144 0,-16", "ScrollBar 3 V 0..99 page 10 pos 20" or
+// "ScrollBar 3 V disabled", and a paint is run by PaintPending.
 #include <deque>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/painter/recording_painter.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -31,7 +36,21 @@ class RecordingWindowSystem : public WindowSystem {
     std::map<FrameChild, Rect> children;
     std::string status;
     std::map<int, int> timers;  // id -> period
+    // Document windows.
+    bool document = false;
+    WindowId frame = kNoWindow;
+    Rect frameRect;  // in the MDI area
+    ShowMode showMode = ShowMode::kHide;
+    std::vector<Rect> invalid;  // what the next paint covers
+    ScrollBarState bars[2];
+    bool barShown[2] = {true, true};
+    std::map<int, std::string> itemText;  // command id -> caption
+    std::map<int, bool> checked;
+    std::vector<Accelerator> accelerators;
   };
+  // Border and bar sizes of a document window: the client area is the
+  // frame rectangle less the borders, the caption and the bars shown.
+  static constexpr int kBorder = 4, kCaption = 22, kBarExtent = 16;
 
   RecordingWindowSystem();
 
@@ -60,6 +79,35 @@ class RecordingWindowSystem : public WindowSystem {
   void Wake() override {}
   void SendKey(const std::string& key) override { calls_.push_back("SendKey " + key); }
 
+  void SetMenuItemText(WindowId frame, int commandId, const std::string& caption, const std::string& shortcut) override;
+  void CheckMenuItem(WindowId frame, int commandId, bool checked) override;
+  void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) override;
+  int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) override;
+  WindowId CreateDocumentWindow(WindowId frame, WindowHandler* handler) override;
+  void SetWindowTitle(WindowId window, const std::string& title) override;
+  void ShowWindow(WindowId window, ShowMode mode) override;
+  bool IsMinimized(WindowId window) const override;
+  Rect FrameRect(WindowId window) const override;
+  void MoveWindow(WindowId window, const Rect& frameRect, bool repaint) override;
+  void SizeClient(WindowId window, int width, int height) override;
+  void ActivateDocument(WindowId window) override;
+  WindowId ActiveDocument(WindowId frame) const override;
+  void SetFocus(WindowId window) override;
+  WindowId FocusWindow() const override { return IsWindow(focus_) ? focus_ : kNoWindow; }
+  void Invalidate(WindowId window, const Rect* rect) override;
+  void Validate(WindowId window, const Rect* rect) override;
+  std::vector<Rect> ScrollPixels(WindowId window, const Rect& rect, int dx, int dy) override;
+  void SetScrollBar(WindowId window, ScrollBar bar, const ScrollBarState& state) override;
+  void ShowScrollBar(WindowId window, ScrollBar bar, bool show) override;
+  void SetCapture(WindowId window) override;
+  void ReleaseCapture() override;
+  WindowId CaptureWindow() const override { return IsWindow(capture_) ? capture_ : kNoWindow; }
+  void SetCursorShape(CursorShape shape) override;
+  void RefreshCursorShape() override { calls_.push_back("RefreshCursor"); }
+  std::uint32_t SystemColour(ColourRole role) const override;
+  int PixelsPerInch() const override { return 96; }
+  TextMeasurer& Measurer() override { return measurer_; }
+
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
   void ScriptAnswer(BoxAnswer answer) { answers_.push_back(answer); }
@@ -73,6 +121,16 @@ class RecordingWindowSystem : public WindowSystem {
   const std::vector<Box>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Calls() const { return calls_; }
   int Dispatches() const { return dispatches_; }
+  // The calls logged since the last Clear.
+  void ClearCalls() { calls_.clear(); }
+  // Scripts the command a popup menu answers (none scripted: it throws).
+  void ScriptPopup(int commandId) { popups_.push_back(commandId); }
+  // Runs the paint a window's invalid area asks for, as the toolkit would
+  // after input: one kPaint over the bounding rectangle of the invalid
+  // area with a recording painter, whose drawings are returned. Nothing
+  // invalid: no paint, no drawings.
+  std::vector<RecordedDrawing> PaintPending(WindowId window);
+  CursorShape Cursor() const { return cursor_; }
 
  private:
   std::map<WindowId, Window> windows_;
@@ -86,6 +144,12 @@ class RecordingWindowSystem : public WindowSystem {
   int dispatches_ = 0;
   long clock_ = 0;
   std::map<std::pair<WindowId, int>, long> nextFire_;
+  std::deque<int> popups_;
+  WindowId focus_ = kNoWindow, capture_ = kNoWindow;
+  std::map<WindowId, WindowId> active_;  // frame -> active document
+  CursorShape cursor_ = CursorShape::kArrow;
+  ProportionalTextMeasurer measurer_;
+  void PlaceClient(WindowId window);
 };
 
 }  // namespace platform

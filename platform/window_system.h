@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
+#include "platform/painter/painter.h"
+
 namespace platform {
 
 // Window ids are checked: an id whose window has gone is refused, never
@@ -35,14 +38,41 @@ struct MenuEntry {
 };
 
 // What the layer reports to a window's handler; codes as the framework
-// knows them.
-enum class EventKind { kCreate, kSize, kClose, kDestroy, kCommand, kInitMenu, kTimer, kPaint, kDropFiles };
+// knows them (platform/key_codes.h). Points and rectangles are in the
+// window's client pixels.
+enum class EventKind {
+  kCreate,
+  kSize,
+  kClose,         // a: 1 when the program itself asked
+  kDestroy,
+  kCommand,       // a: command id; b: notification code
+  kInitMenu,
+  kTimer,         // a: timer id
+  kPaint,         // rect: the area to paint; painter: valid for this event only
+  kDropFiles,
+  kActivate,      // a document window: a 1 activated, 0 deactivated
+  kFocus,         // a: 1 gained, 0 lost
+  kKeyDown,       // a: virtual key; keys: shift and control
+  kChar,          // a: the character typed (a Unicode code point)
+  kMouse,         // a: mouse action; x, y; keys
+  kMouseActivate, // a: hit code of a click on an inactive document; answer kMouseActivateAndEat to drop it
+  kSetCursor,     // the mouse is over the client area: the handler sets the cursor shape
+  kHScroll,       // a: scroll code; b: the 32-bit thumb position for codes 4 and 5
+  kVScroll,
+  kWheel,         // a: wheel delta, positive away from the user
+  kContextMenu,   // x, y
+  kUser,          // a message the framework posted to its own window; a: its argument
+};
 
 struct WindowEvent {
   WindowEvent(EventKind k, int first = 0, int second = 0) : kind(k), a(first), b(second) {}
   EventKind kind;
   int a = 0;  // size: width; command: id; timer: timer id
   int b = 0;  // size: height
+  int x = 0, y = 0;
+  int keys = 0;  // MouseKeys bits held during a mouse or key event
+  Rect rect;
+  Painter* painter = nullptr;
   std::vector<std::string> files;  // dropped files
 };
 
@@ -56,6 +86,29 @@ class WindowHandler {
 
 enum class BoxButtons { kOk, kYesNo, kOkCancel, kYesNoCancel };
 enum class BoxAnswer { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
+
+enum class ShowMode { kShow, kShowNoActivate, kHide, kMinimize, kMaximize, kRestore };
+enum class ScrollBar { kHorizontal = 0, kVertical = 1 };
+
+// A scroll bar's range, page and position. A bar that cannot scroll is
+// shown disabled (range 0 to 0), not hidden.
+struct ScrollBarState {
+  int minimum = 0, maximum = 0, page = 0, position = 0;
+  bool enabled = false;
+  bool operator==(const ScrollBarState&) const = default;
+};
+
+enum class CursorShape { kArrow, kWait, kNoDrop, kDropFiles };
+
+// Colours by what they paint, from the desktop's palette.
+enum class ColourRole { kWindow, kWindowText, kButtonFace, kButtonText, kHighlight, kHighlightText, kMid };
+
+// A key that runs a command whether or not a menu item shows it ("F1",
+// "Ctrl+W"); such keys act before the focused window sees them.
+struct Accelerator {
+  std::string keys;
+  int commandId = 0;
+};
 
 // How the loop left a round of dispatching.
 enum class LoopState { kRunning, kQuit, kWouldBlock };
@@ -107,6 +160,57 @@ class WindowSystem {
   // A key press on the window that has the keyboard focus, as a person
   // would type it ("Return", "Escape", "Alt+F", "X").
   virtual void SendKey(const std::string& key) = 0;
+
+  // Menus beyond the bar: texts and check marks changed in place, keys
+  // without a menu item, and a popup menu at a client point of the owner
+  // that answers the chosen command (0: none).
+  virtual void SetMenuItemText(WindowId frame, int commandId, const std::string& caption,
+                               const std::string& shortcut) = 0;
+  virtual void CheckMenuItem(WindowId frame, int commandId, bool checked) = 0;
+  virtual void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) = 0;
+  virtual int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) = 0;
+
+  // Document windows: children of the frame's MDI area with a title bar,
+  // both scroll bars and a surface that only the framework paints (on
+  // kPaint, with the painter the event carries). Hidden until shown.
+  virtual WindowId CreateDocumentWindow(WindowId frame, WindowHandler* handler) = 0;
+  virtual void SetWindowTitle(WindowId window, const std::string& title) = 0;
+  virtual void ShowWindow(WindowId window, ShowMode mode) = 0;
+  virtual bool IsMinimized(WindowId window) const = 0;
+  // The document's outer rectangle in its MDI area; moving it repaints
+  // when asked.
+  virtual Rect FrameRect(WindowId window) const = 0;
+  virtual void MoveWindow(WindowId window, const Rect& frameRect, bool repaint) = 0;
+  // Resizes the document, not moving it, so that its client area is
+  // width by height.
+  virtual void SizeClient(WindowId window, int width, int height) = 0;
+  virtual void ActivateDocument(WindowId window) = 0;
+  virtual WindowId ActiveDocument(WindowId frame) const = 0;
+  virtual void SetFocus(WindowId window) = 0;
+  virtual WindowId FocusWindow() const = 0;
+
+  // Surfaces. Invalidated areas are painted later by one kPaint; a null
+  // rectangle is the whole client area.
+  virtual void Invalidate(WindowId window, const Rect* rect) = 0;
+  virtual void Validate(WindowId window, const Rect* rect) = 0;
+  // Moves the pixels inside rect by (dx, dy), clipped to rect; answers the
+  // part of rect the move uncovered, which it does not invalidate.
+  virtual std::vector<Rect> ScrollPixels(WindowId window, const Rect& rect, int dx, int dy) = 0;
+  virtual void SetScrollBar(WindowId window, ScrollBar bar, const ScrollBarState& state) = 0;
+  // Shows or removes a bar; the client area changes and a kSize follows.
+  virtual void ShowScrollBar(WindowId window, ScrollBar bar, bool show) = 0;
+  virtual void SetCapture(WindowId window) = 0;
+  virtual void ReleaseCapture() = 0;
+  virtual WindowId CaptureWindow() const = 0;
+  virtual void SetCursorShape(CursorShape shape) = 0;
+  // Sets the cursor again where it is, so the shape under it is re-chosen.
+  virtual void RefreshCursorShape() = 0;
+
+  // Metrics: the colours of the palette, pixels per inch (96) and text
+  // measured as a paint would draw it, also outside a paint.
+  virtual std::uint32_t SystemColour(ColourRole role) const = 0;
+  virtual int PixelsPerInch() const = 0;
+  virtual TextMeasurer& Measurer() = 0;
 };
 
 }  // namespace platform

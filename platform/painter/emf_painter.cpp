@@ -13,6 +13,7 @@ enum : std::uint32_t {
   kHeader = 1, kPolygon = 3, kPolyline = 4, kEof = 14, kSetPixel = 15, kSetMapMode = 17, kSetBkMode = 18,
   kSetTextAlign = 22, kSetTextColor = 24, kSelectObject = 37, kCreateBrush = 39, kDeleteObject = 40,
   kEllipse = 42, kRectangle = 43, kCreateFont = 82, kExtTextOutW = 84, kExtCreatePen = 95, kSetPolyFillMode = 19,
+  kIntersectClipRect = 30, kSaveDC = 33, kRestoreDC = 34,
 };
 constexpr std::uint32_t kNullBrush = 0x80000005, kNullPen = 0x80000008;
 constexpr std::uint32_t kPenHandle = 1, kBrushHandle = 2, kFontHandle = 3, kHandles = 4;
@@ -377,4 +378,28 @@ const std::vector<std::uint8_t>& EmfPainter::Finish() {
   std::memcpy(bytes_.data(), h.b.data(), h.b.size());
   finished_ = true;
   return bytes_;
+}
+
+void EmfPainter::SetClipRectangle(double x0, double y0, double x1, double y1) {
+  // A clip only narrows in EMF: the state before the first one is saved
+  // and restored, so a new clip replaces the old.
+  ClearClip();
+  Record save(kSaveDC);
+  Emit(save);
+  Record clip(kIntersectClipRect);
+  clip.I32(Round(std::min(x0, x1))).I32(Round(std::min(y0, y1))).I32(Round(std::max(x0, x1)))
+      .I32(Round(std::max(y0, y1)));
+  Emit(clip);
+  clipped_ = true;
+}
+
+void EmfPainter::ClearClip() {
+  if (!clipped_) return;
+  Record restore(kRestoreDC);
+  restore.I32(-1);
+  Emit(restore);
+  clipped_ = false;
+  // The restored state selects the objects that were in force at the save.
+  penSelected_ = brushSelected_ = false;
+  selectedHatch_ = -1;
 }

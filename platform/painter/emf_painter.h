@@ -26,6 +26,8 @@ class EmfPainter : public Painter {
   void FillPolygon(const PainterPoint* points, int count, bool winding) override;
   void FillEllipse(double x0, double y0, double x1, double y1) override;
   void SetPixel(int x, int y, std::uint32_t colour) override;
+  void SetClipRectangle(double x0, double y0, double x1, double y1) override;
+  void ClearClip() override;
   void DrawText(double x, double y, double degrees, std::string_view text) override;
   TextMetrics MeasureText(std::string_view text) override { return measurer_.Measure(font_, text); }
 
@@ -56,4 +58,5 @@ class EmfPainter : public Painter {
   std::vector<std::vector<std::int32_t>> figures_;
   std::int32_t bounds_[4] = {0, 0, -1, -1};
   bool anyBounds_ = false;
+  bool clipped_ = false;  // a SAVEDC holds the state before the clip
 };

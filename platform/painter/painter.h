@@ -78,6 +78,11 @@ class Painter {
   virtual void FillEllipse(double x0, double y0, double x1, double y1) = 0;
   virtual void SetPixel(int x, int y, std::uint32_t colour) = 0;
 
+  // Limits drawing to a rectangle (two corners in any order) until
+  // ClearClip; a new clip replaces the old one.
+  virtual void SetClipRectangle(double x0, double y0, double x1, double y1) = 0;
+  virtual void ClearClip() = 0;
+
   // Draws with the font in the pen's colour; (x, y) is the top left of
   // the text's line box, which turns by `degrees` counter-clockwise about
   // that point.

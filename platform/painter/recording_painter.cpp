@@ -81,3 +81,9 @@ void RecordingPainter::DrawText(double x, double y, double degrees, std::string_
   d.text = std::string(text);
   drawings_.push_back(std::move(d));
 }
+
+void RecordingPainter::SetClipRectangle(double x0, double y0, double x1, double y1) {
+  RecordedDrawing d = Start(RecordedDrawing::kClip);
+  d.points = {{x0, y0}, {x1, y1}};
+  drawings_.push_back(std::move(d));
+}

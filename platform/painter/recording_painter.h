@@ -8,7 +8,7 @@
 #include "platform/painter/painter.h"
 
 struct RecordedDrawing {
-  enum Kind { kStroke, kFillRectangle, kStrokeRectangle, kFillPolygon, kFillEllipse, kPixel, kText };
+  enum Kind { kStroke, kFillRectangle, kStrokeRectangle, kFillPolygon, kFillEllipse, kPixel, kText, kClip, kClearClip };
   Kind kind;
   std::vector<PainterPoint> points;  // a stroke's figures in order; shapes' corners
   std::vector<int> figureStarts;     // index in points where each stroked figure begins
@@ -41,6 +41,8 @@ class RecordingPainter : public Painter {
   void FillPolygon(const PainterPoint* points, int count, bool winding) override;
   void FillEllipse(double x0, double y0, double x1, double y1) override;
   void SetPixel(int x, int y, std::uint32_t colour) override;
+  void SetClipRectangle(double x0, double y0, double x1, double y1) override;
+  void ClearClip() override { drawings_.push_back(Start(RecordedDrawing::kClearClip)); }
   void DrawText(double x, double y, double degrees, std::string_view text) override;
   TextMetrics MeasureText(std::string_view text) override { return measurer_.Measure(font_, text); }
 

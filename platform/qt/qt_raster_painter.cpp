@@ -166,3 +166,7 @@ TextMetrics QtRasterPainter::MeasureText(std::string_view text) {
   const QFontMetricsF m(font_, &image_);
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
+
+void QtRasterPainter::SetClipRectangle(double x0, double y0, double x1, double y1) {
+  painter_.setClipRect(QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1))));
+}

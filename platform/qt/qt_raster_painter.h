@@ -39,6 +39,8 @@ class QtRasterPainter : public Painter {
   void FillPolygon(const PainterPoint* points, int count, bool winding) override;
   void FillEllipse(double x0, double y0, double x1, double y1) override;
   void SetPixel(int x, int y, std::uint32_t colour) override;
+  void SetClipRectangle(double x0, double y0, double x1, double y1) override;
+  void ClearClip() override { painter_.setClipping(false); }
   void DrawText(double x, double y, double degrees, std::string_view text) override;
   TextMetrics MeasureText(std::string_view text) override;
 

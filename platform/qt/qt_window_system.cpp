@@ -302,6 +302,36 @@ class QtWindowSystem : public WindowSystem {
 
   void ClosedByUser(FrameWindow* frame) { frame->handler_->Handle(frame->id_, {EventKind::kClose}); }
 
+  // TEMPORARY: the Qt document windows and surfaces replace these.
+  void SetMenuItemText(WindowId, int, const std::string&, const std::string&) override {}
+  void CheckMenuItem(WindowId, int, bool) override {}
+  void SetAccelerators(WindowId, const std::vector<Accelerator>&) override {}
+  int TrackPopupMenu(WindowId, const std::vector<MenuEntry>&, int, int) override { return 0; }
+  WindowId CreateDocumentWindow(WindowId, WindowHandler*) override { return kNoWindow; }
+  void SetWindowTitle(WindowId, const std::string&) override {}
+  void ShowWindow(WindowId, ShowMode) override {}
+  bool IsMinimized(WindowId) const override { return false; }
+  Rect FrameRect(WindowId) const override { return {}; }
+  void MoveWindow(WindowId, const Rect&, bool) override {}
+  void SizeClient(WindowId, int, int) override {}
+  void ActivateDocument(WindowId) override {}
+  WindowId ActiveDocument(WindowId) const override { return kNoWindow; }
+  void SetFocus(WindowId) override {}
+  WindowId FocusWindow() const override { return kNoWindow; }
+  void Invalidate(WindowId, const Rect*) override {}
+  void Validate(WindowId, const Rect*) override {}
+  std::vector<Rect> ScrollPixels(WindowId, const Rect&, int, int) override { return {}; }
+  void SetScrollBar(WindowId, ScrollBar, const ScrollBarState&) override {}
+  void ShowScrollBar(WindowId, ScrollBar, bool) override {}
+  void SetCapture(WindowId) override {}
+  void ReleaseCapture() override {}
+  WindowId CaptureWindow() const override { return kNoWindow; }
+  void SetCursorShape(CursorShape) override {}
+  void RefreshCursorShape() override {}
+  std::uint32_t SystemColour(ColourRole) const override { return 0; }
+  int PixelsPerInch() const override { return 96; }
+  TextMeasurer& Measurer() override { return *static_cast<TextMeasurer*>(nullptr); }
+
  private:
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
     switch (a) {
