@@ -81,6 +81,20 @@ TEST_F(FrameTest, ClientOf1000By700PlacesToolbarMdiClientAndStatus) {
   EXPECT_EQ(BarHeightForScreen(800, 480), 24);
 }
 
+TEST_F(FrameTest, TheFrameComesWithTheAcceleratorTable) {
+  const std::vector<platform::Accelerator>& keys = system_.Get(frame_).accelerators;
+  ASSERT_EQ(keys.size(), 17u);
+  auto command = [&](const std::string& k) {
+    for (const platform::Accelerator& a : keys)
+      if (a.keys == k) return a.commandId;
+    return 0;
+  };
+  EXPECT_EQ(command("F1"), 10083);  // no menu item shows it
+  EXPECT_EQ(command("Ctrl+W"), 10005);
+  EXPECT_EQ(command("Shift+Ctrl+Z"), 10022);
+  EXPECT_EQ(command("Shift+Ctrl+."), 10039);
+}
+
 TEST_F(FrameTest, CommandsBelow50GoToTheToolbarOthersToDoCommand) {
   Command(49);
   Command(50);

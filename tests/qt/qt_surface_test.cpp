@@ -11,11 +11,13 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTest>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -96,6 +98,11 @@ class SurfaceHandler : public platform::WindowHandler {
 class OffscreenApplication : public EWindowedApplication {
  public:
   OffscreenApplication() : EWindowedApplication("Offscreen Documents") {}
+  int DoCommand(int id) override {
+    commands.push_back(id);
+    return 1;
+  }
+  std::vector<int> commands;
 };
 
 class QtSurfaceTest : public testing::Test {
@@ -110,7 +117,14 @@ class QtSurfaceTest : public testing::Test {
     ASSERT_NE(system_, nullptr);
     RunState().stopFlag.store(false);
     app_ = std::make_unique<OffscreenApplication>();
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, {}));
+    const std::vector<platform::MenuEntry> menu = {
+        {platform::MenuEntry::kPopup, 0, "&File", ""},
+        {platform::MenuEntry::kItem, 10005, "Close", "Ctrl+W"},
+        {platform::MenuEntry::kItem, 10006, "&Save", "Ctrl+S"},
+        {platform::MenuEntry::kItem, 70, "Uses Ctrl+G", "Ctrl+G"},
+        {platform::MenuEntry::kEnd, 0, "", ""},
+    };
+    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
   }
   void TearDown() override {
     for (WindowId doc : docs_) system_->DestroyWindow(doc);
@@ -350,6 +364,27 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
   for (const platform::Rect& r : handler.paints) EXPECT_GE(r.y, strip.y) << "painted above the strip";
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
+}
+
+TEST_F(QtSurfaceTest, AcceleratorsActBeforeTheFocusedDocument) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Keys");
+  system_->SetFocus(doc);
+  QWidget* surface = SurfaceOf("Keys");
+  ASSERT_TRUE(PollUntil([&] { return surface->hasFocus(); }));
+  handler.log.clear();
+  // Typed as a person would, through Qt's shortcut map.
+  QTest::keyClick(surface, Qt::Key_W, Qt::ControlModifier);  // the menu item's key, also the MDI window's
+  QTest::keyClick(surface, Qt::Key_F1);                       // no menu item
+  QTest::keyClick(surface, Qt::Key_G, Qt::ControlModifier);   // the table's Find Next over the item's 70
+  system_->EnableMenuItem(app_->Frame(), 10006, false);
+  QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);  // a greyed item runs nothing
+  QTest::keyClick(surface, Qt::Key_PageDown);
+  Process();
+  EXPECT_EQ(app_->commands, (std::vector<int>{10005, 10083, 10032}));
+  // The document saw only the keys no accelerator took.
+  for (const std::string& line : handler.log) EXPECT_EQ(line.find("key 87"), std::string::npos) << line;
+  EXPECT_NE(std::find(handler.log.begin(), handler.log.end(), "key 34 keys 0"), handler.log.end());
 }
 
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
