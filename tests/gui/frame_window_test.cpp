@@ -95,6 +95,21 @@ TEST_F(FrameTest, TheFrameComesWithTheAcceleratorTable) {
   EXPECT_EQ(command("Shift+Ctrl+."), 10039);
 }
 
+TEST_F(FrameTest, ToolbarClicksReachTheToolbarCommandsUnlessGreyedOrSeparators) {
+  const platform::ToolbarButton undo{12, {}, {}, "Undo", ""};
+  const platform::ToolbarButton separator{};
+  const platform::ToolbarButton mode{30, {}, {}, "Switch to Local Edit Mode", "Switch to Ready Mode"};
+  system_.SetToolbarButtons(frame_, {undo, separator, mode});
+  system_.ClickToolbar(frame_, 0);
+  system_.ClickToolbar(frame_, 1);
+  system_.ClickToolbar(frame_, 2);
+  system_.SetToolbarButtonState(frame_, 2, false, true);
+  system_.ClickToolbar(frame_, 2);
+  EXPECT_EQ(app_.toolbar, (std::vector<int>{12, 30}));
+  EXPECT_TRUE(app_.commands.empty());
+  EXPECT_EQ(system_.Calls().back(), "ToolbarState " + std::to_string(frame_) + " 2 disabled alternate");
+}
+
 TEST_F(FrameTest, CommandsBelow50GoToTheToolbarOthersToDoCommand) {
   Command(49);
   Command(50);
