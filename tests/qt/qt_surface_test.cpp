@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -102,7 +104,11 @@ class OffscreenApplication : public EWindowedApplication {
     commands.push_back(id);
     return 1;
   }
-  std::vector<int> commands;
+  bool DoToolbarCommand(int id) override {
+    toolbar.push_back(id);
+    return true;
+  }
+  std::vector<int> commands, toolbar;
 };
 
 class QtSurfaceTest : public testing::Test {
@@ -385,6 +391,40 @@ TEST_F(QtSurfaceTest, AcceleratorsActBeforeTheFocusedDocument) {
   // The document saw only the keys no accelerator took.
   for (const std::string& line : handler.log) EXPECT_EQ(line.find("key 87"), std::string::npos) << line;
   EXPECT_NE(std::find(handler.log.begin(), handler.log.end(), "key 34 keys 0"), handler.log.end());
+}
+
+TEST_F(QtSurfaceTest, ToolbarButtonsShowTheirPictureAndStateAndClicksSendTheirIds) {
+  auto filled = [](std::uint32_t argb) { return platform::ToolbarImage{27, 21, std::vector<std::uint32_t>(27 * 21, argb)}; };
+  const platform::ToolbarButton undo{12, filled(0xFFFF0000), {}, "Undo", ""};
+  const platform::ToolbarButton mode{30, filled(0xFF00FF00), filled(0xFF0000FF), "Switch to Local Edit Mode",
+                                     "Switch to Ready Mode"};
+  system_->SetToolbarButtons(app_->Frame(), {undo, platform::ToolbarButton{}, mode});
+  QToolBar* bar = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* t = qobject_cast<QToolBar*>(w); t && t->isVisible()) bar = t;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 3);
+  EXPECT_TRUE(bar->actions()[1]->isSeparator());
+  auto button = [&](int i) { return qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[i])); };
+  auto shown = [&](int i) { return bar->actions()[i]->icon().pixmap(QSize(27, 21)).toImage().pixel(13, 10); };
+  EXPECT_EQ(shown(0), 0xFFFF0000u);
+  EXPECT_EQ(bar->actions()[0]->toolTip(), "Undo");
+  QTest::mouseClick(button(0), Qt::LeftButton);
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  system_->SetToolbarButtonState(app_->Frame(), 2, false, true);
+  QTest::mouseClick(button(2), Qt::LeftButton);  // greyed
+  Process();
+  EXPECT_EQ(app_->toolbar, (std::vector<int>{12, 30}));
+  EXPECT_EQ(shown(2), 0xFF0000FFu);
+  EXPECT_EQ(bar->actions()[2]->toolTip(), "Switch to Ready Mode");
+  system_->SetToolbarButtonState(app_->Frame(), 2, true, false);
+  EXPECT_EQ(shown(2), 0xFF00FF00u);
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  Process();
+  EXPECT_EQ(app_->toolbar, (std::vector<int>{12, 30, 30}));
+  EXPECT_TRUE(app_->commands.empty());
+  system_->SetToolbarButtons(app_->Frame(), {});
+  EXPECT_TRUE(bar->actions().isEmpty());
 }
 
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
