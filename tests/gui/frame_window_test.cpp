@@ -10,6 +10,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "gui/center_dialog.h"
+#include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -108,6 +109,15 @@ TEST_F(FrameTest, ToolbarClicksReachTheToolbarCommandsUnlessGreyedOrSeparators) 
   EXPECT_EQ(app_.toolbar, (std::vector<int>{12, 30}));
   EXPECT_TRUE(app_.commands.empty());
   EXPECT_EQ(system_.Calls().back(), "ToolbarState " + std::to_string(frame_) + " 2 disabled alternate");
+}
+
+TEST_F(FrameTest, IdleOperationsSleepHalfASecondAndRefreshTheCursor) {
+  const auto start = std::chrono::steady_clock::now();
+  IdleSleep();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  system_.ClearCalls();
+  RefreshCursorShape();
+  EXPECT_EQ(system_.Calls(), std::vector<std::string>{"RefreshCursor"});
 }
 
 TEST_F(FrameTest, CommandsBelow50GoToTheToolbarOthersToDoCommand) {

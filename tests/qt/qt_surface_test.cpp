@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -425,6 +427,23 @@ TEST_F(QtSurfaceTest, ToolbarButtonsShowTheirPictureAndStateAndClicksSendTheirId
   EXPECT_TRUE(app_->commands.empty());
   system_->SetToolbarButtons(app_->Frame(), {});
   EXPECT_TRUE(bar->actions().isEmpty());
+}
+
+TEST_F(QtSurfaceTest, TheSurfaceUnderTheMouseChoosesTheCursorAgainWhenAsked) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  Open(handler, "Cursor");
+  QWidget* surface = SurfaceOf("Cursor");
+  QCursor::setPos(surface->mapToGlobal(QPoint(surface->width() / 2, surface->height() / 2)));
+  Process();
+  ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), surface);
+  const int before = handler.setCursors;
+  RefreshCursorShape();
+  EXPECT_EQ(handler.setCursors, before + 1);
+  // Its answer sets the surface's cursor.
+  system_->SetCursorShape(platform::CursorShape::kNoDrop);
+  EXPECT_EQ(surface->cursor().shape(), Qt::ForbiddenCursor);
+  system_->SetCursorShape(platform::CursorShape::kDropFiles);
+  EXPECT_EQ(surface->cursor().shape(), Qt::DragCopyCursor);
 }
 
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
