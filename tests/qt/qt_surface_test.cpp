@@ -64,6 +64,7 @@ class SurfaceHandler : public platform::WindowHandler {
   int setCursors = 0;
   long mouseActivateAnswer = 0;
   bool throwInPaint = false;
+  enum { kColours, kText, kNothing } drawing = kColours;
   platform::Rect size;
 
  private:
@@ -74,6 +75,14 @@ class SurfaceHandler : public platform::WindowHandler {
       case EventKind::kPaint:
         paints.push_back(e.rect);
         if (throwInPaint) throw InterruptException{1};
+        if (drawing == kNothing) return 0;
+        if (drawing == kText) {
+          e.painter->SetFont({"Courier New", 14.0});
+          e.painter->SetPen({0xFF000000u, 1.0});
+          for (int y = e.rect.y / kLineHeight * kLineHeight; y < e.rect.y + e.rect.height; y += kLineHeight)
+            e.painter->DrawText(2, y, 0, "MMMMMMMMMMMM");
+          return 0;
+        }
         for (int y = e.rect.y / kLineHeight * kLineHeight; y < e.rect.y + e.rect.height; y += kLineHeight) {
           e.painter->SetBrush({LineColour(top + y / kLineHeight)});
           e.painter->FillRectangle(0, y, 2000, y + kLineHeight - 1);
@@ -374,6 +383,34 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
   for (const platform::Rect& r : handler.paints) EXPECT_GE(r.y, strip.y) << "painted above the strip";
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
+}
+
+TEST_F(QtSurfaceTest, TextMeetingAPartOfALineIsDrawnThere) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Text");
+  QWidget* surface = SurfaceOf("Text");
+  handler.drawing = SurfaceHandler::kNothing;
+  handler.paints.clear();
+  system_->Invalidate(doc, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+  // Only the middle rows of line 5's glyphs are to be painted.
+  handler.drawing = SurfaceHandler::kText;
+  handler.paints.clear();
+  const platform::Rect middle{0, 5 * kLineHeight + 6, 120, 4};
+  system_->Invalidate(doc, &middle);
+  ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+  const QImage shown = Shown(surface);
+  const QRgb white = shown.pixel(300, 3);
+  int inked = 0;
+  for (int y = 0; y < 8 * kLineHeight; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = y >= middle.y && y < middle.y + middle.height;
+      if (shown.pixel(x, y) != white) {
+        EXPECT_TRUE(inside) << "ink at " << x << "," << y;
+        ++inked;
+      }
+    }
+  EXPECT_GT(inked, 40);
 }
 
 TEST_F(QtSurfaceTest, AcceleratorsActBeforeTheFocusedDocument) {
