@@ -57,5 +57,4 @@ poll ended || fail "Alt+F X did not end the driver"
 wait "$pid"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
-grep -c . driver.log >/dev/null
 echo "1 passed, 0 failed"
