@@ -10,9 +10,6 @@
 
 namespace {
 
-// Images carry 96 pixels an inch; fonts are sized in pixels through it.
-constexpr double kPointsPerPixel = 72.0 / 96.0;
-
 QColor Colour(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
 Qt::BrushStyle HatchStyle(PainterHatch h) {
@@ -31,9 +28,11 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 }  // namespace
 
-QFont QtFontFor(const PainterFont& font) {
+QFont QtFontFor(const PainterFont& font, double dotsPerInch) {
+  // Images carry 96 pixels an inch; fonts are sized in pixels through the
+  // device's resolution.
   QFont f(QString::fromStdString(FontFamilyForFace(font.face)));
-  f.setPointSizeF(std::max(font.pixelSize, 0.5) * kPointsPerPixel);
+  f.setPointSizeF(std::max(font.pixelSize, 0.5) * 72.0 / dotsPerInch);
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
@@ -47,7 +46,8 @@ TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view te
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 
-QtRasterPainter::QtRasterPainter(QImage& image) : image_(image), painter_(&image) {
+QtRasterPainter::QtRasterPainter(QPaintDevice& device, double dotsPerInch)
+    : device_(device), dotsPerInch_(dotsPerInch), painter_(&device) {
   // Device points name pixel centres: a one-pixel line at an integer
   // position covers one row of pixels, not half of two.
   painter_.translate(0.5, 0.5);
@@ -56,7 +56,7 @@ QtRasterPainter::QtRasterPainter(QImage& image) : image_(image), painter_(&image
   pen_ = QPen(QColor(0, 0, 0), 0);
   pen_.setCapStyle(Qt::FlatCap);
   pen_.setJoinStyle(Qt::MiterJoin);
-  font_ = QtFontFor(PainterFont{});
+  font_ = QtFontFor(PainterFont{}, dotsPerInch_);
 }
 
 QtRasterPainter::~QtRasterPainter() { Finish(); }
@@ -81,7 +81,7 @@ void QtRasterPainter::SetPen(const PainterPen& pen) {
 
 void QtRasterPainter::SetBrush(const PainterBrush& brush) { brush_ = brush; }
 
-void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font); }
+void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font, dotsPerInch_); }
 
 void QtRasterPainter::SetAntialiasing(bool on) {
   antialias_ = on;
@@ -144,7 +144,7 @@ void QtRasterPainter::FillEllipse(double x0, double y0, double x1, double y1) {
 }
 
 void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  if (x < 0 || y < 0 || x >= device_.width() || y >= device_.height()) return;
   painter_.setPen(QPen(Colour(colour), 0));
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.drawPoint(x, y);
@@ -152,7 +152,7 @@ void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
 }
 
 void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_view text) {
-  const QFontMetricsF m(font_, &image_);
+  const QFontMetricsF m(font_, &device_);
   painter_.save();
   painter_.translate(x, y);
   painter_.rotate(-degrees);
@@ -163,7 +163,7 @@ void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_v
 }
 
 TextMetrics QtRasterPainter::MeasureText(std::string_view text) {
-  const QFontMetricsF m(font_, &image_);
+  const QFontMetricsF m(font_, &device_);
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 

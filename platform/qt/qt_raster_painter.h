@@ -1,5 +1,6 @@
 #pragma once
-// The painter on a QImage: antialiased, text in gray antialiasing.
+// The painter on a QImage (or another paint device, such as a printer's
+// page, at its own resolution): antialiased, text in gray antialiasing.
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +10,9 @@
 
 #include "platform/painter/painter.h"
 
-QFont QtFontFor(const PainterFont& font);
+// The font whose em is font.pixelSize pixels of a device with that many
+// dots an inch.
+QFont QtFontFor(const PainterFont& font, double dotsPerInch = 96);
 
 class QtTextMeasurer : public TextMeasurer {
  public:
@@ -22,7 +25,7 @@ class QtTextMeasurer : public TextMeasurer {
 
 class QtRasterPainter : public Painter {
  public:
-  explicit QtRasterPainter(QImage& image);
+  explicit QtRasterPainter(QPaintDevice& device, double dotsPerInch = 96);
   ~QtRasterPainter() override;
   void Finish();
 
@@ -46,7 +49,8 @@ class QtRasterPainter : public Painter {
 
  private:
   void FillWithBrush(const QPainterPath& path);
-  QImage& image_;
+  QPaintDevice& device_;
+  double dotsPerInch_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;

@@ -24,6 +24,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -90,6 +93,7 @@ class FrameWindow : public QMainWindow {
 
 class QtWindowSystem : public WindowSystem {
  public:
+  QtWindowSystem() : dialogs_([this](WindowId id) { return Widget(id); }) {}
   ~QtWindowSystem() override {
     for (auto& [id, window] : windows_) delete window.data();
     windows_.clear();
@@ -332,6 +336,10 @@ class QtWindowSystem : public WindowSystem {
   int PixelsPerInch() const override { return 96; }
   TextMeasurer& Measurer() override { return *static_cast<TextMeasurer*>(nullptr); }
 
+  CommonDialogs& Dialogs() override { return dialogs_; }
+  Clipboard& SystemClipboard() override { return clipboard_; }
+  Printing& Printers() override { return printing_; }
+
  private:
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
     switch (a) {
@@ -340,6 +348,10 @@ class QtWindowSystem : public WindowSystem {
       case BoxAnswer::kCancel: return QMessageBox::Cancel;
       default: return QMessageBox::Ok;
     }
+  }
+  QWidget* Widget(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.data();
   }
   FrameWindow* Frame(WindowId id) const {
     auto it = windows_.find(id);
@@ -350,6 +362,9 @@ class QtWindowSystem : public WindowSystem {
   WindowId nextId_ = 1;
   PendingWork* work_ = nullptr;
   bool quit_ = false;
+  QtCommonDialogs dialogs_;
+  QtClipboard clipboard_;
+  QtPrinting printing_;
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)
