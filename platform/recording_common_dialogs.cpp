@@ -44,7 +44,7 @@ FileDialogAnswer RecordingCommonDialogs::ChooseFile(const FileDialogRequest& req
     for (std::string& path : answer.paths) {
       std::filesystem::path p(path);
       if (p.is_relative() && !request.folder.empty()) p = std::filesystem::path(request.folder) / p;
-      if (request.kind == FileDialogRequest::kSave && !p.has_extension() && !extension.empty())
+      if (!p.has_extension() && !extension.empty())
         p += "." + Lower(extension);
       path = p.string();
     }

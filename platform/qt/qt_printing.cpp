@@ -167,7 +167,9 @@ bool ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& s, std::stri
 PageSettings ReadPageSettings(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   PageSettings p;
-  p.paper = layout.pageSize().name().toStdString();
+  // Standard papers by their short names ("A4", "Letter"), as people know them.
+  const QPageSize& size = layout.pageSize();
+  p.paper = (size.id() != QPageSize::Custom ? size.key() : size.name()).toStdString();
   const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
   p.widthMm = mm.width();
   p.heightMm = mm.height();

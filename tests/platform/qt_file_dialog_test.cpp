@@ -79,6 +79,23 @@ TEST(QtFileDialog, ReturnOpensTheExistingFileNamedAtTheStart) {
   EXPECT_EQ(a.filterIndex, 0);
 }
 
+TEST(QtFileDialog, AnOpenedNameWithoutExtensionTakesTheDefaultOne) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  const std::string file = dir.Write("other.zpf", "");
+  platform::FileDialogRequest r;
+  r.folder = dir.path();
+  r.name = "other";
+  r.filters = Filters();
+  r.defaultExtension = "ZPF";
+  platform::FileDialogAnswer a;
+  {
+    Typist typist("Return");
+    a = System()->Dialogs().ChooseFile(r);
+  }
+  EXPECT_EQ(a.paths, std::vector<std::string>{file});
+}
+
 TEST(QtFileDialog, EscapeCancels) {
   ASSERT_TRUE(System());
   testsupport::TempDir dir;
@@ -133,6 +150,58 @@ TEST(QtFileDialog, WhatTheCheckThrowsEndsTheDialogAndReachesTheCaller) {
   r.check = [](const std::vector<std::string>&, int) -> bool { throw 1117; };
   Typist typist("Return");
   EXPECT_THROW(System()->Dialogs().ChooseFile(r), int);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDialogs, ReturnKeepsWhatTheFolderAndFontDialogsStartWith) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  platform::FolderDialogAnswer folder;
+  platform::FontDialogAnswer font;
+  {
+    Typist typist("Return");
+    folder = System()->Dialogs().ChooseFolder({platform::kNoWindow, "Directory", dir.path()});
+    platform::FontDialogRequest r;
+    r.font = {"Courier New", 11, 700, true};
+    r.fixedPitchOnly = true;
+    font = System()->Dialogs().ChooseFont(r);
+  }
+  EXPECT_FALSE(folder.cancelled);
+  EXPECT_EQ(folder.folder, dir.path());
+  EXPECT_FALSE(font.cancelled);
+  // The face comes back under the name it was asked by, not its family's.
+  EXPECT_EQ(font.font, (platform::FontChoice{"Courier New", 11, 700, true}));
+}
+
+TEST(QtDialogs, ReturnKeepsThePageAndPrinterSettingsShown) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  platform::PrinterSettings s;
+  s.outputFile = dir.path() + "/out.pdf";
+  s.page = {"Letter", 215.9, 279.4, platform::Orientation::kLandscape, 10, 10, 10, 10};
+  platform::PageSetupAnswer page;
+  platform::PrintDialogAnswer print;
+  {
+    Typist typist("Return");
+    page = System()->Dialogs().PageSetup({platform::kNoWindow, s});
+    platform::PrintDialogRequest r;
+    r.settings = s;
+    r.settings.copies = 2;
+    print = System()->Dialogs().ChoosePrinter(r);
+  }
+  ASSERT_FALSE(page.cancelled);
+  EXPECT_EQ(page.page.paper, "Letter");
+  EXPECT_EQ(page.page.orientation, platform::Orientation::kLandscape);
+  EXPECT_NEAR(page.page.widthMm, 215.9, 0.2);
+  EXPECT_NEAR(page.page.heightMm, 279.4, 0.2);
+  ASSERT_FALSE(print.cancelled);
+  EXPECT_EQ(print.settings.outputFile, s.outputFile);
+  EXPECT_EQ(print.settings.copies, 2);
+  EXPECT_EQ(print.settings.fromPage, 0);  // no range was offered
+  EXPECT_EQ(print.settings.page.orientation, platform::Orientation::kLandscape);
 }
 
 }  // namespace

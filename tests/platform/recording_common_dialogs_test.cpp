@@ -43,6 +43,12 @@ TEST(RecordingDialogs, FileAnswersTakeTheFolderAndTheChosenTypesExtension) {
     EXPECT_EQ(a.paths, std::vector<std::string>{c.expected}) << c.typed << " " << c.filterIndex;
     EXPECT_EQ(a.filterIndex, c.filterIndex);
   }
+  // Opening a name typed without its extension, as the real dialog does.
+  platform::RecordingWindowSystem system;
+  FileDialogRequest open = SaveRequest();
+  open.kind = FileDialogRequest::kOpen;
+  system.Dialogs().Script(FileDialogAnswer{false, {"prices"}, 0});
+  EXPECT_EQ(system.Dialogs().ChooseFile(open).paths, std::vector<std::string>{"/data/work/prices.csv"});
 }
 
 TEST(RecordingDialogs, ACheckThatRefusesKeepsTheDialogForTheNextTry) {
