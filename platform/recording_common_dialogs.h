@@ -4,8 +4,9 @@
 // scripted is a test failure (it throws). File dialogs behave as the real
 // one does after the user typed the scripted names: relative names are
 // taken in the starting folder, a name without an extension gets the
-// chosen type's (or the request's default one), and the request's check may refuse an OK, after which
-// the next scripted answer is the user's next try.
+// chosen type's (or the request's default one), and the request's check
+// may refuse an OK, after which the next scripted answer is the user's
+// next try.
 #include <deque>
 #include <variant>
 #include <vector>
