@@ -2,7 +2,8 @@
 // Printers as the framework drives them: the default and the named
 // printers, and print jobs of pages drawn with a Painter at the printer's
 // resolution. Settings that name an output file print into that PDF file
-// (how tests print) instead of onto a printer.
+// (how tests print) instead of onto a printer. A job may run on any thread
+// (the interpreter prints from its own), each job on one.
 #include <memory>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/clipboard.h"
 #include "platform/printing.h"
@@ -162,6 +163,29 @@ TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
   ASSERT_TRUE(job && job->BeginPage());
   ASSERT_TRUE(job->End(error)) << error;
   EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST(QtPrinting, AJobRunsOnTheInterpretersThreadToo) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  const std::string pdf = dir.path() + "/worker.pdf";
+  std::string error;
+  bool ended = false;
+  std::thread worker([&] {
+    auto job = System()->Printers().BeginJob(ToFile(pdf), "Worker", error);
+    if (!job) return;
+    for (const char* text : {"printed by a worker", "its second page"}) {
+      Painter* p = job->BeginPage();
+      if (!p) return;
+      p->DrawText(300, 300, 0, text);
+      job->EndPage();
+    }
+    ended = job->End(error);
+  });
+  worker.join();
+  ASSERT_TRUE(ended) << error;
+  EXPECT_EQ(Field(Output("pdfinfo '" + pdf + "' 2>&1"), "Pages"), "2");
+  EXPECT_NE(Output("pdftotext '" + pdf + "' - 2>&1").find("its second page"), std::string::npos);
 }
 
 TEST(QtPrinting, ANamedPrinterThatIsNotThereRefusesTheJob) {
