@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/painter/recording_painter.h"
+#include "platform/recording_clipboard.h"
+#include "platform/recording_common_dialogs.h"
+#include "platform/recording_printing.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -114,6 +117,10 @@ class RecordingWindowSystem : public WindowSystem {
   std::uint32_t SystemColour(ColourRole role) const override;
   int PixelsPerInch() const override { return 96; }
   TextMeasurer& Measurer() override { return measurer_; }
+  // Scripted dialogs, an in-memory clipboard and recording printers.
+  RecordingCommonDialogs& Dialogs() override { return dialogs_; }
+  RecordingClipboard& SystemClipboard() override { return clipboard_; }
+  RecordingPrinting& Printers() override { return printing_; }
 
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
@@ -160,6 +167,9 @@ class RecordingWindowSystem : public WindowSystem {
   std::map<WindowId, WindowId> active_;  // frame -> active document
   CursorShape cursor_ = CursorShape::kArrow;
   ProportionalTextMeasurer measurer_;
+  RecordingCommonDialogs dialogs_;
+  RecordingClipboard clipboard_;
+  RecordingPrinting printing_;
   void PlaceClient(WindowId window);
 };
 

@@ -13,6 +13,10 @@
 
 namespace platform {
 
+class CommonDialogs;  // platform/common_dialogs.h
+class Clipboard;      // platform/clipboard.h
+class Printing;       // platform/printing.h
+
 // Window ids are checked: an id whose window has gone is refused, never
 // reused for another window.
 using WindowId = std::uint32_t;
@@ -233,6 +237,11 @@ class WindowSystem {
   virtual std::uint32_t SystemColour(ColourRole role) const = 0;
   virtual int PixelsPerInch() const = 0;
   virtual TextMeasurer& Measurer() = 0;
+
+  // The common dialogs, the clipboard and the printers of this system.
+  virtual CommonDialogs& Dialogs() = 0;
+  virtual Clipboard& SystemClipboard() = 0;
+  virtual Printing& Printers() = 0;
 };
 
 }  // namespace platform

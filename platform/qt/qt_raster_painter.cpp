@@ -10,9 +10,6 @@
 
 namespace {
 
-// Images carry 96 pixels an inch; fonts are sized in pixels through it.
-constexpr double kPointsPerPixel = 72.0 / 96.0;
-
 QColor Colour(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
 Qt::BrushStyle HatchStyle(PainterHatch h) {
@@ -31,9 +28,11 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 }  // namespace
 
-QFont QtFontFor(const PainterFont& font) {
+QFont QtFontFor(const PainterFont& font, double dotsPerInch) {
+  // Images carry 96 pixels an inch; fonts are sized in pixels through the
+  // device's resolution.
   QFont f(QString::fromStdString(FontFamilyForFace(font.face)));
-  f.setPointSizeF(std::max(font.pixelSize, 0.5) * kPointsPerPixel);
+  f.setPointSizeF(std::max(font.pixelSize, 0.5) * 72.0 / dotsPerInch);
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
@@ -47,7 +46,8 @@ TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view te
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 
-QtRasterPainter::QtRasterPainter(QPaintDevice& device) : device_(device), painter_(&device) {
+QtRasterPainter::QtRasterPainter(QPaintDevice& device, double dotsPerInch)
+    : device_(device), dotsPerInch_(dotsPerInch), painter_(&device) {
   // Device points name pixel centres: a one-pixel line at an integer
   // position covers one row of pixels, not half of two.
   painter_.translate(0.5, 0.5);
@@ -56,7 +56,7 @@ QtRasterPainter::QtRasterPainter(QPaintDevice& device) : device_(device), painte
   pen_ = QPen(QColor(0, 0, 0), 0);
   pen_.setCapStyle(Qt::FlatCap);
   pen_.setJoinStyle(Qt::MiterJoin);
-  font_ = QtFontFor(PainterFont{});
+  font_ = QtFontFor(PainterFont{}, dotsPerInch_);
 }
 
 QtRasterPainter::~QtRasterPainter() { Finish(); }
@@ -81,7 +81,7 @@ void QtRasterPainter::SetPen(const PainterPen& pen) {
 
 void QtRasterPainter::SetBrush(const PainterBrush& brush) { brush_ = brush; }
 
-void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font); }
+void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font, dotsPerInch_); }
 
 void QtRasterPainter::SetAntialiasing(bool on) {
   antialias_ = on;

@@ -1,6 +1,7 @@
 #pragma once
-// The painter on a QImage or a window's surface (any paint device):
-// antialiased, text in gray antialiasing.
+// The painter on any paint device: a QImage, a window's surface or a
+// printer's page at its own resolution; antialiased, text in gray
+// antialiasing.
 #include <QFont>
 #include <QImage>
 #include <QPaintDevice>
@@ -12,7 +13,9 @@
 
 #include "platform/painter/painter.h"
 
-QFont QtFontFor(const PainterFont& font);
+// The font whose em is font.pixelSize pixels of a device with that many
+// dots an inch.
+QFont QtFontFor(const PainterFont& font, double dotsPerInch = 96);
 
 class QtTextMeasurer : public TextMeasurer {
  public:
@@ -25,7 +28,7 @@ class QtTextMeasurer : public TextMeasurer {
 
 class QtRasterPainter : public Painter {
  public:
-  explicit QtRasterPainter(QPaintDevice& device);
+  explicit QtRasterPainter(QPaintDevice& device, double dotsPerInch = 96);
   ~QtRasterPainter() override;
   void Finish();
   // The part of the device a paint covers (device pixels); text wholly
@@ -54,6 +57,7 @@ class QtRasterPainter : public Painter {
   void FillWithBrush(const QPainterPath& path);
   QPaintDevice& device_;
   QRect paintArea_;
+  double dotsPerInch_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;

@@ -33,6 +33,9 @@
 
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -108,6 +111,7 @@ class FrameWindow : public QMainWindow {
 
 class QtWindowSystem : public WindowSystem, public DocumentHost {
  public:
+  QtWindowSystem() : dialogs_([this](WindowId id) { return Widget(id); }) {}
   ~QtWindowSystem() override {
     for (auto& [id, window] : windows_)
       if (auto* doc = dynamic_cast<DocumentWindow*>(window.data())) doc->Forget();
@@ -648,7 +652,11 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
     frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
   }
 
-  private:
+  CommonDialogs& Dialogs() override { return dialogs_; }
+  Clipboard& SystemClipboard() override { return clipboard_; }
+  Printing& Printers() override { return printing_; }
+
+ private:
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
     switch (a) {
       case BoxAnswer::kYes: return QMessageBox::Yes;
@@ -701,6 +709,9 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
   bool quit_ = false;
   WindowId capture_ = kNoWindow, cursorWindow_ = kNoWindow;
   QtTextMeasurer measurer_;
+  QtCommonDialogs dialogs_;
+  QtClipboard clipboard_;
+  QtPrinting printing_;
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)

@@ -1,0 +1,38 @@
+#pragma once
+// The system clipboard by format name. Text (kTextFormat) is UTF-8 on the
+// clipboard: texts that are not valid UTF-8 are taken as Windows-1252 and
+// converted, and a text ends at its first NUL, as the framework's texts
+// do. Any other name is one of the framework's own formats ("Csv", "Wk1",
+// "XML Spreadsheet"): bytes kept exactly, which other programs see under
+// the MIME type ClipboardMimeType gives. GUI thread only.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr const char* kTextFormat = "Text";
+
+struct ClipboardItem {
+  std::string format;
+  std::string bytes;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Replaces what the clipboard holds with these formats together; false
+  // when the clipboard cannot be had.
+  virtual bool Put(const std::vector<ClipboardItem>& items) = 0;
+  virtual bool Has(const std::string& format) = 0;
+  // The format's bytes (text as UTF-8); false when the clipboard has none.
+  virtual bool Get(const std::string& format, std::string& bytes) = 0;
+};
+
+// "application/x-zolt-" and the name in lower case, runs of other
+// characters than letters and digits as one '-': "XML Spreadsheet" gives
+// "application/x-zolt-xml-spreadsheet". Text is "text/plain".
+std::string ClipboardMimeType(const std::string& format);
+// A text as it goes onto the clipboard: cut at its first NUL, UTF-8.
+std::string ClipboardText(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/qt/qt_printing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/qt/qt_raster_painter.h"
+
+namespace platform {
+
+namespace {
+
+// Files are printed at the resolution of a common office printer.
+constexpr int kFileDotsPerInch = 600;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The painter's origin is the printable area's top left.
+PageGeometry GeometryOf(const QPrinter& printer) {
+  const QRect paper = printer.paperRect(QPrinter::DevicePixel).toAlignedRect();
+  const QRect page = printer.pageRect(QPrinter::DevicePixel).toAlignedRect();
+  PageGeometry g;
+  g.dotsPerInchX = printer.logicalDpiX();
+  g.dotsPerInchY = printer.logicalDpiY();
+  g.sheet = {paper.x() - page.x(), paper.y() - page.y(), paper.width(), paper.height()};
+  g.printable = {0, 0, page.width(), page.height()};
+  return g;
+}
+
+// A PDF on its way to its file: written beside it under another name and
+// renamed over it only when complete, so an aborted or failed document
+// leaves the old file as it was.
+class QtPrintJob : public PrintJob {
+ public:
+  QtPrintJob(std::unique_ptr<QPrinter> printer, std::string target, std::string temporary)
+      : printer_(std::move(printer)),
+        target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        geometry_(GeometryOf(*printer_)) {}
+  ~QtPrintJob() override { Abort(); }
+
+  const PageGeometry& Geometry() const override { return geometry_; }
+
+  Painter* BeginPage() override {
+    if (finished_ || pageOpen_) return nullptr;
+    if (!painter_) {
+      // The first page starts with the document.
+      painter_ = std::make_unique<QtRasterPainter>(*printer_, geometry_.dotsPerInchY);
+      if (printer_->printerState() == QPrinter::Error || printer_->printerState() == QPrinter::Aborted) return nullptr;
+    } else if (!printer_->newPage()) {
+      return nullptr;
+    }
+    pageOpen_ = true;
+    return painter_.get();
+  }
+
+  bool EndPage() override {
+    if (!pageOpen_) return false;
+    pageOpen_ = false;
+    return true;
+  }
+
+  bool End(std::string& error) override {
+    if (finished_) {
+      error = "the document has ended";
+      return false;
+    }
+    finished_ = true;
+    pageOpen_ = false;
+    if (painter_) painter_->Finish();
+    const bool failed = printer_->printerState() == QPrinter::Error || printer_->printerState() == QPrinter::Aborted;
+    if (temporary_.empty()) {
+      if (failed) error = "the printer refused the document";
+      return !failed;
+    }
+    if (failed || !painter_) {
+      // Nothing was drawn or the engine failed: the old file stays.
+      std::remove(temporary_.c_str());
+      if (failed) error = "cannot write " + target_;
+      return !failed;
+    }
+    const int fd = open(temporary_.c_str(), O_RDONLY);
+    struct stat info {};
+    const bool written = fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!written || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      error = "cannot write " + target_ + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+      std::remove(temporary_.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  void Abort() override {
+    if (finished_) return;
+    finished_ = true;
+    pageOpen_ = false;
+    printer_->abort();
+    if (painter_) painter_->Finish();
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+  }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QtRasterPainter> painter_;
+  std::string target_, temporary_;
+  PageGeometry geometry_;
+  bool pageOpen_ = false, finished_ = false;
+};
+
+std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& settings, std::string& error) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!ApplyPrinterSettings(*printer, settings, error)) return nullptr;
+  return printer;
+}
+
+}  // namespace
+
+bool ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& s, std::string& error) {
+  bool found = true;
+  if (!s.outputFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Q(s.outputFile));
+    printer.setResolution(kFileDotsPerInch);
+  } else {
+    const QString name = s.printer.empty() ? QPrinterInfo::defaultPrinterName() : Q(s.printer);
+    if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) {
+      error = name.isEmpty() ? "no printer is installed" : "no printer is named " + name.toStdString();
+      found = false;
+    } else {
+      printer.setOutputFormat(QPrinter::NativeFormat);
+      printer.setPrinterName(name);
+    }
+  }
+  // The page after the printer: choosing a printer brings its own paper.
+  const PageSettings& p = s.page;
+  const QPageSize size(QSizeF(p.widthMm, p.heightMm), QPageSize::Millimeter, Q(p.paper), QPageSize::FuzzyMatch);
+  const QPageLayout layout(size, p.orientation == Orientation::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(p.leftMm, p.topMm, p.rightMm, p.bottomMm), QPageLayout::Millimeter);
+  printer.setPageLayout(layout);
+  printer.setCopyCount(std::max(1, s.copies));
+  printer.setCollateCopies(s.collate);
+  if (s.selectionOnly) {
+    printer.setPrintRange(QPrinter::Selection);
+  } else if (s.fromPage > 0 && s.toPage >= s.fromPage) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(s.fromPage, s.toPage);
+  } else {
+    printer.setPrintRange(QPrinter::AllPages);
+  }
+  return found;
+}
+
+PageSettings ReadPageSettings(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  PageSettings p;
+  // Standard papers by their short names ("A4", "Letter"), as people know them.
+  const QPageSize& size = layout.pageSize();
+  p.paper = (size.id() != QPageSize::Custom ? size.key() : size.name()).toStdString();
+  const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+  p.widthMm = mm.width();
+  p.heightMm = mm.height();
+  p.orientation = layout.orientation() == QPageLayout::Landscape ? Orientation::kLandscape : Orientation::kPortrait;
+  const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+  p.leftMm = m.left(), p.topMm = m.top(), p.rightMm = m.right(), p.bottomMm = m.bottom();
+  return p;
+}
+
+PrinterSettings ReadPrinterSettings(const QPrinter& printer) {
+  PrinterSettings s;
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    s.outputFile = printer.outputFileName().toStdString();
+  else
+    s.printer = printer.printerName().toStdString();
+  s.page = ReadPageSettings(printer);
+  s.copies = printer.copyCount();
+  s.collate = printer.collateCopies();
+  s.selectionOnly = printer.printRange() == QPrinter::Selection;
+  if (printer.printRange() == QPrinter::PageRange) s.fromPage = printer.fromPage(), s.toPage = printer.toPage();
+  return s;
+}
+
+std::vector<std::string> QtPrinting::PrinterNames() {
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+  return names;
+}
+
+std::string QtPrinting::DefaultPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+bool QtPrinting::Geometry(const PrinterSettings& settings, PageGeometry& geometry, std::string& error) {
+  std::unique_ptr<QPrinter> printer = MakePrinter(settings, error);
+  if (!printer) return false;
+  geometry = GeometryOf(*printer);
+  return true;
+}
+
+std::unique_ptr<PrintJob> QtPrinting::BeginJob(const PrinterSettings& settings, const std::string& documentName,
+                                               std::string& error) {
+  std::unique_ptr<QPrinter> printer = MakePrinter(settings, error);
+  if (!printer) return nullptr;
+  printer->setDocName(Q(documentName));
+  std::string temporary;
+  if (!settings.outputFile.empty()) {
+    temporary = settings.outputFile + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+      error = "cannot write in " + FolderOf(settings.outputFile) + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    // The permissions a file made anew would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    printer->setOutputFileName(Q(temporary));
+  }
+  return std::make_unique<QtPrintJob>(std::move(printer), settings.outputFile, temporary);
+}
+
+}  // namespace platform
