@@ -274,6 +274,20 @@ TEST_F(PartsTest, InvertFrameShowsTheHighlightAlongTheEdges) {
   EXPECT_EQ(area, 2 * 40 + 2 * 18);
 }
 
+TEST_F(PartsTest, FocusRectangleIsADottedFrameInsideTheRectangle) {
+  part_.MarkCreated();
+  part_.MarkSized();
+  handler_.draw = [](TestPart& p) { p.DrawFocusRectangle({0, 16, 100, 32}); };
+  const std::vector<RecordedDrawing> drawn = system_.PaintPending(window_);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].kind, RecordedDrawing::kStrokeRectangle);
+  EXPECT_FALSE(drawn[0].pen.dashes.empty());
+  EXPECT_EQ(drawn[0].points[0].x, 0);
+  EXPECT_EQ(drawn[0].points[0].y, 16);
+  EXPECT_EQ(drawn[0].points[1].x, 99);
+  EXPECT_EQ(drawn[0].points[1].y, 31);
+}
+
 TEST_F(PartsTest, FontMetricsComeFromTheLayersMeasurer) {
   const DisplayFontMetrics m = part_.GetFontMetrics();
   const PainterFont font = part_.TableFont();
