@@ -53,6 +53,8 @@ WindowRef EWindow::FrameRef() const { return {frame_ != platform::kNoWindow ? Sy
 
 void EWindow::MarkCreated() {
   const WindowRef ref = FrameRef();
+  HViewScroll::SetHorzBarWindow(ref);
+  VViewScroll::SetVertBarWindow(ref);
   SetDisplayWindow(ref);
   EEventZone::MarkCreated();
 }

@@ -8,8 +8,12 @@
 
 #include "core/memory/eobject.h"
 #include "gui/event_handler.h"
+#include "gui/view_scroll.h"
 
-class EWindow : public virtual EEventHandler, public ELockedObject {
+class EWindow : public virtual EEventHandler,
+                public virtual HViewScroll,
+                public virtual VViewScroll,
+                public ELockedObject {
  public:
   static constexpr std::size_t kMaxNameLength = 79;  // the name buffer holds 80 with its NUL
   static constexpr std::size_t kMaxTagLength = 17;

@@ -4,6 +4,7 @@
 // calls and the document window procedure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/row_document.h"
 
 namespace {
 
@@ -556,6 +558,52 @@ TEST_F(DocumentTest, PlaceInRectLeavesAOnePixelMarginAndInchesUseThePixelsPerInc
   EXPECT_EQ(system_.ClientRect(w).width, static_cast<int>(2.5 * ppi));
   EXPECT_EQ(system_.ClientRect(w).height, static_cast<int>(1.26 * ppi));
   EXPECT_EQ(system_.FrameRect(w).x, 1);  // not moved
+}
+
+TEST_F(DocumentTest, WheelBarCodesAndKeysScrollTheDocumentAndPaintOnlyWhatMoved) {
+  auto* d = new RowDocument(100, 16);
+  Activate(d);
+  const platform::WindowId w = d->GetFrameWindow();
+  system_.PaintPending(w);
+  system_.Resize(w, 200, 160);  // ten rows of 16 pixels
+  system_.PaintPending(w);
+  const std::string id = std::to_string(w);
+  EXPECT_EQ(system_.Calls().back(), "Paint " + id + " 0,0,200,160");
+  EXPECT_EQ(system_.Get(w).bars[1], (platform::ScrollBarState{0, 99, 10, 0, true}));
+
+  // One line down by the wheel: the picture moves up a row, the bottom
+  // strip is painted, and only its ten cells (the focus row is out of
+  // view, so its box adds nothing).
+  d->VViewScroll::SetFocusItem(99, EFocusObject::kFocusNoScroll);
+  d->RedrawFocusBox(1);
+  system_.PaintPending(w);
+  d->cells = 0;
+  system_.ClearCalls();
+  system_.Inject(w, {EventKind::kWheel, -120});
+  EXPECT_EQ(system_.Get(w).bars[1].position, 1);
+  const auto& calls = system_.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Scroll " + id + " 0,0,200,160 0,-16"), calls.end());
+  system_.PaintPending(w);
+  EXPECT_EQ(system_.Calls().back(), "Paint " + id + " 0,144,200,16");
+  EXPECT_EQ(d->cells, 10);
+
+  // A thumb jump repaints the whole view.
+  d->cells = 0;
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbThumbTrack, 50});
+  EXPECT_EQ(d->VViewScroll::Position(), 50);
+  system_.PaintPending(w);
+  EXPECT_EQ(d->cells, 100);
+
+  // Page Down from the focus on the third visible row keeps it there.
+  d->VViewScroll::SetFocusItem(52, EFocusObject::kFocusNoScroll);
+  system_.Inject(w, {EventKind::kKeyDown, platform::kVkNext});
+  EXPECT_EQ(d->VViewScroll::Focus(), 62);
+  EXPECT_EQ(d->VViewScroll::Position(), 60);
+  EXPECT_EQ(system_.Get(w).bars[1].position, 60);
+  // The bar's own codes: to the end, a line back.
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbBottom});
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbLineUp});
+  EXPECT_EQ(d->VViewScroll::Position(), 89);
 }
 
 }  // namespace
