@@ -1,8 +1,8 @@
 #pragma once
 // A test document of many rows of ten numbered cells, scrolled vertically
 // by rows: its view is the client area, its page the whole rows that fit,
-// and its paint draws only the cells that meet the update rectangle, the
-// focus row highlighted. The wheel, the bar's codes and the movement keys
+// and its paint draws only the cells that meet the update rectangle, then
+// the focus rectangle around the focus row when it is in view. The wheel, the bar's codes and the movement keys
 // reach its vertical scroller.
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +52,6 @@ class RowDocument : public EDocument {
       for (int c = firstColumn; c <= lastColumn; ++c) {
         std::snprintf(text, sizeof text, "%d.%d", row + 1, c + 1);
         CellDrawing cell;
-        cell.colourState = row == VViewScroll::Focus() ? 2 : 0;
         cell.text = text;
         cell.cellRect = {view.left + c * width, y, view.left + (c + 1) * width, y + rowHeight_};
         cell.textRect = {cell.cellRect.left + 2, y + 1, cell.cellRect.right - 2, y + rowHeight_};
@@ -60,6 +59,9 @@ class RowDocument : public EDocument {
         ++cells;
       }
     }
+    // The box where the focus row is now, as tables draw it.
+    ClientRect box;
+    if (GetFocusBox(&box)) DrawFocusRectangle(box);
   }
 
   int paints = 0;
