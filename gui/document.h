@@ -81,6 +81,8 @@ class EDocument : public virtual EWindow {
   virtual void DropData(const ZonePoint* newPoint, const ZonePoint* oldPoint) {}
   virtual void OnDragPointer(ZonePoint point) {}
   virtual void UpdateDocumentMenus() {}
+  // A state query that no kind overrides: always 0.
+  virtual int StateQuery60() { return 0; }
   virtual void UpdateApplicationMenus();
   virtual int GetTextFlag() { return textFlag_; }
   virtual void SetTextFlag(int value) { textFlag_ = value; }

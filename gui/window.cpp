@@ -42,10 +42,11 @@ EWindow::EWindow() : frame_(CreateDocumentFrame()) {
 EWindow::~EWindow() {
   // The frame goes after the object: messages that reach it meanwhile find
   // no document.
-  if (platform::WindowSystem* system = System(); system && frame_ != platform::kNoWindow) {
+  if (frame_ == platform::kNoWindow) return;
+  --openFrames;
+  if (platform::WindowSystem* system = System()) {
     const platform::WindowId frame = frame_;
     platform::GuiCalls::Instance().PostToWindow(frame, [system, frame] { system->DestroyWindow(frame); });
-    --openFrames;
   }
 }
 
