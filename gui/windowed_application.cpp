@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
+#include "gui/application_accelerators.h"
 #include "gui/document.h"
 #include "gui/help_pages.h"
 #include "gui/message_boxes.h"
@@ -83,6 +84,7 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);
   system->SetMenuBar(frame_, menu);
+  system->SetAccelerators(frame_, ApplicationAccelerators());
   InstallFrameworkHooks();
   system->ShowFrame(frame_);
   return true;

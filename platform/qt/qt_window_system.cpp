@@ -10,7 +10,10 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -82,6 +85,12 @@ class FrameWindow : public QMainWindow {
   std::vector<std::pair<QKeySequence, QShortcut*>> accelerators;
   std::map<QShortcut*, int> acceleratorCommands;
   WindowId activeDocument = kNoWindow;
+  struct Button {
+    QAction* action;
+    QIcon picture, alternate;
+    QString tooltip, alternateTooltip;
+  };
+  std::vector<Button> buttons;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -402,6 +411,40 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
     return chosen ? chosen->data().toInt() : 0;
   }
 
+  void SetToolbarButtons(WindowId id, const std::vector<ToolbarButton>& buttons) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame) return;
+    frame->toolbar->clear();
+    frame->buttons.clear();
+    for (const ToolbarButton& b : buttons) {
+      if (b.commandId == 0) {
+        frame->buttons.push_back({frame->toolbar->addSeparator(), {}, {}, {}, {}});
+        continue;
+      }
+      if (b.picture.width > 0 && b.picture.height > 0)
+        frame->toolbar->setIconSize(QSize(b.picture.width, b.picture.height));
+      FrameWindow::Button button{nullptr, Icon(b.picture), Icon(b.alternate), FromText(b.tooltip),
+                                 FromText(b.alternateTooltip)};
+      button.action = frame->toolbar->addAction(button.picture, button.tooltip);
+      const int commandId = b.commandId;
+      QObject::connect(button.action, &QAction::triggered, frame, [frame, commandId] {
+        frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+      });
+      frame->buttons.push_back(button);
+    }
+  }
+
+  void SetToolbarButtonState(WindowId id, int position, bool enabled, bool alternate) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame || position < 0 || position >= static_cast<int>(frame->buttons.size())) return;
+    FrameWindow::Button& b = frame->buttons[position];
+    if (b.action->isSeparator()) return;
+    b.action->setEnabled(enabled);
+    b.action->setIcon(alternate ? b.alternate : b.picture);
+    b.action->setToolTip(alternate ? b.alternateTooltip : b.tooltip);
+    b.action->setText(alternate ? b.alternateTooltip : b.tooltip);
+  }
+
   WindowId CreateDocumentWindow(WindowId frameId, WindowHandler* handler) override {
     FrameWindow* frame = Frame(frameId);
     if (!frame) return kNoWindow;
@@ -609,6 +652,14 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
       case BoxAnswer::kCancel: return QMessageBox::Cancel;
       default: return QMessageBox::Ok;
     }
+  }
+  static QIcon Icon(const ToolbarImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+      return {};
+    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                      image.width * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(view.copy()));
   }
   FrameWindow* Frame(WindowId id) const {
     auto it = windows_.find(id);

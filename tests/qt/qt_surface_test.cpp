@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTest>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -96,6 +102,15 @@ class SurfaceHandler : public platform::WindowHandler {
 class OffscreenApplication : public EWindowedApplication {
  public:
   OffscreenApplication() : EWindowedApplication("Offscreen Documents") {}
+  int DoCommand(int id) override {
+    commands.push_back(id);
+    return 1;
+  }
+  bool DoToolbarCommand(int id) override {
+    toolbar.push_back(id);
+    return true;
+  }
+  std::vector<int> commands, toolbar;
 };
 
 class QtSurfaceTest : public testing::Test {
@@ -110,7 +125,14 @@ class QtSurfaceTest : public testing::Test {
     ASSERT_NE(system_, nullptr);
     RunState().stopFlag.store(false);
     app_ = std::make_unique<OffscreenApplication>();
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, {}));
+    const std::vector<platform::MenuEntry> menu = {
+        {platform::MenuEntry::kPopup, 0, "&File", ""},
+        {platform::MenuEntry::kItem, 10005, "Close", "Ctrl+W"},
+        {platform::MenuEntry::kItem, 10006, "&Save", "Ctrl+S"},
+        {platform::MenuEntry::kItem, 70, "Uses Ctrl+G", "Ctrl+G"},
+        {platform::MenuEntry::kEnd, 0, "", ""},
+    };
+    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
   }
   void TearDown() override {
     for (WindowId doc : docs_) system_->DestroyWindow(doc);
@@ -350,6 +372,78 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
   for (const platform::Rect& r : handler.paints) EXPECT_GE(r.y, strip.y) << "painted above the strip";
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
+}
+
+TEST_F(QtSurfaceTest, AcceleratorsActBeforeTheFocusedDocument) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Keys");
+  system_->SetFocus(doc);
+  QWidget* surface = SurfaceOf("Keys");
+  ASSERT_TRUE(PollUntil([&] { return surface->hasFocus(); }));
+  handler.log.clear();
+  // Typed as a person would, through Qt's shortcut map.
+  QTest::keyClick(surface, Qt::Key_W, Qt::ControlModifier);  // the menu item's key, also the MDI window's
+  QTest::keyClick(surface, Qt::Key_F1);                       // no menu item
+  QTest::keyClick(surface, Qt::Key_G, Qt::ControlModifier);   // the table's Find Next over the item's 70
+  system_->EnableMenuItem(app_->Frame(), 10006, false);
+  QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);  // a greyed item runs nothing
+  QTest::keyClick(surface, Qt::Key_PageDown);
+  Process();
+  EXPECT_EQ(app_->commands, (std::vector<int>{10005, 10083, 10032}));
+  // The document saw only the keys no accelerator took.
+  for (const std::string& line : handler.log) EXPECT_EQ(line.find("key 87"), std::string::npos) << line;
+  EXPECT_NE(std::find(handler.log.begin(), handler.log.end(), "key 34 keys 0"), handler.log.end());
+}
+
+TEST_F(QtSurfaceTest, ToolbarButtonsShowTheirPictureAndStateAndClicksSendTheirIds) {
+  auto filled = [](std::uint32_t argb) { return platform::ToolbarImage{27, 21, std::vector<std::uint32_t>(27 * 21, argb)}; };
+  const platform::ToolbarButton undo{12, filled(0xFFFF0000), {}, "Undo", ""};
+  const platform::ToolbarButton mode{30, filled(0xFF00FF00), filled(0xFF0000FF), "Switch to Local Edit Mode",
+                                     "Switch to Ready Mode"};
+  system_->SetToolbarButtons(app_->Frame(), {undo, platform::ToolbarButton{}, mode});
+  QToolBar* bar = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* t = qobject_cast<QToolBar*>(w); t && t->isVisible()) bar = t;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 3);
+  EXPECT_TRUE(bar->actions()[1]->isSeparator());
+  auto button = [&](int i) { return qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[i])); };
+  auto shown = [&](int i) { return bar->actions()[i]->icon().pixmap(QSize(27, 21)).toImage().pixel(13, 10); };
+  EXPECT_EQ(shown(0), 0xFFFF0000u);
+  EXPECT_EQ(bar->actions()[0]->toolTip(), "Undo");
+  QTest::mouseClick(button(0), Qt::LeftButton);
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  system_->SetToolbarButtonState(app_->Frame(), 2, false, true);
+  QTest::mouseClick(button(2), Qt::LeftButton);  // greyed
+  Process();
+  EXPECT_EQ(app_->toolbar, (std::vector<int>{12, 30}));
+  EXPECT_EQ(shown(2), 0xFF0000FFu);
+  EXPECT_EQ(bar->actions()[2]->toolTip(), "Switch to Ready Mode");
+  system_->SetToolbarButtonState(app_->Frame(), 2, true, false);
+  EXPECT_EQ(shown(2), 0xFF00FF00u);
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  Process();
+  EXPECT_EQ(app_->toolbar, (std::vector<int>{12, 30, 30}));
+  EXPECT_TRUE(app_->commands.empty());
+  system_->SetToolbarButtons(app_->Frame(), {});
+  EXPECT_TRUE(bar->actions().isEmpty());
+}
+
+TEST_F(QtSurfaceTest, TheSurfaceUnderTheMouseChoosesTheCursorAgainWhenAsked) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  Open(handler, "Cursor");
+  QWidget* surface = SurfaceOf("Cursor");
+  QCursor::setPos(surface->mapToGlobal(QPoint(surface->width() / 2, surface->height() / 2)));
+  Process();
+  ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), surface);
+  const int before = handler.setCursors;
+  RefreshCursorShape();
+  EXPECT_EQ(handler.setCursors, before + 1);
+  // Its answer sets the surface's cursor.
+  system_->SetCursorShape(platform::CursorShape::kNoDrop);
+  EXPECT_EQ(surface->cursor().shape(), Qt::ForbiddenCursor);
+  system_->SetCursorShape(platform::CursorShape::kDropFiles);
+  EXPECT_EQ(surface->cursor().shape(), Qt::DragCopyCursor);
 }
 
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
