@@ -83,6 +83,7 @@ void Surface::paintEvent(QPaintEvent* event) {
     erase.fillRect(area, palette().color(QPalette::Base));
   }
   QtRasterPainter painter(*this);
+  painter.SetPaintArea(area);
   WindowEvent paint{EventKind::kPaint};
   paint.rect = ToRect(area);
   paint.painter = &painter;
@@ -154,6 +155,7 @@ void Surface::contextMenuEvent(QContextMenuEvent* event) {
 void Surface::focusInEvent(QFocusEvent*) { owner_->Send({EventKind::kFocus, 1}); }
 void Surface::focusOutEvent(QFocusEvent*) { owner_->Send({EventKind::kFocus, 0}); }
 void Surface::enterEvent(QEnterEvent*) { owner_->CursorOver(); }
+void Surface::leaveEvent(QEvent*) { owner_->CursorLeft(); }
 
 void Surface::timerEvent(QTimerEvent* event) {
   auto it = timers.find(event->timerId());

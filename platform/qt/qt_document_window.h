@@ -22,6 +22,8 @@ class DocumentHost {
   virtual ~DocumentHost() = default;
   // The mouse is over the surface: its handler is asked for the cursor.
   virtual void CursorOver(DocumentWindow* window) = 0;
+  // The mouse has left the surface.
+  virtual void CursorLeft(DocumentWindow* window) = 0;
 };
 
 class Surface : public QWidget {
@@ -44,6 +46,7 @@ class Surface : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   // Tab is a key of the document, not a move to the next control.
   bool focusNextPrevChild(bool) override { return false; }
@@ -62,6 +65,7 @@ class DocumentWindow : public QMdiSubWindow {
   void SetBar(ScrollBar bar, const ScrollBarState& state);
   void ShowBar(ScrollBar bar, bool show);
   void CursorOver() { host_->CursorOver(this); }
+  void CursorLeft() { host_->CursorLeft(this); }
 
   const WindowId id;
   Surface* surface;

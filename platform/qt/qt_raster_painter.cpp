@@ -153,6 +153,15 @@ void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
 
 void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_view text) {
   const QFontMetricsF m(font_, &device_);
+  // Level text whose line lies wholly above or below what can be painted
+  // draws nothing, so it is not laid out (a long document draws its lines
+  // in a short window). A margin keeps glyphs that overshoot their line.
+  if (degrees == 0) {
+    QRectF visible = paintArea_.isEmpty() ? QRectF(0, 0, device_.width(), device_.height()) : QRectF(paintArea_);
+    if (painter_.hasClipping()) visible &= painter_.transform().mapRect(painter_.clipBoundingRect());
+    const double top = painter_.transform().map(QPointF(x, y)).y();
+    if (top - m.height() >= visible.bottom() || top + 2 * m.height() <= visible.top()) return;
+  }
   painter_.save();
   painter_.translate(x, y);
   painter_.rotate(-degrees);

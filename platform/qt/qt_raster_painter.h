@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <vector>
 
 #include "platform/painter/painter.h"
@@ -27,6 +28,9 @@ class QtRasterPainter : public Painter {
   explicit QtRasterPainter(QPaintDevice& device);
   ~QtRasterPainter() override;
   void Finish();
+  // The part of the device a paint covers (device pixels); text wholly
+  // outside it is not drawn.
+  void SetPaintArea(const QRect& area) { paintArea_ = area; }
 
   void SetPen(const PainterPen& pen) override;
   void SetBrush(const PainterBrush& brush) override;
@@ -49,6 +53,7 @@ class QtRasterPainter : public Painter {
  private:
   void FillWithBrush(const QPainterPath& path);
   QPaintDevice& device_;
+  QRect paintArea_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;

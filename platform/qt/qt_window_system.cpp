@@ -614,6 +614,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
     doc->Send({EventKind::kSetCursor});
   }
 
+  void CursorLeft(DocumentWindow* doc) override {
+    if (cursorWindow_ == doc->id) cursorWindow_ = kNoWindow;
+  }
+
   std::uint32_t SystemColour(ColourRole role) const override {
     static const QPalette::ColorRole roles[] = {QPalette::Base,      QPalette::Text,      QPalette::Button,
                                                 QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText,

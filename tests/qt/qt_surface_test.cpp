@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -62,6 +64,7 @@ class SurfaceHandler : public platform::WindowHandler {
   int setCursors = 0;
   long mouseActivateAnswer = 0;
   bool throwInPaint = false;
+  enum { kColours, kText, kNothing } drawing = kColours;
   platform::Rect size;
 
  private:
@@ -72,6 +75,14 @@ class SurfaceHandler : public platform::WindowHandler {
       case EventKind::kPaint:
         paints.push_back(e.rect);
         if (throwInPaint) throw InterruptException{1};
+        if (drawing == kNothing) return 0;
+        if (drawing == kText) {
+          e.painter->SetFont({"Courier New", 14.0});
+          e.painter->SetPen({0xFF000000u, 1.0});
+          for (int y = e.rect.y / kLineHeight * kLineHeight; y < e.rect.y + e.rect.height; y += kLineHeight)
+            e.painter->DrawText(2, y, 0, "MMMMMMMMMMMM");
+          return 0;
+        }
         for (int y = e.rect.y / kLineHeight * kLineHeight; y < e.rect.y + e.rect.height; y += kLineHeight) {
           e.painter->SetBrush({LineColour(top + y / kLineHeight)});
           e.painter->FillRectangle(0, y, 2000, y + kLineHeight - 1);
@@ -374,6 +385,34 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
 }
 
+TEST_F(QtSurfaceTest, TextMeetingAPartOfALineIsDrawnThere) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Text");
+  QWidget* surface = SurfaceOf("Text");
+  handler.drawing = SurfaceHandler::kNothing;
+  handler.paints.clear();
+  system_->Invalidate(doc, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+  // Only the middle rows of line 5's glyphs are to be painted.
+  handler.drawing = SurfaceHandler::kText;
+  handler.paints.clear();
+  const platform::Rect middle{0, 5 * kLineHeight + 6, 120, 4};
+  system_->Invalidate(doc, &middle);
+  ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+  const QImage shown = Shown(surface);
+  const QRgb white = shown.pixel(300, 3);
+  int inked = 0;
+  for (int y = 0; y < 8 * kLineHeight; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = y >= middle.y && y < middle.y + middle.height;
+      if (shown.pixel(x, y) != white) {
+        EXPECT_TRUE(inside) << "ink at " << x << "," << y;
+        ++inked;
+      }
+    }
+  EXPECT_GT(inked, 40);
+}
+
 TEST_F(QtSurfaceTest, AcceleratorsActBeforeTheFocusedDocument) {
   SurfaceHandler& handler = handlers_.emplace_back();
   const WindowId doc = Open(handler, "Keys");
@@ -444,6 +483,125 @@ TEST_F(QtSurfaceTest, TheSurfaceUnderTheMouseChoosesTheCursorAgainWhenAsked) {
   EXPECT_EQ(surface->cursor().shape(), Qt::ForbiddenCursor);
   system_->SetCursorShape(platform::CursorShape::kDropFiles);
   EXPECT_EQ(surface->cursor().shape(), Qt::DragCopyCursor);
+}
+
+TEST_F(QtSurfaceTest, DocumentsTakeTheirClientSizeFocusTimersAndCapture) {
+  SurfaceHandler& a = handlers_.emplace_back();
+  SurfaceHandler& b = handlers_.emplace_back();
+  const WindowId docA = Open(a, "Sized");
+  const WindowId docB = Open(b, "Other");
+  system_->ShowWindow(docA, platform::ShowMode::kRestore);
+  system_->SizeClient(docA, 300, 200);
+  Process();
+  EXPECT_EQ(system_->ClientRect(docA), (platform::Rect{0, 0, 300, 200}));
+  EXPECT_EQ(a.size, (platform::Rect{0, 0, 300, 200}));
+  const platform::Rect moved{30, 40, 350, 260};
+  system_->MoveWindow(docA, moved, true);
+  EXPECT_EQ(system_->FrameRect(docA), moved);
+  system_->ShowWindow(docA, platform::ShowMode::kMinimize);
+  EXPECT_TRUE(system_->IsMinimized(docA));
+  system_->ShowWindow(docA, platform::ShowMode::kRestore);
+  EXPECT_FALSE(system_->IsMinimized(docA));
+
+  // The focus moves between the surfaces and each hears of it.
+  system_->SetFocus(docA);
+  ASSERT_TRUE(PollUntil([&] { return system_->FocusWindow() == docA; }));
+  system_->SetFocus(docB);
+  ASSERT_TRUE(PollUntil([&] { return system_->FocusWindow() == docB; }));
+  int focusIn = 0;
+  struct Counting : platform::WindowHandler {
+    int* in;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kFocus && e.a == 1) ++*in;
+      return 0;
+    }
+  } counting;
+  counting.in = &focusIn;
+  const WindowId docC = system_->CreateDocumentWindow(app_->Frame(), &counting);
+  docs_.push_back(docC);
+  system_->ShowWindow(docC, platform::ShowMode::kShow);
+  system_->ActivateDocument(docC);
+  system_->SetFocus(docC);
+  ASSERT_TRUE(PollUntil([&] { return focusIn > 0; }));
+
+  // A document's timer fires on the document.
+  struct Ticking : platform::WindowHandler {
+    int ticks = 0;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kTimer && e.a == 1) ++ticks;
+      return 0;
+    }
+  } ticking;
+  const WindowId docD = system_->CreateDocumentWindow(app_->Frame(), &ticking);
+  docs_.push_back(docD);
+  system_->SetTimer(docD, 1, 10);
+  ASSERT_TRUE(PollUntil([&] { return ticking.ticks >= 2; }));
+  system_->KillTimer(docD, 1);
+  Process();
+  const int ticks = ticking.ticks;
+  QThread::msleep(40);
+  Process();
+  EXPECT_EQ(ticking.ticks, ticks);
+  system_->DestroyWindow(docD);
+  system_->DestroyWindow(docC);
+  EXPECT_FALSE(system_->IsWindow(docD));
+
+  system_->SetCapture(docB);
+  EXPECT_EQ(system_->CaptureWindow(), docB);
+  system_->ReleaseCapture();
+  EXPECT_EQ(system_->CaptureWindow(), platform::kNoWindow);
+}
+
+TEST_F(QtSurfaceTest, MenuItemsAreRelabelledAndCheckedAndAPopupAnswersTheChosenCommand) {
+  QAction* save = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "Offscreen Documents")
+      for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "&Save") save = a;
+  ASSERT_NE(save, nullptr);
+  system_->SetMenuItemText(app_->Frame(), 10006, "&Save Lines", "Ctrl+S");
+  EXPECT_EQ(save->text(), "&Save Lines");  // its own key still shows
+  EXPECT_EQ(save->shortcut(), QKeySequence("Ctrl+S"));
+  system_->SetMenuItemText(app_->Frame(), 10006, "&Undo Typing", "Ctrl+Z");
+  EXPECT_EQ(save->text(), "&Undo Typing\tCtrl+Z");  // shown, not bound
+  system_->CheckMenuItem(app_->Frame(), 10006, true);
+  EXPECT_TRUE(save->isChecked());
+  system_->CheckMenuItem(app_->Frame(), 10006, false);
+  EXPECT_FALSE(save->isChecked());
+
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Popup");
+  // A person picks the second item once the menu shows.
+  QTimer pick;
+  QObject::connect(&pick, &QTimer::timeout, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      pick.stop();
+      menu->setActiveAction(menu->actions()[2]);
+      QTest::keyClick(menu, Qt::Key_Return);
+    }
+  });
+  pick.start(5);
+  const std::vector<platform::MenuEntry> entries = {
+      {platform::MenuEntry::kItem, 10024, "&Copy", "Ctrl+C"},
+      {platform::MenuEntry::kSeparator, 0, "", ""},
+      {platform::MenuEntry::kItem, 10026, "&Paste", ""},
+  };
+  EXPECT_EQ(system_->TrackPopupMenu(doc, entries, 20, 30), 10026);
+}
+
+TEST_F(QtSurfaceTest, ColoursComeFromThePaletteAndTextIsMeasuredAsPainted) {
+  const QPalette palette = QApplication::palette();
+  EXPECT_EQ(system_->SystemColour(platform::ColourRole::kWindow), palette.color(QPalette::Base).rgba());
+  EXPECT_EQ(system_->SystemColour(platform::ColourRole::kHighlightText),
+            palette.color(QPalette::HighlightedText).rgba());
+  EXPECT_EQ(system_->SystemColour(platform::ColourRole::kMid), palette.color(QPalette::Mid).rgba());
+  EXPECT_EQ(system_->PixelsPerInch(), 96);
+  // Courier New maps to a monospaced face: ten characters measure ten
+  // times one, and more than nothing.
+  const PainterFont courier{"Courier New", 16.0};
+  const double one = system_->Measurer().Measure(courier, "M").width;
+  EXPECT_GT(one, 5.0);
+  EXPECT_NEAR(system_->Measurer().Measure(courier, "iiiiiiiiii").width, 10 * one, 0.01);
 }
 
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
