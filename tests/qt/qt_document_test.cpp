@@ -1,7 +1,8 @@
 // A document window of a million rows on the Qt back end, offscreen: after
 // each scroll by the wheel, the bar's own actions and the movement keys,
 // what the screen shows (moved pixels plus the painted strip) is exactly
-// what a fresh paint of the whole window shows.
+// what a fresh paint of the whole window shows. Ctrl+W, typed into a
+// document, closes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
@@ -43,7 +45,12 @@ class QtDocumentTest : public testing::Test {
     ASSERT_NE(system_, nullptr);
     RunState().stopFlag.store(false);
     app_ = std::make_unique<OffscreenApplication>();
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, {}));
+    const std::vector<platform::MenuEntry> menu = {
+        {platform::MenuEntry::kPopup, 0, "&File", ""},
+        {platform::MenuEntry::kItem, 10005, "Close", "Ctrl+W"},
+        {platform::MenuEntry::kEnd, 0, "", ""},
+    };
+    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
   }
   void TearDown() override {
     app_->EDocumentManager::CloseDocuments(nullptr, 0);
@@ -165,6 +172,19 @@ TEST_F(QtDocumentTest, MillionRowsScrolledByWheelBarAndKeysShowWhatAFreshPaintSh
   EXPECT_EQ(d->VViewScroll::Position(), 500000);
   EXPECT_TRUE(scrolled == Fresh(d, surface));
   if (const char* out = std::getenv("ZOLT_SCREENSHOT")) scrolled.save(out);
+}
+
+TEST_F(QtDocumentTest, CtrlWTypedIntoADocumentClosesIt) {
+  auto* kept = new RowDocument(10, 16);
+  auto* closed = new RowDocument(10, 16);
+  kept->Activate();
+  closed->Activate();
+  ASSERT_TRUE(PollUntil([&] { return closed->IsReady() && system_->FocusWindow() == closed->GetFrameWindow(); }));
+  const platform::WindowId w = closed->GetFrameWindow();
+  system_->SendKey("Ctrl+W");
+  ASSERT_TRUE(PollUntil([&] { return app_->FindByWindow(w) == nullptr; }));
+  EXPECT_EQ(app_->GetActiveDocument(), kept);
+  EXPECT_TRUE(PollUntil([&] { return !system_->IsWindow(w); }));
 }
 
 }  // namespace
