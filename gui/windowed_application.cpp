@@ -6,6 +6,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "gui/application_accelerators.h"
+#include "gui/document.h"
 #include "gui/help_pages.h"
 #include "gui/message_boxes.h"
 #include "language/interpreter/run_state.h"
@@ -22,7 +23,9 @@ void WaitForWorkerEnd(const std::function<bool()>& ended) {
 }
 void NotifyWorkerEnd() { platform::GuiCalls::Instance().Notify(); }
 
+constexpr int kCloseCommand = 10005;
 constexpr int kExitCommand = 10013;
+constexpr int kCloseAllCommand = 10067;
 constexpr int kHelpIndexCommand = 10081;
 constexpr int kHelpContentsCommand = 10084;
 constexpr int kFirstMenuCommand = 50;
@@ -141,6 +144,12 @@ int EWindowedApplication::DoCommand(int id) {
     case kExitCommand:
       if (!IsBusy()) Quit();
       return 1;
+    case kCloseCommand:
+      if (EDocument* document = GetActiveDocument()) document->Close();
+      return 1;
+    case kCloseAllCommand:
+      EDocumentManager::CloseDocuments(nullptr, 1);
+      return 1;
     case kHelpIndexCommand:
     case kHelpContentsCommand:
       ShowHelpIndex();
@@ -148,6 +157,22 @@ int EWindowedApplication::DoCommand(int id) {
     default:
       return 0;
   }
+}
+
+bool EWindowedApplication::DoToolbarCommand(int id) {
+  EDocument* document = GetActiveDocument();
+  if (!document) return false;
+  document->DoToolbarCommand(id);
+  return true;
+}
+
+void EWindowedApplication::OnInitMenu() {
+  if (MenusStale()) {
+    SetMenusStale(false);
+    SetDocumentMenuState(FirstDocument() ? 1 : 0);
+    if (EDocument* active = GetActiveDocument()) active->SetMenusStale();
+  }
+  if (EDocument* active = GetActiveDocument()) active->UpdateMenus();
 }
 
 long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/app/eapplication.h"
+#include "gui/document_manager.h"
 #include "platform/window_system.h"
 
-class EWindowedApplication : public EApplication {
+class EWindowedApplication : public EApplication, public EDocumentManager {
  public:
   // Opens no window: the frame comes with SetUpMainWindow.
   explicit EWindowedApplication(std::string title);
@@ -30,7 +31,9 @@ class EWindowedApplication : public EApplication {
   virtual void RequestQuit();
   virtual void CancelQuit(int interrupt);
   virtual int RunFinished() { return 0; }
-  virtual void RefreshAfterCommand() {}
+  // Notice 1027 to every document (the active one applies its pending
+  // toolbar refresh), then AfterRefresh.
+  virtual void RefreshAfterCommand() { Broadcast(kRefreshNotice, 0); }
   virtual void AfterCommand() {}
   virtual void ShutDown() {}
   virtual void StartWorker() {}
@@ -39,11 +42,21 @@ class EWindowedApplication : public EApplication {
   virtual int DoCommand(int id);
   // Toolbar commands (ids below 50) go to the active document; false when
   // there is none.
-  virtual bool DoToolbarCommand(int id) { return false; }
-  virtual void OnInitMenu() {}
+  virtual bool DoToolbarCommand(int id);
+  // A menu opens: the document-dependent state is recomputed when stale,
+  // then the active document refreshes its items.
+  virtual void OnInitMenu();
+  // Program-specific enabling and check marks; whether menus may be
+  // refreshed when the active document's are not stale.
+  virtual void UpdateMenuStates() {}
+  virtual int CanUpdateMenus() { return 1; }
   virtual void DropFiles(const std::vector<std::string>& files) {}
   // Closes every document; false when one refuses.
-  virtual bool CloseDocuments() { return true; }
+  virtual bool CloseDocuments() { return EDocumentManager::CloseDocuments(nullptr, 0) != 0; }
+  using EDocumentManager::CloseDocuments;
+  void ShowStatusText(const char* text) override { SetStatusText(text); }
+
+  static constexpr int kRefreshNotice = 1027;
 
   void PumpMessages() override;
   void InstallFrameworkHooks() override;

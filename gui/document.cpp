@@ -1,0 +1,205 @@
+#include "gui/document.h"
+
+#include "gui/document_manager.h"
+#include "gui/help_pages.h"
+#include "gui/windowed_application.h"
+
+namespace {
+
+constexpr int kRefreshNotice = 1027;
+constexpr int kUndoCommand = 10021;
+constexpr int kRedoCommand = 10022;
+constexpr int kKeepOpenCommand = 10068;
+constexpr int kArrowCursor = 0, kWaitCursor = 1;
+
+void ResetToolbar() {
+  if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+}
+
+}  // namespace
+
+EDocument::EDocument() {
+  if (EDocumentManager* manager = DocumentManager()) manager->Register(this);
+}
+
+EDocument::~EDocument() {
+  if (EDocumentManager* manager = DocumentManager()) manager->Unregister(this);
+  delete buttonSet_;
+}
+
+void EDocument::OnAppNotify(int code, int argument) {
+  if (toolbarRefresh_ == 0 || code != kRefreshNotice) return;
+  EDocumentManager* manager = DocumentManager();
+  if (!manager || manager->GetActiveDocument() != this) return;
+  ApplyToolbar();
+}
+
+int EDocument::Close() {
+  EDocumentManager* manager = DocumentManager();
+  return manager ? manager->CloseDocuments(this, 0) : CloseWithoutPrompt();
+}
+
+void EDocument::UpdateApplicationMenus() {
+  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->UpdateMenuStates();
+}
+
+int EDocument::CloseWithoutPrompt() {
+  ResetToolbar();
+  OnClosing();
+  DestroyDocument();
+  return 1;
+}
+
+int EDocument::CloseWithPrompt(int ask) {
+  if (ask == 1) {
+    EWindowedApplication* app = EWindowedApplication::Windowed();
+    if (app && app->System()) {
+      const platform::BoxAnswer answer =
+          app->System()->MessageBox(app->Frame(), GetName() + "\nSave Changes Before Close?", "",
+                                    platform::BoxButtons::kYesNoCancel, platform::BoxAnswer::kYes);
+      if (answer == platform::BoxAnswer::kYes) {
+        if (!Save()) return 0;
+      } else if (answer != platform::BoxAnswer::kNo) {
+        return 0;
+      }
+    }
+  }
+  ResetToolbar();
+  OnClosing();
+  DestroyDocument();
+  return 1;
+}
+
+int EDocument::IsBusy() {
+  EWindowedApplication* app = EWindowedApplication::Windowed();
+  return app && app->IsBusy() ? 1 : 0;
+}
+
+int EDocument::UpdateCursor() { return IsBusy() ? SetBusyCursor() : SetIdleCursor(); }
+
+int EDocument::SetIdleCursor() {
+  SetCursorShape(FrameRef().system, kArrowCursor);
+  return 1;
+}
+
+int EDocument::SetBusyCursor() {
+  SetCursorShape(FrameRef().system, kWaitCursor);
+  return 1;
+}
+
+void EDocument::Activate() {
+  if (EDocumentManager* manager = DocumentManager()) manager->Activate(this);
+  ActivateFrame();
+}
+
+void EDocument::OnMDIActivate() {
+  PrepareToolbar();
+  EDocumentManager* manager = DocumentManager();
+  if (manager) manager->Activate(this);
+  if (!(ReadinessBits() & kCreated)) MarkCreated();
+  TakeFocus();
+  if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->SetButtons(buttonSet_);
+  OnActivate();
+  toolbarRefresh_ = 1;
+  if (manager) manager->ShowStatusText(statusText_ ? statusText_ : "");
+  if (GetHoldState()) Relayout();
+  const WindowRef frame = FrameRef();
+  if (frame) frame.system->ShowWindow(frame.id, platform::ShowMode::kShow);
+  menusStale_ = 1;
+  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->RefreshAfterCommand();
+}
+
+void EDocument::OnMDIDeactivate() {
+  OnDeactivate();
+  ResetToolbar();
+  if (EDocumentManager* manager = DocumentManager()) manager->ShowStatusText("");
+}
+
+void EDocument::PrepareToolbar() {
+  if (buttonSet_) return;
+  buttonSet_ = new ToolbarButtonSet;
+  const ToolbarButton* buttons = nullptr;
+  const char* name = nullptr;
+  if (GetWindowKind(&buttons, &name)) {
+    buttonSet_->buttons = buttons;
+    RefreshContent();
+  }
+}
+
+void EDocument::ApplyToolbar() {
+  if (DocumentToolbar* toolbar = ApplicationToolbar()) {
+    toolbar->SetButtons(buttonSet_);
+    toolbar->RefreshButtons(toolbarRefresh_);
+  }
+  toolbarRefresh_ = 0;
+}
+
+int EDocument::UpdateMenus() {
+  EWindowedApplication* app = EWindowedApplication::Windowed();
+  if (!menusStale_ && app && !app->CanUpdateMenus()) return 0;
+  UpdateApplicationMenus();
+  UpdateDocumentMenus();
+  if (app && app->System()) {
+    platform::WindowSystem* system = app->System();
+    const platform::WindowId frame = app->Frame();
+    std::string label;
+    bool has = GetUndoLabel(label) != 0;
+    system->SetMenuItemText(frame, kUndoCommand, "Undo " + (has ? label : std::string()), has ? "Ctrl+Z" : "");
+    system->EnableMenuItem(frame, kUndoCommand, has);
+    label.clear();
+    has = GetRedoLabel(label) != 0;
+    system->SetMenuItemText(frame, kRedoCommand, "Redo " + (has ? label : std::string()),
+                            has ? "Shift+Ctrl+Z" : "");
+    system->EnableMenuItem(frame, kRedoCommand, has);
+    system->CheckMenuItem(frame, kKeepOpenCommand, keepOpen_ != 0);
+  }
+  menusStale_ = 0;
+  return 1;
+}
+
+void EDocument::Relayout() {
+  // A layout whose bars would appear and vanish in turn stops here, with
+  // the bars as they are.
+  if (relayoutDepth_ >= kMaxRelayoutDepth) return;
+  ++relayoutDepth_;
+  BeginPaintHold();
+  const ZoneRect before = GetZoneRect();
+  const int layoutsBefore = ++layouts_;
+  MarkSized();
+  OnResize();
+  const ZoneRect after = GetZoneRect();
+  // A bar that came or went changes the client area; a layout for the new
+  // area has run already when the size change was reported meanwhile.
+  if (layouts_ == layoutsBefore && (after.right != before.right || after.bottom != before.bottom)) Relayout();
+  EndPaintHold();
+  --relayoutDepth_;
+  if (relayoutDepth_ > 0) return;
+  SetLayoutPending(0);
+  AddReadiness(kSized);
+  if (IsReady() && PaintHold() <= 0) {
+    InvalidateAll();
+    RedrawFocusBox(1);
+  }
+}
+
+void EDocument::PaintIfReady() {
+  if (IsReady()) Redraw();
+}
+
+void EDocument::ShowHelp() {
+  int context = 0;
+  const char* topic = nullptr;
+  if (GetHelpTopic(&context, &topic) && topic) ShowHelpTopic(topic);
+  else ShowHelpIndex();
+}
+
+int EDocument::ToggleKeepOpen() {
+  menusStale_ = 1;
+  keepOpen_ = keepOpen_ ? 0 : 1;
+  return keepOpen_;
+}
+
+void EDocument::SetTitleFromPathAndMarkMenus(const std::string& path) {
+  SetTitleFromPath(path);
+  if (EDocumentManager* manager = DocumentManager()) manager->SetMenusStale(true);
+}

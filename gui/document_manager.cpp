@@ -1,0 +1,112 @@
+#include "gui/document_manager.h"
+
+#include "core/app/eapplication.h"
+#include "gui/document.h"
+#include "gui/document_toolbar.h"
+
+EDocumentManager* DocumentManager() { return dynamic_cast<EDocumentManager*>(EApplication::Instance()); }
+
+void EDocumentManager::Register(EDocument* document) {
+  document->nextDocument_ = nullptr;
+  document->nextActivation_ = nullptr;
+  const bool wasEmpty = first_ == nullptr;
+  EDocument** link = &first_;
+  while (*link) link = &(*link)->nextDocument_;
+  *link = document;
+  if (active_) {
+    EDocument* last = active_;
+    while (last->nextActivation_) last = last->nextActivation_;
+    last->nextActivation_ = document;
+  }
+  menusStale_ = 1;
+  if (wasEmpty) SetDocumentMenuState(1);
+}
+
+void EDocumentManager::Unregister(EDocument* document) {
+  for (EDocument** link = &first_; *link; link = &(*link)->nextDocument_) {
+    if (*link == document) {
+      *link = document->nextDocument_;
+      break;
+    }
+  }
+  // What it owned outlives it (kept open through Close All): it becomes a
+  // top-level document rather than keep a pointer to a gone owner.
+  for (EDocument* d = first_; d; d = d->nextDocument_)
+    if (d->owner_ == document) d->owner_ = nullptr;
+  if (document == active_) {
+    EDocument* next = document->nextActivation_;
+    active_ = nullptr;
+    if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+    ShowStatusText("");
+    if (next) Activate(next);
+    else SetDocumentMenuState(0);
+  } else {
+    for (EDocument* d = active_; d; d = d->nextActivation_) {
+      if (d->nextActivation_ == document) {
+        d->nextActivation_ = document->nextActivation_;
+        break;
+      }
+    }
+    if (!first_) SetDocumentMenuState(0);
+  }
+  document->nextDocument_ = document->nextActivation_ = nullptr;
+  menusStale_ = 1;
+}
+
+void EDocumentManager::Activate(EDocument* document) {
+  if (document == active_) return;
+  EDocument* previous = active_;
+  if (previous) {
+    previous->OnDeactivate();
+    if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+    ShowStatusText("");
+  }
+  active_ = document;
+  if (!document) return;
+  if (previous) {
+    for (EDocument* d = previous; d; d = d->nextActivation_) {
+      if (d->nextActivation_ == document) {
+        d->nextActivation_ = document->nextActivation_;
+        break;
+      }
+    }
+    document->nextActivation_ = previous;
+  }
+  document->OnMDIActivate();
+}
+
+int EDocumentManager::CloseDocuments(EDocument* owner, int honourKeepOpen) {
+  EDocument* d = first_;
+  while (d) {
+    if ((honourKeepOpen && d->keepOpen_) || d->owner_ != owner) {
+      d = d->nextDocument_;
+      continue;
+    }
+    if (!CloseDocuments(d, honourKeepOpen)) return 0;
+    // The list changed: start again, past a document that agreed to close
+    // but stayed (else the walk would never end).
+    bool stayed = false;
+    for (EDocument* e = first_; e; e = e->nextDocument_) stayed = stayed || e == d;
+    d = stayed ? d->nextDocument_ : first_;
+  }
+  if (!owner) return 1;
+  Activate(owner);
+  owner->ActivateFrame();
+  return owner->CloseWithoutPrompt();
+}
+
+EDocument* EDocumentManager::FindByWindow(platform::WindowId window) const {
+  if (window == platform::kNoWindow) return nullptr;
+  for (EDocument* d = first_; d; d = d->nextDocument_)
+    if (d->GetFrameWindow() == window) return d;
+  return nullptr;
+}
+
+void EDocumentManager::Broadcast(int code, int argument) {
+  for (EDocument* d = first_; d;) {
+    EDocument* next = d->nextDocument_;
+    d->OnAppNotify(code, argument);
+    d = next;
+  }
+  AfterRefresh();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The application's list of open documents: registration order, the active
+// document and the chain of documents in the order they were last active,
+// closing owned documents before their owners, and the flag that says the
+// document-dependent menu state must be recomputed.
+#include "platform/window_system.h"
+
+class EDocument;
+
+class EDocumentManager {
+ public:
+  EDocumentManager() = default;
+  virtual ~EDocumentManager() = default;
+  EDocumentManager(const EDocumentManager&) = delete;
+  EDocumentManager& operator=(const EDocumentManager&) = delete;
+
+  // Appends the document to the list and, when one is active, to the end
+  // of the activation chain; the first document switches the menus to
+  // their state with documents.
+  void Register(EDocument* document);
+  // Unlinks it; when it was active, the document active before it takes
+  // over (none left: the menus go back to their state without documents).
+  void Unregister(EDocument* document);
+  // Makes the document the active one (none: no document is active) and
+  // runs its activation; nothing when it already is.
+  void Activate(EDocument* document);
+  // Closes every document owned by owner (none: every top-level one),
+  // owned ones first; with honourKeepOpen those marked keep open stay.
+  // With an owner, the owner itself closes last. 0 when one refused.
+  int CloseDocuments(EDocument* owner, int honourKeepOpen);
+  EDocument* FindByWindow(platform::WindowId window) const;
+  // OnAppNotify(code, argument) for every document in list order, then
+  // AfterRefresh.
+  void Broadcast(int code, int argument);
+
+  EDocument* GetActiveDocument() const { return active_; }
+  EDocument* FirstDocument() const { return first_; }
+  bool MenusStale() const { return menusStale_ != 0; }
+  void SetMenusStale(bool stale) { menusStale_ = stale ? 1 : 0; }
+
+  virtual void AfterRefresh() {}
+  virtual void SetDocumentMenuState(int hasDocuments) {}
+  // The status line's text while a document is active ("" clears it).
+  virtual void ShowStatusText(const char* text) {}
+
+ private:
+  EDocument* active_ = nullptr;
+  EDocument* first_ = nullptr;
+  int menusStale_ = 0;
+};
+
+// The application's document manager (null before the windowed
+// application exists).
+EDocumentManager* DocumentManager();

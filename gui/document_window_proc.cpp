@@ -1,0 +1,162 @@
+#include "gui/document_window_proc.h"
+
+#include <cstdlib>
+
+#include "gui/document.h"
+#include "gui/document_manager.h"
+#include "gui/windowed_application.h"
+#include "platform/gui_calls.h"
+
+namespace {
+
+using platform::EventKind;
+
+// GUI thread only: the last mouse position a document saw, and the window
+// the mouse last set the cursor in.
+int lastMouseX = 0, lastMouseY = 0;
+platform::WindowId cursorWindow = platform::kNoWindow;
+
+void RefreshAfterCommand() {
+  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->RefreshAfterCommand();
+}
+
+void MouseAction(EDocument* document, int action, int keys, int x, int y) {
+  lastMouseX = x;
+  lastMouseY = y;
+  const ZonePoint p = document->ClientPointToZone(x, y);
+  document->OnMouse(action, keys, p.x, p.y);
+  document->RedrawFocusBox(0);
+}
+
+long Mouse(EDocument* document, platform::WindowSystem* system, platform::WindowId window,
+           const platform::WindowEvent& event) {
+  const bool captured = system->CaptureWindow() == window;
+  switch (event.a) {
+    case platform::kMouseDown:
+      if (!captured) {
+        system->SetCapture(window);
+        system->SetFocus(window);
+        system->SetTimer(window, kMouseRepeatTimer, kMouseRepeatMilliseconds);
+      }
+      MouseAction(document, platform::kMouseDown, event.keys, event.x, event.y);
+      return 0;
+    case platform::kMouseDoubleClick:
+      MouseAction(document, platform::kMouseDoubleClick, event.keys, event.x, event.y);
+      return 0;
+    case platform::kMouseUp:
+      if (!captured) return 0;
+      system->KillTimer(window, kMouseRepeatTimer);
+      system->ReleaseCapture();
+      MouseAction(document, platform::kMouseUp, event.keys, event.x, event.y);
+      return 0;
+    case platform::kMouseMove:
+      if (!captured) return 0;
+      if (std::abs(event.x - lastMouseX) <= kMouseMoveSlop && std::abs(event.y - lastMouseY) <= kMouseMoveSlop)
+        return 0;
+      MouseAction(document, platform::kMouseMove, event.keys, event.x, event.y);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+class Handler : public platform::WindowHandler {
+ public:
+  long Handle(platform::WindowId window, const platform::WindowEvent& event) override {
+    return platform::Guarded([&] { return DocumentWindowProc(window, event); });
+  }
+};
+
+}  // namespace
+
+platform::WindowHandler* DocumentWindowHandler() {
+  static Handler handler;
+  return &handler;
+}
+
+long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& event) {
+  EDocumentManager* manager = DocumentManager();
+  EDocument* document = manager ? manager->FindByWindow(window) : nullptr;
+  if (!document) return 0;
+  platform::WindowSystem* system = document->FrameRef().system;
+  switch (event.kind) {
+    case EventKind::kSize:
+      if (!system->IsMinimized(window)) document->Relayout();
+      return 0;
+    case EventKind::kFocus:
+      document->OnFocusChange(event.a ? 1 : 0);
+      return 0;
+    case EventKind::kPaint: {
+      if (event.rect.width <= 0 || event.rect.height <= 0) return 0;
+      document->SetUpdateRect(document->ClientRectToZone(FromLayerRect(event.rect)));
+      document->UsePaintDC(event.painter);
+      document->PaintIfReady();
+      document->EndPaintDC();
+      return 0;
+    }
+    case EventKind::kClose:
+      if (!document->IsBusy()) {
+        document->Close();  // the document may be gone from here on
+        RefreshAfterCommand();
+      }
+      return 0;
+    case EventKind::kSetCursor:
+      cursorWindow = window;
+      document->UpdateCursor();
+      return 0;
+    case EventKind::kMouseActivate:
+      if (window == cursorWindow) return 0;
+      if (event.a == platform::kHitClient || event.a == platform::kHitHScroll || event.a == platform::kHitVScroll)
+        return platform::kMouseActivateAndEat;
+      return 0;
+    case EventKind::kCommand:
+      document->OnCommand(event.a, event.b);
+      return 0;
+    case EventKind::kContextMenu: {
+      const ZonePoint p = document->ClientPointToZone(event.x, event.y);
+      document->ShowContextMenu(p.x, p.y);
+      RefreshAfterCommand();
+      return 0;
+    }
+    case EventKind::kKeyDown:
+      document->OnKey(EEventZone::kKeyDownMessage, event.a, 1);
+      document->RedrawFocusBox(0);
+      return 0;
+    case EventKind::kChar:
+      document->OnKey(EEventZone::kCharMessage, event.a, 0);
+      document->RedrawFocusBox(0);
+      return 0;
+    case EventKind::kMouse:
+      return Mouse(document, system, window, event);
+    case EventKind::kTimer:
+      if (event.a == kMouseRepeatTimer && system->CaptureWindow() == window)
+        MouseAction(document, platform::kMouseMove, platform::kMkLButton, lastMouseX, lastMouseY);
+      return 0;
+    case EventKind::kHScroll:
+      document->OnHScroll(event.a, event.b);
+      document->RedrawFocusBox(1);
+      return 0;
+    case EventKind::kVScroll:
+      document->OnVScroll(event.a, event.b);
+      document->RedrawFocusBox(1);
+      return 0;
+    case EventKind::kWheel:
+      document->OnVScroll(event.a > 0 ? platform::kSbLineUp : platform::kSbLineDown, 0);
+      document->RedrawFocusBox(1);
+      return 0;
+    case EventKind::kActivate:
+      if (event.a) document->OnMDIActivate();
+      else document->OnMDIDeactivate();
+      cursorWindow = platform::kNoWindow;
+      return 0;
+    case EventKind::kUser:
+      document->OnUserMessage();
+      return 0;
+    case EventKind::kCreate:
+    case EventKind::kDestroy:
+    case EventKind::kInitMenu:
+    case EventKind::kDropFiles:
+      return 0;
+  }
+  return 0;
+}
