@@ -5,6 +5,7 @@
 // thread to the toolkit. Two back ends implement it: the Qt one (a module
 // loaded when first needed) and a recording one for tests.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/painter/painter.h"
 
 namespace platform {
+
+class DialogSystem;
 
 // Window ids are checked: an id whose window has gone is refused, never
 // reused for another window.
@@ -119,6 +122,9 @@ class PendingWork {
  public:
   virtual ~PendingWork() = default;
   virtual void RunPending() = 0;
+  // What a handler threw where nothing could take it (a modeless dialog's
+  // event), kept for the framework's loop to rethrow.
+  virtual void Keep(std::exception_ptr error) = 0;
 };
 
 class WindowSystem {
@@ -211,6 +217,9 @@ class WindowSystem {
   virtual std::uint32_t SystemColour(ColourRole role) const = 0;
   virtual int PixelsPerInch() const = 0;
   virtual TextMeasurer& Measurer() = 0;
+
+  // Dialogs from templates in dialog units (platform/dialogs.h).
+  virtual DialogSystem& Dialogs() = 0;
 };
 
 }  // namespace platform
