@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/painter/recording_painter.h"
+#include "platform/recording_dialogs.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ class RecordingWindowSystem : public WindowSystem {
     std::map<int, std::string> itemText;  // command id -> caption
     std::map<int, bool> checked;
     std::vector<Accelerator> accelerators;
+    WindowId parent = kNoWindow;  // a dialog's control surface: the dialog
   };
   // Border and bar sizes of a document window: the client area is the
   // frame rectangle less the borders, the caption and the bars shown.
@@ -107,6 +109,9 @@ class RecordingWindowSystem : public WindowSystem {
   std::uint32_t SystemColour(ColourRole role) const override;
   int PixelsPerInch() const override { return 96; }
   TextMeasurer& Measurer() override { return measurer_; }
+  DialogSystem& Dialogs() override { return dialogs_; }
+  // The dialogs, with their test side (scripts, presses, what they hold).
+  RecordingDialogs& RecordedDialogs() { return dialogs_; }
 
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
@@ -149,7 +154,9 @@ class RecordingWindowSystem : public WindowSystem {
   std::map<WindowId, WindowId> active_;  // frame -> active document
   CursorShape cursor_ = CursorShape::kArrow;
   ProportionalTextMeasurer measurer_;
+  RecordingDialogs dialogs_{*this};
   void PlaceClient(WindowId window);
+  friend class RecordingDialogs;
 };
 
 }  // namespace platform
