@@ -24,6 +24,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -88,7 +91,7 @@ class FrameWindow : public QMainWindow {
   friend class QtWindowSystem;
 };
 
-class QtWindowSystem : public WindowSystem {
+class QtWindowSystem : public WindowSystem, public QtWindowTable {
  public:
   ~QtWindowSystem() override {
     for (auto& [id, window] : windows_) delete window.data();
@@ -124,6 +127,7 @@ class QtWindowSystem : public WindowSystem {
     QPointer<QWidget> window = it->second;
     windows_.erase(it);
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
+    QtDialogs::Destroy(window.data());
     if (window) {
       window->hide();
       window->deleteLater();
@@ -316,21 +320,68 @@ class QtWindowSystem : public WindowSystem {
   void SizeClient(WindowId, int, int) override {}
   void ActivateDocument(WindowId) override {}
   WindowId ActiveDocument(WindowId) const override { return kNoWindow; }
-  void SetFocus(WindowId) override {}
-  WindowId FocusWindow() const override { return kNoWindow; }
-  void Invalidate(WindowId, const Rect*) override {}
-  void Validate(WindowId, const Rect*) override {}
-  std::vector<Rect> ScrollPixels(WindowId, const Rect&, int, int) override { return {}; }
-  void SetScrollBar(WindowId, ScrollBar, const ScrollBarState&) override {}
-  void ShowScrollBar(WindowId, ScrollBar, bool) override {}
-  void SetCapture(WindowId) override {}
-  void ReleaseCapture() override {}
-  WindowId CaptureWindow() const override { return kNoWindow; }
   void SetCursorShape(CursorShape) override {}
   void RefreshCursorShape() override {}
-  std::uint32_t SystemColour(ColourRole) const override { return 0; }
+  TextMeasurer& Measurer() override { return measurer_; }
   int PixelsPerInch() const override { return 96; }
-  TextMeasurer& Measurer() override { return *static_cast<TextMeasurer*>(nullptr); }
+
+  // Surfaces (the dialogs' custom controls).
+  void Invalidate(WindowId id, const Rect* rect) override {
+    if (QtSurface* s = Surface(id)) s->Invalidate(rect);
+  }
+  void Validate(WindowId, const Rect*) override {}  // Qt paints what it was asked to
+  std::vector<Rect> ScrollPixels(WindowId id, const Rect& rect, int dx, int dy) override {
+    QtSurface* s = Surface(id);
+    return s ? s->ScrollPixels(rect, dx, dy) : std::vector<Rect>{};
+  }
+  void SetScrollBar(WindowId id, ScrollBar bar, const ScrollBarState& state) override {
+    if (QtSurface* s = Surface(id)) s->SetScrollBar(bar, state);
+  }
+  void ShowScrollBar(WindowId id, ScrollBar bar, bool show) override {
+    if (QtSurface* s = Surface(id)) s->ShowScrollBar(bar, show);
+  }
+  void SetFocus(WindowId id) override {
+    if (QWidget* w = FindWindow(id)) w->setFocus(Qt::OtherFocusReason);
+  }
+  WindowId FocusWindow() const override { return IdOf(QApplication::focusWidget()); }
+  void SetCapture(WindowId id) override {
+    if (QtSurface* s = Surface(id)) s->viewport()->grabMouse();
+  }
+  void ReleaseCapture() override {
+    if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
+  }
+  WindowId CaptureWindow() const override {
+    QWidget* w = QWidget::mouseGrabber();
+    return IdOf(w ? w->parentWidget() : nullptr);
+  }
+  std::uint32_t SystemColour(ColourRole role) const override {
+    const QPalette palette = QApplication::palette();
+    QPalette::ColorRole r = QPalette::Base;
+    switch (role) {
+      case ColourRole::kWindow: r = QPalette::Base; break;
+      case ColourRole::kWindowText: r = QPalette::Text; break;
+      case ColourRole::kButtonFace: r = QPalette::Button; break;
+      case ColourRole::kButtonText: r = QPalette::ButtonText; break;
+      case ColourRole::kHighlight: r = QPalette::Highlight; break;
+      case ColourRole::kHighlightText: r = QPalette::HighlightedText; break;
+      case ColourRole::kMid: r = QPalette::Mid; break;
+    }
+    return palette.color(r).rgba();
+  }
+
+  // The dialogs and the table of windows they share.
+  DialogSystem& Dialogs() override { return dialogs_; }
+  WindowId AddWindow(QWidget* widget) override {
+    const WindowId id = nextId_++;
+    windows_[id] = widget;
+    return id;
+  }
+  void RemoveWindow(WindowId id) override { windows_.erase(id); }
+  QWidget* FindWindow(WindowId id) const override {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.data();
+  }
+  PendingWork* Work() const override { return work_; }
 
  private:
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
@@ -341,6 +392,13 @@ class QtWindowSystem : public WindowSystem {
       default: return QMessageBox::Ok;
     }
   }
+  QtSurface* Surface(WindowId id) const { return dynamic_cast<QtSurface*>(FindWindow(id)); }
+  WindowId IdOf(QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+      for (auto& [id, window] : windows_)
+        if (window == widget) return id;
+    return kNoWindow;
+  }
   FrameWindow* Frame(WindowId id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : dynamic_cast<FrameWindow*>(it->second.data());
@@ -350,6 +408,8 @@ class QtWindowSystem : public WindowSystem {
   WindowId nextId_ = 1;
   PendingWork* work_ = nullptr;
   bool quit_ = false;
+  QtTextMeasurer measurer_;
+  QtDialogs dialogs_{*this};
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)
