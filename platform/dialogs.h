@@ -23,7 +23,7 @@ enum class ControlKind {
   kListBox,
   kComboBox,      // an edit field with a drop-down list
   kDropDownList,  // a combo box that only picks
-  kUpDown,        // a spinner; it steps the control placed just before it
+  kUpDown,        // a spinner: its steps come to the handler (kSpin)
   kProgressBar,
   kDialogList,    // surfaces
   kDialogTable,
@@ -115,7 +115,7 @@ class DialogSystem {
   // this returns. kNoWindow when it cannot be made.
   virtual WindowId CreateModeless(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler) = 0;
   // Ends a modal run with a result; a modeless dialog is destroyed with
-  // DestroyWindow.
+  // DestroyWindow (which ends a modal run cancelled).
   virtual void EndDialog(WindowId dialog, int result) = 0;
 
   virtual DialogBaseUnits BaseUnits(WindowId dialog) const = 0;

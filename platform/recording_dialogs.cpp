@@ -122,13 +122,14 @@ int RecordingDialogs::RunModal(WindowId owner, const DialogTemplate& dialog, Dia
   scripts_.pop_front();
   const WindowId id = Make(owner, dialog, handler, true);
   try {
-    if (!dialogs_.at(id).ended) script(*this, id);
+    if (IsDialog(id) && !dialogs_.at(id).ended) script(*this, id);
   } catch (...) {
     system_.DestroyWindow(id);
     throw;
   }
-  const bool ended = dialogs_.at(id).ended;
-  const int result = dialogs_.at(id).result;
+  // A dialog destroyed during its run ended cancelled.
+  const bool ended = !IsDialog(id) || dialogs_.at(id).ended;
+  const int result = IsDialog(id) ? dialogs_.at(id).result : 0;
   system_.DestroyWindow(id);
   GuiCalls::Instance().RethrowKept();
   if (!ended) throw std::logic_error("the script left the dialog open: " + dialog.title);

@@ -113,6 +113,7 @@ class QtDialogWindow : public QDialog {
     handler_ = nullptr;
   }
 
+  bool Modal() const { return modal_; }
   std::exception_ptr TakeError() {
     std::exception_ptr e = error_;
     error_ = nullptr;
@@ -276,7 +277,10 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
   for (const DialogControl& c : dialog.controls) {
     QWidget* w = MakeControl(d, c);
     const Rect r = DialogUnitsToPixels(c.rect, d->base);
-    w->setGeometry(r.x, r.y, r.width, r.height);
+    // A combo box's height in a template includes its dropped list; closed
+    // it is as high as its font makes it.
+    const bool combo = c.kind == ControlKind::kComboBox || c.kind == ControlKind::kDropDownList;
+    w->setGeometry(r.x, r.y, r.width, combo ? std::min(r.height, w->sizeHint().height()) : r.height);
     if (auto* s = dynamic_cast<QtSurface*>(w)) {
       s->SetId(table_.AddWindow(s));
     }
@@ -285,8 +289,12 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
     d->controls[c.id] = w;
     d->kinds[c.id] = c.kind;
     d->styles[c.id] = c.style;
-    if (c.kind == ControlKind::kGroupBox || c.kind == ControlKind::kFolderTabs) w->lower();
   }
+  // Group boxes frame what lies over them and folder tabs carry their
+  // pages' controls: both go below the other controls, the tabs lowest.
+  for (ControlKind bottom : {ControlKind::kGroupBox, ControlKind::kFolderTabs})
+    for (auto& [controlId, kind] : d->kinds)
+      if (kind == bottom) d->controls[controlId]->lower();
   if (dialog.centred || !ownerWidget) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -311,7 +319,6 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
 
 int QtDialogs::RunModal(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler) {
   QtDialogWindow* d = Make(owner, dialog, handler, true);
-  QPointer<QtDialogWindow> guard(d);
   const int result = d->RunLoop();
   std::exception_ptr error = d->TakeError();
   d->hide();
@@ -329,8 +336,12 @@ WindowId QtDialogs::CreateModeless(WindowId owner, const DialogTemplate& dialog,
 bool QtDialogs::Destroy(QWidget* widget) {
   auto* d = dynamic_cast<QtDialogWindow*>(widget);
   if (!d) return false;
+  if (d->Modal()) {
+    d->End(0);  // the run ends, cancelled, and deletes its dialog itself
+    return true;
+  }
   d->Destroying();
-  return true;
+  return false;
 }
 
 void QtDialogs::EndDialog(WindowId dialog, int result) {

@@ -57,7 +57,9 @@ class QtDialogs : public DialogSystem {
   WindowId ControlWindow(WindowId dialog, int id) const override;
   void BindSurface(WindowId control, WindowHandler* handler) override;
 
-  // The window system's DestroyWindow of a dialog.
+  // The window system's DestroyWindow of a window: for a dialog the
+  // handler hears it; true when the window is a modal dialog, which its
+  // run ends (cancelled) and deletes.
   static bool Destroy(QWidget* widget);
 
  private:

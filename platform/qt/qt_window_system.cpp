@@ -127,7 +127,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     QPointer<QWidget> window = it->second;
     windows_.erase(it);
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
-    QtDialogs::Destroy(window.data());
+    if (QtDialogs::Destroy(window.data())) return;
     if (window) {
       window->hide();
       window->deleteLater();

@@ -132,6 +132,19 @@ TEST_F(QtDialogTest, AModalRunEndsByAPostedKeyOnItsFocusedButtonAndRethrowsAnInt
   }
 }
 
+TEST_F(QtDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
+  DialogSystem& dialogs = system_->Dialogs();
+  Handler handler;
+  bool destroyed = false;
+  handler.on = [&](WindowId dialog, const DialogEvent& e) -> long {
+    if (e.kind == DialogEventKind::kInit) GuiCalls::Instance().Post([dialog] { system_->DestroyWindow(dialog); });
+    if (e.kind == DialogEventKind::kDestroy) destroyed = true;
+    return 1;
+  };
+  EXPECT_EQ(dialogs.RunModal(kNoWindow, Sample(), &handler), 0);
+  EXPECT_TRUE(destroyed);
+}
+
 TEST_F(QtDialogTest, ListAndComboItemsChecksTextsAndProgress) {
   DialogSystem& d = system_->Dialogs();
   Handler handler;

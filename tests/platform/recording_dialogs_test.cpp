@@ -165,6 +165,12 @@ TEST_F(RecordingDialogTest, AnIntThrownByAHandlerEndsTheRunAndComesBackAfterIt) 
   EXPECT_FALSE(GuiCalls::Instance().HasKept());
 }
 
+TEST_F(RecordingDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
+  dialogs_.ScriptModal([&](RecordingDialogs&, WindowId dialog) { system_.DestroyWindow(dialog); });
+  EXPECT_EQ(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
+  EXPECT_EQ(handler_.events.back().kind, DialogEventKind::kDestroy);
+}
+
 TEST_F(RecordingDialogTest, AnUnscriptedDialogOrOneLeftOpenFailsTheTest) {
   EXPECT_THROW(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), std::logic_error);
   dialogs_.ScriptModal([](RecordingDialogs&, WindowId) {});
