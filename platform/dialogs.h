@@ -118,6 +118,11 @@ class DialogSystem {
   // DestroyWindow (which ends a modal run cancelled).
   virtual void EndDialog(WindowId dialog, int result) = 0;
 
+  // The dialog's outer rectangle on the screen, and a move of it there
+  // (the framework centres its dialogs by its own rule).
+  virtual Rect DialogRect(WindowId dialog) const = 0;
+  virtual void MoveDialog(WindowId dialog, int x, int y) = 0;
+
   virtual DialogBaseUnits BaseUnits(WindowId dialog) const = 0;
   // A control's rectangle in the dialog's client pixels; moving keeps its
   // z-order.

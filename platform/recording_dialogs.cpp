@@ -177,6 +177,19 @@ const RecordingDialogs::Control& RecordingDialogs::GetControl(WindowId dialog, i
   return *c;
 }
 
+Rect RecordingDialogs::DialogRect(WindowId dialog) const {
+  auto it = dialogs_.find(dialog);
+  return it == dialogs_.end() ? Rect{} : it->second.frame;
+}
+
+void RecordingDialogs::MoveDialog(WindowId dialog, int x, int y) {
+  auto it = dialogs_.find(dialog);
+  if (it == dialogs_.end()) return;
+  Log("MoveDialog", dialog, 0, std::to_string(x) + "," + std::to_string(y));
+  it->second.frame.x = x;
+  it->second.frame.y = y;
+}
+
 DialogBaseUnits RecordingDialogs::BaseUnits(WindowId dialog) const {
   auto it = dialogs_.find(dialog);
   return it == dialogs_.end() ? DialogBaseUnits{} : it->second.base;

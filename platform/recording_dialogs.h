@@ -53,6 +53,8 @@ class RecordingDialogs : public DialogSystem {
   int RunModal(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler) override;
   WindowId CreateModeless(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler) override;
   void EndDialog(WindowId dialog, int result) override;
+  Rect DialogRect(WindowId dialog) const override;
+  void MoveDialog(WindowId dialog, int x, int y) override;
   DialogBaseUnits BaseUnits(WindowId dialog) const override;
   Rect ControlRect(WindowId dialog, int id) const override;
   void MoveControl(WindowId dialog, int id, const Rect& pixels) override;

@@ -253,6 +253,7 @@ QWidget* MakeControl(QtDialogWindow* d, const DialogControl& c) {
     case ControlKind::kFolderTabs: {
       auto* s = new QtSurface(d, kNoWindow, SurfaceBackground(c.kind), (c.style & kStyleHScroll) != 0,
                               (c.style & kStyleVScroll) != 0);
+      s->SetDoubleClicks(c.kind != ControlKind::kFolderTabs);  // folder tabs take a second press
       return s;  // its id comes from the table once it exists
     }
   }
@@ -357,6 +358,17 @@ QWidget* QtDialogs::Control(WindowId dialog, int id) const {
   if (!d) return nullptr;
   auto it = d->controls.find(id);
   return it == d->controls.end() ? nullptr : it->second.data();
+}
+
+Rect QtDialogs::DialogRect(WindowId dialog) const {
+  QtDialogWindow* d = Find(dialog);
+  if (!d) return {};
+  const QRect g = d->frameGeometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void QtDialogs::MoveDialog(WindowId dialog, int x, int y) {
+  if (QtDialogWindow* d = Find(dialog)) d->move(x, y);
 }
 
 DialogBaseUnits QtDialogs::BaseUnits(WindowId dialog) const {

@@ -205,7 +205,7 @@ void QtSurface::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Mouse(event, kMouseDown);
 }
 void QtSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Mouse(event, kMouseDoubleClick);
+  if (event->button() == Qt::LeftButton) Mouse(event, doubleClicks_ ? kMouseDoubleClick : kMouseDown);
 }
 void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Mouse(event, kMouseUp);

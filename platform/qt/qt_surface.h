@@ -16,6 +16,8 @@ class QtSurface : public QAbstractScrollArea {
   QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar);
   WindowId Id() const { return id_; }
   void SetId(WindowId id) { id_ = id; }
+  // Without double clicks a second click comes as a press.
+  void SetDoubleClicks(bool on) { doubleClicks_ = on; }
   // None: no events reach anybody and a paint only clears the background.
   void SetHandler(WindowHandler* handler) { handler_ = handler; }
 
@@ -46,6 +48,7 @@ class QtSurface : public QAbstractScrollArea {
   WindowId id_;
   WindowHandler* handler_ = nullptr;
   QColor background_;
+  bool doubleClicks_ = true;
 };
 
 }  // namespace platform

@@ -202,6 +202,29 @@ TEST_F(FrameTest, AWorkersModelessDialogIsMadeAndDestroyedOnTheGuiThread) {
   EXPECT_EQ(owner.load(), frame_);
 }
 
+// The framework centres a dialog by its own rule when it starts.
+TEST_F(FrameTest, ADialogCentredByTheFrameworksRuleLandsWhereTheRuleSays) {
+  struct Centring : platform::DialogHandler {
+    explicit Centring(platform::RecordingWindowSystem& s) : system(s) {}
+    long Handle(platform::WindowId dialog, const platform::DialogEvent& e) override {
+      if (e.kind == platform::DialogEventKind::kInit) {
+        const Rect r = system.Dialogs().DialogRect(dialog);
+        const Rect screen = system.AvailableScreen();
+        const DialogPosition p = CenterDialogPosition(r.width, r.height, screen.width, screen.height);
+        system.Dialogs().MoveDialog(dialog, p.x, p.y);
+      }
+      return 1;
+    }
+    platform::RecordingWindowSystem& system;
+  } centring(system_);
+  // 224 x 129 units at 7 x 14 px: 392 x 226 client, 400 x 256 with borders and caption.
+  platform::DialogTemplate t;
+  t.rect = {0, 0, 224, 129};
+  const platform::WindowId dialog = system_.Dialogs().CreateModeless(frame_, t, &centring);
+  EXPECT_EQ(system_.Dialogs().DialogRect(dialog), (Rect{440, 281, 400, 256}));
+  system_.DestroyWindow(dialog);
+}
+
 TEST(DialogTabSet, StartsWithFourUnblockedPagesAndNoneCurrent) {
   const DialogTabPage pages[4] = {{"General", 3, 6, 0}, {"Sample", 7, 9, 0}, {"Output", 10, 12, 0}, {"", 0, 0, 0}};
   const DialogTabSet set(pages);
