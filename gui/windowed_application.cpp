@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
+#include "gui/application_accelerators.h"
 #include "gui/help_pages.h"
 #include "gui/message_boxes.h"
 #include "language/interpreter/run_state.h"
@@ -80,6 +81,7 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);
   system->SetMenuBar(frame_, menu);
+  system->SetAccelerators(frame_, ApplicationAccelerators());
   InstallFrameworkHooks();
   system->ShowFrame(frame_);
   return true;

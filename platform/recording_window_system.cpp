@@ -158,6 +158,31 @@ int RecordingWindowSystem::TrackPopupMenu(WindowId owner, const std::vector<Menu
   return id;
 }
 
+void RecordingWindowSystem::SetToolbarButtons(WindowId frame, const std::vector<ToolbarButton>& buttons) {
+  if (!IsWindow(frame)) return;
+  Window& w = windows_[frame];
+  w.toolbar = buttons;
+  w.toolbarState.assign(buttons.size(), {});
+  calls_.push_back("Toolbar " + std::to_string(frame) + " " + std::to_string(buttons.size()));
+}
+
+void RecordingWindowSystem::SetToolbarButtonState(WindowId frame, int position, bool enabled, bool alternate) {
+  if (!IsWindow(frame)) return;
+  Window& w = windows_[frame];
+  if (position < 0 || position >= static_cast<int>(w.toolbar.size())) return;
+  w.toolbarState[position] = {enabled, alternate};
+  calls_.push_back("ToolbarState " + std::to_string(frame) + " " + std::to_string(position) +
+                   (enabled ? " enabled" : " disabled") + (alternate ? " alternate" : ""));
+}
+
+void RecordingWindowSystem::ClickToolbar(WindowId frame, int position) {
+  if (!IsWindow(frame)) return;
+  const Window& w = windows_[frame];
+  if (position < 0 || position >= static_cast<int>(w.toolbar.size())) return;
+  const int id = w.toolbar[position].commandId;
+  if (id > 0 && w.toolbarState[position].enabled) Inject(frame, {EventKind::kCommand, id});
+}
+
 WindowId RecordingWindowSystem::CreateDocumentWindow(WindowId frame, WindowHandler* handler) {
   if (!IsWindow(frame)) return kNoWindow;
   const WindowId id = nextId_++;

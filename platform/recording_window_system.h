@@ -49,6 +49,11 @@ class RecordingWindowSystem : public WindowSystem {
     std::map<int, bool> checked;
     std::vector<Accelerator> accelerators;
     WindowId parent = kNoWindow;  // a dialog's control surface: the dialog
+    std::vector<ToolbarButton> toolbar;
+    struct ButtonState {
+      bool enabled = true, alternate = false;
+    };
+    std::vector<ButtonState> toolbarState;
   };
   // Border and bar sizes of a document window: the client area is the
   // frame rectangle less the borders, the caption and the bars shown.
@@ -85,6 +90,8 @@ class RecordingWindowSystem : public WindowSystem {
   void CheckMenuItem(WindowId frame, int commandId, bool checked) override;
   void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) override;
   int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) override;
+  void SetToolbarButtons(WindowId frame, const std::vector<ToolbarButton>& buttons) override;
+  void SetToolbarButtonState(WindowId frame, int position, bool enabled, bool alternate) override;
   WindowId CreateDocumentWindow(WindowId frame, WindowHandler* handler) override;
   void SetWindowTitle(WindowId window, const std::string& title) override;
   void ShowWindow(WindowId window, ShowMode mode) override;
@@ -128,6 +135,10 @@ class RecordingWindowSystem : public WindowSystem {
   int Dispatches() const { return dispatches_; }
   // The calls logged since the last Clear.
   void ClearCalls() { calls_.clear(); }
+  // Clicks the toolbar button at position as a person would: an enabled
+  // button sends its command to the frame; a separator or a greyed button
+  // sends nothing.
+  void ClickToolbar(WindowId frame, int position);
   // Scripts the command a popup menu answers (none scripted: it throws).
   void ScriptPopup(int commandId) { popups_.push_back(commandId); }
   // Runs the paint a window's invalid area asks for, as the toolkit would

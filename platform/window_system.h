@@ -113,6 +113,22 @@ struct Accelerator {
   int commandId = 0;
 };
 
+// A toolbar picture: width by height pixels, ARGB row by row (alpha 0 is
+// transparent).
+struct ToolbarImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// A button of the frame's toolbar: its command id (1 to 49; 0 makes a
+// separator), its picture and tooltip, and the alternate pair a button may
+// switch to (a toggle such as Ready/Local Edit).
+struct ToolbarButton {
+  int commandId = 0;
+  ToolbarImage picture, alternate;
+  std::string tooltip, alternateTooltip;
+};
+
 // How the loop left a round of dispatching.
 enum class LoopState { kRunning, kQuit, kWouldBlock };
 
@@ -175,6 +191,12 @@ class WindowSystem {
   virtual void CheckMenuItem(WindowId frame, int commandId, bool checked) = 0;
   virtual void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) = 0;
   virtual int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) = 0;
+
+  // The toolbar's buttons, replaced as a whole (none: an empty bar); each
+  // starts enabled with its own picture. A click is a kCommand with the
+  // button's id to the frame. Positions count from 0, separators included.
+  virtual void SetToolbarButtons(WindowId frame, const std::vector<ToolbarButton>& buttons) = 0;
+  virtual void SetToolbarButtonState(WindowId frame, int position, bool enabled, bool alternate) = 0;
 
   // Document windows: children of the frame's MDI area with a title bar,
   // both scroll bars and a surface that only the framework paints (on

@@ -47,7 +47,7 @@ TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view te
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 
-QtRasterPainter::QtRasterPainter(QImage& image) : image_(image), painter_(&image) {
+QtRasterPainter::QtRasterPainter(QPaintDevice& device) : device_(device), painter_(&device) {
   // Device points name pixel centres: a one-pixel line at an integer
   // position covers one row of pixels, not half of two.
   painter_.translate(0.5, 0.5);
@@ -144,7 +144,7 @@ void QtRasterPainter::FillEllipse(double x0, double y0, double x1, double y1) {
 }
 
 void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  if (x < 0 || y < 0 || x >= device_.width() || y >= device_.height()) return;
   painter_.setPen(QPen(Colour(colour), 0));
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.drawPoint(x, y);
@@ -152,7 +152,7 @@ void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
 }
 
 void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_view text) {
-  const QFontMetricsF m(font_, &image_);
+  const QFontMetricsF m(font_, &device_);
   painter_.save();
   painter_.translate(x, y);
   painter_.rotate(-degrees);
@@ -163,7 +163,7 @@ void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_v
 }
 
 TextMetrics QtRasterPainter::MeasureText(std::string_view text) {
-  const QFontMetricsF m(font_, &image_);
+  const QFontMetricsF m(font_, &device_);
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The painter on a QImage: antialiased, text in gray antialiasing.
+// The painter on a QImage or a window's surface (any paint device):
+// antialiased, text in gray antialiasing.
 #include <QFont>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
@@ -22,7 +24,7 @@ class QtTextMeasurer : public TextMeasurer {
 
 class QtRasterPainter : public Painter {
  public:
-  explicit QtRasterPainter(QImage& image);
+  explicit QtRasterPainter(QPaintDevice& device);
   ~QtRasterPainter() override;
   void Finish();
 
@@ -46,7 +48,7 @@ class QtRasterPainter : public Painter {
 
  private:
   void FillWithBrush(const QPainterPath& path);
-  QImage& image_;
+  QPaintDevice& device_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;

@@ -10,49 +10,11 @@
 #include <cstdlib>
 
 #include "platform/key_codes.h"
+#include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
 
 namespace platform {
 namespace {
-
-int VirtualKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Backspace: return kVkBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kVkTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kVkReturn;
-    case Qt::Key_Shift: return kVkShift;
-    case Qt::Key_Control: return kVkControl;
-    case Qt::Key_Alt: return kVkMenu;
-    case Qt::Key_Escape: return kVkEscape;
-    case Qt::Key_Space: return kVkSpace;
-    case Qt::Key_PageUp: return kVkPrior;
-    case Qt::Key_PageDown: return kVkNext;
-    case Qt::Key_End: return kVkEnd;
-    case Qt::Key_Home: return kVkHome;
-    case Qt::Key_Left: return kVkLeft;
-    case Qt::Key_Up: return kVkUp;
-    case Qt::Key_Right: return kVkRight;
-    case Qt::Key_Down: return kVkDown;
-    case Qt::Key_Insert: return kVkInsert;
-    case Qt::Key_Delete: return kVkDelete;
-    default: break;
-  }
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return kVkF1 + (key - Qt::Key_F1);
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
-  return 0;
-}
-
-int KeysOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  int keys = 0;
-  if (buttons & Qt::LeftButton) keys |= kMkLButton;
-  if (buttons & Qt::RightButton) keys |= kMkRButton;
-  if (buttons & Qt::MiddleButton) keys |= kMkMButton;
-  if (modifiers & Qt::ShiftModifier) keys |= kMkShift;
-  if (modifiers & Qt::ControlModifier) keys |= kMkControl;
-  return keys;
-}
 
 Rect Clip(const Rect& a, const Rect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -178,8 +140,8 @@ void QtSurface::resizeEvent(QResizeEvent* event) {
 }
 
 void QtSurface::keyPressEvent(QKeyEvent* event) {
-  WindowEvent down(EventKind::kKeyDown, VirtualKeyOf(event->key()));
-  down.keys = KeysOf(event->modifiers(), Qt::NoButton);
+  WindowEvent down(EventKind::kKeyDown, VirtualKeyFor(event->key()));
+  down.keys = KeysWord(Qt::NoButton, event->modifiers());
   if (down.a) Send(down);
   const QString text = event->text();
   for (const char32_t c : text.toUcs4())
@@ -196,7 +158,7 @@ void QtSurface::Mouse(QMouseEvent* event, int action) {
   const QPoint at = event->position().toPoint();
   mouse.x = at.x();
   mouse.y = at.y();
-  mouse.keys = KeysOf(event->modifiers(), event->buttons());
+  mouse.keys = KeysWord(event->buttons(), event->modifiers());
   if (action == kMouseDown || action == kMouseDoubleClick) setFocus(Qt::MouseFocusReason);
   Send(mouse);
 }
@@ -217,7 +179,7 @@ void QtSurface::wheelEvent(QWheelEvent* event) {
   const QPoint at = event->position().toPoint();
   wheel.x = at.x();
   wheel.y = at.y();
-  wheel.keys = KeysOf(event->modifiers(), event->buttons());
+  wheel.keys = KeysWord(event->buttons(), event->modifiers());
   Send(wheel);
   event->accept();
 }

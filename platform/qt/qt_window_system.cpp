@@ -7,24 +7,32 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QUrl>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_text.h"
@@ -76,6 +84,15 @@ class FrameWindow : public QMainWindow {
   StatusLine* status;
   std::map<int, QAction*> actions;
   std::map<int, int> timers;  // Qt timer id -> our timer id
+  std::vector<std::pair<QKeySequence, QShortcut*>> accelerators;
+  std::map<QShortcut*, int> acceleratorCommands;
+  WindowId activeDocument = kNoWindow;
+  struct Button {
+    QAction* action;
+    QIcon picture, alternate;
+    QString tooltip, alternateTooltip;
+  };
+  std::vector<Button> buttons;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,9 +108,11 @@ class FrameWindow : public QMainWindow {
   friend class QtWindowSystem;
 };
 
-class QtWindowSystem : public WindowSystem, public QtWindowTable {
+class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindowTable {
  public:
   ~QtWindowSystem() override {
+    for (auto& [id, window] : windows_)
+      if (auto* doc = dynamic_cast<DocumentWindow*>(window.data())) doc->Forget();
     for (auto& [id, window] : windows_) delete window.data();
     windows_.clear();
   }
@@ -125,9 +144,24 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     QPointer<QWidget> window = it->second;
+    // A frame's documents go first, as its children.
+    if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) {
+      std::vector<WindowId> documents;
+      for (auto& [docId, w] : windows_)
+        if (auto* doc = dynamic_cast<DocumentWindow*>(w.data()); doc && doc->mdiArea() == frame->mdi)
+          documents.push_back(docId);
+      for (WindowId docId : documents) DestroyWindow(docId);
+      it = windows_.find(id);
+    }
     windows_.erase(it);
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
-    if (QtDialogs::Destroy(window.data())) return;
+    if (auto* doc = dynamic_cast<DocumentWindow*>(window.data())) {
+      doc->Send({EventKind::kDestroy});
+      doc->Forget();
+      if (capture_ == id) ReleaseCapture();
+      if (QMdiArea* area = doc->mdiArea()) area->removeSubWindow(doc);
+    }
+    if (QtDialogs::Destroy(window.data())) return;  // a modal run deletes its own dialog
     if (window) {
       window->hide();
       window->deleteLater();
@@ -203,8 +237,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   Rect ClientRect(WindowId id) const override {
     auto it = windows_.find(id);
     if (it == windows_.end() || !it->second) return {};
-    auto* frame = dynamic_cast<FrameWindow*>(it->second.data());
-    const QWidget* w = frame ? frame->client : it->second.data();
+    const QWidget* w = Client(id);
     return {0, 0, w->width(), w->height()};
   }
 
@@ -215,20 +248,21 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     return {r.x(), r.y(), r.width(), r.height()};
   }
 
+  // Frames keep their timers, documents theirs on the surface.
   void SetTimer(WindowId id, int timerId, int milliseconds) override {
-    FrameWindow* frame = Frame(id);
-    if (!frame) return;
+    auto [owner, timers] = Timers(id);
+    if (!owner) return;
     KillTimer(id, timerId);
-    frame->timers[frame->startTimer(milliseconds)] = timerId;
+    (*timers)[owner->startTimer(milliseconds)] = timerId;
   }
 
   void KillTimer(WindowId id, int timerId) override {
-    FrameWindow* frame = Frame(id);
-    if (!frame) return;
-    for (auto it = frame->timers.begin(); it != frame->timers.end(); ++it)
+    auto [owner, timers] = Timers(id);
+    if (!owner) return;
+    for (auto it = timers->begin(); it != timers->end(); ++it)
       if (it->second == timerId) {
-        frame->killTimer(it->first);
-        frame->timers.erase(it);
+        owner->killTimer(it->first);
+        timers->erase(it);
         return;
       }
   }
@@ -292,6 +326,14 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
               action->trigger();
               return;
             }
+    if (!QApplication::activeModalWidget())
+      for (auto& [id, window] : windows_)
+        if (auto* frame = dynamic_cast<FrameWindow*>(window.data()))
+          for (auto& [keys, shortcut] : frame->accelerators)
+            if (keys == sequence && shortcut->isEnabled()) {
+              Accelerate(frame, frame->acceleratorCommands[shortcut]);
+              return;
+            }
     const QKeyCombination combination = sequence[0];
     QWidget* target = QApplication::activeModalWidget();
     if (!target) target = QApplication::focusWidget();
@@ -306,70 +348,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
 
   void ClosedByUser(FrameWindow* frame) { frame->handler_->Handle(frame->id_, {EventKind::kClose}); }
 
-  // TEMPORARY: the Qt document windows and surfaces replace these.
-  void SetMenuItemText(WindowId, int, const std::string&, const std::string&) override {}
-  void CheckMenuItem(WindowId, int, bool) override {}
-  void SetAccelerators(WindowId, const std::vector<Accelerator>&) override {}
-  int TrackPopupMenu(WindowId, const std::vector<MenuEntry>&, int, int) override { return 0; }
-  WindowId CreateDocumentWindow(WindowId, WindowHandler*) override { return kNoWindow; }
-  void SetWindowTitle(WindowId, const std::string&) override {}
-  void ShowWindow(WindowId, ShowMode) override {}
-  bool IsMinimized(WindowId) const override { return false; }
-  Rect FrameRect(WindowId) const override { return {}; }
-  void MoveWindow(WindowId, const Rect&, bool) override {}
-  void SizeClient(WindowId, int, int) override {}
-  void ActivateDocument(WindowId) override {}
-  WindowId ActiveDocument(WindowId) const override { return kNoWindow; }
-  void SetCursorShape(CursorShape) override {}
-  void RefreshCursorShape() override {}
-  TextMeasurer& Measurer() override { return measurer_; }
-  int PixelsPerInch() const override { return 96; }
-
-  // Surfaces (the dialogs' custom controls).
-  void Invalidate(WindowId id, const Rect* rect) override {
-    if (QtSurface* s = Surface(id)) s->Invalidate(rect);
-  }
-  void Validate(WindowId, const Rect*) override {}  // Qt paints what it was asked to
-  std::vector<Rect> ScrollPixels(WindowId id, const Rect& rect, int dx, int dy) override {
-    QtSurface* s = Surface(id);
-    return s ? s->ScrollPixels(rect, dx, dy) : std::vector<Rect>{};
-  }
-  void SetScrollBar(WindowId id, ScrollBar bar, const ScrollBarState& state) override {
-    if (QtSurface* s = Surface(id)) s->SetScrollBar(bar, state);
-  }
-  void ShowScrollBar(WindowId id, ScrollBar bar, bool show) override {
-    if (QtSurface* s = Surface(id)) s->ShowScrollBar(bar, show);
-  }
-  void SetFocus(WindowId id) override {
-    if (QWidget* w = FindWindow(id)) w->setFocus(Qt::OtherFocusReason);
-  }
-  WindowId FocusWindow() const override { return IdOf(QApplication::focusWidget()); }
-  void SetCapture(WindowId id) override {
-    if (QtSurface* s = Surface(id)) s->viewport()->grabMouse();
-  }
-  void ReleaseCapture() override {
-    if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
-  }
-  WindowId CaptureWindow() const override {
-    QWidget* w = QWidget::mouseGrabber();
-    return IdOf(w ? w->parentWidget() : nullptr);
-  }
-  std::uint32_t SystemColour(ColourRole role) const override {
-    const QPalette palette = QApplication::palette();
-    QPalette::ColorRole r = QPalette::Base;
-    switch (role) {
-      case ColourRole::kWindow: r = QPalette::Base; break;
-      case ColourRole::kWindowText: r = QPalette::Text; break;
-      case ColourRole::kButtonFace: r = QPalette::Button; break;
-      case ColourRole::kButtonText: r = QPalette::ButtonText; break;
-      case ColourRole::kHighlight: r = QPalette::Highlight; break;
-      case ColourRole::kHighlightText: r = QPalette::HighlightedText; break;
-      case ColourRole::kMid: r = QPalette::Mid; break;
-    }
-    return palette.color(r).rgba();
-  }
-
-  // The dialogs and the table of windows they share.
+  // The dialogs and the table of windows they share with the window system.
   DialogSystem& Dialogs() override { return dialogs_; }
   WindowId AddWindow(QWidget* widget) override {
     const WindowId id = nextId_++;
@@ -377,13 +356,322 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     return id;
   }
   void RemoveWindow(WindowId id) override { windows_.erase(id); }
-  QWidget* FindWindow(WindowId id) const override {
-    auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.data();
-  }
+  QWidget* FindWindow(WindowId id) const override { return Widget(id); }
   PendingWork* Work() const override { return work_; }
 
- private:
+  void SetMenuItemText(WindowId id, int commandId, const std::string& caption, const std::string& shortcut) override {
+    QAction* a = Action(id, commandId);
+    if (!a) return;
+    // A shortcut shown after a tab is only shown; the action keeps its own
+    // key, whose text Qt shows when the caption has none.
+    const bool own = shortcut.empty() || a->shortcut() == QKeySequence(FromText(shortcut));
+    a->setText(FromText(own ? caption : caption + "\t" + shortcut));
+  }
+
+  void CheckMenuItem(WindowId id, int commandId, bool checked) override {
+    QAction* a = Action(id, commandId);
+    if (!a) return;
+    a->setCheckable(true);
+    a->setChecked(checked);
+  }
+
+  void SetAccelerators(WindowId id, const std::vector<Accelerator>& keys) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame) return;
+    for (auto& [sequence, shortcut] : frame->accelerators) delete shortcut;
+    frame->accelerators.clear();
+    for (const Accelerator& key : keys) {
+      const QKeySequence sequence(FromText(key.keys));
+      if (sequence.isEmpty()) continue;
+      const int commandId = key.commandId;
+      // A menu item with the same key and command already runs it; one with
+      // the same key for another command gives the key up, since Qt runs
+      // nothing for an ambiguous key.
+      bool taken = false;
+      for (auto& [itemId, action] : frame->actions)
+        if (action->shortcut() == sequence) {
+          if (itemId == commandId) taken = true;
+          else action->setShortcut({});
+        }
+      if (taken) continue;
+      auto* shortcut = new QShortcut(sequence, frame);
+      shortcut->setContext(Qt::ApplicationShortcut);
+      QObject::connect(shortcut, &QShortcut::activated, frame, [this, frame, commandId] { Accelerate(frame, commandId); });
+      frame->accelerators.emplace_back(sequence, shortcut);
+      frame->acceleratorCommands[shortcut] = commandId;
+    }
+  }
+
+  int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& entries, int x, int y) override {
+    QWidget* client = Client(owner);
+    if (!client) return 0;
+    QMenu menu(client);
+    std::vector<QMenu*> open{&menu};
+    for (const MenuEntry& e : entries) {
+      switch (e.kind) {
+        case MenuEntry::kPopup: open.push_back(open.back()->addMenu(FromText(e.caption))); break;
+        case MenuEntry::kEnd:
+          if (open.size() > 1) open.pop_back();
+          break;
+        case MenuEntry::kSeparator: open.back()->addSeparator(); break;
+        case MenuEntry::kItem: {
+          QAction* a = open.back()->addAction(FromText(e.shortcut.empty() ? e.caption : e.caption + "\t" + e.shortcut));
+          a->setData(e.id);
+          break;
+        }
+      }
+    }
+    QAction* chosen = menu.exec(client->mapToGlobal(QPoint(x, y)));
+    return chosen ? chosen->data().toInt() : 0;
+  }
+
+  void SetToolbarButtons(WindowId id, const std::vector<ToolbarButton>& buttons) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame) return;
+    frame->toolbar->clear();
+    frame->buttons.clear();
+    for (const ToolbarButton& b : buttons) {
+      if (b.commandId == 0) {
+        frame->buttons.push_back({frame->toolbar->addSeparator(), {}, {}, {}, {}});
+        continue;
+      }
+      if (b.picture.width > 0 && b.picture.height > 0)
+        frame->toolbar->setIconSize(QSize(b.picture.width, b.picture.height));
+      FrameWindow::Button button{nullptr, Icon(b.picture), Icon(b.alternate), FromText(b.tooltip),
+                                 FromText(b.alternateTooltip)};
+      button.action = frame->toolbar->addAction(button.picture, button.tooltip);
+      const int commandId = b.commandId;
+      QObject::connect(button.action, &QAction::triggered, frame, [frame, commandId] {
+        frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+      });
+      frame->buttons.push_back(button);
+    }
+  }
+
+  void SetToolbarButtonState(WindowId id, int position, bool enabled, bool alternate) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame || position < 0 || position >= static_cast<int>(frame->buttons.size())) return;
+    FrameWindow::Button& b = frame->buttons[position];
+    if (b.action->isSeparator()) return;
+    b.action->setEnabled(enabled);
+    b.action->setIcon(alternate ? b.alternate : b.picture);
+    b.action->setToolTip(alternate ? b.alternateTooltip : b.tooltip);
+    b.action->setText(alternate ? b.alternateTooltip : b.tooltip);
+  }
+
+  WindowId CreateDocumentWindow(WindowId frameId, WindowHandler* handler) override {
+    FrameWindow* frame = Frame(frameId);
+    if (!frame) return kNoWindow;
+    const WindowId id = nextId_++;
+    auto* doc = new DocumentWindow(this, id, handler);
+    windows_[id] = doc;
+    frame->mdi->addSubWindow(doc);
+    doc->hide();  // until the framework shows it
+    doc->Send({EventKind::kCreate});
+    return id;
+  }
+
+  void SetWindowTitle(WindowId id, const std::string& title) override {
+    if (QWidget* w = Widget(id)) w->setWindowTitle(FromText(title));
+  }
+
+  void ShowWindow(WindowId id, ShowMode mode) override {
+    QWidget* w = Widget(id);
+    if (!w) return;
+    switch (mode) {
+      case ShowMode::kShow:
+      case ShowMode::kShowNoActivate: w->show(); break;
+      case ShowMode::kHide: w->hide(); break;
+      case ShowMode::kMinimize: w->showMinimized(); break;
+      case ShowMode::kMaximize: w->showMaximized(); break;
+      case ShowMode::kRestore: w->showNormal(); break;
+    }
+  }
+
+  bool IsMinimized(WindowId id) const override {
+    QWidget* w = Widget(id);
+    return w && w->isMinimized();
+  }
+
+  Rect FrameRect(WindowId id) const override {
+    QWidget* w = Widget(id);
+    return w ? ToRect(w->geometry()) : Rect{};
+  }
+
+  void MoveWindow(WindowId id, const Rect& frameRect, bool repaint) override {
+    QWidget* w = Widget(id);
+    if (!w) return;
+    w->setGeometry(ToQRect(frameRect));
+    if (repaint) w->update();
+    if (DocumentWindow* doc = Doc(id)) {
+      if (repaint) doc->surface->update();
+    }
+  }
+
+  void SizeClient(WindowId id, int width, int height) override {
+    DocumentWindow* doc = Doc(id);
+    if (!doc) return;
+    if (doc->widget() && doc->widget()->layout()) doc->widget()->layout()->activate();
+    doc->resize(doc->width() + width - doc->surface->width(), doc->height() + height - doc->surface->height());
+  }
+
+  void ActivateDocument(WindowId id) override {
+    DocumentWindow* doc = Doc(id);
+    if (doc && doc->mdiArea()) doc->mdiArea()->setActiveSubWindow(doc);
+  }
+
+  WindowId ActiveDocument(WindowId frameId) const override {
+    FrameWindow* frame = Frame(frameId);
+    return frame && IsWindow(frame->activeDocument) ? frame->activeDocument : kNoWindow;
+  }
+
+  void SetFocus(WindowId id) override {
+    if (DocumentWindow* doc = Doc(id)) doc->surface->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* w = Widget(id)) w->setFocus(Qt::OtherFocusReason);
+  }
+
+  WindowId FocusWindow() const override {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+      for (auto& [id, window] : windows_)
+        if (window.data() == w) return id;
+    return kNoWindow;
+  }
+
+  void Invalidate(WindowId id, const Rect* rect) override {
+    if (QtSurface* control = ControlSurface(id)) {
+      control->Invalidate(rect);
+      return;
+    }
+    DocumentWindow* doc = Doc(id);
+    if (!doc) {
+      if (QWidget* w = Widget(id)) rect ? w->update(ToQRect(*rect)) : w->update();
+      return;
+    }
+    Surface* s = doc->surface;
+    const QRect r = rect ? ToQRect(*rect) & s->rect() : s->rect();
+    if (r.isEmpty()) return;
+    s->invalid += r;
+    s->validated -= r;
+    s->update(r);
+  }
+
+  void Validate(WindowId id, const Rect* rect) override {
+    DocumentWindow* doc = Doc(id);
+    if (!doc) return;
+    // Qt cannot take back an update it was asked for; the paint leaves out
+    // what was validated since.
+    Surface* s = doc->surface;
+    s->validated += rect ? s->invalid.intersected(ToQRect(*rect)) : s->invalid;
+  }
+
+  std::vector<Rect> ScrollPixels(WindowId id, const Rect& rect, int dx, int dy) override {
+    if (QtSurface* control = ControlSurface(id)) return control->ScrollPixels(rect, dx, dy);
+    DocumentWindow* doc = Doc(id);
+    if (!doc) return {};
+    if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
+    std::vector<Rect> uncovered;
+    if (dy > 0) uncovered.push_back({rect.x, rect.y, rect.width, dy});
+    if (dy < 0) uncovered.push_back({rect.x, rect.y + rect.height + dy, rect.width, -dy});
+    if (dx > 0) uncovered.push_back({rect.x, rect.y, dx, rect.height});
+    if (dx < 0) uncovered.push_back({rect.x + rect.width + dx, rect.y, -dx, rect.height});
+    Surface* s = doc->surface;
+    const QRect r = ToQRect(rect);
+    // Areas still to paint move with the pixels (Qt moves its own).
+    s->invalid = (s->invalid - r) + ((s->invalid & r).translated(dx, dy) & r);
+    s->validated = (s->validated - r) + ((s->validated & r).translated(dx, dy) & r);
+    s->scroll(dx, dy, r);
+    return uncovered;
+  }
+
+  void SetScrollBar(WindowId id, ScrollBar bar, const ScrollBarState& state) override {
+    if (DocumentWindow* doc = Doc(id)) doc->SetBar(bar, state);
+    else if (QtSurface* control = ControlSurface(id)) control->SetScrollBar(bar, state);
+  }
+
+  void ShowScrollBar(WindowId id, ScrollBar bar, bool show) override {
+    if (DocumentWindow* doc = Doc(id)) doc->ShowBar(bar, show);
+    else if (QtSurface* control = ControlSurface(id)) control->ShowScrollBar(bar, show);
+  }
+
+  void SetCapture(WindowId id) override {
+    if (QtSurface* control = ControlSurface(id)) {
+      capture_ = id;
+      if (control->isVisible()) control->viewport()->grabMouse();
+      return;
+    }
+    DocumentWindow* doc = Doc(id);
+    if (!doc) return;
+    capture_ = id;
+    if (doc->surface->isVisible()) doc->surface->grabMouse();
+  }
+
+  void ReleaseCapture() override {
+    if (DocumentWindow* doc = Doc(capture_)) doc->surface->releaseMouse();
+    if (QtSurface* control = ControlSurface(capture_)) control->viewport()->releaseMouse();
+    capture_ = kNoWindow;
+  }
+
+  WindowId CaptureWindow() const override { return IsWindow(capture_) ? capture_ : kNoWindow; }
+
+  void SetCursorShape(CursorShape shape) override {
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::ForbiddenCursor,
+                                             Qt::DragCopyCursor};
+    const QCursor cursor(shapes[static_cast<int>(shape)]);
+    // The shape belongs to the surface the mouse is over, else to the frames.
+    if (DocumentWindow* doc = Doc(cursorWindow_)) {
+      doc->surface->setCursor(cursor);
+      return;
+    }
+    for (auto& [id, window] : windows_)
+      if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->setCursor(cursor);
+  }
+
+  void RefreshCursorShape() override {
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (auto* surface = dynamic_cast<Surface*>(under))
+      for (auto& [id, window] : windows_)
+        if (auto* doc = dynamic_cast<DocumentWindow*>(window.data()); doc && doc->surface == surface) {
+          CursorOver(doc);
+          return;
+        }
+  }
+
+  void CursorOver(DocumentWindow* doc) override {
+    cursorWindow_ = doc->id;
+    doc->Send({EventKind::kSetCursor});
+  }
+
+  std::uint32_t SystemColour(ColourRole role) const override {
+    static const QPalette::ColorRole roles[] = {QPalette::Base,      QPalette::Text,      QPalette::Button,
+                                                QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText,
+                                                QPalette::Mid};
+    return QApplication::palette().color(roles[static_cast<int>(role)]).rgba();
+  }
+
+  int PixelsPerInch() const override { return 96; }
+  TextMeasurer& Measurer() override { return measurer_; }
+
+  void MdiActivated(FrameWindow* frame, QMdiSubWindow* sub) {
+    auto* doc = dynamic_cast<DocumentWindow*>(sub);
+    const WindowId now = doc && IsWindow(doc->id) ? doc->id : kNoWindow;
+    // Qt deactivates the documents while the frame itself is inactive and
+    // activates them again after; the framework's active document stays.
+    if (now == kNoWindow && sub == nullptr && !frame->isActiveWindow() && IsWindow(frame->activeDocument)) return;
+    const WindowId previous = frame->activeDocument;
+    if (previous == now) return;
+    frame->activeDocument = now;
+    if (DocumentWindow* old = Doc(previous)) old->Send({EventKind::kActivate, 0});
+    if (doc && now) doc->Send({EventKind::kActivate, 1});
+  }
+
+  void Accelerate(FrameWindow* frame, int commandId) {
+    // A key whose menu item is greyed runs nothing, as the item would not.
+    QAction* a = Action(frame->id_, commandId);
+    if (a && !a->isEnabled()) return;
+    frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+  }
+
+  private:
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
     switch (a) {
       case BoxAnswer::kYes: return QMessageBox::Yes;
@@ -392,22 +680,51 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
       default: return QMessageBox::Ok;
     }
   }
-  QtSurface* Surface(WindowId id) const { return dynamic_cast<QtSurface*>(FindWindow(id)); }
-  WindowId IdOf(QWidget* widget) const {
-    for (; widget; widget = widget->parentWidget())
-      for (auto& [id, window] : windows_)
-        if (window == widget) return id;
-    return kNoWindow;
+  // A dialog's custom control.
+  QtSurface* ControlSurface(WindowId id) const { return dynamic_cast<QtSurface*>(Widget(id)); }
+  static QIcon Icon(const ToolbarImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+      return {};
+    const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                      image.width * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(view.copy()));
   }
   FrameWindow* Frame(WindowId id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : dynamic_cast<FrameWindow*>(it->second.data());
+  }
+  DocumentWindow* Doc(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : dynamic_cast<DocumentWindow*>(it->second.data());
+  }
+  QWidget* Widget(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.data();
+  }
+  // The widget whose pixels are the window's client area.
+  QWidget* Client(WindowId id) const {
+    if (FrameWindow* frame = Frame(id)) return frame->client;
+    if (DocumentWindow* doc = Doc(id)) return doc->surface;
+    return Widget(id);
+  }
+  QAction* Action(WindowId frameId, int commandId) const {
+    FrameWindow* frame = Frame(frameId);
+    if (!frame) return nullptr;
+    auto it = frame->actions.find(commandId);
+    return it == frame->actions.end() ? nullptr : it->second;
+  }
+  std::pair<QObject*, std::map<int, int>*> Timers(WindowId id) const {
+    if (FrameWindow* frame = Frame(id)) return {frame, &frame->timers};
+    if (DocumentWindow* doc = Doc(id)) return {doc->surface, &doc->surface->timers};
+    return {nullptr, nullptr};
   }
 
   std::map<WindowId, QPointer<QWidget>> windows_;
   WindowId nextId_ = 1;
   PendingWork* work_ = nullptr;
   bool quit_ = false;
+  WindowId capture_ = kNoWindow, cursorWindow_ = kNoWindow;
   QtTextMeasurer measurer_;
   QtDialogs dialogs_{*this};
 };
@@ -421,6 +738,8 @@ FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* han
   status = new StatusLine(client);
   client->installEventFilter(this);
   setAcceptDrops(true);
+  QObject::connect(mdi, &QMdiArea::subWindowActivated, this,
+                   [this](QMdiSubWindow* sub) { system_->MdiActivated(this, sub); });
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 #include "gui/center_dialog.h"
 #include "gui/dialog_tab_set.h"
 #include "gui/modeless_dialogs.h"
+#include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -81,6 +82,44 @@ TEST_F(FrameTest, ClientOf1000By700PlacesToolbarMdiClientAndStatus) {
   // A screen of at most 640 by 480 has bars of 22.
   EXPECT_EQ(BarHeightForScreen(640, 480), 22);
   EXPECT_EQ(BarHeightForScreen(800, 480), 24);
+}
+
+TEST_F(FrameTest, TheFrameComesWithTheAcceleratorTable) {
+  const std::vector<platform::Accelerator>& keys = system_.Get(frame_).accelerators;
+  ASSERT_EQ(keys.size(), 17u);
+  auto command = [&](const std::string& k) {
+    for (const platform::Accelerator& a : keys)
+      if (a.keys == k) return a.commandId;
+    return 0;
+  };
+  EXPECT_EQ(command("F1"), 10083);  // no menu item shows it
+  EXPECT_EQ(command("Ctrl+W"), 10005);
+  EXPECT_EQ(command("Shift+Ctrl+Z"), 10022);
+  EXPECT_EQ(command("Shift+Ctrl+."), 10039);
+}
+
+TEST_F(FrameTest, ToolbarClicksReachTheToolbarCommandsUnlessGreyedOrSeparators) {
+  const platform::ToolbarButton undo{12, {}, {}, "Undo", ""};
+  const platform::ToolbarButton separator{};
+  const platform::ToolbarButton mode{30, {}, {}, "Switch to Local Edit Mode", "Switch to Ready Mode"};
+  system_.SetToolbarButtons(frame_, {undo, separator, mode});
+  system_.ClickToolbar(frame_, 0);
+  system_.ClickToolbar(frame_, 1);
+  system_.ClickToolbar(frame_, 2);
+  system_.SetToolbarButtonState(frame_, 2, false, true);
+  system_.ClickToolbar(frame_, 2);
+  EXPECT_EQ(app_.toolbar, (std::vector<int>{12, 30}));
+  EXPECT_TRUE(app_.commands.empty());
+  EXPECT_EQ(system_.Calls().back(), "ToolbarState " + std::to_string(frame_) + " 2 disabled alternate");
+}
+
+TEST_F(FrameTest, IdleOperationsSleepHalfASecondAndRefreshTheCursor) {
+  const auto start = std::chrono::steady_clock::now();
+  IdleSleep();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  system_.ClearCalls();
+  RefreshCursorShape();
+  EXPECT_EQ(system_.Calls(), std::vector<std::string>{"RefreshCursor"});
 }
 
 TEST_F(FrameTest, CommandsBelow50GoToTheToolbarOthersToDoCommand) {

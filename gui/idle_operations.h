@@ -1,0 +1,9 @@
+#pragma once
+// The small operations of the main program's idle routine.
+
+// Sleeps half a second.
+void IdleSleep();
+// Has the shape of the mouse cursor chosen again where the mouse is (after
+// a run the wait cursor gives way without the mouse moving). Nothing
+// without windows.
+void RefreshCursorShape();
