@@ -8,7 +8,7 @@ platform::WindowId CreateModelessDialog(const platform::DialogTemplate& dialog, 
   if (!app || !app->System()) return platform::kNoWindow;
   platform::WindowId made = platform::kNoWindow;
   platform::GuiCalls::Instance().Call(
-      [&] { made = app->System()->Dialogs().CreateModeless(app->Frame(), dialog, handler); });
+      [&] { made = app->System()->TemplateDialogs().CreateModeless(app->Frame(), dialog, handler); });
   return made;
 }
 

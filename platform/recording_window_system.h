@@ -116,9 +116,9 @@ class RecordingWindowSystem : public WindowSystem {
   std::uint32_t SystemColour(ColourRole role) const override;
   int PixelsPerInch() const override { return 96; }
   TextMeasurer& Measurer() override { return measurer_; }
-  DialogSystem& Dialogs() override { return dialogs_; }
+  DialogSystem& TemplateDialogs() override { return templateDialogs_; }
   // The dialogs, with their test side (scripts, presses, what they hold).
-  RecordingDialogs& RecordedDialogs() { return dialogs_; }
+  RecordingDialogs& RecordedDialogs() { return templateDialogs_; }
 
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
@@ -165,7 +165,7 @@ class RecordingWindowSystem : public WindowSystem {
   std::map<WindowId, WindowId> active_;  // frame -> active document
   CursorShape cursor_ = CursorShape::kArrow;
   ProportionalTextMeasurer measurer_;
-  RecordingDialogs dialogs_{*this};
+  RecordingDialogs templateDialogs_{*this};
   void PlaceClient(WindowId window);
   friend class RecordingDialogs;
 };

@@ -241,7 +241,7 @@ class WindowSystem {
   virtual TextMeasurer& Measurer() = 0;
 
   // Dialogs from templates in dialog units (platform/dialogs.h).
-  virtual DialogSystem& Dialogs() = 0;
+  virtual DialogSystem& TemplateDialogs() = 0;
 };
 
 }  // namespace platform

@@ -349,7 +349,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
   void ClosedByUser(FrameWindow* frame) { frame->handler_->Handle(frame->id_, {EventKind::kClose}); }
 
   // The dialogs and the table of windows they share with the window system.
-  DialogSystem& Dialogs() override { return dialogs_; }
+  DialogSystem& TemplateDialogs() override { return templateDialogs_; }
   WindowId AddWindow(QWidget* widget) override {
     const WindowId id = nextId_++;
     windows_[id] = widget;
@@ -726,7 +726,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
   bool quit_ = false;
   WindowId capture_ = kNoWindow, cursorWindow_ = kNoWindow;
   QtTextMeasurer measurer_;
-  QtDialogs dialogs_{*this};
+  QtDialogs templateDialogs_{*this};
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)

@@ -117,7 +117,7 @@ class Sample : public DialogHandler {
  public:
   explicit Sample(WindowSystem& system) : system_(system), list_(system), tabs_(system) {}
   long Handle(WindowId dialog, const DialogEvent& e) override {
-    DialogSystem& d = system_.Dialogs();
+    DialogSystem& d = system_.TemplateDialogs();
     switch (e.kind) {
       case DialogEventKind::kInit:
         for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, 1013, m);
@@ -161,9 +161,9 @@ int main() {
   }
   GuiCalls::Instance().Attach(system);
   Sample sample(*system);
-  const WindowId dialog = system->Dialogs().CreateModeless(kNoWindow, SampleDialog(), &sample);
+  const WindowId dialog = system->TemplateDialogs().CreateModeless(kNoWindow, SampleDialog(), &sample);
   const Rect client = system->ClientRect(dialog);
-  const DialogBaseUnits base = system->Dialogs().BaseUnits(dialog);
+  const DialogBaseUnits base = system->TemplateDialogs().BaseUnits(dialog);
   std::printf("base %dx%d client %dx%d\n", base.x, base.y, client.width, client.height);
   std::fflush(stdout);
   while (!sample.ended) system->Dispatch(true);

@@ -247,10 +247,10 @@ TEST_F(FrameTest, ADialogCentredByTheFrameworksRuleLandsWhereTheRuleSays) {
     explicit Centring(platform::RecordingWindowSystem& s) : system(s) {}
     long Handle(platform::WindowId dialog, const platform::DialogEvent& e) override {
       if (e.kind == platform::DialogEventKind::kInit) {
-        const Rect r = system.Dialogs().DialogRect(dialog);
+        const Rect r = system.TemplateDialogs().DialogRect(dialog);
         const Rect screen = system.AvailableScreen();
         const DialogPosition p = CenterDialogPosition(r.width, r.height, screen.width, screen.height);
-        system.Dialogs().MoveDialog(dialog, p.x, p.y);
+        system.TemplateDialogs().MoveDialog(dialog, p.x, p.y);
       }
       return 1;
     }
@@ -259,8 +259,8 @@ TEST_F(FrameTest, ADialogCentredByTheFrameworksRuleLandsWhereTheRuleSays) {
   // 224 x 129 units at 7 x 14 px: 392 x 226 client, 400 x 256 with borders and caption.
   platform::DialogTemplate t;
   t.rect = {0, 0, 224, 129};
-  const platform::WindowId dialog = system_.Dialogs().CreateModeless(frame_, t, &centring);
-  EXPECT_EQ(system_.Dialogs().DialogRect(dialog), (Rect{440, 281, 400, 256}));
+  const platform::WindowId dialog = system_.TemplateDialogs().CreateModeless(frame_, t, &centring);
+  EXPECT_EQ(system_.TemplateDialogs().DialogRect(dialog), (Rect{440, 281, 400, 256}));
   system_.DestroyWindow(dialog);
 }
 

@@ -78,7 +78,7 @@ class QtDialogTest : public testing::Test {
 WindowSystem* QtDialogTest::system_ = nullptr;
 
 TEST_F(QtDialogTest, ControlsArePlacedInPixelsOfTheRealFontsBaseUnits) {
-  DialogSystem& dialogs = system_->Dialogs();
+  DialogSystem& dialogs = system_->TemplateDialogs();
   Handler handler;
   const DialogTemplate t = Sample();
   const WindowId dialog = dialogs.CreateModeless(kNoWindow, t, &handler);
@@ -101,7 +101,7 @@ TEST_F(QtDialogTest, ControlsArePlacedInPixelsOfTheRealFontsBaseUnits) {
 }
 
 TEST_F(QtDialogTest, AModalRunEndsByAPostedKeyOnItsFocusedButtonAndRethrowsAnInt) {
-  DialogSystem& dialogs = system_->Dialogs();
+  DialogSystem& dialogs = system_->TemplateDialogs();
   Handler handler;
   std::string typed;
   handler.on = [&](WindowId dialog, const DialogEvent& e) -> long {
@@ -133,7 +133,7 @@ TEST_F(QtDialogTest, AModalRunEndsByAPostedKeyOnItsFocusedButtonAndRethrowsAnInt
 }
 
 TEST_F(QtDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
-  DialogSystem& dialogs = system_->Dialogs();
+  DialogSystem& dialogs = system_->TemplateDialogs();
   Handler handler;
   bool destroyed = false;
   handler.on = [&](WindowId dialog, const DialogEvent& e) -> long {
@@ -146,7 +146,7 @@ TEST_F(QtDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
 }
 
 TEST_F(QtDialogTest, ListAndComboItemsChecksTextsAndProgress) {
-  DialogSystem& d = system_->Dialogs();
+  DialogSystem& d = system_->TemplateDialogs();
   Handler handler;
   const WindowId dialog = d.CreateModeless(kNoWindow, Sample(), &handler);
   for (int id : {1004, 1005}) {
@@ -176,7 +176,7 @@ TEST_F(QtDialogTest, ListAndComboItemsChecksTextsAndProgress) {
 }
 
 TEST_F(QtDialogTest, ADialogListSurfaceGetsPaintAndKeyEvents) {
-  DialogSystem& d = system_->Dialogs();
+  DialogSystem& d = system_->TemplateDialogs();
   Handler handler;
   const WindowId dialog = d.CreateModeless(kNoWindow, Sample(), &handler);
   const WindowId list = d.ControlWindow(dialog, 1006);

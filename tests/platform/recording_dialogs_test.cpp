@@ -89,7 +89,7 @@ class RecordingDialogTest : public testing::Test {
  protected:
   RecordingWindowSystem system_;
   RecordingDialogs& dialogs_ = system_.RecordedDialogs();
-  Handler handler_{system_.Dialogs()};
+  Handler handler_{system_.TemplateDialogs()};
 };
 
 TEST_F(RecordingDialogTest, TemplateBecomesPixelsByTheFontsBaseUnits) {
@@ -107,7 +107,7 @@ TEST_F(RecordingDialogTest, TemplateBecomesPixelsByTheFontsBaseUnits) {
     EXPECT_EQ(d.ControlRect(dialog, 1005), (Rect{18, 42, 105, 28}));
     d.PressEscape(dialog);
   });
-  EXPECT_EQ(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
+  EXPECT_EQ(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
   EXPECT_FALSE(system_.IsWindow(seen));
   EXPECT_EQ(handler_.events.back().kind, DialogEventKind::kDestroy);
 }
@@ -121,7 +121,7 @@ TEST_F(RecordingDialogTest, ScriptedModalRunGivesTheResultAndTheFields) {
     d.Spin(dialog, 1007, 1);
     d.PressEnter(dialog);  // the default button
   });
-  EXPECT_EQ(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 1);
+  EXPECT_EQ(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 1);
   EXPECT_EQ(handler_.text, "12");
   EXPECT_TRUE(handler_.checked);
   EXPECT_EQ(handler_.choice, "Log");
@@ -145,7 +145,7 @@ TEST_F(RecordingDialogTest, SpinnerMovesOnlyWhenTheHandlerLetsIt) {
     d.CloseBox(dialog);
     d.EndDialog(dialog, 0);
   });
-  EXPECT_EQ(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
+  EXPECT_EQ(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
 }
 
 TEST_F(RecordingDialogTest, AnIntThrownByAHandlerEndsTheRunAndComesBackAfterIt) {
@@ -156,7 +156,7 @@ TEST_F(RecordingDialogTest, AnIntThrownByAHandlerEndsTheRunAndComesBackAfterIt) 
     pressedAfter = d.Get(dialog).ended;
   });
   try {
-    system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_);
+    system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_);
     FAIL() << "the int did not come back";
   } catch (int e) {
     EXPECT_EQ(e, 7);
@@ -167,14 +167,14 @@ TEST_F(RecordingDialogTest, AnIntThrownByAHandlerEndsTheRunAndComesBackAfterIt) 
 
 TEST_F(RecordingDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
   dialogs_.ScriptModal([&](RecordingDialogs&, WindowId dialog) { system_.DestroyWindow(dialog); });
-  EXPECT_EQ(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
+  EXPECT_EQ(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), 0);
   EXPECT_EQ(handler_.events.back().kind, DialogEventKind::kDestroy);
 }
 
 TEST_F(RecordingDialogTest, AnUnscriptedDialogOrOneLeftOpenFailsTheTest) {
-  EXPECT_THROW(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), std::logic_error);
+  EXPECT_THROW(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), std::logic_error);
   dialogs_.ScriptModal([](RecordingDialogs&, WindowId) {});
-  EXPECT_THROW(system_.Dialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), std::logic_error);
+  EXPECT_THROW(system_.TemplateDialogs().RunModal(kNoWindow, SampleTemplate(), &handler_), std::logic_error);
 }
 
 class SurfaceHandler : public WindowHandler {
@@ -194,17 +194,17 @@ class SurfaceHandler : public WindowHandler {
 };
 
 TEST_F(RecordingDialogTest, CustomControlsAreSurfacesWithTheirOwnWindows) {
-  const WindowId dialog = system_.Dialogs().CreateModeless(kNoWindow, SampleTemplate(), &handler_);
-  const WindowId list = system_.Dialogs().ControlWindow(dialog, 1005);
+  const WindowId dialog = system_.TemplateDialogs().CreateModeless(kNoWindow, SampleTemplate(), &handler_);
+  const WindowId list = system_.TemplateDialogs().ControlWindow(dialog, 1005);
   ASSERT_NE(list, kNoWindow);
-  EXPECT_EQ(system_.Dialogs().ControlWindow(dialog, 1003), kNoWindow);  // an edit field is no surface
+  EXPECT_EQ(system_.TemplateDialogs().ControlWindow(dialog, 1003), kNoWindow);  // an edit field is no surface
   // 105 x 28 px less the vertical bar.
   EXPECT_EQ(system_.ClientRect(list), (Rect{0, 0, 89, 28}));
   // Before binding nobody hears the surface.
   SurfaceHandler surface;
   system_.Invalidate(list, nullptr);
   EXPECT_TRUE(system_.PaintPending(list).empty());
-  system_.Dialogs().BindSurface(list, &surface);
+  system_.TemplateDialogs().BindSurface(list, &surface);
   const Rect row{0, 0, 89, 14};
   system_.Invalidate(list, &row);
   const auto drawings = system_.PaintPending(list);
@@ -212,7 +212,7 @@ TEST_F(RecordingDialogTest, CustomControlsAreSurfacesWithTheirOwnWindows) {
   EXPECT_EQ(surface.paintRect, row);
   system_.SetScrollBar(list, ScrollBar::kVertical, {0, 9, 2, 3, true});
   EXPECT_EQ(system_.Calls().back(), "ScrollBar " + std::to_string(list) + " V 0..9 page 2 pos 3");
-  system_.Dialogs().FocusControl(dialog, 1005);
+  system_.TemplateDialogs().FocusControl(dialog, 1005);
   EXPECT_EQ(system_.FocusWindow(), list);
   WindowEvent key(EventKind::kKeyDown, kVkDown);
   system_.Inject(list, key);
@@ -224,8 +224,8 @@ TEST_F(RecordingDialogTest, CustomControlsAreSurfacesWithTheirOwnWindows) {
 }
 
 TEST_F(RecordingDialogTest, ModelessDialogTakesTimersAndListOperations) {
-  const WindowId dialog = system_.Dialogs().CreateModeless(kNoWindow, SampleTemplate(), &handler_);
-  DialogSystem& d = system_.Dialogs();
+  const WindowId dialog = system_.TemplateDialogs().CreateModeless(kNoWindow, SampleTemplate(), &handler_);
+  DialogSystem& d = system_.TemplateDialogs();
   d.ClearItems(dialog, 1006);
   EXPECT_EQ(d.ItemCount(dialog, 1006), 0);
   EXPECT_EQ(d.Selection(dialog, 1006), -1);
