@@ -62,7 +62,8 @@ WindowId RecordingDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
   d.owner = owner;
   d.modal = modal;
   d.handler = handler;
-  d.base = MeasureBaseUnits(system_.Measurer(), DialogFont(dialog, system_.PixelsPerInch()));
+  d.font = DialogFont(dialog, system_.PixelsPerInch());
+  d.base = MeasureBaseUnits(system_.Measurer(), d.font);
   const Rect pixels = DialogUnitsToPixels(dialog.rect, d.base);
   d.client = {0, 0, pixels.width, pixels.height};
   window.client = d.client;
@@ -211,10 +212,7 @@ void RecordingDialogs::MoveControl(WindowId dialog, int id, const Rect& r) {
 int RecordingDialogs::TextWidth(WindowId dialog, const std::string& text) const {
   auto it = dialogs_.find(dialog);
   if (it == dialogs_.end()) return 0;
-  PainterFont font;
-  font.face = "Tahoma";
-  font.pixelSize = it->second.base.y;  // the recording measurer's height is near the em size
-  return static_cast<int>(system_.measurer_.Measure(font, text).width);
+  return static_cast<int>(system_.measurer_.Measure(it->second.font, text).width);
 }
 
 void RecordingDialogs::SetText(WindowId dialog, int id, const std::string& text) {

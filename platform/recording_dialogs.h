@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/painter/painter.h"
 
 namespace platform {
 
@@ -37,6 +38,7 @@ class RecordingDialogs : public DialogSystem {
     WindowId owner = kNoWindow;
     bool modal = false;
     DialogBaseUnits base;
+    PainterFont font;
     Rect frame;   // screen pixels, borders and caption included
     Rect client;  // client size in pixels at (0, 0)
     std::vector<Control> controls;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -91,6 +93,20 @@ TEST_F(QtDialogTest, ControlsArePlacedInPixelsOfTheRealFontsBaseUnits) {
   EXPECT_LE(base.x, 8);
   EXPECT_GE(base.y, 13);
   EXPECT_LE(base.y, 16);
+  // FreeType through PIL measures the 52 letters of the font Tahoma maps to
+  // on its own; the average width rounds the same way.
+  if (testsupport::PythonHas({"PIL"})) {
+    const std::vector<double> pil = testsupport::ParseNumbers(testsupport::RunPython(
+        "import subprocess\n"
+        "from PIL import ImageFont\n"
+        "path = subprocess.run(['fc-match', '-f', '%{file}', 'DejaVu Sans'], capture_output=True, text=True).stdout\n"
+        "font = ImageFont.truetype(path, 12)\n"
+        "print(font.getlength('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'))\n"));
+    ASSERT_EQ(pil.size(), 1u);
+    const PainterFont font = DialogFont(t, 96);
+    EXPECT_NEAR(system_->Measurer().Measure(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").width, pil[0], 1.5);
+    EXPECT_EQ(base.x, (static_cast<int>(std::lround(pil[0])) / 26 + 1) / 2);
+  }
   for (const DialogControl& c : t.controls) {
     if (c.kind == ControlKind::kDropDownList) continue;  // a closed combo box keeps its own height
     EXPECT_EQ(dialogs.ControlRect(dialog, c.id), DialogUnitsToPixels(c.rect, base)) << c.id;
@@ -143,6 +159,27 @@ TEST_F(QtDialogTest, AModalDialogDestroyedDuringItsRunEndsCancelled) {
   };
   EXPECT_EQ(dialogs.RunModal(kNoWindow, Sample(), &handler), 0);
   EXPECT_TRUE(destroyed);
+}
+
+TEST_F(QtDialogTest, WhatAModelessDialogThrowsIsKeptForTheLoop) {
+  DialogSystem& dialogs = system_->TemplateDialogs();
+  Handler handler;
+  handler.on = [&](WindowId, const DialogEvent& e) -> long {
+    if (e.kind == DialogEventKind::kCommand && e.control == kCancelId) throw 11;
+    return 1;
+  };
+  const WindowId dialog = dialogs.CreateModeless(kNoWindow, Sample(), &handler);
+  EXPECT_TRUE(PumpUntil([&] { return system_->FocusWindow() == dialog; }));
+  system_->SendKey("Escape");
+  EXPECT_TRUE(PumpUntil([] { return GuiCalls::Instance().HasKept(); }));
+  try {
+    GuiCalls::Instance().RethrowKept();
+    FAIL() << "nothing was kept";
+  } catch (int e) {
+    EXPECT_EQ(e, 11);
+  }
+  EXPECT_TRUE(system_->IsWindow(dialog));
+  system_->DestroyWindow(dialog);
 }
 
 TEST_F(QtDialogTest, ListAndComboItemsChecksTextsAndProgress) {

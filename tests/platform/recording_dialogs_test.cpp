@@ -98,6 +98,7 @@ TEST_F(RecordingDialogTest, TemplateBecomesPixelsByTheFontsBaseUnits) {
     seen = dialog;
     const auto& r = d.Get(dialog);
     EXPECT_EQ(r.base, (DialogBaseUnits{7, 14}));
+    EXPECT_EQ(d.TextWidth(dialog, "Constant"), 52);  // 8 letters of 0.55 * 12 px
     // 140 x 60 units: 245 x 105 px; with borders and caption 253 x 135,
     // centred on 1280 x 1024.
     EXPECT_EQ(r.client, (Rect{0, 0, 245, 105}));
