@@ -122,6 +122,8 @@ class DialogSystem {
   // (the framework centres its dialogs by its own rule).
   virtual Rect DialogRect(WindowId dialog) const = 0;
   virtual void MoveDialog(WindowId dialog, int x, int y) = 0;
+  // Gives the dialog a client area of width by height pixels, its place kept.
+  virtual void ResizeDialog(WindowId dialog, int width, int height) = 0;
 
   virtual DialogBaseUnits BaseUnits(WindowId dialog) const = 0;
   // A control's rectangle in the dialog's client pixels; moving keeps its

@@ -191,6 +191,17 @@ void RecordingDialogs::MoveDialog(WindowId dialog, int x, int y) {
   it->second.frame.y = y;
 }
 
+void RecordingDialogs::ResizeDialog(WindowId dialog, int width, int height) {
+  auto it = dialogs_.find(dialog);
+  if (it == dialogs_.end()) return;
+  Log("ResizeDialog", dialog, 0, std::to_string(width) + "x" + std::to_string(height));
+  Dialog& d = it->second;
+  d.frame.width += width - d.client.width;
+  d.frame.height += height - d.client.height;
+  d.client = {0, 0, width, height};
+  system_.windows_[dialog].client = d.client;
+}
+
 DialogBaseUnits RecordingDialogs::BaseUnits(WindowId dialog) const {
   auto it = dialogs_.find(dialog);
   return it == dialogs_.end() ? DialogBaseUnits{} : it->second.base;

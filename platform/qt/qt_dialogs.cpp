@@ -371,6 +371,10 @@ void QtDialogs::MoveDialog(WindowId dialog, int x, int y) {
   if (QtDialogWindow* d = Find(dialog)) d->move(x, y);
 }
 
+void QtDialogs::ResizeDialog(WindowId dialog, int width, int height) {
+  if (QtDialogWindow* d = Find(dialog)) d->setFixedSize(width, height);
+}
+
 DialogBaseUnits QtDialogs::BaseUnits(WindowId dialog) const {
   QtDialogWindow* d = Find(dialog);
   return d ? d->base : DialogBaseUnits{};

@@ -33,6 +33,7 @@ class QtDialogs : public DialogSystem {
   void EndDialog(WindowId dialog, int result) override;
   Rect DialogRect(WindowId dialog) const override;
   void MoveDialog(WindowId dialog, int x, int y) override;
+  void ResizeDialog(WindowId dialog, int width, int height) override;
   DialogBaseUnits BaseUnits(WindowId dialog) const override;
   Rect ControlRect(WindowId dialog, int id) const override;
   void MoveControl(WindowId dialog, int id, const Rect& pixels) override;

@@ -112,6 +112,8 @@ TEST_F(QtDialogTest, ControlsArePlacedInPixelsOfTheRealFontsBaseUnits) {
     EXPECT_EQ(dialogs.ControlRect(dialog, c.id), DialogUnitsToPixels(c.rect, base)) << c.id;
   }
   EXPECT_EQ(system_->ClientRect(dialog), (Rect{0, 0, MulDivRounded(200, base.x, 4), MulDivRounded(120, base.y, 8)}));
+  dialogs.ResizeDialog(dialog, MulDivRounded(410, base.x, 4), 300);
+  EXPECT_EQ(system_->ClientRect(dialog), (Rect{0, 0, MulDivRounded(410, base.x, 4), 300}));
   system_->DestroyWindow(dialog);
   EXPECT_FALSE(system_->IsWindow(dialog));
 }

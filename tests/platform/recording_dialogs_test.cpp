@@ -247,6 +247,12 @@ TEST_F(RecordingDialogTest, ModelessDialogTakesTimersAndListOperations) {
   int timers = 0;
   for (const DialogEvent& e : handler_.events) timers += e.kind == DialogEventKind::kTimer && e.code == 3;
   EXPECT_EQ(timers, 2);
+  // A preview grows the dialog: the client is 410 x 200 units, its place kept.
+  const DialogBaseUnits base = d.BaseUnits(dialog);
+  const Rect before = d.DialogRect(dialog);
+  d.ResizeDialog(dialog, MulDivRounded(410, base.x, 4), MulDivRounded(200, base.y, 8));
+  EXPECT_EQ(system_.ClientRect(dialog), (Rect{0, 0, 718, 350}));
+  EXPECT_EQ(d.DialogRect(dialog), (Rect{before.x, before.y, 718 + 8, 350 + 30}));
   system_.DestroyWindow(dialog);
   system_.AdvanceClock(250);
   EXPECT_EQ(handler_.events.back().kind, DialogEventKind::kDestroy);
