@@ -41,7 +41,7 @@ class GuiCalls : public PendingWork {
   void Notify();
 
   // The exception a handler or a post threw, kept for the loop.
-  void Keep(std::exception_ptr error);
+  void Keep(std::exception_ptr error) override;
   // Rethrows (and forgets) a kept exception.
   void RethrowKept();
   bool HasKept() const;

@@ -30,6 +30,7 @@ void RecordingWindowSystem::DestroyWindow(WindowId window) {
   if (!IsWindow(window)) return;
   calls_.push_back("DestroyWindow");
   Inject(window, {EventKind::kDestroy});
+  templateDialogs_.Forget(window);
   windows_.erase(window);
   if (focus_ == window) focus_ = kNoWindow;
   if (capture_ == window) capture_ = kNoWindow;

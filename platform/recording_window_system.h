@@ -17,6 +17,7 @@
 #include "platform/recording_clipboard.h"
 #include "platform/recording_common_dialogs.h"
 #include "platform/recording_printing.h"
+#include "platform/recording_dialogs.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ class RecordingWindowSystem : public WindowSystem {
     std::map<int, std::string> itemText;  // command id -> caption
     std::map<int, bool> checked;
     std::vector<Accelerator> accelerators;
+    WindowId parent = kNoWindow;  // a dialog's control surface: the dialog
     std::vector<ToolbarButton> toolbar;
     struct ButtonState {
       bool enabled = true, alternate = false;
@@ -121,6 +123,9 @@ class RecordingWindowSystem : public WindowSystem {
   RecordingCommonDialogs& Dialogs() override { return dialogs_; }
   RecordingClipboard& SystemClipboard() override { return clipboard_; }
   RecordingPrinting& Printers() override { return printing_; }
+  DialogSystem& TemplateDialogs() override { return templateDialogs_; }
+  // The dialogs, with their test side (scripts, presses, what they hold).
+  RecordingDialogs& RecordedDialogs() { return templateDialogs_; }
 
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
@@ -170,7 +175,9 @@ class RecordingWindowSystem : public WindowSystem {
   RecordingCommonDialogs dialogs_;
   RecordingClipboard clipboard_;
   RecordingPrinting printing_;
+  RecordingDialogs templateDialogs_{*this};
   void PlaceClient(WindowId window);
+  friend class RecordingDialogs;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // thread to the toolkit. Two back ends implement it: the Qt one (a module
 // loaded when first needed) and a recording one for tests.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace platform {
 class CommonDialogs;  // platform/common_dialogs.h
 class Clipboard;      // platform/clipboard.h
 class Printing;       // platform/printing.h
+class DialogSystem;   // platform/dialogs.h
 
 // Window ids are checked: an id whose window has gone is refused, never
 // reused for another window.
@@ -139,6 +141,9 @@ class PendingWork {
  public:
   virtual ~PendingWork() = default;
   virtual void RunPending() = 0;
+  // What a handler threw where nothing could take it (a modeless dialog's
+  // event), kept for the framework's loop to rethrow.
+  virtual void Keep(std::exception_ptr error) = 0;
 };
 
 class WindowSystem {
@@ -242,6 +247,8 @@ class WindowSystem {
   virtual CommonDialogs& Dialogs() = 0;
   virtual Clipboard& SystemClipboard() = 0;
   virtual Printing& Printers() = 0;
+  // Dialogs from templates in dialog units (platform/dialogs.h).
+  virtual DialogSystem& TemplateDialogs() = 0;
 };
 
 }  // namespace platform

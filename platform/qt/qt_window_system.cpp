@@ -31,11 +31,13 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -109,7 +111,7 @@ class FrameWindow : public QMainWindow {
   friend class QtWindowSystem;
 };
 
-class QtWindowSystem : public WindowSystem, public DocumentHost {
+class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindowTable {
  public:
   QtWindowSystem() : dialogs_([this](WindowId id) { return Widget(id); }) {}
   ~QtWindowSystem() override {
@@ -163,6 +165,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
       if (capture_ == id) ReleaseCapture();
       if (QMdiArea* area = doc->mdiArea()) area->removeSubWindow(doc);
     }
+    if (QtDialogs::Destroy(window.data())) return;  // a modal run deletes its own dialog
     if (window) {
       window->hide();
       window->deleteLater();
@@ -349,6 +352,17 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
 
   void ClosedByUser(FrameWindow* frame) { frame->handler_->Handle(frame->id_, {EventKind::kClose}); }
 
+  // The dialogs and the table of windows they share with the window system.
+  DialogSystem& TemplateDialogs() override { return templateDialogs_; }
+  WindowId AddWindow(QWidget* widget) override {
+    const WindowId id = nextId_++;
+    windows_[id] = widget;
+    return id;
+  }
+  void RemoveWindow(WindowId id) override { windows_.erase(id); }
+  QWidget* FindWindow(WindowId id) const override { return Widget(id); }
+  PendingWork* Work() const override { return work_; }
+
   void SetMenuItemText(WindowId id, int commandId, const std::string& caption, const std::string& shortcut) override {
     QAction* a = Action(id, commandId);
     if (!a) return;
@@ -528,6 +542,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
   }
 
   void Invalidate(WindowId id, const Rect* rect) override {
+    if (QtSurface* control = ControlSurface(id)) {
+      control->Invalidate(rect);
+      return;
+    }
     DocumentWindow* doc = Doc(id);
     if (!doc) {
       if (QWidget* w = Widget(id)) rect ? w->update(ToQRect(*rect)) : w->update();
@@ -551,6 +569,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
   }
 
   std::vector<Rect> ScrollPixels(WindowId id, const Rect& rect, int dx, int dy) override {
+    if (QtSurface* control = ControlSurface(id)) return control->ScrollPixels(rect, dx, dy);
     DocumentWindow* doc = Doc(id);
     if (!doc) return {};
     if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
@@ -570,13 +589,20 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
 
   void SetScrollBar(WindowId id, ScrollBar bar, const ScrollBarState& state) override {
     if (DocumentWindow* doc = Doc(id)) doc->SetBar(bar, state);
+    else if (QtSurface* control = ControlSurface(id)) control->SetScrollBar(bar, state);
   }
 
   void ShowScrollBar(WindowId id, ScrollBar bar, bool show) override {
     if (DocumentWindow* doc = Doc(id)) doc->ShowBar(bar, show);
+    else if (QtSurface* control = ControlSurface(id)) control->ShowScrollBar(bar, show);
   }
 
   void SetCapture(WindowId id) override {
+    if (QtSurface* control = ControlSurface(id)) {
+      capture_ = id;
+      if (control->isVisible()) control->viewport()->grabMouse();
+      return;
+    }
     DocumentWindow* doc = Doc(id);
     if (!doc) return;
     capture_ = id;
@@ -585,6 +611,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
 
   void ReleaseCapture() override {
     if (DocumentWindow* doc = Doc(capture_)) doc->surface->releaseMouse();
+    if (QtSurface* control = ControlSurface(capture_)) control->viewport()->releaseMouse();
     capture_ = kNoWindow;
   }
 
@@ -665,6 +692,8 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
       default: return QMessageBox::Ok;
     }
   }
+  // A dialog's custom control.
+  QtSurface* ControlSurface(WindowId id) const { return dynamic_cast<QtSurface*>(Widget(id)); }
   static QIcon Icon(const ToolbarImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
@@ -712,6 +741,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost {
   QtCommonDialogs dialogs_;
   QtClipboard clipboard_;
   QtPrinting printing_;
+  QtDialogs templateDialogs_{*this};
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)

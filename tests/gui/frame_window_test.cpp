@@ -10,6 +10,8 @@
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "gui/center_dialog.h"
+#include "gui/dialog_tab_set.h"
+#include "gui/modeless_dialogs.h"
 #include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
@@ -200,6 +202,77 @@ TEST_F(FrameTest, ABoxAskedOnAWorkerRunsOnTheGuiThread) {
   platform::GuiCalls::Instance().ServeUntil([&] { return answer != -5; });
   worker.join();
   EXPECT_EQ(answer, 1);
+}
+
+// Messages 1026 and 1027: a worker's modeless dialog is made and destroyed
+// on the GUI thread, which serves the requests while it waits on the worker.
+TEST_F(FrameTest, AWorkersModelessDialogIsMadeAndDestroyedOnTheGuiThread) {
+  struct Recorder : platform::DialogHandler {
+    long Handle(platform::WindowId, const platform::DialogEvent& e) override {
+      events.push_back({e.kind, std::this_thread::get_id()});
+      return 1;
+    }
+    std::vector<std::pair<platform::DialogEventKind, std::thread::id>> events;
+  } recorder;
+  platform::DialogTemplate progress;
+  progress.title = "Working";
+  progress.rect = {0, 0, 160, 40};
+  progress.controls = {{platform::ControlKind::kProgressBar, 1003, "", platform::kStyleNone, {10, 10, 140, 10}}};
+  std::atomic<platform::WindowId> made{platform::kNoWindow};
+  std::atomic<platform::WindowId> owner{platform::kNoWindow};
+  std::atomic<bool> stillThere{false}, done{false};
+  std::thread worker([&] {
+    made = CreateModelessDialog(progress, &recorder);
+    stillThere = system_.IsWindow(made);  // the GUI thread waits meanwhile
+    owner = system_.RecordedDialogs().Get(made).owner;
+    DestroyModelessDialog(made);
+    done = true;
+    platform::GuiCalls::Instance().Notify();
+  });
+  platform::GuiCalls::Instance().ServeUntil([&] { return done.load(); });
+  worker.join();
+  ASSERT_NE(made.load(), platform::kNoWindow);
+  EXPECT_TRUE(stillThere);
+  EXPECT_FALSE(system_.IsWindow(made));
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_EQ(recorder.events[0].first, platform::DialogEventKind::kInit);
+  EXPECT_EQ(recorder.events[1].first, platform::DialogEventKind::kDestroy);
+  for (const auto& e : recorder.events) EXPECT_EQ(e.second, std::this_thread::get_id());
+  EXPECT_EQ(owner.load(), frame_);
+}
+
+// The framework centres a dialog by its own rule when it starts.
+TEST_F(FrameTest, ADialogCentredByTheFrameworksRuleLandsWhereTheRuleSays) {
+  struct Centring : platform::DialogHandler {
+    explicit Centring(platform::RecordingWindowSystem& s) : system(s) {}
+    long Handle(platform::WindowId dialog, const platform::DialogEvent& e) override {
+      if (e.kind == platform::DialogEventKind::kInit) {
+        const Rect r = system.TemplateDialogs().DialogRect(dialog);
+        const Rect screen = system.AvailableScreen();
+        const DialogPosition p = CenterDialogPosition(r.width, r.height, screen.width, screen.height);
+        system.TemplateDialogs().MoveDialog(dialog, p.x, p.y);
+      }
+      return 1;
+    }
+    platform::RecordingWindowSystem& system;
+  } centring(system_);
+  // 224 x 129 units at 7 x 14 px: 392 x 226 client, 400 x 256 with borders and caption.
+  platform::DialogTemplate t;
+  t.rect = {0, 0, 224, 129};
+  const platform::WindowId dialog = system_.TemplateDialogs().CreateModeless(frame_, t, &centring);
+  EXPECT_EQ(system_.TemplateDialogs().DialogRect(dialog), (Rect{440, 281, 400, 256}));
+  system_.DestroyWindow(dialog);
+}
+
+TEST(DialogTabSet, StartsWithFourUnblockedPagesAndNoneCurrent) {
+  const DialogTabPage pages[4] = {{"General", 3, 6, 0}, {"Sample", 7, 9, 0}, {"Output", 10, 12, 0}, {"", 0, 0, 0}};
+  const DialogTabSet set(pages);
+  EXPECT_EQ(set.pages, pages);
+  EXPECT_EQ(set.pageCount, 4);
+  EXPECT_EQ(set.currentPage, -1);
+  EXPECT_EQ(set.blocked, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(set.owner, nullptr);
+  EXPECT_EQ(set.control, 0);
 }
 
 TEST_F(FrameTest, TimersFireByTheManualClock) {

@@ -1,0 +1,3 @@
+#include "gui/dialog_tab_set.h"
+
+DialogTabSet::DialogTabSet(const DialogTabPage* pageTable) : pages(pageTable) {}

@@ -1,0 +1,197 @@
+#include "platform/qt/qt_surface.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "platform/key_codes.h"
+#include "platform/qt/qt_document_window.h"
+#include "platform/qt/qt_raster_painter.h"
+
+namespace platform {
+namespace {
+
+Rect Clip(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+QtSurface::QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar)
+    : QAbstractScrollArea(parent), id_(id), background_(background) {
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(verticalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setMouseTracking(false);
+  for (ScrollBar bar : {ScrollBar::kHorizontal, ScrollBar::kVertical}) {
+    QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+    q->setRange(0, 0);
+    q->setEnabled(false);
+    connect(q, &QAbstractSlider::actionTriggered, this, [this, bar](int action) { BarAction(bar, action); });
+    connect(q, &QAbstractSlider::sliderReleased, this, [this, bar, q] {
+      WindowEvent e(bar == ScrollBar::kHorizontal ? EventKind::kHScroll : EventKind::kVScroll, kSbThumbPosition,
+                    q->sliderPosition());
+      Send(e);
+      Send({e.kind, kSbEndScroll});
+    });
+  }
+}
+
+long QtSurface::Send(const WindowEvent& event) { return handler_ ? handler_->Handle(id_, event) : 0; }
+
+Rect QtSurface::Client() const { return {0, 0, viewport()->width(), viewport()->height()}; }
+
+void QtSurface::Invalidate(const Rect* rect) {
+  if (rect) viewport()->update(rect->x, rect->y, rect->width, rect->height);
+  else viewport()->update();
+}
+
+std::vector<Rect> QtSurface::ScrollPixels(const Rect& rect, int dx, int dy) {
+  const Rect r = Clip(rect, Client());
+  if (r.width <= 0 || r.height <= 0) return {};
+  if (std::abs(dx) >= r.width || std::abs(dy) >= r.height) return {r};
+  viewport()->scroll(dx, dy, QRect(r.x, r.y, r.width, r.height));
+  std::vector<Rect> uncovered;
+  if (dy > 0) uncovered.push_back({r.x, r.y, r.width, dy});
+  if (dy < 0) uncovered.push_back({r.x, r.y + r.height + dy, r.width, -dy});
+  if (dx > 0) uncovered.push_back({r.x, r.y, dx, r.height});
+  if (dx < 0) uncovered.push_back({r.x + r.width + dx, r.y, -dx, r.height});
+  return uncovered;
+}
+
+void QtSurface::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
+  QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+  const QSignalBlocker block(q);
+  if (!state.enabled) {
+    q->setRange(0, 0);
+    q->setEnabled(false);
+    return;
+  }
+  // The thumb runs from the minimum to the last position a full page fits.
+  const int page = std::max(state.page, 1);
+  q->setEnabled(true);
+  q->setRange(state.minimum, std::max(state.minimum, state.maximum - page + 1));
+  q->setPageStep(page);
+  q->setSingleStep(1);
+  q->setValue(state.position);
+}
+
+void QtSurface::ShowScrollBar(ScrollBar bar, bool show) {
+  const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (bar == ScrollBar::kHorizontal) setHorizontalScrollBarPolicy(policy);
+  else setVerticalScrollBarPolicy(policy);
+}
+
+void QtSurface::BarAction(ScrollBar bar, int action) {
+  QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+  int code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = kSbLineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = kSbLineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = kSbPageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = kSbPageDown; break;
+    case QAbstractSlider::SliderToMinimum: code = kSbTop; break;
+    case QAbstractSlider::SliderToMaximum: code = kSbBottom; break;
+    case QAbstractSlider::SliderMove: code = kSbThumbTrack; break;
+    default: return;
+  }
+  const EventKind kind = bar == ScrollBar::kHorizontal ? EventKind::kHScroll : EventKind::kVScroll;
+  // The framework sets the bar itself: Qt's own step is put back.
+  const int position = q->sliderPosition();
+  const int before = q->value();
+  {
+    const QSignalBlocker block(q);
+    if (code != kSbThumbTrack) q->setSliderPosition(before);
+  }
+  Send({kind, code, code == kSbThumbTrack ? position : 0});
+  if (code != kSbThumbTrack) Send({kind, kSbEndScroll});
+}
+
+void QtSurface::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect();
+  QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(background_);
+  if (handler_) {
+    QtRasterPainter painter(image);
+    painter.SetAntialiasing(false);
+    WindowEvent paint(EventKind::kPaint);
+    paint.rect = {area.x(), area.y(), area.width(), area.height()};
+    paint.painter = &painter;
+    Send(paint);
+    painter.Finish();
+  }
+  QPainter p(viewport());
+  p.drawImage(area.topLeft(), image, area);
+}
+
+void QtSurface::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  Send({EventKind::kSize, viewport()->width(), viewport()->height()});
+}
+
+void QtSurface::keyPressEvent(QKeyEvent* event) {
+  WindowEvent down(EventKind::kKeyDown, VirtualKeyFor(event->key()));
+  down.keys = KeysWord(Qt::NoButton, event->modifiers());
+  if (down.a) Send(down);
+  const QString text = event->text();
+  for (const char32_t c : text.toUcs4())
+    if (c >= 32 || c == 8 || c == 9 || c == 13 || c == 27) {
+      WindowEvent typed(EventKind::kChar, static_cast<int>(c));
+      typed.keys = down.keys;
+      Send(typed);
+    }
+  event->accept();
+}
+
+void QtSurface::Mouse(QMouseEvent* event, int action) {
+  WindowEvent mouse(EventKind::kMouse, action);
+  const QPoint at = event->position().toPoint();
+  mouse.x = at.x();
+  mouse.y = at.y();
+  mouse.keys = KeysWord(event->buttons(), event->modifiers());
+  if (action == kMouseDown || action == kMouseDoubleClick) setFocus(Qt::MouseFocusReason);
+  Send(mouse);
+}
+
+void QtSurface::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Mouse(event, kMouseDown);
+}
+void QtSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Mouse(event, doubleClicks_ ? kMouseDoubleClick : kMouseDown);
+}
+void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Mouse(event, kMouseUp);
+}
+void QtSurface::mouseMoveEvent(QMouseEvent* event) { Mouse(event, kMouseMove); }
+
+void QtSurface::wheelEvent(QWheelEvent* event) {
+  WindowEvent wheel(EventKind::kWheel, event->angleDelta().y());
+  const QPoint at = event->position().toPoint();
+  wheel.x = at.x();
+  wheel.y = at.y();
+  wheel.keys = KeysWord(event->buttons(), event->modifiers());
+  Send(wheel);
+  event->accept();
+}
+
+void QtSurface::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  Send({EventKind::kFocus, 1});
+}
+
+void QtSurface::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  Send({EventKind::kFocus, 0});
+}
+
+}  // namespace platform

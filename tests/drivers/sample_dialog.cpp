@@ -1,0 +1,173 @@
+// A test-only program: shows a sample template dialog on the Qt back end
+// with every kind of control, the "DialogList" and "FolderTabs" surfaces
+// painted by handlers here, prints its client size in pixels and ends when
+// the dialog ends, printing the result ("result 1" for OK).
+#include <cstdio>
+#include <string>
+
+#include "platform/dialog_units.h"
+#include "platform/gui_calls.h"
+#include "platform/qt_module.h"
+
+namespace {
+
+using namespace platform;
+
+DialogTemplate SampleDialog() {
+  DialogTemplate t;
+  t.title = "Estimation Options";
+  t.rect = {0, 0, 260, 176};
+  t.controls = {
+      {ControlKind::kPushButton, kOkId, "OK", kStyleDefault, {140, 156, 50, 14}},
+      {ControlKind::kPushButton, kCancelId, "Cancel", kStyleNone, {200, 156, 50, 14}},
+      {ControlKind::kFolderTabs, 1003, "", kStyleNone, {6, 4, 248, 146}},
+      {ControlKind::kStaticText, 1004, "Dependent:", kStyleNone, {14, 30, 44, 8}},
+      {ControlKind::kEdit, 1005, "GDP", kStyleNone, {60, 28, 60, 12}},
+      {ControlKind::kStaticText, 1006, "Lags:", kStyleNone, {130, 30, 24, 8}},
+      {ControlKind::kEdit, 1007, "4", kStyleNumber, {156, 28, 24, 12}},
+      {ControlKind::kUpDown, 1008, "", kStyleNone, {180, 28, 10, 12}},
+      {ControlKind::kGroupBox, 1009, "Method", kStyleNone, {14, 46, 106, 46}},
+      {ControlKind::kRadioButton, 1010, "Least squares", kStyleAuto, {20, 58, 90, 10}},
+      {ControlKind::kRadioButton, 1011, "Maximum likelihood", kStyleAuto, {20, 72, 94, 10}},
+      {ControlKind::kCheckBox, 1012, "Constant", kStyleAuto, {130, 48, 60, 10}},
+      {ControlKind::kDropDownList, 1013, "", kStyleNone, {130, 64, 110, 60}},
+      {ControlKind::kDialogList, 1014, "", kStyleVScroll, {14, 98, 106, 46}},
+      {ControlKind::kListBox, 1015, "", kStyleNone, {130, 82, 110, 40}},
+      {ControlKind::kProgressBar, 1016, "", kStyleNone, {130, 130, 110, 8}},
+  };
+  return t;
+}
+
+// A list of series: white rows, the second one selected.
+class SeriesList : public WindowHandler {
+ public:
+  explicit SeriesList(WindowSystem& system) : system_(system) {}
+  long Handle(WindowId, const WindowEvent& e) override {
+    if (e.kind != EventKind::kPaint) return 0;
+    Painter& p = *e.painter;
+    PainterFont font;
+    font.face = "Tahoma";
+    font.pixelSize = 12;
+    p.SetFont(font);
+    const char* rows[] = {"GDP", "CONS", "INV", "RATE", "M2"};
+    for (int i = 0; i < 5; ++i) {
+      const bool selected = i == 1;
+      PainterBrush brush;
+      brush.colour = system_.SystemColour(selected ? ColourRole::kHighlight : ColourRole::kWindow);
+      p.SetBrush(brush);
+      p.FillRectangle(0, i * 16, 400, i * 16 + 16);
+      PainterPen pen;
+      pen.colour = system_.SystemColour(selected ? ColourRole::kHighlightText : ColourRole::kWindowText);
+      p.SetPen(pen);
+      p.DrawText(4, i * 16 + 1, 0, rows[i]);
+    }
+    return 0;
+  }
+
+ private:
+  WindowSystem& system_;
+};
+
+// Two folder tabs over a framed body, the first one current.
+class Tabs : public WindowHandler {
+ public:
+  explicit Tabs(WindowSystem& system) : system_(system) {}
+  long Handle(WindowId window, const WindowEvent& e) override {
+    if (e.kind != EventKind::kPaint) return 0;
+    Painter& p = *e.painter;
+    PainterFont font;
+    font.face = "Tahoma";
+    font.pixelSize = 12;
+    p.SetFont(font);
+    const Rect client = system_.ClientRect(window);
+    PainterPen edge;
+    edge.colour = system_.SystemColour(ColourRole::kMid);
+    p.SetPen(edge);
+    const int bodyTop = 24;
+    p.StrokeRectangle(0, bodyTop, client.width - 1, client.height - 1);
+    int x = 7;
+    for (const char* caption : {"Model", "Output"}) {
+      const int w = static_cast<int>(p.MeasureText(caption).width) + 14;
+      const bool current = x == 7;
+      PainterBrush face;
+      face.colour = system_.SystemColour(ColourRole::kButtonFace);
+      p.SetBrush(face);
+      p.FillRectangle(x, current ? 0 : 3, x + w, bodyTop + (current ? 1 : 0));
+      p.SetPen(edge);
+      p.MoveTo(x, bodyTop);
+      p.LineTo(x, current ? 0 : 3);
+      p.LineTo(x + w, current ? 0 : 3);
+      p.LineTo(x + w, bodyTop);
+      p.StrokePath();
+      p.ClearPath();
+      PainterPen text;
+      text.colour = system_.SystemColour(ColourRole::kButtonText);
+      p.SetPen(text);
+      p.DrawText(x + 7, current ? 5 : 7, 0, caption);
+      x += w;
+    }
+    return 0;
+  }
+
+ private:
+  WindowSystem& system_;
+};
+
+class Sample : public DialogHandler {
+ public:
+  explicit Sample(WindowSystem& system) : system_(system), list_(system), tabs_(system) {}
+  long Handle(WindowId dialog, const DialogEvent& e) override {
+    DialogSystem& d = system_.TemplateDialogs();
+    switch (e.kind) {
+      case DialogEventKind::kInit:
+        for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, 1013, m);
+        d.SelectItem(dialog, 1013, 0);
+        for (const char* m : {"1980:1", "1990:1", "2000:1"}) d.AddItem(dialog, 1015, m);
+        d.SelectItem(dialog, 1015, 1);
+        d.SetCheck(dialog, 1010, true);
+        d.SetCheck(dialog, 1012, true);
+        d.SetRange(dialog, 1016, 0, 100);
+        d.SetPosition(dialog, 1016, 60);
+        d.SetRange(dialog, 1008, 0, 12);
+        d.SetPosition(dialog, 1008, 4);
+        d.BindSurface(d.ControlWindow(dialog, 1014), &list_);
+        d.BindSurface(d.ControlWindow(dialog, 1003), &tabs_);
+        system_.SetScrollBar(d.ControlWindow(dialog, 1014), ScrollBar::kVertical, {0, 9, 3, 0, true});
+        return 1;
+      case DialogEventKind::kCommand:
+        if (e.control == kOkId || e.control == kCancelId) result = e.control == kOkId ? 1 : 0, ended = true;
+        return 1;
+      case DialogEventKind::kClose: result = 0, ended = true; return 1;
+      default: return 0;
+    }
+  }
+  int result = -1;
+  bool ended = false;
+
+ private:
+  WindowSystem& system_;
+  SeriesList list_;
+  Tabs tabs_;
+};
+
+}  // namespace
+
+int main() {
+  std::string reason;
+  WindowSystem* system = LoadQtWindowSystem(reason);
+  if (!system) {
+    std::fprintf(stderr, "no window system: %s\n", reason.c_str());
+    return 2;
+  }
+  GuiCalls::Instance().Attach(system);
+  Sample sample(*system);
+  const WindowId dialog = system->TemplateDialogs().CreateModeless(kNoWindow, SampleDialog(), &sample);
+  const Rect client = system->ClientRect(dialog);
+  const DialogBaseUnits base = system->TemplateDialogs().BaseUnits(dialog);
+  std::printf("base %dx%d client %dx%d\n", base.x, base.y, client.width, client.height);
+  std::fflush(stdout);
+  while (!sample.ended) system->Dispatch(true);
+  system->DestroyWindow(dialog);
+  std::printf("result %d\n", sample.result);
+  return 0;
+}

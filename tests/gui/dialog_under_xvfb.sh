@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A sample template dialog under Xvfb: its window is the size its dialog
+# units give in pixels, a screenshot is kept (dialog.png) and Escape and
+# Enter end it with results 0 and 1.
+# Usage: dialog_under_xvfb.sh DRIVER WORK_DIR
+set -u
+script=$(readlink -f "$0")
+driver=$1 work=$2
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@"
+fi
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fail() { echo "FAIL: $*"; exit 1; }
+poll() {
+  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
+  return 1
+}
+dialog_id() { xdotool search --onlyvisible --name '^Estimation Options$' | head -1; }
+has_dialog() { [ -n "$(dialog_id)" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Runs the driver, presses key $2 on its dialog and expects "result $3".
+run() {
+  "$driver" >"$1.log" 2>&1 &
+  pid=$!
+  poll has_dialog || { kill "$pid"; fail "$1: no dialog appeared: $(cat "$1.log")"; }
+  window=$(dialog_id)
+  expected=$(sed -n 's/^base .* client \([0-9]*x[0-9]*\)$/\1/p' "$1.log")
+  geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [ -n "$expected" ] && [ "$geometry" = "$expected" ] || { kill "$pid"; fail "$1: the dialog is $geometry, not $expected"; }
+  sleep 0.5  # let the first paint reach the screen
+  import -window "$window" "$1.png" 2>/dev/null
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --window "$window" "$2"
+  poll ended || { kill "$pid"; fail "$1: $2 did not end the dialog"; }
+  wait "$pid" || fail "$1: exit status $?"
+  grep -q "^result $3\$" "$1.log" || fail "$1: $(cat "$1.log")"
+}
+
+run dialog Escape 0
+run enter Return 1
+echo "1 passed, 0 failed"
