@@ -3,6 +3,7 @@
 // QClipboard; a job of two pages printed to a PDF file has those pages,
 // the paper asked for and the texts drawn, as poppler's tools read them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -163,6 +164,29 @@ TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
   ASSERT_TRUE(job && job->BeginPage());
   ASSERT_TRUE(job->End(error)) << error;
   EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 5), "%PDF-");
+}
+
+// A replaced file keeps its permissions; a new one gets those the mask
+// gives, as any file the program makes.
+TEST(QtPrinting, APrintedFileKeepsItsPermissions) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  const std::string kept = dir.Write("kept.pdf", "the old file");
+  ASSERT_EQ(chmod(kept.c_str(), 0604), 0);
+  const std::string made = dir.path() + "/made.pdf";
+  const mode_t mask = umask(027);
+  for (const std::string& pdf : {kept, made}) {
+    std::string error;
+    auto job = System()->Printers().BeginJob(ToFile(pdf), "Modes", error);
+    ASSERT_TRUE(job && job->BeginPage()) << error;
+    ASSERT_TRUE(job->End(error)) << error;
+  }
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat(kept.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  ASSERT_EQ(stat(made.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST(QtPrinting, AJobRunsOnTheInterpretersThreadToo) {
