@@ -34,6 +34,10 @@ class RecordingPrintJob : public PrintJob {
     }
     if (open_) EndPage();
     job_.ended = true;
+    if (job_.pages.empty()) {
+      error = "nothing was printed";
+      return false;
+    }
     return true;
   }
   void Abort() override {

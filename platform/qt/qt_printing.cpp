@@ -112,22 +112,27 @@ class QtPrintJob : public PrintJob {
     pageOpen_ = false;
     if (painter_) painter_->Finish();
     const bool failed = printer_->printerState() == QPrinter::Error || printer_->printerState() == QPrinter::Aborted;
-    if (temporary_.empty()) {
-      if (failed) error = "the printer refused the document";
-      return !failed;
+    if (!painter_ || failed) {
+      // No page begun or the engine failed: nothing went out, and an old
+      // file stays as it was.
+      if (!temporary_.empty()) std::remove(temporary_.c_str());
+      if (!painter_)
+        error = "nothing was printed";
+      else
+        error = temporary_.empty() ? "the printer refused the document" : "cannot write " + target_;
+      return false;
     }
-    if (failed || !painter_) {
-      // Nothing was drawn or the engine failed: the old file stays.
-      std::remove(temporary_.c_str());
-      if (failed) error = "cannot write " + target_;
-      return !failed;
-    }
+    if (temporary_.empty()) return true;
     const int fd = open(temporary_.c_str(), O_RDONLY);
     struct stat info {};
-    const bool written = fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && fsync(fd) == 0;
+    bool written = fd >= 0 && fstat(fd, &info) == 0;
+    int failure = written ? 0 : errno;
+    if (written && info.st_size == 0) written = false;  // the engine wrote nothing: no system error
+    if (written && fsync(fd) != 0) written = false, failure = errno;
     if (fd >= 0) close(fd);
-    if (!written || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      error = "cannot write " + target_ + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) written = false, failure = errno;
+    if (!written) {
+      error = "cannot write " + target_ + (failure ? std::string(": ") + std::strerror(failure) : std::string());
       std::remove(temporary_.c_str());
       return false;
     }

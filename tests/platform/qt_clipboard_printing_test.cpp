@@ -166,6 +166,21 @@ TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
   EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 5), "%PDF-");
 }
 
+// A document ended before any page printed nothing: that is no success,
+// and the old file stays.
+TEST(QtPrinting, ADocumentWithoutPagesFailsAndLeavesTheOldFile) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  const std::string pdf = dir.Write("old.pdf", "the old file");
+  std::string error;
+  auto job = System()->Printers().BeginJob(ToFile(pdf), "Empty", error);
+  ASSERT_TRUE(job) << error;
+  EXPECT_FALSE(job->End(error));
+  EXPECT_EQ(error, "nothing was printed");
+  EXPECT_EQ(testsupport::ReadFile(pdf), "the old file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 // A replaced file keeps its permissions; a new one gets those the mask
 // gives, as any file the program makes.
 TEST(QtPrinting, APrintedFileKeepsItsPermissions) {

@@ -89,4 +89,14 @@ TEST(RecordingPrinting, AbortedJobsAndMissingPrinters) {
   EXPECT_EQ(printers.Jobs().size(), 2u);
 }
 
+// Ended before any page: nothing was printed, which is no success.
+TEST(RecordingPrinting, AJobWithoutPagesFails) {
+  platform::RecordingWindowSystem system;
+  std::string error;
+  auto job = system.Printers().BeginJob({}, "Empty", error);
+  ASSERT_TRUE(job);
+  EXPECT_FALSE(job->End(error));
+  EXPECT_EQ(error, "nothing was printed");
+}
+
 }  // namespace
