@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
@@ -101,59 +102,78 @@ QString FamilyFor(const std::string& face) {
   return QString::fromStdString(FontFamilyForFace(face));
 }
 
+// A dialog for one run, made on the heap: its owner may be deleted while it
+// runs and take the dialog with it, and the run then counts as cancelled.
+template <class Dialog>
+class OneRun {
+ public:
+  explicit OneRun(Dialog* dialog) : dialog_(dialog) {}
+  ~OneRun() { delete dialog_.data(); }
+  OneRun(const OneRun&) = delete;
+  OneRun& operator=(const OneRun&) = delete;
+  Dialog* operator->() const { return dialog_.data(); }
+  Dialog* get() const { return dialog_.data(); }
+  // Accepted, and still there to be read.
+  bool Accepted() { return dialog_->exec() == QDialog::Accepted && dialog_; }
+
+ private:
+  QPointer<Dialog> dialog_;
+};
+
 }  // namespace
 
 FileDialogAnswer QtCommonDialogs::ChooseFile(const FileDialogRequest& request) {
   ThrownInDialog thrown;
-  CheckedFileDialog dialog(owner_(request.owner), request, thrown);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
-  dialog.setWindowTitle(FromText(request.title));
-  dialog.setAcceptMode(request.kind == FileDialogRequest::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.kind == FileDialogRequest::kSave         ? QFileDialog::AnyFile
-                     : request.kind == FileDialogRequest::kOpenSeveral ? QFileDialog::ExistingFiles
-                                                                       : QFileDialog::ExistingFile);
+  OneRun<CheckedFileDialog> dialog(new CheckedFileDialog(owner_(request.owner), request, thrown));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setOption(QFileDialog::HideNameFilterDetails);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
+  dialog->setWindowTitle(FromText(request.title));
+  dialog->setAcceptMode(request.kind == FileDialogRequest::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(request.kind == FileDialogRequest::kSave         ? QFileDialog::AnyFile
+                      : request.kind == FileDialogRequest::kOpenSeveral ? QFileDialog::ExistingFiles
+                                                                        : QFileDialog::ExistingFile);
   for (const FileFilter& f : request.filters) {
-    dialog.names << FromText(f.description) + " (" + Patterns(f.patterns) + ")";
-    dialog.descriptions << FromText(f.description).trimmed();
+    dialog->names << FromText(f.description) + " (" + Patterns(f.patterns) + ")";
+    dialog->descriptions << FromText(f.description).trimmed();
   }
-  if (!dialog.names.isEmpty()) {
-    dialog.setNameFilters(dialog.names);
-    if (request.filterIndex >= 0 && request.filterIndex < dialog.names.size())
-      dialog.selectNameFilter(dialog.names[request.filterIndex]);
+  if (!dialog->names.isEmpty()) {
+    dialog->setNameFilters(dialog->names);
+    if (request.filterIndex >= 0 && request.filterIndex < dialog->names.size())
+      dialog->selectNameFilter(dialog->names[request.filterIndex]);
   }
-  dialog.setDefaultSuffix(FromText(request.defaultExtension).toLower());
+  dialog->setDefaultSuffix(FromText(request.defaultExtension).toLower());
   // Choosing another type brings that type's extension.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString&) {
-    const int i = dialog.FilterIndex();
+  CheckedFileDialog* d = dialog.get();
+  QObject::connect(d, &QFileDialog::filterSelected, d, [d, &request](const QString&) {
+    const int i = d->FilterIndex();
     if (i < static_cast<int>(request.filters.size()))
-      dialog.setDefaultSuffix(FromText(request.filters[i].extension).toLower());
+      d->setDefaultSuffix(FromText(request.filters[i].extension).toLower());
   });
-  if (!request.folder.empty()) dialog.setDirectory(FromText(request.folder));
-  if (!request.name.empty()) dialog.selectFile(FromText(request.name));
+  if (!request.folder.empty()) dialog->setDirectory(FromText(request.folder));
+  if (!request.name.empty()) dialog->selectFile(FromText(request.name));
 
-  const bool chosen = dialog.exec() == QDialog::Accepted;
+  const bool chosen = dialog.Accepted();
   thrown.Rethrow();
   FileDialogAnswer answer;
-  answer.filterIndex = dialog.names.isEmpty() ? request.filterIndex : dialog.FilterIndex();
+  answer.filterIndex = !dialog.get() || dialog->names.isEmpty() ? request.filterIndex : dialog->FilterIndex();
   if (!chosen) return answer;
   answer.cancelled = false;
-  for (const QString& f : dialog.selectedFiles()) answer.paths.push_back(ToText(f));
+  for (const QString& f : dialog->selectedFiles()) answer.paths.push_back(ToText(f));
   return answer;
 }
 
 FolderDialogAnswer QtCommonDialogs::ChooseFolder(const FolderDialogRequest& request) {
-  QFileDialog dialog(owner_(request.owner));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setWindowTitle(FromText(request.title));
-  if (!request.folder.empty()) dialog.setDirectory(FromText(request.folder));
+  OneRun<QFileDialog> dialog(new QFileDialog(owner_(request.owner)));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setWindowTitle(FromText(request.title));
+  if (!request.folder.empty()) dialog->setDirectory(FromText(request.folder));
   FolderDialogAnswer answer;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
+  if (!dialog.Accepted() || dialog->selectedFiles().isEmpty()) return answer;
   answer.cancelled = false;
-  answer.folder = ToText(dialog.selectedFiles().front());
+  answer.folder = ToText(dialog->selectedFiles().front());
   return answer;
 }
 
@@ -163,12 +183,12 @@ FontDialogAnswer QtCommonDialogs::ChooseFont(const FontDialogRequest& request) {
   initial.setPointSizeF(request.font.points > 0 ? request.font.points : 10);
   initial.setWeight(static_cast<QFont::Weight>(std::clamp(request.font.weight, 100, 900)));
   initial.setItalic(request.font.italic);
-  QFontDialog dialog(initial, owner_(request.owner));
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (request.fixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts);
+  OneRun<QFontDialog> dialog(new QFontDialog(initial, owner_(request.owner)));
+  dialog->setOption(QFontDialog::DontUseNativeDialog);
+  if (request.fixedPitchOnly) dialog->setOption(QFontDialog::MonospacedFonts);
   FontDialogAnswer answer;
-  if (dialog.exec() != QDialog::Accepted) return answer;
-  const QFont chosen = dialog.selectedFont();
+  if (!dialog.Accepted()) return answer;
+  const QFont chosen = dialog->selectedFont();
   answer.cancelled = false;
   // A face that was only mapped keeps its own name while its family stays.
   answer.font.face = chosen.family() == family ? request.font.face : ToText(chosen.family());
@@ -183,16 +203,16 @@ PrintDialogAnswer QtCommonDialogs::ChoosePrinter(const PrintDialogRequest& reque
   std::string unused;
   // A printer that has gone leaves the dialog on the default one.
   ApplyPrinterSettings(printer, request.settings, unused);
-  QPrintDialog dialog(&printer, owner_(request.owner));
+  OneRun<QPrintDialog> dialog(new QPrintDialog(&printer, owner_(request.owner)));
   QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
                                                      QAbstractPrintDialog::PrintCollateCopies |
                                                      QAbstractPrintDialog::PrintShowPageSize;
   if (request.offerPageRange) options |= QAbstractPrintDialog::PrintPageRange;
   if (request.offerSelection) options |= QAbstractPrintDialog::PrintSelection;
-  dialog.setOptions(options);
-  if (request.offerPageRange) dialog.setMinMax(request.minPage, request.maxPage);
+  dialog->setOptions(options);
+  if (request.offerPageRange) dialog->setMinMax(request.minPage, request.maxPage);
   PrintDialogAnswer answer;
-  if (dialog.exec() != QDialog::Accepted) return answer;
+  if (!dialog.Accepted()) return answer;
   answer.cancelled = false;
   answer.settings = ReadPrinterSettings(printer);
   if (!request.offerPageRange) answer.settings.fromPage = answer.settings.toPage = 0;
@@ -204,9 +224,9 @@ PageSetupAnswer QtCommonDialogs::PageSetup(const PageSetupRequest& request) {
   QPrinter printer(QPrinter::HighResolution);
   std::string unused;
   ApplyPrinterSettings(printer, request.settings, unused);
-  QPageSetupDialog dialog(&printer, owner_(request.owner));
+  OneRun<QPageSetupDialog> dialog(new QPageSetupDialog(&printer, owner_(request.owner)));
   PageSetupAnswer answer;
-  if (dialog.exec() != QDialog::Accepted) return answer;
+  if (!dialog.Accepted()) return answer;
   answer.cancelled = false;
   answer.page = ReadPageSettings(printer);
   return answer;

@@ -95,12 +95,18 @@ class QtDialogWindow : public QDialog {
     if (loop_) loop_->exit(0);
   }
 
+  // The run's result; 0 (cancelled) when the dialog was deleted meanwhile.
   int RunLoop() {
     QEventLoop loop;
+    QPointer<QtDialogWindow> self(this);
     loop_ = &loop;
     if (!ended_) loop.exec(QEventLoop::DialogExec);
+    if (!self) return 0;
     loop_ = nullptr;
     return result_;
+  }
+  ~QtDialogWindow() override {
+    if (loop_) loop_->exit(0);  // a run still waiting ends, cancelled
   }
 
   // The window goes: the handler hears it, the surfaces' ids are freed.
@@ -319,8 +325,14 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
 }
 
 int QtDialogs::RunModal(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler) {
-  QtDialogWindow* d = Make(owner, dialog, handler, true);
+  QPointer<QtDialogWindow> d = Make(owner, dialog, handler, true);
+  const WindowId id = d->id;
   const int result = d->RunLoop();
+  if (!d) {
+    // Deleted with its owner by something that did not destroy it first.
+    table_.RemoveWindow(id);
+    return 0;
+  }
   std::exception_ptr error = d->TakeError();
   d->hide();
   d->Destroying();
@@ -338,7 +350,10 @@ bool QtDialogs::Destroy(QWidget* widget) {
   auto* d = dynamic_cast<QtDialogWindow*>(widget);
   if (!d) return false;
   if (d->Modal()) {
-    d->End(0);  // the run ends, cancelled, and deletes its dialog itself
+    // The run ends, cancelled, and deletes its dialog itself: an owner
+    // deleted meanwhile must not take the dialog with it.
+    d->End(0);
+    d->setParent(nullptr, d->windowFlags());
     return true;
   }
   d->Destroying();

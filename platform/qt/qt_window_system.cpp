@@ -148,14 +148,20 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     QPointer<QWidget> window = it->second;
-    // A frame's documents go first, as its children.
+    // A frame's dialogs and documents go first, each as it would on its
+    // own: Qt would delete them with the frame, unannounced.
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) {
-      std::vector<WindowId> documents;
-      for (auto& [docId, w] : windows_)
+      std::vector<WindowId> dialogs, documents;
+      for (auto& [childId, w] : windows_) {
+        if (!w || w == frame) continue;
+        if (w->isWindow() && w->parentWidget() == frame) dialogs.push_back(childId);
         if (auto* doc = dynamic_cast<DocumentWindow*>(w.data()); doc && doc->mdiArea() == frame->mdi)
-          documents.push_back(docId);
-      for (WindowId docId : documents) DestroyWindow(docId);
+          documents.push_back(childId);
+      }
+      for (WindowId childId : dialogs) DestroyWindow(childId);
+      for (WindowId childId : documents) DestroyWindow(childId);
       it = windows_.find(id);
+      if (it == windows_.end()) return;  // a handler destroyed the frame meanwhile
     }
     windows_.erase(it);
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
@@ -409,8 +415,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
   int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& entries, int x, int y) override {
     QWidget* client = Client(owner);
     if (!client) return 0;
-    QMenu menu(client);
-    std::vector<QMenu*> open{&menu};
+    // On the heap: the owner may be deleted while the menu is up, and the
+    // menu with it.
+    QPointer<QMenu> menu = new QMenu(client);
+    std::vector<QMenu*> open{menu.data()};
     for (const MenuEntry& e : entries) {
       switch (e.kind) {
         case MenuEntry::kPopup: open.push_back(open.back()->addMenu(FromText(e.caption))); break;
@@ -425,8 +433,11 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
         }
       }
     }
-    QAction* chosen = menu.exec(client->mapToGlobal(QPoint(x, y)));
-    return chosen ? chosen->data().toInt() : 0;
+    QAction* chosen = menu->exec(client->mapToGlobal(QPoint(x, y)));
+    if (!menu) return 0;
+    const int commandId = chosen ? chosen->data().toInt() : 0;
+    delete menu.data();
+    return commandId;
   }
 
   void SetToolbarButtons(WindowId id, const std::vector<ToolbarButton>& buttons) override {

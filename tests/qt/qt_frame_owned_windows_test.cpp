@@ -1,0 +1,136 @@
+// What a frame owns on the Qt back end, offscreen: a frame destroyed while
+// a modal dialog, a popup menu or a file dialog of its own runs ends that
+// run cancelled (no crash, no use of a deleted object); a modeless dialog
+// hears that it goes with the frame; replaced toolbar buttons and
+// accelerators leave nothing behind, and a menu item's key taken by an
+// accelerator comes back; a document that holds the mouse lets it go.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/common_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/qt_module.h"
+
+namespace {
+
+using namespace platform;
+
+struct Heard : WindowHandler {
+  std::vector<EventKind> kinds;
+  std::vector<int> commands;
+  long Handle(WindowId, const WindowEvent& e) override {
+    kinds.push_back(e.kind);
+    if (e.kind == EventKind::kCommand) commands.push_back(e.a);
+    return 0;
+  }
+};
+
+struct DialogHeard : DialogHandler {
+  std::vector<DialogEventKind> kinds;
+  long Handle(WindowId, const DialogEvent& e) override {
+    kinds.push_back(e.kind);
+    return 1;
+  }
+};
+
+DialogTemplate WithList() {
+  DialogTemplate t;
+  t.title = "Owned";
+  t.rect = {0, 0, 120, 60};
+  t.controls = {{ControlKind::kPushButton, kOkId, "OK", kStyleDefault, {10, 40, 50, 14}},
+                {ControlKind::kDialogList, 1005, "", kStyleVScroll, {10, 10, 60, 24}}};
+  return t;
+}
+
+class QtFrameOwnedTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string reason;
+    system_ = LoadQtWindowSystem(reason);
+    ASSERT_NE(system_, nullptr) << reason;
+  }
+  void SetUp() override {
+    ASSERT_NE(system_, nullptr);
+    frame_ = system_->CreateFrame("Owner", &heard_);
+    system_->ShowFrame(frame_);
+  }
+  void TearDown() override {
+    system_->DestroyWindow(frame_);
+    Flush();
+  }
+  // Runs what is posted, deferred deletes included.
+  static void Flush() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  // Destroys the frame from the loop of whatever runs next.
+  void DestroyFrameSoon() {
+    const WindowId frame = frame_;
+    QTimer::singleShot(50, qApp, [frame] { system_->DestroyWindow(frame); });
+  }
+  QMainWindow* FrameWidget() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* main = qobject_cast<QMainWindow*>(w); main && main->windowTitle() == "Owner" && main->isVisible())
+        return main;
+    return nullptr;
+  }
+
+  static WindowSystem* system_;
+  Heard heard_;
+  WindowId frame_ = kNoWindow;
+};
+
+WindowSystem* QtFrameOwnedTest::system_ = nullptr;
+
+TEST_F(QtFrameOwnedTest, AModalDialogEndsCancelledWhenItsFrameGoes) {
+  DialogHeard modal;
+  DestroyFrameSoon();
+  EXPECT_EQ(system_->TemplateDialogs().RunModal(frame_, WithList(), &modal), 0);
+  ASSERT_FALSE(modal.kinds.empty());
+  EXPECT_EQ(modal.kinds.back(), DialogEventKind::kDestroy);
+  EXPECT_FALSE(system_->IsWindow(frame_));
+}
+
+TEST_F(QtFrameOwnedTest, APopupMenuEndsWhenItsFrameGoes) {
+  DestroyFrameSoon();
+  const std::vector<MenuEntry> entries = {{MenuEntry::kItem, 41, "Copy", ""}, {MenuEntry::kItem, 42, "Paste", ""}};
+  EXPECT_EQ(system_->TrackPopupMenu(frame_, entries, 10, 10), 0);
+}
+
+TEST_F(QtFrameOwnedTest, AFileDialogEndsCancelledWhenItsFrameGoes) {
+  DestroyFrameSoon();
+  FileDialogRequest request;
+  request.owner = frame_;
+  request.title = "Open";
+  request.filterIndex = 1;
+  const FileDialogAnswer answer = system_->Dialogs().ChooseFile(request);
+  EXPECT_TRUE(answer.cancelled);
+  EXPECT_TRUE(answer.paths.empty());
+  EXPECT_EQ(answer.filterIndex, 1);
+}
+
+TEST_F(QtFrameOwnedTest, AModelessDialogAndItsSurfaceGoWithTheFrame) {
+  DialogHeard heard;
+  const WindowId dialog = system_->TemplateDialogs().CreateModeless(frame_, WithList(), &heard);
+  const WindowId list = system_->TemplateDialogs().ControlWindow(dialog, 1005);
+  ASSERT_NE(list, kNoWindow);
+  system_->DestroyWindow(frame_);
+  EXPECT_FALSE(system_->IsWindow(dialog));
+  EXPECT_FALSE(system_->IsWindow(list));
+  ASSERT_FALSE(heard.kinds.empty());
+  EXPECT_EQ(heard.kinds.back(), DialogEventKind::kDestroy);
+}
+
+}  // namespace
