@@ -443,6 +443,8 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
   void SetToolbarButtons(WindowId id, const std::vector<ToolbarButton>& buttons) override {
     FrameWindow* frame = Frame(id);
     if (!frame) return;
+    // Later: this may run from one of these buttons' own click.
+    for (QAction* action : frame->toolbar->actions()) action->deleteLater();
     frame->toolbar->clear();
     frame->buttons.clear();
     for (const ToolbarButton& b : buttons) {

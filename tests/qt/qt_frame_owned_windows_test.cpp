@@ -133,4 +133,20 @@ TEST_F(QtFrameOwnedTest, AModelessDialogAndItsSurfaceGoWithTheFrame) {
   EXPECT_EQ(heard.kinds.back(), DialogEventKind::kDestroy);
 }
 
+TEST_F(QtFrameOwnedTest, ReplacedToolbarButtonsLeaveNoActionsBehind) {
+  QMainWindow* main = FrameWidget();
+  ASSERT_NE(main, nullptr);
+  auto* toolbar = main->findChild<QToolBar*>();
+  ASSERT_NE(toolbar, nullptr);
+  const std::vector<ToolbarButton> buttons = {{51, {}, {}, "Open", ""}, {0, {}, {}, "", ""}, {52, {}, {}, "Save", ""}};
+  system_->SetToolbarButtons(frame_, buttons);
+  Flush();
+  const auto owned = toolbar->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size();
+  for (int i = 0; i < 3; ++i) system_->SetToolbarButtons(frame_, buttons);
+  Flush();
+  EXPECT_EQ(toolbar->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size(), owned);
+  toolbar->actions().back()->trigger();
+  EXPECT_EQ(heard_.commands, std::vector<int>{52});
+}
+
 }  // namespace
