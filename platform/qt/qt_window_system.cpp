@@ -87,8 +87,9 @@ class FrameWindow : public QMainWindow {
   StatusLine* status;
   std::map<int, QAction*> actions;
   std::map<int, int> timers;  // Qt timer id -> our timer id
-  std::vector<std::pair<QKeySequence, QShortcut*>> accelerators;
-  std::map<QShortcut*, int> acceleratorCommands;
+  std::vector<std::pair<QShortcut*, int>> accelerators;  // with the command each runs
+  // Menu items' keys given up to accelerators, given back when those change.
+  std::vector<std::pair<QPointer<QAction>, QKeySequence>> keysGivenUp;
   WindowId activeDocument = kNoWindow;
   struct Button {
     QAction* action;
@@ -339,9 +340,9 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     if (!QApplication::activeModalWidget())
       for (auto& [id, window] : windows_)
         if (auto* frame = dynamic_cast<FrameWindow*>(window.data()))
-          for (auto& [keys, shortcut] : frame->accelerators)
-            if (keys == sequence && shortcut->isEnabled()) {
-              Accelerate(frame, frame->acceleratorCommands[shortcut]);
+          for (auto& [shortcut, commandId] : frame->accelerators)
+            if (shortcut->key() == sequence && shortcut->isEnabled()) {
+              Accelerate(frame, commandId);
               return;
             }
     const QKeyCombination combination = sequence[0];
@@ -388,8 +389,16 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
   void SetAccelerators(WindowId id, const std::vector<Accelerator>& keys) override {
     FrameWindow* frame = Frame(id);
     if (!frame) return;
-    for (auto& [sequence, shortcut] : frame->accelerators) delete shortcut;
+    // Later: this may run from one of these shortcuts' own signal.
+    for (auto& [shortcut, commandId] : frame->accelerators) {
+      shortcut->setEnabled(false);
+      shortcut->deleteLater();
+    }
     frame->accelerators.clear();
+    for (auto& [action, keys] : frame->keysGivenUp)
+      for (auto& [itemId, item] : frame->actions)
+        if (item == action) item->setShortcut(keys);
+    frame->keysGivenUp.clear();
     for (const Accelerator& key : keys) {
       const QKeySequence sequence(FromText(key.keys));
       if (sequence.isEmpty()) continue;
@@ -400,15 +409,18 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
       bool taken = false;
       for (auto& [itemId, action] : frame->actions)
         if (action->shortcut() == sequence) {
-          if (itemId == commandId) taken = true;
-          else action->setShortcut({});
+          if (itemId == commandId) {
+            taken = true;
+          } else {
+            frame->keysGivenUp.emplace_back(action, sequence);
+            action->setShortcut({});
+          }
         }
       if (taken) continue;
       auto* shortcut = new QShortcut(sequence, frame);
       shortcut->setContext(Qt::ApplicationShortcut);
       QObject::connect(shortcut, &QShortcut::activated, frame, [this, frame, commandId] { Accelerate(frame, commandId); });
-      frame->accelerators.emplace_back(sequence, shortcut);
-      frame->acceleratorCommands[shortcut] = commandId;
+      frame->accelerators.emplace_back(shortcut, commandId);
     }
   }
 

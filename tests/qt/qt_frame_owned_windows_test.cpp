@@ -149,4 +149,17 @@ TEST_F(QtFrameOwnedTest, ReplacedToolbarButtonsLeaveNoActionsBehind) {
   EXPECT_EQ(heard_.commands, std::vector<int>{52});
 }
 
+TEST_F(QtFrameOwnedTest, AMenuItemGetsItsKeyBackWhenTheAcceleratorsChange) {
+  system_->SetMenuBar(frame_, {{MenuEntry::kPopup, 0, "&Edit", ""},
+                               {MenuEntry::kItem, 61, "Find", "Ctrl+K"},
+                               {MenuEntry::kEnd, 0, "", ""}});
+  system_->SendKey("Ctrl+K");
+  system_->SetAccelerators(frame_, {{"Ctrl+K", 62}});
+  system_->SendKey("Ctrl+K");
+  system_->SetAccelerators(frame_, {});
+  system_->SendKey("Ctrl+K");
+  Flush();
+  EXPECT_EQ(heard_.commands, (std::vector<int>{61, 62, 61}));
+}
+
 }  // namespace
