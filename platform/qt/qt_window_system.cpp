@@ -164,12 +164,12 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
       it = windows_.find(id);
       if (it == windows_.end()) return;  // a handler destroyed the frame meanwhile
     }
+    if (capture_ == id) ReleaseCapture();  // while the table still finds the window
     windows_.erase(it);
     if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
     if (auto* doc = dynamic_cast<DocumentWindow*>(window.data())) {
       doc->Send({EventKind::kDestroy});
       doc->Forget();
-      if (capture_ == id) ReleaseCapture();
       if (QMdiArea* area = doc->mdiArea()) area->removeSubWindow(doc);
     }
     if (QtDialogs::Destroy(window.data())) return;  // a modal run deletes its own dialog

@@ -162,4 +162,15 @@ TEST_F(QtFrameOwnedTest, AMenuItemGetsItsKeyBackWhenTheAcceleratorsChange) {
   EXPECT_EQ(heard_.commands, (std::vector<int>{61, 62, 61}));
 }
 
+TEST_F(QtFrameOwnedTest, ADestroyedDocumentLetsTheMouseGo) {
+  Heard heard;
+  const WindowId doc = system_->CreateDocumentWindow(frame_, &heard);
+  system_->ShowWindow(doc, ShowMode::kShow);
+  Flush();
+  system_->SetCapture(doc);
+  ASSERT_NE(QWidget::mouseGrabber(), nullptr);
+  system_->DestroyWindow(doc);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 }  // namespace
