@@ -28,6 +28,24 @@ void RecordingWindowSystem::ShowFrame(WindowId frame) {
 
 void RecordingWindowSystem::DestroyWindow(WindowId window) {
   if (!IsWindow(window)) return;
+  // A frame's dialogs (owned by it or by its documents) and documents go
+  // first, each as it would on its own.
+  const bool frame = !windows_[window].document && windows_[window].parent == kNoWindow &&
+                     !templateDialogs_.IsDialog(window);
+  if (frame) {
+    std::vector<WindowId> dialogs, documents;
+    for (auto& [id, w] : windows_) {
+      if (w.document && w.frame == window) documents.push_back(id);
+      if (!templateDialogs_.IsDialog(id)) continue;
+      const WindowId owner = templateDialogs_.Get(id).owner;
+      if (owner == window || (IsWindow(owner) && windows_[owner].document && windows_[owner].frame == window))
+        dialogs.push_back(id);
+    }
+    for (WindowId id : dialogs) DestroyWindow(id);
+    for (WindowId id : documents) DestroyWindow(id);
+    if (!IsWindow(window)) return;  // a handler destroyed the frame meanwhile
+    active_.erase(window);
+  }
   calls_.push_back("DestroyWindow");
   Inject(window, {EventKind::kDestroy});
   templateDialogs_.Forget(window);
