@@ -90,38 +90,23 @@ TEST(RecordingDialogs, CancelledAnswersKeepTheStartingType) {
   EXPECT_EQ(a.filterIndex, 2);
 }
 
-TEST(RecordingDialogs, EveryKindRoundTripsItsScriptedAnswer) {
+// What tests read back besides the answers: the request each dialog was
+// shown with.
+TEST(RecordingDialogs, EachKindKeepsTheRequestsItWasShownWith) {
   platform::RecordingWindowSystem system;
   auto& d = system.Dialogs();
-  platform::FontDialogAnswer font{false, {"Courier New", 12, 700, true}};
-  platform::PrintDialogAnswer print;
-  print.cancelled = false;
-  print.settings.printer = "Office";
-  print.settings.copies = 3;
-  print.settings.fromPage = 2, print.settings.toPage = 3;
-  platform::PageSetupAnswer page;
-  page.cancelled = false;
-  page.page.paper = "Letter", page.page.widthMm = 215.9, page.page.heightMm = 279.4;
-  page.page.orientation = platform::Orientation::kLandscape;
-  d.Script(platform::FolderDialogAnswer{false, "/data/projects"});
-  d.Script(font);
-  d.Script(print);
-  d.Script(page);
-  d.Script(platform::FileDialogAnswer{false, {"/a/one.zpf", "/a/two.zpf"}, 0});
-
-  EXPECT_EQ(d.ChooseFolder({platform::kNoWindow, "Directory", "/data"}).folder, "/data/projects");
-  platform::FontDialogRequest fontRequest;
-  fontRequest.font = {"Courier New", 10, 400, false};
-  fontRequest.fixedPitchOnly = true;
-  EXPECT_EQ(d.ChooseFont(fontRequest).font, font.font);
-  platform::PrintDialogRequest printRequest;
-  printRequest.offerPageRange = true;
-  EXPECT_EQ(d.ChoosePrinter(printRequest).settings, print.settings);
-  EXPECT_EQ(d.PageSetup({}).page, page.page);
-  FileDialogRequest several;
-  several.kind = FileDialogRequest::kOpenSeveral;
-  EXPECT_EQ(d.ChooseFile(several).paths, (std::vector<std::string>{"/a/one.zpf", "/a/two.zpf"}));
-
+  d.Script(platform::FolderDialogAnswer{});
+  d.Script(platform::FontDialogAnswer{});
+  d.Script(platform::PrintDialogAnswer{});
+  d.Script(platform::PageSetupAnswer{});
+  d.ChooseFolder({platform::kNoWindow, "Directory", "/data"});
+  platform::FontDialogRequest font;
+  font.fixedPitchOnly = true;
+  d.ChooseFont(font);
+  platform::PrintDialogRequest print;
+  print.offerPageRange = true;
+  d.ChoosePrinter(print);
+  d.PageSetup({});
   EXPECT_EQ(d.FolderRequests().at(0).folder, "/data");
   EXPECT_TRUE(d.FontRequests().at(0).fixedPitchOnly);
   EXPECT_TRUE(d.PrintRequests().at(0).offerPageRange);
