@@ -1,26 +1,22 @@
 #include "core/io/replacing_write.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 
 WriteOutcome WriteReplacing(const std::string& path, bool binary,
                             const std::function<WriteOutcome(std::FILE*, const std::string&)>& write,
                             std::string& reason) {
   reason.clear();
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  std::string temporary;
+  const int fd = CreateReplacementFile(path, temporary);
   if (fd < 0) {
     reason = SystemReason(errno);
     return WriteOutcome::kFailed;
   }
-  // The permissions a file made anew would have.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   std::FILE* file = fdopen(fd, binary ? "wb" : "w");
   if (!file) {
     const int error = errno;

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
+#include "core/io/replacement_file.h"
 #include "platform/qt/qt_raster_painter.h"
 
 namespace platform {
@@ -27,35 +27,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// A new file beside `target` to print into, named `temporary`, with the
-// permissions of the file it will replace or, when there is none, those the
-// process's mask gives a new file; -1 with errno set when it cannot be made.
-int CreateBeside(const std::string& target, std::string& temporary) {
-  struct stat existing {};
-  const bool replaces = stat(target.c_str(), &existing) == 0;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary = target + ".";
-    for (int i = 0; i < 6; ++i) temporary += kLetters[pick(random)];
-    const int fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, replaces ? 0600 : 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    if (replaces && fchmod(fd, existing.st_mode & 07777) != 0) {
-      const int failure = errno;
-      close(fd);
-      unlink(temporary.c_str());
-      errno = failure;
-      return -1;
-    }
-    return fd;
-  }
-  return -1;  // errno is EEXIST
 }
 
 // The painter's origin is the printable area's top left.
@@ -250,7 +221,7 @@ std::unique_ptr<PrintJob> QtPrinting::BeginJob(const PrinterSettings& settings, 
   printer->setDocName(Q(documentName));
   std::string temporary;
   if (!settings.outputFile.empty()) {
-    const int fd = CreateBeside(settings.outputFile, temporary);
+    const int fd = CreateReplacementFile(settings.outputFile, temporary);
     if (fd < 0) {
       error = "cannot write in " + FolderOf(settings.outputFile) + ": " + std::strerror(errno);
       return nullptr;
