@@ -175,7 +175,6 @@ void EDocument::Relayout() {
   --relayoutDepth_;
   if (relayoutDepth_ > 0) return;
   SetLayoutPending(0);
-  AddReadiness(kSized);
   if (IsReady() && PaintHold() <= 0) {
     InvalidateAll();
     RedrawFocusBox(1);
