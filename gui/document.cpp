@@ -95,7 +95,12 @@ void EDocument::Activate() {
 void EDocument::OnMDIActivate() {
   PrepareToolbar();
   EDocumentManager* manager = DocumentManager();
-  if (manager) manager->Activate(this);
+  // A document not yet active (a click on its frame) goes through the
+  // manager, which deactivates the other one and runs this activation.
+  if (manager && manager->GetActiveDocument() != this) {
+    manager->Activate(this);
+    return;
+  }
   if (!(ReadinessBits() & kCreated)) MarkCreated();
   TakeFocus();
   if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->SetButtons(buttonSet_);

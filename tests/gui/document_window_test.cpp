@@ -606,4 +606,15 @@ TEST_F(DocumentTest, WheelBarCodesAndKeysScrollTheDocumentAndPaintOnlyWhatMoved)
   EXPECT_EQ(d->VViewScroll::Position(), 89);
 }
 
+TEST_F(DocumentTest, AClickOnAnInactiveFrameRunsItsActivationOnce) {
+  auto* a = new TestDocument("a");
+  auto* b = new TestDocument("b");
+  Activate(a);
+  Take();
+  // What the window system sends when b's frame is clicked.
+  system_.Inject(b->GetFrameWindow(), {EventKind::kActivate, 1});
+  EXPECT_EQ(app_->GetActiveDocument(), b);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"deactivate a", "activate b"}));
+}
+
 }  // namespace
