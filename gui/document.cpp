@@ -203,6 +203,12 @@ int EDocument::ToggleKeepOpen() {
   return keepOpen_;
 }
 
+void EDocument::SetOwner(EDocument* owner) {
+  for (const EDocument* d = owner; d; d = d->owner_)
+    if (d == this) return;
+  owner_ = owner;
+}
+
 void EDocument::SetTitleFromPathAndMarkMenus(const std::string& path) {
   SetTitleFromPath(path);
   if (EDocumentManager* manager = DocumentManager()) manager->SetMenusStale(true);

@@ -124,7 +124,10 @@ class EDocument : public virtual EWindow {
   void SetTitleFromPathAndMarkMenus(const std::string& path);
 
   EDocument* Owner() const { return owner_; }
-  void SetOwner(EDocument* owner) { owner_ = owner; }
+  // An owner whose own chain of owners leads back here (itself included)
+  // is refused and the owner stays as it was: closing either would recurse
+  // without end, and Close All would pass both by.
+  void SetOwner(EDocument* owner);
   int IsModified() const { return modified_; }
   int KeepOpen() const { return keepOpen_; }
   bool MenusStale() const { return menusStale_ != 0; }

@@ -617,4 +617,23 @@ TEST_F(DocumentTest, AClickOnAnInactiveFrameRunsItsActivationOnce) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"deactivate a", "activate b"}));
 }
 
+TEST_F(DocumentTest, AnOwnerThatWouldMakeAChainReachTheDocumentItselfIsRefused) {
+  auto* a = new TestDocument("a");
+  auto* b = new TestDocument("b", a);
+  auto* c = new TestDocument("c", b);
+  a->SetOwner(a);
+  EXPECT_EQ(a->Owner(), nullptr);
+  a->SetOwner(c);  // c is owned by b, b by a
+  EXPECT_EQ(a->Owner(), nullptr);
+  b->SetOwner(c);
+  EXPECT_EQ(b->Owner(), a);  // kept as it was
+  c->SetOwner(a);            // no loop: taken
+  EXPECT_EQ(c->Owner(), a);
+  // Closing all still reaches every window, owned ones first.
+  EXPECT_TRUE(app_->CloseDocuments());
+  EXPECT_EQ(app_->FirstDocument(), nullptr);
+  EXPECT_EQ(Closes(), (std::vector<std::string>{"close b", "destroy b", "close c", "destroy c", "close a",
+                                                "destroy a"}));
+}
+
 }  // namespace
