@@ -1,5 +1,7 @@
 #include "gui/document_manager.h"
 
+#include <vector>
+
 #include "core/app/eapplication.h"
 #include "gui/document.h"
 #include "gui/document_toolbar.h"
@@ -85,9 +87,7 @@ int EDocumentManager::CloseDocuments(EDocument* owner, int honourKeepOpen) {
     if (!CloseDocuments(d, honourKeepOpen)) return 0;
     // The list changed: start again, past a document that agreed to close
     // but stayed (else the walk would never end).
-    bool stayed = false;
-    for (EDocument* e = first_; e; e = e->nextDocument_) stayed = stayed || e == d;
-    d = stayed ? d->nextDocument_ : first_;
+    d = IsRegistered(d) ? d->nextDocument_ : first_;
   }
   if (!owner) return 1;
   Activate(owner);
@@ -103,10 +103,17 @@ EDocument* EDocumentManager::FindByWindow(platform::WindowId window) const {
 }
 
 void EDocumentManager::Broadcast(int code, int argument) {
-  for (EDocument* d = first_; d;) {
-    EDocument* next = d->nextDocument_;
-    d->OnAppNotify(code, argument);
-    d = next;
-  }
+  // A handler may close documents (its own or others): the ones to notify
+  // are taken first, and each is notified only while it is still open.
+  std::vector<EDocument*> documents;
+  for (EDocument* d = first_; d; d = d->nextDocument_) documents.push_back(d);
+  for (EDocument* d : documents)
+    if (IsRegistered(d)) d->OnAppNotify(code, argument);
   AfterRefresh();
+}
+
+bool EDocumentManager::IsRegistered(const EDocument* document) const {
+  for (const EDocument* d = first_; d; d = d->nextDocument_)
+    if (d == document) return true;
+  return false;
 }

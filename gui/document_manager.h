@@ -29,6 +29,7 @@ class EDocumentManager {
   // With an owner, the owner itself closes last. 0 when one refused.
   int CloseDocuments(EDocument* owner, int honourKeepOpen);
   EDocument* FindByWindow(platform::WindowId window) const;
+  bool IsRegistered(const EDocument* document) const;
   // OnAppNotify(code, argument) for every document in list order, then
   // AfterRefresh.
   void Broadcast(int code, int argument);

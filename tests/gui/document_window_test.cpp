@@ -636,4 +636,34 @@ TEST_F(DocumentTest, AnOwnerThatWouldMakeAChainReachTheDocumentItselfIsRefused) 
                                                 "destroy a"}));
 }
 
+constexpr int kListenerNotice = 77;
+
+TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnother) {
+  class Listener : public TestDocument {
+   public:
+    using TestDocument::TestDocument;
+    void OnAppNotify(int code, int argument) override {
+      EDocument::OnAppNotify(code, argument);
+      if (code != kListenerNotice) return;
+      Note("notice " + name_);
+      if (EDocument* v = victim) {
+        victim = nullptr;
+        v->Close();
+      }
+    }
+    EDocument* victim = nullptr;
+  };
+  auto* a = new Listener("a");
+  auto* b = new Listener("b");
+  auto* c = new Listener("c");
+  a->victim = b;
+  Take();
+  app_->Broadcast(kListenerNotice, 0);
+  std::vector<std::string> seen;
+  for (const std::string& line : Take())
+    if (line.rfind("notice", 0) == 0 || line.rfind("destroy", 0) == 0) seen.push_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string>{"notice a", "destroy b", "notice c"}));
+  (void)c;
+}
+
 }  // namespace
