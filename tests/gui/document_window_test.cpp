@@ -666,4 +666,31 @@ TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnoth
   (void)c;
 }
 
+TEST_F(DocumentTest, AHandlerThatClosesItsOwnWindowEndsTheEvent) {
+  class Closer : public TestDocument {
+   public:
+    Closer() : TestDocument("closer") {}
+    int OnMouse(int action, int keys, int x, int y) override { return Close(); }
+    int OnKey(int message, int key, int isKeyDown) override { return Close(); }
+    void OnHScroll(int code, int position) override { Close(); }
+    void OnVScroll(int code, int position) override { Close(); }
+  };
+  WindowEvent click{EventKind::kMouse, platform::kMouseDown};
+  click.keys = platform::kMkLButton;
+  const WindowEvent events[] = {
+      {EventKind::kKeyDown, platform::kVkEscape}, {EventKind::kChar, 27}, click,
+      {EventKind::kHScroll, platform::kSbLineDown}, {EventKind::kVScroll, platform::kSbLineDown},
+      {EventKind::kWheel, -120},
+  };
+  for (const WindowEvent& event : events) {
+    auto* d = new Closer;
+    Activate(d);
+    d->SetFocusState(1);  // a focus box redraw pending after the event
+    system_.Inject(d->GetFrameWindow(), event);
+    EXPECT_FALSE(Open(d)) << static_cast<int>(event.kind);
+    system_.ReleaseCapture();
+    Dispatch();
+  }
+}
+
 }  // namespace
