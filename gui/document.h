@@ -116,7 +116,8 @@ class EDocument : public virtual EWindow {
   // document; 1 when it refreshed.
   int UpdateMenus();
   // Lays the window out again for its client area; a layout that makes a
-  // scroll bar appear or vanish runs once more, nested at most twice.
+  // scroll bar appear or vanish runs once more, nested at most twice (so a
+  // bar that brings the other one is laid out for the area both leave).
   void Relayout();
   void PaintIfReady();
   void ShowHelp();
@@ -137,7 +138,7 @@ class EDocument : public virtual EWindow {
   const ToolbarButtonSet* ButtonSet() const { return buttonSet_; }
   int ToolbarRefreshMode() const { return toolbarRefresh_; }
 
-  static constexpr int kMaxRelayoutDepth = 2;
+  static constexpr int kMaxRelayoutDepth = 3;
 
  protected:
   int modified_ = 0;

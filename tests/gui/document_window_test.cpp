@@ -256,11 +256,13 @@ TEST_F(DocumentTest, LayoutThatShowsABarRunsTwiceOneThatFlipsBarsStops) {
 
   auto* f = new TestDocument("b");
   f->flipBar = true;
-  Activate(f);  // would recurse forever if every change laid out again
-  EXPECT_EQ(f->layouts, 2);
+  // Would recurse forever if every change laid out again: an outer layout
+  // and two nested ones.
+  Activate(f);
+  EXPECT_EQ(f->layouts, 3);
   EXPECT_EQ(f->ReadinessBits(), EEventZone::kReady);
   system_.Resize(f->GetFrameWindow(), 250, 150);
-  EXPECT_EQ(f->layouts, 4);
+  EXPECT_EQ(f->layouts, 6);
 }
 
 TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelOrAFailedSaveKeepsTheWindow) {
@@ -691,6 +693,51 @@ TEST_F(DocumentTest, AHandlerThatClosesItsOwnWindowEndsTheEvent) {
     system_.ReleaseCapture();
     Dispatch();
   }
+}
+
+constexpr int kRows = 100, kRowHeight = 16, kWidth = 280;
+
+TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) {
+  // Rows of 16 pixels a little narrower than the client without bars: the
+  // vertical bar that the rows need makes them too wide, so the nested
+  // layout shows the horizontal bar too, and the page is what fits above it.
+  class WideAndTall : public EDocument {
+   public:
+    WideAndTall() {
+      VViewScroll::SetPixelsPerUnit(kRowHeight);
+      VViewScroll::SetFirst(0);
+      VViewScroll::SetEnd(kRows - 1);
+    }
+    void OnResize() override {
+      const ZoneRect r = GetZoneRect();
+      VViewScroll::SetViewRect(r.top, r.left, r.bottom, r.right);
+      VViewScroll::SetPageSize(std::max(1, (r.bottom - r.top) / kRowHeight));
+      if (!laysOut) return;
+      platform::WindowSystem* system = FrameRef().system;
+      if (r.bottom - r.top < kRows * kRowHeight)
+        system->ShowScrollBar(GetFrameWindow(), platform::ScrollBar::kVertical, true);
+      if (r.right - r.left < kWidth) system->ShowScrollBar(GetFrameWindow(), platform::ScrollBar::kHorizontal, true);
+    }
+    void OnVScroll(int code, int position) override { VViewScroll::OnScrollCode(code, position); }
+    bool laysOut = false;
+  };
+  auto* d = new WideAndTall;
+  Activate(d);
+  const platform::WindowId w = d->GetFrameWindow();
+  system_.ShowScrollBar(w, platform::ScrollBar::kVertical, false);
+  system_.ShowScrollBar(w, platform::ScrollBar::kHorizontal, false);
+  d->laysOut = true;
+  // Client 292 by 210 without bars, 276 by 194 with both.
+  system_.MoveWindow(w, {0, 0, 300, 240}, true);
+  EXPECT_TRUE(system_.Get(w).barShown[0]);
+  EXPECT_TRUE(system_.Get(w).barShown[1]);
+  const Rect client = system_.ClientRect(w);
+  ASSERT_EQ(client.height, 194);
+  EXPECT_EQ(d->VViewScroll::PageSize(), 194 / 16);
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbBottom});
+  // The last row lies wholly within the client area.
+  const int shownRows = kRows - d->VViewScroll::Position();
+  EXPECT_LE(shownRows * kRowHeight, client.height);
 }
 
 }  // namespace
