@@ -740,4 +740,23 @@ TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) 
   EXPECT_LE(shownRows * kRowHeight, client.height);
 }
 
+TEST_F(DocumentTest, AScrollThatKeepsTheFocusItemMovesItsBoxWithThePicture) {
+  auto* d = new RowDocument(100, 16);
+  Activate(d);
+  const platform::WindowId w = d->GetFrameWindow();
+  system_.Resize(w, 200, 160);  // ten rows
+  d->VViewScroll::SetFocusItem(0, EFocusObject::kFocusNoScroll);
+  d->RedrawFocusBox(1);
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbThumbTrack, 50});
+  EXPECT_FALSE(d->FocusBoxShown());  // the first row is out of view
+  system_.PaintPending(w);
+  // Home with the focus already on the first row: only the view moves,
+  // and the box is where the row is now.
+  system_.Inject(w, {EventKind::kKeyDown, platform::kVkHome});
+  EXPECT_EQ(d->VViewScroll::Focus(), 0);
+  EXPECT_EQ(d->VViewScroll::Position(), 0);
+  EXPECT_TRUE(d->FocusBoxShown());
+  EXPECT_EQ(d->FocusBox(), (ZoneRect{0, 0, 16, 200}));
+}
+
 }  // namespace
