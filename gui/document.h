@@ -50,8 +50,10 @@ class EDocument : public virtual EWindow {
   virtual void FindNext() {}
   virtual void Replace() {}
   virtual void EditItem() {}
-  virtual void Command10035() {}
-  virtual void Command10040() {}
+  // Two commands only some kinds take: 1 when this kind took it; the
+  // default takes neither, and the menu command then goes unhandled.
+  virtual int Command10035() { return 0; }
+  virtual int Command10040() { return 0; }
   virtual int StateQuery31() { return 0; }
   virtual int StateQuery32() { return 0; }
   virtual int StateQuery33() { return 0; }

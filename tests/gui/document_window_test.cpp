@@ -30,8 +30,10 @@ class DocumentTestApplication : public EWindowedApplication {
   DocumentTestApplication() : EWindowedApplication("Documents") {}
   void SetDocumentMenuState(int hasDocuments) override { menuStates.push_back(hasDocuments); }
   int CanUpdateMenus() override { return canUpdateMenus; }
+  int PreCommand(int id) override { return id == takenCommand; }
   std::vector<int> menuStates;
   int canUpdateMenus = 1;
+  int takenCommand = 0;  // the one command the program handles before routing
 };
 
 // A log shared by the documents of a test, so that orders across
@@ -757,6 +759,161 @@ TEST_F(DocumentTest, AScrollThatKeepsTheFocusItemMovesItsBoxWithThePicture) {
   EXPECT_EQ(d->VViewScroll::Position(), 0);
   EXPECT_TRUE(d->FocusBoxShown());
   EXPECT_EQ(d->FocusBox(), (ZoneRect{0, 0, 16, 200}));
+}
+
+// Logs each operation the menu commands reach.
+class RoutedDocument : public TestDocument {
+ public:
+  RoutedDocument() : TestDocument("routed") {}
+  int Save() override { return Log("Save"); }
+  int SaveAs() override { return Log("SaveAs"); }
+  int Export() override { return Log("Export"); }
+  int Merge() override { return Log("Merge"); }
+  void Print() override { Log("Print"); }
+  void ShowProperties() override { Log("ShowProperties"); }
+  void Undo() override { Log("Undo"); }
+  void Redo() override { Log("Redo"); }
+  void Cut() override { Log("Cut"); }
+  void Copy() override { Log("Copy"); }
+  void CopySpecial() override { Log("CopySpecial"); }
+  void Paste() override { Log("Paste"); }
+  void Delete() override { Log("Delete"); }
+  void SelectAll() override { Log("SelectAll"); }
+  void Find() override { Log("Find"); }
+  void FindNext() override { Log("FindNext"); }
+  void Replace() override { Log("Replace"); }
+  void EditItem() override { Log("EditItem"); }
+  int Command10035() override { return Log("Command10035"); }
+  int Command10040() override { return Log("Command10040"); }
+  int ChangeLayout() override { return Log("ChangeLayout"); }
+  void EditValueCommand(int id) override { Log("EditValueCommand " + std::to_string(id)); }
+  int GetHelpTopic(int* context, const char** topic) override {
+    *topic = "regress#options";
+    return 1;
+  }
+
+ private:
+  int Log(const std::string& line) {
+    Note(line);
+    return 1;
+  }
+};
+
+TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
+  const std::pair<int, const char*> rows[] = {
+      {10006, "Save"},       {10007, "SaveAs"},       {10008, "Export"},       {10009, "Merge"},
+      {10010, "Print"},      {10016, "ShowProperties"}, {10021, "Undo"},       {10022, "Redo"},
+      {10023, "Cut"},        {10024, "Copy"},         {10025, "CopySpecial"},  {10026, "Paste"},
+      {10027, "Delete"},     {10028, "SelectAll"},    {10031, "Find"},         {10032, "FindNext"},
+      {10033, "Replace"},    {10034, "EditItem"},     {10035, "Command10035"}, {10040, "Command10040"},
+      {10041, "ChangeLayout"}, {11001, "EditValueCommand 11001"}, {11003, "EditValueCommand 11003"},
+  };
+  auto* d = new RoutedDocument;  // registered, not yet active
+  ASSERT_EQ(app_->GetActiveDocument(), nullptr);
+  Take();
+  for (const auto& [id, operation] : rows) {
+    // Without a kind that takes them, these two are not handled at all.
+    EXPECT_EQ(app_->DoCommand(id), id == 10035 || id == 10040 ? 0 : 1) << id;
+  }
+  EXPECT_TRUE(Take().empty());
+  Activate(d);
+  Take();
+  for (const auto& [id, operation] : rows) {
+    EXPECT_EQ(app_->DoCommand(id), 1) << id;
+    EXPECT_EQ(Take(), (std::vector<std::string>{operation})) << id;
+  }
+  for (int id : {10061, 10069}) EXPECT_EQ(app_->DoCommand(id), 1) << id;
+  EXPECT_EQ(app_->DoCommand(10099), 0);
+
+  // A kind that keeps the defaults does not take 10035 and 10040.
+  auto* plain = new TestDocument("plain");
+  Activate(plain);
+  EXPECT_EQ(app_->DoCommand(10035), 0);
+  EXPECT_EQ(app_->DoCommand(10040), 0);
+
+  // The window commands.
+  const platform::WindowId w = plain->GetFrameWindow();
+  EXPECT_EQ(app_->DoCommand(10062), 1);
+  Dispatch();
+  EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMaximize);
+  EXPECT_EQ(app_->DoCommand(10070), 1);
+  Dispatch();
+  EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMinimize);
+  EXPECT_EQ(plain->KeepOpen(), 0);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  EXPECT_EQ(plain->KeepOpen(), 1);
+  system_.Inject(app_->Frame(), {EventKind::kInitMenu});
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(10068));
+  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  EXPECT_EQ(plain->KeepOpen(), 0);
+  system_.Inject(app_->Frame(), {EventKind::kInitMenu});
+  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(10068));
+}
+
+TEST_F(DocumentTest, APreCommandThatTakesAnIdKeepsItFromTheDocument) {
+  auto* d = new RoutedDocument;
+  Activate(d);
+  Take();
+  app_->takenCommand = 10021;
+  EXPECT_EQ(app_->DoCommand(10021), 1);
+  EXPECT_EQ(app_->DoCommand(10022), 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Redo"}));
+}
+
+TEST_F(DocumentTest, F1OpensTheActiveDocumentsPageOrTheIndexWithoutOne) {
+  int f1 = 0;
+  for (const platform::Accelerator& a : system_.Get(app_->Frame()).accelerators)
+    if (a.keys == "F1") f1 = a.commandId;
+  ASSERT_NE(f1, 0);
+  // The test program's folder has no help pages: the alert names the page
+  // that was looked for.
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 1u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page index.html is not installed");
+  auto* d = new RoutedDocument;
+  Activate(d);
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 2u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page regress.html is not installed");
+  // A kind without a topic: the index.
+  auto* plain = new TestDocument("plain");
+  Activate(plain);
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 3u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page index.html is not installed");
+}
+
+TEST_F(DocumentTest, CtrlZThroughTheFrameUndoesTheStepAndGreysTheUndoItem) {
+  class Typing : public EUndoDocument {
+   public:
+    int UndoRecord(int kind, const void* data, int length) override {
+      replayed.push_back(-kind);
+      return 1;
+    }
+    int RedoRecord(int kind, const void* data, int length) override { return 1; }
+    std::vector<int> replayed;
+  };
+  const platform::WindowId frame = app_->Frame();
+  int ctrlZ = 0;
+  for (const platform::Accelerator& a : system_.Get(frame).accelerators)
+    if (a.keys == "Ctrl+Z") ctrlZ = a.commandId;
+  ASSERT_NE(ctrlZ, 0);
+  auto* d = new Typing;
+  Activate(d);
+  d->BeginStep("Typing");
+  const int ab = 0x4241;
+  d->AddRecord(1, &ab, 2);
+  d->EndStep();
+  system_.Inject(frame, {EventKind::kInitMenu});
+  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo Typing\tCtrl+Z");
+  system_.Inject(frame, {EventKind::kCommand, ctrlZ});
+  EXPECT_EQ(d->replayed, (std::vector<int>{-1}));
+  system_.Inject(frame, {EventKind::kInitMenu});
+  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo ");
+  EXPECT_TRUE(system_.Get(frame).disabled.at(10021));
 }
 
 }  // namespace
