@@ -141,7 +141,8 @@ class DocumentTest : public testing::Test {
     d->Activate();
     Dispatch();
   }
-  bool Open(EDocument* d) { return app_->FindByWindow(d->GetFrameWindow()) == d; }
+  // Asks the manager without touching the object, which may be gone.
+  bool Open(const EDocument* d) { return app_->IsRegistered(d); }
   // The close and destroy lines of the log, taken.
   std::vector<std::string> Closes() {
     std::vector<std::string> out;
