@@ -87,9 +87,8 @@ void EDisplay::DrawFocusRectangle(const ClientRect& rect) {
   ReleaseDC();
 }
 
-// The design inverts the frame with the window colour XOR the highlight
-// colour; drawn over the window colour, as a paint always draws it, that
-// shows the highlight colour, which is what is painted here.
+// An inverted frame over the window colour shows the highlight colour, so
+// the frame is drawn in it.
 void EDisplay::InvertFrame(int left, int top, int right, int bottom) {
   if (Painter* painter = AcquireDC()) {
     if (right - left > 0 && bottom - top > 0) {

@@ -95,7 +95,12 @@ void EDocument::Activate() {
 void EDocument::OnMDIActivate() {
   PrepareToolbar();
   EDocumentManager* manager = DocumentManager();
-  if (manager) manager->Activate(this);
+  // A document not yet active (a click on its frame) goes through the
+  // manager, which deactivates the other one and runs this activation.
+  if (manager && manager->GetActiveDocument() != this) {
+    manager->Activate(this);
+    return;
+  }
   if (!(ReadinessBits() & kCreated)) MarkCreated();
   TakeFocus();
   if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->SetButtons(buttonSet_);
@@ -175,7 +180,6 @@ void EDocument::Relayout() {
   --relayoutDepth_;
   if (relayoutDepth_ > 0) return;
   SetLayoutPending(0);
-  AddReadiness(kSized);
   if (IsReady() && PaintHold() <= 0) {
     InvalidateAll();
     RedrawFocusBox(1);
@@ -197,6 +201,12 @@ int EDocument::ToggleKeepOpen() {
   menusStale_ = 1;
   keepOpen_ = keepOpen_ ? 0 : 1;
   return keepOpen_;
+}
+
+void EDocument::SetOwner(EDocument* owner) {
+  for (const EDocument* d = owner; d; d = d->owner_)
+    if (d == this) return;
+  owner_ = owner;
 }
 
 void EDocument::SetTitleFromPathAndMarkMenus(const std::string& path) {

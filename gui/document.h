@@ -50,8 +50,10 @@ class EDocument : public virtual EWindow {
   virtual void FindNext() {}
   virtual void Replace() {}
   virtual void EditItem() {}
-  virtual void Command10035() {}
-  virtual void Command10040() {}
+  // Two commands only some kinds take: 1 when this kind took it; the
+  // default takes neither, and the menu command then goes unhandled.
+  virtual int Command10035() { return 0; }
+  virtual int Command10040() { return 0; }
   virtual int StateQuery31() { return 0; }
   virtual int StateQuery32() { return 0; }
   virtual int StateQuery33() { return 0; }
@@ -116,7 +118,8 @@ class EDocument : public virtual EWindow {
   // document; 1 when it refreshed.
   int UpdateMenus();
   // Lays the window out again for its client area; a layout that makes a
-  // scroll bar appear or vanish runs once more, nested at most twice.
+  // scroll bar appear or vanish runs once more, nested at most twice (so a
+  // bar that brings the other one is laid out for the area both leave).
   void Relayout();
   void PaintIfReady();
   void ShowHelp();
@@ -124,7 +127,10 @@ class EDocument : public virtual EWindow {
   void SetTitleFromPathAndMarkMenus(const std::string& path);
 
   EDocument* Owner() const { return owner_; }
-  void SetOwner(EDocument* owner) { owner_ = owner; }
+  // An owner whose own chain of owners leads back here (itself included)
+  // is refused and the owner stays as it was: closing either would recurse
+  // without end, and Close All would pass both by.
+  void SetOwner(EDocument* owner);
   int IsModified() const { return modified_; }
   int KeepOpen() const { return keepOpen_; }
   bool MenusStale() const { return menusStale_ != 0; }
@@ -134,7 +140,7 @@ class EDocument : public virtual EWindow {
   const ToolbarButtonSet* ButtonSet() const { return buttonSet_; }
   int ToolbarRefreshMode() const { return toolbarRefresh_; }
 
-  static constexpr int kMaxRelayoutDepth = 2;
+  static constexpr int kMaxRelayoutDepth = 3;
 
  protected:
   int modified_ = 0;

@@ -29,6 +29,12 @@ class EDocumentManager {
   // With an owner, the owner itself closes last. 0 when one refused.
   int CloseDocuments(EDocument* owner, int honourKeepOpen);
   EDocument* FindByWindow(platform::WindowId window) const;
+  bool IsRegistered(const EDocument* document) const;
+  // The main menu's commands on the active document (Close, Save ... Change
+  // Layout, Maximize, Minimize, Keep Open, the value edits): 1 when id is
+  // one of them, done on the active document or nothing without one; 0 for
+  // other ids, and for 10035 and 10040 unless the active kind took them.
+  int DoActiveDocumentCommand(int id);
   // OnAppNotify(code, argument) for every document in list order, then
   // AfterRefresh.
   void Broadcast(int code, int argument);

@@ -20,12 +20,20 @@ void RefreshAfterCommand() {
   if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->RefreshAfterCommand();
 }
 
-void MouseAction(EDocument* document, int action, int keys, int x, int y) {
+// After a handler the document is found again by its window: one that
+// closed its own window (Escape in an editor) is gone, and nothing more is
+// done for it.
+void RedrawFocusBoxIfOpen(platform::WindowId window, int force) {
+  EDocumentManager* manager = DocumentManager();
+  if (EDocument* document = manager ? manager->FindByWindow(window) : nullptr) document->RedrawFocusBox(force);
+}
+
+void MouseAction(EDocument* document, platform::WindowId window, int action, int keys, int x, int y) {
   lastMouseX = x;
   lastMouseY = y;
   const ZonePoint p = document->ClientPointToZone(x, y);
   document->OnMouse(action, keys, p.x, p.y);
-  document->RedrawFocusBox(0);
+  RedrawFocusBoxIfOpen(window, 0);
 }
 
 long Mouse(EDocument* document, platform::WindowSystem* system, platform::WindowId window,
@@ -38,22 +46,22 @@ long Mouse(EDocument* document, platform::WindowSystem* system, platform::Window
         system->SetFocus(window);
         system->SetTimer(window, kMouseRepeatTimer, kMouseRepeatMilliseconds);
       }
-      MouseAction(document, platform::kMouseDown, event.keys, event.x, event.y);
+      MouseAction(document, window, platform::kMouseDown, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseDoubleClick:
-      MouseAction(document, platform::kMouseDoubleClick, event.keys, event.x, event.y);
+      MouseAction(document, window, platform::kMouseDoubleClick, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseUp:
       if (!captured) return 0;
       system->KillTimer(window, kMouseRepeatTimer);
       system->ReleaseCapture();
-      MouseAction(document, platform::kMouseUp, event.keys, event.x, event.y);
+      MouseAction(document, window, platform::kMouseUp, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseMove:
       if (!captured) return 0;
       if (std::abs(event.x - lastMouseX) <= kMouseMoveSlop && std::abs(event.y - lastMouseY) <= kMouseMoveSlop)
         return 0;
-      MouseAction(document, platform::kMouseMove, event.keys, event.x, event.y);
+      MouseAction(document, window, platform::kMouseMove, event.keys, event.x, event.y);
       return 0;
     default:
       return 0;
@@ -120,29 +128,29 @@ long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& 
     }
     case EventKind::kKeyDown:
       document->OnKey(EEventZone::kKeyDownMessage, event.a, 1);
-      document->RedrawFocusBox(0);
+      RedrawFocusBoxIfOpen(window, 0);
       return 0;
     case EventKind::kChar:
       document->OnKey(EEventZone::kCharMessage, event.a, 0);
-      document->RedrawFocusBox(0);
+      RedrawFocusBoxIfOpen(window, 0);
       return 0;
     case EventKind::kMouse:
       return Mouse(document, system, window, event);
     case EventKind::kTimer:
       if (event.a == kMouseRepeatTimer && system->CaptureWindow() == window)
-        MouseAction(document, platform::kMouseMove, platform::kMkLButton, lastMouseX, lastMouseY);
+        MouseAction(document, window, platform::kMouseMove, platform::kMkLButton, lastMouseX, lastMouseY);
       return 0;
     case EventKind::kHScroll:
       document->OnHScroll(event.a, event.b);
-      document->RedrawFocusBox(1);
+      RedrawFocusBoxIfOpen(window, 1);
       return 0;
     case EventKind::kVScroll:
       document->OnVScroll(event.a, event.b);
-      document->RedrawFocusBox(1);
+      RedrawFocusBoxIfOpen(window, 1);
       return 0;
     case EventKind::kWheel:
       document->OnVScroll(event.a > 0 ? platform::kSbLineUp : platform::kSbLineDown, 0);
-      document->RedrawFocusBox(1);
+      RedrawFocusBoxIfOpen(window, 1);
       return 0;
     case EventKind::kActivate:
       if (event.a) document->OnMDIActivate();

@@ -41,13 +41,13 @@ void EScrollObject::SetRange(int lastStart, int first) {
 int EScrollObject::OnScrollCode(int code, int thumb) {
   const int before = position_;
   switch (LookupScrollAction(code)) {
-    case kScrollLineBack: ScrollTo(position_ - step_); break;
-    case kScrollLineForward: ScrollTo(position_ + step_); break;
-    case kScrollPageBack: ScrollTo(position_ - PageBack(position_)); break;
-    case kScrollPageForward: ScrollTo(position_ + PageForward(position_)); break;
+    case kScrollLineBack: ScrollLineBack(); break;
+    case kScrollLineForward: ScrollLineForward(); break;
+    case kScrollPageBack: ScrollPageBack(); break;
+    case kScrollPageForward: ScrollPageForward(); break;
     case kScrollThumb: ScrollTo(thumb); break;
-    case kScrollFirst: ScrollTo(first_); break;
-    case kScrollLast: ScrollTo(lastStart_); break;
+    case kScrollFirst: ScrollToFirst(); break;
+    case kScrollLast: ScrollToLast(); break;
     default: return 0;
   }
   return position_ != before;

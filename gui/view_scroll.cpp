@@ -26,6 +26,9 @@ void EViewScroll::MoveView(int oldPosition, int newPosition) {
   else
     InvalidateView();
   StorePosition(newPosition);
+  // The box moves with the picture even when the focus item stays: the
+  // stored box must follow, or a later erase and paint use a stale one.
+  RequestFocusRedraw();
   RedrawFocusBox(0);
   UpdateScrollBar();
 }

@@ -23,10 +23,11 @@ void WaitForWorkerEnd(const std::function<bool()>& ended) {
 }
 void NotifyWorkerEnd() { platform::GuiCalls::Instance().Notify(); }
 
-constexpr int kCloseCommand = 10005;
 constexpr int kExitCommand = 10013;
 constexpr int kCloseAllCommand = 10067;
+constexpr int kSpareCommand1 = 10061, kSpareCommand2 = 10069;  // consumed without effect
 constexpr int kHelpIndexCommand = 10081;
+constexpr int kHelpOnWindowCommand = 10083;
 constexpr int kHelpContentsCommand = 10084;
 constexpr int kFirstMenuCommand = 50;
 
@@ -140,22 +141,27 @@ void EWindowedApplication::CancelQuit(int interrupt) {
 }
 
 int EWindowedApplication::DoCommand(int id) {
+  if (PreCommand(id)) return 1;
   switch (id) {
     case kExitCommand:
       if (!IsBusy()) Quit();
       return 1;
-    case kCloseCommand:
-      if (EDocument* document = GetActiveDocument()) document->Close();
-      return 1;
     case kCloseAllCommand:
       EDocumentManager::CloseDocuments(nullptr, 1);
+      return 1;
+    case kSpareCommand1:
+    case kSpareCommand2:
+      return 1;
+    case kHelpOnWindowCommand:
+      if (EDocument* document = GetActiveDocument()) document->ShowHelp();
+      else ShowHelpIndex();
       return 1;
     case kHelpIndexCommand:
     case kHelpContentsCommand:
       ShowHelpIndex();
       return 1;
     default:
-      return 0;
+      return DoActiveDocumentCommand(id);
   }
 }
 

@@ -38,8 +38,11 @@ class EWindowedApplication : public EApplication, public EDocumentManager {
   virtual void ShutDown() {}
   virtual void StartWorker() {}
   virtual void StopWorker() {}
-  // The program's menu commands; 1 when handled.
+  // The program's menu commands; 1 when handled. PreCommand comes first
+  // and handles what it returns nonzero for; the active document's
+  // commands go to it.
   virtual int DoCommand(int id);
+  virtual int PreCommand(int id) { return 0; }
   // Toolbar commands (ids below 50) go to the active document; false when
   // there is none.
   virtual bool DoToolbarCommand(int id);

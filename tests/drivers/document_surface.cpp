@@ -122,7 +122,10 @@ class DriverApplication : public EWindowedApplication {
   int DoCommand(int id) override {
     Say("command " + std::to_string(id));
     if (id == 10005 && document && System()->IsWindow(document->window)) System()->DestroyWindow(document->window);
-    return EWindowedApplication::DoCommand(id) || id == 10005 || id == 10083;
+    // F1 is only reported: no help pages lie beside the driver, and the
+    // alert that says so would wait for a person.
+    if (id == 10083) return 1;
+    return EWindowedApplication::DoCommand(id) || id == 10005;
   }
 };
 

@@ -30,8 +30,10 @@ class DocumentTestApplication : public EWindowedApplication {
   DocumentTestApplication() : EWindowedApplication("Documents") {}
   void SetDocumentMenuState(int hasDocuments) override { menuStates.push_back(hasDocuments); }
   int CanUpdateMenus() override { return canUpdateMenus; }
+  int PreCommand(int id) override { return id == takenCommand; }
   std::vector<int> menuStates;
   int canUpdateMenus = 1;
+  int takenCommand = 0;  // the one command the program handles before routing
 };
 
 // A log shared by the documents of a test, so that orders across
@@ -139,7 +141,8 @@ class DocumentTest : public testing::Test {
     d->Activate();
     Dispatch();
   }
-  bool Open(EDocument* d) { return app_->FindByWindow(d->GetFrameWindow()) == d; }
+  // Asks the manager without touching the object, which may be gone.
+  bool Open(const EDocument* d) { return app_->IsRegistered(d); }
   // The close and destroy lines of the log, taken.
   std::vector<std::string> Closes() {
     std::vector<std::string> out;
@@ -256,11 +259,13 @@ TEST_F(DocumentTest, LayoutThatShowsABarRunsTwiceOneThatFlipsBarsStops) {
 
   auto* f = new TestDocument("b");
   f->flipBar = true;
-  Activate(f);  // would recurse forever if every change laid out again
-  EXPECT_EQ(f->layouts, 2);
+  // Would recurse forever if every change laid out again: an outer layout
+  // and two nested ones.
+  Activate(f);
+  EXPECT_EQ(f->layouts, 3);
   EXPECT_EQ(f->ReadinessBits(), EEventZone::kReady);
   system_.Resize(f->GetFrameWindow(), 250, 150);
-  EXPECT_EQ(f->layouts, 4);
+  EXPECT_EQ(f->layouts, 6);
 }
 
 TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelOrAFailedSaveKeepsTheWindow) {
@@ -604,6 +609,312 @@ TEST_F(DocumentTest, WheelBarCodesAndKeysScrollTheDocumentAndPaintOnlyWhatMoved)
   system_.Inject(w, {EventKind::kVScroll, platform::kSbBottom});
   system_.Inject(w, {EventKind::kVScroll, platform::kSbLineUp});
   EXPECT_EQ(d->VViewScroll::Position(), 89);
+}
+
+TEST_F(DocumentTest, AClickOnAnInactiveFrameRunsItsActivationOnce) {
+  auto* a = new TestDocument("a");
+  auto* b = new TestDocument("b");
+  Activate(a);
+  Take();
+  // What the window system sends when b's frame is clicked.
+  system_.Inject(b->GetFrameWindow(), {EventKind::kActivate, 1});
+  EXPECT_EQ(app_->GetActiveDocument(), b);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"deactivate a", "activate b"}));
+}
+
+TEST_F(DocumentTest, AnOwnerThatWouldMakeAChainReachTheDocumentItselfIsRefused) {
+  auto* a = new TestDocument("a");
+  auto* b = new TestDocument("b", a);
+  auto* c = new TestDocument("c", b);
+  a->SetOwner(a);
+  EXPECT_EQ(a->Owner(), nullptr);
+  a->SetOwner(c);  // c is owned by b, b by a
+  EXPECT_EQ(a->Owner(), nullptr);
+  b->SetOwner(c);
+  EXPECT_EQ(b->Owner(), a);  // kept as it was
+  c->SetOwner(a);            // no loop: taken
+  EXPECT_EQ(c->Owner(), a);
+  // Closing all still reaches every window, owned ones first.
+  EXPECT_TRUE(app_->CloseDocuments());
+  EXPECT_EQ(app_->FirstDocument(), nullptr);
+  EXPECT_EQ(Closes(), (std::vector<std::string>{"close b", "destroy b", "close c", "destroy c", "close a",
+                                                "destroy a"}));
+}
+
+constexpr int kListenerNotice = 77;
+
+TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnother) {
+  class Listener : public TestDocument {
+   public:
+    using TestDocument::TestDocument;
+    void OnAppNotify(int code, int argument) override {
+      EDocument::OnAppNotify(code, argument);
+      if (code != kListenerNotice) return;
+      Note("notice " + name_);
+      if (EDocument* v = victim) {
+        victim = nullptr;
+        v->Close();
+      }
+    }
+    EDocument* victim = nullptr;
+  };
+  auto* a = new Listener("a");
+  auto* b = new Listener("b");
+  auto* c = new Listener("c");
+  a->victim = b;
+  Take();
+  app_->Broadcast(kListenerNotice, 0);
+  std::vector<std::string> seen;
+  for (const std::string& line : Take())
+    if (line.rfind("notice", 0) == 0 || line.rfind("destroy", 0) == 0) seen.push_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string>{"notice a", "destroy b", "notice c"}));
+  (void)c;
+}
+
+TEST_F(DocumentTest, AHandlerThatClosesItsOwnWindowEndsTheEvent) {
+  class Closer : public TestDocument {
+   public:
+    Closer() : TestDocument("closer") {}
+    int OnMouse(int action, int keys, int x, int y) override { return Close(); }
+    int OnKey(int message, int key, int isKeyDown) override { return Close(); }
+    void OnHScroll(int code, int position) override { Close(); }
+    void OnVScroll(int code, int position) override { Close(); }
+  };
+  WindowEvent click{EventKind::kMouse, platform::kMouseDown};
+  click.keys = platform::kMkLButton;
+  const WindowEvent events[] = {
+      {EventKind::kKeyDown, platform::kVkEscape}, {EventKind::kChar, 27}, click,
+      {EventKind::kHScroll, platform::kSbLineDown}, {EventKind::kVScroll, platform::kSbLineDown},
+      {EventKind::kWheel, -120},
+  };
+  for (const WindowEvent& event : events) {
+    auto* d = new Closer;
+    Activate(d);
+    d->SetFocusState(1);  // a focus box redraw pending after the event
+    system_.Inject(d->GetFrameWindow(), event);
+    EXPECT_FALSE(Open(d)) << static_cast<int>(event.kind);
+    system_.ReleaseCapture();
+    Dispatch();
+  }
+}
+
+constexpr int kRows = 100, kRowHeight = 16, kWidth = 280;
+
+TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) {
+  // Rows of 16 pixels a little narrower than the client without bars: the
+  // vertical bar that the rows need makes them too wide, so the nested
+  // layout shows the horizontal bar too, and the page is what fits above it.
+  class WideAndTall : public EDocument {
+   public:
+    WideAndTall() {
+      VViewScroll::SetPixelsPerUnit(kRowHeight);
+      VViewScroll::SetFirst(0);
+      VViewScroll::SetEnd(kRows - 1);
+    }
+    void OnResize() override {
+      const ZoneRect r = GetZoneRect();
+      VViewScroll::SetViewRect(r.top, r.left, r.bottom, r.right);
+      VViewScroll::SetPageSize(std::max(1, (r.bottom - r.top) / kRowHeight));
+      if (!laysOut) return;
+      platform::WindowSystem* system = FrameRef().system;
+      if (r.bottom - r.top < kRows * kRowHeight)
+        system->ShowScrollBar(GetFrameWindow(), platform::ScrollBar::kVertical, true);
+      if (r.right - r.left < kWidth) system->ShowScrollBar(GetFrameWindow(), platform::ScrollBar::kHorizontal, true);
+    }
+    void OnVScroll(int code, int position) override { VViewScroll::OnScrollCode(code, position); }
+    bool laysOut = false;
+  };
+  auto* d = new WideAndTall;
+  Activate(d);
+  const platform::WindowId w = d->GetFrameWindow();
+  system_.ShowScrollBar(w, platform::ScrollBar::kVertical, false);
+  system_.ShowScrollBar(w, platform::ScrollBar::kHorizontal, false);
+  d->laysOut = true;
+  // Client 292 by 210 without bars, 276 by 194 with both.
+  system_.MoveWindow(w, {0, 0, 300, 240}, true);
+  EXPECT_TRUE(system_.Get(w).barShown[0]);
+  EXPECT_TRUE(system_.Get(w).barShown[1]);
+  const Rect client = system_.ClientRect(w);
+  ASSERT_EQ(client.height, 194);
+  EXPECT_EQ(d->VViewScroll::PageSize(), 194 / 16);
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbBottom});
+  // The last row lies wholly within the client area.
+  const int shownRows = kRows - d->VViewScroll::Position();
+  EXPECT_LE(shownRows * kRowHeight, client.height);
+}
+
+TEST_F(DocumentTest, AScrollThatKeepsTheFocusItemMovesItsBoxWithThePicture) {
+  auto* d = new RowDocument(100, 16);
+  Activate(d);
+  const platform::WindowId w = d->GetFrameWindow();
+  system_.Resize(w, 200, 160);  // ten rows
+  d->VViewScroll::SetFocusItem(0, EFocusObject::kFocusNoScroll);
+  d->RedrawFocusBox(1);
+  system_.Inject(w, {EventKind::kVScroll, platform::kSbThumbTrack, 50});
+  EXPECT_FALSE(d->FocusBoxShown());  // the first row is out of view
+  system_.PaintPending(w);
+  // Home with the focus already on the first row: only the view moves,
+  // and the box is where the row is now.
+  system_.Inject(w, {EventKind::kKeyDown, platform::kVkHome});
+  EXPECT_EQ(d->VViewScroll::Focus(), 0);
+  EXPECT_EQ(d->VViewScroll::Position(), 0);
+  EXPECT_TRUE(d->FocusBoxShown());
+  EXPECT_EQ(d->FocusBox(), (ZoneRect{0, 0, 16, 200}));
+}
+
+// Logs each operation the menu commands reach.
+class RoutedDocument : public TestDocument {
+ public:
+  RoutedDocument() : TestDocument("routed") {}
+  int Save() override { return Log("Save"); }
+  int SaveAs() override { return Log("SaveAs"); }
+  int Export() override { return Log("Export"); }
+  int Merge() override { return Log("Merge"); }
+  void Print() override { Log("Print"); }
+  void ShowProperties() override { Log("ShowProperties"); }
+  void Undo() override { Log("Undo"); }
+  void Redo() override { Log("Redo"); }
+  void Cut() override { Log("Cut"); }
+  void Copy() override { Log("Copy"); }
+  void CopySpecial() override { Log("CopySpecial"); }
+  void Paste() override { Log("Paste"); }
+  void Delete() override { Log("Delete"); }
+  void SelectAll() override { Log("SelectAll"); }
+  void Find() override { Log("Find"); }
+  void FindNext() override { Log("FindNext"); }
+  void Replace() override { Log("Replace"); }
+  void EditItem() override { Log("EditItem"); }
+  int Command10035() override { return Log("Command10035"); }
+  int Command10040() override { return Log("Command10040"); }
+  int ChangeLayout() override { return Log("ChangeLayout"); }
+  void EditValueCommand(int id) override { Log("EditValueCommand " + std::to_string(id)); }
+  int GetHelpTopic(int* context, const char** topic) override {
+    *topic = "regress#options";
+    return 1;
+  }
+
+ private:
+  int Log(const std::string& line) {
+    Note(line);
+    return 1;
+  }
+};
+
+TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
+  const std::pair<int, const char*> rows[] = {
+      {10006, "Save"},       {10007, "SaveAs"},       {10008, "Export"},       {10009, "Merge"},
+      {10010, "Print"},      {10016, "ShowProperties"}, {10021, "Undo"},       {10022, "Redo"},
+      {10023, "Cut"},        {10024, "Copy"},         {10025, "CopySpecial"},  {10026, "Paste"},
+      {10027, "Delete"},     {10028, "SelectAll"},    {10031, "Find"},         {10032, "FindNext"},
+      {10033, "Replace"},    {10034, "EditItem"},     {10035, "Command10035"}, {10040, "Command10040"},
+      {10041, "ChangeLayout"}, {11001, "EditValueCommand 11001"}, {11003, "EditValueCommand 11003"},
+  };
+  auto* d = new RoutedDocument;  // registered, not yet active
+  ASSERT_EQ(app_->GetActiveDocument(), nullptr);
+  Take();
+  for (const auto& [id, operation] : rows) {
+    // Without a kind that takes them, these two are not handled at all.
+    EXPECT_EQ(app_->DoCommand(id), id == 10035 || id == 10040 ? 0 : 1) << id;
+  }
+  EXPECT_TRUE(Take().empty());
+  Activate(d);
+  Take();
+  for (const auto& [id, operation] : rows) {
+    EXPECT_EQ(app_->DoCommand(id), 1) << id;
+    EXPECT_EQ(Take(), (std::vector<std::string>{operation})) << id;
+  }
+  for (int id : {10061, 10069}) EXPECT_EQ(app_->DoCommand(id), 1) << id;
+  EXPECT_EQ(app_->DoCommand(10099), 0);
+
+  // A kind that keeps the defaults does not take 10035 and 10040.
+  auto* plain = new TestDocument("plain");
+  Activate(plain);
+  EXPECT_EQ(app_->DoCommand(10035), 0);
+  EXPECT_EQ(app_->DoCommand(10040), 0);
+
+  // The window commands.
+  const platform::WindowId w = plain->GetFrameWindow();
+  EXPECT_EQ(app_->DoCommand(10062), 1);
+  Dispatch();
+  EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMaximize);
+  EXPECT_EQ(app_->DoCommand(10070), 1);
+  Dispatch();
+  EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMinimize);
+  EXPECT_EQ(plain->KeepOpen(), 0);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  EXPECT_EQ(plain->KeepOpen(), 1);
+  system_.Inject(app_->Frame(), {EventKind::kInitMenu});
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(10068));
+  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  EXPECT_EQ(plain->KeepOpen(), 0);
+  system_.Inject(app_->Frame(), {EventKind::kInitMenu});
+  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(10068));
+}
+
+TEST_F(DocumentTest, APreCommandThatTakesAnIdKeepsItFromTheDocument) {
+  auto* d = new RoutedDocument;
+  Activate(d);
+  Take();
+  app_->takenCommand = 10021;
+  EXPECT_EQ(app_->DoCommand(10021), 1);
+  EXPECT_EQ(app_->DoCommand(10022), 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Redo"}));
+}
+
+TEST_F(DocumentTest, F1OpensTheActiveDocumentsPageOrTheIndexWithoutOne) {
+  int f1 = 0;
+  for (const platform::Accelerator& a : system_.Get(app_->Frame()).accelerators)
+    if (a.keys == "F1") f1 = a.commandId;
+  ASSERT_NE(f1, 0);
+  // The test program's folder has no help pages: the alert names the page
+  // that was looked for.
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 1u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page index.html is not installed");
+  auto* d = new RoutedDocument;
+  Activate(d);
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 2u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page regress.html is not installed");
+  // A kind without a topic: the index.
+  auto* plain = new TestDocument("plain");
+  Activate(plain);
+  system_.ScriptAnswer(BoxAnswer::kOk);
+  system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
+  ASSERT_EQ(system_.Boxes().size(), 3u);
+  EXPECT_EQ(system_.Boxes().back().text, "The help page index.html is not installed");
+}
+
+TEST_F(DocumentTest, CtrlZThroughTheFrameUndoesTheStepAndGreysTheUndoItem) {
+  class Typing : public EUndoDocument {
+   public:
+    int UndoRecord(int kind, const void* data, int length) override {
+      replayed.push_back(-kind);
+      return 1;
+    }
+    int RedoRecord(int kind, const void* data, int length) override { return 1; }
+    std::vector<int> replayed;
+  };
+  const platform::WindowId frame = app_->Frame();
+  int ctrlZ = 0;
+  for (const platform::Accelerator& a : system_.Get(frame).accelerators)
+    if (a.keys == "Ctrl+Z") ctrlZ = a.commandId;
+  ASSERT_NE(ctrlZ, 0);
+  auto* d = new Typing;
+  Activate(d);
+  d->BeginStep("Typing");
+  const int ab = 0x4241;
+  d->AddRecord(1, &ab, 2);
+  d->EndStep();
+  system_.Inject(frame, {EventKind::kInitMenu});
+  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo Typing\tCtrl+Z");
+  system_.Inject(frame, {EventKind::kCommand, ctrlZ});
+  EXPECT_EQ(d->replayed, (std::vector<int>{-1}));
+  system_.Inject(frame, {EventKind::kInitMenu});
+  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo ");
+  EXPECT_TRUE(system_.Get(frame).disabled.at(10021));
 }
 
 }  // namespace

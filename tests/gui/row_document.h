@@ -2,8 +2,8 @@
 // A test document of many rows of ten numbered cells, scrolled vertically
 // by rows: its view is the client area, its page the whole rows that fit,
 // and its paint draws only the cells that meet the update rectangle, then
-// the focus rectangle around the focus row when it is in view. The wheel, the bar's codes and the movement keys
-// reach its vertical scroller.
+// the stored focus box when it is shown. The wheel, the bar's codes and
+// the movement keys reach its vertical scroller.
 #include <algorithm>
 #include <cstdio>
 
@@ -59,9 +59,8 @@ class RowDocument : public EDocument {
         ++cells;
       }
     }
-    // The box where the focus row is now, as tables draw it.
-    ClientRect box;
-    if (GetFocusBox(&box)) DrawFocusRectangle(box);
+    // The stored focus box, as tables draw it.
+    if (FocusBoxShown()) DrawFocusRectangle(ZoneRectToClient(FocusBox()));
   }
 
   int paints = 0;

@@ -17,11 +17,13 @@ using platform::RecordingWindowSystem;
 using Strings = std::vector<std::string>;
 
 // A window as documents assemble it: one zone, display and focus box,
-// one scroller per direction. Rows are the vertical scroller's units.
+// one scroller per direction. Rows are the vertical scroller's units; the
+// focus row has a box while it is in the view.
 class ScrolledWindow : public virtual EEventHandler, public virtual HViewScroll, public virtual VViewScroll {
  public:
   bool GetFocusBox(ClientRect* box) override {
     const int row = VViewScroll::Focus() - VViewScroll::Position();
+    if (row < 0 || row >= VViewScroll::PageSize()) return false;
     const int top = VViewScroll::ViewRect().top + row * VViewScroll::PixelsPerUnit();
     *box = {0, top, 100, top + VViewScroll::PixelsPerUnit()};
     return true;
@@ -256,8 +258,9 @@ TEST_F(ScrollTest, HorizontalScrollerMovesAcross) {
   EXPECT_EQ(h().ViewExtent(), 100);
   system_.ClearCalls();
   h().ScrollTo(2);
+  // The focus row's box (in view) is redrawn after the picture moved.
   EXPECT_EQ(Calls(), (Strings{"Scroll " + W() + " 10,0,100,160 -40,0", "Invalidate " + W() + " 70,0,40,160",
-                              "ScrollBar " + W() + " H 0..49 page 5 pos 2"}));
+                              "Invalidate " + W() + " 0,0,100,1", "ScrollBar " + W() + " H 0..49 page 5 pos 2"}));
   EXPECT_EQ(v().Position(), 0) << "each direction has its own scroller";
 }
 
