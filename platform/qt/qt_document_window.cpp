@@ -83,6 +83,7 @@ void Surface::paintEvent(QPaintEvent* event) {
     erase.fillRect(area, palette().color(QPalette::Base));
   }
   QtRasterPainter painter(*this);
+  painter.UsePixelEdges();
   painter.SetPaintArea(area);
   WindowEvent paint{EventKind::kPaint};
   paint.rect = ToRect(area);

@@ -86,6 +86,15 @@ void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font,
 void QtRasterPainter::SetAntialiasing(bool on) {
   antialias_ = on;
   painter_.setRenderHint(QPainter::Antialiasing, on);
+  if (pixelEdges_) {
+    painter_.resetTransform();
+    if (on) painter_.translate(0.5, 0.5);
+  }
+}
+
+void QtRasterPainter::UsePixelEdges() {
+  pixelEdges_ = true;
+  SetAntialiasing(false);
 }
 
 void QtRasterPainter::MoveTo(double x, double y) { figures_.push_back({QPointF(x, y)}); }

@@ -34,6 +34,12 @@ class QtRasterPainter : public Painter {
   // The part of the device a paint covers (device pixels); text wholly
   // outside it is not drawn.
   void SetPaintArea(const QRect& area) { paintArea_ = area; }
+  // For window surfaces: aliased drawing names pixel edges, so a fill
+  // covers exactly [x0, x1) x [y0, y1) and a one-pixel line lies on the
+  // row or column it names, as cells and borders expect. Antialiasing
+  // starts off; turned on (a graph), points name pixel centres again and
+  // draw as on images.
+  void UsePixelEdges();
 
   void SetPen(const PainterPen& pen) override;
   void SetBrush(const PainterBrush& brush) override;
@@ -63,5 +69,6 @@ class QtRasterPainter : public Painter {
   PainterBrush brush_;
   QFont font_;
   bool antialias_ = true;
+  bool pixelEdges_ = false;
   std::vector<std::vector<QPointF>> figures_;
 };

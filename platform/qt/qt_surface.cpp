@@ -123,7 +123,7 @@ void QtSurface::paintEvent(QPaintEvent* event) {
   image.fill(background_);
   if (handler_) {
     QtRasterPainter painter(image);
-    painter.SetAntialiasing(false);
+    painter.UsePixelEdges();
     WindowEvent paint(EventKind::kPaint);
     paint.rect = {area.x(), area.y(), area.width(), area.height()};
     paint.painter = &painter;

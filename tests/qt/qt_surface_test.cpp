@@ -64,7 +64,7 @@ class SurfaceHandler : public platform::WindowHandler {
   int setCursors = 0;
   long mouseActivateAnswer = 0;
   bool throwInPaint = false;
-  enum { kColours, kText, kNothing } drawing = kColours;
+  enum { kColours, kText, kNothing, kEdges } drawing = kColours;
   platform::Rect size;
 
  private:
@@ -76,6 +76,21 @@ class SurfaceHandler : public platform::WindowHandler {
         paints.push_back(e.rect);
         if (throwInPaint) throw InterruptException{1};
         if (drawing == kNothing) return 0;
+        if (drawing == kEdges) {
+          // Two cells side by side and a border line under them.
+          e.painter->SetBrush({0xFFFF0000u});
+          e.painter->FillRectangle(10, 10, 30, 20);
+          e.painter->SetBrush({0xFF0000FFu});
+          e.painter->FillRectangle(30, 10, 50, 20);
+          e.painter->SetPen({0xFF000000u, 1.0});
+          e.painter->MoveTo(10, 20);
+          e.painter->LineTo(50, 20);
+          e.painter->StrokePath();
+          e.painter->MoveTo(50, 10);
+          e.painter->LineTo(50, 20);
+          e.painter->StrokePath();
+          return 0;
+        }
         if (drawing == kText) {
           e.painter->SetFont({"Courier New", 14.0});
           e.painter->SetPen({0xFF000000u, 1.0});
@@ -383,6 +398,30 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
   for (const platform::Rect& r : handler.paints) EXPECT_GE(r.y, strip.y) << "painted above the strip";
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
+}
+
+TEST_F(QtSurfaceTest, FillsAndLinesCoverExactlyThePixelsTheyName) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Edges");
+  QWidget* surface = SurfaceOf("Edges");
+  handler.drawing = SurfaceHandler::kEdges;
+  // The blue cell alone repaints too: the red one must not spill into it.
+  for (const platform::Rect& area : {platform::Rect{0, 0, 100, 100}, platform::Rect{30, 10, 20, 10}}) {
+    handler.paints.clear();
+    system_->Invalidate(doc, &area);
+    ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+    const QImage shown = Shown(surface);
+    const QRgb white = shown.pixel(80, 80);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 60; ++x) {
+        QRgb want = white;
+        if (y >= 10 && y < 20 && x >= 10 && x < 30) want = 0xFFFF0000u;
+        if (y >= 10 && y < 20 && x >= 30 && x < 50) want = 0xFF0000FFu;
+        if ((y == 20 && x >= 10 && x < 50) || (x == 50 && y >= 10 && y < 20)) want = 0xFF000000u;
+        ASSERT_EQ(shown.pixel(x, y), want) << "pixel " << x << "," << y << " after painting " << area.x << ","
+                                           << area.y;
+      }
+  }
 }
 
 TEST_F(QtSurfaceTest, TextMeetingAPartOfALineIsDrawnThere) {
