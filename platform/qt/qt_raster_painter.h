@@ -3,12 +3,14 @@
 // printer's page at its own resolution; antialiased, text in gray
 // antialiasing.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 #include "platform/painter/painter.h"
@@ -61,13 +63,19 @@ class QtRasterPainter : public Painter {
 
  private:
   void FillWithBrush(const QPainterPath& path);
+  // The metrics of the current font, made once per font: a table paint
+  // draws and measures hundreds of texts in one font.
+  const QFontMetricsF& Metrics();
   QPaintDevice& device_;
   QRect paintArea_;
   double dotsPerInch_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;
+  PainterFont fontAsked_;
   QFont font_;
+  std::optional<QFontMetricsF> metrics_;
+  bool fontOnPainter_ = false;  // font_ is the painter's font
   bool antialias_ = true;
   bool pixelEdges_ = false;
   std::vector<std::vector<QPointF>> figures_;
