@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/painter/font_families.h"
 
@@ -133,6 +134,13 @@ void QtRasterPainter::FillWithBrush(const QPainterPath& path) {
 }
 
 void QtRasterPainter::FillRectangle(double x0, double y0, double x1, double y1) {
+  // A cell on a surface: whole pixels in one colour, filled as a rectangle
+  // rather than rasterised as a path (the same pixels, a fraction of the work).
+  if (pixelEdges_ && !antialias_ && brush_.hatch == PainterHatch::kSolid && x0 == std::floor(x0) &&
+      y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
+    painter_.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Colour(brush_.colour));
+    return;
+  }
   QPainterPath path;
   path.addRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
   painter_.setRenderHint(QPainter::Antialiasing, false);
