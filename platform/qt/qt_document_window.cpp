@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_scroll_bar.h"
 
 namespace platform {
 
@@ -170,8 +171,8 @@ DocumentWindow::DocumentWindow(DocumentHost* host, WindowId windowId, WindowHand
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(0);
   surface = new Surface(this);
-  bars[0] = new QScrollBar(Qt::Horizontal);
-  bars[1] = new QScrollBar(Qt::Vertical);
+  bars[0] = new QtScrollBar(Qt::Horizontal);
+  bars[1] = new QtScrollBar(Qt::Vertical);
   corner_ = new QWidget;
   // Named so that tools and tests can find the parts.
   surface->setObjectName("surface");

@@ -424,6 +424,28 @@ TEST_F(QtSurfaceTest, FillsAndLinesCoverExactlyThePixelsTheyName) {
   }
 }
 
+TEST_F(QtSurfaceTest, AScrollBarShowsWhereItsThumbIsAfterEveryMove) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  handler.drawing = SurfaceHandler::kNothing;
+  const WindowId doc = Open(handler, "Thumb");
+  // Moves of less than a pixel, jumps, the ends, and back: what the screen
+  // shows is what a full repaint of the bar draws.
+  for (const auto which : {platform::ScrollBar::kVertical, platform::ScrollBar::kHorizontal}) {
+    for (const int position : {0, 1, 70, 500000, 500001, 999930, 999000, 0, 250000, 999930, 3}) {
+      QScrollBar* bar = BarOf("Thumb", which == platform::ScrollBar::kVertical ? "verticalBar" : "horizontalBar");
+      system_->SetScrollBar(doc, which, {0, 999999, 70, position, true});
+      Process();
+      ASSERT_EQ(bar->value(), position);
+      const QImage fresh = bar->grab().toImage();
+      const QImage shown = Shown(bar);
+      ASSERT_EQ(shown.size(), fresh.size());
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+          ASSERT_EQ(shown.pixel(x, y), fresh.pixel(x, y)) << "pixel " << x << "," << y << " at position " << position;
+    }
+  }
+}
+
 TEST_F(QtSurfaceTest, TextMeetingAPartOfALineIsDrawnThere) {
   SurfaceHandler& handler = handlers_.emplace_back();
   const WindowId doc = Open(handler, "Text");
