@@ -60,10 +60,6 @@ class UpDown : public QWidget {
   std::function<long(int)> step_;
 };
 
-bool IsSurfaceKind(ControlKind kind) {
-  return kind == ControlKind::kDialogList || kind == ControlKind::kDialogTable || kind == ControlKind::kFolderTabs;
-}
-
 }  // namespace
 
 class QtDialogWindow : public QDialog {
@@ -103,12 +99,16 @@ class QtDialogWindow : public QDialog {
     return result_;
   }
 
-  // The window goes: the handler hears it, the surfaces' ids are freed.
+  // The window goes: the handler hears it, the surfaces' ids are freed and
+  // their handlers, which the framework frees with the dialog, let go.
   void Destroying() {
     if (destroyed_) return;
     destroyed_ = true;
     for (auto& [controlId, widget] : controls)
-      if (auto* surface = dynamic_cast<QtSurface*>(widget.data())) table_.RemoveWindow(surface->Id());
+      if (auto* surface = dynamic_cast<QtSurface*>(widget.data())) {
+        table_.RemoveWindow(surface->Id());
+        surface->SetHandler(nullptr);
+      }
     Send({DialogEventKind::kDestroy});
     handler_ = nullptr;
   }
