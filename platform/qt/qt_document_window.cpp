@@ -224,8 +224,13 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != surface) {
     auto* bar = qobject_cast<QScrollBar*>(watched);
     if (bar && type == QEvent::Wheel) {
-      // The wheel scrolls the document, over its bars too.
-      QCoreApplication::sendEvent(surface, event);
+      // The wheel scrolls the document, over its bars too, at its place
+      // on the surface.
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      QWheelEvent moved(surface->mapFromGlobal(bar->mapToGlobal(wheel->position())), wheel->globalPosition(), wheel->pixelDelta(),
+                        wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                        wheel->source());
+      QCoreApplication::sendEvent(surface, &moved);
       return true;
     }
     if (bar && type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&

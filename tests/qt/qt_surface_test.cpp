@@ -62,6 +62,7 @@ class SurfaceHandler : public platform::WindowHandler {
   std::vector<platform::Rect> paints;
   int top = 0;
   int setCursors = 0;
+  QPoint wheelAt;  // the last wheel's position
   long mouseActivateAnswer = 0;
   bool throwInPaint = false;
   enum { kColours, kText, kNothing, kEdges } drawing = kColours;
@@ -111,7 +112,10 @@ class SurfaceHandler : public platform::WindowHandler {
         if (e.a != platform::kMouseMove || e.keys)
           add("mouse " + std::to_string(e.a) + " " + std::to_string(e.x) + "," + std::to_string(e.y) + keys);
         return 0;
-      case EventKind::kWheel: add("wheel " + std::to_string(e.a)); return 0;
+      case EventKind::kWheel:
+        add("wheel " + std::to_string(e.a));
+        wheelAt = {e.x, e.y};
+        return 0;
       case EventKind::kHScroll:
       case EventKind::kVScroll:
         add(std::string(e.kind == EventKind::kHScroll ? "hscroll " : "vscroll ") + std::to_string(e.a) + " " +
@@ -299,11 +303,14 @@ TEST_F(QtSurfaceTest, ScrollBarsTakeTheFrameworksRangeAndReportItsCodes) {
                                              "vscroll 6 0", "vscroll 7 0", "vscroll 5 77", "vscroll 4 77",
                                              "vscroll 8 0"};
   EXPECT_EQ(handler.log, expected);
-  // A wheel over a bar scrolls the document.
+  // A wheel over a bar scrolls the document, at its place on the surface.
   handler.log.clear();
-  Post(v, new QWheelEvent(QPointF(3, 3), QPointF(3, 3), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+  Post(v, new QWheelEvent(QPointF(3, 7), QPointF(3, 7), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false));
   EXPECT_EQ(handler.log, std::vector<std::string>{"wheel -120"});
+  QWidget* surface = SurfaceOf("Bars");
+  EXPECT_EQ(handler.wheelAt, surface->mapFromGlobal(v->mapToGlobal(QPoint(3, 7))));
+  EXPECT_GT(handler.wheelAt.x(), 3);
 
   // Removing the vertical bar gives its width to the client area.
   const platform::Rect before = system_->ClientRect(doc);
