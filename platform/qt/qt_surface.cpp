@@ -1,6 +1,5 @@
 #include "platform/qt/qt_surface.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -118,20 +117,20 @@ void QtSurface::BarAction(ScrollBar bar, int action) {
 }
 
 void QtSurface::paintEvent(QPaintEvent* event) {
+  // Only the area asked for is erased and painted, straight on the widget.
   const QRect area = event->rect();
-  QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(background_);
-  if (handler_) {
-    QtRasterPainter painter(image);
-    painter.UsePixelEdges();
-    WindowEvent paint(EventKind::kPaint);
-    paint.rect = {area.x(), area.y(), area.width(), area.height()};
-    paint.painter = &painter;
-    Send(paint);
-    painter.Finish();
+  {
+    QPainter erase(viewport());
+    erase.fillRect(area, background_);
   }
-  QPainter p(viewport());
-  p.drawImage(area.topLeft(), image, area);
+  if (!handler_) return;
+  QtRasterPainter painter(*viewport());
+  painter.UsePixelEdges();
+  painter.SetPaintArea(area);
+  WindowEvent paint(EventKind::kPaint);
+  paint.rect = {area.x(), area.y(), area.width(), area.height()};
+  paint.painter = &painter;
+  Send(paint);
 }
 
 void QtSurface::resizeEvent(QResizeEvent* event) {
