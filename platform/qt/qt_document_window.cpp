@@ -200,7 +200,15 @@ DocumentWindow::DocumentWindow(DocumentHost* host, WindowId windowId, WindowHand
   resize(400, 300);
 }
 
-long DocumentWindow::Send(const WindowEvent& event) { return handler_ ? handler_->Handle(id, event) : 0; }
+long DocumentWindow::Send(const WindowEvent& event) {
+  if (!handler_) return 0;
+  try {
+    return handler_->Handle(id, event);
+  } catch (...) {
+    host_->Keep(std::current_exception());
+    return 0;
+  }
+}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
   // The framework decides; a close it accepts destroys the window.

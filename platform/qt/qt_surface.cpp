@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/key_codes.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
 
@@ -46,7 +47,16 @@ QtSurface::QtSurface(QWidget* parent, WindowId id, QColor background, bool horiz
   }
 }
 
-long QtSurface::Send(const WindowEvent& event) { return handler_ ? handler_->Handle(id_, event) : 0; }
+long QtSurface::Send(const WindowEvent& event) {
+  if (!handler_) return 0;
+  try {
+    return handler_->Handle(id_, event);
+  } catch (...) {
+    // Nothing crosses Qt's dispatch: the framework's loop rethrows it.
+    if (PendingWork* work = table_ ? table_->Work() : nullptr) work->Keep(std::current_exception());
+    return 0;
+  }
+}
 
 Rect QtSurface::Client() const { return {0, 0, viewport()->width(), viewport()->height()}; }
 

@@ -640,6 +640,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
         }
   }
 
+  void Keep(std::exception_ptr error) override {
+    if (work_) work_->Keep(error);
+  }
+
   void CursorOver(DocumentWindow* doc) override {
     cursorWindow_ = doc->id;
     doc->Send({EventKind::kSetCursor});

@@ -693,4 +693,32 @@ TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
   EXPECT_TRUE(after);
 }
 
+TEST_F(QtSurfaceTest, AThrowFromAnUnguardedHandlerIsKeptForTheLoop) {
+  // A handler that lets an int out on a key: it never crosses Qt's event
+  // dispatch but waits for the framework's loop, and the window lives on.
+  struct Throws : platform::WindowHandler {
+    int keys = 0;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kKeyDown && ++keys == 1) throw 23;
+      return 0;
+    }
+  } throws;
+  const WindowId doc = system_->CreateDocumentWindow(app_->Frame(), &throws);
+  system_->SetWindowTitle(doc, "Unguarded");
+  system_->ShowWindow(doc, platform::ShowMode::kShow);
+  Process();
+  Post(SurfaceOf("Unguarded"), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+  ASSERT_TRUE(platform::GuiCalls::Instance().HasKept());
+  try {
+    platform::GuiCalls::Instance().RethrowKept();
+    FAIL() << "nothing was kept";
+  } catch (int e) {
+    EXPECT_EQ(e, 23);
+  }
+  Post(SurfaceOf("Unguarded"), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+  EXPECT_EQ(throws.keys, 2);
+  EXPECT_TRUE(system_->IsWindow(doc));
+  system_->DestroyWindow(doc);  // before its handler goes
+}
+
 }  // namespace
