@@ -12,18 +12,9 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/rect_geometry.h"
 
 namespace platform {
-namespace {
-
-Rect Clip(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
 
 QtSurface::QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar)
     : QAbstractScrollArea(parent), id_(id), background_(background) {
@@ -66,16 +57,11 @@ void QtSurface::Invalidate(const Rect* rect) {
 }
 
 std::vector<Rect> QtSurface::ScrollPixels(const Rect& rect, int dx, int dy) {
-  const Rect r = Clip(rect, Client());
+  const Rect r = Intersect(rect, Client());
   if (r.width <= 0 || r.height <= 0) return {};
   if (std::abs(dx) >= r.width || std::abs(dy) >= r.height) return {r};
   viewport()->scroll(dx, dy, QRect(r.x, r.y, r.width, r.height));
-  std::vector<Rect> uncovered;
-  if (dy > 0) uncovered.push_back({r.x, r.y, r.width, dy});
-  if (dy < 0) uncovered.push_back({r.x, r.y + r.height + dy, r.width, -dy});
-  if (dx > 0) uncovered.push_back({r.x, r.y, dx, r.height});
-  if (dx < 0) uncovered.push_back({r.x + r.width + dx, r.y, -dx, r.height});
-  return uncovered;
+  return UncoveredBands(r, dx, dy);
 }
 
 void QtSurface::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
