@@ -52,6 +52,8 @@ int VirtualKeyFor(int qtKey) {
   }
 }
 
+bool IsTypedCharacter(char32_t c) { return c != 0x7F; }
+
 int KeysWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   int keys = 0;
   if (buttons & Qt::LeftButton) keys |= kMkLButton;
@@ -100,10 +102,8 @@ void Surface::keyPressEvent(QKeyEvent* event) {
   WindowEvent key{EventKind::kKeyDown, VirtualKeyFor(event->key())};
   key.keys = KeysWord(Qt::NoButton, event->modifiers());
   if (key.a) owner_->Send(key);
-  // The characters the key typed, control characters included; Delete
-  // types none.
   for (const char32_t c : event->text().toUcs4())
-    if (c != 0x7F) {
+    if (IsTypedCharacter(c)) {
       WindowEvent typed{EventKind::kChar, static_cast<int>(c)};
       typed.keys = key.keys;
       owner_->Send(typed);
@@ -252,17 +252,8 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DocumentWindow::BarAction(int b, int action) {
-  int code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = kSbLineDown; break;
-    case QAbstractSlider::SliderSingleStepSub: code = kSbLineUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = kSbPageDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = kSbPageUp; break;
-    case QAbstractSlider::SliderToMinimum: code = kSbTop; break;
-    case QAbstractSlider::SliderToMaximum: code = kSbBottom; break;
-    case QAbstractSlider::SliderMove: code = kSbThumbTrack; break;
-    default: return;
-  }
+  const int code = ScrollCodeFor(action);
+  if (code < 0) return;
   QScrollBar* bar = bars[b];
   Send({b == 0 ? EventKind::kHScroll : EventKind::kVScroll, code, code == kSbThumbTrack ? bar->sliderPosition() : 0});
   // The thumb stays where the framework puts it, except while dragged.
@@ -271,23 +262,7 @@ void DocumentWindow::BarAction(int b, int action) {
 
 void DocumentWindow::SetBar(ScrollBar which, const ScrollBarState& state) {
   const int b = static_cast<int>(which);
-  QScrollBar* bar = bars[b];
-  // The framework's maximum is the last unit of the range; Qt's the last
-  // position of the thumb.
-  const int page = std::max(state.page, 0);
-  const int last = page > 0 ? std::max(state.minimum, state.maximum - page + 1) : std::max(state.minimum, state.maximum);
-  const bool enabled = state.enabled && last > state.minimum;
-  const QSignalBlocker quiet(bar);
-  if (enabled) {
-    bar->setRange(state.minimum, last);
-    bar->setPageStep(std::max(page, 1));
-    bar->setSingleStep(1);
-    bar->setValue(state.position);
-  } else {
-    bar->setRange(0, 0);
-  }
-  positions_[b] = bar->value();
-  bar->setEnabled(enabled);
+  positions_[b] = ApplyBarState(*bars[b], state);
 }
 
 void DocumentWindow::ShowBar(ScrollBar which, bool show) {

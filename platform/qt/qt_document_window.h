@@ -92,6 +92,9 @@ Rect ToRect(const QRect& r);
 QRect ToQRect(const Rect& r);
 // The framework's virtual key for a Qt key; 0 for keys it has no code for.
 int VirtualKeyFor(int qtKey);
+// Whether a character a key typed reaches the handler: control characters
+// do, Delete types none.
+bool IsTypedCharacter(char32_t c);
 // The keys word of an input event.
 int KeysWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 

@@ -1,10 +1,43 @@
 #include "platform/qt/qt_scroll_bar.h"
 
+#include <algorithm>
+
 #include <QRegion>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 namespace platform {
+
+int ScrollCodeFor(int sliderAction) {
+  switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepAdd: return kSbLineDown;
+    case QAbstractSlider::SliderSingleStepSub: return kSbLineUp;
+    case QAbstractSlider::SliderPageStepAdd: return kSbPageDown;
+    case QAbstractSlider::SliderPageStepSub: return kSbPageUp;
+    case QAbstractSlider::SliderToMinimum: return kSbTop;
+    case QAbstractSlider::SliderToMaximum: return kSbBottom;
+    case QAbstractSlider::SliderMove: return kSbThumbTrack;
+    default: return -1;
+  }
+}
+
+int ApplyBarState(QScrollBar& bar, const ScrollBarState& state) {
+  const int page = std::max(state.page, 0);
+  const int last = page > 0 ? std::max(state.minimum, state.maximum - page + 1) : std::max(state.minimum, state.maximum);
+  const bool enabled = state.enabled && last > state.minimum;
+  const QSignalBlocker quiet(&bar);
+  if (enabled) {
+    bar.setRange(state.minimum, last);
+    bar.setPageStep(std::max(page, 1));
+    bar.setSingleStep(1);
+    bar.setValue(state.position);
+  } else {
+    bar.setRange(0, 0);
+  }
+  bar.setEnabled(enabled);
+  return bar.value();
+}
 
 QtScrollBar::Look QtScrollBar::Current() const {
   QStyleOptionSlider option;

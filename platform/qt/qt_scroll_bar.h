@@ -5,7 +5,18 @@
 #include <QRect>
 #include <QScrollBar>
 
+#include "platform/window_system.h"
+
 namespace platform {
+
+// The framework's scroll code for a slider action of Qt's; -1 for actions
+// it has no code for.
+int ScrollCodeFor(int sliderAction);
+
+// Sets a bar to the framework's state and returns the position it took.
+// The framework's maximum is the last unit of the range, Qt's the last
+// position of the thumb; a bar with nothing to scroll is disabled.
+int ApplyBarState(QScrollBar& bar, const ScrollBarState& state);
 
 class QtScrollBar : public QScrollBar {
  public:

@@ -12,6 +12,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_scroll_bar.h"
 #include "platform/rect_geometry.h"
 
 namespace platform {
@@ -65,20 +66,7 @@ std::vector<Rect> QtSurface::ScrollPixels(const Rect& rect, int dx, int dy) {
 }
 
 void QtSurface::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
-  QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
-  const QSignalBlocker block(q);
-  if (!state.enabled) {
-    q->setRange(0, 0);
-    q->setEnabled(false);
-    return;
-  }
-  // The thumb runs from the minimum to the last position a full page fits.
-  const int page = std::max(state.page, 1);
-  q->setEnabled(true);
-  q->setRange(state.minimum, std::max(state.minimum, state.maximum - page + 1));
-  q->setPageStep(page);
-  q->setSingleStep(1);
-  q->setValue(state.position);
+  ApplyBarState(*(bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar()), state);
 }
 
 void QtSurface::ShowScrollBar(ScrollBar bar, bool show) {
@@ -89,17 +77,8 @@ void QtSurface::ShowScrollBar(ScrollBar bar, bool show) {
 
 void QtSurface::BarAction(ScrollBar bar, int action) {
   QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
-  int code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = kSbLineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = kSbLineDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = kSbPageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = kSbPageDown; break;
-    case QAbstractSlider::SliderToMinimum: code = kSbTop; break;
-    case QAbstractSlider::SliderToMaximum: code = kSbBottom; break;
-    case QAbstractSlider::SliderMove: code = kSbThumbTrack; break;
-    default: return;
-  }
+  const int code = ScrollCodeFor(action);
+  if (code < 0) return;
   const EventKind kind = bar == ScrollBar::kHorizontal ? EventKind::kHScroll : EventKind::kVScroll;
   // The framework sets the bar itself: Qt's own step is put back.
   const int position = q->sliderPosition();
@@ -140,7 +119,7 @@ void QtSurface::keyPressEvent(QKeyEvent* event) {
   if (down.a) Send(down);
   const QString text = event->text();
   for (const char32_t c : text.toUcs4())
-    if (c >= 32 || c == 8 || c == 9 || c == 13 || c == 27) {
+    if (IsTypedCharacter(c)) {
       WindowEvent typed(EventKind::kChar, static_cast<int>(c));
       typed.keys = down.keys;
       Send(typed);

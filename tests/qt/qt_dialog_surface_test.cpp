@@ -1,17 +1,19 @@
 // A dialog's custom control on the Qt back end, offscreen: its surface
 // fills exactly the pixels a cell names, on a whole paint and on a paint
-// of one cell alone.
+// of one cell alone, and types characters as a document does.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/qt_module.h"
@@ -78,6 +80,41 @@ TEST(QtDialogSurface, FillsExactlyThePixelsItNames) {
         ASSERT_EQ(shown.pixel(x, y), want) << "pixel " << x << "," << y << " after painting " << area.x;
       }
   }
+  system->DestroyWindow(dialog);
+}
+
+TEST(QtDialogSurface, TypesControlCharactersButNotDelete) {
+  // As in documents: Ctrl+A types character 1, Delete types none.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::string reason;
+  WindowSystem* system = LoadQtWindowSystem(reason);
+  ASSERT_NE(system, nullptr) << reason;
+  struct Chars : WindowHandler {
+    std::vector<int> typed;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kChar) typed.push_back(e.a);
+      return 0;
+    }
+  } chars;
+  struct : DialogHandler {
+    long Handle(WindowId, const DialogEvent&) override { return 0; }
+  } handler;
+  DialogTemplate sample;
+  sample.title = "Typing";
+  sample.rect = {0, 0, 120, 80};
+  sample.controls = {{ControlKind::kDialogList, 1006, "", kStyleNone, {10, 10, 90, 50}}};
+  DialogSystem& d = system->TemplateDialogs();
+  const WindowId dialog = d.CreateModeless(kNoWindow, sample, &handler);
+  d.BindSurface(d.ControlWindow(dialog, 1006), &chars);
+  QAbstractScrollArea* area = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(w); s && s->window()->windowTitle() == "Typing") area = s;
+  ASSERT_NE(area, nullptr);
+  QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+  for (QKeyEvent* e : {&ctrlA, &del, &back}) QCoreApplication::sendEvent(area, e);
+  EXPECT_EQ(chars.typed, (std::vector<int>{1, 8}));
   system->DestroyWindow(dialog);
 }
 
