@@ -38,6 +38,7 @@
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/rect_geometry.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -598,11 +599,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     DocumentWindow* doc = Doc(id);
     if (!doc) return {};
     if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
-    std::vector<Rect> uncovered;
-    if (dy > 0) uncovered.push_back({rect.x, rect.y, rect.width, dy});
-    if (dy < 0) uncovered.push_back({rect.x, rect.y + rect.height + dy, rect.width, -dy});
-    if (dx > 0) uncovered.push_back({rect.x, rect.y, dx, rect.height});
-    if (dx < 0) uncovered.push_back({rect.x + rect.width + dx, rect.y, -dx, rect.height});
+    const std::vector<Rect> uncovered = UncoveredBands(rect, dx, dy);
     Surface* s = doc->surface;
     const QRect r = ToQRect(rect);
     // Areas still to paint move with the pixels (Qt moves its own).
@@ -663,6 +660,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
           CursorOver(doc);
           return;
         }
+  }
+
+  void Keep(std::exception_ptr error) override {
+    if (work_) work_->Keep(error);
   }
 
   void CursorOver(DocumentWindow* doc) override {
