@@ -721,4 +721,49 @@ TEST_F(QtSurfaceTest, AThrowFromAnUnguardedHandlerIsKeptForTheLoop) {
   system_->DestroyWindow(doc);  // before its handler goes
 }
 
+TEST_F(QtSurfaceTest, AThrowFromAFramesHandlerIsKeptForTheLoop) {
+  // A frame whose handler lets an int out of a menu command and a toolbar
+  // click: both wait for the framework's loop instead of crossing Qt.
+  struct Throws : platform::WindowHandler {
+    int commands = 0;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kCommand && ++commands) throw 40 + commands;
+      return 0;
+    }
+  } throws;
+  const WindowId frame = system_->CreateFrame("Unguarded frame", &throws);
+  ASSERT_NE(frame, platform::kNoWindow);
+  system_->SetMenuBar(frame, {{platform::MenuEntry::kPopup, 0, "&File", ""},
+                              {platform::MenuEntry::kItem, 60, "Throwing", ""},
+                              {platform::MenuEntry::kEnd, 0, "", ""}});
+  const platform::ToolbarImage red{8, 8, std::vector<std::uint32_t>(64, 0xFFFF0000)};
+  system_->SetToolbarButtons(frame, {platform::ToolbarButton{7, red, {}, "Seven", ""}});
+  QAction* item = nullptr;
+  QToolBar* bar = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowTitle() != "Unguarded frame") continue;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->text() == "Throwing") item = a;
+    bar = w->findChild<QToolBar*>();
+  }
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(bar, nullptr);
+  auto kept = [] {
+    if (!platform::GuiCalls::Instance().HasKept()) return 0;
+    try {
+      platform::GuiCalls::Instance().RethrowKept();
+    } catch (int e) {
+      return e;
+    }
+    return -1;
+  };
+  item->trigger();
+  EXPECT_EQ(kept(), 41);
+  bar->actions()[0]->trigger();
+  EXPECT_EQ(kept(), 42);
+  EXPECT_TRUE(system_->IsWindow(frame));
+  system_->DestroyWindow(frame);  // before its handler goes
+  Process();
+}
+
 }  // namespace
