@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gui_calls.h"
+#include "platform/rect_geometry.h"
 
 namespace platform {
 
@@ -139,13 +140,6 @@ namespace {
 std::string Text(const Rect& r) {
   return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
          std::to_string(r.height);
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
@@ -326,12 +320,8 @@ std::vector<Rect> RecordingWindowSystem::ScrollPixels(WindowId window, const Rec
   if (!IsWindow(window)) return {};
   calls_.push_back("Scroll " + std::to_string(window) + " " + Text(rect) + " " + std::to_string(dx) + "," +
                    std::to_string(dy));
-  std::vector<Rect> uncovered;
   if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
-  if (dy > 0) uncovered.push_back({rect.x, rect.y, rect.width, dy});
-  if (dy < 0) uncovered.push_back({rect.x, rect.y + rect.height + dy, rect.width, -dy});
-  if (dx > 0) uncovered.push_back({rect.x, rect.y, dx, rect.height});
-  if (dx < 0) uncovered.push_back({rect.x + rect.width + dx, rect.y, -dx, rect.height});
+  const std::vector<Rect> uncovered = UncoveredBands(rect, dx, dy);
   // Invalid parts move with the pixels.
   for (Rect& r : windows_[window].invalid) {
     const Rect inside = Intersect(r, rect);

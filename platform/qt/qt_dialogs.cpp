@@ -60,10 +60,6 @@ class UpDown : public QWidget {
   std::function<long(int)> step_;
 };
 
-bool IsSurfaceKind(ControlKind kind) {
-  return kind == ControlKind::kDialogList || kind == ControlKind::kDialogTable || kind == ControlKind::kFolderTabs;
-}
-
 }  // namespace
 
 class QtDialogWindow : public QDialog {
@@ -109,12 +105,16 @@ class QtDialogWindow : public QDialog {
     if (loop_) loop_->exit(0);  // a run still waiting ends, cancelled
   }
 
-  // The window goes: the handler hears it, the surfaces' ids are freed.
+  // The window goes: the handler hears it, the surfaces' ids are freed and
+  // their handlers, which the framework frees with the dialog, let go.
   void Destroying() {
     if (destroyed_) return;
     destroyed_ = true;
     for (auto& [controlId, widget] : controls)
-      if (auto* surface = dynamic_cast<QtSurface*>(widget.data())) table_.RemoveWindow(surface->Id());
+      if (auto* surface = dynamic_cast<QtSurface*>(widget.data())) {
+        table_.RemoveWindow(surface->Id());
+        surface->SetHandler(nullptr);
+      }
     Send({DialogEventKind::kDestroy});
     handler_ = nullptr;
   }
@@ -290,6 +290,7 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
     w->setGeometry(r.x, r.y, r.width, combo ? std::min(r.height, w->sizeHint().height()) : r.height);
     if (auto* s = dynamic_cast<QtSurface*>(w)) {
       s->SetId(table_.AddWindow(s));
+      s->SetTable(&table_);
     }
     w->setEnabled(!(c.style & kStyleDisabled));
     w->setVisible(!(c.style & kStyleHidden));

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_scroll_bar.h"
 
 namespace platform {
 
@@ -51,6 +52,8 @@ int VirtualKeyFor(int qtKey) {
   }
 }
 
+bool IsTypedCharacter(char32_t c) { return c != 0x7F; }
+
 int KeysWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   int keys = 0;
   if (buttons & Qt::LeftButton) keys |= kMkLButton;
@@ -83,6 +86,7 @@ void Surface::paintEvent(QPaintEvent* event) {
     erase.fillRect(area, palette().color(QPalette::Base));
   }
   QtRasterPainter painter(*this);
+  painter.UsePixelEdges();
   painter.SetPaintArea(area);
   WindowEvent paint{EventKind::kPaint};
   paint.rect = ToRect(area);
@@ -98,10 +102,8 @@ void Surface::keyPressEvent(QKeyEvent* event) {
   WindowEvent key{EventKind::kKeyDown, VirtualKeyFor(event->key())};
   key.keys = KeysWord(Qt::NoButton, event->modifiers());
   if (key.a) owner_->Send(key);
-  // The characters the key typed, control characters included; Delete
-  // types none.
   for (const char32_t c : event->text().toUcs4())
-    if (c != 0x7F) {
+    if (IsTypedCharacter(c)) {
       WindowEvent typed{EventKind::kChar, static_cast<int>(c)};
       typed.keys = key.keys;
       owner_->Send(typed);
@@ -169,8 +171,8 @@ DocumentWindow::DocumentWindow(DocumentHost* host, WindowId windowId, WindowHand
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(0);
   surface = new Surface(this);
-  bars[0] = new QScrollBar(Qt::Horizontal);
-  bars[1] = new QScrollBar(Qt::Vertical);
+  bars[0] = new QtScrollBar(Qt::Horizontal);
+  bars[1] = new QtScrollBar(Qt::Vertical);
   corner_ = new QWidget;
   // Named so that tools and tests can find the parts.
   surface->setObjectName("surface");
@@ -198,7 +200,15 @@ DocumentWindow::DocumentWindow(DocumentHost* host, WindowId windowId, WindowHand
   resize(400, 300);
 }
 
-long DocumentWindow::Send(const WindowEvent& event) { return handler_ ? handler_->Handle(id, event) : 0; }
+long DocumentWindow::Send(const WindowEvent& event) {
+  if (!handler_) return 0;
+  try {
+    return handler_->Handle(id, event);
+  } catch (...) {
+    host_->Keep(std::current_exception());
+    return 0;
+  }
+}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
   // The framework decides; a close it accepts destroys the window.
@@ -222,8 +232,13 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != surface) {
     auto* bar = qobject_cast<QScrollBar*>(watched);
     if (bar && type == QEvent::Wheel) {
-      // The wheel scrolls the document, over its bars too.
-      QCoreApplication::sendEvent(surface, event);
+      // The wheel scrolls the document, over its bars too, at its place
+      // on the surface.
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      QWheelEvent moved(surface->mapFromGlobal(bar->mapToGlobal(wheel->position())), wheel->globalPosition(), wheel->pixelDelta(),
+                        wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                        wheel->source());
+      QCoreApplication::sendEvent(surface, &moved);
       return true;
     }
     if (bar && type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
@@ -237,17 +252,8 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DocumentWindow::BarAction(int b, int action) {
-  int code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = kSbLineDown; break;
-    case QAbstractSlider::SliderSingleStepSub: code = kSbLineUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = kSbPageDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = kSbPageUp; break;
-    case QAbstractSlider::SliderToMinimum: code = kSbTop; break;
-    case QAbstractSlider::SliderToMaximum: code = kSbBottom; break;
-    case QAbstractSlider::SliderMove: code = kSbThumbTrack; break;
-    default: return;
-  }
+  const int code = ScrollCodeFor(action);
+  if (code < 0) return;
   QScrollBar* bar = bars[b];
   Send({b == 0 ? EventKind::kHScroll : EventKind::kVScroll, code, code == kSbThumbTrack ? bar->sliderPosition() : 0});
   // The thumb stays where the framework puts it, except while dragged.
@@ -256,23 +262,7 @@ void DocumentWindow::BarAction(int b, int action) {
 
 void DocumentWindow::SetBar(ScrollBar which, const ScrollBarState& state) {
   const int b = static_cast<int>(which);
-  QScrollBar* bar = bars[b];
-  // The framework's maximum is the last unit of the range; Qt's the last
-  // position of the thumb.
-  const int page = std::max(state.page, 0);
-  const int last = page > 0 ? std::max(state.minimum, state.maximum - page + 1) : std::max(state.minimum, state.maximum);
-  const bool enabled = state.enabled && last > state.minimum;
-  const QSignalBlocker quiet(bar);
-  if (enabled) {
-    bar->setRange(state.minimum, last);
-    bar->setPageStep(std::max(page, 1));
-    bar->setSingleStep(1);
-    bar->setValue(state.position);
-  } else {
-    bar->setRange(0, 0);
-  }
-  positions_[b] = bar->value();
-  bar->setEnabled(enabled);
+  positions_[b] = ApplyBarState(*bars[b], state);
 }
 
 void DocumentWindow::ShowBar(ScrollBar which, bool show) {

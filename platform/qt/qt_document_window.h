@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
+#include <exception>
 #include <map>
 
 #include "platform/window_system.h"
@@ -24,6 +25,8 @@ class DocumentHost {
   virtual void CursorOver(DocumentWindow* window) = 0;
   // The mouse has left the surface.
   virtual void CursorLeft(DocumentWindow* window) = 0;
+  // What a handler threw, kept for the framework's loop to rethrow.
+  virtual void Keep(std::exception_ptr error) = 0;
 };
 
 class Surface : public QWidget {
@@ -59,7 +62,8 @@ class Surface : public QWidget {
 class DocumentWindow : public QMdiSubWindow {
  public:
   DocumentWindow(DocumentHost* host, WindowId id, WindowHandler* handler);
-  // Sends an event to the handler; 0 once the window is being destroyed.
+  // Sends an event to the handler; 0 once the window is being destroyed
+  // or when the handler threw (nothing crosses Qt's dispatch).
   long Send(const WindowEvent& event);
   void Forget() { handler_ = nullptr; }
   void SetBar(ScrollBar bar, const ScrollBarState& state);
@@ -88,6 +92,9 @@ Rect ToRect(const QRect& r);
 QRect ToQRect(const Rect& r);
 // The framework's virtual key for a Qt key; 0 for keys it has no code for.
 int VirtualKeyFor(int qtKey);
+// Whether a character a key typed reaches the handler: control characters
+// do, Delete types none.
+bool IsTypedCharacter(char32_t c);
 // The keys word of an input event.
 int KeysWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 

@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/painter/font_families.h"
 
@@ -81,11 +82,33 @@ void QtRasterPainter::SetPen(const PainterPen& pen) {
 
 void QtRasterPainter::SetBrush(const PainterBrush& brush) { brush_ = brush; }
 
-void QtRasterPainter::SetFont(const PainterFont& font) { font_ = QtFontFor(font, dotsPerInch_); }
+void QtRasterPainter::SetFont(const PainterFont& font) {
+  if (font.face == fontAsked_.face && font.pixelSize == fontAsked_.pixelSize && font.bold == fontAsked_.bold &&
+      font.italic == fontAsked_.italic)
+    return;
+  fontAsked_ = font;
+  font_ = QtFontFor(font, dotsPerInch_);
+  metrics_.reset();
+  fontOnPainter_ = false;
+}
+
+const QFontMetricsF& QtRasterPainter::Metrics() {
+  if (!metrics_) metrics_.emplace(font_, &device_);
+  return *metrics_;
+}
 
 void QtRasterPainter::SetAntialiasing(bool on) {
   antialias_ = on;
   painter_.setRenderHint(QPainter::Antialiasing, on);
+  if (pixelEdges_) {
+    painter_.resetTransform();
+    if (on) painter_.translate(0.5, 0.5);
+  }
+}
+
+void QtRasterPainter::UsePixelEdges() {
+  pixelEdges_ = true;
+  SetAntialiasing(false);
 }
 
 void QtRasterPainter::MoveTo(double x, double y) { figures_.push_back({QPointF(x, y)}); }
@@ -111,6 +134,13 @@ void QtRasterPainter::FillWithBrush(const QPainterPath& path) {
 }
 
 void QtRasterPainter::FillRectangle(double x0, double y0, double x1, double y1) {
+  // A cell on a surface: whole pixels in one colour, filled as a rectangle
+  // rather than rasterised as a path (the same pixels, a fraction of the work).
+  if (pixelEdges_ && !antialias_ && brush_.hatch == PainterHatch::kSolid && x0 == std::floor(x0) &&
+      y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
+    painter_.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), Colour(brush_.colour));
+    return;
+  }
   QPainterPath path;
   path.addRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -152,7 +182,7 @@ void QtRasterPainter::SetPixel(int x, int y, std::uint32_t colour) {
 }
 
 void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_view text) {
-  const QFontMetricsF m(font_, &device_);
+  const QFontMetricsF& m = Metrics();
   // Level text whose line lies wholly above or below what can be painted
   // draws nothing, so it is not laid out (a long document draws its lines
   // in a short window). A margin keeps glyphs that overshoot their line.
@@ -162,17 +192,26 @@ void QtRasterPainter::DrawText(double x, double y, double degrees, std::string_v
     const double top = painter_.transform().map(QPointF(x, y)).y();
     if (top - m.height() >= visible.bottom() || top + 2 * m.height() <= visible.top()) return;
   }
+  // Every other drawing sets its own pen, so the text's pen and font stay
+  // on the painter for the next text.
+  if (!fontOnPainter_) {
+    painter_.setFont(font_);
+    fontOnPainter_ = true;
+  }
+  if (painter_.pen() != QPen(pen_.color())) painter_.setPen(QPen(pen_.color()));
+  if (degrees == 0) {
+    painter_.drawText(QPointF(x, y + m.ascent()), Utf8(text));
+    return;
+  }
   painter_.save();
   painter_.translate(x, y);
   painter_.rotate(-degrees);
-  painter_.setFont(font_);
-  painter_.setPen(QPen(pen_.color()));
   painter_.drawText(QPointF(0, m.ascent()), Utf8(text));
   painter_.restore();
 }
 
 TextMetrics QtRasterPainter::MeasureText(std::string_view text) {
-  const QFontMetricsF m(font_, &device_);
+  const QFontMetricsF& m = Metrics();
   return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
 }
 

@@ -3,12 +3,14 @@
 // printer's page at its own resolution; antialiased, text in gray
 // antialiasing.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 #include "platform/painter/painter.h"
@@ -34,6 +36,12 @@ class QtRasterPainter : public Painter {
   // The part of the device a paint covers (device pixels); text wholly
   // outside it is not drawn.
   void SetPaintArea(const QRect& area) { paintArea_ = area; }
+  // For window surfaces: aliased drawing names pixel edges, so a fill
+  // covers exactly [x0, x1) x [y0, y1) and a one-pixel line lies on the
+  // row or column it names, as cells and borders expect. Antialiasing
+  // starts off; turned on (a graph), points name pixel centres again and
+  // draw as on images.
+  void UsePixelEdges();
 
   void SetPen(const PainterPen& pen) override;
   void SetBrush(const PainterBrush& brush) override;
@@ -55,13 +63,20 @@ class QtRasterPainter : public Painter {
 
  private:
   void FillWithBrush(const QPainterPath& path);
+  // The metrics of the current font, made once per font: a table paint
+  // draws and measures hundreds of texts in one font.
+  const QFontMetricsF& Metrics();
   QPaintDevice& device_;
   QRect paintArea_;
   double dotsPerInch_;
   QPainter painter_;
   QPen pen_;
   PainterBrush brush_;
+  PainterFont fontAsked_;
   QFont font_;
+  std::optional<QFontMetricsF> metrics_;
+  bool fontOnPainter_ = false;  // font_ is the painter's font
   bool antialias_ = true;
+  bool pixelEdges_ = false;
   std::vector<std::vector<QPointF>> figures_;
 };

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_surface.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,20 +9,13 @@
 #include <cstdlib>
 
 #include "platform/key_codes.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_raster_painter.h"
+#include "platform/qt/qt_scroll_bar.h"
+#include "platform/rect_geometry.h"
 
 namespace platform {
-namespace {
-
-Rect Clip(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
 
 QtSurface::QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar)
     : QAbstractScrollArea(parent), id_(id), background_(background) {
@@ -47,7 +39,16 @@ QtSurface::QtSurface(QWidget* parent, WindowId id, QColor background, bool horiz
   }
 }
 
-long QtSurface::Send(const WindowEvent& event) { return handler_ ? handler_->Handle(id_, event) : 0; }
+long QtSurface::Send(const WindowEvent& event) {
+  if (!handler_) return 0;
+  try {
+    return handler_->Handle(id_, event);
+  } catch (...) {
+    // Nothing crosses Qt's dispatch: the framework's loop rethrows it.
+    if (PendingWork* work = table_ ? table_->Work() : nullptr) work->Keep(std::current_exception());
+    return 0;
+  }
+}
 
 Rect QtSurface::Client() const { return {0, 0, viewport()->width(), viewport()->height()}; }
 
@@ -57,33 +58,15 @@ void QtSurface::Invalidate(const Rect* rect) {
 }
 
 std::vector<Rect> QtSurface::ScrollPixels(const Rect& rect, int dx, int dy) {
-  const Rect r = Clip(rect, Client());
+  const Rect r = Intersect(rect, Client());
   if (r.width <= 0 || r.height <= 0) return {};
   if (std::abs(dx) >= r.width || std::abs(dy) >= r.height) return {r};
   viewport()->scroll(dx, dy, QRect(r.x, r.y, r.width, r.height));
-  std::vector<Rect> uncovered;
-  if (dy > 0) uncovered.push_back({r.x, r.y, r.width, dy});
-  if (dy < 0) uncovered.push_back({r.x, r.y + r.height + dy, r.width, -dy});
-  if (dx > 0) uncovered.push_back({r.x, r.y, dx, r.height});
-  if (dx < 0) uncovered.push_back({r.x + r.width + dx, r.y, -dx, r.height});
-  return uncovered;
+  return UncoveredBands(r, dx, dy);
 }
 
 void QtSurface::SetScrollBar(ScrollBar bar, const ScrollBarState& state) {
-  QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
-  const QSignalBlocker block(q);
-  if (!state.enabled) {
-    q->setRange(0, 0);
-    q->setEnabled(false);
-    return;
-  }
-  // The thumb runs from the minimum to the last position a full page fits.
-  const int page = std::max(state.page, 1);
-  q->setEnabled(true);
-  q->setRange(state.minimum, std::max(state.minimum, state.maximum - page + 1));
-  q->setPageStep(page);
-  q->setSingleStep(1);
-  q->setValue(state.position);
+  ApplyBarState(*(bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar()), state);
 }
 
 void QtSurface::ShowScrollBar(ScrollBar bar, bool show) {
@@ -94,17 +77,8 @@ void QtSurface::ShowScrollBar(ScrollBar bar, bool show) {
 
 void QtSurface::BarAction(ScrollBar bar, int action) {
   QScrollBar* q = bar == ScrollBar::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
-  int code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = kSbLineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = kSbLineDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = kSbPageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = kSbPageDown; break;
-    case QAbstractSlider::SliderToMinimum: code = kSbTop; break;
-    case QAbstractSlider::SliderToMaximum: code = kSbBottom; break;
-    case QAbstractSlider::SliderMove: code = kSbThumbTrack; break;
-    default: return;
-  }
+  const int code = ScrollCodeFor(action);
+  if (code < 0) return;
   const EventKind kind = bar == ScrollBar::kHorizontal ? EventKind::kHScroll : EventKind::kVScroll;
   // The framework sets the bar itself: Qt's own step is put back.
   const int position = q->sliderPosition();
@@ -118,20 +92,20 @@ void QtSurface::BarAction(ScrollBar bar, int action) {
 }
 
 void QtSurface::paintEvent(QPaintEvent* event) {
+  // Only the area asked for is erased and painted, straight on the widget.
   const QRect area = event->rect();
-  QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(background_);
-  if (handler_) {
-    QtRasterPainter painter(image);
-    painter.SetAntialiasing(false);
-    WindowEvent paint(EventKind::kPaint);
-    paint.rect = {area.x(), area.y(), area.width(), area.height()};
-    paint.painter = &painter;
-    Send(paint);
-    painter.Finish();
+  {
+    QPainter erase(viewport());
+    erase.fillRect(area, background_);
   }
-  QPainter p(viewport());
-  p.drawImage(area.topLeft(), image, area);
+  if (!handler_) return;
+  QtRasterPainter painter(*viewport());
+  painter.UsePixelEdges();
+  painter.SetPaintArea(area);
+  WindowEvent paint(EventKind::kPaint);
+  paint.rect = {area.x(), area.y(), area.width(), area.height()};
+  paint.painter = &painter;
+  Send(paint);
 }
 
 void QtSurface::resizeEvent(QResizeEvent* event) {
@@ -145,7 +119,7 @@ void QtSurface::keyPressEvent(QKeyEvent* event) {
   if (down.a) Send(down);
   const QString text = event->text();
   for (const char32_t c : text.toUcs4())
-    if (c >= 32 || c == 8 || c == 9 || c == 13 || c == 27) {
+    if (IsTypedCharacter(c)) {
       WindowEvent typed(EventKind::kChar, static_cast<int>(c));
       typed.keys = down.keys;
       Send(typed);

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class QtWindowTable;
+
 class QtSurface : public QAbstractScrollArea {
  public:
   QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar);
@@ -20,6 +22,8 @@ class QtSurface : public QAbstractScrollArea {
   void SetDoubleClicks(bool on) { doubleClicks_ = on; }
   // None: no events reach anybody and a paint only clears the background.
   void SetHandler(WindowHandler* handler) { handler_ = handler; }
+  // Where what a handler throws is kept for the framework's loop.
+  void SetTable(const QtWindowTable* table) { table_ = table; }
 
   // The window system's surface operations, in client pixels.
   void Invalidate(const Rect* rect);
@@ -47,6 +51,7 @@ class QtSurface : public QAbstractScrollArea {
   void BarAction(ScrollBar bar, int action);
   WindowId id_;
   WindowHandler* handler_ = nullptr;
+  const QtWindowTable* table_ = nullptr;
   QColor background_;
   bool doubleClicks_ = true;
 };

@@ -38,6 +38,7 @@
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/rect_geometry.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
@@ -106,6 +107,9 @@ class FrameWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Calls the frame's handler; what it throws is kept for the framework's
+  // loop, never let into Qt.
+  long Send(const WindowEvent& event);
   QtWindowSystem* system_;
   WindowId id_;
   WindowHandler* handler_;
@@ -166,7 +170,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     }
     if (capture_ == id) ReleaseCapture();  // while the table still finds the window
     windows_.erase(it);
-    if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->handler_->Handle(id, {EventKind::kDestroy});
+    if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->Send({EventKind::kDestroy});
     if (auto* doc = dynamic_cast<DocumentWindow*>(window.data())) {
       doc->Send({EventKind::kDestroy});
       doc->Forget();
@@ -196,7 +200,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
         case MenuEntry::kPopup: {
           QMenu* m = open.empty() ? bar->addMenu(FromText(e.caption)) : open.back()->addMenu(FromText(e.caption));
           QObject::connect(m, &QMenu::aboutToShow, frame,
-                           [frame] { frame->handler_->Handle(frame->id_, {EventKind::kInitMenu}); });
+                           [frame] { frame->Send({EventKind::kInitMenu}); });
           open.push_back(m);
           break;
         }
@@ -215,7 +219,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
           }
           const int commandId = e.id;
           QObject::connect(a, &QAction::triggered, frame, [frame, commandId] {
-            frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+            frame->Send({EventKind::kCommand, commandId});
           });
           frame->actions[commandId] = a;
           break;
@@ -357,7 +361,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
                                                       combination.keyboardModifiers()));
   }
 
-  void ClosedByUser(FrameWindow* frame) { frame->handler_->Handle(frame->id_, {EventKind::kClose}); }
+  void ClosedByUser(FrameWindow* frame) { frame->Send({EventKind::kClose}); }
 
   // The dialogs and the table of windows they share with the window system.
   DialogSystem& TemplateDialogs() override { return templateDialogs_; }
@@ -471,7 +475,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
       button.action = frame->toolbar->addAction(button.picture, button.tooltip);
       const int commandId = b.commandId;
       QObject::connect(button.action, &QAction::triggered, frame, [frame, commandId] {
-        frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+        frame->Send({EventKind::kCommand, commandId});
       });
       frame->buttons.push_back(button);
     }
@@ -598,11 +602,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     DocumentWindow* doc = Doc(id);
     if (!doc) return {};
     if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
-    std::vector<Rect> uncovered;
-    if (dy > 0) uncovered.push_back({rect.x, rect.y, rect.width, dy});
-    if (dy < 0) uncovered.push_back({rect.x, rect.y + rect.height + dy, rect.width, -dy});
-    if (dx > 0) uncovered.push_back({rect.x, rect.y, dx, rect.height});
-    if (dx < 0) uncovered.push_back({rect.x + rect.width + dx, rect.y, -dx, rect.height});
+    const std::vector<Rect> uncovered = UncoveredBands(rect, dx, dy);
     Surface* s = doc->surface;
     const QRect r = ToQRect(rect);
     // Areas still to paint move with the pixels (Qt moves its own).
@@ -665,6 +665,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
         }
   }
 
+  void Keep(std::exception_ptr error) override {
+    if (work_) work_->Keep(error);
+  }
+
   void CursorOver(DocumentWindow* doc) override {
     cursorWindow_ = doc->id;
     doc->Send({EventKind::kSetCursor});
@@ -701,7 +705,7 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     // A key whose menu item is greyed runs nothing, as the item would not.
     QAction* a = Action(frame->id_, commandId);
     if (a && !a->isEnabled()) return;
-    frame->handler_->Handle(frame->id_, {EventKind::kCommand, commandId});
+    frame->Send({EventKind::kCommand, commandId});
   }
 
   CommonDialogs& Dialogs() override { return dialogs_; }
@@ -782,6 +786,15 @@ FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* han
                    [this](QMdiSubWindow* sub) { system_->MdiActivated(this, sub); });
 }
 
+long FrameWindow::Send(const WindowEvent& event) {
+  try {
+    return handler_->Handle(id_, event);
+  } catch (...) {
+    system_->Keep(std::current_exception());
+    return 0;
+  }
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event) {
   // The framework decides; a close it accepts destroys the frame through
   // DestroyWindow.
@@ -791,13 +804,13 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client && event->type() == QEvent::Resize)
-    handler_->Handle(id_, {EventKind::kSize, client->width(), client->height()});
+    Send({EventKind::kSize, client->width(), client->height()});
   return QMainWindow::eventFilter(watched, event);
 }
 
 void FrameWindow::timerEvent(QTimerEvent* event) {
   auto it = timers.find(event->timerId());
-  if (it != timers.end()) handler_->Handle(id_, {EventKind::kTimer, it->second});
+  if (it != timers.end()) Send({EventKind::kTimer, it->second});
 }
 
 void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -811,7 +824,7 @@ void FrameWindow::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) drop.files.push_back(ToText(url.toLocalFile()));
   event->acceptProposedAction();
-  handler_->Handle(id_, drop);
+  Send(drop);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ struct Handler : DialogHandler {
 
 struct Surface : WindowHandler {
   int paints = 0, key = 0;
+  const bool* dialogGone = nullptr;  // events after it is set are counted
+  int eventsAfterDialogGone = 0;
   long Handle(WindowId, const WindowEvent& e) override {
+    if (dialogGone && *dialogGone) ++eventsAfterDialogGone;
     if (e.kind == EventKind::kPaint) {
       ++paints;
       e.painter->FillRectangle(0, 0, 10, 10);
@@ -231,6 +234,30 @@ TEST_F(QtDialogTest, ADialogListSurfaceGetsPaintAndKeyEvents) {
   EXPECT_TRUE(PumpUntil([&] { return surface.key == kVkDown; }));
   system_->DestroyWindow(dialog);
   EXPECT_FALSE(system_->IsWindow(list));
+}
+
+TEST_F(QtDialogTest, ASurfaceHandlerHearsNothingOnceItsDialogIsDestroyed) {
+  // The framework frees a control's handler when its dialog hears that it
+  // is destroyed; the control's last focus, paint or size events must not
+  // reach it.
+  DialogSystem& d = system_->TemplateDialogs();
+  bool gone = false;
+  Handler handler;
+  handler.on = [&](WindowId, const DialogEvent& e) {
+    if (e.kind == DialogEventKind::kDestroy) gone = true;
+    return 0L;
+  };
+  const WindowId dialog = d.CreateModeless(kNoWindow, Sample(), &handler);
+  const WindowId list = d.ControlWindow(dialog, 1006);
+  Surface surface;
+  surface.dialogGone = &gone;
+  d.BindSurface(list, &surface);
+  d.FocusControl(dialog, 1006);
+  EXPECT_TRUE(PumpUntil([&] { return system_->FocusWindow() == list; }));
+  system_->DestroyWindow(dialog);
+  for (int i = 0; i < 20; ++i) system_->Dispatch(false);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(surface.eventsAfterDialogGone, 0);
 }
 
 }  // namespace

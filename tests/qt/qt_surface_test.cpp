@@ -62,9 +62,10 @@ class SurfaceHandler : public platform::WindowHandler {
   std::vector<platform::Rect> paints;
   int top = 0;
   int setCursors = 0;
+  QPoint wheelAt;  // the last wheel's position
   long mouseActivateAnswer = 0;
   bool throwInPaint = false;
-  enum { kColours, kText, kNothing } drawing = kColours;
+  enum { kColours, kText, kNothing, kEdges } drawing = kColours;
   platform::Rect size;
 
  private:
@@ -76,6 +77,21 @@ class SurfaceHandler : public platform::WindowHandler {
         paints.push_back(e.rect);
         if (throwInPaint) throw InterruptException{1};
         if (drawing == kNothing) return 0;
+        if (drawing == kEdges) {
+          // Two cells side by side and a border line under them.
+          e.painter->SetBrush({0xFFFF0000u});
+          e.painter->FillRectangle(10, 10, 30, 20);
+          e.painter->SetBrush({0xFF0000FFu});
+          e.painter->FillRectangle(30, 10, 50, 20);
+          e.painter->SetPen({0xFF000000u, 1.0});
+          e.painter->MoveTo(10, 20);
+          e.painter->LineTo(50, 20);
+          e.painter->StrokePath();
+          e.painter->MoveTo(50, 10);
+          e.painter->LineTo(50, 20);
+          e.painter->StrokePath();
+          return 0;
+        }
         if (drawing == kText) {
           e.painter->SetFont({"Courier New", 14.0});
           e.painter->SetPen({0xFF000000u, 1.0});
@@ -96,7 +112,10 @@ class SurfaceHandler : public platform::WindowHandler {
         if (e.a != platform::kMouseMove || e.keys)
           add("mouse " + std::to_string(e.a) + " " + std::to_string(e.x) + "," + std::to_string(e.y) + keys);
         return 0;
-      case EventKind::kWheel: add("wheel " + std::to_string(e.a)); return 0;
+      case EventKind::kWheel:
+        add("wheel " + std::to_string(e.a));
+        wheelAt = {e.x, e.y};
+        return 0;
       case EventKind::kHScroll:
       case EventKind::kVScroll:
         add(std::string(e.kind == EventKind::kHScroll ? "hscroll " : "vscroll ") + std::to_string(e.a) + " " +
@@ -284,11 +303,14 @@ TEST_F(QtSurfaceTest, ScrollBarsTakeTheFrameworksRangeAndReportItsCodes) {
                                              "vscroll 6 0", "vscroll 7 0", "vscroll 5 77", "vscroll 4 77",
                                              "vscroll 8 0"};
   EXPECT_EQ(handler.log, expected);
-  // A wheel over a bar scrolls the document.
+  // A wheel over a bar scrolls the document, at its place on the surface.
   handler.log.clear();
-  Post(v, new QWheelEvent(QPointF(3, 3), QPointF(3, 3), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+  Post(v, new QWheelEvent(QPointF(3, 7), QPointF(3, 7), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false));
   EXPECT_EQ(handler.log, std::vector<std::string>{"wheel -120"});
+  QWidget* surface = SurfaceOf("Bars");
+  EXPECT_EQ(handler.wheelAt, surface->mapFromGlobal(v->mapToGlobal(QPoint(3, 7))));
+  EXPECT_GT(handler.wheelAt.x(), 3);
 
   // Removing the vertical bar gives its width to the client area.
   const platform::Rect before = system_->ClientRect(doc);
@@ -383,6 +405,52 @@ TEST_F(QtSurfaceTest, InvalidAreasArePaintedAndScrolledPixelsMove) {
   ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
   for (const platform::Rect& r : handler.paints) EXPECT_GE(r.y, strip.y) << "painted above the strip";
   EXPECT_TRUE(showsLinesFrom(Shown(surface), 3));
+}
+
+TEST_F(QtSurfaceTest, FillsAndLinesCoverExactlyThePixelsTheyName) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  const WindowId doc = Open(handler, "Edges");
+  QWidget* surface = SurfaceOf("Edges");
+  handler.drawing = SurfaceHandler::kEdges;
+  // The blue cell alone repaints too: the red one must not spill into it.
+  for (const platform::Rect& area : {platform::Rect{0, 0, 100, 100}, platform::Rect{30, 10, 20, 10}}) {
+    handler.paints.clear();
+    system_->Invalidate(doc, &area);
+    ASSERT_TRUE(PollUntil([&] { return !handler.paints.empty(); }));
+    const QImage shown = Shown(surface);
+    const QRgb white = shown.pixel(80, 80);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 60; ++x) {
+        QRgb want = white;
+        if (y >= 10 && y < 20 && x >= 10 && x < 30) want = 0xFFFF0000u;
+        if (y >= 10 && y < 20 && x >= 30 && x < 50) want = 0xFF0000FFu;
+        if ((y == 20 && x >= 10 && x < 50) || (x == 50 && y >= 10 && y < 20)) want = 0xFF000000u;
+        ASSERT_EQ(shown.pixel(x, y), want) << "pixel " << x << "," << y << " after painting " << area.x << ","
+                                           << area.y;
+      }
+  }
+}
+
+TEST_F(QtSurfaceTest, AScrollBarShowsWhereItsThumbIsAfterEveryMove) {
+  SurfaceHandler& handler = handlers_.emplace_back();
+  handler.drawing = SurfaceHandler::kNothing;
+  const WindowId doc = Open(handler, "Thumb");
+  // Moves of less than a pixel, jumps, the ends, and back: what the screen
+  // shows is what a full repaint of the bar draws.
+  for (const auto which : {platform::ScrollBar::kVertical, platform::ScrollBar::kHorizontal}) {
+    for (const int position : {0, 1, 70, 500000, 500001, 999930, 999000, 0, 250000, 999930, 3}) {
+      QScrollBar* bar = BarOf("Thumb", which == platform::ScrollBar::kVertical ? "verticalBar" : "horizontalBar");
+      system_->SetScrollBar(doc, which, {0, 999999, 70, position, true});
+      Process();
+      ASSERT_EQ(bar->value(), position);
+      const QImage fresh = bar->grab().toImage();
+      const QImage shown = Shown(bar);
+      ASSERT_EQ(shown.size(), fresh.size());
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+          ASSERT_EQ(shown.pixel(x, y), fresh.pixel(x, y)) << "pixel " << x << "," << y << " at position " << position;
+    }
+  }
 }
 
 TEST_F(QtSurfaceTest, TextMeetingAPartOfALineIsDrawnThere) {
@@ -623,6 +691,79 @@ TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
   EXPECT_EQ(app_->Run(), 0);
   EXPECT_FALSE(handler.paints.empty());
   EXPECT_TRUE(after);
+}
+
+TEST_F(QtSurfaceTest, AThrowFromAnUnguardedHandlerIsKeptForTheLoop) {
+  // A handler that lets an int out on a key: it never crosses Qt's event
+  // dispatch but waits for the framework's loop, and the window lives on.
+  struct Throws : platform::WindowHandler {
+    int keys = 0;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kKeyDown && ++keys == 1) throw 23;
+      return 0;
+    }
+  } throws;
+  const WindowId doc = system_->CreateDocumentWindow(app_->Frame(), &throws);
+  system_->SetWindowTitle(doc, "Unguarded");
+  system_->ShowWindow(doc, platform::ShowMode::kShow);
+  Process();
+  Post(SurfaceOf("Unguarded"), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+  ASSERT_TRUE(platform::GuiCalls::Instance().HasKept());
+  try {
+    platform::GuiCalls::Instance().RethrowKept();
+    FAIL() << "nothing was kept";
+  } catch (int e) {
+    EXPECT_EQ(e, 23);
+  }
+  Post(SurfaceOf("Unguarded"), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+  EXPECT_EQ(throws.keys, 2);
+  EXPECT_TRUE(system_->IsWindow(doc));
+  system_->DestroyWindow(doc);  // before its handler goes
+}
+
+TEST_F(QtSurfaceTest, AThrowFromAFramesHandlerIsKeptForTheLoop) {
+  // A frame whose handler lets an int out of a menu command and a toolbar
+  // click: both wait for the framework's loop instead of crossing Qt.
+  struct Throws : platform::WindowHandler {
+    int commands = 0;
+    long Handle(WindowId, const WindowEvent& e) override {
+      if (e.kind == EventKind::kCommand && ++commands) throw 40 + commands;
+      return 0;
+    }
+  } throws;
+  const WindowId frame = system_->CreateFrame("Unguarded frame", &throws);
+  ASSERT_NE(frame, platform::kNoWindow);
+  system_->SetMenuBar(frame, {{platform::MenuEntry::kPopup, 0, "&File", ""},
+                              {platform::MenuEntry::kItem, 60, "Throwing", ""},
+                              {platform::MenuEntry::kEnd, 0, "", ""}});
+  const platform::ToolbarImage red{8, 8, std::vector<std::uint32_t>(64, 0xFFFF0000)};
+  system_->SetToolbarButtons(frame, {platform::ToolbarButton{7, red, {}, "Seven", ""}});
+  QAction* item = nullptr;
+  QToolBar* bar = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowTitle() != "Unguarded frame") continue;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->text() == "Throwing") item = a;
+    bar = w->findChild<QToolBar*>();
+  }
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(bar, nullptr);
+  auto kept = [] {
+    if (!platform::GuiCalls::Instance().HasKept()) return 0;
+    try {
+      platform::GuiCalls::Instance().RethrowKept();
+    } catch (int e) {
+      return e;
+    }
+    return -1;
+  };
+  item->trigger();
+  EXPECT_EQ(kept(), 41);
+  bar->actions()[0]->trigger();
+  EXPECT_EQ(kept(), 42);
+  EXPECT_TRUE(system_->IsWindow(frame));
+  system_->DestroyWindow(frame);  // before its handler goes
+  Process();
 }
 
 }  // namespace
