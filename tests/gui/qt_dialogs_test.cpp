@@ -11,6 +11,7 @@
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
+#include "tests/support/offscreen_qt.h"
 #include "tests/support/oracle.h"
 
 namespace {
@@ -55,14 +56,8 @@ struct Surface : WindowHandler {
   }
 };
 
-class QtDialogTest : public testing::Test {
+class QtDialogTest : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string reason;
-    system_ = LoadQtWindowSystem(reason);
-    ASSERT_NE(system_, nullptr) << reason;
-  }
   void SetUp() override {
     ASSERT_NE(system_, nullptr);
     GuiCalls::Instance().Attach(system_);
@@ -77,10 +72,8 @@ class QtDialogTest : public testing::Test {
     }
     return true;
   }
-  static WindowSystem* system_;
 };
 
-WindowSystem* QtDialogTest::system_ = nullptr;
 
 TEST_F(QtDialogTest, ControlsArePlacedInPixelsOfTheRealFontsBaseUnits) {
   DialogSystem& dialogs = system_->TemplateDialogs();

@@ -15,6 +15,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
+#include "tests/support/offscreen_qt.h"
 
 namespace {
 
@@ -31,38 +32,21 @@ class QtTestApplication : public EWindowedApplication {
   int refreshes = 0;
 };
 
-class QtFrameTest : public testing::Test {
+class QtFrameTest : public OffscreenFrameTest<QtTestApplication> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string reason;
-    system_ = platform::LoadQtWindowSystem(reason);
-    ASSERT_NE(system_, nullptr) << reason;
-  }
   void SetUp() override {
-    ASSERT_NE(system_, nullptr);
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<QtTestApplication>();
-    const std::vector<platform::MenuEntry> menu = {
+    OpenFrame({
         {platform::MenuEntry::kPopup, 0, "&File", ""},
         {platform::MenuEntry::kItem, 60, "Fails", "Ctrl+K"},
         {platform::MenuEntry::kItem, 61, "Works", "Ctrl+J"},
         {platform::MenuEntry::kEnd, 0, "", ""},
-    };
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
+    });
   }
-  void TearDown() override {
-    app_->ReleaseWindowSystem();
-    app_.reset();
-    RunState().stopFlag.store(false);
-  }
+  void TearDown() override { CloseFrame(); }
   void Post(std::function<void()> f) { platform::GuiCalls::Instance().Post(std::move(f)); }
 
-  static platform::WindowSystem* system_;
-  std::unique_ptr<QtTestApplication> app_;
 };
 
-platform::WindowSystem* QtFrameTest::system_ = nullptr;
 
 TEST_F(QtFrameTest, IntsThrownInWindowWorkAndInACommandLeaveTheLoopRunning) {
   Post([] { throw InterruptException{1}; });

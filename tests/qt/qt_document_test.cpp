@@ -25,6 +25,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
 #include "tests/gui/row_document.h"
+#include "tests/support/offscreen_qt.h"
 
 namespace {
 
@@ -33,31 +34,19 @@ class OffscreenApplication : public EWindowedApplication {
   OffscreenApplication() : EWindowedApplication("Offscreen Rows") {}
 };
 
-class QtDocumentTest : public testing::Test {
+class QtDocumentTest : public OffscreenFrameTest<OffscreenApplication> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string reason;
-    system_ = platform::LoadQtWindowSystem(reason);
-    ASSERT_NE(system_, nullptr) << reason;
-  }
   void SetUp() override {
-    ASSERT_NE(system_, nullptr);
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<OffscreenApplication>();
-    const std::vector<platform::MenuEntry> menu = {
+    OpenFrame({
         {platform::MenuEntry::kPopup, 0, "&File", ""},
         {platform::MenuEntry::kItem, 10005, "Close", "Ctrl+W"},
         {platform::MenuEntry::kEnd, 0, "", ""},
-    };
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
+    });
   }
   void TearDown() override {
     app_->EDocumentManager::CloseDocuments(nullptr, 0);
     Process();
-    app_->ReleaseWindowSystem();
-    app_.reset();
-    RunState().stopFlag.store(false);
+    CloseFrame();
     Process();
   }
 
@@ -105,11 +94,8 @@ class QtDocumentTest : public testing::Test {
     return Shown(surface);
   }
 
-  static platform::WindowSystem* system_;
-  std::unique_ptr<OffscreenApplication> app_;
 };
 
-platform::WindowSystem* QtDocumentTest::system_ = nullptr;
 
 TEST_F(QtDocumentTest, MillionRowsScrolledByWheelBarAndKeysShowWhatAFreshPaintShows) {
   auto* d = new RowDocument(1000000, 16);

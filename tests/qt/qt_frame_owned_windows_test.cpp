@@ -19,6 +19,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/qt_module.h"
+#include "tests/support/offscreen_qt.h"
 
 namespace {
 
@@ -51,14 +52,8 @@ DialogTemplate WithList() {
   return t;
 }
 
-class QtFrameOwnedTest : public testing::Test {
+class QtFrameOwnedTest : public OffscreenQtTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string reason;
-    system_ = LoadQtWindowSystem(reason);
-    ASSERT_NE(system_, nullptr) << reason;
-  }
   void SetUp() override {
     ASSERT_NE(system_, nullptr);
     frame_ = system_->CreateFrame("Owner", &heard_);
@@ -87,12 +82,10 @@ class QtFrameOwnedTest : public testing::Test {
     return nullptr;
   }
 
-  static WindowSystem* system_;
   Heard heard_;
   WindowId frame_ = kNoWindow;
 };
 
-WindowSystem* QtFrameOwnedTest::system_ = nullptr;
 
 TEST_F(QtFrameOwnedTest, AModalDialogEndsCancelledWhenItsFrameGoes) {
   DialogHeard modal;

@@ -37,6 +37,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
+#include "tests/support/offscreen_qt.h"
 
 namespace {
 
@@ -143,32 +144,20 @@ class OffscreenApplication : public EWindowedApplication {
   std::vector<int> commands, toolbar;
 };
 
-class QtSurfaceTest : public testing::Test {
+class QtSurfaceTest : public OffscreenFrameTest<OffscreenApplication> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string reason;
-    system_ = platform::LoadQtWindowSystem(reason);
-    ASSERT_NE(system_, nullptr) << reason;
-  }
   void SetUp() override {
-    ASSERT_NE(system_, nullptr);
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<OffscreenApplication>();
-    const std::vector<platform::MenuEntry> menu = {
+    OpenFrame({
         {platform::MenuEntry::kPopup, 0, "&File", ""},
         {platform::MenuEntry::kItem, 10005, "Close", "Ctrl+W"},
         {platform::MenuEntry::kItem, 10006, "&Save", "Ctrl+S"},
         {platform::MenuEntry::kItem, 70, "Uses Ctrl+G", "Ctrl+G"},
         {platform::MenuEntry::kEnd, 0, "", ""},
-    };
-    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
+    });
   }
   void TearDown() override {
     for (WindowId doc : docs_) system_->DestroyWindow(doc);
-    app_->ReleaseWindowSystem();
-    app_.reset();
-    RunState().stopFlag.store(false);
+    CloseFrame();
     Process();
   }
 
@@ -223,13 +212,10 @@ class QtSurfaceTest : public testing::Test {
         .toImage();
   }
 
-  static platform::WindowSystem* system_;
-  std::unique_ptr<OffscreenApplication> app_;
   std::vector<WindowId> docs_;
   std::deque<SurfaceHandler> handlers_;  // outlive the windows
 };
 
-platform::WindowSystem* QtSurfaceTest::system_ = nullptr;
 
 TEST_F(QtSurfaceTest, KeysMouseAndWheelArriveAsTheFrameworksCodes) {
   SurfaceHandler& handler = handlers_.emplace_back();

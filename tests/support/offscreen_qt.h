@@ -1,0 +1,44 @@
+#pragma once
+// Test fixtures on the Qt window system offscreen: the window system loaded
+// once for a suite, and a windowed application with its frame on it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language/interpreter/run_state.h"
+#include "platform/qt_module.h"
+
+class OffscreenQtTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string reason;
+    system_ = platform::LoadQtWindowSystem(reason);
+    ASSERT_NE(system_, nullptr) << reason;
+  }
+
+  static inline platform::WindowSystem* system_ = nullptr;
+};
+
+// `App` is a windowed application; each test opens it with its frame and
+// closes it again, with the run's stop flag clear on both sides.
+template <class App>
+class OffscreenFrameTest : public OffscreenQtTest {
+ protected:
+  void OpenFrame(const std::vector<platform::MenuEntry>& menu) {
+    ASSERT_NE(system_, nullptr);
+    RunState().stopFlag.store(false);
+    app_ = std::make_unique<App>();
+    ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
+  }
+  void CloseFrame() {
+    app_->ReleaseWindowSystem();
+    app_.reset();
+    RunState().stopFlag.store(false);
+  }
+
+  std::unique_ptr<App> app_;
+};
