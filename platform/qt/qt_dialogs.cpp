@@ -290,7 +290,7 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
     w->setGeometry(r.x, r.y, r.width, combo ? std::min(r.height, w->sizeHint().height()) : r.height);
     if (auto* s = dynamic_cast<QtSurface*>(w)) {
       s->SetId(table_.AddWindow(s));
-      s->SetTable(&table_);
+      s->SetHost(&table_);
     }
     w->setEnabled(!(c.style & kStyleDisabled));
     w->setVisible(!(c.style & kStyleHidden));

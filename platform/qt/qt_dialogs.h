@@ -6,15 +6,14 @@
 #include <map>
 
 #include "platform/dialogs.h"
+#include "platform/qt/qt_surface_widget.h"
 
 namespace platform {
 
-class QtSurface;
-
-// What the dialogs need of the window system that holds them.
-class QtWindowTable {
+// What the dialogs need of the window system that holds them, their
+// surfaces' host among it.
+class QtWindowTable : public SurfaceHost {
  public:
-  virtual ~QtWindowTable() = default;
   virtual WindowId AddWindow(QWidget* widget) = 0;
   virtual void RemoveWindow(WindowId id) = 0;
   virtual QWidget* FindWindow(WindowId id) const = 0;

@@ -1,59 +1,45 @@
 #pragma once
-// A surface on Qt: a widget that only the framework paints, with optional
-// scroll bars, handing its paint, key, mouse, wheel, scroll, focus and size
-// events to one window handler in the framework's codes. The dialogs'
-// custom controls are such surfaces; a document's client area can be one.
+// A dialog's custom control on Qt: a scroll area whose viewport is a
+// surface widget, with optional scroll bars. The framework moves the
+// pixels and sets the bars itself.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <vector>
 
+#include "platform/qt/qt_surface_widget.h"
 #include "platform/window_system.h"
 
 namespace platform {
 
-class QtWindowTable;
-
 class QtSurface : public QAbstractScrollArea {
  public:
   QtSurface(QWidget* parent, WindowId id, QColor background, bool horizontalBar, bool verticalBar);
-  WindowId Id() const { return id_; }
-  void SetId(WindowId id) { id_ = id; }
-  // Without double clicks a second click comes as a press.
-  void SetDoubleClicks(bool on) { doubleClicks_ = on; }
-  // None: no events reach anybody and a paint only clears the background.
-  void SetHandler(WindowHandler* handler) { handler_ = handler; }
-  // Where what a handler throws is kept for the framework's loop.
-  void SetTable(const QtWindowTable* table) { table_ = table; }
+  SurfaceWidget* Surface() const { return surface_; }
+  WindowId Id() const { return surface_->Id(); }
+  void SetId(WindowId id) { surface_->SetId(id); }
+  void SetDoubleClicks(bool on) { surface_->SetDoubleClicks(on); }
+  void SetHandler(WindowHandler* handler) { surface_->SetHandler(handler); }
+  void SetHost(SurfaceHost* host) { surface_->SetHost(host); }
 
   // The window system's surface operations, in client pixels.
-  void Invalidate(const Rect* rect);
+  void Invalidate(const Rect* rect) { surface_->Invalidate(rect); }
   std::vector<Rect> ScrollPixels(const Rect& rect, int dx, int dy);
   void SetScrollBar(ScrollBar bar, const ScrollBarState& state);
   void ShowScrollBar(ScrollBar bar, bool show);
   Rect Client() const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
+  // The surface handles its own events.
+  bool viewportEvent(QEvent*) override { return false; }
+  // A wheel over the bars scrolls the control, at its place on the surface.
   void wheelEvent(QWheelEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  // Keys sent to the control go to its surface.
+  void keyPressEvent(QKeyEvent* event) override;
   void scrollContentsBy(int, int) override {}  // the framework moves the pixels itself
 
  private:
-  long Send(const WindowEvent& event);
-  void Mouse(QMouseEvent* event, int action);
   void BarAction(ScrollBar bar, int action);
-  WindowId id_;
-  WindowHandler* handler_ = nullptr;
-  const QtWindowTable* table_ = nullptr;
-  QColor background_;
-  bool doubleClicks_ = true;
+  SurfaceWidget* surface_;
 };
 
 }  // namespace platform

@@ -116,7 +116,7 @@ class FrameWindow : public QMainWindow {
   friend class QtWindowSystem;
 };
 
-class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindowTable {
+class QtWindowSystem : public WindowSystem, public QtWindowTable {
  public:
   QtWindowSystem() : dialogs_([this](WindowId id) { return Widget(id); }) {}
   ~QtWindowSystem() override {
@@ -576,40 +576,18 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
       return;
     }
     DocumentWindow* doc = Doc(id);
-    if (!doc) {
-      if (QWidget* w = Widget(id)) rect ? w->update(ToQRect(*rect)) : w->update();
-      return;
-    }
-    Surface* s = doc->surface;
-    const QRect r = rect ? ToQRect(*rect) & s->rect() : s->rect();
-    if (r.isEmpty()) return;
-    s->invalid += r;
-    s->validated -= r;
-    s->update(r);
+    if (doc) doc->surface->Invalidate(rect);
+    else if (QWidget* w = Widget(id)) rect ? w->update(ToQRect(*rect)) : w->update();
   }
 
   void Validate(WindowId id, const Rect* rect) override {
-    DocumentWindow* doc = Doc(id);
-    if (!doc) return;
-    // Qt cannot take back an update it was asked for; the paint leaves out
-    // what was validated since.
-    Surface* s = doc->surface;
-    s->validated += rect ? s->invalid.intersected(ToQRect(*rect)) : s->invalid;
+    if (DocumentWindow* doc = Doc(id)) doc->surface->Validate(rect);
   }
 
   std::vector<Rect> ScrollPixels(WindowId id, const Rect& rect, int dx, int dy) override {
     if (QtSurface* control = ControlSurface(id)) return control->ScrollPixels(rect, dx, dy);
     DocumentWindow* doc = Doc(id);
-    if (!doc) return {};
-    if (std::abs(dx) >= rect.width || std::abs(dy) >= rect.height) return {rect};
-    const std::vector<Rect> uncovered = UncoveredBands(rect, dx, dy);
-    Surface* s = doc->surface;
-    const QRect r = ToQRect(rect);
-    // Areas still to paint move with the pixels (Qt moves its own).
-    s->invalid = (s->invalid - r) + ((s->invalid & r).translated(dx, dy) & r);
-    s->validated = (s->validated - r) + ((s->validated & r).translated(dx, dy) & r);
-    s->scroll(dx, dy, r);
-    return uncovered;
+    return doc ? doc->surface->ScrollPixels(rect, dx, dy) : std::vector<Rect>{};
   }
 
   void SetScrollBar(WindowId id, ScrollBar bar, const ScrollBarState& state) override {
@@ -657,10 +635,10 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
 
   void RefreshCursorShape() override {
     QWidget* under = QApplication::widgetAt(QCursor::pos());
-    if (auto* surface = dynamic_cast<Surface*>(under))
+    if (auto* surface = dynamic_cast<SurfaceWidget*>(under))
       for (auto& [id, window] : windows_)
         if (auto* doc = dynamic_cast<DocumentWindow*>(window.data()); doc && doc->surface == surface) {
-          CursorOver(doc);
+          CursorOver(surface);
           return;
         }
   }
@@ -669,13 +647,13 @@ class QtWindowSystem : public WindowSystem, public DocumentHost, public QtWindow
     if (work_) work_->Keep(error);
   }
 
-  void CursorOver(DocumentWindow* doc) override {
-    cursorWindow_ = doc->id;
-    doc->Send({EventKind::kSetCursor});
+  void CursorOver(SurfaceWidget* surface) override {
+    cursorWindow_ = surface->Id();
+    surface->Send({EventKind::kSetCursor});
   }
 
-  void CursorLeft(DocumentWindow* doc) override {
-    if (cursorWindow_ == doc->id) cursorWindow_ = kNoWindow;
+  void CursorLeft(SurfaceWidget* surface) override {
+    if (cursorWindow_ == surface->Id()) cursorWindow_ = kNoWindow;
   }
 
   std::uint32_t SystemColour(ColourRole role) const override {
