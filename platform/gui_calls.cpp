@@ -67,16 +67,7 @@ void GuiCalls::RunPending() {
       }
     }
     if (call) {
-      try {
-        (*call->work)();
-      } catch (...) {
-        call->error = std::current_exception();
-      }
-      {
-        std::lock_guard lock(mutex_);
-        call->done = true;
-      }
-      changed_.notify_all();
+      Answer(call);
     } else {
       try {
         post();
@@ -85,6 +76,20 @@ void GuiCalls::RunPending() {
       }
     }
   }
+}
+
+// Runs a waiting thread's call here, hands back what it threw, and wakes it.
+void GuiCalls::Answer(Blocking* call) {
+  try {
+    (*call->work)();
+  } catch (...) {
+    call->error = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    call->done = true;
+  }
+  changed_.notify_all();
 }
 
 void GuiCalls::ServeUntil(const std::function<bool()>& done) {
@@ -97,16 +102,7 @@ void GuiCalls::ServeUntil(const std::function<bool()>& done) {
       call = calls_.front();
       calls_.pop_front();
     }
-    try {
-      (*call->work)();
-    } catch (...) {
-      call->error = std::current_exception();
-    }
-    {
-      std::lock_guard lock(mutex_);
-      call->done = true;
-    }
-    changed_.notify_all();
+    Answer(call);
   }
 }
 

@@ -53,6 +53,7 @@ class GuiCalls : public PendingWork {
     bool done = false;
   };
   GuiCalls() = default;
+  void Answer(Blocking* call);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
