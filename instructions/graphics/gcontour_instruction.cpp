@@ -83,17 +83,7 @@ void ExecuteGCO() {
   }
 
   // 3. Array options.
-  auto* categories = static_cast<MATRIX*>(OptionField(kOptXla));
-  std::int32_t categoryCount = 0;
-  if (categories) {
-    std::int32_t rows, cols;
-    ArrayShape(categories, rows, cols);
-    categoryCount = categories->ElementCount();
-  }
-  const std::vector<double> xLines = RealValues(kOptHgr), yLines = RealValues(kOptVgr);
-  const std::vector<double> xBands = PairRows(kOptHsh, "HSHADE", false);
-  const std::vector<double> yBands = PairRows(kOptVsh, "VSHADE", false);
-  const std::vector<double> lines = PairRows(kOptLin, "LINES", true);
+  const XYMarks marks = ReadXYMarks({kOptXla, kOptHgr, kOptVgr, kOptHsh, kOptVsh, kOptLin});
 
   // 4. Window, cell, plot area, titles.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
@@ -122,7 +112,7 @@ void ExecuteGCO() {
   horizontal.high = nx > 0 ? xs.back() : 0;
   RoundAxis(b, vertical, verticalTicks, 0, verticalSides, verticalExtension, extra, vpic, LogBaseOption(kOptVlo), 0,
             1);
-  if (!categories)
+  if (!marks.categories)
     RoundAxis(b, horizontal, horizontalTicks, 1, horizontalSides, horizontalExtension, extra, hpic,
               LogBaseOption(kOptHlo), 0, 1);
   vertical.scale.Set(0, 1, vertical.low, vertical.high, false);
@@ -132,9 +122,9 @@ void ExecuteGCO() {
   const int zeroLines = OptionChoice(kOptAxi);
   const int verticalZero = zeroLines == kVerticalOnly || zeroLines == kBothAxes ? 1 : 0;
   const int horizontalZero = zeroLines == kHorizontalOnly || zeroLines == kBothAxes ? 1 : 0;
-  if (categories) {
-    b.WriteCategoryLabelsHeader(horizontalSides, 1, horizontalExtension, 0, categoryCount, categoryCount);
-    for (std::int32_t i = 0; i < categoryCount; ++i) b.WriteString(StringElement(categories, i));
+  if (marks.categories) {
+    b.WriteCategoryLabelsHeader(horizontalSides, 1, horizontalExtension, 0, marks.categoryCount, marks.categoryCount);
+    for (std::int32_t i = 0; i < marks.categoryCount; ++i) b.WriteString(StringElement(marks.categories, i));
   } else {
     WriteValueAxis(b, horizontal, horizontalTicks, 1, horizontalSides, horizontalExtension, verticalZero, hpic);
   }
@@ -150,11 +140,7 @@ void ExecuteGCO() {
   set.scatter = 1;
   set.vertical = vertical.scale;
   set.horizontal = horizontal.scale;
-  b.WriteShadeBands(true, xBands.data(), static_cast<int>(xBands.size() / 2), horizontal.scale);
-  b.WriteShadeBands(false, yBands.data(), static_cast<int>(yBands.size() / 2), vertical.scale);
-  b.WriteReferenceLines(true, xLines.data(), static_cast<int>(xLines.size()), horizontal.scale);
-  b.WriteReferenceLines(false, yLines.data(), static_cast<int>(yLines.size()), vertical.scale);
-  b.WriteClippedLines(lines.data(), static_cast<int>(lines.size() / 2), horizontal.scale, vertical.scale);
+  WriteXYMarks(b, marks, horizontal.scale, vertical.scale);
 
   // 9. The contours.
   if (varies)

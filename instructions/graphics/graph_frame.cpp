@@ -83,6 +83,31 @@ std::vector<double> PairRows(int index, const char* name, bool columnPair) {
   return pairs;
 }
 
+XYMarks ReadXYMarks(const XYMarkOptions& options) {
+  XYMarks marks;
+  marks.categories = static_cast<MATRIX*>(OptionField(options.labels));
+  if (marks.categories) {
+    std::int32_t rows, cols;
+    ArrayShape(marks.categories, rows, cols);
+    marks.categoryCount = marks.categories->ElementCount();
+  }
+  marks.xLines = RealValues(options.xLines);
+  marks.yLines = RealValues(options.yLines);
+  marks.xBands = PairRows(options.xBands, "HSHADE", false);
+  marks.yBands = PairRows(options.yBands, "VSHADE", false);
+  marks.lines = PairRows(options.lines, "LINES", true);
+  return marks;
+}
+
+void WriteXYMarks(GraphBuilder& b, const XYMarks& marks, const GraphAxisScale& horizontal,
+                  const GraphAxisScale& vertical) {
+  b.WriteShadeBands(true, marks.xBands.data(), static_cast<int>(marks.xBands.size() / 2), horizontal);
+  b.WriteShadeBands(false, marks.yBands.data(), static_cast<int>(marks.yBands.size() / 2), vertical);
+  b.WriteReferenceLines(true, marks.xLines.data(), static_cast<int>(marks.xLines.size()), horizontal);
+  b.WriteReferenceLines(false, marks.yLines.data(), static_cast<int>(marks.yLines.size()), vertical);
+  b.WriteClippedLines(marks.lines.data(), static_cast<int>(marks.lines.size() / 2), horizontal, vertical);
+}
+
 // The scale chooser tries every count up to the limit, and no axis shows
 // more ticks than this usefully.
 constexpr int kMostTicks = 1000;

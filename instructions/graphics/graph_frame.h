@@ -44,6 +44,22 @@ std::vector<double> RealValues(int index);
 // 2 x 1 array is one row where `columnPair` allows it.
 std::vector<double> PairRows(int index, const char* name, bool columnPair);
 
+// The x labels, grid lines, shaded bands and straight lines of an x-y
+// graph, read from its options in that order so the first faulty option is
+// the one reported.
+struct XYMarks {
+  MATRIX* categories = nullptr;
+  std::int32_t categoryCount = 0;
+  std::vector<double> xLines, yLines, xBands, yBands, lines;
+};
+struct XYMarkOptions {
+  int labels, xLines, yLines, xBands, yBands, lines;
+};
+XYMarks ReadXYMarks(const XYMarkOptions& options);
+// The bands, then the grid lines, then the straight lines, on those scales.
+void WriteXYMarks(GraphBuilder& b, const XYMarks& marks, const GraphAxisScale& horizontal,
+                  const GraphAxisScale& vertical);
+
 // Ticks: an INTEGER limit of at least 3, or explicit values (an empty
 // vector falls back to 9 ticks).
 struct Ticks {

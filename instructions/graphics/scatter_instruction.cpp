@@ -176,17 +176,7 @@ void ExecuteSCATTER() {
   }
 
   // 3. Array options.
-  auto* categories = static_cast<MATRIX*>(OptionField(kOptXla));
-  std::int32_t categoryCount = 0;
-  if (categories) {
-    std::int32_t rows, cols;
-    ArrayShape(categories, rows, cols);
-    categoryCount = categories->ElementCount();
-  }
-  const std::vector<double> xLines = RealValues(kOptHgr), yLines = RealValues(kOptVgr);
-  const std::vector<double> xBands = PairRows(kOptHsh, "HSHADE", false);
-  const std::vector<double> yBands = PairRows(kOptVsh, "VSHADE", false);
-  const std::vector<double> lines = PairRows(kOptLin, "LINES", true);
+  const XYMarks marks = ReadXYMarks({kOptXla, kOptHgr, kOptVgr, kOptHsh, kOptVsh, kOptLin});
 
   // 4. The sample mask over the graph range.
   EntryRange range;
@@ -291,7 +281,7 @@ void ExecuteSCATTER() {
   const int horizontalSide = OptionChoice(kOptHsc);
   RoundAxis(b, vertical, verticalTicks, 0, verticalSides, verticalExtension, extra, vpic, verticalBase, 0, 1);
   const double hStart = bars ? 0.05 : 0, hEnd = bars ? 0.95 : 1;
-  if (categories)
+  if (marks.categories)
     horizontal.scale.Set(hStart, hEnd, horizontal.low, horizontal.high, horizontalBase > 1 && horizontal.low > 0);
   else
     RoundAxis(b, horizontal, horizontalTicks, horizontalCode, horizontalSide, horizontalExtension, extra, hpic,
@@ -307,9 +297,10 @@ void ExecuteSCATTER() {
   const int zeroLines = OptionChoice(kOptAxi);
   const int verticalZero = zeroLines == kVerticalOnly || zeroLines == kBothAxes ? 1 : 0;
   const int horizontalZero = zeroLines == kHorizontalOnly || zeroLines == kBothAxes ? 1 : 0;
-  if (categories) {
-    b.WriteCategoryLabelsHeader(horizontalSide, horizontalCode, horizontalExtension, 0, categoryCount, categoryCount);
-    for (std::int32_t i = 0; i < categoryCount; ++i) b.WriteString(StringElement(categories, i));
+  if (marks.categories) {
+    b.WriteCategoryLabelsHeader(horizontalSide, horizontalCode, horizontalExtension, 0, marks.categoryCount,
+                                marks.categoryCount);
+    for (std::int32_t i = 0; i < marks.categoryCount; ++i) b.WriteString(StringElement(marks.categories, i));
   } else {
     WriteValueAxis(b, horizontal, horizontalTicks, horizontalCode, horizontalSide, horizontalExtension, verticalZero,
                    hpic);
@@ -320,11 +311,7 @@ void ExecuteSCATTER() {
   // 12-13. The plot box, frame, bands, reference lines and straight lines.
   b.AppendOpcode(30);
   b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
-  b.WriteShadeBands(true, xBands.data(), static_cast<int>(xBands.size() / 2), horizontal.scale);
-  b.WriteShadeBands(false, yBands.data(), static_cast<int>(yBands.size() / 2), vertical.scale);
-  b.WriteReferenceLines(true, xLines.data(), static_cast<int>(xLines.size()), horizontal.scale);
-  b.WriteReferenceLines(false, yLines.data(), static_cast<int>(yLines.size()), vertical.scale);
-  b.WriteClippedLines(lines.data(), static_cast<int>(lines.size() / 2), horizontal.scale, vertical.scale);
+  WriteXYMarks(b, marks, horizontal.scale, vertical.scale);
 
   // 14. The pairs, then the overlay.
   if (set.count > 0) b.WriteScatterSeries(set);
