@@ -112,8 +112,7 @@ void ExecuteGBO() {
       drawn[k] = series;
       e.first = range.first;
       e.last = range.last;
-      first = first == kEntryNotGiven ? e.first : std::min(first, e.first);
-      last = last == kEntryNotGiven ? e.last : std::max(last, e.last);
+      WidenGraphRange(first, last, e.first, e.last);
     }
   }
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)

@@ -37,6 +37,17 @@ void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int
   range.Check();
 }
 
+void WidenGraphRange(std::int32_t& first, std::int32_t& last, std::int32_t from, std::int32_t to) {
+  first = first == kEntryNotGiven ? from : std::min(first, from);
+  last = last == kEntryNotGiven ? to : std::max(last, to);
+}
+
+std::vector<std::int32_t> GraphRangeMask(EntryRange& range) {
+  std::vector<std::int32_t> mask;
+  if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
+  return mask;
+}
+
 void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols) {
   rows = cols = 0;
   array->GetData(&rows, &cols);

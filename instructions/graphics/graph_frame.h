@@ -30,6 +30,12 @@ const char* GraphTitle(const TextOption& window, const TextOption& header, const
 // error 510 when the series gave no range.
 void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int smplOption);
 
+// Widens the graph range first..last (kEntryNotGiven while nothing is in
+// it) to take in one series' entries from..to.
+void WidenGraphRange(std::int32_t& first, std::int32_t& last, std::int32_t from, std::int32_t to);
+// The SMPL flags over the graph range; none when every entry is in.
+std::vector<std::int32_t> GraphRangeMask(EntryRange& range);
+
 // The rows and columns of an array option, error 601 without data.
 void ArrayShape(MATRIX* array, std::int32_t& rows, std::int32_t& cols);
 // An array option needs at least `wanted` rows: error 605 otherwise.

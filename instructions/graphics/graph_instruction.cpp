@@ -157,7 +157,6 @@ void ExecuteGRAPH() {
   // a claim until its cards are there.
   std::vector<GraphSeriesEntry> entries;
   std::vector<std::int32_t> styles;
-  std::vector<std::int32_t> mask;
   std::vector<SERIES*> drawn;
   std::vector<std::string> names;
   std::int32_t first = kEntryNotGiven, last = kEntryNotGiven;
@@ -187,8 +186,7 @@ void ExecuteGRAPH() {
       drawn.back() = series;
       e.first = range.first;
       e.last = range.last;
-      first = first == kEntryNotGiven ? e.first : std::min(first, e.first);
-      last = last == kEntryNotGiven ? e.last : std::max(last, e.last);
+      WidenGraphRange(first, last, e.first, e.last);
     }
     styles.push_back(style);
     names.push_back(keyLabels && i < keyCount ? StringElement(keyLabels, i)
@@ -205,11 +203,10 @@ void ExecuteGRAPH() {
   SetGraphRange(range, first, last, kOptSmp);
 
   // 6. The series set.
-  if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
   SetStorage& storage = Storage();
   storage.entries = std::move(entries);
   storage.styles = std::move(styles);
-  storage.mask = std::move(mask);
+  storage.mask = GraphRangeMask(range);
   GraphSeriesSet& set = CurrentGraphSeriesSet();
   set = GraphSeriesSet{};
   set.colour = OptionSwitch(kOptPat) ? 0 : 1;

@@ -164,8 +164,7 @@ void ExecuteSCATTER() {
       ySeries[k] = y;
       xs[k].first = ys[k].first = range.first;
       xs[k].last = ys[k].last = range.last;
-      first = first == kEntryNotGiven ? range.first : std::min(first, range.first);
-      last = last == kEntryNotGiven ? range.last : std::max(last, range.last);
+      WidenGraphRange(first, last, range.first, range.last);
     }
   }
   // The data once every series has its range: making one range available
@@ -184,7 +183,7 @@ void ExecuteSCATTER() {
   std::vector<std::int32_t> mask;
   if (n > 0) {
     SetGraphRange(range, first, last, kOptSmp);
-    if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + (range.last - range.first + 1));
+    mask = GraphRangeMask(range);
   }
   ScatterStorage& storage = Storage();
   storage.x = std::move(xs);
