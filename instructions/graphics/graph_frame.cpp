@@ -37,6 +37,11 @@ void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int
   range.Check();
 }
 
+std::int32_t OverlayCount(std::int32_t n, int overlayStyle, int countOption) {
+  const std::int32_t u = overlayStyle ? std::min(OptionInteger(countOption), n - 1) : 0;
+  return std::max(u, 0);
+}
+
 void WidenGraphRange(std::int32_t& first, std::int32_t& last, std::int32_t from, std::int32_t to) {
   first = first == kEntryNotGiven ? from : std::min(first, from);
   last = last == kEntryNotGiven ? to : std::max(last, to);

@@ -30,6 +30,10 @@ const char* GraphTitle(const TextOption& window, const TextOption& header, const
 // error 510 when the series gave no range.
 void SetGraphRange(EntryRange& range, std::int32_t first, std::int32_t last, int smplOption);
 
+// How many of the n series (the last ones) the overlay takes: the count
+// option under an overlay style, never all of them nor fewer than none.
+std::int32_t OverlayCount(std::int32_t n, int overlayStyle, int countOption);
+
 // Widens the graph range first..last (kEntryNotGiven while nothing is in
 // it) to take in one series' entries from..to.
 void WidenGraphRange(std::int32_t& first, std::int32_t& last, std::int32_t from, std::int32_t to);

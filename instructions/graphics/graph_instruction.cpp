@@ -141,8 +141,7 @@ void ExecuteGRAPH() {
   }
   // 2. The overlay: the last u series.
   const int overlayStyle = OptionChoice(kOptOve);
-  std::int32_t u = overlayStyle ? std::min(OptionInteger(kOptOvc), n - 1) : 0;
-  if (u < 0) u = 0;
+  const std::int32_t u = OverlayCount(n, overlayStyle, kOptOvc);
   const bool overlay = u > 0;
   const bool overlayInKey = OptionSwitch(kOptOvk);
   const std::int32_t keyCount = overlayInKey ? n : n - u;

@@ -122,8 +122,7 @@ void ExecuteSCATTER() {
   // 1. Pairs, the overlay (the last u pairs) and the key entries.
   const std::int32_t n = std::max(IntegerParameter(1, 1), 0);
   const int overlayStyle = OptionChoice(kOptOve);
-  std::int32_t u = overlayStyle ? std::min(OptionInteger(kOptOvc), n - 1) : 0;
-  if (u < 0) u = 0;
+  const std::int32_t u = OverlayCount(n, overlayStyle, kOptOvc);
   const bool overlay = u > 0;
   const bool overlayInKey = OptionSwitch(kOptOvk);
   const std::int32_t keyCount = overlayInKey ? n : n - u;
