@@ -125,6 +125,8 @@ class GraphPlayer : public virtual MAPINFO {
   void ReserveValueAxisSpace();
   void DrawVerticalNumericAxis();
   void DrawHorizontalNumericAxis();
+  // Zero line of a value axis (true) or of a horizontal numeric axis (false).
+  void DrawZeroLine(bool vertical);
   void DrawDateAxis();
   void EnterPlotBox();
   void DrawHeader();
