@@ -133,6 +133,13 @@ class GraphPlayer : public virtual MAPINFO {
   void DrawHorizontalAxisTitle();
   void DrawVerticalAxisTitles();
   void DrawScatterSeries();
+  struct SeriesHead {
+    int n;
+    std::int32_t first, last;
+    int style, cm, layout;
+    double base;
+  };
+  SeriesHead ReadSeriesHead();
   void DrawLineSeries();
   void DrawBarSeries();
   void DrawFrame();
