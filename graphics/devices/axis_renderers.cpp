@@ -54,6 +54,23 @@ void GraphPlayer::ReserveValueAxisSpace() {
   if (sides != graphop::kOverlayLeft) boxRight_ = RightSide(sides) ? 1 - widest - c : 1;
 }
 
+// A numeric axis record ends with its zero line: a flag (-1 when absent) and
+// the line's place as a fraction of the box; flag 1 asks for it to be drawn.
+void GraphPlayer::DrawZeroLine(bool vertical) {
+  const int z = ReadShort();
+  if (z == -1 || Ended()) return;
+  const double f = ReadFraction();
+  if (z != 1) return;
+  SetLineStyle(0, 0, 0);
+  if (vertical) {
+    const double y = boxBottom_ + f * (boxTop_ - boxBottom_);
+    Segment(boxLeft_, y, boxRight_, y);
+  } else {
+    const double x = boxLeft_ + f * (boxRight_ - boxLeft_);
+    Segment(x, boxTop_, x, boxBottom_);
+  }
+}
+
 void GraphPlayer::DrawVerticalNumericAxis() {
   ReadFont(0);
   const int n = ReadShort();
@@ -89,14 +106,7 @@ void GraphPlayer::DrawVerticalNumericAxis() {
       Segment(boxLeft_, y, boxRight_, y);
     }
   }
-  const int z = ReadShort();
-  if (z != -1 && !Ended()) {
-    const double y = boxBottom_ + ReadFraction() * (boxTop_ - boxBottom_);
-    if (z == 1) {
-      SetLineStyle(0, 0, 0);
-      Segment(boxLeft_, y, boxRight_, y);
-    }
-  }
+  DrawZeroLine(true);
 }
 
 void GraphPlayer::DrawHorizontalNumericAxis() {
@@ -138,14 +148,7 @@ void GraphPlayer::DrawHorizontalNumericAxis() {
       if (RightSide(sides)) Segment(x, boxTop_, x, boxTop_ + d);
     }
   }
-  const int z = ReadShort();
-  if (z != -1 && !Ended()) {
-    const double x = boxLeft_ + ReadFraction() * (boxRight_ - boxLeft_);
-    if (z == 1) {
-      SetLineStyle(0, 0, 0);
-      Segment(x, boxTop_, x, boxBottom_);
-    }
-  }
+  DrawZeroLine(false);
 }
 
 void GraphPlayer::DrawCategoryLabels() {

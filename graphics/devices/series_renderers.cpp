@@ -52,14 +52,22 @@ BarGeometry Bars(int style, std::int64_t n, int layout, int series, double slot)
 
 }  // namespace
 
+// Line and bar series records open alike: series count, entry range, style,
+// colour flag, layout and the base the bars stand on.
+GraphPlayer::SeriesHead GraphPlayer::ReadSeriesHead() {
+  SeriesHead h;
+  h.n = ReadShort();
+  h.first = ReadInt32();
+  h.last = ReadInt32();
+  h.style = ReadShort();
+  h.cm = GetColorMode(ReadShort());
+  h.layout = ReadShort();
+  h.base = std::max(ReadFixed(), 0.0);
+  return h;
+}
+
 void GraphPlayer::DrawLineSeries() {
-  const int n = ReadShort();
-  const std::int32_t first = ReadInt32();
-  const std::int32_t last = ReadInt32();
-  const int style = ReadShort();
-  const int cm = GetColorMode(ReadShort());
-  const int layout = ReadShort();
-  const double base = std::max(ReadFixed(), 0.0);
+  const auto [n, first, last, style, cm, layout, base] = ReadSeriesHead();
   const EntrySlots slots(first, last);
   const std::int64_t entries = static_cast<std::int64_t>(last) - first + 1;
   const BarGeometry bars = Bars(style, entries, layout, n, slots.Width());
@@ -160,13 +168,7 @@ void GraphPlayer::DrawLineSeries() {
 }
 
 void GraphPlayer::DrawBarSeries() {
-  const int n = ReadShort();
-  const std::int32_t first = ReadInt32();
-  const std::int32_t last = ReadInt32();
-  const int style = ReadShort();
-  const int cm = GetColorMode(ReadShort());
-  const int layout = ReadShort();
-  const double base = std::max(ReadFixed(), 0.0);
+  const auto [n, first, last, style, cm, layout, base] = ReadSeriesHead();
   std::vector<int> styles;
   for (int i = 0; i < n && !Ended(); ++i) styles.push_back(ReadShort());
   const int series = static_cast<int>(styles.size());

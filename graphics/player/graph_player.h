@@ -125,12 +125,21 @@ class GraphPlayer : public virtual MAPINFO {
   void ReserveValueAxisSpace();
   void DrawVerticalNumericAxis();
   void DrawHorizontalNumericAxis();
+  // Zero line of a value axis (true) or of a horizontal numeric axis (false).
+  void DrawZeroLine(bool vertical);
   void DrawDateAxis();
   void EnterPlotBox();
   void DrawHeader();
   void DrawHorizontalAxisTitle();
   void DrawVerticalAxisTitles();
   void DrawScatterSeries();
+  struct SeriesHead {
+    int n;
+    std::int32_t first, last;
+    int style, cm, layout;
+    double base;
+  };
+  SeriesHead ReadSeriesHead();
   void DrawLineSeries();
   void DrawBarSeries();
   void DrawFrame();
