@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "language/values/type_key.h"
+
 // The kind of a switch, and of a choice among blank-separated keywords;
-// any other kind is the type id of the option's value.
+// any other kind is the type id of the option's value (typeid_).
 inline constexpr std::int32_t kSwitchOption = 0;
 inline constexpr std::int32_t kChoiceOption = -1;
 
