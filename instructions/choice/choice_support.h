@@ -19,17 +19,17 @@ class SERIES;
 // TRACE, PRINT, VCV, SMPL, INITIAL, UNRAVEL, CVCRIT and SUBITERATIONS,
 // the robust covariance's follow in each.
 #define ZOLT_CHOICE_ESTIMATION_OPTIONS(X, entries, iters, trace, print, vcv, smpl, initial, unravel, cvcrit, \
-                                       subiters)                                                          \
-  X(entries, "ENT", 1, 0)                                                                                 \
-  X(iters, "ITE", 1, 100)                                                                                 \
-  X(trace, "TRA", kSwitchOption, 0)                                                                       \
-  X(print, "PRI", kSwitchOption, 1)                                                                       \
-  X(vcv, "VCV", kSwitchOption, 0)                                                                         \
-  X(smpl, "SMP", 45, 0)                                                                                   \
-  X(initial, "INI", 14, 0)                                                                                \
-  X(unravel, "UNR", kSwitchOption, 0)                                                                     \
-  X(cvcrit, "CVC", 2, 0)                                                                                  \
-  X(subiters, "SUB", 1, 30)
+                                       subiters)                                                             \
+  X(entries, "ENT", typeid_::kInteger, 0)                                                                    \
+  X(iters, "ITE", typeid_::kInteger, 100)                                                                    \
+  X(trace, "TRA", kSwitchOption, 0)                                                                          \
+  X(print, "PRI", kSwitchOption, 1)                                                                          \
+  X(vcv, "VCV", kSwitchOption, 0)                                                                            \
+  X(smpl, "SMP", typeid_::kFormulaReal, 0)                                                                   \
+  X(initial, "INI", typeid_::kVectorReal, 0)                                                                 \
+  X(unravel, "UNR", kSwitchOption, 0)                                                                        \
+  X(cvcrit, "CVC", typeid_::kReal, 0)                                                                        \
+  X(subiters, "SUB", typeid_::kInteger, 30)
 
 // Option slots that the instructions share (-1: the instruction has none).
 struct ChoiceSlots {

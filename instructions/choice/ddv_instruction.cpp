@@ -33,18 +33,18 @@ namespace {
   ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
   X(kOptDistrib, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
   X(kOptType, "TYP", kChoiceOption, 1, "BIN ORD MUL CON COU") \
-  X(kOptGresids, "GRE", 48, 0) \
-  X(kOptCuts, "CUT", 413, 0) \
-  X(kOptIndiv, "IND", 23, 0) \
-  X(kOptModes, "MOD", 23, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptCoeffs, "COE", 422, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptCluster, "CLU", 45, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptSpread, "SPR", 45, 0) \
-  X(kOptLikelihood, "LIK", 48, 0) \
-  X(kOptDerives, "DER", 453, 0)
+  X(kOptGresids, "GRE", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptCuts, "CUT", typeid_::kVarVectorReal, 0) \
+  X(kOptIndiv, "IND", typeid_::kSeriesReal, 0) \
+  X(kOptModes, "MOD", typeid_::kSeriesReal, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptDerives, "DER", typeid_::kVarRectangularSeriesReal, 0)
 ZOLT_OPTION_ENUM(Option, DDV_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,

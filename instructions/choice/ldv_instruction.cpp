@@ -30,20 +30,20 @@ namespace {
   ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, \
       kOptUnravel, kOptCvcrit, kOptSubiters) \
   ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptUpper, "UPP", 45, 0) \
-  X(kOptLower, "LOW", 45, 0) \
+  X(kOptUpper, "UPP", typeid_::kFormulaReal, 0) \
+  X(kOptLower, "LOW", typeid_::kFormulaReal, 0) \
   X(kOptTruncate, "TRU", kChoiceOption, 1, "NEI LOW UPP BOT") \
   X(kOptCensor, "CEN", kChoiceOption, 1, "NEI LOW UPP BOT") \
   X(kOptInterval, "INT", kSwitchOption, 0) \
-  X(kOptSigma, "SIG", 2, 0) \
-  X(kOptGresids, "GRE", 48, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptCluster, "CLU", 45, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptSpread, "SPR", 45, 0) \
-  X(kOptLikelihood, "LIK", 48, 0) \
-  X(kOptDerives, "DER", 453, 0)
+  X(kOptSigma, "SIG", typeid_::kReal, 0) \
+  X(kOptGresids, "GRE", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptDerives, "DER", typeid_::kVarRectangularSeriesReal, 0)
 ZOLT_OPTION_ENUM(Option, LDV_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,

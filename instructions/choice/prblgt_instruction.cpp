@@ -27,15 +27,15 @@
 namespace {
 
 // PROBIT and LOGIT.
-#define PRBLGT_OPTIONS(X)                                                                                    \
-  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl,       \
-                                 kOptInitial, kOptUnravel, kOptCvcrit, kOptSubiters)                         \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp)               \
-  X(kOptEquation, "EQU", 6, 0)                                                                               \
-  X(kOptCluster, "CLU", 45, 0)                                                                               \
-  X(kOptLikelihood, "LIK", 48, 0)                                                                            \
-  X(kOptDerives, "DER", 434, 0)                                                                              \
-  X(kOptShuffle, "SHU", 26, 0)
+#define PRBLGT_OPTIONS(X)                                                                            \
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, \
+                                 kOptInitial, kOptUnravel, kOptCvcrit, kOptSubiters)                 \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp)         \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0)                                                      \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)                                                    \
+  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)                                         \
+  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0)                                            \
+  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(Option, PRBLGT_OPTIONS);
 
 constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,

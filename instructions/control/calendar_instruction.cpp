@@ -26,14 +26,14 @@ namespace {
   X(kOptEveryDay, "7", kSwitchOption, 0) \
   X(kOptBiweekly, "B", kSwitchOption, 0) \
   X(kOptUndated, "I", kSwitchOption, 0) \
-  X(kOptDaysPerPeriod, "DPP", 1, 0) \
-  X(kOptYearsPerPeriod, "YPP", 1, 0) \
-  X(kOptPeriodsPerYear, "PPY", 1, 0) \
-  X(kOptDaysPerWeek, "PPW", 1, 0) \
-  X(kOptPeriodsPerDay, "PPD", 1, 0) \
-  X(kOptPanel, "PAN", 1, 0) \
-  X(kOptRecall, "REC", 21, 0) \
-  X(kOptSave, "SAV", 421, 0)
+  X(kOptDaysPerPeriod, "DPP", typeid_::kInteger, 0) \
+  X(kOptYearsPerPeriod, "YPP", typeid_::kInteger, 0) \
+  X(kOptPeriodsPerYear, "PPY", typeid_::kInteger, 0) \
+  X(kOptDaysPerWeek, "PPW", typeid_::kInteger, 0) \
+  X(kOptPeriodsPerDay, "PPD", typeid_::kInteger, 0) \
+  X(kOptPanel, "PAN", typeid_::kInteger, 0) \
+  X(kOptRecall, "REC", typeid_::kVectorInteger, 0) \
+  X(kOptSave, "SAV", typeid_::kVarVectorInteger, 0)
 ZOLT_OPTION_ENUM(CalendarOption, CALENDAR_OPTIONS);
 
 bool Given(int index) { return Interpreter().optionValues[index].given != 0; }

@@ -81,9 +81,9 @@ std::string BreakMessageLines(std::string text) {
 
 #define MES_OPTIONS(X) \
   X(kOptStyle, "STY", kChoiceOption, 1, "ALE OKC YES YNC") \
-  X(kOptButtons, "BUT", 19, 0) \
-  X(kOptStatus, "STA", 47, 0) \
-  X(kOptDefault, "DEF", 1, 1)
+  X(kOptButtons, "BUT", typeid_::kVectorLabel, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kOptDefault, "DEF", typeid_::kInteger, 1)
 
 constexpr InstructionDeclaration kMesDeclaration{61, "MES", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}};
 
@@ -142,9 +142,9 @@ void ExecuteCNT() {
 #define INF_OPTIONS(X) \
   X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD REM") \
   X(kOptProgress, "PRO", kSwitchOption, 0) \
-  X(kOptLower, "LOW", 1, 1) \
-  X(kOptUpper, "UPP", 1, 1) \
-  X(kOptCurrent, "CUR", 1, -32766)
+  X(kOptLower, "LOW", typeid_::kInteger, 1) \
+  X(kOptUpper, "UPP", typeid_::kInteger, 1) \
+  X(kOptCurrent, "CUR", typeid_::kInteger, -32766)
 
 constexpr InstructionDeclaration kInfDeclaration{63, "INF", {5}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
 
@@ -170,10 +170,10 @@ void ExecuteINF() {
 
 #define USE_OPTIONS(X) \
   X(kOptAction, "ACT", kChoiceOption, 3, "DEF MOD RUN REM") \
-  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
   X(kOptEnable, "ENA", kChoiceOption, 0, "NO YES") \
   X(kOptCheck, "CHE", kChoiceOption, 0, "NO YES") \
-  X(kOptId, "ID", 1, 0)
+  X(kOptId, "ID", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kUseDeclaration{62, "USE", {415, 1, 5}, ZOLT_OPTION_ROWS(USE_OPTIONS), {}};
 
@@ -239,15 +239,15 @@ void ExecuteDOS() {
 #define DEB_OPTIONS(X) \
   X(kOptMemory, "MEM", kSwitchOption, 0) \
   X(kOptCompile, "COM", kSwitchOption, 0) \
-  X(kOptExecute, "EXE", 1, 0) \
+  X(kOptExecute, "EXE", typeid_::kInteger, 0) \
   X(kOptSymbols, "SYM", kSwitchOption, 0) \
   X(kOptActive, "ACT", kSwitchOption, 0) \
   X(kOptInstructions, "INS", kSwitchOption, 0) \
   X(kOptTable, "TAB", kSwitchOption, 0) \
-  X(kOptI1, "I1", 1, 0) \
-  X(kOptI2, "I2", 1, 0) \
-  X(kOptR1, "R1", 2, 0) \
-  X(kOptR2, "R2", 2, 0)
+  X(kOptI1, "I1", typeid_::kInteger, 0) \
+  X(kOptI2, "I2", typeid_::kInteger, 0) \
+  X(kOptR1, "R1", typeid_::kReal, 0) \
+  X(kOptR2, "R2", typeid_::kReal, 0)
 
 constexpr InstructionDeclaration kDebDeclaration{60, "DEB", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}};
 

@@ -189,11 +189,11 @@ int ParseQueryReply(const char* reply) {
 }
 
 #define QUERY_OPTIONS(X) \
-  X(kOptPrompt, "PRO", 5, 0) \
-  X(kOptStatus, "STA", 47, 0) \
+  X(kOptPrompt, "PRO", typeid_::kString, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptVerify, "VER", 45, 0) \
-  X(kOptError, "ERR", 5, 0) \
+  X(kOptVerify, "VER", typeid_::kFormulaReal, 0) \
+  X(kOptError, "ERR", typeid_::kString, 0) \
   X(kOptInitial, "INI", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kQueryDeclaration{77, "QUE", {423, 76}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}};
@@ -253,11 +253,11 @@ int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* inte
 
 #define SEL_OPTIONS(X) \
   X(kOptSeries, "SER", kSwitchOption, 0) \
-  X(kOptStrings, "STR", 431, 0) \
-  X(kOptList, "LIS", 21, 0) \
-  X(kOptStatus, "STA", 47, 0) \
-  X(kOptLimit, "LIM", 1, 0) \
-  X(kOptPrompt, "PRO", 5, 0) \
+  X(kOptStrings, "STR", typeid_::kVectorStringByAddress, 0) \
+  X(kOptList, "LIS", typeid_::kVectorInteger, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kOptLimit, "LIM", typeid_::kInteger, 0) \
+  X(kOptPrompt, "PRO", typeid_::kString, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kSelDeclaration{95, "SEL", {47, 421}, ZOLT_OPTION_ROWS(SEL_OPTIONS), {}};

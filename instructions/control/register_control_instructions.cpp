@@ -9,51 +9,51 @@ namespace {
 // 1030.
 #define DBOX_OPTIONS(X) \
   X(kOptAct, "ACT", kChoiceOption, 2, "DEF MOD RUN") \
-  X(kOptTit, "TIT", 5, 0) \
-  X(kOptDef, "DEF", 1, 0) \
-  X(kOptVer, "VER", 45, 0) \
-  X(kOptDis, "DIS", 45, 0) \
-  X(kOptSte, "STE", 5, 0) \
-  X(kOptChe, "CHE", 5, 0) \
-  X(kOptRad, "RAD", 5, 0) \
+  X(kOptTit, "TIT", typeid_::kString, 0) \
+  X(kOptDef, "DEF", typeid_::kInteger, 0) \
+  X(kOptVer, "VER", typeid_::kFormulaReal, 0) \
+  X(kOptDis, "DIS", typeid_::kFormulaReal, 0) \
+  X(kOptSte, "STE", typeid_::kString, 0) \
+  X(kOptChe, "CHE", typeid_::kString, 0) \
+  X(kOptRad, "RAD", typeid_::kString, 0) \
   X(kOptSpe, "SPE", kChoiceOption, 0, "SAM GAP NEW") \
   X(kOptScr, "SCR", kSwitchOption, 0) \
   X(kOptPop, "POP", kSwitchOption, 0) \
   X(kOptCom, "COM", kSwitchOption, 0) \
   X(kOptEdi, "EDI", kSwitchOption, 0) \
   X(kOptSer, "SER", kSwitchOption, 0) \
-  X(kOptStr, "STR", 431, 0) \
-  X(kOptLis, "LIS", 21, 0) \
+  X(kOptStr, "STR", typeid_::kVectorStringByAddress, 0) \
+  X(kOptLis, "LIS", typeid_::kVectorInteger, 0) \
   X(kOptReg, "REG", kSwitchOption, 0) \
   X(kOptIni, "INI", kSwitchOption, 0) \
-  X(kOptWid, "WID", 1, 0) \
-  X(kOptHei, "HEI", 1, 0) \
+  X(kOptWid, "WID", typeid_::kInteger, 0) \
+  X(kOptHei, "HEI", typeid_::kInteger, 0) \
   X(kOptOpt, "OPT", kSwitchOption, 0) \
-  X(kOptSta, "STA", 47, 0) \
+  X(kOptSta, "STA", typeid_::kVarInteger, 0) \
   X(kOptDyn, "DYN", kSwitchOption, 0) \
   X(kOptSpi, "SPI", kSwitchOption, 0) \
-  X(kOptLow, "LOW", 1, 0) \
-  X(kOptUpp, "UPP", 1, 0) \
+  X(kOptLow, "LOW", typeid_::kInteger, 0) \
+  X(kOptUpp, "UPP", typeid_::kInteger, 0) \
   X(kOptDat, "DAT", kSwitchOption, 0) \
   X(kOptMat, "MAT", kSwitchOption, 0) \
   X(kOptMse, "MSE", kChoiceOption, 0, "ROW ONE BYR BYC") \
-  X(kOptHla, "HLA", 20, 0) \
-  X(kOptVla, "VLA", 20, 0) \
-  X(kOptPic, "PIC", 5, 0) \
-  X(kOptSel, "SEL", 421, 0) \
+  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
+  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
+  X(kOptPic, "PIC", typeid_::kString, 0) \
+  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
   X(kOptFoc, "FOC", kSwitchOption, 0) \
-  X(kOptErr, "ERR", 5, 0)
+  X(kOptErr, "ERR", typeid_::kString, 0)
 constexpr InstructionDeclaration kDboxDeclaration{94, "DBO", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
 
 #define MEDIT_OPTIONS(X) \
   X(kOptMod, "MOD", kSwitchOption, 0) \
   X(kOptEdi, "EDI", kSwitchOption, 1) \
-  X(kOptWin, "WIN", 5, 0) \
-  X(kOptHla, "HLA", 20, 0) \
-  X(kOptVla, "VLA", 20, 0) \
-  X(kOptSel, "SEL", 421, 0) \
-  X(kOptPic, "PIC", 5, 0) \
-  X(kOptPro, "PRO", 5, 0) \
+  X(kOptWin, "WIN", typeid_::kString, 0) \
+  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
+  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
+  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
+  X(kOptPic, "PIC", typeid_::kString, 0) \
+  X(kOptPro, "PRO", typeid_::kString, 0) \
   X(kOptSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
   X(kOptIni, "INI", kSwitchOption, 0)
 constexpr InstructionDeclaration kMeditDeclaration{96, "MED", {423, 432}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};

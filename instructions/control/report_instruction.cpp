@@ -32,19 +32,19 @@ namespace {
 
 #define REP_OPTIONS(X) \
   X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD FOR SHO SOR") \
-  X(kOptHeaders, "HLA", 20, 0) \
-  X(kOptRowLabels, "VLA", 20, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
-  X(kOptWidth, "WID", 1, 0) \
+  X(kOptHeaders, "HLA", typeid_::kVectorString, 0) \
+  X(kOptRowLabels, "VLA", typeid_::kVectorString, 0) \
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
+  X(kOptWidth, "WID", typeid_::kInteger, 0) \
   X(kOptRow, "ROW", kChoiceOption, 1, "INP NEW CUR FIN") \
   X(kOptColumn, "COL", kChoiceOption, 1, "INP NEW CUR FIN") \
-  X(kOptString, "STR", 5, 0) \
-  X(kOptAtRow, "ATR", 1, 0) \
-  X(kOptAtColumn, "ATC", 1, 0) \
-  X(kOptToRow, "TOR", 1, 0) \
-  X(kOptToColumn, "TOC", 1, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptString, "STR", typeid_::kString, 0) \
+  X(kOptAtRow, "ATR", typeid_::kInteger, 0) \
+  X(kOptAtColumn, "ATC", typeid_::kInteger, 0) \
+  X(kOptToRow, "TOR", typeid_::kInteger, 0) \
+  X(kOptToColumn, "TOC", typeid_::kInteger, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kOptRegression, "REG", kSwitchOption, 0) \
   X(kOptExtra, "EXT", kChoiceOption, 1, "STD TST BOT NEI") \
   X(kOptArrange, "ARR", kChoiceOption, 1, "NAM POS") \
@@ -55,12 +55,12 @@ namespace {
   X(kOptAlign, "ALI", kChoiceOption, 0, "LEF CEN RIG DEC") \
   X(kOptTag, "TAG", kChoiceOption, 0, "MAX MIN") \
   X(kOptHli, "HLI", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", 426, 0) \
-  X(kOptByColumn, "BYC", 1, 1) \
-  X(kOptUse, "USE", 427, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptSuffix, "SUF", 5, 0) \
-  X(kOptPrefix, "PRE", 5, 0)
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kOptByColumn, "BYC", typeid_::kInteger, 1) \
+  X(kOptUse, "USE", typeid_::kVarReport, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptSuffix, "SUF", typeid_::kString, 0) \
+  X(kOptPrefix, "PRE", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(ReportOption, REP_OPTIONS);
 enum Action : int { kDefine = 1, kModify = 2, kFormatBlock = 3, kShow = 4, kSort = 5 };
 enum Place : int { kInput = 1, kNew = 2, kCurrent = 3, kFind = 4 };

@@ -12,7 +12,7 @@
 namespace {
 
 #define SMP_OPTIONS(X) \
-  X(kOptSeries, "SER", 45, 0) \
+  X(kOptSeries, "SER", typeid_::kFormulaReal, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(SmplOption, SMP_OPTIONS);
 constexpr std::int32_t kMostRegressorTokens = 50;

@@ -27,15 +27,15 @@ namespace {
 
 #define COPY_OPTIONS(X) \
   X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
-  X(kOptUnit, "UNI", 408, 0) \
-  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptDates, "DAT", kSwitchOption, 0) \
-  X(kOptAcross, "ACR", 1, 4) \
+  X(kOptAcross, "ACR", typeid_::kInteger, 4) \
   X(kOptHeader, "HEA", kSwitchOption, 0) \
   X(kOptVerbose, "VER", kSwitchOption, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptSeries, "SER", 5, 0)
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptSeries, "SER", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CopyOption, COPY_OPTIONS);
 
 constexpr int kOrgObservations = 1, kOrgColumns = 3;

@@ -32,29 +32,29 @@ namespace {
 
 #define DATA_OPTIONS(X) \
   X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
-  X(kOptUnit, "UNI", 408, 0) \
-  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptCompact, "COM", kChoiceOption, 1, "AVE GEO SUM MAX MIN FIR LAS") \
-  X(kOptSelect, "SEL", 1, 0) \
+  X(kOptSelect, "SEL", typeid_::kInteger, 0) \
   X(kOptLabels, "LAB", kSwitchOption, 1) \
-  X(kOptMissing, "MIS", 2, 0) \
+  X(kOptMissing, "MIS", typeid_::kReal, 0) \
   X(kOptVerbose, "VER", kSwitchOption, 0) \
   X(kOptBlanks, "BLA", kChoiceOption, 1, "ZER MIS") \
-  X(kOptCalendar, "CAL", 21, 0) \
-  X(kOptSql, "SQL", 5, 0) \
-  X(kOptSheet, "SHE", 5, 0) \
-  X(kOptQuery, "QUE", 408, 0) \
-  X(kOptDateForm, "DAT", 5, 0) \
-  X(kOptSkip, "SKI", 1, 0) \
-  X(kOptTop, "TOP", 1, 0) \
-  X(kOptLeft, "LEF", 1, 0) \
-  X(kOptBottom, "BOT", 1, 0) \
-  X(kOptRight, "RIG", 1, 0) \
-  X(kOptSeries, "SER", 5, 0) \
-  X(kOptLike, "LIK", 5, 0) \
-  X(kOptMap, "MAP", 429, 0) \
+  X(kOptCalendar, "CAL", typeid_::kVectorInteger, 0) \
+  X(kOptSql, "SQL", typeid_::kString, 0) \
+  X(kOptSheet, "SHE", typeid_::kString, 0) \
+  X(kOptQuery, "QUE", typeid_::kLabelWord, 0) \
+  X(kOptDateForm, "DAT", typeid_::kString, 0) \
+  X(kOptSkip, "SKI", typeid_::kInteger, 0) \
+  X(kOptTop, "TOP", typeid_::kInteger, 0) \
+  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
+  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
+  X(kOptRight, "RIG", typeid_::kInteger, 0) \
+  X(kOptSeries, "SER", typeid_::kString, 0) \
+  X(kOptLike, "LIK", typeid_::kString, 0) \
+  X(kOptMap, "MAP", typeid_::kHashString, 0) \
   X(kOptReverse, "REV", kSwitchOption, 0) \
-  X(kOptIndex, "IND", 5, 0)
+  X(kOptIndex, "IND", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(DataOption, DATA_OPTIONS);
 
 // Choice numbers of ORG and BLA.

@@ -34,13 +34,13 @@ namespace {
 constexpr std::int32_t kAbsent = -32766;
 
 #define DRE_OPTIONS(X) \
-  X(kOptComments, "COM", 430, 0) \
-  X(kOptCla, "CLA", 408, 0)
+  X(kOptComments, "COM", typeid_::kElementArrayString, 0) \
+  X(kOptCla, "CLA", typeid_::kLabelWord, 0)
 ZOLT_OPTION_ENUM(IncludeOption, DRE_OPTIONS);
 #define CATALOG_OPTIONS(X) \
-  X(kOptCatalogUnit, "UNI", 408, 0) \
+  X(kOptCatalogUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kOptFull, "FUL", kSwitchOption, 0) \
-  X(kOptCatalogLike, "LIK", 5, 0)
+  X(kOptCatalogLike, "LIK", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CatalogOption, CATALOG_OPTIONS);
 
 bool Given(int k) { return k <= Interpreter().parameterCount && Parameter(k).type != 0; }

@@ -29,36 +29,36 @@
 namespace {
 
 #define STORE_OPTIONS(X) \
-  X(kOptClass, "CLA", 2, 0) \
-  X(kOptConvert, "CON", 426, 0) \
-  X(kOptNumber, "NUM", 1, 0) \
+  X(kOptClass, "CLA", typeid_::kReal, 0) \
+  X(kOptConvert, "CON", typeid_::kStringWord, 0) \
+  X(kOptNumber, "NUM", typeid_::kInteger, 0) \
   X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
   X(kOptAdd, "ADD", kSwitchOption, 1) \
-  X(kOptMissing, "MIS", 2, 0) \
-  X(kOptUnit, "UNI", 408, 0) \
-  X(kOptLike, "LIK", 5, 0) \
-  X(kOptSql, "SQL", 5, 0) \
-  X(kOptSheet, "SHE", 5, 0) \
+  X(kOptMissing, "MIS", typeid_::kReal, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kOptLike, "LIK", typeid_::kString, 0) \
+  X(kOptSql, "SQL", typeid_::kString, 0) \
+  X(kOptSheet, "SHE", typeid_::kString, 0) \
   X(kOptReference, "REF", kSwitchOption, 0) \
-  X(kOptQuery, "QUE", 408, 0) \
-  X(kOptDateOrder, "DAT", 5, 0) \
-  X(kOptSkip, "SKI", 1, 0) \
-  X(kOptTop, "TOP", 1, 0) \
-  X(kOptLeft, "LEF", 1, 0) \
-  X(kOptBottom, "BOT", 1, 0) \
-  X(kOptRight, "RIG", 1, 0) \
-  X(kOptSeries, "SER", 5, 0) \
-  X(kOptRequest, "REQ", 20, 0)
+  X(kOptQuery, "QUE", typeid_::kLabelWord, 0) \
+  X(kOptDateOrder, "DAT", typeid_::kString, 0) \
+  X(kOptSkip, "SKI", typeid_::kInteger, 0) \
+  X(kOptTop, "TOP", typeid_::kInteger, 0) \
+  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
+  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
+  X(kOptRight, "RIG", typeid_::kInteger, 0) \
+  X(kOptSeries, "SER", typeid_::kString, 0) \
+  X(kOptRequest, "REQ", typeid_::kVectorString, 0)
 ZOLT_OPTION_ENUM(StoreOption, STORE_OPTIONS);
 #define PRTDATA_OPTIONS(X) \
-  X(kOptPrintUnit, "UNI", 408, 0) \
-  X(kOptPrintFormat, "FOR", 426, 0) \
+  X(kOptPrintUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kOptPrintFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptPrintOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
-  X(kOptAcross, "ACR", 1, 4) \
+  X(kOptAcross, "ACR", typeid_::kInteger, 4) \
   X(kOptVerbose, "VER", kSwitchOption, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
-  X(kOptPrintLike, "LIK", 5, 0) \
-  X(kOptPrintSeries, "SER", 5, 0)
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
+  X(kOptPrintLike, "LIK", typeid_::kString, 0) \
+  X(kOptPrintSeries, "SER", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(PrintOption, PRTDATA_OPTIONS);
 
 // ORG choices VAR (2) and ROW (4) lay series out along rows.

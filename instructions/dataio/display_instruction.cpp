@@ -22,11 +22,11 @@
 namespace {
 
 #define DISPLAY_OPTIONS(X) \
-  X(kOptStore, "STO", 407, 0) \
-  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptStore, "STO", typeid_::kVarString, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kOptHold, "HOL", kSwitchOption, 0) \
   X(kOptDelimiter, "DEL", kChoiceOption, 1, "NON TAB COM SEM") \
-  X(kOptWidth, "WID", 1, 0)
+  X(kOptWidth, "WID", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(DisplayOption, DISPLAY_OPTIONS);
 constexpr char kDelimiters[] = {' ', '\t', ',', ';'};  // NON, TAB, COM, SEM
 

@@ -25,8 +25,8 @@ namespace {
 
 #define ENTER_OPTIONS(X) \
   X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptEntries, "ENT", 47, 0) \
-  X(kOptSequence, "SEQ", 1, 0)
+  X(kOptEntries, "ENT", typeid_::kVarInteger, 0) \
+  X(kOptSequence, "SEQ", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(EnterOption, ENTER_OPTIONS);
 
 // Card values (packed by ValueSizeOfType of the element) into the

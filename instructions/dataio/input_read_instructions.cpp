@@ -60,9 +60,9 @@ bool ReadableItemByItem(int code) {
 }  // namespace
 
 #define INPUT_OPTIONS(X) \
-  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptStatus, "STA", 47, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptSingle, "SIN", kSwitchOption, 1)
 
 constexpr InstructionDeclaration kInputDeclaration{73, "INP", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}};
@@ -79,16 +79,16 @@ void ExecuteINPUT() {
 }
 
 #define READ_OPTIONS(X) \
-  X(kOptUnit, "UNI", 408, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", 426, 0) \
-  X(kOptStatus, "STA", 47, 0) \
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptSingle, "SIN", kSwitchOption, 0) \
-  X(kOptSheet, "SHE", 5, 0) \
-  X(kOptTop, "TOP", 1, 0) \
-  X(kOptLeft, "LEF", 1, 0) \
-  X(kOptBottom, "BOT", 1, 0) \
-  X(kOptRight, "RIG", 1, 0)
+  X(kOptSheet, "SHE", typeid_::kString, 0) \
+  X(kOptTop, "TOP", typeid_::kInteger, 0) \
+  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
+  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
+  X(kOptRight, "RIG", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kReadDeclaration{74, "REA", {423, 76}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
 

@@ -34,16 +34,16 @@ namespace {
 constexpr std::int32_t kMostRegressorTokens = 50;
 
 #define INQUIRE_OPTIONS(X) \
-  X(kOptSeries, "SER", 23, 0) \
-  X(kOptMatrix, "MAT", 230, 0) \
+  X(kOptSeries, "SER", typeid_::kSeriesReal, 0) \
+  X(kOptMatrix, "MAT", typeid_::kMatrixAny, 0) \
   X(kOptSample, "SMP", kSwitchOption, 0) \
   X(kOptSeasonal, "SEA", kSwitchOption, 0) \
-  X(kOptDataSeries, "DSE", 408, 0) \
+  X(kOptDataSeries, "DSE", typeid_::kLabelWord, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0) \
   X(kOptLast, "LAS", kSwitchOption, 0) \
-  X(kOptValid, "VAL", 48, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptModel, "MOD", 7, 0)
+  X(kOptValid, "VAL", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0)
 ZOLT_OPTION_ENUM(InquireOption, INQUIRE_OPTIONS);
 
 bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }

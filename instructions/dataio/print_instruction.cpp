@@ -34,12 +34,12 @@ namespace {
 
 #define PRINT_OPTIONS(X) \
   X(kOptDates, "DAT", kSwitchOption, 1) \
-  X(kOptNumber, "NUM", 1, -32766) \
-  X(kOptPicture, "PIC", 5, 0) \
-  X(kOptWidth, "WID", 1, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptDayNumbers, "JUL", 23, 0)
+  X(kOptNumber, "NUM", typeid_::kInteger, -32766) \
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
+  X(kOptWidth, "WID", typeid_::kInteger, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptDayNumbers, "JUL", typeid_::kSeriesReal, 0)
 ZOLT_OPTION_ENUM(PrintOption, PRINT_OPTIONS);
 
 constexpr int kBaseWidth = 15;

@@ -33,9 +33,9 @@ namespace {
   X(kOptBinary, "BIN", kSwitchOption, 0) \
   X(kOptWindow, "WIN", kSwitchOption, 0) \
   X(kOptNow, "IMM", kSwitchOption, 0) \
-  X(kOptStatus, "STA", 47, 0) \
+  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptWrite, "WRI", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", 426, 0)
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0)
 ZOLT_OPTION_ENUM(OpenOption, OPE_OPTIONS);
 #define CAP_OPTIONS(X) X(kOptCaptureOff, "OFF", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(CaptureOption, CAP_OPTIONS);

@@ -23,8 +23,8 @@
 namespace {
 
 #define WRITE_OPTIONS(X) \
-  X(kOptUnit, "UNI", 408, 0) \
-  X(kOptFormat, "FOR", 426, 0) \
+  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptSkip, "SKI", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(WriteOption, WRITE_OPTIONS);
 

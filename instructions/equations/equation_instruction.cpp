@@ -36,26 +36,26 @@ namespace {
 
 #define EQUATION_OPTIONS(X) \
   X(kOptConstant, "CON", kSwitchOption, 2) \
-  X(kOptAr, "AR", 50, 0) \
-  X(kOptMa, "MA", 50, 0) \
+  X(kOptAr, "AR", typeid_::kElementArrayInteger, 0) \
+  X(kOptMa, "MA", typeid_::kElementArrayInteger, 0) \
   X(kOptIdentity, "IDE", kSwitchOption, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0) \
-  X(kOptEntry, "ENT", 1, 0) \
+  X(kOptEntry, "ENT", typeid_::kInteger, 0) \
   X(kOptLastRegression, "LAS", kSwitchOption, 0) \
-  X(kOptFrml, "FRM", 435, 0) \
-  X(kOptCoeffs, "COE", 14, 0) \
-  X(kOptVariance, "VAR", 2, 0) \
+  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVectorReal, 0) \
+  X(kOptVariance, "VAR", typeid_::kReal, 0) \
   X(kOptEmpty, "EMP", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(EquationOption, EQUATION_OPTIONS);
 
 #define ASSOCIATE_OPTIONS(X) \
   X(kAssocPermanent, "PER", kSwitchOption, 0) \
   X(kAssocCoeffs, "COE", kSwitchOption, 1) \
-  X(kAssocFrml, "FRM", 435, 0) \
-  X(kAssocVariance, "VAR", 2, 0) \
-  X(kAssocResiduals, "RES", 48, 0) \
-  X(kAssocFormat, "FOR", 426, 0) \
-  X(kAssocUnit, "UNI", 408, 0) \
+  X(kAssocFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kAssocVariance, "VAR", typeid_::kReal, 0) \
+  X(kAssocResiduals, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kAssocFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kAssocUnit, "UNI", typeid_::kLabelWord, 0) \
   X(kAssocFree, "FRE", kSwitchOption, 0) \
   X(kAssocBinary, "BIN", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(AssociateOption, ASSOCIATE_OPTIONS);

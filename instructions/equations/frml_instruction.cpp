@@ -36,18 +36,18 @@
 namespace {
 
 #define FRML_OPTIONS(X) \
-  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
   X(kOptLastRegression, "LAS", kSwitchOption, 0) \
   X(kOptIdentity, "IDE", kSwitchOption, 0) \
   X(kOptAddParms, "ADD", kSwitchOption, 0) \
-  X(kOptParmset, "PAR", 412, 0) \
-  X(kOptNames, "NAM", 4, 0) \
-  X(kOptVector, "VEC", 413, 0) \
-  X(kOptVariance, "VAR", 2, 0) \
-  X(kOptResiduals, "RES", 23, 0) \
+  X(kOptParmset, "PAR", typeid_::kVarParmset, 0) \
+  X(kOptNames, "NAM", typeid_::kLabel, 0) \
+  X(kOptVector, "VEC", typeid_::kVarVectorReal, 0) \
+  X(kOptVariance, "VAR", typeid_::kReal, 0) \
+  X(kOptResiduals, "RES", typeid_::kSeriesReal, 0) \
   X(kOptFix, "FIX", kSwitchOption, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0) \
-  X(kOptCoeffs, "COE", 14, 0)
+  X(kOptCoeffs, "COE", typeid_::kVectorReal, 0)
 ZOLT_OPTION_ENUM(FrmlOption, FRML_OPTIONS);
 
 constexpr int kDependentType = 48;  // a SERIES[REAL] by address

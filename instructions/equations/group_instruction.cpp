@@ -17,7 +17,7 @@
 
 namespace {
 
-#define GROUP_OPTIONS(X) X(kOptCovariance, "CV", 16, 0)
+#define GROUP_OPTIONS(X) X(kOptCovariance, "CV", typeid_::kSymmetricReal, 0)
 ZOLT_OPTION_ENUM(GroupOption, GROUP_OPTIONS);
 
 SERIES* ResultSeries(const ParameterRecord& record) {

@@ -11,24 +11,24 @@ namespace {
 
 #define NLP_OPTIONS(X) \
   X(kOptCriterion, "CRI", kChoiceOption, 1, "COE VAL") \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptSubiterations, "SUB", 1, 30) \
-  X(kOptAlpha, "ALP", 2, 0) \
-  X(kOptDelta, "DEL", 2, 0) \
-  X(kOptCrossover, "CRO", 2, 0) \
-  X(kOptScale, "SCA", 2, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptSubiterations, "SUB", typeid_::kInteger, 30) \
+  X(kOptAlpha, "ALP", typeid_::kReal, 0) \
+  X(kOptDelta, "DEL", typeid_::kReal, 0) \
+  X(kOptCrossover, "CRO", typeid_::kReal, 0) \
+  X(kOptScale, "SCA", typeid_::kReal, 0) \
   X(kOptMutate, "MUT", kChoiceOption, 2, "SIM SHR BES DOU") \
-  X(kOptPopulation, "POP", 1, 0) \
+  X(kOptPopulation, "POP", typeid_::kInteger, 0) \
   X(kOptExactLine, "EXA", kSwitchOption, 0) \
   X(kOptMarquardt, "MAR", kSwitchOption, 0) \
-  X(kOptJiggle, "JIG", 1, 30) \
-  X(kOptTheta, "THE", 2, 0) \
+  X(kOptJiggle, "JIG", typeid_::kInteger, 30) \
+  X(kOptTheta, "THE", typeid_::kReal, 0) \
   X(kOptDerives, "DER", kChoiceOption, 1, "FIR SEC FOU") \
-  X(kOptPenalty, "PEN", 2, 0) \
-  X(kOptAnnealScale, "ASC", 2, 0) \
-  X(kOptAnnealInner, "AIN", 1, 20) \
-  X(kOptAnnealOuter, "AOU", 2, 0) \
-  X(kOptAnnealAdjust, "AVA", 2, 0)
+  X(kOptPenalty, "PEN", typeid_::kReal, 0) \
+  X(kOptAnnealScale, "ASC", typeid_::kReal, 0) \
+  X(kOptAnnealInner, "AIN", typeid_::kInteger, 20) \
+  X(kOptAnnealOuter, "AOU", typeid_::kReal, 0) \
+  X(kOptAnnealAdjust, "AVA", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(NlparOption, NLP_OPTIONS);
 
 void SetReal(int option, double& field) {

@@ -33,7 +33,7 @@ namespace {
 #define NON_OPTIONS(X) \
   X(kOptDrop, "DRO", kSwitchOption, 0) \
   X(kOptAdd, "ADD", kSwitchOption, 0) \
-  X(kOptParmset, "PAR", 412, 0) \
+  X(kOptParmset, "PAR", typeid_::kVarParmset, 0) \
   X(kOptZero, "ZER", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(NonlinOption, NON_OPTIONS);
 constexpr int kLabelWords = 4;  // 16 characters

@@ -32,8 +32,8 @@ namespace {
 
 #define SMODIFY_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptBlock, "BLO", 1, 0) \
-  X(kOptCvout, "CVO", 436, 0)
+  X(kOptBlock, "BLO", typeid_::kInteger, 0) \
+  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0)
 ZOLT_OPTION_ENUM(SmodifyOption, SMODIFY_OPTIONS);
 
 // Card fields: input equation, output equation (each an EQUATION or its

@@ -38,13 +38,13 @@ namespace {
   ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
       kOptVlabel) \
   GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptLog, "LOG", 2, 0) \
-  X(kOptPic, "PIC", 5, 0) \
-  X(kOptVgr, "VGR", 14, 0) \
+  X(kOptLog, "LOG", typeid_::kReal, 0) \
+  X(kOptPic, "PIC", typeid_::kString, 0) \
+  X(kOptVgr, "VGR", typeid_::kVectorReal, 0) \
   X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
-  X(kOptSmp, "SMP", 45, 0) \
-  X(kOptGro, "GRO", 45, 0) \
-  X(kOptLab, "LAB", 20, 0) \
+  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptGro, "GRO", typeid_::kFormulaReal, 0) \
+  X(kOptLab, "LAB", typeid_::kVectorString, 0) \
   GRAPH_PLACE_OPTIONS(X)
 ZOLT_OPTION_ENUM(GboxOption, GBOX_OPTIONS);
 

@@ -28,11 +28,11 @@ namespace {
 #define GCONTOUR_OPTIONS(X) \
   ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
       kOptVlabel) \
-  X(kOptX, "X", 14, 0) \
-  X(kOptY, "Y", 14, 0) \
-  X(kOptF, "F", 15, 0) \
-  X(kOptNum, "NUM", 1, 30) \
-  X(kOptCon, "CON", 14, 0) \
+  X(kOptX, "X", typeid_::kVectorReal, 0) \
+  X(kOptY, "Y", typeid_::kVectorReal, 0) \
+  X(kOptF, "F", typeid_::kRectangularReal, 0) \
+  X(kOptNum, "NUM", typeid_::kInteger, 30) \
+  X(kOptCon, "CON", typeid_::kVectorReal, 0) \
   GRAPH_XY_AXES_OPTIONS(X) \
   GRAPH_XY_SCALE_OPTIONS(X) \
   GRAPH_XY_GRID_OPTIONS(X) \

@@ -45,26 +45,26 @@ namespace {
   X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
   GRAPH_KEY_BOX_OPTIONS(X) \
   GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptSha, "SHA", 45, 0) \
-  X(kOptGri, "GRI", 45, 0) \
-  X(kOptNum, "NUM", 1, -32766) \
+  X(kOptSha, "SHA", typeid_::kFormulaReal, 0) \
+  X(kOptGri, "GRI", typeid_::kFormulaReal, 0) \
+  X(kOptNum, "NUM", typeid_::kInteger, -32766) \
   X(kOptTic, "TIC", kSwitchOption, 1) \
   X(kOptDat, "DAT", kSwitchOption, 1) \
-  X(kOptXla, "XLA", 20, 0) \
+  X(kOptXla, "XLA", typeid_::kVectorString, 0) \
   X(kOptOve, "OVE", kChoiceOption, 0, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
   GRAPH_OVERLAY_RANGE_OPTIONS(X) \
   X(kOptOvk, "OVK", kSwitchOption, 1) \
-  X(kOptOvr, "OVR", 2, 0) \
-  X(kOptLog, "LOG", 2, 0) \
-  X(kOptPic, "PIC", 5, 0) \
+  X(kOptOvr, "OVR", typeid_::kReal, 0) \
+  X(kOptLog, "LOG", typeid_::kReal, 0) \
+  X(kOptPic, "PIC", typeid_::kString, 0) \
   X(kOptKsa, "KSA", kSwitchOption, 1) \
   X(kOptBox, "BOX", kSwitchOption, 1) \
-  X(kOptVgr, "VGR", 14, 0) \
+  X(kOptVgr, "VGR", typeid_::kVectorReal, 0) \
   X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
-  X(kOptSmp, "SMP", 45, 0) \
+  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
   GRAPH_PLACE_OPTIONS(X) \
-  X(kOptSer, "SER", 460, 0) \
-  X(kOptSym, "SYM", 401, 0)
+  X(kOptSer, "SER", typeid_::kMatrixSeriesRealOrInteger, 0) \
+  X(kOptSym, "SYM", typeid_::kMatrixInteger, 0)
 ZOLT_OPTION_ENUM(GraphOption, GRAPH_OPTIONS);
 
 using namespace graphstyle;

@@ -37,19 +37,19 @@ namespace {
   X(kOptPor, "POR", kSwitchOption, 0) \
   X(kOptIta, "ITA", kSwitchOption, 0) \
   X(kOptBol, "BOL", kSwitchOption, 0) \
-  X(kOptFon, "FON", 426, 0) \
+  X(kOptFon, "FON", typeid_::kStringWord, 0) \
   X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptRec, "REC", 21, 0) \
-  X(kOptImp, "IMP", 408, 0) \
-  X(kOptHei, "HEI", 2, 0) \
-  X(kOptWid, "WID", 2, 0) \
-  X(kOptBac, "BAC", 1, 0) \
-  X(kOptCml, "CML", 20, 0) \
-  X(kOptSml, "SML", 20, 0) \
-  X(kOptLml, "LML", 20, 0) \
-  X(kOptGri, "GRI", 1, 0) \
-  X(kOptSha, "SHA", 1, 0) \
-  X(kOptDef, "DEF", 5, 0)
+  X(kOptRec, "REC", typeid_::kVectorInteger, 0) \
+  X(kOptImp, "IMP", typeid_::kLabelWord, 0) \
+  X(kOptHei, "HEI", typeid_::kReal, 0) \
+  X(kOptWid, "WID", typeid_::kReal, 0) \
+  X(kOptBac, "BAC", typeid_::kInteger, 0) \
+  X(kOptCml, "CML", typeid_::kVectorString, 0) \
+  X(kOptSml, "SML", typeid_::kVectorString, 0) \
+  X(kOptLml, "LML", typeid_::kVectorString, 0) \
+  X(kOptGri, "GRI", typeid_::kInteger, 0) \
+  X(kOptSha, "SHA", typeid_::kInteger, 0) \
+  X(kOptDef, "DEF", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
 // Pairs of a role name and a REAL size.
 constexpr InstructionDeclaration kGrparmDeclaration{218, "GRP", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};

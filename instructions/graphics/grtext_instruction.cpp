@@ -29,16 +29,16 @@ namespace {
 #define GRTEXT_OPTIONS(X) \
   X(kOptAli, "ALI", kChoiceOption, 1, "CEN RIG LEF") \
   X(kOptVal, "VAL", kChoiceOption, 1, "CEN TOP BOT") \
-  X(kOptSiz, "SIZ", 1, 14) \
-  X(kOptFon, "FON", 426, 0) \
-  X(kOptEnt, "ENT", 1, -32766) \
-  X(kOptX, "X", 2, 0) \
-  X(kOptY, "Y", 2, 0) \
+  X(kOptSiz, "SIZ", typeid_::kInteger, 14) \
+  X(kOptFon, "FON", typeid_::kStringWord, 0) \
+  X(kOptEnt, "ENT", typeid_::kInteger, -32766) \
+  X(kOptX, "X", typeid_::kReal, 0) \
+  X(kOptY, "Y", typeid_::kReal, 0) \
   X(kOptBol, "BOL", kSwitchOption, 0) \
   X(kOptIta, "ITA", kSwitchOption, 0) \
   X(kOptPos, "POS", kChoiceOption, 0, "UPL UPR LOL LOR RIG BOT LEF TOP") \
   X(kOptBox, "BOX", kSwitchOption, 0) \
-  X(kOptDir, "DIR", 2, 0) \
+  X(kOptDir, "DIR", typeid_::kReal, 0) \
   X(kOptTra, "TRA", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(GrtextOption, GRTEXT_OPTIONS);
 

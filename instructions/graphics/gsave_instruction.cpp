@@ -11,7 +11,7 @@
 namespace {
 
 #define GSAVE_OPTIONS(X) \
-  X(kOptFor, "FOR", 426, 0) \
+  X(kOptFor, "FOR", typeid_::kStringWord, 0) \
   X(kOptFoo, "FOO", kSwitchOption, 1) \
   X(kOptHea, "HEA", kSwitchOption, 1) \
   X(kOptPat, "PAT", kSwitchOption, 0)

@@ -48,9 +48,9 @@ namespace {
   X(kOptKsa, "KSA", kSwitchOption, 1) \
   X(kOptOvk, "OVK", kSwitchOption, 1) \
   GRAPH_XY_GRID_OPTIONS(X) \
-  X(kOptSmp, "SMP", 45, 0) \
+  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
   GRAPH_PLACE_OPTIONS(X) \
-  X(kOptFun, "FUN", 461, 0) \
+  X(kOptFun, "FUN", typeid_::kFunctionRealToReal, 0) \
   X(kOptSor, "SOR", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(ScatterOption, SCATTER_OPTIONS);
 

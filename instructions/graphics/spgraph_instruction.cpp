@@ -30,31 +30,31 @@ namespace {
 // SPGRAPH: a page of graphs on a grid; DONE shows it.
 #define SPGRAPH_OPTIONS(X) \
   X(kOptTwo, "TWO", kSwitchOption, 0) \
-  X(kOptVfi, "VFI", 1, 1) \
-  X(kOptHfi, "HFI", 1, 1) \
-  X(kOptHea, "HEA", 5, 0) \
-  X(kOptSub, "SUB", 5, 0) \
-  X(kOptFoo, "FOO", 5, 0) \
-  X(kOptVla, "VLA", 5, 0) \
-  X(kOptHla, "HLA", 5, 0) \
-  X(kOptWin, "WIN", 5, 0) \
-  X(kOptXla, "XLA", 20, 0) \
-  X(kOptYla, "YLA", 20, 0) \
+  X(kOptVfi, "VFI", typeid_::kInteger, 1) \
+  X(kOptHfi, "HFI", typeid_::kInteger, 1) \
+  X(kOptHea, "HEA", typeid_::kString, 0) \
+  X(kOptSub, "SUB", typeid_::kString, 0) \
+  X(kOptFoo, "FOO", typeid_::kString, 0) \
+  X(kOptVla, "VLA", typeid_::kString, 0) \
+  X(kOptHla, "HLA", typeid_::kString, 0) \
+  X(kOptWin, "WIN", typeid_::kString, 0) \
+  X(kOptXla, "XLA", typeid_::kVectorString, 0) \
+  X(kOptYla, "YLA", typeid_::kVectorString, 0) \
   X(kOptXpo, "XPO", kChoiceOption, 2, "LOW UPP BOT NON") \
   X(kOptYpo, "YPO", kChoiceOption, 1, "LEF RIG BOT NON") \
   X(kOptDon, "DON", kSwitchOption, 0) \
   X(kOptSam, "SAM", kSwitchOption, 0) \
-  X(kOptRow, "ROW", 1, 0) \
-  X(kOptCol, "COL", 1, 0) \
-  X(kOptZgf, "ZGF", 5, 0) \
+  X(kOptRow, "ROW", typeid_::kInteger, 0) \
+  X(kOptCol, "COL", typeid_::kInteger, 0) \
+  X(kOptZgf, "ZGF", typeid_::kString, 0) \
   X(kOptFil, "FIL", kChoiceOption, 1, "COL ROW") \
-  X(kOptHei, "HEI", 2, 0) \
-  X(kOptWid, "WID", 2, 0) \
+  X(kOptHei, "HEI", typeid_::kReal, 0) \
+  X(kOptWid, "WID", typeid_::kReal, 0) \
   X(kOptPat, "PAT", kSwitchOption, 0) \
   X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
   X(kOptKey, "KEY", kChoiceOption, 1, "NON ABO BEL LEF RIG") \
   GRAPH_KEY_BOX_OPTIONS(X) \
-  X(kOptSym, "SYM", 21, 0) \
+  X(kOptSym, "SYM", typeid_::kVectorInteger, 0) \
   X(kOptYro, "YRO", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(SpgraphOption, SPGRAPH_OPTIONS);
 

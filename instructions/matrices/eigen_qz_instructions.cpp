@@ -28,25 +28,25 @@ namespace {
 
 #define EIGEN_OPTIONS(X) \
   X(kOptScale, "SCA", kSwitchOption, 0) \
-  X(kOptExplain, "EXP", 422, 0) \
-  X(kOptComplexValues, "CVA", 462, 0) \
-  X(kOptComplexVectors, "CVE", 463, 0) \
+  X(kOptExplain, "EXP", typeid_::kVarRectangularReal, 0) \
+  X(kOptComplexValues, "CVA", typeid_::kVarVectorComplex, 0) \
+  X(kOptComplexVectors, "CVE", typeid_::kVarRectangularComplex, 0) \
   X(kOptSort, "SOR", kChoiceOption, 0, "ABS REA IMA") \
-  X(kOptGeneralized, "GEN", 16, 0) \
+  X(kOptGeneralized, "GEN", typeid_::kSymmetricReal, 0) \
   X(kOptDmatrix, "DMA", kChoiceOption, 1, "EIG IDE")
 ZOLT_OPTION_ENUM(EigenOption, EIGEN_OPTIONS);
 enum SortKey : int { kSortModulus = 1, kSortReal = 2, kSortImaginary = 3 };
 enum DmatrixChoice : int { kDmatrixIdentity = 2 };
 #define QZ_OPTIONS(X) \
-  X(kOptQzValues, "CVA", 462, 0) \
-  X(kOptRealParts, "EVA", 413, 0) \
-  X(kOptQ, "Q", 422, 0) \
-  X(kOptZ, "Z", 422, 0) \
-  X(kOptLambda, "LAM", 422, 0) \
-  X(kOptOmega, "OME", 422, 0) \
+  X(kOptQzValues, "CVA", typeid_::kVarVectorComplex, 0) \
+  X(kOptRealParts, "EVA", typeid_::kVarVectorReal, 0) \
+  X(kOptQ, "Q", typeid_::kVarRectangularReal, 0) \
+  X(kOptZ, "Z", typeid_::kVarRectangularReal, 0) \
+  X(kOptLambda, "LAM", typeid_::kVarRectangularReal, 0) \
+  X(kOptOmega, "OME", typeid_::kVarRectangularReal, 0) \
   X(kOptBlock, "BLO", kChoiceOption, 0, "BEL ABO REA IMA") \
-  X(kOptCutoff, "CUT", 45, 0) \
-  X(kOptSize, "SIZ", 47, 0)
+  X(kOptCutoff, "CUT", typeid_::kFormulaReal, 0) \
+  X(kOptSize, "SIZ", typeid_::kVarInteger, 0)
 ZOLT_OPTION_ENUM(QzOption, QZ_OPTIONS);
 enum BlockRule : int { kBelow = 1, kAbove = 2, kRealRoots = 3, kComplexRoots = 4 };
 

@@ -28,12 +28,12 @@
 namespace {
 
 #define MAKE_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptSpread, "SPR", 45, 0) \
-  X(kOptMultiplier, "MUL", 45, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptScale, "SCA", 2, 0) \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kOptMultiplier, "MUL", typeid_::kFormulaReal, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptScale, "SCA", typeid_::kReal, 0) \
   X(kOptTranspose, "TRA", kSwitchOption, 0) \
   X(kOptLastReg, "LAS", kSwitchOption, 0) \
   X(kOptDependent, "DEP", kSwitchOption, 0) \

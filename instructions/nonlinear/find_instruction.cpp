@@ -40,21 +40,21 @@ namespace {
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptIters, "ITE", 1, 100) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
   X(kOptMethod, "MET", kChoiceOption, 1, "SIM GEN BFG ANN GA CG EVA GRI") \
   X(kOptPmethod, "PME", kChoiceOption, 1, "SIM GEN BFG ANN GA CG GRI") \
-  X(kOptPiters, "PIT", 1, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptParmset, "PAR", 8, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
   X(kOptStd, "STD", kSwitchOption, 0) \
-  X(kOptHessian, "HES", 16, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnlyIf, "ONL", 45, 0) \
-  X(kOptEstimate, "EST", 57, 0) \
-  X(kOptGrid, "GRI", 419, 0) \
-  X(kOptT0, "T0", 2, 0)
+  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
+  X(kOptGrid, "GRI", typeid_::kVectorVectorReal, 0) \
+  X(kOptT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(FindOption, FIND_OPTIONS);
 
 // MET choices; PME's list lacks EVA, so its GRI is MET's GRI.

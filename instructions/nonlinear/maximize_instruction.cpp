@@ -37,28 +37,28 @@ namespace {
 #define MAXIMIZE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptIters, "ITE", 1, 100) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
   ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
   X(kOptMethod, "MET", kChoiceOption, 2, "BHH BFG SIM GEN ANN GA CG EVA") \
   X(kOptPmethod, "PME", kChoiceOption, 3, "BHH BFG SIM GEN ANN GA CG") \
-  X(kOptPiters, "PIT", 1, 0) \
+  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
   X(kOptRecursive, "REC", kSwitchOption, 0) \
-  X(kOptStartup, "STA", 57, 0) \
-  X(kOptParmset, "PAR", 8, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
-  X(kOptDerives, "DER", 434, 0) \
-  X(kOptHessian, "HES", 16, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnlyIf, "ONL", 45, 0) \
-  X(kOptEstimate, "EST", 57, 0) \
-  X(kOptCluster, "CLU", 45, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptLikelihood, "LIK", 48, 0) \
-  X(kOptT0, "T0", 2, 0)
+  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(MaximizeOption, MAXIMIZE_OPTIONS);
 
 constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};

@@ -43,40 +43,40 @@
 namespace {
 
 #define NLLS_OPTIONS(X) \
-  X(kOptFrml, "FRM", 13, 0) \
-  X(kOptJacobian, "JAC", 45, 0) \
-  X(kOptSv, "SV", 45, 0) \
-  X(kOptStartup, "STA", 57, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnlyIf, "ONL", 45, 0) \
-  X(kOptEstimate, "EST", 57, 0) \
+  X(kOptFrml, "FRM", typeid_::kFrmlReal, 0) \
+  X(kOptJacobian, "JAC", typeid_::kFormulaReal, 0) \
+  X(kOptSv, "SV", typeid_::kFormulaReal, 0) \
+  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
   X(kOptMethod, "MET", kChoiceOption, 1, "GAU SIM GEN ANN GA EVA") \
   X(kOptPmethod, "PME", kChoiceOption, 2, "GAU SIM GEN ANN GA") \
-  X(kOptIters, "ITE", 1, 100) \
-  X(kOptPiters, "PIT", 1, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
+  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
   X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptWmatrix, "WMA", 16, 0) \
-  X(kOptIwmatrix, "IWM", 16, 0) \
+  X(kOptWmatrix, "WMA", typeid_::kSymmetricReal, 0) \
+  X(kOptIwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
   ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptCluster, "CLU", 45, 0) \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
   X(kOptOptimal, "OPT", kSwitchOption, 0) \
   X(kOptSecond, "SEC", kSwitchOption, 0) \
-  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
   X(kOptCenter, "CEN", kSwitchOption, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptDerives, "DER", 434, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
   X(kOptZudep, "ZUD", kSwitchOption, 1) \
   X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
   X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
-  X(kOptT0, "T0", 2, 0)
+  X(kOptT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(NllsOption, NLLS_OPTIONS);
 
 constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};

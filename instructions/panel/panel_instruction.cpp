@@ -34,27 +34,27 @@ namespace {
 
 #define PANEL_OPTIONS(X) \
   X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
-  X(kBlock, "BLO", 1, 0) \
-  X(kSmpl, "SMP", 45, 0) \
+  X(kBlock, "BLO", typeid_::kInteger, 0) \
+  X(kSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kCompress, "COM", kSwitchOption, 0) \
-  X(kSpread, "SPR", 48, 0) \
-  X(kEntry, "ENT", 2, 0) \
-  X(kIndiv, "IND", 2, 0) \
-  X(kTime, "TIM", 2, 0) \
-  X(kIsum, "ISU", 2, 0) \
-  X(kTsum, "TSU", 2, 0) \
-  X(kIcount, "ICO", 2, 0) \
-  X(kTcount, "TCO", 2, 0) \
-  X(kMean, "MEA", 2, 0) \
-  X(kGroup, "GRO", 45, 0) \
-  X(kDummies, "DUM", 434, 0) \
+  X(kSpread, "SPR", typeid_::kSeriesRealByAddress, 0) \
+  X(kEntry, "ENT", typeid_::kReal, 0) \
+  X(kIndiv, "IND", typeid_::kReal, 0) \
+  X(kTime, "TIM", typeid_::kReal, 0) \
+  X(kIsum, "ISU", typeid_::kReal, 0) \
+  X(kTsum, "TSU", typeid_::kReal, 0) \
+  X(kIcount, "ICO", typeid_::kReal, 0) \
+  X(kTcount, "TCO", typeid_::kReal, 0) \
+  X(kMean, "MEA", typeid_::kReal, 0) \
+  X(kGroup, "GRO", typeid_::kFormulaReal, 0) \
+  X(kDummies, "DUM", typeid_::kVarVectorSeriesReal, 0) \
   X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
-  X(kIds, "ID", 413, 0) \
-  X(kIdEntries, "IDE", 440, 0) \
-  X(kVrandom, "VRA", 2, 0) \
-  X(kVindiv, "VIN", 2, 0) \
-  X(kVtime, "VTI", 2, 0) \
-  X(kKr, "KR", 16, 0) \
+  X(kIds, "ID", typeid_::kVarVectorReal, 0) \
+  X(kIdEntries, "IDE", typeid_::kVarVectorVectorInteger, 0) \
+  X(kVrandom, "VRA", typeid_::kReal, 0) \
+  X(kVindiv, "VIN", typeid_::kReal, 0) \
+  X(kVtime, "VTI", typeid_::kReal, 0) \
+  X(kKr, "KR", typeid_::kSymmetricReal, 0) \
   X(kGls, "GLS", kChoiceOption, 1, "STA FOR BAC")
 ZOLT_OPTION_ENUM(Option, PANEL_OPTIONS);
 

@@ -29,15 +29,15 @@ namespace {
 
 #define PFORM_OPTIONS(X) \
   X(kTranspose, "TRA", kSwitchOption, 0) \
-  X(kBlock, "BLO", 1, 0) \
-  X(kIndiv, "IND", 23, 0) \
-  X(kTime, "TIM", 23, 0) \
+  X(kBlock, "BLO", typeid_::kInteger, 0) \
+  X(kIndiv, "IND", typeid_::kSeriesReal, 0) \
+  X(kTime, "TIM", typeid_::kSeriesReal, 0) \
   X(kInput, "INP", kChoiceOption, 1, "IND TIM") \
   X(kRepeat, "REP", kSwitchOption, 0) \
-  X(kTimeList, "TIN", 14, 0) \
-  X(kOptId, "ID", 413, 0) \
-  X(kOptTid, "TID", 413, 0) \
-  X(kSmpl, "SMP", 45, 0)
+  X(kTimeList, "TIN", typeid_::kVectorReal, 0) \
+  X(kOptId, "ID", typeid_::kVarVectorReal, 0) \
+  X(kOptTid, "TID", typeid_::kVarVectorReal, 0) \
+  X(kSmpl, "SMP", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(Option, PFORM_OPTIONS);
 
 // The new series over 1..last, every entry NA first.

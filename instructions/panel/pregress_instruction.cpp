@@ -43,35 +43,35 @@ namespace {
 
 #define PREGRESS_OPTIONS(X) \
   ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kEquation, kOptLast, kPrint, kVcv) \
-  X(kSmpl, "SMP", 45, 0) \
-  X(kDefine, "DEF", 52, 0) \
-  X(kFrml, "FRM", 435, 0) \
-  X(kBlock, "BLO", 1, 0) \
+  X(kSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kBlock, "BLO", typeid_::kInteger, 0) \
   X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
-  X(kGroup, "GRO", 45, 0) \
+  X(kGroup, "GRO", typeid_::kFormulaReal, 0) \
   X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
   X(kMethod, "MET", kChoiceOption, 1, "FIX RAN FD SUR BET POO") \
   X(kInstruments, "INS", kSwitchOption, 0) \
-  X(kVrandom, "VRA", 2, 0) \
-  X(kVindiv, "VIN", 2, 0) \
-  X(kVtime, "VTI", 2, 0) \
+  X(kVrandom, "VRA", typeid_::kReal, 0) \
+  X(kVindiv, "VIN", typeid_::kReal, 0) \
+  X(kVtime, "VTI", typeid_::kReal, 0) \
   X(kVcomp, "VCO", kChoiceOption, 1, "WK FB WH SA ML GRE WOO NER") \
   X(kCorrect, "COR", kChoiceOption, 1, "FUL DEG NON") \
   X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kDfc, "DFC", 1, 0) \
-  X(kTitle, "TIT", 5, 0) \
-  X(kIndivOut, "IND", 48, 0) \
-  X(kTimeOut, "TIM", 48, 0) \
-  X(kIterations, "ITE", 1, 1) \
-  X(kCvcrit, "CVC", 2, 0) \
+  X(kDfc, "DFC", typeid_::kInteger, 0) \
+  X(kTitle, "TIT", typeid_::kString, 0) \
+  X(kIndivOut, "IND", typeid_::kSeriesRealByAddress, 0) \
+  X(kTimeOut, "TIM", typeid_::kSeriesRealByAddress, 0) \
+  X(kIterations, "ITE", typeid_::kInteger, 1) \
+  X(kCvcrit, "CVC", typeid_::kReal, 0) \
   X(kRobust, "ROB", kSwitchOption, 0) \
-  X(kLags, "LAG", 2, 0) \
+  X(kLags, "LAG", typeid_::kReal, 0) \
   X(kLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
-  X(kLwform, "LWF", 14, 0) \
+  X(kLwform, "LWF", typeid_::kVectorReal, 0) \
   X(kHausman, "HAU", kSwitchOption, 0) \
   X(kOptAbs, "ABS", kChoiceOption, 0, "IND TIM BOT") \
-  X(kCluster, "CLU", 45, 0) \
-  X(kBy, "BY", 45, 0)
+  X(kCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kBy, "BY", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(Option, PREGRESS_OPTIONS);
 
 enum Method : std::int32_t { kFixed = 1, kRandom = 2, kFirstDifference = 3, kSur = 4, kBetween = 5, kPooled = 6 };

@@ -28,14 +28,14 @@ namespace {
 
 #define PSTATS_OPTIONS(X) \
   X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
-  X(kBlock, "BLO", 1, 0) \
-  X(kSmpl, "SMP", 45, 0) \
+  X(kBlock, "BLO", typeid_::kInteger, 0) \
+  X(kSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kTest, "TES", kSwitchOption, 0) \
   X(kSpread, "SPR", kSwitchOption, 0) \
   X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
-  X(kGroup, "GRO", 45, 0) \
+  X(kGroup, "GRO", typeid_::kFormulaReal, 0) \
   X(kOptAr1, "AR1", kSwitchOption, 0) \
-  X(kDfc, "DFC", 1, 0)
+  X(kDfc, "DFC", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(Option, PSTATS_OPTIONS);
 
 // Eight values of PanelVarianceComponents: between and within about the

@@ -41,25 +41,25 @@
 namespace {
 
 #define AR1_OPTIONS(X) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
   X(kOptMethod, "MET", kChoiceOption, 2, "COR HIL MAX SEA PW") \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptEntries, "ENT", 1, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptSpread, "SPR", 45, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
   X(kOptUnravel, "UNR", kSwitchOption, 0) \
   X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptWmatrix, "WMA", 16, 0) \
-  X(kOptIwmatrix, "IWM", 16, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptWmatrix, "WMA", typeid_::kSymmetricReal, 0) \
+  X(kOptIwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptHet, "HET", kSwitchOption, 0) \
-  X(kOptRho, "RHO", 2, 0) \
-  X(kOptPrh, "PRH", 48, 0) \
-  X(kOptTitle, "TIT", 5, 0)
+  X(kOptRho, "RHO", typeid_::kReal, 0) \
+  X(kOptPrh, "PRH", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(Ar1Option, AR1_OPTIONS);
 
 constexpr std::int32_t kAr1Capabilities = 15;

@@ -30,7 +30,7 @@ namespace {
 
 #define CDF_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", 5, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CdfOption, CDF_OPTIONS);
 
 }  // namespace

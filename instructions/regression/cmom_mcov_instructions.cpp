@@ -49,40 +49,40 @@ namespace {
 
 // The rows CMOM and MCO.. begin with (the list and range options); only
 // DEPENDENT's default differs.
-#define MOMENT_LIST_OPTIONS(X, dependentDefault)                           \
-  X(kOptEntries, "ENT", 1, 0)                                              \
-  X(kOptEquation, "EQU", 6, 0)                                             \
-  X(kOptLast, "LAS", kSwitchOption, 0)                                     \
-  X(kOptDependent, "DEP", kSwitchOption, dependentDefault)                 \
-  X(kOptMatrix, "MAT", 436, 0)                                             \
-  X(kOptPrint, "PRI", kSwitchOption, 0)                                    \
+#define MOMENT_LIST_OPTIONS(X, dependentDefault)                       \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0)                          \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0)                        \
+  X(kOptLast, "LAS", kSwitchOption, 0)                                 \
+  X(kOptDependent, "DEP", kSwitchOption, dependentDefault)             \
+  X(kOptMatrix, "MAT", typeid_::kVarSymmetricReal, 0)                  \
+  X(kOptPrint, "PRI", kSwitchOption, 0)                                \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptInstruments, "INS", kSwitchOption, 0)                              \
-  X(kOptCenter, "CEN", kSwitchOption, 0)                                   \
-  X(kOptModel, "MOD", 7, 0)
+  X(kOptInstruments, "INS", kSwitchOption, 0)                          \
+  X(kOptCenter, "CEN", kSwitchOption, 0)                               \
+  X(kOptModel, "MOD", typeid_::kModel, 0)
 #define MOMENT_LIST_NAMES(X) MOMENT_LIST_OPTIONS(X, 0)
 ZOLT_OPTION_ENUM(ListOption, MOMENT_LIST_NAMES);
-#define CMOM_OWN_OPTIONS(X)                      \
-  X(kOptCorrelate, "COR", kSwitchOption, 0)    \
-  X(kOptSetup, "SET", kSwitchOption, 0)        \
-  X(kOptZxMatrix, "ZXM", 422, 0)               \
-  X(kOptExtend, "EXT", kChoiceOption, 1, "NO ZER") \
-  X(kOptCmomShuffle, "SHU", 26, 0)
+#define CMOM_OWN_OPTIONS(X)                               \
+  X(kOptCorrelate, "COR", kSwitchOption, 0)               \
+  X(kOptSetup, "SET", kSwitchOption, 0)                   \
+  X(kOptZxMatrix, "ZXM", typeid_::kVarRectangularReal, 0) \
+  X(kOptExtend, "EXT", kChoiceOption, 1, "NO ZER")        \
+  X(kOptCmomShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM_AFTER(CmomOption, CMOM_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
 #define CMOM_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 1) CMOM_OWN_OPTIONS(X)
 #define MCOV_OWN_OPTIONS(X)                                                  \
-  X(kOptLags, "LAG", 2, 0)                                                   \
+  X(kOptLags, "LAG", typeid_::kReal, 0)                                      \
   X(kOptLwindow, "LWI", kChoiceOption, 3, "NEW BAR DAM PAR QUA FLA PAN WHI") \
-  X(kOptLwform, "LWF", 14, 0)                                                \
-  X(kOptDamp, "DAM", 2, 0)                                                   \
+  X(kOptLwform, "LWF", typeid_::kVectorReal, 0)                              \
+  X(kOptDamp, "DAM", typeid_::kReal, 0)                                      \
   X(kOptSquare, "SQU", kSwitchOption, 1)                                     \
-  X(kOptRmatrix, "RMA", 422, 0)                                              \
+  X(kOptRmatrix, "RMA", typeid_::kVarRectangularReal, 0)                     \
   X(kOptZudep, "ZUD", kSwitchOption, 1)                                      \
-  X(kOptMeans, "MEA", 413, 0)                                                \
-  X(kOptOpg, "OPG", 46, 0)                                                   \
-  X(kOptCluster, "CLU", 45, 0)                                               \
-  X(kOptZumean, "ZUM", 14, 0)                                                \
-  X(kOptMask, "MAS", 15, 0)
+  X(kOptMeans, "MEA", typeid_::kVarVectorReal, 0)                            \
+  X(kOptOpg, "OPG", typeid_::kVarReal, 0)                                    \
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)                            \
+  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0)                              \
+  X(kOptMask, "MAS", typeid_::kRectangularReal, 0)
 ZOLT_OPTION_ENUM_AFTER(McovOption, MCOV_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
 #define MCOV_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 0) MCOV_OWN_OPTIONS(X)
 

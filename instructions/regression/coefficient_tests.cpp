@@ -39,26 +39,26 @@
 namespace {
 
 #define SUM_OWN_OPTIONS(X) \
-  X(kSumEntries, "ENT", 1, 0) \
+  X(kSumEntries, "ENT", typeid_::kInteger, 0) \
   X(kSumAll, "ALL", kSwitchOption, 0) \
-  X(kSumVector, "VEC", 14, 0) \
-  X(kSumValue, "VAL", 2, 0) \
+  X(kSumVector, "VEC", typeid_::kVectorReal, 0) \
+  X(kSumValue, "VAL", typeid_::kReal, 0) \
   X(kSumNumeric, "NUM", kSwitchOption, 0) \
-  X(kSumParmset, "PAR", 8, 0) \
-  X(kSumDerivatives, "DER", 413, 0)
+  X(kSumParmset, "PAR", typeid_::kParmset, 0) \
+  X(kSumDerivatives, "DER", typeid_::kVarVectorReal, 0)
 ZOLT_OPTION_ENUM_AFTER(SumOption, SUM_OWN_OPTIONS, testoption::kLeadingCount);
 #define SUM_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) SUM_OWN_OPTIONS(X)
 #define EXC_OWN_OPTIONS(X) \
-  X(kExcEntries, "ENT", 1, 0) \
+  X(kExcEntries, "ENT", typeid_::kInteger, 0) \
   X(kExcAll, "ALL", kSwitchOption, 0)
 ZOLT_OPTION_ENUM_AFTER(ExcOption, EXC_OWN_OPTIONS, testoption::kLeadingCount);
 #define EXC_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) EXC_OWN_OPTIONS(X)
 #define TEST_OWN_OPTIONS(X) \
-  X(kTestCoeffs, "COE", 14, 0) \
-  X(kTestCovmat, "COV", 16, 0) \
-  X(kTestEntries, "ENT", 1, 0) \
+  X(kTestCoeffs, "COE", typeid_::kVectorReal, 0) \
+  X(kTestCovmat, "COV", typeid_::kSymmetricReal, 0) \
+  X(kTestEntries, "ENT", typeid_::kInteger, 0) \
   X(kTestAll, "ALL", kSwitchOption, 0) \
-  X(kTestVector, "VEC", 14, 0) \
+  X(kTestVector, "VEC", typeid_::kVectorReal, 0) \
   X(kTestZeros, "ZER", kSwitchOption, 0)
 ZOLT_OPTION_ENUM_AFTER(TestOption, TEST_OWN_OPTIONS, testoption::kLeadingCount);
 #define TEST_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) TEST_OWN_OPTIONS(X)

@@ -23,8 +23,8 @@ namespace {
 
 #define INI_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptCovariances, "COV", 23, 0) \
-  X(kOptTransfer, "TRA", 6, 0)
+  X(kOptCovariances, "COV", typeid_::kSeriesReal, 0) \
+  X(kOptTransfer, "TRA", typeid_::kEquation, 0)
 ZOLT_OPTION_ENUM(IniOption, INI_OPTIONS);
 constexpr std::int32_t kSweepsFromCovariances = 50;
 constexpr std::int32_t kSweepsFromData = 20;

@@ -40,13 +40,13 @@ namespace {
 #define ITERATE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptIters, "ITE", 1, 100) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptStart, "STA", 1, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
-  X(kOptDerives, "DER", 434, 0)
+  X(kOptStart, "STA", typeid_::kInteger, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(IterateOption, ITERATE_OPTIONS);
 
 constexpr std::int32_t kIterateCapabilities = 15;

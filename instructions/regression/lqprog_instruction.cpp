@@ -23,19 +23,19 @@
 namespace {
 
 #define LQPROG_OPTIONS(X) \
-  X(kOptIters, "ITE", 1, -1) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, -1) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptEqualities, "EQU", 1, 0) \
+  X(kOptEqualities, "EQU", typeid_::kInteger, 0) \
   X(kOptFeasible, "FEA", kSwitchOption, 0) \
-  X(kOptInitial, "INI", 14, 0) \
-  X(kOptGreater, "GE", 1, 0) \
-  X(kOptNonNegative, "NNE", 1, -1) \
-  X(kOptA, "A", 15, 0) \
-  X(kOptB, "B", 14, 0) \
-  X(kOptC, "C", 14, 0) \
-  X(kOptQ, "Q", 16, 0)
+  X(kOptInitial, "INI", typeid_::kVectorReal, 0) \
+  X(kOptGreater, "GE", typeid_::kInteger, 0) \
+  X(kOptNonNegative, "NNE", typeid_::kInteger, -1) \
+  X(kOptA, "A", typeid_::kRectangularReal, 0) \
+  X(kOptB, "B", typeid_::kVectorReal, 0) \
+  X(kOptC, "C", typeid_::kVectorReal, 0) \
+  X(kOptQ, "Q", typeid_::kSymmetricReal, 0)
 ZOLT_OPTION_ENUM(LqprogOption, LQPROG_OPTIONS);
 constexpr double kDefaultTolerance = 1e-8;
 

@@ -28,30 +28,30 @@ namespace {
 // THETA, XMIN, XMAX and PRINT are accepted and have no effect.
 #define NNL_OPTIONS(X) \
   X(kOptTrace, "TRA", kSwitchOption, 1) \
-  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kOptDirect, "DIR", kSwitchOption, 0) \
   X(kOptSquash, "SQU", kChoiceOption, 1, "LOG HT1 HT2") \
   X(kOptMode, "MOD", kChoiceOption, 1, "EPO EXA") \
-  X(kOptHidden, "HID", 1, -1) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptRsquared, "RSQ", 2, 0) \
-  X(kOptKappa, "KAP", 2, 0) \
-  X(kOptTheta, "THE", 2, 0) \
-  X(kOptPhi, "PHI", 2, 0) \
-  X(kOptMu, "MU", 2, 0) \
-  X(kOptSave, "SAV", 413, 0) \
-  X(kOptXmin, "XMI", 2, 0) \
-  X(kOptXmax, "XMA", 2, 0) \
-  X(kOptYmin, "YMI", 2, 0) \
-  X(kOptYmax, "YMA", 2, 0) \
+  X(kOptHidden, "HID", typeid_::kInteger, -1) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptRsquared, "RSQ", typeid_::kReal, 0) \
+  X(kOptKappa, "KAP", typeid_::kReal, 0) \
+  X(kOptTheta, "THE", typeid_::kReal, 0) \
+  X(kOptPhi, "PHI", typeid_::kReal, 0) \
+  X(kOptMu, "MU", typeid_::kReal, 0) \
+  X(kOptSave, "SAV", typeid_::kVarVectorReal, 0) \
+  X(kOptXmin, "XMI", typeid_::kReal, 0) \
+  X(kOptXmax, "XMA", typeid_::kReal, 0) \
+  X(kOptYmin, "YMI", typeid_::kReal, 0) \
+  X(kOptYmax, "YMA", typeid_::kReal, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptIters, "ITE", 1, 0) \
-  X(kOptPad, "PAD", 2, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 0) \
+  X(kOptPad, "PAD", typeid_::kReal, 0) \
   X(kOptRestart, "RES", kSwitchOption, 0) \
   X(kOptMethod, "MET", kChoiceOption, 1, "BP ANN GA")
 ZOLT_OPTION_ENUM(NnlOption, NNL_OPTIONS);
 #define NNTEST_OPTIONS(X) \
-  X(kTestSmpl, "SMP", 45, 0) \
+  X(kTestSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kTestValidate, "VAL", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(NntestOption, NNTEST_OPTIONS);
 constexpr std::int32_t kCardLimit = 50;

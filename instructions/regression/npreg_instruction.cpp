@@ -27,12 +27,12 @@ namespace {
 #define NPREG_OPTIONS(X) \
   X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR") \
   X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
-  X(kOptBandwidth, "BAN", 2, 0) \
-  X(kOptFraction, "FRA", 2, 0) \
-  X(kOptMaxGrid, "MAX", 1, 0) \
+  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kOptFraction, "FRA", typeid_::kReal, 0) \
+  X(kOptMaxGrid, "MAX", typeid_::kInteger, 0) \
   X(kOptMethod, "MET", kChoiceOption, 1, "NAD LOW NN") \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptSmoothing, "SMO", 2, 0)
+  X(kOptSmoothing, "SMO", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(NpregOption, NPREG_OPTIONS);
 constexpr std::int32_t kGridInput = 2;
 constexpr std::int32_t kMethodKernel = 1;

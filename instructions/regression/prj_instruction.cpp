@@ -35,24 +35,24 @@
 namespace {
 
 #define PRJ_OPTIONS(X) \
-  X(kOptScale, "SCA", 2, 0) \
-  X(kOptDensity, "DEN", 48, 0) \
-  X(kOptCdf, "CDF", 48, 0) \
-  X(kOptMills, "MIL", 48, 0) \
-  X(kOptDmills, "DMI", 48, 0) \
-  X(kOptWeight, "WEI", 48, 0) \
-  X(kOptLower, "LOW", 45, 0) \
-  X(kOptUpper, "UPP", 45, 0) \
-  X(kOptTruncate, "TRU", 45, 0) \
+  X(kOptScale, "SCA", typeid_::kReal, 0) \
+  X(kOptDensity, "DEN", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptCdf, "CDF", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptMills, "MIL", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptDmills, "DMI", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptWeight, "WEI", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptLower, "LOW", typeid_::kFormulaReal, 0) \
+  X(kOptUpper, "UPP", typeid_::kFormulaReal, 0) \
+  X(kOptTruncate, "TRU", typeid_::kFormulaReal, 0) \
   X(kOptTop, "TOP", kSwitchOption, 0) \
-  X(kOptStdErr, "STD", 48, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptXvx, "XVX", 48, 0) \
+  X(kOptStdErr, "STD", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptXvx, "XVX", typeid_::kSeriesRealByAddress, 0) \
   X(kOptDist, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
-  X(kOptXvector, "XVE", 14, 0) \
+  X(kOptXvector, "XVE", typeid_::kVectorReal, 0) \
   X(kOptAtMean, "ATM", kSwitchOption, 0) \
-  X(kOptCoeffs, "COE", 14, 0) \
-  X(kOptResids, "RES", 48, 0)
+  X(kOptCoeffs, "COE", typeid_::kVectorReal, 0) \
+  X(kOptResids, "RES", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(PrjOption, PRJ_OPTIONS);
 
 enum Distribution : int { kProbit = 1, kLogit = 2, kExtreme = 3 };

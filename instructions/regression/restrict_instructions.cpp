@@ -41,13 +41,13 @@ namespace {
 
 // RESTRICT and MRESTRICT.
 #define RESTRICT_OWN_OPTIONS(X) \
-  X(kOptCoeffs, "COE", 413, 0) \
-  X(kOptCovmat, "COV", 436, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarVectorReal, 0) \
+  X(kOptCovmat, "COV", typeid_::kVarSymmetricReal, 0) \
   X(kOptReplace, "REP", kSwitchOption, 0) \
   X(kOptCreate, "CRE", kSwitchOption, 0) \
-  X(kOptDefine, "DEF", 52, 0) \
+  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptFrml, "FRM", 435, 0) \
+  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
   X(kOptUnravel, "UNR", kSwitchOption, 0) \
   X(kOptVector, "VEC", kSwitchOption, 0)
 ZOLT_OPTION_ENUM_AFTER(RestrictOption, RESTRICT_OWN_OPTIONS, testoption::kLeadingCount);

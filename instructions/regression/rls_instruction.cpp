@@ -44,18 +44,18 @@ namespace {
 #define RLS_OPTIONS(X) \
   ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kOptEquation, kOptLast, kOptPrint, kOptVcv) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptOrder, "ORD", 45, 0) \
-  X(kOptIndex, "IND", 433, 0) \
-  X(kOptCoeffHistory, "COH", 434, 0) \
-  X(kOptSeHistory, "SEH", 434, 0) \
-  X(kOptSigma, "SIG", 48, 0) \
-  X(kOptCusum, "CSU", 48, 0) \
-  X(kOptCusumSq, "CSQ", 48, 0) \
-  X(kOptDfHistory, "DFH", 48, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptCondition, "CON", 1, 0) \
-  X(kOptDiscount, "DIS", 2, 0) \
-  X(kOptLikelihood, "LIK", 48, 0)
+  X(kOptOrder, "ORD", typeid_::kFormulaReal, 0) \
+  X(kOptIndex, "IND", typeid_::kVarSeriesInteger, 0) \
+  X(kOptCoeffHistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptSeHistory, "SEH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptSigma, "SIG", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptCusum, "CSU", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptCusumSq, "CSQ", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptDfHistory, "DFH", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptCondition, "CON", typeid_::kInteger, 0) \
+  X(kOptDiscount, "DIS", typeid_::kReal, 0) \
+  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(RlsOption, RLS_OPTIONS);
 
 constexpr std::int32_t kRlsCapabilities = 63;

@@ -48,13 +48,13 @@ namespace {
   ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kOptEquation, kOptLast, kOptPrint, kOptVcv) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
   X(kOptMethod, "MET", kChoiceOption, 1, "LAD QUA") \
-  X(kOptQuantile, "QUA", 2, 0) \
-  X(kOptBandwidth, "BAN", 2, 0) \
-  X(kOptXXScale, "XXS", 2, 0) \
-  X(kOptDefine, "DEF", 52, 0) \
-  X(kOptFrml, "FRM", 435, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptIters, "ITE", 1, 0)
+  X(kOptQuantile, "QUA", typeid_::kReal, 0) \
+  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kOptXXScale, "XXS", typeid_::kReal, 0) \
+  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;

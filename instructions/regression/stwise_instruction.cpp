@@ -42,26 +42,26 @@
 namespace {
 
 #define STWISE_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptDefine, "DEF", 52, 0) \
-  X(kOptFrml, "FRM", 435, 0) \
-  X(kOptForce, "FOR", 1, 0) \
-  X(kOptSlenter, "SLE", 2, 0) \
-  X(kOptSlstay, "SLS", 2, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kOptForce, "FOR", typeid_::kInteger, 0) \
+  X(kOptSlenter, "SLE", typeid_::kReal, 0) \
+  X(kOptSlstay, "SLS", typeid_::kReal, 0) \
   X(kOptMethod, "MET", kChoiceOption, 1, "STE FOR BAC GTO") \
   X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
   X(kOptRobust, "ROB", kSwitchOption, 0) \
-  X(kOptLags, "LAG", 2, 0) \
+  X(kOptLags, "LAG", typeid_::kReal, 0) \
   X(kOptLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
-  X(kOptLwform, "LWF", 14, 0) \
-  X(kOptDamp, "DAM", 2, 0) \
+  X(kOptLwform, "LWF", typeid_::kVectorReal, 0) \
+  X(kOptDamp, "DAM", typeid_::kReal, 0) \
   X(kOptForm, "FOR", kChoiceOption, 0, "F CHI") \
-  X(kOptCluster, "CLU", 45, 0)
+  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(StwiseOption, STWISE_OPTIONS);
 
 enum StwiseMethod : int { kStepwise = 1, kForward = 2, kBackward = 3, kFromEnd = 4 };

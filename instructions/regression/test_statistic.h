@@ -8,10 +8,10 @@
 #include "language/statements/instruction_declaration.h"
 
 // The option rows every test instruction has first, in this order.
-#define TEST_STATISTIC_OPTIONS(X)      \
-  X(kPrint, "PRI", kSwitchOption, 1) \
-  X(kTitle, "TIT", 5, 0)             \
-  X(kScale, "SCA", kSwitchOption, 1) \
+#define TEST_STATISTIC_OPTIONS(X)       \
+  X(kPrint, "PRI", kSwitchOption, 1)    \
+  X(kTitle, "TIT", typeid_::kString, 0) \
+  X(kScale, "SCA", kSwitchOption, 1)    \
   X(kForm, "FOR", kChoiceOption, 0, "F CHI")
 namespace testoption {
 ZOLT_OPTION_ENUM(Leading, TEST_STATISTIC_OPTIONS);

@@ -40,22 +40,22 @@
 namespace {
 
 // Option rows VCV and RATIO begin with.
-#define VCV_RATIO_SHARED_OPTIONS(X)                                        \
+#define VCV_RATIO_SHARED_OPTIONS(X)                                    \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
   X(kOptPrint, "PRI", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(SharedOption, VCV_RATIO_SHARED_OPTIONS);
-#define VCV_OWN_OPTIONS(X)                   \
-  X(kOptCenter, "CEN", kSwitchOption, 0) \
-  X(kOptMatrix, "MAT", 436, 0)           \
-  X(kOptWindow, "WIN", 5, 0)             \
-  X(kOptVcvShuffle, "SHU", 26, 0)
+#define VCV_OWN_OPTIONS(X)                            \
+  X(kOptCenter, "CEN", kSwitchOption, 0)              \
+  X(kOptMatrix, "MAT", typeid_::kVarSymmetricReal, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0)           \
+  X(kOptVcvShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM_AFTER(VcvOption, VCV_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
 #define VCV_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) VCV_OWN_OPTIONS(X)
-#define RATIO_OWN_OPTIONS(X)       \
-  X(kOptMcorr, "MCO", 1, 0)    \
-  X(kOptDegrees, "DEG", 1, 0)  \
-  X(kOptTitle, "TIT", 5, 0)    \
-  X(kOptRatioShuffle, "SHU", 26, 0)
+#define RATIO_OWN_OPTIONS(X)                  \
+  X(kOptMcorr, "MCO", typeid_::kInteger, 0)   \
+  X(kOptDegrees, "DEG", typeid_::kInteger, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0)    \
+  X(kOptRatioShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM_AFTER(RatioOption, RATIO_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
 #define RATIO_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) RATIO_OWN_OPTIONS(X)
 

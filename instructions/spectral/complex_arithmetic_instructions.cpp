@@ -16,11 +16,11 @@ namespace {
 #define CAC_OPTIONS(X) X(kOptStandardize, "STA", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(CacOption, CAC_OPTIONS);
 // CSC and CMU.
-#define COMPLEX_SCALE_OPTIONS(X) X(kOptScale, "SCA", 2, 0)
+#define COMPLEX_SCALE_OPTIONS(X) X(kOptScale, "SCA", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(ScaleOption, COMPLEX_SCALE_OPTIONS);
-#define CSA_OPTIONS(X) X(kOptInterval, "INT", 1, 0)
+#define CSA_OPTIONS(X) X(kOptInterval, "INT", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(CsaOption, CSA_OPTIONS);
-#define FOL_OPTIONS(X) X(kOptFactor, "FAC", 1, 0)
+#define FOL_OPTIONS(X) X(kOptFactor, "FAC", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(FolOption, FOL_OPTIONS);
 
 template <class F>

@@ -23,10 +23,10 @@ namespace {
 
 #define CPR_OPTIONS(X) \
   X(kOptLabels, "LC", kChoiceOption, 2, "PER ENT FRE") \
-  X(kOptLength, "LEN", 1, 0) \
-  X(kOptNumber, "NUM", 1, -32766) \
-  X(kOptInterval, "INT", 1, 0) \
-  X(kOptPicture, "PIC", 5, 0)
+  X(kOptLength, "LEN", typeid_::kInteger, 0) \
+  X(kOptNumber, "NUM", typeid_::kInteger, -32766) \
+  X(kOptInterval, "INT", typeid_::kInteger, 0) \
+  X(kOptPicture, "PIC", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CprOption, CPR_OPTIONS);
 constexpr int kLabelPeriods = 1, kLabelFrequencies = 3;
 constexpr int kColumnWidth = 25;

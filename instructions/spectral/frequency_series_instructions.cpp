@@ -29,7 +29,7 @@ namespace {
 ZOLT_OPTION_ENUM(RtoOption, RTO_OPTIONS);
 #define CTO_OPTIONS(X) \
   X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
-  X(kOptInterval, "INT", 1, 0)
+  X(kOptInterval, "INT", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(CtoOption, CTO_OPTIONS);
 
 // The series of the next card, resolved by number; `wanted` 0 reads all.

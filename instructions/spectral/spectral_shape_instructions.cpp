@@ -29,14 +29,14 @@
 namespace {
 
 #define WIN_OPTIONS(X) \
-  X(kOptWidth, "WID", 1, 0) \
+  X(kOptWidth, "WID", typeid_::kInteger, 0) \
   X(kOptWindowType, "TYP", kChoiceOption, 1, "FLA TEN QUA TRI") \
-  X(kOptMask, "MAS", 24, 0) \
-  X(kOptForm, "FOR", 14, 0)
+  X(kOptMask, "MAS", typeid_::kSeriesComplex, 0) \
+  X(kOptForm, "FOR", typeid_::kVectorReal, 0)
 ZOLT_OPTION_ENUM(WinOption, WIN_OPTIONS);
 #define TAP_OPTIONS(X) \
-  X(kOptFraction, "FRA", 2, 0) \
-  X(kOptAffected, "AFF", 1, 0) \
+  X(kOptFraction, "FRA", typeid_::kReal, 0) \
+  X(kOptAffected, "AFF", typeid_::kInteger, 0) \
   X(kOptTaperType, "TYP", kChoiceOption, 1, "TRA COS")
 ZOLT_OPTION_ENUM(TapOption, TAP_OPTIONS);
 #define POL_OPTIONS(X) X(kOptPeriods, "PER", kSwitchOption, 0)
@@ -44,7 +44,7 @@ ZOLT_OPTION_ENUM(PolOption, POL_OPTIONS);
 #define CXT_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
-  X(kOptTitle, "TIT", 5, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CxtOption, CXT_OPTIONS);
 
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }

@@ -19,9 +19,9 @@
 namespace {
 
 // FFT and IFT.
-#define FOURIER_OPTIONS(X) X(kOptWidth, "WID", 1, 0)
+#define FOURIER_OPTIONS(X) X(kOptWidth, "WID", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(FourierOption, FOURIER_OPTIONS);
-#define TRFUNC_OPTIONS(X) X(kOptEquation, "EQU", 6, 0)
+#define TRFUNC_OPTIONS(X) X(kOptEquation, "EQU", typeid_::kEquation, 0)
 ZOLT_OPTION_ENUM(TrfuncOption, TRFUNC_OPTIONS);
 
 // Forward: X_k = sum_j x_j exp(-2 pi i j k / n). Inverse: the conjugate of

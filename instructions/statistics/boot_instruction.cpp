@@ -22,10 +22,10 @@ namespace {
 
 #define BOOT_OPTIONS(X) \
   X(kOptReplace, "REP", kSwitchOption, 1) \
-  X(kOptBlock, "BLO", 2, 0) \
+  X(kOptBlock, "BLO", typeid_::kReal, 0) \
   X(kOptMethod, "MET", kChoiceOption, 1, "OVE NOO STA CIR") \
   X(kOptPanel, "PAN", kSwitchOption, 0) \
-  X(kOptSmpl, "SMP", 45, 0)
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(BootOption, BOOT_OPTIONS);
 enum BlockMethod : int { kOverlap = 1, kNoOverlap = 2, kStationary = 3, kCircular = 4 };
 

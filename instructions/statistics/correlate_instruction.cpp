@@ -24,20 +24,20 @@ namespace {
 
 #define CORRELATE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptNumber, "NUM", 1, 0) \
-  X(kOptResults, "RES", 48, 0) \
-  X(kOptPartials, "PAR", 48, 0) \
-  X(kOptInverse, "INV", 48, 0) \
-  X(kOptStdErrs, "STD", 48, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptNumber, "NUM", typeid_::kInteger, 0) \
+  X(kOptResults, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptPartials, "PAR", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptInverse, "INV", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptStdErrs, "STD", typeid_::kSeriesRealByAddress, 0) \
   X(kOptCovariances, "COV", kSwitchOption, 0) \
   X(kOptCenter, "CEN", kSwitchOption, 1) \
   X(kOptMethod, "MET", kChoiceOption, 2, "YUL BUR") \
   X(kOptQStats, "QST", kSwitchOption, 0) \
   X(kOptSpan, "SPA", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
   X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
 ZOLT_OPTION_ENUM(CorrelateOption, CORRELATE_OPTIONS);
 constexpr int kMethodYule = 1;

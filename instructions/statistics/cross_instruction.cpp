@@ -27,17 +27,17 @@ namespace {
 
 #define CROSS_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptResults, "RES", 48, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
+  X(kOptResults, "RES", typeid_::kSeriesRealByAddress, 0) \
   X(kOptCovariances, "COV", kSwitchOption, 0) \
   X(kOptCenter, "CEN", kSwitchOption, 1) \
   X(kOptQStats, "QST", kSwitchOption, 0) \
   X(kOptSpan, "SPA", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
   X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
 ZOLT_OPTION_ENUM(CrossOption, CROSS_OPTIONS);
 

@@ -35,14 +35,14 @@ namespace {
 #define DENSITY_OPTIONS(X) \
   X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR HIS") \
   X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
-  X(kOptBandwidth, "BAN", 2, 0) \
-  X(kOptMaxGrid, "MAX", 1, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptDerivative, "DER", 48, 0) \
+  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kOptMaxGrid, "MAX", typeid_::kInteger, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptDerivative, "DER", typeid_::kSeriesRealByAddress, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
   X(kOptCounts, "COU", kSwitchOption, 0) \
-  X(kOptSmoothing, "SMO", 2, 0)
+  X(kOptSmoothing, "SMO", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(DensityOption, DENSITY_OPTIONS);
 constexpr int kTypeHistogram = 7;
 constexpr int kGridInput = 2;

@@ -27,9 +27,9 @@ namespace {
 
 #define EXTREMUM_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptShuffle, "SHU", 26, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(ExtremumOption, EXTREMUM_OPTIONS);
 
 struct Extremes {

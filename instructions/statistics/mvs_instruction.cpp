@@ -27,17 +27,17 @@
 namespace {
 
 #define MVS_OPTIONS(X) \
-  X(kOptWidth, "WID", 1, 5) \
+  X(kOptWidth, "WID", typeid_::kInteger, 5) \
   X(kOptCentre, "CEN", kSwitchOption, 0) \
   X(kOptExtend, "EXT", kChoiceOption, 0, "ZER REP RES SHO") \
-  X(kOptMean, "MEA", 48, 0) \
-  X(kOptVariance, "VAR", 48, 0) \
-  X(kOptMinimum, "MIN", 48, 0) \
-  X(kOptMaximum, "MAX", 48, 0) \
-  X(kOptMedian, "MED", 48, 0) \
-  X(kOptIqr, "IQR", 48, 0) \
-  X(kOptFractiles, "FRA", 51, 0) \
-  X(kOptResults, "RES", 434, 0)
+  X(kOptMean, "MEA", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptVariance, "VAR", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptMinimum, "MIN", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptMaximum, "MAX", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptMedian, "MED", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptIqr, "IQR", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptFractiles, "FRA", typeid_::kElementArrayReal, 0) \
+  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(MvsOption, MVS_OPTIONS);
 
 // Values of EXT, by choice number.

@@ -24,15 +24,15 @@
 namespace {
 
 #define SST_OPTIONS(X) \
-  X(kOptSmpl, "SMP", 45, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kOptProduct, "PRO", kSwitchOption, 0) \
   X(kOptMaximum, "MAX", kSwitchOption, 0) \
   X(kOptMinimum, "MIN", kSwitchOption, 0) \
   X(kOptMean, "MEA", kSwitchOption, 0) \
-  X(kOptFractile, "FRA", 2, 0) \
+  X(kOptFractile, "FRA", typeid_::kReal, 0) \
   X(kOptPanel, "PAN", kSwitchOption, 1) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptStart, "STA", 57, 0)
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptStart, "STA", typeid_::kFormulaAny, 0)
 ZOLT_OPTION_ENUM(SstOption, SST_OPTIONS);
 
 enum class Reduction { kSum, kProduct, kMaximum, kMinimum };

@@ -32,13 +32,13 @@ namespace {
 
 #define STATS_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptShuffle, "SHU", 26, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0) \
   X(kOptMoments, "MOM", kSwitchOption, 1) \
   X(kOptFractiles, "FRA", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
   X(kOptCentre, "CEN", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(StatsOption, STATS_OPTIONS);
 

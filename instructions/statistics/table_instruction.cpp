@@ -28,13 +28,13 @@ namespace {
 
 #define TABLE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptWeight, "WEI", 45, 0) \
-  X(kOptMatrix, "MAT", 422, 0) \
-  X(kOptPicture, "PIC", 5, 0) \
-  X(kOptShuffle, "SHU", 26, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kOptMatrix, "MAT", typeid_::kVarRectangularReal, 0) \
+  X(kOptPicture, "PIC", typeid_::kString, 0) \
+  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(TableOption, TABLE_OPTIONS);
 constexpr int kFirstSeriesParameter = 3;
 

@@ -53,29 +53,29 @@
 namespace {
 
 #define NLSYSTEM_OPTIONS(X) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptFrm, "FRM", 452, 0) \
-  X(kOptJacobian, "JAC", 45, 0) \
-  X(kOptSv, "SV", 442, 0) \
-  X(kOptCv, "CV", 16, 0) \
-  X(kOptStartup, "STA", 57, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnlyIf, "ONL", 45, 0) \
-  X(kOptEstimate, "EST", 57, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptIters, "ITE", 1, 100) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptFrm, "FRM", typeid_::kFormulaVectorReal, 0) \
+  X(kOptJacobian, "JAC", typeid_::kFormulaReal, 0) \
+  X(kOptSv, "SV", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
-  X(kOptParmset, "PAR", 8, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
   SYSTEM_GMM_OPTIONS(X) \
   SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
   X(kOptSigma, "SIG", kSwitchOption, 0) \
-  X(kOptCvout, "CVO", 436, 0) \
-  X(kOptResiduals, "RES", 434, 0) \
-  X(kOptDerivatives, "DER", 453, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kOptResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptDerivatives, "DER", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
   X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
   X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS")
 ZOLT_OPTION_ENUM(NlsystemOption, NLSYSTEM_OPTIONS);

@@ -57,29 +57,29 @@
 namespace {
 
 #define SUR_OPTIONS(X) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptCv, "CV", 16, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptIters, "ITE", 1, 1) \
+  X(kOptIters, "ITE", typeid_::kInteger, 1) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   SYSTEM_GMM_OPTIONS(X) \
   X(kOptOptimal, "OPT", kSwitchOption, 0) \
   SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
   X(kOptSigma, "SIG", kSwitchOption, 1) \
-  X(kOptCvout, "CVO", 436, 0) \
-  X(kOptResiduals, "RES", 434, 0) \
-  X(kOptCoeffs, "COE", 422, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
+  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kOptResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
   X(kOptCmoment, "CMO", kSwitchOption, 0) \
   X(kOptSetup, "SET", kSwitchOption, 0) \
   X(kOptCreate, "CRE", kSwitchOption, 0) \
   X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptZumean, "ZUM", 14, 0) \
+  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
   X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
   X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
-  X(kOptEquate, "EQU", 21, 0) \
-  X(kOptShuffle, "SHU", 26, 0)
+  X(kOptEquate, "EQU", typeid_::kVectorInteger, 0) \
+  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(SurOption, SUR_OPTIONS);
 
 constexpr std::int32_t kSurCapabilities = 15;

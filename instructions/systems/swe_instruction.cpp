@@ -41,21 +41,21 @@
 namespace {
 
 #define SWE_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
   X(kOptLast, "LAS", kSwitchOption, 0) \
   X(kOptDependent, "DEP", kSwitchOption, 1) \
-  X(kOptCoeffs, "COE", 422, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
   X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptCvout, "CVO", 436, 0) \
-  X(kOptGroup, "GRO", 45, 0) \
-  X(kOptSeries, "SER", 434, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kOptGroup, "GRO", typeid_::kFormulaReal, 0) \
+  X(kOptSeries, "SER", typeid_::kVarVectorSeriesReal, 0) \
   X(kOptProject, "PRJ", kChoiceOption, 1, "RES FIT") \
   X(kOptVariance, "VAR", kChoiceOption, 1, "HOM HET") \
   X(kOptAverage, "AVE", kChoiceOption, 1, "COU SIM PRE") \
-  X(kOptIbetas, "IBE", 437, 0)
+  X(kOptIbetas, "IBE", typeid_::kVarVectorRectangularReal, 0)
 ZOLT_OPTION_ENUM(SweOption, SWE_OPTIONS);
 enum : int { kResiduals = 1, kFitted = 2 };
 enum : int { kHomogeneous = 1, kHeterogeneous = 2 };

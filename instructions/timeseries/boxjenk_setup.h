@@ -14,43 +14,43 @@ class EQUATION;
 #define BOXJENK_OPTIONS(X) \
   X(kBoxPrint, "PRI", kSwitchOption, 1) \
   X(kBoxVcv, "VCV", kSwitchOption, 0) \
-  X(kBoxDfc, "DFC", 1, 0) \
-  X(kBoxIterations, "ITE", 1, 100) \
+  X(kBoxDfc, "DFC", typeid_::kInteger, 0) \
+  X(kBoxIterations, "ITE", typeid_::kInteger, 100) \
   X(kBoxTrace, "TRA", kSwitchOption, 0) \
-  X(kBoxDefine, "DEF", 52, 0) \
-  X(kBoxInputs, "INP", 1, 0) \
+  X(kBoxDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kBoxInputs, "INP", typeid_::kInteger, 0) \
   X(kBoxConstant, "CON", kSwitchOption, 0) \
-  X(kBoxAr, "AR", 50, 0) \
-  X(kBoxMa, "MA", 50, 0) \
-  X(kBoxSar, "SAR", 50, 0) \
-  X(kBoxSma, "SMA", 50, 0) \
-  X(kBoxInitial, "INI", 14, 0) \
-  X(kBoxSpan, "SPA", 1, 0) \
-  X(kBoxDiffs, "DIF", 1, 0) \
-  X(kBoxSdiffs, "SDI", 1, 0) \
+  X(kBoxAr, "AR", typeid_::kElementArrayInteger, 0) \
+  X(kBoxMa, "MA", typeid_::kElementArrayInteger, 0) \
+  X(kBoxSar, "SAR", typeid_::kElementArrayInteger, 0) \
+  X(kBoxSma, "SMA", typeid_::kElementArrayInteger, 0) \
+  X(kBoxInitial, "INI", typeid_::kVectorReal, 0) \
+  X(kBoxSpan, "SPA", typeid_::kInteger, 0) \
+  X(kBoxDiffs, "DIF", typeid_::kInteger, 0) \
+  X(kBoxSdiffs, "SDI", typeid_::kInteger, 0) \
   X(kBoxApplyDiffs, "APP", kSwitchOption, 0) \
-  X(kBoxCvcrit, "CVC", 2, 0) \
-  X(kBoxSubiterations, "SUB", 1, 30) \
+  X(kBoxCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kBoxSubiterations, "SUB", typeid_::kInteger, 30) \
   X(kBoxRegressors, "REG", kSwitchOption, 0) \
-  X(kBoxEntries, "ENT", 1, 0) \
+  X(kBoxEntries, "ENT", typeid_::kInteger, 0) \
   X(kBoxMethod, "MET", kChoiceOption, 1, "GAU BFG SIM GEN ANN GA CG INI EVA") \
   X(kBoxPmethod, "PME", kChoiceOption, 0, "GAU BFG SIM GEN ANN GA CG INI") \
-  X(kBoxPiters, "PIT", 1, 0) \
+  X(kBoxPiters, "PIT", typeid_::kInteger, 0) \
   X(kBoxMaxl, "MAX", kSwitchOption, 0) \
   X(kBoxDemean, "DEM", kSwitchOption, 0) \
-  X(kBoxDerives, "DER", 434, 0) \
-  X(kBoxSmpl, "SMP", 45, 0) \
-  X(kBoxTitle, "TIT", 5, 0) \
+  X(kBoxDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kBoxSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kBoxTitle, "TIT", typeid_::kString, 0) \
   X(kBoxOutliers, "OUT", kChoiceOption, 1, "NON AO LS TC STA ALL") \
   X(kBoxGls, "GLS", kSwitchOption, 0) \
-  X(kBoxCritical, "CRI", 2, 0) \
-  X(kBoxMean, "MEA", 52, 0) \
-  X(kBoxForecast, "FOR", 48, 0) \
-  X(kBoxAdjust, "ADJ", 48, 0) \
-  X(kBoxSteps, "STE", 1, 0) \
-  X(kBoxLikelihood, "LIK", 48, 0) \
-  X(kBoxSv, "SV", 45, 0) \
-  X(kBoxT0, "T0", 2, 0)
+  X(kBoxCritical, "CRI", typeid_::kReal, 0) \
+  X(kBoxMean, "MEA", typeid_::kEquationByAddress, 0) \
+  X(kBoxForecast, "FOR", typeid_::kSeriesRealByAddress, 0) \
+  X(kBoxAdjust, "ADJ", typeid_::kSeriesRealByAddress, 0) \
+  X(kBoxSteps, "STE", typeid_::kInteger, 0) \
+  X(kBoxLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kBoxSv, "SV", typeid_::kFormulaReal, 0) \
+  X(kBoxT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(BoxjenkOption, BOXJENK_OPTIONS);
 
 // OUT choices.

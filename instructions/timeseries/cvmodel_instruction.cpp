@@ -43,27 +43,27 @@ namespace {
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptObs, "OBS", 1, 0) \
-  X(kOptIters, "ITE", 1, 100) \
+  X(kOptObs, "OBS", typeid_::kInteger, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 100) \
   X(kOptMethod, "MET", kChoiceOption, 1, "BFG SIM GEN ANN GA CG EVA") \
   X(kOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG") \
-  X(kOptPiters, "PIT", 1, 0) \
-  X(kOptParmset, "PAR", 8, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
-  X(kOptSubiters, "SUB", 1, 30) \
-  X(kOptFactor, "FAC", 422, 0) \
-  X(kOptHessian, "HES", 16, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptPdf, "PDF", 2, 0) \
+  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kOptFactor, "FAC", typeid_::kVarRectangularReal, 0) \
+  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptPdf, "PDF", typeid_::kReal, 0) \
   X(kOptDmatrix, "DMA", kChoiceOption, 1, "CON IDE MAR") \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptA, "A", 441, 0) \
-  X(kOptB, "B", 441, 0) \
-  X(kOptV, "V", 442, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnlyIf, "ONL", 45, 0) \
-  X(kOptDvector, "DVE", 413, 0) \
-  X(kOptT0, "T0", 2, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptA, "A", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptB, "B", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptV, "V", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptDvector, "DVE", typeid_::kVarVectorReal, 0) \
+  X(kOptT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(CvmodelOption, CVMODEL_OPTIONS);
 
 // MET choices (PME lacks EVA).

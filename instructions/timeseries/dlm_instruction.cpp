@@ -35,63 +35,63 @@ namespace {
 #define DLM_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
   X(kOptType, "TYP", kChoiceOption, 1, "FIL SMO CON SIM CSI") \
-  X(kOptA, "A", 441, 0) \
-  X(kOptB, "B", 441, 0) \
-  X(kOptC, "C", 441, 0) \
-  X(kOptY, "Y", 452, 0) \
-  X(kOptSW, "SW", 442, 0) \
-  X(kOptSV, "SV", 442, 0) \
-  X(kOptF, "F", 441, 0) \
-  X(kOptSX0, "SX0", 442, 0) \
-  X(kOptX0, "X0", 452, 0) \
-  X(kOptQ, "Q", 442, 0) \
-  X(kOptR, "R", 442, 0) \
-  X(kOptZ, "Z", 452, 0) \
-  X(kOptMU, "MU", 452, 0) \
-  X(kOptDiscount, "DIS", 452, 0) \
+  X(kOptA, "A", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptB, "B", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptC, "C", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptY, "Y", typeid_::kFormulaVectorReal, 0) \
+  X(kOptSW, "SW", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptSV, "SV", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptF, "F", typeid_::kFormulaRectangularReal, 0) \
+  X(kOptSX0, "SX0", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptX0, "X0", typeid_::kFormulaVectorReal, 0) \
+  X(kOptQ, "Q", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptR, "R", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptZ, "Z", typeid_::kFormulaVectorReal, 0) \
+  X(kOptMU, "MU", typeid_::kFormulaVectorReal, 0) \
+  X(kOptDiscount, "DIS", typeid_::kFormulaVectorReal, 0) \
   X(kOptPresample, "PRE", kChoiceOption, 2, "ERG X0 X1 DIF") \
   X(kOptExact, "EXA", kSwitchOption, 0) \
   X(kOptFree, "FRE", kSwitchOption, 0) \
-  X(kOptSH0, "SH0", 442, 0) \
-  X(kOptG, "G", 15, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptVhat, "VHA", 464, 0) \
-  X(kOptSvhat, "SVH", 443, 0) \
-  X(kOptWhat, "WHA", 464, 0) \
-  X(kOptSwhat, "SWH", 443, 0) \
-  X(kOptYhat, "YHA", 464, 0) \
-  X(kOptGain, "GAI", 466, 0) \
-  X(kOptLik, "LIK", 48, 0) \
-  X(kOptSig, "SIG", 48, 0) \
-  X(kOptDfh, "DFH", 48, 0) \
-  X(kOptCondition, "CON", 1, 0) \
+  X(kOptSH0, "SH0", typeid_::kFormulaSymmetricReal, 0) \
+  X(kOptG, "G", typeid_::kRectangularReal, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptVhat, "VHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kOptSvhat, "SVH", typeid_::kVarSeriesSymmetricReal, 0) \
+  X(kOptWhat, "WHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kOptSwhat, "SWH", typeid_::kVarSeriesSymmetricReal, 0) \
+  X(kOptYhat, "YHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kOptGain, "GAI", typeid_::kVarSeriesRectangularReal, 0) \
+  X(kOptLik, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptSig, "SIG", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptDfh, "DFH", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptCondition, "CON", typeid_::kInteger, 0) \
   X(kOptScale, "SCA", kSwitchOption, 0) \
   X(kOptVariance, "VAR", kChoiceOption, 1, "KNO CON CHI") \
-  X(kOptPdf, "PDF", 2, 0) \
-  X(kOptPsc, "PSC", 2, 0) \
-  X(kOptVdi, "VDI", 45, 0) \
-  X(kOptParmset, "PAR", 8, 0) \
-  X(kOptIterations, "ITE", 1, 100) \
-  X(kOptCvc, "CVC", 2, 0) \
+  X(kOptPdf, "PDF", typeid_::kReal, 0) \
+  X(kOptPsc, "PSC", typeid_::kReal, 0) \
+  X(kOptVdi, "VDI", typeid_::kFormulaReal, 0) \
+  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
+  X(kOptIterations, "ITE", typeid_::kInteger, 100) \
+  X(kOptCvc, "CVC", typeid_::kReal, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptSubiterations, "SUB", 1, 30) \
+  X(kOptSubiterations, "SUB", typeid_::kInteger, 30) \
   X(kOptMethod, "MET", kChoiceOption, 8, "BFG SIM GEN ANN GA CG GAU SOL") \
   X(kOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG GAU") \
-  X(kOptPiterations, "PIT", 1, 0) \
-  X(kOptHessian, "HES", 16, 0) \
-  X(kOptStart, "STA", 57, 0) \
-  X(kOptReject, "REJ", 45, 0) \
-  X(kOptOnly, "ONL", 45, 0) \
-  X(kOptEstimate, "EST", 45, 0) \
-  X(kOptLimit, "LIM", 1, 0) \
-  X(kOptSave, "SAV", 467, 0) \
-  X(kOptGet, "GET", 10, 0) \
-  X(kOptT0, "T0", 2, 0) \
-  X(kOptFpr, "FPR", 471, 0) \
-  X(kOptFpo, "FPO", 476, 0) \
-  X(kOptFsp, "FSP", 476, 0)
+  X(kOptPiterations, "PIT", typeid_::kInteger, 0) \
+  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kOptStart, "STA", typeid_::kFormulaAny, 0) \
+  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kOptOnly, "ONL", typeid_::kFormulaReal, 0) \
+  X(kOptEstimate, "EST", typeid_::kFormulaReal, 0) \
+  X(kOptLimit, "LIM", typeid_::kInteger, 0) \
+  X(kOptSave, "SAV", typeid_::kVarDlm, 0) \
+  X(kOptGet, "GET", typeid_::kDlm, 0) \
+  X(kOptT0, "T0", typeid_::kReal, 0) \
+  X(kOptFpr, "FPR", typeid_::kFunctionTwoToReal, 0) \
+  X(kOptFpo, "FPO", typeid_::kFunctionFourToReal, 0) \
+  X(kOptFsp, "FSP", typeid_::kFunctionFourToReal, 0)
 ZOLT_OPTION_ENUM(DlmOption, DLM_OPTIONS);
 
 

@@ -31,26 +31,26 @@
 namespace {
 
 #define DSGE_OPTIONS(X) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptInitial, "INI", 14, 0) \
-  X(kOptIters, "ITE", 1, 50) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptInitial, "INI", typeid_::kVectorReal, 0) \
+  X(kOptIters, "ITE", typeid_::kInteger, 50) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptExpand, "EXP", kChoiceOption, 1, "NON LIN LOG") \
-  X(kOptA, "A", 422, 0) \
-  X(kOptF, "F", 422, 0) \
-  X(kOptZ, "Z", 413, 0) \
-  X(kOptEtz, "ETZ", 437, 0) \
-  X(kOptCutoff, "CUT", 2, 0) \
-  X(kOptSteady, "STE", 413, 0) \
+  X(kOptA, "A", typeid_::kVarRectangularReal, 0) \
+  X(kOptF, "F", typeid_::kVarRectangularReal, 0) \
+  X(kOptZ, "Z", typeid_::kVarVectorReal, 0) \
+  X(kOptEtz, "ETZ", typeid_::kVarVectorRectangularReal, 0) \
+  X(kOptCutoff, "CUT", typeid_::kReal, 0) \
+  X(kOptSteady, "STE", typeid_::kVarVectorReal, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptSolver, "SOL", kChoiceOption, 1, "LU SVD") \
   X(kOptAnalyze, "ANA", kChoiceOption, 1, "FUL OUT INP") \
   X(kOptForm, "FOR", kChoiceOption, 1, "SIM SEC FIR") \
-  X(kOptComponents, "COM", 437, 0) \
-  X(kOptDefinitions, "DEF", 52, 0) \
-  X(kOptControls, "CON", 1, 0) \
-  X(kOptRoots, "ROO", 413, 0) \
-  X(kOptXss, "XSS", 413, 0)
+  X(kOptComponents, "COM", typeid_::kVarVectorRectangularReal, 0) \
+  X(kOptDefinitions, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kOptControls, "CON", typeid_::kInteger, 0) \
+  X(kOptRoots, "ROO", typeid_::kVarVectorReal, 0) \
+  X(kOptXss, "XSS", typeid_::kVarVectorReal, 0)
 ZOLT_OPTION_ENUM(DsgeOption, DSGE_OPTIONS);
 
 enum Expansion : int { kNone = 1, kLinear, kLog };

@@ -27,16 +27,16 @@ namespace {
 
 #define ERRORS_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptFactor, "FAC", 15, 0) \
-  X(kOptCv, "CV", 16, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
   X(kOptImpulses, "IMP", kSwitchOption, 0) \
-  X(kOptSave, "SAV", 437, 0) \
-  X(kOptResults, "RES", 453, 0) \
-  X(kOptLabels, "LAB", 20, 0) \
-  X(kOptStderrs, "STD", 434, 0)
+  X(kOptSave, "SAV", typeid_::kVarVectorRectangularReal, 0) \
+  X(kOptResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kOptLabels, "LAB", typeid_::kVectorString, 0) \
+  X(kOptStderrs, "STD", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(ErrorsOption, ERRORS_OPTIONS);
 
 // Card fields: the equation, the series of its standard errors, the entry

@@ -28,21 +28,21 @@ namespace {
 #define ESMOOTH_OPTIONS(X) \
   X(kOptTrend, "TRE", kChoiceOption, 1, "NON LIN EXP SEL") \
   X(kOptSeasonal, "SEA", kChoiceOption, 1, "NON ADD MUL SEL") \
-  X(kOptAlpha, "ALP", 2, 0) \
-  X(kOptGamma, "GAM", 2, 0) \
-  X(kOptDelta, "DEL", 2, 0) \
+  X(kOptAlpha, "ALP", typeid_::kReal, 0) \
+  X(kOptGamma, "GAM", typeid_::kReal, 0) \
+  X(kOptDelta, "DEL", typeid_::kReal, 0) \
   X(kOptEstimate, "EST", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", 1, 0) \
-  X(kOptSmoothed, "SMO", 48, 0) \
-  X(kOptFactors, "FAC", 48, 0) \
-  X(kOptResids, "RES", 48, 0) \
-  X(kOptFitted, "FIT", 48, 0) \
-  X(kOptForecast, "FOR", 48, 0) \
+  X(kOptSpan, "SPA", typeid_::kInteger, 0) \
+  X(kOptSmoothed, "SMO", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptFactors, "FAC", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptResids, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptFitted, "FIT", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptForecast, "FOR", typeid_::kSeriesRealByAddress, 0) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptConstrain, "CON", kSwitchOption, 0) \
   X(kOptInitial, "INI", kChoiceOption, 1, "FUL STA") \
-  X(kOptSteps, "STE", 1, 0) \
-  X(kOptWindow, "WIN", 5, 0)
+  X(kOptSteps, "STE", typeid_::kInteger, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(EsmoothOption, ESMOOTH_OPTIONS);
 constexpr std::int32_t kSelect = 4;
 constexpr std::int32_t kInitialStart = 2;

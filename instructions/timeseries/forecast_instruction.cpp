@@ -23,24 +23,24 @@ namespace {
 
 #define FORECAST_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptResults, "RES", 434, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptStderrs, "STD", 434, 0) \
-  X(kOptErrors, "ERR", 434, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
+  X(kOptStderrs, "STD", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptErrors, "ERR", typeid_::kVarVectorSeriesReal, 0) \
   X(kOptStatic, "STA", kSwitchOption, 0) \
-  X(kOptIterations, "ITE", 1, 50) \
-  X(kOptDamping, "DAM", 2, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptIterations, "ITE", typeid_::kInteger, 50) \
+  X(kOptDamping, "DAM", typeid_::kReal, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptPaths, "PAT", kSwitchOption, 0) \
   X(kOptInput, "INP", kSwitchOption, 0) \
-  X(kOptShocks, "SHO", 14, 0) \
-  X(kOptMatrix, "MAT", 15, 0) \
-  X(kOptSkip, "SKI", 1, 0)
+  X(kOptShocks, "SHO", typeid_::kVectorReal, 0) \
+  X(kOptMatrix, "MAT", typeid_::kRectangularReal, 0) \
+  X(kOptSkip, "SKI", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(ForecastOption, FORECAST_OPTIONS);
 
 // Card fields: the equation, the series of its forecasts, its first entry.

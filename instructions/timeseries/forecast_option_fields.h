@@ -11,13 +11,13 @@ struct ForecastEngine;
 
 // The horizon and the solution controls SIMULATE and STEPS share: STEPS,
 // FROM, TO, ITERS, DAMPING, CVCRIT and TRACE.
-#define FORECAST_SOLUTION_OPTIONS(X)          \
-  X(kOptSteps, "STE", 1, -32766)             \
-  X(kOptFrom, "FRO", 1, -32766)              \
-  X(kOptTo, "TO", 1, -32766)                 \
-  X(kOptIterations, "ITE", 1, 50)            \
-  X(kOptDamping, "DAM", 2, 0)                \
-  X(kOptCvcrit, "CVC", 2, 0)                 \
+#define FORECAST_SOLUTION_OPTIONS(X)              \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766)  \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766)   \
+  X(kOptTo, "TO", typeid_::kInteger, -32766)      \
+  X(kOptIterations, "ITE", typeid_::kInteger, 50) \
+  X(kOptDamping, "DAM", typeid_::kReal, 0)        \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0)         \
   X(kOptTrace, "TRA", kSwitchOption, 0)
 
 // An entry or count option's value, kEntryNotGiven when not written.

@@ -30,16 +30,16 @@ namespace {
 
 #define HISTORY_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptFactor, "FAC", 15, 0) \
-  X(kOptCv, "CV", 16, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
   X(kOptAdd, "ADD", kSwitchOption, 0) \
-  X(kOptResults, "RES", 434, 0) \
-  X(kOptLabels, "LAB", 20, 0)
+  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptLabels, "LAB", typeid_::kVectorString, 0)
 ZOLT_OPTION_ENUM(HistoryOption, HISTORY_OPTIONS);
 
 // Card fields: the equation, the first of its n + 1 result series, the

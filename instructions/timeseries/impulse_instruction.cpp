@@ -25,20 +25,20 @@ namespace {
 
 #define IMPULSE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptFactor, "FAC", 15, 0) \
-  X(kOptCv, "CV", 16, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
   X(kOptPaths, "PAT", kSwitchOption, 0) \
   X(kOptInput, "INP", kSwitchOption, 0) \
-  X(kOptShocks, "SHO", 14, 0) \
-  X(kOptMatrix, "MAT", 15, 0) \
-  X(kOptFrom, "FRO", 39, 0) \
-  X(kOptResults, "RES", 453, 0) \
-  X(kOptLabels, "LAB", 20, 0) \
-  X(kOptColumn, "COL", 1, 0) \
-  X(kOptFlatten, "FLA", 422, 0)
+  X(kOptShocks, "SHO", typeid_::kVectorReal, 0) \
+  X(kOptMatrix, "MAT", typeid_::kRectangularReal, 0) \
+  X(kOptFrom, "FRO", typeid_::kEntryNumber, 0) \
+  X(kOptResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kOptLabels, "LAB", typeid_::kVectorString, 0) \
+  X(kOptColumn, "COL", typeid_::kInteger, 0) \
+  X(kOptFlatten, "FLA", typeid_::kVarRectangularReal, 0)
 ZOLT_OPTION_ENUM(ImpulseOption, IMPULSE_OPTIONS);
 
 // Card fields: the equation, the first series of its responses, the entry

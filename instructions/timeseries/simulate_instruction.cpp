@@ -19,12 +19,12 @@ namespace {
 
 #define SIMULATE_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptFactor, "FAC", 15, 0) \
-  X(kOptCv, "CV", 16, 0) \
-  X(kOptModel, "MOD", 7, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
   FORECAST_SOLUTION_OPTIONS(X) \
-  X(kOptResults, "RES", 434, 0)
+  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(SimulateOption, SIMULATE_OPTIONS);
 
 // Card fields: the equation, the series of its simulation, its first

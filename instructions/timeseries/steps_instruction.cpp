@@ -18,10 +18,10 @@ namespace {
 
 #define STEPS_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptResults, "RES", 478, 0) \
-  X(kOptErrors, "ERR", 434, 0) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptResults, "RES", typeid_::kVarRectangularOrVectorSeriesReal, 0) \
+  X(kOptErrors, "ERR", typeid_::kVarVectorSeriesReal, 0) \
   FORECAST_SOLUTION_OPTIONS(X)
 ZOLT_OPTION_ENUM(StepsOption, STEPS_OPTIONS);
 

@@ -5,21 +5,21 @@
 namespace theiloption {
 #define THEIL_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptOrigins, "EST", 1, 1) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
+  X(kOptOrigins, "EST", typeid_::kInteger, 1) \
   X(kOptSetUp, "SET", kSwitchOption, 0) \
-  X(kOptIterations, "ITE", 1, 50) \
-  X(kOptDamping, "DAM", 2, 0) \
-  X(kOptCvcrit, "CVC", 2, 0) \
+  X(kOptIterations, "ITE", typeid_::kInteger, 50) \
+  X(kOptDamping, "DAM", typeid_::kReal, 0) \
+  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptDump, "DUM", kSwitchOption, 0) \
   X(kOptReplace, "REP", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptForecasts, "FOR", 458, 0)
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptForecasts, "FOR", typeid_::kSeriesOrVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(TheilOption, THEIL_OPTIONS);
 }  // namespace theiloption
 

@@ -21,14 +21,14 @@ namespace {
 
 #define UFORECAST_OPTIONS(X) \
   X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", 5, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptSteps, "STE", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
+  X(kOptWindow, "WIN", typeid_::kString, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
   X(kOptStatic, "STA", kSwitchOption, 0) \
-  X(kOptStderrs, "STD", 48, 0) \
-  X(kOptErrors, "ERR", 48, 0) \
+  X(kOptStderrs, "STD", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptErrors, "ERR", typeid_::kSeriesRealByAddress, 0) \
   X(kOptSimulate, "SIM", kSwitchOption, 0) \
   X(kOptBootstrap, "BOO", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(UforecastOption, UFORECAST_OPTIONS);

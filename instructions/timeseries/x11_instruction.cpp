@@ -28,26 +28,26 @@ namespace {
 #define X11_OPTIONS(X) \
   X(kOptMode, "MOD", kChoiceOption, 1, "MUL ADD PSE LOG") \
   X(kOptPrint, "PRI", kChoiceOption, 1, "NON SHO STA LON FUL") \
-  X(kOptDecimals, "DEC", 1, -1) \
-  X(kOptFactors, "FAC", 48, 0) \
-  X(kOptAdjusted, "ADJ", 48, 0) \
-  X(kOptExtension, "EXT", 23, 0) \
-  X(kOptPrefactors, "PRE", 23, 0) \
-  X(kOptLeads, "LEA", 1, 0) \
-  X(kOptLags, "LAG", 1, 0) \
+  X(kOptDecimals, "DEC", typeid_::kInteger, -1) \
+  X(kOptFactors, "FAC", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptAdjusted, "ADJ", typeid_::kSeriesRealByAddress, 0) \
+  X(kOptExtension, "EXT", typeid_::kSeriesReal, 0) \
+  X(kOptPrefactors, "PRE", typeid_::kSeriesReal, 0) \
+  X(kOptLeads, "LEA", typeid_::kInteger, 0) \
+  X(kOptLags, "LAG", typeid_::kInteger, 0) \
   X(kOptGraduate, "GRA", kSwitchOption, 1) \
-  X(kOptLower, "LOW", 2, 0) \
-  X(kOptUpper, "UPP", 2, 0) \
+  X(kOptLower, "LOW", typeid_::kReal, 0) \
+  X(kOptUpper, "UPP", typeid_::kReal, 0) \
   X(kOptTradeDay, "TRA", kChoiceOption, 1, "NON COM APP SIG PRI") \
-  X(kOptTdSigma, "TDS", 2, 0) \
-  X(kOptDay, "DAY", 14, 0) \
-  X(kOptEquation, "EQU", 6, 0) \
-  X(kOptEaster, "EAS", 1, 0) \
-  X(kOptLaborDay, "LAB", 1, 0) \
-  X(kOptThanksgiving, "THA", 1, 0) \
-  X(kOptCritical, "CRI", 2, 0) \
+  X(kOptTdSigma, "TDS", typeid_::kReal, 0) \
+  X(kOptDay, "DAY", typeid_::kVectorReal, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptEaster, "EAS", typeid_::kInteger, 0) \
+  X(kOptLaborDay, "LAB", typeid_::kInteger, 0) \
+  X(kOptThanksgiving, "THA", typeid_::kInteger, 0) \
+  X(kOptCritical, "CRI", typeid_::kReal, 0) \
   X(kOptMultiplicative, "MUL", kSwitchOption, 0) \
-  X(kOptTrendCycle, "TC", 48, 0)
+  X(kOptTrendCycle, "TC", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(X11Option, X11_OPTIONS);
 
 // TRADEDAY choices that run the trading-day regression: COMPUTE, APPLY, SIG.

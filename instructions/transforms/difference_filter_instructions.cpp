@@ -31,35 +31,35 @@
 namespace {
 
 #define DIFF_OPTIONS(X) \
-  X(kOptD, "D", 2, 0) \
-  X(kOptSeasonal, "SDI", 1, 0) \
-  X(kOptSpan, "SPA", 1, 0) \
+  X(kOptD, "D", typeid_::kReal, 0) \
+  X(kOptSeasonal, "SDI", typeid_::kInteger, 0) \
+  X(kOptSpan, "SPA", typeid_::kInteger, 0) \
   X(kOptCenter, "CEN", kSwitchOption, 0) \
   X(kOptStandardize, "STA", kSwitchOption, 0) \
-  X(kOptPad, "PAD", 2, 0)
+  X(kOptPad, "PAD", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(DiffOption, DIFF_OPTIONS);
 #define FILTER_OPTIONS(X) \
-  X(kOptEquation, "EQU", 6, 0) \
+  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
   X(kOptTruncate, "TRU", kSwitchOption, 0) \
   X(kOptExtend, "EXT", kChoiceOption, 0, "ZER REP RES MSE") \
-  X(kOptTuning, "TUN", 2, 0) \
+  X(kOptTuning, "TUN", typeid_::kReal, 0) \
   X(kOptType, "TYP", kChoiceOption, 1, "GEN FLA HEN SPE HP LAG CEN") \
-  X(kOptWidth, "WID", 1, 0) \
-  X(kOptBy, "BY", 1, 0) \
+  X(kOptWidth, "WID", typeid_::kInteger, 0) \
+  X(kOptBy, "BY", typeid_::kInteger, 0) \
   X(kOptUnitSum, "UNI", kSwitchOption, 0) \
-  X(kOptWeights, "WEI", 14, 0) \
-  X(kOptEnd, "END", 15, 0) \
+  X(kOptWeights, "WEI", typeid_::kVectorReal, 0) \
+  X(kOptEnd, "END", typeid_::kRectangularReal, 0) \
   X(kOptRemove, "REM", kChoiceOption, 0, "MEA TRE SEA BOT")
 ZOLT_OPTION_ENUM(FilterOption, FILTER_OPTIONS);
 enum FilterType : int { kGeneral = 1, kFlat = 2, kHenderson = 3, kSpencer = 4, kHp = 5, kLagging = 6, kCentered = 7 };
 enum RemoveChoice : int { kRemoveMean = 1, kRemoveTrend = 2, kRemoveSeasonal = 3, kRemoveBoth = 4 };
 #define FMA_OPTIONS(X) \
   X(kOptZero, "ZER", kSwitchOption, 1) \
-  X(kOptFmaEquation, "EQU", 6, 0) \
-  X(kOptDiff, "DIF", 1, 0) \
-  X(kOptFmaSeasonal, "SDI", 1, 0) \
-  X(kOptFmaSpan, "SPA", 1, 0) \
-  X(kOptScale, "SCA", 2, 0)
+  X(kOptFmaEquation, "EQU", typeid_::kEquation, 0) \
+  X(kOptDiff, "DIF", typeid_::kInteger, 0) \
+  X(kOptFmaSeasonal, "SDI", typeid_::kInteger, 0) \
+  X(kOptFmaSpan, "SPA", typeid_::kInteger, 0) \
+  X(kOptScale, "SCA", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(FmatrixOption, FMA_OPTIONS);
 
 // Zeroed values over the range, indexed by entry.

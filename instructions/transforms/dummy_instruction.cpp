@@ -24,19 +24,19 @@
 namespace {
 
 #define DUMMY_OPTIONS(X) \
-  X(kOptEaster, "EAS", 1, 0) \
-  X(kOptThanksgiving, "THA", 1, 0) \
-  X(kOptLabor, "LAB", 1, 0) \
-  X(kOptOutlier, "AO", 1, -32766) \
-  X(kOptLevelShift, "LS", 1, -32766) \
-  X(kOptTemporary, "TC", 1, -32766) \
-  X(kOptFrom, "FRO", 1, -32766) \
-  X(kOptTo, "TO", 1, -32766) \
-  X(kOptDateFrom, "DFR", 21, 0) \
-  X(kOptDateTo, "DTO", 21, 0) \
-  X(kOptWindowFrom, "WFR", 1, 0) \
-  X(kOptWindowTo, "WTO", 1, 0) \
-  X(kOptRate, "RAT", 2, 0) \
+  X(kOptEaster, "EAS", typeid_::kInteger, 0) \
+  X(kOptThanksgiving, "THA", typeid_::kInteger, 0) \
+  X(kOptLabor, "LAB", typeid_::kInteger, 0) \
+  X(kOptOutlier, "AO", typeid_::kInteger, -32766) \
+  X(kOptLevelShift, "LS", typeid_::kInteger, -32766) \
+  X(kOptTemporary, "TC", typeid_::kInteger, -32766) \
+  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kOptTo, "TO", typeid_::kInteger, -32766) \
+  X(kOptDateFrom, "DFR", typeid_::kVectorInteger, 0) \
+  X(kOptDateTo, "DTO", typeid_::kVectorInteger, 0) \
+  X(kOptWindowFrom, "WFR", typeid_::kInteger, 0) \
+  X(kOptWindowTo, "WTO", typeid_::kInteger, 0) \
+  X(kOptRate, "RAT", typeid_::kReal, 0) \
   X(kOptRamp, "RAM", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(DummyOption, DUMMY_OPTIONS);
 constexpr double kDefaultDecay = 0.7;

@@ -28,10 +28,10 @@
 namespace {
 
 #define ENCODE_OPTIONS(X) \
-  X(kOptEntries, "ENT", 1, 0) \
+  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
   X(kOptClear, "CLE", kSwitchOption, 1) \
-  X(kOptScratch, "SCR", 421, 0) \
-  X(kOptResults, "RES", 434, 0)
+  X(kOptScratch, "SCR", typeid_::kVarVectorInteger, 0) \
+  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(EncodeOption, ENCODE_OPTIONS);
 constexpr int kFirstTargetParameter = 4;
 

@@ -27,8 +27,8 @@
 namespace {
 
 #define GSET_OPTIONS(X) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptStart, "STA", 57, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptStart, "STA", typeid_::kFormulaAny, 0) \
   X(kOptPanel, "PAN", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(GsetOption, GSET_OPTIONS);
 

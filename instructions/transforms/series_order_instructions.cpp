@@ -19,20 +19,20 @@
 namespace {
 
 #define SAM_OPTIONS(X) \
-  X(kOptInterval, "INT", 1, 1) \
-  X(kOptSampleSmpl, "SMP", 45, 0)
+  X(kOptInterval, "INT", typeid_::kInteger, 1) \
+  X(kOptSampleSmpl, "SMP", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(SampleOption, SAM_OPTIONS);
 #define ORD_OPTIONS(X) \
   X(kOptDecreasing, "DEC", kSwitchOption, 0) \
-  X(kOptRanks, "RAN", 48, 0) \
+  X(kOptRanks, "RAN", typeid_::kSeriesRealByAddress, 0) \
   X(kOptAll, "ALL", kSwitchOption, 0) \
-  X(kOptOrderSmpl, "SMP", 45, 0) \
-  X(kOptIndex, "IND", 433, 0)
+  X(kOptOrderSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptIndex, "IND", typeid_::kVarSeriesInteger, 0)
 ZOLT_OPTION_ENUM(OrderOption, ORD_OPTIONS);
 #define CLE_OPTIONS(X) \
   X(kOptClearAll, "ALL", kSwitchOption, 0) \
   X(kOptZeros, "ZER", kSwitchOption, 0) \
-  X(kOptLength, "LEN", 1, 0)
+  X(kOptLength, "LEN", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(ClearOption, CLE_OPTIONS);
 
 void PublishCount(std::int64_t count) {

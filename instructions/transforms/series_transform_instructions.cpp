@@ -20,8 +20,8 @@ namespace {
 
 #define SEA_OPTIONS(X) \
   X(kOptCenter, "CEN", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", 1, 0) \
-  X(kOptPeriod, "PER", 1, 0)
+  X(kOptSpan, "SPA", typeid_::kInteger, 0) \
+  X(kOptPeriod, "PER", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(SeasonalOption, SEA_OPTIONS);
 #define ACC_OPTIONS(X) X(kOptStandardize, "STA", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(AccOption, ACC_OPTIONS);

@@ -30,8 +30,8 @@ namespace {
 #define SERIES_SET_OPTIONS(X, firstType) \
   X(kOptScratch, "SCR", kSwitchOption, 0) \
   X(kOptFirst, "FIR", firstType, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptStart, "STA", 57, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptStart, "STA", typeid_::kFormulaAny, 0) \
   X(kOptPanel, "PAN", kSwitchOption, 1)
 #define SET_OPTIONS(X) SERIES_SET_OPTIONS(X, 45)
 #define CSET_OPTIONS(X) SERIES_SET_OPTIONS(X, 409)

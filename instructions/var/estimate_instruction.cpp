@@ -51,18 +51,18 @@ namespace {
   X(kOptPrint, "PRI", kSwitchOption, 1) \
   X(kOptFtests, "FTE", kSwitchOption, 1) \
   ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptCmoment, "CMO", 436, 0) \
-  X(kOptDummy, "DUM", 422, 0) \
-  X(kOptDfc, "DFC", 1, 0) \
-  X(kOptCvout, "CVO", 436, 0) \
+  X(kOptCmoment, "CMO", typeid_::kVarSymmetricReal, 0) \
+  X(kOptDummy, "DUM", typeid_::kVarRectangularReal, 0) \
+  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
+  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
   X(kOptSigma, "SIG", kSwitchOption, 0) \
-  X(kOptResids, "RES", 434, 0) \
-  X(kOptCoeffs, "COE", 422, 0) \
-  X(kOptCohistory, "COH", 434, 0) \
-  X(kOptLags, "LAG", 50, 0) \
+  X(kOptResids, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kOptCohistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptLags, "LAG", typeid_::kElementArrayInteger, 0) \
   X(kOptOls, "OLS", kSwitchOption, 0) \
-  X(kOptModel, "MOD", 7, 0) \
-  X(kOptTitle, "TIT", 5, 0)
+  X(kOptModel, "MOD", typeid_::kModel, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(EstimateOption, ESTIMATE_OPTIONS);
 
 using Packed = std::vector<double>;

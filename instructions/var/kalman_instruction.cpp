@@ -42,20 +42,20 @@ namespace {
   X(kOptFtests, "FTE", kSwitchOption, 0) \
   X(kOptBack, "BAC", kSwitchOption, 0) \
   X(kOptRtype, "RTY", kChoiceOption, 1, "ALL CUR ONE REC") \
-  X(kOptStartup, "STA", 39, 0) \
-  X(kOptSmpl, "SMP", 45, 0) \
-  X(kOptDrop, "DRO", 39, 0) \
-  X(kOptAdd, "ADD", 39, 0) \
-  X(kOptChange, "CHA", 413, 0) \
+  X(kOptStartup, "STA", typeid_::kEntryNumber, 0) \
+  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kOptDrop, "DRO", typeid_::kEntryNumber, 0) \
+  X(kOptAdd, "ADD", typeid_::kEntryNumber, 0) \
+  X(kOptChange, "CHA", typeid_::kVarVectorReal, 0) \
   X(kOptTemp, "TEM", kSwitchOption, 0) \
-  X(kOptResids, "RES", 434, 0) \
-  X(kOptCoeffs, "COE", 422, 0) \
-  X(kOptCohistory, "COH", 434, 0) \
-  X(kOptTitle, "TIT", 5, 0) \
-  X(kOptY, "Y", 14, 0) \
-  X(kOptX, "X", 14, 0) \
-  X(kOptV, "V", 14, 0) \
-  X(kOptDiscount, "DIS", 2, 0)
+  X(kOptResids, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kOptCohistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kOptTitle, "TIT", typeid_::kString, 0) \
+  X(kOptY, "Y", typeid_::kVectorReal, 0) \
+  X(kOptX, "X", typeid_::kVectorReal, 0) \
+  X(kOptV, "V", typeid_::kVectorReal, 0) \
+  X(kOptDiscount, "DIS", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(KalmanOption, KALMAN_OPTIONS);
 
 // Residual types of RTYPE.

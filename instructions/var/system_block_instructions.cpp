@@ -41,30 +41,30 @@ namespace {
 #define SYSTEM_OPTIONS(X) \
   X(kSysKalman, "KAL", kSwitchOption, 0) \
   X(kSysCmoment, "CMO", kSwitchOption, 0) \
-  X(kSysModel, "MOD", 414, 0)
+  X(kSysModel, "MOD", typeid_::kVarModel, 0)
 ZOLT_OPTION_ENUM(SystemOption, SYSTEM_OPTIONS);
 #define SPECIFY_OPTIONS(X) \
   X(kSpeType, "TYP", kChoiceOption, 1, "SYM GEN CIR") \
-  X(kSpeMean, "MEA", 2, 0) \
-  X(kSpeDecay, "DEC", 2, 0) \
-  X(kSpeTight, "TIG", 2, 0) \
-  X(kSpeFull, "FUL", 15, 0) \
-  X(kSpeMatrix, "MAT", 15, 0) \
+  X(kSpeMean, "MEA", typeid_::kReal, 0) \
+  X(kSpeDecay, "DEC", typeid_::kReal, 0) \
+  X(kSpeTight, "TIG", typeid_::kReal, 0) \
+  X(kSpeFull, "FUL", typeid_::kRectangularReal, 0) \
+  X(kSpeMatrix, "MAT", typeid_::kRectangularReal, 0) \
   X(kSpeLagType, "LAG", kChoiceOption, 1, "HAR GEO") \
   X(kSpeScale, "SCA", kSwitchOption, 0) \
-  X(kSpeMvector, "MVE", 14, 0) \
+  X(kSpeMvector, "MVE", typeid_::kVectorReal, 0) \
   X(kSpePrint, "PRI", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(SpecifyOption, SPECIFY_OPTIONS);
 #define KFSET_OPTIONS(X) \
-  X(kKfsName, "NAM", 4, 0) \
+  X(kKfsName, "NAM", typeid_::kLabel, 0) \
   X(kKfsScale, "SCA", kSwitchOption, 1) \
   X(kKfsConstant, "CON", kSwitchOption, 1) \
-  X(kKfsV, "V", 14, 0) \
-  X(kKfsLikelihood, "LIK", 422, 0) \
+  X(kKfsV, "V", typeid_::kVectorReal, 0) \
+  X(kKfsLikelihood, "LIK", typeid_::kVarRectangularReal, 0) \
   X(kKfsVariance, "VAR", kChoiceOption, 1, "CON KNO")
 ZOLT_OPTION_ENUM(KfsetOption, KFSET_OPTIONS);
 #define TVARYING_OPTIONS(X) \
-  X(kTvaName, "NAM", 4, 0)
+  X(kTvaName, "NAM", typeid_::kLabel, 0)
 ZOLT_OPTION_ENUM(TvaryingOption, TVARYING_OPTIONS);
 
 SystemDefinition& System() { return ProcessSystem(); }

@@ -59,9 +59,9 @@ void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
 }  // namespace
 
 // The handler reads no option yet; the names are those of the rows.
-#define ALL_OPTIONS(X)            \
-  X(kOptRegressors, "REG", 1, 0) \
-  X(kOptCmoment, "CMO", 1, 0)
+#define ALL_OPTIONS(X)                           \
+  X(kOptRegressors, "REG", typeid_::kInteger, 0) \
+  X(kOptCmoment, "CMO", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kAllDeclaration{47, "ALL", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}};
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-#define SCR_OPTIONS(X) X(kOptionMatrix, "MAT", 422, 0)
+#define SCR_OPTIONS(X) X(kOptionMatrix, "MAT", typeid_::kVarRectangularReal, 0)
 ZOLT_OPTION_ENUM(ScratchOption, SCR_OPTIONS);
 
 // The RECTANGULAR[REAL] variable the MATRIX option names, or none.

@@ -8,9 +8,9 @@
 #include "language/statements/interpreter_state.h"
 
 namespace {
-#define SOURCE_OPTIONS(X)                   \
+#define SOURCE_OPTIONS(X)                 \
   X(kOptionEcho, "ECH", kSwitchOption, 0) \
-  X(kOptionStatus, "STA", 47, 0)
+  X(kOptionStatus, "STA", typeid_::kVarInteger, 0)
 ZOLT_OPTION_ENUM(SourceOption, SOURCE_OPTIONS);
 }  // namespace
 
