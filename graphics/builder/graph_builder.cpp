@@ -54,30 +54,30 @@ void GraphBuilder::AppendBytes(const void* data, std::size_t count) {
 void GraphBuilder::WriteString(std::string_view text) { GraphStreamWriter(bytes_).String(text); }
 
 void GraphBuilder::MoveTo(double x, double y) {
-  AppendOpcode(6);
+  AppendOpcode(graphop::kMoveTo);
   AppendFraction(x);
   AppendFraction(y);
 }
 
 void GraphBuilder::LineTo(double x, double y) {
-  AppendOpcode(7);
+  AppendOpcode(graphop::kLineTo);
   AppendFraction(x);
   AppendFraction(y);
 }
 
 void GraphBuilder::Symbol(double x, double y) {
-  AppendOpcode(20);
+  AppendOpcode(graphop::kSymbol);
   AppendFraction(x);
   AppendFraction(y);
 }
 
 void GraphBuilder::SetThickLines() {
-  AppendOpcode(24);
+  AppendOpcode(graphop::kLineThickness);
   AppendShort(1);
 }
 
 void GraphBuilder::WriteSymbolSize() {
-  AppendOpcode(49);
+  AppendOpcode(graphop::kSymbolSize);
   AppendShort(0);
 }
 
@@ -97,14 +97,14 @@ void GraphBuilder::WriteBoxOutline(double x1, double y1, double x0, double y0) {
 }
 
 void GraphBuilder::WriteFrameRecord(int kind) {
-  AppendOpcode(39);
+  AppendOpcode(graphop::kFrame);
   AppendShort(kind);
 }
 
 void GraphBuilder::WriteTransform(const double* six) {
   static constexpr double kIdentity[6] = {1, 0, 0, 0, 1, 0};
   if (!six) six = kIdentity;
-  AppendOpcode(4);
+  AppendOpcode(graphop::kTransform);
   for (int i = 0; i < 6; ++i) AppendFixed(six[i]);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/report/axis_scale.h"
+#include "graphics/stream/graph_opcodes.h"
 
 struct CalendarScheme;
 struct GraphAxisScale;
@@ -94,7 +95,7 @@ class GraphBuilder {
   void MoveTo(double x, double y);
   void LineTo(double x, double y);
   void Symbol(double x, double y);
-  void StrokePath() { AppendOpcode(48); }
+  void StrokePath() { AppendOpcode(graphop::kStrokePath); }
   void SetThickLines();
   void WriteSymbolSize();
   void WriteSegment(double x0, double y0, double x1, double y1);
@@ -102,8 +103,8 @@ class GraphBuilder {
   void WriteFrameRecord(int kind);
 
   // Transforms and page cells.
-  void PushTransform() { AppendOpcode(2); }
-  void PopTransform() { AppendOpcode(3); }
+  void PushTransform() { AppendOpcode(graphop::kPushTransform); }
+  void PopTransform() { AppendOpcode(graphop::kPopTransform); }
   // a, b, c, d, e, f of x' = a x + b y + c, y' = d x + e y + f; null: identity.
   void WriteTransform(const double* six = nullptr);
   void WriteDefaultMargins();

@@ -47,7 +47,7 @@ void GraphBuilder::WriteKey(const GraphKeyArgs& key) {
   int shown = 0;
   for (int i = 0; i < key.count; ++i)
     if (HasText(key.labels[i])) ++shown;
-  AppendOpcode(40);
+  AppendOpcode(graphop::kKey);
   WriteRoleFont(kKey);
   AppendShort(shown);
   AppendShort(key.placement);

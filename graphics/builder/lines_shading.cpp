@@ -59,7 +59,7 @@ void GraphBuilder::WriteClippedLine(double a, double b, const GraphAxisScale& x,
     clip(x1, y1);
     if (x0 < x.minimum || x0 > x.maximum) return;
   }
-  AppendOpcode(51);
+  AppendOpcode(graphop::kGridLine);
   AppendFraction(x.Map(x0));
   AppendFraction(y.Map(y0));
   AppendFraction(x.Map(x1));
@@ -68,7 +68,7 @@ void GraphBuilder::WriteClippedLine(double a, double b, const GraphAxisScale& x,
 
 void GraphBuilder::WriteEntryShading(const double* shading, const double* grid, std::int32_t first,
                                      std::int32_t last) {
-  AppendOpcode(44);
+  AppendOpcode(graphop::kEntryShading);
   WriteShadingRuns(shading, first, last);
   WriteGridEntries(grid, first, last);
 }
@@ -95,7 +95,7 @@ void GraphBuilder::WriteGridEntries(const double* grid, std::int32_t first, std:
 }
 
 void GraphBuilder::WritePlacedText(std::string_view text, std::uint16_t spec, int placement, double x, double y) {
-  AppendOpcode(41);
+  AppendOpcode(graphop::kPlacedLabel);
   WriteFont(spec);
   AppendShort(placement);
   AppendFraction(x);

@@ -82,7 +82,7 @@ void GraphBuilder::WriteBarSeries(const GraphSeriesSet& set) {
 }
 
 void GraphBuilder::WriteScatterSeries(const GraphSeriesSet& set) {
-  AppendOpcode(36);
+  AppendOpcode(graphop::kScatterSeries);
   AppendShort(set.style);
   AppendShort(set.colour);
   AppendInt32(set.last - set.first + 1);

@@ -33,7 +33,7 @@ bool Given(const char* text) { return text != nullptr; }
 // The range record: the two ends of an axis as the labels will print them.
 void WriteRangeRecord(GraphBuilder& b, int sides, int tickMode, int extra, const std::string& format, double low,
                       double high) {
-  b.AppendOpcode(26);
+  b.AppendOpcode(graphop::kValueAxisSpace);
   b.WriteRoleFont(GraphBuilder::kAxis);
   b.AppendShort(sides);
   b.AppendShort(tickMode);
@@ -73,25 +73,25 @@ void GraphBuilder::WriteTitles(const char* header, const char* subheader, const 
     AppendOpcode(t.opcode);
     WriteRoleFont(t.role);
     WriteString(t.text);
-    AppendOpcode(31);
+    AppendOpcode(graphop::kEnterPlotBoxScaled);
   }
-  AppendOpcode(52);
+  AppendOpcode(graphop::kClearTitleFlags);
 }
 
 void GraphBuilder::WriteAxisTitles(const char* horizontal, const char* left, const char* right, int sides) {
   if (Given(horizontal)) {
-    AppendOpcode(34);
+    AppendOpcode(graphop::kHorizontalTitle);
     WriteRoleFont(kHorizontalTitle);
     WriteString(horizontal);
-    AppendOpcode(31);
+    AppendOpcode(graphop::kEnterPlotBoxScaled);
   }
   if (Given(left) || Given(right)) {
-    AppendOpcode(35);
+    AppendOpcode(graphop::kVerticalTitles);
     WriteRoleFont(kVerticalTitle);
     AppendShort(sides);
     WriteString(left ? left : "");
     WriteString(right ? right : "");
-    AppendOpcode(31);
+    AppendOpcode(graphop::kEnterPlotBoxScaled);
   }
 }
 
@@ -117,10 +117,10 @@ void GraphBuilder::WriteRangeLabels(AxisLabelSpec& spec, double& low, double& hi
 void GraphBuilder::WriteValueLabels(const double* values, int count, int sides, int labelMode, int tickMode,
                                     const GraphAxisScale* scale, const char* format) {
   if (labelMode == 0) {
-    AppendOpcode(53);
+    AppendOpcode(graphop::kVerticalValueLabels);
     WriteRoleFont(kAxis);
   } else {
-    AppendOpcode(54);
+    AppendOpcode(graphop::kHorizontalValueLabels);
     WriteRoleFont(kAxis);
     AppendShort(labelMode);
   }
@@ -148,10 +148,10 @@ void GraphBuilder::WriteNumericAxis(const AxisScale& r, int sides, int labelMode
   const bool logarithmic = r.base > 1.0;
   const auto printed = [&](double v) { return Label(labelFormat, logarithmic ? std::pow(r.base, v) : v); };
   if (labelMode == 0) {
-    AppendOpcode(27);
+    AppendOpcode(graphop::kVerticalAxis);
     WriteRoleFont(kAxis);
   } else {
-    AppendOpcode(28);
+    AppendOpcode(graphop::kHorizontalAxis);
     WriteRoleFont(kAxis);
     AppendShort(labelMode);
   }
@@ -201,20 +201,20 @@ void GraphBuilder::WriteScaledRangeLabels(double& low, double& high, AxisScale& 
 }
 
 void GraphBuilder::WriteCategoryLabelsHeader(int mode, int sides, int tickMode, int centred, int cells, int count) {
-  AppendOpcode(42);
+  AppendOpcode(graphop::kCategoryLabels);
   WriteRoleFont(kAxis);
   for (const int v : {mode, sides, tickMode, centred, cells, count}) AppendShort(v);
 }
 
 void GraphBuilder::WritePageLabelsHeader(int rowLabels, int rowCells, int rowFlags, int columnLabels,
                                          int columnCells, int columnSides) {
-  AppendOpcode(43);
+  AppendOpcode(graphop::kPageGridLabels);
   WriteRoleFont(kMatrix);
   for (const int v : {rowLabels, rowCells, rowFlags, columnLabels, columnCells, columnSides}) AppendShort(v);
 }
 
 void GraphBuilder::WriteDateAxis(const CalendarScheme& calendar, int mode, std::int32_t first, std::int32_t last) {
-  AppendOpcode(29);
+  AppendOpcode(graphop::kDateAxis);
   WriteRoleFont(kAxis);
   AppendShort(mode);
   AppendInt32(first);

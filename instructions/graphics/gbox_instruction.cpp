@@ -225,7 +225,7 @@ void ExecuteGBO() {
 
   // 8. The value axis record, plot box, frame and reference lines.
   WriteValueAxis(b, axis, ticks, 0, side, extension, OptionSwitch(kOptAxi) ? 1 : 0, picture);
-  b.AppendOpcode(30);
+  b.AppendOpcode(graphop::kEnterPlotBox);
   b.WriteFrameRecord(OptionChoice(kOptFra));
   const std::vector<double> lines = RealValues(kOptVgr);
   b.WriteReferenceLines(false, lines.data(), static_cast<int>(lines.size()), axis.scale);

@@ -129,7 +129,7 @@ void ExecuteGCO() {
     WriteValueAxis(b, horizontal, horizontalTicks, 1, horizontalSides, horizontalExtension, verticalZero, hpic);
   }
   WriteValueAxis(b, vertical, verticalTicks, 0, verticalSides, verticalExtension, horizontalZero, vpic);
-  b.AppendOpcode(30);
+  b.AppendOpcode(graphop::kEnterPlotBox);
   b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
 
   // 8. The scales go to the graph series set (GRTEXT places by them), then

@@ -341,7 +341,7 @@ void ExecuteGRAPH() {
   if (separate) WriteValueAxis(b, second, Ticks{}, 0, overlaySides, extension, zeroLine, picture);
 
   // 19-20. The plot box, the frame and reference lines.
-  b.AppendOpcode(30);
+  b.AppendOpcode(graphop::kEnterPlotBox);
   b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
   const std::vector<double> lines = RealValues(kOptVgr);
   b.WriteReferenceLines(false, lines.data(), static_cast<int>(lines.size()), main.scale);

@@ -307,7 +307,7 @@ void ExecuteSCATTER() {
   if (separate) WriteValueAxis(b, second, Ticks{}, 0, overlaySides, 1, horizontalZero, vpic);
 
   // 12-13. The plot box, frame, bands, reference lines and straight lines.
-  b.AppendOpcode(30);
+  b.AppendOpcode(graphop::kEnterPlotBox);
   b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
   WriteXYMarks(b, marks, horizontal.scale, vertical.scale);
 

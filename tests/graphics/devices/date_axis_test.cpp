@@ -17,7 +17,7 @@ namespace {
 // Record 29 for entries first..last of a calendar of `periods` periods a
 // year starting in 1990, period 1.
 void DateAxis(GraphBuilder& b, int labelled, int first, int last, int periods) {
-  b.AppendOpcode(29);
+  b.AppendOpcode(graphop::kDateAxis);
   b.WriteFont(0x12);
   b.AppendShort(labelled);
   b.AppendInt32(first);
@@ -99,7 +99,7 @@ TEST(EntryShading, RunsShadeTheirSlotsFromTopToBottom) {
   GraphBuilder b(0, 0);
   b.WriteHeader(0, 0);
   DateAxis(b, 0, 1, 10, 1);
-  b.AppendOpcode(44);
+  b.AppendOpcode(graphop::kEntryShading);
   b.AppendInt32(2), b.AppendInt32(5), b.AppendInt32(-1);
   b.AppendInt32(-1);
   const int width = 10001;

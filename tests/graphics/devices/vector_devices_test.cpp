@@ -32,7 +32,7 @@ PictureMem LinePicture(int pages = 1) {
   b.WriteHeader(0, 0);
   for (int page = 0; page < pages; ++page) {
     if (page > 0) {
-      b.AppendOpcode(86);
+      b.AppendOpcode(graphop::kEndPage);
       b.AppendByte(0), b.AppendByte(0), b.AppendByte(0);
     }
     b.MoveTo(0, 0);

@@ -43,7 +43,7 @@ void Play(GraphBuilder& b, Played& out, int width = 720, int height = 540) {
 // Record 37 for one series of style `style` at the given entries, values
 // rising with the entry.
 void LineSeries(GraphBuilder& b, int style, int first, int last, const std::vector<int>& entries) {
-  b.AppendOpcode(37);
+  b.AppendOpcode(graphop::kLineSeries);
   b.AppendShort(1);
   b.AppendInt32(first);
   b.AppendInt32(last);
@@ -129,7 +129,7 @@ TEST(WMFPlayer, CrowdedVerticalAxisLabelsEveryThirdTickAndTicksEvery) {
   ASSERT_GT(h, 0);
 
   GraphBuilder b = NewStream();
-  b.AppendOpcode(27);
+  b.AppendOpcode(graphop::kVerticalAxis);
   b.WriteFont(0x12);
   b.AppendShort(10);    // intervals
   b.AppendShort(257);   // left, with its own span
@@ -202,7 +202,7 @@ class PageLog : public PrinterPages {
 TEST(WMFPrinter, EveryGraphPageIsAPrinterPage) {
   GraphBuilder b = NewStream();
   b.MoveTo(0.1, 0.1);
-  b.AppendOpcode(86);
+  b.AppendOpcode(graphop::kEndPage);
   b.AppendByte(0), b.AppendByte(0), b.AppendByte(0);
   b.MoveTo(0.2, 0.2);
   PictureMem picture(b.TakeBytes());

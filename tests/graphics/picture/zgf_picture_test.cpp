@@ -19,8 +19,8 @@ std::vector<std::uint8_t> Built(double width, double height) {
   GraphBuilder b(width, height);
   b.WriteHeader(width, height);
   b.WriteTitles("Title", nullptr, nullptr);
-  b.AppendOpcode(25);
-  b.AppendOpcode(1);
+  b.AppendOpcode(graphop::kBuildEnd);
+  b.AppendOpcode(graphop::kMarker1);
   return b.Bytes();
 }
 

@@ -86,7 +86,7 @@ TEST(GraphPlayer, PagesEndAtRecord86AndGoOnWhileEndPageAsks) {
   for (int wanted : {1, 2}) {
     GraphBuilder b = NewStream();
     b.MoveTo(0.1, 0.1);
-    b.AppendOpcode(86);
+    b.AppendOpcode(graphop::kEndPage);
     b.AppendByte(0), b.AppendByte(0), b.AppendByte(0);
     b.MoveTo(0.2, 0.2);
     LoggingPlayer p;
@@ -98,8 +98,8 @@ TEST(GraphPlayer, PagesEndAtRecord86AndGoOnWhileEndPageAsks) {
 
 TEST(GraphPlayer, SymbolSizeForACountOfPoints) {
   GraphBuilder b = NewStream();
-  b.AppendOpcode(49), b.AppendShort(0);
-  b.AppendOpcode(49), b.AppendShort(1000);
+  b.AppendOpcode(graphop::kSymbolSize), b.AppendShort(0);
+  b.AppendOpcode(graphop::kSymbolSize), b.AppendShort(1000);
   LoggingPlayer p;
   const auto log = Played(b, p);
   ASSERT_EQ(Count(log, "symbolsize"), 2);
@@ -109,7 +109,7 @@ TEST(GraphPlayer, SymbolSizeForACountOfPoints) {
 
 TEST(GraphPlayer, PlacedTextHangsBoxesAndReservesABottomBand) {
   GraphBuilder b = NewStream();
-  b.AppendOpcode(41);
+  b.AppendOpcode(graphop::kPlacedLabel);
   b.WriteFont(0x12);
   b.AppendShort(10123);
   b.AppendFraction(0.3), b.AppendFraction(0.2);
@@ -131,7 +131,7 @@ TEST(GraphPlayer, PlacedTextHangsBoxesAndReservesABottomBand) {
 TEST(GraphPlayer, TextBlocksEndAtAnEmptyLine) {
   for (auto [text, lines] : std::vector<std::pair<std::string, int>>{{"one\\\\two", 2}, {"one\\\\\\\\two", 1}}) {
     GraphBuilder b = NewStream();
-    b.AppendOpcode(32);
+    b.AppendOpcode(graphop::kHeader);
     b.WriteFont(0x12);
     b.WriteString(text);
     LoggingPlayer p;
@@ -155,7 +155,7 @@ TEST(GraphPlayer, FitAspectCentresASizedPicture) {
 
 TEST(GraphPlayer, StreamsCutShortEndThePage) {
   GraphBuilder b = NewStream();
-  b.AppendOpcode(37);
+  b.AppendOpcode(graphop::kLineSeries);
   b.AppendShort(30000);  // series count far beyond the data
   b.AppendInt32(1);
   LoggingPlayer p;
@@ -165,7 +165,7 @@ TEST(GraphPlayer, StreamsCutShortEndThePage) {
 
 // Record 38's header for `series` style numbers and entries 1..entries.
 void BarHeader(GraphBuilder& b, int style, int series, int entries, double base) {
-  b.AppendOpcode(38);
+  b.AppendOpcode(graphop::kBarSeries);
   b.AppendShort(series);
   b.AppendInt32(1);
   b.AppendInt32(entries);
@@ -232,7 +232,7 @@ TEST(BarSeries, VerticalConnectsTheValuesOfAnEntry) {
 
 TEST(Key, AKeyBelowTheGraphLiftsThePlotArea) {
   GraphBuilder b = NewStream();
-  b.AppendOpcode(40);
+  b.AppendOpcode(graphop::kKey);
   b.WriteFont(0xE);
   b.AppendShort(2);  // labels
   b.AppendShort(7);  // below
