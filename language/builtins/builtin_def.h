@@ -2,6 +2,8 @@
 // Rows of the built-in function and reserved-variable tables.
 #include <cstdint>
 
+#include "language/builtins/reserved_variable_list.h"
+
 struct BuiltinFunctionDef {
   char name[20];           // upper case; the symbol table keeps 16 characters
   std::int32_t code;       // row index + 27: the opcode that calls the function
@@ -14,7 +16,6 @@ struct ReservedVariableDef {
 };
 
 inline constexpr int kBuiltinFunctionCount = 426;
-inline constexpr int kReservedVariableCount = 122;
 inline constexpr int kFirstBuiltinCode = 27;
 
 // A signature missing from the predefined types, (MATRIX[ANY]) ->
