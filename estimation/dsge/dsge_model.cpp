@@ -8,6 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/type_conversion.h"
 #include "language/values/frml_value.h"

@@ -19,6 +19,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/statements/instruction_declaration.h"

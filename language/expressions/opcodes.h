@@ -97,9 +97,4 @@ inline constexpr int kElementVector = 599, kElementRectangular = 600, kElementSy
 
 inline constexpr int kLastOpcode = 605;
 
-// Words of inline operands that follow each opcode (the text of
-// kPushString and the body of kEnclosed excluded: their length is in their
-// first operand word).
-int InlineWords(int opcode);
-
 }  // namespace op

@@ -7,6 +7,7 @@
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
 #include "language/compiler/data_cells.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/matrix_value.h"
 #include "language/values/pool_objects.h"

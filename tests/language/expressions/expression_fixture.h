@@ -8,6 +8,7 @@
 #include "core/text/char_source.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/inline_matrix.h"
+#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
