@@ -1,10 +1,12 @@
 // Words that stand for other instructions. The pushed-back texts are type
 // tags that the COM.. instruction's parameter parser reads next.
+#include <iterator>
+
 #include "language/statements/instruction_def.h"
 
 namespace {
 
-constexpr InstructionAlias kAliases[kInstructionAliasCount] = {
+constexpr InstructionAlias kAliases[] = {
     {"EVA", "COM", " [REA]"}, {"IEV", "COM", " [INT]"}, {"CEV", "COM", " [COM]"},
     {"MAT", "COM", ""},       {"MEV", "COM", " [REA]"}, {"@ ", "EXE", " "},
     {"{ ", "BEG", ""},        {"} ", "END", ""},        {"? ", "DIS", " "},
@@ -14,3 +16,4 @@ constexpr InstructionAlias kAliases[kInstructionAliasCount] = {
 }  // namespace
 
 const InstructionAlias* InstructionAliasTable() { return kAliases; }
+int InstructionAliasCount() { return static_cast<int>(std::size(kAliases)); }

@@ -38,6 +38,10 @@ struct InstructionDeclaration {
   std::initializer_list<std::int32_t> parameterTypes;
   std::initializer_list<OptionDeclaration> options;
   std::initializer_list<OptionAliasDeclaration> aliases;
+  // Tokens that key two options on purpose: the option parser gives the
+  // first writing of the word to the first of them and a second writing to
+  // the second (STWISE's FORCE and FORM).
+  std::initializer_list<const char*> repeatedTokens = {};
 };
 
 #define ZOLT_OPTION_NAME(name, ...) name,
@@ -63,5 +67,10 @@ struct InstructionDeclaration {
 // outside 1..kMaxInstructionCode or declared already as another
 // instruction, a key or token of no or more than three characters, more
 // options than an OptionValue array holds) is a fault of the program:
-// std::logic_error.
+// std::logic_error. So is an option a program can never reach: the option
+// parser upper-cases the word, reads its letters and digits only, takes a
+// leading NO for a negation and gives a word to the first option of that
+// token not written yet. A token of other characters or one beginning
+// with NO, a token declared twice (unless listed in repeatedTokens, which
+// must then repeat) and a keyword given twice in one choice are refused.
 void DeclareInstruction(const InstructionDeclaration& declaration);

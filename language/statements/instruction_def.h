@@ -46,5 +46,5 @@ struct InstructionAlias {
   const char* pushBack;     // text read next, before the rest of the line
 };
 
-constexpr int kInstructionAliasCount = 11;
 const InstructionAlias* InstructionAliasTable();
+int InstructionAliasCount();

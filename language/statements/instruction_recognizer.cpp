@@ -45,7 +45,7 @@ int ResolveEndOrReturn(TextSource& source, int code) {
 // alias applies.
 void ApplyInstructionAlias(TextSource& source, char* word) {
   const InstructionAlias* aliases = InstructionAliasTable();
-  for (int i = 0; i < kInstructionAliasCount; ++i) {
+  for (int i = 0; i < InstructionAliasCount(); ++i) {
     if (std::memcmp(aliases[i].word, word, 3) != 0) continue;
     std::memset(word, 0, 4);
     std::memcpy(word, aliases[i].replacement, 3);

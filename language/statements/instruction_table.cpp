@@ -2,6 +2,7 @@
 // declarations: each adds its row, parameter types, option descriptors and
 // option aliases at the end of the streams, so the offsets follow from the
 // order of declaration.
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -63,16 +64,52 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
+// A word the option parser can read: it upper-cases the source and stops
+// at the first character that is neither a letter nor a digit.
+bool ReadableWord(std::string_view word) {
+  for (char c : word)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 // Refuses an option the stream cannot hold, before anything is added.
 void CheckOption(const OptionDeclaration& option, const InstructionDeclaration& d) {
   char word[4];
   CopyWord(word, option.token ? option.token : "", d);
+  const std::string name = std::string("option ") + option.token;
+  if (!ReadableWord(option.token)) Refuse(d, name + ": a token of upper-case letters and digits only");
+  // The parser takes a leading NO for a negation, so the token is never read.
+  if (std::string_view(option.token).starts_with("NO")) Refuse(d, name + ": no token begins with NO");
   const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
   if ((option.kind == kChoiceOption) != !choices.empty())
-    Refuse(d, std::string("option ") + option.token + ": a choice, and only a choice, lists keywords");
-  if (option.kind < kSwitchOption && option.kind != kChoiceOption)
-    Refuse(d, std::string("option ") + option.token + ": unknown kind");
-  for (std::string_view choice : choices) CopyWord(word, choice, d);
+    Refuse(d, name + ": a choice, and only a choice, lists keywords");
+  if (option.kind < kSwitchOption && option.kind != kChoiceOption) Refuse(d, name + ": unknown kind");
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    CopyWord(word, choices[i], d);
+    if (!ReadableWord(choices[i])) Refuse(d, name + ": keyword " + std::string(choices[i]) + " is not readable");
+    for (std::size_t k = 0; k < i; ++k)
+      if (choices[k] == choices[i]) Refuse(d, name + ": keyword " + std::string(choices[i]) + " given twice");
+  }
+}
+
+// Refuses a token that keys two options unless the declaration says it
+// does on purpose, and a listed repeat that does not repeat.
+void CheckRepeats(const InstructionDeclaration& d) {
+  std::vector<std::string_view> seen, repeated;
+  for (const OptionDeclaration& option : d.options) {
+    const std::string_view token = option.token;
+    if (std::find(seen.begin(), seen.end(), token) == seen.end()) {
+      seen.push_back(token);
+      continue;
+    }
+    const bool listed = std::find_if(d.repeatedTokens.begin(), d.repeatedTokens.end(),
+                                     [&](const char* r) { return r && token == r; }) != d.repeatedTokens.end();
+    if (!listed) Refuse(d, "option " + std::string(token) + " declared twice");
+    repeated.push_back(token);
+  }
+  for (const char* r : d.repeatedTokens)
+    if (!r || std::find(repeated.begin(), repeated.end(), std::string_view(r)) == repeated.end())
+      Refuse(d, std::string("repeated token ") + (r ? r : "") + " keys one option only");
 }
 
 void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
@@ -103,6 +140,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
     return;
   }
   for (const OptionDeclaration& option : d.options) CheckOption(option, d);
+  CheckRepeats(d);
   std::vector<OptionAlias> aliases;
   for (const OptionAliasDeclaration& alias : d.aliases) {
     OptionAlias a{d.code, {}, {}};

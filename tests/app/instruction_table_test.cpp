@@ -1,11 +1,14 @@
 // The instruction table, its aliases and the option vocabulary as the
-// program's instructions declare them: every row inside the streams,
-// tokens, sample rows against the instruction list, keys that occur twice.
+// program's instructions declare them: the rows tile the streams, every
+// option is reachable, sample rows against the instruction list, keys that
+// occur twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -48,34 +51,49 @@ class InstructionTable : public testing::Test {
   static void SetUpTestSuite() { InstallInterpreter(); }
 };
 
-TEST_F(InstructionTable, EveryRowLiesInsideTheStreams) {
+// The rows tile the streams in order of declaration: each row's
+// parameter types and option descriptors begin where another row's end,
+// and together they fill the streams; every descriptor reads tokens of the
+// table, and every token of the table is read by some descriptor.
+TEST_F(InstructionTable, RowsTileTheStreams) {
   const InstructionDef* t = ::InstructionTable();
-  ASSERT_EQ(InstructionCount(), 232);
-  int params = 0, options = 0, words = 0;
+  std::vector<std::pair<int, int>> params, options;  // (first, past the last)
+  std::vector<bool> tokenUsed(OptionTokenCount(), false);
+  int paramTotal = 0;
   for (int i = 0; i < InstructionCount(); ++i) {
-    ASSERT_NE(t[i].key[0], 0) << i + 1;
-    EXPECT_LE(t[i].firstParam + t[i].paramCount, 581) << i + 1;
+    ASSERT_NE(t[i].key[0], 0) << "no instruction has code " << i + 1;
     EXPECT_LE(t[i].optionCount, kOptionValueCount) << i + 1;  // an OptionValue array holds them all
-    params += t[i].paramCount;
-    options += t[i].optionCount;
-    const std::int32_t* d = OptionDescriptorStream() + t[i].firstOption;
-    for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d)) {
-      ASSERT_GE(d[kDescToken], 0);
-      ASSERT_LT(d[kDescToken], OptionTokenCount());
-      words += DescriptorLength(d);
-    }
-    ASSERT_LE(d - OptionDescriptorStream(), OptionDescriptorWords()) << i + 1;
     if (i + 1 <= kLastControlCode) {
       EXPECT_EQ(t[i].paramCount + t[i].optionCount, 0) << i + 1;
     }
+    paramTotal += t[i].paramCount;
+    if (t[i].paramCount) params.emplace_back(t[i].firstParam, t[i].firstParam + t[i].paramCount);
+    const std::int32_t* d = OptionDescriptorStream() + t[i].firstOption;
+    for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d)) {
+      const int read = d[kDescKind] < 0 ? 1 - d[kDescKind] : 1;
+      for (int w = 0; w < read; ++w) {
+        const int token = w == 0 ? d[kDescToken] : d[kDescChoices + w - 1];
+        ASSERT_GE(token, 0) << i + 1;
+        ASSERT_LT(token, OptionTokenCount()) << i + 1;
+        tokenUsed[token] = true;
+      }
+    }
+    const int end = static_cast<int>(d - OptionDescriptorStream());
+    if (t[i].optionCount) options.emplace_back(t[i].firstOption, end);
   }
-  EXPECT_EQ(params, 581);
-  EXPECT_EQ(options, 1838);
-  EXPECT_EQ(words, 6275);
-  EXPECT_EQ(OptionDescriptorWords(), 6275);
-  EXPECT_EQ(OptionTokenCount(), 580);
-  EXPECT_EQ(kInstructionAliasCount, 11);
-  EXPECT_EQ(OptionAliasCount(), 40);
+  for (auto* stream : {&params, &options}) std::sort(stream->begin(), stream->end());
+  int at = 0;
+  for (const auto& [first, last] : params) EXPECT_EQ(first, std::exchange(at, last));
+  EXPECT_EQ(at, paramTotal);
+  at = 0;
+  for (const auto& [first, last] : options) EXPECT_EQ(first, std::exchange(at, last));
+  EXPECT_EQ(at, OptionDescriptorWords());
+  for (int i = 0; i < OptionTokenCount(); ++i) EXPECT_TRUE(tokenUsed[i]) << Token(i) << " is read by no option";
+  // Every alias belongs to a declared instruction.
+  for (int i = 0; i < OptionAliasCount(); ++i) {
+    const int code = OptionAliasTable()[i].code;
+    ASSERT_TRUE(code >= 1 && code <= InstructionCount() && t[code - 1].key[0]) << OptionAliasTable()[i].alias;
+  }
 }
 
 TEST_F(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {
@@ -90,6 +108,22 @@ TEST_F(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {
     for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d))
       EXPECT_NE(Token(d[kDescToken]).rfind("NO", 0), 0u) << Token(d[kDescToken]);
   }
+}
+
+// Every option of every instruction is reached by the first writing of
+// its token, except STWISE's FORM, which shares FOR with FORCE and takes
+// the second writing.
+TEST_F(InstructionTable, EveryOptionIsReachedByItsToken) {
+  const InstructionDef* t = ::InstructionTable();
+  std::vector<std::string> secondWritings;
+  for (int i = 0; i < InstructionCount(); ++i) {
+    std::set<std::string> seen;
+    const std::int32_t* d = OptionDescriptorStream() + t[i].firstOption;
+    for (int k = 0; k < t[i].optionCount; ++k, d += DescriptorLength(d))
+      if (!seen.insert(Token(d[kDescToken])).second)
+        secondWritings.push_back(std::string(t[i].key) + " " + Token(d[kDescToken]));
+  }
+  EXPECT_EQ(secondWritings, std::vector<std::string>{"STW FOR"});
 }
 
 TEST_F(InstructionTable, SampleRowsMatchTheInstructionList) {

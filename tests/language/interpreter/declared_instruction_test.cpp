@@ -97,4 +97,39 @@ TEST(DeclareInstruction, RefusesWhatTheTableCannotHold) {
   EXPECT_EQ(OptionAliasCount(), aliases);
 }
 
+// An option that no program can reach is a fault of the declaration: the
+// parser reads upper-cased letters and digits, takes NO for a negation and
+// gives a word to the first option of its token.
+TEST(DeclareInstruction, RefusesAnOptionNoProgramCanReach) {
+  const OptionDeclaration moments{"MOM", kSwitchOption, 1, ""};
+  struct Case {
+    InstructionDeclaration declaration;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{252, "ZZB", {}, {moments, {"FRA", kSwitchOption, 0, ""}, moments}, {}}, "option MOM declared twice"},
+      {{252, "ZZB", {}, {{"NOR", kSwitchOption, 0, ""}}, {}}, "begins with NO"},
+      {{252, "ZZB", {}, {{"Mom", kSwitchOption, 0, ""}}, {}}, "upper-case letters and digits"},
+      {{252, "ZZB", {}, {{"M-1", typeid_::kInteger, 0, ""}}, {}}, "upper-case letters and digits"},
+      {{252, "ZZB", {}, {{"MET", kChoiceOption, 1, "BFG SIM BFG"}}, {}}, "keyword BFG given twice"},
+      {{252, "ZZB", {}, {{"MET", kChoiceOption, 1, "BFG s2"}}, {}}, "keyword s2 is not readable"},
+      {{252, "ZZB", {}, {moments}, {}, {"MOM"}}, "repeated token MOM keys one option only"},
+  };
+  const int rows = InstructionCount(), words = OptionDescriptorWords();
+  for (const Case& c : cases) {
+    try {
+      DeclareInstruction(c.declaration);
+      ADD_FAILURE() << "accepted: " << c.why;
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(InstructionCount(), rows);
+  EXPECT_EQ(OptionDescriptorWords(), words);
+  // A token listed as repeated keys its two options; choices may begin with
+  // NO, since the parser reads them without the negation.
+  DeclareInstruction({253, "ZZC", {}, {{"FOR", typeid_::kInteger, 0, ""}, {"FOR", kChoiceOption, 0, "F NON"}}, {}, {"FOR"}});
+  EXPECT_EQ(InstructionTable()[252].optionCount, 2);
+}
+
 }  // namespace
