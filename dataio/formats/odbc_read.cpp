@@ -12,6 +12,7 @@
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "dataio/formats/odbc_library.h"
 #include "dataio/shared_text.h"
 #include "dataio/text_data_source.h"
 
@@ -91,6 +92,7 @@ struct ODBCColumn {
 };
 
 struct DataODBC::CONTENT {
+  const OdbcLibrary* sql = nullptr;  // loaded by the first Open
   SQLHENV environment = SQL_NULL_HENV;
   SQLHDBC connection = SQL_NULL_HDBC;
   SQLHSTMT statement = SQL_NULL_HSTMT;
@@ -102,13 +104,13 @@ struct DataODBC::CONTENT {
   ~CONTENT() { Release(); }
 
   void Release() {
-    if (statement != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    if (statement != SQL_NULL_HSTMT) sql->freeHandle(SQL_HANDLE_STMT, statement);
     statement = SQL_NULL_HSTMT;
-    if (connected) SQLDisconnect(connection);
+    if (connected) sql->disconnect(connection);
     connected = false;
-    if (connection != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, connection);
+    if (connection != SQL_NULL_HDBC) sql->freeHandle(SQL_HANDLE_DBC, connection);
     connection = SQL_NULL_HDBC;
-    if (environment != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    if (environment != SQL_NULL_HENV) sql->freeHandle(SQL_HANDLE_ENV, environment);
     environment = SQL_NULL_HENV;
   }
 
@@ -120,7 +122,7 @@ struct DataODBC::CONTENT {
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     const bool described = handle != SQL_NULL_HANDLE &&
-                           Succeeded(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                           Succeeded(sql->getDiagRec(handleType, handle, 1, state, &native, message,
                                                    static_cast<SQLSMALLINT>(sizeof message), &length));
     Release();
     if (described) PrintOutput("%s\n", reinterpret_cast<const char*>(message));
@@ -138,29 +140,32 @@ int DataODBC::Open() {
   c.Release();
   c.columns.clear();
   ConnectionParts parts = SplitConnection(UnitTable::FindUnit("ODBC", UnitTable::kMustExist)->IoUnit()->FileName());
+  c.sql = LoadOdbc();
+  if (!c.sql) RaiseError(1875, OdbcLoadFailure().c_str());
 
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c.environment))) {
+  if (!Succeeded(c.sql->allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c.environment))) {
     c.environment = SQL_NULL_HENV;
     c.Fail(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
   }
-  if (!Succeeded(SQLSetEnvAttr(c.environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
+  if (!Succeeded(
+          c.sql->setEnvAttr(c.environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
     c.Fail(SQL_HANDLE_ENV, c.environment);
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, c.environment, &c.connection))) {
+  if (!Succeeded(c.sql->allocHandle(SQL_HANDLE_DBC, c.environment, &c.connection))) {
     c.connection = SQL_NULL_HDBC;
     c.Fail(SQL_HANDLE_ENV, c.environment);
   }
-  if (!Succeeded(SQLConnect(c.connection, Text(parts.source), SQL_NTS, Text(parts.user), SQL_NTS,
+  if (!Succeeded(c.sql->connect(c.connection, Text(parts.source), SQL_NTS, Text(parts.user), SQL_NTS,
                             Text(parts.password), SQL_NTS)))
     c.Fail(SQL_HANDLE_DBC, c.connection);
   c.connected = true;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, c.connection, &c.statement))) {
+  if (!Succeeded(c.sql->allocHandle(SQL_HANDLE_STMT, c.connection, &c.statement))) {
     c.statement = SQL_NULL_HSTMT;
     c.Fail(SQL_HANDLE_DBC, c.connection);
   }
-  if (!Succeeded(SQLExecDirect(c.statement, Text(query_), SQL_NTS))) c.Fail(SQL_HANDLE_STMT, c.statement);
+  if (!Succeeded(c.sql->execDirect(c.statement, Text(query_), SQL_NTS))) c.Fail(SQL_HANDLE_STMT, c.statement);
 
   SQLSMALLINT resultColumns = 0;
-  if (!Succeeded(SQLNumResultCols(c.statement, &resultColumns))) c.Fail(SQL_HANDLE_STMT, c.statement);
+  if (!Succeeded(c.sql->numResultCols(c.statement, &resultColumns))) c.Fail(SQL_HANDLE_STMT, c.statement);
   c.columns.resize(static_cast<std::size_t>(resultColumns > 0 ? resultColumns : 0));
   int described = 0;
   for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(c.columns.size()); ++i) {
@@ -168,14 +173,14 @@ int DataODBC::Open() {
     SQLCHAR name[129] = {};
     SQLSMALLINT nameLength = 0, dataType = 0, digits = 0;
     SQLULEN size = 0;
-    if (!Succeeded(SQLDescribeCol(c.statement, i, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength, &dataType,
-                                  &size, &digits, &col.nullable)))
+    if (!Succeeded(c.sql->describeCol(c.statement, i, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength,
+                                      &dataType, &size, &digits, &col.nullable)))
       break;
     std::snprintf(col.name, sizeof col.name, "%.16s", reinterpret_cast<const char*>(name));
     col.type = dataType;
     col.kind = KindOfType(col.type);
-    if (!Succeeded(SQLBindCol(c.statement, i, TargetType(col.kind), col.value, static_cast<SQLLEN>(kValueBytes),
-                              &col.indicator)))
+    if (!Succeeded(c.sql->bindCol(c.statement, i, TargetType(col.kind), col.value,
+                                  static_cast<SQLLEN>(kValueBytes), &col.indicator)))
       c.Fail(SQL_HANDLE_STMT, c.statement);
     ++described;
   }
@@ -216,7 +221,7 @@ int DataODBC::NextCell(int& kind, int& row, int& column) {
     return kind = kReadLabel;
   }
   if (c.column == 0) {
-    const SQLRETURN fetched = SQLFetch(c.statement);
+    const SQLRETURN fetched = c.sql->fetch(c.statement);
     if (fetched == SQL_NO_DATA) return kind = kReadEndOfData;
     if (!Succeeded(fetched)) c.Fail(SQL_HANDLE_STMT, c.statement);
   }
