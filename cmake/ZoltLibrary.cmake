@@ -27,6 +27,9 @@ function(zolt_test)
   set_target_properties(${ZT_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${ZT_NAME} PRIVATE zolt_test_support ${ZT_DEPS} GTest::gtest GTest::gmock Threads::Threads)
   add_dependencies(${ZT_NAME} zolt_runtime_files)
+  # The test framework and the standard headers most tests include are
+  # parsed once per executable rather than once per test file.
+  target_precompile_headers(${ZT_NAME} PRIVATE <gtest/gtest.h> <cmath> <cstdint> <cstring> <string> <vector>)
   gtest_discover_tests(${ZT_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
