@@ -6,7 +6,6 @@
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/reg_work.h"
-#include "estimation/output/regout.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"

@@ -1,5 +1,6 @@
 #include "estimation/output/reg_work.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "core/memory/ememory.h"
@@ -57,4 +58,12 @@ void AllocRegWorkPermanent(RegWork& w) {
     for (std::size_t i = 0; i < length; ++i) block[i] = 0.0;
     w.residuals = block - static_cast<std::ptrdiff_t>(w.range.first);
   }
+}
+
+double StandardErrorOf(double variance, double coefficient) {
+  // An unknown variance (a scale that could not be estimated) stays unknown.
+  if (IsNA(variance)) return NAValue;
+  if (!(variance > 0.0)) return 0.0;
+  const double se = std::sqrt(variance);
+  return se <= 1e-12 * std::fabs(coefficient) ? 0.0 : se;
 }

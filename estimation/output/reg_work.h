@@ -100,3 +100,6 @@ void AllocRegWorkPermanent(RegWork& w);
 void AllocRegArraysPermanent(RegWork& w);
 // Label i of the record.
 inline char* LabelAt(const RegWork& w, std::int32_t i) { return w.labels + static_cast<std::int64_t>(i) * kLabelBytes; }
+// Standard error of a coefficient from its variance: 0 when not positive
+// or negligible against the coefficient.
+double StandardErrorOf(double variance, double coefficient);

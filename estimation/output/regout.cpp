@@ -347,14 +347,6 @@ void REGOUT::WriteHausmanTest(double statistic, std::int32_t degrees) {
   PublishReservedInteger("%NDFTEST", degrees);
 }
 
-double StandardErrorOf(double variance, double coefficient) {
-  // An unknown variance (a scale that could not be estimated) stays unknown.
-  if (IsNA(variance)) return NAValue;
-  if (!(variance > 0.0)) return 0.0;
-  const double se = std::sqrt(variance);
-  return se <= 1e-12 * std::fabs(coefficient) ? 0.0 : se;
-}
-
 void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table) {
   table.coefficients = w.coefficients;
   table.covariance = w.covariance;

@@ -92,6 +92,3 @@ void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table);
 // then, when `print`, the columns fitted and the report shown.
 void FinishCoefficientReport(REGOUT* report, const RegWork& w, REGTABLEOUTPUT& table, bool print);
 void FinishCoefficientReport(REGOUT* report, const RegWork& w, bool print);
-// Standard error of a coefficient from its variance: 0 when not positive
-// or negligible against the coefficient.
-double StandardErrorOf(double variance, double coefficient);
