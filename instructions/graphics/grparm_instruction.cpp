@@ -16,7 +16,7 @@
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/styles/parse_graph_style.h"
-#include "instructions/dataio/data_units.h"
+#include "instructions/fields/data_units.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"

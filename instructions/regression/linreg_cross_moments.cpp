@@ -4,7 +4,7 @@
 
 #include "core/messages/errors.h"
 #include "estimation/output/regressor_labels.h"
-#include "instructions/regression/saved_cross_moments.h"
+#include "instructions/fields/saved_cross_moments.h"
 #include "language/values/series_value.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"

@@ -14,6 +14,7 @@
 #include "estimation/regressors/term_data.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/lag_window_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/linreg_options.h"
@@ -54,26 +55,6 @@ void ReadLinregInstruments(LinregRobust& r, EntryRange& range) {
 double* EvaluateLinregClusters(EntryRange& range) {
   std::int32_t* words = CompileOption(kOptCluster);
   return words ? EvaluateOverRange(range, words, evalmode::kDropMissing) : nullptr;
-}
-
-bool SetupLagWindowFromOptions(LagWindowSpec& spec, const LagWindowSlots& slots, std::int32_t defaultType,
-                               double* clusters, const EntryRange& range) {
-  double lag = 0.0, damping = 0.0;
-  const bool lagGiven = OptionWritten(slots.lags), dampGiven = OptionWritten(slots.damp);
-  if (lagGiven) lag = OptionReal(slots.lags);
-  if (dampGiven) damping = OptionReal(slots.damp);
-  UserWindowWeights user;
-  const bool userGiven = OptionWritten(slots.lwform) && OptionField(slots.lwform);
-  if (userGiven) {
-    auto* m = static_cast<MATRIX*>(OptionField(slots.lwform));
-    std::int32_t rows = 0, cols = 0;
-    user.data = static_cast<const double*>(m->GetData(&rows, &cols));
-    user.length = m->ElementCount();
-  }
-  const std::int32_t type = OptionWritten(slots.lwindow) ? OptionChoice(slots.lwindow) : defaultType;
-  SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,
-                     dampGiven ? &damping : nullptr, clusters, range);
-  return lagGiven;
 }
 
 void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {

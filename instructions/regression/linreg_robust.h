@@ -22,14 +22,6 @@ struct LinregRobust {
   CovWork cov{};
 };
 
-// The option slots of a lag window.
-struct LagWindowSlots {
-  int lags, damp, lwform, lwindow;
-};
-// The descriptor from the window options (LWINDOW defaulting to
-// defaultType) and the cluster values; true when LAGS was written.
-bool SetupLagWindowFromOptions(LagWindowSpec& spec, const LagWindowSlots& slots, std::int32_t defaultType,
-                               double* clusters, const EntryRange& range);
 // Reads INS (1408 with an empty list) and masks the entries where an
 // instrument is missing.
 void ReadLinregInstruments(LinregRobust& r, EntryRange& range);

@@ -9,6 +9,7 @@
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/report/output_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -27,10 +28,10 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/system_work.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/lag_window_fields.h"
 #include "instructions/fields/option_groups.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
-#include "instructions/regression/linreg_robust.h"
 #include "instructions/systems/system_gmm_weights.h"
 #include "instructions/systems/system_instructions.h"
 #include "language/expressions/entry_formula.h"
@@ -48,7 +49,6 @@
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
-#include "core/messages/range_errors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "instructions/dataio/data_units.h"
+#include "instructions/fields/data_units.h"
 
 #include <strings.h>
 
@@ -8,8 +8,8 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/disk_file.h"
-#include "dataio/formats/odbc_read.h"
 #include "dataio/format_registry.h"
+#include "dataio/formats/odbc_read.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"
 #include "language/interpreter/source_stack.h"

@@ -1,4 +1,4 @@
-#include "instructions/regression/regression_terms.h"
+#include "instructions/fields/regression_terms.h"
 
 #include <cstdint>
 

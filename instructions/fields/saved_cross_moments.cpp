@@ -1,4 +1,4 @@
-#include "instructions/regression/saved_cross_moments.h"
+#include "instructions/fields/saved_cross_moments.h"
 
 #include "language/executor/reset_session.h"
 

@@ -1,4 +1,4 @@
-#include "instructions/regression/entry_map.h"
+#include "instructions/fields/entry_map.h"
 
 #include <vector>
 
