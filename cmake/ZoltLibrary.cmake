@@ -31,8 +31,8 @@ function(zolt_test)
   # parsed once per executable rather than once per test file.
   target_precompile_headers(${ZT_NAME} PRIVATE <gtest/gtest.h> <cmath> <cstdint> <cstring> <string> <vector>)
   # On CI the tests' own code (not the libraries under test) is optimised
-  # less: it compiles a quarter faster and computes the same numbers, as
-  # neither level contracts or reorders floating-point operations.
+  # less: it compiles faster and computes the same numbers, as neither
+  # level contracts or reorders floating-point operations.
   if(ZOLT_CI_BUILD)
     target_compile_options(${ZT_NAME} PRIVATE -O1)
   endif()
