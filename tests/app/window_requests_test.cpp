@@ -8,28 +8,55 @@
 #include <vector>
 
 #include "app/batch_run.h"
-#include "app/startup.h"
-#include "app/standard_units.h"
 #include "core/app/window_requests.h"
-#include "core/io/unit_table.h"
-#include "core/messages/interpreter_link.h"
-#include "core/messages/message_file.h"
 #include "graphics/window/graph_window.h"
 #include "gui/graph/graph_document.h"
 #include "gui/report/report_document.h"
-#include "gui/windowed_application.h"
+#include "gui/document_manager.h"
+#include "gui/document_window_proc.h"
 #include "gui/windowed_requests.h"
-#include "language/interpreter/source_stack.h"
-#include "language/values/type_table.h"
+#include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
+#include "tests/app/batch_session_fixture.h"
 #include "tests/support/oracle.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-class Workbench : public EWindowedApplication {
+// The workbench as its windows see it: a frame on the recording window
+// system and a document manager. The process keeps its windowless test
+// application object.
+class Workbench : public WindowHost {
  public:
-  Workbench() : EWindowedApplication("Requests") {}
+  Workbench() {
+    platform::GuiCalls::Instance().Attach(&system_);
+    frame_ = system_.CreateFrame("Requests", &frameEvents_);
+  }
+  ~Workbench() override {
+    documents_.CloseDocuments(nullptr, 0);
+    system_.Dispatch(false);
+    platform::GuiCalls::Instance().Attach(nullptr);
+  }
+  platform::WindowSystem* System() const override { return &system_; }
+  platform::WindowId OwnerFrame() const override { return frame_; }
+  platform::WindowHandler* DocumentFrameHandler() override { return &documentFrames_; }
+  EDocumentManager& Documents() override { return documents_; }
+  DocumentToolbar* Toolbar() override { return nullptr; }
+  void SetStatusText(const std::string&) override {}
+  void UpdateMenuStates() override {}
+  int CanUpdateMenus() override { return 1; }
+  void SetDocumentMenuState(int) override {}
+  void RefreshAfterCommand() override {}
+  bool IsBusy() const override { return false; }
+
+  mutable platform::RecordingWindowSystem system_;
+
+ private:
+  class Ignore : public platform::WindowHandler {
+    long Handle(platform::WindowId, const platform::WindowEvent&) override { return 0; }
+  } frameEvents_;
+  platform::WindowId frame_ = platform::kNoWindow;
+  EDocumentManager documents_{*this};
+  ::DocumentFrameHandler documentFrames_{documents_};
 };
 
 const char* const kProgram =
@@ -39,22 +66,11 @@ const char* const kProgram =
     "GRAPH 1\n"
     "# y\n";
 
-class WindowRequestsTest : public testing::Test {
+class WindowRequestsTest : public BatchSessionFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-    BuildUnitTable();
-    InstallInterpreter();
-  }
   void TearDown() override {
     InstallWindowRequests(nullptr);
-    EmptySourceStack();
-    DeleteRetiredSources();
-    for (UNIT* unit = UnitTable::First(); unit; unit = UnitTable::First()) DeleteUnit(unit);
-    SetOutputSink(nullptr);
-    SetMessageInterpreterLink(nullptr);
-    SetCurrentTypeTable(nullptr);
-    CloseMessageFile();
+    BatchSessionFixture::TearDown();
   }
   // The program's batch output.
   std::string Run() {
@@ -62,16 +78,14 @@ class WindowRequestsTest : public testing::Test {
     EXPECT_EQ(RunBatchFile(program), BatchResult::kCompleted);
     return testsupport::ReadFile(dir_.path() + "/trend.out");
   }
-  testsupport::TempDir dir_;
 };
 
 // Rows of the printed report: the entry labels followed by y's values.
 bool PrintsTheTable(const std::string& out) { return out.find("Entry") != std::string::npos; }
 
 TEST_F(WindowRequestsTest, ATitledReportAndAGraphOpenDocumentWindowsThroughTheWindowedRequests) {
-  platform::RecordingWindowSystem system;
   Workbench workbench;
-  ASSERT_TRUE(workbench.SetUpMainWindow(&system, {}));
+  platform::RecordingWindowSystem& system = workbench.system_;
   WindowedRequests requests(workbench);
   InstallWindowRequests(&requests);
 
@@ -97,10 +111,6 @@ TEST_F(WindowRequestsTest, ATitledReportAndAGraphOpenDocumentWindowsThroughTheWi
   EXPECT_EQ(graph->Title(), graphs[0]->GetName());
   // The report went to its window, not to the output.
   EXPECT_FALSE(PrintsTheTable(out)) << out;
-
-  workbench.Documents().CloseDocuments(nullptr, 0);
-  system.Dispatch(false);
-  workbench.ReleaseWindowSystem();
 }
 
 TEST_F(WindowRequestsTest, TheSameProgramInBatchPrintsTheReportAndOpensNoWindow) {
