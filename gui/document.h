@@ -56,6 +56,8 @@ class EDocument : public virtual EWindow {
   // default takes neither, and the menu command then goes unhandled.
   virtual int Command10035() { return 0; }
   virtual int Command10040() { return 0; }
+  // Five state queries through which window kinds answer the program's
+  // menu enabling (1: the command applies to this window); 0 by default.
   virtual int StateQuery31() { return 0; }
   virtual int StateQuery32() { return 0; }
   virtual int StateQuery33() { return 0; }
