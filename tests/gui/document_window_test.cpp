@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/window_requests.h"
 #include "gui/command_ids.h"
 #include "gui/document.h"
 #include "gui/document_window_proc.h"
 #include "gui/undo_document.h"
 #include "gui/windowed_application.h"
+#include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
@@ -124,6 +126,8 @@ class DocumentTest : public testing::Test {
     RunState().stopFlag.store(false);
     app_ = std::make_unique<DocumentTestApplication>();
     ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
+    requests_ = std::make_unique<WindowedRequests>(*app_);
+    InstallWindowRequests(requests_.get());
     system_.Resize(app_->Frame(), 1000, 700);
     journal = &log_;
     SetApplicationToolbar(&toolbar_);
@@ -134,6 +138,7 @@ class DocumentTest : public testing::Test {
     Dispatch();
     journal = nullptr;
     app_->ReleaseWindowSystem();
+    requests_.reset();
     app_.reset();
   }
   void Dispatch() { system_.Dispatch(false); }
@@ -160,6 +165,7 @@ class DocumentTest : public testing::Test {
 
   platform::RecordingWindowSystem system_;
   std::unique_ptr<DocumentTestApplication> app_;
+  std::unique_ptr<WindowedRequests> requests_;  // the alerts of help pages show in boxes
   RecordingToolbar toolbar_;
   std::vector<std::string> log_;
 };
