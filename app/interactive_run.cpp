@@ -7,6 +7,8 @@
 #include "app/application_menu.h"
 #include "app/startup.h"
 #include "app/zolt_application.h"
+#include "core/app/window_requests.h"
+#include "gui/windowed_requests.h"
 #include "platform/qt_module.h"
 
 int RunInteractive(ZOLTAppl& application) {
@@ -18,6 +20,9 @@ int RunInteractive(ZOLTAppl& application) {
     std::fprintf(stderr, "Create Window Failed: %s\n", reason.c_str());
     return kExitBadCommandLine;
   }
+  // While the frame exists, reports, graphs and questions come to windows.
+  WindowedRequests requests(application);
+  InstallWindowRequests(&requests);
   application.OnInitMenu();
   application.Run();
   application.ReleaseWindowSystem();

@@ -14,7 +14,7 @@ void BuildUnitTable() {
   const StandardUnit units[] = {
       {"PRINTER", 0xC3, "PRINTER", [] { return static_cast<UNITDEVICE*>(new NoPrinterDevice); }},
       {"SCREEN", 0xC3, "SCREEN", [] { return static_cast<UNITDEVICE*>(new ConsoleDevice); }},
-      {"KEYBOARD", 0x1C0, "KEYBOARD", [] { return static_cast<UNITDEVICE*>(new ConsoleDevice); }},
+      {"KEYBOARD", 0x1C0, "KEYBOARD", [] { return static_cast<UNITDEVICE*>(new KeyboardDevice); }},
       {"OUTPUT", 0x43, "OUTPUT", nullptr},
       {"INPUT", 0x40, "INPUT", nullptr},
       {"PLOT", 0x47, "", nullptr},

@@ -1,50 +1,40 @@
 #include "gui/document.h"
 
+#include "gui/command_ids.h"
 #include "gui/document_manager.h"
 #include "gui/help_pages.h"
-#include "gui/windowed_application.h"
+#include "gui/window_host.h"
 
 namespace {
 
 constexpr int kRefreshNotice = 1027;
-constexpr int kUndoCommand = 10021;
-constexpr int kRedoCommand = 10022;
-constexpr int kKeepOpenCommand = 10068;
 constexpr int kArrowCursor = 0, kWaitCursor = 1;
 
-void ResetToolbar() {
-  if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+void ResetToolbar(WindowHost& host) {
+  if (DocumentToolbar* toolbar = host.Toolbar()) toolbar->Reset();
 }
 
 }  // namespace
 
-EDocument::EDocument() {
-  if (EDocumentManager* manager = DocumentManager()) manager->Register(this);
-}
+EDocument::EDocument(WindowHost& host) : EWindow(host) { host.Documents().Register(this); }
 
 EDocument::~EDocument() {
-  if (EDocumentManager* manager = DocumentManager()) manager->Unregister(this);
+  Host().Documents().Unregister(this);
   delete buttonSet_;
 }
 
 void EDocument::OnAppNotify(int code, int argument) {
   if (toolbarRefresh_ == 0 || code != kRefreshNotice) return;
-  EDocumentManager* manager = DocumentManager();
-  if (!manager || manager->GetActiveDocument() != this) return;
+  if (Host().Documents().GetActiveDocument() != this) return;
   ApplyToolbar();
 }
 
-int EDocument::Close() {
-  EDocumentManager* manager = DocumentManager();
-  return manager ? manager->CloseDocuments(this, 0) : CloseWithoutPrompt();
-}
+int EDocument::Close() { return Host().Documents().CloseDocuments(this, 0); }
 
-void EDocument::UpdateApplicationMenus() {
-  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->UpdateMenuStates();
-}
+void EDocument::UpdateApplicationMenus() { Host().UpdateMenuStates(); }
 
 int EDocument::CloseWithoutPrompt() {
-  ResetToolbar();
+  ResetToolbar(Host());
   OnClosing();
   DestroyDocument();
   return 1;
@@ -52,11 +42,10 @@ int EDocument::CloseWithoutPrompt() {
 
 int EDocument::CloseWithPrompt(int ask) {
   if (ask == 1) {
-    EWindowedApplication* app = EWindowedApplication::Windowed();
-    if (app && app->System()) {
+    if (platform::WindowSystem* system = Host().System()) {
       const platform::BoxAnswer answer =
-          app->System()->MessageBox(app->Frame(), GetName() + "\nSave Changes Before Close?", "",
-                                    platform::BoxButtons::kYesNoCancel, platform::BoxAnswer::kYes);
+          system->MessageBox(Host().OwnerFrame(), GetName() + "\nSave Changes Before Close?", "",
+                             platform::BoxButtons::kYesNoCancel, platform::BoxAnswer::kYes);
       if (answer == platform::BoxAnswer::kYes) {
         if (!Save()) return 0;
       } else if (answer != platform::BoxAnswer::kNo) {
@@ -64,16 +53,13 @@ int EDocument::CloseWithPrompt(int ask) {
       }
     }
   }
-  ResetToolbar();
+  ResetToolbar(Host());
   OnClosing();
   DestroyDocument();
   return 1;
 }
 
-int EDocument::IsBusy() {
-  EWindowedApplication* app = EWindowedApplication::Windowed();
-  return app && app->IsBusy() ? 1 : 0;
-}
+int EDocument::IsBusy() { return Host().IsBusy() ? 1 : 0; }
 
 int EDocument::UpdateCursor() { return IsBusy() ? SetBusyCursor() : SetIdleCursor(); }
 
@@ -88,36 +74,36 @@ int EDocument::SetBusyCursor() {
 }
 
 void EDocument::Activate() {
-  if (EDocumentManager* manager = DocumentManager()) manager->Activate(this);
+  Host().Documents().Activate(this);
   ActivateFrame();
 }
 
 void EDocument::OnMDIActivate() {
   PrepareToolbar();
-  EDocumentManager* manager = DocumentManager();
+  EDocumentManager& manager = Host().Documents();
   // A document not yet active (a click on its frame) goes through the
   // manager, which deactivates the other one and runs this activation.
-  if (manager && manager->GetActiveDocument() != this) {
-    manager->Activate(this);
+  if (manager.GetActiveDocument() != this) {
+    manager.Activate(this);
     return;
   }
   if (!(ReadinessBits() & kCreated)) MarkCreated();
   TakeFocus();
-  if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->SetButtons(buttonSet_);
+  if (DocumentToolbar* toolbar = Host().Toolbar()) toolbar->SetButtons(buttonSet_);
   OnActivate();
   toolbarRefresh_ = 1;
-  if (manager) manager->ShowStatusText(statusText_ ? statusText_ : "");
+  manager.ShowStatusText(statusText_ ? statusText_ : "");
   if (GetHoldState()) Relayout();
   const WindowRef frame = FrameRef();
   if (frame) frame.system->ShowWindow(frame.id, platform::ShowMode::kShow);
   menusStale_ = 1;
-  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->RefreshAfterCommand();
+  Host().RefreshAfterCommand();
 }
 
 void EDocument::OnMDIDeactivate() {
   OnDeactivate();
-  ResetToolbar();
-  if (EDocumentManager* manager = DocumentManager()) manager->ShowStatusText("");
+  ResetToolbar(Host());
+  Host().Documents().ShowStatusText("");
 }
 
 void EDocument::PrepareToolbar() {
@@ -132,7 +118,7 @@ void EDocument::PrepareToolbar() {
 }
 
 void EDocument::ApplyToolbar() {
-  if (DocumentToolbar* toolbar = ApplicationToolbar()) {
+  if (DocumentToolbar* toolbar = Host().Toolbar()) {
     toolbar->SetButtons(buttonSet_);
     toolbar->RefreshButtons(toolbarRefresh_);
   }
@@ -140,23 +126,21 @@ void EDocument::ApplyToolbar() {
 }
 
 int EDocument::UpdateMenus() {
-  EWindowedApplication* app = EWindowedApplication::Windowed();
-  if (!menusStale_ && app && !app->CanUpdateMenus()) return 0;
+  if (!menusStale_ && !Host().CanUpdateMenus()) return 0;
   UpdateApplicationMenus();
   UpdateDocumentMenus();
-  if (app && app->System()) {
-    platform::WindowSystem* system = app->System();
-    const platform::WindowId frame = app->Frame();
+  if (platform::WindowSystem* system = Host().System()) {
+    const platform::WindowId frame = Host().OwnerFrame();
     std::string label;
     bool has = GetUndoLabel(label) != 0;
-    system->SetMenuItemText(frame, kUndoCommand, "Undo " + (has ? label : std::string()), has ? "Ctrl+Z" : "");
-    system->EnableMenuItem(frame, kUndoCommand, has);
+    system->SetMenuItemText(frame, command::kUndo, "Undo " + (has ? label : std::string()), has ? "Ctrl+Z" : "");
+    system->EnableMenuItem(frame, command::kUndo, has);
     label.clear();
     has = GetRedoLabel(label) != 0;
-    system->SetMenuItemText(frame, kRedoCommand, "Redo " + (has ? label : std::string()),
+    system->SetMenuItemText(frame, command::kRedo, "Redo " + (has ? label : std::string()),
                             has ? "Shift+Ctrl+Z" : "");
-    system->EnableMenuItem(frame, kRedoCommand, has);
-    system->CheckMenuItem(frame, kKeepOpenCommand, keepOpen_ != 0);
+    system->EnableMenuItem(frame, command::kRedo, has);
+    system->CheckMenuItem(frame, command::kKeepOpen, keepOpen_ != 0);
   }
   menusStale_ = 0;
   return 1;
@@ -193,8 +177,8 @@ void EDocument::PaintIfReady() {
 void EDocument::ShowHelp() {
   int context = 0;
   const char* topic = nullptr;
-  if (GetHelpTopic(&context, &topic) && topic) ShowHelpTopic(topic);
-  else ShowHelpIndex();
+  if (GetHelpTopic(&context, &topic) && topic) ShowHelpTopic(Host(), topic);
+  else ShowHelpIndex(Host());
 }
 
 int EDocument::ToggleKeepOpen() {
@@ -211,5 +195,5 @@ void EDocument::SetOwner(EDocument* owner) {
 
 void EDocument::SetTitleFromPathAndMarkMenus(const std::string& path) {
   SetTitleFromPath(path);
-  if (EDocumentManager* manager = DocumentManager()) manager->SetMenusStale(true);
+  Host().Documents().SetMenusStale(true);
 }

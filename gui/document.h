@@ -10,10 +10,12 @@
 
 class EDocumentManager;
 
+// EWindow is a virtual base: the concrete window kind names it in its own
+// constructor, EWindow(host), beside EDocument(host).
 class EDocument : public virtual EWindow {
  public:
-  // Fields cleared, then registered with the application's manager.
-  EDocument();
+  // Fields cleared, then registered with the host's document manager.
+  explicit EDocument(WindowHost& host);
   // Unregistered (the document active before it takes over); the button
   // set goes.
   ~EDocument() override;
@@ -54,6 +56,8 @@ class EDocument : public virtual EWindow {
   // default takes neither, and the menu command then goes unhandled.
   virtual int Command10035() { return 0; }
   virtual int Command10040() { return 0; }
+  // Five state queries through which window kinds answer the program's
+  // menu enabling (1: the command applies to this window); 0 by default.
   virtual int StateQuery31() { return 0; }
   virtual int StateQuery32() { return 0; }
   virtual int StateQuery33() { return 0; }
@@ -127,6 +131,8 @@ class EDocument : public virtual EWindow {
   void SetTitleFromPathAndMarkMenus(const std::string& path);
 
   EDocument* Owner() const { return owner_; }
+  // The next document of the manager's list (registration order).
+  EDocument* NextDocument() const { return nextDocument_; }
   // An owner whose own chain of owners leads back here (itself included)
   // is refused and the owner stays as it was: closing either would recurse
   // without end, and Close All would pass both by.

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "core/app/eapplication.h"
+#include "gui/command_ids.h"
 #include "gui/document.h"
 #include "gui/document_toolbar.h"
+#include "gui/window_host.h"
 
 namespace {
 
@@ -16,37 +17,43 @@ struct CommandRow {
 
 // Menu commands and the active document's operation each reaches.
 constexpr CommandRow kDocumentCommands[] = {
-    {10005, [](EDocument& d) { d.Close(); }},
-    {10006, [](EDocument& d) { d.Save(); }},
-    {10007, [](EDocument& d) { d.SaveAs(); }},
-    {10008, [](EDocument& d) { d.Export(); }},
-    {10009, [](EDocument& d) { d.Merge(); }},
-    {10010, [](EDocument& d) { d.Print(); }},
-    {10016, [](EDocument& d) { d.ShowProperties(); }},
-    {10021, [](EDocument& d) { d.Undo(); }},
-    {10022, [](EDocument& d) { d.Redo(); }},
-    {10023, [](EDocument& d) { d.Cut(); }},
-    {10024, [](EDocument& d) { d.Copy(); }},
-    {10025, [](EDocument& d) { d.CopySpecial(); }},
-    {10026, [](EDocument& d) { d.Paste(); }},
-    {10027, [](EDocument& d) { d.Delete(); }},
-    {10028, [](EDocument& d) { d.SelectAll(); }},
-    {10031, [](EDocument& d) { d.Find(); }},
-    {10032, [](EDocument& d) { d.FindNext(); }},
-    {10033, [](EDocument& d) { d.Replace(); }},
-    {10034, [](EDocument& d) { d.EditItem(); }},
-    {10041, [](EDocument& d) { d.ChangeLayout(); }},
-    {10062, [](EDocument& d) { d.Maximize(); }},
-    {10068, [](EDocument& d) { d.ToggleKeepOpen(); }},
-    {10070, [](EDocument& d) { d.Minimize(); }},
-    {11001, [](EDocument& d) { d.EditValueCommand(11001); }},
-    {11002, [](EDocument& d) { d.EditValueCommand(11002); }},
-    {11003, [](EDocument& d) { d.EditValueCommand(11003); }},
+    {command::kClose, [](EDocument& d) { d.Close(); }},
+    {command::kSave, [](EDocument& d) { d.Save(); }},
+    {command::kSaveAs, [](EDocument& d) { d.SaveAs(); }},
+    {command::kExport, [](EDocument& d) { d.Export(); }},
+    {command::kMerge, [](EDocument& d) { d.Merge(); }},
+    {command::kPrint, [](EDocument& d) { d.Print(); }},
+    {command::kProperties, [](EDocument& d) { d.ShowProperties(); }},
+    {command::kUndo, [](EDocument& d) { d.Undo(); }},
+    {command::kRedo, [](EDocument& d) { d.Redo(); }},
+    {command::kCut, [](EDocument& d) { d.Cut(); }},
+    {command::kCopy, [](EDocument& d) { d.Copy(); }},
+    {command::kCopySpecial, [](EDocument& d) { d.CopySpecial(); }},
+    {command::kPaste, [](EDocument& d) { d.Paste(); }},
+    {command::kDelete, [](EDocument& d) { d.Delete(); }},
+    {command::kSelectAll, [](EDocument& d) { d.SelectAll(); }},
+    {command::kFind, [](EDocument& d) { d.Find(); }},
+    {command::kFindNext, [](EDocument& d) { d.FindNext(); }},
+    {command::kReplace, [](EDocument& d) { d.Replace(); }},
+    {command::kEditItem, [](EDocument& d) { d.EditItem(); }},
+    {command::kChangeLayout, [](EDocument& d) { d.ChangeLayout(); }},
+    {command::kMaximize, [](EDocument& d) { d.Maximize(); }},
+    {command::kKeepOpen, [](EDocument& d) { d.ToggleKeepOpen(); }},
+    {command::kMinimize, [](EDocument& d) { d.Minimize(); }},
+    {command::kInsertValue, [](EDocument& d) { d.EditValueCommand(command::kInsertValue); }},
+    {command::kRemoveValue, [](EDocument& d) { d.EditValueCommand(command::kRemoveValue); }},
+    {command::kMissingValue, [](EDocument& d) { d.EditValueCommand(command::kMissingValue); }},
 };
 
 }  // namespace
 
-EDocumentManager* DocumentManager() { return dynamic_cast<EDocumentManager*>(EApplication::Instance()); }
+void EDocumentManager::SetDocumentMenuState(int hasDocuments) { host_.SetDocumentMenuState(hasDocuments); }
+
+void EDocumentManager::ShowStatusText(const char* text) { host_.SetStatusText(text); }
+
+void EDocumentManager::ResetToolbar() {
+  if (DocumentToolbar* toolbar = host_.Toolbar()) toolbar->Reset();
+}
 
 void EDocumentManager::Register(EDocument* document) {
   document->nextDocument_ = nullptr;
@@ -78,7 +85,7 @@ void EDocumentManager::Unregister(EDocument* document) {
   if (document == active_) {
     EDocument* next = document->nextActivation_;
     active_ = nullptr;
-    if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+    ResetToolbar();
     ShowStatusText("");
     if (next) Activate(next);
     else SetDocumentMenuState(0);
@@ -100,7 +107,7 @@ void EDocumentManager::Activate(EDocument* document) {
   EDocument* previous = active_;
   if (previous) {
     previous->OnDeactivate();
-    if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->Reset();
+    ResetToolbar();
     ShowStatusText("");
   }
   active_ = document;
@@ -159,8 +166,8 @@ bool EDocumentManager::IsRegistered(const EDocument* document) const {
 }
 
 int EDocumentManager::DoActiveDocumentCommand(int id) {
-  if (id == 10035) return active_ && active_->Command10035() ? 1 : 0;
-  if (id == 10040) return active_ && active_->Command10040() ? 1 : 0;
+  if (id == command::kCommand10035) return active_ && active_->Command10035() ? 1 : 0;
+  if (id == command::kCommand10040) return active_ && active_->Command10040() ? 1 : 0;
   for (const CommandRow& row : kDocumentCommands) {
     if (row.id != id) continue;
     if (active_) row.operation(*active_);

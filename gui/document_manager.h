@@ -2,14 +2,17 @@
 // The application's list of open documents: registration order, the active
 // document and the chain of documents in the order they were last active,
 // closing owned documents before their owners, and the flag that says the
-// document-dependent menu state must be recomputed.
+// document-dependent menu state must be recomputed. The application owns
+// one; it reaches the toolbar, the status line and the menu state through
+// the application's window host.
 #include "platform/window_system.h"
 
 class EDocument;
+class WindowHost;
 
 class EDocumentManager {
  public:
-  EDocumentManager() = default;
+  explicit EDocumentManager(WindowHost& host) : host_(host) {}
   virtual ~EDocumentManager() = default;
   EDocumentManager(const EDocumentManager&) = delete;
   EDocumentManager& operator=(const EDocumentManager&) = delete;
@@ -45,16 +48,17 @@ class EDocumentManager {
   void SetMenusStale(bool stale) { menusStale_ = stale ? 1 : 0; }
 
   virtual void AfterRefresh() {}
-  virtual void SetDocumentMenuState(int hasDocuments) {}
+  // The host's menu state with documents (1) or without (0).
+  virtual void SetDocumentMenuState(int hasDocuments);
   // The status line's text while a document is active ("" clears it).
-  virtual void ShowStatusText(const char* text) {}
+  void ShowStatusText(const char* text);
 
  private:
+  // The toolbar forgets the buttons of a document that went inactive.
+  void ResetToolbar();
+
+  WindowHost& host_;
   EDocument* active_ = nullptr;
   EDocument* first_ = nullptr;
   int menusStale_ = 0;
 };
-
-// The application's document manager (null before the windowed
-// application exists).
-EDocumentManager* DocumentManager();

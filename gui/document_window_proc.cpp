@@ -4,7 +4,6 @@
 
 #include "gui/document.h"
 #include "gui/document_manager.h"
-#include "gui/windowed_application.h"
 #include "platform/gui_calls.h"
 
 namespace {
@@ -16,28 +15,24 @@ using platform::EventKind;
 int lastMouseX = 0, lastMouseY = 0;
 platform::WindowId cursorWindow = platform::kNoWindow;
 
-void RefreshAfterCommand() {
-  if (EWindowedApplication* app = EWindowedApplication::Windowed()) app->RefreshAfterCommand();
-}
-
 // After a handler the document is found again by its window: one that
 // closed its own window (Escape in an editor) is gone, and nothing more is
 // done for it.
-void RedrawFocusBoxIfOpen(platform::WindowId window, int force) {
-  EDocumentManager* manager = DocumentManager();
-  if (EDocument* document = manager ? manager->FindByWindow(window) : nullptr) document->RedrawFocusBox(force);
+void RedrawFocusBoxIfOpen(EDocumentManager& documents, platform::WindowId window, int force) {
+  if (EDocument* document = documents.FindByWindow(window)) document->RedrawFocusBox(force);
 }
 
-void MouseAction(EDocument* document, platform::WindowId window, int action, int keys, int x, int y) {
+void MouseAction(EDocumentManager& documents, EDocument* document, platform::WindowId window, int action, int keys,
+                 int x, int y) {
   lastMouseX = x;
   lastMouseY = y;
   const ZonePoint p = document->ClientPointToZone(x, y);
   document->OnMouse(action, keys, p.x, p.y);
-  RedrawFocusBoxIfOpen(window, 0);
+  RedrawFocusBoxIfOpen(documents, window, 0);
 }
 
-long Mouse(EDocument* document, platform::WindowSystem* system, platform::WindowId window,
-           const platform::WindowEvent& event) {
+long Mouse(EDocumentManager& documents, EDocument* document, platform::WindowSystem* system,
+           platform::WindowId window, const platform::WindowEvent& event) {
   const bool captured = system->CaptureWindow() == window;
   switch (event.a) {
     case platform::kMouseDown:
@@ -46,46 +41,38 @@ long Mouse(EDocument* document, platform::WindowSystem* system, platform::Window
         system->SetFocus(window);
         system->SetTimer(window, kMouseRepeatTimer, kMouseRepeatMilliseconds);
       }
-      MouseAction(document, window, platform::kMouseDown, event.keys, event.x, event.y);
+      MouseAction(documents, document, window, platform::kMouseDown, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseDoubleClick:
-      MouseAction(document, window, platform::kMouseDoubleClick, event.keys, event.x, event.y);
+      MouseAction(documents, document, window, platform::kMouseDoubleClick, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseUp:
       if (!captured) return 0;
       system->KillTimer(window, kMouseRepeatTimer);
       system->ReleaseCapture();
-      MouseAction(document, window, platform::kMouseUp, event.keys, event.x, event.y);
+      MouseAction(documents, document, window, platform::kMouseUp, event.keys, event.x, event.y);
       return 0;
     case platform::kMouseMove:
       if (!captured) return 0;
       if (std::abs(event.x - lastMouseX) <= kMouseMoveSlop && std::abs(event.y - lastMouseY) <= kMouseMoveSlop)
         return 0;
-      MouseAction(document, window, platform::kMouseMove, event.keys, event.x, event.y);
+      MouseAction(documents, document, window, platform::kMouseMove, event.keys, event.x, event.y);
       return 0;
     default:
       return 0;
   }
 }
 
-class Handler : public platform::WindowHandler {
- public:
-  long Handle(platform::WindowId window, const platform::WindowEvent& event) override {
-    return platform::Guarded([&] { return DocumentWindowProc(window, event); });
-  }
-};
-
 }  // namespace
 
-platform::WindowHandler* DocumentWindowHandler() {
-  static Handler handler;
-  return &handler;
+long DocumentFrameHandler::Handle(platform::WindowId window, const platform::WindowEvent& event) {
+  return platform::Guarded([&] { return DocumentWindowProc(documents_, window, event); });
 }
 
-long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& event) {
-  EDocumentManager* manager = DocumentManager();
-  EDocument* document = manager ? manager->FindByWindow(window) : nullptr;
+long DocumentWindowProc(EDocumentManager& documents, platform::WindowId window, const platform::WindowEvent& event) {
+  EDocument* document = documents.FindByWindow(window);
   if (!document) return 0;
+  WindowHost& host = document->Host();
   platform::WindowSystem* system = document->FrameRef().system;
   switch (event.kind) {
     case EventKind::kSize:
@@ -105,7 +92,7 @@ long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& 
     case EventKind::kClose:
       if (!document->IsBusy()) {
         document->Close();  // the document may be gone from here on
-        RefreshAfterCommand();
+        host.RefreshAfterCommand();
       }
       return 0;
     case EventKind::kSetCursor:
@@ -123,34 +110,34 @@ long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& 
     case EventKind::kContextMenu: {
       const ZonePoint p = document->ClientPointToZone(event.x, event.y);
       document->ShowContextMenu(p.x, p.y);
-      RefreshAfterCommand();
+      host.RefreshAfterCommand();
       return 0;
     }
     case EventKind::kKeyDown:
       document->OnKey(EEventZone::kKeyDownMessage, event.a, 1);
-      RedrawFocusBoxIfOpen(window, 0);
+      RedrawFocusBoxIfOpen(documents, window, 0);
       return 0;
     case EventKind::kChar:
       document->OnKey(EEventZone::kCharMessage, event.a, 0);
-      RedrawFocusBoxIfOpen(window, 0);
+      RedrawFocusBoxIfOpen(documents, window, 0);
       return 0;
     case EventKind::kMouse:
-      return Mouse(document, system, window, event);
+      return Mouse(documents, document, system, window, event);
     case EventKind::kTimer:
       if (event.a == kMouseRepeatTimer && system->CaptureWindow() == window)
-        MouseAction(document, window, platform::kMouseMove, platform::kMkLButton, lastMouseX, lastMouseY);
+        MouseAction(documents, document, window, platform::kMouseMove, platform::kMkLButton, lastMouseX, lastMouseY);
       return 0;
     case EventKind::kHScroll:
       document->OnHScroll(event.a, event.b);
-      RedrawFocusBoxIfOpen(window, 1);
+      RedrawFocusBoxIfOpen(documents, window, 1);
       return 0;
     case EventKind::kVScroll:
       document->OnVScroll(event.a, event.b);
-      RedrawFocusBoxIfOpen(window, 1);
+      RedrawFocusBoxIfOpen(documents, window, 1);
       return 0;
     case EventKind::kWheel:
       document->OnVScroll(event.a > 0 ? platform::kSbLineUp : platform::kSbLineDown, 0);
-      RedrawFocusBoxIfOpen(window, 1);
+      RedrawFocusBoxIfOpen(documents, window, 1);
       return 0;
     case EventKind::kActivate:
       if (event.a) document->OnMDIActivate();

@@ -5,10 +5,20 @@
 // after its object went) get the default answer, 0.
 #include "platform/window_system.h"
 
-long DocumentWindowProc(platform::WindowId window, const platform::WindowEvent& event);
+class EDocumentManager;
 
-// The one handler the layer calls for every document frame.
-platform::WindowHandler* DocumentWindowHandler();
+long DocumentWindowProc(EDocumentManager& documents, platform::WindowId window, const platform::WindowEvent& event);
+
+// The handler the layer calls for every document frame of one manager's
+// documents.
+class DocumentFrameHandler : public platform::WindowHandler {
+ public:
+  explicit DocumentFrameHandler(EDocumentManager& documents) : documents_(documents) {}
+  long Handle(platform::WindowId window, const platform::WindowEvent& event) override;
+
+ private:
+  EDocumentManager& documents_;
+};
 
 // The timer that repeats a held mouse button, and its period.
 constexpr int kMouseRepeatTimer = 1;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/app/framework_hooks.h"
-#include "gui/windowed_application.h"
 #include "platform/qt_module.h"
 
 std::string HelpPagePath(const std::string& page) {
@@ -18,23 +17,23 @@ std::string HelpPagePath(const std::string& page) {
 
 namespace {
 
-void OpenPage(const std::string& page, const std::string& anchor) {
+void OpenPage(WindowHost& host, const std::string& page, const std::string& anchor) {
   const std::string path = HelpPagePath(page);
   if (path.empty()) {
     AlertHook(("The help page " + page + " is not installed").c_str());
     return;
   }
-  EWindowedApplication* app = EWindowedApplication::Windowed();
-  if (!app || !app->System() || !app->System()->OpenUrl("file://" + path + anchor))
+  platform::WindowSystem* system = host.System();
+  if (!system || !system->OpenUrl("file://" + path + anchor))
     AlertHook(("The browser could not be started for " + path).c_str());
 }
 
 }  // namespace
 
-void ShowHelpIndex() { OpenPage("index.html", ""); }
+void ShowHelpIndex(WindowHost& host) { OpenPage(host, "index.html", ""); }
 
-void ShowHelpTopic(const std::string& topic) {
+void ShowHelpTopic(WindowHost& host, const std::string& topic) {
   const std::size_t hash = topic.find('#');
-  if (hash == std::string::npos) OpenPage(topic + ".html", "");
-  else OpenPage(topic.substr(0, hash) + ".html", topic.substr(hash));
+  if (hash == std::string::npos) OpenPage(host, topic + ".html", "");
+  else OpenPage(host, topic.substr(0, hash) + ".html", topic.substr(hash));
 }

@@ -3,8 +3,11 @@
 // share/zolt/help/, opened in the browser by file:// address.
 #include <string>
 
+#include "gui/window_host.h"
+
 // The page's file, or empty when neither place has it.
 std::string HelpPagePath(const std::string& page);
-void ShowHelpIndex();
+// Opened through the host's window system.
+void ShowHelpIndex(WindowHost& host);
 // A topic may carry an anchor: "page#anchor".
-void ShowHelpTopic(const std::string& topic);
+void ShowHelpTopic(WindowHost& host, const std::string& topic);

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/app/framework_hooks.h"
 #include "platform/gui_calls.h"
 
 namespace {
@@ -19,11 +18,6 @@ platform::BoxAnswer Box(const char* text, const char* title, platform::BoxButton
   // What a window threw while the box ran ends the caller's work here.
   if (calls.OnGuiThread()) calls.RethrowKept();
   return answer;
-}
-
-int AlertHookBox(const char* text) {
-  ShowAlertBox(text);
-  return 1;
 }
 
 }  // namespace
@@ -55,11 +49,4 @@ int AskYesNoCancel(const char* text) {
 void Beep() {
   platform::GuiCalls& calls = platform::GuiCalls::Instance();
   calls.Call([&] { calls.System()->Beep(); });
-}
-
-void InstallMessageBoxHooks() {
-  AlertHook = AlertHookBox;
-  YesNoHook = AskYesNo;
-  OkCancelHook = AskOkCancel;
-  YesNoCancelHook = AskYesNoCancel;
 }

@@ -13,5 +13,3 @@ void Beep();
 // The window that owns modal boxes and dialogs.
 platform::WindowId CurrentDialogWindow();
 void SetCurrentDialogWindow(platform::WindowId window);
-
-void InstallMessageBoxHooks();

@@ -7,7 +7,7 @@
 
 class EUndoDocument : public virtual EDocument, public EUndo {
  public:
-  EUndoDocument() = default;
+  explicit EUndoDocument(WindowHost& host) : EWindow(host), EDocument(host) {}
   ~EUndoDocument() override = default;
 
   // One operation each serves both bases: the document's slot forwards to

@@ -2,27 +2,20 @@
 
 #include "core/text/paths.h"
 #include "gui/document_window_proc.h"
-#include "gui/windowed_application.h"
 #include "platform/gui_calls.h"
 
 namespace {
 
 int openFrames = 0;  // GUI thread only
 
-platform::WindowSystem* System() {
-  EWindowedApplication* app = EWindowedApplication::Windowed();
-  return app ? app->System() : nullptr;
-}
-
 }  // namespace
 
 int EWindow::OpenFrameCount() { return openFrames; }
 
-platform::WindowId EWindow::CreateDocumentFrame() {
-  EWindowedApplication* app = EWindowedApplication::Windowed();
-  platform::WindowSystem* system = System();
+platform::WindowId EWindow::CreateDocumentFrame(WindowHost& host) {
+  platform::WindowSystem* system = host.System();
   if (!system) return platform::kNoWindow;
-  const platform::WindowId frame = system->CreateDocumentWindow(app->Frame(), DocumentWindowHandler());
+  const platform::WindowId frame = system->CreateDocumentWindow(host.OwnerFrame(), host.DocumentFrameHandler());
   if (frame == platform::kNoWindow) return frame;
   // The first document of a run starts at the MDI area's top-left corner.
   if (openFrames == 0) {
@@ -33,7 +26,7 @@ platform::WindowId EWindow::CreateDocumentFrame() {
   return frame;
 }
 
-EWindow::EWindow() : frame_(CreateDocumentFrame()) {
+EWindow::EWindow(WindowHost& host) : host_(host), frame_(CreateDocumentFrame(host)) {
   const WindowRef ref = FrameRef();
   SetWindows(ref, ref);
   SetLayoutPending(1);
@@ -44,13 +37,13 @@ EWindow::~EWindow() {
   // no document.
   if (frame_ == platform::kNoWindow) return;
   --openFrames;
-  if (platform::WindowSystem* system = System()) {
+  if (platform::WindowSystem* system = host_.System()) {
     const platform::WindowId frame = frame_;
     platform::GuiCalls::Instance().PostToWindow(frame, [system, frame] { system->DestroyWindow(frame); });
   }
 }
 
-WindowRef EWindow::FrameRef() const { return {frame_ != platform::kNoWindow ? System() : nullptr, frame_}; }
+WindowRef EWindow::FrameRef() const { return {frame_ != platform::kNoWindow ? host_.System() : nullptr, frame_}; }
 
 void EWindow::MarkCreated() {
   const WindowRef ref = FrameRef();
@@ -63,7 +56,7 @@ void EWindow::MarkCreated() {
 int EWindow::GetHoldState() { return EEventZone::GetHoldState(); }
 
 void EWindow::ActivateFrame() {
-  platform::WindowSystem* system = System();
+  platform::WindowSystem* system = host_.System();
   if (system && frame_ != platform::kNoWindow) {
     const platform::WindowId frame = frame_;
     platform::GuiCalls::Instance().PostToWindow(frame, [system, frame] { system->ActivateDocument(frame); });
@@ -82,15 +75,15 @@ void EWindow::EnsureCreatedAndFocus() {
 }
 
 void EWindow::Show() {
-  if (platform::WindowSystem* system = System()) system->ShowWindow(frame_, platform::ShowMode::kShow);
+  if (platform::WindowSystem* system = host_.System()) system->ShowWindow(frame_, platform::ShowMode::kShow);
 }
 
 void EWindow::Minimize() {
-  if (platform::WindowSystem* system = System()) system->ShowWindow(frame_, platform::ShowMode::kMinimize);
+  if (platform::WindowSystem* system = host_.System()) system->ShowWindow(frame_, platform::ShowMode::kMinimize);
 }
 
 void EWindow::Maximize() {
-  platform::WindowSystem* system = System();
+  platform::WindowSystem* system = host_.System();
   if (!system || frame_ == platform::kNoWindow) return;
   const platform::WindowId frame = frame_;
   platform::GuiCalls::Instance().PostToWindow(frame,
@@ -98,14 +91,14 @@ void EWindow::Maximize() {
 }
 
 void EWindow::PlaceInRect(int left, int top, int right, int bottom) {
-  platform::WindowSystem* system = System();
+  platform::WindowSystem* system = host_.System();
   if (!system) return;
   system->ShowWindow(frame_, platform::ShowMode::kShowNoActivate);
   system->MoveWindow(frame_, {left + 1, top + 1, right - left - 2, bottom - top - 2}, true);
 }
 
 void EWindow::SizeClientInInches(double width, double height) {
-  platform::WindowSystem* system = System();
+  platform::WindowSystem* system = host_.System();
   if (!system) return;
   const int ppi = system->PixelsPerInch();
   system->SizeClient(frame_, static_cast<int>(width * ppi), static_cast<int>(height * ppi));
@@ -114,7 +107,7 @@ void EWindow::SizeClientInInches(double width, double height) {
 std::string EWindow::ComposeTitle() const { return tag_.empty() ? name_ : name_ + "{" + tag_ + "}"; }
 
 void EWindow::ApplyTitle() {
-  if (platform::WindowSystem* system = System()) system->SetWindowTitle(frame_, ComposeTitle());
+  if (platform::WindowSystem* system = host_.System()) system->SetWindowTitle(frame_, ComposeTitle());
 }
 
 void EWindow::SetTitleFromPath(const std::string& path) {
@@ -131,5 +124,7 @@ void EWindow::SetTitleTag(const std::string& tag) {
 void EWindow::PostUserMessage() {
   if (frame_ == platform::kNoWindow) return;
   const platform::WindowId frame = frame_;
-  platform::GuiCalls::Instance().PostToWindow(frame, [frame] { DocumentWindowProc(frame, {platform::EventKind::kUser}); });
+  EDocumentManager& documents = host_.Documents();
+  platform::GuiCalls::Instance().PostToWindow(
+      frame, [&documents, frame] { DocumentWindowProc(documents, frame, {platform::EventKind::kUser}); });
 }

@@ -3,12 +3,14 @@
 // and the parts every window carries as virtual bases (event zone,
 // display, focus box, one scroller per direction), so that a window kind
 // that is also a table or list has one of each. The title is the window
-// name followed directly by the tag in braces when there is a tag.
+// name followed directly by the tag in braces when there is a tag. A
+// window reaches its application only through the host it is made with.
 #include <string>
 
 #include "core/memory/eobject.h"
 #include "gui/event_handler.h"
 #include "gui/view_scroll.h"
+#include "gui/window_host.h"
 
 class EWindow : public virtual EEventHandler,
                 public virtual HViewScroll,
@@ -19,9 +21,9 @@ class EWindow : public virtual EEventHandler,
   static constexpr std::size_t kMaxTagLength = 17;
   static constexpr std::size_t kAbbreviateAbove = 70;
 
-  // Makes the document frame (hidden) and gives it to the zone; the
-  // window waits for its first layout.
-  EWindow();
+  // Makes the document frame (hidden) in the host's frame and gives it to
+  // the zone; the window waits for its first layout.
+  explicit EWindow(WindowHost& host);
   ~EWindow() override;
 
   // Gives the frame to both scrollers and the display, then the readiness
@@ -30,6 +32,7 @@ class EWindow : public virtual EEventHandler,
   int GetHoldState() override;
 
   platform::WindowId GetFrameWindow() const { return frame_; }
+  WindowHost& Host() const { return host_; }
   WindowRef FrameRef() const;
 
   // Activates the frame in the MDI area (posted), makes the zone created
@@ -59,7 +62,8 @@ class EWindow : public virtual EEventHandler,
   void PostUserMessage();
 
  private:
-  static platform::WindowId CreateDocumentFrame();
+  static platform::WindowId CreateDocumentFrame(WindowHost& host);
+  WindowHost& host_;
   platform::WindowId frame_ = platform::kNoWindow;
   std::string name_;
   std::string tag_;

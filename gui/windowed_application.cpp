@@ -3,10 +3,13 @@
 #include <exception>
 #include <functional>
 
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "gui/application_accelerators.h"
+#include "gui/command_ids.h"
 #include "gui/document.h"
+#include "gui/document_toolbar.h"
 #include "gui/help_pages.h"
 #include "gui/message_boxes.h"
 #include "language/interpreter/run_state.h"
@@ -22,14 +25,6 @@ void WaitForWorkerEnd(const std::function<bool()>& ended) {
   else calls.WaitUntil(ended);
 }
 void NotifyWorkerEnd() { platform::GuiCalls::Instance().Notify(); }
-
-constexpr int kExitCommand = 10013;
-constexpr int kCloseAllCommand = 10067;
-constexpr int kSpareCommand1 = 10061, kSpareCommand2 = 10069;  // consumed without effect
-constexpr int kHelpIndexCommand = 10081;
-constexpr int kHelpOnWindowCommand = 10083;
-constexpr int kHelpContentsCommand = 10084;
-constexpr int kFirstMenuCommand = 50;
 
 }  // namespace
 
@@ -59,12 +54,10 @@ void EWindowedApplication::ReleaseWindowSystem() {
   SetCurrentDialogWindow(platform::kNoWindow);
   system_ = nullptr;
   frame_ = platform::kNoWindow;
-  EApplication::InstallFrameworkHooks();
+  InstallWindowRequests(nullptr);
 }
 
-EWindowedApplication* EWindowedApplication::Windowed() {
-  return dynamic_cast<EWindowedApplication*>(EApplication::Instance());
-}
+DocumentToolbar* EWindowedApplication::Toolbar() { return ApplicationToolbar(); }
 
 FrameLayout LayoutFrame(int width, int height, int barHeight) {
   const int b = barHeight;
@@ -86,14 +79,8 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   SetCurrentDialogWindow(frame_);
   system->SetMenuBar(frame_, menu);
   system->SetAccelerators(frame_, ApplicationAccelerators());
-  InstallFrameworkHooks();
   system->ShowFrame(frame_);
   return true;
-}
-
-void EWindowedApplication::InstallFrameworkHooks() {
-  if (system_) InstallMessageBoxHooks();
-  else EApplication::InstallFrameworkHooks();
 }
 
 void EWindowedApplication::SetStatusText(const std::string& text) {
@@ -143,42 +130,42 @@ void EWindowedApplication::CancelQuit(int interrupt) {
 int EWindowedApplication::DoCommand(int id) {
   if (PreCommand(id)) return 1;
   switch (id) {
-    case kExitCommand:
+    case command::kExit:
       if (!IsBusy()) Quit();
       return 1;
-    case kCloseAllCommand:
-      EDocumentManager::CloseDocuments(nullptr, 1);
+    case command::kCloseAll:
+      documents_.CloseDocuments(nullptr, 1);
       return 1;
-    case kSpareCommand1:
-    case kSpareCommand2:
+    case command::kSpareWindowCommand1:
+    case command::kSpareWindowCommand2:
       return 1;
-    case kHelpOnWindowCommand:
-      if (EDocument* document = GetActiveDocument()) document->ShowHelp();
-      else ShowHelpIndex();
+    case command::kHelpOnWindow:
+      if (EDocument* document = documents_.GetActiveDocument()) document->ShowHelp();
+      else ShowHelpIndex(*this);
       return 1;
-    case kHelpIndexCommand:
-    case kHelpContentsCommand:
-      ShowHelpIndex();
+    case command::kHelpIndex:
+    case command::kHelpContents:
+      ShowHelpIndex(*this);
       return 1;
     default:
-      return DoActiveDocumentCommand(id);
+      return documents_.DoActiveDocumentCommand(id);
   }
 }
 
 bool EWindowedApplication::DoToolbarCommand(int id) {
-  EDocument* document = GetActiveDocument();
+  EDocument* document = documents_.GetActiveDocument();
   if (!document) return false;
   document->DoToolbarCommand(id);
   return true;
 }
 
 void EWindowedApplication::OnInitMenu() {
-  if (MenusStale()) {
-    SetMenusStale(false);
-    SetDocumentMenuState(FirstDocument() ? 1 : 0);
-    if (EDocument* active = GetActiveDocument()) active->SetMenusStale();
+  if (documents_.MenusStale()) {
+    documents_.SetMenusStale(false);
+    SetDocumentMenuState(documents_.FirstDocument() ? 1 : 0);
+    if (EDocument* active = documents_.GetActiveDocument()) active->SetMenusStale();
   }
-  if (EDocument* active = GetActiveDocument()) active->UpdateMenus();
+  if (EDocument* active = documents_.GetActiveDocument()) active->UpdateMenus();
 }
 
 long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event) {
@@ -205,7 +192,7 @@ long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const pla
       system_->PostQuit();
       return 0;
     case EventKind::kCommand: {
-      if (event.a < kFirstMenuCommand) {
+      if (event.a < command::kFirstMenuCommand) {
         if (DoToolbarCommand(event.a)) RefreshAfterCommand();
         return 0;
       }

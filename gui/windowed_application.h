@@ -1,27 +1,30 @@
 #pragma once
 // The windowed half of the application object: the frame with its menu bar,
 // toolbar, MDI area and status line on a window system, the message loop,
-// command routing, the quit protocol and the hooks that show boxes.
+// command routing and the quit protocol. It owns the document manager and
+// is the host its windows are made with.
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "core/app/eapplication.h"
 #include "gui/document_manager.h"
+#include "gui/document_window_proc.h"
+#include "gui/window_host.h"
 #include "platform/window_system.h"
 
-class EWindowedApplication : public EApplication, public EDocumentManager {
+class EWindowedApplication : public EApplication, public WindowHost {
  public:
   // Opens no window: the frame comes with SetUpMainWindow.
   explicit EWindowedApplication(std::string title);
   ~EWindowedApplication() override;
 
-  // Makes and shows the frame on the system with the menu bar, installs
-  // the hooks. False when the frame cannot be made.
+  // Makes and shows the frame on the system with the menu bar. False when
+  // the frame cannot be made.
   bool SetUpMainWindow(platform::WindowSystem* system, const std::vector<platform::MenuEntry>& menu);
 
-  // Lets the window system go (the frame with it): afterwards the hooks
-  // are windowless again.
+  // Lets the window system go (the frame with it): afterwards the batch
+  // window requests serve again.
   void ReleaseWindowSystem();
 
   // The message loop: 1 when RunFinished asked to stop, 0 when the frame
@@ -33,7 +36,7 @@ class EWindowedApplication : public EApplication, public EDocumentManager {
   virtual int RunFinished() { return 0; }
   // Notice 1027 to every document (the active one applies its pending
   // toolbar refresh), then AfterRefresh.
-  virtual void RefreshAfterCommand() { Broadcast(kRefreshNotice, 0); }
+  void RefreshAfterCommand() override { documents_.Broadcast(kRefreshNotice, 0); }
   virtual void AfterCommand() {}
   virtual void ShutDown() {}
   virtual void StartWorker() {}
@@ -51,37 +54,39 @@ class EWindowedApplication : public EApplication, public EDocumentManager {
   virtual void OnInitMenu();
   // Program-specific enabling and check marks; whether menus may be
   // refreshed when the active document's are not stale.
-  virtual void UpdateMenuStates() {}
-  virtual int CanUpdateMenus() { return 1; }
+  void UpdateMenuStates() override {}
+  int CanUpdateMenus() override { return 1; }
+  void SetDocumentMenuState(int hasDocuments) override {}
   virtual void DropFiles(const std::vector<std::string>& files) {}
   // Closes every document; false when one refuses.
-  virtual bool CloseDocuments() { return EDocumentManager::CloseDocuments(nullptr, 0) != 0; }
-  using EDocumentManager::CloseDocuments;
-  void ShowStatusText(const char* text) override { SetStatusText(text); }
+  virtual bool CloseDocuments() { return documents_.CloseDocuments(nullptr, 0) != 0; }
 
   static constexpr int kRefreshNotice = 1027;
 
   void PumpMessages() override;
-  void InstallFrameworkHooks() override;
 
   // Instructions running: the frame and the documents refuse to close.
   void BeginRun() { runState_.store(1); }
   void EndRun() { runState_.store(0); }
-  bool IsBusy() const { return runState_.load() == 1 && pauseWord_.load() == 0; }
+  bool IsBusy() const override { return runState_.load() == 1 && pauseWord_.load() == 0; }
   std::atomic<int>& PauseWord() { return pauseWord_; }
 
-  platform::WindowSystem* System() const { return system_; }
+  platform::WindowSystem* System() const override { return system_; }
   platform::WindowId Frame() const { return frame_; }
+  platform::WindowId OwnerFrame() const override { return frame_; }
+  platform::WindowHandler* DocumentFrameHandler() override { return &documentFrames_; }
+  EDocumentManager& Documents() override { return documents_; }
+  DocumentToolbar* Toolbar() override;
   const std::string& Title() const { return title_; }
-  void SetStatusText(const std::string& text);
+  void SetStatusText(const std::string& text) override;
 
   // The frame's window procedure (FrameWindowProc).
   long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);
 
-  static EWindowedApplication* Windowed();
-
  private:
   class FrameHandler;
+  EDocumentManager documents_{*this};
+  ::DocumentFrameHandler documentFrames_{documents_};
   std::string title_;
   platform::WindowSystem* system_ = nullptr;
   platform::WindowId frame_ = platform::kNoWindow;

@@ -68,7 +68,7 @@ struct Bench {
       failure = "no frame";
       return;
     }
-    document = new RowDocument(kRows, kRowHeight);
+    document = new RowDocument(*app, kRows, kRowHeight);
     document->Activate();
     system->SizeClient(document->GetFrameWindow(), kWidth, kHeight);
     if (!SettleUntil([&] { return document->IsReady() && document->paints > 0; })) failure = "never painted";
@@ -93,7 +93,7 @@ struct Bench {
     const int paints = document->paints;
     const long before = document->cells;
     const auto start = std::chrono::steady_clock::now();
-    DocumentWindowProc(document->GetFrameWindow(), input);
+    DocumentWindowProc(app->Documents(), document->GetFrameWindow(), input);
     // An input that moved nothing paints nothing: give up after a second.
     while (document->paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
       system->Dispatch(false);

@@ -58,4 +58,4 @@ int EApplication::Quit() {
   return 1;
 }
 
-void EApplication::InstallFrameworkHooks() { InstallWindowlessHooks(); }
+void EApplication::InstallFrameworkHooks() { InstallRequestHooks(); }

@@ -1,27 +1,25 @@
 #include "core/app/framework_hooks.h"
 
-#include <cstdio>
+#include "core/app/window_requests.h"
 
 namespace {
 
-int AlertToStderr(const char* text) {
-  std::fprintf(stderr, "%s\n", text ? text : "");
-  std::fflush(stderr);
-  return 1;
+int Alert(const char* text) { return Requests().Alert(text); }
+int YesNo(const char* text, int defaultYes) { return Requests().AskYesNo(text, defaultYes); }
+int OkCancel(const char* text) { return Requests().AskOkCancel(text); }
+int YesNoCancel(const char* text) { return Requests().AskYesNoCancel(text); }
+int FileQuery(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
+  return Requests().AskFile(name, pathBuffer, pathBufferSize, flags, formatCode);
 }
-int DefaultAnswer(const char*, int defaultYes) { return defaultYes ? 1 : 0; }
-int Cancel(const char*) { return 0; }
-int CancelOfThree(const char*) { return -1; }
-int NoFile(const char*, char* pathBuffer, int pathBufferSize, int, int) {
-  if (pathBuffer && pathBufferSize > 0) pathBuffer[0] = '\0';
-  return 0;
-}
-void NoText(const char*) {}
-void NoRange(double, double) {}
-void NoStep(double) {}
-int NoDepth() { return 0; }
-void Nothing() {}
-void NoCursor(int) {}
+void ProgressBegin(const char* text) { Requests().ProgressBegin(text); }
+void ProgressRange(double low, double high) { Requests().ProgressRange(low, high); }
+void ProgressStep(double value) { Requests().ProgressStep(value); }
+void ProgressText(const char* text) { Requests().ProgressText(text); }
+int ProgressEnd() { return Requests().ProgressEnd(); }
+void ProgressReset() { Requests().ProgressReset(); }
+void ProgressMarquee() { Requests().ProgressMarquee(); }
+void ProgressMarqueeStop() { Requests().ProgressMarqueeStop(); }
+void BusyCursor(int busy) { Requests().ShowBusyCursor(busy); }
 
 }  // namespace
 
@@ -40,22 +38,22 @@ ProgressVoidHookFn ProgressMarqueeHook;
 ProgressVoidHookFn ProgressMarqueeStopHook;
 BusyCursorHookFn BusyCursorHook;
 
-void InstallWindowlessHooks() {
-  AlertHook = AlertToStderr;
-  YesNoHook = DefaultAnswer;
-  OkCancelHook = Cancel;
-  YesNoCancelHook = CancelOfThree;
-  FileQueryHook = NoFile;
-  ProgressBeginHook = NoText;
-  ProgressRangeHook = NoRange;
-  ProgressStepHook = NoStep;
-  ProgressTextHook = NoText;
-  ProgressEndHook = NoDepth;
-  ProgressResetHook = Nothing;
-  ProgressMarqueeHook = Nothing;
-  ProgressMarqueeStopHook = Nothing;
-  BusyCursorHook = NoCursor;
+void InstallRequestHooks() {
+  AlertHook = Alert;
+  YesNoHook = YesNo;
+  OkCancelHook = OkCancel;
+  YesNoCancelHook = YesNoCancel;
+  FileQueryHook = FileQuery;
+  ProgressBeginHook = ProgressBegin;
+  ProgressRangeHook = ProgressRange;
+  ProgressStepHook = ProgressStep;
+  ProgressTextHook = ProgressText;
+  ProgressEndHook = ProgressEnd;
+  ProgressResetHook = ProgressReset;
+  ProgressMarqueeHook = ProgressMarquee;
+  ProgressMarqueeStopHook = ProgressMarqueeStop;
+  BusyCursorHook = BusyCursor;
 }
 
-// Served from the start, before any application object installs its own.
-static const bool windowlessHooksInstalled = (InstallWindowlessHooks(), true);
+// Served from the start, before any application object exists.
+static const bool requestHooksInstalled = (InstallRequestHooks(), true);

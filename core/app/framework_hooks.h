@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide hooks through which code without a window shows alerts,
-// asks questions, requests files and reports progress. The application
-// object installs them at start-up; a program without windows serves them
-// without waiting for anybody.
+// asks questions, requests files and reports progress. They pass each call
+// to the window requests in force (core/app/window_requests.h), so a run
+// without windows answers them without waiting for anybody.
 
 // Shows a text in an alert; returns the box's result (1 for OK).
 using AlertHookFn = int (*)(const char* text);
@@ -36,6 +36,5 @@ extern ProgressVoidHookFn ProgressMarqueeHook;
 extern ProgressVoidHookFn ProgressMarqueeStopHook;
 extern BusyCursorHookFn BusyCursorHook;
 
-// Installs the windowless versions: alerts go to standard error, questions
-// take their cancel (or default) answer at once, progress is not shown.
-void InstallWindowlessHooks();
+// Points every hook at the window requests in force.
+void InstallRequestHooks();

@@ -3,7 +3,7 @@
 // to open, else the text of the report on the unit "Output".
 class SPREADREPORT;
 
-// Prints the report to the unit "Output" (1804 when there is none). The
-// window title names the report window the interactive program would open;
-// without report windows (batch runs) the report is printed all the same.
+// With a title (not empty), a report window shows a copy of the report
+// when the window requests make one; otherwise (no title, or a batch run)
+// the report is printed to the unit "Output" (1804 when there is none).
 void OutputReport(SPREADREPORT* report, const char* windowTitle);

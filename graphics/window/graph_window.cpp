@@ -77,9 +77,9 @@ void EGraphDoc::FinishGraph() {
   GraphSaving& saving = GraphSaveSettings();
   if (saving.print) Print();
   if (saving.fileFormat != 0) SaveGraphToNumberedFile(*this);
-  // Without a screen nothing shows a finished window: once the PLOT unit,
-  // the printer and the numbered file have it, it goes.
-  if (State().current.get() == this) State().current.reset();
+  // Once the PLOT unit, the printer and the numbered file have it, the
+  // graph belongs to its window (a batch run lets it go).
+  if (State().current.get() == this) Requests().FinishGraphWindow(window_, std::move(State().current));
 }
 
 int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
@@ -132,12 +132,13 @@ bool EGraphDoc::IsExportFormatBuilt(int format) {
 void EGraphDoc::Print() { ReportWarning(1228, title_); }
 
 void EGraphDoc::DiscardUnfinished() {
-  if (State().current && !State().current->loaded_) State().current.reset();
+  if (State().current && !State().current->loaded_) ReleaseCurrentGraphWindow();
 }
 
 EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height) {
   WindowState& state = State();
-  if (!state.current) state.current = std::make_unique<EGraphDoc>();
+  const bool made = !state.current;
+  if (made) state.current = std::make_unique<EGraphDoc>();
   EGraphDoc& window = *state.current;
   window.picture_.reset();
   window.loaded_ = false;
@@ -148,6 +149,7 @@ EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double 
     FormatToBuffer(text, sizeof text, "%s.%02ld", state.titleBase, static_cast<long>(state.titleCounter++));
     window.title_ = text;
   }
+  if (made) window.window_ = Requests().OpenGraphWindow(window.title_, width, height);
   window.StartBuilder(width, height);
   if (width != 0 && height != 0) window.sized_ = true;
   window.builder_->AppendOpcode(5);
@@ -157,7 +159,10 @@ EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double 
 
 EGraphDoc* CurrentGraphWindow() { return State().current.get(); }
 
-void ReleaseCurrentGraphWindow() { State().current.reset(); }
+void ReleaseCurrentGraphWindow() {
+  std::unique_ptr<EGraphDoc> unfinished = std::move(State().current);
+  if (unfinished) Requests().FinishGraphWindow(unfinished->Window(), nullptr);
+}
 
 void SaveGraphToNumberedFile(EGraphDoc& window) {
   GraphSaving& saving = GraphSaveSettings();

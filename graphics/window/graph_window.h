@@ -1,14 +1,16 @@
 #pragma once
-// The graph window without a screen: it owns the builder while a graph is
-// being built and the picture afterwards, hands finished graphs to the
-// PLOT unit, the printer and numbered graph files, and opens ZGF files.
-// Painting and the window's dialogs come with the screen.
+// The graph of a graph window: it owns the builder while a graph is being
+// built and the picture afterwards, hands finished graphs to the PLOT
+// unit, the printer and numbered graph files, and opens ZGF files. The
+// window that shows it is asked for through the window requests: made when
+// the graph begins, handed the finished graph (a batch run has none).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "core/app/window_requests.h"
 #include "core/io/replacing_write.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/picture/zgf_picture.h"
@@ -16,7 +18,7 @@
 class EGraphDoc;
 EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
 
-class EGraphDoc {
+class EGraphDoc : public GraphWindowContent {
  public:
   EGraphDoc() = default;
   EGraphDoc(const EGraphDoc&) = delete;
@@ -25,7 +27,8 @@ class EGraphDoc {
   // A new builder with the sizes; the header written.
   void StartBuilder(double width, double height);
   // Ends the stream and makes it the picture; then printing, the numbered
-  // file, and the release of the window.
+  // file, and the graph goes to its window (this object with it: the
+  // caller uses it no more).
   void FinishGraph();
   // Records 25 and 1, and the bytes to the PLOT unit.
   void FinishStream();
@@ -52,6 +55,9 @@ class EGraphDoc {
   bool Sized() const { return sized_; }
   void SetSized() { sized_ = true; }
   static void DiscardUnfinished();
+  // The number the window requests gave the window showing this graph (0:
+  // none).
+  int Window() const { return window_; }
 
  private:
   friend EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
@@ -61,6 +67,7 @@ class EGraphDoc {
   std::string title_;
   bool loaded_ = false;
   bool sized_ = false;
+  int window_ = 0;
 };
 
 // Makes the window a graph is built in (or takes the current one again)
@@ -69,7 +76,8 @@ class EGraphDoc {
 EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
 // The window being built, or null.
 EGraphDoc* CurrentGraphWindow();
-// Error recovery and END: the window being built is dropped unfinished.
+// Error recovery and END: the window being built is dropped unfinished
+// (its window goes).
 void ReleaseCurrentGraphWindow();
 // Saves the window's picture under the next number of the template;
 // warning 1803 with the path when the file cannot be written.

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "core/app/window_requests.h"
 #include "language/executor/executor.h"
 #include "language/executor/menu_hooks.h"
 #include "language/expressions/evaluator.h"
@@ -8,8 +9,6 @@
 #include "language/values/symbols.h"
 
 namespace {
-
-ChoiceMenuHooks hooks;
 
 const char* EvaluateText(const std::int32_t* code, std::int32_t& at) {
   const ExpressionBlock block{code + at};
@@ -21,7 +20,7 @@ const char* EvaluateText(const std::int32_t* code, std::int32_t& at) {
 
 // Shows the menu; the chosen item's number goes to %MENUSTATUS.
 int MenuStatus() {
-  const std::int32_t chosen = hooks.run ? hooks.run(1) : 0;
+  const std::int32_t chosen = Requests().RunChoiceMenu(1);
   SymbolEntry entry;
   if (LookupSymbol("%MENUSTATUS", &entry, symbolscope::kGlobal)) SetReservedScalar("%MENUSTATUS", &chosen);
   return chosen;
@@ -29,13 +28,9 @@ int MenuStatus() {
 
 }  // namespace
 
-ChoiceMenuHooks& ChoiceMenu() { return hooks; }
-
-void ResetChoiceMenuHooks() { hooks = ChoiceMenuHooks{}; }
-
 std::int32_t RunMenu(std::int32_t* code, std::int32_t at) {
   const char* title = EvaluateText(code, at);
-  if (hooks.begin) hooks.begin(title);
+  Requests().BeginChoiceMenu(title);
   const std::int32_t head = at;
   std::int32_t targets[kMaxMenuChoices];
   int count = 0;
@@ -43,7 +38,7 @@ std::int32_t RunMenu(std::int32_t* code, std::int32_t at) {
     std::int32_t label = link + 1;
     const char* text = EvaluateText(code, label);
     if (count < kMaxMenuChoices) {
-      if (hooks.add) hooks.add(text);
+      Requests().AddChoiceMenuItem(text);
       targets[count++] = label;
     }
   }

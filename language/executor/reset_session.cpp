@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "graphics/window/graph_window.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
-#include "language/executor/menu_hooks.h"
 #include "language/expressions/value_cell.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -42,7 +42,7 @@ void ResetSession(int fromInstruction) {
   run.interactiveWaitCount.store(0);
   Symbols().mode = interpmode::kInteractive;
   for (void (*hook)() : ResetHooks()) hook();
-  ResetChoiceMenuHooks();
+  Requests().ResetChoiceMenu();
   ResetParameters();
   TheValueStack().Reset();
   ResetLanguageState();

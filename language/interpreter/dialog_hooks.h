@@ -1,9 +1,13 @@
 #pragma once
 // The dialogs the query, pick-list and user-menu instructions reach through
-// the application. Without one nobody answers: a query or a pick list is
-// cancelled (result 0) and user menus do nothing.
+// the application. The query box and the pick list are window requests
+// (core/app/window_requests.h): without a window nobody answers, and a
+// query or a pick list is cancelled (result 0). User menus do nothing
+// until the shell installs them.
 #include <cstdint>
 #include <vector>
+
+#include "core/app/window_requests.h"
 
 class MATRIX;
 
@@ -11,15 +15,10 @@ class MATRIX;
 // a reply with ParseQueryReply before it closes. 1 on OK, 0 on Cancel.
 using QueryBoxHookFn = int (*)(const char* prompt, const char* initialText, int offerCurrent);
 
-// One item of a pick list: its text (at most 251 characters) and value.
-struct SelectItem {
-  char text[252];
-  std::int32_t value;
-};
-
 // Shows the pick list; on OK stores the chosen value in *choice, or with
-// `several` the values chosen into `chosen` and their number in *choice.
-// 1 on OK, 0 on Cancel; OK with nothing chosen counts as Cancel.
+// `several` the values chosen into `chosen` (dimensioned to their number)
+// and their number in *choice. 1 on OK, 0 on Cancel; OK with nothing
+// chosen counts as Cancel.
 using SelectListHookFn = int (*)(const char* prompt, const std::vector<SelectItem>& items, std::int32_t* choice,
                                  MATRIX* chosen, int several);
 

@@ -3,50 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "app/batch_run.h"
-#include "app/command_definitions.h"
-#include "app/startup.h"
-#include "app/standard_units.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
 #include "core/memory/system_memory.h"
-#include "core/messages/interpreter_link.h"
-#include "core/messages/message_file.h"
 #include "core/text/format.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
-#include "language/interpreter/source_stack.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
-#include "language/values/type_table.h"
+#include "tests/app/batch_session_fixture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class BatchSessionTest : public testing::Test {
+class BatchSessionTest : public BatchSessionFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-    BuildUnitTable();
-    InstallInterpreter();
-    RunState().applyDefinitions = ApplyCommandLineDefinitions;
-  }
-  void TearDown() override {
-    SetCommandLineDefinitions({});
-    RunState().applyDefinitions = nullptr;
-    EmptySourceStack();
-    DeleteRetiredSources();
-    for (UNIT* unit = UnitTable::First(); unit; unit = UnitTable::First()) DeleteUnit(unit);
-    SetOutputSink(nullptr);
-    SetMessageInterpreterLink(nullptr);
-    SetCurrentTypeTable(nullptr);
-    CloseMessageFile();
-  }
   static bool Defined(const char* name) {
     SymbolEntry entry{};
     return LookupSymbol(name, &entry, symbolscope::kGlobal);
   }
-  testsupport::TempDir dir_;
 };
 
 TEST_F(BatchSessionTest, TheNextProgramSeesNoneOfThePreviousProgramsVariables) {

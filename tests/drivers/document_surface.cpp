@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/application_menu.h"
+#include "gui/command_ids.h"
 #include "gui/windowed_application.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
@@ -121,11 +122,11 @@ class DriverApplication : public EWindowedApplication {
   LinesDocument* document = nullptr;
   int DoCommand(int id) override {
     Say("command " + std::to_string(id));
-    if (id == 10005 && document && System()->IsWindow(document->window)) System()->DestroyWindow(document->window);
+    if (id == command::kClose && document && System()->IsWindow(document->window)) System()->DestroyWindow(document->window);
     // F1 is only reported: no help pages lie beside the driver, and the
     // alert that says so would wait for a person.
-    if (id == 10083) return 1;
-    return EWindowedApplication::DoCommand(id) || id == 10005;
+    if (id == command::kHelpOnWindow) return 1;
+    return EWindowedApplication::DoCommand(id) || id == command::kClose;
   }
 };
 

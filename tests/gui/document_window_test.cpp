@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/window_requests.h"
+#include "gui/command_ids.h"
 #include "gui/document.h"
 #include "gui/document_window_proc.h"
 #include "gui/undo_document.h"
 #include "gui/windowed_application.h"
+#include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
@@ -50,7 +53,8 @@ const ToolbarButton* const kButtons = reinterpret_cast<const ToolbarButton*>(kBu
 
 class TestDocument : public EDocument {
  public:
-  explicit TestDocument(std::string name, EDocument* owner = nullptr) : name_(std::move(name)) {
+  TestDocument(WindowHost& host, std::string name, EDocument* owner = nullptr)
+      : EWindow(host), EDocument(host), name_(std::move(name)) {
     SetOwner(owner);
     SetTitleFromPath(name_);
   }
@@ -122,16 +126,19 @@ class DocumentTest : public testing::Test {
     RunState().stopFlag.store(false);
     app_ = std::make_unique<DocumentTestApplication>();
     ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
+    requests_ = std::make_unique<WindowedRequests>(*app_);
+    InstallWindowRequests(requests_.get());
     system_.Resize(app_->Frame(), 1000, 700);
     journal = &log_;
     SetApplicationToolbar(&toolbar_);
   }
   void TearDown() override {
     SetApplicationToolbar(nullptr);
-    app_->EDocumentManager::CloseDocuments(nullptr, 0);
+    app_->Documents().CloseDocuments(nullptr, 0);
     Dispatch();
     journal = nullptr;
     app_->ReleaseWindowSystem();
+    requests_.reset();
     app_.reset();
   }
   void Dispatch() { system_.Dispatch(false); }
@@ -142,7 +149,7 @@ class DocumentTest : public testing::Test {
     Dispatch();
   }
   // Asks the manager without touching the object, which may be gone.
-  bool Open(const EDocument* d) { return app_->IsRegistered(d); }
+  bool Open(const EDocument* d) { return app_->Documents().IsRegistered(d); }
   // The close and destroy lines of the log, taken.
   std::vector<std::string> Closes() {
     std::vector<std::string> out;
@@ -158,12 +165,13 @@ class DocumentTest : public testing::Test {
 
   platform::RecordingWindowSystem system_;
   std::unique_ptr<DocumentTestApplication> app_;
+  std::unique_ptr<WindowedRequests> requests_;  // the alerts of help pages show in boxes
   RecordingToolbar toolbar_;
   std::vector<std::string> log_;
 };
 
 TEST_F(DocumentTest, TitlesJoinNameAndTagAndShortenLongPaths) {
-  auto* d = new TestDocument("C:\\data\\x.prg");
+  auto* d = new TestDocument(*app_, "C:\\data\\x.prg");
   EXPECT_EQ(system_.Get(d->GetFrameWindow()).title, "C:\\data\\x.prg");  // no tag: no braces
   d->SetTitleTag("io");
   EXPECT_EQ(system_.Get(d->GetFrameWindow()).title, "C:\\data\\x.prg{io}");
@@ -180,8 +188,8 @@ TEST_F(DocumentTest, TitlesJoinNameAndTagAndShortenLongPaths) {
 
 TEST_F(DocumentTest, FirstFrameStartsAtTheTopLeftCornerLaterOnesWhereTheSystemPutsThem) {
   ASSERT_EQ(EWindow::OpenFrameCount(), 0);
-  auto* first = new TestDocument("a");
-  auto* second = new TestDocument("b");
+  auto* first = new TestDocument(*app_, "a");
+  auto* second = new TestDocument(*app_, "b");
   // Moved to (0, 0) and sized to the client area it was made with (a
   // made frame is 400 by 300 with borders, caption and bars).
   EXPECT_EQ(system_.FrameRect(first->GetFrameWindow()), (Rect{0, 0, 400 - 2 * 4 - 16, 300 - 2 * 4 - 22 - 16}));
@@ -190,9 +198,9 @@ TEST_F(DocumentTest, FirstFrameStartsAtTheTopLeftCornerLaterOnesWhereTheSystemPu
 }
 
 TEST_F(DocumentTest, RegistrationSwitchesMenuStateAndClosingTheActiveOneActivatesThePreviousOne) {
-  auto* a = new TestDocument("a");
-  auto* b = new TestDocument("b");
-  auto* c = new TestDocument("c");
+  auto* a = new TestDocument(*app_, "a");
+  auto* b = new TestDocument(*app_, "b");
+  auto* c = new TestDocument(*app_, "c");
   EXPECT_EQ(app_->menuStates, (std::vector<int>{1}));
   Activate(a);
   Activate(c);
@@ -201,12 +209,12 @@ TEST_F(DocumentTest, RegistrationSwitchesMenuStateAndClosingTheActiveOneActivate
   // The chain is b, c, a: closing b goes back to c, not to the next in
   // the list.
   EXPECT_EQ(b->Close(), 1);
-  EXPECT_EQ(app_->GetActiveDocument(), c);
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), c);
   EXPECT_EQ(Take(), (std::vector<std::string>{"close b", "destroy b", "activate c"}));  // its own work only
   c->Close();
-  EXPECT_EQ(app_->GetActiveDocument(), a);
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), a);
   a->Close();
-  EXPECT_EQ(app_->GetActiveDocument(), nullptr);
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), nullptr);
   EXPECT_EQ(app_->menuStates, (std::vector<int>{1, 0}));
   // The frames go after their objects, from the loop.
   Dispatch();
@@ -214,7 +222,7 @@ TEST_F(DocumentTest, RegistrationSwitchesMenuStateAndClosingTheActiveOneActivate
 }
 
 TEST_F(DocumentTest, SizedBeforeCreatedTheFirstActivationInitializesOnceAndLaysOutThenPaints) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   const platform::WindowId w = d->GetFrameWindow();
   // Made and sized by the system before the object was registered: no
   // layout, nothing ready, nothing painted.
@@ -225,7 +233,7 @@ TEST_F(DocumentTest, SizedBeforeCreatedTheFirstActivationInitializesOnceAndLaysO
   system_.PaintPending(w);
   EXPECT_EQ(d->paints, 0);
 
-  auto* e = new TestDocument("b");
+  auto* e = new TestDocument(*app_, "b");
   EXPECT_EQ(e->GetHoldState(), 1);  // waits for its first layout
   system_.ClearCalls();
   Activate(e);
@@ -245,7 +253,7 @@ TEST_F(DocumentTest, SizedBeforeCreatedTheFirstActivationInitializesOnceAndLaysO
 }
 
 TEST_F(DocumentTest, LayoutThatShowsABarRunsTwiceOneThatFlipsBarsStops) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   Activate(d);
   d->layouts = 0;
   d->barShown = false;
@@ -257,7 +265,7 @@ TEST_F(DocumentTest, LayoutThatShowsABarRunsTwiceOneThatFlipsBarsStops) {
   EXPECT_TRUE(d->barShown);
   EXPECT_TRUE(system_.Get(d->GetFrameWindow()).barShown[1]);
 
-  auto* f = new TestDocument("b");
+  auto* f = new TestDocument(*app_, "b");
   f->flipBar = true;
   // Would recurse forever if every change laid out again: an outer layout
   // and two nested ones.
@@ -269,7 +277,7 @@ TEST_F(DocumentTest, LayoutThatShowsABarRunsTwiceOneThatFlipsBarsStops) {
 }
 
 TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelOrAFailedSaveKeepsTheWindow) {
-  auto* d = new TestDocument("C:\\x.dat");
+  auto* d = new TestDocument(*app_, "C:\\x.dat");
   d->unsaved = true;
   Activate(d);
   system_.ScriptAnswer(BoxAnswer::kCancel);
@@ -292,7 +300,7 @@ TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelOrAFailedSaveKeepsTheWindow)
   EXPECT_EQ(d->Close(), 1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"close C:\\x.dat", "save C:\\x.dat", "destroy C:\\x.dat"}));
 
-  auto* e = new TestDocument("");
+  auto* e = new TestDocument(*app_, "");
   e->unsaved = true;
   system_.ScriptAnswer(BoxAnswer::kNo);
   EXPECT_EQ(e->Close(), 1);
@@ -301,10 +309,10 @@ TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelOrAFailedSaveKeepsTheWindow)
 }
 
 TEST_F(DocumentTest, OwnedDocumentsCloseFirstInnermostFirstAndACancelStopsEverything) {
-  auto* parent = new TestDocument("parent");
-  auto* child = new TestDocument("child", parent);
-  auto* grandchild = new TestDocument("grandchild", child);
-  auto* sibling = new TestDocument("sibling", parent);
+  auto* parent = new TestDocument(*app_, "parent");
+  auto* child = new TestDocument(*app_, "child", parent);
+  auto* grandchild = new TestDocument(*app_, "grandchild", child);
+  auto* sibling = new TestDocument(*app_, "sibling", parent);
   sibling->unsaved = true;
   Activate(parent);
   Take();
@@ -319,21 +327,21 @@ TEST_F(DocumentTest, OwnedDocumentsCloseFirstInnermostFirstAndACancelStopsEveryt
   sibling->unsaved = false;
   EXPECT_EQ(parent->Close(), 1);
   EXPECT_FALSE(Open(parent));
-  EXPECT_EQ(app_->FirstDocument(), nullptr);
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
   (void)grandchild;
   (void)child;
 }
 
 TEST_F(DocumentTest, CloseAllSparesKeepOpenDocumentsAndWhatTheyOwn) {
-  auto* kept = new TestDocument("kept");
-  auto* keptChild = new TestDocument("kept child", kept);
-  auto* plain = new TestDocument("plain");
-  auto* markedChild = new TestDocument("marked child", plain);
+  auto* kept = new TestDocument(*app_, "kept");
+  auto* keptChild = new TestDocument(*app_, "kept child", kept);
+  auto* plain = new TestDocument(*app_, "plain");
+  auto* markedChild = new TestDocument(*app_, "marked child", plain);
   Activate(kept);
   EXPECT_EQ(kept->ToggleKeepOpen(), 1);
   Activate(markedChild);
   EXPECT_EQ(markedChild->ToggleKeepOpen(), 1);
-  system_.Inject(app_->Frame(), {EventKind::kCommand, 10067});
+  system_.Inject(app_->Frame(), {EventKind::kCommand, command::kCloseAll});
   EXPECT_TRUE(Open(kept));
   EXPECT_TRUE(Open(keptChild));
   EXPECT_FALSE(Open(plain));
@@ -342,12 +350,12 @@ TEST_F(DocumentTest, CloseAllSparesKeepOpenDocumentsAndWhatTheyOwn) {
   // quitting closes it with the rest.
   EXPECT_EQ(markedChild->Owner(), nullptr);
   EXPECT_TRUE(app_->CloseDocuments());
-  EXPECT_EQ(app_->FirstDocument(), nullptr);
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 
 TEST_F(DocumentTest, CloseCommandAndCloseEventReachTheActiveDocumentButNotWhileBusy) {
-  auto* a = new TestDocument("a");
-  auto* b = new TestDocument("b");
+  auto* a = new TestDocument(*app_, "a");
+  auto* b = new TestDocument(*app_, "b");
   Activate(a);
   app_->BeginRun();
   system_.Inject(a->GetFrameWindow(), {EventKind::kClose});
@@ -357,12 +365,12 @@ TEST_F(DocumentTest, CloseCommandAndCloseEventReachTheActiveDocumentButNotWhileB
   EXPECT_FALSE(Open(a));
   Activate(b);
   const platform::WindowId w = b->GetFrameWindow();
-  system_.Inject(app_->Frame(), {EventKind::kCommand, 10005});
+  system_.Inject(app_->Frame(), {EventKind::kCommand, command::kClose});
   EXPECT_FALSE(Open(b));
   // The frame's window outlives the object until the loop runs; what it
   // hears meanwhile finds no document.
   EXPECT_TRUE(system_.IsWindow(w));
-  EXPECT_EQ(DocumentWindowProc(w, {EventKind::kClose}), 0);
+  EXPECT_EQ(DocumentWindowProc(app_->Documents(), w, {EventKind::kClose}), 0);
   Dispatch();
   EXPECT_FALSE(system_.IsWindow(w));
 }
@@ -370,6 +378,7 @@ TEST_F(DocumentTest, CloseCommandAndCloseEventReachTheActiveDocumentButNotWhileB
 TEST_F(DocumentTest, EditMenuShowsUndoAndRedoLabelsAndKeepOpenCheck) {
   class Typing : public EUndoDocument {
    public:
+    explicit Typing(WindowHost& host) : EWindow(host), EDocument(host), EUndoDocument(host) {}
     int UndoRecord(int kind, const void* data, int length) override {
       replayed.push_back(-kind);
       return 1;
@@ -380,7 +389,7 @@ TEST_F(DocumentTest, EditMenuShowsUndoAndRedoLabelsAndKeepOpenCheck) {
     }
     std::vector<int> replayed;
   };
-  auto* d = new Typing;
+  auto* d = new Typing(*app_);
   Activate(d);
   const platform::WindowId frame = app_->Frame();
   auto item = [&](int id) { return system_.Get(frame).itemText.at(id); };
@@ -389,8 +398,8 @@ TEST_F(DocumentTest, EditMenuShowsUndoAndRedoLabelsAndKeepOpenCheck) {
     return it == system_.Get(frame).disabled.end() || !it->second;
   };
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_EQ(item(10021), "Undo ");
-  EXPECT_FALSE(enabled(10021));
+  EXPECT_EQ(item(command::kUndo), "Undo ");
+  EXPECT_FALSE(enabled(command::kUndo));
   EXPECT_EQ(d->IsModified(), 0);
 
   d->BeginStep("Typing");
@@ -401,29 +410,30 @@ TEST_F(DocumentTest, EditMenuShowsUndoAndRedoLabelsAndKeepOpenCheck) {
   EXPECT_EQ(d->IsModified(), 1);
   d->SetMenusStale();
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_EQ(item(10021), "Undo Typing\tCtrl+Z");
-  EXPECT_TRUE(enabled(10021));
-  EXPECT_EQ(item(10022), "Redo ");
-  EXPECT_FALSE(enabled(10022));
+  EXPECT_EQ(item(command::kUndo), "Undo Typing\tCtrl+Z");
+  EXPECT_TRUE(enabled(command::kUndo));
+  EXPECT_EQ(item(command::kRedo), "Redo ");
+  EXPECT_FALSE(enabled(command::kRedo));
 
   static_cast<EDocument*>(d)->Undo();  // what the Edit menu calls
   d->SetMenusStale();
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_EQ(item(10021), "Undo ");
-  EXPECT_FALSE(enabled(10021));
-  EXPECT_EQ(item(10022), "Redo Typing\tShift+Ctrl+Z");
-  EXPECT_TRUE(enabled(10022));
+  EXPECT_EQ(item(command::kUndo), "Undo ");
+  EXPECT_FALSE(enabled(command::kUndo));
+  EXPECT_EQ(item(command::kRedo), "Redo Typing\tShift+Ctrl+Z");
+  EXPECT_TRUE(enabled(command::kRedo));
   static_cast<EDocument*>(d)->Redo();
   EXPECT_EQ(d->replayed, (std::vector<int>{-2, -1, 1, 2}));
 
-  EXPECT_FALSE(system_.Get(frame).checked.count(10068) && system_.Get(frame).checked.at(10068));
+  EXPECT_FALSE(system_.Get(frame).checked.count(command::kKeepOpen) &&
+               system_.Get(frame).checked.at(command::kKeepOpen));
   d->ToggleKeepOpen();  // marks the menus stale
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_TRUE(system_.Get(frame).checked.at(10068));
+  EXPECT_TRUE(system_.Get(frame).checked.at(command::kKeepOpen));
 }
 
 TEST_F(DocumentTest, MenusAreNotRefreshedWhenFreshAndTheApplicationSaysNo) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   Activate(d);
   app_->canUpdateMenus = 0;
   EXPECT_TRUE(d->MenusStale());
@@ -434,8 +444,8 @@ TEST_F(DocumentTest, MenusAreNotRefreshedWhenFreshAndTheApplicationSaysNo) {
 }
 
 TEST_F(DocumentTest, ButtonSetIsMadeOnFirstActivationAndRefreshedByTheNoticeOfTheActiveOne) {
-  auto* plain = new TestDocument("plain");
-  auto* rich = new TestDocument("rich");
+  auto* plain = new TestDocument(*app_, "plain");
+  auto* rich = new TestDocument(*app_, "rich");
   rich->hasButtons = true;
   EXPECT_EQ(plain->ButtonSet(), nullptr);
   Activate(plain);
@@ -454,7 +464,7 @@ TEST_F(DocumentTest, ButtonSetIsMadeOnFirstActivationAndRefreshedByTheNoticeOfTh
             (std::vector<std::string>{"reset", "buttons 1", "buttons 1", "refresh 1"}));
   EXPECT_EQ(rich->ToolbarRefreshMode(), 0);
   // A document that is not active keeps its pending refresh.
-  auto* idle = new TestDocument("idle");
+  auto* idle = new TestDocument(*app_, "idle");
   EXPECT_EQ(idle->ToolbarRefreshMode(), 1);
   toolbar_.log.clear();
   app_->RefreshAfterCommand();
@@ -465,8 +475,8 @@ TEST_F(DocumentTest, ButtonSetIsMadeOnFirstActivationAndRefreshedByTheNoticeOfTh
 }
 
 TEST_F(DocumentTest, StatusTextShowsWhileActiveAndClearsWhenAnotherTakesOver) {
-  auto* a = new TestDocument("a");
-  auto* b = new TestDocument("b");
+  auto* a = new TestDocument(*app_, "a");
+  auto* b = new TestDocument(*app_, "b");
   a->SetStatusText("Line 3 Col 7");
   Activate(a);
   EXPECT_EQ(system_.Get(app_->Frame()).status, "Line 3 Col 7");
@@ -475,7 +485,7 @@ TEST_F(DocumentTest, StatusTextShowsWhileActiveAndClearsWhenAnotherTakesOver) {
 }
 
 TEST_F(DocumentTest, MouseIsCapturedWhileTheButtonIsDownAndSmallMovesAreDropped) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   Activate(d);
   const platform::WindowId w = d->GetFrameWindow();
   auto mouse = [&](int action, int x, int y, int keys = 0) {
@@ -501,7 +511,7 @@ TEST_F(DocumentTest, MouseIsCapturedWhileTheButtonIsDownAndSmallMovesAreDropped)
 }
 
 TEST_F(DocumentTest, WheelScrollsOneLineEitherWayAndInactiveClicksAreEaten) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   Activate(d);
   const platform::WindowId w = d->GetFrameWindow();
   Take();
@@ -517,7 +527,7 @@ TEST_F(DocumentTest, WheelScrollsOneLineEitherWayAndInactiveClicksAreEaten) {
 }
 
 TEST_F(DocumentTest, CursorIsTheHourglassWhileBusy) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   const platform::WindowId w = d->GetFrameWindow();
   app_->BeginRun();
   system_.Inject(w, {EventKind::kSetCursor});
@@ -532,7 +542,7 @@ TEST_F(DocumentTest, CursorIsTheHourglassWhileBusy) {
 }
 
 TEST_F(DocumentTest, UserMessageIsPostedAndContextMenuPointReachesTheDocument) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   Activate(d);
   Take();
   d->PostUserMessage();
@@ -544,7 +554,7 @@ TEST_F(DocumentTest, UserMessageIsPostedAndContextMenuPointReachesTheDocument) {
   Dispatch();  // the window went: the post is dropped
   EXPECT_EQ(Take(), (std::vector<std::string>{"close a", "destroy a"}));
 
-  auto* e = new TestDocument("b");
+  auto* e = new TestDocument(*app_, "b");
   WindowEvent menu{EventKind::kContextMenu};
   menu.x = 30;
   menu.y = 40;
@@ -553,7 +563,7 @@ TEST_F(DocumentTest, UserMessageIsPostedAndContextMenuPointReachesTheDocument) {
 }
 
 TEST_F(DocumentTest, PlaceInRectLeavesAOnePixelMarginAndInchesUseThePixelsPerInch) {
-  auto* d = new TestDocument("a");
+  auto* d = new TestDocument(*app_, "a");
   const platform::WindowId w = d->GetFrameWindow();
   d->PlaceInRect(0, 0, 500, 300);
   EXPECT_EQ(system_.FrameRect(w), (Rect{1, 1, 498, 298}));
@@ -566,7 +576,7 @@ TEST_F(DocumentTest, PlaceInRectLeavesAOnePixelMarginAndInchesUseThePixelsPerInc
 }
 
 TEST_F(DocumentTest, WheelBarCodesAndKeysScrollTheDocumentAndPaintOnlyWhatMoved) {
-  auto* d = new RowDocument(100, 16);
+  auto* d = new RowDocument(*app_, 100, 16);
   Activate(d);
   const platform::WindowId w = d->GetFrameWindow();
   system_.PaintPending(w);
@@ -612,20 +622,20 @@ TEST_F(DocumentTest, WheelBarCodesAndKeysScrollTheDocumentAndPaintOnlyWhatMoved)
 }
 
 TEST_F(DocumentTest, AClickOnAnInactiveFrameRunsItsActivationOnce) {
-  auto* a = new TestDocument("a");
-  auto* b = new TestDocument("b");
+  auto* a = new TestDocument(*app_, "a");
+  auto* b = new TestDocument(*app_, "b");
   Activate(a);
   Take();
   // What the window system sends when b's frame is clicked.
   system_.Inject(b->GetFrameWindow(), {EventKind::kActivate, 1});
-  EXPECT_EQ(app_->GetActiveDocument(), b);
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), b);
   EXPECT_EQ(Take(), (std::vector<std::string>{"deactivate a", "activate b"}));
 }
 
 TEST_F(DocumentTest, AnOwnerThatWouldMakeAChainReachTheDocumentItselfIsRefused) {
-  auto* a = new TestDocument("a");
-  auto* b = new TestDocument("b", a);
-  auto* c = new TestDocument("c", b);
+  auto* a = new TestDocument(*app_, "a");
+  auto* b = new TestDocument(*app_, "b", a);
+  auto* c = new TestDocument(*app_, "c", b);
   a->SetOwner(a);
   EXPECT_EQ(a->Owner(), nullptr);
   a->SetOwner(c);  // c is owned by b, b by a
@@ -636,7 +646,7 @@ TEST_F(DocumentTest, AnOwnerThatWouldMakeAChainReachTheDocumentItselfIsRefused) 
   EXPECT_EQ(c->Owner(), a);
   // Closing all still reaches every window, owned ones first.
   EXPECT_TRUE(app_->CloseDocuments());
-  EXPECT_EQ(app_->FirstDocument(), nullptr);
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
   EXPECT_EQ(Closes(), (std::vector<std::string>{"close b", "destroy b", "close c", "destroy c", "close a",
                                                 "destroy a"}));
 }
@@ -646,7 +656,7 @@ constexpr int kListenerNotice = 77;
 TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnother) {
   class Listener : public TestDocument {
    public:
-    using TestDocument::TestDocument;
+    Listener(WindowHost& host, std::string name) : EWindow(host), TestDocument(host, std::move(name)) {}
     void OnAppNotify(int code, int argument) override {
       EDocument::OnAppNotify(code, argument);
       if (code != kListenerNotice) return;
@@ -658,12 +668,12 @@ TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnoth
     }
     EDocument* victim = nullptr;
   };
-  auto* a = new Listener("a");
-  auto* b = new Listener("b");
-  auto* c = new Listener("c");
+  auto* a = new Listener(*app_, "a");
+  auto* b = new Listener(*app_, "b");
+  auto* c = new Listener(*app_, "c");
   a->victim = b;
   Take();
-  app_->Broadcast(kListenerNotice, 0);
+  app_->Documents().Broadcast(kListenerNotice, 0);
   std::vector<std::string> seen;
   for (const std::string& line : Take())
     if (line.rfind("notice", 0) == 0 || line.rfind("destroy", 0) == 0) seen.push_back(line);
@@ -674,7 +684,7 @@ TEST_F(DocumentTest, ANoticeReachesEveryDocumentStillOpenWhenAHandlerClosesAnoth
 TEST_F(DocumentTest, AHandlerThatClosesItsOwnWindowEndsTheEvent) {
   class Closer : public TestDocument {
    public:
-    Closer() : TestDocument("closer") {}
+    explicit Closer(WindowHost& host) : EWindow(host), TestDocument(host, "closer") {}
     int OnMouse(int action, int keys, int x, int y) override { return Close(); }
     int OnKey(int message, int key, int isKeyDown) override { return Close(); }
     void OnHScroll(int code, int position) override { Close(); }
@@ -688,7 +698,7 @@ TEST_F(DocumentTest, AHandlerThatClosesItsOwnWindowEndsTheEvent) {
       {EventKind::kWheel, -120},
   };
   for (const WindowEvent& event : events) {
-    auto* d = new Closer;
+    auto* d = new Closer(*app_);
     Activate(d);
     d->SetFocusState(1);  // a focus box redraw pending after the event
     system_.Inject(d->GetFrameWindow(), event);
@@ -706,7 +716,7 @@ TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) 
   // layout shows the horizontal bar too, and the page is what fits above it.
   class WideAndTall : public EDocument {
    public:
-    WideAndTall() {
+    explicit WideAndTall(WindowHost& host) : EWindow(host), EDocument(host) {
       VViewScroll::SetPixelsPerUnit(kRowHeight);
       VViewScroll::SetFirst(0);
       VViewScroll::SetEnd(kRows - 1);
@@ -724,7 +734,7 @@ TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) 
     void OnVScroll(int code, int position) override { VViewScroll::OnScrollCode(code, position); }
     bool laysOut = false;
   };
-  auto* d = new WideAndTall;
+  auto* d = new WideAndTall(*app_);
   Activate(d);
   const platform::WindowId w = d->GetFrameWindow();
   system_.ShowScrollBar(w, platform::ScrollBar::kVertical, false);
@@ -744,7 +754,7 @@ TEST_F(DocumentTest, ABarThatMakesTheOtherOneAppearLaysOutForTheAreaLeftByBoth) 
 }
 
 TEST_F(DocumentTest, AScrollThatKeepsTheFocusItemMovesItsBoxWithThePicture) {
-  auto* d = new RowDocument(100, 16);
+  auto* d = new RowDocument(*app_, 100, 16);
   Activate(d);
   const platform::WindowId w = d->GetFrameWindow();
   system_.Resize(w, 200, 160);  // ten rows
@@ -765,7 +775,7 @@ TEST_F(DocumentTest, AScrollThatKeepsTheFocusItemMovesItsBoxWithThePicture) {
 // Logs each operation the menu commands reach.
 class RoutedDocument : public TestDocument {
  public:
-  RoutedDocument() : TestDocument("routed") {}
+  explicit RoutedDocument(WindowHost& host) : EWindow(host), TestDocument(host, "routed") {}
   int Save() override { return Log("Save"); }
   int SaveAs() override { return Log("SaveAs"); }
   int Export() override { return Log("Export"); }
@@ -802,19 +812,36 @@ class RoutedDocument : public TestDocument {
 
 TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
   const std::pair<int, const char*> rows[] = {
-      {10006, "Save"},       {10007, "SaveAs"},       {10008, "Export"},       {10009, "Merge"},
-      {10010, "Print"},      {10016, "ShowProperties"}, {10021, "Undo"},       {10022, "Redo"},
-      {10023, "Cut"},        {10024, "Copy"},         {10025, "CopySpecial"},  {10026, "Paste"},
-      {10027, "Delete"},     {10028, "SelectAll"},    {10031, "Find"},         {10032, "FindNext"},
-      {10033, "Replace"},    {10034, "EditItem"},     {10035, "Command10035"}, {10040, "Command10040"},
-      {10041, "ChangeLayout"}, {11001, "EditValueCommand 11001"}, {11003, "EditValueCommand 11003"},
+      {command::kSave, "Save"},
+      {command::kSaveAs, "SaveAs"},
+      {command::kExport, "Export"},
+      {command::kMerge, "Merge"},
+      {command::kPrint, "Print"},
+      {command::kProperties, "ShowProperties"},
+      {command::kUndo, "Undo"},
+      {command::kRedo, "Redo"},
+      {command::kCut, "Cut"},
+      {command::kCopy, "Copy"},
+      {command::kCopySpecial, "CopySpecial"},
+      {command::kPaste, "Paste"},
+      {command::kDelete, "Delete"},
+      {command::kSelectAll, "SelectAll"},
+      {command::kFind, "Find"},
+      {command::kFindNext, "FindNext"},
+      {command::kReplace, "Replace"},
+      {command::kEditItem, "EditItem"},
+      {command::kCommand10035, "Command10035"},
+      {command::kCommand10040, "Command10040"},
+      {command::kChangeLayout, "ChangeLayout"},
+      {command::kInsertValue, "EditValueCommand 11001"},
+      {command::kMissingValue, "EditValueCommand 11003"},
   };
-  auto* d = new RoutedDocument;  // registered, not yet active
-  ASSERT_EQ(app_->GetActiveDocument(), nullptr);
+  auto* d = new RoutedDocument(*app_);  // registered, not yet active
+  ASSERT_EQ(app_->Documents().GetActiveDocument(), nullptr);
   Take();
   for (const auto& [id, operation] : rows) {
     // Without a kind that takes them, these two are not handled at all.
-    EXPECT_EQ(app_->DoCommand(id), id == 10035 || id == 10040 ? 0 : 1) << id;
+    EXPECT_EQ(app_->DoCommand(id), id == command::kCommand10035 || id == command::kCommand10040 ? 0 : 1) << id;
   }
   EXPECT_TRUE(Take().empty());
   Activate(d);
@@ -823,41 +850,42 @@ TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
     EXPECT_EQ(app_->DoCommand(id), 1) << id;
     EXPECT_EQ(Take(), (std::vector<std::string>{operation})) << id;
   }
-  for (int id : {10061, 10069}) EXPECT_EQ(app_->DoCommand(id), 1) << id;
+  for (int id : {command::kSpareWindowCommand1, command::kSpareWindowCommand2})
+    EXPECT_EQ(app_->DoCommand(id), 1) << id;
   EXPECT_EQ(app_->DoCommand(10099), 0);
 
   // A kind that keeps the defaults does not take 10035 and 10040.
-  auto* plain = new TestDocument("plain");
+  auto* plain = new TestDocument(*app_, "plain");
   Activate(plain);
-  EXPECT_EQ(app_->DoCommand(10035), 0);
-  EXPECT_EQ(app_->DoCommand(10040), 0);
+  EXPECT_EQ(app_->DoCommand(command::kCommand10035), 0);
+  EXPECT_EQ(app_->DoCommand(command::kCommand10040), 0);
 
   // The window commands.
   const platform::WindowId w = plain->GetFrameWindow();
-  EXPECT_EQ(app_->DoCommand(10062), 1);
+  EXPECT_EQ(app_->DoCommand(command::kMaximize), 1);
   Dispatch();
   EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMaximize);
-  EXPECT_EQ(app_->DoCommand(10070), 1);
+  EXPECT_EQ(app_->DoCommand(command::kMinimize), 1);
   Dispatch();
   EXPECT_EQ(system_.Get(w).showMode, platform::ShowMode::kMinimize);
   EXPECT_EQ(plain->KeepOpen(), 0);
-  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  system_.Inject(app_->Frame(), {EventKind::kCommand, command::kKeepOpen});
   EXPECT_EQ(plain->KeepOpen(), 1);
   system_.Inject(app_->Frame(), {EventKind::kInitMenu});
-  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(10068));
-  system_.Inject(app_->Frame(), {EventKind::kCommand, 10068});
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(command::kKeepOpen));
+  system_.Inject(app_->Frame(), {EventKind::kCommand, command::kKeepOpen});
   EXPECT_EQ(plain->KeepOpen(), 0);
   system_.Inject(app_->Frame(), {EventKind::kInitMenu});
-  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(10068));
+  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(command::kKeepOpen));
 }
 
 TEST_F(DocumentTest, APreCommandThatTakesAnIdKeepsItFromTheDocument) {
-  auto* d = new RoutedDocument;
+  auto* d = new RoutedDocument(*app_);
   Activate(d);
   Take();
-  app_->takenCommand = 10021;
-  EXPECT_EQ(app_->DoCommand(10021), 1);
-  EXPECT_EQ(app_->DoCommand(10022), 1);
+  app_->takenCommand = command::kUndo;
+  EXPECT_EQ(app_->DoCommand(command::kUndo), 1);
+  EXPECT_EQ(app_->DoCommand(command::kRedo), 1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"Redo"}));
 }
 
@@ -872,14 +900,14 @@ TEST_F(DocumentTest, F1OpensTheActiveDocumentsPageOrTheIndexWithoutOne) {
   system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
   ASSERT_EQ(system_.Boxes().size(), 1u);
   EXPECT_EQ(system_.Boxes().back().text, "The help page index.html is not installed");
-  auto* d = new RoutedDocument;
+  auto* d = new RoutedDocument(*app_);
   Activate(d);
   system_.ScriptAnswer(BoxAnswer::kOk);
   system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
   ASSERT_EQ(system_.Boxes().size(), 2u);
   EXPECT_EQ(system_.Boxes().back().text, "The help page regress.html is not installed");
   // A kind without a topic: the index.
-  auto* plain = new TestDocument("plain");
+  auto* plain = new TestDocument(*app_, "plain");
   Activate(plain);
   system_.ScriptAnswer(BoxAnswer::kOk);
   system_.Inject(app_->Frame(), {EventKind::kCommand, f1});
@@ -890,6 +918,7 @@ TEST_F(DocumentTest, F1OpensTheActiveDocumentsPageOrTheIndexWithoutOne) {
 TEST_F(DocumentTest, CtrlZThroughTheFrameUndoesTheStepAndGreysTheUndoItem) {
   class Typing : public EUndoDocument {
    public:
+    explicit Typing(WindowHost& host) : EWindow(host), EDocument(host), EUndoDocument(host) {}
     int UndoRecord(int kind, const void* data, int length) override {
       replayed.push_back(-kind);
       return 1;
@@ -902,19 +931,19 @@ TEST_F(DocumentTest, CtrlZThroughTheFrameUndoesTheStepAndGreysTheUndoItem) {
   for (const platform::Accelerator& a : system_.Get(frame).accelerators)
     if (a.keys == "Ctrl+Z") ctrlZ = a.commandId;
   ASSERT_NE(ctrlZ, 0);
-  auto* d = new Typing;
+  auto* d = new Typing(*app_);
   Activate(d);
   d->BeginStep("Typing");
   const int ab = 0x4241;
   d->AddRecord(1, &ab, 2);
   d->EndStep();
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo Typing\tCtrl+Z");
+  EXPECT_EQ(system_.Get(frame).itemText.at(command::kUndo), "Undo Typing\tCtrl+Z");
   system_.Inject(frame, {EventKind::kCommand, ctrlZ});
   EXPECT_EQ(d->replayed, (std::vector<int>{-1}));
   system_.Inject(frame, {EventKind::kInitMenu});
-  EXPECT_EQ(system_.Get(frame).itemText.at(10021), "Undo ");
-  EXPECT_TRUE(system_.Get(frame).disabled.at(10021));
+  EXPECT_EQ(system_.Get(frame).itemText.at(command::kUndo), "Undo ");
+  EXPECT_TRUE(system_.Get(frame).disabled.at(command::kUndo));
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/center_dialog.h"
 #include "gui/dialog_tab_set.h"
 #include "gui/modeless_dialogs.h"
 #include "gui/idle_operations.h"
 #include "gui/windowed_application.h"
+#include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
@@ -59,6 +61,7 @@ class FrameTest : public testing::Test {
     app_.EndRun();
     app_.PauseWord().store(0);
     ASSERT_TRUE(app_.SetUpMainWindow(&system_, {}));
+    InstallWindowRequests(&requests_);
     frame_ = app_.Frame();
   }
   void TearDown() override {
@@ -69,6 +72,7 @@ class FrameTest : public testing::Test {
 
   platform::RecordingWindowSystem system_;
   WindowedTestApplication& app_ = App();
+  WindowedRequests requests_{app_};
   platform::WindowId frame_ = 0;
 };
 
@@ -118,7 +122,7 @@ TEST_F(FrameTest, IdleOperationsSleepHalfASecondAndRefreshTheCursor) {
   IdleSleep();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   system_.ClearCalls();
-  RefreshCursorShape();
+  RefreshCursorShape(app_);
   EXPECT_EQ(system_.Calls(), std::vector<std::string>{"RefreshCursor"});
 }
 
@@ -222,10 +226,10 @@ TEST_F(FrameTest, AWorkersModelessDialogIsMadeAndDestroyedOnTheGuiThread) {
   std::atomic<platform::WindowId> owner{platform::kNoWindow};
   std::atomic<bool> stillThere{false}, done{false};
   std::thread worker([&] {
-    made = CreateModelessDialog(progress, &recorder);
+    made = CreateModelessDialog(app_, progress, &recorder);
     stillThere = system_.IsWindow(made);  // the GUI thread waits meanwhile
     owner = system_.RecordedDialogs().Get(made).owner;
-    DestroyModelessDialog(made);
+    DestroyModelessDialog(app_, made);
     done = true;
     platform::GuiCalls::Instance().Notify();
   });

@@ -13,7 +13,8 @@ class RowDocument : public EDocument {
  public:
   static constexpr int kColumns = 10;
 
-  RowDocument(int rows, int rowHeight) : rows_(rows), rowHeight_(rowHeight) {
+  RowDocument(WindowHost& host, int rows, int rowHeight)
+      : EWindow(host), EDocument(host), rows_(rows), rowHeight_(rowHeight) {
     VViewScroll::SetPixelsPerUnit(rowHeight);
     VViewScroll::SetFirst(0);
     VViewScroll::SetEnd(rows - 1);

@@ -44,7 +44,7 @@ class QtDocumentTest : public OffscreenFrameTest<OffscreenApplication> {
     });
   }
   void TearDown() override {
-    app_->EDocumentManager::CloseDocuments(nullptr, 0);
+    app_->Documents().CloseDocuments(nullptr, 0);
     Process();
     CloseFrame();
     Process();
@@ -98,7 +98,7 @@ class QtDocumentTest : public OffscreenFrameTest<OffscreenApplication> {
 
 
 TEST_F(QtDocumentTest, MillionRowsScrolledByWheelBarAndKeysShowWhatAFreshPaintShows) {
-  auto* d = new RowDocument(1000000, 16);
+  auto* d = new RowDocument(*app_, 1000000, 16);
   d->PlaceInRect(0, 0, 640, 420);
   d->Activate();
   ASSERT_TRUE(PollUntil([&] { return d->IsReady() && d->paints > 0; }));
@@ -161,15 +161,15 @@ TEST_F(QtDocumentTest, MillionRowsScrolledByWheelBarAndKeysShowWhatAFreshPaintSh
 }
 
 TEST_F(QtDocumentTest, CtrlWTypedIntoADocumentClosesIt) {
-  auto* kept = new RowDocument(10, 16);
-  auto* closed = new RowDocument(10, 16);
+  auto* kept = new RowDocument(*app_, 10, 16);
+  auto* closed = new RowDocument(*app_, 10, 16);
   kept->Activate();
   closed->Activate();
   ASSERT_TRUE(PollUntil([&] { return closed->IsReady() && system_->FocusWindow() == closed->GetFrameWindow(); }));
   const platform::WindowId w = closed->GetFrameWindow();
   system_->SendKey("Ctrl+W");
-  ASSERT_TRUE(PollUntil([&] { return app_->FindByWindow(w) == nullptr; }));
-  EXPECT_EQ(app_->GetActiveDocument(), kept);
+  ASSERT_TRUE(PollUntil([&] { return app_->Documents().FindByWindow(w) == nullptr; }));
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), kept);
   EXPECT_TRUE(PollUntil([&] { return !system_->IsWindow(w); }));
 }
 

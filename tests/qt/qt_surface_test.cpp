@@ -530,7 +530,7 @@ TEST_F(QtSurfaceTest, TheSurfaceUnderTheMouseChoosesTheCursorAgainWhenAsked) {
   Process();
   ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), surface);
   const int before = handler.setCursors;
-  RefreshCursorShape();
+  RefreshCursorShape(*app_);
   EXPECT_EQ(handler.setCursors, before + 1);
   // Its answer sets the surface's cursor.
   system_->SetCursorShape(platform::CursorShape::kNoDrop);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/window_requests.h"
+#include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
 
@@ -23,8 +25,9 @@ class OffscreenQtTest : public testing::Test {
   static inline platform::WindowSystem* system_ = nullptr;
 };
 
-// `App` is a windowed application; each test opens it with its frame and
-// closes it again, with the run's stop flag clear on both sides.
+// `App` is a windowed application; each test opens it with its frame (and
+// its windowed requests, as the workbench does) and closes it again, with
+// the run's stop flag clear on both sides.
 template <class App>
 class OffscreenFrameTest : public OffscreenQtTest {
  protected:
@@ -33,12 +36,16 @@ class OffscreenFrameTest : public OffscreenQtTest {
     RunState().stopFlag.store(false);
     app_ = std::make_unique<App>();
     ASSERT_TRUE(app_->SetUpMainWindow(system_, menu));
+    requests_ = std::make_unique<WindowedRequests>(*app_);
+    InstallWindowRequests(requests_.get());
   }
   void CloseFrame() {
     app_->ReleaseWindowSystem();
+    requests_.reset();
     app_.reset();
     RunState().stopFlag.store(false);
   }
 
   std::unique_ptr<App> app_;
+  std::unique_ptr<WindowedRequests> requests_;
 };

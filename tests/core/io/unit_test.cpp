@@ -206,7 +206,7 @@ TEST_F(Units, AFailedOpenWarnsThenTakesTheRequestsCancelPath) {
 }
 
 TEST_F(Units, WithNobodyToAskAnOpenWithoutANameIsCancelled) {
-  InstallWindowlessHooks();
+  InstallRequestHooks();
   UNIT* unit = UnitTable::FindUnit("NONAME", UnitTable::kCreate);
   EXPECT_EQ(unit->Open(0, 141), 0);
   EXPECT_EQ(UnitTable::OpenUnit("NONAME", 0, 141), nullptr);

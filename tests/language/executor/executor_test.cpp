@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/app/batch_requests.h"
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/memory/ethread.h"
-#include "language/executor/menu_hooks.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 #include "tests/language/executor/control_fixture.h"
@@ -78,12 +78,16 @@ TEST_F(ExecutorTest, ABreakRequestFromAnotherThreadStopsARunningLoop) {
   EXPECT_EQ(interpreterThread->breakFlag.load(), 0);
 }
 
-struct MenuRecord {
+// Answers the MENU choice as a person would, recording what was offered.
+class MenuRequests : public BatchRequests {
+ public:
+  void BeginChoiceMenu(const char* text) override { title = text; }
+  void AddChoiceMenuItem(const char* text) override { labels.push_back(text); }
+  int RunChoiceMenu(int) override { return answer; }
   std::string title;
   std::vector<std::string> labels;
   int answer = 0;
 };
-MenuRecord menu;
 
 TEST_F(ExecutorTest, AMenuOffersTwelveChoicesAndRunsTheChosenOne) {
   std::string program = "COMPUTE z = 0\nMENU \"Pick\"\n";
@@ -100,13 +104,11 @@ TEST_F(ExecutorTest, AMenuOffersTwelveChoicesAndRunsTheChosenOne) {
     SCOPED_TRACE(c.answer);
     TearDown();
     SetUp();
-    menu = MenuRecord{};
+    MenuRequests menu;
     menu.answer = c.answer;
-    ChoiceMenu().begin = [](const char* title) { menu.title = title; };
-    ChoiceMenu().add = [](const char* label) { menu.labels.push_back(label); };
-    ChoiceMenu().run = [](int) { return menu.answer; };
+    InstallWindowRequests(&menu);
     RunProgram(program);
-    ResetChoiceMenuHooks();
+    InstallWindowRequests(nullptr);
     EXPECT_FALSE(RunState().stoppedOnError);
     EXPECT_EQ(menu.title, "Pick");
     ASSERT_EQ(menu.labels.size(), 12U);

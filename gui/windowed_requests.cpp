@@ -1,0 +1,48 @@
+#include "gui/windowed_requests.h"
+
+#include "gui/document_manager.h"
+#include "gui/graph/graph_document.h"
+#include "gui/message_boxes.h"
+#include "gui/report/report_document.h"
+#include "platform/gui_calls.h"
+
+bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
+  platform::GuiCalls::Instance().Call([&] { (new EReport(host_, report, title))->Activate(); });
+  return true;
+}
+
+int WindowedRequests::OpenGraphWindow(const std::string& title, double width, double height) {
+  int number = 0;
+  platform::GuiCalls::Instance().Call([&] {
+    number = ++lastGraphWindow_;
+    building_[number] = new EGraphWindow(host_, title, width, height);
+  });
+  return number;
+}
+
+void WindowedRequests::FinishGraphWindow(int window, std::unique_ptr<GraphWindowContent> content) {
+  platform::GuiCalls::Instance().Call([&] {
+    const auto found = building_.find(window);
+    if (found == building_.end()) return;
+    EGraphWindow* graphWindow = found->second;
+    building_.erase(found);
+    if (!host_.Documents().IsRegistered(graphWindow)) return;
+    if (!content) {
+      graphWindow->Close();
+      return;
+    }
+    graphWindow->TakeGraph(std::move(content));
+    graphWindow->Activate();
+  });
+}
+
+int WindowedRequests::Alert(const char* text) {
+  ShowAlertBox(text);
+  return 1;
+}
+
+int WindowedRequests::AskYesNo(const char* text, int defaultYes) { return ::AskYesNo(text, defaultYes); }
+
+int WindowedRequests::AskOkCancel(const char* text) { return ::AskOkCancel(text); }
+
+int WindowedRequests::AskYesNoCancel(const char* text) { return ::AskYesNoCancel(text); }

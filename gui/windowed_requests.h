@@ -1,0 +1,34 @@
+#pragma once
+// The window requests of the workbench: report and graph windows are
+// documents of the host, alerts and questions are message boxes. Each is
+// made on the GUI thread, the asking thread waiting for it. The requests
+// whose windows do not exist yet (query box, pick list, MENU choice,
+// progress box, keyboard input, program and data windows by path) take
+// the batch path.
+#include <map>
+
+#include "core/app/batch_requests.h"
+#include "gui/window_host.h"
+
+class EGraphWindow;
+
+class WindowedRequests : public BatchRequests {
+ public:
+  explicit WindowedRequests(WindowHost& host) : host_(host) {}
+
+  bool OpenReportWindow(const SPREADREPORT& report, const std::string& title) override;
+  int OpenGraphWindow(const std::string& title, double width, double height) override;
+  void FinishGraphWindow(int window, std::unique_ptr<GraphWindowContent> content) override;
+
+  int Alert(const char* text) override;
+  int AskYesNo(const char* text, int defaultYes) override;
+  int AskOkCancel(const char* text) override;
+  int AskYesNoCancel(const char* text) override;
+
+ private:
+  WindowHost& host_;
+  // Graph windows by number while their graph is built (a window the
+  // person closed meanwhile is no longer registered).
+  std::map<int, EGraphWindow*> building_;
+  int lastGraphWindow_ = 0;
+};
