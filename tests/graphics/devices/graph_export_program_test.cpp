@@ -152,6 +152,43 @@ std::uint32_t U32(const std::string& b, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
+// The texts of a metafile's EXTTEXTOUTW records (ASCII ones).
+std::vector<std::string> EmfTexts(const std::string& b) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at + 8 <= b.size() && U32(b, at + 4) >= 8; at += U32(b, at + 4)) {
+    if (U32(b, at) != 84 || at + 52 > b.size()) continue;
+    const std::uint32_t n = U32(b, at + 44), off = U32(b, at + 48);
+    std::string text;
+    for (std::uint32_t i = 0; i < n && at + off + 2 * i < b.size(); ++i) text.push_back(b[at + off + 2 * i]);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(GraphExport, NumberedEntriesStartFromNumber) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET y 1 20 = 0.8 ** t\nGSAVE(FORMAT=WMF) \"m*.emf\"\n"
+      "GRAPH 1\n# y\nGRAPH(NUMBER=0) 1\n# y\nGRAPH(NUMBER=0) 1\n# y 5 20\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const struct {
+    const char* file;
+    std::vector<std::string> axis;  // the numbers under the entries
+  } cases[] = {
+      {"m1.emf", {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}},
+      {"m2.emf", {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+      {"m3.emf", {"0", "2", "4", "6", "8", "10", "12", "14"}},
+  };
+  for (const auto& c : cases) {
+    // The axis numbers are the texts after the vertical scale's labels,
+    // which hold a decimal point.
+    std::vector<std::string> numbers;
+    for (const std::string& t : EmfTexts(folder.Read(c.file)))
+      if (t.find('.') == std::string::npos) numbers.push_back(t);
+    EXPECT_EQ(numbers, c.axis) << c.file;
+  }
+}
+
 TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
   ProgramFolder folder;
   const auto run = folder.Run(
@@ -166,18 +203,11 @@ TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
   EXPECT_EQ(static_cast<std::int32_t>(U32(b, 32)), 19050 - 1);
   EXPECT_EQ(static_cast<std::int32_t>(U32(b, 36)), 14288 - 1);
   std::size_t at = 0, records = 0, lastType = 0;
-  std::vector<std::string> texts;
   while (at + 8 <= b.size()) {
     const std::uint32_t type = U32(b, at), size = U32(b, at + 4);
     ASSERT_GE(size, 8u);
     ASSERT_EQ(size % 4, 0u);
     ASSERT_LE(at + size, b.size());
-    if (type == 84) {  // EXTTEXTOUTW
-      const std::uint32_t n = U32(b, at + 44), off = U32(b, at + 48);
-      std::string text;
-      for (std::uint32_t i = 0; i < n; ++i) text.push_back(b[at + off + 2 * i]);
-      texts.push_back(text);
-    }
     lastType = type;
     at += size;
     ++records;
@@ -185,6 +215,7 @@ TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
   EXPECT_EQ(at, b.size());
   EXPECT_EQ(U32(b, 52), records);
   EXPECT_EQ(lastType, 14u);  // EOF
+  const std::vector<std::string> texts = EmfTexts(b);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Falling"), texts.end());
 }
 
