@@ -1,5 +1,5 @@
 // A box plot of sorted values: box from the first to the third quartile,
-// the median, caps at the extremes, whiskers and outliers beyond 1.5
+// the median, whiskers with their caps, and outliers beyond 1.5
 // inter-quartile ranges.
 #include "graphics/builder/graph_builder.h"
 #include "graphics/transforms/graph_axis_scale.h"
@@ -13,28 +13,21 @@ void GraphBuilder::WriteBoxPlot(const double* x, int n, double x0, double x1, co
   SetThickLines();
   if (n < 1) return;
   const double q1 = scale.Map(first), md = scale.Map(median), q3 = scale.Map(third);
-  const double lo = scale.Map(x[0]), hi = scale.Map(x[n - 1]);
   WriteBoxOutline(x1, q3, x0, q1);
   WriteSegment(x0, md, x1, md);
+  // Whiskers reach the furthest values inside the fences, 1.5
+  // inter-quartile ranges beyond the box, and end in caps there; values
+  // beyond the fences are outliers, drawn as symbols.
   const double capLeft = 0.625 * x0 + 0.375 * x1, capRight = 0.375 * x0 + 0.625 * x1;
-  WriteSegment(capLeft, hi, capRight, hi);
-  WriteSegment(capLeft, lo, capRight, lo);
   const double centre = (x0 + x1) / 2, fence = 1.5 * (third - first);
-  // The extremes themselves carry the caps: the walks start inside them.
-  for (int i = 1; i < n - 1; ++i) {
-    if (x[i] < first - fence) {
-      Symbol(centre, scale.Map(x[i]));
-      continue;
-    }
-    if (x[i] < first) WriteSegment(centre, scale.Map(x[i]), centre, q1);
-    break;
-  }
-  for (int i = n - 2; i > 0; --i) {
-    if (x[i] > third + fence) {
-      Symbol(centre, scale.Map(x[i]));
-      continue;
-    }
-    if (x[i] > third) WriteSegment(centre, scale.Map(x[i]), centre, q3);
-    break;
-  }
+  int low = 0, high = n - 1;
+  while (low < n - 1 && x[low] < first - fence) ++low;
+  while (high > 0 && x[high] > third + fence) --high;
+  const double lo = scale.Map(x[low]), hi = scale.Map(x[high]);
+  WriteSegment(capLeft, lo, capRight, lo);
+  if (x[low] < first) WriteSegment(centre, lo, centre, q1);
+  WriteSegment(capLeft, hi, capRight, hi);
+  if (x[high] > third) WriteSegment(centre, hi, centre, q3);
+  for (int i = 0; i < low; ++i) Symbol(centre, scale.Map(x[i]));
+  for (int i = high + 1; i < n; ++i) Symbol(centre, scale.Map(x[i]));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "core/text/text_encodings.h"
+
 namespace {
 
 std::string Formatted(const char* format, double a) {
@@ -29,10 +31,22 @@ std::string PostScriptFontName(const std::string& face, int style) {
 }
 
 std::string PostScriptString(const std::string& text) {
+  // The prolog's fonts are encoded in code page 1252; control codes show
+  // as '?'. Bytes above 127 go as octal escapes so that the file stays
+  // 7-bit text, which no reader can take for binary tokens.
   std::string s = "(";
-  for (char c : text) {
-    if (c == '(' || c == ')' || c == '\\') s += '\\';
-    s += c;
+  for (const char c : Utf8ToWindows1252(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      s += '?';
+    } else if (byte >= 0x80) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%03o", byte);
+      s += escape;
+    } else {
+      if (c == '(' || c == ')' || c == '\\') s += '\\';
+      s += c;
+    }
   }
   return s + ')';
 }
@@ -166,7 +180,7 @@ void PostScriptCommands::Text(const std::string& text, int horizontal, int verti
   if (fontPending_ && out_) {
     char size[64];
     std::snprintf(size, sizeof size, "%f", size_);
-    *out_ += "/" + PostScriptFontName(face_, style_) + " findfont " + size + " scalefont setfont\n";
+    *out_ += PostScriptString(PostScriptFontName(face_, style_)) + " ZFONT " + size + " scalefont setfont\n";
   }
   if (out_) fontPending_ = false;
   if (colourSet_) {

@@ -43,7 +43,8 @@ class PostScriptCommands {
   void SymbolCircle();
   void EndSymbol(bool filled);
   void Symbol(int angle, double size, double x, double y);
-  // The font of the next text (written with it, once).
+  // The font of the next text (written with it, once), re-encoded by the
+  // prolog's ZFONT.
   void Font(const std::string& face, int style, double size);
   void Text(const std::string& text, int horizontal, int vertical, TextTurn turn, double x, double y);
 
@@ -73,6 +74,8 @@ class PostScriptCommands {
 // The PostScript name of a face in a style (2 bold + italic): blanks
 // become '-'; Helvetica and Courier slant as Oblique, others as Italic.
 std::string PostScriptFontName(const std::string& face, int style);
-// A text as a PostScript string: in parentheses, with a backslash before
-// each parenthesis and backslash.
+// A text (UTF-8) as a PostScript string in the prolog's encoding, code
+// page 1252: in parentheses, with a backslash before each parenthesis and
+// backslash, bytes above 127 as octal escapes, characters the code page
+// lacks and control codes as '?'.
 std::string PostScriptString(const std::string& text);

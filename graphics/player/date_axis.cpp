@@ -78,9 +78,9 @@ std::string MonthName(int tier, int month) {
   return table[m];
 }
 
-std::string Number(long v) {
+std::string Number(std::int64_t v) {
   char text[24];
-  std::snprintf(text, sizeof text, "%ld", v);
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
   return text;
 }
 
@@ -129,8 +129,19 @@ void GraphPlayer::DrawDateAxis() {
   // the slots a device can show.
   if (n > 1000000) return;
 
+  // Undated axes number their entries from the calendar's base: entry
+  // `first` is numbered `base` (GRAPH's NUMBER, 1 by default).
+  const bool undated = cal.scheme.scheme == kSchemeUndated || cal.scheme.scheme == kSchemeUndatedAlt;
+  const std::int64_t firstNumber = std::int64_t{first} + (undated ? std::int64_t{cal.scheme.base} - 1 : 0);
   double yearWidth, labelHeight, gap, h;
-  MeasureText(cal.dated ? "_1980" : "__" + Number(last), yearWidth, labelHeight);
+  if (cal.dated) {
+    MeasureText("_1980", yearWidth, labelHeight);
+  } else {
+    double lowWidth;
+    MeasureText("__" + Number(firstNumber), lowWidth, labelHeight);
+    MeasureText("__" + Number(firstNumber + n - 1), yearWidth, labelHeight);
+    yearWidth = std::max(yearWidth, lowWidth);
+  }
   MeasureText("__", gap, h);
   const double left = boxLeft_, right = boxRight_;
   auto fits = [&](double centre, double half) { return centre - half >= left && centre + half <= right; };
@@ -156,12 +167,12 @@ void GraphPlayer::DrawDateAxis() {
     }
     scaleStep = labelStep;
     for (std::int64_t f = 0; f < n; ++f) {
-      if ((first + f) % labelStep != 0) continue;
+      if ((firstNumber + f) % labelStep != 0) continue;
       const double x = entryCentre(f);
-      if (fits(x, yearWidth / 2)) Text(Number(static_cast<long>(first + f)), 1, 3, 2, x, rows * labelHeight);
+      if (fits(x, yearWidth / 2)) Text(Number(firstNumber + f), 1, 3, 2, x, rows * labelHeight);
     }
     for (std::int64_t f = 0; f < n; ++f)
-      if ((first + f) % labelStep == 0) {
+      if ((firstNumber + f) % labelStep == 0) {
         firstLabelled = f;
         break;
       }

@@ -300,11 +300,13 @@ void GraphPlayer::MeasureTextBlock(const std::string& text, double& across, doub
   while (NextTextLine(text, at, line)) {
     double w = 0, h = 0;
     MeasureText(line, w, h);
-    // Rotated blocks stack by their line heights too, so their lines
-    // neither overlap nor spread by a line's length.
-    along = std::max(along, w);
-    across += h;
-    lineHeight = h;
+    // MeasureText gives the extents on the frame: a turned line's height
+    // lies along x and its length along y. Blocks stack by line heights
+    // either way, so a turned title takes a line of margin, not its length.
+    const double height = IsVerticalText() ? w : h, length = IsVerticalText() ? h : w;
+    along = std::max(along, length);
+    across += height;
+    lineHeight = height;
   }
 }
 

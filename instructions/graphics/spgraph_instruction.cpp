@@ -63,8 +63,8 @@ ZOLT_OPTION_ENUM(SpgraphOption, SPGRAPH_OPTIONS);
 constexpr int kKeyCodeOffset = 4;
 constexpr long kLargestPaste = 1L << 30;
 
-// The bytes of a saved graph file after its header, when they are whole
-// records; else a warning naming the file and nothing.
+// The bytes of a saved graph file after its header, when it has one and
+// they are whole records; else a warning naming the file and nothing.
 bool ReadPaste(const std::string& path, std::vector<unsigned char>& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
@@ -73,7 +73,10 @@ bool ReadPaste(const std::string& path, std::vector<unsigned char>& bytes) {
   }
   PictureFile picture(file);
   long position = 0;
-  if (!picture.ReadHeader(position)) return false;
+  if (!picture.ReadHeader(position)) {
+    ReportWarning(1261, path);
+    return false;
+  }
   unsigned char block[4096];
   for (long n; (n = picture.Read(sizeof block, block, position)) > 0;) {
     bytes.insert(bytes.end(), block, block + n);

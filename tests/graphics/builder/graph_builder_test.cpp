@@ -394,38 +394,72 @@ TEST(GraphBuilderSpecial, ContourLevelThroughACorner) {
   EXPECT_EQ(std::abs(edge[0].fields[0].integer - edge[1].fields[0].integer), 65535);
 }
 
-TEST(GraphBuilderSpecial, BoxPlots) {
+TEST(GraphBuilderSpecial, BoxPlotWhiskersEndInCapsAtTheFurthestValuesInsideTheFences) {
   struct Case {
     std::vector<double> values;
     double q1, md, q3;
+    double low, high;                           // the caps, where the whiskers end
     std::vector<std::pair<double, double>> whiskers;  // from, to in data units
+    std::vector<double> outliers;
   } cases[] = {
-      // Walks stop at 2 and 4, which do not lie beyond the quartiles.
-      {{1, 2, 3, 4, 100}, 2, 3, 4, {}},
-      // The upper walk stops at 50, inside the fence: whisker 50 to 38.5;
-      // the lower at 2, below 2.25: whisker 2 to 2.25.
-      {{1, 2, 3, 4, 50, 100}, 2.25, 3.5, 38.5, {{2, 2.25}, {50, 38.5}}},
+      // Fences 1.5 and 11.5: 1 is an outlier; the whiskers reach 5 and 9.
+      {{1, 5, 6, 7, 8, 9}, 5.25, 6.5, 7.75, 5, 9, {{5, 5.25}, {9, 7.75}}, {1}},
+      // Fences -1 and 7: 100 is an outlier; the upper cap sits on the box.
+      {{1, 2, 3, 4, 100}, 2, 3, 4, 1, 4, {{1, 2}}, {100}},
+      // Fences -52.125 and 92.875: 50 ends the upper whisker, 100 is out.
+      {{1, 2, 3, 4, 50, 100}, 2.25, 3.5, 38.5, 1, 50, {{1, 2.25}, {50, 38.5}}, {100}},
+      // Outliers on both sides.
+      {{2, 20, 21, 22, 23, 24, 60}, 20.5, 22, 23.5, 20, 24, {{20, 20.5}, {24, 23.5}}, {2, 60}},
+      // Nothing beyond the fences.
+      {{10, 11, 12, 13}, 10.75, 11.5, 12.25, 10, 13, {{10, 10.75}, {13, 12.25}}, {}},
   };
   const GraphAxisScale s = Linear(0, 100);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.size());
     GraphBuilder b;
     b.WriteBoxPlot(c.values.data(), static_cast<int>(c.values.size()), 0.2, 0.6, s);
     const auto r = Records(b);
-    // 49, 24, box (6 7 7 7 7 48), median, two caps, whiskers.
-    std::vector<int> expected = {49, 24, 6, 7, 7, 7, 7, 48, 6, 7, 48, 6, 7, 48, 6, 7, 48};
-    for (std::size_t k = 0; k < c.whiskers.size(); ++k) expected.insert(expected.end(), {6, 7, 48});
-    ASSERT_EQ(Opcodes(r), expected);
+    // 49, 24, the box (6 7 7 7 7 48) and the median (6 7 48) come first.
+    ASSERT_GT(r.size(), 11u);
+    EXPECT_EQ(Opcodes(std::vector<GraphRecord>(r.begin(), r.begin() + 11)),
+              (std::vector<int>{49, 24, 6, 7, 7, 7, 7, 48, 6, 7, 48}));
     EXPECT_EQ(r[2].fields[1].integer, Bits(c.q3 / 100));
     EXPECT_EQ(r[4].fields[1].integer, Bits(c.q1 / 100));
     EXPECT_EQ(r[8].fields[1].integer, Bits(c.md / 100));
-    EXPECT_EQ(r[11].fields[1].integer, Bits(1.0));  // the upper cap at the maximum
-    for (std::size_t k = 0; k < c.whiskers.size(); ++k) {
-      const GraphRecord& from = r[17 + 3 * k];
-      const GraphRecord& to = r[18 + 3 * k];
-      EXPECT_EQ(from.fields[0].integer, Bits(0.4));
-      EXPECT_EQ(from.fields[1].integer, Bits(c.whiskers[k].first / 100));
-      EXPECT_EQ(to.fields[1].integer, Bits(c.whiskers[k].second / 100));
+    // The rest: caps (from x 0.35 to 0.45), whiskers and symbols on the
+    // centre line 0.4.
+    std::vector<int> caps;
+    std::vector<std::pair<int, int>> whiskers;
+    std::vector<int> symbols;
+    for (std::size_t k = 11; k < r.size();) {
+      if (r[k].opcode == 20) {
+        EXPECT_EQ(r[k].fields[0].integer, Bits(0.4));
+        symbols.push_back(static_cast<int>(r[k].fields[1].integer));
+        ++k;
+        continue;
+      }
+      ASSERT_LE(k + 3, r.size());
+      ASSERT_EQ(Opcodes(std::vector<GraphRecord>(r.begin() + k, r.begin() + k + 3)), (std::vector<int>{6, 7, 48}));
+      const GraphRecord& from = r[k];
+      const GraphRecord& to = r[k + 1];
+      if (from.fields[0].integer == Bits(0.35)) {
+        EXPECT_EQ(to.fields[0].integer, Bits(0.45));
+        EXPECT_EQ(from.fields[1].integer, to.fields[1].integer);
+        caps.push_back(static_cast<int>(from.fields[1].integer));
+      } else {
+        EXPECT_EQ(from.fields[0].integer, Bits(0.4));
+        EXPECT_EQ(to.fields[0].integer, Bits(0.4));
+        whiskers.emplace_back(static_cast<int>(from.fields[1].integer), static_cast<int>(to.fields[1].integer));
+      }
+      k += 3;
     }
+    EXPECT_EQ(caps, (std::vector<int>{Bits(c.low / 100), Bits(c.high / 100)}));
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& w : c.whiskers) expected.emplace_back(Bits(w.first / 100), Bits(w.second / 100));
+    EXPECT_EQ(whiskers, expected);
+    std::vector<int> outliers;
+    for (double v : c.outliers) outliers.push_back(Bits(v / 100));
+    EXPECT_EQ(symbols, outliers);
   }
 }
 

@@ -84,11 +84,109 @@ print(runs, min(red), max(red) + 1, min(blue), max(blue) + 1)
   EXPECT_NEAR((v[1] - v[3]) / span, 1.5 / 9, 2.5 / span);
 }
 
+TEST(GraphExport, AVerticalTitleTakesOneLineOfMarginWhateverItsLength) {
+  if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
+  ProgramFolder folder;
+  const std::string forty(40, 'W');
+  // The frames of time-series and x-y graphs as PNG and as EPS drawn by
+  // GhostScript: no title, three lengths, two lines, a horizontal title.
+  const std::vector<std::string> titles = {"",
+                                           "VLABEL=\"Percent\"",
+                                           "VLABEL=\"Billions of 1996 dollars\"",
+                                           "VLABEL=\"" + forty + "\"",
+                                           "VLABEL=\"Percent\\\\of GDP\"",
+                                           "HLABEL=\"Billions of 1996 dollars\""};
+  std::string program = "SET x 1 40 = t\nSET y 1 40 = 41 - t\nGSAVE(FORMAT=PNG) \"g*.png\"\n";
+  const auto options = [](const std::string& t) { return t.empty() ? std::string() : "(" + t + ")"; };
+  for (const std::string& t : titles) program += "GRAPH" + options(t) + " 1\n# x\n";
+  for (const std::string& t : titles) program += "SCATTER" + options(t) + "\n# x y\n";
+  program += "GSAVE(FORMAT=PORTRAIT) \"e*.eps\"\n";
+  for (const std::string& t : titles) program += "GRAPH" + options(t) + " 1\n# x\n";
+  const auto run = folder.Run(program);
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  for (int k = 13; k <= 18; ++k) {
+    const std::string eps = folder.path() + "/e" + std::to_string(k) + ".eps";
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r96 -sOutputFile='" + eps +
+                           ".png' '" + eps + "'").c_str()),
+              0);
+  }
+  // The frame's width: from its left to its right edge, the columns
+  // holding dark runs over half the picture's height.
+  const auto v = PythonInFolder(folder, R"(
+from PIL import Image
+def frame(name):
+    im = Image.open(name).convert('RGBA'); px = im.load(); edges = []
+    for x in range(im.width):
+        run = best = 0
+        for y in range(im.height):
+            r, g, b, a = px[x, y]
+            run = run + 1 if a > 128 and max(r, g, b) < 100 else 0
+            best = max(best, run)
+        if best > im.height / 2: edges.append(x)
+    return edges[-1] - edges[0] + 1 if edges else 0
+names = ['g%d.png' % k for k in range(1, 13)] + ['e%d.eps.png' % k for k in range(13, 19)]
+print(*[frame(n) for n in names])
+)");
+  ASSERT_EQ(v.size(), 18u);
+  for (int graph = 0; graph < 3; ++graph) {
+    SCOPED_TRACE(graph == 0 ? "GRAPH to PNG" : graph == 1 ? "SCATTER to PNG" : "GRAPH to EPS");
+    const double* w = v.data() + 6 * graph;
+    EXPECT_GT(w[0], 0.8 * (graph == 2 ? 768 : 720));  // most of the picture's width
+    const double line = w[0] - w[1];
+    EXPECT_GT(line, 10);
+    EXPECT_LT(line, 30);
+    EXPECT_NEAR(w[2], w[1], 1);  // any length: one line
+    EXPECT_NEAR(w[3], w[1], 1);
+    // PostScript scales its fonts with the frame's extent, so a narrower
+    // plot has slightly narrower scale labels there.
+    const double slack = graph == 2 ? 4 : 0;
+    EXPECT_NEAR(w[0] - w[4], 2 * line, 2 + slack);  // two lines
+    EXPECT_NEAR(w[5], w[0], slack);                 // a horizontal title leaves the width
+  }
+}
+
 std::uint32_t U32(const std::string& b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+// The texts of a metafile's EXTTEXTOUTW records (ASCII ones).
+std::vector<std::string> EmfTexts(const std::string& b) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at + 8 <= b.size() && U32(b, at + 4) >= 8; at += U32(b, at + 4)) {
+    if (U32(b, at) != 84 || at + 52 > b.size()) continue;
+    const std::uint32_t n = U32(b, at + 44), off = U32(b, at + 48);
+    std::string text;
+    for (std::uint32_t i = 0; i < n && at + off + 2 * i < b.size(); ++i) text.push_back(b[at + off + 2 * i]);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(GraphExport, NumberedEntriesStartFromNumber) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET y 1 20 = 0.8 ** t\nGSAVE(FORMAT=WMF) \"m*.emf\"\n"
+      "GRAPH 1\n# y\nGRAPH(NUMBER=0) 1\n# y\nGRAPH(NUMBER=0) 1\n# y 5 20\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const struct {
+    const char* file;
+    std::vector<std::string> axis;  // the numbers under the entries
+  } cases[] = {
+      {"m1.emf", {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}},
+      {"m2.emf", {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+      {"m3.emf", {"0", "2", "4", "6", "8", "10", "12", "14"}},
+  };
+  for (const auto& c : cases) {
+    // The axis numbers are the texts after the vertical scale's labels,
+    // which hold a decimal point.
+    std::vector<std::string> numbers;
+    for (const std::string& t : EmfTexts(folder.Read(c.file)))
+      if (t.find('.') == std::string::npos) numbers.push_back(t);
+    EXPECT_EQ(numbers, c.axis) << c.file;
+  }
 }
 
 TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
@@ -105,18 +203,11 @@ TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
   EXPECT_EQ(static_cast<std::int32_t>(U32(b, 32)), 19050 - 1);
   EXPECT_EQ(static_cast<std::int32_t>(U32(b, 36)), 14288 - 1);
   std::size_t at = 0, records = 0, lastType = 0;
-  std::vector<std::string> texts;
   while (at + 8 <= b.size()) {
     const std::uint32_t type = U32(b, at), size = U32(b, at + 4);
     ASSERT_GE(size, 8u);
     ASSERT_EQ(size % 4, 0u);
     ASSERT_LE(at + size, b.size());
-    if (type == 84) {  // EXTTEXTOUTW
-      const std::uint32_t n = U32(b, at + 44), off = U32(b, at + 48);
-      std::string text;
-      for (std::uint32_t i = 0; i < n; ++i) text.push_back(b[at + off + 2 * i]);
-      texts.push_back(text);
-    }
     lastType = type;
     at += size;
     ++records;
@@ -124,6 +215,7 @@ TEST(GraphExport, MetafileRecordsMatchTheirHeader) {
   EXPECT_EQ(at, b.size());
   EXPECT_EQ(U32(b, 52), records);
   EXPECT_EQ(lastType, 14u);  // EOF
+  const std::vector<std::string> texts = EmfTexts(b);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Falling"), texts.end());
 }
 

@@ -103,12 +103,33 @@ TEST(PostScriptCommands, TextsEscapedWithOneFontLineAndBlackAfterColour) {
   EXPECT_EQ(out,
             "THIN LINESOLID 1.0000 0.0000 0.0000 setrgbcolor\n"
             "0.00 0.00 moveto\n10.00 10.00 lineto\ncurrentpoint stroke moveto\n"
-            "/Helvetica-BoldOblique findfont 12.000000 scalefont setfont\n"
+            "(Helvetica-BoldOblique) ZFONT 12.000000 scalefont setfont\n"
             "0 0 0 setrgbcolor 0 setgray\n"
             "(a\\(b\\)\\\\c)5.00 6.00 BEGTEXT HCENTER VTOP ENDTEXT\n"
             "(second)7.00 8.00 BEGTEXT LEFTAXIS HLEFT VBOTTOM ENDTEXT\n"
-            "/Times-New-Roman-BoldItalic findfont 9.000000 scalefont setfont\n"
+            "(Times-New-Roman-BoldItalic) ZFONT 9.000000 scalefont setfont\n"
             "(x)1.00 2.00 BEGTEXT RIGHTAXIS HRIGHT VCENTER ENDTEXT\n");
+}
+
+TEST(PostScriptCommands, TextsAndFontNamesAreSevenBitStringsInCodePage1252) {
+  const char* const cases[][2] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", "(caf\\351 \\200)"},         // Latin-1 and the euro
+      {"1990\xE2\x80\x93" "2000", "(1990\\2262000)"},                // an en dash
+      {"\xCE\xB1=0.05", "(?=0.05)"},                                  // no alpha in the fonts
+      {"tab\there\x7F", "(tab?here?)"},                                // control codes
+      {"a(b)\\c", "(a\\(b\\)\\\\c)"},
+      {"\xC2\x85\xC2\x9F", "(?" "?)"},                                 // C1 controls
+  };
+  for (const auto& c : cases) EXPECT_EQ(PostScriptString(c[0]), c[1]) << c[0];
+  std::string out;
+  PostScriptCommands ps;
+  ps.SetSink(&out);
+  ps.ResetPage();
+  ps.Font("Caf\xC3\xA9 \xE2\x82\xAC(", 2, 10);
+  ps.Text("x", 3, 3, TextTurn::kNone, 1, 2);
+  EXPECT_EQ(out,
+            "(Caf\\351-\\200\\(-Bold) ZFONT 10.000000 scalefont setfont\n"
+            "(x)1.00 2.00 BEGTEXT HLEFT VBOTTOM ENDTEXT\n");
 }
 
 TEST(PostScriptCommands, ThreeThousandSegmentsAreTwoStrokes) {

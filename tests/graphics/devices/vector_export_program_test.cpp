@@ -145,6 +145,37 @@ TEST(VectorExport, PdfPagesInBothOrientations) {
   EXPECT_EQ(Leftovers(folder.path()), "");
 }
 
+TEST(VectorExport, TextsBeyondAsciiReadBackAsWrittenFromEpsAndPdf) {
+  ProgramFolder folder;
+  // Texts and a font name whose UTF-8 holds bytes 0x80 to 0x9F (the
+  // euro, the en dash); alpha has no glyph in the fonts.
+  const auto run = folder.Run(std::string(kQuarterly) +
+                              "GSAVE(FORMAT=PORTRAIT) \"u*.eps\"\nSPGRAPH\n"
+                              "GRAPH(HEADER=\"caf\xC3\xA9 \xE2\x82\xAC 1990\xE2\x80\x93" "2000\") 1\n# x\n"
+                              "GRT(FONT=\"Ari\xC3\xA1l\xE2\x82\xAC\",POS=LOL) \"Z\xC3\xBCrich \xCE\xB1=5%\"\n"
+                              "SPGRAPH(DONE)\n"
+                              "GSAVE(FORMAT=PDF) \"u*.pdf\"\nGRAPH(HEADER=\"na\xC3\xAFve \xC2\xA3 \xE2\x82\xAC\") 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const std::string eps = folder.Read("u1.eps");
+  int high = 0;
+  for (const char c : eps) high += static_cast<unsigned char>(c) >= 0x80;
+  EXPECT_EQ(high, 0);  // 7-bit text throughout
+  const struct {
+    const char* file;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"u1.eps", {"caf\xC3\xA9 \xE2\x82\xAC 1990\xE2\x80\x93" "2000", "Z\xC3\xBCrich ?=5%"}},
+      {"u2.pdf", {"na\xC3\xAFve \xC2\xA3 \xE2\x82\xAC"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.path() + "/" + c.file;
+    const std::string text = CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=txtwrite "
+                                           "-sOutputFile=- '" + path + "' 2>&1");
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << c.file << ":\n" << text;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+  }
+}
+
 TEST(VectorExport, GhostscriptMissingOrFailingWarnsAndLeavesNoFiles) {
   struct Case {
     const char* program;  // in the folder when it has no '/' prefix of its own

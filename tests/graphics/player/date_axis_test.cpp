@@ -95,6 +95,49 @@ TEST(DateAxis, QuarterlyDataHaveNoMonthNames) {
   EXPECT_TRUE(Has(texts, "1991"));
 }
 
+// Record 29 of an undated axis over entries first..last whose first entry
+// is numbered `number` (the calendar's base holds number - first + 1).
+void NumberAxis(GraphBuilder& b, int first, int last, int number) {
+  b.AppendOpcode(29);
+  b.WriteFont(0x12);
+  b.AppendShort(1);
+  b.AppendInt32(first);
+  b.AppendInt32(last);
+  b.AppendInt32(number - first + 1);
+  b.AppendShort(0);
+  b.AppendInt32(1);
+  b.AppendShort(0);  // undated
+  b.AppendInt32(1);
+  b.AppendShort(0);
+  b.AppendShort(0);
+  b.AppendShort(0);
+  b.AppendShort(0);
+}
+
+TEST(DateAxis, UndatedEntriesAreNumberedFromTheGraphsFirstNumber) {
+  struct Case {
+    int first, last, number, width;
+    std::vector<std::string> shown, absent;
+  } cases[] = {
+      {1, 20, 1, 7200, {"1", "2", "20"}, {"0", "21"}},
+      // Lags from 0, as autocorrelations and impulse responses count them.
+      {1, 20, 0, 7200, {"0", "1", "19"}, {"20"}},
+      {11, 30, 0, 7200, {"0", "19"}, {"20", "30"}},
+      {1, 10, -5, 7200, {"-5", "0", "4"}, {"5", "10"}},
+      // Narrow: every second number, counted from the first.
+      {1, 20, 0, 300, {"0", "2", "18"}, {"1", "19", "20"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " from " + std::to_string(c.number));
+    GraphBuilder b(0, 0);
+    b.WriteHeader(0, 0);
+    NumberAxis(b, c.first, c.last, c.number);
+    const auto texts = Texts(Play(b, c.width));
+    for (const std::string& t : c.shown) EXPECT_TRUE(Has(texts, t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(Has(texts, t)) << t;
+  }
+}
+
 TEST(EntryShading, RunsShadeTheirSlotsFromTopToBottom) {
   GraphBuilder b(0, 0);
   b.WriteHeader(0, 0);

@@ -104,8 +104,21 @@ std::vector<Box> Boxes(const DecodedGraph& g) {
     b.right = r[o + 1].fields[0].value;
     b.q1 = r[o + 2].fields[1].value;
     b.median = r[o + 6].fields[1].value;
-    b.top = r[o + 9].fields[1].value;
-    b.bottom = r[o + 12].fields[1].value;
+    // Then caps (level segments) and whiskers (upright ones), with symbols
+    // among them.
+    b.top = -1, b.bottom = 2;
+    for (std::size_t k = o + 9; k < r.size();) {
+      if (r[k].opcode == 20) {
+        ++k;
+        continue;
+      }
+      if (r[k].opcode != 6 || k + 2 >= r.size() || r[k + 1].opcode != 7) break;
+      if (r[k].fields[1].value == r[k + 1].fields[1].value) {
+        b.top = std::max(b.top, r[k].fields[1].value);
+        b.bottom = std::min(b.bottom, r[k].fields[1].value);
+      }
+      k += 3;
+    }
     out.push_back(b);
   }
   return out;

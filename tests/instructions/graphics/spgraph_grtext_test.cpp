@@ -101,7 +101,7 @@ TEST(SpgraphInstruction, ASavedGraphIsPastedByteForByteIntoItsCell) {
   EXPECT_EQ(Cells(g).back(), CellOf(2, 1, 1, 2));
 }
 
-TEST(SpgraphInstruction, AFileThatIsMissingOrCutIsNotPasted) {
+TEST(SpgraphInstruction, AFileThatIsMissingCutOrNoGraphIsNotPastedAndNamed) {
   ProgramFolder folder;
   const auto made = folder.Run(std::string(kData) + "OPEN PLOT s.zgf\nSCATTER\n# x y\n", "make.zpf");
   ASSERT_EQ(made.status, 0) << made.output;
@@ -109,20 +109,36 @@ TEST(SpgraphInstruction, AFileThatIsMissingOrCutIsNotPasted) {
   // Cut inside the scatter record: the rest of the page would be read as
   // its points.
   folder.Write("cut.zgf", saved.substr(0, saved.size() - 20));
-  const auto run = folder.Run(std::string(kData) + "OPEN PLOT g.zgf\nSPGRAPH(VFIELDS=1,HFIELDS=3)\n"
-                              "SPGRAPH(ZGF=\"none.zgf\")\nSPGRAPH(ZGF=\"cut.zgf\")\nGRAPH\n# y\nSPGRAPH(DONE)\n");
+  folder.Write("empty.zgf", "");
+  folder.Write("text.zgf", "GRAPH 1\n# y\nthis is a program, not a graph\n");
+  // The header's size fields without its magic.
+  folder.Write("short.zgf", saved.substr(0, 3));
+  const char* const unpasted[][2] = {
+      {"none.zgf", "## 1803 File %/none.zgf could not be opened"},
+      {"cut.zgf", "## 1260 Graph file %/cut.zgf is not pasted: its records are cut or damaged"},
+      {"empty.zgf", "## 1261 Graph file %/empty.zgf is not pasted: it is empty or not a graph file"},
+      {"text.zgf", "## 1261 Graph file %/text.zgf is not pasted: it is empty or not a graph file"},
+      {"short.zgf", "## 1261 Graph file %/short.zgf is not pasted: it is empty or not a graph file"},
+  };
+  std::string program = std::string(kData) + "OPEN PLOT g.zgf\nSPGRAPH(VFIELDS=1,HFIELDS=6)\n";
+  for (const auto& c : unpasted) program += std::string("SPGRAPH(ZGF=\"") + c[0] + "\")\n";
+  const auto run = folder.Run(program + "GRAPH\n# y\nSPGRAPH(DONE)\n");
   ASSERT_EQ(run.status, 0) << run.output << run.errors;
-  EXPECT_NE(run.output.find("## 1803 File " + folder.path() + "/none.zgf could not be opened"), std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("## 1260 Graph file " + folder.path() + "/cut.zgf is not pasted"), std::string::npos)
-      << run.output;
-  // The page decodes whole and holds only its own graph.
+  for (const auto& c : unpasted) {
+    std::string warning = c[1];
+    warning.replace(warning.find('%'), 1, folder.path());
+    EXPECT_NE(run.output.find(warning), std::string::npos) << run.output;
+  }
+  // The page decodes whole and holds only its own graph, in the cell
+  // after the five left empty.
   const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
   int scatters = 0, series = 0;
   for (const GraphRecord& r : g.records) scatters += r.opcode == 36, series += r.opcode == 37;
   EXPECT_EQ(scatters, 0);
   EXPECT_EQ(series, 1);
-  EXPECT_EQ(Cells(g), (std::vector<Cell>{CellOf(1, 1, 1, 3), CellOf(2, 1, 1, 3), CellOf(3, 1, 1, 3)}));
+  std::vector<Cell> cells;
+  for (int k = 1; k <= 6; ++k) cells.push_back(CellOf(k, 1, 1, 6));
+  EXPECT_EQ(Cells(g), cells);
 }
 
 TEST(SpgraphInstruction, AFifthNestedPageIsRefusedAndTwoPrintsItsReminder) {
