@@ -1,0 +1,121 @@
+// COPY writes its file beside the one it replaces and renames it over only
+// once the file is whole: a write that fails, in any format, on a full disk
+// or past a file-size limit, is error 1811 and leaves the old file byte for
+// byte, with nothing left beside it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/io/durable_file.h"
+#include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+struct Format {
+  const char* keyword;
+  const char* file;
+};
+const Format kFormats[] = {{"CDF", "out.csv"}, {"PRN", "out.prn"},   {"TSD", "out.tsd"},  {"DIF", "out.dif"},
+                           {"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"},  {"DBF", "out.dbf"},
+                           {"ZOL", "out.zol"}, {"FREE", "out.txt"},  {"BIN", "out.bin"},  {"POR", "out.por"},
+                           {"HTML", "out.html"}};
+
+std::string OldFile() { return "the old file\n" + std::string(300, 'x'); }
+
+// Two series of `entries` values with many digits (a workbook does not
+// compress them much), copied to `path`.
+std::string CopyProgram(const Format& f, const std::string& path, int entries) {
+  return "ALLOCATE " + std::to_string(entries) + "\nSET x = 1.0/T + T\nSET y = T*T/7.0\nCLOSE COPY\nOPEN COPY " + path +
+         "\nCOPY(FORMAT=" + f.keyword + ",ORG=COL) * * x y\nDISPLAY \"copied\"\n";
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the program in a process of its own whose files may not grow past
+// `bytes`, with SIGXFSZ as a new process has it (ending the process); the
+// exit status, or -1 when a signal ended it.
+int RunLimited(const testsupport::ProgramFolder& folder, const std::string& program, rlim_t bytes) {
+  const std::string zolt = testsupport::BuildDir() + "/zoltv9_pro";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.path().c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, 2);
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    execl(zolt.c_str(), zolt.c_str(), "-RUN", program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CopyReplacesFile, PastAFileSizeLimitEveryFormatIs1811AndKeepsTheOldFile) {
+  for (const Format& f : kFormats) {
+    testsupport::ProgramFolder folder;
+    folder.Write(f.file, OldFile());
+    folder.Write("copy.zpf", CopyProgram(f, f.file, 20000));
+    // Not killed by the limit: the program reports the failed write.
+    EXPECT_EQ(RunLimited(folder, "copy.zpf", 64 * 1024), 1) << f.keyword;
+    const std::string output = folder.Read("copy.out");
+    EXPECT_NE(output.find("## 1811 "), std::string::npos) << f.keyword << "\n" << output;
+    EXPECT_EQ(output.find("\ncopied\n"), std::string::npos) << f.keyword;
+    EXPECT_TRUE(folder.Read(f.file) == OldFile()) << f.keyword;
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"copy.out", "copy.zpf", f.file})) << f.keyword;
+  }
+}
+
+class CopyOnAFullDisk : public InterpreterTest {
+ protected:
+  void TearDown() override {
+    FileFaults() = FileFaultPlan();
+    InterpreterTest::TearDown();
+  }
+};
+
+// The disk fills at the last moment, as the new file is synced before it
+// takes the old one's place; with room, the same COPY replaces the file.
+TEST_F(CopyOnAFullDisk, EveryFormatIs1811AndKeepsTheOldFileThenReplacesItWithRoom) {
+  const std::string folder = dir.path() + "/files";
+  std::filesystem::create_directories(folder);
+  for (const Format& f : kFormats) {
+    const std::string path = folder + "/" + f.file;
+    dir.Write(std::string("files/") + f.file, OldFile());
+    sink.lines.clear();
+    FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+    const std::string failed = RunProgram(CopyProgram(f, path, 50));
+    FileFaults() = FileFaultPlan();
+    EXPECT_NE(failed.find("## 1811 "), std::string::npos) << f.keyword << "\n" << failed;
+    EXPECT_TRUE(testsupport::ReadFile(path) == OldFile()) << f.keyword;
+    EXPECT_EQ(FilesIn(folder).size(), static_cast<std::size_t>(&f - kFormats + 1)) << f.keyword;
+
+    sink.lines.clear();
+    const std::string copied = RunProgram(CopyProgram(f, path, 50));
+    EXPECT_NE(copied.find("\ncopied\n"), std::string::npos) << f.keyword << "\n" << copied;
+    EXPECT_FALSE(testsupport::ReadFile(path) == OldFile()) << f.keyword;
+    EXPECT_EQ(FilesIn(folder).size(), static_cast<std::size_t>(&f - kFormats + 1)) << f.keyword;
+  }
+}
+
+}  // namespace
