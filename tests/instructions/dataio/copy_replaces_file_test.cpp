@@ -4,11 +4,8 @@
 // byte, with nothing left beside it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,23 +46,9 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 // Runs the program in a process of its own whose files may not grow past
-// `bytes`, with SIGXFSZ as a new process has it (ending the process); the
-// exit status, or -1 when a signal ended it.
+// `bytes`; the exit status, or -1 when a signal (SIGXFSZ) ended it.
 int RunLimited(const testsupport::ProgramFolder& folder, const std::string& program, rlim_t bytes) {
-  const std::string zolt = testsupport::BuildDir() + "/zoltv9_pro";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.path().c_str()) != 0) _exit(127);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, 2);
-    signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{bytes, bytes};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    execl(zolt.c_str(), zolt.c_str(), "-RUN", program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = testsupport::StartProgram(folder, program, bytes);
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return -2;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
