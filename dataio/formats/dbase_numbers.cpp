@@ -1,9 +1,9 @@
 #include "dataio/formats/dbase_numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -39,10 +39,13 @@ int LongestText(DBaseNumberLayout::Form form, int decimals, const std::vector<do
 }  // namespace
 
 bool KeepsValue(const std::string& text, double value) {
-  char read[32], kept[32];
-  std::snprintf(read, sizeof read, "%.*g", kKeptDigits, std::strtod(text.c_str(), nullptr));
-  std::snprintf(kept, sizeof kept, "%.*g", kKeptDigits, value);
-  return std::strcmp(read, kept) == 0;
+  const double read = std::strtod(text.c_str(), nullptr);
+  if (value == 0 || !std::isfinite(value)) return read == value;
+  // Within half a unit of the value's 15th significant digit (comparing
+  // the two rounded to 15 digits would refuse 21.04761904761905 for
+  // 21.047619047619047, rounded twice).
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - (kKeptDigits - 1));
+  return std::fabs(read - value) <= 0.5 * unit * (1 + 1e-9);
 }
 
 std::string DBaseNumberLayout::Text(double value) const {

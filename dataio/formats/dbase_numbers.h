@@ -20,7 +20,8 @@ struct DBaseNumberLayout {
   std::string Text(double value) const;
 };
 
-// The text keeps the value to 15 significant digits.
+// The text reads back within half a unit of the value's 15th significant
+// digit.
 bool KeepsValue(const std::string& text, double value);
 
 // The layout for a field of these finite values: 14 characters with six

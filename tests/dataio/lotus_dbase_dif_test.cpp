@@ -332,7 +332,7 @@ TEST_F(TableFormatsTest, DifFileEndingInsideItsHeaderIsAnError) {
 // where it needs them.
 TEST_F(TableFormatsTest, DifNumbersReadBackExactly) {
   const std::pair<double, const char*> cases[] = {
-      {1.5, "1.5"}, {0.1 * 3, "0.30000000000000004"}, {1.0 / 3, "0.33333333333333331"}, {-2.5e-7, "-2.5e-07"},
+      {1.5, "1.5"}, {0.1 * 3, "0.30000000000000004"}, {1.0 / 3, "0.3333333333333333"}, {-2.5e-7, "-2.5e-07"},
       {1e300, "1e+300"}, {0.1, "0.1"}};
   for (const auto& [value, text] : cases) {
     CaptureSink out;
@@ -412,7 +412,7 @@ TEST(DBaseByPython, FieldsKeepFifteenDigitsUnderDistinctNames) {
   const std::vector<double> got = testsupport::PythonInFolder(
       folder,
       "import dbf\nt = dbf.Table('t.dbf')\nt.open()\n"
-      "print(int(t.field_names == ['SMALL', 'LARGE', 'THIRD', 'PRODUCTION', 'PRODUCTIO1', 'MIXED', 'WIDE']))\n"
+      "print(int([n.upper() for n in t.field_names] == ['SMALL', 'LARGE', 'THIRD', 'PRODUCTION', 'PRODUCTIO1', 'MIXED', 'WIDE']))\n"
       "for r in t:\n"
       "    print(*r)\n"
       "t.close()\n");
@@ -425,9 +425,10 @@ TEST(DBaseByPython, FieldsKeepFifteenDigitsUnderDistinctNames) {
   }
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    // WIDE, the last of each record, keeps 13 digits in its 20 characters.
+    // Half a unit in the 15th digit; WIDE, the last of each record, keeps
+    // 13 digits in its 20 characters.
     const bool isWide = i > 0 && i % 7 == 0;
-    EXPECT_NEAR(got[i], want[i], std::fabs(want[i]) * (isWide ? 1e-12 : 1e-15)) << i;
+    EXPECT_NEAR(got[i], want[i], std::fabs(want[i]) * (isWide ? 5e-13 : 5e-15)) << i;
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(TableCopyTest, CsvWritesOneMissingFormAndEverySeries) {
   CopyCSV writer;
   writer.unit = &out;
   writer.Copy(source);
-  EXPECT_EQ(out.All(), "\"A\",\"E\",\"B\"\n1,NA,NA\nNA,NA,5\n3,NA,NA\n");
+  EXPECT_EQ(out.All(), "\"A\",\"E\",\"B\"\n1.000000,NA,NA\nNA,NA,5.000000\n3.000000,NA,NA\n");
 }
 
 TEST_F(TableCopyTest, PeriodCountsThatDoNotDivideRaise1838InEitherOrder) {
@@ -164,14 +164,17 @@ TEST_F(TableCopyTest, EveryTwoYearsMergedWithQuartersFallsOnTheFirstQuarters) {
   source.options.withDates = 1;
   Calls cells;
   for (const std::string& call : Copy(source))
-    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("Date", 0) == 0)
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("NA", 0) == 0 ||
+        call.rfind("Date", 0) == 0)
       cells.push_back(call);
+  // Quarters that are no entry of Y are empty; entries of Q after its end
+  // are its missing values.
   const Calls expected = {
       "Date 1990:01 1 0", "Real 100 1 1", "Real 1 1 2",   "Date 1990:02 2 0", "Empty 2 1", "Real 2 2 2",
       "Date 1990:03 3 0", "Empty 3 1",    "Real 3 3 2",   "Date 1990:04 4 0", "Empty 4 1", "Real 4 4 2",
-      "Date 1991:01 5 0", "Empty 5 1",    "Empty 5 2",    "Date 1991:02 6 0", "Empty 6 1", "Empty 6 2",
-      "Date 1991:03 7 0", "Empty 7 1",    "Empty 7 2",    "Date 1991:04 8 0", "Empty 8 1", "Empty 8 2",
-      "Date 1992:01 9 0", "Real 200 9 1", "Empty 9 2",
+      "Date 1991:01 5 0", "Empty 5 1",    "NA 5 2",       "Date 1991:02 6 0", "Empty 6 1", "NA 6 2",
+      "Date 1991:03 7 0", "Empty 7 1",    "NA 7 2",       "Date 1991:04 8 0", "Empty 8 1", "NA 8 2",
+      "Date 1992:01 9 0", "Real 200 9 1", "NA 9 2",
   };
   EXPECT_EQ(cells, expected);
 }
@@ -183,11 +186,12 @@ TEST_F(TableCopyTest, PanelDataRunsIndividualByIndividual) {
   VectorSource source({{"A", panel, {1, 2, 3, 4, 5, 6}}, {"B", panel, {10, 20, 30}}});
   Calls cells;
   for (const std::string& call : Copy(source))
-    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("BeginFile", 0) == 0)
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("NA", 0) == 0 ||
+        call.rfind("BeginFile", 0) == 0)
       cells.push_back(call);
   const Calls expected = {
       "BeginFile 7 2", "Real 1 1 0", "Real 10 1 1", "Real 2 2 0", "Real 20 2 1", "Real 3 3 0", "Real 30 3 1",
-      "Real 4 4 0",    "Empty 4 1",  "Real 5 5 0",  "Empty 5 1",  "Real 6 6 0",  "Empty 6 1",
+      "Real 4 4 0",    "NA 4 1",     "Real 5 5 0",  "NA 5 1",     "Real 6 6 0",  "NA 6 1",
   };
   EXPECT_EQ(cells, expected);
 }

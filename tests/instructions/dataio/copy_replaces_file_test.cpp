@@ -14,8 +14,10 @@
 
 #include "core/io/durable_file.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
+#include "tests/support/series_language_fixture.h"
 
 namespace {
 
@@ -31,10 +33,10 @@ const Format kFormats[] = {{"CDF", "out.csv"}, {"PRN", "out.prn"},   {"TSD", "ou
 std::string OldFile() { return "the old file\n" + std::string(300, 'x'); }
 
 // Two series of `entries` values with many digits (a workbook does not
-// compress them much), copied to `path`.
-std::string CopyProgram(const Format& f, const std::string& path, int entries) {
-  return "ALLOCATE " + std::to_string(entries) + "\nSET x = 1.0/T + T\nSET y = T*T/7.0\nCLOSE COPY\nOPEN COPY " + path +
-         "\nCOPY(FORMAT=" + f.keyword + ",ORG=COL) * * x y\nDISPLAY \"copied\"\n";
+// compress them much), copied to the file of the unit COPY.
+std::string CopyProgram(const Format& f, int entries) {
+  return "ALLOCATE " + std::to_string(entries) + "\nSET x = 1.0/T + T\nSET y = T*T/7.0\nCOPY(FORMAT=" + f.keyword +
+         ",ORG=COL) * * x y\n";
 }
 
 // The names of the files in a folder, sorted.
@@ -58,7 +60,7 @@ TEST(CopyReplacesFile, PastAFileSizeLimitEveryFormatIs1811AndKeepsTheOldFile) {
   for (const Format& f : kFormats) {
     testsupport::ProgramFolder folder;
     folder.Write(f.file, OldFile());
-    folder.Write("copy.zpf", CopyProgram(f, f.file, 20000));
+    folder.Write("copy.zpf", "OPEN COPY " + std::string(f.file) + "\n" + CopyProgram(f, 20000) + "DISPLAY \"copied\"\n");
     // Not killed by the limit: the program reports the failed write.
     EXPECT_EQ(RunLimited(folder, "copy.zpf", 64 * 1024), 1) << f.keyword;
     const std::string output = folder.Read("copy.out");
@@ -69,36 +71,49 @@ TEST(CopyReplacesFile, PastAFileSizeLimitEveryFormatIs1811AndKeepsTheOldFile) {
   }
 }
 
-class CopyOnAFullDisk : public InterpreterTest {
+class CopyOnAFullDisk : public WithSeriesLanguage<InterpreterTest>, public ::testing::WithParamInterface<Format> {
  protected:
+  void SetUp() override {
+    WithSeriesLanguage::SetUp();
+    RegisterDataFamilies();
+  }
   void TearDown() override {
     FileFaults() = FileFaultPlan();
-    InterpreterTest::TearDown();
+    WithSeriesLanguage::TearDown();
+  }
+  // Runs the COPY to `path`, leaving the unit closed.
+  std::string Copy(const Format& f, const std::string& path) {
+    UNIT* unit = UnitTable::FindUnit("COPY", UnitTable::kCreate);
+    unit->SetFileName(path);
+    sink.lines.clear();
+    const std::string output = RunProgram(CopyProgram(f, 50));
+    unit->Close();
+    return output;
   }
 };
 
 // The disk fills at the last moment, as the new file is synced before it
 // takes the old one's place; with room, the same COPY replaces the file.
-TEST_F(CopyOnAFullDisk, EveryFormatIs1811AndKeepsTheOldFileThenReplacesItWithRoom) {
+TEST_P(CopyOnAFullDisk, Is1811AndKeepsTheOldFileThenReplacesItWithRoom) {
+  const Format& f = GetParam();
   const std::string folder = dir.path() + "/files";
   std::filesystem::create_directories(folder);
-  for (const Format& f : kFormats) {
-    const std::string path = folder + "/" + f.file;
-    dir.Write(std::string("files/") + f.file, OldFile());
-    sink.lines.clear();
-    FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
-    const std::string failed = RunProgram(CopyProgram(f, path, 50));
-    FileFaults() = FileFaultPlan();
-    EXPECT_NE(failed.find("## 1811 "), std::string::npos) << f.keyword << "\n" << failed;
-    EXPECT_TRUE(testsupport::ReadFile(path) == OldFile()) << f.keyword;
-    EXPECT_EQ(FilesIn(folder).size(), static_cast<std::size_t>(&f - kFormats + 1)) << f.keyword;
+  const std::string path = folder + "/" + f.file;
+  dir.Write(std::string("files/") + f.file, OldFile());
+  FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+  const std::string failed = Copy(f, path);
+  FileFaults() = FileFaultPlan();
+  EXPECT_NE(failed.find("## 1811 "), std::string::npos) << failed;
+  EXPECT_TRUE(testsupport::ReadFile(path) == OldFile());
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{f.file});
 
-    sink.lines.clear();
-    const std::string copied = RunProgram(CopyProgram(f, path, 50));
-    EXPECT_NE(copied.find("\ncopied\n"), std::string::npos) << f.keyword << "\n" << copied;
-    EXPECT_FALSE(testsupport::ReadFile(path) == OldFile()) << f.keyword;
-    EXPECT_EQ(FilesIn(folder).size(), static_cast<std::size_t>(&f - kFormats + 1)) << f.keyword;
-  }
+  const std::string copied = Copy(f, path);
+  EXPECT_EQ(copied.find("## "), std::string::npos) << copied;
+  EXPECT_FALSE(testsupport::ReadFile(path) == OldFile());
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{f.file});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
 
 }  // namespace
