@@ -1,6 +1,5 @@
 #include "dataio/formats/xlsx_copy.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/io/durable_file.h"
