@@ -13,28 +13,35 @@ namespace {
 
 struct CopiedSeries {
   CopySeriesInfo info;
-  SeriesTrack track;
+  SeriesTrack track;  // of a valid series
 };
 
 }  // namespace
 
 void ETableCopy::Copy(ECopySource& source) {
   const int n = source.SeriesCount();
+  // Every series asked for is written: one without values as a column
+  // (or row) of missing values, so that none goes missing unseen. The
+  // valid ones make the common calendar and range.
   std::vector<CopiedSeries> series;
   series.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
   CopyCalendar common;
+  const CopiedSeries* firstValid = nullptr;
   for (int i = 0; i < n; ++i) {
     CopiedSeries s;
     source.GetSeriesInfo(s.info, nullptr);
-    if (!s.info.valid) continue;
-    if (series.empty())
-      common.Start(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
-    else
-      common.Merge(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+    if (s.info.valid) {
+      if (!firstValid)
+        common.Start(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+      else
+        common.Merge(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+    }
     series.push_back(s);
+    if (s.info.valid && !firstValid) firstValid = &series.back();
   }
-  if (series.empty()) ReportEmptyRange();
-  for (CopiedSeries& s : series) s.track = common.Track(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
+  if (!firstValid) ReportEmptyRange();
+  for (CopiedSeries& s : series)
+    if (s.info.valid) s.track = common.Track(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
 
   calendar = common.Calendar();
   firstIndividual = common.FirstIndividual();
@@ -48,7 +55,7 @@ void ETableCopy::Copy(ECopySource& source) {
     return common.IsEntry(p) && source.EntryIncluded(common.EntryAt(p, individual));
   };
   int observations = 0;
-  if (!series.empty())
+  if (firstValid)
     common.Walk([&](long long p, int individual) {
       if (counted(p, individual)) ++observations;
     });
@@ -82,9 +89,9 @@ void ETableCopy::Copy(ECopySource& source) {
       BeginRow(0);
       WriteEmpty(0, 0);
       int k = 1;
-      if (!series.empty())
+      if (firstValid)
         common.Walk([&](long long p, int individual) {
-          if (!series[0].track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual)))
+          if (!firstValid->track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual)))
             return;
           common.Label(p, label);
           WriteDate(0, k++, label);
@@ -98,18 +105,19 @@ void ETableCopy::Copy(ECopySource& source) {
       BeginRow(r);
       if (blockSize == 0) WriteLabel(r, 0, s.info.name);
       int k = 0;
-      common.Walk([&](long long p, int individual) {
-        if (!s.track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual))) return;
-        if (blockSize > 0 && k % blockSize == 0) {
-          BeginBlock(r, k);
-          if (dates) {
-            common.Label(p, label);
-            WriteDate(r, k, label);
+      if (s.info.valid)
+        common.Walk([&](long long p, int individual) {
+          if (!s.track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual))) return;
+          if (blockSize > 0 && k % blockSize == 0) {
+            BeginBlock(r, k);
+            if (dates) {
+              common.Label(p, label);
+              WriteDate(r, k, label);
+            }
           }
-        }
-        writeValue(r, k + 1, s, p, individual);
-        ++k;
-      });
+          writeValue(r, k + 1, s, p, individual);
+          ++k;
+        });
       EndRow(r);
     }
   } else {
@@ -124,7 +132,7 @@ void ETableCopy::Copy(ECopySource& source) {
     }
     ProgressRangeHook(0, observations);
     std::int32_t r = 0;
-    if (!series.empty())
+    if (firstValid)
       common.Walk([&](long long p, int individual) {
         if (!counted(p, individual)) return;
         ++r;
@@ -138,8 +146,14 @@ void ETableCopy::Copy(ECopySource& source) {
           CopiedSeries& s = series[static_cast<std::size_t>(i)];
           const std::int32_t c = i + dateShift;
           if (blockSize > 0 && i % blockSize == 0) BeginBlock(r, i);
-          if (s.track.Contains(p, individual))
+          // Before or after a series, or all through one without values,
+          // its entries are missing values, written as those within it are;
+          // only a position that is none of its entries (a month of a
+          // quarterly series) is an empty cell.
+          if (s.info.valid && s.track.Contains(p, individual))
             writeValue(r, c, s, p, individual);
+          else if (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p))
+            WriteNA(r, c);
           else
             WriteEmpty(r, c);
         }

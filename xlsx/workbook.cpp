@@ -1,7 +1,5 @@
 #include "xlsx/workbook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <fstream>
 
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 #include "xlsx/package_names.h"
 #include "xlsx/package_paths.h"
 #include "xlsx/xml_writer.h"
@@ -70,17 +69,11 @@ namespace {
 
 // A file beside the target that becomes the target only when complete.
 std::string ArchiveBesideTarget(const std::string& target) {
-  std::string pattern = target + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
+  std::string archive;
+  const int fd = CreateReplacementFile(target, archive);
   if (fd < 0) return {};
-  // The archive takes the mode the target has (or a new file would get).
-  struct stat st;
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
   ::close(fd);
-  return std::string(buffer.data());
+  return archive;
 }
 
 }  // namespace

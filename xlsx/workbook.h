@@ -37,8 +37,6 @@ class CWorkbook {
 
   // The system's error number behind a failed Save (0 when it had none).
   int SaveError() const { return saveError_; }
-  // The archive replaced the target, even when what followed failed.
-  bool Replaced() const { return replaced_; }
 
   StyleManager& Styles() { return styles_; }
   const std::string& TemporaryFolder() const { return folder_; }

@@ -5,7 +5,11 @@
 #include "core/io/durable_file.h"
 #include "core/messages/errors.h"
 
-FILEDEVICE::~FILEDEVICE() { Close(); }
+FILEDEVICE::~FILEDEVICE() {
+  // A replacement nobody completed is not what the file should become.
+  Abandon();
+  Close();
+}
 
 void FILEDEVICE::Rewind() {
   positionKnown_ = false;
@@ -61,6 +65,7 @@ long FILEDEVICE::Size() {
 int FILEDEVICE::Close() {
   positionKnown_ = false;
   if (!File()) return 0;
+  if (PutInPlace() != 0) return -1;
   errno = 0;
   const int result = std::fclose(File()) == 0 ? 0 : -1;
   handle_ = nullptr;
@@ -72,6 +77,41 @@ int FILEDEVICE::Flush() {
   errno = 0;
   const int result = std::fflush(File()) == 0 ? 0 : -1;
   return Checked(result, result != 0);
+}
+
+void FILEDEVICE::SetReplacement(const std::string& replacement, const std::string& path) {
+  replacement_ = replacement;
+  replacedPath_ = path;
+}
+
+int FILEDEVICE::PutInPlace() {
+  if (!Replacing()) return Flush();
+  positionKnown_ = false;
+  errno = 0;
+  const bool written = File() && std::fflush(File()) == 0 && SyncFile(fileno(File())) &&
+                       std::rename(replacement_.c_str(), replacedPath_.c_str()) == 0;
+  if (!written) {
+    const int error = errno ? errno : EIO;
+    Abandon();
+    failure_ = error;
+    return -1;
+  }
+  // Renamed: a crash from here on finds the old file or the new one.
+  SyncFolderOf(replacedPath_);
+  replacement_.clear();
+  replacedPath_.clear();
+  failure_ = 0;
+  return 0;
+}
+
+void FILEDEVICE::Abandon() {
+  if (!Replacing()) return;
+  positionKnown_ = false;
+  if (File()) std::fclose(File());
+  handle_ = nullptr;
+  std::remove(replacement_.c_str());
+  replacement_.clear();
+  replacedPath_.clear();
 }
 
 int FILEDEVICE::AtEnd() { return File() ? std::feof(File()) != 0 : 1; }

@@ -24,10 +24,23 @@ class FILEDEVICE : public UNITDEVICE {
   std::size_t Write(const void* buffer, std::size_t itemSize, std::size_t count) override;
   long Tell() override;
   long Size() override;
-  // -1 when output still buffered could not be written.
+  // -1 when output still buffered could not be written. A replacement is
+  // put in place first (PutInPlace).
   int Close() override;
   // Writes what the stream buffers hold; 0, or -1 when that failed.
   int Flush();
+
+  // The open file is `replacement`, written in place of `path`: closing it
+  // or PutInPlace puts it there, and until then `path` is untouched.
+  void SetReplacement(const std::string& replacement, const std::string& path);
+  bool Replacing() const { return !replacement_.empty(); }
+  // Flushes and syncs the replacement and renames it over its path, where
+  // the file stays open; without a replacement only flushes. 0, or -1 with
+  // the replacement removed and the path as it was (the reason kept).
+  int PutInPlace();
+  // Closes and removes an unfinished replacement, leaving its path as it
+  // was: the write it held did not complete.
+  void Abandon();
   int AtEnd() override;
   int ReadChar(int prompt) override;
   // A line (kind 5) is written, a page break (4) is a form feed; other
@@ -57,4 +70,5 @@ class FILEDEVICE : public UNITDEVICE {
   long position_ = 0;
   bool positionKnown_ = false;
   int failure_ = 0;
+  std::string replacement_, replacedPath_;
 };

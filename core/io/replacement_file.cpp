@@ -7,6 +7,12 @@
 #include <cerrno>
 #include <random>
 
+bool CanBeReplaced(const std::string& path) {
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) != 0) return errno == ENOENT;
+  return S_ISREG(existing.st_mode);
+}
+
 int CreateReplacementFile(const std::string& path, std::string& temporary) {
   struct stat existing {};
   const bool replaces = stat(path.c_str(), &existing) == 0;
@@ -18,7 +24,7 @@ int CreateReplacementFile(const std::string& path, std::string& temporary) {
     for (int i = 0; i < 6; ++i) temporary += kLetters[pick(random)];
     // A new file's mode passes through the mask; a replacement takes the
     // old file's mode once it exists, unseen by others until then.
-    const int fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, replaces ? 0600 : 0666);
+    const int fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, replaces ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;

@@ -6,6 +6,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/io/file_device.h"
+#include "core/io/replacement_file.h"
 #include "core/io/unit_settings.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
@@ -104,7 +105,7 @@ int UNIT::Open(int mode, int request) {
   const int current = mode_;
   if (!(current & unitmode::kInUse) && !device_->HasHandle()) {
     mode_ = (mode & unitmode::kOpenBits) | (current & ~unitmode::kOpenBits);
-    return OpenFile(mode_, request);
+    return OpenFile(mode_ | (mode & unitmode::kReplace), request);
   }
   if (!UnitModesAgree(current, mode)) RaiseModeConflict();
   if (device_->HasHandle() && (current & unitmode::kSingleOpen)) {
@@ -185,11 +186,15 @@ int UNIT::OpenURL(const std::string& path) { return urlOpener ? urlOpener(*this,
 
 int UNIT::OpenPath(const std::string& path, int mode) {
   if (IsWebAddress(path)) return OpenURL(path) > 0 ? 1 : 0;
-  std::FILE* file = OpenDiskFile(path.c_str(), mode);
+  using namespace unitmode;
+  const bool replacing = (mode & (kWrite | kCreate | kReplace)) == (kWrite | kCreate | kReplace) && CanBeReplaced(path);
+  std::string replacement;
+  std::FILE* file = replacing ? OpenReplacementDiskFile(path.c_str(), mode, replacement) : OpenDiskFile(path.c_str(), mode);
   if (!file) return 0;
   if (device_->DeviceType() != UNITDEVICE::kFile) SetDevice(new FILEDEVICE);
   device_->Close();
   device_->SetHandle(file);
+  if (replacing) static_cast<FILEDEVICE*>(device_)->SetReplacement(replacement, path);
   return 1;
 }
 

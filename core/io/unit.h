@@ -23,6 +23,10 @@ inline constexpr int kInUse = 0x80;       // OPEN, CLOSE and CHANGE are error 18
 inline constexpr int kNoEcho = 0x100;     // read without echo (program sources)
 inline constexpr int kGiveUp = 0x200;     // a failed open does not ask for another name
 inline constexpr int kProcedurePath = 0x400;  // reading looks along the procedure folders
+// Asked of an open with kCreate, never kept in the unit's mode: the file is
+// written anew beside the old one, which it replaces only once complete
+// (FILEDEVICE::PutInPlace), so a failed write leaves the old file whole.
+inline constexpr int kReplace = 0x800;
 inline constexpr int kOpenBits = 0xF;
 }  // namespace unitmode
 

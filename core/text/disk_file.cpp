@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 
 namespace {
 
@@ -32,6 +33,31 @@ void SetErrorText(int error) {
 
 }  // namespace
 
+namespace {
+
+// Data files are written and read record by record: a larger buffer
+// keeps that to one system call per 64 KiB.
+void SetDataBuffer(std::FILE* file) { std::setvbuf(file, nullptr, _IOFBF, 1 << 16); }
+
+}  // namespace
+
+std::FILE* OpenReplacementDiskFile(const char* path, int flags, std::string& replacement) {
+  const int fd = path ? CreateReplacementFile(path, replacement) : -1;
+  if (fd < 0) {
+    SetErrorText(path ? errno : ENOENT);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, flags & kFileBinary ? "w+b" : "w+");
+  if (!file) {
+    SetErrorText(errno);
+    close(fd);
+    std::remove(replacement.c_str());
+    return nullptr;
+  }
+  SetDataBuffer(file);
+  return file;
+}
+
 std::FILE* OpenDiskFile(const char* path, int flags) {
   const char* mode;
   if (flags & kFileAppend) mode = flags & kFileBinary ? "a+b" : "a+";
@@ -50,9 +76,7 @@ std::FILE* OpenDiskFile(const char* path, int flags) {
     SetErrorText(EISDIR);
     return nullptr;
   }
-  // Data files are written and read record by record: a larger buffer
-  // keeps that to one system call per 64 KiB.
-  std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+  SetDataBuffer(file);
   if ((flags & kFileUpdate) && !(flags & kFileWrite)) {
     // Denying writers is an exclusive lock; sharing with everybody still
     // writes, so it takes a shared lock that a denying open refuses.

@@ -18,6 +18,11 @@ enum DiskFileFlags : int {
 // lock. On failure returns null
 // and leaves the reason in FileErrorText().
 std::FILE* OpenDiskFile(const char* path, int flags);
+// A new file beside `path` that is to replace it once complete
+// (CreateReplacementFile), opened "w+" ("w+b" with kFileBinary) and
+// buffered as OpenDiskFile does; its name in `replacement`. Null on
+// failure, the reason as for OpenDiskFile.
+std::FILE* OpenReplacementDiskFile(const char* path, int flags, std::string& replacement);
 // Why the calling thread's last OpenDiskFile failed.
 const char* FileErrorText();
 // The system's error number of that failure (errno).

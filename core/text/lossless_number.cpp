@@ -16,3 +16,13 @@ std::string LosslessRealText(double value) {
     return std::string(plain, static_cast<std::size_t>(n));
   return compact;
 }
+
+std::string LosslessGeneralText(double value) {
+  char text[32];
+  int n = 0;
+  for (int digits = 15; digits <= 17; ++digits) {
+    n = std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return std::string(text, static_cast<std::size_t>(n));
+}

@@ -115,9 +115,13 @@ int DataDBF::FieldText() {
       value = v;
       return kind;
     }
-    case kReadReal:
-      value = ScanCellNumber(text, length);
+    case kReadReal: {
+      double number = 0;
+      bool integer = false;
+      if (!ParseWholeNumber(text, length, number, integer)) return kReadLabel;  // no number: NA, with 1809
+      value = number;
       return kReadReal;
+    }
     default:
       return f.kind;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
 #include "dataio/formats/dif_format.h"
@@ -44,8 +45,10 @@ void CopyDIF::WriteLabel(std::int32_t, std::int32_t, const char* text) {
 
 void CopyDIF::WriteReal(std::int32_t row, std::int32_t column, double value, const char*) {
   if (IsNA(value) || !std::isfinite(value)) return WriteEmpty(row, column);
+  // Right-aligned in 22 characters, with every digit the value needs to
+  // read back as itself.
   char text[64];
-  std::snprintf(text, sizeof text, "0,%22.15g", value);
+  std::snprintf(text, sizeof text, "0,%22s", LosslessGeneralText(value).c_str());
   Lines(text, "V");
 }
 

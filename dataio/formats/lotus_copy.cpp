@@ -12,7 +12,9 @@
 namespace {
 
 constexpr unsigned kInteger = 13, kNumber = 14, kLabel = 15;
-constexpr unsigned kFixed2 = 0x02, kGeneralInteger = 0x00, kLabelFormat = 0xF5, kDateFormat = 0x72;
+// Numbers show in the General format (special format 1), every digit they
+// hold; integers with no decimals.
+constexpr unsigned kGeneral = 0x71, kGeneralInteger = 0x00, kLabelFormat = 0xF5, kDateFormat = 0x72;
 // Cell addresses are 16-bit.
 constexpr long kMostCells = 65536;
 constexpr std::size_t kMostLabel = 240;
@@ -66,7 +68,7 @@ void CopyWKS::WriteNumber(std::int32_t row, std::int32_t column, double value, u
 }
 
 void CopyWKS::WriteReal(std::int32_t row, std::int32_t column, double value, const char*) {
-  WriteNumber(row, column, value, kFixed2);
+  WriteNumber(row, column, value, kGeneral);
 }
 
 void CopyWKS::WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) {

@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
 
+// Matrix classes not read as numbers, and the array-flag bits.
+constexpr int kMatCellClass = 1, kMatStructClass = 2, kMatObjectClass = 3, kMatCharClass = 4, kMatSparseClass = 5;
+constexpr std::uint32_t kMatComplexFlag = 0x0800, kMatLogicalFlag = 0x0200;
+
 // Matrix classes whose real part holds numbers: double, single, the
 // integers of 8 to 64 bits.
 bool NumericClass(int matrixClass) { return matrixClass >= 6 && matrixClass <= 15; }
@@ -194,7 +198,11 @@ bool ReadMatMatrixHead(MatElementStream& in, bool swap, MatMatrixHead& head, boo
   std::vector<unsigned char> data;
   // Array flags: the class in the low byte of the first word.
   if (!ReadMatTag(in, swap, tag) || tag.bytes < 4 || !ReadElementData(in, tag, 8, data)) return false;
-  head.matrixClass = static_cast<int>(LoadOrdered<std::uint32_t>(data.data(), swap) & 0xFF);
+  // Array flags: the class in the low byte, then the flag bits.
+  const std::uint32_t flags = LoadOrdered<std::uint32_t>(data.data(), swap);
+  head.matrixClass = static_cast<int>(flags & 0xFF);
+  head.complex = (flags & kMatComplexFlag) != 0;
+  head.logical = (flags & kMatLogicalFlag) != 0;
   // Dimensions: only the first two are used.
   if (!ReadMatTag(in, swap, tag) || tag.type != kMatInt32 || tag.bytes < 8 || !ReadElementData(in, tag, 8, data))
     return false;
@@ -206,9 +214,9 @@ bool ReadMatMatrixHead(MatElementStream& in, bool swap, MatMatrixHead& head, boo
   // Name.
   if (!ReadMatTag(in, swap, tag) || !ReadElementData(in, tag, 63, data)) return false;
   head.name.assign(reinterpret_cast<const char*>(data.data()), strnlen(reinterpret_cast<const char*>(data.data()), data.size()));
-  // Cells, structures, objects, characters and sparse matrices are not
-  // read as numbers.
-  if (!NumericClass(head.matrixClass)) return true;
+  // Cells, structures, objects, characters, sparse matrices and logical
+  // arrays are not read as numbers.
+  if (!NumericClass(head.matrixClass) || head.logical) return true;
   if (!ReadMatTag(in, swap, head.real)) return false;
   const int width = MatValueBytes(head.real.type);
   if (width == 0) return true;
@@ -218,4 +226,16 @@ bool ReadMatMatrixHead(MatElementStream& in, bool swap, MatMatrixHead& head, boo
   if (!head.real.isSmall && static_cast<std::int64_t>(head.real.bytes) > in.Left()) return false;
   readable = true;
   return true;
+}
+
+const char* MatUnreadKind(const MatMatrixHead& head) {
+  if (head.logical) return "a logical array";
+  switch (head.matrixClass) {
+    case kMatCellClass: return "a cell array";
+    case kMatStructClass: return "a structure";
+    case kMatObjectClass: return "an object";
+    case kMatCharClass: return "text";
+    case kMatSparseClass: return "a sparse matrix";
+    default: return NumericClass(head.matrixClass) ? "of a number type not read" : "of a class not read";
+  }
 }

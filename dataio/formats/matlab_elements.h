@@ -82,6 +82,8 @@ bool ReadMatTag(MatElementStream& in, bool swap, MatTag& tag);
 // The head of a matrix element up to its real part.
 struct MatMatrixHead {
   int matrixClass = 0;
+  bool complex = false;  // an imaginary part follows the real one
+  bool logical = false;
   std::string name;
   std::int64_t rows = 0, columns = 0;
   MatTag real;  // the real part's tag; values follow in the stream
@@ -92,3 +94,7 @@ struct MatMatrixHead {
 // has them; `readable` tells whether its real part holds numbers of a type
 // read here, enough of them for rows x columns values.
 bool ReadMatMatrixHead(MatElementStream& in, bool swap, MatMatrixHead& head, bool& readable);
+
+// What a matrix is that is not read as numbers ("a cell array", "text" ...),
+// for the message that names it.
+const char* MatUnreadKind(const MatMatrixHead& head);

@@ -63,6 +63,8 @@ int DataMatlab::Open() {
   const bool ok = std::memcmp(start, "MATL", 4) == 0 ? OpenVersion5() : OpenVersion4(start);
   if (!ok) Refuse();
 
+  if (!selectByName)
+    for (const Skipped& variable : c.skipped) ReportWarning(1867, variable.name, variable.kind);
   int index = 0;
   if (!perMatrix_ && !selectByName) {
     if (sheets.empty()) Refuse();
@@ -82,6 +84,7 @@ int DataMatlab::Open() {
     c.nextMatrix = 0;
   } else {
     labelMode = 0;
+    NoteComplex();
   }
   rows = static_cast<int>(c.rows);
   columns = static_cast<int>(c.columns);
@@ -115,6 +118,7 @@ bool DataMatlab::OpenVersion4(const unsigned char* mopt) {
   if (!head) return false;
   const std::int32_t rowCount = LoadOrdered<std::int32_t>(head, c.swap);
   const std::int32_t columnCount = LoadOrdered<std::int32_t>(head + 4, c.swap);
+  const std::int32_t imaginary = LoadOrdered<std::int32_t>(head + 8, c.swap);
   const std::int32_t nameBytes = LoadOrdered<std::int32_t>(head + 12, c.swap);
   if (rowCount < 0 || columnCount < 0 || nameBytes < 1 || nameBytes > bytes_.Left()) return false;
   const unsigned char* name = bytes_.Take(static_cast<std::size_t>(nameBytes));
@@ -126,6 +130,7 @@ bool DataMatlab::OpenVersion4(const unsigned char* mopt) {
   MatrixPlace place;
   place.start = bytes_.Position();
   place.end = place.start + static_cast<std::int64_t>(rowCount) * columnCount * width;
+  place.complex = imaginary != 0;
   c.places.push_back(place);
   SheetEntry sheet;
   sheet.name.assign(reinterpret_cast<const char*>(name), std::min<std::size_t>(nameLength, 63));
@@ -195,7 +200,11 @@ bool DataMatlab::ListMatrix(std::int64_t start, std::int64_t end, bool compresse
   MatMatrixHead head;
   bool readable = false;
   if (!OpenMatrix(place, head, readable)) return false;
-  if (!readable) return true;
+  if (!readable) {
+    content_->skipped.push_back({head.name, MatUnreadKind(head)});
+    return true;
+  }
+  place.complex = head.complex;
   content_->places.push_back(place);
   SheetEntry sheet;
   sheet.name = head.name;
@@ -228,9 +237,14 @@ int DataMatlab::SelectSheet(int index) {
     c.columns = head.columns;
     c.name = head.name;
   }
+  c.complex = place.complex;
   c.smallAt = 0;
   c.row = c.column = 0;
   return 1;
+}
+
+void DataMatlab::NoteComplex() const {
+  if (content_->complex) ReportWarning(1868, content_->name);
 }
 
 int DataMatlab::NextValue() {
@@ -338,6 +352,7 @@ int DataMatlab::NextCell(int& kind, int& row, int& column) {
   for (;;) {
     if (c.atName) {
       if (!SelectSheet(c.nextMatrix)) return kind = kReadEndOfData;
+      NoteComplex();
       c.atName = false;
       row = 0;
       column = c.nextMatrix;

@@ -20,6 +20,12 @@ class DataMatlab : public ETableRead {
     std::int64_t start = 0;  // its tag (version 5) or its values (version 4)
     std::int64_t end = 0;
     bool compressed = false;
+    bool complex = false;  // only the real part is read
+  };
+  // A variable passed over: its name and what it is.
+  struct Skipped {
+    std::string name;
+    const char* kind;
   };
 
   struct CONTENT {
@@ -29,11 +35,13 @@ class DataMatlab : public ETableRead {
     std::int64_t rows = 0, columns = 0;
     std::int64_t row = 0, column = 0;
     std::string name;
+    bool complex = false;  // the selected matrix has an imaginary part
     bool atName = false;  // one series from each matrix: a name cell comes next
     int nextMatrix = 0;   // the matrix whose series comes next there
     MatTag real;             // the selected matrix's real part
     std::int64_t smallAt = 0;  // next byte of a real part in the small form
     std::vector<MatrixPlace> places;
+    std::vector<Skipped> skipped;
     MatElementStream stream;
   };
 
@@ -57,7 +65,8 @@ class DataMatlab : public ETableRead {
 
   // Lists the matrices and selects the one to read; a file of neither
   // version, a damaged one, or a SHEET= name that names no matrix closes
-  // the unit and raises error 1819.
+  // the unit and raises error 1819. Without a SHEET= name each variable
+  // that is no numeric matrix is named as skipped (warning 1867).
   int Open() override;
   int NextCell(int& kind, int& row, int& column) override;
   int ExpectedRows() override;
@@ -76,6 +85,8 @@ class DataMatlab : public ETableRead {
   // Adds a matrix element at `start` to the sheet list when it holds
   // numbers; false when it is damaged.
   bool ListMatrix(std::int64_t start, std::int64_t end, bool compressed);
+  // Warning 1868 when the selected matrix has an imaginary part.
+  void NoteComplex() const;
   // Positions the stream at a version-5 matrix's element and reads its head.
   bool OpenMatrix(const MatrixPlace& place, MatMatrixHead& head, bool& readable);
   // The next value of the selected matrix: its kind, its value in `value`.

@@ -1,9 +1,9 @@
 #include "dataio/formats/xlsx_copy.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/io/durable_file.h"
+#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -64,15 +64,13 @@ void CopyXLSX::EndFile() {
   UNIT* io = u ? u->IoUnit() : nullptr;
   const std::string target = io ? io->FileName() : std::string();
   if (target.empty()) RaiseError(1811, "Write Workbook", 0L, ": the output is not a file");
-  // The unit made the file; the workbook replaces it whole.
+  // The workbook is saved beside the file and replaces it whole: the empty
+  // replacement the unit made for it goes unused.
+  if (auto* file = dynamic_cast<FILEDEVICE*>(io->Device())) file->Abandon();
   if (io->Close() != 0) io->Device()->RaiseWriteFailure();
   const bool saved = workbook->Save(target);
   const int error = workbook->SaveError();
-  const bool replaced = workbook->Replaced();
   workbook.reset();
-  if (!saved) {
-    // A complete workbook that only failed to be synced stays.
-    if (!replaced) std::remove(target.c_str());
-    RaiseError(1811, "Write Workbook", 0L, SystemReason(error));
-  }
+  // A workbook not saved leaves the old file as it was.
+  if (!saved) RaiseError(1811, "Write Workbook", 0L, SystemReason(error));
 }

@@ -2,8 +2,9 @@
 // A table as an xlsx workbook of one sheet, "Sheet1": texts as shared
 // strings (never formulas: data does not run), numbers and integers as
 // number cells, missing values and empty items as empty cells. The
-// workbook is saved under the output unit's file name when the file ends;
-// a workbook that could not be saved leaves no file and raises 1811.
+// workbook is saved under the output unit's file name when the file ends,
+// replacing the file there only once whole; a workbook that could not be
+// saved leaves the old file as it was and raises 1811.
 #include <cstdint>
 #include <memory>
 

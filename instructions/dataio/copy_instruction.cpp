@@ -116,14 +116,15 @@ void ExecuteCOPY() {
   const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
   // A database opened by name is never opened (so never truncated) as a
   // file of the unit: its writer reaches it through the unit's file name.
+  // A file is written beside the one it replaces and takes its place only
+  // when whole: a COPY that fails leaves the old file as it was.
+  constexpr int kFileMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
   UNIT* unit = FormatNeedsOpenUnit(code)
                    ? UnitTable::FindUnit(unitName.c_str(), UnitTable::kMustExist)
-                   : OpenDataUnit(unitName,
-                                  FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary
-                                                       : unitmode::kWrite | unitmode::kCreate,
-                                  code);
+                   : OpenDataUnit(unitName, FormatIsBinary(code) ? kFileMode | unitmode::kBinary : kFileMode, code);
   if (!unit) return;
   writer->unit = unit;
+  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
 
   if (Given(kOptPicture)) {
     std::string picture = OptionText(kOptPicture);
@@ -139,8 +140,13 @@ void ExecuteCOPY() {
     writer->blockSize = 0;
   }
   writer->titleLines = OptionSwitch(kOptHeader) ? 1 : 0;
-  writer->Copy(source);
-  // The unit stays open for more, with everything written on disk: a DATA
-  // of the same file right after sees all of it.
-  if (auto* file = dynamic_cast<FILEDEVICE*>(unit->Device()); file && file->Flush() != 0) file->RaiseWriteFailure();
+  try {
+    writer->Copy(source);
+  } catch (...) {
+    if (file) file->Abandon();
+    throw;
+  }
+  // The unit stays open for more, with everything written on disk and in
+  // place: a DATA of the same file right after sees all of it.
+  if (file && file->PutInPlace() != 0) file->RaiseWriteFailure();
 }

@@ -180,8 +180,9 @@ TEST_F(TableFormatsTest, LotusWriterRecords) {
   for (unsigned v : {0u, 0u, 1u, 4u}) Put16(range, v);  // A1 to B5: the cells raised the size
   want += Record(6, range);
   want += Record(13, Bytes("\x00\x00\x00\x00\x00\x0C\x00", 7));
-  want += Record(14, Bytes("\x02\x00\x00\x01\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x6A\xF8\x40", 8));
-  want += Record(14, Bytes("\x02\x00\x00\x02\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x00\xF0\xFF", 8));
+  // Numbers in the General format (0x71), which shows every digit.
+  want += Record(14, Bytes("\x71\x00\x00\x01\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x6A\xF8\x40", 8));
+  want += Record(14, Bytes("\x71\x00\x00\x02\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x00\xF0\xFF", 8));
   want += Record(15, Bytes("\xF5\x01\x00\x03\x00'", 6) + Bytes(240, 'x') + Bytes(1, '\0'));
   // 15 March 2001 is day 36965 from 30 December 1899.
   want += Record(14, Bytes("\x72\x00\x00\x04\x00", 5) + Bytes("\x00\x00\x00\x00\xA0\x0C\xE2\x40", 8));
@@ -227,29 +228,70 @@ TEST_F(TableFormatsTest, DBaseHeaderMustFitItsFieldsAndTheFile) {
   EXPECT_EQ(cells[11], "2,3 8 ");  // a blank numeric field is empty
 }
 
-TEST_F(TableFormatsTest, DBaseNumbersTooWideForTheirFieldAreLeftBlank) {
+TEST_F(TableFormatsTest, DBaseNumbersTooWideForAPictureFieldAreLeftBlankWithOneWarning) {
   UNIT* unit = OpenWrite("t.dbf");
   ASSERT_NE(unit, nullptr);
-  VectorSource source({{"LONGSERIESNAME", CalendarScheme(), {1.5, 123456789.126, -0.5, 1e20, NAValue}}});
+  VectorSource source({{"LONGSERIESNAME", CalendarScheme(), {1.5, 123456789.126, -0.5, 1e20, NAValue, -2e20}}});
   CopyDBF writer;
   writer.unit = unit;
   writer.numberFormat = "%12.2lf";
   writer.Copy(source);
   const Bytes got = testsupport::ReadFile(PathOf("t.dbf"));
-  ASSERT_EQ(got.size(), 32u + 32u + 1u + 5u * 13u + 1u);
+  ASSERT_EQ(got.size(), 32u + 32u + 1u + 6u * 13u + 1u);
   EXPECT_EQ(got.substr(32, 11), Bytes("LONGSERIES\0", 11));
   EXPECT_EQ(got[32 + 11], 'N');
   EXPECT_EQ(got[32 + 16], 12);  // the picture's width
   EXPECT_EQ(got[32 + 17], 6);
-  const Bytes records = got.substr(65, 5 * 13);
-  // Six decimals where they fit, fewer (rounded) where the whole part
-  // needs the room, blank where not even it fits.
-  EXPECT_EQ(records, Bytes(1, '\0') + "    1.500000" + Bytes(1, '\0') + "123456789.13" + Bytes(1, '\0') +
-                         "   -0.500000" + Bytes(1, '\0') + Bytes(12, ' ') + Bytes(1, '\0') + Bytes(12, ' '));
+  const Bytes records = got.substr(65, 6 * 13);
+  // Each record flagged with a blank, as dBase does. Six decimals where
+  // they fit, fewer (rounded) where the whole part needs the room, blank
+  // where not even it fits.
+  EXPECT_EQ(records, " " + Bytes("    1.500000") + " 123456789.13" + " " + "   -0.500000" + " " + Bytes(12, ' ') +
+                         " " + Bytes(12, ' ') + " " + Bytes(12, ' '));
   EXPECT_EQ(got.back(), '\x1A');
-  EXPECT_NE(sink.All().find("## 1854 Value 1e+20 does not fit the 12 characters of dBase field LONGSERIES"),
-            std::string::npos)
-      << sink.All();
+  // One warning for each loss, whatever the number of values.
+  EXPECT_EQ(sink.All(),
+            "## 1865 1 of the values of dBase field LONGSERIES keep fewer than 15 significant digits in its 12 "
+            "characters\n"
+            "## 1854 2 of the values of dBase field LONGSERIES do not fit its 12 characters (the first is 1e+20): "
+            "they are left blank\n");
+}
+
+// A field of numbers takes the width and decimals its values need to read
+// back to 15 significant digits, in the fixed form or with an exponent:
+// 1.5e-7 is no longer 0, 1e15 no longer blank. Values that fit the former
+// 14 characters with six decimals keep them, byte for byte.
+TEST_F(TableFormatsTest, DBaseNumericFieldsFitTheirValues) {
+  struct Case {
+    std::vector<double> values;
+    char length, decimals;
+    Bytes first;  // the first value as written
+  };
+  const Case cases[] = {
+      {{1.5, -2.25, 1000}, 14, 6, "      1.500000"},
+      {{1.5e-7, 4.5e-7}, 10, 8, "0.00000015"},
+      {{1e15, -4e15}, 17, 0, " 1000000000000000"},
+      {{1.0 / 3, 2}, 17, 15, "0.333333333333333"},
+      {{1e15, 1.5e-7, 1.0 / 3}, 20, 14, "1.00000000000000E+15"},
+      {{}, 14, 6, Bytes(14, ' ')},
+  };
+  for (const Case& c : cases) {
+    UNIT* unit = OpenWrite("t.dbf");
+    ASSERT_NE(unit, nullptr);
+    std::vector<double> values = c.values;
+    if (values.empty()) values.push_back(NAValue);
+    VectorSource source({{"X", CalendarScheme(), values}});
+    CopyDBF writer;
+    writer.unit = unit;
+    writer.Copy(source);
+    unit->Close();
+    const Bytes got = testsupport::ReadFile(PathOf("t.dbf"));
+    ASSERT_GT(got.size(), 66u);
+    EXPECT_EQ(got[32 + 16], c.length) << c.first;
+    EXPECT_EQ(got[32 + 17], c.decimals) << c.first;
+    EXPECT_EQ(got.substr(65, 1 + static_cast<std::size_t>(c.length)), " " + c.first);
+  }
+  EXPECT_EQ(sink.All(), "");
 }
 
 TEST_F(TableFormatsTest, DifValuesMarkedNotAvailableAreMissing) {
@@ -283,6 +325,26 @@ TEST_F(TableFormatsTest, DifFileEndingInsideItsHeaderIsAnError) {
     EXPECT_EQ(RaisedNumber([&] { reader.Open(); }), 1840) << text;
     EXPECT_NE(sink.All().find(message), std::string::npos) << sink.All();
     unit->Close();
+  }
+}
+
+// 15 significant digits where they give the value back exactly, 16 or 17
+// where it needs them.
+TEST_F(TableFormatsTest, DifNumbersReadBackExactly) {
+  const std::pair<double, const char*> cases[] = {
+      {1.5, "1.5"}, {0.1 * 3, "0.30000000000000004"}, {1.0 / 3, "0.3333333333333333"}, {-2.5e-7, "-2.5e-07"},
+      {1e300, "1e+300"}, {0.1, "0.1"}};
+  for (const auto& [value, text] : cases) {
+    CaptureSink out;
+    CopyDIF writer;
+    writer.unit = &out;
+    writer.BeginFile(1, 1);
+    writer.BeginRow(0);
+    writer.WriteReal(0, 0, value, nullptr);
+    writer.EndFile();
+    const std::string line = "\n0," + std::string(22 - std::strlen(text), ' ') + text + "\nV\n";
+    EXPECT_NE(out.All().find(line), std::string::npos) << out.All();
+    EXPECT_EQ(std::strtod(text, nullptr), value) << text;
   }
 }
 
@@ -322,6 +384,52 @@ TEST(DBaseByPython, Python3DbfReadsTheCopy) {
   // 14 March 2001 and values: Thursday 15 to Tuesday 20 on business days.
   const std::vector<double> want = {'D', 'N', 1, -999, 2, -999.5, 5, NAN, 6, -999.75};
   testsupport::ExpectAllNear(got, want, 0, 5e-7, "python3-dbf rows");
+}
+
+// python3-dbf reads every value of a COPY back to 15 significant digits,
+// in fields named apart though their names share their first ten
+// characters; one field cannot hold 15 digits and draws one warning.
+TEST(DBaseByPython, FieldsKeepFifteenDigitsUnderDistinctNames) {
+  if (!testsupport::PythonHas({"dbf"})) GTEST_SKIP() << "python3-dbf is not installed";
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult run = folder.Run(
+      "ALLOCATE 4\nSET SMALL = 1.5E-7*T\nSET LARGE = 1E15*T\nSET THIRD = 1.0/(3*T)\n"
+      "SET PRODUCTION_US = T\nSET PRODUCTION_EU = -T\n"
+      "SET MIXED 1 1 = 1E15\nSET MIXED 2 2 = 1.5E-7\nSET MIXED 3 3 = 1.0/3\nSET MIXED 4 4 = -2\n"
+      "SET WIDE = -1.23456789012345E-200*T\n"
+      "OPEN COPY t.dbf\nCOPY(FORMAT=DBF,ORG=COL) 1 4 SMALL LARGE THIRD PRODUCTION_US PRODUCTION_EU MIXED WIDE\n"
+      "CLOSE COPY\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_NE(run.output.find("## 1866 Series PRODUCTION_US and PRODUCTION_EU are both cut to the dBase field name "
+                            "PRODUCTION: the second is named PRODUCTIO1\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("## 1865 4 of the values of dBase field WIDE keep fewer than 15 significant digits in "
+                            "its 20 characters\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("## 1854"), std::string::npos) << run.output;
+  const std::vector<double> got = testsupport::PythonInFolder(
+      folder,
+      "import dbf\nt = dbf.Table('t.dbf')\nt.open()\n"
+      "print(int([n.upper() for n in t.field_names] == ['SMALL', 'LARGE', 'THIRD', 'PRODUCTION', 'PRODUCTIO1', 'MIXED', 'WIDE']))\n"
+      "for r in t:\n"
+      "    print(*r)\n"
+      "t.close()\n");
+  std::vector<double> want = {1};
+  std::vector<double> wide;
+  for (int t = 1; t <= 4; ++t) {
+    const double mixed[] = {1e15, 1.5e-7, 1.0 / 3, -2};
+    for (double v : {1.5e-7 * t, 1e15 * t, 1.0 / (3 * t), 1.0 * t, -1.0 * t, mixed[t - 1]}) want.push_back(v);
+    want.push_back(-1.23456789012345e-200 * t);
+  }
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    // Half a unit in the 15th digit; WIDE, the last of each record, keeps
+    // 13 digits in its 20 characters.
+    const bool isWide = i > 0 && i % 7 == 0;
+    EXPECT_NEAR(got[i], want[i], std::fabs(want[i]) * (isWide ? 5e-13 : 5e-15)) << i;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/na_value.h"
+#include "dataio/formats/delimited_text.h"
+#include "tests/core/text/capture_sink.h"
 #include "tests/dataio/dataio_doubles.h"
 
 namespace {
@@ -37,16 +40,47 @@ TEST_F(TableCopyTest, MonthlyAndQuarterlyInColumnsWithDates) {
   EXPECT_EQ(Copy(source), expected);
 }
 
-TEST_F(TableCopyTest, SeriesStartingLaterLeaveEmptyCellsAndNAGoesToWriteNA) {
+// A missing value within a series, an entry before or after it, and every
+// entry of a series without values go to WriteNA alike: one missing form
+// in a file. The series without values keeps its column.
+TEST_F(TableCopyTest, EntriesOutsideASeriesAndASeriesWithoutValuesAreMissingValues) {
   const double quietNaN = std::bit_cast<double>(0x7FF8000000000000ULL);
-  VectorSource source({{"A", PeriodsPerYear(1, 1990, 1), {1, quietNaN}}, {"B", PeriodsPerYear(1, 1991, 1), {5}}});
+  VectorSource source({{"A", PeriodsPerYear(1, 1990, 1), {1, quietNaN, 3}},
+                       {"E", PeriodsPerYear(1, 1990, 1), {}, false},
+                       {"B", PeriodsPerYear(1, 1991, 1), {5}}});
   const Calls expected = {
-      "BeginFile 3 2", "BeginRow 0", "Name A 0 8 14", "Name B 1 8 14", "EndRow 0",
-      "BeginRow 1",    "Real 1 1 0", "Empty 1 1",     "EndRow 1",
-      "BeginRow 2",    "NA 2 0",     "Real 5 2 1",    "EndRow 2",
+      "BeginFile 4 3", "BeginRow 0", "Name A 0 8 14", "Name E 1 8 14", "Name B 2 8 14", "EndRow 0",
+      "BeginRow 1",    "Real 1 1 0", "NA 1 1",        "NA 1 2",        "EndRow 1",
+      "BeginRow 2",    "NA 2 0",     "NA 2 1",        "Real 5 2 2",    "EndRow 2",
+      "BeginRow 3",    "Real 3 3 0", "NA 3 1",        "NA 3 2",        "EndRow 3",
       "EndFile",       "Close",
   };
   EXPECT_EQ(Copy(source), expected);
+  // In rows, a series without values is its name alone; the date row
+  // follows the first series that has values.
+  source.options.organization = kCopyRows;
+  source.options.withDates = 1;
+  const Calls rows = {
+      "BeginFile 4 4", "BeginRow 0",  "Empty 0 0",  "Date 1990:01 0 1", "Date 1991:01 0 2", "Date 1992:01 0 3",
+      "EndRow 0",      "BeginRow 1",  "Label A 1 0", "Real 1 1 1",      "NA 1 2",           "Real 3 1 3",
+      "EndRow 1",      "BeginRow 2",  "Label E 2 0", "EndRow 2",
+      "BeginRow 3",    "Label B 3 0", "Real 5 3 1", "EndRow 3",
+      "EndFile",       "Close",
+  };
+  EXPECT_EQ(Copy(source), rows);
+}
+
+// In a CSV file every missing value is NA, and the series without values
+// is there.
+TEST_F(TableCopyTest, CsvWritesOneMissingFormAndEverySeries) {
+  VectorSource source({{"A", PeriodsPerYear(1, 1990, 1), {1, NAValue, 3}},
+                       {"E", PeriodsPerYear(1, 1990, 1), {}, false},
+                       {"B", PeriodsPerYear(1, 1991, 1), {5}}});
+  CaptureSink out;
+  CopyCSV writer;
+  writer.unit = &out;
+  writer.Copy(source);
+  EXPECT_EQ(out.All(), "\"A\",\"E\",\"B\"\n1.000000,NA,NA\nNA,NA,5.000000\n3.000000,NA,NA\n");
 }
 
 TEST_F(TableCopyTest, PeriodCountsThatDoNotDivideRaise1838InEitherOrder) {
@@ -92,7 +126,7 @@ TEST_F(TableCopyTest, NothingValidStillWritesTheFrameAndWarns510) {
   sink.lines.clear();
   const Calls calls = Copy(source);
   FlushOutputLine();
-  EXPECT_EQ(calls, (Calls{"BeginFile 1 0", "BeginRow 0", "EndRow 0", "EndFile", "Close"}));
+  EXPECT_EQ(calls, (Calls{"BeginFile 1 1", "BeginRow 0", "Name X 0 8 14", "EndRow 0", "EndFile", "Close"}));
   EXPECT_NE(sink.All().find("510"), std::string::npos) << sink.All();
 }
 
@@ -130,14 +164,17 @@ TEST_F(TableCopyTest, EveryTwoYearsMergedWithQuartersFallsOnTheFirstQuarters) {
   source.options.withDates = 1;
   Calls cells;
   for (const std::string& call : Copy(source))
-    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("Date", 0) == 0)
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("NA", 0) == 0 ||
+        call.rfind("Date", 0) == 0)
       cells.push_back(call);
+  // Quarters that are no entry of Y are empty; entries of Q after its end
+  // are its missing values.
   const Calls expected = {
       "Date 1990:01 1 0", "Real 100 1 1", "Real 1 1 2",   "Date 1990:02 2 0", "Empty 2 1", "Real 2 2 2",
       "Date 1990:03 3 0", "Empty 3 1",    "Real 3 3 2",   "Date 1990:04 4 0", "Empty 4 1", "Real 4 4 2",
-      "Date 1991:01 5 0", "Empty 5 1",    "Empty 5 2",    "Date 1991:02 6 0", "Empty 6 1", "Empty 6 2",
-      "Date 1991:03 7 0", "Empty 7 1",    "Empty 7 2",    "Date 1991:04 8 0", "Empty 8 1", "Empty 8 2",
-      "Date 1992:01 9 0", "Real 200 9 1", "Empty 9 2",
+      "Date 1991:01 5 0", "Empty 5 1",    "NA 5 2",       "Date 1991:02 6 0", "Empty 6 1", "NA 6 2",
+      "Date 1991:03 7 0", "Empty 7 1",    "NA 7 2",       "Date 1991:04 8 0", "Empty 8 1", "NA 8 2",
+      "Date 1992:01 9 0", "Real 200 9 1", "NA 9 2",
   };
   EXPECT_EQ(cells, expected);
 }
@@ -149,11 +186,12 @@ TEST_F(TableCopyTest, PanelDataRunsIndividualByIndividual) {
   VectorSource source({{"A", panel, {1, 2, 3, 4, 5, 6}}, {"B", panel, {10, 20, 30}}});
   Calls cells;
   for (const std::string& call : Copy(source))
-    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("BeginFile", 0) == 0)
+    if (call.rfind("Real", 0) == 0 || call.rfind("Empty", 0) == 0 || call.rfind("NA", 0) == 0 ||
+        call.rfind("BeginFile", 0) == 0)
       cells.push_back(call);
   const Calls expected = {
       "BeginFile 7 2", "Real 1 1 0", "Real 10 1 1", "Real 2 2 0", "Real 20 2 1", "Real 3 3 0", "Real 30 3 1",
-      "Real 4 4 0",    "Empty 4 1",  "Real 5 5 0",  "Empty 5 1",  "Real 6 6 0",  "Empty 6 1",
+      "Real 4 4 0",    "NA 4 1",     "Real 5 5 0",  "NA 5 1",     "Real 6 6 0",  "NA 6 1",
   };
   EXPECT_EQ(cells, expected);
 }

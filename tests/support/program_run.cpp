@@ -1,6 +1,10 @@
 #include "tests/support/program_run.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +28,22 @@ ProgramResult ProgramFolder::Run(const std::string& text, const std::string& nam
   result.output = ReadFile(d + "/" + name.substr(0, dot) + ".out");
   result.errors = ReadFile(d + "/stderr.txt");
   return result;
+}
+
+int StartProgram(const ProgramFolder& folder, const std::string& program, unsigned long long fileBytes) {
+  const std::string zolt = BuildDir() + "/zoltv9_pro";
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (chdir(folder.path().c_str()) != 0) _exit(127);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const int quiet = open("/dev/null", O_WRONLY);
+  if (quiet >= 0) dup2(quiet, 2);
+  signal(SIGXFSZ, SIG_DFL);
+  const rlimit limit{static_cast<rlim_t>(fileBytes), static_cast<rlim_t>(fileBytes)};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  execl(zolt.c_str(), zolt.c_str(), "-RUN", program.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
 }
 
 std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags) {

@@ -33,6 +33,12 @@ class ProgramFolder {
   long memoryLimit_ = 0;
 };
 
+// Starts zoltv9_pro in batch mode on `program` in the folder as a process
+// of its own, as a shell would (SIGXFSZ ending the process unless the
+// program ignores it), with its standard error discarded and its files
+// limited to `fileBytes` (ulimit -f). The child's id, or -1.
+int StartProgram(const ProgramFolder& folder, const std::string& program, unsigned long long fileBytes);
+
 // Numbers printed on the output lines that start with `tag` (after leading
 // blanks), in order: a program prints `DISPLAY "tag" x y` and the test
 // reads x and y back. "NA" reads as a NaN.

@@ -6,11 +6,9 @@
 // at moments of a SAVE, or stopped by a file-size limit, leave the same.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -285,20 +283,7 @@ std::chrono::microseconds RunEdit(const testsupport::ProgramFolder& folder, cons
                                   rlim_t fileBytes = RLIM_INFINITY) {
   using Clock = std::chrono::steady_clock;
   std::filesystem::remove(folder.path() + "/edit.out");
-  const std::string program = testsupport::BuildDir() + "/zoltv9_pro";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.path().c_str()) != 0) _exit(127);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, 2);
-    const rlimit limit{fileBytes, fileBytes};
-    signal(SIGXFSZ, SIG_IGN);
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    execl(program.c_str(), program.c_str(), "-RUN", "edit.zpf", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = testsupport::StartProgram(folder, "edit.zpf", fileBytes);
   EXPECT_GT(child, 0);
   if (child <= 0) return {};
   // Batch output is written through after each statement.

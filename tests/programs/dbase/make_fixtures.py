@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A dBase III table written by python3-dbf (Debian's python3-dbf): run
 from this folder to rebuild it. version30.dbf is the same table with the
-version byte 0x30, which the reader refuses."""
+version byte 0x30, which the reader refuses; bad_number.dbf the same table
+with the second PRICE made "12 units", which is no number."""
 import datetime
 
 import dbf
@@ -20,3 +21,10 @@ table.close()
 data = bytearray(open('prices.dbf', 'rb').read())
 data[0] = 0x30
 open('version30.dbf', 'wb').write(bytes(data))
+
+header_length = data[8] | data[9] << 8
+record_length = data[10] | data[11] << 8
+data[0] = 0x03
+price = header_length + record_length + 1 + 8  # the flag and DAY come first
+data[price:price + 14] = b'12 units'.rjust(14)
+open('bad_number.dbf', 'wb').write(bytes(data))

@@ -1,0 +1,119 @@
+// COPY writes its file beside the one it replaces and renames it over only
+// once the file is whole: a write that fails, in any format, on a full disk
+// or past a file-size limit, is error 1811 and leaves the old file byte for
+// byte, with nothing left beside it.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/io/durable_file.h"
+#include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/data_families.h"
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+#include "tests/support/series_language_fixture.h"
+
+namespace {
+
+struct Format {
+  const char* keyword;
+  const char* file;
+};
+const Format kFormats[] = {{"CDF", "out.csv"}, {"PRN", "out.prn"},   {"TSD", "out.tsd"},  {"DIF", "out.dif"},
+                           {"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"},  {"DBF", "out.dbf"},
+                           {"ZOL", "out.zol"}, {"FREE", "out.txt"},  {"BIN", "out.bin"},  {"POR", "out.por"},
+                           {"HTML", "out.html"}};
+
+std::string OldFile() { return "the old file\n" + std::string(300, 'x'); }
+
+// Two series of `entries` values with many digits (a workbook does not
+// compress them much), copied to the file of the unit COPY.
+std::string CopyProgram(const Format& f, int entries) {
+  return "ALLOCATE " + std::to_string(entries) + "\nSET x = 1.0/T + T\nSET y = T*T/7.0\nCOPY(FORMAT=" + f.keyword +
+         ",ORG=COL) * * x y\n";
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the program in a process of its own whose files may not grow past
+// `bytes`; the exit status, or -1 when a signal (SIGXFSZ) ended it.
+int RunLimited(const testsupport::ProgramFolder& folder, const std::string& program, rlim_t bytes) {
+  const pid_t child = testsupport::StartProgram(folder, program, bytes);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CopyReplacesFile, PastAFileSizeLimitEveryFormatIs1811AndKeepsTheOldFile) {
+  for (const Format& f : kFormats) {
+    testsupport::ProgramFolder folder;
+    folder.Write(f.file, OldFile());
+    folder.Write("copy.zpf", "OPEN COPY " + std::string(f.file) + "\n" + CopyProgram(f, 20000) + "DISPLAY \"copied\"\n");
+    // Not killed by the limit: the program reports the failed write.
+    EXPECT_EQ(RunLimited(folder, "copy.zpf", 64 * 1024), 1) << f.keyword;
+    const std::string output = folder.Read("copy.out");
+    EXPECT_NE(output.find("## 1811 "), std::string::npos) << f.keyword << "\n" << output;
+    EXPECT_EQ(output.find("\ncopied\n"), std::string::npos) << f.keyword;
+    EXPECT_TRUE(folder.Read(f.file) == OldFile()) << f.keyword;
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"copy.out", "copy.zpf", f.file})) << f.keyword;
+  }
+}
+
+class CopyOnAFullDisk : public WithSeriesLanguage<InterpreterTest>, public ::testing::WithParamInterface<Format> {
+ protected:
+  void SetUp() override {
+    WithSeriesLanguage::SetUp();
+    RegisterDataFamilies();
+  }
+  void TearDown() override {
+    FileFaults() = FileFaultPlan();
+    WithSeriesLanguage::TearDown();
+  }
+  // Runs the COPY to `path`, leaving the unit closed.
+  std::string Copy(const Format& f, const std::string& path) {
+    UNIT* unit = UnitTable::FindUnit("COPY", UnitTable::kCreate);
+    unit->SetFileName(path);
+    sink.lines.clear();
+    const std::string output = RunProgram(CopyProgram(f, 50));
+    unit->Close();
+    return output;
+  }
+};
+
+// The disk fills at the last moment, as the new file is synced before it
+// takes the old one's place; with room, the same COPY replaces the file.
+TEST_P(CopyOnAFullDisk, Is1811AndKeepsTheOldFileThenReplacesItWithRoom) {
+  const Format& f = GetParam();
+  const std::string folder = dir.path() + "/files";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + f.file;
+  dir.Write(std::string("files/") + f.file, OldFile());
+  FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+  const std::string failed = Copy(f, path);
+  FileFaults() = FileFaultPlan();
+  EXPECT_NE(failed.find("## 1811 "), std::string::npos) << failed;
+  EXPECT_TRUE(testsupport::ReadFile(path) == OldFile());
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{f.file});
+
+  const std::string copied = Copy(f, path);
+  EXPECT_EQ(copied.find("## "), std::string::npos) << copied;
+  EXPECT_FALSE(testsupport::ReadFile(path) == OldFile());
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{f.file});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
+
+}  // namespace

@@ -1,0 +1,32 @@
+#!/usr/bin/python3
+"""Writes the MAT files of these programs with scipy.io.savemat: each holds
+first a variable that is no numeric matrix (logical, sparse, text, a cell
+array, a structure), then the numeric column x; complex.mat holds a complex
+column z. Each file is read back by scipy.io.loadmat.
+Run from this folder: /usr/bin/python3 make_fixtures.py
+"""
+from collections import OrderedDict
+
+import numpy as np
+import scipy.io
+import scipy.sparse
+
+x = np.array([[1.5], [2.5], [3.5]])
+firsts = OrderedDict([
+    ("logical", np.array([[True], [False], [True]])),
+    ("sparse", scipy.sparse.csc_matrix(np.array([[1.0, 0.0], [0.0, 2.0]]))),
+    ("char", np.array(["abc"])),
+    ("cell", np.array([[np.array([1.0]), "text"]], dtype=object)),
+    ("struct", {"a": 1.0, "b": np.array([1, 2])}),
+])
+for kind, first in firsts.items():
+    for compressed, suffix in ((False, ""), (True, "_z")):
+        name = f"{kind}_first{suffix}.mat"
+        scipy.io.savemat(name, OrderedDict([("first", first), ("x", x)]), do_compression=compressed)
+        assert np.array_equal(scipy.io.loadmat(name)["x"], x), name
+
+z = np.array([[1 + 2j], [3 - 1j]])
+scipy.io.savemat("complex.mat", {"z": z})
+assert np.array_equal(scipy.io.loadmat("complex.mat")["z"], z)
+scipy.io.savemat("complex4.mat", {"z": z}, format="4")
+assert np.array_equal(scipy.io.loadmat("complex4.mat")["z"], z)
