@@ -1,5 +1,6 @@
 #include "tests/support/program_run.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -24,6 +25,12 @@ ProgramResult ProgramFolder::Run(const std::string& text, const std::string& nam
   result.output = ReadFile(d + "/" + name.substr(0, dot) + ".out");
   result.errors = ReadFile(d + "/stderr.txt");
   return result;
+}
+
+long ChildrenPeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss / 1024;
 }
 
 std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags) {
