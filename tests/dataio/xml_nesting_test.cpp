@@ -23,19 +23,25 @@ TEST(XmlNesting, CountsOpenElementsOnly) {
     int most;
     bool within;
   } cases[] = {
-      {"<a><b><c/></b></a>", 2, true},
-      {"<a><b><c/></b></a>", 1, false},
+      {"<a><b><c/></b></a>", 3, true},
+      {"<a><b><c/></b></a>", 2, false},
       {"<a><b><c></c></b></a>", 2, false},
-      {"<a>" + Repeat("<b/>", 1000) + "</a>", 1, true},
+      {"<a>" + Repeat("<b/>", 1000) + "</a>", 2, true},
       {"<a>" + Repeat("<b></b>", 1000) + "</a>", 2, true},
       // Comments, CDATA, declarations and quoted values open nothing.
       {"<?xml version=\"1.0\"?><!DOCTYPE x><a><!-- <b><c> --><![CDATA[<b><c>]]></a>", 1, true},
-      {"<a x=\"/>\" y='>'><b/></a>", 1, true},
+      {"<a x=\"/>\" y='>'><b/></a>", 2, true},
+      // What the parser takes for no element opens nothing, unclosed quote or not.
+      {"<a>" + Repeat("<\"><1><>", 300) + "<b/></a>", 2, true},
+      {"<a><\">" + Repeat("<b>", 300), 256, false},
       // A quote-hidden "/>" closes nothing; a text cut inside a tag still opens it.
       {"<a x=\"/>\"><b x=\"/>\">", 1, false},
       {"<a><b", 1, false},
       // Unbalanced end tags do not let a later run count from below zero.
       {"</a></a></a><a><b></b></a>", 1, false},
+      // A UTF-8 lead byte takes the '<' after it into its character: what
+      // follows is no comment, and the elements in it count.
+      {"<a>\xD1<!-- " + Repeat("<b>", 300) + " -->", 256, false},
       {Repeat("<a>", 100000), 256, false},
       {Repeat("<a x='1'>", 256) + Repeat("</a>", 256), 256, true},
   };
