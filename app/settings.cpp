@@ -46,6 +46,7 @@ const SettingRow kSettingRows[] = {
     {"LIBHAVER", &ProgramSettings::libHaver},
     {"LIBCRSP", &ProgramSettings::libCrsp},
     {"URLOECD", &ProgramSettings::urlOecd},
+    {"URLTIMEOUT", &ProgramSettings::urlTimeout},
 };
 
 std::string Trim(const std::string& text) {

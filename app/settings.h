@@ -40,6 +40,7 @@ struct ProgramSettings {
   std::string libHaver = "libdlxapi.so";  // dlopen's own search unless a path
   std::string libCrsp = "libcrsp.so";
   std::string urlOecd = "https://stats.oecd.org";  // the OECD SDMX-JSON service's base address
+  int urlTimeout = 120;  // seconds one web page's transfer may take in all
 
   std::vector<std::string> searchPath;  // procedure folders, in order
 };

@@ -106,7 +106,8 @@ int RunProgram(const std::vector<std::string>& words) {
   ReadSettings(SettingsFilePath());
   SetCitibaseFolder(Settings().citibase);
   CurrentVendorSettings() = {Settings().libFame, Settings().libHaver, Settings().libCrsp, Settings().haver};
-  CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred, Settings().urlOecd, Settings().oecdDirectory};
+  CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred, Settings().urlOecd, Settings().oecdDirectory,
+                                 Settings().urlTimeout};
   InstallUrlOpener();
   BuildUnitTable();
   InstallInterpreter();

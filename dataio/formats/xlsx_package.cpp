@@ -1,15 +1,22 @@
 #include "dataio/formats/xlsx_package.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "core/io/unit_device.h"
 #include "core/messages/errors.h"
+#include "dataio/xml_nesting.h"
 
 namespace {
 
 // No member of a workbook this reader takes is larger.
-constexpr std::uint64_t kMostMemberBytes = std::uint64_t{1} << 31;
+constexpr std::uint64_t kMostMemberBytes = std::uint64_t{1} << 30;
+// Spreadsheet programs' worksheets inflate to 12 to 20 times their
+// compressed size; deflate can reach 1,000. Members below kFreeBytes may
+// inflate as they like.
+constexpr std::uint64_t kMostInflation = 100;
+constexpr std::uint64_t kFreeBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kChunk = 1 << 16;
 
 // minizip's file functions over the unit's device; the device itself is
@@ -79,12 +86,13 @@ bool XlsxPackage::OpenMember(const std::string& name, bool ignoreCase) {
   if (unzLocateFile(zip_, name.c_str(), ignoreCase ? 2 : 1) != UNZ_OK) return false;
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) RaiseDamagedXLSX();
-  if (info.uncompressed_size > kMostMemberBytes) RaiseDamagedXLSX();
+  if (info.compressed_size > kMostMemberBytes) RaiseDamagedXLSX();
+  limit_ = std::min(kMostMemberBytes, std::max<std::uint64_t>(kFreeBytes, info.compressed_size * kMostInflation));
+  if (info.uncompressed_size > limit_) RaiseDamagedXLSX();
   if (unzOpenCurrentFile(zip_) != UNZ_OK) RaiseDamagedXLSX();
   memberOpen_ = true;
   memberEnded_ = false;
   delivered_ = 0;
-  compressed_ = info.compressed_size;
   declared_ = info.uncompressed_size;
   return true;
 }
@@ -95,7 +103,8 @@ std::size_t XlsxPackage::Read(char* buffer, std::size_t n) {
   const int got = unzReadCurrentFile(zip_, buffer, ask);
   if (got < 0) RaiseDamagedXLSX();
   delivered_ += static_cast<std::uint64_t>(got);
-  if (delivered_ > kMostMemberBytes) RaiseDamagedXLSX();
+  // The declared size may lie: what comes is counted.
+  if (delivered_ > limit_) RaiseDamagedXLSX();
   if (got == 0) {
     // The whole member came: its CRC is checked now.
     memberEnded_ = true;
@@ -106,13 +115,14 @@ std::size_t XlsxPackage::Read(char* buffer, std::size_t n) {
   return static_cast<std::size_t>(got);
 }
 
-std::string XlsxPackage::ReadRest() {
+std::string XlsxPackage::ReadRest(std::size_t most) {
   std::string text;
   char chunk[kChunk];
   for (;;) {
     const std::size_t got = Read(chunk, sizeof chunk);
     if (got == 0) break;
     text.append(chunk, got);
+    if (text.size() > most) RaiseDamagedXLSX();
   }
   return text;
 }
@@ -125,7 +135,8 @@ void XlsxPackage::CloseMember() {
 bool TiXmlZipDocument::LoadCurrentEntry() {
   Clear();
   ClearError();
-  std::string text = package_.ReadRest();
+  std::string text = package_.ReadRest(kMostWholePartBytes);
+  if (!XmlNestingWithin(text)) RaiseDamagedXLSX();
   Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !Error();
 }

@@ -16,6 +16,7 @@
 #include "dataio/formats/xlsx_package.h"
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
+#include "dataio/xml_nesting.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ constexpr std::size_t kTextCharacters = 250;
 constexpr std::size_t kTextBytes = kSharedTextBytes - 3;
 // Names, Ids and Targets are cut to this length.
 constexpr std::size_t kMostName = 255;
-// One row element, or the worksheet's head before its first row, is held
-// whole while it is parsed; no sound sheet comes near this.
-constexpr std::size_t kMostElementBytes = std::size_t{256} << 20;
+// One row element or string item, or the worksheet's head before its
+// first row, is held whole while it is parsed; no sound sheet comes near
+// this.
+constexpr std::size_t kMostElementBytes = std::size_t{64} << 20;
 constexpr std::size_t kReadBlock = std::size_t{1} << 18;
 // The fewest bytes a row element with a cell takes ("<row><c><v>0</v></c></row>").
 constexpr std::uint64_t kLeastRowBytes = 24;
@@ -50,15 +52,16 @@ const char* FirstText(const TiXmlElement* e) {
   return child && child->ToText() ? child->Value() : "";
 }
 
-// A string item (si, or a cell's is): its t text, else the t texts of its
-// runs (rich text) one after another.
+// A string item (si, or a cell's is): its t text and the t texts of its
+// runs (rich text), one after another as written; phonetic runs (rPh) are
+// no part of the text.
 std::string StringItem(TiXmlElement* item, const std::string& prefix) {
-  if (TiXmlElement* t = ChildElement(item, "t", prefix)) return FirstText(t);
+  const std::string t = prefix + "t", run = prefix + "r";
   std::string text;
-  const std::string runName = item->FirstChildElement("r") ? "r" : prefix + "r";
-  for (TiXmlElement* run = item->FirstChildElement(runName.c_str()); run; run = run->NextSiblingElement(runName.c_str())) {
-    text += FirstText(ChildElement(run, "t", prefix));
-    if (text.size() > kTextBytes * 4) break;
+  for (TiXmlElement* e = item->FirstChildElement(); e && text.size() <= kTextBytes * 4; e = e->NextSiblingElement()) {
+    const std::string& name = e->ValueStr();
+    if (name == "t" || name == t) text += FirstText(e);
+    else if (name == "r" || name == run) text += FirstText(ChildElement(e, "t", prefix));
   }
   return text;
 }
@@ -84,9 +87,9 @@ bool CellPosition(const char* r, int& row, int& column) {
   return true;
 }
 
-// Places a cell text in the shared text buffer, cut between UTF-8
-// characters.
-void PlaceText(const char* text, std::size_t length) {
+// How much of a cell text is kept: at most kTextCharacters characters
+// and kTextBytes bytes, cut between UTF-8 characters.
+std::size_t KeptLength(const char* text, std::size_t length) {
   std::size_t end = 0, characters = 0;
   while (end < length && characters < kTextCharacters) {
     std::size_t next = end + 1;
@@ -95,7 +98,12 @@ void PlaceText(const char* text, std::size_t length) {
     end = next;
     ++characters;
   }
-  SetSharedText(std::string_view(text, end));
+  return end;
+}
+
+// Places a cell text in the shared text buffer, cut as it is kept.
+void PlaceText(const char* text, std::size_t length) {
+  SetSharedText(std::string_view(text, KeptLength(text, length)));
 }
 
 // Where the element named `name` (prefix included) next starts in
@@ -113,19 +121,43 @@ std::size_t FindElement(const std::string& text, std::size_t from, const std::st
 
 }  // namespace
 
+// The shared strings one after another in one text: a part of millions of
+// short strings takes a few bytes for each, not a string object.
+class SharedStringTable {
+ public:
+  void Clear() {
+    text_.clear();
+    ends_.clear();
+  }
+  void Add(const std::string& s) {
+    text_ += s;
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+  }
+  std::size_t Size() const { return ends_.size(); }
+  std::string_view Get(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> ends_;  // the part inflates to less than 4 GiB
+};
+
 struct DataXLSX::CONTENT {
   XlsxPackage package;
-  std::vector<std::string> sharedStrings;
+  SharedStringTable sharedStrings;
   std::unordered_map<std::string, std::string> numberFormats;  // numFmtId -> date pattern
   std::vector<std::string> cellFormats;                        // per xf of cellXfs
   bool system1904 = false;
   std::vector<std::string> members;  // package member of each listed sheet
   std::string prefix;                // of the worksheet's elements
-  // The worksheet text read but not yet parsed, from `at` on.
+  // The text of the member being streamed read but not yet parsed, from
+  // `at` on.
   std::string pending;
   std::size_t at = 0;
   bool memberEnded = false;
-  std::unique_ptr<TiXmlDocument> row;  // the row element being delivered
+  std::unique_ptr<TiXmlDocument> element;  // the element streamed last: the row being delivered
   TiXmlElement* cell = nullptr;
   std::string cellName;  // "c" with the worksheet's prefix
   int rowNumber = -1;    // 0-based, of the current row
@@ -139,22 +171,32 @@ DataXLSX::~DataXLSX() = default;
 int DataXLSX::ExpectedRows() { return content_->expectedRows; }
 
 std::string XlsxDatePattern(const char* formatCode) {
-  const std::string letters = FormatCodeLetters(formatCode ? formatCode : "");
-  if (letters.find('y') == std::string::npos) return {};
-  return letters.find('d') != std::string::npos ? "y:m:d" : "y:m";
+  // Writers spell the letters in either case: pandas writes YYYY-MM-DD.
+  bool year = false, day = false;
+  for (const char c : FormatCodeLetters(formatCode ? formatCode : "")) {
+    year = year || c == 'y' || c == 'Y';
+    day = day || c == 'd' || c == 'D';
+  }
+  if (!year) return {};
+  return day ? "y:m:d" : "y:m";
 }
 
-void DataXLSX::ReadSharedStrings(TiXmlZipDocument& document) {
+void DataXLSX::ReadSharedStrings() {
   CONTENT& c = *content_;
   if (!c.package.OpenMember("xl/sharedStrings.xml", false)) return;
-  // A part that is there but does not parse would lose texts unsaid.
-  if (!document.LoadCurrentEntry()) RaiseDamagedXLSX();
+  // Streamed an item at a time, as the worksheet is. A part that is there
+  // but is no string table would lose texts unsaid.
+  StartStream();
   std::string prefix;
-  TiXmlElement* sst = RootElement(document, "sst", prefix);
-  if (!sst) return;
-  const std::string siName = sst->FirstChildElement("si") ? "si" : prefix + "si";
-  for (TiXmlElement* si = sst->FirstChildElement(siName.c_str()); si; si = si->NextSiblingElement(siName.c_str()))
-    c.sharedStrings.push_back(StringItem(si, prefix));
+  if (!ReadRoot("sst", prefix)) RaiseDamagedXLSX();
+  const std::string item = prefix + "si";
+  while (NextElement(item)) {
+    // Only what a cell keeps is stored.
+    std::string text = StringItem(c.element->RootElement(), prefix);
+    text.resize(KeptLength(text.data(), text.size()));
+    c.sharedStrings.Add(text);
+  }
+  c.element.reset();
 }
 
 void DataXLSX::ReadStyles(TiXmlZipDocument& document) {
@@ -247,7 +289,7 @@ int DataXLSX::Open() {
   if (!device) return 0;
   Close();
   if (!c.package.Open(*device)) return 0;
-  c.sharedStrings.clear();
+  c.sharedStrings.Clear();
   c.numberFormats.clear();
   c.cellFormats.clear();
   c.members.clear();
@@ -259,7 +301,7 @@ int DataXLSX::Open() {
   // Texts keep their spaces as written.
   TiXmlBase::SetCondenseWhiteSpace(false);
   TiXmlZipDocument document(c.package);
-  ReadSharedStrings(document);
+  ReadSharedStrings();
   ReadStyles(document);
   if (!ReadWorkbook(document)) {
     Close();
@@ -303,12 +345,19 @@ bool DataXLSX::ReadMore() {
   return got > 0;
 }
 
-bool DataXLSX::ReadSheetHead() {
+void DataXLSX::StartStream() {
   CONTENT& c = *content_;
-  // The root element names the prefix of all others.
-  // Each search goes on from where the last one stopped, so a long head
-  // is scanned once.
-  std::size_t rootAt = std::string::npos, nameEnd = std::string::npos, from = 0;
+  c.pending.clear();
+  c.at = 0;
+  c.memberEnded = false;
+  c.element.reset();
+}
+
+bool DataXLSX::ReadRoot(const char* name, std::string& prefix) {
+  CONTENT& c = *content_;
+  // Each search goes on from where the last one stopped, so a long
+  // prologue is scanned once.
+  std::size_t rootAt = std::string::npos, nameEnd = std::string::npos, from = c.at;
   for (;;) {
     std::size_t at = c.pending.find('<', from);
     while (at != std::string::npos && at + 1 < c.pending.size() &&
@@ -327,15 +376,21 @@ bool DataXLSX::ReadSheetHead() {
   }
   if (rootAt == std::string::npos) return false;
   const std::string root = c.pending.substr(rootAt + 1, nameEnd - rootAt - 1);
-  const std::size_t found = root.find("worksheet");
+  const std::size_t found = root.find(name);
   if (found == std::string::npos) return false;
-  c.prefix = root.substr(0, std::min(found, kMostName));
+  prefix = root.substr(0, std::min(found, kMostName));
+  return true;
+}
+
+bool DataXLSX::ReadSheetHead() {
+  CONTENT& c = *content_;
+  // The root element names the prefix of all others.
+  if (!ReadRoot("worksheet", c.prefix)) return false;
   c.cellName = c.prefix + "c";
 
   // The head reaches to the first row (or the member's end).
   const std::string rowName = c.prefix + "row";
-  std::size_t firstRow;
-  from = 0;
+  std::size_t firstRow, from = 0;
   while ((firstRow = FindElement(c.pending, from, rowName)) == std::string::npos ||
          firstRow + rowName.size() + 1 >= c.pending.size()) {
     const std::size_t tail = std::min(c.pending.size(), rowName.size() + 1);
@@ -360,8 +415,7 @@ bool DataXLSX::ReadSheetHead() {
         lastRow = firstRowAt;
         if (colon && !CellPosition(colon + 1, lastRow, lastColumn)) lastRow = firstRowAt;
         // Only a hint for sizing: never more rows than the member can hold.
-        const std::uint64_t bytes = std::min<std::uint64_t>(c.package.DeclaredSize(),
-                                                            c.package.CompressedSize() * 1100 + (1 << 20));
+        const std::uint64_t bytes = std::min(c.package.DeclaredSize(), c.package.InflationLimit());
         const std::uint64_t most = bytes / kLeastRowBytes;
         const long long rows = static_cast<long long>(lastRow) - firstRowAt + 1;
         c.expectedRows = static_cast<int>(std::clamp<long long>(rows, 0, static_cast<long long>(most)));
@@ -380,10 +434,7 @@ int DataXLSX::SelectSheet(int index) {
     return 0;
   }
   ProgressTextHook("Parsing XML");
-  c.pending.clear();
-  c.at = 0;
-  c.memberEnded = false;
-  c.row.reset();
+  StartStream();
   c.cell = nullptr;
   c.rowNumber = -1;
   c.nextColumn = 0;
@@ -391,64 +442,72 @@ int DataXLSX::SelectSheet(int index) {
   return ReadSheetHead() ? 1 : 0;
 }
 
+bool DataXLSX::NextElement(const std::string& name) {
+  CONTENT& c = *content_;
+  const std::string endName = "</" + name;
+  // The next element's start, read on until its name is seen whole; the
+  // last few characters are kept, as they may begin it.
+  std::size_t start = FindElement(c.pending, c.at, name);
+  while (start == std::string::npos || start + name.size() + 1 >= c.pending.size()) {
+    if (start == std::string::npos) {
+      const std::size_t tail = std::min(c.pending.size(), name.size() + 1);
+      c.at = std::max(c.at, c.pending.size() - tail);
+    } else {
+      c.at = start;
+    }
+    if (!ReadMore()) {
+      if (start == std::string::npos) return false;
+      break;
+    }
+    start = FindElement(c.pending, c.at, name);
+  }
+  c.at = start;
+  // Its end: the start tag closed by "/>", or the end tag. Positions are
+  // kept from the element's start (ReadMore drops the text before it), and
+  // each search goes on from where the last one stopped.
+  std::size_t end = std::string::npos, tagEnd = std::string::npos, scan = 0;
+  for (;;) {
+    const std::size_t size = c.pending.size() - c.at;
+    if (tagEnd == std::string::npos) {
+      const std::size_t found = c.pending.find('>', c.at + scan);
+      if (found != std::string::npos) tagEnd = found - c.at;
+      scan = found != std::string::npos ? tagEnd : size;
+    }
+    if (tagEnd != std::string::npos) {
+      if (c.pending[c.at + tagEnd - 1] == '/') {
+        end = c.at + tagEnd + 1;
+        break;
+      }
+      const std::size_t closing = c.pending.find(endName, c.at + scan);
+      const std::size_t gt = closing == std::string::npos ? closing : c.pending.find('>', closing);
+      if (gt != std::string::npos) {
+        end = gt + 1;
+        break;
+      }
+      if (closing != std::string::npos) scan = closing - c.at;
+      else if (size > endName.size()) scan = std::max(scan, size - endName.size());
+    }
+    if (!ReadMore()) RaiseDamagedXLSX();  // an element cut off
+  }
+  if (!XmlNestingWithin(std::string_view(c.pending).substr(c.at, end - c.at))) RaiseDamagedXLSX();
+  // Parsed in place, the element ended for the moment.
+  auto document = std::make_unique<TiXmlDocument>();
+  const char saved = end < c.pending.size() ? c.pending[end] : '\0';
+  if (end < c.pending.size()) c.pending[end] = '\0';
+  document->Parse(c.pending.data() + c.at, nullptr, TIXML_ENCODING_UTF8);
+  if (end < c.pending.size()) c.pending[end] = saved;
+  c.at = end;
+  if (document->Error() || !document->RootElement()) RaiseDamagedXLSX();
+  c.element = std::move(document);
+  return true;
+}
+
 bool DataXLSX::NextRow() {
   CONTENT& c = *content_;
   const std::string rowName = c.prefix + "row";
-  const std::string endName = "</" + rowName;
   for (;;) {
-    // The next row's start, read on until its name is seen whole; the
-    // last few characters are kept, as they may begin it.
-    std::size_t start = FindElement(c.pending, c.at, rowName);
-    while (start == std::string::npos || start + rowName.size() + 1 >= c.pending.size()) {
-      if (start == std::string::npos) {
-        const std::size_t tail = std::min(c.pending.size(), rowName.size() + 1);
-        c.at = std::max(c.at, c.pending.size() - tail);
-      } else {
-        c.at = start;
-      }
-      if (!ReadMore()) {
-        if (start == std::string::npos) return false;
-        break;
-      }
-      start = FindElement(c.pending, c.at, rowName);
-    }
-    c.at = start;
-    // Its end: the start tag closed by "/>", or the end tag. Positions are
-    // kept from the row's start (ReadMore drops the text before it), and
-    // each search goes on from where the last one stopped.
-    std::size_t end = std::string::npos, tagEnd = std::string::npos, scan = 0;
-    for (;;) {
-      const std::size_t size = c.pending.size() - c.at;
-      if (tagEnd == std::string::npos) {
-        const std::size_t found = c.pending.find('>', c.at + scan);
-        if (found != std::string::npos) tagEnd = found - c.at;
-        scan = found != std::string::npos ? tagEnd : size;
-      }
-      if (tagEnd != std::string::npos) {
-        if (c.pending[c.at + tagEnd - 1] == '/') {
-          end = c.at + tagEnd + 1;
-          break;
-        }
-        const std::size_t closing = c.pending.find(endName, c.at + scan);
-        const std::size_t gt = closing == std::string::npos ? closing : c.pending.find('>', closing);
-        if (gt != std::string::npos) {
-          end = gt + 1;
-          break;
-        }
-        if (closing != std::string::npos) scan = closing - c.at;
-        else if (size > endName.size()) scan = std::max(scan, size - endName.size());
-      }
-      if (!ReadMore()) RaiseDamagedXLSX();  // a row element cut off
-    }
-    // Parsed in place, the element ended for the moment.
-    auto document = std::make_unique<TiXmlDocument>();
-    const char saved = end < c.pending.size() ? c.pending[end] : '\0';
-    if (end < c.pending.size()) c.pending[end] = '\0';
-    document->Parse(c.pending.data() + c.at, nullptr, TIXML_ENCODING_UTF8);
-    if (end < c.pending.size()) c.pending[end] = saved;
-    c.at = end;
-    TiXmlElement* row = document->RootElement();
-    if (document->Error() || !row) RaiseDamagedXLSX();
+    if (!NextElement(rowName)) return false;
+    TiXmlElement* row = c.element->RootElement();
     int number = c.rowNumber + 1;
     if (const char* r = row->Attribute("r")) {
       const long long n = std::atoll(r);
@@ -460,7 +519,6 @@ bool DataXLSX::NextRow() {
     c.nextColumn = 0;
     c.cell = row->FirstChildElement(c.cellName.c_str());
     if (!c.cell && !c.prefix.empty()) c.cell = row->FirstChildElement("c");
-    c.row = std::move(document);
     if (c.cell) return true;
   }
 }
@@ -492,8 +550,8 @@ int DataXLSX::DeliverCell(TiXmlElement& cell, int& row, int& column) {
     char* end = nullptr;
     const char* index = FirstText(v);
     const unsigned long long i = std::strtoull(index, &end, 10);
-    if (end == index || i >= c.sharedStrings.size()) RaiseDamagedXLSX();
-    const std::string& s = c.sharedStrings[i];
+    if (end == index || i >= c.sharedStrings.Size()) RaiseDamagedXLSX();
+    const std::string_view s = c.sharedStrings.Get(i);
     PlaceText(s.data(), s.size());
   } else {
     const char* number = FirstText(v);
@@ -546,7 +604,7 @@ void DataXLSX::Rewind() {
 
 void DataXLSX::Close() {
   CONTENT& c = *content_;
-  c.row.reset();
+  c.element.reset();
   c.cell = nullptr;
   c.pending.clear();
   c.pending.shrink_to_fit();

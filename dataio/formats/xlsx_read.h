@@ -13,9 +13,9 @@
 class TiXmlElement;
 class TiXmlZipDocument;
 
-// The date pattern of a number format code: "y:m:d" when it holds a
-// lower-case y and d outside square brackets, "y:m" for a y alone, else
-// empty (no date).
+// The date pattern of a number format code: "y:m:d" when it holds a y
+// and a d (either case) outside square brackets and quotes, "y:m" for a y
+// alone, else empty (no date).
 std::string XlsxDatePattern(const char* formatCode);
 
 class DataXLSX : public EWorkbookRead {
@@ -38,13 +38,21 @@ class DataXLSX : public EWorkbookRead {
   void Close() override;
 
  private:
-  void ReadSharedStrings(TiXmlZipDocument& document);
+  void ReadSharedStrings();
   void ReadStyles(TiXmlZipDocument& document);
   // Relationship Id -> Target.
   std::unordered_map<std::string, std::string> ReadRelationships(TiXmlZipDocument& document);
   int ReadWorkbook(TiXmlZipDocument& document);
-  // More worksheet text into `pending`; false at the member's end.
+  // Streaming a member just opened: from its start.
+  void StartStream();
+  // More of the member's text into `pending`; false at the member's end.
   bool ReadMore();
+  // Reads up to the member's root element, whose name must hold `name`;
+  // `prefix` gets the characters before it.
+  bool ReadRoot(const char* name, std::string& prefix);
+  // Parses the next element of that name (prefix included) into the
+  // content's element; false when the member holds no further one.
+  bool NextElement(const std::string& name);
   // Reads the worksheet up to its first row: the prefix and the dimension.
   bool ReadSheetHead();
   // Parses the next row element; false when there is none.

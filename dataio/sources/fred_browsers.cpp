@@ -4,6 +4,10 @@
 #include <cctype>
 #include <utility>
 
+#include <tinyxml.h>
+
+#include "core/app/framework_hooks.h"
+
 #include "core/text/na_value.h"
 #include "dataio/sources/fred_reply.h"
 #include "dataio/sources/url_page.h"
@@ -41,10 +45,25 @@ std::string FREDSeriesBrowser::ListURL() const {
   return FREDRequestAddress("/fred/" + kind_ + "/series", kind_ + "_id=" + FREDQueryValue(id_));
 }
 
+namespace {
+
+// The page as a reply with that root; a reply that is not one is shown as
+// a page that could not be opened.
+bool ParseShown(const URLPage& page, const std::string& url, const char* root, TiXmlDocument& reply) {
+  std::string reason;
+  if (ParseFREDReply(page, root, reply, reason)) return true;
+  AlertHook(("Can't Open Page " + AddressForMessages(url) + "\n" + reason).c_str());
+  return false;
+}
+
+}  // namespace
+
 int FREDSeriesBrowser::LoadSeriesList() {
   items_.clear();
   URLPage page;
-  if (!page.Open(ListURL(), 0)) return 0;
+  const std::string url = ListURL();
+  TiXmlDocument reply;
+  if (!page.Open(url, 0) || !ParseShown(page, url, "seriess", reply)) return 0;
   CalendarScheme calendar;
   calendar.scheme = kSchemeUndated;
   calendar.periods = 1;
@@ -52,27 +71,27 @@ int FREDSeriesBrowser::LoadSeriesList() {
   calendar.startPeriod = 1;
   calendar.startDay = 1;
   calendar.base = 1;
-  ForEachFREDLine(page, [&](const FREDReplyLine& line) {
-    if (!line.Holds("<series ")) return true;
+  for (const TiXmlElement* e : FREDChildren(*reply.RootElement(), "series")) {
     FREDSeriesLine series;
     // A series without dates has no entries to show.
-    if (!ReadFREDSeriesLine(line, series, calendar)) return true;
+    if (!ReadFREDSeries(*e, series, calendar)) continue;
     FREDSeriesItem item;
     item.name = series.id;
     item.title = series.title;
     item.calendar = calendar;
     item.count = series.count;
     items_.push_back(std::move(item));
-    return true;
-  });
+  }
   return 1;
 }
 
 int FREDSeriesBrowser::ReadSeriesValues(const FREDSeriesItem& item, double* values, int count) const {
   std::fill(values, values + std::max(0, count), NAValue);
   URLPage page;
-  if (!page.Open(FREDRequestAddress("/fred/series/observations", "series_id=" + FREDQueryValue(item.name)), 0))
-    return 0;
-  ReadFREDObservations(page, item.calendar, values, std::min(count, item.count));
+  const std::string url = FREDRequestAddress("/fred/series/observations", "series_id=" + FREDQueryValue(item.name));
+  TiXmlDocument reply;
+  if (!page.Open(url, 0) || !ParseShown(page, url, "observations", reply)) return 0;
+  for (const FREDObservation& o : ReadFREDObservations(*reply.RootElement(), item.calendar, std::min(count, item.count)))
+    values[o.entry - 1] = o.value;
   return 1;
 }

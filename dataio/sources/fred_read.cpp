@@ -1,8 +1,11 @@
 #include "dataio/sources/fred_read.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <tinyxml.h>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -52,24 +55,27 @@ int DataFRED::ReadHeader(SeriesHeader& header) {
   URLPage& page = content_->page;
   const std::string url = RequestAddress("/fred/series", name);
   if (!page.Open(url, 1)) {
-    // The service answers a series it does not know with an error status;
-    // any other failure says nothing about the series.
-    if (!page.RefusedByServer()) RaiseError(1803, AddressForMessages(url), ": " + page.FailureReason());
+    // The service answers a series it does not know with 400 (404 from a
+    // server without the path); any other failure, a server error or a
+    // rate limit among them, says nothing about the series.
+    const long status = page.ErrorStatus();
+    if (status != 400 && status != 404) RaiseError(1803, AddressForMessages(url), ": " + page.FailureReason());
+    ReportWarning(1830, name);
+    return 0;
+  }
+  TiXmlDocument reply;
+  std::string reason;
+  const bool parsed = ParseFREDReply(page, "seriess", reply, reason);
+  page.Clear();
+  if (!parsed) RaiseError(1803, AddressForMessages(url), ": " + reason);
+  const std::vector<const TiXmlElement*> described = FREDChildren(*reply.RootElement(), "series");
+  if (described.empty()) {
     ReportWarning(1830, name);
     return 0;
   }
   FREDSeriesLine series;
-  bool found = false;
-  ForEachFREDLine(page, [&](const FREDReplyLine& line) {
-    if (!line.Holds("<series ")) return true;
-    found = ReadFREDSeriesLine(line, series, fileDates);
-    return false;
-  });
-  page.Clear();
-  if (!found) {
-    ReportWarning(1830, name);
-    return 0;
-  }
+  if (!ReadFREDSeries(*described.front(), series, fileDates))
+    RaiseError(1803, AddressForMessages(url), ": the series' observation dates are not dates of the years 1 to 9999");
   if (!series.id.empty()) std::snprintf(header.name, sizeof header.name, "%s", series.id.c_str());
   std::snprintf(header.comments[0], sizeof header.comments[0], "%s", series.title.c_str());
   header.commentCount = 1;
@@ -79,13 +85,24 @@ int DataFRED::ReadHeader(SeriesHeader& header) {
 
 int DataFRED::LoadValues(SeriesHeader& header) {
   CONTENT& c = *content_;
-  c.values.assign(static_cast<std::size_t>(observations), NAValue);
+  c.values.clear();
   c.cursor = 0;
   const std::string url = RequestAddress("/fred/series/observations", header.name);
   // A series stored as all NA would pass a failed request off as data.
   if (!c.page.Open(url, 0)) RaiseError(1803, AddressForMessages(url), ": " + c.page.FailureReason());
-  ReadFREDObservations(c.page, fileDates, c.values.data(), observations);
+  TiXmlDocument reply;
+  std::string reason;
+  const bool parsed = ParseFREDReply(c.page, "observations", reply, reason);
   c.page.Clear();
+  if (!parsed) RaiseError(1803, AddressForMessages(url), ": " + reason);
+  const std::vector<FREDObservation> held = ReadFREDObservations(*reply.RootElement(), fileDates, observations);
+  // The description's end date is only what it says: the series ends at
+  // the last observation the reply holds, so a far end date costs nothing.
+  int last = 0;
+  for (const FREDObservation& o : held) last = std::max(last, o.entry);
+  observations = last;
+  c.values.assign(static_cast<std::size_t>(last), NAValue);
+  for (const FREDObservation& o : held) c.values[static_cast<std::size_t>(o.entry - 1)] = o.value;
   return 1;
 }
 

@@ -21,9 +21,11 @@ class DataFRED : public ESeriesRead {
   // The next name the target requests; 0 past the last.
   int NextSeries(SeriesHeader& header) override;
   // The description: 0 (warning 1830) when the service does not know the
-  // series; a transfer that breaks down is error 1803.
+  // series; a transfer that breaks down, an error status other than 400
+  // and 404, or a reply that is no series description is error 1803.
   int ReadHeader(SeriesHeader& header) override;
-  // The observations; a failed request is error 1803.
+  // The observations, up to the last one the reply holds; a failed
+  // request or a reply that is no observations document is error 1803.
   int LoadValues(SeriesHeader& header) override;
   int NextValue() override;
 

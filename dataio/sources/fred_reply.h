@@ -1,13 +1,19 @@
 #pragma once
 // What the FRED reader and the FRED browsers share: request addresses on
-// the service's base address, and the line-by-line reading of its XML
-// replies by element and attribute text.
+// the service's base address, and the reading of its XML replies. Series
+// descriptions and observations are parsed as whole documents, so a reply
+// cut short is refused; the browsers' lists are read line by line.
+// Element and attribute names are matched without regard to case.
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calendar/calendar_scheme.h"
 #include "dataio/sources/url_page.h"
+
+class TiXmlDocument;
+class TiXmlElement;
 
 // The base address of the settings followed by `path` and the query
 // `fields` (name=value pairs joined by "&", values already encoded) and
@@ -48,7 +54,17 @@ void ForEachFREDLine(const URLPage& page, F each) {
   }
 }
 
-// "year-month-day"; false when the text is not one.
+// The page parsed as an XML document whose root element is named `root`.
+// False, with the reason, for a page that is no whole document (one cut
+// short among them), nests deeper than the parser can take, or is the
+// service's error document or any other.
+bool ParseFREDReply(const URLPage& page, const char* root, TiXmlDocument& document, std::string& reason);
+
+// The children of `parent` named `name` (lower case), in order.
+std::vector<const TiXmlElement*> FREDChildren(const TiXmlElement& parent, const char* name);
+
+// "year-month-day" naming a day of the years 1 to 9999; false when the
+// text is not one.
 bool ParseFREDDate(const std::string& text, int& year, int& month, int& day);
 
 // The calendar a frequency letter names (A, Q, M, W, D, B); other letters
@@ -60,18 +76,24 @@ void SetFREDFrequency(char letter, CalendarScheme& calendar);
 // day-based ones; an undated calendar is left as it is.
 void SetFREDStart(int year, int month, int day, CalendarScheme& calendar);
 
-// What a "<series " line of a reply says of a series.
+// What a series element of a reply says of a series.
 struct FREDSeriesLine {
   std::string id, title;
   int count = 0;  // observations from the start date to the end date
 };
 
-// Reads the line's id, title and observation range; the calendar takes the
-// frequency (SetFREDFrequency) and the start date (SetFREDStart). False,
-// with the calendar untouched, when either date is missing.
-bool ReadFREDSeriesLine(const FREDReplyLine& line, FREDSeriesLine& series, CalendarScheme& calendar);
+// Reads the element's id, title and observation range; the calendar takes
+// the frequency (SetFREDFrequency) and the start date (SetFREDStart).
+// False, with the calendar untouched, when either date is missing or is
+// no date.
+bool ReadFREDSeries(const TiXmlElement& element, FREDSeriesLine& series, CalendarScheme& calendar);
 
-// Each "<observation " of the page dated at an entry from 1 to `count` of
-// the calendar goes to values[entry - 1]; a value that is no finite number
-// is NA. Other entries are left as they are.
-void ReadFREDObservations(const URLPage& page, const CalendarScheme& calendar, double* values, int count);
+struct FREDObservation {
+  int entry;     // 1 to the count asked for
+  double value;  // NA for a value that is no finite number
+};
+
+// The observation elements of the reply's root dated at an entry from 1
+// to `count` of the calendar, in reply order; the others are left out.
+std::vector<FREDObservation> ReadFREDObservations(const TiXmlElement& root, const CalendarScheme& calendar,
+                                                  int count);

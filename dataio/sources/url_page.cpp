@@ -10,6 +10,7 @@
 #include "core/app/eapplication.h"
 #include "core/app/framework_hooks.h"
 #include "dataio/sources/curl_library.h"
+#include "dataio/sources/web_service_settings.h"
 
 namespace {
 
@@ -128,6 +129,9 @@ int URLPage::Perform(const std::string& escaped) {
   curl_->easySetopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
   curl_->easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_->easySetopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  // A server that sends a few bytes a second never stalls: the whole
+  // transfer has a limit of its own.
+  curl_->easySetopt(h, CURLOPT_TIMEOUT, std::max(1L, CurrentWebServiceSettings().fetchSeconds));
   curl_->easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_->easySetopt(h, CURLOPT_BUFFERSIZE, 65536L);
   curl_->easySetopt(h, CURLOPT_WRITEFUNCTION, &URLPage::Append);
@@ -143,7 +147,7 @@ int URLPage::Perform(const std::string& escaped) {
   const CURLcode result = curl_->easyPerform(h);
   curl_->easySetopt(h, CURLOPT_ERRORBUFFER, nullptr);
   if (result == CURLE_OK) return 0;
-  refused_ = result == CURLE_HTTP_RETURNED_ERROR;
+  if (result == CURLE_HTTP_RETURNED_ERROR) curl_->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &errorStatus_);
   if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) failure_ = "The page is larger than 256 MiB";
   else if (outOfMemory_) failure_ = "Not enough memory for the page";
   else failure_ = errorText[0] ? errorText : curl_->easyStrerror(result);
@@ -161,7 +165,7 @@ int URLPage::Open(const std::string& url, int quiet) {
   }
   Clear();
   failure_.clear();
-  refused_ = false;
+  errorStatus_ = 0;
   int result = -1;
   if (handle_) {
     result = Perform(escaped);

@@ -3,7 +3,8 @@
 // interface), then served as bytes, characters or lines. Transfers verify
 // certificates against the system's store, follow at most 10 redirects
 // (http and https only), refuse pages over 256 MiB and give up on a stalled
-// connection.
+// connection and on one that takes longer in all than the fetch time limit
+// of the web service settings.
 #include <cstddef>
 #include <string>
 
@@ -50,9 +51,9 @@ class URLPage {
   // Why the last Open failed: libcurl's reason, or ours for a page too
   // large; empty after a success.
   const std::string& FailureReason() const { return failure_; }
-  // The last Open failed because the server answered with an HTTP error
-  // status (400 or above), not because the transfer broke down.
-  bool RefusedByServer() const { return refused_; }
+  // The HTTP error status (400 or above) the server answered the last Open
+  // with; 0 when the Open succeeded or the transfer broke down otherwise.
+  long ErrorStatus() const { return errorStatus_; }
 
  private:
   static std::size_t Append(char* data, std::size_t size, std::size_t count, void* page);
@@ -73,7 +74,7 @@ class URLPage {
   bool tooLarge_ = false;
   bool outOfMemory_ = false;
   bool breakSeen_ = false;
-  bool refused_ = false;
+  long errorStatus_ = 0;
   std::string failure_;
 };
 

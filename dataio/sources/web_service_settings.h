@@ -8,6 +8,7 @@ struct WebServiceSettings {
   std::string fredAddress = "https://api.stlouisfed.org";  // the FRED service's base address
   std::string oecdAddress = "https://stats.oecd.org";     // the OECD SDMX-JSON service's base address
   std::string oecdFolder;                                 // where the OECD download writes
+  long fetchSeconds = 120;                                // the most one web page's transfer may take
 };
 
 WebServiceSettings& CurrentWebServiceSettings();

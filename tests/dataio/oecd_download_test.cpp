@@ -288,6 +288,9 @@ TEST(OECDReply, HostileRepliesYieldNothingAndSayWhy) {
   EXPECT_EQ(Read("{}", out), "the reply has no series dimensions");
   EXPECT_NE(Read("", out), "");
   EXPECT_NE(Read("[1, 2]", out), "");
+  // Values nested 100,000 deep would exhaust the parser's stack.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_NE(Read(deep, out).find("stackLimit"), std::string::npos);
 }
 
 // The driver run against a server; standard error in `errors`.

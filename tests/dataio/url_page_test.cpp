@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "dataio/sources/url_device.h"
 #include "dataio/sources/url_page.h"
+#include "dataio/sources/web_service_settings.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_application.h"
@@ -124,15 +125,16 @@ TEST_F(UrlPageTest, BrokenTransfersFailWithTheirReasonAndLeaveNoPage) {
   const struct {
     std::string url;
     const char* reason;  // part of libcurl's text, or ours
-    bool refused;
+    long status;         // the HTTP error status the server answered with
   } cases[] = {
-      {server.Url("/missing.txt"), "404", true},
-      {server.Url("/loop"), "redirect", false},
-      {server.Url("/to-file"), "file", false},
-      {server.Url("/short"), "", false},
-      {server.Url("/huge"), "larger than 256 MiB", false},
-      {secure.Url("/crlf.txt"), "certificate", false},
-      {"http://127.0.0.1:1/x", "", false},
+      {server.Url("/missing.txt"), "404", 404},
+      {server.Url("/fred/series?series_id=STATUS503"), "503", 503},
+      {server.Url("/loop"), "redirect", 0},
+      {server.Url("/to-file"), "file", 0},
+      {server.Url("/short"), "", 0},
+      {server.Url("/huge"), "larger than 256 MiB", 0},
+      {secure.Url("/crlf.txt"), "certificate", 0},
+      {"http://127.0.0.1:1/x", "", 0},
   };
   for (const auto& c : cases) {
     URLPage page;
@@ -140,7 +142,7 @@ TEST_F(UrlPageTest, BrokenTransfersFailWithTheirReasonAndLeaveNoPage) {
     EXPECT_EQ(page.Size(), 0) << c.url;
     EXPECT_NE(page.FailureReason().find(c.reason), std::string::npos) << c.url << ": " << page.FailureReason();
     EXPECT_FALSE(page.FailureReason().empty()) << c.url;
-    EXPECT_EQ(page.RefusedByServer(), c.refused) << c.url;
+    EXPECT_EQ(page.ErrorStatus(), c.status) << c.url;
   }
   EXPECT_TRUE(alerts.empty());
   // The first request and ten redirects.
@@ -148,6 +150,23 @@ TEST_F(UrlPageTest, BrokenTransfersFailWithTheirReasonAndLeaveNoPage) {
   std::size_t hops = 0;
   for (std::size_t at = 0; (at = requests.find("/loop\n", at)) != std::string::npos; ++at) ++hops;
   EXPECT_EQ(hops, 11u);
+}
+
+// A server that sends a byte now and then never stalls the transfer: the
+// fetch time limit of the settings ends it.
+TEST_F(UrlPageTest, TheFetchTimeLimitEndsATransferThatTrickles) {
+  LoopbackServer server(root_.path());
+  ASSERT_TRUE(server.started());
+  const WebServiceSettings saved = CurrentWebServiceSettings();
+  CurrentWebServiceSettings().fetchSeconds = 1;
+  URLPage page;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(page.Open(server.Url("/slow"), 1), 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  CurrentWebServiceSettings() = saved;
+  EXPECT_NE(page.FailureReason().find("timed out"), std::string::npos) << page.FailureReason();
+  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_GE(took, std::chrono::milliseconds(900));
 }
 
 TEST_F(UrlPageTest, ABreakRequestEndsTheTransferAndIsRaisedAfterIt) {

@@ -4,6 +4,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -28,11 +29,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The settings file of the runs in the folder.
-void WriteSettings(const ProgramFolder& folder, const std::string& key, const std::string& address) {
+// The settings file of the runs in the folder; `more` adds lines.
+void WriteSettings(const ProgramFolder& folder, const std::string& key, const std::string& address,
+                   const std::string& more = "") {
   std::filesystem::create_directories(folder.path() + "/config/Quenmark");
   folder.Write("config/Quenmark/ZOLT.ini",
-               "[Software\\Quenmark\\ZOLT]\nFRED=" + key + "\nURLFRED=" + address + "\n");
+               "[Software\\Quenmark\\ZOLT]\nFRED=" + key + "\nURLFRED=" + address + "\n" + more);
 }
 
 TEST(WebData, ATableOnAPageReadsAsTheCsvModuleReadsIt) {
@@ -171,6 +173,86 @@ TEST_F(FredTest, ListedSeriesAreReadIntoTheWorkspaceCalendar) {
   EXPECT_EQ(run.output.find("k3y"), std::string::npos);
   EXPECT_EQ(run.errors.find("k3y"), std::string::npos);
   EXPECT_EQ(Count(server.Requests(), "api_key=k3y"), 5u) << server.Requests();
+}
+
+// Replies laid out on one line, as a server may send them: every
+// observation is read, not the first alone.
+TEST_F(FredTest, RepliesOnOneLineReadEveryObservation) {
+  root_.Write("fred/ONE.series.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?><seriess><series id=\"ONE\" title=\"One line\" "
+              "observation_start=\"2000-01-01\" observation_end=\"2000-04-01\" frequency_short=\"M\"/></seriess>");
+  root_.Write("fred/ONE.observations.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?><observations><observation date=\"2000-01-01\" value=\"1.5\"/>"
+              "<observation date=\"2000-02-01\" value=\"2.5\"/><observation date=\"2000-03-01\" value=\".\"/>"
+              "<observation date=\"2000-04-01\" value=\"4.5\"/></observations>");
+  LoopbackServer server(root_.path(), {.fredKey = "k3y"});
+  ASSERT_TRUE(server.started());
+  const ProgramResult run =
+      RunWith("k3y", server.Url(""), "DATA(FORMAT=FRED) 2000:1 2000:5 ONE\nDISPLAY \"v\" ONE(1) ONE(2) ONE(3) ONE(4) ONE(5)\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const double na = std::nan("");
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, "v"), {1.5, 2.5, na, 4.5, na}, 0, 0, run.output);
+}
+
+// Replies that are no FRED document, error statuses, a description whose
+// dates run to the year 400,000 and a server that sends two bytes a second
+// (the fetch limit set to 3 s): each stops the read with 1803 and its
+// reason, within the limit and in little memory.
+TEST_F(FredTest, BrokenRepliesStopTheReadWithTheirReasonSoon) {
+  const auto monthly = [](const std::string& id) {
+    return "<seriess>\n<series id=\"" + id + "\" observation_start=\"2000-01-01\" observation_end=\"2000-03-01\" "
+           "frequency_short=\"M\"/>\n</seriess>\n";
+  };
+  root_.Write("fred/UNSIZED.series.xml", monthly("UNSIZED"));
+  root_.Write("fred/UNSIZED.observations.xml",
+              "<observations>\n<observation date=\"2000-01-01\" value=\"1\"/>\n<observation date=\"2000-02-01\" va");
+  root_.Write("fred/FAR.series.xml", "<seriess>\n<series id=\"FAR\" observation_start=\"2000-01-03\" "
+                                     "observation_end=\"400000-01-01\" frequency_short=\"D\"/>\n</seriess>\n");
+  root_.Write("fred/FAR.observations.xml", "<observations>\n<observation date=\"2000-01-03\" value=\"1\"/>\n"
+                                           "</observations>\n");
+  root_.Write("fred/PAGE.series.xml", "<html><body>Down for maintenance</body></html>\n");
+  std::string deep = "<seriess>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  root_.Write("fred/DEEP.series.xml", deep);
+  root_.Write("fred/DRIP.series.xml", monthly("DRIP"));
+  LoopbackServer server(root_.path(), {.fredKey = "k3y"});
+  ASSERT_TRUE(server.started());
+  const struct {
+    const char* series;
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"STATUS500", "/fred/series", ": The requested URL returned error: 500"},
+      {"STATUS429", "/fred/series", ": The requested URL returned error: 429"},
+      {"UNSIZED", "/fred/series/observations", ": the reply is no whole XML document"},
+      {"FAR", "/fred/series", ": the series' observation dates are not dates"},
+      {"PAGE", "/fred/series", ": the reply is a html document, not seriess"},
+      {"DEEP", "/fred/series", ": the reply nests its elements more than 256 deep"},
+      {"DRIP", "/fred/series", ": Operation timed out"},
+  };
+  std::vector<std::future<std::pair<ProgramResult, double>>> runs;
+  for (const auto& c : cases)
+    runs.push_back(std::async(std::launch::async, [&server, series = std::string(c.series)] {
+      ProgramFolder folder;
+      WriteSettings(folder, "k3y", server.Url(""), "URLTIMEOUT=3\n");
+      const auto start = std::chrono::steady_clock::now();
+      ProgramResult run = folder.Run("CALENDAR(M) 2000 1\nALLOCATE 2001:6\nDATA(FORMAT=FRED) * * " + series +
+                                     "\nDISPLAY \"reached\"\n");
+      return std::make_pair(run, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const auto [run, seconds] = runs[i].get();
+    EXPECT_EQ(run.status, 1) << c.series << run.output;
+    EXPECT_NE(run.output.find("## 1803 File " + server.Url("") + c.path + "?series_id=" + c.series +
+                              "&api_key=(hidden) could not be opened" + c.reason),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("## 1830"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("reached"), std::string::npos) << run.output;
+    EXPECT_LT(seconds, 10) << c.series;
+  }
+  EXPECT_LT(testsupport::ChildrenPeakMegabytes(), 100);
 }
 
 TEST_F(FredTest, AnotherKeyIsRefusedAndEverySeriesIsMissing) {

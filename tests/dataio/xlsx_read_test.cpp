@@ -76,10 +76,13 @@ class XlsxReadTest : public dataio_test::DataioTest {
   std::unique_ptr<DataXLSX> reader_;
 };
 
-TEST(XlsxDatePatternTest, LowerCaseYearAndDayOutsideBrackets) {
+TEST(XlsxDatePatternTest, YearAndDayOfEitherCaseOutsideBrackets) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"yyyy-mm-dd", "y:m:d"}, {"yyyy", "y:m"},        {"[$-409]yyyy-mm", "y:m"}, {"[$-409]mmm", ""},
-      {"mm-dd-yy", "y:m:d"},   {"YYYY-MM-DD", ""},     {"0.00", ""},              {"[Red]dd yy", "y:m:d"},
+      {"mm-dd-yy", "y:m:d"},   {"0.00", ""},           {"[Red]dd yy", "y:m:d"},
+      // Either case, as pandas writes them.
+      {"YYYY-MM-DD", "y:m:d"}, {"YYYY-MM-DD HH:MM:SS", "y:m:d"}, {"DD/MM/YYYY", "y:m:d"}, {"MMM YYYY", "y:m"},
+      {"[$-409]MMM", ""},      {"0.0 \"Days\"", ""},
       {"yyyy\\-mm\\-dd", "y:m:d"}, {"[y]0", ""},
       // Quoted and escaped characters are shown, not formats.
       {"0.0 \"days\"", ""}, {"0 \" yrs\"", ""}, {"0\\d", ""}, {"0_y", ""}, {"\"at \"yyyy", "y:m"}};
@@ -115,23 +118,55 @@ TEST_F(XlsxReadTest, CellDatesFromNumberFormatsInBothSystems) {
   }
 }
 
-// Strings: shared plain and rich text, inline plain and rich text, a long
-// text cut to 250 characters.
+// Strings: shared plain and rich text, inline plain and rich text, a text
+// followed by runs (whole, phonetic runs left out), a long text cut to 250
+// characters.
 TEST_F(XlsxReadTest, SharedInlineAndRichTextStrings) {
   Parts parts = Workbook(
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
       "<c r=\"C1\" t=\"inlineStr\"><is><t>in  line</t></is></c>"
       "<c r=\"D1\" t=\"inlineStr\"><is><r><t>ri</t></r><r><t>ch</t></r></is></c>"
-      "<c r=\"E1\" t=\"inlineStr\"><is><t>" + std::string(300, 'x') + "</t></is></c></row>",
+      "<c r=\"E1\" t=\"inlineStr\"><is><t>" + std::string(300, 'x') + "</t></is></c>"
+      "<c r=\"F1\" t=\"inlineStr\"><is><t>AL</t><r><t>PHA</t></r></is></c>"
+      "<c r=\"G1\" t=\"s\"><v>2</v></c></row>",
       "", "<xf numFmtId=\"0\"/>");
-  parts["xl/sharedStrings.xml"] =
-      std::string("<sst ") + kMain + "><si><t>plain</t></si><si><r><t>A</t></r><r><t>B</t></r></si></sst>";
+  parts["xl/sharedStrings.xml"] = std::string("<sst ") + kMain +
+                                  "><si><t>plain</t></si><si><r><t>A</t></r><r><t>B</t></r></si>"
+                                  "<si><t>BE</t><r><t>TA</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></si></sst>";
   ASSERT_TRUE(Load(Zip(parts)));
   EXPECT_EQ(Text(0, 0), "plain");
   EXPECT_EQ(Text(0, 1), "AB");
   EXPECT_EQ(Text(0, 2), "in  line");
   EXPECT_EQ(Text(0, 3), "rich");
   EXPECT_EQ(Text(0, 4), std::string(250, 'x'));
+  EXPECT_EQ(Text(0, 5), "ALPHA");
+  EXPECT_EQ(Text(0, 6), "BETA");
+}
+
+// Elements nested 100,000 deep would overflow the parser's stack: in a
+// row, in a string item and in a part parsed whole they are 1819, as any
+// damage is.
+TEST_F(XlsxReadTest, DeepNestingIsError1819) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  const std::string xf = "<xf numFmtId=\"0\"/>";
+  const std::string row = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  Parts inRow = Workbook("<row r=\"1\"><c r=\"A1\"><v>1</v>" + deep + "</c></row>", "", xf);
+  Parts inString = Workbook(row, "", xf);
+  inString["xl/sharedStrings.xml"] = std::string("<sst ") + kMain + "><si><t>x</t>" + deep + "</si></sst>";
+  Parts inStyles = Workbook(row, "", xf + deep);
+  Parts inWorkbook = Workbook(row, "", xf);
+  inWorkbook["xl/workbook.xml"].insert(inWorkbook["xl/workbook.xml"].find("<sheets>"), deep);
+  const std::pair<const char*, const Parts*> cases[] = {
+      {"row", &inRow}, {"shared string", &inString}, {"styles", &inStyles}, {"workbook", &inWorkbook}};
+  for (const auto& [what, parts] : cases) EXPECT_EQ(RaisedNumber([&] { Load(Zip(*parts)); }), 1819) << what;
+  // 200 levels are no damage.
+  std::string nested;
+  for (int i = 0; i < 200; ++i) nested += "<a>";
+  for (int i = 0; i < 200; ++i) nested += "</a>";
+  ASSERT_TRUE(Load(Zip(Workbook("<row r=\"1\"><c r=\"A1\"><v>7</v>" + nested + "</c></row>", "", xf))));
+  EXPECT_EQ(reader_->Cells().Get(0, 0).value, 7);
 }
 
 TEST_F(XlsxReadTest, DamagedPackagesAreError1819) {

@@ -3,6 +3,10 @@
 Serves the files of a folder, a few broken replies, and the FRED service's
 two requests from recorded replies (ROOT/fred/ID.series.xml and
 ROOT/fred/ID.observations.xml), refusing any api_key but the one given.
+Series whose ID begins with a word below are served as that word says:
+STATUSnnn answers with HTTP status nnn, UNSIZED sends the reply without a
+Content-Length and closes the connection after it, DRIP sends it two
+bytes a second.
 Prints its port on the first line of standard output, appends each request
 line's path to the log file, and stops by itself after --lifetime seconds.
 
@@ -96,7 +100,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(400, FRED_BAD_KEY)
         series = query.get('series_id', [''])[0]
         kind = 'series' if path == '/fred/series' else 'observations'
-        return self.send_file('/fred/%s.%s.xml' % (series, kind), FRED_UNKNOWN, 400)
+        if series.startswith('STATUS'):
+            return self.reply(int(series[6:9]), b'Service unavailable\n', headers=[('Retry-After', '60')])
+        name = '/fred/%s.%s.xml' % (series, kind)
+        if series.startswith('UNSIZED'):
+            return self.send_unsized(self.file_bytes(name))
+        if series.startswith('DRIP'):
+            return self.send_drip(self.file_bytes(name))
+        return self.send_file(name, FRED_UNKNOWN, 400)
+
+    def file_bytes(self, path):
+        with open(os.path.join(self.server.root, path.lstrip('/')), 'rb') as f:
+            return f.read()
+
+    def send_unsized(self, body):
+        self.send_response(200)
+        self.send_header('Connection', 'close')
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+        self.close_connection = True
+
+    def send_drip(self, body):
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        for i in range(0, len(body), 2):
+            try:
+                self.wfile.write(body[i:i + 2])
+                self.wfile.flush()
+            except OSError:
+                break
+            threading.Event().wait(1.0)
+        self.close_connection = True
 
     def send_file(self, path, missing=b'Not found\n', status=404):
         full = os.path.normpath(os.path.join(self.server.root, path.lstrip('/')))

@@ -46,6 +46,12 @@ int StartProgram(const ProgramFolder& folder, const std::string& program, unsign
   _exit(127);
 }
 
+long ChildrenPeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
 std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags) {
   std::vector<double> numbers;
   for (const char* tag : tags) {

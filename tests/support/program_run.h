@@ -46,6 +46,10 @@ std::vector<double> TaggedNumbers(const std::string& output, const std::string& 
 // The numbers of each tag's lines in turn, one vector.
 std::vector<double> TaggedNumbers(const std::string& output, std::initializer_list<const char*> tags);
 
+// The largest resident memory, in megabytes, that any program this
+// process ran and waited for has taken.
+long ChildrenPeakMegabytes();
+
 // Runs a python3 script in the folder (numpy imported as np) and returns
 // the numbers it prints, in order.
 std::vector<double> PythonInFolder(const ProgramFolder& folder, const std::string& script);

@@ -23,6 +23,18 @@ struct Unusable {
 
 [[noreturn]] void Reject(std::string reason) { throw Unusable{std::move(reason)}; }
 
+// The JSON parser nests a call for every level of a value; a reply nested
+// deeper than this (replies nest six deep) is refused with the parser's
+// own reason before it can exhaust the thread's stack.
+constexpr int kMostJsonDepth = 256;
+
+std::unique_ptr<Json::CharReader> MakeJsonReader() {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["stackLimit"] = kMostJsonDepth;
+  return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+}
+
 // Ids must be texts; a missing name is an empty one.
 std::string Id(const Json::Value& v, const char* what) {
   if (!v.isString()) Reject(std::string("an id of ") + what + " is not a text");
@@ -227,9 +239,7 @@ class SeriesMembers {
 
   void ForEach(const Each& each) const {
     if (split_) {
-      Json::CharReaderBuilder builder;
-      builder["collectComments"] = false;
-      const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+      const std::unique_ptr<Json::CharReader> reader = MakeJsonReader();
       Json::Value key, value;
       std::string errors;
       for (const JsonMemberRange& m : ranges_) {
@@ -371,9 +381,7 @@ std::string ReadOECDReply(const char* bytes, long size, const OECDCountry& count
     const bool split = SplitReply(bytes, size, rest, ranges);
     Json::Value root;
     {
-      Json::CharReaderBuilder builder;
-      builder["collectComments"] = false;
-      const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+      const std::unique_ptr<Json::CharReader> reader = MakeJsonReader();
       std::string errors;
       const char* begin = split ? rest.data() : bytes;
       const char* end = split ? rest.data() + rest.size() : bytes + size;

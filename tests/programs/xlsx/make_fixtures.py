@@ -13,6 +13,12 @@ prefixed_1904.xlsx     built part by part: x:-prefixed elements, the 1904
 openpyxl_monthly.values what openpyxl reads back from Data and Ym.
 bad_inflate.xlsx       openpyxl_monthly.xlsx with the Data sheet's deflated
                        bytes overwritten, so they do not inflate.
+pandas_openpyxl.xlsx   pandas to_excel with openpyxl (python3-pandas): sheets
+                       "Dates" (YYYY-MM-DD) and "Stamps" (YYYY-MM-DD HH:MM:SS).
+pandas_xlsxwriter.xlsx pandas to_excel with xlsxwriter (python3-xlsxwriter):
+                       sheets "Months" (MMM YYYY) and "DMY" (DD/MM/YYYY).
+pandas_xlsxwriter_plain.xlsx the same with xlsxwriter's default formats:
+                       "Stamps" (YYYY-MM-DD HH:MM:SS).
 """
 import datetime
 import zipfile
@@ -91,3 +97,24 @@ with open("openpyxl_monthly.values", "w") as out:
         out.write(f"{cpi!r} {0 if gdp is None else gdp!r}\n")
     for (x,) in back["Ym"].iter_rows(min_row=2, min_col=2, max_col=2, values_only=True):
         out.write(f"{x!r} 0\n")
+
+# pandas writes dates with upper-case number formats: YYYY-MM-DD for
+# dates, YYYY-MM-DD HH:MM:SS for date-times; DD/MM/YYYY and MMM YYYY as
+# asked. X = 1.5 t, monthly from 2001-01 (t = 1..6), a text column between.
+import pandas
+
+frame = pandas.DataFrame({
+    "Month": [datetime.date(2001, t, 1) for t in range(1, 7)],
+    "Note": ["n%d" % t for t in range(1, 7)],
+    "X": [1.5 * t for t in range(1, 7)],
+})
+stamped = frame.assign(Month=pandas.to_datetime(frame["Month"]))
+with pandas.ExcelWriter("pandas_openpyxl.xlsx", engine="openpyxl") as writer:
+    frame.to_excel(writer, sheet_name="Dates", index=False)
+    stamped.to_excel(writer, sheet_name="Stamps", index=False)
+with pandas.ExcelWriter("pandas_xlsxwriter.xlsx", engine="xlsxwriter", date_format="MMM YYYY",
+                        datetime_format="DD/MM/YYYY") as writer:
+    frame.to_excel(writer, sheet_name="Months", index=False)
+    stamped.to_excel(writer, sheet_name="DMY", index=False)
+with pandas.ExcelWriter("pandas_xlsxwriter_plain.xlsx", engine="xlsxwriter") as writer:
+    stamped.to_excel(writer, sheet_name="Stamps", index=False)
