@@ -15,13 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 cd "$work" || exit 1
 work=$(pwd)
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-fail() { echo "FAIL: $*"; exit 1; }
-poll() {
-  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
+. "$(dirname "$script")/xvfb_session.sh"
 
 # The stand-in browser.
 mkdir -p bin
