@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/graph_plot_unit.h"
 #include "app/settings.h"
 #include "core/io/file_device.h"
 #include "core/io/unit.h"
@@ -83,6 +84,7 @@ BatchResult RunBatchFile(const std::string& programPath) {
   CurrentUnitSettings().defaultFolder = Settings().path;
   CurrentUnitSettings().procedureFolders = Settings().searchPath;
   CurrentUnitSettings().interactive = false;
+  ResetUnkeptGraphNote();
 
   UNIT* input = UnitTable::FindUnit("INPUT", UnitTable::kCreate);
   const int highBits = input->Mode() & ~unitmode::kOpenBits;

@@ -24,6 +24,12 @@ bool IsSlashSwitch(const std::string& word) {
   return !std::filesystem::exists(word, error);
 }
 
+bool IsHelpText(const std::string& text) { return text == "HELP" || text == "-HELP" || text == "H" || text == "?"; }
+
+bool IsKnownSwitch(const std::string& text) {
+  return text == "RUN" || text.rfind("PROC=", 0) == 0 || text[0] == 'D' || IsHelpText(text);
+}
+
 }  // namespace
 
 std::vector<CommandLineArgument> SplitCommandLine(const std::vector<std::string>& words) {
@@ -71,4 +77,29 @@ std::vector<std::string> CommandLineFiles(const std::vector<CommandLineArgument>
   for (const CommandLineArgument& a : args)
     if (!a.isSwitch) files.push_back(WithoutQuotes(a.text));
   return files;
+}
+
+bool FindHelpSwitch(const std::vector<CommandLineArgument>& args) {
+  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.isSwitch && IsHelpText(a.text); });
+}
+
+std::string FindUnknownSwitch(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    const std::vector<CommandLineArgument> one = SplitCommandLine({word});
+    if (!one.empty() && one[0].isSwitch && !IsKnownSwitch(one[0].text)) return word;
+  }
+  return {};
+}
+
+const char* CommandLineUsage() {
+  return "Usage: zoltv9_pro -RUN [-PROC=file] [-Dname=value ...] program ...\n"
+         "       zoltv9_pro [-PROC=file] [-Dname=value ...]\n"
+         "  -RUN          run each program file in batch mode; its output goes beside it\n"
+         "                (a.zpf writes a.out)\n"
+         "  -PROC=file    read this program file at the start of every session\n"
+         "  -Dname=value  define the variable name (an INTEGER, REAL or STRING; -Dname alone is 1)\n"
+         "  -HELP         show this text\n"
+         "Switches start with - or /, in any case. Without -RUN the workbench opens (it needs a display).\n"
+         "Exit status: 0 every program ran to its end, 1 a program stopped on an error or could not\n"
+         "be run, 2 a bad command line.\n";
 }

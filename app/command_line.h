@@ -18,5 +18,12 @@ bool FindRunSwitch(const std::vector<CommandLineArgument>& args);
 bool ReadProcSwitch(const std::vector<CommandLineArgument>& args, std::string& file);
 // The text after D of every switch that begins with D, in order.
 std::vector<std::string> CollectCommandLineDefinitions(const std::vector<CommandLineArgument>& args);
+// A switch asking for the usage text: -HELP, --help, -H or -?.
+bool FindHelpSwitch(const std::vector<CommandLineArgument>& args);
+// The first switch that is none of RUN, PROC=, a definition or a request
+// for help, with its mark, as typed; empty when every switch is known.
+std::string FindUnknownSwitch(const std::vector<std::string>& words);
+// What the command line takes, for --help and a bad switch.
+const char* CommandLineUsage();
 // The plain arguments (program files), double quotes removed.
 std::vector<std::string> CommandLineFiles(const std::vector<CommandLineArgument>& args);

@@ -1,7 +1,10 @@
 #include "app/graph_plot_unit.h"
 
 #include "core/io/file_device.h"
+#include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
+#include "core/messages/errors.h"
+#include "graphics/window/graph_save_settings.h"
 #include "graphics/window/graph_window.h"
 
 namespace {
@@ -9,11 +12,26 @@ namespace {
 // The binary file type the unit is opened with.
 constexpr int kBinaryFileType = 142;
 
+bool unkeptGraphNoted = false;
+
+// A batch run shows no window: a graph that neither GSAVE, the printer nor
+// the PLOT unit takes is lost. Said once per program.
+void NoteUnkeptGraph() {
+  if (unkeptGraphNoted || CurrentUnitSettings().interactive) return;
+  const GraphSaving& saving = GraphSaveSettings();
+  if (saving.fileFormat != 0 || saving.print) return;
+  unkeptGraphNoted = true;
+  ReportWarning(1879);
+}
+
 }  // namespace
 
 void AppendGraphToPlotUnit(const std::uint8_t* bytes, std::size_t count) {
   UNIT* plot = UnitTable::FindUnit("PLOT", UnitTable::kMustExist);
-  if (plot->FileName().empty()) return;
+  if (plot->FileName().empty()) {
+    NoteUnkeptGraph();
+    return;
+  }
   UNIT* target = plot->IoUnit();
   if (target->Open(unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kBinaryFileType) <= 0) return;
   UNITDEVICE* device = target->Device();
@@ -22,5 +40,7 @@ void AppendGraphToPlotUnit(const std::uint8_t* bytes, std::size_t count) {
   if (device->Seek(0, 2) != 0 || device->Write(bytes, 1, count) != count) device->RaiseWriteFailure();
   if (auto* file = dynamic_cast<FILEDEVICE*>(device); file && file->Flush() != 0) device->RaiseWriteFailure();
 }
+
+void ResetUnkeptGraphNote() { unkeptGraphNoted = false; }
 
 void InstallGraphPlotWriter() { SetGraphPlotWriter(AppendGraphToPlotUnit); }

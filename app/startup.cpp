@@ -101,6 +101,16 @@ void InstallInterpreter() {
 }
 
 int RunProgram(const std::vector<std::string>& words) {
+  const std::vector<CommandLineArgument> args = SplitCommandLine(words);
+  if (FindHelpSwitch(args)) {
+    std::fputs(CommandLineUsage(), stdout);
+    return kExitBadCommandLine;
+  }
+  const std::string unknown = FindUnknownSwitch(words);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "%s: unknown switch %s\n%s", kProgramName, unknown.c_str(), CommandLineUsage());
+    return kExitBadCommandLine;
+  }
   RngSeed(0);
   OpenMessageFile();
   ReadSettings(SettingsFilePath());
@@ -112,7 +122,6 @@ int RunProgram(const std::vector<std::string>& words) {
   BuildUnitTable();
   InstallInterpreter();
 
-  const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   const bool batch = FindRunSwitch(args);
   std::string proc;
   if (ReadProcSwitch(args, proc)) Settings().proc = proc;
@@ -124,7 +133,15 @@ int RunProgram(const std::vector<std::string>& words) {
   // Batch runs show nothing: raster exports draw offscreen.
   SetRasterHeadless(batch);
 
+  const std::vector<std::string> files = CommandLineFiles(args);
   if (!batch) {
+    // Opening a program in the workbench needs the program editor, which
+    // is not built yet: say so rather than open an empty frame.
+    if (!files.empty()) {
+      std::fprintf(stderr, "%s: cannot open %s in the workbench yet (it has no program editor); run it with -RUN %s\n",
+                   kProgramName, files[0].c_str(), files[0].c_str());
+      return kExitBadCommandLine;
+    }
     ZOLTAppl* application = dynamic_cast<ZOLTAppl*>(EApplication::Instance());
     if (!application) {
       std::fprintf(stderr, "%s: no application object for the workbench\n", kProgramName);
@@ -132,7 +149,6 @@ int RunProgram(const std::vector<std::string>& words) {
     }
     return RunInteractive(*application);
   }
-  const std::vector<std::string> files = CommandLineFiles(args);
   if (files.empty()) {
     std::fprintf(stderr, "%s: -RUN needs at least one program file\n", kProgramName);
     return kExitBadCommandLine;

@@ -215,9 +215,8 @@ long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const pla
     case EventKind::kDropFiles:
       DropFiles(event.files);
       return 0;
-    case EventKind::kTimer:
-    case EventKind::kPaint:
+    default:
+      // Timers, painting and input reach the frame's surfaces, not the frame.
       return 0;
   }
-  return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
-# are missing, quietly. Run as root (or with sudo available).
+# are missing. Says which and how much it will download before it starts,
+# then shows apt's progress. Run as root (or with sudo available).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,7 @@ PACKAGES=(
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
   ghostscript poppler-utils
   xvfb xdotool imagemagick
+  gretl-data
 )
 
 missing=()
@@ -26,7 +28,13 @@ done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
+echo "Missing packages (${#missing[@]}): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+echo "Updating the package lists..."
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's own estimate of the download and the disk space, before anything
+# is fetched.
+$SUDO apt-get install --no-install-recommends --assume-no "${missing[@]}" 2>/dev/null |
+  grep -E "newly installed|^Need to get|^After this operation" || true
+echo "Installing..."
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

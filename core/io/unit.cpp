@@ -226,7 +226,12 @@ void UNIT::Rewind() {
   if (io != this) ResetCounters();
 }
 
-void UNIT::RaiseWriteFailure() { IoUnit()->device_->RaiseWriteFailure(); }
+void UNIT::RaiseWriteFailure() {
+  IoUnit()->device_->RaiseWriteFailure();
+  // Every device's override raises; the compiler cannot see it through a
+  // virtual call.
+  __builtin_unreachable();
+}
 
 bool UNIT::PutLine(std::string_view text) {
   // The formatter terminates the text just after the view.

@@ -550,6 +550,9 @@ void RaiseRefusedOutput(OutputSink* sink) {
   // The message goes to the output, not back to the sink that refused.
   currentSink = outputSink;
   sink->RaiseWriteFailure();
+  // Every sink's override raises; the compiler cannot see it through a
+  // virtual call.
+  __builtin_unreachable();
 }
 
 void SetOutputSink(OutputSink* sink) { currentSink = outputSink = sink; }

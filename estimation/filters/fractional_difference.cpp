@@ -11,7 +11,6 @@
 namespace {
 
 Complex Mul(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-Complex Conj(Complex a) { return {a.re, -a.im}; }
 
 // cos and sin of j * step for j = 0, 1, 2, ... by rotation, recomputed
 // exactly every 64 steps so that rounding cannot build up.

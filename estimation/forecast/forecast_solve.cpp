@@ -12,6 +12,9 @@
 #include "estimation/forecast/forecast_engine.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
+#include "language/values/regressor_term.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
@@ -62,6 +65,23 @@ struct EvaluatorScope {
   ~EvaluatorScope() { Evaluator().entry = entry; }
 };
 
+// A regressor taken from the data (not solved for) with no value leaves the
+// equation NA from that entry on: say which term, at which entry of the
+// forecast, once per equation.
+void WarnMissingRegressor(ForecastEquationWork& w, std::int32_t t) {
+  for (std::int32_t k = 0; k < w.termCount; ++k) {
+    const SERIES* s = w.terms[k].variable;
+    if (!s || s->equationIndex >= 0 || s->number == kMovingAverageSeries) continue;
+    if (!w.termData[k] || !IsNA(w.termData[k][t])) continue;
+    w.naWarned = 1;
+    const std::int32_t lag = w.terms[k].lag;
+    std::string term = s->DisplayName();
+    if (lag != 0) term += "{" + std::to_string(lag) + "}";
+    ReportWarning(1880, term, WorkspaceCalendar().EntryToText(t, true), w.name);
+    return;
+  }
+}
+
 }  // namespace
 
 void ForecastEngine::Solve() {
@@ -75,6 +95,7 @@ void ForecastEngine::SolveLinear() {
     for (std::int32_t i = 0; i < count; ++i) {
       ForecastEquationWork& w = equations[i];
       double c = w.LinearValue(t);
+      if (IsNA(c) && !w.naWarned) WarnMissingRegressor(w, t);
       if (w.shocks) c += w.shocks[t];
       if (i >= recursiveCount) {
         blockRhs[i - recursiveCount] = c;

@@ -51,8 +51,8 @@ void ShowSeries() {
   if (column > 0) PrintOutput("\n");
 }
 
-void ShowFiles(std::string pattern) {
-  if (pattern.empty()) pattern = "*";
+void ShowFiles(const std::string& given) {
+  const std::string pattern = given.empty() ? std::string(1, '*') : given;
   const std::string path = BuildPath(pattern, CurrentUnitSettings().defaultFolder, pattern[0] == '/' ? 1 : -1);
   std::string folder, name = path;
   SeparateFileName(name, folder);

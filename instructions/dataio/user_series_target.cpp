@@ -11,6 +11,7 @@
 #include "core/text/name16.h"
 #include "dataio/base_read.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_headings.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
@@ -194,8 +195,12 @@ int UserSeriesTarget::CreateSeries(ImportCell& cell) {
 }
 
 void UserSeriesTarget::Finish() {
-  for (const RequestedName& name : names)
-    if (!name.found) ReportWarning(1830, name.text);
+  for (const RequestedName& name : names) {
+    if (name.found) continue;
+    // The commonest slip: names across the first row, read by rows.
+    if (IsColumnHeading(reader, name.text)) ReportWarning(1877, name.text);
+    else ReportWarning(1830, name.text);
+  }
   if (endOpen && minimumEnd != kEntryNotGiven) {
     Smpl().defaultLength = minimumEnd;
     ResetSmplToDefault();

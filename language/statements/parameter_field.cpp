@@ -8,6 +8,7 @@
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "language/statements/expression_text.h"
+#include "language/statements/field_forms.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_relations.h"
@@ -15,22 +16,7 @@
 
 namespace {
 
-// Parameter-field forms of reference types.
-enum FieldForm : int {
-  kFormFormula = 4,
-  kFormLabelText = 6,
-  kFormSecondFormula = 7,
-  kFormListWithModifiers = 13,
-  kFormCalendar = 14,
-  kFormEqualsSign = 15,
-  kFormRange = 16,
-  kFormPairs = 17,
-  kFormList = 18,
-  kFormRestOfStatement = 19,
-};
-
 constexpr int kReferenceKind = 16;
-constexpr int kOptionListForm = 5;
 constexpr int kEntryNumberType = 39;  // an entry number (form 11 of INTEGER)
 constexpr int kResetRecords = 10;
 // Compiled words: a list item, an item with a modifier, its modifier.
@@ -235,5 +221,5 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
 }
 
 int OptionListType(int typeId) {
-  return CurrentTypeTable().FindOrAddKey(kReferenceKind, kOptionListForm, typeId);
+  return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormOptionList, typeId);
 }

@@ -69,8 +69,11 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   const Case cases[] = {
       {"-run a.zpf", 0, ""},
       {"/RUN a.zpf", 0, ""},
-      {"-RUNNER a.zpf", 2, "Create Window Failed: no display"},
-      {"a.zpf", 2, "Create Window Failed: no display"},
+      {"", 2, "Create Window Failed: no display"},
+      {"-RUNNER a.zpf", 2, "zoltv9_pro: unknown switch -RUNNER\nUsage: zoltv9_pro -RUN"},
+      {"-RUN /x a.zpf", 2, "unknown switch /x\nUsage:"},
+      {"-RUN -Dn=5 -proc=a.zpf a.zpf", 0, ""},
+      {"a.zpf", 2, "zoltv9_pro: cannot open a.zpf in the workbench yet (it has no program editor); run it with -RUN a.zpf"},
       {"-RUN", 2, "needs at least one program file"},
       {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf: No such file or directory"},
       {"-RUN lib a.zpf", 1, "cannot open program file lib: Is a directory"},
@@ -82,6 +85,20 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
     } else {
       EXPECT_NE(errors_.find(c.error), std::string::npos) << c.arguments << ": " << errors_;
     }
+  }
+}
+
+// A request for help prints the usage on standard output, runs nothing and
+// ends as a bad command line does, with or without -RUN.
+TEST_F(ProgramRunTest, HelpPrintsTheUsageAndRunsNothing) {
+  Write("a.zpf", "HALT\n");
+  for (const std::string arguments : {"--help", "-h", "/?", "-HELP -RUN a.zpf"}) {
+    EXPECT_EQ(Run(arguments + " >usage.txt"), 2) << arguments;
+    EXPECT_EQ(Output("usage.txt").rfind("Usage: zoltv9_pro -RUN [-PROC=file] [-Dname=value ...] program ...\n", 0), 0u)
+        << arguments;
+    EXPECT_NE(Output("usage.txt").find("2 a bad command line"), std::string::npos) << arguments;
+    EXPECT_EQ(errors_, "") << arguments;
+    EXPECT_FALSE(Exists("a.out")) << arguments;
   }
 }
 

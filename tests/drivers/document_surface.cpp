@@ -67,7 +67,7 @@ class LinesDocument : public platform::WindowHandler {
         p.SetBrush({0xFFFFFFFFu});
         p.FillRectangle(e.rect.x, e.rect.y, e.rect.x + e.rect.width, e.rect.y + e.rect.height);
         p.SetFont({"Courier New", 14.0});
-        p.SetPen({0xFF000000u, 1.0});
+        p.SetPen({0xFF000000u, 1.0, {}});
         for (int row = e.rect.y / kLineHeight; row * kLineHeight < e.rect.y + e.rect.height; ++row)
           if (top_ + row < kLines) p.DrawText(6, row * kLineHeight + 1, 0, "Line " + std::to_string(top_ + row + 1));
         if (!painted_) Say("painted");

@@ -8,15 +8,7 @@ script=$(readlink -f "$0")
 build=$1 work=$2 send_delete=$3
 exe=$build/zoltv9_pro
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Waits (polling, up to 60 s) until the command succeeds.
-poll() {
-  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
+. "$(dirname "$script")/xvfb_session.sh"
 
 # No display: the reason on standard error and 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$exe" 2>nodisplay.txt

@@ -34,7 +34,9 @@ TEST(PieceRunnerTest, PiecesCoverTheRangeOnceUpToTheLargestEntry) {
       EXPECT_LE(b - static_cast<std::int64_t>(a), kEntriesPerPiece - 1);
       next = static_cast<std::int64_t>(b) + 1;
     }
-    if (c.pieces > 0) EXPECT_EQ(next, static_cast<std::int64_t>(c.last) + 1);
+    if (c.pieces > 0) {
+      EXPECT_EQ(next, static_cast<std::int64_t>(c.last) + 1);
+    }
   }
 }
 

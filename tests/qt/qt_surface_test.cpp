@@ -84,7 +84,7 @@ class SurfaceHandler : public platform::WindowHandler {
           e.painter->FillRectangle(10, 10, 30, 20);
           e.painter->SetBrush({0xFF0000FFu});
           e.painter->FillRectangle(30, 10, 50, 20);
-          e.painter->SetPen({0xFF000000u, 1.0});
+          e.painter->SetPen({0xFF000000u, 1.0, {}});
           e.painter->MoveTo(10, 20);
           e.painter->LineTo(50, 20);
           e.painter->StrokePath();
@@ -95,7 +95,7 @@ class SurfaceHandler : public platform::WindowHandler {
         }
         if (drawing == kText) {
           e.painter->SetFont({"Courier New", 14.0});
-          e.painter->SetPen({0xFF000000u, 1.0});
+          e.painter->SetPen({0xFF000000u, 1.0, {}});
           for (int y = e.rect.y / kLineHeight * kLineHeight; y < e.rect.y + e.rect.height; y += kLineHeight)
             e.painter->DrawText(2, y, 0, "MMMMMMMMMMMM");
           return 0;

@@ -38,7 +38,9 @@ TEST(StringHelpers, LengthsCopiesAndComparisons) {
     EXPECT_EQ(Sign(CompareStrings(c.a, c.b)), c.withCase);
     EXPECT_EQ(Sign(CompareNoCase(c.a, c.b)), c.noCase);
     // Texts equal without regard to case must hash alike.
-    if (c.noCase == 0) EXPECT_EQ(HashNoCase(c.a), HashNoCase(c.b));
+    if (c.noCase == 0) {
+      EXPECT_EQ(HashNoCase(c.a), HashNoCase(c.b));
+    }
   }
   EXPECT_EQ(CompareStrings("abd", "abc"), 1);
   EXPECT_EQ(UpperCaseCopy("MiXed 1"), "MIXED 1");

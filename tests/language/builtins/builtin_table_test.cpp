@@ -49,7 +49,9 @@ TEST(BuiltinRows, NamesWithTwoRowsAndTheirCodes) {
   std::set<std::string> seen;
   for (int i = 0; i < kBuiltinFunctionCount; ++i) {
     const std::string name = kBuiltinFunctions[i].name;
-    if (!seen.insert(name).second) EXPECT_TRUE(twice.count(name)) << name;
+    if (!seen.insert(name).second) {
+      EXPECT_TRUE(twice.count(name)) << name;
+    }
   }
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(kBuiltinFunctionCount - 9));
 }

@@ -144,7 +144,9 @@ TEST_F(TypingTest, MismatchesPrintTheirExplanation) {
     EXPECT_EQ(Compile(c.text), c.error) << c.text;
     const std::string all = sink.All();
     EXPECT_EQ(all.substr(0, all.find("<<<<")).substr(0, std::string(c.printed).size()), c.printed) << c.text;
-    if (!*c.printed) EXPECT_EQ(all.find("Can't"), std::string::npos) << c.text;
+    if (!*c.printed) {
+      EXPECT_EQ(all.find("Can't"), std::string::npos) << c.text;
+    }
   }
 }
 

@@ -1,0 +1,79 @@
+#include "help/generator/prose_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+enum class Section { kDescription, kParameters, kOptions, kExample };
+
+std::string Trimmed(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, std::string& reason) {
+  std::ifstream in(path);
+  if (!in) {
+    reason = "cannot read " + path;
+    return false;
+  }
+  const std::string family = std::filesystem::path(path).stem().string();
+  std::string title = family;
+  ProseEntry* entry = nullptr;
+  Section section = Section::kDescription;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.rfind("== ", 0) == 0) {
+      const std::string head = Trimmed(line.substr(3));
+      const std::size_t blank = head.find(' ');
+      if (blank == std::string::npos) {
+        reason = path + ":" + std::to_string(number) + ": an entry needs a key and a name";
+        return false;
+      }
+      ProseEntry fresh;
+      fresh.key = head.substr(0, blank);
+      fresh.name = Trimmed(head.substr(blank + 1));
+      fresh.family = family;
+      fresh.familyTitle = title;
+      entries.push_back(fresh);
+      entry = &entries.back();
+      section = Section::kDescription;
+      continue;
+    }
+    if (section != Section::kExample && line.rfind("#", 0) == 0) continue;
+    if (line.rfind("title:", 0) == 0) {
+      title = Trimmed(line.substr(6));
+      continue;
+    }
+    if (!entry) {
+      if (!Trimmed(line).empty()) {
+        reason = path + ":" + std::to_string(number) + ": text before the first entry";
+        return false;
+      }
+      continue;
+    }
+    const std::string text = Trimmed(line);
+    if (text == "parameters:") section = Section::kParameters;
+    else if (text == "options:") section = Section::kOptions;
+    else if (text == "example:") section = Section::kExample;
+    else if (text.rfind("sets:", 0) == 0) entry->sets = Trimmed(text.substr(5));
+    else if (text.rfind("match:", 0) == 0) entry->match = Trimmed(text.substr(6));
+    else if (section == Section::kExample) entry->example.push_back(line);
+    else if (text.empty()) continue;
+    else if (section == Section::kParameters) entry->parameters.push_back(text);
+    else if (section == Section::kOptions) {
+      const std::size_t blank = text.find(' ');
+      entry->options[text.substr(0, blank)] = blank == std::string::npos ? "" : Trimmed(text.substr(blank + 1));
+    } else {
+      entry->description += (entry->description.empty() ? "" : " ") + text;
+    }
+  }
+  // An example's trailing blank lines are not part of it.
+  for (ProseEntry& e : entries)
+    while (!e.example.empty() && Trimmed(e.example.back()).empty()) e.example.pop_back();
+  return true;
+}
