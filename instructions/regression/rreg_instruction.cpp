@@ -205,6 +205,8 @@ void ExecuteRREG() {
   report->WriteObservationLines(w, w.range, 0);
   w.seesq = scale;
   report->WriteFunctionValue(w);
+  // No likelihood: %LOGL is cleared, not left to the previous model.
+  report->WriteLogLikelihood(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);
