@@ -58,7 +58,9 @@ namespace {
 ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;
-constexpr std::int32_t kRregPublish = 0x6D;
+// The fit statistics too: %SEESQ is the scale the unscaled %XX takes, and
+// an earlier model's values must not stand in for this fit's.
+constexpr std::int32_t kRregPublish = 0x6D | publishbits::kFitStatistics;
 constexpr double kInverseRootTwoPi = 0.39894228040143265;
 
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
