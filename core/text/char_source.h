@@ -104,6 +104,28 @@ class TextSource : public virtual EObject {
   int continuation_ = 0;
 };
 
+// Sets a source's upper-case and continuation flags for one reader (kKeep
+// leaves a flag as it is) and puts both back when the reader ends.
+class SourceFlagScope {
+ public:
+  static constexpr int kKeep = -1;
+  SourceFlagScope(TextSource& source, int upperCase, int continuation)
+      : source_(source), upperCase_(source.UpperCase()), continuation_(source.Continuation()) {
+    if (upperCase >= 0) source.SetUpperCase(upperCase);
+    if (continuation >= 0) source.SetContinuation(continuation);
+  }
+  ~SourceFlagScope() {
+    source_.SetUpperCase(upperCase_);
+    source_.SetContinuation(continuation_);
+  }
+  SourceFlagScope(const SourceFlagScope&) = delete;
+  SourceFlagScope& operator=(const SourceFlagScope&) = delete;
+
+ private:
+  TextSource& source_;
+  int upperCase_, continuation_;
+};
+
 // The field read by TextSource::ReadDelimitedToken (at most 255 bytes,
 // NUL-terminated; the source-end marker is stored as the byte 0xFD).
 const char* DelimitedToken();

@@ -8,27 +8,7 @@ namespace {
 
 char tokenBuffer[256];
 
-// Saves the case and continuation flags for one reader and puts them back.
-class FlagScope {
- public:
-  FlagScope(TextSource& source, int upperCase, int continuation)
-      : source_(source), upperCase_(source.UpperCase()), continuation_(source.Continuation()) {
-    if (upperCase >= 0) source.SetUpperCase(upperCase);
-    if (continuation >= 0) source.SetContinuation(continuation);
-  }
-  ~FlagScope() {
-    source_.SetUpperCase(upperCase_);
-    source_.SetContinuation(continuation_);
-  }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  TextSource& source_;
-  int upperCase_, continuation_;
-};
-
-constexpr int kKeep = -1;  // leave a flag as it is
+constexpr int kKeep = SourceFlagScope::kKeep;
 
 void BlankName(char* buffer) {
   std::memset(buffer, ' ', TextSource::kNameLength);
@@ -66,7 +46,7 @@ int TextSource::ReadName(char* buffer) {
 }
 
 int TextSource::ReadWord(char* buffer) {
-  FlagScope flags(*this, kKeep, 0);
+  SourceFlagScope flags(*this, kKeep, 0);
   BlankName(buffer);
   int count = 0;
   int c;
@@ -81,7 +61,7 @@ int TextSource::ReadWord(char* buffer) {
 }
 
 void TextSource::PeekWord(int n, char* buffer) {
-  FlagScope flags(*this, 1, 0);
+  SourceFlagScope flags(*this, 1, 0);
   int count = 0;
   while (count < n) {
     const int c = GetChar();
@@ -97,7 +77,7 @@ void TextSource::PeekWord(int n, char* buffer) {
 
 void TextSource::ReadWordPrefix(char* buffer) {
   PeekWord(3, buffer);
-  FlagScope flags(*this, 1, 1);
+  SourceFlagScope flags(*this, 1, 1);
   int c;
   do c = GetChar();
   while (charclass::IsLetterOrDigit(c));
@@ -105,7 +85,7 @@ void TextSource::ReadWordPrefix(char* buffer) {
 }
 
 int TextSource::ReadRestOfLine(char* buffer, int n) {
-  FlagScope flags(*this, 0, 0);
+  SourceFlagScope flags(*this, 0, 0);
   std::memset(buffer, ' ', static_cast<std::size_t>(n));
   int count = 0;
   for (;;) {

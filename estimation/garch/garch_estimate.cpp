@@ -5,6 +5,7 @@
 #include "estimation/garch/garch_estimate.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "core/text/format.h"
@@ -20,6 +21,10 @@
 #include "numerics/matrix/sym_packed_factor.h"
 
 namespace {
+
+// Units of rounding in one likelihood contribution (the variance recursion
+// carries the rounding of the entries before it).
+constexpr double kContributionRounding = 10.0;
 
 std::int32_t FreeCount(const GarchEstimation& e) { return static_cast<std::int32_t>(e.freeIndex.size()); }
 
@@ -73,6 +78,16 @@ void NumericalScores(OptimizerState* s, void* user) {
   }
   e.trial.assign(s->x, s->x + n);
   const int points = s->derives == 1 ? 1 : (s->derives == 2 ? 2 : 4);
+  e.previousRounding.swap(e.rounding);
+  e.previousTruncation.swap(e.truncation);
+  e.rounding.assign(static_cast<std::size_t>(n), 0.0);
+  e.truncation.assign(static_cast<std::size_t>(n), 0.0);
+  // Each contribution carries a few units of rounding; a difference
+  // quotient divides them by its step.
+  double magnitude = 0.0;
+  for (double v : f0)
+    if (!IsNA(v) && std::isfinite(v)) magnitude += std::fabs(v);
+  const double rounding = kContributionRounding * DBL_EPSILON * magnitude;
   e.side.resize(4);
   for (auto& v : e.side) v.assign(static_cast<std::size_t>(T), NAValue);
   static constexpr double kOffsets[4] = {1.0, -1.0, 2.0, -2.0};
@@ -92,7 +107,7 @@ void NumericalScores(OptimizerState* s, void* user) {
     e.trial[j] = s->x[j];
     std::vector<double>& score = e.scores[static_cast<std::size_t>(e.freeIndex[j])];
     score.assign(static_cast<std::size_t>(T), 0.0);
-    double total = 0.0;
+    double total = 0.0, squares = 0.0;
     for (std::int32_t t = 0; t < T; ++t) {
       double d;
       if (points == 1) d = (e.side[0][t] - f0[t]) / h;
@@ -101,9 +116,36 @@ void NumericalScores(OptimizerState* s, void* user) {
       if (IsNA(d) || !std::isfinite(d)) d = 0.0;
       score[t] = d;
       total += d;
+      squares += d * d;
     }
     s->gradient[j] = -total;
+    e.rounding[static_cast<std::size_t>(j)] = rounding / h;
+    // A one-sided quotient is off by about h/2 times the curvature, which
+    // the summed squared scores stand in for.
+    if (points == 1) e.truncation[static_cast<std::size_t>(j)] = 0.5 * h * squares;
   }
+}
+
+// True when the step from the previous gradient evaluation to the latest
+// tells nothing of the curvature: it changed the gradient along it by no
+// more than the gradients' own errors can, or it stayed inside the
+// difference interval of every parameter (the two difference quotients
+// then share most of their points). A BFGS update from such a pair would
+// spoil the inverse Hessian, which is the covariance; the tiny steps of a
+// tight criterion are of this kind.
+bool CurvatureBelowNoise(const GarchEstimation& e, const OptimizerState* s) {
+  const std::int32_t n = s->nParams;
+  if (e.previousRounding.size() != static_cast<std::size_t>(n)) return false;
+  double sy = 0.0, noise = 0.0, reach = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const auto i = static_cast<std::size_t>(j);
+    const double step = s->xNew[j] - s->xPrev[j];
+    reach = std::fmax(reach, std::fabs(step) / s->steps[j]);
+    sy += step * (s->gradient[j] - s->gradientPrev[j]);
+    noise += std::fabs(step) * (e.rounding[i] + e.previousRounding[i] +
+                                std::fabs(e.truncation[i] - e.previousTruncation[i]));
+  }
+  return std::fabs(sy) <= noise || reach < 1.0;
 }
 
 const std::vector<double>& ScoreRow(const GarchEstimation& e, std::int32_t j) {
@@ -163,7 +205,12 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
     if (method == kMethodBHHH) BhhhInverse(e, s);
     else if (s->iteration == 1) StartHessian(e, s, startHessian);
     else if (binding) UpdateConstrainedBFGS(s, binding);
-    else UpdateBFGS(s);
+    else if (CurvatureBelowNoise(e, s)) {
+      SkipHessianUpdate(s, &e);
+      s->derivativesChanged = 0;
+    } else {
+      UpdateBFGS(s);
+    }
     std::copy(s->x, s->x + n, s->xPrev);
     std::copy(s->gradient, s->gradient + n, s->gradientPrev);
     const double oldF = f;

@@ -35,6 +35,11 @@ struct GarchEstimation {
   // gradient evaluation; empty rows for fixed parameters.
   std::vector<std::vector<double>> scores;
   std::vector<double> contributions;  // T entries
+  // How far the numerical gradient of each free parameter can be off at
+  // the latest and at the previous gradient evaluation: the rounding of
+  // the contributions over the difference step, and the truncation error
+  // of one-sided differences, which moves with the step.
+  std::vector<double> rounding, truncation, previousRounding, previousTruncation;
   OptimizerState state;
   int engineMethod = 0;    // code of the main pass
   bool constrained = false;

@@ -128,6 +128,14 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
     if (s.status == 1 && rank < fullestRank) s.status = 0;
     if (s.status != 0) break;
   }
+  if (settings.iterations < 1 || !result.covariance) return result;
+  // The last pass above ran at the iterate before its step; the value, the
+  // curvature (so the covariance), the generalized residuals and the scores
+  // are reported at the final coefficients.
+  const double f = w.loop(s.x, w, true);
+  result.functionValue = f;
+  result.covariance = !IsNA(f);
+  if (result.covariance) SymPackedFactor(s.invHessian, n, kPackedInverse, nullptr, nullptr);
   return result;
 }
 

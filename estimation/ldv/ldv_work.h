@@ -109,14 +109,15 @@ struct LdvIterationSettings {
 };
 
 struct LdvEstimate {
-  double functionValue = NAValue;  // minus the log likelihood before the last step
+  double functionValue = NAValue;  // minus the log likelihood at the final parameters
   bool covariance = false;         // the state's invHessian holds the covariance
 };
 
 // Newton-Raphson from the parameters in `start` (n): per iteration the
-// loop with derivatives, the curvature inverted, one line-search step.
-// With fewer than one iteration the loop runs once at the start values.
-// The final parameters are in w.state.x.
+// loop with derivatives, the curvature inverted, one line-search step;
+// then the loop once more at the final parameters (w.state.x), where the
+// function value, the inverse curvature and the scores are left. With
+// fewer than one iteration the loop runs once at the start values.
 LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSettings& settings);
 
 // covariance (packed n) = V S V with V the given covariance and S the

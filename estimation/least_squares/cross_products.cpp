@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "core/app/eapplication.h"
 #include "core/messages/errors.h"
@@ -151,6 +152,26 @@ std::int32_t SolveLeastSquares(double* xx, double* xy, double* coefficients, dou
   const std::int32_t rank = SymPackedFactor(xx, n, kPackedInverse, nullptr, nullptr);
   SymPackedTimesVector(xx, xy, coefficients, n);
   return rank;
+}
+
+std::int64_t RefineLeastSquaresSolution(const double* inverse, const ObsRowSource& source, const double* y,
+                                        std::int32_t n, double* row, const EntryRange& range,
+                                        double* coefficients) {
+  YieldOnce();
+  std::vector<long double> g(static_cast<std::size_t>(n), 0.0L);
+  std::int64_t rows = 0;
+  ForEachEntry(range, [&](std::int32_t, std::int32_t d) {
+    if (!FetchObsRow(source, d, row)) return;
+    long double fit = 0.0L;
+    for (std::int32_t j = 0; j < n; ++j) fit += static_cast<long double>(coefficients[j]) * row[j];
+    const long double r = (y[d] - fit) * WeightAt(range, d) / SpreadAt(range, d);
+    for (std::int32_t j = 0; j < n; ++j) g[static_cast<std::size_t>(j)] += r * row[j];
+    ++rows;
+  });
+  std::vector<double> gradient(g.begin(), g.end()), step(static_cast<std::size_t>(n));
+  SymPackedTimesVector(inverse, gradient.data(), step.data(), n);
+  for (std::int32_t j = 0; j < n; ++j) coefficients[j] += step[static_cast<std::size_t>(j)];
+  return rows;
 }
 
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,

@@ -33,6 +33,14 @@ std::int64_t AccumulateSystemXy(double* out, const ObsRowSource& x, std::int32_t
 std::int32_t SolveLeastSquares(double* xx, double* xy, double* coefficients, double* diagonal,
                                const ObsRowSource& source, const double* y, std::int32_t n, double* row,
                                const EntryRange& range);
+// One step of iterative refinement of coefficients solved through the
+// generalised inverse of X'X (packed n x n): b += inverse X'(y - X b), the
+// residuals and their products summed in long double. The cross-product
+// solution loses about as many digits as the condition of X'X has; this
+// step gives them back. Returns the rows used.
+std::int64_t RefineLeastSquaresSolution(const double* inverse, const ObsRowSource& source, const double* y,
+                                        std::int32_t n, double* row, const EntryRange& range,
+                                        double* coefficients);
 // residual[t] (by entry) = y[d] - b . x, NA where the source gives no row.
 void ComputeResidualsOverRange(double* residuals, const double* y, const ObsRowSource& source,
                                const double* coefficients, std::int32_t n, double* row, const EntryRange& range);

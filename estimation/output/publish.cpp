@@ -100,6 +100,22 @@ void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags
   }
 }
 
+void ClearEstimationResults() {
+  ReleaseLastRegression();
+  if (SERIES* resids = ResidualsSeries()) resids->FillWithMissing();
+  static const char* const kReals[] = {
+      "%LOGL",   "%FUNCVAL", "%SEESQ",    "%SIGMASQ",   "%RSS",     "%SSERROR", "%RSQUARED", "%RBARSQ",
+      "%TRSQ",   "%TRSQUARED", "%DURBIN", "%RHO",       "%FSTAT",   "%FSIGNIF", "%JSTAT",    "%JSIGNIF",
+      "%CONVCRIT", "%CVCRIT"};
+  static const char* const kCounts[] = {"%NREG", "%NFREE", "%NDF", "%NOBS", "%NMISS", "%NDFJ", "%ITERS", "%CONVERGED"};
+  static const char* const kVectors[] = {"%BETA", "%BETASYS", "%STDERRS", "%TSTATS"};
+  static const char* const kSymmetrics[] = {"%XX", "%XXSYS"};
+  for (const char* name : kReals) PublishReservedReal(name, NAValue);
+  for (const char* name : kCounts) PublishReservedInteger(name, 0);
+  for (const char* name : kVectors) PublishReservedVector(name, nullptr, 0);
+  for (const char* name : kSymmetrics) PublishReservedSymmetric(name, nullptr, 0);
+}
+
 void PublishRestrictedFit(RegWork& w) {
   SaveLastRegression(w);
   if (w.residuals) {

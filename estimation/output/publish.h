@@ -22,6 +22,10 @@ void PublishStdErrors(RegWork& w);
 // The results of a restricted fit: last regression, %RESIDS and the fit
 // statistics.
 void PublishRestrictedFit(RegWork& w);
+// Forgets the last estimate: the saved regression, its residuals in
+// %RESIDS and the reserved variables the standard publishing and the
+// optimiser set (reals NA, counts 0, arrays empty).
+void ClearEstimationResults();
 // The covariance (below the diagonal) and correlation (above) report of
 // the coefficients.
 void ShowCoefficientVCV(const RegWork& w);

@@ -168,17 +168,37 @@ double SystemCovApplyWeights(CovWork& w) {
   return SymPackedQuadForm(w.weight, w.g, w.n);
 }
 
-void SystemCovQuadraticForms(CovWork& w, double* A, double* c) {
-  if (w.system->factored) SystemCovPlainMiddle(w, *w.system, w.weight);
+void SystemCovWeightedMoments(const CovWork& w, const double* moments, double* out) {
   const std::int32_t M = w.n, K = w.m;
-  std::vector<double> work(static_cast<std::size_t>(M) + 1), Wg(static_cast<std::size_t>(M));
-  SymPackedCrossProducts(w.weight, w.G, A, work.data(), M, K);
-  SymPackedTimesVector(w.weight, w.momentTargets, Wg.data(), M);
+  std::vector<double> Wg(static_cast<std::size_t>(M));
+  SymPackedTimesVector(w.weight, moments, Wg.data(), M);
   for (std::int32_t i = 0; i < K; ++i) {
     double s = 0.0;
     for (std::int32_t k = 0; k < M; ++k) s += w.G[static_cast<std::size_t>(i) * M + k] * Wg[static_cast<std::size_t>(k)];
-    c[i] = s;
+    out[i] = s;
   }
+}
+
+void SystemCovQuadraticForms(CovWork& w, double* A, double* c) {
+  if (w.system->factored) SystemCovPlainMiddle(w, *w.system, w.weight);
+  const std::int32_t M = w.n, K = w.m;
+  std::vector<double> work(static_cast<std::size_t>(M) + 1);
+  SymPackedCrossProducts(w.weight, w.G, A, work.data(), M, K);
+  SystemCovWeightedMoments(w, w.momentTargets, c);
+}
+
+void SystemMomentSums(const SystemWork& s, const CovWork& w, const EntryRange& range, double* out) {
+  const auto moments = SelectedSystemMoments(w);
+  std::vector<long double> sums(moments.size(), 0.0L);
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && range.Flag(t) == 0) continue;
+    const std::int32_t d = DataIndex(range, t);
+    if (!SystemRows(s, t, d)) continue;
+    const long double f = (range.weights ? range.weights[d] : 1.0) / (range.spread ? range.spread[d] : 1.0);
+    for (std::size_t k = 0; k < moments.size(); ++k)
+      sums[k] += f * s.momentRow[moments[k].instrument] * s.residualRow[moments[k].equation];
+  }
+  for (std::size_t k = 0; k < moments.size(); ++k) out[k] = static_cast<double>(sums[k]);
 }
 
 void SystemCovSandwich(CovWork& w, const EntryRange& range, const double* bread, double* out) {

@@ -105,6 +105,13 @@ void SystemCovPlainMiddle(const CovWork& w, const SystemWork& s, double* out);
 double SystemCovApplyWeights(CovWork& w);
 // A = G'WG (packed K x K), c = G'W g0 with g0 the moments' Z'y.
 void SystemCovQuadraticForms(CovWork& w, double* A, double* c);
+// out (K) = G'W g for moments g (M), W the weight matrix the last
+// SystemCovQuadraticForms used.
+void SystemCovWeightedMoments(const CovWork& w, const double* moments, double* out);
+// The moments' sums (w/v) z_r u_i over the entries with both rows, weighted
+// as the instruments' cross products are, in long double: the moments
+// of the residuals the data give, for refining a solution.
+void SystemMomentSums(const SystemWork& s, const CovWork& w, const EntryRange& range, double* out);
 // The system GMM sandwich with the bread (packed K x K).
 void SystemCovSandwich(CovWork& w, const EntryRange& range, const double* bread, double* out);
 // Robust covariance of a system without instruments: scores

@@ -424,4 +424,6 @@ void ExecuteFIND() {
   PublishRegressionResults(w, showCovariance, kFindPublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &value);
+  // No likelihood: an earlier model's must not stand beside this estimate.
+  PublishReservedReal("%LOGL", NAValue);
 }

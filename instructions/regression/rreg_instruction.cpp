@@ -58,7 +58,9 @@ namespace {
 ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;
-constexpr std::int32_t kRregPublish = 0x6D;
+// The fit statistics too: %SEESQ is the scale the unscaled %XX takes, and
+// an earlier model's values must not stand in for this fit's.
+constexpr std::int32_t kRregPublish = 0x6D | publishbits::kFitStatistics;
 constexpr double kInverseRootTwoPi = 0.39894228040143265;
 
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
@@ -205,6 +207,8 @@ void ExecuteRREG() {
   report->WriteObservationLines(w, w.range, 0);
   w.seesq = scale;
   report->WriteFunctionValue(w);
+  // No likelihood: %LOGL is cleared, not left to the previous model.
+  report->WriteLogLikelihood(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);

@@ -203,6 +203,22 @@ void SetupInstruments(SurRun& r, RegWork& w, bool sigmaGiven) {
   r.s.factored = weights.given ? 0 : 1;
 }
 
+// One step of iterative refinement of the instrumental solution: b +=
+// A^-1 G'W g with g the moments of the residuals at b summed from the
+// data. Forming G'WG and inverting it loses as many digits as its
+// condition has; the step gives them back.
+void RefineInstrumentalSolution(SurRun& r, const double* inverse, double* b) {
+  const std::int32_t K = r.system.K;
+  r.system.coefficients = b;
+  ComputeSystemResiduals(r.system, r.range);
+  std::vector<double> moments(static_cast<std::size_t>(r.M)), gradient(static_cast<std::size_t>(K)),
+      step(static_cast<std::size_t>(K));
+  SystemMomentSums(r.s, r.cov, r.range, moments.data());
+  SystemCovWeightedMoments(r.cov, moments.data(), gradient.data());
+  SymPackedTimesVector(inverse, gradient.data(), step.data(), K);
+  for (std::int32_t k = 0; k < K; ++k) b[k] += step[static_cast<std::size_t>(k)];
+}
+
 // One pass: the system matrix and vector by the current Sigma or weight
 // matrix, inverted, and the coefficients.
 void SystemPass(SurRun& r, std::int32_t i, double* A, double* c, double* b) {
@@ -231,6 +247,7 @@ void SystemPass(SurRun& r, std::int32_t i, double* A, double* c, double* b) {
   }
   InvertOrRaise(A, K, 1413);
   SymPackedTimesVector(A, c, b, K);
+  if (r.instruments) RefineInstrumentalSolution(r, A, b);
 }
 
 // Residuals at the coefficients and Sigma = their cross products over the

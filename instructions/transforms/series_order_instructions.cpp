@@ -4,6 +4,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/output/publish.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
@@ -139,7 +140,11 @@ constexpr InstructionDeclaration kCleDeclaration{115, "CLE", {423, 428}, ZOLT_OP
 void ExecuteCLE() {
   const std::int32_t length = OptionChoice(kOptLength);
   const bool zeros = OptionSwitch(kOptZeros);
-  for (SERIES* s : SeriesOfList(1, OptionSwitch(kOptClearAll))) {
+  const bool all = OptionSwitch(kOptClearAll);
+  // Clearing everything leaves no estimate behind whose numbers no longer
+  // belong to the data.
+  if (all) ClearEstimationResults();
+  for (SERIES* s : SeriesOfList(1, all)) {
     if (s->elementType != typeid_::kReal) continue;
     EntrySpan span;
     if (length >= 1) {

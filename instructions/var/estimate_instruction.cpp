@@ -192,6 +192,7 @@ void EstimateLeastSquares(EstimateRun& run) {
     AccumulateXy(xy.data(), rows, k, row.data(), run.range, y);
     std::vector<double> b(static_cast<std::size_t>(k));
     SymPackedTimesVector(inverse.data(), xy.data(), b.data(), k);
+    RefineLeastSquaresSolution(inverse.data(), rows, y, k, row.data(), run.range, b.data());
 
     SystemEquationFit fit;
     fit.equation = e;
@@ -381,6 +382,7 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     AccumulateXy(xy.data(), rows, kp, row.data(), range, dy);
     std::vector<double> b(static_cast<std::size_t>(kp));
     SymPackedTimesVector(inverse.data(), xy.data(), b.data(), kp);
+    RefineLeastSquaresSolution(inverse.data(), rows, dy, kp, row.data(), range, b.data());
     for (std::int32_t ec = 0; ec < r; ++ec)
       alpha[static_cast<std::size_t>(ec) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)] =
           b[static_cast<std::size_t>(kp - r + ec)];

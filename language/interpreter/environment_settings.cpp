@@ -178,6 +178,8 @@ std::string ReadSettingText(TextSource& source) {
   std::string text;
   int c = source.PeekNonBlank();
   if (c == '"' || c == '\'') {
+    // A dollar sign inside the quotes is part of the text.
+    const SourceFlagScope plain(source, SourceFlagScope::kKeep, 0);
     const int quote = source.GetChar();
     for (c = source.GetChar(); c != quote && !EndsText(c); c = source.GetChar()) text += static_cast<char>(c);
     // The newline ends the settings: it stays for the reader.

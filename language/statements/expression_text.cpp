@@ -89,8 +89,9 @@ class TextReader {
   }
 
   // A quoted string up to the same quote; a newline inside is left for
-  // the compiler to report.
+  // the compiler to report. A dollar sign inside is part of the text.
   void Quoted(int quote) {
+    const SourceFlagScope plain(source_, SourceFlagScope::kKeep, 0);
     text_ += static_cast<char>(quote);
     for (;;) {
       const int c = source_.GetChar();
@@ -104,8 +105,10 @@ class TextReader {
   }
 
   // Label text: the characters as they are, up to a newline or an end of
-  // the mode (in an option field also a blank, a comma or a parenthesis).
+  // the mode (in an option field also a blank, a comma or a parenthesis);
+  // a dollar sign is one of them.
   std::string Label(int c) {
+    const SourceFlagScope plain(source_, SourceFlagScope::kKeep, 0);
     for (;; c = source_.GetChar()) {
       if (EndsStatement(c) || IsModeEnd(style_.mode, c)) break;
       if (style_.mode == kExprOption && (charclass::IsBlank(c) || c == ',' || c == ')')) break;

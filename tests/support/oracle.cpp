@@ -67,6 +67,19 @@ static std::string EnvOr(const char* name, const char* fallback) {
 std::string SourceDir() { return EnvOr("ZOLT_SOURCE_DIR", ZOLT_TEST_SOURCE_DIR); }
 std::string BuildDir() { return EnvOr("ZOLT_BUILD_DIR", ZOLT_TEST_BUILD_DIR); }
 
+std::string FixtureWithoutComments(const std::string& relativePath) {
+  const std::string fixture = ReadFile(SourceDir() + "/" + relativePath);
+  std::string text;
+  for (std::size_t p = 0; p < fixture.size();) {
+    std::size_t e = fixture.find('\n', p);
+    if (e == std::string::npos) e = fixture.size() - 1;
+    const std::string line = fixture.substr(p, e - p + 1);
+    if (line[0] != '#') text += line;
+    p = e + 1;
+  }
+  return text;
+}
+
 void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& want, double relative,
                    double absolute, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;

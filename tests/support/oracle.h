@@ -29,4 +29,8 @@ void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& wa
 std::string SourceDir();
 std::string BuildDir();
 
+// A data fixture of the source tree (path relative to it) without its
+// comment lines (those starting with '#', which name its source).
+std::string FixtureWithoutComments(const std::string& relativePath);
+
 }  // namespace testsupport

@@ -193,14 +193,19 @@ void ExpectClose(double published, double printed, const std::string& what) {
 
 class PublishedResultsTest : public testing::TestWithParam<Case> {};
 
+// An earlier model whose %LOGL no estimator may leave standing.
+const char* kPlanted = "LINREG(NOPRINT) e\n# CONSTANT\nDISPLAY \"planted\" *.############ %LOGL\n";
+
 TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
   const Case& c = GetParam();
   ProgramFolder folder;
-  const ProgramResult r = folder.Run(std::string(kData) + c.program + ShowLines(c.beta, c.errors));
+  const ProgramResult r = folder.Run(std::string(kData) + kPlanted + c.program + ShowLines(c.beta, c.errors));
   ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
   const std::size_t shown = r.output.find("DISPLAY \"nb\"");
   ASSERT_NE(shown, std::string::npos);
-  const std::string report = r.output.substr(0, shown);
+  const std::size_t own = r.output.find('\n', r.output.find("\nplanted")) + 1;
+  ASSERT_GT(own, 0u) << r.output;
+  const std::string report = r.output.substr(own, shown - own);
   const std::string name = c.name;
 
   const std::vector<TableRow> rows = CoefficientRows(report);
@@ -260,6 +265,10 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
     if ((c.unpublished & s.needs) == 0 && SummaryValue(report, s.label, printed))
       ExpectClose(scalars[s.index], printed, name + " " + s.label);
   }
+  // Each estimator sets or clears the %LOGL it owns.
+  const std::vector<double> planted = TaggedNumbers(r.output, "planted");
+  ASSERT_EQ(planted.size(), 1u) << r.output;
+  EXPECT_NE(scalars[2], planted[0]) << name << " left the earlier model's %LOGL";
   const bool converged = report.find("Convergence in") != std::string::npos;
   const bool notConverged = report.find("NO CONVERGENCE") != std::string::npos;
   if ((c.unpublished & kNoConverged) == 0 && (converged || notConverged)) {

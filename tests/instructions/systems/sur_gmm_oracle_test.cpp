@@ -161,6 +161,59 @@ TEST_F(SurGmmTest, WeightingVariantsMatchTwoStepGmm) {
   }
 }
 
+// Three-stage least squares of Klein's model I (tests/instructions/systems/
+// data/klein.csv, from gretl's klein.gdt) over 1921-1941, the textbook
+// case: the instruments' cross products are ill conditioned (levels and a
+// trend), which cost the solution of the normal equations three digits.
+// numpy's projection through a QR factor and gretl 2022c ("system
+// method=3sls", printed with %.12g) agree to ten digits; so must SUR.
+TEST(SurKlein, ThreeStageLeastSquaresAgreesWithNumpyAndGretlToNineDigits) {
+  if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "no python3 with numpy";
+  ProgramFolder folder;
+  folder.Write("klein.csv", testsupport::FixtureWithoutComments("tests/instructions/systems/data/klein.csv"));
+  const std::vector<double> want = testsupport::PythonInFolder(folder,
+      "d = np.genfromtxt('klein.csv', delimiter=',', names=True)\n"
+      "cur = lambda v: v[2:]\n"
+      "lag = lambda v: v[1:-1]\n"
+      "one = np.ones(21)\n"
+      "W = d['WP'] + d['WG']; A = np.arange(1, 24) - 13.0\n"
+      "Z = np.column_stack([one, cur(d['G']), cur(d['TX']), cur(d['WG']), cur(A), lag(d['P']), lag(d['K']), lag(d['X'])])\n"
+      "Xs = [np.column_stack([one, cur(d['P']), lag(d['P']), cur(W)]),\n"
+      "      np.column_stack([one, cur(d['P']), lag(d['P']), lag(d['K'])]),\n"
+      "      np.column_stack([one, cur(d['X']), lag(d['X']), cur(A)])]\n"
+      "Ys = [cur(d['C']), cur(d['INVEST']), cur(d['WP'])]\n"
+      "Q = np.linalg.qr(Z)[0]\n"
+      "Xh = [Q.T @ X for X in Xs]; Yh = [Q.T @ y for y in Ys]\n"
+      "b2 = [np.linalg.lstsq(Xh[i], Yh[i], rcond=None)[0] for i in range(3)]\n"
+      "U = np.column_stack([Ys[i] - Xs[i] @ b2[i] for i in range(3)])\n"
+      "Si = np.linalg.inv(U.T @ U / 21)\n"
+      "M = np.block([[Si[i, j] * Xh[i].T @ Xh[j] for j in range(3)] for i in range(3)])\n"
+      "r = np.concatenate([sum(Si[i, j] * Xh[i].T @ Yh[j] for j in range(3)) for i in range(3)])\n"
+      "print(*map(repr, np.linalg.solve(M, r)))\n");
+  ASSERT_EQ(want.size(), 12u);
+  const std::vector<double> gretl = {16.4407900643,  0.124890474783, 0.163144092784,  0.790080936444,
+                                     28.177846868,   -0.0130791824195, 0.755723962124, -0.194848249287,
+                                     1.79721772774,  0.400491879798,  0.181291014959,  0.149674115069};
+  ExpectAllNear(want, gretl, 1e-10, 0, "numpy against gretl");
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 23\n"
+      "OPEN DATA klein.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 23 c p wp invest k x wg g tx\n"
+      "SET w = wp + wg\n"
+      "SET a = t - 13\n"
+      "EQUATION ce c\n# CONSTANT p p{1} w\n"
+      "EQUATION ie invest\n# CONSTANT p p{1} k{1}\n"
+      "EQUATION we wp\n# CONSTANT x x{1} a\n"
+      "INSTRUMENTS CONSTANT g tx wg a p{1} k{1} x{1}\n"
+      "SUR(INSTRUMENTS,NOPRINT) 3 3 23\n# ce\n# ie\n# we\n"
+      "DO i = 1,12\n"
+      "  DISPLAY \"b\" *.################ %BETA(i)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "b"), want, 1e-9, 0, "numpy\n" + r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "b"), gretl, 1e-9, 0, "gretl");
+}
+
 // ISW is the inverse of the weight matrix: ISW = sw^-1 must give the SW fit.
 TEST_F(SurGmmTest, InverseSystemWeightEqualsItsInverseAsWeight) {
   const ProgramResult r = Run(std::string(kMatrices) +

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,16 +93,7 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
 
 // The Bollerslev-Ghysels returns of the fixture without its comment lines.
 std::string BollerslevGhyselsCsv() {
-  const std::string fixture =
-      testsupport::ReadFile(testsupport::SourceDir() + "/tests/instructions/timeseries/data/bollerslev_ghysels.csv");
-  std::string csv;
-  for (std::size_t p = 0; p < fixture.size();) {
-    const std::size_t e = fixture.find('\n', p);
-    const std::string line = fixture.substr(p, e - p + 1);
-    if (line[0] != '#') csv += line;
-    p = e + 1;
-  }
-  return csv;
+  return testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/bollerslev_ghysels.csv");
 }
 
 TEST(GarchOracle, BollerslevGhyselsBenchmark) {
@@ -173,6 +165,76 @@ TEST(GarchOracle, StudentTOnBollerslevGhyselsReachesTheOptimumUnderATightCriteri
   EXPECT_NEAR(fit[4], want[4], 1e-6 * want[4]) << "shape";
   EXPECT_NEAR(fit[5], want[5], 1e-8) << "log likelihood";
   EXPECT_EQ(TaggedNumbers(r.output, "conv"), std::vector<double>{1.0}) << r.output;
+}
+
+// The standard errors of BFGS are its inverse-Hessian estimate. Under a
+// tight criterion the last steps are tiny and the numerical gradients'
+// differences along them are noise: they must not update the estimate.
+// At the default criterion the estimate is kept as designed (the values
+// recorded are this program's before steps below the noise were
+// skipped); under CVCRIT=1e-10 it stays near the inverse of the Hessian
+// that numpy takes by central differences at the estimates (the t shape's
+// standard error was 0.1347 there against 0.4012).
+TEST(GarchOracle, StandardErrorsStayNearTheHessianWhenTheCriterionTightens) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
+      "GARCH(DIST=T,NOPRINT) / y\n"
+      "DISPLAY \"tdefault\" *.############ %STDERRS\n"
+      "GARCH(DIST=T,CVCRIT=1e-10,NOPRINT) / y\n"
+      "DISPLAY \"ttight\" *.############ %STDERRS\n"
+      "DISPLAY \"tbeta\" *.################ %BETA\n"
+      "GARCH(NOPRINT) / y\n"
+      "DISPLAY \"ndefault\" *.############ %STDERRS\n"
+      "GARCH(CVCRIT=1e-10,NOPRINT) / y\n"
+      "DISPLAY \"ntight\" *.############ %STDERRS\n"
+      "DISPLAY \"nbeta\" *.################ %BETA\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> tBeta = TaggedNumbers(r.output, "tbeta"), nBeta = TaggedNumbers(r.output, "nbeta");
+  ASSERT_EQ(tBeta.size(), 5u) << r.output;
+  ASSERT_EQ(nBeta.size(), 4u) << r.output;
+  auto list = [](const std::vector<double>& v) {
+    std::string text;
+    for (double x : v) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.17g", x);
+      text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+  };
+  const std::vector<double> hessian = PythonInFolder(
+      folder,
+      "from scipy.signal import lfilter\n"
+      "from scipy.special import gammaln\n"
+      "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
+      "def ll(p):\n"
+      "    mu, w, a, b = p[:4]; u = y - mu\n"
+      "    e = np.concatenate(([S], u[:-1]**2))\n"
+      "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
+      "    if len(p) == 4: return -0.5*np.sum(np.log(2*np.pi) + np.log(h) + u*u/h)\n"
+      "    nu = p[4]; c = (nu - 2)/nu\n"
+      "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
+      "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
+      "def se(p):\n"
+      "    p = np.array(p); n = len(p); H = np.zeros((n, n)); d = 1e-4*np.maximum(np.abs(p), 1e-2)\n"
+      "    def f(i, j, si, sj):\n"
+      "        q = p.copy(); q[i] += si*d[i]; q[j] += sj*d[j]; return -ll(q)\n"
+      "    for i in range(n):\n"
+      "        for j in range(n):\n"
+      "            H[i, j] = (f(i, j, 1, 1) - f(i, j, 1, -1) - f(i, j, -1, 1) + f(i, j, -1, -1))/(4*d[i]*d[j])\n"
+      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
+      "print(*map(repr, np.concatenate([se([" + list(tBeta) + "]), se([" + list(nBeta) + "])])))\n");
+  ASSERT_EQ(hessian.size(), 9u);
+  const std::vector<double> tHessian(hessian.begin(), hessian.begin() + 5), nHessian(hessian.begin() + 5, hessian.end());
+  ExpectAllNear(TaggedNumbers(r.output, "ttight"), tHessian, 0.04, 0, "t errors, tight criterion");
+  ExpectAllNear(TaggedNumbers(r.output, "ntight"), nHessian, 0.04, 0, "normal errors, tight criterion");
+  ExpectAllNear(TaggedNumbers(r.output, "tdefault"), tHessian, 0.15, 0, "t errors, default criterion");
+  ExpectAllNear(TaggedNumbers(r.output, "ndefault"), nHessian, 0.15, 0, "normal errors, default criterion");
+  ExpectAllNear(TaggedNumbers(r.output, "tdefault"), {0.00701800, 0.00117208, 0.02689534, 0.02351769, 0.41050409}, 1e-5,
+                0, "t errors as designed");
+  ExpectAllNear(TaggedNumbers(r.output, "ndefault"), {0.00907832, 0.00316796, 0.02885327, 0.03696300}, 1e-5, 0,
+                "normal errors as designed");
 }
 
 // Two series: the diagonal VECH likelihood at fixed parameters.

@@ -115,6 +115,56 @@ TEST(VarOracle, StatsmodelsAgreesWithEstimate) {
   ExpectAllNear(TaggedNumbers(r.output, "beta"), want, 1e-8, 1e-8, "statsmodels");
 }
 
+// Denmark's money demand VAR(2) with a constant (tests/instructions/var/
+// data/denmark.csv, from gretl's denmark.gdt): the levels are near unit
+// roots and strongly collinear, which cost the cross-product solution
+// about half its digits. Each equation is solved as accurately as LINREG
+// solves it, and the impulse responses built on the estimates keep the
+// digits.
+TEST(VarOracle, DenmarkVarAndImpulsesAgreeWithStatsmodelsToTenDigits) {
+  if (!testsupport::PythonHas({"statsmodels"})) GTEST_SKIP() << "statsmodels is not installed";
+  ProgramFolder folder;
+  folder.Write("denmark.csv", testsupport::FixtureWithoutComments("tests/instructions/var/data/denmark.csv"));
+  const std::vector<double> want = PythonInFolder(folder,
+      "from statsmodels.tsa.api import VAR\n"
+      "y = np.loadtxt('denmark.csv', skiprows=1, delimiter=',')\n"
+      "res = VAR(y).fit(2, trend='c')\n"
+      "p = res.params\n"
+      // statsmodels orders const, the four variables at lag 1, then at lag 2.
+      "out = [p[0 if r == 8 else 1 + (r % 2) * 4 + r // 2, i] for i in range(4) for r in range(9)]\n"
+      "P = np.linalg.cholesky(res.sigma_u_mle)\n"
+      "psi = res.ma_rep(5)\n"
+      "out += [(psi[s] @ P)[i, j] for j in range(4) for i in range(4) for s in range(6)]\n"
+      "print(' '.join(repr(v) for v in out))\n");
+  ASSERT_EQ(want.size(), 36u + 96u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 55\n"
+      "OPEN DATA denmark.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 55 lrm lry ibo ide\n"
+      "SYSTEM\n"
+      "VARIABLES lrm lry ibo ide\n"
+      "LAGS 1 2\n"
+      "DET CONSTANT\n"
+      "END(SYSTEM)\n"
+      "ESTIMATE(NOPRINT)\n"
+      "DO i = 1,36\n"
+      "  DISPLAY \"beta\" *.################## %BETASYS(i)\n"
+      "END DO\n"
+      "DECLARE RECTANGULAR resp\n"
+      "IMPULSE(STEPS=6,FLATTEN=resp,CV=%SIGMA,NOPRINT) 4\n"
+      "# 1\n# 2\n# 3\n# 4\n"
+      "DO row = 1,16\n"
+      "  DO s = 1,6\n"
+      "    DISPLAY \"resp\" *.################## resp(row,s)\n"
+      "  END DO\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), std::vector<double>(want.begin(), want.begin() + 36), 1e-10, 1e-13,
+                "coefficients");
+  ExpectAllNear(TaggedNumbers(r.output, "resp"), std::vector<double>(want.begin() + 36, want.end()), 1e-10, 1e-13,
+                "impulse responses");
+}
+
 // Theil mixed estimation with the prior of SPECIFY(TIGHT=0.1,DECAY=1.0)
 // 0.5: dummy observations P(r,i) b_r = P(r,i) mean_r added to each
 // equation, sigma_j from each variable's own-lag regression.
