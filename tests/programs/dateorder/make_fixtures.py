@@ -19,6 +19,11 @@ repeated.csv     pandas to_csv: quarters out of order with 2001-04-01
                  twice (its second row holds X = 99).
 panel.csv        pandas to_csv: two individuals of five years each, in
                  date order within each.
+stata_*.dta      pandas to_stata (convert_dates): a first column of
+                 %td, %tm, %tq or %ty dates and X counted from the first
+                 period; stata_daily.dta holds business days out of
+                 order; stata_monthly.dta is release 118 (the tagged
+                 layout), the others release 114.
 """
 import datetime
 import os
@@ -91,6 +96,19 @@ def write_dbf():
     table.close()
 
 
+def write_stata():
+    def write(name, kind, dates, values, version=114):
+        frame = pd.DataFrame({'DATE': pd.to_datetime(dates), 'X': [float(v) for v in values]})
+        frame.to_stata(name, write_index=False, convert_dates={'DATE': kind}, version=version)
+
+    days = pd.bdate_range('2001-01-01', periods=7)
+    order = [0, 1, 3, 2, 4, 5, 6]
+    write('stata_daily.dta', 'td', [days[i] for i in order], [i + 1 for i in order])
+    write('stata_monthly.dta', 'tm', pd.date_range('2001-11-01', periods=5, freq='MS'), range(1, 6), 118)
+    write('stata_quarterly.dta', 'tq', pd.date_range('2001-07-01', periods=6, freq='QS'), range(1, 7))
+    write('stata_yearly.dta', 'ty', pd.date_range('1998-01-01', periods=4, freq='YS'), range(1, 5))
+
+
 def write_libreoffice():
     for source, kind, target in (('quarters.xlsx', 'xls', 'quarters.xls'),
                                  ('quarter_texts.csv', 'dif', 'quarters.dif')):
@@ -104,5 +122,6 @@ def write_libreoffice():
 write_csvs()
 write_xlsx()
 write_dbf()
+write_stata()
 if '--libreoffice' in sys.argv:
     write_libreoffice()
