@@ -11,7 +11,6 @@
 
 #include "core/app/eapplication.h"
 #include "core/app/framework_hooks.h"
-#include "core/calendar/day_numbers.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -37,11 +36,6 @@ bool IsNumber(int kind) {
 int EntryOf(const CalendarScheme& c, const CalendarDate& date) {
   if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
   return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
-}
-
-long long DateOrderKey(const CalendarDate& date) {
-  if (date.day != 0) return DateToDayNumber(date.year, date.period, date.day);
-  return static_cast<long long>(date.year) * 1000 + date.period;
 }
 
 // The observation's date for messages.
@@ -87,22 +81,29 @@ void ETableRead::AlignHeader() {
   cells_.Erase(topRow, leftColumn);
 }
 
-void ETableRead::DateObservation(int position, int observation, int targetEntry, EDataTarget& target) {
+bool ETableRead::DateObservation(int position, int observation, int targetEntry, EDataTarget& target) {
   if (!hasDateColumn) {
     SetObservation(target.HasOwnDates() ? observation : targetEntry);
-    return;
+    return true;
   }
   const int row = organization == kOrganizeRows ? topRow : position;
   const int column = organization == kOrganizeRows ? position : leftColumn;
   CalendarDate date;
   if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) RaiseNotADate(row, column);
-  if (conversionMode == kConvertNoDates) return;
+  if (conversionMode == kConvertNoDates) return true;
   const long long key = DateOrderKey(date);
-  if (fileDates.panelKind == kPanelIndividuals && !firstObservation_ && key < previousDay_) ++individual_;
+  const bool panel = fileDates.panelKind == kPanelIndividuals;
+  const int entry = EntryOf(fileDates, date);
+  // Rows are read in date order, so a date met before is the last one read.
+  if (!panel && !firstObservation_ && key == previousDay_) {
+    ReportWarning(1859, ObservationText(fileDates, entry), static_cast<long>(position + 1));
+    return false;
+  }
+  if (panel && !firstObservation_ && key < previousDay_) ++individual_;
   firstObservation_ = false;
   previousDay_ = key;
-  const int entry = EntryOf(fileDates, date);
-  SetObservation(fileDates.ComposeEntry(entry, fileDates.panelKind == kPanelIndividuals ? individual_ : 1));
+  SetObservation(fileDates.ComposeEntry(entry, panel ? individual_ : 1));
+  return true;
 }
 
 int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most, int entry,
@@ -279,12 +280,15 @@ void ETableRead::ReadSeries(EDataTarget& target) {
           ? static_cast<long long>(right - leftColumn + 1) * (bottom - topRow + 1)
           : static_cast<long long>(lastObservation - firstObservation + 1);
   EApplication* app = EApplication::Instance();
-  // Rows go to the series a run at a time where nothing converts them.
-  const bool plainRuns = organization == kOrganizeColumns && conversionMode == kConvertNoDates && wantedCount > 0;
+  // Rows go to the series a run at a time where nothing converts them and
+  // they are read in the file's order.
+  const bool fileOrder = order_.empty();
+  const bool plainRuns =
+      organization == kOrganizeColumns && conversionMode == kConvertNoDates && wantedCount > 0 && fileOrder;
   // Rows of observations passed are read no more.
   const auto passRows = [&](long long k) {
     if (app) app->Yield(0);
-    if (organization == kOrganizeColumns) cells_.ReleaseRowsBefore(firstObservation + static_cast<int>(k));
+    if (organization == kOrganizeColumns && fileOrder) cells_.ReleaseRowsBefore(firstObservation + static_cast<int>(k));
   };
   for (long long k = 0; k < observationCount && target.WantsEntry(entry); ++k) {
     if ((k & 4095) == 0) passRows(k);
@@ -305,15 +309,15 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       column = leftColumn + static_cast<int>(k % width);
       position = row;
     } else {
-      position = firstObservation + static_cast<int>(k);
+      position = ObservationPosition(firstObservation + static_cast<int>(k));
       row = position;
       column = 0;
     }
     const int observation = static_cast<int>(k) + 1;
     if (organization == kOrganizeSeriesOnLines) {
       SetObservation(target.HasOwnDates() ? observation : entry);
-    } else {
-      DateObservation(position, observation, entry, target);
+    } else if (!DateObservation(position, observation, entry, target)) {
+      continue;
     }
     if (wantedCount == 0) continue;
     for (std::size_t i = 0; i < seriesAt.size(); ++i) {

@@ -7,32 +7,25 @@
 #include "core/text/format.h"
 #include "dataio/table_read.h"
 
-namespace {
-
-// Orders dates of one kind: day numbers for dates with days, else year
-// and period.
-long long DateKey(const CalendarDate& date) {
+long long DateOrderKey(const CalendarDate& date) {
   if (date.day != 0) return DateToDayNumber(date.year, date.period, date.day);
   return static_cast<long long>(date.year) * 1000 + date.period;
 }
 
-}  // namespace
+bool ETableRead::DateAt(int position, CalendarDate& date) {
+  const int kind = (organization == kOrganizeRows ? GetCell(topRow, position) : GetCell(position, leftColumn)) & 0xFF;
+  return kind >= kReadYearDate && kind <= kReadYearMonthDayDate && CellDate(date);
+}
 
-void ETableRead::ScanLayout() {
+void ETableRead::ScanDates(int first, int last) {
   stats_ = DateStatistics();
   largestDate_ = CalendarDate();
-  const bool acrossRows = organization == kOrganizeRows;
-  const int last = acrossRows ? (rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn)
-                              : (bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow);
-  const int first = acrossRows ? leftColumn : topRow;
   for (int p = first; p <= last; ++p) {
-    const int kind = (acrossRows ? GetCell(topRow, p) : GetCell(p, leftColumn)) & 0xFF;
-    if (kind >= kReadYearDate && kind <= kReadYearMonthDayDate) {
-      CalendarDate date;
-      if (CellDate(date)) {
-        AddDate(date, p);
-        continue;
-      }
+    const int at = ObservationPosition(p);
+    CalendarDate date;
+    if (DateAt(at, date)) {
+      AddDate(date, at);
+      continue;
     }
     if (!stats_.noDateYet) {
       ++stats_.cells;
@@ -41,9 +34,21 @@ void ETableRead::ScanLayout() {
       stats_.ascendingRun = 0;
     }
   }
+}
+
+void ETableRead::ScanLayout() {
+  const bool acrossRows = organization == kOrganizeRows;
+  const int last = acrossRows ? (rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn)
+                              : (bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow);
+  const int first = acrossRows ? leftColumn : topRow;
+  const bool labels = labelMode == 1 || labelMode == 2;
+  order_.clear();
+  ScanDates(first, last);
+  // Rows out of date order that are not panel data are read in date
+  // order: the statistics are those of the rows so ordered.
+  if (organization != kOrganizeSeriesOnLines && OrderByDates(first + (labels ? 1 : 0), last)) ScanDates(first, last);
   // Observations: from the first date on; without dates every cell of the
   // scan but a label row (or column).
-  const bool labels = labelMode == 1 || labelMode == 2;
   observations = stats_.noDateYet ? std::max(0, last - first + 1 - (labels ? 1 : 0)) : stats_.cells;
   ChooseFileDates();
   if (!stats_.noDateYet) {
@@ -55,7 +60,7 @@ void ETableRead::ScanLayout() {
 
 void ETableRead::AddDate(const CalendarDate& date, int position) {
   DateStatistics& s = stats_;
-  const long long d = DateKey(date);
+  const long long d = DateOrderKey(date);
   ++s.cells;
   ++s.dates;
   s.lastDate = s.cells;
@@ -76,7 +81,10 @@ void ETableRead::AddDate(const CalendarDate& date, int position) {
       ++s.ascendingRun;
     }
     s.longestAscendingRun = std::max(s.longestAscendingRun, s.ascendingRun);
-    if (date.day != 0) {
+    // A date met again (the read leaves its row out) neither spaces the
+    // dates nor breaks a run of days.
+    if (d == s.previous) ++s.repeats;
+    if (date.day != 0 && d != s.previous) {
       // Consecutive in the direction the data run.
       const bool next = s.descending ? d == s.previous - 1 : d == s.previous + 1;
       s.dayRun = next ? s.dayRun + 1 : 1;
@@ -109,13 +117,15 @@ void ETableRead::ChooseFileDates() {
   const DateStatistics& s = stats_;
   if (s.noDateYet) return;
   const CalendarDate start = s.first;
-  const bool allDescending = s.dates > 1 && s.descending == s.dates - 1 && s.gaps == 0;
+  const bool allDescending = s.AllDescending();
   descendingDates = allDescending;
   const int n = allDescending || s.descending == 0 ? s.lastDate : s.longestAscendingRun;
+  // The dates that place rows: n less the dates met again in a row.
+  const int distinct = allDescending || s.descending == 0 ? std::max(1, n - s.repeats) : n;
   const bool hasDays = start.day != 0;
   if (!hasDays && s.largestPeriod > 1) {
     f.scheme = kSchemePeriodsPerYear;
-    if (start.period - 1 + n > s.largestPeriod) {
+    if (start.period - 1 + distinct > s.largestPeriod) {
       f.periods = s.largestPeriod;
     } else if (targetDates.scheme == kSchemePeriodsPerYear && targetDates.periods >= s.largestPeriod) {
       f.periods = targetDates.periods;
@@ -128,7 +138,7 @@ void ETableRead::ChooseFileDates() {
     f.periods = 1;
     f.SetStartFields({start.year, 1, 1, 0});
   } else {
-    const long long spacing = n > 1 ? (s.largest - s.smallest) / (n - 1) : 1;
+    const long long spacing = distinct > 1 ? (s.largest - s.smallest) / (distinct - 1) : 1;
     if (spacing < 7) {
       f.scheme = s.longestDayRun <= 5 ? kSchemeDaysPerWeek : kSchemeEveryNDays;
       f.periods = s.longestDayRun <= 5 ? 5 : 1;

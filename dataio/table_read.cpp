@@ -120,6 +120,7 @@ void ETableRead::ResetRead() {
   yearRank = periodRank = dayRank = 0;
   hasDateColumn = false;
   descendingDates = false;
+  order_.clear();
   cells_.Clear();
   rows = columns = 0;
 }

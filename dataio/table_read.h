@@ -35,7 +35,15 @@ struct DateStatistics {
   int ascendingRun = 0, longestAscendingRun = 0;
   int missing = 0;  // entries the dates leave empty
   int dates = 0;
+  int repeats = 0;  // dates equal to the one before them
+
+  // Every step went back, with no gap: the dates run backwards.
+  bool AllDescending() const { return dates > 1 && descending == dates - 1 && gaps == 0; }
 };
+
+// Orders dates of one kind: day numbers for dates with days, else year
+// and period.
+long long DateOrderKey(const CalendarDate& date);
 
 class ETableRead : public EBaseRead {
  public:
@@ -122,11 +130,25 @@ class ETableRead : public EBaseRead {
   // The next item of the range; kind 0 at the end with the end code in `code`.
   CellView NextItem(int& code);
   void AddDate(const CalendarDate& date, int position);
+  // The date in the date column (or row) at a position; false when the
+  // cell holds none.
+  bool DateAt(int position, CalendarDate& date);
+  // The date statistics of the positions first to last, visited in the
+  // order of ObservationPosition.
+  void ScanDates(int first, int last);
+  // After a scan whose dates fall back without running all backwards or
+  // being panel data: orders the observations from `first` to `last` by
+  // their dates; false when the order stays the file's.
+  bool OrderByDates(int first, int last);
+  // The row (or column) read as the observation at a position: in date
+  // order when the rows came out of it.
+  int ObservationPosition(int position) const;
   void ChooseFileDates();
   void AlignHeader();
   // Dates the observation at a row (or column) of the date column; the
-  // individual of panel data advances when a date goes back.
-  void DateObservation(int position, int observation, int targetEntry, EDataTarget& target);
+  // individual of panel data advances when a date goes back. False for a
+  // row whose date the row before it had (warning 1859): it is left out.
+  bool DateObservation(int position, int observation, int targetEntry, EDataTarget& target);
   void RaiseNotADate(int row, int column);
   // Column reads without frequency conversion store runs of rows at once,
   // series by series, while every cell is a number, missing or empty (and
@@ -141,6 +163,10 @@ class ETableRead : public EBaseRead {
   long long previousDay_ = 0;  // day number of the previous observation's date (panel data)
   bool firstObservation_ = true;
   int individual_ = 1;
+  // Observation positions in date order from orderFirst_ on; empty when
+  // the file's order is the dates'.
+  std::vector<int> order_;
+  int orderFirst_ = 0;
   int ReadText(std::string& out, std::size_t limit);
   int LastRow() const { return bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow; }
   int LastColumn() const { return rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn; }

@@ -1,10 +1,12 @@
 #include "dataio/formats/stata_dta.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "core/calendar/day_numbers.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -59,6 +61,53 @@ int StataTypeWidth(int type) {
 }
 
 }  // namespace
+
+StataDates StataDatesOfFormat(std::string_view format) {
+  // %t, then the unit letter; a minus sign after the % aligns left.
+  if (!format.starts_with('%')) return kStataNoDate;
+  format.remove_prefix(format.starts_with("%-") ? 2 : 1);
+  if (format.size() < 2 || format[0] != 't') return kStataNoDate;
+  switch (format[1]) {
+    case 'd': return kStataDays;
+    case 'm': return kStataMonths;
+    case 'q': return kStataQuarters;
+    case 'y': return kStataYears;
+    default: return kStataNoDate;
+  }
+}
+
+bool StataDateText(StataDates dates, double value, std::string& text) {
+  // Every count of the years 100 to 9999 lies well inside this bound.
+  if (!(std::fabs(value) < 1e7)) return false;
+  const auto n = static_cast<long long>(std::floor(value));
+  const auto floorDivide = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  int year = 0;
+  char buffer[32];
+  switch (dates) {
+    case kStataDays: {
+      const YearMonthDay day = DayNumberToDate(static_cast<std::int32_t>(DateToDayNumber(1960, 1, 1) + n));
+      year = day.year;
+      std::snprintf(buffer, sizeof buffer, "'%04d:%02d:%02d'", day.year, day.month, day.day);
+      break;
+    }
+    case kStataMonths:
+      year = static_cast<int>(1960 + floorDivide(n, 12));
+      std::snprintf(buffer, sizeof buffer, "'%04d:%02d'", year, static_cast<int>(n - (year - 1960) * 12LL + 1));
+      break;
+    case kStataQuarters:
+      year = static_cast<int>(1960 + floorDivide(n, 4));
+      std::snprintf(buffer, sizeof buffer, "'%04dQ%d'", year, static_cast<int>(n - (year - 1960) * 4LL + 1));
+      break;
+    case kStataYears:
+      year = static_cast<int>(n);
+      std::snprintf(buffer, sizeof buffer, "'%04d'", year);
+      break;
+    default: return false;
+  }
+  if (year < 100 || year > 9999) return false;
+  text = buffer;
+  return true;
+}
 
 bool IsStataMissing(int type, const unsigned char* p, bool swap, int release) {
   const bool oneCode = release < 113;
@@ -160,10 +209,14 @@ bool DataDTA::ReadBinaryHeader() {
   const unsigned char* names = bytes_.Take(static_cast<std::size_t>(k * nameBytes));
   if (!names) return false;
   for (std::int64_t i = 0; i < k; ++i) c.names.push_back(FieldText(names + i * nameBytes, nameBytes));
-  // Sort list, display formats, value-label names and variable labels.
+  // Sort list; display formats; value-label names and variable labels.
   const std::int64_t formatBytes = release < 114 ? 12 : 49;
   const std::int64_t labelBytes = release < 108 ? 32 : 81;
-  if (!bytes_.Skip((k + 1) * 2 + k * (formatBytes + nameBytes + labelBytes))) return false;
+  if (!bytes_.Skip((k + 1) * 2)) return false;
+  const unsigned char* formats = bytes_.Take(static_cast<std::size_t>(k * formatBytes));
+  if (!formats) return false;
+  ReadFormats(formats, formatBytes);
+  if (!bytes_.Skip(k * (nameBytes + labelBytes))) return false;
   // Expansion fields, up to one of length 0.
   const std::size_t lengthBytes = release < 110 ? 2 : 4;
   for (;;) {
@@ -294,10 +347,24 @@ bool DataDTA::ReadTaggedHeader() {
   for (std::int64_t i = 0; i < k; ++i) c.names.push_back(FieldText(names + i * nameBytes, nameBytes));
   if (!tags.CloseTag("varnames")) return false;
 
+  // The sixth offset of the map is the display formats'. A section out of
+  // its place leaves every variable without dates.
+  const std::int64_t formatBytes = c.release >= 118 ? 57 : 49;
+  if (bytes_.Seek(map[5]) && tags.Expect("<formats>") && k * formatBytes <= bytes_.Left())
+    if (const unsigned char* formats = bytes_.Take(static_cast<std::size_t>(k * formatBytes)))
+      ReadFormats(formats, formatBytes);
+
   // The tenth offset of the map is the data's.
   if (!bytes_.Seek(map[9]) || !tags.Expect("<data>")) return false;
   c.dataOffset = bytes_.Position();
   return true;
+}
+
+void DataDTA::ReadFormats(const unsigned char* p, std::int64_t width) {
+  CONTENT& c = content_;
+  c.dates.assign(static_cast<std::size_t>(c.variables), kStataNoDate);
+  for (std::int64_t i = 0; i < c.variables; ++i)
+    c.dates[static_cast<std::size_t>(i)] = StataDatesOfFormat(FieldText(p + i * width, static_cast<std::size_t>(width)));
 }
 
 int DataDTA::NextCell(int& kind, int& row, int& column) {
@@ -338,5 +405,13 @@ int DataDTA::NextCell(int& kind, int& row, int& column) {
     return kind = kReadLabel;
   }
   value = NumberOf(type, p);
+  const auto variable = static_cast<std::size_t>(column);
+  std::string date;
+  if (variable < c.dates.size() && c.dates[variable] != kStataNoDate && !IsNA(value) &&
+      StataDateText(c.dates[variable], value, date)) {
+    SetSharedText(date);
+    CellKind(kind);
+    return kind;
+  }
   return kind = kReadReal;
 }

@@ -3,13 +3,19 @@
 // 116 and the tagged layout ("<stata_dta>") of releases 117 to 119, in
 // either byte order. Row 0 holds the variable names, rows 1 to N the
 // observations; Stata's missing codes read as NA, strL values as empty
-// labels.
+// labels, and the numbers of a date format as dates.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataio/formats/unit_bytes.h"
 #include "dataio/table_read.h"
+
+// What a variable's display format makes of its numbers: dates counted
+// from 1960 in days (%td), months (%tm) or quarters (%tq), or years
+// (%ty); kStataNoDate for any other format.
+enum StataDates { kStataNoDate, kStataDays, kStataMonths, kStataQuarters, kStataYears };
 
 class DataDTA : public ETableRead {
  public:
@@ -22,6 +28,7 @@ class DataDTA : public ETableRead {
     std::int64_t observations = 0;  // N
     std::vector<int> types;   // as the tagged layout codes them: 65526-65530 numbers, 1-2045 strings, 32768 strL
     std::vector<std::string> names;
+    std::vector<StataDates> dates;  // per variable, from its display format
     std::int64_t recordBytes = 0;
     std::int64_t dataOffset = 0;
     std::int64_t row = 0;
@@ -53,6 +60,9 @@ class DataDTA : public ETableRead {
   bool ReadTaggedHeader();
   // The number at `p` of a numeric type, NA for Stata's missing codes.
   double NumberOf(int type, const unsigned char* p) const;
+  // The display formats of the K variables at `p`, each `width` bytes:
+  // which of them hold dates.
+  void ReadFormats(const unsigned char* p, std::int64_t width);
 
   UnitBytes bytes_;
   CONTENT content_;
@@ -65,6 +75,14 @@ inline constexpr int kStataLong = 65528;
 inline constexpr int kStataFloat = 65527;
 inline constexpr int kStataDouble = 65526;
 inline constexpr int kStataStrL = 32768;
+
+// The dates of a display format ("%td", "%-tdDD/NN/CCYY", "%tm" ...).
+StataDates StataDatesOfFormat(std::string_view format);
+
+// A date value as the date text a spreadsheet date cell gives
+// ('yyyy:mm:dd', 'yyyy:mm', 'yyyyQq' or 'yyyy'); false for a value
+// outside the years 100 to 9999 that Stata shows.
+bool StataDateText(StataDates dates, double value, std::string& text);
 
 // Whether a stored value of the numeric type is one of Stata's missing
 // codes. Releases before 113 have one code per integer type, its largest

@@ -143,6 +143,28 @@ TEST_F(ODBCProgramTest, ANullDateStopsTheReadInsteadOfRepeatingTheDateBefore) {
       << run.output;
 }
 
+// SQL promises no order without ORDER BY: SQLite gives the rows as they
+// were inserted. Each is placed at its own date; a date inserted again is
+// warning 1859 with the row it came in, and the row before it stays.
+TEST_F(ODBCProgramTest, RowsInAnyOrderArePlacedByTheirDates) {
+  WriteSource(folder_,
+              "db.execute('CREATE TABLE q (d DATE, x DOUBLE)')\n"
+              "for m in (3, 1, 4, 2, 6, 5, 8, 7):\n"
+              "    db.execute('INSERT INTO q VALUES (?, ?)', ('2001-%02d-01' % m, 100 + 0.25 * m))\n"
+              "db.execute(\"INSERT INTO q VALUES ('2001-02-01', 99)\")\n");
+  std::string show = "DISPLAY \"G\" *.######";
+  for (int m = 1; m <= kMonths; ++m) show += " X(2001:" + std::to_string(m) + ")";
+  const ProgramResult run = folder_.Run("CALENDAR(M) 2001 1\nALLOCATE 2001:8\nOPEN ODBC zoltdb\n"
+                                        "DATA(FORMAT=ODBC,ORG=COL,SQL=\"SELECT d, x FROM q\") / X\n" + show + "\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  std::vector<double> want;
+  for (int m = 1; m <= kMonths; ++m) want.push_back(100 + 0.25 * m);
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(run.output, {"G"}), want, 0, 0, run.output);
+  EXPECT_NE(run.output.find("## 1859 Date 2001:02 in row 10 was already read from an earlier row: this row is left out"),
+            std::string::npos)
+      << run.output;
+}
+
 TEST_F(ODBCProgramTest, FailuresAreNumberedErrors) {
   WriteSource(folder_, kMacroTable);
   struct Case {

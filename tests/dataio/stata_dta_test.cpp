@@ -165,5 +165,38 @@ TEST_F(StataTest, HeadersWhoseDataTheFileDoesNotHoldAreRefused) {
   EXPECT_EQ(AllCells(reader, Tagged117({kStataDouble, kStataDouble}, record).data).size(), 4u);
 }
 
+// Display formats and date values against the calendar: days, months and
+// quarters count from 1 January 1960 (Python's date arithmetic gives
+// 15049 days to 15 March 2001, -679350 to 1 January 100 and 2936549 to 31
+// December 9999).
+TEST_F(StataTest, DateFormatsAndTheirValuesAsDateTexts) {
+  const std::pair<const char*, StataDates> formats[] = {
+      {"%td", kStataDays},       {"%tdDD/NN/CCYY", kStataDays}, {"%-tm", kStataMonths}, {"%tq", kStataQuarters},
+      {"%tyCCYY", kStataYears},  {"%10.0g", kStataNoDate},     {"%tc", kStataNoDate},   {"%9s", kStataNoDate},
+      {"td", kStataNoDate},      {"%t", kStataNoDate},         {"", kStataNoDate}};
+  for (const auto& [format, dates] : formats) EXPECT_EQ(StataDatesOfFormat(format), dates) << format;
+  struct Case {
+    StataDates dates;
+    double value;
+    const char* text;  // null: no date
+  } cases[] = {
+      {kStataDays, 0, "'1960:01:01'"},      {kStataDays, -1, "'1959:12:31'"},
+      {kStataDays, 15049, "'2001:03:15'"},  {kStataDays, 15049.75, "'2001:03:15'"},
+      {kStataDays, -679350, "'0100:01:01'"}, {kStataDays, -679351, nullptr},
+      {kStataDays, 2936549, "'9999:12:31'"}, {kStataDays, 2936550, nullptr},
+      {kStataDays, 1e300, nullptr},         {kStataMonths, 0, "'1960:01'"},
+      {kStataMonths, -1, "'1959:12'"},      {kStataMonths, 502, "'2001:11'"},
+      {kStataQuarters, -1, "'1959Q4'"},     {kStataQuarters, 166, "'2001Q3'"},
+      {kStataYears, 2001, "'2001'"},        {kStataYears, 99, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(StataDateText(c.dates, c.value, text), c.text != nullptr) << c.dates << " " << c.value;
+    if (c.text) {
+      EXPECT_EQ(text, c.text) << c.dates << " " << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dataio_test
