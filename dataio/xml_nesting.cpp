@@ -1,6 +1,9 @@
 #include "dataio/xml_nesting.h"
 
 #include <cctype>
+#include <string>
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -84,5 +87,14 @@ bool XmlNestingWithin(std::string_view text, int most) {
     if (next == kNone) return true;
     at = NextTag(text, next);
   }
+  return true;
+}
+
+bool ParseXmlWithin(TiXmlDocument& document, std::string_view text, int most) {
+  if (!XmlNestingWithin(text, most)) return false;
+  std::string padded;
+  padded.reserve(text.size() + 4);
+  padded.append(text).append(4, '\0');
+  document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return true;
 }

@@ -5,6 +5,8 @@
 // service reply comes near the limit.
 #include <string_view>
 
+class TiXmlDocument;
+
 inline constexpr int kMostXmlDepth = 256;
 
 // True when no element of the text lies more than `most` levels deep.
@@ -13,3 +15,10 @@ inline constexpr int kMostXmlDepth = 256;
 // closes its own. A text that is no sound XML may count deeper than the
 // parser would go, never shallower.
 bool XmlNestingWithin(std::string_view text, int most = kMostXmlDepth);
+
+// Parses the text into the document unless it nests deeper than the limit
+// (false, the document left empty). tinyxml takes a UTF-8 lead byte's whole
+// sequence without looking for the end of the text, so a text that stops
+// inside a character would be read past its end: the parse reads a copy
+// followed by enough zero bytes to end any sequence.
+bool ParseXmlWithin(TiXmlDocument& document, std::string_view text, int most = kMostXmlDepth);

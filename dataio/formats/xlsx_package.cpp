@@ -136,8 +136,7 @@ bool TiXmlZipDocument::LoadCurrentEntry() {
   Clear();
   ClearError();
   std::string text = package_.ReadRest(kMostWholePartBytes);
-  if (!XmlNestingWithin(text)) RaiseDamagedXLSX();
-  Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (!ParseXmlWithin(*this, text)) RaiseDamagedXLSX();
   return !Error();
 }
 

@@ -407,7 +407,7 @@ bool DataXLSX::ReadSheetHead() {
       if (!tag.empty() && tag.back() == '/') tag.pop_back();
       tag += "/>";
       TiXmlDocument element;
-      element.Parse(tag.c_str(), nullptr, TIXML_ENCODING_UTF8);
+      ParseXmlWithin(element, tag);
       const char* ref = element.RootElement() ? element.RootElement()->Attribute("ref") : nullptr;
       int firstRowAt = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
       const char* colon = ref ? std::strchr(ref, ':') : nullptr;
@@ -489,13 +489,8 @@ bool DataXLSX::NextElement(const std::string& name) {
     }
     if (!ReadMore()) RaiseDamagedXLSX();  // an element cut off
   }
-  if (!XmlNestingWithin(std::string_view(c.pending).substr(c.at, end - c.at))) RaiseDamagedXLSX();
-  // Parsed in place, the element ended for the moment.
   auto document = std::make_unique<TiXmlDocument>();
-  const char saved = end < c.pending.size() ? c.pending[end] : '\0';
-  if (end < c.pending.size()) c.pending[end] = '\0';
-  document->Parse(c.pending.data() + c.at, nullptr, TIXML_ENCODING_UTF8);
-  if (end < c.pending.size()) c.pending[end] = saved;
+  if (!ParseXmlWithin(*document, std::string_view(c.pending).substr(c.at, end - c.at))) RaiseDamagedXLSX();
   c.at = end;
   if (document->Error() || !document->RootElement()) RaiseDamagedXLSX();
   c.element = std::move(document);

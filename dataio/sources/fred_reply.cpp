@@ -74,11 +74,10 @@ bool ParseFREDReply(const URLPage& page, const char* root, TiXmlDocument& docume
   const char* bytes = nullptr;
   const long size = page.Bytes(&bytes);
   const std::string text(bytes ? bytes : "", bytes ? static_cast<std::size_t>(size) : 0);
-  if (!XmlNestingWithin(text)) {
+  if (!ParseXmlWithin(document, text)) {
     reason = "the reply nests its elements more than " + std::to_string(kMostXmlDepth) + " deep";
     return false;
   }
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* top = document.RootElement();
   if (document.Error() || !top) {
     reason = std::string("the reply is no whole XML document: ") + document.ErrorDesc();

@@ -75,4 +75,20 @@ TEST(XmlNesting, NeverShallowerThanTheParser) {
   }
 }
 
+// A text that stops inside a UTF-8 sequence: the parser takes the lead
+// byte's whole sequence, so it must find zero bytes past the end, not the
+// next heap block (the sanitizer build catches a read beyond the copy).
+TEST(XmlNesting, ParseOfATextCutInsideACharacterStaysInsideIt) {
+  const std::string cuts[] = {"<a>x\xF0", "<a b='\xF4", "<a>\xE2\x82", "<\xF0"};
+  for (const std::string& cut : cuts) {
+    const std::string text(cut.data(), cut.size());  // no room past its end
+    TiXmlDocument document;
+    EXPECT_TRUE(ParseXmlWithin(document, text));
+    EXPECT_TRUE(document.Error()) << cut;
+  }
+  TiXmlDocument deep;
+  EXPECT_FALSE(ParseXmlWithin(deep, Repeat("<a>", 300)));
+  EXPECT_EQ(deep.RootElement(), nullptr);
+}
+
 }  // namespace
