@@ -53,8 +53,8 @@ void EGraphDoc::StartBuilder(double width, double height) {
 }
 
 void EGraphDoc::FinishStream() {
-  builder_->AppendOpcode(25);
-  builder_->AppendOpcode(1);
+  builder_->AppendOpcode(graphop::kBuildEnd);
+  builder_->AppendOpcode(graphop::kMarker1);
   CopyBuiltToPlotUnit();
 }
 
@@ -152,7 +152,7 @@ EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double 
   if (made) window.window_ = Requests().OpenGraphWindow(window.title_, width, height);
   window.StartBuilder(width, height);
   if (width != 0 && height != 0) window.sized_ = true;
-  window.builder_->AppendOpcode(5);
+  window.builder_->AppendOpcode(graphop::kRotation);
   window.builder_->AppendShort(rotated);
   return &window;
 }

@@ -98,7 +98,7 @@ TEST(DateAxis, QuarterlyDataHaveNoMonthNames) {
 // Record 29 of an undated axis over entries first..last whose first entry
 // is numbered `number` (the calendar's base holds number - first + 1).
 void NumberAxis(GraphBuilder& b, int first, int last, int number) {
-  b.AppendOpcode(29);
+  b.AppendOpcode(graphop::kDateAxis);
   b.WriteFont(0x12);
   b.AppendShort(1);
   b.AppendInt32(first);
