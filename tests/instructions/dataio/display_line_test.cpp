@@ -118,13 +118,6 @@ ValueCell RealCell(double v) {
   c.value.real = v;
   return c;
 }
-ValueCell ComplexCell(double re, double im) {
-  ValueCell c{};
-  c.typeId = typeid_::kComplex;
-  c.value.complex[0] = re;
-  c.value.complex[1] = im;
-  return c;
-}
 
 TEST_F(DisplayLineTest, ValuesAreFormattedByKind) {
   ValueCell label{};
