@@ -6,6 +6,7 @@
 #include "core/text/na_value.h"
 #include "estimation/least_squares/line_minimize.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/outer_iterations.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -185,21 +186,20 @@ void GaussNewtonStep(double* f, OptimizerState* s, void* user) {
 }
 
 int RunGaussNewton(OptimizerState* s, void* user) {
-  s->iteration = 1;
-  if (s->iterations < 1) return 0;
-  for (; s->iteration <= s->iterations; ++s->iteration) {
-    double f = 0.0;
+  double f = 0.0;
+  OuterIterationHooks hooks;
+  hooks.evaluate = [&](std::int32_t i) {
     EvaluateResidualsAndDerivatives(&f, s, user);
     if (s->nParams == 0) {
       s->status = 1;
       s->criterionValue = 0.0;
-      return 1;
+      return false;
     }
-    s->iterationsDone = s->iteration;
-    GaussNewtonStep(&f, s, user);
-    if (s->status != 0) return 1;
-  }
-  return 0;
+    s->iterationsDone = i;
+    return true;
+  };
+  hooks.step = [&](std::int32_t) { GaussNewtonStep(&f, s, user); };
+  return RunOuterIterations(s, hooks);
 }
 
 int RunConjugateGradient(OptimizerState* s, void* user) {

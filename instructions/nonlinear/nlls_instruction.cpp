@@ -16,6 +16,7 @@
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/outer_iterations.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -139,15 +140,16 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
   double f = 0.0;
   EntryFormula est;
   est.BindBlock(estimate);
+  OuterIterationHooks hooks;
   // With one update of the weight matrix the iterations count from 0, so
   // that the update follows the second.
-  const std::int32_t first = gmm.on && gmm.update == 2 ? 0 : 1;
-  for (std::int32_t i = first; i <= s->iterations; ++i) {
+  hooks.first = gmm.on && gmm.update == 2 ? 0 : 1;
+  hooks.evaluate = [&](std::int32_t i) {
     std::copy(s->x, s->x + n, s->x0);
     std::copy(s->x, s->x + n, s->xNew);
     s->iterationsDone = i;
     if (est.Bound()) est.At(s->range.first);
-    if (!constrained || i == first) {
+    if (!constrained || i == hooks.first) {
       rank = EvaluateResidualsAndDerivatives(&f, s, &w);
     } else {
       f = NllsValueAndGradient(&w);
@@ -157,6 +159,9 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
     }
     std::copy(s->x, s->x + n, s->xPrev);
     std::copy(s->gradient, s->gradient + n, s->gradientPrev);
+    return true;
+  };
+  hooks.step = [&](std::int32_t) {
     if (constrained) {
       ConstrainedStep(&f, NllsSumOfSquares, s, &b, &w);
       ScatterParameters(w.bound->set, w.bound->targets, s->x);
@@ -166,12 +171,14 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
     } else {
       GaussNewtonStep(&f, s, &w);
     }
-    if (s->status == 1 || s->status == 2) break;
+  };
+  hooks.between = [&](std::int32_t i) {
     if (gmm.on && (gmm.update == 3 || (gmm.update == 2 && i == 1))) {
       // The weight matrix from the residuals at the new parameters.
       if (NllsResiduals(s->x, s->residuals, &s->range, &w)) rank = UpdateNllsWeight(gmm, s->residuals, s->range);
     }
-  }
+  };
+  RunOuterIterations(s, hooks);
   return rank;
 }
 

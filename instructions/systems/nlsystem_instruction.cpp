@@ -18,6 +18,7 @@
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/outer_iterations.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -569,7 +570,12 @@ void ExecuteNLSYSTEM() {
   double f = 0.0;
   std::int32_t rank = n;
   const std::int32_t update = instruments ? w.update : 3;
-  for (std::int32_t i = update == 2 ? 1 : 0; i <= state.iterations; ++i) {
+  OuterIterationHooks hooks;
+  hooks.first = update == 2 ? 1 : 0;
+  // Iteration 0 runs on the starting sigma or weights: a convergence there
+  // does not count.
+  hooks.firstConvergent = 1;
+  hooks.evaluate = [&](std::int32_t i) {
     if (plainFit) {
       std::copy(w.system.sigma, w.system.sigma + PackedSize(q), w.system.second);
       if (SymPackedFactor(w.system.second, q, kPackedInverse, nullptr, nullptr) < q)
@@ -580,6 +586,9 @@ void ExecuteNLSYSTEM() {
     rank = instruments ? NlsystemGmmGradientAndHessian(w, i, update == 3 || (update == 2 && i == 1))
                        : NlsystemGradientAndHessian(w);
     f = NlsystemObjective(state.x, &w);
+    return true;
+  };
+  hooks.step = [&](std::int32_t i) {
     const double before = f;
     if (constrained) {
       ConstrainedStep(&f, NlsystemObjective, &state, &bound.binding, &w);
@@ -594,12 +603,14 @@ void ExecuteNLSYSTEM() {
       else PrintIterationTrace(&state, before, f);
     }
     f = before;
-    if ((state.status == 1 && i > 0) || state.status == 2) break;
+  };
+  hooks.between = [&](std::int32_t) {
     if (plainFit && !givenSigma) {
       if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
       EstimateSigma(w);
     }
-  }
+  };
+  RunOuterIterations(&state, hooks);
 
   // The estimate.
   for (std::int32_t k = 0; k < n; ++k) {
