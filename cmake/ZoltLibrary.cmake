@@ -57,6 +57,10 @@ function(zolt_test)
   if(ZOLT_CI_BUILD)
     target_compile_options(${ZT_NAME} PRIVATE -O1)
   endif()
+  # GCC 12 reports string concatenations, once inlined, as writing past
+  # the string's local buffer (a known false alarm of that version).
+  set(gcc12 $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
+  target_compile_options(${ZT_NAME} PRIVATE $<${gcc12}:-Wno-array-bounds> $<${gcc12}:-Wno-stringop-overflow>)
   gtest_discover_tests(${ZT_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
