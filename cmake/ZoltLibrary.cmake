@@ -15,10 +15,15 @@ function(zolt_library)
   target_link_libraries(${ZL_NAME} PUBLIC ${ZL_DEPS} ${ZL_SYSTEM_DEPS})
 endfunction()
 
-# zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...>)
-# One GoogleTest executable per subsystem's test folder.
+# zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [SEPARATE])
+# One GoogleTest executable per subsystem's test folder. Its files are
+# compiled in batches of eight (one translation unit each), so the helpers
+# a test file keeps in its anonymous namespace need names of their own
+# within the folder. SEPARATE compiles each file alone with a header of
+# its own: for tests built with other flags (Qt's position-independent
+# code).
 function(zolt_test)
-  cmake_parse_arguments(ZT "" "NAME;FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZT "SEPARATE" "NAME;FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ZT_FOLDER}/*.cpp)
   if(NOT sources)
     return()
@@ -28,14 +33,34 @@ function(zolt_test)
   target_link_libraries(${ZT_NAME} PRIVATE zolt_test_support ${ZT_DEPS} GTest::gtest GTest::gmock Threads::Threads)
   add_dependencies(${ZT_NAME} zolt_runtime_files)
   # The test framework and the standard headers most tests include are
-  # parsed once per executable rather than once per test file.
-  target_precompile_headers(${ZT_NAME} PRIVATE <gtest/gtest.h> <cmath> <cstdint> <cstring> <string> <vector>)
+  # parsed once for all test executables: the first one makes the
+  # precompiled header, the others reuse it. Loading it still costs a
+  # second or two, hence the batches.
+  get_property(pch_owner GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER)
+  if(ZT_SEPARATE OR NOT pch_owner)
+    target_precompile_headers(${ZT_NAME} PRIVATE <gtest/gtest.h> <cmath> <cstdint> <cstring> <string> <vector>)
+  else()
+    target_precompile_headers(${ZT_NAME} REUSE_FROM ${pch_owner})
+  endif()
+  if(NOT ZT_SEPARATE)
+    if(NOT pch_owner)
+      set_property(GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER ${ZT_NAME})
+    endif()
+    set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batch includes its test files, so GCC would take each fixture kept
+    # in an anonymous namespace for one declared in a header.
+    target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   # On CI the tests' own code (not the libraries under test) is optimised
   # less: it compiles faster and computes the same numbers, as neither
   # level contracts or reorders floating-point operations.
   if(ZOLT_CI_BUILD)
     target_compile_options(${ZT_NAME} PRIVATE -O1)
   endif()
+  # GCC 12 reports string concatenations, once inlined, as writing past
+  # the string's local buffer (a known false alarm of that version).
+  set(gcc12 $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
+  target_compile_options(${ZT_NAME} PRIVATE $<${gcc12}:-Wno-array-bounds> $<${gcc12}:-Wno-stringop-overflow>)
   gtest_discover_tests(${ZT_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST

@@ -23,23 +23,23 @@ namespace {
 using compound_test::VectorDevice;
 using Parts = std::map<std::string, std::string>;
 
-const char* const kMain = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+const char* const kReadMain = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
 
 // A one-sheet package; the sheet's rows and the styles' numFmts and
 // cellXfs as given.
 Parts Workbook(const std::string& rows, const std::string& formats, const std::string& xfs,
                const std::string& properties = "") {
   return {
-      {"xl/workbook.xml", std::string("<workbook ") + kMain +
+      {"xl/workbook.xml", std::string("<workbook ") + kReadMain +
                               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
                               properties + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels",
        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/styles.xml", std::string("<styleSheet ") + kMain + "><numFmts>" + formats + "</numFmts><cellXfs>" + xfs +
+      {"xl/styles.xml", std::string("<styleSheet ") + kReadMain + "><numFmts>" + formats + "</numFmts><cellXfs>" + xfs +
                             "</cellXfs></styleSheet>"},
-      {"xl/sharedStrings.xml", std::string("<sst ") + kMain + "><si><t>only</t></si></sst>"},
+      {"xl/sharedStrings.xml", std::string("<sst ") + kReadMain + "><si><t>only</t></si></sst>"},
       {"xl/worksheets/sheet1.xml",
-       std::string("<worksheet ") + kMain + "><sheetData>" + rows + "</sheetData></worksheet>"},
+       std::string("<worksheet ") + kReadMain + "><sheetData>" + rows + "</sheetData></worksheet>"},
   };
 }
 
@@ -130,7 +130,7 @@ TEST_F(XlsxReadTest, SharedInlineAndRichTextStrings) {
       "<c r=\"F1\" t=\"inlineStr\"><is><t>AL</t><r><t>PHA</t></r></is></c>"
       "<c r=\"G1\" t=\"s\"><v>2</v></c></row>",
       "", "<xf numFmtId=\"0\"/>");
-  parts["xl/sharedStrings.xml"] = std::string("<sst ") + kMain +
+  parts["xl/sharedStrings.xml"] = std::string("<sst ") + kReadMain +
                                   "><si><t>plain</t></si><si><r><t>A</t></r><r><t>B</t></r></si>"
                                   "<si><t>BE</t><r><t>TA</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></si></sst>";
   ASSERT_TRUE(Load(Zip(parts)));
@@ -154,7 +154,7 @@ TEST_F(XlsxReadTest, DeepNestingIsError1819) {
   const std::string row = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
   Parts inRow = Workbook("<row r=\"1\"><c r=\"A1\"><v>1</v>" + deep + "</c></row>", "", xf);
   Parts inString = Workbook(row, "", xf);
-  inString["xl/sharedStrings.xml"] = std::string("<sst ") + kMain + "><si><t>x</t>" + deep + "</si></sst>";
+  inString["xl/sharedStrings.xml"] = std::string("<sst ") + kReadMain + "><si><t>x</t>" + deep + "</si></sst>";
   Parts inStyles = Workbook(row, "", xf + deep);
   Parts inWorkbook = Workbook(row, "", xf);
   inWorkbook["xl/workbook.xml"].insert(inWorkbook["xl/workbook.xml"].find("<sheets>"), deep);

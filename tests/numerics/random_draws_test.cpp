@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kDraws = 1000000;
-const double NA = NAValue;
+const double kNoValue = NAValue;
 
 // The normal CDF from the C library, independent of this library's own.
 double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
@@ -113,17 +113,17 @@ TEST(RandomDraws, MomentsAgreeWithTheory) {
       {"beta(4, 2)", one([](double* v) { DrawBeta(v, 1, 4, 2); }), BetaMoments(4, 2)},
       {"bernoulli(0.3)", one([](double* v) { DrawBernoulli(v, 1, 0.3); }), {0.3, 0.21}},
       {"lognormal(2, 1.5)", one([](double* v) { DrawLogNormal(v, 1, 2, 1.5); }), LogNormalMoments(2, 1.5)},
-      {"truncated normal (0, inf)", one([](double* v) { DrawTruncatedNormal(v, 1, 1, 2, 0, NA); }),
+      {"truncated normal (0, inf)", one([](double* v) { DrawTruncatedNormal(v, 1, 1, 2, 0, kNoValue); }),
        TruncatedNormalMoments(1, 2, 0, inf)},
       {"truncated normal (-0.5, 0.3)",
        one([](double* v) { DrawTruncatedNormal(v, 1, 0, 1, -0.5, 0.3); }),
        TruncatedNormalMoments(0, 1, -0.5, 0.3)},
-      {"truncated normal (3, inf)", one([](double* v) { DrawTruncatedNormal(v, 1, 0, 1, 3, NA); }),
+      {"truncated normal (3, inf)", one([](double* v) { DrawTruncatedNormal(v, 1, 0, 1, 3, kNoValue); }),
        TruncatedNormalMoments(0, 1, 3, inf)},
       {"truncated normal (-inf, -1.5)",
-       one([](double* v) { DrawTruncatedNormal(v, 1, 0, 1, NA, -1.5); }),
+       one([](double* v) { DrawTruncatedNormal(v, 1, 0, 1, kNoValue, -1.5); }),
        TruncatedNormalMoments(0, 1, -inf, -1.5)},
-      {"truncated normal untruncated", one([](double* v) { DrawTruncatedNormal(v, 1, 2, 3, NA, NA); }),
+      {"truncated normal untruncated", one([](double* v) { DrawTruncatedNormal(v, 1, 2, 3, kNoValue, kNoValue); }),
        {2, 9}},
       {"dirichlet component 1",
        [&] {
@@ -209,7 +209,7 @@ TEST(RandomDraws, KernelsLeftByTheRoutines) {
 TEST(RandomDraws, EdgeCases) {
   RngSeed(11);
   double x[5];
-  for (double p : {0.0, -1.0, NA}) {
+  for (double p : {0.0, -1.0, kNoValue}) {
     DrawBernoulli(x, 5, p);
     for (double v : x) EXPECT_EQ(v, 0) << p;
     EXPECT_EQ(DrawLogKernel, 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const double NA = NAValue;
+const double kMissing = NAValue;
 
 std::vector<std::vector<double>> Scaled(const std::vector<double>& dfs, const std::vector<double>& ratios) {
   std::vector<std::vector<double>> points;
@@ -114,7 +114,7 @@ TEST(TestDistributions, KnownValuesAndLimits) {
       // z + (z^3 + z)/(4 nu) + O(nu^-2) with z the normal point.
       {"InvTTestTwoTailed(0.05, 1e6)", InvTTestTwoTailed(0.05, 1e6), 1.959963984540054 + (std::pow(1.959963984540054, 3) + 1.959963984540054) / 4e6, 1e-11},
       {"t(1) is Cauchy", TCdf(1, 1), 0.75, 1e-15},
-      {"FTestTail(2, 3, NA)", FTestTail(2, 3, NA), ChiSquaredTail(6, 3), 0},
+      {"FTestTail(2, 3, NA)", FTestTail(2, 3, kMissing), ChiSquaredTail(6, 3), 0},
       {"F(1, nu) is t squared", FTestTail(4, 1, 9), TTestTwoTailed(2, 9), 1e-15},
       {"NonCentralChiSquaredCdf, lambda 0", NonCentralChiSquaredCdf(4, 3, 0), 1 - ChiSquaredTail(3, 4), 1e-14},
       {"NonCentralChiSquaredCdf(4, 0, 2)", NonCentralChiSquaredCdf(4, 0, 2), 0, 0},
@@ -154,15 +154,15 @@ TEST(TestDistributions, InversesOfTinyTails) {
 
 TEST(TestDistributions, MissingAndOutOfDomain) {
   const double results[] = {
-      ChiSquaredTail(-1, 3),          ChiSquaredTail(2, 0),           ChiSquaredTail(NA, 3),
+      ChiSquaredTail(-1, 3),          ChiSquaredTail(2, 0),           ChiSquaredTail(kMissing, 3),
       ChiSquaredDensity(0, 3),        InvChiSquaredTail(0, 5),        InvChiSquaredTail(0.999999999997, 5),
       InvChiSquaredTail(-0.1, 5),     InvChiSquaredTail(0.5, 0),      NonCentralChiSquaredCdf(3, -1, 2),
       NonCentralChiSquaredCdf(3, 1, -2), InvNonCentralChiSquared(3, 1, 2), TTestTwoTailed(1, 0),
-      TCdf(NA, 3),                    TDensity(1, -1),                InvTTestTwoTailed(0, 5),
-      InvTCdf(1, 5),                  InvTCdf(0, 5),                  InvTCdf(NA, 5),
-      NonCentralTCdf(1, 0, 1),        NonCentralTLogDensity(NA, 3, 1), FTestTail(1, 2, 0),
+      TCdf(kMissing, 3),                    TDensity(1, -1),                InvTTestTwoTailed(0, 5),
+      InvTCdf(1, 5),                  InvTCdf(0, 5),                  InvTCdf(kMissing, 5),
+      NonCentralTCdf(1, 0, 1),        NonCentralTLogDensity(kMissing, 3, 1), FTestTail(1, 2, 0),
       FTestTail(-1, 2, 3),            InvFTest(0, 2, 3),              InvFTest(1, 2, 3),
-      PoissonCdf(-1, 2),              PoissonCdf(2, -1),              LogPoissonProb(3, NA),
+      PoissonCdf(-1, 2),              PoissonCdf(2, -1),              LogPoissonProb(3, kMissing),
       NegBinomialProb(1, 2, 1),       NegBinomialProb(-1, 2, 0.5),    LogNegBinomialDensity(1, 2, 0),
   };
   for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsNA(results[i])) << i;

@@ -15,7 +15,7 @@
 
 namespace {
 
-platform::WindowSystem* System() {
+platform::WindowSystem* LoadedSystem() {
   static platform::WindowSystem* system = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string reason;
@@ -39,7 +39,7 @@ class Typist {
       : thread_([this, key] {
           while (!done_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            platform::GuiCalls::Instance().Post([key] { System()->SendKey(key); });
+            platform::GuiCalls::Instance().Post([key] { LoadedSystem()->SendKey(key); });
           }
         }) {}
   ~Typist() {
@@ -58,7 +58,7 @@ std::vector<platform::FileFilter> Filters() {
 }
 
 TEST(QtFileDialog, ReturnOpensTheExistingFileNamedAtTheStart) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   const std::string file = dir.Write("first run.zpf", "PRINT 1\n");
   dir.Write("other.zpf", "");
@@ -72,7 +72,7 @@ TEST(QtFileDialog, ReturnOpensTheExistingFileNamedAtTheStart) {
   platform::FileDialogAnswer a;
   {
     Typist typist("Return");
-    a = System()->Dialogs().ChooseFile(r);
+    a = LoadedSystem()->Dialogs().ChooseFile(r);
   }
   EXPECT_FALSE(a.cancelled);
   EXPECT_EQ(a.paths, std::vector<std::string>{file});
@@ -80,7 +80,7 @@ TEST(QtFileDialog, ReturnOpensTheExistingFileNamedAtTheStart) {
 }
 
 TEST(QtFileDialog, AnOpenedNameWithoutExtensionTakesTheDefaultOne) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   const std::string file = dir.Write("other.zpf", "");
   platform::FileDialogRequest r;
@@ -91,13 +91,13 @@ TEST(QtFileDialog, AnOpenedNameWithoutExtensionTakesTheDefaultOne) {
   platform::FileDialogAnswer a;
   {
     Typist typist("Return");
-    a = System()->Dialogs().ChooseFile(r);
+    a = LoadedSystem()->Dialogs().ChooseFile(r);
   }
   EXPECT_EQ(a.paths, std::vector<std::string>{file});
 }
 
 TEST(QtFileDialog, EscapeCancels) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   dir.Write("a.zpf", "");
   platform::FileDialogRequest r;
@@ -108,7 +108,7 @@ TEST(QtFileDialog, EscapeCancels) {
   platform::FileDialogAnswer a;
   {
     Typist typist("Escape");
-    a = System()->Dialogs().ChooseFile(r);
+    a = LoadedSystem()->Dialogs().ChooseFile(r);
   }
   EXPECT_TRUE(a.cancelled);
   EXPECT_TRUE(a.paths.empty());
@@ -116,7 +116,7 @@ TEST(QtFileDialog, EscapeCancels) {
 }
 
 TEST(QtFileDialog, SaveAddsTheExtensionAndAsksTheCheckUntilItAgrees) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   platform::FileDialogRequest r;
   r.kind = platform::FileDialogRequest::kSave;
@@ -132,7 +132,7 @@ TEST(QtFileDialog, SaveAddsTheExtensionAndAsksTheCheckUntilItAgrees) {
   platform::FileDialogAnswer a;
   {
     Typist typist("Return");
-    a = System()->Dialogs().ChooseFile(r);
+    a = LoadedSystem()->Dialogs().ChooseFile(r);
   }
   const std::string path = dir.path() + "/results.zpf";
   EXPECT_EQ(a.paths, std::vector<std::string>{path});
@@ -141,7 +141,7 @@ TEST(QtFileDialog, SaveAddsTheExtensionAndAsksTheCheckUntilItAgrees) {
 }
 
 TEST(QtFileDialog, WhatTheCheckThrowsEndsTheDialogAndReachesTheCaller) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   platform::FileDialogRequest r;
   r.kind = platform::FileDialogRequest::kSave;
@@ -149,7 +149,7 @@ TEST(QtFileDialog, WhatTheCheckThrowsEndsTheDialogAndReachesTheCaller) {
   r.name = "x.zpf";
   r.check = [](const std::vector<std::string>&, int) -> bool { throw 1117; };
   Typist typist("Return");
-  EXPECT_THROW(System()->Dialogs().ChooseFile(r), int);
+  EXPECT_THROW(LoadedSystem()->Dialogs().ChooseFile(r), int);
 }
 
 }  // namespace
@@ -157,17 +157,17 @@ TEST(QtFileDialog, WhatTheCheckThrowsEndsTheDialogAndReachesTheCaller) {
 namespace {
 
 TEST(QtDialogs, ReturnKeepsWhatTheFolderAndFontDialogsStartWith) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   platform::FolderDialogAnswer folder;
   platform::FontDialogAnswer font;
   {
     Typist typist("Return");
-    folder = System()->Dialogs().ChooseFolder({platform::kNoWindow, "Directory", dir.path()});
+    folder = LoadedSystem()->Dialogs().ChooseFolder({platform::kNoWindow, "Directory", dir.path()});
     platform::FontDialogRequest r;
     r.font = {"Courier New", 11, 700, true};
     r.fixedPitchOnly = true;
-    font = System()->Dialogs().ChooseFont(r);
+    font = LoadedSystem()->Dialogs().ChooseFont(r);
   }
   EXPECT_FALSE(folder.cancelled);
   EXPECT_EQ(folder.folder, dir.path());
@@ -177,7 +177,7 @@ TEST(QtDialogs, ReturnKeepsWhatTheFolderAndFontDialogsStartWith) {
 }
 
 TEST(QtDialogs, ReturnKeepsThePageAndPrinterSettingsShown) {
-  ASSERT_TRUE(System());
+  ASSERT_TRUE(LoadedSystem());
   testsupport::TempDir dir;
   platform::PrinterSettings s;
   s.outputFile = dir.path() + "/out.pdf";
@@ -186,11 +186,11 @@ TEST(QtDialogs, ReturnKeepsThePageAndPrinterSettingsShown) {
   platform::PrintDialogAnswer print;
   {
     Typist typist("Return");
-    page = System()->Dialogs().PageSetup({platform::kNoWindow, s});
+    page = LoadedSystem()->Dialogs().PageSetup({platform::kNoWindow, s});
     platform::PrintDialogRequest r;
     r.settings = s;
     r.settings.copies = 2;
-    print = System()->Dialogs().ChoosePrinter(r);
+    print = LoadedSystem()->Dialogs().ChoosePrinter(r);
   }
   ASSERT_FALSE(page.cancelled);
   EXPECT_EQ(page.page.paper, "Letter");

@@ -45,9 +45,13 @@ std::string RunPython(const std::string& script, const std::string& input) {
 }
 
 bool PythonHas(const std::vector<std::string>& modules) {
-  std::string cmd = std::string(kPython) + " -c \"import ";
-  for (size_t i = 0; i < modules.size(); ++i) cmd += (i ? "," : "") + modules[i];
-  cmd += "\" >/dev/null 2>&1";
+  // Finding is enough: importing scipy or statsmodels only to ask costs a
+  // second or more in every test that asks.
+  std::string cmd = std::string(kPython) +
+                    " -c \"import importlib.util, sys; "
+                    "sys.exit(any(importlib.util.find_spec(m) is None for m in sys.argv[1:]))\"";
+  for (const std::string& m : modules) cmd += " " + m;
+  cmd += " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 

@@ -14,7 +14,8 @@ inline constexpr const char* kPython = "/usr/bin/python3";
 // exits non-zero.
 std::string RunPython(const std::string& script, const std::string& input = "");
 
-// True when Debian's python3 can import every listed module.
+// True when Debian's python3 finds every listed module (a module found but
+// broken fails the test that runs it rather than skipping it).
 bool PythonHas(const std::vector<std::string>& modules);
 
 // Splits whitespace-separated numbers ("nan"/"inf" allowed).

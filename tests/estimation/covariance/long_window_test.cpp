@@ -23,8 +23,8 @@ using testsupport::ParseNumbers;
 using testsupport::PythonHas;
 using testsupport::RunPython;
 
-constexpr std::int32_t kRows = 300;
-constexpr std::int32_t kCols = 3;
+constexpr std::int32_t kLongRows = 300;
+constexpr std::int32_t kLongCols = 3;
 
 double Next(std::uint64_t& state) {
   state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -32,16 +32,16 @@ double Next(std::uint64_t& state) {
 }
 
 // Autocorrelated scores, so that the long lags matter: columns 1, x1 and
-// x2 (entries 1..kRows), AR(1) residuals.
-struct Fixture {
-  std::vector<std::vector<double>> x{kCols, std::vector<double>(kRows + 1, 0.0)};
-  std::vector<double> u = std::vector<double>(kRows + 1, 0.0);
+// x2 (entries 1..kLongRows), AR(1) residuals.
+struct LongWindowFixture {
+  std::vector<std::vector<double>> x{kLongCols, std::vector<double>(kLongRows + 1, 0.0)};
+  std::vector<double> u = std::vector<double>(kLongRows + 1, 0.0);
   EntryRange range{};
 
-  Fixture() {
+  LongWindowFixture() {
     std::uint64_t state = 271828;
     double e = 0.0;
-    for (std::int32_t t = 1; t <= kRows; ++t) {
+    for (std::int32_t t = 1; t <= kLongRows; ++t) {
       x[0][t] = 1.0;
       x[1][t] = 0.6 * x[1][t - 1] + Next(state);
       x[2][t] = 3.0 + Next(state) + 0.3 * x[1][t];
@@ -50,19 +50,19 @@ struct Fixture {
     }
     range.Init();
     range.first = 1;
-    range.last = kRows;
+    range.last = kLongRows;
   }
   std::string Text() const {
     std::ostringstream out;
     out.precision(17);
-    for (std::int32_t t = 1; t <= kRows; ++t) {
-      for (std::int32_t j = 0; j < kCols; ++j) out << x[j][t] << ' ';
+    for (std::int32_t t = 1; t <= kLongRows; ++t) {
+      for (std::int32_t j = 0; j < kLongCols; ++j) out << x[j][t] << ' ';
       out << u[t] << '\n';
     }
     return out.str();
   }
   void Attach(CovWork& w) {
-    for (std::int32_t j = 0; j < kCols; ++j) w.columnData[j] = x[static_cast<std::size_t>(j)].data();
+    for (std::int32_t j = 0; j < kLongCols; ++j) w.columnData[j] = x[static_cast<std::size_t>(j)].data();
   }
 };
 
@@ -132,7 +132,7 @@ TEST(WindowConvolutionTest, TransformEqualsDirectSums) {
   }
   // Too few lags for the transform; all of a few hundred rows: the transform.
   EXPECT_FALSE(WindowedLagSumsPreferTransform(100000, 12));
-  EXPECT_TRUE(WindowedLagSumsPreferTransform(kRows, kRows - 1));
+  EXPECT_TRUE(WindowedLagSumsPreferTransform(kLongRows, kLongRows - 1));
 }
 
 class LongWindowTest : public ::testing::Test {
@@ -140,7 +140,7 @@ class LongWindowTest : public ::testing::Test {
   void SetUp() override {
     if (!PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
   }
-  Fixture f;
+  LongWindowFixture f;
 };
 
 TEST_F(LongWindowTest, QuadraticSpectralMiddleMatrixMatchesNumpy) {
@@ -163,15 +163,15 @@ TEST_F(LongWindowTest, QuadraticSpectralMiddleMatrixMatchesNumpy) {
     }
     LagWindowSpec spec;
     SetupLagWindowSpec(spec, &c.bandwidth, lagwindow::kQuadraticSpectral, nullptr, nullptr, nullptr, f.range);
-    const std::int32_t segment = c.panelPeriods > 0 ? c.panelPeriods : kRows;
+    const std::int32_t segment = c.panelPeriods > 0 ? c.panelPeriods : kLongRows;
     EXPECT_EQ(spec.lagCount, segment - 1) << c.what;
     EXPECT_TRUE(WindowedLagSumsPreferTransform(segment, spec.lagCount)) << c.what;
     CovWork w;
-    AllocCovWork(w, kCols, kCols);
+    AllocCovWork(w, kLongCols, kLongCols);
     f.Attach(w);
     w.spec = &spec;
-    std::vector<double> S(PackedSize(kCols));
-    EXPECT_EQ(CovAccumulateScores(S.data(), f.u.data(), w, 0, f.range), kRows) << c.what;
+    std::vector<double> S(PackedSize(kLongCols));
+    EXPECT_EQ(CovAccumulateScores(S.data(), f.u.data(), w, 0, f.range), kLongRows) << c.what;
     calendar = saved;
     const std::string head = std::to_string(c.bandwidth) + " " + std::to_string(segment) + "\n";
     SCOPED_TRACE(c.what);
@@ -181,7 +181,7 @@ TEST_F(LongWindowTest, QuadraticSpectralMiddleMatrixMatchesNumpy) {
 
 TEST_F(LongWindowTest, LongAsymmetricUserWindowGivesTheFullMatrix) {
   // Lags -L..L with different weights each way: the full matrix.
-  const std::int32_t L = kRows - 1;
+  const std::int32_t L = kLongRows - 1;
   std::vector<double> user(static_cast<std::size_t>(2 * L + 1));
   for (std::int32_t k = -L; k <= L; ++k) user[static_cast<std::size_t>(L + k)] = std::exp(-std::fabs(k) / (k > 0 ? 9.0 : 4.0));
   UserWindowWeights weights{user.data(), static_cast<std::int32_t>(user.size()), "W"};
@@ -189,10 +189,10 @@ TEST_F(LongWindowTest, LongAsymmetricUserWindowGivesTheFullMatrix) {
   SetupLagWindowSpec(spec, nullptr, 0, &weights, nullptr, nullptr, f.range);
   ASSERT_EQ(spec.symmetric, 0);
   CovWork w;
-  AllocCovWork(w, kCols, kCols);
+  AllocCovWork(w, kLongCols, kLongCols);
   f.Attach(w);
   w.spec = &spec;
-  std::vector<double> S(kCols * kCols);
+  std::vector<double> S(kLongCols * kLongCols);
   CovAccumulateScores(S.data(), f.u.data(), w, 0, f.range);
   const char* script = R"(
 import sys, numpy as np

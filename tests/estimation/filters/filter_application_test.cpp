@@ -23,7 +23,7 @@ std::vector<double> Entries(std::initializer_list<double> v) {
   return x;
 }
 
-SampleRange Range(std::int32_t first, std::int32_t last) {
+SampleRange FilterRange(std::int32_t first, std::int32_t last) {
   SampleRange r;
   r.first = first;
   r.last = last;
@@ -36,7 +36,7 @@ TEST(ApplyLagPolynomialTest, DifferencesWithMissingMaskedAndPanelEntries) {
   x[7] = NAValue;
   std::vector<double> out(x.size(), -1.0);
   std::vector<std::int32_t> mask(13, 1);
-  SampleRange r = Range(2, 12);
+  SampleRange r = FilterRange(2, 12);
   r.mask = mask.data();
   r.maskBase = 0;
   mask[4] = 0;
@@ -58,7 +58,7 @@ TEST(ApplyLagPolynomialTest, DifferencesWithMissingMaskedAndPanelEntries) {
   std::vector<double> p(13);
   for (int t = 1; t <= 12; ++t) p[t] = t * t;
   std::vector<double> q(13, 0.0);
-  ApplyLagPolynomial(p.data(), q.data(), Range(2, 12), diff, &panel);
+  ApplyLagPolynomial(p.data(), q.data(), FilterRange(2, 12), diff, &panel);
   for (int t = 2; t <= 12; ++t) {
     if ((t - 1) % 4 == 0) EXPECT_TRUE(IsNA(q[t])) << t;
     else EXPECT_EQ(q[t], 2.0 * t - 1) << t;
@@ -66,7 +66,7 @@ TEST(ApplyLagPolynomialTest, DifferencesWithMissingMaskedAndPanelEntries) {
   LagList lead;
   lead.lags = {-1};
   lead.weights = {1.0};
-  ApplyLagPolynomial(p.data(), q.data(), Range(1, 11), lead, &panel);
+  ApplyLagPolynomial(p.data(), q.data(), FilterRange(1, 11), lead, &panel);
   EXPECT_TRUE(IsNA(q[4]));
   EXPECT_TRUE(IsNA(q[8]));
   EXPECT_EQ(q[5], 36.0);
@@ -88,7 +88,7 @@ TEST(ApplyFilterWithEndsTest, TreatmentsAtTheStartOfTheData) {
     std::vector<double> out(x.size(), 0.0);
     EndWeightWork work;
     work.mode = c.mode;
-    ApplyFilterWithEnds(x.data(), out.data(), Range(1, 7), flat, nullptr, work);
+    ApplyFilterWithEnds(x.data(), out.data(), FilterRange(1, 7), flat, nullptr, work);
     EXPECT_NEAR(out[1], c.first, 1e-15) << c.mode;
     EXPECT_NEAR(out[4], (2 + 4 + 8 + 16 + 32) / 5.0, 1e-14) << c.mode;  // every term present
   }
@@ -99,7 +99,7 @@ TEST(ApplyFilterWithEndsTest, TreatmentsAtTheStartOfTheData) {
   std::vector<double> out(y.size(), 0.0);
   EndWeightWork work;
   work.mode = kEndRepeat;
-  ApplyFilterWithEnds(y.data(), out.data(), Range(1, 7), flat, nullptr, work);
+  ApplyFilterWithEnds(y.data(), out.data(), FilterRange(1, 7), flat, nullptr, work);
   // Entry 2: usable lags 1 (entry 1), 0 (entry 2), -2 (entry 4); lag 2 is
   // outside (nearest lag 1), lag -1 missing (lags 0 and -2 tie).
   EXPECT_NEAR(out[2], 0.4 * 1 + 0.3 * 2 + 0.3 * 8, 1e-15);
@@ -138,7 +138,7 @@ TEST(RemoveMeanTrendSeasonalTest, ResidualsOfDummiesAndTrend) {
   for (std::int32_t t = first; t <= last; ++t) x[t] = 5.0 + 0.25 * t + ((t - first) % 4 == 1 ? 2.0 : 0.0) + noise(gen);
 
   // Span 4 with a trend: the residuals are orthogonal to every regressor.
-  RemoveMeanTrendSeasonal(x.data(), out.data(), Range(first, last), 4, true);
+  RemoveMeanTrendSeasonal(x.data(), out.data(), FilterRange(first, last), 4, true);
   double trendDot = 0.0;
   std::vector<double> dummySums(4, 0.0);
   for (std::int32_t t = first; t <= last; ++t) {
@@ -155,7 +155,7 @@ TEST(RemoveMeanTrendSeasonalTest, ResidualsOfDummiesAndTrend) {
   y[5] = NAValue;
   std::vector<std::int32_t> mask(7, 1);
   mask[2] = 0;
-  SampleRange r = Range(1, 6);
+  SampleRange r = FilterRange(1, 6);
   r.mask = mask.data();
   std::vector<double> z(7, 0.0);
   RemoveMeanTrendSeasonal(y.data(), z.data(), r, 1, false);

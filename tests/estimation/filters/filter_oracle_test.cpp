@@ -42,7 +42,7 @@ std::string Plain(const std::vector<double>& x, std::int32_t first, std::int32_t
   return s.str();
 }
 
-SampleRange Range(std::int32_t first, std::int32_t last) {
+SampleRange OracleRange(std::int32_t first, std::int32_t last) {
   SampleRange r;
   r.first = first;
   r.last = last;
@@ -57,7 +57,7 @@ TEST_F(FilterOracleTest, FractionalDifferenceIsTheTruncatedBinomialFilter) {
   for (double d : {0.4, 0.75}) {
     for (double fill : {0.0, 2.5}) {
       std::vector<double> out(x.size(), -9.0);
-      FractionalDifference(Range(first, last), fill, x.data(), out.data(), d);
+      FractionalDifference(OracleRange(first, last), fill, x.data(), out.data(), d);
       std::ostringstream script;
       script << "import numpy as np, sys\nfrom scipy.special import binom\n"
              << "x = np.array(sys.stdin.read().split(), float)\nn = len(x)\n"
@@ -77,12 +77,12 @@ TEST_F(FilterOracleTest, FractionalDifferenceIsTheTruncatedBinomialFilter) {
   // the transforms' rounding).
   std::vector<double> changed = x, before(x.size()), after(x.size());
   changed[last] += 50.0;
-  FractionalDifference(Range(first, last), 1.0, x.data(), before.data(), 0.3);
-  FractionalDifference(Range(first, last), 1.0, changed.data(), after.data(), 0.3);
+  FractionalDifference(OracleRange(first, last), 1.0, x.data(), before.data(), 0.3);
+  FractionalDifference(OracleRange(first, last), 1.0, changed.data(), after.data(), 0.3);
   for (std::int32_t t = first; t < last; ++t) EXPECT_NEAR(after[t], before[t], 1e-10) << t;
   // d = 0 copies, in place too.
   std::vector<double> same = x;
-  FractionalDifference(Range(first, last), 0.0, same.data(), same.data(), 0.0);
+  FractionalDifference(OracleRange(first, last), 0.0, same.data(), same.data(), 0.0);
   for (std::int32_t t = first; t <= last; ++t) EXPECT_EQ(same[t], x[t]);
 }
 
@@ -94,7 +94,7 @@ TEST_F(FilterOracleTest, HodrickPrescottSolvesTheNormalEquations) {
       std::vector<double> y = x;
       if (gap) y[40] = y[41] = NAValue;
       std::vector<double> out(y.size(), -9.0);
-      SmoothTrend(y.data(), out.data(), lambda, Range(first, last));
+      SmoothTrend(y.data(), out.data(), lambda, OracleRange(first, last));
       std::ostringstream script;
       script << "import numpy as np, sys\n"
              << "y = np.array(sys.stdin.read().split(), float)\nn = len(y)\n"
@@ -114,7 +114,7 @@ TEST_F(FilterOracleTest, HodrickPrescottSolvesTheNormalEquations) {
   std::vector<double> lone(10, NAValue);
   lone[4] = 3.0;
   std::vector<double> out(10, 0.0);
-  SmoothTrend(lone.data(), out.data(), 100.0, Range(1, 8));
+  SmoothTrend(lone.data(), out.data(), 100.0, OracleRange(1, 8));
   for (int t = 1; t <= 8; ++t) EXPECT_TRUE(IsNA(out[t]));
 }
 
@@ -122,7 +122,7 @@ TEST_F(FilterOracleTest, MeanAndTrendRemovalIsThePolyfitResidual) {
   const std::int32_t first = 3, last = 62;
   const std::vector<double> x = RandomWalk(first, last, 5);
   std::vector<double> out(x.size(), 0.0);
-  RemoveMeanTrendSeasonal(x.data(), out.data(), Range(first, last), 1, true);
+  RemoveMeanTrendSeasonal(x.data(), out.data(), OracleRange(first, last), 1, true);
   const std::string script =
       "import numpy as np, sys\n"
       "y = np.array(sys.stdin.read().split(), float)\n"

@@ -327,18 +327,18 @@ TEST_F(OtherMethods, SimplexWithoutParametersReturnsAtOnce) {
   EXPECT_EQ(s.functionCalls, 0);
 }
 
-double Bowl(const double* x, void*) { return (x[0] - 1.0) * (x[0] - 1.0) + 4.0 * (x[1] + 2.0) * (x[1] + 2.0); }
+double AnnealingBowl(const double* x, void*) { return (x[0] - 1.0) * (x[0] - 1.0) + 4.0 * (x[1] + 2.0) * (x[1] + 2.0); }
 
 std::vector<double> RunAnnealingOnBowl(std::int32_t seed) {
   RngSeed(seed);
   OptimizerState s;
   InitOptimizerState(&s, 2);
   s.iterations = 100;
-  s.objective = Bowl;
+  s.objective = AnnealingBowl;
   const double start[2] = {5.0, 5.0};
   AnnealingState as;
   AllocAnnealingState(&as, 2, start, 0.0);
-  RunAnnealing(&as, &s, Bowl, 1, nullptr);
+  RunAnnealing(&as, &s, AnnealingBowl, 1, nullptr);
   return {as.best[0], as.best[1], static_cast<double>(s.functionCalls)};
 }
 
@@ -348,7 +348,7 @@ std::vector<double> RunGeneticOnBowl(std::int32_t seed, bool annealing) {
   InitOptimizerState(&s, 2);
   s.x[0] = 5.0;
   s.x[1] = 5.0;
-  s.objective = Bowl;
+  s.objective = AnnealingBowl;
   s.cvCrit = 1e-6;
   s.iterations = annealing ? 60 : 500;
   // The record receives the best member and loses the covariance it had.

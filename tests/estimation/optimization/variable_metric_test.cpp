@@ -18,7 +18,7 @@
 
 namespace {
 
-double Rosenbrock(const double* x, void*) {
+double RosenbrockValley(const double* x, void*) {
   const double a = 1.0 - x[0];
   const double b = x[1] - x[0] * x[0];
   return a * a + 100.0 * b * b;
@@ -64,7 +64,7 @@ class VariableMetric : public OptimizerTest {};
 
 TEST_F(VariableMetric, BFGSFindsTheRosenbrockMinimum) {
   OptimizerState s;
-  StartBFGS(&s, {-1.2, 1.0}, Rosenbrock);
+  StartBFGS(&s, {-1.2, 1.0}, RosenbrockValley);
   s.iterations = 200;
   RunVariableMetric(&s, nullptr);
   EXPECT_EQ(s.status, 1);
@@ -80,7 +80,7 @@ TEST_F(VariableMetric, BFGSFindsTheRosenbrockMinimum) {
 
 TEST_F(VariableMetric, ZeroIterationsReportPlainNoConvergence) {
   OptimizerState s;
-  StartBFGS(&s, {-1.2, 1.0}, Rosenbrock);
+  StartBFGS(&s, {-1.2, 1.0}, RosenbrockValley);
   s.iterations = 0;
   RunVariableMetric(&s, nullptr);
   EXPECT_EQ(s.status, 0);
@@ -139,9 +139,9 @@ void NegativeDiagonalStart(OptimizerState* s, void* user) {
   s->invHessian[PackedRow(1) + 1] = -0.5;
 }
 
-double Bowl(const double* x, void*) { return (x[0] - 1.0) * (x[0] - 1.0) + 3.0 * (x[1] + 2.0) * (x[1] + 2.0); }
+double ScaledBowl(const double* x, void*) { return (x[0] - 1.0) * (x[0] - 1.0) + 3.0 * (x[1] + 2.0) * (x[1] + 2.0); }
 
-void BowlGradient(OptimizerState* s, void*) {
+void ScaledBowlGradient(OptimizerState* s, void*) {
   s->gradient[0] = 2.0 * (s->x[0] - 1.0);
   s->gradient[1] = 6.0 * (s->x[1] + 2.0);
 }
@@ -149,13 +149,13 @@ void BowlGradient(OptimizerState* s, void*) {
 // The gradient of a bowl as coarse forward differences give it: off by a
 // fixed amount until the engine asks for central differences.
 void ForwardBiasedBowlGradient(OptimizerState* s, void* user) {
-  BowlGradient(s, user);
+  ScaledBowlGradient(s, user);
   if (s->derives == 1) s->gradient[0] += 0.003, s->gradient[1] -= 0.004;
 }
 
 TEST_F(VariableMetric, AStalledLineSearchSwitchesToCentralDifferencesAndGoesOn) {
   OptimizerState s;
-  StartBFGS(&s, {0.0, 0.0}, Bowl);
+  StartBFGS(&s, {0.0, 0.0}, ScaledBowl);
   s.gradientFn = ForwardBiasedBowlGradient;
   s.cvCrit = 1e-10;
   s.iterations = 200;
@@ -168,8 +168,8 @@ TEST_F(VariableMetric, AStalledLineSearchSwitchesToCentralDifferencesAndGoesOn) 
 
 TEST_F(VariableMetric, NegativeDiagonalIsSwitchedAndTraced) {
   OptimizerState s;
-  StartBFGS(&s, {0.0, 0.0}, Bowl);
-  s.gradientFn = BowlGradient;
+  StartBFGS(&s, {0.0, 0.0}, ScaledBowl);
+  s.gradientFn = ScaledBowlGradient;
   s.hessianInitFn = NegativeDiagonalStart;
   s.iterations = 1;
   s.trace = 1;
@@ -180,12 +180,12 @@ TEST_F(VariableMetric, NegativeDiagonalIsSwitchedAndTraced) {
   EXPECT_NE(out.find("\nBFGS Optimization, Iteration 1. Function Calls "), std::string::npos) << out;
   EXPECT_NE(out.find(" Signs switched on negative diagonal elements of inverse Hessian\n"), std::string::npos) << out;
   EXPECT_NE(out.find("New Coefficients:\n"), std::string::npos);
-  EXPECT_LT(Bowl(s.x, nullptr), Bowl(s.x0, nullptr));
+  EXPECT_LT(ScaledBowl(s.x, nullptr), ScaledBowl(s.x0, nullptr));
 }
 
 TEST_F(VariableMetric, FewerIterationsThanParametersWarnsForBFGSOnly) {
   OptimizerState s;
-  StartBFGS(&s, {0.0, 0.0, 0.0}, Bowl);
+  StartBFGS(&s, {0.0, 0.0, 0.0}, ScaledBowl);
   s.status = 1;
   s.iterationsDone = 2;
   s.criterionValue = 0.0;

@@ -59,7 +59,7 @@ std::string Line(const std::string& text, const std::string& start) {
   return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
-std::string CommandOutput(const std::string& command) {
+std::string DeviceCommandOutput(const std::string& command) {
   std::string out;
   if (std::FILE* p = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -108,7 +108,7 @@ TEST_F(VectorDevices, GhostscriptDrawsTheLineInsideTheBox) {
   for (bool portrait : {true, false}) {
     const std::string eps = dir.Write("line.eps", PlayEps(picture, portrait));
     const std::string png = dir.path() + "/line.ppm";
-    const std::string errors = CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=ppmraw -r72 -sOutputFile='" +
+    const std::string errors = DeviceCommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=ppmraw -r72 -sOutputFile='" +
                                              png + "' '" + eps + "' 2>&1");
     EXPECT_EQ(errors, "");
     // The line runs corner to corner 3% inside the box: dark pixels near

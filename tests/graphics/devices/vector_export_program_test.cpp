@@ -20,7 +20,7 @@ using testsupport::ProgramFolder;
 
 const char* const kQuarterly = "CALENDAR(Q) 1990 1\nSET x 1 8 = t\n";
 
-std::string CommandOutput(const std::string& command) {
+std::string ExportCommandOutput(const std::string& command) {
   std::string out;
   if (std::FILE* p = popen(command.c_str(), "r")) {
     char buffer[512];
@@ -48,7 +48,7 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 // The "Name: value" field of pdfinfo's report.
-std::string Field(const std::string& info, const std::string& name) {
+std::string InfoField(const std::string& info, const std::string& name) {
   for (const std::string& line : Lines(info))
     if (line.rfind(name + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', name.size() + 1));
   return {};
@@ -111,7 +111,7 @@ TEST(VectorExport, EpsHeadersBoxesAndRenderingInBothOrientations) {
     // GhostScript draws it at the box's size, without a complaint, and
     // draws something.
     const std::string png = folder.path() + "/" + name + ".png";
-    const std::string complaints = CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 "
+    const std::string complaints = ExportCommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 "
                                                  "-sOutputFile='" + png + "' '" + folder.path() + "/" + name + "' 2>&1");
     EXPECT_EQ(complaints, "") << name;
     const std::vector<double> v = testsupport::PythonInFolder(folder, std::string(R"(
@@ -134,10 +134,10 @@ TEST(VectorExport, PdfPagesInBothOrientations) {
   ASSERT_EQ(run.status, 0) << run.output << run.errors;
   for (const char* name : {"d1.pdf", "d2.pdf"}) {
     const std::string path = folder.path() + "/" + name;
-    const std::string info = CommandOutput("pdfinfo '" + path + "' 2>&1");
-    EXPECT_EQ(Field(info, "Pages"), "1") << info;
+    const std::string info = ExportCommandOutput("pdfinfo '" + path + "' 2>&1");
+    EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
     double width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(Field(info, "Page size").c_str(), "%lf x %lf", &width, &height), 2) << info;
+    ASSERT_EQ(std::sscanf(InfoField(info, "Page size").c_str(), "%lf x %lf", &width, &height), 2) << info;
     EXPECT_EQ(name[1] == '1', width > height) << info;
     EXPECT_EQ(std::system(("pdftoppm -r 20 -png '" + path + "' '" + path + "' >/dev/null 2>&1").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(path + "-1.png"));
@@ -169,7 +169,7 @@ TEST(VectorExport, TextsBeyondAsciiReadBackAsWrittenFromEpsAndPdf) {
   };
   for (const auto& c : cases) {
     const std::string path = folder.path() + "/" + c.file;
-    const std::string text = CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=txtwrite "
+    const std::string text = ExportCommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=txtwrite "
                                            "-sOutputFile=- '" + path + "' 2>&1");
     for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << c.file << ":\n" << text;
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;

@@ -22,7 +22,7 @@ using testsupport::ProgramFolder;
 // y = 2x over 1-6 with x missing at 3.
 const char* const kPairs = "SET x 1 6 = t\nSET x 3 3 = %NA\nSET y 1 6 = 2*t\nOPEN PLOT g.zgf\n";
 
-std::vector<int> Opcodes(const DecodedGraph& g) {
+std::vector<int> ScatterOpcodes(const DecodedGraph& g) {
   std::vector<int> out;
   for (const GraphRecord& r : g.records) out.push_back(r.opcode);
   return out;
@@ -72,7 +72,7 @@ std::vector<std::pair<double, double>> Points(const GraphRecord& r) {
   return out;
 }
 
-constexpr double kBit = 1.0 / 65535;
+constexpr double kScatterBit = 1.0 / 65535;
 
 TEST(ScatterInstruction, LinesOfPairsWithAMissingEntryAndAStraightLine) {
   ProgramFolder folder;
@@ -88,7 +88,7 @@ TEST(ScatterInstruction, LinesOfPairsWithAMissingEntryAndAStraightLine) {
   std::vector<int> second = want;
   second.insert(second.begin() + 11, 51);
   all.insert(all.end(), second.begin(), second.end());
-  ASSERT_EQ(Opcodes(plot), all);
+  ASSERT_EQ(ScatterOpcodes(plot), all);
 
   const GraphRecord& series = *Find(plot, 36);
   EXPECT_EQ(series.fields[0].integer, 3);  // style LINES
@@ -103,8 +103,8 @@ TEST(ScatterInstruction, LinesOfPairsWithAMissingEntryAndAStraightLine) {
       EXPECT_TRUE(std::isnan(p.first));
       continue;
     }
-    EXPECT_NEAR(p.first, h.At(t), kBit) << t;
-    EXPECT_NEAR(p.second, v.At(2 * t), kBit) << t;
+    EXPECT_NEAR(p.first, h.At(t), kScatterBit) << t;
+    EXPECT_NEAR(p.second, v.At(2 * t), kScatterBit) << t;
   }
   EXPECT_EQ(series.fields.back().integer, 0);
 
@@ -133,8 +133,8 @@ TEST(ScatterInstruction, BarsKeepTheEndsOfTheHorizontalAxisFree) {
   for (const auto& p : Points(series)) {
     if (std::isnan(p.first)) continue;
     ++drawn;
-    EXPECT_GE(p.first, 0.05 - kBit);
-    EXPECT_LE(p.first, 0.95 + kBit);
+    EXPECT_GE(p.first, 0.05 - kScatterBit);
+    EXPECT_LE(p.first, 0.95 + kScatterBit);
   }
   EXPECT_EQ(drawn, 5);
 }
@@ -155,7 +155,7 @@ TEST(ScatterInstruction, AFunctionIsDrawnOver1001PointsWithGapsWhereItIsMissing)
   const Ends h = AxisEnds(*Find(g, 28)), v = AxisEnds(*Find(g, 27));
   const auto points = Points(curve);
   ASSERT_EQ(points.size(), 1001u);
-  EXPECT_NEAR(points.front().first, 0, kBit);
+  EXPECT_NEAR(points.front().first, 0, kScatterBit);
   int missing = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double x = h.low + static_cast<double>(i) * (h.high - h.low) * 0.001;
@@ -164,8 +164,8 @@ TEST(ScatterInstruction, AFunctionIsDrawnOver1001PointsWithGapsWhereItIsMissing)
       ++missing;
       continue;
     }
-    EXPECT_NEAR(points[i].first, h.At(x), kBit) << i;
-    EXPECT_NEAR(points[i].second, std::min(std::max(v.At(x * x), 0.0), 1.0), kBit) << i;
+    EXPECT_NEAR(points[i].first, h.At(x), kScatterBit) << i;
+    EXPECT_NEAR(points[i].second, std::min(std::max(v.At(x * x), 0.0), 1.0), kScatterBit) << i;
   }
   // The scale runs from 1 to 6: x = 3 and beyond are gaps.
   EXPECT_EQ(h.high, 6);

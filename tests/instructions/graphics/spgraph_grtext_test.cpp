@@ -20,14 +20,14 @@ using testsupport::ProgramFolder;
 
 const char* const kData = "SET x 1 6 = t\nSET y 1 6 = 2*t\n";
 
-std::vector<std::int64_t> Integers(const GraphRecord& r) {
+std::vector<std::int64_t> RecordIntegers(const GraphRecord& r) {
   std::vector<std::int64_t> out;
   for (const auto& f : r.fields)
     if (f.kind != GraphField::kString && f.kind != GraphField::kFont) out.push_back(f.integer);
   return out;
 }
 
-std::vector<int> Opcodes(const DecodedGraph& g) {
+std::vector<int> SpgraphOpcodes(const DecodedGraph& g) {
   std::vector<int> out;
   for (const GraphRecord& r : g.records) out.push_back(r.opcode);
   return out;
@@ -43,7 +43,7 @@ std::vector<std::vector<std::int64_t>> Cells(const DecodedGraph& g) {
   std::vector<std::vector<std::int64_t>> out;
   for (std::size_t i = 2; i < g.records.size(); ++i)
     if (g.records[i].opcode == 4 && g.records[i - 1].opcode == 2 && g.records[i - 2].opcode == 3)
-      out.push_back(Integers(g.records[i]));
+      out.push_back(RecordIntegers(g.records[i]));
   return out;
 }
 
@@ -62,10 +62,10 @@ TEST(SpgraphInstruction, GraphsFillThePageDownTheColumnsOrAlongTheRows) {
                               "SPGRAPH(VFIELDS=2,HFIELDS=3)\nGRAPH\n# y\nGRAPH\n# y\nGRAPH\n# y\nSPGRAPH(DONE)\n");
   ASSERT_EQ(run.status, 0) << run.output << run.errors;
   const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
-  const std::vector<int> ops = Opcodes(g);
+  const std::vector<int> ops = SpgraphOpcodes(g);
   ASSERT_GE(ops.size(), 9u);
   EXPECT_EQ(std::vector<int>(ops.begin(), ops.begin() + 6), (std::vector<int>{5, 2, 4, 4, 52, 2}));
-  EXPECT_EQ(Integers(g.records[2]), (Cell{65535, 0, 0, 0, 65535, 0}));
+  EXPECT_EQ(RecordIntegers(g.records[2]), (Cell{65535, 0, 0, 0, 65535, 0}));
   EXPECT_EQ(std::vector<int>(ops.end() - 3, ops.end()), (std::vector<int>{3, 25, 1}));
   EXPECT_EQ(Cells(g), (std::vector<Cell>{{21845, 0, 0, 0, 32767, 32767}, {21845, 0, 0, 0, 32767, 0},
                                          {21845, 0, 21845, 0, 32767, 32767}}));

@@ -19,7 +19,7 @@ using testsupport::TaggedNumbers;
 
 // 80 entries, three regressors; the oracle's least squares of y on
 // (1, x1, x2, x3): b, V = (X'X)^-1, s2 = RSS / 76.
-const char kData[] =
+const char kCoefficientData[] =
     "rs = np.random.RandomState(4012)\n"
     "n = 80\n"
     "x1 = rs.normal(0.0, 1.0, n)\n"
@@ -39,7 +39,7 @@ const char kData[] =
     "    return d @ np.linalg.solve(R @ V @ R.T, d) / s2\n"
     "def out(*v): print(*map(repr, v))\n";
 
-const char kLoad[] =
+const char kCoefficientLoad[] =
     "ALLOCATE 80\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 80 X1 X2 X3 Y\n"
@@ -53,11 +53,11 @@ class CoefficientTestsTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython(
-        "import os, numpy as np\nfrom scipy import stats\nos.chdir('" + folder_.path() + "')\n" + kData + script));
+        "import os, numpy as np\nfrom scipy import stats\nos.chdir('" + folder_.path() + "')\n" + kCoefficientData + script));
   }
   ProgramResult Run(const std::string& body, int status = 0) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kCoefficientLoad) + body);
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }

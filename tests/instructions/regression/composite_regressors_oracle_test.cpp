@@ -22,7 +22,7 @@ using testsupport::TaggedNumbers;
 
 // 60 entries; sp = x + z and sm = x - z, pdl = x + 0.5 x{1} + 0.25 x{2};
 // ya has AR(1) errors with rho 0.6.
-const char kData[] =
+const char kCompositeData[] =
     "rs = np.random.RandomState(5150)\n"
     "n = 60\n"
     "x = rs.normal(0.0, 1.0, n); z = rs.uniform(-1.0, 2.0, n)\n"
@@ -41,7 +41,7 @@ const char kData[] =
     "def out(*v):\n"
     "    for a in v: print(*map(repr, np.ravel(a)))\n";
 
-const char kLoad[] =
+const char kCompositeLoad[] =
     "ALLOCATE 60\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 60 X Z Y YA\n"
@@ -79,11 +79,11 @@ class CompositeRegressorsTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(
-        testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() + "')\n" + kData + script));
+        testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() + "')\n" + kCompositeData + script));
   }
   ProgramResult Run(const std::string& body, int status = 0) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kCompositeLoad) + body);
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }

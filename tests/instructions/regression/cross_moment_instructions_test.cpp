@@ -19,7 +19,7 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 // 80 entries: three regressors and two residual-like series.
-const char kData[] =
+const char kMomentData[] =
     "rs = np.random.RandomState(3303)\n"
     "n = 80\n"
     "x1 = rs.normal(1.0, 2.0, n)\n"
@@ -35,7 +35,7 @@ const char kData[] =
     "def out(*v): print(*map(repr, np.concatenate([np.atleast_1d(np.asarray(x, float)).ravel() for x in v])))\n"
     "def lower(A): return [A[i, j] for i in range(A.shape[0]) for j in range(i + 1)]\n";
 
-const char kLoad[] =
+const char kMomentLoad[] =
     "ALLOCATE 80\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 80 X1 X2 Y U1 U2\n";
@@ -47,11 +47,11 @@ class CrossMomentTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kMomentData + script));
   }
   ProgramResult Run(const std::string& body, int status = 0) {
     Python("");
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kMomentLoad) + body);
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }

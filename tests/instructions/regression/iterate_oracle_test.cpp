@@ -18,7 +18,7 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 // 150 entries: y = 1 + e(t) + 0.5 e(t-1), x a regressor.
-const char kData[] =
+const char kIterateData[] =
     "from scipy.optimize import least_squares\n"
     "rs = np.random.RandomState(7154)\n"
     "n = 150\n"
@@ -36,7 +36,7 @@ const char kData[] =
     "        prev = u[t]\n"
     "    return u\n";
 
-const char kLoad[] =
+const char kIterateLoad[] =
     "ALLOCATE 150\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 150 Y X\n";
@@ -48,11 +48,11 @@ class IterateOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kIterateData + script));
   }
   ProgramResult Run(const std::string& body, int status = 0) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kIterateLoad) + body);
     EXPECT_EQ(r.status, status) << r.errors << r.output;
     return r;
   }
@@ -104,23 +104,23 @@ TEST_F(IterateOracleTest, MovingAverageEquationsGiveTheConditionalLeastSquaresFi
   EXPECT_NE(r.output.find("Convergence in"), std::string::npos) << r.output;
 }
 
-struct ErrorCase {
+struct IterateErrorCase {
   const char* name;
   const char* body;
   const char* message;
 };
 
 TEST_F(IterateOracleTest, SetUpErrors) {
-  const ErrorCase cases[] = {
+  const IterateErrorCase cases[] = {
       {"gap with MA terms", "SMPL(SERIES=t<>20)\nEQUATION(CONSTANT,MA=1,COEFFS=||0.0,0.0||) m y\nITERATE m\n",
        "## 1420"},
       {"NA start coefficient", "EQUATION(CONSTANT,MA=1,COEFFS=||0.0,%NA||) m y\nITERATE m\n", "## 804"},
       {"undefined equation", "DECLARE EQUATION u\nITERATE u\n", "## 803"},
   };
-  for (const ErrorCase& c : cases) {
+  for (const IterateErrorCase& c : cases) {
     ProgramFolder folder;
     Python("import shutil\nshutil.copy('d.csv', '" + folder.path() + "/d.csv')\n");
-    const ProgramResult r = folder.Run(std::string(kLoad) + c.body);
+    const ProgramResult r = folder.Run(std::string(kIterateLoad) + c.body);
     EXPECT_EQ(r.status, 1) << c.name << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << r.output;
   }

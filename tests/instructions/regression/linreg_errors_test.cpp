@@ -11,19 +11,19 @@
 
 namespace {
 
-struct ErrorCase {
+struct LinregErrorCase {
   const char* name;
   const char* program;
   const char* message;
 };
 
-constexpr const char* kData =
+constexpr const char* kErrorData =
     "ALLOCATE 20\n"
     "SET x1 = t\n"
     "SET x2 = sqrt(t)\n"
     "SET y = 1 + t + %ran(1.0)\n";
 
-const ErrorCase kCases[] = {
+const LinregErrorCase kCases[] = {
     {"open brace never closed", "LINREG y\n# x1{1\n", "## 129 "},
     {"lag list without series", "LINREG y\n# {1}\n", "## 128 { is out of place in a regressor list"},
     {"list ending with TO", "LINREG y\n# x1 TO\n", "## 508 "},
@@ -49,12 +49,12 @@ const ErrorCase kCases[] = {
      "## 511 The range starts at entry 40, after its end at entry 20"},
 };
 
-class LinregErrorTest : public testing::TestWithParam<ErrorCase> {};
+class LinregErrorTest : public testing::TestWithParam<LinregErrorCase> {};
 
 TEST_P(LinregErrorTest, StopsWithTheNumberedMessage) {
-  const ErrorCase& c = GetParam();
+  const LinregErrorCase& c = GetParam();
   testsupport::ProgramFolder folder;
-  const testsupport::ProgramResult r = folder.Run(std::string(kData) + c.program);
+  const testsupport::ProgramResult r = folder.Run(std::string(kErrorData) + c.program);
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
 }

@@ -19,7 +19,7 @@ using testsupport::TaggedNumbers;
 
 // 50 entries: two regressors, a dependent with noise, a spread series v
 // (0 at entry 7) and a weight series w, full digits.
-const char kData[] =
+const char kLinregData[] =
     "rs = np.random.RandomState(20261212)\n"
     "n = 50\n"
     "x1 = rs.normal(1.0, 2.0, n)\n"
@@ -44,7 +44,7 @@ const char kData[] =
     "    se = np.sqrt(np.diag(np.linalg.inv(Xs.T @ Xs)) * rss / (m - k))\n"
     "    return b, se, rss, m, e\n";
 
-const char kLoad[] =
+const char kLinregLoad[] =
     "ALLOCATE 50\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 50 X1 X2 V W Y\n";
@@ -56,11 +56,11 @@ class LinregOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kLinregData + script));
   }
   ProgramResult Run(const std::string& body) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kLinregLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }

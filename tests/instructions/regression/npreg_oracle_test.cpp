@@ -19,7 +19,7 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 // 80 entries of a noisy sine with w as weights; the grid has 25 points.
-const char kData[] =
+const char kNpregData[] =
     "rs = np.random.RandomState(131)\n"
     "n = 80\n"
     "x = rs.uniform(0.0, 6.0, n)\n"
@@ -69,7 +69,7 @@ const char kData[] =
     "    return out\n"
     "def show(v): print(' '.join('NA' if np.isnan(a) else repr(a) for a in v))\n";
 
-const char kLoad[] =
+const char kNpregLoad[] =
     "ALLOCATE 80\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 80 X Y W\n";
@@ -81,11 +81,11 @@ class NpregOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kNpregData + script));
   }
   ProgramResult Run(const std::string& body) {
     Python("");
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kNpregLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }

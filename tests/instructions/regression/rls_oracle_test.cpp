@@ -20,7 +20,7 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 // 40 entries: y = 1 + 2 x + 0.5 z + noise, and an ordering series o.
-const char kData[] =
+const char kRlsData[] =
     "rs = np.random.RandomState(1861)\n"
     "n = 40\n"
     "x = rs.normal(size=n); z = rs.uniform(-1, 1, n); o = rs.permutation(n) + 0.5\n"
@@ -37,7 +37,7 @@ const char kData[] =
     "        out.append((y[t] - X[t] @ b) / np.sqrt(f))\n"
     "    return np.array(out)\n";
 
-const char kLoad[] =
+const char kRlsLoad[] =
     "ALLOCATE 40\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 40 Y X Z O\n";
@@ -49,11 +49,11 @@ class RlsOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kRlsData + script));
   }
   ProgramResult Run(const std::string& body) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kRlsLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }

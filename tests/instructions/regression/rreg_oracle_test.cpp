@@ -19,7 +19,7 @@ using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 // 51 entries: two regressors, heavy-tailed noise, a spread series v.
-const char kData[] =
+const char kRregData[] =
     "rs = np.random.RandomState(4512)\n"
     "n = 51\n"
     "x1 = rs.normal(0.0, 2.0, n)\n"
@@ -50,7 +50,7 @@ const char kData[] =
     "    f = np.exp(-0.5 * ((e - med) / h) ** 2).sum() / (np.sqrt(2 * np.pi) * m * h)\n"
     "    return tau * (1 - tau) / f ** 2, h\n";
 
-const char kLoad[] =
+const char kRregLoad[] =
     "ALLOCATE 51\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 51 X1 X2 V Y\n";
@@ -62,11 +62,11 @@ class RregOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kRregData + script));
   }
   ProgramResult Run(const std::string& body) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kRregLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }

@@ -22,7 +22,7 @@ using testsupport::TaggedNumbers;
 
 // 60 entries: y depends strongly on x1, weakly on x2, not on x3 and x4;
 // w equals y.
-const char kData[] =
+const char kStwiseData[] =
     "from scipy.stats import f as fdist\n"
     "rs = np.random.RandomState(3307)\n"
     "n = 60\n"
@@ -81,7 +81,7 @@ const char kData[] =
     "    X = np.column_stack([cols[c] for c in names])\n"
     "    print(*np.linalg.lstsq(X, y, rcond=None)[0])\n";
 
-const char kLoad[] =
+const char kStwiseLoad[] =
     "ALLOCATE 60\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 60 Y X1 X2 X3 X4\n"
@@ -123,7 +123,7 @@ class StwiseOracleTest : public testing::Test {
   }
   std::vector<double> Python(ProgramFolder& folder, const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kStwiseData + script));
   }
 };
 
@@ -151,7 +151,7 @@ TEST_F(StwiseOracleTest, EachMethodStepsAndFitsAsTheRefittedModelsSay) {
     }
     const std::vector<double> want = Python(folder, "c = [" + pyList + "]\n" + c.python + "\n");
     const ProgramResult r =
-        folder.Run(std::string(kLoad) + "STWISE" + (*c.options ? "(" + std::string(c.options) + ")" : std::string()) +
+        folder.Run(std::string(kStwiseLoad) + "STWISE" + (*c.options ? "(" + std::string(c.options) + ")" : std::string()) +
                    " y / res bcoef\n#" + list + "\n" +
                    "DISPLAY \"beta\" *.############ %BETA\n");
     ASSERT_EQ(r.status, 0) << c.name << r.output;
@@ -177,7 +177,7 @@ TEST_F(StwiseOracleTest, ForcedCandidatesAsManyAsTheObservationsAndAMissingDepen
   for (const ErrorCase& c : cases) {
     ProgramFolder folder;
     Python(folder, "");
-    const ProgramResult r = folder.Run(std::string(kLoad) + c.body);
+    const ProgramResult r = folder.Run(std::string(kStwiseLoad) + c.body);
     EXPECT_EQ(r.status, 1) << c.name << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << r.output;
   }

@@ -25,14 +25,14 @@ DO t=1,200
 END DO
 )";
 
-std::string Joined(const std::vector<double>& x) {
+std::string JoinedDensities(const std::vector<double>& x) {
   std::ostringstream out;
   out.precision(17);
   for (double v : x) out << v << ' ';
   return out.str();
 }
 
-void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+void ExpectDensitiesNear(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
                 const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " [" << i << "]";
@@ -78,7 +78,7 @@ k.fit(kernel='epa', bw=0.5, fft=False)
 fe = [float(k.evaluate(p)) for p in ge]  # one point at a time: its vector form fails for EPA
 out = [h, x.min(), x.max()] + list(f) + list(fe)
 print(' '.join(repr(float(t)) for t in out))
-)", Joined(data) + Joined(grid) + Joined(egrid)));
+)", JoinedDensities(data) + JoinedDensities(grid) + JoinedDensities(egrid)));
   ASSERT_EQ(o.size(), 143u);
   const std::vector<double> ebw = TaggedNumbers(r.output, "ebw");
   ASSERT_EQ(ebw.size(), 1u);
@@ -88,9 +88,9 @@ print(' '.join(repr(float(t)) for t in out))
   std::vector<double> f, fe;
   for (std::size_t i = 1; i < 200; i += 2) f.push_back(gauss[i]);
   for (std::size_t i = 1; i < 80; i += 2) fe.push_back(epa[i]);
-  ExpectNear(f, std::vector<double>(o.begin() + 3, o.begin() + 103), 1e-9, "gaussian");
-  ExpectNear(fe, std::vector<double>(o.begin() + 103, o.end()), 1e-9, "epanechnikov");
-  ExpectNear(TaggedNumbers(r.output, "smooth"), {2 * ebw[0]}, 1e-15, "smoothing");
+  ExpectDensitiesNear(f, std::vector<double>(o.begin() + 3, o.begin() + 103), 1e-9, "gaussian");
+  ExpectDensitiesNear(fe, std::vector<double>(o.begin() + 103, o.end()), 1e-9, "epanechnikov");
+  ExpectDensitiesNear(TaggedNumbers(r.output, "smooth"), {2 * ebw[0]}, 1e-15, "smoothing");
 }
 
 TEST(DensityInstructionTest, HistogramOnGivenCentresEqualsNumpy) {
@@ -121,9 +121,9 @@ out = []
 for i in range(5):
     out += [n[i], d[i], m[i]]
 print(' '.join(repr(float(t)) for t in out))
-)", Joined(TaggedNumbers(r.output, "data"))));
+)", JoinedDensities(TaggedNumbers(r.output, "data"))));
   // Weighted counts of about 100 are summed in another order.
-  ExpectNear(TaggedNumbers(r.output, "bin"), o, 1e-12, "bins");
+  ExpectDensitiesNear(TaggedNumbers(r.output, "bin"), o, 1e-12, "bins");
 }
 
 TEST(DensityInstructionTest, DefaultsAndRefusals) {

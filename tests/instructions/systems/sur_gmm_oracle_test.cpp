@@ -38,7 +38,7 @@ const char kWrite[] =
     "np.savetxt('gmm.csv', np.column_stack(cols), delimiter=',', fmt='%.17g',\n"
     "           header='y1,y2,x,z1,z2,z3,wt,y1p,y2p,xp,z1p,z2p,z3p,wtp', comments='')\n";
 
-const char kLoad[] =
+const char kGmmLoad[] =
     "ALLOCATE 80\n"
     "OPEN DATA gmm.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 80 y1 y2 x z1 z2 z3 wt y1p y2p xp z1p z2p z3p wtp\n"
@@ -100,7 +100,7 @@ const char kNumpy[] =
     "    if zum is not None: g = g - N * zum\n"
     "    print(*map(repr, np.concatenate([b, np.sqrt(np.diag(V)), [g @ W @ g]])))\n";
 
-const char kShow[] =
+const char kGmmShow[] =
     "DISPLAY \"b\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %BETA(5)\n"
     "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4) %STDERRS(5)\n"
     "DISPLAY \"j\" *.################ %JSTAT\n";
@@ -116,7 +116,7 @@ class SurGmmTest : public testing::Test {
         testsupport::RunPython("import os\nos.chdir('" + folder_.path() + "')\n" + kNumpy + call + "\n"));
   }
   ProgramResult Run(const std::string& body) {
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kGmmLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
@@ -154,7 +154,7 @@ TEST_F(SurGmmTest, WeightingVariantsMatchTwoStepGmm) {
   };
   for (const WeightCase& c : cases) {
     const std::string& options = c.options;
-    const ProgramResult r = Run(std::string(kMatrices) + "SUR(INSTRUMENTS," + options + ") 2\n# e1\n# e2\n" + kShow);
+    const ProgramResult r = Run(std::string(kMatrices) + "SUR(INSTRUMENTS," + options + ") 2\n# e1\n# e2\n" + kGmmShow);
     ExpectAllNear(TaggedNumbers(r.output, {"b", "se", "j"}), Python(c.numpy), 1e-9, 1e-9, options + "\n" + r.output);
     EXPECT_NE(r.output.find("Linear Systems - Estimation by " + c.title), std::string::npos)
         << options << "\n" << r.output;
@@ -218,7 +218,7 @@ TEST(SurKlein, ThreeStageLeastSquaresAgreesWithNumpyAndGretlToNineDigits) {
 TEST_F(SurGmmTest, InverseSystemWeightEqualsItsInverseAsWeight) {
   const ProgramResult r = Run(std::string(kMatrices) +
                               "DECLARE SYMMETRIC isw\nCOMPUTE isw = INV(sw)\n"
-                              "SUR(INSTRUMENTS,NOPRINT,SW=sw) 2\n# e1\n# e2\n" + kShow +
+                              "SUR(INSTRUMENTS,NOPRINT,SW=sw) 2\n# e1\n# e2\n" + kGmmShow +
                               "COMPUTE keep = %BETA, se = %STDERRS, jkeep = %JSTAT\n"
                               "SUR(INSTRUMENTS,NOPRINT,ISW=isw) 2\n# e1\n# e2\n"
                               "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-keep)) "
@@ -242,7 +242,7 @@ TEST_F(SurGmmTest, ShuffleEqualsThePermutedData) {
     const ProgramResult r = Run(
         std::string(kMatrices) +
         "DECLARE SERIES[INTEGER] map\nGSET map 1 80 = %MOD(7*t,80)+1\n"
-        "SUR(NOPRINT,SHUFFLE=map," + options + ") 2\n# e1\n# e2\n" + kShow +
+        "SUR(NOPRINT,SHUFFLE=map," + options + ") 2\n# e1\n# e2\n" + kGmmShow +
         "DISPLAY \"l\" *.################ %LOGDET\n"
         "SET wt = wtp\n"
         "EQUATION p1 y1p\n# CONSTANT xp\n"

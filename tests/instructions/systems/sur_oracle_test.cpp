@@ -19,7 +19,7 @@ using testsupport::ProgramFolder;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
-const char kLoad[] =
+const char kSurLoad[] =
     "ALLOCATE 20\n"
     "OPEN DATA grunfeld2.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 20 YEAR INVEST1 VALUE1 KSTOCK1 INVEST2 VALUE2 KSTOCK2\n"
@@ -28,7 +28,7 @@ const char kLoad[] =
 
 // Loads the file and builds the stacked system; gls(S, X) gives the GLS
 // coefficients and covariance with the residual covariance S.
-const char kNumpy[] =
+const char kSurNumpy[] =
     "import numpy as np\n"
     "d = np.genfromtxt('grunfeld2.csv', delimiter=',', names=True)\n"
     "N, q = 20, 2\n"
@@ -60,10 +60,10 @@ class SurOracleTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(
-        testsupport::RunPython("import os\nos.chdir('" + folder_.path() + "')\n" + kNumpy + script));
+        testsupport::RunPython("import os\nos.chdir('" + folder_.path() + "')\n" + kSurNumpy + script));
   }
   ProgramResult Run(const std::string& body) {
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kSurLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
@@ -71,14 +71,14 @@ class SurOracleTest : public testing::Test {
   ProgramFolder folder_;
 };
 
-const char kShow[] =
+const char kSurShow[] =
     "DISPLAY \"b\" *.################ %BETA(1) %BETA(2) %BETA(3) %BETA(4) %BETA(5) %BETA(6)\n"
     "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4) %STDERRS(5) %STDERRS(6)\n"
     "DISPLAY \"ll\" *.################ %LOGDET %LOGL %SIGMA(1,1) %SIGMA(2,1) %SIGMA(2,2)\n"
     "DISPLAY \"n\" %NOBS %NFREE %NVAR %NREGSYSTEM\n";
 
 TEST_F(SurOracleTest, DefaultIsOneFeasibleGlsStepFromLeastSquares) {
-  const ProgramResult r = Run("SUR 2\n# e1\n# e2\n" + std::string(kShow));
+  const ProgramResult r = Run("SUR 2\n# e1\n# e2\n" + std::string(kSurShow));
   const std::vector<double> want = Python(
       "b0 = np.linalg.lstsq(X, y, rcond=None)[0]\n"
       "b, V = gls(sigma(b0, X), X)\n"
@@ -96,7 +96,7 @@ TEST_F(SurOracleTest, DefaultIsOneFeasibleGlsStepFromLeastSquares) {
 }
 
 TEST_F(SurOracleTest, IterationsStopAtTheFirstSmallRelativeChange) {
-  const ProgramResult r = Run("SUR(ITERATIONS=50,NOPRINT) 2\n# e1\n# e2\nDISPLAY \"it\" %BETA(2)\n" + std::string(kShow));
+  const ProgramResult r = Run("SUR(ITERATIONS=50,NOPRINT) 2\n# e1\n# e2\nDISPLAY \"it\" %BETA(2)\n" + std::string(kSurShow));
   const std::vector<double> want = Python(
       "b = np.linalg.lstsq(X, y, rcond=None)[0]\n"
       "prev = b\n"
@@ -122,7 +122,7 @@ TEST_F(SurOracleTest, IterationsStopAtTheFirstSmallRelativeChange) {
 TEST_F(SurOracleTest, GivenSigmaIsOneGlsPassAndNotAFreeParameter) {
   const ProgramResult r =
       Run("DECLARE SYMMETRIC s(2,2)\nCOMPUTE s(1,1) = 8000.0, s(2,1) = -500.0, s(2,2) = 700.0\n"
-          "SUR(CV=s,NOPRINT) 2\n# e1\n# e2\n" + std::string(kShow));
+          "SUR(CV=s,NOPRINT) 2\n# e1\n# e2\n" + std::string(kSurShow));
   const std::vector<double> want = Python(
       "b, V = gls(np.array([[8000.0, -500.0], [-500.0, 700.0]]), X)\n"
       "out(b, np.sqrt(np.diag(V)))\n");
@@ -158,7 +158,7 @@ TEST_F(SurOracleTest, InstrumentsGiveThreeStageLeastSquares) {
   const ProgramResult r = Run(
       "EQUATION e3 invest2\n# CONSTANT value2 invest1\n"
       "INSTRUMENTS CONSTANT value1 kstock1 value2 kstock2\n"
-      "SUR(INSTRUMENTS) 2\n# e1\n# e3\n" + std::string(kShow));
+      "SUR(INSTRUMENTS) 2\n# e1\n# e3\n" + std::string(kSurShow));
   const std::vector<double> want = Python(
       "X3 = block(X1, np.column_stack([one, d['value2'], d['invest1']]))\n"
       "Z = np.column_stack([one, d['value1'], d['kstock1'], d['value2'], d['kstock2']])\n"
@@ -179,7 +179,7 @@ TEST_F(SurOracleTest, InstrumentsGiveThreeStageLeastSquares) {
 }
 
 TEST_F(SurOracleTest, RobustCovarianceIsTheGlsSandwich) {
-  const ProgramResult r = Run("SUR(ROBUST,NOPRINT) 2\n# e1\n# e2\n" + std::string(kShow));
+  const ProgramResult r = Run("SUR(ROBUST,NOPRINT) 2\n# e1\n# e2\n" + std::string(kSurShow));
   // Scores X_t' Sigma0^-1 u_t with the final residuals, in the middle of
   // the inverse GLS matrix.
   const std::vector<double> want = Python(
@@ -219,7 +219,7 @@ TEST_F(SurOracleTest, CrossMomentsFromCmomEqualThoseOfTheData) {
       "DISPLAY \"d\" *.################ %MAXVALUE(%ABS(%BETA-b)) %MAXVALUE(%ABS(%STDERRS-se)) %LOGL-ll\n");
   const std::vector<double> d = TaggedNumbers(r.output, "d");
   testsupport::ExpectAllNear(d, {0, 0, 0}, 0, 1e-9, r.output);
-  const ProgramResult missing = folder_.Run(std::string(kLoad) +
+  const ProgramResult missing = folder_.Run(std::string(kSurLoad) +
                                             "CMOM\n# CONSTANT value1 kstock1 invest1 invest2 kstock2\n"
                                             "SUR(CMOMENT) 2\n# e1\n# e2\n");
   EXPECT_EQ(missing.status, 1) << missing.output;

@@ -38,14 +38,14 @@ const char kData[] =
     "    return B, E.T @ E, np.linalg.inv(X[rows].T @ X[rows]), rows.sum()\n"
     "def out(*v): print(*map(repr, np.concatenate([np.atleast_1d(np.asarray(x, float)).ravel() for x in v])))\n";
 
-const char kLoad[] =
+const char kSweepLoad[] =
     "ALLOCATE 60\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 60 X1 X2 Y1 Y2 G\n";
 
 // Coefficients (3 x 2 by columns), Sigma and the variances of the first
 // and last coefficients, the log likelihood and the counts.
-const char kShow[] =
+const char kSweepShow[] =
     "DISPLAY \"b\" *.################ c(1,1) c(2,1) c(3,1) c(1,2) c(2,2) c(3,2)\n"
     "DISPLAY \"s\" *.################ %SIGMA(1,1) %SIGMA(2,1) %SIGMA(2,2) %XX(1,1) %XX(6,6) %XX(4,1)\n"
     "DISPLAY \"l\" *.################ %LOGL\n"
@@ -62,7 +62,7 @@ class SweepOracleTest : public testing::Test {
   }
   ProgramResult Run(const std::string& body) {
     Python("");
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kSweepLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }
@@ -76,7 +76,7 @@ class SweepOracleTest : public testing::Test {
 };
 
 TEST_F(SweepOracleTest, WithoutGroupsEqualsSeparateLeastSquares) {
-  const ProgramResult r = Run("SWEEP(COEFFS=c)\n# y1 y2\n# CONSTANT x1 x2\n" + std::string(kShow));
+  const ProgramResult r = Run("SWEEP(COEFFS=c)\n# y1 y2\n# CONSTANT x1 x2\n" + std::string(kSweepShow));
   const std::vector<double> want = Python(
       "B, S, XXi, N = fit(np.ones(n, bool))\n"
       "Sig = S / N\n"
@@ -95,7 +95,7 @@ TEST_F(SweepOracleTest, GroupAveragesSimpleAndByCounts) {
   const Case cases[] = {{"AVERAGE=SIMPLE", "1.0"}, {"AVERAGE=COUNTS", "N"}, {"AVERAGE=PRECISION", "N"}};
   for (const Case& c : cases) {
     const ProgramResult r = Run("SWEEP(GROUP=g,COEFFS=c," + std::string(c.options) + ")\n# y1 y2\n# CONSTANT x1 x2\n" +
-                                kShow + "DISPLAY \"g\" %NGROUP\n");
+                                kSweepShow + "DISPLAY \"g\" %NGROUP\n");
     const std::vector<double> want = Python(
         "acc = [0, 0, 0, 0]\n"
         "for v in (1.0, 2.0, 3.0):\n"
@@ -114,7 +114,7 @@ TEST_F(SweepOracleTest, GroupAveragesSimpleAndByCounts) {
 }
 
 TEST_F(SweepOracleTest, HeterogeneousVariancesGiveTheSumOfGroupLikelihoods) {
-  const ProgramResult r = Run("SWEEP(GROUP=g,COEFFS=c,VARIANCE=HET)\n# y1 y2\n# CONSTANT x1 x2\n" + std::string(kShow));
+  const ProgramResult r = Run("SWEEP(GROUP=g,COEFFS=c,VARIANCE=HET)\n# y1 y2\n# CONSTANT x1 x2\n" + std::string(kSweepShow));
   const std::vector<double> want = Python(
       "acc = [0, 0, 0, 0]\n"
       "V = 0\n"

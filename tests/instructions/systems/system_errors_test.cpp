@@ -19,7 +19,7 @@ struct ErrorCase {
   const char* message;
 };
 
-constexpr const char* kData =
+constexpr const char* kErrorData =
     "ALLOCATE 30\n"
     "SET x1 = t\n"
     "SET x2 = sqrt(t)\n"
@@ -68,7 +68,7 @@ class SystemErrorTest : public testing::TestWithParam<ErrorCase> {};
 TEST_P(SystemErrorTest, StopsWithTheNumberedMessage) {
   const ErrorCase& c = GetParam();
   testsupport::ProgramFolder folder;
-  const testsupport::ProgramResult r = folder.Run(std::string(kData) + c.program);
+  const testsupport::ProgramResult r = folder.Run(std::string(kErrorData) + c.program);
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
 }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemErrorTest, testing::ValuesIn(kCases));
 // alone its coefficient is sum t / sum t^2 = 465 / 9455 over entries 1-30.
 TEST(SweepOfTheConstant, IsItsExactRegression) {
   testsupport::ProgramFolder folder;
-  const testsupport::ProgramResult r = folder.Run(std::string(kData) +
+  const testsupport::ProgramResult r = folder.Run(std::string(kErrorData) +
                                                   "SWEEP(COEFFS=c)\n# CONSTANT\n# x1\n"
                                                   "DISPLAY \"c\" *.############ c(1,1)\n"
                                                   "SWEEP(COEFFS=c,GROUP=%IF(t<15,1,2))\n# CONSTANT\n# CONSTANT x1\n"

@@ -20,7 +20,7 @@ using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
 
 // A VAR(1) with a constant; data written for entries 1..255 only.
-const char* kVarData =
+const char* kStepsVarData =
     "rng = np.random.default_rng(21)\n"
     "A = np.array([[0.6, 0.2], [-0.1, 0.5]]); c = np.array([1.0, -0.5])\n"
     "y = np.zeros((255, 2)); y[0] = [2.0, -1.0]\n"
@@ -53,7 +53,7 @@ const char* kVarProgram =
 
 TEST(StepsOracle, VarForecastsAndErrorsFromCards) {
   ProgramFolder folder;
-  PythonInFolder(folder, kVarData);
+  PythonInFolder(folder, kStepsVarData);
   const std::vector<double> want = PythonInFolder(folder, kVarOracle);
   ASSERT_EQ(want.size(), 32u);
   const ProgramResult r = folder.Run(std::string(kVarProgram) +

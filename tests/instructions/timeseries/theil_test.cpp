@@ -20,7 +20,7 @@ using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
 
 // A VAR(1) with a constant over 100 entries from a fixed seed.
-const char* kVarData =
+const char* kTheilVarData =
     "rng = np.random.default_rng(5)\n"
     "A = np.array([[0.5, 0.2], [0.1, 0.6]]); c = np.array([1.0, -0.5])\n"
     "y = np.zeros((100, 2)); y[0] = [2.0, -1.0]\n"
@@ -31,7 +31,7 @@ const char* kVarData =
 // four dynamic steps, errors where the data (through 100) reach: the five
 // sums by equation and step, then mean error, mean absolute error, RMS
 // error, Theil U and the count.
-const char* kVarOracle =
+const char* kTheilVarOracle =
     "y = np.loadtxt('var.csv', skiprows=1, delimiter=',')\n"
     "S = np.zeros((2, 4, 5))\n"
     "for o in range(91, 101):\n"
@@ -51,7 +51,7 @@ const char* kVarOracle =
     "        out += [v[0]/n, v[1]/n, np.sqrt(v[2]/n), np.sqrt(v[2]/v[3]), n]\n"
     "print(' '.join(repr(v) for v in out))\n";
 
-const char* kVarLoad =
+const char* kTheilVarLoad =
     "ALLOCATE 110\n"
     "OPEN DATA var.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 100 y1 y2\n"
@@ -87,10 +87,10 @@ std::vector<double> PrintedTheilU(const std::string& output) {
 
 TEST(TheilOracle, SumsAndStatisticsOfReestimatedVarMatchNumpy) {
   ProgramFolder folder;
-  PythonInFolder(folder, kVarData);
-  const std::vector<double> want = PythonInFolder(folder, kVarOracle);
+  PythonInFolder(folder, kTheilVarData);
+  const std::vector<double> want = PythonInFolder(folder, kTheilVarOracle);
   ASSERT_EQ(want.size(), 80u);
-  const ProgramResult r = folder.Run(std::string(kVarLoad) +
+  const ProgramResult r = folder.Run(std::string(kTheilVarLoad) +
       "THEIL(SET,STEPS=4,TO=100)\n"
       "# 1 2\n"
       "DO t0 = 91,100\n"
@@ -126,10 +126,10 @@ const char* kSuppliedOracle =
 
 TEST(TheilOracle, SuppliedForecastsMatchNumpy) {
   ProgramFolder folder;
-  PythonInFolder(folder, kVarData);
+  PythonInFolder(folder, kTheilVarData);
   const std::vector<double> want = PythonInFolder(folder, kSuppliedOracle);
   ASSERT_EQ(want.size(), 30u);
-  const ProgramResult r = folder.Run(std::string(kVarLoad) +
+  const ProgramResult r = folder.Run(std::string(kTheilVarLoad) +
       "ESTIMATE(NOPRINT) 2 90\n"
       "THEIL(SET,STEPS=3,EST=6)\n"
       "# 1 TO 2\n"
@@ -153,7 +153,7 @@ TEST(TheilOracle, SuppliedForecastsMatchNumpy) {
 // sums, and PRINT shows the supplied forecasts.
 TEST(TheilOracle, SuppliedForecastsNeedNoCoefficients) {
   ProgramFolder folder;
-  PythonInFolder(folder, kVarData);
+  PythonInFolder(folder, kTheilVarData);
   const std::vector<double> want = PythonInFolder(folder, kSuppliedOracle);
   ASSERT_EQ(want.size(), 30u);
   struct Case {
@@ -163,7 +163,7 @@ TEST(TheilOracle, SuppliedForecastsNeedNoCoefficients) {
   for (const Case& c : {Case{"SYSTEM 1 2\n", "THEIL(SET,STEPS=3,EST=6)\n# 1 TO 2\n"},
                         Case{"SYSTEM(MODEL=var) 1 2\n", "THEIL(SET,STEPS=3,EST=6,MODEL=var)\n"}}) {
     SCOPED_TRACE(c.setUp);
-    const std::string load = std::regex_replace(kVarLoad, std::regex("SYSTEM 1 2\n"), c.system);
+    const std::string load = std::regex_replace(kTheilVarLoad, std::regex("SYSTEM 1 2\n"), c.system);
     const ProgramResult r = folder.Run(load + c.setUp +
         "DECLARE VECTOR[SERIES] lagged\n"
         "DIM lagged(2)\n"
@@ -191,7 +191,7 @@ TEST(TheilOracle, SuppliedForecastsNeedNoCoefficients) {
 
 TEST(TheilOracle, OnePassOfManyOriginsEqualsOnePassPerOrigin) {
   ProgramFolder folder;
-  PythonInFolder(folder, kVarData);
+  PythonInFolder(folder, kTheilVarData);
   // The same coefficients throughout: a model of the estimated equations
   // with ten origins in one pass, then its equations on a card, one origin
   // a pass.
