@@ -20,6 +20,7 @@ std::atomic<long> heapCalls{0};
 
 // Counting allocator: every heap request of the process passes here.
 extern "C" void* __libc_malloc(std::size_t);
+extern "C" void __libc_free(void*);
 extern "C" void* malloc(std::size_t size) {
   heapCalls.fetch_add(1, std::memory_order_relaxed);
   return __libc_malloc(size);
@@ -30,10 +31,12 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Released as they were taken: free() on what operator new returned would
+// be a mismatched pair.
+void operator delete(void* p) noexcept { __libc_free(p); }
+void operator delete[](void* p) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
 
 namespace {
 

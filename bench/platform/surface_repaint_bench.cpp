@@ -41,7 +41,7 @@ class LinesHandler : public platform::WindowHandler {
     if (e.kind != EventKind::kPaint) return 0;
     Painter& p = *e.painter;
     p.SetFont({"Courier New", 13.0});
-    p.SetPen({0xFF000000u, 1.0});
+    p.SetPen({0xFF000000u, 1.0, {}});  // solid
     const int first = allLines ? 0 : top + e.rect.y / kLineHeight;
     const int last = allLines ? kLines - 1 : std::min(kLines - 1, top + (e.rect.y + e.rect.height) / kLineHeight);
     for (int line = first; line <= last; ++line) {

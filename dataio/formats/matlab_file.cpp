@@ -8,6 +8,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "dataio/data_target.h"
 #include "dataio/read_cell_table.h"
 #include "dataio/shared_text.h"
 
@@ -321,6 +322,9 @@ int DataMatlab::ExpectedRows() { return perMatrix_ ? 0 : static_cast<int>(conten
 
 void DataMatlab::LoadCells() {
   CONTENT& c = *content_;
+  // Columns read by position have no names to give the series: a read of
+  // every series needs them listed.
+  if (!perMatrix_ && loadingFor_ && loadingFor_->RequestedSeriesCount() < 0) RaiseError(1850, FormatKeyword());
   if (perMatrix_ || c.rows == 0 || c.columns == 0) return ETableRead::LoadCells();
   // The values lie column by column, as the cell table keeps them.
   ReadCellTable::Block block;

@@ -71,7 +71,8 @@ class DataMatlab : public ETableRead {
   int NextCell(int& kind, int& row, int& column) override;
   int ExpectedRows() override;
   // Several series from one matrix: its columns straight into the cell
-  // table.
+  // table. Read by position, they carry no names: a DATA that lists no
+  // series raises 1850.
   void LoadCells() override;
   int ReadField() override { return 0; }
   void NextRecord() override {}

@@ -2,7 +2,8 @@
 """Writes the MAT files of these programs with scipy.io.savemat: each holds
 first a variable that is no numeric matrix (logical, sparse, text, a cell
 array, a structure), then the numeric column x; complex.mat holds a complex
-column z. Each file is read back by scipy.io.loadmat.
+column z; columns.mat a logical column, then a 3 x 2 matrix m. Each file
+is read back by scipy.io.loadmat.
 Run from this folder: /usr/bin/python3 make_fixtures.py
 """
 from collections import OrderedDict
@@ -30,3 +31,7 @@ scipy.io.savemat("complex.mat", {"z": z})
 assert np.array_equal(scipy.io.loadmat("complex.mat")["z"], z)
 scipy.io.savemat("complex4.mat", {"z": z}, format="4")
 assert np.array_equal(scipy.io.loadmat("complex4.mat")["z"], z)
+
+m = np.array([[1.0, 10.0], [2.0, 20.0], [3.0, 30.0]])
+scipy.io.savemat("columns.mat", OrderedDict([("flags", np.array([[True], [False], [True]])), ("m", m)]))
+assert np.array_equal(scipy.io.loadmat("columns.mat")["m"], m)
