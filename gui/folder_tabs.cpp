@@ -49,6 +49,15 @@ long FolderTabsHandler::Handle(platform::WindowId window, const platform::Window
         return 1;
       }
       return 0;
+    case platform::EventKind::kKeyDown:
+      // The tabs take no keys: Enter and Escape press OK and Cancel, as
+      // anywhere in a dialog outside a control that wants them.
+      if (event.a == platform::kVkReturn || event.a == platform::kVkEscape) {
+        const int id = event.a == platform::kVkReturn ? dialog_.OkId() : dialog_.CancelId();
+        dialog_.Handle(dialog_.Window(), {platform::DialogEventKind::kCommand, id, platform::kNotifyClicked});
+        return 1;
+      }
+      return 0;
     default: return 0;
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The "FolderTabs" control of a dialog with pages: a row of tabs, one per
 // page that is not blocked, over a framed body. It draws the tabs (filling
-// the set's tab rectangles) and a click on a tab other than the current
-// one shows that page.
+// the set's tab rectangles), a click on a tab other than the current one
+// shows that page, and Enter and Escape press OK and Cancel.
 #include "gui/dialog_tab_set.h"
 #include "platform/painter/painter.h"
 #include "platform/window_system.h"

@@ -17,6 +17,7 @@
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
 #include "platform/dialog_units.h"
+#include "platform/key_codes.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_window_system.h"
 #include "tests/core/calendar/calendar_fixtures.h"
@@ -567,8 +568,11 @@ TEST_F(DialogTest, FolderTabsShowOnePageAtATime) {
     EXPECT_EQ(d.pages, (std::vector<int>{0, 1}));
     d.SelectTabPage(3, 0);
     EXPECT_EQ(shown(), (std::vector<int>{4, 5}));
-    r.Press(w, 2);
+    // The tabs take no keys: Escape on them cancels the dialog.
+    EXPECT_EQ(system_.Inject(strip, {platform::EventKind::kKeyDown, platform::kVkEscape}), 1);
+    EXPECT_TRUE(r.Get(w).ended);
   });
+  EXPECT_EQ(d.Result(), 0);
 }
 
 }  // namespace
