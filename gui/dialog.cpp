@@ -23,12 +23,13 @@ EDialog::EDialog(WindowHost& host, platform::DialogTemplate dialog, int n)
       previousDialogWindow_(CurrentDialogWindow()),
       records_(static_cast<std::size_t>(count_) + 1) {}
 
+// A dialog that ended has given the current dialog window back already; an
+// object kept after its run must not bring back a window that is gone.
 EDialog::~EDialog() {
-  if (!modal_ && window_ != platform::kNoWindow) {
-    const platform::WindowId window = window_;
-    window_ = platform::kNoWindow;
-    DestroyModelessDialog(host_, window);
-  }
+  if (window_ == platform::kNoWindow) return;
+  const platform::WindowId window = window_;
+  window_ = platform::kNoWindow;
+  if (!modal_) DestroyModelessDialog(host_, window);
   SetCurrentDialogWindow(previousDialogWindow_);
 }
 

@@ -141,17 +141,12 @@ class EDialog : public platform::DialogHandler {
   void SelectTabPage(int n, int page);
 
   platform::WindowId Window() const { return window_; }
-  const platform::DialogTemplate& Template() const { return template_; }
   int Result() const { return result_; }
   int ControlCount() const { return count_; }
   int FocusedControl() const { return focus_; }
   WindowHost& Host() const { return host_; }
 
   long Handle(platform::WindowId dialog, const platform::DialogEvent& event) override;
-
- protected:
-  // Set by a subclass before Finish.
-  void SetResult(int result) { result_ = result; }
 
  private:
   struct ControlRecord {

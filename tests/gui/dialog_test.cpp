@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/window_requests.h"
@@ -17,6 +19,7 @@
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
 #include "platform/dialog_units.h"
+#include "platform/gui_calls.h"
 #include "platform/key_codes.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_window_system.h"
@@ -182,6 +185,9 @@ TEST_F(DialogTest, ANestedModalIsOwnedByItsOpenerAndLaterBoxesByTheOuter) {
   ASSERT_EQ(system_.Boxes().size(), 1u);
   EXPECT_EQ(system_.Boxes()[0].owner, outerWindow);
   EXPECT_NE(innerWindow, outerWindow);
+  EXPECT_EQ(CurrentDialogWindow(), app_->Frame());
+  // The inner object, deleted after both ended, brings back no window.
+  inner.reset();
   EXPECT_EQ(CurrentDialogWindow(), app_->Frame());
 }
 
@@ -405,6 +411,9 @@ TEST_F(DialogTest, ButtonsAndCombosReadAndWriteTheirControls) {
     EXPECT_EQ(r.GetControl(w, 1007).items, (std::vector<std::string>{"M1", "M2", "M3"}));
     d.SetComboSelection(7, 2);
     EXPECT_EQ(d.GetComboSelection(7), 2);
+    // The import dialogs grow to 410 units wide.
+    d.ResizeClientArea(100);
+    EXPECT_EQ(r.Get(w).client, platform::DialogUnitsToPixels({0, 0, 410, 100}, r.BaseUnits(w)));
     d.SetControlShown(4, false);
     EXPECT_FALSE(r.GetControl(w, 1004).shown);
     EXPECT_FALSE(r.GetControl(w, 1004).enabled);
@@ -446,6 +455,27 @@ TEST_F(DialogTest, DateFieldsShowReadAndStepEntries) {
     EXPECT_EQ(system_.Boxes().back().text, "Bad Date Field");
     r.Press(w, 2);
   });
+}
+
+// A worker's modal dialog runs on the GUI thread, which serves it while
+// it waits on the worker.
+TEST_F(DialogTest, AWorkersModalDialogRunsOnTheGuiThread) {
+  struct Initialised : TestDialog {
+    using TestDialog::TestDialog;
+    void InitDialog() override { thread = std::this_thread::get_id(); }
+    std::thread::id thread;
+  } d(*app_, FieldsTemplate(), 8);
+  Dialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.PressEnter(w); });
+  std::atomic<int> result{-1};
+  std::thread worker([&] {
+    result = d.RunModal();
+    platform::GuiCalls::Instance().Notify();
+  });
+  platform::GuiCalls::Instance().ServeUntil([&] { return result != -1; });
+  worker.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(d.thread, std::this_thread::get_id());
+  EXPECT_EQ(d.applied, 1);
 }
 
 TEST_F(DialogTest, WithoutAWindowSystemAModalDialogShowsNothingAndAnswersZero) {
