@@ -36,4 +36,7 @@ class WindowHost {
   virtual void RefreshAfterCommand() = 0;
   // Instructions are running: windows refuse to close.
   virtual bool IsBusy() const = 0;
+  // A modal dialog is up while instructions run (true), or has gone: while
+  // it is up the windows may close.
+  virtual void SetPaused(bool paused) {}
 };

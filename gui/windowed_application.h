@@ -70,6 +70,7 @@ class EWindowedApplication : public EApplication, public WindowHost {
   void EndRun() { runState_.store(0); }
   bool IsBusy() const override { return runState_.load() == 1 && pauseWord_.load() == 0; }
   std::atomic<int>& PauseWord() { return pauseWord_; }
+  void SetPaused(bool paused) override { pauseWord_.store(paused ? 1 : 0); }
 
   platform::WindowSystem* System() const override { return system_; }
   platform::WindowId Frame() const { return frame_; }

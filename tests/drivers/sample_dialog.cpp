@@ -2,9 +2,17 @@
 // with every kind of control, the "DialogList" and "FolderTabs" surfaces
 // painted by handlers here, prints its client size in pixels and ends when
 // the dialog ends, printing the result ("result 1" for OK).
+//   sample_dialog pages: the same template run modally as an EDialog whose
+//     "FolderTabs" control pages its controls ("Model", "Sample", "Output").
+//   sample_dialog built: a dialog laid out by DialogTemplateBuilder, run
+//     modally as an EDialog.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "gui/dialog.h"
+#include "gui/dialog_template_builder.h"
+#include "gui/windowed_application.h"
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
@@ -150,15 +158,121 @@ class Sample : public DialogHandler {
   Tabs tabs_;
 };
 
+class DriverApplication : public EWindowedApplication {
+ public:
+  DriverApplication() : EWindowedApplication("Driver") {}
+};
+
+// An EDialog that prints its sizes when it starts, for the script to check.
+class ShownDialog : public EDialog {
+ public:
+  ShownDialog(WindowHost& host, DialogTemplate t, int n) : EDialog(host, std::move(t), n) {}
+  void InitDialog() override {
+    const Rect client = Host().System()->ClientRect(Window());
+    const DialogBaseUnits base = Host().System()->TemplateDialogs().BaseUnits(Window());
+    std::printf("base %dx%d client %dx%d\n", base.x, base.y, client.width, client.height);
+    std::fflush(stdout);
+  }
+};
+
+// The sample's controls on three pages: the fields and the method, the
+// sample lists, the progress bar.
+class PagedSample : public ShownDialog {
+ public:
+  PagedSample(WindowHost& host) : ShownDialog(host, PagedTemplate(), 16), tabs_(kPages) {}
+  // The sample with the controls of the later pages at the top of the body.
+  static DialogTemplate PagedTemplate() {
+    DialogTemplate t = SampleDialog();
+    for (DialogControl& c : t.controls)
+      if (c.id >= 1014) c.rect.y = 30;
+    return t;
+  }
+  void InitDialog() override {
+    ShownDialog::InitDialog();
+    AddComboItems(13, "Levels\nDifferences\nLogarithms");
+    SetComboSelection(13, 0);
+    SetCheck(10, 1);
+    SetCheck(12, 1);
+    AttachTabControl(3, &tabs_);
+    SelectTabPage(3, 0);
+  }
+
+ private:
+  static constexpr DialogTabPage kPages[4] = {
+      {"Model", 4, 13, 0}, {"Sample", 14, 15, 0}, {"Output", 16, 16, 0}, {"", 0, -1, 0}};
+  DialogTabSet tabs_;
+};
+
+DialogTemplate BuiltDialog(WindowSystem& system, int& count) {
+  using Type = TemplateControlType;
+  DialogTemplateBuilder b(system.Measurer(), system.PixelsPerInch());
+  b.AddControl(Type::kPushButton, kBottomButton, 0, "OK");
+  b.AddControl(Type::kPushButton, kBottomButton, 0, "Cancel");
+  b.AddControl(Type::kStaticText, 0, 0, "Dependent variable:");
+  b.AddSizedControl(Type::kEdit, kBesideCentred, 12, 1);
+  b.AddControl(Type::kCheckBox, 0, 0, "Include a constant");
+  b.AddControl(Type::kRadioButton, kNewSection, 0, "Least squares");
+  b.AddControl(Type::kRadioButton, kBesideCentred, 0, "Maximum likelihood");
+  b.AddControl(Type::kStaticText, kNewSection, 0, "Lags:");
+  b.AddSizedControl(Type::kEdit, kBesideCentred, 4, 1);
+  b.AddControl(Type::kUpDown, kBesideTight, 0, "");
+  b.AddControl(Type::kStaticText, kBesideCentred, 0, "Method:");
+  b.AddSizedControl(Type::kDropDownList, kBesideCentred, 14, 1);
+  b.AddSizedControl(Type::kList, kNewSection, 36, 5);
+  count = b.Layout();
+  return b.BuildTemplate("Estimation Options");
+}
+
+class BuiltSample : public ShownDialog {
+ public:
+  BuiltSample(WindowHost& host, DialogTemplate t, int n) : ShownDialog(host, std::move(t), n) {}
+  void InitDialog() override {
+    ShownDialog::InitDialog();
+    SetFieldText(4, "GDP");
+    SetFieldText(9, "4");
+    AddComboItems(12, "Levels\nDifferences");
+    SetComboSelection(12, 0);
+    SetRadioGroup(6, 2, 0);
+    SetCheck(5, 1);
+  }
+  // The radio buttons and the check box set no mark themselves.
+  int OnControl(int control, int message, int code) override {
+    if (control == 5) ToggleCheck(5);
+    if (control == 6 || control == 7) SetRadioGroup(6, 2, control - 6);
+    if (control == 10 && message == kControlStep) StepIntegerField(9, code, 0, 12, 4);
+    return 1;
+  }
+};
+
+// The modes that run an EDialog modally on the workbench's frame.
+int RunAsEDialog(WindowSystem* system, const char* mode) {
+  DriverApplication app;
+  if (!app.SetUpMainWindow(system, {})) return 2;
+  int result = 0;
+  if (std::strcmp(mode, "pages") == 0) {
+    PagedSample d(app);
+    result = d.RunModal();
+  } else {
+    int count = 0;
+    DialogTemplate t = BuiltDialog(*system, count);
+    BuiltSample d(app, std::move(t), count);
+    result = d.RunModal();
+  }
+  std::printf("result %d\n", result);
+  app.ReleaseWindowSystem();
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string reason;
   WindowSystem* system = LoadQtWindowSystem(reason);
   if (!system) {
     std::fprintf(stderr, "no window system: %s\n", reason.c_str());
     return 2;
   }
+  if (argc > 1) return RunAsEDialog(system, argv[1]);
   GuiCalls::Instance().Attach(system);
   Sample sample(*system);
   const WindowId dialog = system->TemplateDialogs().CreateModeless(kNoWindow, SampleDialog(), &sample);

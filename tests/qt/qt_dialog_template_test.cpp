@@ -1,0 +1,80 @@
+// An in-memory dialog template on the Qt back end, offscreen: laid out by
+// the layer's own text metrics, every control lies inside the dialog's
+// client area and every static text has the room its text needs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+#include <string>
+
+#include "gui/dialog.h"
+#include "gui/dialog_template_builder.h"
+#include "gui/windowed_application.h"
+#include "tests/support/offscreen_qt.h"
+
+namespace {
+
+using Type = TemplateControlType;
+
+class Application : public EWindowedApplication {
+ public:
+  Application() : EWindowedApplication("Templates") {}
+};
+
+class QtDialogTemplateTest : public OffscreenFrameTest<Application> {
+ protected:
+  void SetUp() override { OpenFrame({}); }
+  void TearDown() override { CloseFrame(); }
+};
+
+TEST_F(QtDialogTemplateTest, EveryControlLiesInsideTheFrame) {
+  DialogTemplateBuilder b(system_->Measurer(), system_->PixelsPerInch());
+  b.AddControl(Type::kPushButton, kBottomButton, 0, "OK");
+  b.AddControl(Type::kPushButton, kBottomButton, 0, "Cancel");
+  b.AddControl(Type::kStaticText, 0, 0, "Dependent variable of the regression:");
+  b.AddControl(Type::kEdit, kBesideCentred, 12, "");
+  b.AddControl(Type::kCheckBox, 0, 0, "Include a constant term in every equation");
+  b.AddControl(Type::kRadioButton, 0, 0, "Least squares");
+  b.AddControl(Type::kRadioButton, kBesideCentred, 0, "Maximum likelihood with robust errors");
+  b.AddControl(Type::kStaticText, kNewSection, 0, "Lags:");
+  b.AddSizedControl(Type::kEdit, kBesideCentred, 4, 1);
+  b.AddControl(Type::kUpDown, kBesideTight, 0, "");
+  b.AddControl(Type::kStaticText, kBesideCentred, 0, "Method:");
+  b.AddSizedControl(Type::kDropDownList, kBesideCentred, 16, 1);
+  b.AddSizedControl(Type::kList, 0, 30, 6);
+  b.AddSizedControl(Type::kTable, kBesideCentred, 24, 6);
+  const int n = b.Layout();
+  EDialog d(*app_, b.BuildTemplate("Regression Options"), n);
+  d.ShowModeless();
+  const platform::WindowId w = d.Window();
+  ASSERT_NE(w, platform::kNoWindow);
+  platform::DialogSystem& dialogs = system_->TemplateDialogs();
+  const platform::Rect client = system_->ClientRect(w);
+  for (int k = 1; k <= n; ++k) {
+    const platform::Rect r = dialogs.ControlRect(w, d.ControlToId(k));
+    EXPECT_GT(r.width, 0) << k;
+    EXPECT_GE(r.x, 0) << k;
+    EXPECT_GE(r.y, 0) << k;
+    EXPECT_LE(r.x + r.width, client.width) << k;
+    EXPECT_LE(r.y + r.height, client.height) << k;
+  }
+  // The widgets themselves, as Qt placed them.
+  QWidget* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Regression Options" && top->isVisible()) dialog = top;
+  ASSERT_NE(dialog, nullptr);
+  int labels = 0;
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible()) continue;
+    EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->metaObject()->className();
+    if (auto* label = qobject_cast<QLabel*>(child)) {
+      ++labels;
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+          << label->text().toStdString();
+    }
+  }
+  EXPECT_EQ(labels, 3);
+}
+
+}  // namespace
