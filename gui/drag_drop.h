@@ -36,6 +36,22 @@ class EDragDrop : public virtual ESelectCells, public virtual EEventZone {
   virtual void EndDragItems(int format, std::string& buffer) {}
 
   void SetOptions(int flags);
+
+  // Every mouse action of the source comes here first: 1 when the drag
+  // takes it. With kPassOnMoves, a move that no window accepts is left to
+  // the source (0).
+  int TrackMouse(int action, int x, int y);
+  // 1 when the action needs no selection step: a move over the same cell,
+  // or a double click on it (the click state becomes 2).
+  int RepeatFilter(int action, const SelectCell& cell, const SelectCell& previous);
+  // An action over a cell: a press on a selected cell arms a drag and
+  // selects nothing; otherwise, with select on click, a selection step.
+  void OnCellMouse(int action, int keys, const SelectCell& cell);
+  // The button went up outside the cells: the drop of a running drag, or
+  // the click an armed, unmoved press was.
+  void OnButtonUpOutside(int keys, int x, int y);
+  // The notice code a target is asked with during the drag.
+  void SetDragFormat(int format) { dragFormat_ = format; }
   void SetSourceDocument(EDocument* document) { sourceDocument_ = document; }
   EDocument* SourceDocument() const { return sourceDocument_; }
   int Activation() const { return activation_; }
@@ -60,4 +76,8 @@ class EDragDrop : public virtual ESelectCells, public virtual EEventZone {
   int clickState_ = 0;
   int downX_ = 0, downY_ = 0;
   int dragFormat_ = 0;
+
+ private:
+  // Hands the dragged items to the target under the pointer.
+  void RunDragTransfer();
 };

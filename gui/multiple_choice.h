@@ -35,7 +35,8 @@ class EMultipleChoice : public virtual ESelectCells, public virtual ENavigator {
 
   int SelectState() const { return selectState_; }
   int DragModeNow() const { return dragMode_; }
-  int HasSelection() const { return hasSelection_; }
+  // Whether the last step left any cell selected.
+  int SelectionNotEmpty() const { return hasSelection_; }
 
  protected:
   int selectState_ = 1;  // the state an extension gives the cells
