@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/document.h"
 #include "gui/select_list.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/list_document.h"
 
 namespace {
 
@@ -240,37 +240,16 @@ TEST_F(ScrollListTest, TypedCharactersFocusTheMatchingRow) {
   EXPECT_EQ(list.typed.TypedText(), "");
 }
 
-// A list document: rows "name\tnumber\tsquare" in three tab-stop columns
-// under a title line; it counts the rows its paint asks for.
-class ListDocument : public EDocument, public ESelectList {
+// The test list document, counting the rows its paints ask for.
+class CountingListDocument : public ListDocument {
  public:
-  ListDocument(WindowHost& host, EList* list, int titled)
-      : EWindow(host), EDocument(host), ESelectList(1, list), titled_(titled) {
-    AddTabStop(8, 0, 'M');
-    AddTabStop(6, 1, '0');
-    AddTabStop(8, 1, '0');
-    SetTitleFromPath("List");
-  }
-  void OnResize() override {
-    const ZoneRect r = GetZoneRect();
-    SetListRect(r.top, r.left, r.bottom, r.right);
-  }
-  void Redraw() override { ESelectList::Redraw(); }
-  int GetTitleHeight() override { return titled_ ? LineHeight() : 0; }
-  void GetTitleText(std::string& text) override { text = "Name\tValue\tSquare"; }
-  int FormatItem(EList::Value value, std::string& text) override {
-    text = std::to_string(value) + "\t" + std::to_string(value * 7) + "\t" + std::to_string(value * value);
-    if (value == 1) text += "\nsecond line";
-    return 1;
-  }
+  CountingListDocument(WindowHost& host, EList* list, int titled)
+      : EWindow(host), ListDocument(host, list, 1, titled) {}
   int GetItemText(int row, std::string& text, int* selected) override {
     asked.insert(row);
-    return ESelectList::GetItemText(row, text, selected);
+    return ListDocument::GetItemText(row, text, selected);
   }
   std::set<int> asked;
-
- private:
-  int titled_;
 };
 
 class ListDocumentTest : public testing::Test {
@@ -290,10 +269,10 @@ class ListDocumentTest : public testing::Test {
     requests_.reset();
     app_.reset();
   }
-  ListDocument* Open(int rows, int titled) {
+  CountingListDocument* Open(int rows, int titled) {
     items_.Resize(rows, 0);
     for (int i = 0; i < rows; ++i) items_.SetValue(i, i);
-    auto* d = new ListDocument(*app_, &items_, titled);
+    auto* d = new CountingListDocument(*app_, &items_, titled);
     d->Activate();
     system_.Dispatch(false);
     system_.Resize(d->GetFrameWindow(), 400, 300);
@@ -319,7 +298,7 @@ class ListDocumentTest : public testing::Test {
 };
 
 TEST_F(ListDocumentTest, APaintAsksOnlyForTheRowsMeetingTheUpdateRectangle) {
-  ListDocument* d = Open(1000000, 0);
+  CountingListDocument* d = Open(1000000, 0);
   const platform::WindowId w = d->GetFrameWindow();
   const int h = d->GetRowHeight();
   ASSERT_GT(h, 0);
@@ -347,7 +326,7 @@ TEST_F(ListDocumentTest, APaintAsksOnlyForTheRowsMeetingTheUpdateRectangle) {
 }
 
 TEST_F(ListDocumentTest, TabsFillColumnsAndNewLinesStartLinesTheTitleAbove) {
-  ListDocument* d = Open(5, 1);
+  CountingListDocument* d = Open(5, 1);
   const platform::WindowId w = d->GetFrameWindow();
   d->InvalidateAll();
   const std::vector<Text> texts = Texts(system_.PaintPending(w));
