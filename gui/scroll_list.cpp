@@ -199,12 +199,22 @@ int EScrollList::OnMouse(int action, int keys, int x, int y) {
   const bool above = y < view.top;
   const bool below = y > view.bottom;
   if (dragMode_ == kNoExtension) GetAnchorCell(&anchor_);
-  if (action == platform::kMouseUp) return 1;
+  if (TrackMouse(action, x, y)) return 0;
+  if (Dragging() && passOn_) {
+    // A drag no window takes scrolls the list while the pointer is beyond it.
+    if (above) VViewScroll::ScrollTo(VViewScroll::Position() - VViewScroll::Step());
+    if (below) VViewScroll::ScrollTo(VViewScroll::Position() + VViewScroll::Step());
+    return 0;
+  }
+  if (action == platform::kMouseUp) {
+    OnButtonUpOutside(keys, x, y);
+    return 1;
+  }
   const int previous = VViewScroll::Focus();
   int target = 0;
   if (above || below) {
-    // A held button beyond the view (the timer ticks are moves) walks the
-    // focus one row at a time.
+    // A held button beyond the view (the timer's ticks are moves) walks
+    // the focus one row at a time.
     if (action != platform::kMouseMove) return 0;
     SetFocusItem(previous + (above ? -1 : 1), kFocusKeepRow);
     target = VViewScroll::Focus();
@@ -212,14 +222,13 @@ int EScrollList::OnMouse(int action, int keys, int x, int y) {
     if (action == platform::kMouseDoubleClick && !Activation()) return 0;
     target = RowFromY(y);
   }
-  if (action == platform::kMouseDoubleClick && target == previous) {
-    clickState_ = 2;
-    return 1;
-  }
-  if (action == platform::kMouseMove && target == previous) return 1;
-  SetFocusItem(target, kFocusNoScroll);
-  SelectCell cell;
+  SelectCell cell, last;
   cell.row = target;
-  if (SelectOnClick()) SelectAtPointer(keys, cell);
+  last.row = previous;
+  if (RepeatFilter(action, cell, last)) return 1;
+  if (action != platform::kMouseMove || target != previous) {
+    SetFocusItem(target, kFocusNoScroll);
+    OnCellMouse(action, keys, cell);
+  }
   return 1;
 }

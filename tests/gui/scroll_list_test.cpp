@@ -103,7 +103,7 @@ TEST_F(ScrollListTest, WithoutMultipleSelectionTheSelectionFollowsTheFocus) {
   EXPECT_EQ(Selected(items_), "0001000000000000");
   EXPECT_EQ(list->OnMouse(platform::kMouseDoubleClick, 0, 10, RowY(*list, 3)), 0);
   EXPECT_EQ(list->OnMouse(platform::kMouseDoubleClick, 0, 10, RowY(*list, 5)), 0);
-  EXPECT_EQ(list->ClickState(), 0);
+  EXPECT_EQ(list->ClickState(), 1);  // a click, no activation
   EXPECT_EQ(Selected(items_), "0001000000000000");
   // Enter asks for no activation either.
   EXPECT_EQ(Key(*list, platform::kVkReturn), 0);
@@ -176,6 +176,22 @@ TEST_F(ScrollListTest, ClicksWithShiftAndCtrl) {
   list->OnMouse(platform::kMouseDown, platform::kMkControl, 10, RowY(*list, 7));
   EXPECT_EQ(Selected(items_), "0010000100000000");
   list->OnMouse(platform::kMouseDown, platform::kMkControl, 10, RowY(*list, 2));
+  EXPECT_EQ(Selected(items_), "0000000100000000");
+}
+
+TEST_F(ScrollListTest, APressOnASelectedRowOfADraggingListArmsADragInstead) {
+  auto list = Make(5);
+  list->OnMouse(platform::kMouseDown, 0, 10, RowY(*list, 2));
+  list->OnMouse(platform::kMouseUp, 0, 10, RowY(*list, 2));
+  list->OnMouse(platform::kMouseDown, platform::kMkShift, 10, RowY(*list, 4));
+  list->OnMouse(platform::kMouseUp, platform::kMkShift, 10, RowY(*list, 4));
+  EXPECT_EQ(Selected(items_), "0011100000000000");
+  list->OnMouse(platform::kMouseDown, 0, 10, RowY(*list, 3));
+  EXPECT_EQ(list->DragArmed(), 1);
+  EXPECT_EQ(Selected(items_), "0011100000000000");
+  // On an unselected row a press selects as usual.
+  list->OnMouse(platform::kMouseUp, 0, 10, RowY(*list, 3));
+  list->OnMouse(platform::kMouseDown, 0, 10, RowY(*list, 7));
   EXPECT_EQ(Selected(items_), "0000000100000000");
 }
 
