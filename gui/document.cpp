@@ -2,6 +2,7 @@
 
 #include "gui/command_ids.h"
 #include "gui/document_manager.h"
+#include "gui/drop_target.h"
 #include "gui/help_pages.h"
 #include "gui/window_host.h"
 
@@ -19,6 +20,7 @@ void ResetToolbar(WindowHost& host) {
 EDocument::EDocument(WindowHost& host) : EWindow(host) { host.Documents().Register(this); }
 
 EDocument::~EDocument() {
+  ForgetDropTarget(this);
   Host().Documents().Unregister(this);
   delete buttonSet_;
 }

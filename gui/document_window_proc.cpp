@@ -114,10 +114,12 @@ long DocumentWindowProc(EDocumentManager& documents, platform::WindowId window, 
       return 0;
     }
     case EventKind::kKeyDown:
+      document->SetHeldKeys(event.keys);
       document->OnKey(EEventZone::kKeyDownMessage, event.a, 1);
       RedrawFocusBoxIfOpen(documents, window, 0);
       return 0;
     case EventKind::kChar:
+      document->SetHeldKeys(event.keys);
       document->OnKey(EEventZone::kCharMessage, event.a, 0);
       RedrawFocusBoxIfOpen(documents, window, 0);
       return 0;

@@ -77,6 +77,13 @@ class EEventZone : public virtual EFocusBoxHandler, public virtual EDropTargetHa
   }
   const ZoneRect& UpdateRect() const { return updateRect_; }
   int PaintPhase() const { return paintPhase_; }
+  // A part that paints only inside a paint clears the phase when done.
+  void EndPaintPhase() { paintPhase_ = 0; }
+
+  // The modifier keys (MouseKeys Shift and Control bits) held during the
+  // key event being handled, as the window procedure stores them.
+  void SetHeldKeys(int keys) { heldKeys_ = keys; }
+  int HeldKeys() const { return heldKeys_; }
 
   void InvalidateAll();
   void ValidateAll();
@@ -109,6 +116,7 @@ class EEventZone : public virtual EFocusBoxHandler, public virtual EDropTargetHa
   int paintPhase_ = 0;
   int paintHold_ = 0;
   int layoutPending_ = 0;
+  int heldKeys_ = 0;
 };
 
 // Sets the mouse cursor and remembers its kind: 0 arrow, 1 hourglass,

@@ -8,6 +8,7 @@
 #include "core/messages/message_mode.h"
 #include "gui/application_accelerators.h"
 #include "gui/command_ids.h"
+#include "gui/mdi_arrangement.h"
 #include "gui/document.h"
 #include "gui/document_toolbar.h"
 #include "gui/help_pages.h"
@@ -147,6 +148,13 @@ int EWindowedApplication::DoCommand(int id) {
     case command::kHelpContents:
       ShowHelpIndex(*this);
       return 1;
+    case command::kTileHorizontal:
+    case command::kTileVertical:
+      TileWindows(*this, mdiClient_, id == command::kTileHorizontal);
+      return 1;
+    case command::kCascade:
+      CascadeWindows(*this, mdiClient_);
+      return 1;
     default:
       return documents_.DoActiveDocumentCommand(id);
   }
@@ -177,6 +185,7 @@ long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const pla
       const FrameLayout layout = LayoutFrame(event.a, event.b, barHeight_);
       system_->PlaceChild(window, platform::FrameChild::kToolbar, layout.toolbar);
       system_->PlaceChild(window, platform::FrameChild::kMdiClient, layout.mdiClient);
+      mdiClient_ = layout.mdiClient;
       system_->PlaceChild(window, platform::FrameChild::kStatus, layout.status);
       return 0;
     }

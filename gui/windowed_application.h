@@ -79,6 +79,8 @@ class EWindowedApplication : public EApplication, public WindowHost {
   EDocumentManager& Documents() override { return documents_; }
   DocumentToolbar* Toolbar() override;
   const std::string& Title() const { return title_; }
+  // The MDI area's client rectangle, as the frame's layout placed it.
+  const platform::Rect& GetMDIClientRect() const { return mdiClient_; }
   void SetStatusText(const std::string& text) override;
 
   // The frame's window procedure (FrameWindowProc).
@@ -91,6 +93,7 @@ class EWindowedApplication : public EApplication, public WindowHost {
   std::string title_;
   platform::WindowSystem* system_ = nullptr;
   platform::WindowId frame_ = platform::kNoWindow;
+  platform::Rect mdiClient_;
   FrameHandler* frameHandler_ = nullptr;
   std::atomic<int> runState_{0};
   std::atomic<int> pauseWord_{0};

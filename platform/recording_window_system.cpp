@@ -364,6 +364,14 @@ void RecordingWindowSystem::ReleaseCapture() {
   calls_.push_back("ReleaseCapture");
 }
 
+WindowId RecordingWindowSystem::DocumentAtPointer(int* x, int* y) const {
+  auto it = windows_.find(pointer_.window);
+  if (it == windows_.end() || !it->second.document) return kNoWindow;
+  *x = pointer_.x;
+  *y = pointer_.y;
+  return pointer_.window;
+}
+
 void RecordingWindowSystem::SetCursorShape(CursorShape shape) {
   static const char* names[] = {"arrow", "wait", "nodrop", "dropfiles"};
   cursor_ = shape;

@@ -114,6 +114,7 @@ class RecordingWindowSystem : public WindowSystem {
   void SetCapture(WindowId window) override;
   void ReleaseCapture() override;
   WindowId CaptureWindow() const override { return IsWindow(capture_) ? capture_ : kNoWindow; }
+  WindowId DocumentAtPointer(int* x, int* y) const override;
   void SetCursorShape(CursorShape shape) override;
   void RefreshCursorShape() override { calls_.push_back("RefreshCursor"); }
   std::uint32_t SystemColour(ColourRole role) const override;
@@ -154,6 +155,9 @@ class RecordingWindowSystem : public WindowSystem {
   // invalid: no paint, no drawings.
   std::vector<RecordedDrawing> PaintPending(WindowId window);
   CursorShape Cursor() const { return cursor_; }
+  // Puts the mouse pointer over a window at a client point (kNoWindow:
+  // over none).
+  void MovePointer(WindowId window, int x, int y) { pointer_ = {window, x, y}; }
 
  private:
   std::map<WindowId, Window> windows_;
@@ -171,6 +175,10 @@ class RecordingWindowSystem : public WindowSystem {
   WindowId focus_ = kNoWindow, capture_ = kNoWindow;
   std::map<WindowId, WindowId> active_;  // frame -> active document
   CursorShape cursor_ = CursorShape::kArrow;
+  struct Pointer {
+    WindowId window = kNoWindow;
+    int x = 0, y = 0;
+  } pointer_;
   ProportionalTextMeasurer measurer_;
   RecordingCommonDialogs dialogs_;
   RecordingClipboard clipboard_;

@@ -233,6 +233,9 @@ class WindowSystem {
   virtual void SetCapture(WindowId window) = 0;
   virtual void ReleaseCapture() = 0;
   virtual WindowId CaptureWindow() const = 0;
+  // The document window under the mouse pointer and the pointer in its
+  // client pixels; kNoWindow when the pointer is over no document window.
+  virtual WindowId DocumentAtPointer(int* x, int* y) const = 0;
   virtual void SetCursorShape(CursorShape shape) = 0;
   // Sets the cursor again where it is, so the shape under it is re-chosen.
   virtual void RefreshCursorShape() = 0;

@@ -43,8 +43,12 @@ void HeapSort(void* base, std::size_t n, std::size_t size, SortCompare compare, 
 }
 
 long BinarySearch(const void* base, long n, SearchCompare compare, void* user, const void* key) {
+  return BinarySearch(base, n, kEntryBytes, compare, user, key);
+}
+
+long BinarySearch(const void* base, long n, std::size_t size, SearchCompare compare, void* user, const void* key) {
   const auto* entries = static_cast<const unsigned char*>(base);
-  const auto entry = [&](long i) { return entries + static_cast<std::size_t>(i) * kEntryBytes; };
+  const auto entry = [&](long i) { return entries + static_cast<std::size_t>(i) * size; };
   if (n < 1 || compare(user, entry(0), key) <= 0) return 0;
   // Invariant: the key lies after entry lo; it does not lie after entry hi
   // (hi = n stands for "after every entry").

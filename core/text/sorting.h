@@ -15,6 +15,8 @@ using SearchCompare = int (*)(void* user, const void* entry, const void* key);
 // the first entry, otherwise the index of the first entry after which the
 // key does not lie, but never more than n - 1.
 long BinarySearch(const void* base, long n, SearchCompare compare, void* user, const void* key);
+// The same over entries of the given size.
+long BinarySearch(const void* base, long n, std::size_t size, SearchCompare compare, void* user, const void* key);
 
 // Sort callbacks: -1, 0 or 1 for two doubles, and for two ints reached
 // through the pointers that are the items.

@@ -633,6 +633,23 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
       if (auto* frame = dynamic_cast<FrameWindow*>(window.data())) frame->setCursor(cursor);
   }
 
+  WindowId DocumentAtPointer(int* x, int* y) const override {
+    const QPoint global = QCursor::pos();
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+      auto* surface = dynamic_cast<SurfaceWidget*>(w);
+      if (!surface) continue;
+      for (auto& [id, window] : windows_)
+        if (auto* doc = dynamic_cast<DocumentWindow*>(window.data()); doc && doc->surface == surface) {
+          const QPoint local = surface->mapFromGlobal(global);
+          *x = local.x();
+          *y = local.y();
+          return id;
+        }
+      return kNoWindow;
+    }
+    return kNoWindow;
+  }
+
   void RefreshCursorShape() override {
     QWidget* under = QApplication::widgetAt(QCursor::pos());
     if (auto* surface = dynamic_cast<SurfaceWidget*>(under))
