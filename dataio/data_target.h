@@ -24,9 +24,12 @@ class EDataTarget {
   // that many.
   virtual int RequestedSeriesCount() { return -1; }
   virtual void RequestedNameList() {}
-  virtual void GetFileDates(CalendarScheme& scheme) = 0;
-  virtual void GetTargetDates(CalendarScheme& scheme) = 0;
-  virtual int FileHasDates() = 0;
+  // The reader's file calendar (the dates as the file gives them), its
+  // target calendar, and whether the file carries dates: copies, asked
+  // while a reader reads into the target.
+  virtual void GetFileDates(CalendarScheme& scheme);
+  virtual void GetTargetDates(CalendarScheme& scheme);
+  virtual int FileHasDates();
   // Takes a whole row of a table read; 0 when not handled.
   virtual int StoreRow(int /*observation*/, int /*lastSeries*/, ImportCell* /*cells*/) { return 0; }
   virtual int IsEntrySkipped(int /*entry*/) { return 0; }

@@ -23,7 +23,6 @@ namespace fuzz_table {
 // address 65536 columns).
 class TakeAllTarget : public EDataTarget {
  public:
-  void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
   void GetTargetDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
   int FileHasDates() override { return 1; }
   int ConfirmImport() override { return 1; }

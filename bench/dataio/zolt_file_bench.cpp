@@ -54,7 +54,6 @@ class ValuesSource : public ECopySource {
 
 class SummingTarget : public EDataTarget {
  public:
-  void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
   void GetTargetDates(CalendarScheme& scheme) override { scheme = Undated(); }
   int FileHasDates() override { return 1; }
   int ConfirmImport() override { return 1; }

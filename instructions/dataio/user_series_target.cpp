@@ -56,13 +56,7 @@ void UserSeriesTarget::RequestedNameList() {
   requested = std::move(sortedSeries);
 }
 
-void UserSeriesTarget::GetFileDates(CalendarScheme& scheme) {
-  if (reader) scheme = reader->fileDates;
-}
-
 void UserSeriesTarget::GetTargetDates(CalendarScheme& scheme) { scheme = WorkspaceCalendar(); }
-
-int UserSeriesTarget::FileHasDates() { return reader && !reader->fileDates.IsUndated() ? 1 : 0; }
 
 int UserSeriesTarget::IsEntrySkipped(int entry) {
   if (!range.mask || entry < range.first || entry > range.last) return 0;

@@ -31,9 +31,7 @@ class UserSeriesTarget : public EDataTarget {
   int ObservationCount() override;
   int RequestedSeriesCount() override { return requestedCount; }
   void RequestedNameList() override;
-  void GetFileDates(CalendarScheme& scheme) override;
   void GetTargetDates(CalendarScheme& scheme) override;
-  int FileHasDates() override;
   int IsEntrySkipped(int entry) override;
   double FilterValue(double x) override;
   int WantsEntry(int entry) override { return entry <= range.last ? 1 : 0; }

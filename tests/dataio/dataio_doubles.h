@@ -124,7 +124,6 @@ class ScriptedTableReader : public ETableRead {
 class RecordingTarget : public EDataTarget {
  public:
   explicit RecordingTarget(CalendarScheme dates, int last = -1) : dates_(dates), last_(last) {}
-  void GetFileDates(CalendarScheme& scheme) override { scheme = reader->fileDates; }
   void GetTargetDates(CalendarScheme& scheme) override { scheme = dates_; }
   int FileHasDates() override { return 1; }
   int ConfirmImport() override { return 1; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/command_ids.h"
 #include "gui/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
@@ -171,6 +173,56 @@ TEST_F(QtDocumentTest, CtrlWTypedIntoADocumentClosesIt) {
   ASSERT_TRUE(PollUntil([&] { return app_->Documents().FindByWindow(w) == nullptr; }));
   EXPECT_EQ(app_->Documents().GetActiveDocument(), kept);
   EXPECT_TRUE(PollUntil([&] { return !system_->IsWindow(w); }));
+}
+
+// A drag asks which document is under the pointer: the window and the
+// pointer in its client pixels; none over the frame's other parts.
+TEST_F(QtDocumentTest, TheDocumentUnderThePointerWithThePointInItsClientPixels) {
+  auto* d = new RowDocument(*app_, 100, 16);
+  d->PlaceInRect(0, 0, 400, 300);
+  d->Activate();
+  ASSERT_TRUE(PollUntil([&] { return d->IsReady() && d->paints > 0; }));
+  QMdiSubWindow* sub = Sub();
+  ASSERT_NE(sub, nullptr);
+  QWidget* surface = sub->findChild<QWidget*>("surface");
+  ASSERT_NE(surface, nullptr);
+  QCursor::setPos(surface->mapToGlobal(QPoint(37, 21)));
+  Process();
+  int x = -1, y = -1;
+  EXPECT_EQ(system_->DocumentAtPointer(&x, &y), d->GetFrameWindow());
+  EXPECT_EQ(x, 37);
+  EXPECT_EQ(y, 21);
+  // The menu bar is no document.
+  QCursor::setPos(sub->window()->mapToGlobal(QPoint(2, 2)));
+  Process();
+  EXPECT_EQ(system_->DocumentAtPointer(&x, &y), platform::kNoWindow);
+}
+
+// Tile Vertical with three windows: side by side, each a third of the MDI
+// area wide and its full height (ZOLT_SCREENSHOT_TILE keeps the picture).
+TEST_F(QtDocumentTest, TileVerticalPutsThreeWindowsSideBySide) {
+  std::vector<RowDocument*> docs;
+  for (int i = 0; i < 3; ++i) {
+    docs.push_back(new RowDocument(*app_, 50, 16));
+    docs.back()->Activate();
+  }
+  ASSERT_TRUE(PollUntil([&] { return docs.back()->IsReady() && docs.back()->paints > 0; }));
+  ASSERT_EQ(app_->DoCommand(command::kTileVertical), 1);
+  Process();
+  const platform::Rect client = app_->GetMDIClientRect();
+  ASSERT_GT(client.width, 300);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const platform::Rect r = system_->FrameRect(docs[i]->GetFrameWindow());
+    EXPECT_EQ(r.x, client.width * i / 3);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.width, client.width * (i + 1) / 3 - client.width * i / 3);
+    EXPECT_EQ(r.height, client.height);
+  }
+  if (const char* out = std::getenv("ZOLT_SCREENSHOT_TILE")) {
+    QWidget* frame = Sub()->window();
+    frame->screen()->grabWindow(frame->winId(), 0, 0, frame->width(), frame->height()).save(out);
+  }
 }
 
 }  // namespace
