@@ -36,4 +36,7 @@ class WindowHost {
   virtual void RefreshAfterCommand() = 0;
   // Instructions are running: windows refuse to close.
   virtual bool IsBusy() const = 0;
+  // A command chosen from a pop-up menu, handled as the frame handles a
+  // menu command; a host without a frame has nothing to run it.
+  virtual void RunFrameCommand(int id) {}
 };
