@@ -31,6 +31,10 @@ int ToolbarButtonSet::SetAlternate(int commandId, bool alternate) {
   return SetStateBit(buttons, commandId, ToolbarButton::kAlternate, alternate);
 }
 
+void RefreshToolbar(int mode) {
+  if (DocumentToolbar* toolbar = ApplicationToolbar()) toolbar->RefreshButtons(mode);
+}
+
 int ToolbarButtonSizeForScreen(int width, int height) { return width > 640 || height > 480 ? 30 : 28; }
 
 EToolBar::EToolBar(platform::WindowSystem* system, platform::WindowId frame, int buttonSize, int barHeight)

@@ -61,5 +61,7 @@ class EToolBar : public DocumentToolbar {
   ToolbarButtonSet* installed_ = nullptr;
 };
 
+// RefreshButtons on the application's toolbar, when there is one.
+void RefreshToolbar(int mode);
 // The bar's cell width for a screen: 30, or 28 on one of at most 640 by 480.
 int ToolbarButtonSizeForScreen(int width, int height);

@@ -258,7 +258,8 @@ TEST(ApplicationToolbar, TheActiveDocumentsButtonsShowAndAKindWithoutButtonsEmpt
   EXPECT_EQ(rich->pressed, std::vector<int>{9});
   // A greyed button sends nothing once the change is pushed.
   rich->ButtonSet()->SetEnabled(9, false);
-  ApplicationToolbar()->RefreshButtons(2);
+  RefreshToolbar(2);
+  EXPECT_FALSE(system.Get(frame).toolbarState[3].enabled);
   system.ClickToolbar(frame, 3);
   EXPECT_EQ(rich->pressed, std::vector<int>{9});
   plain->Activate();
