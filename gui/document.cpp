@@ -111,7 +111,7 @@ void EDocument::OnMDIDeactivate() {
 void EDocument::PrepareToolbar() {
   if (buttonSet_) return;
   buttonSet_ = new ToolbarButtonSet;
-  const ToolbarButton* buttons = nullptr;
+  ToolbarButton* buttons = nullptr;
   const char* name = nullptr;
   if (GetWindowKind(&buttons, &name)) {
     buttonSet_->buttons = buttons;

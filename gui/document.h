@@ -105,7 +105,7 @@ class EDocument : public virtual EWindow {
   // Cancel; Yes saves (a failed save keeps the window), Cancel keeps it.
   virtual int CloseWithPrompt(int ask);
   // The kind's toolbar buttons and its name; 0 when it has none.
-  virtual int GetWindowKind(const ToolbarButton** buttons, const char** name) { return 0; }
+  virtual int GetWindowKind(ToolbarButton** buttons, const char** name) { return 0; }
   virtual void RefreshContent() {}
   virtual int IsBusy();
   virtual int UpdateCursor();
@@ -144,6 +144,8 @@ class EDocument : public virtual EWindow {
   const char* StatusText() const { return statusText_; }
   void SetStatusText(const char* text) { statusText_ = text; }
   const ToolbarButtonSet* ButtonSet() const { return buttonSet_; }
+  // Null until the first activation.
+  ToolbarButtonSet* ButtonSet() { return buttonSet_; }
   int ToolbarRefreshMode() const { return toolbarRefresh_; }
 
   static constexpr int kMaxRelayoutDepth = 3;

@@ -159,6 +159,17 @@ void EDocumentManager::Broadcast(int code, int argument) {
   AfterRefresh();
 }
 
+void EDocumentManager::ActivateNext() {
+  if (!active_) return;
+  EDocument* next = active_->nextDocument_ ? active_->nextDocument_ : first_;
+  Activate(next);
+  next->ActivateFrame();
+}
+
+void EDocumentManager::MinimizeAll() {
+  for (EDocument* d = first_; d; d = d->nextDocument_) d->Minimize();
+}
+
 bool EDocumentManager::IsRegistered(const EDocument* document) const {
   for (const EDocument* d = first_; d; d = d->nextDocument_)
     if (d == document) return true;

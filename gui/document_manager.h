@@ -41,6 +41,11 @@ class EDocumentManager {
   // OnAppNotify(code, argument) for every document in list order, then
   // AfterRefresh.
   void Broadcast(int code, int argument);
+  // Activates the document after the active one in the list (after the
+  // last: the first) and brings its frame forward; nothing without an
+  // active document.
+  void ActivateNext();
+  void MinimizeAll();
 
   EDocument* GetActiveDocument() const { return active_; }
   EDocument* FirstDocument() const { return first_; }

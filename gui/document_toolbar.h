@@ -3,14 +3,24 @@
 // on first activation, and the three calls made at activation, deactivation
 // and after commands. The toolbar object implements DocumentToolbar; until
 // one is installed the calls have nowhere to go and nothing is shown.
-#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/window_system.h"
 
 // One button of a window kind's static table; the toolbar defines it.
 struct ToolbarButton;
 
 struct ToolbarButtonSet {
-  const ToolbarButton* buttons = nullptr;  // null: the kind has no buttons
-  std::uintptr_t imageList = 0;            // built by the toolbar on first installation
+  ToolbarButton* buttons = nullptr;  // the kind's table; null: the kind has no buttons
+  // The pictures, built by the toolbar on the set's first installation.
+  std::optional<std::vector<platform::ToolbarImage>> pictures;
+
+  // 1 when the button's state changed: the first record with the command
+  // id gets its bit set (or cleared) and waits for the next push. A
+  // command not in the set, or a state it already has, gives 0.
+  int SetEnabled(int commandId, bool enabled);
+  int SetAlternate(int commandId, bool alternate);
 };
 
 class DocumentToolbar {

@@ -39,4 +39,7 @@ class WindowHost {
   // A modal dialog is up while instructions run (true), or has gone: while
   // it is up the windows may close.
   virtual void SetPaused(bool paused) {}
+  // A command chosen from a pop-up menu, handled as the frame handles a
+  // menu command; a host without a frame has nothing to run it.
+  virtual void RunFrameCommand(int id) {}
 };

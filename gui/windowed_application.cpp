@@ -53,6 +53,8 @@ void EWindowedApplication::ReleaseWindowSystem() {
   if (system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
   platform::GuiCalls::Instance().Attach(nullptr);
   SetCurrentDialogWindow(platform::kNoWindow);
+  if (ApplicationToolbar() == toolbar_.get()) SetApplicationToolbar(nullptr);
+  toolbar_.reset();
   system_ = nullptr;
   frame_ = platform::kNoWindow;
   InstallWindowRequests(nullptr);
@@ -78,10 +80,45 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   frame_ = system->CreateFrame(title_, frameHandler_);
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);
-  system->SetMenuBar(frame_, menu);
+  SetMainMenu(menu);
+  toolbar_ = std::make_unique<EToolBar>(system, frame_, ToolbarButtonSizeForScreen(screen.width, screen.height),
+                                        barHeight_);
+  SetApplicationToolbar(toolbar_.get());
   system->SetAccelerators(frame_, ApplicationAccelerators());
   system->ShowFrame(frame_);
   return true;
+}
+
+void EWindowedApplication::SetMainMenu(const std::vector<platform::MenuEntry>& menu) {
+  menu_ = menu;
+  if (system_) system_->SetMenuBar(frame_, menu_);
+}
+
+bool EWindowedApplication::FindMenuItem(int commandId, MenuPosition* position) const {
+  return FindMenuPosition(menu_, commandId, position);
+}
+
+void EWindowedApplication::EnableSubmenuItems(int commandId, bool enable) {
+  for (int id : SiblingItemIds(menu_, commandId)) EnableMainMenuItem(id, enable);
+}
+
+void EWindowedApplication::EnableMainMenuItem(int commandId, bool enable) {
+  if (system_) system_->EnableMenuItem(frame_, commandId, enable);
+}
+
+void EWindowedApplication::CheckMainMenuItem(int commandId, bool checked) {
+  if (system_) system_->CheckMenuItem(frame_, commandId, checked);
+}
+
+void EWindowedApplication::SetMainMenuItemText(int commandId, const std::string& text) {
+  if (!system_) return;
+  const std::size_t split = text.find_first_of("\t\b");
+  if (split == std::string::npos) system_->SetMenuItemText(frame_, commandId, text, "");
+  else system_->SetMenuItemText(frame_, commandId, text.substr(0, split), text.substr(split + 1));
+}
+
+void EWindowedApplication::RunFrameCommand(int id) {
+  if (system_ && system_->IsWindow(frame_)) HandleFrameEvent(frame_, {platform::EventKind::kCommand, id});
 }
 
 void EWindowedApplication::SetStatusText(const std::string& text) {
@@ -134,6 +171,18 @@ int EWindowedApplication::DoCommand(int id) {
     case command::kExit:
       if (!IsBusy()) Quit();
       return 1;
+    case command::kAbout:
+      ShowAbout();
+      return 1;
+    case command::kDirectory:
+      ChooseWorkingDirectory();
+      return 1;
+    case command::kActivateNext:
+      documents_.ActivateNext();
+      return 1;
+    case command::kMinimizeAll:
+      documents_.MinimizeAll();
+      return 1;
     case command::kCloseAll:
       documents_.CloseDocuments(nullptr, 1);
       return 1;
@@ -165,6 +214,12 @@ bool EWindowedApplication::DoToolbarCommand(int id) {
   if (!document) return false;
   document->DoToolbarCommand(id);
   return true;
+}
+
+void EWindowedApplication::OnDocumentsChanged(int flag) {
+  if (flag != 0) return;
+  documents_.SetMenusStale(true);
+  OnInitMenu();
 }
 
 void EWindowedApplication::OnInitMenu() {

@@ -4,12 +4,15 @@
 // command routing and the quit protocol. It owns the document manager and
 // is the host its windows are made with.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/eapplication.h"
 #include "gui/document_manager.h"
 #include "gui/document_window_proc.h"
+#include "gui/menu_positions.h"
+#include "gui/toolbar.h"
 #include "gui/window_host.h"
 #include "platform/window_system.h"
 
@@ -19,9 +22,13 @@ class EWindowedApplication : public EApplication, public WindowHost {
   explicit EWindowedApplication(std::string title);
   ~EWindowedApplication() override;
 
-  // Makes and shows the frame on the system with the menu bar. False when
-  // the frame cannot be made.
+  // Makes and shows the frame on the system with the menu bar, and the
+  // toolbar that becomes the application's. False when the frame cannot
+  // be made.
   bool SetUpMainWindow(platform::WindowSystem* system, const std::vector<platform::MenuEntry>& menu);
+  // Replaces the frame's menu bar; the main-menu operations below search
+  // this one.
+  void SetMainMenu(const std::vector<platform::MenuEntry>& menu);
 
   // Lets the window system go (the frame with it): afterwards the batch
   // window requests serve again.
@@ -46,6 +53,12 @@ class EWindowedApplication : public EApplication, public WindowHost {
   // commands go to it.
   virtual int DoCommand(int id);
   virtual int PreCommand(int id) { return 0; }
+  // Help/About: the about box of the program.
+  virtual void ShowAbout() {}
+  // File/Directory...: the program's choice of its working folder.
+  virtual void ChooseWorkingDirectory() {}
+  // With 0, the document-dependent menu state is recomputed at once.
+  virtual void OnDocumentsChanged(int flag);
   // Toolbar commands (ids below 50) go to the active document; false when
   // there is none.
   virtual bool DoToolbarCommand(int id);
@@ -58,6 +71,18 @@ class EWindowedApplication : public EApplication, public WindowHost {
   int CanUpdateMenus() override { return 1; }
   void SetDocumentMenuState(int hasDocuments) override {}
   virtual void DropFiles(const std::vector<std::string>& files) {}
+
+  // The main menu's items by command id. The position is (popup, item) in
+  // the menu bar last set; false when no popup holds the command.
+  bool FindMenuItem(int commandId, MenuPosition* position) const;
+  // Enables or greys every item of the popup that holds the command
+  // (submenus excepted).
+  void EnableSubmenuItems(int commandId, bool enable);
+  void EnableMainMenuItem(int commandId, bool enable);
+  void CheckMainMenuItem(int commandId, bool checked);
+  // The text up to a tab (or the right-alignment character 8) is the
+  // caption, the rest the shortcut shown at the right.
+  void SetMainMenuItemText(int commandId, const std::string& text);
   // Closes every document; false when one refuses.
   virtual bool CloseDocuments() { return documents_.CloseDocuments(nullptr, 0) != 0; }
 
@@ -82,6 +107,7 @@ class EWindowedApplication : public EApplication, public WindowHost {
   // The MDI area's client rectangle, as the frame's layout placed it.
   const platform::Rect& GetMDIClientRect() const { return mdiClient_; }
   void SetStatusText(const std::string& text) override;
+  void RunFrameCommand(int id) override;
 
   // The frame's window procedure (FrameWindowProc).
   long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);
@@ -98,6 +124,8 @@ class EWindowedApplication : public EApplication, public WindowHost {
   std::atomic<int> runState_{0};
   std::atomic<int> pauseWord_{0};
   int barHeight_ = 24;
+  std::vector<platform::MenuEntry> menu_;
+  std::unique_ptr<EToolBar> toolbar_;
 };
 
 // The frame's children for a client of width by height with bars of height

@@ -164,6 +164,7 @@ void RecordingWindowSystem::SetAccelerators(WindowId frame, const std::vector<Ac
 int RecordingWindowSystem::TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) {
   calls_.push_back("Popup " + std::to_string(owner) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
                    std::to_string(menu.size()));
+  lastPopup_ = menu;
   if (popups_.empty()) throw std::logic_error("unscripted popup menu");
   const int id = popups_.front();
   popups_.pop_front();

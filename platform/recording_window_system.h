@@ -149,6 +149,8 @@ class RecordingWindowSystem : public WindowSystem {
   void ClickToolbar(WindowId frame, int position);
   // Scripts the command a popup menu answers (none scripted: it throws).
   void ScriptPopup(int commandId) { popups_.push_back(commandId); }
+  // The entries of the last popup menu shown.
+  const std::vector<MenuEntry>& LastPopup() const { return lastPopup_; }
   // Runs the paint a window's invalid area asks for, as the toolkit would
   // after input: one kPaint over the bounding rectangle of the invalid
   // area with a recording painter, whose drawings are returned. Nothing
@@ -172,6 +174,7 @@ class RecordingWindowSystem : public WindowSystem {
   long clock_ = 0;
   std::map<std::pair<WindowId, int>, long> nextFire_;
   std::deque<int> popups_;
+  std::vector<MenuEntry> lastPopup_;
   WindowId focus_ = kNoWindow, capture_ = kNoWindow;
   std::map<WindowId, WindowId> active_;  // frame -> active document
   CursorShape cursor_ = CursorShape::kArrow;

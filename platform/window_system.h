@@ -36,11 +36,13 @@ constexpr int kMdiClientControlId = 3244;
 // One row of a menu bar given as data: a popup opens a level that an end
 // closes; items carry a command id, a caption with '&' before the access
 // key and an optional shortcut text such as "Ctrl+N" or "Shift+Ctrl+.".
+// An item not enabled shows grey.
 struct MenuEntry {
   enum Kind { kItem, kSeparator, kPopup, kEnd } kind = kItem;
   int id = 0;
   std::string caption;
   std::string shortcut;
+  bool enabled = true;
 };
 
 // What the layer reports to a window's handler; codes as the framework

@@ -213,6 +213,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
         case MenuEntry::kItem: {
           if (open.empty()) break;
           QAction* a = open.back()->addAction(FromText(e.caption));
+          a->setEnabled(e.enabled);
           if (!e.shortcut.empty()) {
             a->setShortcut(QKeySequence(FromText(e.shortcut)));
             a->setShortcutContext(Qt::ApplicationShortcut);
@@ -445,6 +446,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
         case MenuEntry::kItem: {
           QAction* a = open.back()->addAction(FromText(e.shortcut.empty() ? e.caption : e.caption + "\t" + e.shortcut));
           a->setData(e.id);
+          a->setEnabled(e.enabled);
           break;
         }
       }

@@ -2,7 +2,9 @@
 // "Surface Driver" with the program's menu bar and one maximised document
 // of 10^4 numbered lines that scrolls by keys, wheel and bar, and says on
 // standard output what reached it ("top N", "click line N", "command N").
-// Close (Ctrl+W) closes the document; Exit ends the driver with 0.
+// Close (Ctrl+W) closes the document; Exit ends the driver with 0. The
+// toolbar shows a button set (Find greyed, the mode toggle on its alternate
+// picture) whose presses it reports ("toolbar N").
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "app/application_menu.h"
 #include "gui/command_ids.h"
+#include "gui/toolbar.h"
 #include "gui/windowed_application.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
@@ -128,7 +131,16 @@ class DriverApplication : public EWindowedApplication {
     if (id == command::kHelpOnWindow) return 1;
     return EWindowedApplication::DoCommand(id) || id == command::kClose;
   }
+  bool DoToolbarCommand(int id) override {
+    Say("toolbar " + std::to_string(id));
+    return true;
+  }
 };
+
+// Undo, a separator, the Ready/Local Edit toggle, Find, Time Series Graph,
+// Histogram, Execute Instructions.
+ToolbarButton kButtons[] = {{101, 0, 1}, {0, 0, 0},  {3002, 3001, 2}, {102, 0, 3},
+                            {201, 0, 4}, {202, 0, 5}, {3003, 0, 6},    {0, 0, -1}};
 
 }  // namespace
 
@@ -142,6 +154,12 @@ int main() {
   }
   LinesDocument document(system.get());
   app.document = &document;
+  ToolbarButtonSet buttons;
+  buttons.buttons = kButtons;
+  ApplicationToolbar()->SetButtons(&buttons);
+  buttons.SetEnabled(3, false);
+  buttons.SetAlternate(2, true);
+  RefreshToolbar(2);
   document.window = system->CreateDocumentWindow(app.Frame(), &document);
   system->SetWindowTitle(document.window, "Lines");
   system->ShowWindow(document.window, platform::ShowMode::kMaximize);

@@ -13,6 +13,7 @@
 #include "gui/command_ids.h"
 #include "gui/document.h"
 #include "gui/document_window_proc.h"
+#include "gui/toolbar.h"
 #include "gui/undo_document.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
@@ -46,10 +47,8 @@ void Note(const std::string& line) {
   if (journal) journal->push_back(line);
 }
 
-// The toolbar defines the button records; a kind hands over its table, which
-// the document only keeps.
-const int kButtonTable[2] = {1, 2};
-const ToolbarButton* const kButtons = reinterpret_cast<const ToolbarButton*>(kButtonTable);
+// A kind hands over its table, which the document only keeps.
+ToolbarButton kButtons[] = {{101, 0, 1}, {0, 0, -1}};
 
 class TestDocument : public EDocument {
  public:
@@ -83,7 +82,7 @@ class TestDocument : public EDocument {
   }
   void Initialize() override { ++initializations; }
   void Redraw() override { ++paints; }
-  int GetWindowKind(const ToolbarButton** buttons, const char** name) override {
+  int GetWindowKind(ToolbarButton** buttons, const char** name) override {
     if (!hasButtons) return 0;
     *buttons = kButtons;
     *name = "TestDoc";

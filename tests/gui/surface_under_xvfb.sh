@@ -2,7 +2,8 @@
 # A document window of the Qt back end under Xvfb, driven as a person would
 # (the test driver shows 10^4 numbered lines): Page Down, the wheel, a
 # click, F1 and Ctrl+W reach it or the frame; screenshots are left in
-# WORK_DIR (surface.png, page_down.png, wheel.png, closed.png).
+# WORK_DIR (surface.png, page_down.png, wheel.png, closed.png,
+# toolbar.png). The toolbar's buttons report their presses.
 # Usage: surface_under_xvfb.sh DRIVER WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -50,6 +51,15 @@ xdotool key ctrl+w
 poll said "command 10005" || fail "Ctrl+W did not reach Close"
 sleep 0.3
 import -window root closed.png 2>/dev/null
+# The toolbar's buttons (at the top left, below the menu bar): Undo and
+# Execute Instructions report their presses, the greyed Find does not.
+xdotool mousemove 20 32 click 1
+poll said "toolbar 1" || fail "the Undo button did not reach the frame"
+xdotool mousemove 102 32 click 1
+xdotool mousemove 208 32 click 1
+poll said "toolbar 6" || fail "the Execute button did not reach the frame"
+said "toolbar 3" && fail "the greyed Find button sent its command"
+import -window root toolbar.png 2>/dev/null
 xdotool key alt+f
 sleep 0.5
 xdotool key x
