@@ -23,8 +23,8 @@ using platform::kMouseMove;
 using platform::kMouseUp;
 constexpr int kSeriesNotice = 1030;
 
-std::vector<std::string> journal;
-void Note(const std::string& line) { journal.push_back(line); }
+std::vector<std::string> dragJournal;
+void NoteDrag(const std::string& line) { dragJournal.push_back(line); }
 std::string Point(const ZonePoint* p) { return p ? std::to_string(p->x) + "," + std::to_string(p->y) : "none"; }
 
 class DragApplication : public EWindowedApplication {
@@ -41,11 +41,11 @@ class SourceList : public EDocument, public virtual ESelectCellsInteger, public 
     SetDragFormat(kSeriesNotice);
   }
   int IsSelected(const SelectCell& cell) override { return cell.row == 1 || cell.row == 3; }
-  void SelectAtPointer(int keys, const SelectCell& cell) override { Note("select " + std::to_string(cell.row)); }
+  void SelectAtPointer(int keys, const SelectCell& cell) override { NoteDrag("select " + std::to_string(cell.row)); }
   void ExtendToPointer(int x, int y, int keys) override {
-    Note("extend " + std::to_string(x) + "," + std::to_string(y));
+    NoteDrag("extend " + std::to_string(x) + "," + std::to_string(y));
   }
-  void BeginDrag(int x, int y) override { Note("begin drag " + std::to_string(x) + "," + std::to_string(y)); }
+  void BeginDrag(int x, int y) override { NoteDrag("begin drag " + std::to_string(x) + "," + std::to_string(y)); }
   int BeginDragItems(int* format, std::string& buffer) override {
     *format = kSeriesNotice;
     next_ = 0;
@@ -57,7 +57,7 @@ class SourceList : public EDocument, public virtual ESelectCellsInteger, public 
     *item = &items_[next_++];
     return 1;
   }
-  void EndDragItems(int format, std::string& buffer) override { Note("end items"); }
+  void EndDragItems(int format, std::string& buffer) override { NoteDrag("end items"); }
   const int items_[5] = {100, 101, 102, 103, 104};
   int next_ = 0;
 };
@@ -69,20 +69,20 @@ class Target : public EDocument {
       : EWindow(host), EDocument(host), name_(std::move(name)), accepts_(accepts) {}
   int AcceptsNotice(int code, const void* source) override { return accepts_ && code == kSeriesNotice; }
   void DropData(const ZonePoint* now, const ZonePoint* old) override {
-    Note(name_ + " feedback " + Point(now) + " from " + Point(old));
+    NoteDrag(name_ + " feedback " + Point(now) + " from " + Point(old));
   }
-  void OnDragPointer(ZonePoint p) override { Note(name_ + " pointer " + Point(&p)); }
+  void OnDragPointer(ZonePoint p) override { NoteDrag(name_ + " pointer " + Point(&p)); }
   int BeginNotice(int code) override {
-    Note(name_ + " begin " + std::to_string(code));
+    NoteDrag(name_ + " begin " + std::to_string(code));
     return 1;
   }
   int HandleNotice(int code, int x, int y, const void* item) override {
-    Note(name_ + " item " + std::to_string(*static_cast<const int*>(item)) + " at " + std::to_string(x) + "," +
+    NoteDrag(name_ + " item " + std::to_string(*static_cast<const int*>(item)) + " at " + std::to_string(x) + "," +
          std::to_string(y));
     return 1;
   }
   int EndNotice() override {
-    Note(name_ + " end");
+    NoteDrag(name_ + " end");
     return 1;
   }
   std::string name_;
@@ -100,12 +100,12 @@ class DragTest : public testing::Test {
     accepting_ = new Target(*app_, "chart", true);
     refusing_ = new Target(*app_, "text", false);
     source_->SetOptions(EDragDrop::kSelectOnClick | EDragDrop::kDragsEnabled);
-    journal.clear();
+    dragJournal.clear();
   }
   void TearDown() override { app_->Documents().CloseDocuments(nullptr, 0); }
   std::vector<std::string> Take() {
     std::vector<std::string> out;
-    out.swap(journal);
+    out.swap(dragJournal);
     return out;
   }
   // A press on a row, as a list handles it.
