@@ -49,6 +49,7 @@ EWindowedApplication::~EWindowedApplication() {
 
 void EWindowedApplication::ReleaseWindowSystem() {
   if (!system_) return;
+  AttachRecentMenus(nullptr, platform::kNoWindow, {});
   if (system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
   platform::GuiCalls::Instance().Attach(nullptr);
   SetCurrentDialogWindow(platform::kNoWindow);
@@ -77,7 +78,7 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   frame_ = system->CreateFrame(title_, frameHandler_);
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);
-  system->SetMenuBar(frame_, menu);
+  AttachRecentMenus(system, frame_, menu);
   system->SetAccelerators(frame_, ApplicationAccelerators());
   system->ShowFrame(frame_);
   return true;
@@ -129,6 +130,7 @@ void EWindowedApplication::CancelQuit(int interrupt) {
 
 int EWindowedApplication::DoCommand(int id) {
   if (PreCommand(id)) return 1;
+  if (DoRecentListCommand(id)) return 1;
   switch (id) {
     case command::kExit:
       if (!IsBusy()) Quit();

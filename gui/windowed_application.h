@@ -10,10 +10,11 @@
 #include "core/app/eapplication.h"
 #include "gui/document_manager.h"
 #include "gui/document_window_proc.h"
+#include "gui/recent_lists.h"
 #include "gui/window_host.h"
 #include "platform/window_system.h"
 
-class EWindowedApplication : public EApplication, public WindowHost {
+class EWindowedApplication : public EApplication, public WindowHost, public EMRUManager {
  public:
   // Opens no window: the frame comes with SetUpMainWindow.
   explicit EWindowedApplication(std::string title);
@@ -79,6 +80,10 @@ class EWindowedApplication : public EApplication, public WindowHost {
   DocumentToolbar* Toolbar() override;
   const std::string& Title() const { return title_; }
   void SetStatusText(const std::string& text) override;
+
+  // A recent file opened in a window by its type; moved to the top of the
+  // list when one opened.
+  void OpenRecent(const std::string& path, int type) override;
 
   // The frame's window procedure (FrameWindowProc).
   long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);
