@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,21 +34,24 @@ class QtFileDialogTypesTest : public OffscreenQtTest {
     platform::GuiCalls::Instance().Attach(nullptr);
     WorkingFolder().clear();
   }
-  // Once the dialog is up: the type whose text starts with `type` chosen,
-  // `name` typed, OK pressed `presses` times.
-  void AnswerSoon(const QString& type, const QString& name, int presses) {
-    QTimer::singleShot(100, qApp, [=] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (!dialog || !dialog->isVisible()) continue;
-        for (const QString& filter : dialog->nameFilters())
-          if (filter.startsWith(type)) dialog->selectNameFilter(filter);
-        dialog->selectFile(name);
-        for (int i = 0; i < presses && dialog->isVisible(); ++i) {
-          ++okPresses;
-          dialog->accept();
-        }
-        return;
+  // Runs `act` on the file dialog once it is up (looking again every 50 ms).
+  static void WhenDialogIsUp(const std::function<void(QFileDialog*)>& act) {
+    QTimer::singleShot(50, qApp, [act] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) return act(dialog);
+      WhenDialogIsUp(act);
+    });
+  }
+  // The type whose text starts with `type` chosen, `name` typed, OK
+  // pressed until the dialog goes (at most `presses` times).
+  static void AnswerSoon(const QString& type, const QString& name, int presses) {
+    WhenDialogIsUp([=](QFileDialog* dialog) {
+      for (const QString& filter : dialog->nameFilters())
+        if (filter.startsWith(type)) dialog->selectNameFilter(filter);
+      // Typed into the name box, as a person would.
+      if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(name);
+      for (int i = 0; i < presses && dialog->isVisible(); ++i) {
+        ++okPresses;
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
       }
     });
   }
@@ -69,7 +74,11 @@ TEST_F(QtFileDialogTypesTest, AnExtensionThatDoesNotFitIsRefusedOnceAndAcceptedO
       {"data.txt", 122, "Comma Separated(*.*)", 1},
       {"data.csv", 124, "DIF Files(*.DIF)", 1},
   };
+  int folder = 0;
   for (const Case& c : cases) {
+    // A folder each: the dialog would remember a file of the same name.
+    WorkingFolder() = dir_.path() + "/" + std::to_string(++folder);
+    std::filesystem::create_directory(WorkingFolder());
     alerts.clear();
     okPresses = 0;
     AnswerSoon(c.typeText, c.name, 2);
@@ -79,20 +88,17 @@ TEST_F(QtFileDialogTypesTest, AnExtensionThatDoesNotFitIsRefusedOnceAndAcceptedO
     if (slot) std::fclose(slot);
     EXPECT_EQ(okPresses, c.presses) << c.typeText;
     EXPECT_EQ(alerts.size(), c.presses == 2 ? 1u : 0u) << c.typeText;
-    EXPECT_EQ(path, dir_.path() + "/" + c.name);
+    EXPECT_EQ(path, WorkingFolder() + "/" + c.name);
+    EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(GetLastFileType(), c.type);
-    std::filesystem::remove(path);
   }
 }
 
 TEST_F(QtFileDialogTypesTest, AUnitsFileOfFormat143OffersTextThenAnyFilesAndAMissingOneIsMinusOne) {
   QStringList offered;
-  QTimer::singleShot(100, qApp, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-        offered = dialog->nameFilters();
-        dialog->reject();
-      }
+  WhenDialogIsUp([&](QFileDialog* dialog) {
+    offered = dialog->nameFilters();
+    dialog->reject();
   });
   char buffer[4096] = "";
   EXPECT_EQ(QueryFileForFormat("INPUT", buffer, sizeof buffer, 0, 143), -1);
