@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -213,9 +215,12 @@ SettingValues ExitSettingValues(const ProgramSettings& settings) {
 bool WriteExitSettings(const std::string& iniPath) {
   std::string old;
   if (std::FILE* file = std::fopen(iniPath.c_str(), "rb")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) old.append(buffer, n);
+    // Read in one piece of the file's size: no copies as the text grows.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) old.resize(static_cast<std::size_t>(info.st_size));
+    old.resize(std::fread(old.data(), 1, old.size(), file));
+    char more[4096];
+    for (std::size_t n; (n = std::fread(more, 1, sizeof more, file)) > 0;) old.append(more, n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     // Never replace a file that was not read whole: its other lines would go.
