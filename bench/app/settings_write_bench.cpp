@@ -2,7 +2,7 @@
 // sections (the program's among them), one recent file added, the file
 // rewritten through a new file renamed over it (synced to disk, as at a
 // real exit). Each repetition times one exit; the median of eleven is the
-// figure (it should stay under 5 ms), the least of them shown beside it. Every line the exit does not set is
+// figure (it should stay under 5 ms). Every line the exit does not set is
 // checked byte for byte afterwards:
 //   build/bench/bench_app --benchmark_filter=SettingsExit
 // The file goes to $TMPDIR (else /tmp): point TMPDIR at the disk that
@@ -11,14 +11,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/settings.h"
 
@@ -101,8 +99,5 @@ void BM_SettingsExitWith2000Lines(benchmark::State& state) {
 
 }  // namespace
 
-// The least of the runs too: on a machine shared with other work the
-// median carries their load.
 BENCHMARK(BM_SettingsExitWith2000Lines)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly()->UseManualTime()
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
