@@ -5,14 +5,18 @@
 #include <string>
 
 #include "app/application_menu.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "gui/windowed_requests.h"
+#include "gui/working_folder.h"
 #include "platform/qt_module.h"
 
 int RunInteractive(ZOLTAppl& application) {
   std::string reason;
+  WorkingFolder() = Settings().path;
+  application.SetRecentLists(Settings().recentFiles, Settings().recentFolders);
   std::unique_ptr<platform::WindowSystem> system(platform::LoadQtWindowSystem(reason));
   if (system && !application.SetUpMainWindow(system.get(), ApplicationMenu())) reason = "the frame cannot be made";
   if (!system || application.Frame() == platform::kNoWindow) {
@@ -26,5 +30,8 @@ int RunInteractive(ZOLTAppl& application) {
   application.OnInitMenu();
   application.Run();
   application.ReleaseWindowSystem();
+  Settings().recentFiles = application.RecentFiles();
+  Settings().recentFolders = application.RecentDirectories();
+  WriteExitSettings(SettingsFilePath());
   return kExitCompleted;
 }

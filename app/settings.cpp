@@ -1,52 +1,68 @@
 #include "app/settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <variant>
+
+#include "core/io/durable_file.h"
+#include "core/io/replacing_write.h"
+#include "gui/numbered_alert.h"
 
 namespace {
 
 using Field = std::variant<int ProgramSettings::*, std::string ProgramSettings::*>;
 
+// When a setting is written: from the preferences dialog, at every exit
+// of the workbench, or never (kept as the user wrote it).
+enum class Written { kByPreferences, kAtExit, kNever };
+constexpr Written P = Written::kByPreferences;
+constexpr Written E = Written::kAtExit;
+constexpr Written N = Written::kNever;
+
 struct SettingRow {
   const char* name;
   Field field;
+  Written written;
 };
 
-// Both tables in their order; a value goes to the row of its name.
+// Both tables in their order; a value goes to the first row whose name
+// begins its name.
 const SettingRow kSettingRows[] = {
-    {"BATCH", &ProgramSettings::batch},
-    {"BUFFEROUT", &ProgramSettings::bufferOut},
-    {"VORN", &ProgramSettings::vorn},
-    {"CITIBASE", &ProgramSettings::citibase},
-    {"CRSP", &ProgramSettings::crsp},
-    {"COMMENTWIDTH", &ProgramSettings::commentWidth},
-    {"EDITFACE", &ProgramSettings::editFace},
-    {"EDITSIZE", &ProgramSettings::editSize},
-    {"FRED", &ProgramSettings::fred},
-    {"URLFRED", &ProgramSettings::urlFred},
-    {"HAVER", &ProgramSettings::haver},
-    {"INDENT", &ProgramSettings::indent},
-    {"NEWWIND", &ProgramSettings::newWind},
-    {"NEWOUTPUT", &ProgramSettings::newOutput},
-    {"ONEGRAPH", &ProgramSettings::oneGraph},
-    {"PATH", &ProgramSettings::path},
-    {"PROC", &ProgramSettings::proc},
-    {"SEARCH", &ProgramSettings::search},
-    {"SERIES", &ProgramSettings::series},
-    {"DATAFORMAT", &ProgramSettings::dataFormat},
-    {"GRAPHFORMAT", &ProgramSettings::graphFormat},
-    {"FAMEDBLOCAL", &ProgramSettings::fameDbLocal},
-    {"FAMESERVER", &ProgramSettings::fameServer},
-    {"FAMEDBSERVER", &ProgramSettings::fameDbServer},
-    {"OECDDIRECTORY", &ProgramSettings::oecdDirectory},
-    {"LIBFAME", &ProgramSettings::libFame},
-    {"LIBHAVER", &ProgramSettings::libHaver},
-    {"LIBCRSP", &ProgramSettings::libCrsp},
-    {"URLOECD", &ProgramSettings::urlOecd},
-    {"URLTIMEOUT", &ProgramSettings::urlTimeout},
+    {"BATCH", &ProgramSettings::batch, P},
+    {"BUFFEROUT", &ProgramSettings::bufferOut, P},
+    {"VORN", &ProgramSettings::vorn, P},
+    {"CITIBASE", &ProgramSettings::citibase, P},
+    {"CRSP", &ProgramSettings::crsp, P},
+    {"COMMENTWIDTH", &ProgramSettings::commentWidth, P},
+    {"EDITFACE", &ProgramSettings::editFace, P},
+    {"EDITSIZE", &ProgramSettings::editSize, P},
+    {"FRED", &ProgramSettings::fred, P},
+    {"URLFRED", &ProgramSettings::urlFred, N},
+    {"HAVER", &ProgramSettings::haver, P},
+    {"INDENT", &ProgramSettings::indent, P},
+    {"NEWWIND", &ProgramSettings::newWind, P},
+    {"NEWOUTPUT", &ProgramSettings::newOutput, P},
+    {"ONEGRAPH", &ProgramSettings::oneGraph, P},
+    {"PATH", &ProgramSettings::path, P},
+    {"PROC", &ProgramSettings::proc, P},
+    {"SEARCH", &ProgramSettings::search, P},
+    {"SERIES", &ProgramSettings::series, P},
+    {"DATAFORMAT", &ProgramSettings::dataFormat, E},
+    {"GRAPHFORMAT", &ProgramSettings::graphFormat, E},
+    {"FAMEDBLOCAL", &ProgramSettings::fameDbLocal, E},
+    {"FAMESERVER", &ProgramSettings::fameServer, E},
+    {"FAMEDBSERVER", &ProgramSettings::fameDbServer, E},
+    {"OECDDIRECTORY", &ProgramSettings::oecdDirectory, E},
+    {"LIBFAME", &ProgramSettings::libFame, N},
+    {"LIBHAVER", &ProgramSettings::libHaver, N},
+    {"LIBCRSP", &ProgramSettings::libCrsp, N},
+    {"URLOECD", &ProgramSettings::urlOecd, N},
+    {"URLTIMEOUT", &ProgramSettings::urlTimeout, N},
 };
 
 std::string Trim(const std::string& text) {
@@ -67,8 +83,11 @@ bool ParseShort(const std::string& text, int& value) {
   return true;
 }
 
-std::map<std::string, std::string> ReadSection(const std::string& iniPath, const std::string& section) {
-  std::map<std::string, std::string> values;
+using SectionValues = std::vector<std::pair<std::string, std::string>>;
+
+// The section's values in the file's order.
+SectionValues ReadSection(const std::string& iniPath, const std::string& section) {
+  SectionValues values;
   std::ifstream file(iniPath);
   std::string line;
   bool inSection = false;
@@ -80,22 +99,63 @@ std::map<std::string, std::string> ReadSection(const std::string& iniPath, const
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (inSection && equals != std::string::npos) values[Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
+    if (inSection && equals != std::string::npos) values.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
   }
   return values;
 }
 
-void ReadSearchPath(const std::map<std::string, std::string>& values, ProgramSettings& settings) {
-  const auto count = values.find("n_SEARCH");
+// The last value of that exact name, or null.
+const std::string* FindValue(const SectionValues& values, const std::string& name) {
+  const std::string* found = nullptr;
+  for (const auto& [key, value] : values)
+    if (key == name) found = &value;
+  return found;
+}
+
+void ReadSearchPath(const SectionValues& values, ProgramSettings& settings) {
+  const std::string* count = FindValue(values, "n_SEARCH");
   int n = 1;
-  if (count != values.end() && !ParseShort(count->second, n)) n = 0;
+  if (count && !ParseShort(*count, n)) n = 0;
   for (int i = 0; i < n; ++i) {
-    const std::string name = (i == 0 && count == values.end()) ? "SEARCH" : std::to_string(i) + "_SEARCH";
-    const auto entry = values.find(name);
-    if (entry == values.end()) break;
-    settings.searchPath.push_back(entry->second);
+    const std::string* entry = FindValue(values, (i == 0 && !count) ? "SEARCH" : std::to_string(i) + "_SEARCH");
+    if (!entry) break;
+    settings.searchPath.push_back(*entry);
   }
 }
+
+// A recent-list value "type,path"; false when it is not one.
+bool ParseRecentEntry(const std::string& text, RecentEntry& entry) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma + 1 >= text.size()) return false;
+  int type = 0;
+  if (!ParseShort(Trim(text.substr(0, comma)), type)) return false;
+  entry = {text.substr(comma + 1), type};
+  return true;
+}
+
+// The list's values NAME1 to NAME9, each at its place.
+void ReadRecentList(const SectionValues& values, const std::string& prefix, bool folders, RecentList& list) {
+  for (int n = 1; n <= RecentList::kMaxEntries; ++n) {
+    const std::string* text = FindValue(values, prefix + std::to_string(n));
+    RecentEntry entry;
+    if (!text || !ParseRecentEntry(*text, entry)) continue;
+    if (folders) entry = {FolderForRecentList(entry.path), 0};
+    list.SetAt(n - 1, entry);
+  }
+  list.DropEmpty();
+}
+
+// The list as values NAME1, NAME2, ...; a path a line cannot hold is left out.
+void AddRecentValues(const RecentList& list, const std::string& prefix, SettingValues& values) {
+  int n = 0;
+  for (const RecentEntry& entry : list.Entries()) {
+    if (entry.path.find_first_of("\r\n") != std::string::npos) continue;
+    values.emplace_back(prefix + std::to_string(++n), std::to_string(entry.type) + "," + entry.path);
+  }
+}
+
+const char* const kRecentFilePrefix = "MRU";
+const char* const kRecentFolderPrefix = "MRUDIR";
 
 }  // namespace
 
@@ -119,17 +179,71 @@ std::string SettingsFilePath() {
 void ReadSettings(const std::string& iniPath) {
   ProgramSettings& settings = Settings();
   settings = ProgramSettings{};
-  const auto values = ReadSection(iniPath, kProgramSettingsSection);
-  for (const SettingRow& row : kSettingRows) {
-    const auto found = values.find(row.name);
-    if (found == values.end()) continue;
-    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field)) {
-      settings.*(*text) = found->second;
-    } else {
-      int value = 0;
-      if (ParseShort(found->second, value)) settings.*std::get<int ProgramSettings::*>(row.field) = value;
+  const SectionValues values = ReadSection(iniPath, kProgramSettingsSection);
+  for (const auto& [name, value] : values) {
+    for (const SettingRow& row : kSettingRows) {
+      if (name.compare(0, std::char_traits<char>::length(row.name), row.name) != 0) continue;
+      if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field)) {
+        settings.*(*text) = value;
+      } else {
+        int number = 0;
+        if (ParseShort(value, number)) settings.*std::get<int ProgramSettings::*>(row.field) = number;
+      }
+      break;
     }
   }
   if (settings.editFace.size() > kEditFaceLength) settings.editFace.resize(kEditFaceLength);
   ReadSearchPath(values, settings);
+  ReadRecentList(values, kRecentFilePrefix, false, settings.recentFiles);
+  ReadRecentList(values, kRecentFolderPrefix, true, settings.recentFolders);
+}
+
+SettingValues ExitSettingValues(const ProgramSettings& settings) {
+  SettingValues values;
+  AddRecentValues(settings.recentFiles, kRecentFilePrefix, values);
+  AddRecentValues(settings.recentFolders, kRecentFolderPrefix, values);
+  for (const SettingRow& row : kSettingRows) {
+    if (row.written != Written::kAtExit) continue;
+    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field))
+      values.emplace_back(row.name, settings.*(*text));
+    else
+      values.emplace_back(row.name, std::to_string(settings.*std::get<int ProgramSettings::*>(row.field)));
+  }
+  return values;
+}
+
+bool WriteExitSettings(const std::string& iniPath) {
+  std::string old;
+  if (std::FILE* file = std::fopen(iniPath.c_str(), "rb")) {
+    // Read in one piece of the file's size: no copies as the text grows.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) old.resize(static_cast<std::size_t>(info.st_size));
+    old.resize(std::fread(old.data(), 1, old.size(), file));
+    char more[4096];
+    for (std::size_t n; (n = std::fread(more, 1, sizeof more, file)) > 0;) old.append(more, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    // Never replace a file that was not read whole: its other lines would go.
+    if (failed) {
+      ShowNumberedAlert(1885, iniPath, SystemReason(EIO));
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    ShowNumberedAlert(1885, iniPath, SystemReason(errno));
+    return false;
+  }
+  const std::string text = RewriteSettingsSection(old, kProgramSettingsSection, ExitSettingValues(Settings()));
+  std::error_code made;
+  std::filesystem::create_directories(std::filesystem::path(iniPath).parent_path(), made);
+  std::string reason;
+  const WriteOutcome outcome = WriteReplacing(
+      iniPath, true,
+      [&](std::FILE* file, const std::string&) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size() ? WriteOutcome::kWritten
+                                                                              : WriteOutcome::kFailed;
+      },
+      reason);
+  if (outcome == WriteOutcome::kWritten) return true;
+  ShowNumberedAlert(1885, iniPath, reason);
+  return false;
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_rewrite.h"
+#include "gui/recent_lists.h"
+
 struct ProgramSettings {
   // Read at start-up, written only from the preferences dialog.
   std::string batch = "out";  // extension of batch output files
@@ -43,6 +46,8 @@ struct ProgramSettings {
   int urlTimeout = 120;  // seconds one web page's transfer may take in all
 
   std::vector<std::string> searchPath;  // procedure folders, in order
+  // The recent files and folders, written at every exit of the workbench.
+  RecentList recentFiles, recentFolders;
 };
 
 ProgramSettings& Settings();
@@ -55,5 +60,14 @@ inline constexpr std::size_t kEditFaceLength = 31;
 std::string SettingsFilePath();
 // Defaults, then the values of the file's program section (a missing file
 // or value leaves the default; a value no setting takes is ignored), then
-// the search path.
+// the search path and the recent lists. A value goes to the first setting
+// whose name begins its name (PROCEDURES=x sets PROC); a recent-list
+// value that is not a type code, a comma and a path is skipped.
 void ReadSettings(const std::string& iniPath);
+// What the workbench writes at its exit: the recent lists and the
+// settings written at every exit, as "NAME=value" pairs in order.
+SettingValues ExitSettingValues(const ProgramSettings& settings);
+// Rewrites the program section of the file with them, through a new file
+// renamed over the old one, every other line kept; a failure is reported
+// through the alert hook (message 1885) and gives false.
+bool WriteExitSettings(const std::string& iniPath);

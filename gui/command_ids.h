@@ -137,4 +137,10 @@ inline constexpr int kInsertValue = 11001;  // series-edit pop-up: Insert Value
 inline constexpr int kRemoveValue = 11002;  // series-edit pop-up: Remove Value
 inline constexpr int kMissingValue = 11003;  // series-edit pop-up: Missing Value
 
+// The recent lists' items: entry n of a list is the first id + n.
+inline constexpr int kFirstRecentFile = 25001;
+inline constexpr int kLastRecentFile = 25100;
+inline constexpr int kFirstRecentDirectory = 26001;
+inline constexpr int kLastRecentDirectory = 26100;
+
 }  // namespace command

@@ -50,6 +50,7 @@ EWindowedApplication::~EWindowedApplication() {
 
 void EWindowedApplication::ReleaseWindowSystem() {
   if (!system_) return;
+  AttachRecentMenus(nullptr, platform::kNoWindow, {});
   if (system_->IsWindow(frame_)) system_->DestroyWindow(frame_);
   platform::GuiCalls::Instance().Attach(nullptr);
   SetCurrentDialogWindow(platform::kNoWindow);
@@ -84,6 +85,7 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   toolbar_ = std::make_unique<EToolBar>(system, frame_, ToolbarButtonSizeForScreen(screen.width, screen.height),
                                         barHeight_);
   SetApplicationToolbar(toolbar_.get());
+  AttachRecentMenus(system, frame_, menu);
   system->SetAccelerators(frame_, ApplicationAccelerators());
   system->ShowFrame(frame_);
   return true;
@@ -167,15 +169,13 @@ void EWindowedApplication::CancelQuit(int interrupt) {
 
 int EWindowedApplication::DoCommand(int id) {
   if (PreCommand(id)) return 1;
+  if (DoRecentListCommand(id)) return 1;
   switch (id) {
     case command::kExit:
       if (!IsBusy()) Quit();
       return 1;
     case command::kAbout:
       ShowAbout();
-      return 1;
-    case command::kDirectory:
-      ChooseWorkingDirectory();
       return 1;
     case command::kActivateNext:
       documents_.ActivateNext();

@@ -13,10 +13,11 @@
 #include "gui/document_window_proc.h"
 #include "gui/menu_positions.h"
 #include "gui/toolbar.h"
+#include "gui/recent_lists.h"
 #include "gui/window_host.h"
 #include "platform/window_system.h"
 
-class EWindowedApplication : public EApplication, public WindowHost {
+class EWindowedApplication : public EApplication, public WindowHost, public EMRUManager {
  public:
   // Opens no window: the frame comes with SetUpMainWindow.
   explicit EWindowedApplication(std::string title);
@@ -55,8 +56,6 @@ class EWindowedApplication : public EApplication, public WindowHost {
   virtual int PreCommand(int id) { return 0; }
   // Help/About: the about box of the program.
   virtual void ShowAbout() {}
-  // File/Directory...: the program's choice of its working folder.
-  virtual void ChooseWorkingDirectory() {}
   // With 0, the document-dependent menu state is recomputed at once.
   virtual void OnDocumentsChanged(int flag);
   // Toolbar commands (ids below 50) go to the active document; false when
@@ -108,6 +107,10 @@ class EWindowedApplication : public EApplication, public WindowHost {
   const platform::Rect& GetMDIClientRect() const { return mdiClient_; }
   void SetStatusText(const std::string& text) override;
   void RunFrameCommand(int id) override;
+
+  // A recent file opened in a window by its type; moved to the top of the
+  // list when one opened.
+  void OpenRecent(const std::string& path, int type) override;
 
   // The frame's window procedure (FrameWindowProc).
   long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);

@@ -1,6 +1,7 @@
 #include "gui/windowed_requests.h"
 
 #include "gui/document_manager.h"
+#include "gui/file_dialogs.h"
 #include "gui/graph/graph_document.h"
 #include "gui/message_boxes.h"
 #include "gui/report/report_document.h"
@@ -46,3 +47,7 @@ int WindowedRequests::AskYesNo(const char* text, int defaultYes) { return ::AskY
 int WindowedRequests::AskOkCancel(const char* text) { return ::AskOkCancel(text); }
 
 int WindowedRequests::AskYesNoCancel(const char* text) { return ::AskYesNoCancel(text); }
+
+int WindowedRequests::AskFile(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
+  return QueryFileForFormat(name, pathBuffer, pathBufferSize, flags, formatCode);
+}

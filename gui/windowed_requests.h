@@ -1,6 +1,7 @@
 #pragma once
 // The window requests of the workbench: report and graph windows are
-// documents of the host, alerts and questions are message boxes. Each is
+// documents of the host, alerts and questions are message boxes, a
+// unit's file comes from the file dialog. Each is
 // made on the GUI thread, the asking thread waiting for it. The requests
 // whose windows do not exist yet (query box, pick list, MENU choice,
 // progress box, keyboard input, program and data windows by path) take
@@ -24,6 +25,8 @@ class WindowedRequests : public BatchRequests {
   int AskYesNo(const char* text, int defaultYes) override;
   int AskOkCancel(const char* text) override;
   int AskYesNoCancel(const char* text) override;
+  // The Open or Save dialog on the unit's format (QueryFileForFormat).
+  int AskFile(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) override;
 
  private:
   WindowHost& host_;

@@ -10,6 +10,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
+#include "core/messages/message_file.h"
 #include "gui/center_dialog.h"
 #include "gui/dialog_tab_set.h"
 #include "gui/modeless_dialogs.h"
@@ -19,6 +20,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -424,6 +426,27 @@ TEST(CenterDialog, PlacesDialogsOnA1280By1024Screen) {
     EXPECT_EQ(p.x, c.x) << c.w << "x" << c.h;
     EXPECT_EQ(p.y, c.y) << c.w << "x" << c.h;
   }
+}
+
+// The recent lists' commands reach the lists through the frame; a recent
+// file whose kind no window opens yet says so in a box.
+TEST_F(FrameTest, RecentListCommandsAreRoutedFromTheFrame) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  app_.AttachRecentMenus(&system_, frame_, {{platform::MenuEntry::kPopup, 0, "&File", ""},
+                                            {platform::MenuEntry::kItem, 10003, "Recent Files", ""},
+                                            {platform::MenuEntry::kEnd, 0, "", ""}});
+  app_.AddItem("/data/a.zpf", 2);
+  EXPECT_EQ(system_.Get(frame_).menu[1].kind, platform::MenuEntry::kPopup);
+  EXPECT_EQ(system_.Get(frame_).menu[2].caption, "&1 /data/a.zpf");
+  system_.ScriptAnswer(platform::BoxAnswer::kOk);
+  Command(25001);
+  ASSERT_EQ(system_.Boxes().size(), 1u);
+  EXPECT_EQ(system_.Boxes()[0].text,
+            "1886 /data/a.zpf cannot be opened from the recent files: no window opens files of its kind yet");
+  Command(25002);  // no second entry: nothing
+  EXPECT_EQ(system_.Boxes().size(), 1u);
+  app_.SetRecentLists({}, {});
+  CloseMessageFile();
 }
 
 }  // namespace

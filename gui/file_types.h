@@ -1,0 +1,29 @@
+#pragma once
+// The file types the file dialogs offer, in their fixed order, and the
+// lookups over them.
+#include <string>
+#include <vector>
+
+struct FileTypeRow {
+  int code;
+  const char* description;  // shown in the dialog's type list
+  const char* patterns;     // separated by ';'; null: every file
+  const char* extension;    // the default extension, without the dot; null: none
+  int textKind;             // 1 for plain-text formats
+};
+
+namespace filetype {
+inline constexpr int kAnyFiles = 1;
+inline constexpr int kTextFiles = 2;
+}  // namespace filetype
+
+// The row of a type code; null for a code not in the table.
+const FileTypeRow* FindFileType(int code);
+// The format's type followed by Any Files when the format has one, else
+// Any Files alone.
+std::vector<int> LookupFileTypeForFormat(int formatCode);
+// The code of the first row whose default extension is the name's
+// extension (in any letter case), else Any Files.
+int TypeCodeForExtension(const std::string& fileName);
+// 1 when the type lists patterns and none matches the extension.
+int ExtensionIsNonStandard(int typeCode, const std::string& extension);

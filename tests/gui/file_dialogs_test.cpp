@@ -1,0 +1,197 @@
+// The Open and Save dialogs over the recording common dialogs: the type
+// list, the once-refused OK of an extension that does not fit the type,
+// the file-open results, the unit's file request; the file types' lookups
+// and the folder listings.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/app/framework_hooks.h"
+#include "core/text/disk_file.h"
+#include "gui/file_dialogs.h"
+#include "gui/file_types.h"
+#include "gui/folder_listing.h"
+#include "gui/working_folder.h"
+#include "platform/gui_calls.h"
+#include "platform/recording_window_system.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::FileDialogAnswer;
+
+class FileDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::GuiCalls::Instance().Attach(&system_);
+    WorkingFolder() = dir_.path();
+  }
+  void TearDown() override {
+    platform::GuiCalls::Instance().Attach(nullptr);
+    WorkingFolder().clear();
+    if (slot_) std::fclose(slot_);
+  }
+  // Saves `name` with type `filter` (from 0) of the list chosen; the
+  // person presses OK a second time when the first is refused.
+  int Save(const std::string& name, const std::vector<int>& types, int filter, std::string& path) {
+    system_.Dialogs().Script(FileDialogAnswer{false, {name}, filter});
+    system_.Dialogs().Script(FileDialogAnswer{false, {name}, filter});
+    path.clear();
+    return RunFileDialog(slot_, path, "Save", types, 0, kFileWrite);
+  }
+
+  testsupport::AlertCapture capture_;
+  std::vector<std::string>& alerts = testsupport::AlertCapture::Texts();
+  testsupport::TempDir dir_;
+  platform::RecordingWindowSystem system_;
+  std::FILE* slot_ = nullptr;
+};
+
+TEST_F(FileDialogTest, AnExtensionThatDoesNotFitTheTypeIsRefusedOnceUnlessBothAreText) {
+  struct Case {
+    const char* name;
+    int type;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"data.txt", 125, true},   // Excel 3.0-2003 Files(*.XLS)
+      {"data.txt", 122, false},  // Comma Separated(*.*): "*.*" fits
+      {"data.txt", 123, false},  // Tab Delimited: no patterns
+      {"data.csv", 124, false},  // DIF: both text kinds
+      {"data.xls", 125, false},
+      {"data", 125, false},      // no extension typed: the type's own is added
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    system_.Dialogs() = platform::RecordingCommonDialogs{};
+    std::string path;
+    EXPECT_EQ(Save(c.name, {c.type, filetype::kAnyFiles}, 0, path), 3) << c.name << " " << c.type;
+    EXPECT_EQ(alerts.size(), c.warned ? 1u : 0u) << c.name << " " << c.type;
+    EXPECT_EQ(system_.Dialogs().AllAnswered(), c.warned) << c.name;  // the second OK was needed
+    EXPECT_EQ(GetLastFileType(), c.type);
+    EXPECT_EQ(path, GetLastFilePath());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+  alerts.clear();
+  system_.Dialogs() = platform::RecordingCommonDialogs{};
+  std::string path;
+  Save("data.txt", {125}, 0, path);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Check \"File of type:\".\nExtension txt is non-standard for the type chosen"}));
+  EXPECT_EQ(path, dir_.path() + "/data.txt");
+}
+
+TEST_F(FileDialogTest, TheRequestListsTheTypesStartsAtTheWorkingFolderAndPicksTheDefault) {
+  system_.Dialogs().Script(FileDialogAnswer{true, {}, 0});
+  std::string path = "start.zpf";
+  EXPECT_EQ(RunFileDialog(slot_, path, "Open a program", {3, 125, 3, 1, 0, 101}, 3, 0), -1);
+  const platform::FileDialogRequest& r = system_.Dialogs().FileRequests().back();
+  EXPECT_EQ(r.kind, platform::FileDialogRequest::kOpen);
+  EXPECT_EQ(r.title, "Open a program");
+  EXPECT_EQ(r.folder, dir_.path());
+  EXPECT_EQ(r.name, "start.zpf");
+  ASSERT_EQ(r.filters.size(), 4u);  // the list ends at the first code below 1
+  EXPECT_EQ(r.filters[0].description, "ZOLT Program Files(*.ZPF,*.PRG)");
+  EXPECT_EQ(r.filters[0].patterns, "*.ZPF;*.PRG");
+  EXPECT_EQ(r.filters[3].patterns, "*.*");
+  EXPECT_EQ(r.filterIndex, 2);  // the default's last place
+  EXPECT_EQ(r.defaultExtension, "ZPF");
+  EXPECT_EQ(path, "start.zpf");  // cancelled: kept
+}
+
+TEST_F(FileDialogTest, OpeningGivesTheDesignedResults) {
+  const std::string existing = dir_.Write("old.txt", "old\n");
+  std::FILE* slot = nullptr;
+  EXPECT_EQ(OpenFileChecked(slot, "old.txt", dir_.path(), 0), 1);
+  EXPECT_EQ(OpenFileChecked(slot, existing, "/elsewhere", kFileUpdate), 2);  // an absolute name is kept
+  EXPECT_EQ(OpenFileChecked(slot, "new.txt", dir_.path(), kFileWrite), 3);
+  EXPECT_EQ(OpenFileChecked(slot, "new.txt", dir_.path(), kFileWrite | kFileUpdate), 3);
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(OpenFileChecked(slot, "missing.txt", dir_.path(), 0), -1);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Directory/Folder doesn't exist"}));
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(OpenFileChecked(slot, "no/such/folder.txt", dir_.path(), kFileWrite), 0);
+  EXPECT_EQ(alerts.size(), 2u);
+}
+
+TEST_F(FileDialogTest, AUnitsFileComesFromADialogOnItsFormatAndAFileToWriteIsNotTouched) {
+  const std::string existing = dir_.Write("keep.csv", "a,b\n1,2\n");
+  system_.Dialogs().Script(FileDialogAnswer{false, {"keep.csv"}, 0});
+  char buffer[4096] = "";
+  EXPECT_EQ(QueryFileForFormat("OUTPUT", buffer, sizeof buffer, kFileWrite, 122), 3);
+  EXPECT_EQ(std::string(buffer), existing);
+  EXPECT_EQ(testsupport::ReadFile(existing), "a,b\n1,2\n");  // the unit replaces it itself
+  const platform::FileDialogRequest& r = system_.Dialogs().FileRequests().back();
+  EXPECT_EQ(r.title, "File for OUTPUT");
+  EXPECT_EQ(r.kind, platform::FileDialogRequest::kSave);
+  ASSERT_EQ(r.filters.size(), 2u);
+  EXPECT_EQ(r.filters[0].description, "Comma Separated(*.*)");
+  EXPECT_EQ(r.filters[1].description, "Any Files(*.*)");
+
+  // Format 143 offers Text Files, then Any Files; a missing file to read
+  // is -1 after the open rules' message.
+  system_.Dialogs().Script(FileDialogAnswer{false, {"absent.txt"}, 0});
+  EXPECT_EQ(QueryFileForFormat("INPUT", buffer, sizeof buffer, 0, 143), -1);
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().filters[0].description, "Text Files (*.*)");
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().filters[1].description, "Any Files(*.*)");
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Directory/Folder doesn't exist"}));
+  system_.Dialogs().Script(FileDialogAnswer{true, {}, 0});
+  EXPECT_EQ(QueryFileForFormat("INPUT", buffer, sizeof buffer, 0, 143), -1);
+  EXPECT_EQ(std::string(buffer), existing);  // cancelled: untouched
+}
+
+TEST(FileTypes, LookupsOverTheTable) {
+  EXPECT_EQ(LookupFileTypeForFormat(143), (std::vector<int>{2, 1}));
+  EXPECT_EQ(LookupFileTypeForFormat(125), (std::vector<int>{125, 1}));
+  EXPECT_EQ(LookupFileTypeForFormat(999), (std::vector<int>{1}));
+  EXPECT_EQ(TypeCodeForExtension("/d/a.XLSX"), 126);
+  EXPECT_EQ(TypeCodeForExtension("a.txt"), 2);  // the first row with TXT
+  EXPECT_EQ(TypeCodeForExtension("a.eps"), 202);
+  EXPECT_EQ(TypeCodeForExtension("a.unknown"), 1);
+  EXPECT_EQ(TypeCodeForExtension("noext"), 1);
+  EXPECT_EQ(ExtensionIsNonStandard(127, "wk1"), 0);  // *.WK*
+  EXPECT_EQ(ExtensionIsNonStandard(129, "shtml"), 0);
+  EXPECT_EQ(ExtensionIsNonStandard(125, "xlsx"), 1);
+  EXPECT_EQ(ExtensionIsNonStandard(1, "any"), 0);
+  EXPECT_EQ(FindFileType(301), nullptr);
+}
+
+class Listing : public FileListGenerator {
+ protected:
+  bool AcceptFile(const std::string& name) override { return name.ends_with(".zpf"); }
+};
+
+TEST(FolderListing, ScanEntersSubfoldersButNotHiddenOnesNorLinksToFolders) {
+  testsupport::TempDir dir;
+  dir.Write("a.zpf", "");
+  dir.Write("b.txt", "");
+  std::filesystem::create_directories(dir.path() + "/sub/deeper");
+  std::filesystem::create_directories(dir.path() + "/.hidden");
+  dir.Write("sub/c.zpf", "");
+  dir.Write("sub/deeper/d.zpf", "");
+  dir.Write(".hidden/e.zpf", "");
+  // A link back up would recurse for ever.
+  ASSERT_EQ(symlink(dir.path().c_str(), (dir.path() + "/sub/loop").c_str()), 0);
+  Listing listing;
+  listing.Scan(dir.path(), true);
+  std::vector<std::string> names;
+  for (int i = 0; i < listing.Count(); ++i) names.push_back(listing.GetName(i).substr(dir.path().size()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"/a.zpf", "/sub/c.zpf", "/sub/deeper/d.zpf"}));
+  Listing top;
+  top.Scan(dir.path(), false);
+  EXPECT_EQ(top.Count(), 1);
+
+  std::string name;
+  std::vector<std::string> found;
+  for (int kind = FindFiles((dir.path() + "/*.ZPF").c_str(), name); kind; kind = FindFiles(nullptr, name))
+    found.push_back(std::to_string(kind) + name.substr(dir.path().size()));
+  EXPECT_EQ(found, (std::vector<std::string>{"1/a.zpf"}));
+  EXPECT_EQ(FindFiles((dir.path() + "/su*").c_str(), name), 2);
+  EXPECT_EQ(FindFiles((dir.path() + "/none*").c_str(), name), 0);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The Save and Open dialogs of the file types on the Qt back end,
+// offscreen, answered from a timer as a person would: a name typed, a
+// type chosen, OK pressed (again when it was refused).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/text/disk_file.h"
+#include "gui/file_dialogs.h"
+#include "gui/working_folder.h"
+#include "platform/gui_calls.h"
+#include "tests/support/offscreen_qt.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class QtFileDialogTypesTest : public OffscreenQtTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(system_, nullptr);
+    platform::GuiCalls::Instance().Attach(system_);
+    WorkingFolder() = dir_.path();
+  }
+  void TearDown() override {
+    platform::GuiCalls::Instance().Attach(nullptr);
+    WorkingFolder().clear();
+  }
+  // Runs `act` on the file dialog once it is up (looking again every 50 ms).
+  static void WhenDialogIsUp(const std::function<void(QFileDialog*)>& act) {
+    QTimer::singleShot(50, qApp, [act] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) return act(dialog);
+      WhenDialogIsUp(act);
+    });
+  }
+  // The type whose text starts with `type` chosen, `name` typed, OK
+  // pressed until the dialog goes (at most `presses` times).
+  static void AnswerSoon(const QString& type, const QString& name, int presses) {
+    WhenDialogIsUp([=](QFileDialog* dialog) {
+      for (const QString& filter : dialog->nameFilters())
+        if (filter.startsWith(type)) dialog->selectNameFilter(filter);
+      // Typed into the name box, as a person would.
+      if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(name);
+      for (int i = 0; i < presses && dialog->isVisible(); ++i) {
+        ++okPresses;
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      }
+    });
+  }
+
+  testsupport::AlertCapture capture_;
+  std::vector<std::string>& alerts = testsupport::AlertCapture::Texts();
+  static inline int okPresses = 0;
+  testsupport::TempDir dir_;
+};
+
+TEST_F(QtFileDialogTypesTest, AnExtensionThatDoesNotFitIsRefusedOnceAndAcceptedOnTheSecondOk) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* typeText;
+    int presses;
+  };
+  const Case cases[] = {
+      {"data.txt", 125, "Excel 3.0-2003 Files(*.XLS)", 2},
+      {"data.txt", 122, "Comma Separated(*.*)", 1},
+      {"data.csv", 124, "DIF Files(*.DIF)", 1},
+  };
+  int folder = 0;
+  for (const Case& c : cases) {
+    // A folder each: the dialog would remember a file of the same name.
+    WorkingFolder() = dir_.path() + "/" + std::to_string(++folder);
+    std::filesystem::create_directory(WorkingFolder());
+    alerts.clear();
+    okPresses = 0;
+    AnswerSoon(c.typeText, c.name, 2);
+    std::FILE* slot = nullptr;
+    std::string path;
+    EXPECT_EQ(RunFileDialog(slot, path, "Save Data", {1, c.type}, c.type, kFileWrite), 3) << c.typeText;
+    if (slot) std::fclose(slot);
+    EXPECT_EQ(okPresses, c.presses) << c.typeText;
+    EXPECT_EQ(alerts.size(), c.presses == 2 ? 1u : 0u) << c.typeText;
+    EXPECT_EQ(path, WorkingFolder() + "/" + c.name);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(GetLastFileType(), c.type);
+  }
+}
+
+TEST_F(QtFileDialogTypesTest, AUnitsFileOfFormat143OffersTextThenAnyFilesAndAMissingOneIsMinusOne) {
+  QStringList offered;
+  WhenDialogIsUp([&](QFileDialog* dialog) {
+    offered = dialog->nameFilters();
+    dialog->reject();
+  });
+  char buffer[4096] = "";
+  EXPECT_EQ(QueryFileForFormat("INPUT", buffer, sizeof buffer, 0, 143), -1);
+  ASSERT_EQ(offered.size(), 2);
+  EXPECT_TRUE(offered[0].startsWith("Text Files (*.*)"));
+  EXPECT_TRUE(offered[1].startsWith("Any Files(*.*)"));
+
+  // Opened for reading, a file that does not exist: the open rules' message.
+  std::FILE* slot = nullptr;
+  EXPECT_EQ(OpenFileChecked(slot, "absent.txt", dir_.path(), 0), -1);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Directory/Folder doesn't exist"}));
+}
+
+}  // namespace
