@@ -183,6 +183,7 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit and the help contents work now; the rest come with their windows.
-  return id == command::kExit || id == command::kHelpContents;
+  // Exit, the help contents and page setup work now; the rest come with
+  // their windows.
+  return id == command::kExit || id == command::kHelpContents || id == command::kPageSetup;
 }
