@@ -183,7 +183,8 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory... and the help contents work now; the rest come with
-  // their windows.
-  return id == command::kExit || id == command::kDirectory || id == command::kHelpContents;
+  // Exit, Directory..., the help contents and page setup work now; the
+  // rest come with their windows.
+  return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
+         id == command::kPageSetup;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/graph_plot_unit.h"
+#include "app/printer_device.h"
 #include "app/settings.h"
 #include "core/io/file_device.h"
 #include "core/io/unit.h"
@@ -115,7 +116,8 @@ BatchResult RunBatchFile(const std::string& programPath) {
   RunState().statementDone = FlushBatchOutput;
   RunInterpreter();
   RunState().statementDone = nullptr;
-  const bool unitsFlushed = FlushUnitFiles(out);
+  const bool printed = FinishPrinterUnitDocument();
+  const bool unitsFlushed = FlushUnitFiles(out) && printed;
   batchOutput = nullptr;
   FlushOutputLine();
   const bool written = std::fflush(outFile) == 0 && !std::ferror(outFile);

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
+#include "gui/printer/printer_state.h"
 #include "gui/windowed_requests.h"
 #include "gui/working_folder.h"
 #include "platform/qt_module.h"
@@ -27,8 +28,11 @@ int RunInteractive(ZOLTAppl& application) {
   // While the frame exists, reports, graphs and questions come to windows.
   WindowedRequests requests(application);
   InstallWindowRequests(&requests);
+  // Printers ask and show their boxes over the frame.
+  PrinterState().host = &application;
   application.OnInitMenu();
   application.Run();
+  PrinterState().host = nullptr;
   application.ReleaseWindowSystem();
   Settings().recentFiles = application.RecentFiles();
   Settings().recentFolders = application.RecentDirectories();

@@ -1,5 +1,6 @@
 #include "app/standard_units.h"
 
+#include "app/printer_device.h"
 #include "app/text_devices.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
@@ -12,7 +13,7 @@ void BuildUnitTable() {
     UNITDEVICE* (*device)();  // none: the unit keeps its own file device
   };
   const StandardUnit units[] = {
-      {"PRINTER", 0xC3, "PRINTER", [] { return static_cast<UNITDEVICE*>(new NoPrinterDevice); }},
+      {"PRINTER", 0xC3, "PRINTER", [] { return static_cast<UNITDEVICE*>(new PRINTDEVICE); }},
       {"SCREEN", 0xC3, "SCREEN", [] { return static_cast<UNITDEVICE*>(new ConsoleDevice); }},
       {"KEYBOARD", 0x1C0, "KEYBOARD", [] { return static_cast<UNITDEVICE*>(new KeyboardDevice); }},
       {"OUTPUT", 0x43, "OUTPUT", nullptr},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"
 #include "app/command_definitions.h"
@@ -119,6 +120,7 @@ int RunProgram(const std::vector<std::string>& words) {
   CurrentWebServiceSettings() = {Settings().fred, Settings().urlFred, Settings().urlOecd, Settings().oecdDirectory,
                                  Settings().urlTimeout};
   InstallUrlOpener();
+  InstallPrinters(nullptr);
   BuildUnitTable();
   InstallInterpreter();
 

@@ -23,9 +23,3 @@ int KeyboardDevice::ReadChar(int) {
   }
   return static_cast<unsigned char>(line_[at_++]);
 }
-
-void NoPrinterDevice::RaiseWriteFailure() {
-  char name[17] = "PRINTER";
-  if (Unit()) Unit()->GetName(name);
-  RaiseError(1807, name);
-}

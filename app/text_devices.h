@@ -2,8 +2,7 @@
 // Devices of the standard units that need no display. Without windows the
 // screen is the process's standard output; the keyboard reads the lines
 // the window requests give (none in a batch run: reading it is at once the
-// end of input); there is no printer, so text sent to one is refused with
-// error 1807.
+// end of input).
 #include <string>
 
 #include "core/io/unit_device.h"
@@ -23,12 +22,4 @@ class KeyboardDevice : public ConsoleDevice {
  private:
   std::string line_;
   std::size_t at_ = 0;
-};
-
-class NoPrinterDevice : public UNITDEVICE {
- public:
-  // Lines cannot be printed (0); job and page requests have nothing to do.
-  int Put(int kind, const char* text) override { return kind == kLine ? 0 : 1; }
-  // Error 1807 naming the unit.
-  [[noreturn]] void RaiseWriteFailure() override;
 };

@@ -12,6 +12,7 @@
 #include "gui/document.h"
 #include "gui/document_toolbar.h"
 #include "gui/help_pages.h"
+#include "gui/printer/application_printer.h"
 #include "gui/message_boxes.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -203,6 +204,9 @@ int EWindowedApplication::DoCommand(int id) {
       return 1;
     case command::kCascade:
       CascadeWindows(*this, mdiClient_);
+      return 1;
+    case command::kPageSetup:
+      if (BasePrinter* printer = ApplicationPrinter()) printer->PageSetup(1);
       return 1;
     default:
       return documents_.DoActiveDocumentCommand(id);

@@ -67,6 +67,10 @@ class Printing {
   // there is none.
   virtual std::vector<std::string> PrinterNames() = 0;
   virtual std::string DefaultPrinter() = 0;
+  // The paper a printer (empty: the default one) takes unless told
+  // otherwise, upright and without margins; false when the system does not
+  // say.
+  virtual bool DefaultPaper(const std::string& printer, PageSettings& page) = 0;
   // The page the settings give, without printing; false (with the reason)
   // when there is no such printer.
   virtual bool Geometry(const PrinterSettings& settings, PageGeometry& geometry, std::string& error) = 0;

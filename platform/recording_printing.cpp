@@ -60,6 +60,13 @@ void RecordingPrinting::SetPrinters(const std::vector<std::string>& names, const
   default_ = names.empty() ? std::string() : defaultName;
 }
 
+bool RecordingPrinting::DefaultPaper(const std::string& printer, PageSettings& page) {
+  const std::string& name = printer.empty() ? default_ : printer;
+  if (!hasPaper_ || std::find(names_.begin(), names_.end(), name) == names_.end()) return false;
+  page = paper_;
+  return true;
+}
+
 bool RecordingPrinting::Geometry(const PrinterSettings& settings, PageGeometry& geometry, std::string& error) {
   if (settings.outputFile.empty()) {
     const std::string& name = settings.printer.empty() ? default_ : settings.printer;

@@ -47,7 +47,7 @@ class TEXTINPUT {
 // Output requests of the formatter and the report writers.
 class TEXTOUTPUT {
  public:
-  enum Kind : int { kDocumentStart = 1, kJobControl = 2, kJobEnd = 3, kPageBreak = 4, kLine = 5 };
+  enum Kind : int { kDocumentStart = 1, kDocumentEnd = 2, kPageStart = 3, kPageBreak = 4, kLine = 5 };
   virtual ~TEXTOUTPUT() = default;
   // Nonzero on success.
   virtual int Put(int kind, const char* text) = 0;

@@ -19,8 +19,9 @@ namespace platform {
 
 namespace {
 
-// Files are printed at the resolution of a common office printer.
-constexpr int kFileDotsPerInch = 600;
+// Pages are laid out at the resolution of a common office printer, on
+// paper and in files alike.
+constexpr int kDotsPerInch = 600;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -127,6 +128,14 @@ class QtPrintJob : public PrintJob {
   bool pageOpen_ = false, finished_ = false;
 };
 
+// Standard papers by their short names ("A4", "Letter"), as people know them.
+void SetPaper(PageSettings& page, const QPageSize& size) {
+  page.paper = (size.id() != QPageSize::Custom ? size.key() : size.name()).toStdString();
+  const QSizeF mm = size.size(QPageSize::Millimeter);
+  page.widthMm = mm.width();
+  page.heightMm = mm.height();
+}
+
 std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& settings, std::string& error) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!ApplyPrinterSettings(*printer, settings, error)) return nullptr;
@@ -140,7 +149,6 @@ bool ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& s, std::stri
   if (!s.outputFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Q(s.outputFile));
-    printer.setResolution(kFileDotsPerInch);
   } else {
     const QString name = s.printer.empty() ? QPrinterInfo::defaultPrinterName() : Q(s.printer);
     if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) {
@@ -151,6 +159,7 @@ bool ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& s, std::stri
       printer.setPrinterName(name);
     }
   }
+  printer.setResolution(kDotsPerInch);
   // The page after the printer: choosing a printer brings its own paper.
   const PageSettings& p = s.page;
   const QPageSize size(QSizeF(p.widthMm, p.heightMm), QPageSize::Millimeter, Q(p.paper), QPageSize::FuzzyMatch);
@@ -173,12 +182,7 @@ bool ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& s, std::stri
 PageSettings ReadPageSettings(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   PageSettings p;
-  // Standard papers by their short names ("A4", "Letter"), as people know them.
-  const QPageSize& size = layout.pageSize();
-  p.paper = (size.id() != QPageSize::Custom ? size.key() : size.name()).toStdString();
-  const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
-  p.widthMm = mm.width();
-  p.heightMm = mm.height();
+  SetPaper(p, layout.pageSize());
   p.orientation = layout.orientation() == QPageLayout::Landscape ? Orientation::kLandscape : Orientation::kPortrait;
   const QMarginsF m = layout.margins(QPageLayout::Millimeter);
   p.leftMm = m.left(), p.topMm = m.top(), p.rightMm = m.right(), p.bottomMm = m.bottom();
@@ -206,6 +210,16 @@ std::vector<std::string> QtPrinting::PrinterNames() {
 }
 
 std::string QtPrinting::DefaultPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+bool QtPrinting::DefaultPaper(const std::string& printer, PageSettings& page) {
+  const QPrinterInfo info = printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Q(printer));
+  if (info.isNull()) return false;
+  const QPageSize size = info.defaultPageSize();
+  if (!size.isValid()) return false;
+  page = {};
+  SetPaper(page, size);
+  return true;
+}
 
 bool QtPrinting::Geometry(const PrinterSettings& settings, PageGeometry& geometry, std::string& error) {
   std::unique_ptr<QPrinter> printer = MakePrinter(settings, error);

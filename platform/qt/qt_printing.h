@@ -12,6 +12,7 @@ class QtPrinting : public Printing {
  public:
   std::vector<std::string> PrinterNames() override;
   std::string DefaultPrinter() override;
+  bool DefaultPaper(const std::string& printer, PageSettings& page) override;
   bool Geometry(const PrinterSettings& settings, PageGeometry& geometry, std::string& error) override;
   std::unique_ptr<PrintJob> BeginJob(const PrinterSettings& settings, const std::string& documentName,
                                      std::string& error) override;

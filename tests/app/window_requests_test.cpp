@@ -18,46 +18,10 @@
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 #include "tests/app/batch_session_fixture.h"
+#include "tests/support/frame_host.h"
 #include "tests/support/oracle.h"
 
 namespace {
-
-// The workbench as its windows see it: a frame on the recording window
-// system and a document manager. The process keeps its windowless test
-// application object.
-class Workbench : public WindowHost {
- public:
-  Workbench() {
-    platform::GuiCalls::Instance().Attach(&system_);
-    frame_ = system_.CreateFrame("Requests", &frameEvents_);
-  }
-  ~Workbench() override {
-    documents_.CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    platform::GuiCalls::Instance().Attach(nullptr);
-  }
-  platform::WindowSystem* System() const override { return &system_; }
-  platform::WindowId OwnerFrame() const override { return frame_; }
-  platform::WindowHandler* DocumentFrameHandler() override { return &documentFrames_; }
-  EDocumentManager& Documents() override { return documents_; }
-  DocumentToolbar* Toolbar() override { return nullptr; }
-  void SetStatusText(const std::string&) override {}
-  void UpdateMenuStates() override {}
-  int CanUpdateMenus() override { return 1; }
-  void SetDocumentMenuState(int) override {}
-  void RefreshAfterCommand() override {}
-  bool IsBusy() const override { return false; }
-
-  mutable platform::RecordingWindowSystem system_;
-
- private:
-  class Ignore : public platform::WindowHandler {
-    long Handle(platform::WindowId, const platform::WindowEvent&) override { return 0; }
-  } frameEvents_;
-  platform::WindowId frame_ = platform::kNoWindow;
-  EDocumentManager documents_{*this};
-  ::DocumentFrameHandler documentFrames_{documents_};
-};
 
 const char* const kProgram =
     "ALLOCATE 4\n"
@@ -84,8 +48,10 @@ class WindowRequestsTest : public BatchSessionFixture {
 bool PrintsTheTable(const std::string& out) { return out.find("Entry") != std::string::npos; }
 
 TEST_F(WindowRequestsTest, ATitledReportAndAGraphOpenDocumentWindowsThroughTheWindowedRequests) {
-  Workbench workbench;
-  platform::RecordingWindowSystem& system = workbench.system_;
+  // The workbench as its windows see it: a frame on the recording window
+  // system. The process keeps its windowless test application object.
+  platform::RecordingWindowSystem system;
+  testsupport::FrameHost workbench(system, "Requests");
   WindowedRequests requests(workbench);
   InstallWindowRequests(&requests);
 

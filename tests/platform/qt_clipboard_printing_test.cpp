@@ -15,6 +15,7 @@
 #include "platform/clipboard.h"
 #include "platform/printing.h"
 #include "platform/qt_module.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,25 +31,8 @@ platform::WindowSystem* System() {
   return system;
 }
 
-// Standard output of a shell command.
-std::string Output(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-// The value of "Name:" in pdfinfo's report.
-std::string Field(const std::string& info, const std::string& name) {
-  const std::size_t at = info.find("\n" + name + ":");
-  if (at == std::string::npos) return "";
-  const std::size_t start = info.find_first_not_of(' ', at + name.size() + 2);
-  return info.substr(start, info.find('\n', start) - start);
-}
+using testsupport::CommandOutput;
+using testsupport::PdfInfoField;
 
 constexpr double kHalfPoint = 600.0 / 72 / 2;  // in dots at 600 dpi
 
@@ -108,11 +92,11 @@ TEST(QtPrinting, TwoPagesPrintedToPdf) {
   }
   ASSERT_TRUE(job->End(error)) << error;
 
-  const std::string info = Output("pdfinfo '" + pdf + "' 2>&1");
-  EXPECT_EQ(Field(info, "Pages"), "2") << info;
-  EXPECT_EQ(Field(info, "Page size"), "595 x 842 pts (A4)") << info;
-  const std::string first = Output("pdftotext -f 1 -l 1 '" + pdf + "' - 2>&1");
-  const std::string second = Output("pdftotext -f 2 -l 2 '" + pdf + "' - 2>&1");
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "' 2>&1");
+  EXPECT_EQ(PdfInfoField(info, "Pages"), "2") << info;
+  EXPECT_EQ(PdfInfoField(info, "Page size"), "595 x 842 pts (A4)") << info;
+  const std::string first = CommandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>&1");
+  const std::string second = CommandOutput("pdftotext -f 2 -l 2 '" + pdf + "' - 2>&1");
   EXPECT_NE(first.find(texts[0]), std::string::npos) << first;
   EXPECT_EQ(first.find("Second"), std::string::npos) << first;
   EXPECT_NE(second.find(texts[1]), std::string::npos) << second;
@@ -136,8 +120,8 @@ TEST(QtPrinting, LandscapeLetterWithMargins) {
   auto job = System()->Printers().BeginJob(s, "Wide", error);
   ASSERT_TRUE(job && job->BeginPage()) << error;
   ASSERT_TRUE(job->End(error)) << error;
-  const std::string info = Output("pdfinfo '" + s.outputFile + "' 2>&1");
-  EXPECT_EQ(Field(info, "Page size"), "792 x 612 pts (letter)") << info;
+  const std::string info = CommandOutput("pdfinfo '" + s.outputFile + "' 2>&1");
+  EXPECT_EQ(PdfInfoField(info, "Page size"), "792 x 612 pts (letter)") << info;
 }
 
 TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
@@ -223,8 +207,8 @@ TEST(QtPrinting, AJobRunsOnTheInterpretersThreadToo) {
   });
   worker.join();
   ASSERT_TRUE(ended) << error;
-  EXPECT_EQ(Field(Output("pdfinfo '" + pdf + "' 2>&1"), "Pages"), "2");
-  EXPECT_NE(Output("pdftotext '" + pdf + "' - 2>&1").find("its second page"), std::string::npos);
+  EXPECT_EQ(PdfInfoField(CommandOutput("pdfinfo '" + pdf + "' 2>&1"), "Pages"), "2");
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' - 2>&1").find("its second page"), std::string::npos);
 }
 
 TEST(QtPrinting, ANamedPrinterThatIsNotThereRefusesTheJob) {
