@@ -233,11 +233,14 @@ TEST_F(ExitSettingsTest, AWriteFailingOrStoppedAtAnyStepLeavesTheOldFileWhole) {
       const bool written = WriteExitSettings(ini);
       const long steps = FileFaults().steps;
       FileFaults() = FileFaultPlan();
-      if (at == 1) ASSERT_GE(steps, 1) << "the write took no step that can fail";
+      if (at == 1) {
+        ASSERT_GE(steps, 1) << "the write took no step that can fail";
+      }
       const std::string now = testsupport::ReadFile(ini);
       // A failed write removes its new file; a killed process may leave it.
-      if (action == FileFaultPlan::Action::kFail)
+      if (action == FileFaultPlan::Action::kFail) {
         EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"ZOLT.ini"}));
+      }
       if (steps < at) {  // no step failed: written
         EXPECT_TRUE(written);
         EXPECT_NE(now.find("MRU1=2,/data/new.zpf\n"), std::string::npos);

@@ -68,7 +68,7 @@ TEST_F(BiffCopyTest, ThePrologueIsWrittenAgainWithTheFinalDimensions) {
   EXPECT_EQ(std::string(bytes.begin() + 355, bytes.begin() + 366), "Z\xfcrich \x80 ??");
 
   ReadBack();
-  EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'Zürich € ??'");
+  EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'Zürich € ?\?'");
   EXPECT_EQ(reader_.Cells().Get(0, 1).value, 0.1);
   EXPECT_TRUE(std::isnan(reader_.Cells().Get(2, 1).value));
   EXPECT_TRUE(std::isnan(reader_.Cells().Get(1, 0).value));

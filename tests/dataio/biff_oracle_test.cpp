@@ -124,7 +124,9 @@ void BiffOracle::Compare(const Case& c) {
       const std::string where = std::string(c.file) + " " + std::to_string(row) + "," + std::to_string(column);
       if (cell.kind == 0 || base == kReadEmpty) {
         // xlrd gives an empty text for a formula's empty result.
-        if (it != want.end()) EXPECT_EQ(it->second, (std::pair<std::string, std::string>{"T", "-"})) << where;
+        if (it != want.end()) {
+          EXPECT_EQ(it->second, (std::pair<std::string, std::string>{"T", "-"})) << where;
+        }
         continue;
       }
       ASSERT_NE(it, want.end()) << where;
@@ -147,8 +149,9 @@ void BiffOracle::Compare(const Case& c) {
     }
   // Every cell xlrd sees is among them.
   for (const auto& [at, cellWant] : want)
-    if (cellWant.second != "-" || cellWant.first != "T")
+    if (cellWant.second != "-" || cellWant.first != "T") {
       EXPECT_TRUE(at.first < cells.Rows() && at.second < cells.Columns()) << c.file << " " << at.first << "," << at.second;
+    }
   EXPECT_GT(compared, 0);
 }
 

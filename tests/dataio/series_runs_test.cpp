@@ -101,7 +101,9 @@ TEST_F(SeriesRunsTest, RunsStoreWhatTheStepsStore) {
     ASSERT_EQ(runs.stored.size(), 1u) << c.what;
     ASSERT_EQ(steps.stored.size(), 1u) << c.what;
     EXPECT_EQ(Bits(runs.stored[0]), Bits(steps.stored[0])) << c.what;
-    if (!c.want.empty()) EXPECT_EQ(Bits(runs.stored[0]), Bits(c.want)) << c.what;
+    if (!c.want.empty()) {
+      EXPECT_EQ(Bits(runs.stored[0]), Bits(c.want)) << c.what;
+    }
     EXPECT_EQ(runs.runs, c.runs) << c.what;
   }
   // Both readers that ended early said so.

@@ -119,7 +119,7 @@ TEST_F(UrlPageTest, BlanksTravelEscapedAndTheKeyIsNeverShown) {
 
 TEST_F(UrlPageTest, BrokenTransfersFailWithTheirReasonAndLeaveNoPage) {
   LoopbackServer server(root_.path());
-  LoopbackServer secure(root_.path(), {.tls = true});
+  LoopbackServer secure(root_.path(), {.tls = true, .fredKey = {}});
   ASSERT_TRUE(server.started());
   ASSERT_TRUE(secure.started());
   const struct {

@@ -78,7 +78,7 @@ TEST(WebData, PagesThatCannotBeFetchedStopTheRead) {
   TempDir root;
   root.Write("t.csv", "X\n1\n");
   LoopbackServer server(root.path());
-  LoopbackServer secure(root.path(), {.tls = true});
+  LoopbackServer secure(root.path(), {.tls = true, .fredKey = {}});
   ASSERT_TRUE(server.started());
   ASSERT_TRUE(secure.started());
   const struct {
