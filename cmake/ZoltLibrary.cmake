@@ -65,6 +65,8 @@ function(zolt_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "ZOLT_SOURCE_DIR=${ZOLT_SOURCE_ROOT};ZOLT_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=allocator_may_return_null=1")
+    # The discovered tests take their properties as separate words, so only
+    # one variable can be given here; the build folder and the sanitizer
+    # options are compiled into the test support instead.
+    PROPERTIES ENVIRONMENT "ZOLT_SOURCE_DIR=${ZOLT_SOURCE_ROOT}")
 endfunction()

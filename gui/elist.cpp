@@ -34,7 +34,7 @@ void EList::Reserve(int n, int keep) {
     const int capacity = std::max(wanted, RoundUpToUnit(capacity_ + capacity_ / 2));
     auto* items = static_cast<Item*>(MemAllocLocked(static_cast<std::size_t>(capacity), sizeof(Item)));
     std::memset(items, 0, static_cast<std::size_t>(capacity) * sizeof(Item));
-    if (keep) std::memcpy(items, items_, static_cast<std::size_t>(std::min(n, capacity_)) * sizeof(Item));
+    if (keep && items_) std::memcpy(items, items_, static_cast<std::size_t>(std::min(n, capacity_)) * sizeof(Item));
     MemFreePerm(items_);
     items_ = items;
     capacity_ = capacity;

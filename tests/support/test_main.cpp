@@ -18,4 +18,7 @@ int main(int argc, char** argv) {
 // Tests ask for impossible sizes on purpose: the allocator must say no, not
 // abort the process.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// The font configuration that Qt loads keeps its caches for the life of the
+// process: leaks of a library outside this project.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
