@@ -80,6 +80,8 @@ class EMRUManager {
  protected:
   // Opens a file of the list with its type code.
   virtual void OpenRecent(const std::string& path, int type) = 0;
+  // The bar's entries as attached, without the lists' pop-ups.
+  const std::vector<platform::MenuEntry>& BaseMenu() const { return menu_; }
 
  private:
   void RebuildRecentMenus();

@@ -86,23 +86,21 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   toolbar_ = std::make_unique<EToolBar>(system, frame_, ToolbarButtonSizeForScreen(screen.width, screen.height),
                                         barHeight_);
   SetApplicationToolbar(toolbar_.get());
-  AttachRecentMenus(system, frame_, menu);
   system->SetAccelerators(frame_, ApplicationAccelerators());
   system->ShowFrame(frame_);
   return true;
 }
 
 void EWindowedApplication::SetMainMenu(const std::vector<platform::MenuEntry>& menu) {
-  menu_ = menu;
-  if (system_) system_->SetMenuBar(frame_, menu_);
+  AttachRecentMenus(system_, frame_, menu);
 }
 
 bool EWindowedApplication::FindMenuItem(int commandId, MenuPosition* position) const {
-  return FindMenuPosition(menu_, commandId, position);
+  return FindMenuPosition(BaseMenu(), commandId, position);
 }
 
 void EWindowedApplication::EnableSubmenuItems(int commandId, bool enable) {
-  for (int id : SiblingItemIds(menu_, commandId)) EnableMainMenuItem(id, enable);
+  for (int id : SiblingItemIds(BaseMenu(), commandId)) EnableMainMenuItem(id, enable);
 }
 
 void EWindowedApplication::EnableMainMenuItem(int commandId, bool enable) {

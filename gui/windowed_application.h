@@ -27,8 +27,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // toolbar that becomes the application's. False when the frame cannot
   // be made.
   bool SetUpMainWindow(platform::WindowSystem* system, const std::vector<platform::MenuEntry>& menu);
-  // Replaces the frame's menu bar; the main-menu operations below search
-  // this one.
+  // Replaces the frame's menu bar (with the recent lists' pop-ups); the
+  // main-menu operations below search these entries.
   void SetMainMenu(const std::vector<platform::MenuEntry>& menu);
 
   // Lets the window system go (the frame with it): afterwards the batch
@@ -127,7 +127,6 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   std::atomic<int> runState_{0};
   std::atomic<int> pauseWord_{0};
   int barHeight_ = 24;
-  std::vector<platform::MenuEntry> menu_;
   std::unique_ptr<EToolBar> toolbar_;
 };
 
