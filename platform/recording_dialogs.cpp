@@ -273,7 +273,7 @@ void RecordingDialogs::FocusControl(WindowId dialog, int id) {
   if (!c) return;
   Log("FocusControl", dialog, id, "");
   dialogs_[dialog].focus = id;
-  system_.SetFocus(c->surface != kNoWindow ? c->surface : dialog);
+  if (c->surface != kNoWindow) system_.SetFocus(c->surface);
 }
 
 void RecordingDialogs::SelectText(WindowId dialog, int id, int start, int end) {

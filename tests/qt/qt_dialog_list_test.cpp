@@ -68,10 +68,10 @@ class QtDialogListTest : public OffscreenFrameTest<Application> {
  protected:
   void SetUp() override { OpenFrame({}); }
   void TearDown() override { CloseFrame(); }
-  // The list's surface: the scroll area where control 3 lies, in the
+  // A surface's widget: the scroll area where the control lies, in the
   // dialog shown (an earlier test's may wait hidden for its deletion).
-  QWidget* ListViewport(QtListDialog& d) {
-    const platform::Rect r = system_->TemplateDialogs().ControlRect(d.Window(), d.ControlToId(3));
+  QWidget* ListViewport(QtListDialog& d, int control = 3) {
+    const platform::Rect r = system_->TemplateDialogs().ControlRect(d.Window(), d.ControlToId(control));
     for (QWidget* w : QApplication::allWidgets())
       if (auto* s = qobject_cast<QAbstractScrollArea*>(w);
           s && s->window()->windowTitle() == "Series List" && s->window()->isVisible() &&
@@ -99,6 +99,10 @@ TEST_F(QtDialogListTest, ClicksKeysAndTabReachTheListAndTheDialog) {
   // Keys go to the active window's focused widget.
   view->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+  // The framed group, made while the dialog was not shown yet, shows with it.
+  QWidget* group = ListViewport(d, 5);
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isVisible());
   QTest::mouseClick(view, Qt::LeftButton, {}, Row(d.list, 2));
   EXPECT_EQ(QtSelection(d.items), "00100");
   EXPECT_TRUE(d.heard.empty());
