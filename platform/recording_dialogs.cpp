@@ -273,7 +273,8 @@ void RecordingDialogs::FocusControl(WindowId dialog, int id) {
   if (!c) return;
   Log("FocusControl", dialog, id, "");
   dialogs_[dialog].focus = id;
-  if (c->surface != kNoWindow) system_.SetFocus(c->surface);
+  // A control that is no surface has the focus inside the dialog's window.
+  system_.SetFocus(c->surface != kNoWindow ? c->surface : dialog);
 }
 
 void RecordingDialogs::SelectText(WindowId dialog, int id, int start, int end) {
