@@ -6,6 +6,7 @@
 
 #include "core/calendar/day_numbers.h"
 #include "gui/dialog_field_rules.h"
+#include "gui/window_dialogs/field_numbers.h"
 
 namespace {
 
@@ -114,15 +115,6 @@ void DateDialogClass::Write(int n, int value) {
   writing_ = false;
 }
 
-bool DateDialogClass::FieldNumber(int n, int* out) {
-  char text[kNumberFieldLength + 1];
-  GetFieldText(n, text, kNumberFieldLength);
-  double value = 0;
-  if (ParseBoundedNumber(text, &value, true, kNoNumberBound, kNoNumberBound) != kNumberRead) return false;
-  *out = static_cast<int>(value);
-  return true;
-}
-
 int DateDialogClass::MaximumPeriod() const {
   if (scheme_ == kSchemeEveryNYears) return 1;
   if (scheme_ == kSchemePeriodsPerYear) return std::max(periods_, 1);
@@ -198,7 +190,7 @@ int DateDialogClass::OnControl(int control, int message, int code) {
     StepIntegerField(kPeriod, code, 1, MaximumPeriod(), 1);
   } else if (control == kDaySpin && step) {
     int y = 0, m = 0;
-    const int days = FieldNumber(kYear, &y) && FieldNumber(kPeriod, &m) && m >= 1 && m <= 12
+    const int days = QuietFieldNumber(*this, kYear, &y) && QuietFieldNumber(*this, kPeriod, &m) && m >= 1 && m <= 12
                          ? DaysInMonth(FullYear(y), m)
                          : 31;
     StepIntegerField(kDay, code, 1, days, 1);
@@ -208,10 +200,10 @@ int DateDialogClass::OnControl(int control, int message, int code) {
   } else if (control == kCount && !step) {
     int typed = 0;
     standard_ = kOther;
-    if (FieldNumber(kCount, &typed)) periods_ = shownPeriods_ = typed;
+    if (QuietFieldNumber(*this, kCount, &typed)) periods_ = shownPeriods_ = typed;
   } else if (control == kCountSpin && step) {
     StepIntegerField(kCount, code, 1, kNoIntegerBound, 1);
-    FieldNumber(kCount, &periods_);
+    QuietFieldNumber(*this, kCount, &periods_);
     shownPeriods_ = periods_;
     standard_ = kOther;
   } else if (control >= kFirstStructure && control < kFirstStructure + 3) {

@@ -40,8 +40,6 @@ class DateDialogClass : public EDialog {
   void ShowDateField(int n, bool on);
   // The largest period the period field takes under the scheme.
   int MaximumPeriod() const;
-  // The field's number, quietly; false when it holds none.
-  bool FieldNumber(int n, int* out);
   void Write(int n, int value);
 
   std::string title_;

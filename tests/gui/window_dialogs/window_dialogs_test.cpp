@@ -1,6 +1,7 @@
 // The window dialogs on the recording window system, run as a person would
-// fill them in: the new series' calendar, the value to find and the
-// export organisation, with the values each remembers between runs.
+// fill them in: the new series' calendar, the value to find, the export
+// organisation, a report's number format, a window's properties and the
+// series-form panel, with the values each remembers between runs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "core/text/na_value.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"
+#include "gui/window_dialogs/panel_dialog.h"
+#include "gui/window_dialogs/properties_dialog.h"
+#include "gui/window_dialogs/report_format_dialog.h"
 #include "gui/window_dialogs/value_find_dialog.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
@@ -274,6 +278,107 @@ TEST_F(WindowDialogsTest, ACustomCountMakesTheChoiceOther) {
   EXPECT_EQ(result.periods, 2);
   EXPECT_EQ(result.startYear, 1990);
   EXPECT_EQ(result.startPeriod, 2);
+}
+
+TEST_F(WindowDialogsTest, AReportFormatNeedsAWidthOrDecimalsAndItsSpinsEmptyBelowTheMinimum) {
+  int width = 4, decimals = -1;
+  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    EXPECT_EQ(r.Get(w).title, "Report Formatting");
+    EXPECT_EQ(r.GetControl(w, 1004).text, "4");
+    EXPECT_EQ(r.GetControl(w, 1007).text, "");
+    r.Spin(w, 1005, -1);  // down from the minimum width: empty
+    EXPECT_EQ(r.GetControl(w, 1004).text, "");
+    system_.ScriptAnswer(BoxAnswer::kOk);
+    r.PressEnter(w);  // neither
+    EXPECT_FALSE(r.Get(w).ended);
+    EXPECT_EQ(r.Get(w).focus, 1004);
+    r.Spin(w, 1008, 1);  // up from empty: the minimum decimals
+    EXPECT_EQ(r.GetControl(w, 1007).text, "0");
+    r.Spin(w, 1008, 1);
+    r.Spin(w, 1008, 1);
+    r.Spin(w, 1008, -1);
+    EXPECT_EQ(r.GetControl(w, 1007).text, "1");
+    r.Type(w, 1004, "3");
+    system_.ScriptAnswer(BoxAnswer::kOk);
+    r.PressEnter(w);  // below the minimum width
+    EXPECT_FALSE(r.Get(w).ended);
+    r.Type(w, 1004, "");
+    r.PressEnter(w);
+  });
+  EXPECT_EQ(RunReportFormatDialog(*app_, &width, &decimals), 1);
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"Either Number Width or Decimal Width is Needed", "Value is too Small"}));
+  EXPECT_EQ(system_.Boxes()[0].title, "Alert");
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(decimals, 1);
+}
+
+TEST_F(WindowDialogsTest, PropertiesHideThePathOfAWindowWithoutAFile) {
+  for (const char* path : {"/home/ann/gdp.zol", static_cast<const char*>(nullptr)}) {
+    Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+      EXPECT_EQ(r.Get(w).title, "File/Window Properties");
+      EXPECT_EQ(r.GetControl(w, 1003).text, "GDP");
+      EXPECT_EQ(r.GetControl(w, 1005).text, "Quarterly accounts");
+      EXPECT_EQ(r.GetControl(w, 1006).shown, path != nullptr);
+      EXPECT_EQ(r.GetControl(w, 1007).shown, path != nullptr);
+      if (path) EXPECT_EQ(r.GetControl(w, 1007).text, path);
+      EXPECT_TRUE(r.GetControl(w, 1003).style & platform::kStyleReadOnly);
+      r.PressEnter(w);
+    });
+    EXPECT_EQ(RunPropertiesDialog(*app_, "GDP", "Quarterly accounts", path), 1);
+  }
+}
+
+TEST_F(WindowDialogsTest, APanelWithoutBalancedRangesShowsTheWholeRange) {
+  CalendarScheme annual;
+  annual.scheme = kSchemePeriodsPerYear;
+  annual.periods = 1;
+  annual.startYear = 1990;
+  char name[17] = "OLD";
+  PanelPeriodRange chosen;
+  // No balanced range: the whole one, the check greyed with its reason.
+  PanelDialogClass none(*app_, name, 12, annual, {5, 2}, {1, 20}, &chosen);
+  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    EXPECT_EQ(r.Get(w).title, "Series-Form Panel");
+    EXPECT_EQ(r.GetControl(w, 1006).text, "12");
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1990:01");
+    EXPECT_EQ(r.GetControl(w, 1010).text, "2009:01");
+    EXPECT_FALSE(r.GetControl(w, 1012).enabled);
+    EXPECT_FALSE(r.GetControl(w, 1012).checked);
+    EXPECT_EQ(r.GetControl(w, 1012).text, "No Balanced Samples Can be Constructed");
+    EXPECT_EQ(r.Get(w).focus, 1004);
+    system_.ScriptAnswer(BoxAnswer::kOk);
+    r.PressEnter(w);  // no result name
+    EXPECT_FALSE(r.Get(w).ended);
+    r.Type(w, 1004, "panel1");
+    r.Spin(w, 1009, 1);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1991:01");
+    r.PressEnter(w);
+  });
+  EXPECT_EQ(none.RunModal(), 1);
+  EXPECT_STREQ(name, "PANEL1");
+  EXPECT_EQ(chosen.first, 2);
+  EXPECT_EQ(chosen.last, 20);
+  // With a balanced range the check switches between the two ranges.
+  PanelDialogClass both(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
+  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    EXPECT_TRUE(r.GetControl(w, 1012).checked);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1992:01");
+    EXPECT_EQ(r.GetControl(w, 1010).text, "1997:01");
+    r.Press(w, 1012);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1990:01");
+    r.Type(w, 1004, "P2");
+    r.PressEnter(w);
+  });
+  EXPECT_EQ(both.RunModal(), 1);
+  EXPECT_EQ(chosen.first, 1);
+  EXPECT_EQ(chosen.last, 20);
+  // The unchecked choice is remembered.
+  PanelDialogClass again(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
+  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    EXPECT_FALSE(r.GetControl(w, 1012).checked);
+    r.PressEscape(w);
+  });
+  EXPECT_EQ(again.RunModal(), 0);
 }
 
 }  // namespace
