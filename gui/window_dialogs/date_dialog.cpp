@@ -55,7 +55,7 @@ DateDialogClass::DateDialogClass(WindowHost& host, const char* title, CalendarSc
 platform::DialogTemplate DateDialogClass::Template() {
   platform::DialogTemplate t;
   t.title = "New Series Date";
-  t.rect = {0, 0, 250, 196};
+  t.rect = {0, 0, 256, 196};
   const auto radio = [](int id, const char* text, int x, int y) {
     return platform::DialogControl{ControlKind::kRadioButton, id, text, kStyleNone, {x, y, 84, 10}};
   };
@@ -69,8 +69,8 @@ platform::DialogTemplate DateDialogClass::Template() {
     return platform::DialogControl{ControlKind::kUpDown, id, "", kStyleNone, {x, y, 10, 12}};
   };
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {130, 178, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {190, 178, 50, 14}},
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {136, 178, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {196, 178, 50, 14}},
       label(1003, "Series:", 8, 6, 30),
       label(1004, "", 40, 6, 200),
       {ControlKind::kGroupBox, 1005, "Frequency", kStyleNone, {6, 22, 112, 96}},
@@ -89,7 +89,7 @@ platform::DialogTemplate DateDialogClass::Template() {
       label(1018, "Day", 130, 56, 48),
       field(1019, 180, 56, 40),
       spin(1020, 220, 56),
-      {ControlKind::kGroupBox, 1021, "Other Frequencies", kStyleNone, {6, 122, 238, 52}},
+      {ControlKind::kGroupBox, 1021, "Other Frequencies", kStyleNone, {6, 122, 244, 52}},
       radio(1022, "Undated", 14, 132),
       radio(1023, "Irregular Periods", 14, 144),
       radio(1024, "Periods per Year", 14, 156),
@@ -98,13 +98,13 @@ platform::DialogTemplate DateDialogClass::Template() {
       radio(1027, "Years per Period", 100, 156),
       field(1028, 190, 144, 36),
       spin(1029, 226, 144),
-      {ControlKind::kGroupBox, 1030, "Structure", kStyleNone, {124, 74, 120, 44}},
-      radio(1031, "Linear", 130, 86),
-      radio(1032, "Panel", 168, 86),
-      radio(1033, "Intraday", 202, 86),
+      {ControlKind::kGroupBox, 1030, "Structure", kStyleNone, {124, 74, 126, 44}},
+      radio(1031, "Linear", 128, 86),
+      radio(1032, "Panel", 166, 86),
+      radio(1033, "Intraday", 206, 86),
       field(1034, 130, 100, 30),
-      spin(1035, 160, 100),
-      label(1036, "per individual", 174, 100, 66),
+      spin(1035, 161, 100),
+      label(1036, "per individual", 176, 100, 66),
   };
   return t;
 }
