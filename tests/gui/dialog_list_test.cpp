@@ -11,6 +11,7 @@
 
 #include "core/app/window_requests.h"
 #include "gui/dialog.h"
+#include "gui/dialog_controls/dialog_list_control.h"
 #include "gui/dialog_controls/dialog_select_list.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
@@ -181,6 +182,26 @@ TEST_F(DialogListTest, TheWheelScrollsALineUpOnlyForAPositiveDelta) {
     EXPECT_EQ(d.list.VViewScroll::Position(), 4 * step);
     EXPECT_EQ(system_.Get(list).bars[1].position, 4 * step);
     EXPECT_EQ(system_.FocusWindow(), list);
+    r.PressEscape(w);
+  });
+}
+
+TEST_F(DialogListTest, AButtonHeldBelowTheListKeepsMovingDownUntilReleased) {
+  ListDialog d(*app_, 0, 40);
+  Run(d, [&](RecordingDialogs& r, WindowId w) {
+    const WindowId list = r.ControlWindow(w, 1003);
+    const int below = system_.ClientRect(list).height + 10;
+    Mouse(list, platform::kMouseDown, ListRowY(d.list, 0));
+    Mouse(list, platform::kMouseMove, below, platform::kMkLButton);
+    const int afterMove = d.list.VViewScroll::Focus();
+    EXPECT_EQ(afterMove, 1);
+    // Each tick of the held button is another step down.
+    system_.AdvanceClock(3 * DialogListControl::kRepeatMilliseconds);
+    EXPECT_EQ(d.list.VViewScroll::Focus(), afterMove + 3);
+    Mouse(list, platform::kMouseUp, below);
+    system_.AdvanceClock(3 * DialogListControl::kRepeatMilliseconds);
+    EXPECT_EQ(d.list.VViewScroll::Focus(), afterMove + 3);
+    EXPECT_TRUE(d.heard.empty());
     r.PressEscape(w);
   });
 }

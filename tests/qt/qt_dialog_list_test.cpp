@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,12 @@ const char* const kQtListNames[] = {"GDP", "CONS", "INV", "RATE", "M2"};
 
 class QtListDialog : public EDialog {
  public:
-  QtListDialog(WindowHost& host, int flags) : EDialog(host, Template(), 5), list(flags, &items) {
-    for (const char* name : kQtListNames) items.AddUnique(reinterpret_cast<EList::Value>(name));
+  // Rows past the five names are numbered.
+  QtListDialog(WindowHost& host, int flags, int rows = 5) : EDialog(host, Template(), 5), list(flags, &items) {
+    for (int i = 0; i < rows; ++i) {
+      names.push_back(i < 5 ? kQtListNames[i] : "S" + std::to_string(i));
+      items.AddUnique(reinterpret_cast<EList::Value>(names.back().c_str()));
+    }
   }
   static platform::DialogTemplate Template() {
     platform::DialogTemplate t;
@@ -52,6 +58,7 @@ class QtListDialog : public EDialog {
     return answer;
   }
   void OnModelessClosed() override { closed = true; }
+  std::deque<std::string> names;  // the rows' texts, kept in place
   EList items;
   ListBoxTextSelector list;
   std::vector<int> heard;
@@ -152,6 +159,26 @@ TEST_F(QtDialogListTest, ADoubleClickOnARowEndsADialogThatAnswersZero) {
   EXPECT_TRUE(d.closed);
   EXPECT_EQ(d.Result(), 1);
   EXPECT_EQ(QtSelection(d.items), "00010");
+}
+
+TEST_F(QtDialogListTest, TheWheelScrollsTheListALineAtATime) {
+  QtListDialog d(*app_, 0, 40);
+  d.ShowModeless();
+  QWidget* view = ListViewport(d);
+  ASSERT_NE(view, nullptr);
+  const int step = d.list.VViewScroll::Step();
+  const auto wheel = [&](int delta) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &e);
+  };
+  wheel(-120);
+  wheel(-120);
+  EXPECT_EQ(d.list.VViewScroll::Position(), 2 * step);
+  wheel(120);
+  EXPECT_EQ(d.list.VViewScroll::Position(), step);
+  d.Finish();
 }
 
 }  // namespace
