@@ -18,4 +18,6 @@ class CellEditor {
   virtual void Hide() = 0;
   // A key while the editor has the keys; nonzero when it was used.
   virtual int OnKey(int message, int key, int isKeyDown) = 0;
+  // The editor takes the keyboard focus.
+  virtual void TakeFocus() = 0;
 };

@@ -171,16 +171,16 @@ class ETable : public HTableScroll,
   const ZoneRect& CellView() const { return cellView_; }
   // The drop highlight: a frame around a cell, or none (row -1).
   void SetDropCell(int row, int column);
+  int GetHeaderFlags() const { return headerFlags_; }
   void* Model() const { return model_; }
   void SetModel(void* model) { model_ = model; }
 
  protected:
   // A grid rectangle on screen: shifted by the scroll positions into zone
-  // coordinates. False when it lies wholly outside the int range.
-  bool GridToZone(const GridRect& grid, ZoneRect* zone);
-  // The row and column of a zone point's cell relative to the cell view.
-  ZoneRect ColumnTitleBand() const;
-  ZoneRect RowTitleBand() const;
+  // coordinates (far ones clamped to the int range).
+  void GridToZone(const GridRect& grid, ZoneRect* zone);
+  // Its part inside the cell view; false when none.
+  bool VisiblePart(const GridRect& grid, ZoneRect* zone);
 
   void* model_ = nullptr;
   int lineHeight_ = 0;
@@ -192,6 +192,7 @@ class ETable : public HTableScroll,
   ZoneRect cellView_;
   int repaintHold_ = 0;
   int enterDirection_ = kEnterStays;
+  int headerFlags_ = 1;
 
  private:
   void PaintColumnTitles(const ZoneRect& update, std::string& text, CellInfo& info);

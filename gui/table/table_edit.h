@@ -40,7 +40,6 @@ class ETableEdit : public virtual ETable {
   int RevertEdit() override;
   void AdjustCellRect(ZoneRect* rect) override;
   int CanDrawCell(ClientRect rect) override;
-  void ValidateCells(const ZoneRect& rect) override;
 
   // The editor plugs in here (owned by its maker); null unplugs it.
   void AttachEditor(CellEditor* editor) { editor_ = editor; }
@@ -55,15 +54,18 @@ class ETableEdit : public virtual ETable {
   // The editor sits over the current cell (1) or in the edit line (0).
   void SetInPlace(int inPlace) { inPlace_ = inPlace; }
   int InPlace() const { return inPlace_; }
-  // The editor has the keys (after a click into its text); the arrow keys
-  // then stay with the editor.
+  // The editor has the keys: they go to it, not to the table.
   void SetEditorHasFocus(int focus) { editorHasFocus_ = focus; }
   int EditorHasFocus() const { return editorHasFocus_; }
+  // The arrow keys still move between cells (set when a cell's text is
+  // shown; the editor clears it on a click into its text).
+  void SetNavigation(int on) { navigation_ = on; }
+  int Navigation() const { return navigation_; }
   int EditBoxWidth() const { return editBoxWidth_; }
 
  protected:
-  // The open edit's typed text when it changed; 0 when there is nothing
-  // to store, 1 stored, -1 refused.
+  // Offers the open edit's typed text when it changed: 0 nothing to store,
+  // 1 stored, -1 refused (the edit stays open with the text).
   int StoreOpenEdit();
   // Shows the edited cell's stored text in the editor.
   void ShowEditedCell();
@@ -75,5 +77,6 @@ class ETableEdit : public virtual ETable {
   int editRow_ = 0;
   int editColumn_ = 0;
   int editBoxWidth_ = 0;
+  int navigation_ = 0;
   CellEditor* editor_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "gui/select_cells.h"
 #include "gui/table/table.h"
 
-class ETableLinearSelect : public virtual ETable, public virtual ESelectCellsTable {
+class ETableLinearSelect : public virtual ETable, public virtual ESelectCellsInteger {
  public:
   // The list is the caller's, one item per row, and must outlive the table.
   explicit ETableLinearSelect(EList* rows) : rows_(rows) {}
