@@ -53,3 +53,7 @@ int HTableScroll::UnitsToPixels(int n) { return ClampToInt(ColumnOffset(n)); }
 int HTableScroll::DistanceInPixels(int from, int to) { return ClampToInt(ColumnOffset(to) - ColumnOffset(from)); }
 
 int VTableScroll::UnitsToPixels(int n) { return ClampToInt(RowOffset(n)); }
+
+int VTableScroll::PositionToPixels(int position) {
+  return ClampToInt(static_cast<std::int64_t>(position / VViewScroll::Step()) * PixelsPerUnit());
+}

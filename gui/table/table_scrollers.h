@@ -41,6 +41,9 @@ class VTableScroll : public virtual VViewScroll {
  public:
   // n times the row height.
   int UnitsToPixels(int n) override;
+  // Rows to pixels in 64 bits, so that a jump through a long table is a
+  // long jump, never a wrapped short one.
+  int PositionToPixels(int position) override;
   // The top of a row, counted from row 0.
   std::int64_t RowOffset(int row) const { return static_cast<std::int64_t>(row) * PixelsPerUnit(); }
 };

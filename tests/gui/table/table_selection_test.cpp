@@ -225,4 +225,15 @@ TEST(TableScrollerSums, AHundredThousandColumnsReachPixelOffsetsBeyondTheIntRang
   EXPECT_EQ(scroller.DistanceInPixels(0, 99999), std::numeric_limits<int>::max()) << "clamped: a long jump";
 }
 
+TEST(TableScrollerSums, RowDistancesThroughAHundredMillionRowsDoNotWrap) {
+  VTableScroll rows;
+  rows.SetPixelsPerUnit(40);
+  rows.SetViewRect(0, 0, 400, 300);
+  // 10^8 rows of 40 pixels lie 4 * 10^9 pixels apart: beyond an int, so
+  // the move is a long jump (a repaint), not a short scroll the wrong way.
+  EXPECT_EQ(rows.DistanceInPixels(0, 100000000), std::numeric_limits<int>::max());
+  EXPECT_EQ(rows.DistanceInPixels(100000000, 0), -std::numeric_limits<int>::max());
+  EXPECT_EQ(rows.DistanceInPixels(5, 8), 120);
+}
+
 }  // namespace
