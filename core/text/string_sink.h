@@ -3,6 +3,7 @@
 // came (a copy to the clipboard builds its text here).
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/text/output_sink.h"
 
@@ -12,7 +13,10 @@ class StringSink : public OutputSink {
     text_ += text;
     return true;
   }
+  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
   const std::string& Text() const { return text_; }
+  // The text, handed over; the sink is left empty.
+  std::string Take() { return std::move(text_); }
 
  private:
   std::string text_;

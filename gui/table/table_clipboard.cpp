@@ -29,9 +29,11 @@ int ETable::CopyToClipboard(int, int lastRow) {
       writer->WriteLabel(row, column, text.c_str());
     }
     writer->EndRow(row);
+    // The first line tells how large the text will be, near enough.
+    if (row == 0) sink.Reserve(sink.Text().size() * (static_cast<std::size_t>(lastRow) + 1) * 9 / 8);
   }
   writer->EndFile();
   ClipboardCopy copy(*window.system);
-  copy.PutClipboardTextBuffer(sink.Text());
+  copy.PutClipboardTextBuffer(sink.Take());
   return copy.Close();
 }
