@@ -99,6 +99,17 @@ for row in sheet.iter_rows(values_only=True): print(repr([float(x) if isinstance
 std::string PythonWithArgument(const std::string& script, const std::string& argument, const std::string& input = "") {
   return testsupport::RunPython("import sys; sys.argv = ['', '" + argument + "']\n" + script, input);
 }
+// xlrd reads the BIFF bytes given on standard input (hex); a missing
+// value is the error cell #N/A.
+constexpr const char* kBiffRows = R"(
+import io, sys, xlrd
+book = xlrd.open_workbook(file_contents=bytes.fromhex(sys.stdin.read()), logfile=io.StringIO())
+def value(c):
+    return xlrd.error_text_from_code[c.value] if c.ctype == xlrd.XL_CELL_ERROR else c.value
+sheet = book.sheet_by_index(0)
+for r in range(sheet.nrows): print(repr([value(c) for c in sheet.row(r)]))
+)";
+
 std::string CsvRows(const std::string& text) { return PythonWithArgument(kDelimitedRows, ",", text); }
 std::string TabRows(const std::string& text) { return PythonWithArgument(kDelimitedRows, "\t", text); }
 std::string XlsxRows(const std::string& path) { return PythonWithArgument(kXlsxRows, path); }
@@ -297,6 +308,13 @@ TEST_F(ExportDocumentTest, CopiesPutTheSelectionOnlyAndABusyClipboardShowsTheAle
   }
   ASSERT_TRUE(clipboard.Get("Csv", text));
   EXPECT_EQ(CsvRows(text), std::string("['Name', 'Real', 'Count']\n") + kSelectedRows);
+  if (testsupport::PythonHas({"xlrd"})) {
+    ASSERT_TRUE(clipboard.Get("Biff3", text));
+    std::string hex;
+    for (const unsigned char c : text) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    EXPECT_EQ(testsupport::RunPython(kBiffRows, hex),
+              "['Name', 'Real', 'Count']\n['bravo, comma', -2.25, -3.0]\n['charlie', '#N/A', 12.0]\n");
+  }
   EXPECT_TRUE(alerts.Texts().empty());
   EXPECT_EQ(host_.runState, 0);
 
