@@ -22,10 +22,9 @@
 #include <vector>
 
 #include "gui/command_ids.h"
-#include "gui/document_window_proc.h"
 #include "gui/windowed_application.h"
 #include "platform/clipboard.h"
-#include "platform/qt_module.h"
+#include "bench/support/offscreen_window_bench.h"
 #include "tests/gui/table/numeric_table_document.h"
 
 namespace {
@@ -40,21 +39,6 @@ class TableBenchApplication : public EWindowedApplication {
   TableBenchApplication() : EWindowedApplication("Table scrolling") {}
 };
 
-// The offscreen screen is made large enough for the window: a window
-// outside the screen would not be painted whole.
-platform::WindowSystem* LoadTableOffscreen(std::string& reason) {
-  const std::string config = "/tmp/zolt_table_bench_screen.json";
-  if (FILE* f = std::fopen(config.c_str(), "w")) {
-    std::fputs("{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": 2400, \"height\": 1600, "
-               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-               f);
-    std::fclose(f);
-  }
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-  if (!std::getenv("DISPLAY")) setenv("DISPLAY", ":offscreen", 1);
-  return platform::LoadQtWindowSystem(reason);
-}
-
 struct TableBench {
   platform::WindowSystem* system = nullptr;
   std::unique_ptr<TableBenchApplication> app;
@@ -62,7 +46,7 @@ struct TableBench {
   std::string failure;
 
   TableBench() {
-    system = LoadTableOffscreen(failure);
+    system = benchsupport::LoadOffscreen("/tmp/zolt_table_bench_screen.json", failure);
     if (!system) return;
     app = std::make_unique<TableBenchApplication>();
     if (!app->SetUpMainWindow(system, {})) {
@@ -83,36 +67,20 @@ struct TableBench {
     return d;
   }
 
-  bool Settle(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done())
-      if (std::chrono::steady_clock::now() > end) return false;
-      else system->Dispatch(false);
-    for (int i = 0; i < 3; ++i) system->Dispatch(false);
-    return true;
-  }
+  bool Settle(const std::function<bool()>& done) { return benchsupport::SettleUntil(system, done); }
 
   double Sample(const platform::WindowEvent& input, long& cells) {
-    const int paints = document->paints;
     const long before = document->cells;
-    const auto start = std::chrono::steady_clock::now();
-    DocumentWindowProc(app->Documents(), document->GetFrameWindow(), input);
-    while (document->paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-      system->Dispatch(false);
-    const auto end = std::chrono::steady_clock::now();
+    const double ms =
+        benchsupport::TimeInputToPaint(system, app->Documents(), document->GetFrameWindow(), input, document->paints);
     cells = document->cells - before;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return ms;
   }
 };
 
 TableBench& TheTableBench() {
   static TableBench bench;
   return bench;
-}
-
-double TablePercentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * (v.size() - 1) + 0.5)];
 }
 
 void TableScroll(benchmark::State& state, const std::function<platform::WindowEvent(int)>& next) {
@@ -132,8 +100,8 @@ void TableScroll(benchmark::State& state, const std::function<platform::WindowEv
       times.push_back(bench.Sample(next(i), cells));
       maxCells = std::max(maxCells, cells);
     }
-    state.counters["median_ms"] = TablePercentile(times, 0.5);
-    state.counters["p95_ms"] = TablePercentile(times, 0.95);
+    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
+    state.counters["p95_ms"] = benchsupport::Percentile(times, 0.95);
     state.counters["cells_per_paint"] = static_cast<double>(maxCells);
   }
 }
@@ -193,7 +161,7 @@ void BM_TableSelectAllCopy(benchmark::State& state) {
     if (there) bench.system->SystemClipboard().Get(platform::kTextFormat, text);
     bytes = text.size();
   }
-  state.counters["median_s"] = TablePercentile(times, 0.5);
+  state.counters["median_s"] = benchsupport::Percentile(times, 0.5);
   state.counters["bytes"] = static_cast<double>(bytes);
   d->Close();
 }

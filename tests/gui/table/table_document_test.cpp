@@ -13,6 +13,7 @@
 
 #include "core/app/window_requests.h"
 #include "gui/command_ids.h"
+#include "gui/export/export_document.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
@@ -24,6 +25,25 @@
 namespace {
 
 using platform::RecordingWindowSystem;
+
+// A table document that is also an export document, as the window kinds
+// with tables are: two rows by two columns of text cells.
+class ExportingGridDocument : public GridDocument, public EExportDocument {
+ public:
+  ExportingGridDocument(WindowHost& host, int* saves)
+      : EWindow(host), EDocument(host), GridDocument(host, 2, 2, saves), EExportDocument(host) {}
+  int GetExportRowCount(int) override { return 2; }
+  int GetExportColumnCount(int) override { return 2; }
+  int IsRowExported(int, int row) override { return row < 2 ? 1 : 0; }
+  int IsColumnExported(int, int column) override { return column < 2 ? 1 : 0; }
+  void GetExportColumnHeader(int column, std::string& text, ExportCellInfo&) override {
+    text = column == 0 ? "First" : "Second";
+  }
+  void GetExportCell(int row, int column, std::string& text, double*, int* kind, ExportCellInfo&) override {
+    text = "cell" + std::to_string(row + 1) + std::to_string(column + 1);
+    *kind = kExportText;
+  }
+};
 
 class TableDocumentTest : public testing::Test {
  protected:
@@ -273,6 +293,21 @@ TEST_F(TableDocumentTest, TheContextMenuOffersCopyTexSelectAllAndExport) {
     EXPECT_EQ(menu[i].id, expected[i].second);
   }
   EXPECT_EQ(menu[3].kind, platform::MenuEntry::kSeparator);
+}
+
+TEST_F(TableDocumentTest, CopyTexChosenFromTheContextMenuReachesTheExportDocument) {
+  auto* d = new ExportingGridDocument(*app_, &saves_);
+  d->Activate();
+  system_.Dispatch(false);
+  system_.Resize(d->GetFrameWindow(), 300, 200);
+  system_.PaintPending(d->GetFrameWindow());
+  system_.ScriptPopup(command::kCopySpecial);
+  EXPECT_EQ(d->ShowContextMenu(20, 30), 1);
+  system_.Dispatch(false);
+  std::string text;
+  ASSERT_TRUE(system_.SystemClipboard().Get(platform::kTextFormat, text));
+  EXPECT_NE(text.find("\\begin{tabular}"), std::string::npos) << text;
+  EXPECT_NE(text.find("cell22"), std::string::npos) << text;
 }
 
 TEST_F(TableDocumentTest, CopyPutsTabSeparatedLinesOrShowsTheBusyAlert) {
