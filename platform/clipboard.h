@@ -5,7 +5,9 @@
 // do. Any other name is one of the framework's own formats ("Csv", "Wk1",
 // "XML Spreadsheet"): bytes kept exactly, which other programs see under
 // the MIME type ClipboardMimeType gives. GUI thread only.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,5 +36,9 @@ class Clipboard {
 std::string ClipboardMimeType(const std::string& format);
 // A text as it goes onto the clipboard: cut at its first NUL, UTF-8.
 std::string ClipboardText(const std::string& text);
+// The part of a text that goes onto the clipboard (up to its first NUL),
+// as it stands when it is UTF-8 already; nothing otherwise (ClipboardText
+// then converts it). Large texts go on without a copy.
+std::optional<std::string_view> ClipboardTextAsItStands(const std::string& text);
 
 }  // namespace platform

@@ -22,15 +22,20 @@ std::string ClipboardMimeType(const std::string& format) {
   return mime;
 }
 
-std::string ClipboardText(const std::string& text) {
-  const std::string cut = text.substr(0, text.find('\0'));
+std::optional<std::string_view> ClipboardTextAsItStands(const std::string& text) {
+  const std::string_view cut = std::string_view(text).substr(0, text.find('\0'));
   for (std::size_t i = 0; i < cut.size();) {
     char32_t cp;
     const std::size_t n = DecodeUtf8(cut, i, cp);
-    if (n == 0) return Windows1252ToUtf8(cut);
+    if (n == 0) return std::nullopt;
     i += n;
   }
   return cut;
+}
+
+std::string ClipboardText(const std::string& text) {
+  if (const auto cut = ClipboardTextAsItStands(text)) return std::string(*cut);
+  return Windows1252ToUtf8(std::string_view(text).substr(0, text.find('\0')));
 }
 
 }  // namespace platform

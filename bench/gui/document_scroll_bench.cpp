@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/document_window_proc.h"
 #include "gui/windowed_application.h"
-#include "platform/qt_module.h"
+#include "bench/support/offscreen_window_bench.h"
 #include "tests/gui/row_document.h"
 
 namespace {
@@ -37,23 +36,6 @@ class BenchApplication : public EWindowedApplication {
   BenchApplication() : EWindowedApplication("Scrolling") {}
 };
 
-// The offscreen screen is made large enough for the window: a window
-// outside the screen would not be painted whole.
-platform::WindowSystem* LoadOffscreen(std::string& reason) {
-  const std::string config = "/tmp/zolt_scroll_bench_screen.json";
-  if (FILE* f = std::fopen(config.c_str(), "w")) {
-    std::fputs("{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": 2400, \"height\": 1600, "
-               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-               f);
-    std::fclose(f);
-  }
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-  // Without a display the module starts Qt offscreen with its own default
-  // screen; a display name (never connected to offscreen) keeps ours.
-  if (!std::getenv("DISPLAY")) setenv("DISPLAY", ":offscreen", 1);
-  return platform::LoadQtWindowSystem(reason);
-}
-
 struct Bench {
   platform::WindowSystem* system = nullptr;
   std::unique_ptr<BenchApplication> app;
@@ -61,7 +43,7 @@ struct Bench {
   std::string failure;
 
   Bench() {
-    system = LoadOffscreen(failure);
+    system = benchsupport::LoadOffscreen("/tmp/zolt_scroll_bench_screen.json", failure);
     if (!system) return;
     app = std::make_unique<BenchApplication>();
     if (!app->SetUpMainWindow(system, {})) {
@@ -78,39 +60,22 @@ struct Bench {
       failure = "client " + std::to_string(client.width) + "x" + std::to_string(client.height);
   }
 
-  bool SettleUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done())
-      if (std::chrono::steady_clock::now() > end) return false;
-      else system->Dispatch(false);
-    for (int i = 0; i < 3; ++i) system->Dispatch(false);
-    return true;
-  }
+  bool SettleUntil(const std::function<bool()>& done) { return benchsupport::SettleUntil(system, done); }
 
   // Milliseconds from the input to its finished paint, and the cells
   // that paint drew.
   double Sample(const platform::WindowEvent& input, long& cells) {
-    const int paints = document->paints;
     const long before = document->cells;
-    const auto start = std::chrono::steady_clock::now();
-    DocumentWindowProc(app->Documents(), document->GetFrameWindow(), input);
-    // An input that moved nothing paints nothing: give up after a second.
-    while (document->paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-      system->Dispatch(false);
-    const auto end = std::chrono::steady_clock::now();
+    const double ms =
+        benchsupport::TimeInputToPaint(system, app->Documents(), document->GetFrameWindow(), input, document->paints);
     cells = document->cells - before;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return ms;
   }
 };
 
 Bench& TheBench() {
   static Bench bench;
   return bench;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * (v.size() - 1) + 0.5)];
 }
 
 // Runs kSamples inputs made by next(i), after a reset to the top.
@@ -132,8 +97,8 @@ void Scroll(benchmark::State& state, const std::function<platform::WindowEvent(i
       times.push_back(bench.Sample(next(i), cells));
       maxCells = std::max(maxCells, cells);
     }
-    state.counters["median_ms"] = Percentile(times, 0.5);
-    state.counters["p95_ms"] = Percentile(times, 0.95);
+    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
+    state.counters["p95_ms"] = benchsupport::Percentile(times, 0.95);
     state.counters["cells_per_paint"] = static_cast<double>(maxCells);
   }
 }

@@ -17,9 +17,11 @@ bool QtClipboard::Put(const std::vector<ClipboardItem>& items) {
   if (!board) return false;
   auto* data = new QMimeData;
   for (const ClipboardItem& item : items) {
-    if (item.format == kTextFormat)
-      data->setText(QString::fromStdString(ClipboardText(item.bytes)));
-    else
+    if (item.format == kTextFormat) {
+      const auto cut = ClipboardTextAsItStands(item.bytes);
+      data->setText(cut ? QString::fromUtf8(cut->data(), static_cast<qsizetype>(cut->size()))
+                        : QString::fromStdString(ClipboardText(item.bytes)));
+    } else
       data->setData(QString::fromStdString(ClipboardMimeType(item.format)),
                     QByteArray(item.bytes.data(), static_cast<qsizetype>(item.bytes.size())));
   }

@@ -1,0 +1,63 @@
+#pragma once
+// Benchmarks of document windows on the Qt back end, offscreen: a screen
+// large enough for the window, a loop run until a condition holds, one
+// input timed until its paint is done, and percentiles of the samples.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/document_manager.h"
+#include "gui/document_window_proc.h"
+#include "platform/qt_module.h"
+
+namespace benchsupport {
+
+// The offscreen screen is made large enough for the window: a window
+// outside the screen would not be painted whole. config names the
+// screen's description file.
+inline platform::WindowSystem* LoadOffscreen(const std::string& config, std::string& reason) {
+  if (FILE* f = std::fopen(config.c_str(), "w")) {
+    std::fputs("{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": 2400, \"height\": 1600, "
+               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+               f);
+    std::fclose(f);
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  // Without a display the module starts Qt offscreen with its own default
+  // screen; a display name (never connected to offscreen) keeps ours.
+  if (!std::getenv("DISPLAY")) setenv("DISPLAY", ":offscreen", 1);
+  return platform::LoadQtWindowSystem(reason);
+}
+
+// Runs the loop until done (at most 10 s), then three rounds more.
+inline bool SettleUntil(platform::WindowSystem* system, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done())
+    if (std::chrono::steady_clock::now() > end) return false;
+    else system->Dispatch(false);
+  for (int i = 0; i < 3; ++i) system->Dispatch(false);
+  return true;
+}
+
+// Milliseconds from the input, run through the document window procedure,
+// to the paint it caused (paints counts them); an input that moved nothing
+// paints nothing: give up after a second.
+inline double TimeInputToPaint(platform::WindowSystem* system, EDocumentManager& documents, platform::WindowId window,
+                               const platform::WindowEvent& input, const int& paints) {
+  const int before = paints;
+  const auto start = std::chrono::steady_clock::now();
+  DocumentWindowProc(documents, window, input);
+  while (paints == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) system->Dispatch(false);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+}  // namespace benchsupport
