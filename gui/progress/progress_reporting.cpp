@@ -74,12 +74,17 @@ void UpdateTimeRemaining(ProgressDialog& box, double p) {
   box.Pump();
 }
 
+// The bar units one unit of the level's range moves (kept in its step, so
+// that a step of the level multiplies only).
+void SetBarStep(ProgressLevel& level) {
+  level.step = kProgressBarScale / ((level.high - level.low) * level.scale);
+}
+
 // The open level at value: its bar position, the bar and the prediction.
 void Place(ProgressState& s, ProgressDialog* box, double value) {
   ProgressLevel& level = s.levels[s.depth];
   level.value = std::clamp(value, level.low, level.high);
-  const double position =
-      (level.value - level.low) * kProgressBarScale / ((level.high - level.low) * level.scale) + level.offset;
+  const double position = (level.value - level.low) * level.step + level.offset;
   level.barPosition = std::min(position, static_cast<double>(kProgressBarScale));
   if (!box) return;
   box->UpdateBar(static_cast<int>(level.barPosition));
@@ -134,6 +139,7 @@ void ProgressBegin(WindowHost& host, const char* text) {
   level.low = level.value = 0;
   level.high = 1;
   level.barPosition = level.offset;
+  SetBarStep(level);
 }
 
 void ProgressRange(WindowHost& host, double low, double high) {
@@ -153,6 +159,7 @@ void ProgressRange(WindowHost& host, double low, double high) {
   ProgressLevel& level = s.levels[s.depth];
   level.low = level.value = bottom;
   level.high = top;
+  SetBarStep(level);
   if (s.depth == 0) {
     if (box) ResetTimer(*box);
     Place(s, box, bottom);
