@@ -10,14 +10,11 @@
 #include <thread>
 
 #include "core/app/framework_hooks.h"
-#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/progress/progress_dialog.h"
 #include "gui/progress/progress_reporting.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
 #include "platform/gui_calls.h"
-#include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 
 namespace {
 
@@ -27,23 +24,17 @@ using platform::WindowId;
 double progressTestNow = 0;
 double ProgressTestClock() { return progressTestNow; }
 
-class ProgressBoxTest : public testing::Test {
+class ProgressBoxTest : public RecordingAppTest {
  protected:
   void SetUp() override {
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<EWindowedApplication>("Progress");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    RecordingAppTest::SetUp();
     progressTestNow = 0;
     SetProgressClock(ProgressTestClock);
   }
   void TearDown() override {
     ProgressResetHook();
     SetProgressClock(nullptr);
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
+    RecordingAppTest::TearDown();
   }
   ProgressState& State() { return CurrentThreadRecord()->progress; }
   WindowId Box() {
@@ -58,10 +49,6 @@ class ProgressBoxTest : public testing::Test {
     return static_cast<int>(std::count_if(system_.Calls().begin(), system_.Calls().end(),
                                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
   }
-
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
 };
 
 TEST_F(ProgressBoxTest, TheFirstLevelOpensTheBoxAndTheLastEndClosesIt) {

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/window_requests.h"
 #include "gui/file_dialogs.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
-#include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,28 +20,13 @@ using platform::WindowId;
 
 int NameId(int control) { return control < 3 ? control : control + 1000; }
 
-class GetNameDialogTest : public testing::Test {
+class GetNameDialogTest : public RecordingAppTest {
  protected:
-  void SetUp() override {
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<EWindowedApplication>("Names");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-  }
-  void TearDown() override {
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
-  }
   int Ask(int n, RecordingDialogs::Script script) {
     system_.RecordedDialogs().ScriptModal(std::move(script));
     return RunGetNameDialog(*app_, name_, n, names_);
   }
 
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
   char name_[kSeriesNameRoom] = {};
   std::vector<std::string> names_;
 };

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/window_requests.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
 #include "dataio/shared_text.h"
 #include "dataio/table_read.h"
 #include "gui/import/import_dialog_template.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
-#include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 
 namespace {
 
@@ -113,20 +110,8 @@ ImportSheet SmallSheet() { return {{"A", "B"}, {"1", "2"}, {"3", "4"}}; }
 
 int ImportId(int control) { return control < 3 ? control : control + 1000; }
 
-class ImportDialogTest : public testing::Test {
+class ImportDialogTest : public RecordingAppTest {
  protected:
-  void SetUp() override {
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<EWindowedApplication>("Import");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-  }
-  void TearDown() override {
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
-  }
   // The dialog over the reader, run with the script.
   int Run(SheetTableReader& reader, RecordingDialogs::Script script, ImportDateEditor editor = nullptr) {
     reader.Load();
@@ -138,9 +123,6 @@ class ImportDialogTest : public testing::Test {
     return r.GetControl(w, ImportId(control));
   }
 
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
   ImportTestTarget target_;
 };
 
