@@ -37,9 +37,11 @@ void ProgressDialog::InitDialog() {
   ForgetShown();
 }
 
+// Marked cancelled before the flag is raised: an owner that sees the flag
+// sees the mark.
 void ProgressDialog::OnModelessClosed() {
-  owner_.breakFlag.store(1, std::memory_order_release);
   cancelled_.store(true, std::memory_order_release);
+  owner_.breakFlag.store(1, std::memory_order_release);
 }
 
 bool ProgressDialog::Open(const char* firstLine) {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/app/eapplication.h"
+#include "core/messages/errors.h"
 #include "gui/progress/progress_dialog.h"
 #include "platform/gui_calls.h"
 
@@ -52,9 +53,16 @@ void ResetState(WindowHost& host, ProgressState& s) {
 // the state reset.
 ProgressState& YieldedState(WindowHost& host) {
   ProgressState& s = CurrentThreadRecord()->progress;
-  const ProgressDialog* box = Box(s);
-  if (box && box->Cancelled()) ResetState(host, s);
-  if (EApplication* app = EApplication::Instance()) app->Yield(1);
+  if (const ProgressDialog* box = Box(s); box && box->Cancelled()) ResetState(host, s);
+  EApplication* app = EApplication::Instance();
+  if (!app) return s;
+  try {
+    app->Yield(1);
+  } catch (const InterruptException&) {
+    // Cancelled between the look above and the yield.
+    if (const ProgressDialog* box = Box(s); box && box->Cancelled()) ResetState(host, s);
+    throw;
+  }
   return s;
 }
 
