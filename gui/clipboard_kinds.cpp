@@ -34,6 +34,13 @@ int ClipboardCopy::PutClipboardText(const char* bytes, std::size_t length) {
   return 1;
 }
 
+int ClipboardCopy::PutClipboardTextBuffer(std::string&& bytes) {
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string::npos) bytes.resize(nul);
+  items_.push_back({platform::kTextFormat, std::move(bytes)});
+  return 1;
+}
+
 int ClipboardCopy::PutClipboardBytes(int kind, const std::string& bytes) {
   if (kind == kClipboardText) return PutClipboardTextBuffer(bytes);
   const char* format = ClipboardFormatFor(kind);

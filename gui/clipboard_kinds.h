@@ -41,6 +41,8 @@ class ClipboardCopy {
   // Text (kind 0) from length bytes; the text ends at a NUL among them.
   int PutClipboardText(const char* bytes, std::size_t length);
   int PutClipboardTextBuffer(const std::string& bytes) { return PutClipboardText(bytes.data(), bytes.size()); }
+  // The same for a text given up by its maker (a large copy moves in).
+  int PutClipboardTextBuffer(std::string&& bytes);
   // The bytes as they are, in the kind's format; 0 for a kind without one.
   int PutClipboardBytes(int kind, const std::string& bytes);
   // 1 when the clipboard took every format; 0 after the alert.

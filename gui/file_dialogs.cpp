@@ -113,6 +113,10 @@ int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title,
   return OpenFileChecked(slot, path, "", flags);
 }
 
+int ChooseFileToWrite(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType) {
+  return ChooseFileName(path, title, types, defaultType, kFileWrite);
+}
+
 int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string& folder, int flags) {
   if (slot) {
     std::fclose(slot);

@@ -18,6 +18,10 @@ inline constexpr const char* kNonStandardExtensionText =
 // OpenFileChecked's; -1 when cancelled (path, last path and type kept).
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
                   int defaultType, int flags);
+// The Save dialog alone, for a writer that replaces the file itself: 0
+// with the chosen path in `path` (its type is GetLastFileType), -1 when
+// cancelled. No file is opened or touched.
+int ChooseFileToWrite(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType);
 // Opens a file as the dialogs do (flags of OpenDiskFile): 1 an existing
 // file opened, 2 opened for update, 3 a file opened for writing, 0 a file
 // that cannot be created, -1 a file to read that cannot be opened (the

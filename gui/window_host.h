@@ -36,6 +36,9 @@ class WindowHost {
   virtual void RefreshAfterCommand() = 0;
   // Instructions are running: windows refuse to close.
   virtual bool IsBusy() const = 0;
+  // Marks the program busy (1) or not (0), as a run of instructions does;
+  // answers the state before, which the caller puts back.
+  virtual int SwapRunState(int state) { return 0; }
   // A modal dialog is up while instructions run (true), or has gone: while
   // it is up the windows may close.
   virtual void SetPaused(bool paused) {}

@@ -92,6 +92,7 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // Instructions running: the frame and the documents refuse to close.
   void BeginRun() { runState_.store(1); }
   void EndRun() { runState_.store(0); }
+  int SwapRunState(int state) override { return runState_.exchange(state); }
   bool IsBusy() const override { return runState_.load() == 1 && pauseWord_.load() == 0; }
   std::atomic<int>& PauseWord() { return pauseWord_; }
   void SetPaused(bool paused) override { pauseWord_.store(paused ? 1 : 0); }

@@ -23,14 +23,15 @@ std::string ClipboardMimeType(const std::string& format) {
 }
 
 std::string ClipboardText(const std::string& text) {
-  const std::string cut = text.substr(0, text.find('\0'));
+  // Checked where it stands and copied once: a table's copy is megabytes.
+  const std::string_view cut = std::string_view(text).substr(0, text.find('\0'));
   for (std::size_t i = 0; i < cut.size();) {
     char32_t cp;
     const std::size_t n = DecodeUtf8(cut, i, cp);
     if (n == 0) return Windows1252ToUtf8(cut);
     i += n;
   }
-  return cut;
+  return std::string(cut);
 }
 
 }  // namespace platform

@@ -19,8 +19,11 @@ std::size_t MEMORYDEVICE::Write(const void* buffer, std::size_t itemSize, std::s
   EMemoryHandle* bytes = Bytes();
   if (!bytes) return 0;
   const long length = static_cast<long>(itemSize * count);
+  // As a file: the bytes after the written ones stay, and the cursor
+  // passes them, so that writes in turn follow each other and a writer
+  // may go back to fill in a header it wrote before.
   bytes->WriteAt(buffer, length);
-  bytes->SetCount(bytes->Cursor() + length);
+  bytes->Seek(length, 1);
   return count;
 }
 

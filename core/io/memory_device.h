@@ -16,7 +16,8 @@ class MEMORYDEVICE : public UNITDEVICE {
   int Seek(long offset, int whence) override;
   // Whole requests only: count, or 0 when fewer bytes remain.
   std::size_t Read(void* buffer, std::size_t itemSize, std::size_t count) override;
-  // Writes at the cursor, which stays; the bytes then end after them.
+  // Writes at the cursor, which passes the bytes written; bytes after
+  // them stay, as in a file.
   std::size_t Write(const void* buffer, std::size_t itemSize, std::size_t count) override;
   long Tell() override;
   long Size() override;

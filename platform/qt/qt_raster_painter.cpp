@@ -43,8 +43,19 @@ QFont QtFontFor(const PainterFont& font, double dotsPerInch) {
 QtTextMeasurer::QtTextMeasurer() : device_(1, 1, QImage::Format_ARGB32_Premultiplied) {}
 
 TextMetrics QtTextMeasurer::Measure(const PainterFont& font, std::string_view text) {
-  const QFontMetricsF m(QtFontFor(font), &device_);
-  return {m.horizontalAdvance(Utf8(text)), m.height(), m.ascent(), m.descent()};
+  if (!lastMetrics_ || font.face != lastFont_.face || font.pixelSize != lastFont_.pixelSize ||
+      font.bold != lastFont_.bold || font.italic != lastFont_.italic) {
+    lastMetrics_.emplace(QtFontFor(font), &device_);
+    lastFont_ = font;
+    widths_.clear();
+  }
+  const QFontMetricsF& m = *lastMetrics_;
+  // A bounded memory: texts seen lately, forgotten together.
+  constexpr std::size_t kRememberedWidths = 4096;
+  if (widths_.size() >= kRememberedWidths) widths_.clear();
+  const auto [it, added] = widths_.try_emplace(std::string(text), 0.0);
+  if (added) it->second = m.horizontalAdvance(Utf8(text));
+  return {it->second, m.height(), m.ascent(), m.descent()};
 }
 
 QtRasterPainter::QtRasterPainter(QPaintDevice& device, double dotsPerInch)

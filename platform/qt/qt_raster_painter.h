@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QRect>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/painter/painter.h"
@@ -26,6 +28,13 @@ class QtTextMeasurer : public TextMeasurer {
 
  private:
   QImage device_;  // gives the metrics the resolution of the images
+  // The metrics of the font measured last, and the widths of the texts
+  // measured in it lately: a grid measures many texts, most of them again
+  // and again ("0", titles), in one font; making the font's metrics costs
+  // far more than a text.
+  PainterFont lastFont_;
+  std::optional<QFontMetricsF> lastMetrics_;
+  std::unordered_map<std::string, double> widths_;
 };
 
 class QtRasterPainter : public Painter {

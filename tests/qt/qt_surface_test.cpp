@@ -658,6 +658,23 @@ TEST_F(QtSurfaceTest, ColoursComeFromThePaletteAndTextIsMeasuredAsPainted) {
   EXPECT_NEAR(system_->Measurer().Measure(courier, "iiiiiiiiii").width, 10 * one, 0.01);
 }
 
+TEST_F(QtSurfaceTest, RememberedTextWidthsFollowTheFontTheyWereMeasuredIn) {
+  // Measured in turn, each font answers for itself: larger, bold and
+  // another face measure wider than the plain font, and the plain font
+  // measures as it did before the others.
+  TextMeasurer& measurer = system_->Measurer();
+  const PainterFont plain{"Verdana", 12.0};
+  const PainterFont others[] = {{"Verdana", 24.0}, {"Verdana", 12.0, true}, {"Courier New", 16.0}};
+  for (const char* text : {"0", "123.4567"}) {
+    const double first = measurer.Measure(plain, text).width;
+    EXPECT_GT(first, 0.0);
+    for (const PainterFont& other : others) {
+      EXPECT_GT(measurer.Measure(other, text).width, first) << other.face << " " << other.pixelSize << " " << text;
+      EXPECT_EQ(measurer.Measure(plain, text).width, first) << text;
+    }
+  }
+}
+
 TEST_F(QtSurfaceTest, AnIntThrownInAPaintLeavesTheLoopRunning) {
   SurfaceHandler& handler = handlers_.emplace_back();
   const WindowId doc = Open(handler, "Throws");

@@ -150,22 +150,30 @@ TEST(MemoryDevice, PutAppendsWithCarriageReturnsAndTransfersMoveTheCursor) {
   EXPECT_EQ(std::string(bytes.Buffer(), static_cast<std::size_t>(bytes.Count())), "x\r\n");
   EXPECT_EQ(device.Size(), 3);
 
-  // Writing at the cursor leaves it there; the bytes end after the write.
+  // Writes follow each other as in a file: the cursor passes what it
+  // wrote, and writing over the start keeps the bytes after it (a binary
+  // writer fills in its header last).
   EXPECT_EQ(device.Seek(1, 0), 0);
-  EXPECT_EQ(device.Write("YZW", 1, 3), 3u);
+  EXPECT_EQ(device.Write("YZ", 1, 2), 2u);
+  EXPECT_EQ(device.Write("WV", 2, 1), 1u);
+  EXPECT_EQ(device.Tell(), 5);
+  EXPECT_EQ(device.Size(), 5);
+  EXPECT_EQ(device.Seek(0, 0), 0);
+  EXPECT_EQ(device.Write("h", 1, 1), 1u);
   EXPECT_EQ(device.Tell(), 1);
-  EXPECT_EQ(device.Size(), 4);
+  EXPECT_EQ(device.Size(), 5);
+  EXPECT_EQ(std::string(bytes.Buffer(), static_cast<std::size_t>(bytes.Count())), "hYZWV");
   EXPECT_EQ(device.Seek(1, 1), 0);
   EXPECT_EQ(device.Tell(), 2);
   EXPECT_EQ(device.Seek(99, 0), -1);
   EXPECT_EQ(device.Seek(0, 2), 0);
-  EXPECT_EQ(device.Tell(), 4);
+  EXPECT_EQ(device.Tell(), 5);
 
   device.Rewind();
   char two[2];
   EXPECT_EQ(device.Read(two, 2, 1), 1u);
-  EXPECT_EQ(std::string(two, 2), "xY");
-  EXPECT_EQ(device.Read(two, 1, 3), 0u);  // only two bytes remain
+  EXPECT_EQ(std::string(two, 2), "hY");
+  EXPECT_EQ(device.Read(two, 1, 4), 0u);  // only three bytes remain
   EXPECT_EQ(device.Tell(), 2);
 }
 

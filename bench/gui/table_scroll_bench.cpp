@@ -1,0 +1,207 @@
+// A table document of 10^6 rows by 10 numeric columns on the Qt back end,
+// offscreen, in a client area of 1600 by 1000 pixels. Each scrolling
+// sample runs one input through the document window procedure and the
+// loop until its paint is done; the report gives the median and 95th
+// percentile of 200 samples in milliseconds, with the most cells one
+// paint asked for. The copy runs Select All and Copy on 10^5 by 10 cells,
+// from the first command to the text on the clipboard (median of 5):
+//   build/bench/bench_gui --benchmark_filter=Table
+// Targets: a one-row step at most 1 ms (median); line, page and thumb
+// scrolling a median of at most 5 ms and a 95th percentile of at most
+// 10 ms; the copy at most 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gui/command_ids.h"
+#include "gui/document_window_proc.h"
+#include "gui/windowed_application.h"
+#include "platform/clipboard.h"
+#include "platform/qt_module.h"
+#include "tests/gui/table/numeric_table_document.h"
+
+namespace {
+
+constexpr int kTableRows = 1000000;
+constexpr int kCopyRows = 100000;
+constexpr int kTableWidth = 1600, kTableHeight = 1000;
+constexpr int kTableSamples = 200;
+
+class TableBenchApplication : public EWindowedApplication {
+ public:
+  TableBenchApplication() : EWindowedApplication("Table scrolling") {}
+};
+
+// The offscreen screen is made large enough for the window: a window
+// outside the screen would not be painted whole.
+platform::WindowSystem* LoadTableOffscreen(std::string& reason) {
+  const std::string config = "/tmp/zolt_table_bench_screen.json";
+  if (FILE* f = std::fopen(config.c_str(), "w")) {
+    std::fputs("{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": 2400, \"height\": 1600, "
+               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+               f);
+    std::fclose(f);
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  if (!std::getenv("DISPLAY")) setenv("DISPLAY", ":offscreen", 1);
+  return platform::LoadQtWindowSystem(reason);
+}
+
+struct TableBench {
+  platform::WindowSystem* system = nullptr;
+  std::unique_ptr<TableBenchApplication> app;
+  NumericTableDocument* document = nullptr;
+  std::string failure;
+
+  TableBench() {
+    system = LoadTableOffscreen(failure);
+    if (!system) return;
+    app = std::make_unique<TableBenchApplication>();
+    if (!app->SetUpMainWindow(system, {})) {
+      failure = "no frame";
+      return;
+    }
+    document = Open(kTableRows);
+  }
+
+  NumericTableDocument* Open(int rows) {
+    auto* d = new NumericTableDocument(*app, rows);
+    d->Activate();
+    system->SizeClient(d->GetFrameWindow(), kTableWidth, kTableHeight);
+    if (!Settle([&] { return d->IsReady() && d->paints > 0; })) failure = "never painted";
+    const platform::Rect client = system->ClientRect(d->GetFrameWindow());
+    if (client.width != kTableWidth || client.height != kTableHeight)
+      failure = "client " + std::to_string(client.width) + "x" + std::to_string(client.height);
+    return d;
+  }
+
+  bool Settle(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done())
+      if (std::chrono::steady_clock::now() > end) return false;
+      else system->Dispatch(false);
+    for (int i = 0; i < 3; ++i) system->Dispatch(false);
+    return true;
+  }
+
+  double Sample(const platform::WindowEvent& input, long& cells) {
+    const int paints = document->paints;
+    const long before = document->cells;
+    const auto start = std::chrono::steady_clock::now();
+    DocumentWindowProc(app->Documents(), document->GetFrameWindow(), input);
+    while (document->paints == paints && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+      system->Dispatch(false);
+    const auto end = std::chrono::steady_clock::now();
+    cells = document->cells - before;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+  }
+};
+
+TableBench& TheTableBench() {
+  static TableBench bench;
+  return bench;
+}
+
+double TablePercentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+void TableScroll(benchmark::State& state, const std::function<platform::WindowEvent(int)>& next) {
+  TableBench& bench = TheTableBench();
+  if (!bench.failure.empty()) {
+    state.SkipWithError(bench.failure.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    // The current cell far below, so its box adds nothing to a paint.
+    bench.document->SetCurrentCell(kTableRows - 1, 0, 0);
+    bench.document->VViewScroll::ScrollTo(0);
+    bench.Settle([] { return true; });
+    std::vector<double> times;
+    long cells = 0, maxCells = 0;
+    for (int i = 0; i < kTableSamples; ++i) {
+      times.push_back(bench.Sample(next(i), cells));
+      maxCells = std::max(maxCells, cells);
+    }
+    state.counters["median_ms"] = TablePercentile(times, 0.5);
+    state.counters["p95_ms"] = TablePercentile(times, 0.95);
+    state.counters["cells_per_paint"] = static_cast<double>(maxCells);
+  }
+}
+
+void BM_TableLineStep(benchmark::State& state) {
+  TableScroll(state, [](int) { return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbLineDown}; });
+}
+
+void BM_TablePageDown(benchmark::State& state) {
+  TableScroll(state, [](int) { return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbPageDown}; });
+}
+
+void BM_TableThumb(benchmark::State& state) {
+  std::mt19937 random(68126);
+  std::uniform_int_distribution<int> position(0, kTableRows - 1);
+  std::vector<int> thumbs(kTableSamples);
+  for (int& t : thumbs) t = position(random);
+  TableScroll(state, [thumbs](int i) {
+    return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbThumbTrack, thumbs[i]};
+  });
+}
+
+// Line, page and thumb steps in turn.
+void BM_TableMixed(benchmark::State& state) {
+  std::mt19937 random(1207);
+  std::uniform_int_distribution<int> position(0, kTableRows - 1);
+  std::vector<int> thumbs(kTableSamples);
+  for (int& t : thumbs) t = position(random);
+  TableScroll(state, [thumbs](int i) {
+    switch (i % 3) {
+      case 0: return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbLineDown};
+      case 1: return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbPageDown};
+      default: return platform::WindowEvent{platform::EventKind::kVScroll, platform::kSbThumbTrack, thumbs[i]};
+    }
+  });
+}
+
+void BM_TableSelectAllCopy(benchmark::State& state) {
+  TableBench& bench = TheTableBench();
+  if (!bench.failure.empty()) {
+    state.SkipWithError(bench.failure.c_str());
+    return;
+  }
+  NumericTableDocument* d = bench.Open(kCopyRows);
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bench.system->SystemClipboard().Put({{platform::kTextFormat, "-"}});
+    const auto start = std::chrono::steady_clock::now();
+    bench.app->RunFrameCommand(command::kSelectAll);
+    bench.app->RunFrameCommand(command::kCopy);
+    const bool there = bench.system->SystemClipboard().Has(platform::kTextFormat);
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double>(end - start).count());
+    // Read back outside the time: the bytes the copy left.
+    std::string text;
+    if (there) bench.system->SystemClipboard().Get(platform::kTextFormat, text);
+    bytes = text.size();
+  }
+  state.counters["median_s"] = TablePercentile(times, 0.5);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  d->Close();
+}
+
+BENCHMARK(BM_TableLineStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePageDown)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableThumb)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableMixed)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableSelectAllCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

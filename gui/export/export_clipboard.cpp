@@ -1,0 +1,80 @@
+// Copies of an export document's selection onto the clipboard.
+#include <string>
+
+#include "core/io/memory_unit.h"
+#include "core/memory/ememory.h"
+#include "dataio/format_registry.h"
+#include "gui/clipboard_kinds.h"
+#include "gui/export/busy_mark.h"
+#include "gui/export/export_document.h"
+
+namespace {
+
+// The format each clipboard kind of Copy Special is written in.
+int FormatOfKind(ClipboardKind kind) {
+  switch (kind) {
+    case kClipboardText:
+      return kFormatTSD;
+    case kClipboardDif:
+      return kFormatDIF;
+    case kClipboardCsv:
+      return kFormatCDF;
+    case kClipboardWk1:
+      return kFormatWKS;
+    case kClipboardBiff3:
+      return kFormatXLS;
+    case kClipboardXmlSpreadsheet:
+      return kFormatXML;
+    case kClipboardRichText:
+      return kFormatRTF;
+  }
+  return kFormatTSD;
+}
+
+// The memory unit's bytes after an export into it.
+std::string UnitBytes(MEMORYUNIT& unit) {
+  const EMemoryHandle* bytes = unit.Bytes();
+  return bytes ? std::string(bytes->Buffer(), static_cast<std::size_t>(bytes->Count())) : std::string();
+}
+
+void EmptyUnit(MEMORYUNIT& unit) {
+  if (EMemoryHandle* bytes = unit.Bytes()) {
+    bytes->SetCount(0);
+    bytes->Rewind();
+  }
+}
+
+}  // namespace
+
+int EExportDocument::CopyToClipboard(int formatCode) {
+  platform::WindowSystem* system = Host().System();
+  if (!system) return 0;
+  // The unit's bytes live in a temporary level of their own, let go with
+  // the copy.
+  TempLevelScope level;
+  MEMORYUNIT unit("copy");
+  ClipboardCopy copy(*system);
+  {
+    BusyMark busy(Host());
+    ExportTable(formatCode, &unit, 1);
+    copy.PutClipboardTextBuffer(UnitBytes(unit));
+  }
+  return copy.Close();
+}
+
+int EExportDocument::CopySpecialToClipboard() {
+  platform::WindowSystem* system = Host().System();
+  if (!system) return 0;
+  TempLevelScope level;
+  MEMORYUNIT unit("copy");
+  ClipboardCopy copy(*system);
+  {
+    BusyMark busy(Host());
+    for (const ClipboardKind kind : kCopyFormatOrder) {
+      EmptyUnit(unit);
+      ExportTable(FormatOfKind(kind), &unit, 1);
+      copy.PutClipboardBytes(kind, UnitBytes(unit));
+    }
+  }
+  return copy.Close();
+}
