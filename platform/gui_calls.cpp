@@ -9,6 +9,9 @@ GuiCalls& GuiCalls::Instance() {
 
 void GuiCalls::Attach(WindowSystem* system) {
   std::lock_guard lock(mutex_);
+  // Posts made for a window system that goes go with it: none may run on
+  // the next one (their windows and what they hold are gone).
+  if (!system) posts_.clear();
   system_ = system;
   guiThread_ = std::this_thread::get_id();
   if (system) system->SetPendingWork(this);
