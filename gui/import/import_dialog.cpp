@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/app/framework_hooks.h"
 #include "dataio/base_read.h"
 #include "dataio/data_target.h"
 #include "dataio/date_fields.h"
 #include "dataio/table_read.h"
+#include "gui/import/data_preview_table.h"
 #include "gui/import/date_form_guess.h"
 #include "gui/import/import_dialog_template.h"
+#include "platform/dialog_units.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ ImportDialogClass::ImportDialogClass(WindowHost& host, EDataTarget& target, Impo
       reader_(*target.reader),
       table_(dynamic_cast<ETableRead*>(target.reader)),
       editDates_(std::move(editDates)) {}
+
+ImportDialogClass::~ImportDialogClass() = default;
 
 int ImportDialogClass::GetHelpTopic(int* context, const char** topic) {
   *topic = "dialogdataotherwizard";
@@ -85,7 +90,10 @@ void ImportDialogClass::InitDialog() {
   compactionEnabled_ = 0;
   EnableControl(kImportCompactCheck, false);
   EnableControl(kImportCompaction, false);
-  EnableControl(kImportPreviewButton, false);
+  // Only a table reader has cells to show.
+  EnableControl(kImportPreviewButton, table_ != nullptr);
+  SetControlShown(kImportPreview, false);
+  previewShown_ = 0;
 }
 
 void ImportDialogClass::ShowOrganizations() {
@@ -162,8 +170,11 @@ int ImportDialogClass::OnControl(int control, int message, int code) {
   if (message == kControlStep) {
     for (const RangeField& r : kRangeFields)
       if (r.spin == control) StepRangeField(r.field, code);
+    ShowRangeInPreview();
     return 1;
   }
+  for (const RangeField& r : kRangeFields)
+    if (r.field == control && code == platform::kNotifyChange) ShowRangeInPreview();
   switch (control) {
     case kImportByColumns:
     case kImportByRows:
@@ -185,6 +196,9 @@ int ImportDialogClass::OnControl(int control, int message, int code) {
       return 1;
     case kImportCompaction:
       if (code == platform::kNotifySelChange) lastCompaction = GetComboSelection(kImportCompaction);
+      return 1;
+    case kImportPreviewButton:
+      TogglePreview();
       return 1;
     default:
       return 1;
@@ -220,6 +234,41 @@ void ImportDialogClass::Reload(bool selectSheet) {
   ShowRange();
   GuessForm();
   EnableControl(kImportSheet, reader_.HasSheets() != 0);
+  if (preview_) preview_->Refresh();
+}
+
+// Shown: the dialog grows to the preview's width, the button says how to
+// hide it again.
+void ImportDialogClass::TogglePreview() {
+  if (!table_) return;
+  if (!preview_) {
+    preview_ = std::make_unique<DataPreviewTable>(*table_);
+    preview_->AttachTo(*this, kImportPreview);
+  }
+  previewShown_ = !previewShown_;
+  SetControlShown(kImportPreview, previewShown_);
+  SetFieldText(kImportPreviewButton, previewShown_ ? "Hide Preview" : "Show Preview");
+  if (platform::WindowSystem* system = Host().System(); system && Window() != platform::kNoWindow) {
+    platform::DialogSystem& dialogs = system->TemplateDialogs();
+    const platform::Rect size = platform::DialogUnitsToPixels(
+        {0, 0, previewShown_ ? kImportWideWidth : kImportNarrowWidth, ImportDialogTemplate().rect.height},
+        dialogs.BaseUnits(Window()));
+    dialogs.ResizeDialog(Window(), size.width, size.height);
+  }
+  if (previewShown_) ShowRangeInPreview();
+}
+
+void ImportDialogClass::ShowRangeInPreview() {
+  if (!previewShown_ || !preview_) return;
+  char header[16] = {}, skip[16] = {};
+  GetFieldText(kImportHeaderRows, header, sizeof header - 1);
+  GetFieldText(kImportSkipColumns, skip, sizeof skip - 1);
+  char* end = nullptr;
+  const long row = std::strtol(header, &end, 10);
+  if (end == header) return;
+  const long column = std::strtol(skip, &end, 10);
+  if (end == skip) return;
+  preview_->ShowRangeStart(static_cast<int>(row), static_cast<int>(column));
 }
 
 bool ImportDialogClass::ReadRange() {

@@ -5,11 +5,13 @@
 // column, the file's and the target's dates and the compaction method.
 // OK hands the choices to the reader; Cancel declines the import.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/calendar/calendar_scheme.h"
 #include "gui/dialog.h"
 
+class DataPreviewTable;
 class EBaseRead;
 class EDataTarget;
 class ETableRead;
@@ -22,6 +24,7 @@ class ImportDialogClass : public EDialog {
   // Over the target's reader; without a date editor the target's dates
   // cannot be set by hand.
   ImportDialogClass(WindowHost& host, EDataTarget& target, ImportDateEditor editDates = nullptr);
+  ~ImportDialogClass() override;
 
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
@@ -49,11 +52,16 @@ class ImportDialogClass : public EDialog {
   void DetectFileDates();
   void SetTargetDates();
   void StepRangeField(int control, int step);
+  void TogglePreview();
+  // The range's start in the preview, from fields that hold numbers.
+  void ShowRangeInPreview();
 
   EDataTarget& target_;
   EBaseRead& reader_;
   ETableRead* table_;  // the reader when it reads tables (date forms, reloads)
   ImportDateEditor editDates_;
+  std::unique_ptr<DataPreviewTable> preview_;  // made on first use
+  int previewShown_ = 0;
   int organization_ = 0;
   int headerRows_ = 0, skipColumns_ = 0, bottomRow_ = 0, rightColumn_ = 0;  // the last two from 1
   int rows_ = 0, columns_ = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "dataio/shared_text.h"
 #include "dataio/table_read.h"
 #include "gui/import/import_dialog_template.h"
+#include "platform/painter/recording_painter.h"
 #include "tests/gui/recording_app_test.h"
 
 namespace {
@@ -318,6 +320,59 @@ TEST_F(ImportDialogTest, SpinButtonsStepWithinTheGrid) {
   });
   EXPECT_EQ(afterUp, "3");
   EXPECT_EQ(afterDown, "1");
+}
+
+// The texts a paint of the preview draws.
+std::vector<std::string> PreviewTexts(platform::RecordingWindowSystem& system, RecordingDialogs& r, WindowId w) {
+  std::vector<std::string> texts;
+  for (const RecordedDrawing& d : system.PaintPending(r.GetControl(w, ImportId(kImportPreview)).surface))
+    if (d.kind == RecordedDrawing::kText) texts.push_back(d.text);
+  return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(ImportDialogTest, ThePreviewShowsTheCellsAndWidensTheDialog) {
+  SheetTableReader reader({SmallSheet()});
+  int narrow = 0, wide = 0, narrowAgain = 0;
+  bool shown = false;
+  std::string caption, captionAgain;
+  std::vector<std::string> texts;
+  Run(reader, [&](RecordingDialogs& r, WindowId w) {
+    narrow = r.Get(w).client.width;
+    r.Press(w, ImportId(kImportPreviewButton));
+    wide = r.Get(w).client.width;
+    shown = Control(r, w, kImportPreview).shown;
+    caption = Control(r, w, kImportPreviewButton).text;
+    texts = PreviewTexts(system_, r, w);
+    r.Press(w, ImportId(kImportPreviewButton));
+    narrowAgain = r.Get(w).client.width;
+    captionAgain = Control(r, w, kImportPreviewButton).text;
+    r.Press(w, kImportCancel);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(caption, "Hide Preview");
+  EXPECT_EQ(captionAgain, "Show Preview");
+  EXPECT_NEAR(static_cast<double>(wide) / narrow, 330.0 / 200.0, 0.02);
+  EXPECT_EQ(narrowAgain, narrow);
+  for (const char* t : {"Row 1", "Row 3", "Col 1", "A", "1", "3"}) EXPECT_TRUE(Holds(texts, t)) << t;
+}
+
+TEST_F(ImportDialogTest, AnotherSheetRefillsThePreview) {
+  SheetTableReader reader({SmallSheet(), MonthlySheet()});
+  std::vector<std::string> before, after;
+  Run(reader, [&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, ImportId(kImportPreviewButton));
+    before = PreviewTexts(system_, r, w);
+    r.Choose(w, ImportId(kImportSheet), 1);
+    after = PreviewTexts(system_, r, w);
+    r.Press(w, kImportCancel);
+  });
+  EXPECT_TRUE(Holds(before, "A"));
+  EXPECT_FALSE(Holds(before, "1990:1"));
+  for (const char* t : {"Date", "1990:1", "1990:12", "Row 13", "Col 1"}) EXPECT_TRUE(Holds(after, t)) << t;
 }
 
 }  // namespace
