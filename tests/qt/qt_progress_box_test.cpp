@@ -66,11 +66,14 @@ TEST_F(QtProgressBoxTest, CancelWhileAWorkerReportsInterruptsItAndTheBoxGoes) {
   EThread* worker = app_->StartThread(QtReportingWorker);
   ASSERT_NE(worker, nullptr);
   worker->Resume();
-  ASSERT_TRUE(LoopUntil([] { return ProgressBoxWidget() != nullptr && qtWorkerSteps.load() > 1000; }));
+  // The worker's changes reach the box posted: the bar shows once the
+  // loop has run them.
+  ASSERT_TRUE(LoopUntil([] {
+    QWidget* shown = ProgressBoxWidget();
+    auto* bar = shown ? shown->findChild<QProgressBar*>() : nullptr;
+    return bar && bar->isVisible() && qtWorkerSteps.load() > 1000;
+  }));
   QWidget* box = ProgressBoxWidget();
-  auto* bar = box->findChild<QProgressBar*>();
-  ASSERT_NE(bar, nullptr);
-  EXPECT_TRUE(bar->isVisible());
   QPushButton* cancel = nullptr;
   for (QPushButton* b : box->findChildren<QPushButton*>())
     if (b->text() == "Cancel") cancel = b;
