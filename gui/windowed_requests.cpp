@@ -4,6 +4,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/graph/graph_document.h"
 #include "gui/message_boxes.h"
+#include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
 #include "platform/gui_calls.h"
 
@@ -51,3 +52,12 @@ int WindowedRequests::AskYesNoCancel(const char* text) { return ::AskYesNoCancel
 int WindowedRequests::AskFile(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
   return QueryFileForFormat(name, pathBuffer, pathBufferSize, flags, formatCode);
 }
+
+void WindowedRequests::ProgressBegin(const char* text) { ::ProgressBegin(host_, text); }
+void WindowedRequests::ProgressRange(double low, double high) { ::ProgressRange(host_, low, high); }
+void WindowedRequests::ProgressStep(double value) { ::ProgressStep(host_, value); }
+void WindowedRequests::ProgressText(const char* text) { ::ProgressText(host_, text); }
+int WindowedRequests::ProgressEnd() { return ::ProgressEnd(host_); }
+void WindowedRequests::ProgressReset() { ::ProgressReset(host_); }
+void WindowedRequests::ProgressMarquee() { ::ProgressMarquee(host_); }
+void WindowedRequests::ProgressMarqueeStop() { ::ProgressMarqueeStop(host_); }

@@ -2,10 +2,11 @@
 // The window requests of the workbench: report and graph windows are
 // documents of the host, alerts and questions are message boxes, a
 // unit's file comes from the file dialog. Each is
-// made on the GUI thread, the asking thread waiting for it. The requests
-// whose windows do not exist yet (query box, pick list, MENU choice,
-// progress box, keyboard input, program and data windows by path) take
-// the batch path.
+// made on the GUI thread, the asking thread waiting for it; the progress
+// box is made and closed that way and a worker's progress reaches it
+// posted. The requests whose windows do not exist yet (query box, pick
+// list, MENU choice, keyboard input, program and data windows by path)
+// take the batch path.
 #include <map>
 
 #include "core/app/batch_requests.h"
@@ -27,6 +28,16 @@ class WindowedRequests : public BatchRequests {
   int AskYesNoCancel(const char* text) override;
   // The Open or Save dialog on the unit's format (QueryFileForFormat).
   int AskFile(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) override;
+
+  // The calling thread's progress box (gui/progress/progress_reporting.h).
+  void ProgressBegin(const char* text) override;
+  void ProgressRange(double low, double high) override;
+  void ProgressStep(double value) override;
+  void ProgressText(const char* text) override;
+  int ProgressEnd() override;
+  void ProgressReset() override;
+  void ProgressMarquee() override;
+  void ProgressMarqueeStop() override;
 
  private:
   WindowHost& host_;

@@ -24,6 +24,7 @@
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_window_system.h"
 #include "tests/core/calendar/calendar_fixtures.h"
+#include "tests/gui/recording_app_test.h"
 
 namespace {
 
@@ -76,30 +77,14 @@ class TestDialog : public EDialog {
   std::function<int(int, int, int)> onControl;
 };
 
-class DialogTest : public testing::Test {
+class DialogTest : public RecordingAppTest {
  protected:
-  void SetUp() override {
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<EWindowedApplication>("Dialogs");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-  }
-  void TearDown() override {
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
-  }
   RecordingDialogs& Dialogs() { return system_.RecordedDialogs(); }
   // Runs the dialog modally with the script; its result.
   int Run(EDialog& d, RecordingDialogs::Script script) {
     Dialogs().ScriptModal(std::move(script));
     return d.RunModal();
   }
-
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
 };
 
 TEST_F(DialogTest, ControlNumbersMapToTemplateIds) {

@@ -14,7 +14,9 @@
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/oracle.h"
 
-namespace {
+// Named, so that the directive below reaches no other test file of the
+// unity batch.
+namespace qt_dialogs_test {
 
 using namespace platform;
 
@@ -253,4 +255,4 @@ TEST_F(QtDialogTest, ASurfaceHandlerHearsNothingOnceItsDialogIsDestroyed) {
   EXPECT_EQ(surface.eventsAfterDialogGone, 0);
 }
 
-}  // namespace
+}  // namespace qt_dialogs_test

@@ -1,0 +1,61 @@
+// The date form the import dialog proposes, from the fields of the date
+// texts of a column.
+#include "gui/import/date_form_guess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string GuessFromTexts(const std::vector<std::string>& texts) {
+  DateFieldStatistics stats;
+  for (const std::string& t : texts) stats.Add(t);
+  return GuessDateForm(stats);
+}
+
+TEST(DateFormGuess, FormsFromTheFieldsOfTheDates) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> dates;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"month/day/year, the day found by size", {"1/31/1990", "2/28/1990", "3/31/1990"}, "m/d/y"},
+      {"day/month/year", {"31/01/1990", "28/02/1990", "31/03/1990"}, "d/m/y"},
+      {"quarters", {"1990:1", "1990:2", "1990:3", "1990:4", "1991:1", "1991:2", "1991:3", "1991:4"}, "y:q"},
+      {"months before the year", {"1/1990", "2/1990", "3/1990", "4/1990", "5/1990", "6/1990", "7/1990", "8/1990",
+                                  "9/1990", "10/1990", "11/1990", "12/1990"}, "m/y"},
+      {"other periods", {"1990P1", "1990P2", "1990P3"}, "yPp"},
+      {"quoted years", {"'1990'", "'1991'"}, "y"},
+      // The year (by size) is the slowest: the day is the fastest.
+      {"year-month-day of small days", {"1990-01-05", "1990-01-06", "1990-02-05", "1990-02-06"}, "y-m-d"},
+      // A year changing fastest at one end: the day is at the other end.
+      {"year first, changing fastest", {"1990.1.1", "1991.1.1", "1992.1.1"}, "y.m.d"},
+      {"year last, changing fastest", {"1.1.1990", "1.1.1991", "1.1.1992"}, "d.m.y"},
+      // The middle field a year changing fastest: the slower other is the day.
+      {"year in the middle, changing fastest", {"1/1990/5", "1/1991/5", "2/1992/5"}, "m/y/d"},
+      // No year by size: the slowest field; no day by size: the fastest.
+      {"no field by size", {"3/1/1", "3/1/2", "3/2/3"}, "y/m/d"},
+      {"two fields reaching 32", {"1990:2000", "1991:2001"}, ""},
+      {"two days by size", {"13/14/1990", "15/16/1990"}, ""},
+      {"no date", {}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GuessFromTexts(c.dates), c.form) << c.what;
+}
+
+TEST(DateFormGuess, FieldStatisticsCountChangesAndKeepTheSeparatorLastSeen) {
+  DateFieldStatistics s;
+  for (const char* t : {"1990:1", "1990:2", "1991:2", "1991-3", "garbage", "1/2/3"}) s.Add(t);
+  EXPECT_EQ(s.dates, 4);  // the texts of another field count are left out
+  EXPECT_EQ(s.fieldCount, 2);
+  EXPECT_EQ(s.separator, '-');
+  EXPECT_EQ(s.fields[0].smallest, 1990);
+  EXPECT_EQ(s.fields[0].largest, 1991);
+  EXPECT_EQ(s.fields[0].changes, 1);
+  EXPECT_EQ(s.fields[1].changes, 2);
+  EXPECT_EQ(s.fields[1].Range(), 3);
+}
+
+}  // namespace

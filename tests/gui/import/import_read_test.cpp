@@ -1,0 +1,102 @@
+// A comma-separated file read through a target whose ConfirmImport shows
+// the import dialog, as a data window's will: what the person chooses in
+// the dialog decides what is read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/io/file_device.h"
+#include "core/io/unit.h"
+#include "dataio/data_target.h"
+#include "dataio/format_registry.h"
+#include "dataio/formats/delimited_text.h"
+#include "gui/import/import_dialog.h"
+#include "gui/import/import_dialog_template.h"
+#include "tests/gui/recording_app_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::BoxAnswer;
+using platform::RecordingDialogs;
+using platform::WindowId;
+
+class DialogReadTarget : public EDataTarget {
+ public:
+  int ConfirmImport() override { return RunImportDialog(*host, *this); }
+  int ConfirmDates() override { return 1; }
+  int AcceptSeries(ImportCell& cell, const char* name) override {
+    cell.seriesIndex = static_cast<int>(names.size());
+    names.emplace_back(name);
+    values.emplace_back();
+    return 1;
+  }
+  void StoreValue(int entry, ImportCell& cell) override {
+    values[static_cast<std::size_t>(cell.seriesIndex)][entry] = cell.value;
+  }
+
+  std::vector<std::string> names;
+  std::vector<std::map<int, double>> values;
+  WindowHost* host = nullptr;
+};
+
+class ImportReadTest : public RecordingAppTest {
+ protected:
+  // Reads the file's bytes through the dialog run with the script.
+  void Read(const std::string& bytes, RecordingDialogs::Script script) {
+    const std::string path = dir_.Write("data.csv", bytes);
+    UNIT unit("DATA");
+    auto* device = new FILEDEVICE;
+    device->SetHandle(std::fopen(path.c_str(), "rb"));
+    unit.SetDevice(device);
+    DataPRN reader(kFormatCDF);
+    reader.SetUnit(&unit);
+    reader.labelMode = 1;
+    system_.RecordedDialogs().ScriptModal(std::move(script));
+    target_.host = app_.get();
+    reader.ReadSeries(target_);
+  }
+
+  testsupport::TempDir dir_;
+  DialogReadTarget target_;
+};
+
+TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
+  std::string form;
+  Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
+    form = r.GetControl(w, 1000 + kImportDateForm).text;
+    system_.ScriptAnswer(BoxAnswer::kYes);  // accept the gap
+    r.Press(w, 1000 + kImportDetectFileDates);
+    r.Press(w, kImportOk);
+  });
+  EXPECT_EQ(form, "y:q");
+  ASSERT_EQ(target_.names, (std::vector<std::string>{"GDP"}));
+  const std::map<int, double> want = {{1, 1}, {2, 2}, {4, 4}, {5, 5}};
+  for (const auto& [entry, value] : want) EXPECT_EQ(target_.values[0].at(entry), value) << entry;
+  // The missing quarter holds no number.
+  EXPECT_TRUE(!target_.values[0].count(3) || std::isnan(target_.values[0].at(3)));
+}
+
+// Header rows skipped and a bottom row above the last: only the rows
+// between are read.
+TEST_F(ImportReadTest, TheRangeChosenLimitsTheRowsRead) {
+  Read("title line\nA,B\n1,10\n2,20\n3,30\n", [&](RecordingDialogs& r, WindowId w) {
+    r.Type(w, 1000 + kImportHeaderRows, "1");
+    r.Type(w, 1000 + kImportBottomRow, "4");
+    system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
+    r.Press(w, kImportOk);
+  });
+  ASSERT_EQ(target_.names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(target_.values[1], (std::map<int, double>{{1, 10}, {2, 20}}));
+}
+
+TEST_F(ImportReadTest, CancelReadsNothing) {
+  Read("A\n1\n", [&](RecordingDialogs& r, WindowId w) { r.Press(w, kImportCancel); });
+  EXPECT_TRUE(target_.names.empty());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The progress box on the recording window system: ranges, nested levels
+// on one bar, when the bar and percentage are drawn, the time remaining,
+// and Cancel from the box while a worker reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "gui/progress/progress_dialog.h"
+#include "gui/progress/progress_reporting.h"
+#include "platform/gui_calls.h"
+#include "tests/gui/recording_app_test.h"
+
+namespace {
+
+using platform::RecordingDialogs;
+using platform::WindowId;
+
+double progressTestNow = 0;
+double ProgressTestClock() { return progressTestNow; }
+
+class ProgressBoxTest : public RecordingAppTest {
+ protected:
+  void SetUp() override {
+    RecordingAppTest::SetUp();
+    progressTestNow = 0;
+    SetProgressClock(ProgressTestClock);
+  }
+  void TearDown() override {
+    ProgressResetHook();
+    SetProgressClock(nullptr);
+    RecordingAppTest::TearDown();
+  }
+  ProgressState& State() { return CurrentThreadRecord()->progress; }
+  WindowId Box() {
+    auto* box = static_cast<ProgressDialog*>(State().window);
+    return box ? box->Window() : platform::kNoWindow;
+  }
+  const RecordingDialogs::Control& Control(int id) { return system_.RecordedDialogs().GetControl(Box(), id); }
+  int BarPosition() { return Control(1000 + kProgressBar).position; }
+  std::string Text(int control) { return Control(1000 + control).text; }
+  int BarDraws() {
+    const std::string prefix = "SetPosition " + std::to_string(Box()) + " ";
+    return static_cast<int>(std::count_if(system_.Calls().begin(), system_.Calls().end(),
+                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+  }
+};
+
+TEST_F(ProgressBoxTest, TheFirstLevelOpensTheBoxAndTheLastEndClosesIt) {
+  ProgressBeginHook("Reading");
+  const WindowId box = Box();
+  ASSERT_NE(box, platform::kNoWindow);
+  const RecordingDialogs::Dialog& d = system_.RecordedDialogs().Get(box);
+  EXPECT_EQ(d.title, "Progress Box");
+  EXPECT_FALSE(d.modal);
+  EXPECT_EQ(Text(kProgressFirstLine), "Reading");
+  // The percentage and the bar wait for the first range.
+  EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
+  EXPECT_FALSE(Control(1000 + kProgressBar).shown);
+  ProgressRangeHook(0, 10);
+  EXPECT_TRUE(Control(1000 + kProgressPercent).shown);
+  EXPECT_TRUE(Control(1000 + kProgressBar).shown);
+  EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
+  ProgressBeginHook("Series 1");
+  EXPECT_EQ(Text(kProgressSecondLine), "Series 1");
+  ProgressTextHook("Series 2");
+  EXPECT_EQ(Text(kProgressSecondLine), "Series 2");
+  EXPECT_EQ(ProgressEndHook(), 0);
+  EXPECT_TRUE(system_.IsWindow(box));
+  EXPECT_EQ(ProgressEndHook(), -1);
+  EXPECT_FALSE(system_.IsWindow(box));
+  EXPECT_EQ(State().window, nullptr);
+  EXPECT_EQ(State().active, 0);
+  // Without an open level nothing changes.
+  ProgressStepHook(3);
+  EXPECT_EQ(ProgressEndHook(), -1);
+}
+
+TEST_F(ProgressBoxTest, AnEmptyOrReversedRangeBecomesOneStepWide) {
+  struct Case {
+    double low, high, wantLow, wantHigh;
+  };
+  for (const Case& c : {Case{5, 5, 4, 5}, Case{7, 3, 6, 7}, Case{0, 10, 0, 10}}) {
+    ProgressBeginHook("Range");
+    ProgressRangeHook(c.low, c.high);
+    EXPECT_EQ(State().levels[0].low, c.wantLow) << c.low << "," << c.high;
+    EXPECT_EQ(State().levels[0].high, c.wantHigh) << c.low << "," << c.high;
+    EXPECT_EQ(State().levels[0].value, c.wantLow);
+    ProgressEndHook();
+  }
+}
+
+// Outer [0, 10] at 3, inner [0, 4] at 2: 3 x 3276.7 + 2 x 32767 / 40.
+TEST_F(ProgressBoxTest, AnInnerLevelSpansOneStepOfTheOuterOnOneBar) {
+  ProgressBeginHook("Outer");
+  ProgressRangeHook(0, 10);
+  ProgressStepHook(3);
+  EXPECT_EQ(BarPosition(), 9830);
+  EXPECT_EQ(Text(kProgressPercent), "29%");
+  ProgressBeginHook("Inner");
+  ProgressRangeHook(0, 4);
+  ProgressStepHook(2);
+  EXPECT_NEAR(State().levels[1].barPosition, 11468.45, 1e-9);
+  EXPECT_EQ(BarPosition(), 11468);
+  EXPECT_EQ(Text(kProgressPercent), "34%");
+  // The inner level's end leaves the outer where it was; its next step
+  // goes on from there.
+  ProgressEndHook();
+  ProgressStepHook(4);
+  EXPECT_EQ(BarPosition(), 13106);
+  // Steps are clamped into the range.
+  ProgressStepHook(25);
+  EXPECT_EQ(BarPosition(), kProgressBarScale);
+  EXPECT_EQ(Text(kProgressPercent), "100%");
+}
+
+TEST_F(ProgressBoxTest, TheBarIsDrawnOnlyWhenItMovesBackOrMoreThan200Forward) {
+  ProgressBeginHook("Steps");
+  ProgressRangeHook(0, kProgressBarScale);
+  ProgressStepHook(1000);
+  const int draws = BarDraws();
+  ProgressStepHook(1150);  // 150 forward
+  EXPECT_EQ(BarDraws(), draws);
+  EXPECT_EQ(BarPosition(), 1000);
+  ProgressStepHook(1200);  // 200 forward: still not
+  EXPECT_EQ(BarDraws(), draws);
+  ProgressStepHook(999);  // one back
+  EXPECT_EQ(BarDraws(), draws + 1);
+  EXPECT_EQ(BarPosition(), 999);
+  ProgressStepHook(1200);  // 201 forward
+  EXPECT_EQ(BarDraws(), draws + 2);
+}
+
+TEST_F(ProgressBoxTest, TheTimeRemainingComesAfterTenSeconds) {
+  ProgressBeginHook("Timed");
+  ProgressRangeHook(0, 100);
+  progressTestNow = 5;
+  ProgressStepHook(10);
+  progressTestNow = 10;
+  ProgressStepHook(30);
+  EXPECT_EQ(Text(kProgressTime), "");
+  // Half way after 20 seconds: (32767 / 16383.5 - 1) x 20 + 1.
+  progressTestNow = 20;
+  ProgressStepHook(50);
+  EXPECT_EQ(Text(kProgressTime), "Time remaining: 21 seconds");
+  // Less than 1/200 of the bar further: no new prediction.
+  progressTestNow = 40;
+  ProgressStepHook(50.4);
+  EXPECT_EQ(Text(kProgressTime), "Time remaining: 21 seconds");
+}
+
+TEST(ProgressTimeText, MinutesAndHoursAsTheBoxWritesThem) {
+  struct Case {
+    double position, elapsed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kProgressBarScale / 2.0, 20, "Time remaining: 21 seconds"},
+      {kProgressBarScale / 4.0, 60, "Time remaining: 3 minutes and 01 seconds"},   // 3 x 60 + 1
+      {kProgressBarScale / 10.0, 900, "Time remaining: 2 hours and 15 minutes"},  // 9 x 900 + 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(TimeRemainingText(c.position, c.elapsed), c.text);
+}
+
+// Levels past the tenth are counted: their ends come back to the tenth.
+TEST_F(ProgressBoxTest, LevelsPastTheTenthAreCountedNotStored) {
+  for (int i = 0; i < 12; ++i) ProgressBeginHook("Deep");
+  EXPECT_EQ(State().depth, 11);
+  ProgressRangeHook(0, 5);  // ignored
+  ProgressStepHook(3);
+  EXPECT_EQ(ProgressEndHook(), 10);
+  EXPECT_EQ(ProgressEndHook(), 9);
+  ProgressResetHook();
+  EXPECT_EQ(State().depth, -1);
+  EXPECT_EQ(State().window, nullptr);
+}
+
+TEST_F(ProgressBoxTest, AMarqueeHidesThePercentageAndRunsTheBar) {
+  ProgressBeginHook("Waiting");
+  ProgressRangeHook(0, 10);
+  ProgressMarqueeHook();
+  EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
+  EXPECT_TRUE(Control(1000 + kProgressBar).shown);
+  EXPECT_EQ(Control(1000 + kProgressBar).maximum, 0);
+  ProgressMarqueeStopHook();
+  EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
+}
+
+// A box up while instructions run lets the windows close until it goes.
+TEST_F(ProgressBoxTest, ABoxUpWhileInstructionsRunPausesTheRun) {
+  app_->BeginRun();
+  ProgressBeginHook("Running");
+  EXPECT_FALSE(app_->IsBusy());
+  ProgressEndHook();
+  EXPECT_TRUE(app_->IsBusy());
+  app_->EndRun();
+}
+
+std::atomic<WindowId> progressWorkerBox{platform::kNoWindow};
+std::atomic<int> progressWorkerSteps{0};
+std::atomic<int> progressWorkerInterrupt{-1};
+std::atomic<bool> progressWorkerDone{false};
+
+void ReportingWorker() {
+  try {
+    ProgressBeginHook("Working");
+    ProgressRangeHook(0, 1e9);
+    progressWorkerBox = static_cast<ProgressDialog*>(CurrentThreadRecord()->progress.window)->Window();
+    platform::GuiCalls::Instance().Notify();
+    for (int i = 0;; ++i) {
+      ProgressStepHook(i);
+      ++progressWorkerSteps;
+    }
+  } catch (const InterruptException& e) {
+    progressWorkerInterrupt = e.code;
+  }
+  const ProgressState& s = CurrentThreadRecord()->progress;
+  if (s.depth != -1 || s.window || s.active) progressWorkerInterrupt = -2;  // not reset
+  progressWorkerDone = true;
+  platform::GuiCalls::Instance().Notify();
+}
+
+TEST_F(ProgressBoxTest, CancelWhileAWorkerReportsInterruptsItsNextStep) {
+  progressWorkerBox = platform::kNoWindow;
+  progressWorkerSteps = 0;
+  progressWorkerInterrupt = -1;
+  progressWorkerDone = false;
+  EThread* worker = app_->StartThread(ReportingWorker);
+  ASSERT_NE(worker, nullptr);
+  worker->Resume();
+  platform::GuiCalls& calls = platform::GuiCalls::Instance();
+  calls.ServeUntil([] { return progressWorkerBox.load() != platform::kNoWindow; });
+  const WindowId box = progressWorkerBox;
+  while (progressWorkerSteps.load() < 1000) std::this_thread::yield();
+  system_.RecordedDialogs().Press(box, 1);  // Cancel
+  EXPECT_FALSE(system_.IsWindow(box));
+  calls.ServeUntil([] { return progressWorkerDone.load(); });
+  EXPECT_EQ(progressWorkerInterrupt.load(), 1);
+  EXPECT_EQ(worker->breakFlag.load(), 0);  // the interrupt took it
+  worker->Terminate();
+  calls.RunPending();  // the worker's posts to the gone box are dropped
+  EXPECT_FALSE(system_.IsWindow(box));
+}
+
+}  // namespace
