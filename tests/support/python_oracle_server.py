@@ -97,6 +97,11 @@ def run_script(fds, script, folder, environment):
 def start(conn, listener, wakeup, running):
     """Takes one request and starts its script in a child."""
     try:
+        # An abstract socket has no file permissions: only the user who
+        # started the server may have scripts run.
+        credentials = conn.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+        if struct.unpack("3i", credentials)[1] != os.getuid():
+            raise ConnectionError("another user")
         conn.settimeout(60)
         fds, script, folder, environment = receive_request(conn)
         conn.sendall(b"\1")
