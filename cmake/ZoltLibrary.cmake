@@ -21,7 +21,8 @@ function(zolt_library)
   target_link_libraries(${ZL_NAME} PUBLIC ${ZL_DEPS} ${ZL_SYSTEM_DEPS})
   # The standard headers that most of the program includes are parsed once
   # for all libraries: the first library makes the precompiled header, the
-  # others reuse it (a sixth less compiling in a cold build). More headers
+  # others reuse it (7 to 16% less compiling in a cold build, the less the
+  # busier the machine: loading it costs the kernel). More headers
   # make it slower to load than they save.
   get_property(pch_owner GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER)
   if(pch_owner)
