@@ -1,58 +1,62 @@
 #include "tests/support/oracle.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
+#include "tests/support/python_oracle_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {
 
-std::string RunPython(const std::string& script, const std::string& input) {
+namespace {
+
+// Runs `script` as `python3 script < input` would: its exit status, with
+// what it printed in `output`.
+int RunScript(const std::string& script, const std::string& input, std::string& output) {
   TempDir dir;
-  std::string in_path = dir.path() + "/in.txt";
-  std::string py_path = dir.path() + "/script.py";
-  {
-    FILE* f = std::fopen(in_path.c_str(), "wb");
-    std::fwrite(input.data(), 1, input.size(), f);
-    std::fclose(f);
-    f = std::fopen(py_path.c_str(), "wb");
-    std::fwrite(script.data(), 1, script.size(), f);
-    std::fclose(f);
+  const std::string in_path = dir.Write("in.txt", input);
+  const std::string py_path = dir.Write("script.py", script);
+  const std::string out_path = dir.path() + "/out.txt";
+  const int in_fd = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int status = in_fd >= 0 && out_fd >= 0 ? RunThroughOracleServer(py_path, in_fd, out_fd) : kOracleServerMissing;
+  if (in_fd >= 0) close(in_fd);
+  if (out_fd >= 0) close(out_fd);
+  if (status == kOracleServerMissing) {
+    const int raw = std::system((std::string(kPython) + " " + py_path + " < " + in_path + " > " + out_path).c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  std::string cmd = std::string(kPython) + " " + py_path + " < " + in_path;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    ADD_FAILURE() << "cannot start " << kPython;
-    return "";
-  }
-  std::string out;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  output = ReadFile(out_path);
+  return status;
+}
+
+}  // namespace
+
+std::string RunPython(const std::string& script, const std::string& input) {
+  std::string output;
+  const int status = RunScript(script, input, output);
+  if (status != 0) {
     ADD_FAILURE() << "python oracle failed with status " << status << "\n" << script;
     return "";
   }
-  return out;
+  return output;
 }
 
 bool PythonHas(const std::vector<std::string>& modules) {
   // Finding is enough: importing scipy or statsmodels only to ask costs a
   // second or more in every test that asks.
-  std::string cmd = std::string(kPython) +
-                    " -c \"import importlib.util, sys; "
-                    "sys.exit(any(importlib.util.find_spec(m) is None for m in sys.argv[1:]))\"";
-  for (const std::string& m : modules) cmd += " " + m;
-  cmd += " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
+  std::string names;
+  for (const std::string& m : modules) names += "'" + m + "', ";
+  std::string ignored;
+  return RunScript("import importlib.util, sys\n"
+                   "sys.exit(any(importlib.util.find_spec(m) is None for m in [" + names + "]))\n",
+                   "", ignored) == 0;
 }
 
 std::vector<double> ParseNumbers(const std::string& text) {
