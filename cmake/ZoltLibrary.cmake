@@ -19,20 +19,23 @@ function(zolt_library)
   add_library(${ZL_NAME} STATIC ${sources})
   target_include_directories(${ZL_NAME} PUBLIC ${ZOLT_SOURCE_ROOT})
   target_link_libraries(${ZL_NAME} PUBLIC ${ZL_DEPS} ${ZL_SYSTEM_DEPS})
-  # The standard headers that most of the program includes are parsed once
-  # for all libraries: the first library makes the precompiled header, the
-  # others reuse it (7 to 16% less compiling in a cold build, the less the
-  # busier the machine: loading it costs the kernel). More headers
-  # make it slower to load than they save.
-  get_property(pch_owner GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER)
-  if(pch_owner)
-    target_precompile_headers(${ZL_NAME} REUSE_FROM ${pch_owner})
-  else()
-    target_precompile_headers(${ZL_NAME} PRIVATE <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
-                              <cstring> <memory> <string> <string_view> <utility> <vector>)
-    set_property(GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER ${ZL_NAME})
+  # In CI's cold build the standard headers that most of the program
+  # includes are parsed once for all libraries: the first library makes the
+  # precompiled header, the others reuse it (7 to 16% less compiling, the
+  # less the busier the machine: loading it costs the kernel). More headers
+  # make it slower to load than they save. Other builds go without it, so
+  # GCC 12 keeps the two warnings it then cannot give reliably.
+  if(ZOLT_CI_BUILD)
+    get_property(pch_owner GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER)
+    if(pch_owner)
+      target_precompile_headers(${ZL_NAME} REUSE_FROM ${pch_owner})
+    else()
+      target_precompile_headers(${ZL_NAME} PRIVATE <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+                                <cstring> <memory> <string> <string_view> <utility> <vector>)
+      set_property(GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER ${ZL_NAME})
+    endif()
+    target_compile_options(${ZL_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
   endif()
-  target_compile_options(${ZL_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
 endfunction()
 
 # zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [SEPARATE])
