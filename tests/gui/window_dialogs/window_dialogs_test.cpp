@@ -320,7 +320,9 @@ TEST_F(WindowDialogsTest, PropertiesHideThePathOfAWindowWithoutAFile) {
       EXPECT_EQ(r.GetControl(w, 1005).text, "Quarterly accounts");
       EXPECT_EQ(r.GetControl(w, 1006).shown, path != nullptr);
       EXPECT_EQ(r.GetControl(w, 1007).shown, path != nullptr);
-      if (path) EXPECT_EQ(r.GetControl(w, 1007).text, path);
+      if (path) {
+        EXPECT_EQ(r.GetControl(w, 1007).text, path);
+      }
       EXPECT_TRUE(r.GetControl(w, 1003).style & platform::kStyleReadOnly);
       r.PressEnter(w);
     });
