@@ -6,6 +6,7 @@
 // "XML Spreadsheet"): bytes kept exactly, which other programs see under
 // the MIME type ClipboardMimeType gives. GUI thread only.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,5 +35,8 @@ class Clipboard {
 std::string ClipboardMimeType(const std::string& format);
 // A text as it goes onto the clipboard: cut at its first NUL, UTF-8.
 std::string ClipboardText(const std::string& text);
+// True when the text goes onto the clipboard as it is (valid UTF-8
+// without a NUL), so that a large copy need not be copied again.
+bool ClipboardTextAsIs(std::string_view text);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "core/text/text_encodings.h"
@@ -22,15 +23,20 @@ std::string ClipboardMimeType(const std::string& format) {
   return mime;
 }
 
-std::string ClipboardText(const std::string& text) {
-  const std::string cut = text.substr(0, text.find('\0'));
-  for (std::size_t i = 0; i < cut.size();) {
+bool ClipboardTextAsIs(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return false;
+  for (std::size_t i = 0; i < text.size();) {
     char32_t cp;
-    const std::size_t n = DecodeUtf8(cut, i, cp);
-    if (n == 0) return Windows1252ToUtf8(cut);
+    const std::size_t n = DecodeUtf8(text, i, cp);
+    if (n == 0) return false;
     i += n;
   }
-  return cut;
+  return true;
+}
+
+std::string ClipboardText(const std::string& text) {
+  const std::string_view cut(text.data(), std::min(text.find('\0'), text.size()));
+  return ClipboardTextAsIs(cut) ? std::string(cut) : Windows1252ToUtf8(cut);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/io/memory_unit.h"
+#include "core/messages/errors.h"
 #include "core/memory/ememory.h"
 #include "dataio/format_registry.h"
 #include "gui/clipboard_kinds.h"
@@ -9,6 +10,9 @@
 #include "gui/export/export_document.h"
 
 namespace {
+
+// The code of the interruption an error throws (a break throws 1).
+constexpr int kErrorInterrupt = 0;
 
 // The format each clipboard kind of Copy Special is written in.
 int FormatOfKind(ClipboardKind kind) {
@@ -57,7 +61,8 @@ int EExportDocument::CopyToClipboard(int formatCode) {
   {
     BusyMark busy(Host());
     ExportTable(formatCode, &unit, 1);
-    copy.PutClipboardTextBuffer(UnitBytes(unit));
+    if (const EMemoryHandle* bytes = unit.Bytes())
+      copy.PutClipboardText(bytes->Buffer(), static_cast<std::size_t>(bytes->Count()));
   }
   return copy.Close();
 }
@@ -72,7 +77,14 @@ int EExportDocument::CopySpecialToClipboard() {
     BusyMark busy(Host());
     for (const ClipboardKind kind : kCopyFormatOrder) {
       EmptyUnit(unit);
-      ExportTable(FormatOfKind(kind), &unit, 1);
+      try {
+        ExportTable(FormatOfKind(kind), &unit, 1);
+      } catch (const InterruptException& stop) {
+        // A format that cannot hold the selection (a worksheet has too few
+        // rows) is left out once its error was shown; a break ends the copy.
+        if (stop.code != kErrorInterrupt) throw;
+        continue;
+      }
       copy.PutClipboardBytes(kind, UnitBytes(unit));
     }
   }

@@ -18,7 +18,9 @@ bool QtClipboard::Put(const std::vector<ClipboardItem>& items) {
   auto* data = new QMimeData;
   for (const ClipboardItem& item : items) {
     if (item.format == kTextFormat)
-      data->setText(QString::fromStdString(ClipboardText(item.bytes)));
+      data->setText(ClipboardTextAsIs(item.bytes)
+                        ? QString::fromUtf8(item.bytes.data(), static_cast<qsizetype>(item.bytes.size()))
+                        : QString::fromStdString(ClipboardText(item.bytes)));
     else
       data->setData(QString::fromStdString(ClipboardMimeType(item.format)),
                     QByteArray(item.bytes.data(), static_cast<qsizetype>(item.bytes.size())));
