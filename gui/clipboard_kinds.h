@@ -42,7 +42,7 @@ class ClipboardCopy {
   int PutClipboardText(const char* bytes, std::size_t length);
   int PutClipboardTextBuffer(const std::string& bytes) { return PutClipboardText(bytes.data(), bytes.size()); }
   // The bytes as they are, in the kind's format; 0 for a kind without one.
-  int PutClipboardBytes(int kind, const std::string& bytes);
+  int PutClipboardBytes(int kind, std::string bytes);
   // 1 when the clipboard took every format; 0 after the alert.
   int Close();
 

@@ -48,33 +48,35 @@ void EmptyUnit(MEMORYUNIT& unit) {
   }
 }
 
-}  // namespace
-
-int EExportDocument::CopyToClipboard(int formatCode) {
-  platform::WindowSystem* system = Host().System();
+// The unit a copy is written into (its bytes in a temporary level of
+// their own, let go with the copy) and the formats collected from it by
+// fill, the program busy meanwhile; then they go on the clipboard at once.
+template <class Fill>
+int CopyThroughUnit(WindowHost& host, Fill fill) {
+  platform::WindowSystem* system = host.System();
   if (!system) return 0;
-  // The unit's bytes live in a temporary level of their own, let go with
-  // the copy.
   TempLevelScope level;
   MEMORYUNIT unit("copy");
   ClipboardCopy copy(*system);
   {
-    BusyMark busy(Host());
-    ExportTable(formatCode, &unit, 1);
-    if (const EMemoryHandle* bytes = unit.Bytes())
-      copy.PutClipboardText(bytes->Buffer(), static_cast<std::size_t>(bytes->Count()));
+    BusyMark busy(host);
+    fill(unit, copy);
   }
   return copy.Close();
 }
 
+}  // namespace
+
+int EExportDocument::CopyToClipboard(int formatCode) {
+  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
+    ExportTable(formatCode, &unit, 1);
+    if (const EMemoryHandle* bytes = unit.Bytes())
+      copy.PutClipboardText(bytes->Buffer(), static_cast<std::size_t>(bytes->Count()));
+  });
+}
+
 int EExportDocument::CopySpecialToClipboard() {
-  platform::WindowSystem* system = Host().System();
-  if (!system) return 0;
-  TempLevelScope level;
-  MEMORYUNIT unit("copy");
-  ClipboardCopy copy(*system);
-  {
-    BusyMark busy(Host());
+  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
     for (const ClipboardKind kind : kCopyFormatOrder) {
       EmptyUnit(unit);
       try {
@@ -87,6 +89,5 @@ int EExportDocument::CopySpecialToClipboard() {
       }
       copy.PutClipboardBytes(kind, UnitBytes(unit));
     }
-  }
-  return copy.Close();
+  });
 }
