@@ -1,6 +1,7 @@
 #include "gui/clipboard_kinds.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/app/framework_hooks.h"
 #include "platform/window_system.h"
@@ -41,11 +42,11 @@ int ClipboardCopy::PutClipboardTextBuffer(std::string&& bytes) {
   return 1;
 }
 
-int ClipboardCopy::PutClipboardBytes(int kind, const std::string& bytes) {
-  if (kind == kClipboardText) return PutClipboardTextBuffer(bytes);
+int ClipboardCopy::PutClipboardBytes(int kind, std::string bytes) {
+  if (kind == kClipboardText) return PutClipboardTextBuffer(std::move(bytes));
   const char* format = ClipboardFormatFor(kind);
   if (!format) return 0;
-  items_.push_back({format, bytes});
+  items_.push_back({format, std::move(bytes)});
   return 1;
 }
 

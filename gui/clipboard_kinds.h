@@ -44,7 +44,7 @@ class ClipboardCopy {
   // The same for a text given up by its maker (a large copy moves in).
   int PutClipboardTextBuffer(std::string&& bytes);
   // The bytes as they are, in the kind's format; 0 for a kind without one.
-  int PutClipboardBytes(int kind, const std::string& bytes);
+  int PutClipboardBytes(int kind, std::string bytes);
   // 1 when the clipboard took every format; 0 after the alert.
   int Close();
 

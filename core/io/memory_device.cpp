@@ -44,9 +44,15 @@ int MEMORYDEVICE::ReadChar(int) {
 int MEMORYDEVICE::Put(int, const char* text) {
   EMemoryHandle* bytes = Bytes();
   if (!bytes || !text) return 1;
-  for (const char* p = text; *p; ++p) {
-    if (*p == '\n') bytes->PushValue('\r');
-    bytes->PushValue(*p);
+  // Whole runs between newlines at once: a copy of a large table puts
+  // millions of characters.
+  for (const char* p = text;;) {
+    const char* newline = std::strchr(p, '\n');
+    const std::size_t run = newline ? static_cast<std::size_t>(newline - p) : std::strlen(p);
+    if (run) bytes->AppendBytes(p, static_cast<long>(run));
+    if (!newline) break;
+    bytes->AppendBytes("\r\n", 2);
+    p = newline + 1;
   }
   return 1;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/io/memory_unit.h"
+#include "core/messages/errors.h"
 #include "core/memory/ememory.h"
 #include "dataio/format_registry.h"
 #include "gui/clipboard_kinds.h"
@@ -9,6 +10,9 @@
 #include "gui/export/export_document.h"
 
 namespace {
+
+// The code of the interruption an error throws (a break throws 1).
+constexpr int kErrorInterrupt = 0;
 
 // The format each clipboard kind of Copy Special is written in.
 int FormatOfKind(ClipboardKind kind) {
@@ -44,37 +48,46 @@ void EmptyUnit(MEMORYUNIT& unit) {
   }
 }
 
-}  // namespace
-
-int EExportDocument::CopyToClipboard(int formatCode) {
-  platform::WindowSystem* system = Host().System();
+// The unit a copy is written into (its bytes in a temporary level of
+// their own, let go with the copy) and the formats collected from it by
+// fill, the program busy meanwhile; then they go on the clipboard at once.
+template <class Fill>
+int CopyThroughUnit(WindowHost& host, Fill fill) {
+  platform::WindowSystem* system = host.System();
   if (!system) return 0;
-  // The unit's bytes live in a temporary level of their own, let go with
-  // the copy.
   TempLevelScope level;
   MEMORYUNIT unit("copy");
   ClipboardCopy copy(*system);
   {
-    BusyMark busy(Host());
-    ExportTable(formatCode, &unit, 1);
-    copy.PutClipboardTextBuffer(UnitBytes(unit));
+    BusyMark busy(host);
+    fill(unit, copy);
   }
   return copy.Close();
 }
 
+}  // namespace
+
+int EExportDocument::CopyToClipboard(int formatCode) {
+  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
+    ExportTable(formatCode, &unit, 1);
+    if (const EMemoryHandle* bytes = unit.Bytes())
+      copy.PutClipboardText(bytes->Buffer(), static_cast<std::size_t>(bytes->Count()));
+  });
+}
+
 int EExportDocument::CopySpecialToClipboard() {
-  platform::WindowSystem* system = Host().System();
-  if (!system) return 0;
-  TempLevelScope level;
-  MEMORYUNIT unit("copy");
-  ClipboardCopy copy(*system);
-  {
-    BusyMark busy(Host());
+  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
     for (const ClipboardKind kind : kCopyFormatOrder) {
       EmptyUnit(unit);
-      ExportTable(FormatOfKind(kind), &unit, 1);
+      try {
+        ExportTable(FormatOfKind(kind), &unit, 1);
+      } catch (const InterruptException& stop) {
+        // A format that cannot hold the selection (a worksheet has too few
+        // rows) is left out once its error was shown; a break ends the copy.
+        if (stop.code != kErrorInterrupt) throw;
+        continue;
+      }
       copy.PutClipboardBytes(kind, UnitBytes(unit));
     }
-  }
-  return copy.Close();
+  });
 }

@@ -6,6 +6,7 @@
 // the title and page number heading every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -325,6 +326,24 @@ TEST_F(ExportDocumentTest, CopiesPutTheSelectionOnlyAndABusyClipboardShowsTheAle
   clipboard.SetBusy(false);
   ASSERT_TRUE(clipboard.Get("Csv", text));
   EXPECT_NE(text.find("bravo"), std::string::npos);
+  EXPECT_EQ(host_.runState, 0);
+}
+
+// A worksheet of Lotus holds 65536 rows: Copy Special of more leaves that
+// format out after its error (1501), and puts the six others (the BIFF
+// sheet cut at its last row with warning 1848).
+TEST_F(ExportDocumentTest, CopySpecialLeavesOutAFormatThatCannotHoldTheSelection) {
+  std::vector<std::vector<Cell>> rows(70000, {Cell{kExportInteger, "", 1}, Cell{}, Cell{}, Cell{}});
+  ExportGridDocument* document = MakeDocument(rows);
+  document->SelectCells(0, 0, 69999, 0);
+  ASSERT_EQ(document->CopySpecialToClipboard(), 1);
+  auto& clipboard = system_.SystemClipboard();
+  EXPECT_FALSE(clipboard.Has("Wk1"));
+  for (const char* format : {platform::kTextFormat, "DIF", "Csv", "Biff3", "XML Spreadsheet", "Rich Text Format"})
+    EXPECT_TRUE(clipboard.Has(format)) << format;
+  std::string text;
+  ASSERT_TRUE(clipboard.Get("Csv", text));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 70001);
   EXPECT_EQ(host_.runState, 0);
 }
 
