@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -152,6 +153,18 @@ TEST_F(QtCellEditorTest, TheFramesAcceleratorsActWhileTheBoxHasTheFocus) {
   box->setFocus();
   CellEditorProcess();
   ASSERT_EQ(QApplication::focusWidget(), box);
+  // The box claims none of their keys (a plain QLineEdit claims Undo,
+  // Copy and Select All for itself), but keeps its own editing keys.
+  for (Qt::Key key : {Qt::Key_Z, Qt::Key_C, Qt::Key_A, Qt::Key_S, Qt::Key_W}) {
+    QKeyEvent claim(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+    claim.ignore();
+    QApplication::sendEvent(box, &claim);
+    EXPECT_FALSE(claim.isAccepted()) << key;
+  }
+  QKeyEvent ownKey(QEvent::ShortcutOverride, Qt::Key_V, Qt::ControlModifier);
+  ownKey.ignore();
+  QApplication::sendEvent(box, &ownKey);
+  EXPECT_TRUE(ownKey.isAccepted()) << "Ctrl+V pastes into the box";
   for (const char* keys : {"Ctrl+Z", "Ctrl+C", "Ctrl+A", "Ctrl+S"}) system_->SendKey(keys);
   ASSERT_TRUE(CellEditorPoll([&] { return app_->commands.size() >= 4; }));
   EXPECT_EQ(app_->commands, (std::vector<int>{command::kUndo, command::kCopy, command::kSelectAll, command::kSave}));
