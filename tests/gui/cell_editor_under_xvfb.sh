@@ -39,14 +39,14 @@ stop() {
   [ $status -eq 0 ] || fail "exit status $status"
 }
 
-# The edit line: the box sits at the top left of the document, under the
-# frame's menu bar and toolbar; find it from the window's origin.
+# The edit line: the box sits at the top left of the maximised document,
+# under the menu bar and the toolbar, 65 pixels down.
 start
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root line.png 2>/dev/null
 # The document's client area is maximised inside the frame; the edit line
 # is the first text box in it. Clicking there puts the caret in the text.
-box_x=$(( X + 60 )) box_y=$(( Y + ${ZOLT_EDIT_LINE_Y:-75} ))
+box_x=$(( X + 60 )) box_y=$(( Y + 65 ))
 xdotool mousemove "$box_x" "$box_y" click 1
 sleep 0.3
 xdotool key End BackSpace BackSpace BackSpace
