@@ -18,6 +18,7 @@
 #include "platform/recording_common_dialogs.h"
 #include "platform/recording_printing.h"
 #include "platform/recording_dialogs.h"
+#include "platform/recording_edit_boxes.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -127,6 +128,8 @@ class RecordingWindowSystem : public WindowSystem {
   DialogSystem& TemplateDialogs() override { return templateDialogs_; }
   // The dialogs, with their test side (scripts, presses, what they hold).
   RecordingDialogs& RecordedDialogs() { return templateDialogs_; }
+  // The edit boxes, with their test side.
+  RecordingEditBoxes& EditControls() override { return editBoxes_; }
 
   // Test side.
   void SetScreen(const Rect& screen) { screen_ = screen; }
@@ -187,8 +190,10 @@ class RecordingWindowSystem : public WindowSystem {
   RecordingClipboard clipboard_;
   RecordingPrinting printing_;
   RecordingDialogs templateDialogs_{*this};
+  RecordingEditBoxes editBoxes_{*this};
   void PlaceClient(WindowId window);
   friend class RecordingDialogs;
+  friend class RecordingEditBoxes;
 };
 
 }  // namespace platform

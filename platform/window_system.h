@@ -18,6 +18,7 @@ class CommonDialogs;  // platform/common_dialogs.h
 class Clipboard;      // platform/clipboard.h
 class Printing;       // platform/printing.h
 class DialogSystem;   // platform/dialogs.h
+class EditBoxes;      // platform/edit_boxes.h
 
 // Window ids are checked: an id whose window has gone is refused, never
 // reused for another window.
@@ -254,6 +255,8 @@ class WindowSystem {
   virtual Printing& Printers() = 0;
   // Dialogs from templates in dialog units (platform/dialogs.h).
   virtual DialogSystem& TemplateDialogs() = 0;
+  // Edit boxes and buttons inside document windows (platform/edit_boxes.h).
+  virtual EditBoxes& EditControls() = 0;
 };
 
 }  // namespace platform

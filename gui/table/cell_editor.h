@@ -20,4 +20,10 @@ class CellEditor {
   virtual int OnKey(int message, int key, int isKeyDown) = 0;
   // The editor takes the keyboard focus.
   virtual void TakeFocus() = 0;
+  // The table's window asked for the editor (its user message): the
+  // editor makes its window unless it has one.
+  virtual void Open() {}
+  // The table painted (it may have scrolled): an editor over a cell
+  // follows it.
+  virtual void FollowCell() {}
 };

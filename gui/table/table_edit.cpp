@@ -138,3 +138,12 @@ int ETableEdit::CanDrawCell(ClientRect rect) {
   // The edited cell lies under the editor: not drawn.
   return rect.left == edited.left && rect.top == edited.top ? 0 : 1;
 }
+
+void ETableEdit::OnUserMessage() {
+  if (editor_) editor_->Open();
+}
+
+void ETableEdit::Paint() {
+  ETable::Paint();
+  if (editor_) editor_->FollowCell();
+}

@@ -40,6 +40,10 @@ class ETableEdit : public virtual ETable {
   int RevertEdit() override;
   void AdjustCellRect(ZoneRect* rect) override;
   int CanDrawCell(ClientRect rect) override;
+  // The editor opens on the window's user message and follows its cell
+  // after every paint.
+  void OnUserMessage() override;
+  void Paint() override;
 
   // The editor plugs in here (owned by its maker); null unplugs it.
   void AttachEditor(CellEditor* editor) { editor_ = editor; }

@@ -33,6 +33,7 @@
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
+#include "platform/qt/qt_edit_boxes.h"
 #include "platform/qt/qt_raster_painter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_common_dialogs.h"
@@ -366,6 +367,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
 
   // The dialogs and the table of windows they share with the window system.
   DialogSystem& TemplateDialogs() override { return templateDialogs_; }
+  EditBoxes& EditControls() override { return editBoxes_; }
   WindowId AddWindow(QWidget* widget) override {
     const WindowId id = nextId_++;
     windows_[id] = widget;
@@ -768,6 +770,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   QtClipboard clipboard_;
   QtPrinting printing_;
   QtDialogs templateDialogs_{*this};
+  QtEditBoxes editBoxes_{*this};
 };
 
 FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* handler)
