@@ -27,9 +27,7 @@ class EditDocument : public EUndoDocument {
   explicit EditDocument(WindowHost& host);
   ~EditDocument() override;
 
-  // Undo records (kind 12 only): the control's own undo and redo.
-  int UndoRecord(int kind, const void* data, int length) override;
-  int RedoRecord(int kind, const void* data, int length) override;
+  // Records own nothing to free.
   void ReleaseRecord(int kind, const void* data, int length) override {}
 
   // The file-type codes the file dialogs offer for this kind (the first
@@ -56,7 +54,6 @@ class EditDocument : public EUndoDocument {
   int Merge() override;
   int Save() override;
   int SaveAs() override;
-  void ShowProperties() override;
   void Copy() override;
   void SelectAll() override;
   void UpdateDocumentMenus() override;
@@ -64,6 +61,8 @@ class EditDocument : public EUndoDocument {
   const char* GetDefaultNameFormat() override { return "NONAME%02d.TXT"; }
 
   const std::string& FilePath() const { return path_; }
+  // Never saved nor opened from a file: Save asks for a name.
+  int IsUntitled() const { return untitled_; }
 
   // The text operations, supplied by the text window.
   virtual void SetFilePath(const std::string& path) = 0;
@@ -92,6 +91,8 @@ class EditDocument : public EUndoDocument {
   // Writes the whole text (or the range) over path through a replacement
   // file: the old file stays whole when anything fails. 1 when written.
   int WriteFileReplacing(const std::string& path, TextPosition from, TextPosition to);
+  // The message box "Cannot Save" with the caption "Alert".
+  void ShowCannotSave();
 
   std::string path_;
   int replaceOpen_ = 0;
@@ -99,6 +100,7 @@ class EditDocument : public EUndoDocument {
   int lastSearchFound_ = 0;
   std::int64_t lastFlushTime_ = 0;
   int undoNesting_ = 0;
+  int untitled_ = 0;
 };
 
 // The counter of untitled names shared by every text window.

@@ -9,15 +9,15 @@
 // Enter through OnEditKey).
 //
 // Positions count bytes of the text from 0; lines count from 0. The
-// control is made when the window's first user message arrives (the frame
-// exists then); until then the text operations answer as for an empty text.
+// control is made with the window (the frame exists by then); a host
+// without a window system cannot make text windows.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "gui/text/edit_document.h"
 
-class ApplPrinter;
+class BasePrinter;
 
 class ETextDocument : public EditDocument, public platform::EditingControlListener {
  public:
@@ -34,6 +34,8 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   static constexpr int kBadBraceStyle = 35;
   static constexpr int kLineFeed = 10;
   static constexpr int kCarriageReturn = 13;
+  // The notice that the editor settings changed.
+  static constexpr int kEditorSettingsNotice = 1001;
 
   explicit ETextDocument(WindowHost& host);
   ~ETextDocument() override;
@@ -51,6 +53,9 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   virtual void RedoControl();
   int UndoRecord(int kind, const void* data, int length) override;
   int RedoRecord(int kind, const void* data, int length) override;
+  // The Edit menu's Undo and Redo: an open typing group is closed first.
+  void Undo() override;
+  void Redo() override;
   virtual void EndTypingGroup() { typingOpen_ = 0; }
   virtual void EndTypingGroupAlt() { typingOpen_ = 0; }
   int TypingGroupOpen() const { return typingOpen_; }
@@ -63,6 +68,8 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   void AppendOutput(std::string_view text);
   void WriteBufferedOutput();
   int OutputPending() const { return outputPending_; }
+  // Output starts: nothing pending, the clock restarts (BeginOutputStep).
+  void StartOutput();
 
   // Text changes at the caret.
   virtual void InsertText(std::string_view text);
@@ -143,7 +150,9 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   // This window shows and edits the text of the other one.
   void ShareDocumentOf(ETextDocument& other);
   // Prints the selection (or the whole text) on the printer's pages.
-  void PrintPages(ApplPrinter& printer, int selectionOnly);
+  void PrintPages(BasePrinter& printer, int selectionOnly);
+  // The printer text windows print on (the application's); null: none.
+  virtual BasePrinter* GetPrinter();
 
   // Edit commands as undo steps, file and document parts.
   void Cut() override;
@@ -162,7 +171,6 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   void OnAppNotify(int code, int argument) override;
   int GetWindowKind(ToolbarButton** buttons, const char** name) override;
   int OnKey(int message, int key, int isKeyDown) override;
-  void OnUserMessage() override;
   int OnMouse(int action, int keys, int x, int y) override { return 1; }
 
   // What the control reports.
@@ -175,11 +183,20 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
 
  private:
   void MakeControl();
+  void CloseTypingGroup();
 
   std::unique_ptr<platform::EditingControl> control_;
+  platform::EditorLook look_;
   std::string outputBuffer_;
+  // The open output step changed the text (output or a line end went in).
+  int outputChanged_ = 0;
   int typingOpen_ = 0;
 };
+
+// Opens the "Output" step of a run on the window that receives its output:
+// the caret goes to the end of the text, or below the executed block when
+// the lines run in the same window.
+void BeginOutputStep(ETextDocument& target, int sameWindow);
 
 // The process-wide settings of text windows: the editor font, the tab
 // width (the Indenting preference) and "Buffer Text Output".
