@@ -59,7 +59,8 @@ bool ExtensionFitsType(const std::string& path, int chosenType) {
   return false;
 }
 
-// The dialog alone: 0 with the chosen path in `path`, -1 when cancelled.
+}  // namespace
+
 int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
                    int flags) {
   std::vector<int> codes;
@@ -101,6 +102,8 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
   path = lastFilePath;
   return 0;
 }
+
+namespace {
 
 // The reason the last open failed, shown.
 void ShowOpenFailure() { AlertHook(FileErrorText()); }

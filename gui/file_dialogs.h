@@ -18,6 +18,10 @@ inline constexpr const char* kNonStandardExtensionText =
 // OpenFileChecked's; -1 when cancelled (path, last path and type kept).
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
                   int defaultType, int flags);
+// The dialog alone, opening nothing: 0 with the chosen path in `path`
+// (and the last path), -1 when cancelled.
+int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
+                   int flags);
 // Opens a file as the dialogs do (flags of OpenDiskFile): 1 an existing
 // file opened, 2 opened for update, 3 a file opened for writing, 0 a file
 // that cannot be created, -1 a file to read that cannot be opened (the
