@@ -19,7 +19,7 @@ std::string AtMost(std::string text, std::size_t limit) {
 
 // The text a dialog starts with: the selection's first line, else the
 // last one used.
-std::string InitialFindText(const SelectionStart& selection) {
+std::string InitialFindText(const SelectionFirstLine& selection) {
   return selection ? AtMost(*selection, kFindDialogTextLimit) : SharedSearchSettings().findText;
 }
 
@@ -74,7 +74,7 @@ platform::DialogTemplate ReplaceDialogTemplate() {
   return t;
 }
 
-SearchDialogClass::SearchDialogClass(WindowHost& host, SelectionStart selection)
+SearchDialogClass::SearchDialogClass(WindowHost& host, SelectionFirstLine selection)
     : EDialog(host, SearchDialogTemplate(), kSearchDialogControls), selection_(std::move(selection)) {}
 
 void SearchDialogClass::InitDialog() {
@@ -113,7 +113,7 @@ int SearchDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-ReplaceDialogClass::ReplaceDialogClass(WindowHost& host, SelectionStart selection)
+ReplaceDialogClass::ReplaceDialogClass(WindowHost& host, SelectionFirstLine selection)
     : EDialog(host, ReplaceDialogTemplate(), kReplaceDialogControls), selection_(std::move(selection)) {}
 
 void ReplaceDialogClass::InitDialog() {
@@ -154,12 +154,12 @@ int ReplaceDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-int RunSearchDialog(WindowHost& host, SelectionStart selection) {
+int RunSearchDialog(WindowHost& host, SelectionFirstLine selection) {
   SearchDialogClass dialog(host, std::move(selection));
   return dialog.RunModal();
 }
 
-int RunReplaceDialog(WindowHost& host, SelectionStart selection) {
+int RunReplaceDialog(WindowHost& host, SelectionFirstLine selection) {
   ReplaceDialogClass dialog(host, std::move(selection));
   return dialog.RunModal();
 }

@@ -33,36 +33,36 @@ enum ReplaceDialogControl : int {
 
 // The window's selection as the dialogs start from it: its part on its
 // first line, or nothing without a selection.
-using SelectionStart = std::optional<std::string>;
+using SelectionFirstLine = std::optional<std::string>;
 
 class SearchDialogClass : public EDialog {
  public:
-  SearchDialogClass(WindowHost& host, SelectionStart selection);
+  SearchDialogClass(WindowHost& host, SelectionFirstLine selection);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
   void ApplyResults() override;
   int GetHelpTopic(int* context, const char** topic) override;
 
  private:
-  SelectionStart selection_;
+  SelectionFirstLine selection_;
   int direction_ = 0;
 };
 
 class ReplaceDialogClass : public EDialog {
  public:
-  ReplaceDialogClass(WindowHost& host, SelectionStart selection);
+  ReplaceDialogClass(WindowHost& host, SelectionFirstLine selection);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
   void ApplyResults() override;
   int GetHelpTopic(int* context, const char** topic) override;
 
  private:
-  SelectionStart selection_;
+  SelectionFirstLine selection_;
 };
 
 platform::DialogTemplate SearchDialogTemplate();
 platform::DialogTemplate ReplaceDialogTemplate();
 
 // Modal runs; nonzero for OK.
-int RunSearchDialog(WindowHost& host, SelectionStart selection);
-int RunReplaceDialog(WindowHost& host, SelectionStart selection);
+int RunSearchDialog(WindowHost& host, SelectionFirstLine selection);
+int RunReplaceDialog(WindowHost& host, SelectionFirstLine selection);

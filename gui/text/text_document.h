@@ -159,6 +159,11 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   void Delete() override;
   void Paste() override;
   void Print() override;
+  // Find, Find Next and Replace with the shared search settings
+  // (gui/text/find_replace.cpp).
+  void Find() override;
+  void FindNext() override;
+  void Replace() override;
   int GetTextFlag() override;
   void SetTextFlag(int value) override;
   int GetReadOnly() override;

@@ -38,11 +38,11 @@ class SearchDialogsTest : public testing::Test {
     SharedSearchSettings() = SearchSettings{};
   }
   RecordingDialogs& Dialogs() { return system_.RecordedDialogs(); }
-  int Find(SelectionStart selection, RecordingDialogs::Script script) {
+  int Find(SelectionFirstLine selection, RecordingDialogs::Script script) {
     Dialogs().ScriptModal(std::move(script));
     return RunSearchDialog(*app_, std::move(selection));
   }
-  int Replace(SelectionStart selection, RecordingDialogs::Script script) {
+  int Replace(SelectionFirstLine selection, RecordingDialogs::Script script) {
     Dialogs().ScriptModal(std::move(script));
     return RunReplaceDialog(*app_, std::move(selection));
   }
@@ -60,7 +60,7 @@ TEST_F(SearchDialogsTest, FindShowsTheSettingsAndOkStoresThem) {
   s.direction = kSearchForward;
   s.findHistory.Add("first");
   s.findHistory.Add("second");
-  const int ok = Find(SelectionStart("selected"), [](RecordingDialogs& r, WindowId w) {
+  const int ok = Find(SelectionFirstLine("selected"), [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Search String Parameters");
     EXPECT_EQ(r.GetControl(w, 1003).text, "Text to find:");
     // The selection's text, the history most recent first, the text selected.
@@ -95,7 +95,7 @@ TEST_F(SearchDialogsTest, FindShowsTheSettingsAndOkStoresThem) {
 TEST_F(SearchDialogsTest, CancelChangesNothing) {
   SearchSettings& s = SharedSearchSettings();
   s.findText = "kept";
-  const int ok = Find(SelectionStart("other"), [](RecordingDialogs& r, WindowId w) {
+  const int ok = Find(SelectionFirstLine("other"), [](RecordingDialogs& r, WindowId w) {
     r.Press(w, 1005);
     r.Press(w, 1009);
     r.PressEscape(w);
@@ -125,7 +125,7 @@ TEST_F(SearchDialogsTest, ATextUsedTwiceIsListedOnceAndLongTextsAreCut) {
   });
   EXPECT_EQ(SharedSearchSettings().findText, std::string(128, 'f'));
   // The selection offered is cut the same way; Replace reads 99.
-  Replace(SelectionStart(std::string(150, 's')), [](RecordingDialogs& r, WindowId w) {
+  Replace(SelectionFirstLine(std::string(150, 's')), [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.GetControl(w, 1004).text, std::string(128, 's'));
     r.Type(w, 1006, std::string(120, 'r'));
     r.PressEnter(w);
@@ -153,7 +153,7 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
     r.PressEnter(w);
   });
   EXPECT_EQ(s.entireFile, 1);
-  Replace(SelectionStart("sel"), [](RecordingDialogs& r, WindowId w) {
+  Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.GetControl(w, 1004).text, "sel");
     EXPECT_FALSE(r.GetControl(w, 1007).checked);
     EXPECT_TRUE(r.GetControl(w, 1008).checked);
@@ -170,7 +170,7 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
   EXPECT_EQ(s.caseSensitive, 1);
   EXPECT_EQ(s.replaceHistory.Count(), 2);
   // The next dialog shows what was chosen; radios uncheck each other.
-  Replace(SelectionStart("sel"), [](RecordingDialogs& r, WindowId w) {
+  Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
     EXPECT_FALSE(r.GetControl(w, 1009).checked);
     EXPECT_TRUE(r.GetControl(w, 1010).checked);
     r.Press(w, 1007);
