@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/text/text_lines.h"
+
 namespace {
 
 struct CopiedLine {
@@ -152,47 +154,33 @@ struct PrettifyBlock {
   long depth = 0;  // its number while open, its nesting level once closed
 };
 
-struct TextLine {
-  long start = 0, end = 0;  // end: before the line end
-  long next = 0;            // the next line's start; past the text after the last
-};
-
-TextLine LineAt(std::string_view text, long pos) {
-  TextLine l;
-  const std::size_t before = pos > 0 ? text.rfind('\n', static_cast<std::size_t>(pos - 1)) : std::string_view::npos;
-  l.start = before == std::string_view::npos ? 0 : static_cast<long>(before) + 1;
-  const std::size_t lf = text.find('\n', static_cast<std::size_t>(l.start));
-  if (lf == std::string_view::npos) {
-    l.end = static_cast<long>(text.size());
-    l.next = l.end + 1;
-  } else {
-    l.end = static_cast<long>(lf);
-    l.next = l.end + 1;
-  }
-  if (l.end > l.start && text[l.end - 1] == '\r') --l.end;
-  return l;
-}
-
 bool IsRegexSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The line's text from its first character that is no space.
+std::string_view Unindented(std::string_view text, const TextLineBounds& l, long* at) {
+  long i = l.start;
+  while (i < l.contentEnd && IsRegexSpace(text[i])) ++i;
+  *at = i;
+  return text.substr(i, l.contentEnd - i);
+}
 
 // Where the opening or closing word of a block line ends, or -1: the line
 // starts (after blanks) with "DO " or "DOFOR", or with "END" not followed
 // by "(" (a line end after END counts as closing).
-long OpeningEnd(std::string_view text, const TextLine& l) {
-  long i = l.start;
-  while (i < l.end && IsRegexSpace(text[i])) ++i;
-  const std::string_view word = text.substr(i, l.end - i);
-  if (StartsNoCase(word, "DO ") || StartsNoCase(word, "DOFOR")) return i + (word[2] == ' ' ? 3 : 5);
+long OpeningEnd(std::string_view text, const TextLineBounds& l) {
+  long at = 0;
+  const std::string_view word = Unindented(text, l, &at);
+  if (StartsNoCase(word, "DO ")) return at + 3;
+  if (StartsNoCase(word, "DOFOR")) return at + 5;
   return -1;
 }
 
-long ClosingEnd(std::string_view text, const TextLine& l) {
-  long i = l.start;
-  while (i < l.end && IsRegexSpace(text[i])) ++i;
-  const std::string_view word = text.substr(i, l.end - i);
+long ClosingEnd(std::string_view text, const TextLineBounds& l) {
+  long at = 0;
+  const std::string_view word = Unindented(text, l, &at);
   if (!StartsNoCase(word, "END")) return -1;
-  if (word.size() == 3) return i + 3;
-  return word[3] == '(' ? -1 : i + 4;
+  if (word.size() == 3) return at + 3;
+  return word[3] == '(' ? -1 : at + 4;
 }
 
 }  // namespace
@@ -205,21 +193,21 @@ std::vector<PrettifyEdit> PrettifyEdits(std::string_view text, long from, long t
   if (from >= to) return edits;
 
   // The lines whose start lies in the selection, first to last.
-  std::vector<TextLine> lines;
-  TextLine l = LineAt(text, from);
-  if (l.start < from) l = LineAt(text, l.next);
+  std::vector<TextLineBounds> lines;
+  TextLineBounds l = LineHolding(text, from);
+  if (l.start < from) l = LineHolding(text, l.next);
   while (l.start <= to && l.start <= length) {
     lines.push_back(l);
     if (l.next > length) break;
-    l = LineAt(text, l.next);
+    l = LineHolding(text, l.next);
   }
 
   std::vector<PrettifyBlock> blocks;
-  for (const TextLine& line : lines) {
+  for (const TextLineBounds& line : lines) {
     const long end = OpeningEnd(text, line);
     if (end >= 0 && end <= to) blocks.push_back({line.next, 0, static_cast<long>(blocks.size())});
   }
-  for (const TextLine& line : lines) {
+  for (const TextLineBounds& line : lines) {
     const long end = ClosingEnd(text, line);
     if (end < 0 || end > to) continue;
     long open = -1, openBefore = 0;
@@ -232,15 +220,15 @@ std::vector<PrettifyEdit> PrettifyEdits(std::string_view text, long from, long t
   }
 
   // Last line first, from the line holding the selection end.
-  const TextLine last = LineAt(text, to);
+  const TextLineBounds last = LineHolding(text, to);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    const TextLine& line = *it;
+    const TextLineBounds& line = *it;
     if (line.start > last.start) continue;
     long level = 0;
     for (const PrettifyBlock& b : blocks)
       if (b.start <= line.start && line.start <= b.end) level = std::max(level, b.depth + 1);
     if (level == 0) continue;
-    const std::string_view content = WithoutTrailingBlanks(text.substr(line.start, line.end - line.start));
+    const std::string_view content = WithoutTrailingBlanks(text.substr(line.start, line.contentEnd - line.start));
     long lead = 0;
     while (lead < static_cast<long>(content.size()) &&
            (IsBlankOrTab(content[lead]) || content[lead] == ';' || content[lead] == '\r'))

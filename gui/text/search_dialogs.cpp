@@ -17,12 +17,6 @@ std::string AtMost(std::string text, std::size_t limit) {
   return text;
 }
 
-// The text a dialog starts with: the selection's first line, else the
-// last one used.
-std::string InitialFindText(const SelectionFirstLine& selection) {
-  return selection ? AtMost(*selection, kFindDialogTextLimit) : SharedSearchSettings().findText;
-}
-
 void FillFromHistory(EDialog& d, int combo, SearchHistory& history, const std::string& shown) {
   d.ResetCombo(combo);
   d.FillComboFromEnumerator(combo, SearchHistoryEnumerator, &history);
@@ -74,12 +68,30 @@ platform::DialogTemplate ReplaceDialogTemplate() {
   return t;
 }
 
+TextSearchDialog::TextSearchDialog(WindowHost& host, platform::DialogTemplate dialog, int n,
+                                   SelectionFirstLine selection, int helpContext, const char* helpTopic)
+    : EDialog(host, std::move(dialog), n),
+      selection_(std::move(selection)),
+      helpContext_(helpContext),
+      helpTopic_(helpTopic) {}
+
+int TextSearchDialog::GetHelpTopic(int* context, const char** topic) {
+  *context = helpContext_;
+  *topic = helpTopic_;
+  return 1;
+}
+
+std::string TextSearchDialog::InitialFindText() const {
+  return selection_ ? AtMost(*selection_, kFindDialogTextLimit) : SharedSearchSettings().findText;
+}
+
 SearchDialogClass::SearchDialogClass(WindowHost& host, SelectionFirstLine selection)
-    : EDialog(host, SearchDialogTemplate(), kSearchDialogControls), selection_(std::move(selection)) {}
+    : TextSearchDialog(host, SearchDialogTemplate(), kSearchDialogControls, std::move(selection), kSearchHelpContext,
+                       "dialogtextfind") {}
 
 void SearchDialogClass::InitDialog() {
   SearchSettings& s = SharedSearchSettings();
-  FillFromHistory(*this, kSearchTextCombo, s.findHistory, InitialFindText(selection_));
+  FillFromHistory(*this, kSearchTextCombo, s.findHistory, InitialFindText());
   SetCheck(kSearchCaseBox, s.caseSensitive);
   SetCheck(kSearchRegexBox, s.regularExpressions);
   direction_ = s.direction;
@@ -107,24 +119,19 @@ void SearchDialogClass::ApplyResults() {
   s.findHistory.Add(s.findText);
 }
 
-int SearchDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kSearchHelpContext;
-  *topic = "dialogtextfind";
-  return 1;
-}
-
 ReplaceDialogClass::ReplaceDialogClass(WindowHost& host, SelectionFirstLine selection)
-    : EDialog(host, ReplaceDialogTemplate(), kReplaceDialogControls), selection_(std::move(selection)) {}
+    : TextSearchDialog(host, ReplaceDialogTemplate(), kReplaceDialogControls, std::move(selection), kReplaceHelpContext,
+                       "dialogtextreplace") {}
 
 void ReplaceDialogClass::InitDialog() {
   SearchSettings& s = SharedSearchSettings();
-  FillFromHistory(*this, kReplaceFindCombo, s.findHistory, InitialFindText(selection_));
+  FillFromHistory(*this, kReplaceFindCombo, s.findHistory, InitialFindText());
   FillFromHistory(*this, kReplaceWithCombo, s.replaceHistory, s.replaceText);
   SetCheck(kReplacePromptBox, s.promptOnReplace);
   SetCheck(kReplaceCaseBox, s.caseSensitive);
-  SetRadioGroup(kReplaceEntireFileRadio, 2, selection_ ? 1 : 0);
-  EnableControl(kReplaceEntireFileRadio, selection_.has_value());
-  EnableControl(kReplaceBlockRadio, selection_.has_value());
+  SetRadioGroup(kReplaceEntireFileRadio, 2, HasSelection() ? 1 : 0);
+  EnableControl(kReplaceEntireFileRadio, HasSelection());
+  EnableControl(kReplaceBlockRadio, HasSelection());
   FocusControl(kReplaceFindCombo);
   SelectFieldText(kReplaceFindCombo, 0, kWholeText);
 }
@@ -146,12 +153,6 @@ void ReplaceDialogClass::ApplyResults() {
   s.entireFile = IsChecked(kReplaceEntireFileRadio);
   s.findHistory.Add(s.findText);
   s.replaceHistory.Add(s.replaceText);
-}
-
-int ReplaceDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kReplaceHelpContext;
-  *topic = "dialogtextreplace";
-  return 1;
 }
 
 int RunSearchDialog(WindowHost& host, SelectionFirstLine selection) {

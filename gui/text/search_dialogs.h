@@ -35,29 +35,41 @@ enum ReplaceDialogControl : int {
 // first line, or nothing without a selection.
 using SelectionFirstLine = std::optional<std::string>;
 
-class SearchDialogClass : public EDialog {
+// What both dialogs share: the selection they start from, their help page.
+class TextSearchDialog : public EDialog {
+ public:
+  TextSearchDialog(WindowHost& host, platform::DialogTemplate dialog, int n, SelectionFirstLine selection,
+                   int helpContext, const char* helpTopic);
+  int GetHelpTopic(int* context, const char** topic) override;
+
+ protected:
+  // The text to find it starts with: the selection's, else the last one.
+  std::string InitialFindText() const;
+  bool HasSelection() const { return selection_.has_value(); }
+
+ private:
+  SelectionFirstLine selection_;
+  int helpContext_;
+  const char* helpTopic_;
+};
+
+class SearchDialogClass : public TextSearchDialog {
  public:
   SearchDialogClass(WindowHost& host, SelectionFirstLine selection);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
   void ApplyResults() override;
-  int GetHelpTopic(int* context, const char** topic) override;
 
  private:
-  SelectionFirstLine selection_;
   int direction_ = 0;
 };
 
-class ReplaceDialogClass : public EDialog {
+class ReplaceDialogClass : public TextSearchDialog {
  public:
   ReplaceDialogClass(WindowHost& host, SelectionFirstLine selection);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
   void ApplyResults() override;
-  int GetHelpTopic(int* context, const char** topic) override;
-
- private:
-  SelectionFirstLine selection_;
 };
 
 platform::DialogTemplate SearchDialogTemplate();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "gui/text/text_lines.h"
+
 namespace {
 
 // Regular expressions compile and run in the C locale, byte by byte,
@@ -76,24 +78,6 @@ std::string GroupsFromBackslashed(std::string_view pattern) {
     }
   }
   return out;
-}
-
-struct LineBounds {
-  long start = 0;
-  long contentEnd = 0;  // before the line end (CR LF or LF)
-  long next = 0;        // the next line's start; past the text after the last
-};
-
-LineBounds LineHolding(std::string_view text, long pos) {
-  LineBounds l;
-  const std::size_t before =
-      pos > 0 ? text.rfind('\n', static_cast<std::size_t>(pos - 1)) : std::string_view::npos;
-  l.start = before == std::string_view::npos ? 0 : static_cast<long>(before) + 1;
-  const std::size_t lf = text.find('\n', static_cast<std::size_t>(l.start));
-  l.contentEnd = lf == std::string_view::npos ? static_cast<long>(text.size()) : static_cast<long>(lf);
-  l.next = l.contentEnd + 1;
-  if (lf != std::string_view::npos && l.contentEnd > l.start && text[l.contentEnd - 1] == '\r') --l.contentEnd;
-  return l;
 }
 
 }  // namespace
@@ -178,7 +162,7 @@ TextMatch TextSearch::MatchInLine(std::string_view text, long lineStart, long li
 TextMatch TextSearch::FindPattern(std::string_view text, long from, long to) const {
   const long length = static_cast<long>(text.size());
   if (from <= to) {
-    for (LineBounds l = LineHolding(text, from);; l = LineHolding(text, l.next)) {
+    for (TextLineBounds l = LineHolding(text, from);; l = LineHolding(text, l.next)) {
       const long start = std::max(from, l.start), end = std::min(to, l.contentEnd);
       if (start <= end) {
         TextMatch m = MatchInLine(text, l.start, l.contentEnd, start, end);
@@ -188,7 +172,7 @@ TextMatch TextSearch::FindPattern(std::string_view text, long from, long to) con
     }
   }
   // Backwards: the match starting last, line by line up to the range's start.
-  for (LineBounds l = LineHolding(text, from);; l = LineHolding(text, l.start - 1)) {
+  for (TextLineBounds l = LineHolding(text, from);; l = LineHolding(text, l.start - 1)) {
     const long start = std::max(to, l.start), end = std::min(from, l.contentEnd);
     TextMatch last;
     for (long at = start; at <= end;) {

@@ -7,40 +7,17 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
-#include "gui/text/search_settings.h"
-#include "gui/text/text_document.h"
-#include "platform/recording_editing_control.h"
-#include "platform/recording_window_system.h"
+#include "tests/gui/text/text_window_fixture.h"
 #include "tests/support/alert_capture.h"
-#include "tests/support/frame_host.h"
 #include "tests/support/oracle.h"
 
 namespace {
 
 using platform::RecordingDialogs;
-using platform::RecordingEditingControl;
 using platform::WindowId;
 
-class FindReplaceTest : public ::testing::Test {
+class FindReplaceTest : public TextWindowFixture {
  protected:
-  FindReplaceTest() { SharedSearchSettings() = SearchSettings{}; }
-  ~FindReplaceTest() override {
-    for (ETextDocument* w : windows_)
-      if (host_.Documents().IsRegistered(w)) w->SetTextFlag(0);
-    SharedSearchSettings() = SearchSettings{};
-  }
-  ETextDocument* Window(const std::string& text, TextPosition anchor, TextPosition caret) {
-    auto* w = new ETextDocument(host_);
-    windows_.push_back(w);
-    Control(w).InsertText(0, text);
-    w->SetTextFlag(0);
-    w->SetSelection(anchor, caret);
-    return w;
-  }
-  static RecordingEditingControl& Control(ETextDocument* w) {
-    return *static_cast<RecordingEditingControl*>(w->Control());
-  }
-  RecordingDialogs& Dialogs() { return system_.RecordedDialogs(); }
   using Selection = std::pair<TextPosition, TextPosition>;
   static Selection Selected(ETextDocument* w) { return {w->SelectionStart(), w->SelectionEnd()}; }
 
@@ -75,10 +52,7 @@ class FindReplaceTest : public ::testing::Test {
     });
   }
 
-  platform::RecordingWindowSystem system_;
-  testsupport::FrameHost host_{system_, "Frame"};
   testsupport::AlertCapture alerts_;
-  std::vector<ETextDocument*> windows_;
   std::vector<Selection> askedAt;
 };
 
@@ -159,9 +133,7 @@ TEST_F(FindReplaceTest, ReplaceWithoutPromptIsOneUndoStep) {
   ReplaceDialog("a", "bb", false, true);
   w->Replace();
   EXPECT_EQ(Control(w).Text(), "bb x bb x bb");
-  std::string label;
-  w->GetUndoLabel(label);
-  EXPECT_EQ(label, "Replace");
+  EXPECT_EQ(UndoLabel(w), "Replace");
   w->Undo();
   EXPECT_EQ(Control(w).Text(), text);
   EXPECT_FALSE(w->CanUndo());

@@ -8,43 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/text/text_document.h"
-#include "platform/recording_editing_control.h"
-#include "platform/recording_window_system.h"
-#include "tests/support/frame_host.h"
+#include "tests/gui/text/text_window_fixture.h"
 
 namespace {
 
-using platform::RecordingEditingControl;
-
-class LineCommandsTest : public ::testing::Test {
- protected:
-  ~LineCommandsTest() override {
-    for (ETextDocument* w : windows_)
-      if (host_.Documents().IsRegistered(w)) w->SetTextFlag(0);
-  }
-  // A window holding the text as if loaded, with the selection.
-  ETextDocument* Window(const std::string& text, TextPosition anchor, TextPosition caret) {
-    auto* w = new ETextDocument(host_);
-    windows_.push_back(w);
-    Control(w).InsertText(0, text);
-    w->SetTextFlag(0);
-    w->SetSelection(anchor, caret);
-    return w;
-  }
-  static RecordingEditingControl& Control(ETextDocument* w) {
-    return *static_cast<RecordingEditingControl*>(w->Control());
-  }
-  static std::string Label(ETextDocument* w) {
-    std::string label;
-    w->GetUndoLabel(label);
-    return label;
-  }
-
-  platform::RecordingWindowSystem system_;
-  testsupport::FrameHost host_{system_, "Frame"};
-  std::vector<ETextDocument*> windows_;
-};
+using LineCommandsTest = TextWindowFixture;
 
 struct LineCommandCase {
   const char* what;
@@ -89,7 +57,7 @@ TEST_F(LineCommandsTest, EachCommandReplacesItsLinesAsOneStep) {
       EXPECT_EQ(w->SelectionStart(), c.selStart);
       EXPECT_EQ(w->SelectionEnd(), c.selEnd);
     }
-    EXPECT_EQ(Label(w), c.step);
+    EXPECT_EQ(UndoLabel(w), c.step);
     EXPECT_EQ(Control(w).UndoActionDepth(), 0);
     w->Undo();
     EXPECT_EQ(Control(w).Text(), c.text);
@@ -116,7 +84,7 @@ TEST_F(LineCommandsTest, CommentOutThenUncommentRestoresAndIndentedLinesShiftAga
   EXPECT_EQ(Control(w).Text(), text);
   // Each command was a step of its own.
   for (const char* step : {"Unindent Lines", "Unindent Lines", "Indent Lines", "Indent Lines", "Uncomment Lines"}) {
-    EXPECT_EQ(Label(w), step);
+    EXPECT_EQ(UndoLabel(w), step);
     w->Undo();
   }
   EXPECT_EQ(Control(w).Text(), "*LINREG Y\n*# X\n*\n*  SET Z = 1\n");

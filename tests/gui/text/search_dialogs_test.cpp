@@ -5,52 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/app/window_requests.h"
 #include "gui/text/replace_question.h"
-#include "gui/text/search_settings.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
-#include "platform/recording_window_system.h"
+#include "tests/gui/text/text_window_fixture.h"
 
 namespace {
 
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-class SearchDialogsTest : public testing::Test {
+class SearchDialogsTest : public TextWindowFixture {
  protected:
-  void SetUp() override {
-    SharedSearchSettings() = SearchSettings{};
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<EWindowedApplication>("Search");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-  }
-  void TearDown() override {
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
-    SharedSearchSettings() = SearchSettings{};
-  }
-  RecordingDialogs& Dialogs() { return system_.RecordedDialogs(); }
   int Find(SelectionFirstLine selection, RecordingDialogs::Script script) {
     Dialogs().ScriptModal(std::move(script));
-    return RunSearchDialog(*app_, std::move(selection));
+    return RunSearchDialog(host_, std::move(selection));
   }
   int Replace(SelectionFirstLine selection, RecordingDialogs::Script script) {
     Dialogs().ScriptModal(std::move(script));
-    return RunReplaceDialog(*app_, std::move(selection));
+    return RunReplaceDialog(host_, std::move(selection));
   }
   static std::vector<std::string> Items(RecordingDialogs& r, WindowId w, int id) { return r.GetControl(w, id).items; }
-
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
 };
 
 TEST_F(SearchDialogsTest, FindShowsTheSettingsAndOkStoresThem) {
@@ -211,7 +187,7 @@ TEST_F(SearchDialogsTest, TheQuestionAnswersByButtonAndCancelsOnEscapeOrTheClose
       EXPECT_EQ(texts, (std::vector<std::string>{"Replace", "Replace All", "Skip", "Cancel", "Replace?"}));
       c.script(r, w);
     });
-    EXPECT_EQ(RunReplaceQuestion(*app_), c.answer) << c.what;
+    EXPECT_EQ(RunReplaceQuestion(host_), c.answer) << c.what;
   }
 }
 
