@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "gui/toolbar.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
