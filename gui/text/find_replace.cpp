@@ -82,9 +82,11 @@ void ETextDocument::Replace() {
   if (!Usable(search, s)) return;
 
   BeginStep(kReplaceStep);
-  // The search runs over a copy that every replacement keeps in step.
-  std::string text = GetTextRange(0, TextLength());
-  TextPosition from = 0, end = static_cast<TextPosition>(text.size());
+  // The search runs over the text as it was, so that later matches do not
+  // depend on what earlier replacements wrote; shift takes its positions
+  // to the window's.
+  const std::string text = GetTextRange(0, TextLength());
+  TextPosition from = 0, end = static_cast<TextPosition>(text.size()), shift = 0;
   if (!s.entireFile) {
     from = SelectionStart();
     end = SelectionEnd();
@@ -95,7 +97,7 @@ void ETextDocument::Replace() {
     const TextMatch m = search.Find(text, from, end);
     if (!m.Found()) break;
     any = true;
-    SetSelection(m.start, m.start + m.length);
+    SetSelection(shift + m.start, shift + m.start + m.length);
     if (s.promptOnReplace) {
       RefreshView(1);
       const int answer = RunReplaceQuestion(Host());
@@ -109,12 +111,10 @@ void ETextDocument::Replace() {
     const std::string replacement = search.Replacement(text, m, s.replaceText);
     ReplaceSelection(replacement);
     ++replaced;
-    text.replace(static_cast<std::size_t>(m.start), static_cast<std::size_t>(m.length), replacement);
-    const TextPosition r = static_cast<TextPosition>(replacement.size());
-    end += r - m.length;
+    shift += static_cast<TextPosition>(replacement.size()) - m.length;
     // After a match of no characters the search moves on one position, or
     // it would find the same place again.
-    from = m.start + r + (m.length == 0 ? 1 : 0);
+    from = m.start + m.length + (m.length == 0 ? 1 : 0);
   }
   // Nothing replaced leaves no step to undo.
   if (replaced) EndStep();

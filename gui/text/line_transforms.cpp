@@ -1,6 +1,10 @@
 #include "gui/text/line_transforms.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <set>
+#include <utility>
 
 #include "gui/text/text_lines.h"
 
@@ -219,21 +223,37 @@ std::vector<PrettifyEdit> PrettifyEdits(std::string_view text, long from, long t
     blocks[open].depth = openBefore;
   }
 
+  // Each line's level: the deepest closed block around it. A sweep down
+  // the lines keeps the blocks that hold the current line.
+  std::vector<long> levels(lines.size(), 0);
+  std::multiset<long> holding;  // depth + 1 of each block holding the line
+  std::priority_queue<std::pair<long, long>, std::vector<std::pair<long, long>>, std::greater<>> byEnd;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const long f = lines[i].start;
+    for (; next < blocks.size() && blocks[next].start <= f; ++next) {
+      if (blocks[next].end == 0) continue;  // never closed
+      holding.insert(blocks[next].depth + 1);
+      byEnd.push({blocks[next].end, blocks[next].depth + 1});
+    }
+    while (!byEnd.empty() && byEnd.top().first < f) {
+      holding.erase(holding.find(byEnd.top().second));
+      byEnd.pop();
+    }
+    if (!holding.empty()) levels[i] = *holding.rbegin();
+  }
+
   // Last line first, from the line holding the selection end.
   const TextLineBounds last = LineHolding(text, to);
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    const TextLineBounds& line = *it;
-    if (line.start > last.start) continue;
-    long level = 0;
-    for (const PrettifyBlock& b : blocks)
-      if (b.start <= line.start && line.start <= b.end) level = std::max(level, b.depth + 1);
-    if (level == 0) continue;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const TextLineBounds& line = lines[i];
+    if (line.start > last.start || levels[i] == 0) continue;
     const std::string_view content = WithoutTrailingBlanks(text.substr(line.start, line.contentEnd - line.start));
     long lead = 0;
     while (lead < static_cast<long>(content.size()) &&
            (IsBlankOrTab(content[lead]) || content[lead] == ';' || content[lead] == '\r'))
       ++lead;
-    edits.push_back({line.start, lead, level * std::max(indenting, 0)});
+    edits.push_back({line.start, lead, levels[i] * std::max(indenting, 0)});
   }
   return edits;
 }

@@ -211,6 +211,21 @@ TEST_F(FindReplaceTest, MatchesOfNoCharactersMoveTheReplaceOn) {
   EXPECT_EQ(Control(groups).Text(), "1f 2g");
 }
 
+TEST_F(FindReplaceTest, LaterMatchesAreFoundInTheTextAsItWas) {
+  // What a replacement writes is never searched again.
+  ETextDocument* w = Window("a a", 0, 0);
+  ReplaceDialog("a", "aa", false, true);
+  w->Replace();
+  EXPECT_EQ(Control(w).Text(), "aa aa");
+  // Nor does it change what comes next: GNU sed's s/\<a/ /g on "aa" gives
+  // " a" too (the second a follows an a, so no word starts there).
+  SharedSearchSettings().regularExpressions = 1;
+  ETextDocument* word = Window("aa", 0, 0);
+  ReplaceDialog("\\<a", " ", false, true);
+  word->Replace();
+  EXPECT_EQ(Control(word).Text(), " a");
+}
+
 TEST_F(FindReplaceTest, ReplaceWithoutAMatchSaysNotFoundAndLeavesNoStep) {
   ETextDocument* w = Window("abc", 0, 0);
   ReplaceDialog("z", "y", true, true);
