@@ -131,12 +131,14 @@ void ETextDocument::Undo() {
   CloseTypingGroup();
   EUndoDocument::Undo();
   RefreshView(1);
+  RequestMenuRefresh();
 }
 
 void ETextDocument::Redo() {
   CloseTypingGroup();
   EUndoDocument::Redo();
   RefreshView(1);
+  RequestMenuRefresh();
 }
 
 void ETextDocument::CloseTypingGroup() {
