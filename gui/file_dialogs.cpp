@@ -139,6 +139,7 @@ int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string
 
 int GetLastFileType() { return lastFileType; }
 const std::string& GetLastFilePath() { return lastFilePath; }
+void SetLastFilePath(const std::string& path) { lastFilePath = path; }
 
 int QueryFileForFormat(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
   std::string path = pathBuffer ? pathBuffer : "";

@@ -30,6 +30,8 @@ int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string
 // The type and path chosen in the last dialog that was not cancelled.
 int GetLastFileType();
 const std::string& GetLastFilePath();
+// The file-open routine's own choice of a file, as a dialog would leave it.
+void SetLastFilePath(const std::string& path);
 
 // The file for the named unit (the workbench's file request): above 0
 // with the path in pathBuffer, -1 when cancelled or not opened. A file to

@@ -4,8 +4,8 @@
 // unit's file comes from the file dialog. Each is
 // made on the GUI thread, the asking thread waiting for it. The requests
 // whose windows do not exist yet (query box, pick list, MENU choice,
-// progress box, keyboard input, program and data windows by path) take
-// the batch path.
+// progress box, keyboard input, data windows by path) take the batch
+// path; a program window by path is a text window on the file.
 #include <map>
 
 #include "core/app/batch_requests.h"
@@ -18,6 +18,7 @@ class WindowedRequests : public BatchRequests {
   explicit WindowedRequests(WindowHost& host) : host_(host) {}
 
   bool OpenReportWindow(const SPREADREPORT& report, const std::string& title) override;
+  bool OpenProgramWindow(const std::string& path) override;
   int OpenGraphWindow(const std::string& title, double width, double height) override;
   void FinishGraphWindow(int window, std::unique_ptr<GraphWindowContent> content) override;
 

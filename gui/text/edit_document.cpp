@@ -9,6 +9,7 @@
 #include "core/io/replacing_write.h"
 #include "core/text/disk_file.h"
 #include "gui/command_ids.h"
+#include "gui/document_manager.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_types.h"
 #include "gui/recent_lists.h"
@@ -60,6 +61,13 @@ void EditDocument::BeginReplace(const char* name) {
 void EditDocument::EndReplace(int close) {
   if (close) EndStep();
   replaceOpen_ = 0;
+}
+
+void EditDocument::RequestMenuRefresh() {
+  SetMenusStale();
+  // The menu keys act on the items' states as they are: the active
+  // window's are kept current.
+  if (Host().Documents().GetActiveDocument() == this) UpdateMenus();
 }
 
 int EditDocument::DoToolbarCommand(int button) {
@@ -179,12 +187,12 @@ int EditDocument::SaveAs() {
 
 void EditDocument::Copy() {
   CopySelection();
-  SetMenusStale();
+  RequestMenuRefresh();
 }
 
 void EditDocument::SelectAll() {
   SelectAllText();
-  SetMenusStale();
+  RequestMenuRefresh();
 }
 
 void EditDocument::UpdateDocumentMenus() {

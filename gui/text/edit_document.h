@@ -60,6 +60,9 @@ class EditDocument : public EUndoDocument {
   int CloseWithoutPrompt() override;
   const char* GetDefaultNameFormat() override { return "NONAME%02d.TXT"; }
 
+  // The menus follow this window's state (undo steps, selection).
+  void RequestMenuRefresh();
+
   const std::string& FilePath() const { return path_; }
   // Never saved nor opened from a file: Save asks for a name.
   int IsUntitled() const { return untitled_; }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "core/text/disk_file.h"
 #include "core/text/string_helpers.h"
 #include "gui/document_manager.h"
 #include "gui/file_dialogs.h"
@@ -43,6 +44,15 @@ TextWindowSettings& SharedTextWindowSettings() {
 
 void SetTextClock(TextClock clock) { textClock = clock ? clock : SystemSeconds; }
 
+ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path) {
+  std::FILE* file = OpenDiskFile(path.c_str(), 0);
+  if (!file) return nullptr;
+  SetLastFilePath(path);
+  auto* window = new ETextDocument(host);
+  window->LoadFile(file);
+  return window;
+}
+
 ETextDocument::ETextDocument(WindowHost& host) : EWindow(host), EDocument(host), EditDocument(host) {
   MakeControl();
 }
@@ -74,7 +84,7 @@ int ETextDocument::BeginStep(const char* name) {
   control_->BeginUndoAction();
   const int opened = EUndo::BeginStep(name);
   EUndo::AddRecord(kControlUndoAction, nullptr, 0);
-  SetMenusStale();
+  RequestMenuRefresh();
   return opened;
 }
 
@@ -83,7 +93,7 @@ int ETextDocument::EndStep() {
   control_->EndUndoAction();
   if (!recorded_) EUndo::CancelStep();
   closed_ = 1;
-  SetMenusStale();
+  RequestMenuRefresh();
   return 1;
 }
 
@@ -121,12 +131,14 @@ void ETextDocument::Undo() {
   CloseTypingGroup();
   EUndoDocument::Undo();
   RefreshView(1);
+  RequestMenuRefresh();
 }
 
 void ETextDocument::Redo() {
   CloseTypingGroup();
   EUndoDocument::Redo();
   RefreshView(1);
+  RequestMenuRefresh();
 }
 
 void ETextDocument::CloseTypingGroup() {
@@ -262,7 +274,7 @@ void ETextDocument::SelectToMarker() {
 void ETextDocument::SetFilePath(const std::string& path) {
   path_ = path;
   SetTitleFromPath(path);
-  SetMenusStale();
+  RequestMenuRefresh();
 }
 
 void ETextDocument::LoadFile(std::FILE* stream) {
@@ -336,7 +348,7 @@ void ETextDocument::PasteClipboard() { control_->Paste(); }
 
 void ETextDocument::SelectAllText() {
   control_->SelectAll();
-  SetMenusStale();
+  RequestMenuRefresh();
 }
 
 int ETextDocument::CanPaste() {
@@ -466,7 +478,7 @@ void ETextDocument::ShareDocumentOf(ETextDocument& other) {
   control_->ShareDocumentOf(*other.control_);
   path_ = other.path_;
   SetTitleFromPath(path_);
-  SetMenusStale();
+  RequestMenuRefresh();
 }
 
 // ---- Printing.
@@ -640,6 +652,7 @@ void ETextDocument::OnSelectionChanged() {
     EndStep();
   }
   UpdateStatus();
+  RequestMenuRefresh();
   OnSelectionHook();
 }
 

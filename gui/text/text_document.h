@@ -198,6 +198,10 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   int typingOpen_ = 0;
 };
 
+// A new text window holding the file, opened for reading; null, with no
+// window made, when the file cannot be opened.
+ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path);
+
 // Opens the "Output" step of a run on the window that receives its output:
 // the caret goes to the end of the text, or below the executed block when
 // the lines run in the same window.

@@ -39,6 +39,9 @@ class Editor : public QsciScintillaBase {
   explicit Editor(EditingControlListener* listener) : listener_(listener) {
     setObjectName("editor");
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    // No lexer: the text is never styled by the control (a container lexer
+    // would be asked to style from the start of the text on every change).
+    SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
     for (const int key : kMenuKeys) SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(key));
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(kLineNumberMargin), 0L);
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(kMarkerMargin), static_cast<long>(kMarkerMarginWidth));
