@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "gui/text/search_dialogs.h"
 #include "gui/text/search_settings.h"
 #include "gui/windowed_application.h"
+#include "platform/gui_calls.h"
 #include "tests/support/offscreen_qt.h"
 
 namespace {
@@ -90,6 +93,24 @@ TEST_F(QtSearchDialogsTest, FindAndReplaceShowTheirControlsAndHistories) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(CheckLayout(dialog), 5);
   }
+}
+
+TEST_F(QtSearchDialogsTest, EnterInTheFindComboAcceptsAlsoWhenItsTextIsSelectedAndListed) {
+  // The offered text is selected and already in the history: Enter still
+  // presses OK (an Escape posted after it ends the run should it not).
+  SharedSearchSettings().findHistory.Add("abc");
+  SearchDialogClass find(*app_, SelectionFirstLine("abc"));
+  platform::GuiCalls::Instance().Post([] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* field = dialog->findChild<QComboBox*>()->lineEdit();
+    ASSERT_TRUE(field->hasSelectedText());
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  platform::GuiCalls::Instance().Post([] { system_->SendKey("Escape"); });
+  EXPECT_EQ(find.RunModal(), 1);
+  EXPECT_EQ(SharedSearchSettings().findText, "abc");
+  EXPECT_EQ(SharedSearchSettings().findHistory.Count(), 1);
 }
 
 }  // namespace
