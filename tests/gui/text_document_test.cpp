@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "gui/printer/base_printer.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
@@ -416,6 +417,31 @@ TEST_F(TextWindowTest, NewWindowsAreNumberedAndSavingOneAsksForAName) {
   EXPECT_EQ(testsupport::ReadFile(path), "t\n");
   EXPECT_FALSE(a->IsUntitled());
   EXPECT_EQ(a->GetName(), path);
+}
+
+// ---- Printing.
+
+// A printer 80 characters wide that keeps the lines it is given.
+class TextWindowLinePrinter : public BasePrinter {
+ public:
+  void PrintLine(int count, char fill, int align, int decimals, const std::string& text) override {
+    lines.push_back(text);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextWindowTest, PrintingWrapsLongLinesAtABlankAndPrintsTheSelectionAlone) {
+  const std::string words = std::string(50, 'a') + " " + std::string(50, 'b') + " c";
+  const std::string unbroken(100, 'u');
+  ETextDocument* w = Window("first  \n" + words + "\n" + unbroken + "\nlast");
+  TextWindowLinePrinter printer;
+  w->PrintPages(printer, 0);
+  EXPECT_EQ(printer.lines, (std::vector<std::string>{"first", std::string(50, 'a') + " ", std::string(50, 'b') + " c",
+                                                     std::string(80, 'u'), std::string(20, 'u'), "last"}));
+  printer.lines.clear();
+  w->SetSelection(2, 7);
+  w->PrintPages(printer, 1);
+  EXPECT_EQ(printer.lines, std::vector<std::string>{"rst"});
 }
 
 // ---- Sharing, settings, toolbar.
