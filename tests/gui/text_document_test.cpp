@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/io/durable_file.h"
 #include "gui/printer/base_printer.h"
+#include "platform/gui_calls.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
@@ -241,6 +244,25 @@ TEST_F(TextWindowTest, WithoutBufferingOutputGoesInAtOnceBelowTheExecutedBlock) 
   w->WriteOutput("out\n");
   EXPECT_EQ(Control(w).Text(), "a\nb\nout\nc");
   w->FlushOutput(1);
+  EXPECT_EQ(UndoLabel(w), "Output");
+}
+
+TEST_F(TextWindowTest, OutputFromTheInterpretersThreadGoesInOnTheGuiThread) {
+  SharedTextWindowSettings().bufferOutput = 0;
+  ETextDocument* w = Window("run\n");
+  BeginOutputStep(*w, 0);
+  std::atomic<bool> done{false};
+  std::thread interpreter([&] {
+    w->WriteOutput("one\n");
+    w->WriteOutput("two\n");
+    w->FlushOutput(1);
+    done = true;
+    platform::GuiCalls::Instance().Notify();
+  });
+  platform::GuiCalls::Instance().ServeUntil([&] { return done.load(); });
+  interpreter.join();
+  EXPECT_EQ(Control(w).Text(), "run\none\ntwo\n");
+  EXPECT_EQ(Control(w).LastChangeThread(), std::this_thread::get_id());
   EXPECT_EQ(UndoLabel(w), "Output");
 }
 
