@@ -88,6 +88,7 @@ void RecordingEditingControl::Modified() {
 }
 
 void RecordingEditingControl::Apply(TextPosition pos, TextPosition length, std::string_view inserted, bool record) {
+  changeThread_ = std::this_thread::get_id();
   std::string& bytes = text_->bytes;
   Change change;
   change.pos = pos;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -78,6 +79,8 @@ class RecordingEditingControl : public EditingControl {
   int UndoActionDepth() const { return depth_; }
   std::size_t UndoActionCount() const { return text_->done.size(); }
   int ModificationNoticesSent() const { return noticesSent_; }
+  // The thread that changed the text last.
+  std::thread::id LastChangeThread() const { return changeThread_; }
   bool Busy() const { return busy_; }
   bool Focused() const { return focused_; }
 
@@ -119,6 +122,7 @@ class RecordingEditingControl : public EditingControl {
   int caretMoves_ = 0;
   bool busy_ = false;
   bool focused_ = false;
+  std::thread::id changeThread_;
 };
 
 }  // namespace platform

@@ -108,6 +108,7 @@ class PaintCounter : public QObject {
 };
 
 void LoadInBlocks(platform::EditingControl& control, const std::string& text) {
+  control.ApplyLook(platform::EditorLook());  // the editor's font and colours, as text windows set them
   control.SetModificationNotices(false);
   for (std::size_t at = 0; at < text.size(); at += kEditorBlock)
     control.InsertText(static_cast<platform::TextPosition>(at), std::string_view(text).substr(at, kEditorBlock));
@@ -116,6 +117,29 @@ void LoadInBlocks(platform::EditingControl& control, const std::string& text) {
   control.EmptyUndoBuffer();
   control.SetSavePoint();
 }
+
+// A shown editor holding the text, its caret near line 10^5 and on screen.
+struct EditorNearEnd {
+  explicit EditorNearEnd(EditorBench& b) : bench(b), doc(NewEditorWindow(b)) {
+    control = b.system->CreateEditingControl(doc, &b.listener);
+    LoadInBlocks(*control, b.text);
+    const platform::TextPosition nearEnd = control->PositionFromLine(kEditorLines - 5);
+    control->SetSelection(nearEnd, nearEnd);
+    control->ScrollCaret();
+    viewport = EditorViewport();
+    viewport->parentWidget()->setFocus();
+    viewport->repaint();
+    QCoreApplication::processEvents();
+  }
+  ~EditorNearEnd() {
+    control.reset();
+    bench.system->DestroyWindow(doc);
+  }
+  EditorBench& bench;
+  WindowId doc;
+  std::unique_ptr<platform::EditingControl> control;
+  QWidget* viewport = nullptr;
+};
 
 void BM_EditorOpen100kLinesToFirstPaint(benchmark::State& state) {
   EditorBench& b = TheEditorBench();
@@ -143,17 +167,9 @@ void BM_EditorKeystrokeNearLine100k(benchmark::State& state) {
     state.SkipWithError("no Qt window system");
     return;
   }
-  const WindowId doc = NewEditorWindow(b);
-  std::unique_ptr<platform::EditingControl> control = b.system->CreateEditingControl(doc, &b.listener);
-  LoadInBlocks(*control, b.text);
-  const platform::TextPosition nearEnd = control->PositionFromLine(kEditorLines - 5);
-  control->SetSelection(nearEnd, nearEnd);
-  control->ScrollCaret();
-  QWidget* viewport = EditorViewport();
+  EditorNearEnd e(b);
+  QWidget* viewport = e.viewport;
   QWidget* editor = viewport->parentWidget();
-  editor->setFocus();
-  viewport->repaint();
-  QCoreApplication::processEvents();
   PaintCounter counter;
   viewport->installEventFilter(&counter);
   for (auto _ : state) {
@@ -165,9 +181,7 @@ void BM_EditorKeystrokeNearLine100k(benchmark::State& state) {
   }
   viewport->removeEventFilter(&counter);
   state.counters["paints per key"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
-  state.counters["line"] = static_cast<double>(control->LineFromPosition(control->SelectionEnd()) + 1);
-  control.reset();
-  b.system->DestroyWindow(doc);
+  state.counters["line"] = static_cast<double>(e.control->LineFromPosition(e.control->SelectionEnd()) + 1);
 }
 
 // For comparison: the repaint alone, and the key alone.
@@ -177,17 +191,8 @@ void BM_EditorRepaintNearLine100k(benchmark::State& state) {
     state.SkipWithError("no Qt window system");
     return;
   }
-  const WindowId doc = NewEditorWindow(b);
-  std::unique_ptr<platform::EditingControl> control = b.system->CreateEditingControl(doc, &b.listener);
-  LoadInBlocks(*control, b.text);
-  const platform::TextPosition nearEnd = control->PositionFromLine(kEditorLines - 5);
-  control->SetSelection(nearEnd, nearEnd);
-  control->ScrollCaret();
-  QWidget* viewport = EditorViewport();
-  QCoreApplication::processEvents();
-  for (auto _ : state) viewport->repaint();
-  control.reset();
-  b.system->DestroyWindow(doc);
+  EditorNearEnd e(b);
+  for (auto _ : state) e.viewport->repaint();
 }
 
 void BM_EditorKeyAloneNearLine100k(benchmark::State& state) {
@@ -196,21 +201,12 @@ void BM_EditorKeyAloneNearLine100k(benchmark::State& state) {
     state.SkipWithError("no Qt window system");
     return;
   }
-  const WindowId doc = NewEditorWindow(b);
-  std::unique_ptr<platform::EditingControl> control = b.system->CreateEditingControl(doc, &b.listener);
-  LoadInBlocks(*control, b.text);
-  const platform::TextPosition nearEnd = control->PositionFromLine(kEditorLines - 5);
-  control->SetSelection(nearEnd, nearEnd);
-  control->ScrollCaret();
-  QWidget* editor = EditorViewport()->parentWidget();
-  editor->setFocus();
-  QCoreApplication::processEvents();
+  EditorNearEnd e(b);
+  QWidget* editor = e.viewport->parentWidget();
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
     QApplication::sendEvent(editor, &press);
   }
-  control.reset();
-  b.system->DestroyWindow(doc);
 }
 
 BENCHMARK(BM_EditorRepaintNearLine100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -13,6 +13,7 @@
 #include "gui/printer/printer_job.h"
 #include "gui/toolbar.h"
 #include "platform/clipboard.h"
+#include "platform/gui_calls.h"
 
 namespace {
 
@@ -169,12 +170,7 @@ void ETextDocument::WriteOutput(std::string_view text) {
     FlushOutput(0);
     lastFlushTime_ = now;
     if (buffering) AppendOutput(text);
-    else {
-      BeforeInsert();
-      ReplaceSelection(text);
-      outputChanged_ = 1;
-      AfterInsert();
-    }
+    else InsertOutput(text);
   } else {
     AppendOutput(text);
   }
@@ -184,25 +180,31 @@ void ETextDocument::WriteOutput(std::string_view text) {
 void ETextDocument::AppendOutput(std::string_view text) {
   outputPending_ = 1;
   if (text.size() + outputBuffer_.size() > kOutputBufferCharacters && !outputBuffer_.empty()) {
-    ReplaceSelection(outputBuffer_);
-    outputChanged_ = 1;
+    InsertOutput(outputBuffer_);
     outputBuffer_.clear();
   }
   // A text longer than the buffer goes in whole.
   if (text.size() > kOutputBufferCharacters) {
-    ReplaceSelection(text);
-    outputChanged_ = 1;
+    InsertOutput(text);
     return;
   }
   outputBuffer_.append(text);
 }
 
+void ETextDocument::InsertOutput(std::string_view text) {
+  // The control belongs to the GUI thread: output written on the
+  // interpreter's thread goes in there while the writer waits.
+  platform::GuiCalls::Instance().Call([&] {
+    BeforeInsert();
+    ReplaceSelection(text);
+    AfterInsert();
+  });
+  outputChanged_ = 1;
+}
+
 void ETextDocument::WriteBufferedOutput() {
   if (outputBuffer_.empty()) return;
-  BeforeInsert();
-  ReplaceSelection(outputBuffer_);
-  outputChanged_ = 1;
-  AfterInsert();
+  InsertOutput(outputBuffer_);
   outputBuffer_.clear();
 }
 
@@ -211,8 +213,10 @@ void ETextDocument::FlushOutput(int closeStep) {
   if (closeStep && replaceOpen_) {
     // A step that changed nothing (even through an earlier flush) goes;
     // one that did is kept.
-    if (!outputChanged_) CancelStep();
-    else EndReplace(1);
+    platform::GuiCalls::Instance().Call([this] {
+      if (!outputChanged_) CancelStep();
+      else EndReplace(1);
+    });
     replaceOpen_ = 0;
   }
   outputBuffer_.clear();

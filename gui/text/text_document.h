@@ -63,10 +63,14 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
 
   // Output of the interpreter: buffered for at most 3 seconds (or 4999
   // characters) while "Buffer Text Output" is on, else inserted at once.
+  // The interpreter's thread may write and flush: the control is changed
+  // on the GUI thread, the writer waiting.
   virtual void FlushOutput(int closeStep);
   virtual void WriteOutput(std::string_view text);
   void AppendOutput(std::string_view text);
   void WriteBufferedOutput();
+  // Output into the control, on the GUI thread whoever writes it.
+  void InsertOutput(std::string_view text);
   int OutputPending() const { return outputPending_; }
   // Output starts: nothing pending, the clock restarts (BeginOutputStep).
   void StartOutput();

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "gui/printer/base_printer.h"
 #include "gui/toolbar.h"
+#include "platform/gui_calls.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
@@ -244,6 +248,25 @@ TEST_F(TextWindowTest, WithoutBufferingOutputGoesInAtOnceBelowTheExecutedBlock) 
   EXPECT_EQ(UndoLabel(w), "Output");
 }
 
+TEST_F(TextWindowTest, OutputFromTheInterpretersThreadGoesInOnTheGuiThread) {
+  SharedTextWindowSettings().bufferOutput = 0;
+  ETextDocument* w = Window("run\n");
+  BeginOutputStep(*w, 0);
+  std::atomic<bool> done{false};
+  std::thread interpreter([&] {
+    w->WriteOutput("one\n");
+    w->WriteOutput("two\n");
+    w->FlushOutput(1);
+    done = true;
+    platform::GuiCalls::Instance().Notify();
+  });
+  platform::GuiCalls::Instance().ServeUntil([&] { return done.load(); });
+  interpreter.join();
+  EXPECT_EQ(Control(w).Text(), "run\none\ntwo\n");
+  EXPECT_EQ(Control(w).LastChangeThread(), std::this_thread::get_id());
+  EXPECT_EQ(UndoLabel(w), "Output");
+}
+
 // ---- Markers, braces, status.
 
 TEST_F(TextWindowTest, TheMarkerIsFoundFromTheSelectionDownwardsThenUpwards) {
@@ -417,6 +440,31 @@ TEST_F(TextWindowTest, NewWindowsAreNumberedAndSavingOneAsksForAName) {
   EXPECT_EQ(testsupport::ReadFile(path), "t\n");
   EXPECT_FALSE(a->IsUntitled());
   EXPECT_EQ(a->GetName(), path);
+}
+
+// ---- Printing.
+
+// A printer 80 characters wide that keeps the lines it is given.
+class TextWindowLinePrinter : public BasePrinter {
+ public:
+  void PrintLine(int count, char fill, int align, int decimals, const std::string& text) override {
+    lines.push_back(text);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextWindowTest, PrintingWrapsLongLinesAtABlankAndPrintsTheSelectionAlone) {
+  const std::string words = std::string(50, 'a') + " " + std::string(50, 'b') + " c";
+  const std::string unbroken(100, 'u');
+  ETextDocument* w = Window("first  \n" + words + "\n" + unbroken + "\nlast");
+  TextWindowLinePrinter printer;
+  w->PrintPages(printer, 0);
+  EXPECT_EQ(printer.lines, (std::vector<std::string>{"first", std::string(50, 'a') + " ", std::string(50, 'b') + " c",
+                                                     std::string(80, 'u'), std::string(20, 'u'), "last"}));
+  printer.lines.clear();
+  w->SetSelection(2, 7);
+  w->PrintPages(printer, 1);
+  EXPECT_EQ(printer.lines, std::vector<std::string>{"rst"});
 }
 
 // ---- Sharing, settings, toolbar.
