@@ -10,11 +10,12 @@
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "gui/printer/printer_state.h"
+#include "gui/text/text_document.h"
 #include "gui/windowed_requests.h"
 #include "gui/working_folder.h"
 #include "platform/qt_module.h"
 
-int RunInteractive(ZOLTAppl& application) {
+int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files) {
   std::string reason;
   WorkingFolder() = Settings().path;
   application.SetRecentLists(Settings().recentFiles, Settings().recentFolders);
@@ -31,6 +32,12 @@ int RunInteractive(ZOLTAppl& application) {
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
   application.OnInitMenu();
+  TextWindowSettings& text = SharedTextWindowSettings();
+  text.fontFace = Settings().editFace;
+  text.fontSize = Settings().editSize;
+  text.tabWidth = Settings().indent;
+  text.bufferOutput = Settings().bufferOut;
+  application.OpenCommandLineFiles(files);
   application.Run();
   PrinterState().host = nullptr;
   application.ReleaseWindowSystem();

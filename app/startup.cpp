@@ -137,19 +137,12 @@ int RunProgram(const std::vector<std::string>& words) {
 
   const std::vector<std::string> files = CommandLineFiles(args);
   if (!batch) {
-    // Opening a program in the workbench needs the program editor, which
-    // is not built yet: say so rather than open an empty frame.
-    if (!files.empty()) {
-      std::fprintf(stderr, "%s: cannot open %s in the workbench yet (it has no program editor); run it with -RUN %s\n",
-                   kProgramName, files[0].c_str(), files[0].c_str());
-      return kExitBadCommandLine;
-    }
     ZOLTAppl* application = dynamic_cast<ZOLTAppl*>(EApplication::Instance());
     if (!application) {
       std::fprintf(stderr, "%s: no application object for the workbench\n", kProgramName);
       return kExitBadCommandLine;
     }
-    return RunInteractive(*application);
+    return RunInteractive(*application, files);
   }
   if (files.empty()) {
     std::fprintf(stderr, "%s: -RUN needs at least one program file\n", kProgramName);

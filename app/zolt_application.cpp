@@ -14,4 +14,6 @@ void ZOLTAppl::OnInitMenu() {
   for (const platform::MenuEntry& e : ApplicationMenu())
     if (e.kind == platform::MenuEntry::kItem)
       System()->EnableMenuItem(Frame(), e.id, ApplicationCommandAvailable(e.id));
+  // The active document enables what it takes.
+  EWindowedApplication::OnInitMenu();
 }

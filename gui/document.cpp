@@ -199,3 +199,14 @@ void EDocument::SetTitleFromPathAndMarkMenus(const std::string& path) {
   SetTitleFromPath(path);
   Host().Documents().SetMenusStale(true);
 }
+
+char* SharedStatusText() {
+  static char text[kSharedStatusSize];
+  return text;
+}
+
+void EDocument::UseSharedStatusText() {
+  statusText_ = SharedStatusText();
+  EDocumentManager& manager = Host().Documents();
+  if (manager.GetActiveDocument() == this) manager.ShowStatusText(statusText_);
+}

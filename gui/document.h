@@ -10,6 +10,11 @@
 
 class EDocumentManager;
 
+// The status-line buffer every text window formats its line and column
+// into, of kSharedStatusSize bytes with its NUL.
+inline constexpr int kSharedStatusSize = 256;
+char* SharedStatusText();
+
 // EWindow is a virtual base: the concrete window kind names it in its own
 // constructor, EWindow(host), beside EDocument(host).
 class EDocument : public virtual EWindow {
@@ -143,6 +148,9 @@ class EDocument : public virtual EWindow {
   void SetMenusStale() { menusStale_ = 1; }
   const char* StatusText() const { return statusText_; }
   void SetStatusText(const char* text) { statusText_ = text; }
+  // The status text becomes the shared status-line buffer (where text
+  // windows format their line and column); the active document shows it.
+  void UseSharedStatusText();
   const ToolbarButtonSet* ButtonSet() const { return buttonSet_; }
   // Null until the first activation.
   ToolbarButtonSet* ButtonSet() { return buttonSet_; }

@@ -59,7 +59,8 @@ bool ExtensionFitsType(const std::string& path, int chosenType) {
   return false;
 }
 
-// The dialog alone: 0 with the chosen path in `path`, -1 when cancelled.
+}  // namespace
+
 int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
                    int flags) {
   std::vector<int> codes;
@@ -102,6 +103,8 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
   return 0;
 }
 
+namespace {
+
 // The reason the last open failed, shown.
 void ShowOpenFailure() { AlertHook(FileErrorText()); }
 
@@ -111,10 +114,6 @@ int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title,
                   int defaultType, int flags) {
   if (ChooseFileName(path, title, types, defaultType, flags) < 0) return -1;
   return OpenFileChecked(slot, path, "", flags);
-}
-
-int ChooseFileToWrite(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType) {
-  return ChooseFileName(path, title, types, defaultType, kFileWrite);
 }
 
 int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string& folder, int flags) {
@@ -140,6 +139,7 @@ int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string
 
 int GetLastFileType() { return lastFileType; }
 const std::string& GetLastFilePath() { return lastFilePath; }
+void SetLastFilePath(const std::string& path) { lastFilePath = path; }
 
 int QueryFileForFormat(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
   std::string path = pathBuffer ? pathBuffer : "";

@@ -18,10 +18,10 @@ inline constexpr const char* kNonStandardExtensionText =
 // OpenFileChecked's; -1 when cancelled (path, last path and type kept).
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
                   int defaultType, int flags);
-// The Save dialog alone, for a writer that replaces the file itself: 0
-// with the chosen path in `path` (its type is GetLastFileType), -1 when
-// cancelled. No file is opened or touched.
-int ChooseFileToWrite(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType);
+// The dialog alone, opening nothing: 0 with the chosen path in `path`
+// (and the last path), -1 when cancelled.
+int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
+                   int flags);
 // Opens a file as the dialogs do (flags of OpenDiskFile): 1 an existing
 // file opened, 2 opened for update, 3 a file opened for writing, 0 a file
 // that cannot be created, -1 a file to read that cannot be opened (the
@@ -30,6 +30,8 @@ int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string
 // The type and path chosen in the last dialog that was not cancelled.
 int GetLastFileType();
 const std::string& GetLastFilePath();
+// The file-open routine's own choice of a file, as a dialog would leave it.
+void SetLastFilePath(const std::string& path);
 
 // The file for the named unit (the workbench's file request): above 0
 // with the path in pathBuffer, -1 when cancelled or not opened. A file to

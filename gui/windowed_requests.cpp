@@ -6,11 +6,23 @@
 #include "gui/message_boxes.h"
 #include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
+#include "gui/text/text_document.h"
 #include "platform/gui_calls.h"
 
 bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
   platform::GuiCalls::Instance().Call([&] { (new EReport(host_, report, title))->Activate(); });
   return true;
+}
+
+bool WindowedRequests::OpenProgramWindow(const std::string& path) {
+  bool opened = false;
+  platform::GuiCalls::Instance().Call([&] {
+    if (ETextDocument* window = OpenTextWindow(host_, path)) {
+      window->Activate();
+      opened = true;
+    }
+  });
+  return opened;
 }
 
 int WindowedRequests::OpenGraphWindow(const std::string& title, double width, double height) {

@@ -4,9 +4,9 @@
 // unit's file comes from the file dialog. Each is
 // made on the GUI thread, the asking thread waiting for it; the progress
 // box is made and closed that way and a worker's progress reaches it
-// posted. The requests whose windows do not exist yet (query box, pick
-// list, MENU choice, keyboard input, program and data windows by path)
-// take the batch path.
+// posted. A program window by path is a text window on the file. The
+// requests whose windows do not exist yet (query box, pick list, MENU
+// choice, keyboard input, data windows by path) take the batch path.
 #include <map>
 
 #include "core/app/batch_requests.h"
@@ -19,6 +19,7 @@ class WindowedRequests : public BatchRequests {
   explicit WindowedRequests(WindowHost& host) : host_(host) {}
 
   bool OpenReportWindow(const SPREADREPORT& report, const std::string& title) override;
+  bool OpenProgramWindow(const std::string& path) override;
   int OpenGraphWindow(const std::string& title, double width, double height) override;
   void FinishGraphWindow(int window, std::unique_ptr<GraphWindowContent> content) override;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gui_calls.h"
+#include "platform/recording_editing_control.h"
 #include "platform/rect_geometry.h"
 
 namespace platform {
@@ -408,6 +409,13 @@ std::vector<RecordedDrawing> RecordingWindowSystem::PaintPending(WindowId window
   calls_.push_back("Paint " + std::to_string(window) + " " + Text(paint.rect));
   Inject(window, paint);
   return painter.Drawings();
+}
+
+std::unique_ptr<EditingControl> RecordingWindowSystem::CreateEditingControl(WindowId window,
+                                                                           EditingControlListener* listener) {
+  if (!IsWindow(window)) return nullptr;
+  calls_.push_back("CreateEditingControl");
+  return std::make_unique<RecordingEditingControl>(listener, clipboard_);
 }
 
 }  // namespace platform

@@ -126,6 +126,8 @@ class RecordingWindowSystem : public WindowSystem {
   RecordingClipboard& SystemClipboard() override { return clipboard_; }
   RecordingPrinting& Printers() override { return printing_; }
   DialogSystem& TemplateDialogs() override { return templateDialogs_; }
+  // A RecordingEditingControl on the window's clipboard.
+  std::unique_ptr<EditingControl> CreateEditingControl(WindowId window, EditingControlListener* listener) override;
   // The dialogs, with their test side (scripts, presses, what they hold).
   RecordingDialogs& RecordedDialogs() { return templateDialogs_; }
   // The edit boxes, with their test side.

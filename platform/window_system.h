@@ -6,6 +6,7 @@
 // loaded when first needed) and a recording one for tests.
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Clipboard;      // platform/clipboard.h
 class Printing;       // platform/printing.h
 class DialogSystem;   // platform/dialogs.h
 class EditBoxes;      // platform/edit_boxes.h
+class EditingControl;          // platform/editing_control.h
+class EditingControlListener;
 
 // Window ids are checked: an id whose window has gone is refused, never
 // reused for another window.
@@ -257,6 +260,12 @@ class WindowSystem {
   virtual DialogSystem& TemplateDialogs() = 0;
   // Edit boxes and buttons inside document windows (platform/edit_boxes.h).
   virtual EditBoxes& EditControls() = 0;
+
+  // A text-editing control that fills the document window in place of its
+  // surface and bars, telling the listener what happens; null when the
+  // window is gone.
+  virtual std::unique_ptr<EditingControl> CreateEditingControl(WindowId window,
+                                                               EditingControlListener* listener) = 0;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@ PACKAGES=(
   ghostscript poppler-utils
   xvfb xdotool imagemagick
   gretl-data
+  libqscintilla2-qt6-dev
 )
 
 missing=()

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame under Xvfb: zoltv9_pro (interactive,
-# its frame "Korvane Pro (32-bit)") against gretl's main window, each
-# started RUNS times on a fresh server while an X client polls for the
-# titled window's first painted pixels; prints the medians. gretl runs as
+# its frame "Korvane Pro (32-bit)" with the empty editor a start without
+# files shows) against gretl's main window, and zoltv9_pro's bare frame
+# (the setting NEWWIND off) and its frame with a program file of 10^5
+# lines (2.8 MB) named on the command line (loaded before the first
+# paint), each started RUNS times in turn on a fresh server while an X
+# client polls for the titled window's first painted pixels; prints the
+# medians. gretl runs as
 # the user "bench" (made once), since as root it stops to ask. Then the
 # batch start of zoltv9_pro (-RUN of a HALT program) for comparison with
 # earlier figures. Not run by the tests.
@@ -16,6 +20,9 @@ id bench >/dev/null 2>&1 || useradd -m bench
 cc -O2 -o "$work/probe" bench/peers/first_frame_probe.c -lxcb
 chmod 755 "$work" "$work/probe"
 ZOLT=$(readlink -f "$ZOLT")
+mkdir -p "$work/bare/Quenmark"
+printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\n' >"$work/bare/Quenmark/ZOLT.ini"
+awk 'BEGIN { for (i = 1; i <= 100000; ++i) printf "x%06d = x%06d + 1.2345 * y\n", i, i - 1 }' >"$work/big.zpf"
 
 # first_frame TITLE CMD...: seconds from the start of CMD to its first
 # painted window, on a display of its own.
@@ -36,15 +43,19 @@ first_frame() {
   wait "$xvfb" 2>/dev/null || true
 }
 
-zolt_times=() gretl_times=()
+zolt_times=() gretl_times=() bare_times=() big_times=()
+frame='Korvane Pro (32-bit)'
 for _ in $(seq "$RUNS"); do
-  zolt_times+=("$(first_frame 'Korvane Pro (32-bit)' env XDG_CONFIG_HOME="$work/config" "$ZOLT")")
+  zolt_times+=("$(first_frame "$frame" env XDG_CONFIG_HOME="$work/config" "$ZOLT")")
   gretl_times+=("$(first_frame 'gretl' runuser -u bench -- env HOME=/home/bench gretl)")
+  bare_times+=("$(first_frame "$frame" env XDG_CONFIG_HOME="$work/bare" "$ZOLT")")
+  big_times+=("$(first_frame "$frame" env XDG_CONFIG_HOME="$work/config" "$ZOLT" "$work/big.zpf")")
 done
-zolt=$(printf '%s\n' "${zolt_times[@]}" | median)
-gretl=$(printf '%s\n' "${gretl_times[@]}" | median)
-printf 'first painted frame: zoltv9_pro %.0f ms, gretl %.0f ms (median of %d)\n' \
-  "$(echo "$zolt * 1000" | bc -l)" "$(echo "$gretl * 1000" | bc -l)" "$RUNS"
+ms() { printf '%s\n' "$@" | median | awk '{printf "%.0f", $1 * 1000}'; }
+printf 'first painted frame: zoltv9_pro with its empty editor %s ms, gretl %s ms (median of %d)\n' \
+  "$(ms "${zolt_times[@]}")" "$(ms "${gretl_times[@]}")" "$RUNS"
+printf 'zoltv9_pro bare frame (NEWWIND=0) %s ms; with a 10^5-line file %s ms\n' \
+  "$(ms "${bare_times[@]}")" "$(ms "${big_times[@]}")"
 
 printf 'HALT\n' >"$work/halt.zpf"
 batch=$(for _ in $(seq 21); do seconds "$ZOLT" -RUN "$work/halt.zpf"; done | median)

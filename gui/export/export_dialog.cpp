@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dataio/format_registry.h"
+#include "core/text/disk_file.h"
 #include "gui/export/export_document.h"
 #include "gui/file_dialogs.h"
 
@@ -16,7 +17,7 @@ int preselectedFormat = kFormatCDF;
 int EExportDocument::ExportWithDialog(const std::string& caption) {
   const std::vector<int> formats(std::begin(kExportFormats), std::end(kExportFormats));
   std::string path;
-  if (ChooseFileToWrite(path, caption, formats, preselectedFormat) < 0) return 0;
+  if (ChooseFileName(path, caption, formats, preselectedFormat, kFileWrite) < 0) return 0;
   const int format = GetLastFileType();
   preselectedFormat = format;
   int selectionOnly = 0;

@@ -240,6 +240,11 @@ QWidget* MakeControl(QtDialogWindow* d, const DialogControl& c) {
       auto* b = new QComboBox(d);
       b->setEditable(c.kind == ControlKind::kComboBox);
       if (c.kind == ControlKind::kComboBox) {
+        // As the framework's combo boxes: Enter always reaches the dialog
+        // (an inline completion would take it while the text is selected)
+        // and typed texts join no list.
+        b->setCompleter(nullptr);
+        b->setInsertPolicy(QComboBox::NoInsert);
         b->setEditText(FromText(c.text));
         QObject::connect(b, &QComboBox::editTextChanged, d, [command] { command(kNotifyChange); });
       }

@@ -113,4 +113,14 @@ void DocumentWindow::ShowBar(ScrollBar which, bool show) {
   grid_->activate();
 }
 
+void DocumentWindow::AdoptEditor(QWidget* editor) {
+  editor_ = editor;
+  for (QWidget* part : {static_cast<QWidget*>(surface), static_cast<QWidget*>(bars[0]), static_cast<QWidget*>(bars[1]), corner_})
+    part->hide();
+  grid_->addWidget(editor, 0, 0, 2, 2);
+  widget()->setFocusProxy(editor);
+  setFocusProxy(editor);
+  editor->show();
+}
+
 }  // namespace platform

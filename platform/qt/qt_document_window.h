@@ -22,6 +22,11 @@ class DocumentWindow : public QMdiSubWindow {
   void Forget() { surface->SetHandler(nullptr); }
   void SetBar(ScrollBar bar, const ScrollBarState& state);
   void ShowBar(ScrollBar bar, bool show);
+  // An editing control takes the whole client area: the surface and the
+  // bars go out of sight and the editor takes the focus for the window.
+  void AdoptEditor(QWidget* editor);
+  // The widget that takes the keyboard focus for the window.
+  QWidget* FocusTarget() const { return editor_ ? editor_ : surface; }
 
   const WindowId id;
   SurfaceWidget* surface;
@@ -34,6 +39,7 @@ class DocumentWindow : public QMdiSubWindow {
  private:
   void BarAction(int bar, int action);
   QWidget* corner_;
+  QWidget* editor_ = nullptr;
   QGridLayout* grid_;
   int positions_[2] = {0, 0};  // where the framework put each bar's thumb
 };

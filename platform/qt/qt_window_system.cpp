@@ -34,6 +34,8 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_document_window.h"
 #include "platform/qt/qt_edit_boxes.h"
+#include "platform/qt/qt_editing_control.h"
+#include "platform/editing_control.h"
 #include "platform/qt/qt_raster_painter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_common_dialogs.h"
@@ -368,6 +370,10 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   // The dialogs and the table of windows they share with the window system.
   DialogSystem& TemplateDialogs() override { return templateDialogs_; }
   EditBoxes& EditControls() override { return editBoxes_; }
+  std::unique_ptr<EditingControl> CreateEditingControl(WindowId id, EditingControlListener* listener) override {
+    DocumentWindow* doc = Doc(id);
+    return doc ? MakeQtEditingControl(*doc, listener) : nullptr;
+  }
   WindowId AddWindow(QWidget* widget) override {
     const WindowId id = nextId_++;
     windows_[id] = widget;
@@ -563,7 +569,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   }
 
   void SetFocus(WindowId id) override {
-    if (DocumentWindow* doc = Doc(id)) doc->surface->setFocus(Qt::OtherFocusReason);
+    if (DocumentWindow* doc = Doc(id)) doc->FocusTarget()->setFocus(Qt::OtherFocusReason);
     else if (QWidget* w = Widget(id)) w->setFocus(Qt::OtherFocusReason);
   }
 

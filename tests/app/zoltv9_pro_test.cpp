@@ -73,7 +73,7 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
       {"-RUNNER a.zpf", 2, "zoltv9_pro: unknown switch -RUNNER\nUsage: zoltv9_pro -RUN"},
       {"-RUN /x a.zpf", 2, "unknown switch /x\nUsage:"},
       {"-RUN -Dn=5 -proc=a.zpf a.zpf", 0, ""},
-      {"a.zpf", 2, "zoltv9_pro: cannot open a.zpf in the workbench yet (it has no program editor); run it with -RUN a.zpf"},
+      {"a.zpf", 2, "Create Window Failed: no display"},  // the workbench would open it in an editor
       {"-RUN", 2, "needs at least one program file"},
       {"-RUN missing.zpf a.zpf", 1, "cannot open program file missing.zpf: No such file or directory"},
       {"-RUN lib a.zpf", 1, "cannot open program file lib: Is a directory"},

@@ -1,0 +1,166 @@
+#include "gui/text/search_dialogs.h"
+
+#include <vector>
+
+#include "gui/text/search_settings.h"
+
+namespace {
+
+using platform::ControlKind;
+
+// Help pages and their contexts.
+constexpr int kSearchHelpContext = 11730, kReplaceHelpContext = 11740;
+constexpr int kWholeText = 32767;  // a selection end past any field's text
+
+std::string AtMost(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+void FillFromHistory(EDialog& d, int combo, SearchHistory& history, const std::string& shown) {
+  d.ResetCombo(combo);
+  d.FillComboFromEnumerator(combo, SearchHistoryEnumerator, &history);
+  d.SetFieldText(combo, shown.c_str());
+}
+
+std::string ComboText(EDialog& d, int combo, std::size_t limit) {
+  std::vector<char> buffer(limit + 1);
+  d.GetFieldText(combo, buffer.data(), static_cast<int>(limit));
+  return buffer.data();
+}
+
+}  // namespace
+
+platform::DialogTemplate SearchDialogTemplate() {
+  platform::DialogTemplate t;
+  t.title = "Search String Parameters";
+  t.rect = {0, 0, 230, 96};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {116, 74, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {173, 74, 50, 14}},
+      {ControlKind::kStaticText, 1003, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, 1004, "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kRadioButton, 1005, "File beginning", platform::kStyleNone, {7, 28, 80, 10}},
+      {ControlKind::kRadioButton, 1006, "Forward", platform::kStyleNone, {7, 41, 80, 10}},
+      {ControlKind::kRadioButton, 1007, "Backward", platform::kStyleNone, {7, 54, 80, 10}},
+      {ControlKind::kCheckBox, 1008, "Case Sensitive?", platform::kStyleNone, {100, 28, 110, 10}},
+      {ControlKind::kCheckBox, 1009, "Use Regular Expressions", platform::kStyleNone, {100, 41, 120, 10}},
+  };
+  return t;
+}
+
+platform::DialogTemplate ReplaceDialogTemplate() {
+  platform::DialogTemplate t;
+  t.title = "Replace String Parameters";
+  t.rect = {0, 0, 230, 102};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {116, 80, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {173, 80, 50, 14}},
+      {ControlKind::kStaticText, 1003, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, 1004, "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kStaticText, 1005, "Replace with:", platform::kStyleNone, {7, 26, 50, 8}},
+      {ControlKind::kComboBox, 1006, "", platform::kStyleNone, {60, 24, 163, 80}},
+      {ControlKind::kRadioButton, 1007, "Entire File", platform::kStyleNone, {7, 44, 80, 10}},
+      {ControlKind::kRadioButton, 1008, "Hilighted Block", platform::kStyleNone, {7, 57, 80, 10}},
+      {ControlKind::kCheckBox, 1009, "Prompt on replace", platform::kStyleNone, {100, 44, 110, 10}},
+      {ControlKind::kCheckBox, 1010, "Case Sensitive", platform::kStyleNone, {100, 57, 110, 10}},
+  };
+  return t;
+}
+
+TextSearchDialog::TextSearchDialog(WindowHost& host, platform::DialogTemplate dialog, int n,
+                                   SelectionFirstLine selection, int helpContext, const char* helpTopic)
+    : EDialog(host, std::move(dialog), n),
+      selection_(std::move(selection)),
+      helpContext_(helpContext),
+      helpTopic_(helpTopic) {}
+
+int TextSearchDialog::GetHelpTopic(int* context, const char** topic) {
+  *context = helpContext_;
+  *topic = helpTopic_;
+  return 1;
+}
+
+std::string TextSearchDialog::InitialFindText() const {
+  return selection_ ? AtMost(*selection_, kFindDialogTextLimit) : SharedSearchSettings().findText;
+}
+
+SearchDialogClass::SearchDialogClass(WindowHost& host, SelectionFirstLine selection)
+    : TextSearchDialog(host, SearchDialogTemplate(), kSearchDialogControls, std::move(selection), kSearchHelpContext,
+                       "dialogtextfind") {}
+
+void SearchDialogClass::InitDialog() {
+  SearchSettings& s = SharedSearchSettings();
+  FillFromHistory(*this, kSearchTextCombo, s.findHistory, InitialFindText());
+  SetCheck(kSearchCaseBox, s.caseSensitive);
+  SetCheck(kSearchRegexBox, s.regularExpressions);
+  direction_ = s.direction;
+  SetRadioGroup(kSearchFromBeginningRadio, 3, direction_);
+  FocusControl(kSearchTextCombo);
+  SelectFieldText(kSearchTextCombo, 0, kWholeText);
+}
+
+int SearchDialogClass::OnControl(int control, int message, int code) {
+  if (control >= kSearchFromBeginningRadio && control < kSearchFromBeginningRadio + 3) {
+    direction_ = control - kSearchFromBeginningRadio;
+    SetRadioGroup(kSearchFromBeginningRadio, 3, direction_);
+  } else if (control == kSearchCaseBox || control == kSearchRegexBox) {
+    ToggleCheck(control);
+  }
+  return 1;
+}
+
+void SearchDialogClass::ApplyResults() {
+  SearchSettings& s = SharedSearchSettings();
+  s.findText = ComboText(*this, kSearchTextCombo, kFindDialogTextLimit);
+  s.caseSensitive = IsChecked(kSearchCaseBox);
+  s.regularExpressions = IsChecked(kSearchRegexBox);
+  s.direction = direction_;
+  s.findHistory.Add(s.findText);
+}
+
+ReplaceDialogClass::ReplaceDialogClass(WindowHost& host, SelectionFirstLine selection)
+    : TextSearchDialog(host, ReplaceDialogTemplate(), kReplaceDialogControls, std::move(selection), kReplaceHelpContext,
+                       "dialogtextreplace") {}
+
+void ReplaceDialogClass::InitDialog() {
+  SearchSettings& s = SharedSearchSettings();
+  FillFromHistory(*this, kReplaceFindCombo, s.findHistory, InitialFindText());
+  FillFromHistory(*this, kReplaceWithCombo, s.replaceHistory, s.replaceText);
+  SetCheck(kReplacePromptBox, s.promptOnReplace);
+  SetCheck(kReplaceCaseBox, s.caseSensitive);
+  SetRadioGroup(kReplaceEntireFileRadio, 2, HasSelection() ? 1 : 0);
+  EnableControl(kReplaceEntireFileRadio, HasSelection());
+  EnableControl(kReplaceBlockRadio, HasSelection());
+  FocusControl(kReplaceFindCombo);
+  SelectFieldText(kReplaceFindCombo, 0, kWholeText);
+}
+
+int ReplaceDialogClass::OnControl(int control, int message, int code) {
+  if (control == kReplaceEntireFileRadio || control == kReplaceBlockRadio)
+    SetRadioGroup(kReplaceEntireFileRadio, 2, control - kReplaceEntireFileRadio);
+  else if (control == kReplacePromptBox || control == kReplaceCaseBox)
+    ToggleCheck(control);
+  return 1;
+}
+
+void ReplaceDialogClass::ApplyResults() {
+  SearchSettings& s = SharedSearchSettings();
+  s.findText = ComboText(*this, kReplaceFindCombo, kReplaceDialogTextLimit);
+  s.replaceText = ComboText(*this, kReplaceWithCombo, kReplaceDialogTextLimit);
+  s.promptOnReplace = IsChecked(kReplacePromptBox);
+  s.caseSensitive = IsChecked(kReplaceCaseBox);
+  s.entireFile = IsChecked(kReplaceEntireFileRadio);
+  s.findHistory.Add(s.findText);
+  s.replaceHistory.Add(s.replaceText);
+}
+
+int RunSearchDialog(WindowHost& host, SelectionFirstLine selection) {
+  SearchDialogClass dialog(host, std::move(selection));
+  return dialog.RunModal();
+}
+
+int RunReplaceDialog(WindowHost& host, SelectionFirstLine selection) {
+  ReplaceDialogClass dialog(host, std::move(selection));
+  return dialog.RunModal();
+}

@@ -1,0 +1,6 @@
+#include "gui/text/search_settings.h"
+
+SearchSettings& SharedSearchSettings() {
+  static SearchSettings settings;
+  return settings;
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Text windows in the workbench under Xvfb, driven as a person would:
+# zoltv9_pro prog.zpf opens the file in an editor that takes typing; Ctrl+Z
+# undoes the typing as one step; Ctrl+S writes the file with the trailing
+# blanks of its lines dropped; Ctrl+N adds an empty editor, whose Ctrl+S
+# asks for a name; started with no file, the workbench shows one empty
+# editor. Document windows are no X windows of their own: what they hold
+# shows in the files written and in the screenshots.
+# Usage: editor_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+file_is() { [ "$(cat "$1")" = "$2" ]; }
+
+start() {
+  "$exe" "$@" >"start$#.log" 2>&1 &
+  pid=$!
+  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "start$#.log")"
+  sleep 1
+}
+
+printf 'x = 1\nPRINT x\n' >prog.zpf
+start prog.zpf
+xdotool type --delay 30 'ABC'
+xdotool key Return
+xdotool type --delay 30 'D'
+sleep 0.3
+import -window root typed.png 2>/dev/null
+xdotool key ctrl+z
+sleep 0.3
+import -window root undone.png 2>/dev/null
+xdotool type --delay 30 'Q  '
+xdotool key ctrl+s
+poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "Ctrl+S wrote: $(cat prog.zpf)"
+# A blank typed at a line's end is dropped when saved.
+xdotool key End
+xdotool type --delay 30 '   '
+xdotool key ctrl+s
+poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "trailing blanks saved: $(cat -A prog.zpf)"
+xdotool key ctrl+n
+sleep 0.5
+xdotool type --delay 30 'new'
+import -window root new.png 2>/dev/null
+xdotool key ctrl+s
+poll has_window '^Save As$' || fail "Ctrl+N gave no untitled editor"
+xdotool key Escape
+kill "$pid"; wait "$pid" 2>/dev/null
+
+# No file: one empty editor that takes typing.
+start
+xdotool type --delay 30 'typed'
+sleep 0.3
+import -window root empty.png 2>/dev/null
+xdotool key ctrl+s
+poll has_window '^Save As$' || fail "no untitled editor at start"
+xdotool key Escape
+kill "$pid"; wait "$pid" 2>/dev/null
+echo "1 passed, 0 failed"

@@ -1,0 +1,157 @@
+// Text windows on the Qt back end's QScintilla control, offscreen, typed
+// into as a person would: the menu's keys (Ctrl+Z, Ctrl+A, Ctrl+X) reach
+// the menu commands, not the control's own bindings, so one Undo reverts a
+// whole typing group and the window's history and the control's stay in
+// step; a loaded text cannot be undone away; bytes that are not UTF-8 are
+// written back as they were read.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "gui/command_ids.h"
+#include "gui/text/text_document.h"
+#include "gui/windowed_application.h"
+#include "tests/support/offscreen_qt.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class TextWindowApplication : public EWindowedApplication {
+ public:
+  TextWindowApplication() : EWindowedApplication("Offscreen Text") {}
+};
+
+class QtTextWindowTest : public OffscreenFrameTest<TextWindowApplication> {
+ protected:
+  void SetUp() override {
+    using platform::MenuEntry;
+    OpenFrame({
+        {MenuEntry::kPopup, 0, "&File", ""},
+        {MenuEntry::kItem, command::kSave, "&Save", "Ctrl+S"},
+        {MenuEntry::kEnd, 0, "", ""},
+        {MenuEntry::kPopup, 0, "&Edit", ""},
+        {MenuEntry::kItem, command::kUndo, "&Undo", "Ctrl+Z"},
+        {MenuEntry::kItem, command::kRedo, "&Redo", "Shift+Ctrl+Z"},
+        {MenuEntry::kItem, command::kCut, "Cu&t", "Ctrl+X"},
+        {MenuEntry::kItem, command::kCopy, "&Copy", "Ctrl+C"},
+        {MenuEntry::kItem, command::kPaste, "&Paste", "Ctrl+V"},
+        {MenuEntry::kItem, command::kSelectAll, "Select &All", "Ctrl+A"},
+        {MenuEntry::kEnd, 0, "", ""},
+    });
+  }
+  void TearDown() override {
+    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument())
+      if (auto* text = dynamic_cast<ETextDocument*>(d)) text->SetTextFlag(0);
+    app_->Documents().CloseDocuments(nullptr, 0);
+    Process();
+    CloseFrame();
+    Process();
+  }
+  static void Process() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      system_->Dispatch(false);
+    }
+  }
+  // The window's editor, active and focused.
+  QWidget* Editor(ETextDocument* window) {
+    window->Activate();
+    Process();
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == "editor" && w->isVisible()) {
+        w->setFocus();
+        Process();
+        return w;
+      }
+    return nullptr;
+  }
+  static std::string Text(ETextDocument* w) { return w->GetTextRange(0, w->TextLength()); }
+};
+
+TEST_F(QtTextWindowTest, MenuKeysReachTheCommandsAndOneUndoRevertsATypingGroup) {
+  auto* w = new ETextDocument(*app_);
+  w->InitNew();
+  QWidget* editor = Editor(w);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "abc");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, "de");
+  Process();
+  EXPECT_EQ(Text(w), "abc\nde");
+  std::string label;
+  ASSERT_TRUE(w->GetUndoLabel(label));
+  EXPECT_EQ(label, "Typing");
+
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(Text(w), "");
+  EXPECT_FALSE(w->CanUndo());
+  EXPECT_TRUE(w->CanRedo());
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Process();
+  EXPECT_EQ(Text(w), "abc\nde");
+
+  // Ctrl+A then Ctrl+X: the window's Select All and its "Cut" step.
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(w->SelectionEnd(), w->TextLength());
+  QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(Text(w), "");
+  ASSERT_TRUE(w->GetUndoLabel(label));
+  EXPECT_EQ(label, "Cut");
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(Text(w), "abc\nde");
+}
+
+TEST_F(QtTextWindowTest, AStepThatChangedNothingUndoesNothingElse) {
+  auto* w = new ETextDocument(*app_);
+  w->InitNew();
+  QWidget* editor = Editor(w);
+  ASSERT_NE(editor, nullptr);
+  // Keys come with the paints between them, as a person types.
+  QTest::keyClicks(editor, "ab");
+  Process();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);  // the selection ends the group
+  Process();
+  QTest::keyClick(editor, Qt::Key_Home);
+  Process();
+  QTest::keyClick(editor, Qt::Key_Backspace);  // a step at the start: nothing to delete
+  Process();
+  EXPECT_EQ(Text(w), "ab");
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(Text(w), "ab");
+  EXPECT_TRUE(w->CanUndo());
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(Text(w), "");
+  EXPECT_FALSE(w->CanUndo());
+}
+
+TEST_F(QtTextWindowTest, ALoadedTextCannotBeUndoneAwayAndForeignBytesAreWrittenBack) {
+  testsupport::TempDir folder;
+  // UTF-8 é, then a Windows-1252 é and a CR LF line end.
+  const std::string bytes = "caf\xC3\xA9 caf\xE9\r\nline  \n";
+  const std::string path = folder.Write("bytes.txt", bytes);
+  ETextDocument* w = OpenTextWindow(*app_, path);
+  ASSERT_NE(w, nullptr);
+  QWidget* editor = Editor(w);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Text(w), bytes);
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  Process();
+  w->UndoControl();  // not even the control's own undo
+  EXPECT_EQ(Text(w), bytes);
+  EXPECT_FALSE(w->GetTextFlag());
+
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  Process();
+  EXPECT_EQ(testsupport::ReadFile(path), "caf\xC3\xA9 caf\xE9\nline\n");
+}
+
+}  // namespace
