@@ -36,7 +36,7 @@ long DialogTable::Surface::Handled(platform::WindowId window, const platform::Wi
     case EventKind::kPaint: {
       if (event.rect.width <= 0 || event.rect.height <= 0 || !event.painter) return 0;
       const platform::Rect client = system->ClientRect(window);
-      platform::PainterPen frame;
+      PainterPen frame;
       frame.colour = system->SystemColour(platform::ColourRole::kWindowText);
       event.painter->SetPen(frame);
       event.painter->StrokeRectangle(0, 0, client.width - 1, client.height - 1);
