@@ -94,7 +94,7 @@ class NamedRowsDocument : public EHybridDocument {
   }
   int GetColumnWidth(int) override { return 100; }
   int GetCellText(int row, int column, std::string& text, CellInfo* info) override {
-    info->selected = IsCellSelected(row, column);
+    info->selected = ESelectDocument::IsSelected({row, column});
     info->alignment = column == 0 ? 0 : 1;
     info->spanEnd = CellInfo::kOwnColumn;
     text = column == 0 ? rows_[row].first : std::to_string(rows_[row].second);
