@@ -7,6 +7,7 @@
 #include "gui/command_ids.h"
 #include "gui/navigator.h"
 #include "gui/twod/document_menus.h"
+#include "gui/window_dialogs/value_find_dialog.h"
 
 ETwoDDisplayDocument::ETwoDDisplayDocument(WindowHost& host, int documentFlags, int tableFlags)
     : EWindow(host), EDocument(host), ETableEditDocument(host, 0) {
@@ -28,6 +29,11 @@ void ETwoDDisplayDocument::MoveToFound(int row, int column) {
   RedrawFocusBox(1);
 }
 
+void ETwoDDisplayDocument::Find() {
+  double v = 0;
+  if (RunValueFindDialog(Host(), &v)) FindValue(v);
+}
+
 int ETwoDDisplayDocument::FindValue(double v) {
   int rows = 0, columns = 0;
   GetTableSize(&rows, &columns);
@@ -35,7 +41,7 @@ int ETwoDDisplayDocument::FindValue(double v) {
   double x = 0;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column)
-      if (GetCellValue(column, row, &x) == kCellNumber && !IsNA(x) && std::fabs(x - v) <= tolerance) {
+      if (GetCellValue(row, column, &x) == kCellNumber && !IsNA(x) && std::fabs(x - v) <= tolerance) {
         MoveToFound(row, column);
         return 1;
       }
@@ -50,7 +56,7 @@ int ETwoDDisplayDocument::FindExtreme(int largest) {
   double best = 0, x = 0;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
-      if (GetCellValue(column, row, &x) != kCellNumber || IsNA(x)) continue;
+      if (GetCellValue(row, column, &x) != kCellNumber || IsNA(x)) continue;
       // Strict comparisons: the first of equal cells wins.
       if (bestRow < 0 || (largest ? x > best : x < best)) {
         best = x;

@@ -30,7 +30,7 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   // Text line index of the header area above the grid; none by default.
   virtual void GetHeaderLine(int index, std::string& text) { text.clear(); }
   // kCellNumber with the cell's number; otherwise the missing value.
-  virtual int GetCellValue(int column, int row, double* value);
+  virtual int GetCellValue(int row, int column, double* value);
 
   // The first cell, row by row, within the tolerance of v becomes the
   // current cell; "Not found" otherwise. 1 when found.
@@ -38,6 +38,8 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   // The first cell holding the largest (largest 0: smallest) number becomes
   // the current cell; 1 when there was a number.
   int FindExtreme(int largest);
+  // Edit/Find: the value from the value search dialog, then FindValue.
+  void Find() override;
 
   void UpdateDocumentMenus() override;
   int OnTableKey(int message, int key, int isKeyDown) override;

@@ -32,7 +32,7 @@ class MatrixDocument : public ETwoDDisplayDocument {
   int GetColumnWidth(int) override { return 90; }
   int GetCellText(int row, int column, std::string& text, CellInfo* info) override {
     double x = 0;
-    if (GetCellValue(column, row, &x) != kCellNumber) return BlankCellText(text, info);
+    if (GetCellValue(row, column, &x) != kCellNumber) return BlankCellText(text, info);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.4f", x);
     text = IsNA(x) ? "NA" : buffer;
@@ -41,9 +41,9 @@ class MatrixDocument : public ETwoDDisplayDocument {
     info->spanEnd = CellInfo::kOwnColumn;
     return kCellText;
   }
-  int GetCellValue(int column, int row, double* value) override {
+  int GetCellValue(int row, int column, double* value) override {
     if (row < 0 || row >= static_cast<int>(values_.size()) || column >= static_cast<int>(values_[row].size()))
-      return ETwoDDisplayDocument::GetCellValue(column, row, value);
+      return ETwoDDisplayDocument::GetCellValue(row, column, value);
     *value = values_[row][column];
     return kCellNumber;
   }

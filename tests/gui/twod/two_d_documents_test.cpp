@@ -107,6 +107,19 @@ TEST_F(TwoDDocumentTest, FindTakesTheFirstCellWithinTwelveDigitsAndSkipsMissingC
   // The found cell carries the focus box.
   d->FindValue(3.0);
   EXPECT_TRUE(d->FocusBoxShown());
+  // Edit/Find asks for the value; a Cancel moves nothing.
+  system_.RecordedDialogs().ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
+    r.Type(w, 1004, " 2.001 ");
+    r.PressEnter(w);
+  });
+  d->Find();
+  EXPECT_EQ(d->CurrentRow(), 0);
+  EXPECT_EQ(d->CurrentColumn(), 1);
+  system_.RecordedDialogs().ScriptModal(
+      [](platform::RecordingDialogs& r, platform::WindowId w) { r.PressEscape(w); });
+  d->Find();
+  EXPECT_EQ(d->CurrentRow(), 0);
+  EXPECT_EQ(d->CurrentColumn(), 1);
 }
 
 TEST_F(TwoDDocumentTest, ADocumentWithoutNumbersFindsNothingAndSaysNotFound) {
