@@ -344,6 +344,9 @@ TEST_F(TextWindowTest, OpeningLoadsWithoutNoticesOrHistoryAndASelectionReadsItsF
   auto* w = Empty();
   ASSERT_EQ(w->OpenWithDialog(), 1);
   EXPECT_EQ(Control(w).Text(), content);  // bytes as read, CR LF pairs whole
+  // Room for the whole file was asked for before its first block went in.
+  EXPECT_EQ(Control(w).ReservedRoom(), static_cast<platform::TextPosition>(content.size()));
+  EXPECT_EQ(Control(w).LengthWhenReserved(), 0);
   EXPECT_EQ(Control(w).ModificationNoticesSent(), 0);
   EXPECT_EQ(Control(w).UndoActionCount(), 0u);
   EXPECT_FALSE(w->CanUndo());
