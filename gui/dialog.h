@@ -16,8 +16,11 @@
 #include "core/text/format.h"
 #include "gui/dialog_field_rules.h"
 #include "gui/dialog_tab_set.h"
+#include "gui/elist.h"
 #include "gui/window_host.h"
 #include "platform/dialogs.h"
+
+class DialogSelectList;
 
 // The bound that stands for none in integer and date fields.
 inline constexpr int kNoIntegerBound = -32766;
@@ -140,6 +143,21 @@ class EDialog : public platform::DialogHandler {
   // page shows none. Out-of-range controls and pages do nothing.
   void SelectTabPage(int n, int page);
 
+  // Lists: the "DialogList" control n shows the list, which the subclass
+  // owns. Attach from InitDialog.
+  void AttachSelectList(int n, DialogSelectList* list);
+  // The values of the selected items of the list bound to n: the first
+  // (the list's cursor rewound), then the next after the cursor; 0 when
+  // none is left.
+  EList::Value FirstSelectedListItem(int n);
+  EList::Value NextSelectedListItem(int n);
+  // Rewinds the cursor; the selected count.
+  int RewindListCursor(int n);
+  // After the list's items changed: recounted and redrawn from the top.
+  void ListContentsChanged(int n);
+  // The framework draws control n (a group box) as a framed group.
+  void SubclassFramedGroup(int n);
+
   platform::WindowId Window() const { return window_; }
   int Result() const { return result_; }
   int ControlCount() const { return count_; }
@@ -154,6 +172,7 @@ class EDialog : public platform::DialogHandler {
     long data = 0;
     const platform::DialogControl* control = nullptr;  // its template entry
     DialogTabSet* tabs = nullptr;
+    DialogSelectList* list = nullptr;
     std::unique_ptr<platform::WindowHandler> surface;  // a bound custom control's handler
   };
   bool Valid(int n) const { return n >= 1 && n <= count_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui/dialog.h"
+#include "gui/dialog_controls/edge_drawing.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -72,23 +73,7 @@ void FolderTabsHandler::Paint(platform::WindowId window, Painter& p) {
   const int bodyTop = kTabTop + h + kBodyGap;
   p.SetBrush({face});
   p.FillRectangle(0, 0, client.width, client.height);
-  // The body's raised frame: light on the top and left, shadow on the
-  // bottom and right, twice.
-  const auto frame = [&](double left, double top, double right, double bottom, std::uint32_t topLeft,
-                         std::uint32_t bottomRight) {
-    p.SetPen(Pen(topLeft));
-    p.MoveTo(left, bottom);
-    p.LineTo(left, top);
-    p.LineTo(right, top);
-    p.StrokePath();
-    p.SetPen(Pen(bottomRight));
-    p.MoveTo(right, top);
-    p.LineTo(right, bottom);
-    p.LineTo(left, bottom);
-    p.StrokePath();
-  };
-  frame(0, bodyTop, client.width - 1, client.height - 1, light, shadow);
-  frame(1, bodyTop + 1, client.width - 2, client.height - 2, shadow, light);
+  DrawBumpEdge(p, 0, bodyTop, client.width - 1, client.height - 1, light, shadow);
   int x = kFirstTabLeft;
   for (int page = 0; page < tabs_.pageCount; ++page) {
     if (tabs_.blocked[page]) continue;

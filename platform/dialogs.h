@@ -167,6 +167,16 @@ class DialogSystem {
   // paint only clears the background).
   virtual WindowId ControlWindow(WindowId dialog, int id) const = 0;
   virtual void BindSurface(WindowId control, WindowHandler* handler) = 0;
+
+  // The framework paints control id itself from now on (a framed group):
+  // the control becomes a surface that keeps its text, place, shown and
+  // enabled states, takes neither input nor the focus and lies under the
+  // other controls. Answers its window id, which ControlWindow answers
+  // from then on; a control that is a surface already answers its own.
+  virtual WindowId PaintControlItself(WindowId dialog, int id) = 0;
+  // Tab and Shift+Tab from a control that takes every key: the focus moves
+  // to the next (previous) control that takes it.
+  virtual void FocusNextControl(WindowId dialog, bool previous) = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,9 @@ GuiCalls& GuiCalls::Instance() {
 
 void GuiCalls::Attach(WindowSystem* system) {
   std::lock_guard lock(mutex_);
+  // What was posted for a window system that goes is dropped with it: its
+  // windows' ids may name other windows of the next one.
+  if (system_ && system != system_) posts_.clear();
   system_ = system;
   guiThread_ = std::this_thread::get_id();
   if (system) system->SetPendingWork(this);

@@ -20,6 +20,7 @@ class GuiCalls : public PendingWork {
 
   // The thread that calls this becomes the GUI thread; work is woken
   // through the system (none: nobody is woken, the queue waits for a drain).
+  // Posts made for another system attached before are dropped.
   void Attach(WindowSystem* system);
   WindowSystem* System() const { return system_; }
   bool OnGuiThread() const { return std::this_thread::get_id() == guiThread_; }

@@ -82,22 +82,25 @@ WindowId RecordingDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
     control.text = c.text;
     control.enabled = !(c.style & kStyleDisabled);
     control.shown = !(c.style & kStyleHidden);
-    if (IsSurface(c.kind)) {
-      const WindowId surface = system_.nextId_++;
-      RecordingWindowSystem::Window& s = system_.windows_[surface];
-      s.parent = id;
-      s.shown = control.shown;
-      s.barShown[0] = (c.style & kStyleHScroll) != 0;
-      s.barShown[1] = (c.style & kStyleVScroll) != 0;
-      s.client = {0, 0, control.rect.width - (s.barShown[1] ? RecordingWindowSystem::kBarExtent : 0),
-                  control.rect.height - (s.barShown[0] ? RecordingWindowSystem::kBarExtent : 0)};
-      control.surface = surface;
-    }
+    if (IsSurface(c.kind)) MakeSurface(id, control);
     d.controls.push_back(control);
   }
   Log(modal ? "Dialog" : "Modeless", id, 0, dialog.title);
   Send(id, {DialogEventKind::kInit});
   return id;
+}
+
+WindowId RecordingDialogs::MakeSurface(WindowId dialog, Control& control) {
+  const WindowId surface = system_.nextId_++;
+  RecordingWindowSystem::Window& s = system_.windows_[surface];
+  s.parent = dialog;
+  s.shown = control.shown;
+  s.barShown[0] = (control.style & kStyleHScroll) != 0;
+  s.barShown[1] = (control.style & kStyleVScroll) != 0;
+  s.client = {0, 0, control.rect.width - (s.barShown[1] ? RecordingWindowSystem::kBarExtent : 0),
+              control.rect.height - (s.barShown[0] ? RecordingWindowSystem::kBarExtent : 0)};
+  control.surface = surface;
+  return surface;
 }
 
 long RecordingDialogs::Send(WindowId dialog, const DialogEvent& event) {
@@ -270,7 +273,8 @@ void RecordingDialogs::FocusControl(WindowId dialog, int id) {
   if (!c) return;
   Log("FocusControl", dialog, id, "");
   dialogs_[dialog].focus = id;
-  if (c->surface != kNoWindow) system_.SetFocus(c->surface);
+  // A control that is no surface has the focus inside the dialog's window.
+  system_.SetFocus(c->surface != kNoWindow ? c->surface : dialog);
 }
 
 void RecordingDialogs::SelectText(WindowId dialog, int id, int start, int end) {
@@ -361,6 +365,40 @@ void RecordingDialogs::BindSurface(WindowId control, WindowHandler* handler) {
   if (!system_.IsWindow(control) || system_.windows_[control].parent == kNoWindow) return;
   Log("BindSurface", control, 0, "");
   system_.windows_[control].handler = handler;
+}
+
+WindowId RecordingDialogs::PaintControlItself(WindowId dialog, int id) {
+  Control* c = Find(dialog, id);
+  if (!c) return kNoWindow;
+  if (c->surface != kNoWindow) return c->surface;
+  Log("PaintControlItself", dialog, id, "");
+  return MakeSurface(dialog, *c);
+}
+
+void RecordingDialogs::FocusNextControl(WindowId dialog, bool previous) {
+  auto it = dialogs_.find(dialog);
+  if (it == dialogs_.end()) return;
+  std::vector<Control>& controls = it->second.controls;
+  const auto takesFocus = [](const Control& c) {
+    return c.enabled && c.shown && c.kind != ControlKind::kStaticText && c.kind != ControlKind::kGroupBox &&
+           c.kind != ControlKind::kProgressBar;
+  };
+  const int n = static_cast<int>(controls.size());
+  // Where the focus is: on a surface of the dialog, else the control last focused.
+  int at = -1;
+  for (int k = 0; k < n; ++k)
+    if (controls[k].surface != kNoWindow && controls[k].surface == system_.FocusWindow()) at = k;
+  for (int k = 0; k < n && at < 0; ++k)
+    if (controls[k].id == it->second.focus) at = k;
+  for (int step = 1; step <= n; ++step) {
+    const int k = ((at + (previous ? -step : step)) % n + n) % n;
+    if (!takesFocus(controls[k])) continue;
+    Log("FocusNext", dialog, controls[k].id, previous ? "back" : "");
+    it->second.focus = controls[k].id;
+    // A control that is no surface has the focus inside the dialog's window.
+    system_.SetFocus(controls[k].surface != kNoWindow ? controls[k].surface : dialog);
+    return;
+  }
 }
 
 void RecordingDialogs::Press(WindowId dialog, int id) {

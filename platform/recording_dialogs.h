@@ -83,6 +83,10 @@ class RecordingDialogs : public DialogSystem {
   void KillTimer(WindowId dialog, int timerId) override;
   WindowId ControlWindow(WindowId dialog, int id) const override;
   void BindSurface(WindowId control, WindowHandler* handler) override;
+  WindowId PaintControlItself(WindowId dialog, int id) override;
+  // Moves among the enabled, shown controls that take the focus (buttons,
+  // boxes, fields, lists, spinners and surfaces), in template order.
+  void FocusNextControl(WindowId dialog, bool previous) override;
 
   // Test side: the script of the next modal dialog, in order.
   void ScriptModal(Script script) { scripts_.push_back(std::move(script)); }
@@ -106,6 +110,8 @@ class RecordingDialogs : public DialogSystem {
   class Adapter;
   WindowId Make(WindowId owner, const DialogTemplate& dialog, DialogHandler* handler, bool modal);
   long Send(WindowId dialog, const DialogEvent& event);
+  // A surface window over a control's rectangle, owned by the dialog.
+  WindowId MakeSurface(WindowId dialog, Control& control);
   Control* Find(WindowId dialog, int id);
   const Control* Find(WindowId dialog, int id) const;
   void Log(const std::string& what, WindowId dialog, int id, const std::string& argument);

@@ -120,6 +120,7 @@ class QtDialogWindow : public QDialog {
   }
 
   bool Modal() const { return modal_; }
+  void MoveFocus(bool next) { focusNextPrevChild(next); }
   std::exception_ptr TakeError() {
     std::exception_ptr e = error_;
     error_ = nullptr;
@@ -588,6 +589,33 @@ void QtDialogs::BindSurface(WindowId control, WindowHandler* handler) {
     s->SetHandler(handler);
     s->viewport()->update();
   }
+}
+
+WindowId QtDialogs::PaintControlItself(WindowId dialog, int id) {
+  QtDialogWindow* d = Find(dialog);
+  QWidget* old = Control(dialog, id);
+  if (!d || !old) return kNoWindow;
+  if (auto* s = dynamic_cast<QtSurface*>(old)) return s->Id();
+  auto* s = new QtSurface(d, kNoWindow, SurfaceBackground(d->kinds[id]), false, false);
+  s->setFrameShape(QFrame::NoFrame);
+  s->setGeometry(old->geometry());
+  s->setWindowTitle(FromText(Text(dialog, id)));
+  s->setEnabled(old->isEnabled());
+  s->setVisible(!old->isHidden());  // the dialog itself may not be shown yet
+  // A frame drawn around other controls: clicks and the focus go to them.
+  s->setFocusPolicy(Qt::NoFocus);
+  s->Surface()->setFocusPolicy(Qt::NoFocus);
+  s->setAttribute(Qt::WA_TransparentForMouseEvents);
+  s->stackUnder(old);
+  s->SetId(table_.AddWindow(s));
+  s->SetHost(&table_);
+  d->controls[id] = s;
+  delete old;
+  return s->Id();
+}
+
+void QtDialogs::FocusNextControl(WindowId dialog, bool previous) {
+  if (QtDialogWindow* d = Find(dialog)) d->MoveFocus(!previous);
 }
 
 }  // namespace platform

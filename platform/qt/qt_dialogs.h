@@ -58,6 +58,8 @@ class QtDialogs : public DialogSystem {
   void KillTimer(WindowId dialog, int timerId) override;
   WindowId ControlWindow(WindowId dialog, int id) const override;
   void BindSurface(WindowId control, WindowHandler* handler) override;
+  WindowId PaintControlItself(WindowId dialog, int id) override;
+  void FocusNextControl(WindowId dialog, bool previous) override;
 
   // The window system's DestroyWindow of a window: for a dialog the
   // handler hears it; true when the window is a modal dialog, which its

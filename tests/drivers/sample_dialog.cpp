@@ -6,11 +6,15 @@
 //     "FolderTabs" control pages its controls ("Model", "Sample", "Output").
 //   sample_dialog built: a dialog laid out by DialogTemplateBuilder, run
 //     modally as an EDialog.
+//   sample_dialog lists: the template run modally as an EDialog whose
+//     "DialogList" control shows a list of series (a double click on one
+//     ends the dialog accepted) and whose group box is a framed group.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "gui/dialog.h"
+#include "gui/dialog_controls/dialog_select_list.h"
 #include "gui/dialog_template_builder.h"
 #include "gui/windowed_application.h"
 #include "platform/dialog_units.h"
@@ -203,6 +207,37 @@ class PagedSample : public ShownDialog {
   DialogTabSet tabs_;
 };
 
+// The sample with a list of series in its "DialogList" control and its
+// "Method" group framed by the framework.
+class ListSample : public ShownDialog {
+ public:
+  explicit ListSample(WindowHost& host) : ShownDialog(host, SampleDialog(), 16), list_(2, &series_) {
+    for (const char* name : {"GDP", "CONS", "INV", "RATE", "M2", "EXPORTS", "IMPORTS"})
+      series_.AddUnique(reinterpret_cast<EList::Value>(name));
+  }
+  void InitDialog() override {
+    ShownDialog::InitDialog();
+    AddComboItems(13, "Levels\nDifferences\nLogarithms");
+    SetComboSelection(13, 0);
+    SetCheck(10, 1);
+    SetCheck(12, 1);
+    AttachSelectList(14, &list_);
+    series_.SelectRange(1, 1, 1);
+    ListContentsChanged(14);
+    SubclassFramedGroup(9);
+  }
+  // A double click on a series chooses it.
+  int OnControl(int control, int message, int code) override { return control == 14 ? 0 : 1; }
+  void ApplyResults() override {
+    if (const EList::Value chosen = FirstSelectedListItem(14))
+      std::printf("chosen %s\n", reinterpret_cast<const char*>(chosen));
+  }
+
+ private:
+  EList series_;
+  ListBoxTextSelector list_;
+};
+
 DialogTemplate BuiltDialog(WindowSystem& system, int& count) {
   using Type = TemplateControlType;
   DialogTemplateBuilder b(system.Measurer(), system.PixelsPerInch());
@@ -251,6 +286,9 @@ int RunAsEDialog(WindowSystem* system, const char* mode) {
   int result = 0;
   if (std::strcmp(mode, "pages") == 0) {
     PagedSample d(app);
+    result = d.RunModal();
+  } else if (std::strcmp(mode, "lists") == 0) {
+    ListSample d(app);
     result = d.RunModal();
   } else {
     int count = 0;

@@ -4,7 +4,8 @@
 # Enter end it with results 0 and 1. The same for the sample run as an
 # EDialog with folder tabs (pages.png; a click on the second tab shows its
 # page: pages-sample.png differs) and for a dialog the template builder
-# laid out (built.png).
+# laid out (built.png), and for the sample with a list of series and a
+# framed group (lists.png), where a double click on a series chooses it.
 # Usage: dialog_under_xvfb.sh DRIVER WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -56,8 +57,20 @@ second_tab() {
   [ "$(compare -metric AE "$2.png" "$2-sample.png" null: 2>&1)" != 0 ] || fail "$2: the click showed no other page"
 }
 
+# A double click on the list's second row ("CONS") chooses it and ends the
+# dialog accepted, before the Escape that would cancel it.
+double_click_row() {
+  base=$(sed -n 's/^base \([0-9]*\)x\([0-9]*\) .*/\1 \2/p' "$2.log")
+  set -- "$1" "$2" $base
+  x=$(( 14 * $3 / 4 + 20 )) y=$(( 98 * $4 / 8 + 22 ))
+  xdotool mousemove --window "$1" "$x" "$y" click --repeat 2 --delay 80 1
+  poll ended || fail "$2: the double click did not end the dialog"
+}
+
 run dialog Escape 0
 run enter Return 1
 run pages Escape 0 pages second_tab
 run built Return 1 built
+run lists Escape 1 lists double_click_row
+grep -q '^chosen CONS$' lists.log || fail "lists: $(cat lists.log)"
 echo "1 passed, 0 failed"

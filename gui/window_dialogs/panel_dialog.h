@@ -1,0 +1,43 @@
+#pragma once
+// "Series-Form Panel": the data-file manager's panel of series: the result
+// series' name and its first and last period, from the range every
+// individual has (balanced) or from the whole range. Whether balanced
+// ranges were asked for is remembered for the rest of the run.
+#include "core/calendar/calendar_scheme.h"
+#include "gui/dialog.h"
+
+// First and last period entries; a last before the first is empty.
+struct PanelPeriodRange {
+  int first = 1, last = 0;
+  bool Empty() const { return last < first; }
+};
+
+class PanelDialogClass : public EDialog {
+ public:
+  static constexpr int kControls = 12;
+  static constexpr int kResult = 4, kIndividuals = 6;
+  static constexpr int kFirst = 8, kFirstSpin = 9, kLast = 10, kLastSpin = 11, kBalanced = 12;
+
+  // The result name (17 bytes) and the chosen range are written on OK.
+  PanelDialogClass(WindowHost& host, char* resultName, int individuals, const CalendarScheme& calendar,
+                   PanelPeriodRange balanced, PanelPeriodRange full, PanelPeriodRange* chosen);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+
+ private:
+  const PanelPeriodRange& Range() const { return balancedOn_ ? balanced_ : full_; }
+  void ShowRange();
+
+  char* resultName_;
+  int individuals_;
+  CalendarScheme calendar_;
+  PanelPeriodRange balanced_, full_;
+  PanelPeriodRange* chosen_;
+  PanelPeriodRange read_;
+  char name_[17] = {};
+  bool balancedOn_ = false;
+};

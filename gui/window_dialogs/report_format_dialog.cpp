@@ -1,0 +1,80 @@
+#include "gui/window_dialogs/report_format_dialog.h"
+
+#include "core/app/framework_hooks.h"
+#include "gui/dialog_field_rules.h"
+#include "gui/window_dialogs/field_numbers.h"
+
+namespace {
+
+using platform::ControlKind;
+using platform::kStyleNone;
+
+constexpr const char* kNeitherWidth = "Either Number Width or Decimal Width is Needed";
+
+}  // namespace
+
+ReportFormatDialogClass::ReportFormatDialogClass(WindowHost& host, int* width, int* decimals)
+    : EDialog(host, Template(), kControls), width_(width), decimals_(decimals) {}
+
+platform::DialogTemplate ReportFormatDialogClass::Template() {
+  platform::DialogTemplate t;
+  t.title = "Report Formatting";
+  t.rect = {0, 0, 150, 72};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {18, 52, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {80, 52, 50, 14}},
+      {ControlKind::kStaticText, 1003, "Number Width", kStyleNone, {10, 12, 60, 8}},
+      {ControlKind::kEdit, 1004, "", platform::kStyleNumber, {76, 10, 40, 12}},
+      {ControlKind::kUpDown, 1005, "", kStyleNone, {116, 10, 10, 12}},
+      {ControlKind::kStaticText, 1006, "Decimal Width", kStyleNone, {10, 30, 60, 8}},
+      {ControlKind::kEdit, 1007, "", platform::kStyleNumber, {76, 28, 40, 12}},
+      {ControlKind::kUpDown, 1008, "", kStyleNone, {116, 28, 10, 12}},
+  };
+  return t;
+}
+
+void ReportFormatDialogClass::InitDialog() {
+  if (*width_ > 0) SetFieldTextF(kWidth, "%d", *width_);
+  if (*decimals_ >= 0) SetFieldTextF(kDecimals, "%d", *decimals_);
+}
+
+void ReportFormatDialogClass::Step(int n, int step, int minimum) {
+  if (IsFieldEmpty(n)) {
+    if (step > 0) SetFieldTextF(n, "%d", minimum);
+    return;
+  }
+  int value = 0;
+  if (!QuietFieldNumber(*this, n, &value)) return;
+  if (step < 0 && value <= minimum) ClearFieldText(n);
+  else SetFieldTextF(n, "%d", step > 0 ? value + 1 : value - 1);
+}
+
+int ReportFormatDialogClass::OnControl(int control, int message, int code) {
+  if (message != kControlStep) return 1;
+  if (control == kWidthSpin) Step(kWidth, code, kMinimumWidth);
+  if (control == kDecimalsSpin) Step(kDecimals, code, kMinimumDecimals);
+  return 1;
+}
+
+int ReportFormatDialogClass::Validate() {
+  widthEmpty_ = GetRealField(kWidth, &readWidth_, kNoNumberBound, false, kMinimumWidth);
+  if (widthEmpty_ < 0) return 0;
+  decimalsEmpty_ = GetRealField(kDecimals, &readDecimals_, kNoNumberBound, false, kMinimumDecimals);
+  if (decimalsEmpty_ < 0) return 0;
+  if (widthEmpty_ == 1 && decimalsEmpty_ == 1) {
+    AlertHook(kNeitherWidth);
+    FocusControl(kWidth);
+    return 0;
+  }
+  return 1;
+}
+
+void ReportFormatDialogClass::ApplyResults() {
+  *width_ = widthEmpty_ == 1 ? -1 : static_cast<int>(readWidth_);
+  *decimals_ = decimalsEmpty_ == 1 ? -1 : static_cast<int>(readDecimals_);
+}
+
+int RunReportFormatDialog(WindowHost& host, int* width, int* decimals) {
+  ReportFormatDialogClass dialog(host, width, decimals);
+  return dialog.RunModal();
+}

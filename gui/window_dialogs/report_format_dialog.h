@@ -1,0 +1,34 @@
+#pragma once
+// "Report Formatting": the number width and the decimals of a report
+// window's numbers; either may be left empty (the report's own choice),
+// not both.
+#include "gui/dialog.h"
+
+class ReportFormatDialogClass : public EDialog {
+ public:
+  static constexpr int kControls = 8;
+  static constexpr int kWidth = 4, kWidthSpin = 5, kDecimals = 7, kDecimalsSpin = 8;
+  // The smallest width and decimals a field takes.
+  static constexpr int kMinimumWidth = 4, kMinimumDecimals = 0;
+
+  // Each value, or -1 for an empty field, in and out.
+  ReportFormatDialogClass(WindowHost& host, int* width, int* decimals);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+
+ private:
+  // A spin's step: up from empty to the minimum, down from the minimum to empty.
+  void Step(int n, int step, int minimum);
+
+  int* width_;
+  int* decimals_;
+  double readWidth_ = 0, readDecimals_ = 0;
+  int widthEmpty_ = 0, decimalsEmpty_ = 0;
+};
+
+// 1 with the new width and decimals (-1: empty), 0 cancelled.
+int RunReportFormatDialog(WindowHost& host, int* width, int* decimals);

@@ -1,0 +1,22 @@
+#pragma once
+// "Data Value Find": the value a data window's Find looks for, a number or
+// NA for the missing value.
+#include "gui/dialog.h"
+
+class ValueFindDialogClass : public EDialog {
+ public:
+  static constexpr int kControls = 5;
+  static constexpr int kValueField = 4;
+
+  ValueFindDialogClass(WindowHost& host, double* value);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override { FocusControl(kValueField); }
+  int Validate() override;
+
+ private:
+  double* value_;
+};
+
+// 1 with the value in *value, 0 cancelled.
+int RunValueFindDialog(WindowHost& host, double* value);
