@@ -73,6 +73,9 @@ class EditingControl {
   virtual void InsertText(TextPosition pos, std::string_view text) = 0;
   virtual void AppendText(std::string_view text) = 0;
   virtual void DeleteRange(TextPosition pos, TextPosition length) = 0;
+  // Makes room for a text of this many bytes in all, so that a long text
+  // inserted in blocks is not moved to a larger buffer again and again.
+  virtual void ReserveText(TextPosition bytes) = 0;
   // Deletes the selection, or the character after the caret.
   virtual void Clear() = 0;
   virtual void Cut() = 0;

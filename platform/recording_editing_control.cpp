@@ -143,6 +143,12 @@ void RecordingEditingControl::AppendText(std::string_view text) {
   Apply(TextLength(), 0, text, true);
 }
 
+void RecordingEditingControl::ReserveText(TextPosition bytes) {
+  reserved_ = bytes;
+  lengthWhenReserved_ = TextLength();
+  text_->bytes.reserve(static_cast<std::size_t>(std::max<TextPosition>(bytes, 0)));
+}
+
 void RecordingEditingControl::DeleteRange(TextPosition pos, TextPosition length) {
   if (text_->readOnly) return;
   pos = Clamp(pos);

@@ -33,6 +33,7 @@ class RecordingEditingControl : public EditingControl {
   void InsertText(TextPosition pos, std::string_view text) override;
   void AppendText(std::string_view text) override;
   void DeleteRange(TextPosition pos, TextPosition length) override;
+  void ReserveText(TextPosition bytes) override;
   void Clear() override;
   void Cut() override;
   void Copy() override;
@@ -83,6 +84,9 @@ class RecordingEditingControl : public EditingControl {
   std::thread::id LastChangeThread() const { return changeThread_; }
   bool Busy() const { return busy_; }
   bool Focused() const { return focused_; }
+  // The room asked for last, and the text's length then.
+  TextPosition ReservedRoom() const { return reserved_; }
+  TextPosition LengthWhenReserved() const { return lengthWhenReserved_; }
 
  private:
   // One change: bytes removed and inserted at a position.
@@ -122,6 +126,7 @@ class RecordingEditingControl : public EditingControl {
   int caretMoves_ = 0;
   bool busy_ = false;
   bool focused_ = false;
+  TextPosition reserved_ = 0, lengthWhenReserved_ = 0;
   std::thread::id changeThread_;
 };
 

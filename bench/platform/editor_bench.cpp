@@ -109,6 +109,7 @@ class PaintCounter : public QObject {
 
 void LoadInBlocks(platform::EditingControl& control, const std::string& text) {
   control.ApplyLook(platform::EditorLook());  // the editor's font and colours, as text windows set them
+  control.ReserveText(static_cast<platform::TextPosition>(text.size()));
   control.SetModificationNotices(false);
   for (std::size_t at = 0; at < text.size(); at += kEditorBlock)
     control.InsertText(static_cast<platform::TextPosition>(at), std::string_view(text).substr(at, kEditorBlock));

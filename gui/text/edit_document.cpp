@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "core/app/framework_hooks.h"
@@ -14,6 +15,7 @@
 #include "gui/file_types.h"
 #include "gui/recent_lists.h"
 #include "gui/text/text_document.h"
+#include "gui/window_dialogs/properties_dialog.h"
 #include "gui/message_boxes.h"
 
 namespace {
@@ -183,6 +185,11 @@ int EditDocument::SaveAs() {
   }
   SetReadOnly(0);
   return 1;
+}
+
+void EditDocument::ShowProperties() {
+  const std::string name = std::filesystem::path(path_).filename().string();
+  RunPropertiesDialog(Host(), name.c_str(), "Edit File", path_.c_str());
 }
 
 void EditDocument::Copy() {

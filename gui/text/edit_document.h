@@ -54,6 +54,7 @@ class EditDocument : public EUndoDocument {
   int Merge() override;
   int Save() override;
   int SaveAs() override;
+  void ShowProperties() override;
   void Copy() override;
   void SelectAll() override;
   void UpdateDocumentMenus() override;

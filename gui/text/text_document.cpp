@@ -293,6 +293,12 @@ void ETextDocument::LoadFile(std::FILE* stream) {
 void ETextDocument::ReadStream(std::FILE* stream, TextPosition* start, TextPosition* end) {
   const TextPosition first = SelectionEnd();
   TextPosition at = first;
+  // Room for the whole file first: the blocks then go in without the text
+  // being moved to a larger buffer again and again.
+  if (std::fseek(stream, 0, SEEK_END) == 0) {
+    const long size = std::ftell(stream);
+    if (size > 0) control_->ReserveText(TextLength() + static_cast<TextPosition>(size));
+  }
   std::rewind(stream);
   // Notices stay off while the blocks go in; braces and status follow once.
   control_->SetModificationNotices(false);

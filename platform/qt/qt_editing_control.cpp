@@ -122,6 +122,11 @@ class QtEditingControl : public EditingControl {
       editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), const_cast<char*>(text.data()));
   }
   void DeleteRange(TextPosition pos, TextPosition length) override { Send(Sci::SCI_DELETERANGE, pos, length); }
+  void ReserveText(TextPosition bytes) override {
+    // The control grows its buffers by a sixth at a time otherwise: a file of
+    // megabytes was copied (and its pages faulted in) dozens of times.
+    if (bytes > TextLength()) Send(Sci::SCI_ALLOCATE, bytes);
+  }
   void Clear() override { Send(Sci::SCI_CLEAR); }
   void Cut() override { Send(Sci::SCI_CUT); }
   void Copy() override { Send(Sci::SCI_COPY); }

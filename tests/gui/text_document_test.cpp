@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "gui/command_ids.h"
+#include "gui/document_manager.h"
 #include "gui/printer/base_printer.h"
 #include "gui/toolbar.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"
+#include "platform/recording_dialogs.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"
@@ -345,12 +348,34 @@ TEST_F(TextWindowTest, OpeningLoadsWithoutNoticesOrHistoryAndASelectionReadsItsF
   auto* w = Empty();
   ASSERT_EQ(w->OpenWithDialog(), 1);
   EXPECT_EQ(Control(w).Text(), content);  // bytes as read, CR LF pairs whole
+  // Room for the whole file was asked for before its first block went in.
+  EXPECT_EQ(Control(w).ReservedRoom(), static_cast<platform::TextPosition>(content.size()));
+  EXPECT_EQ(Control(w).LengthWhenReserved(), 0);
   EXPECT_EQ(Control(w).ModificationNoticesSent(), 0);
   EXPECT_EQ(Control(w).UndoActionCount(), 0u);
   EXPECT_FALSE(w->CanUndo());
   EXPECT_EQ(w->CaretPosition(), 0);
   w->SetSelection(2, 20);
   EXPECT_EQ(w->GetFirstLineOfSelection(), "ne 0");
+}
+
+TEST_F(TextWindowTest, PropertiesShowTheFilesNameAndPathAsAnEditFile) {
+  const std::string path = folder_.Write("model.zpf", "x = 1\n");
+  ScriptFile(path);
+  auto* w = Empty();
+  ASSERT_EQ(w->OpenWithDialog(), 1);
+  w->Activate();
+  bool shown = false;
+  system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
+    shown = true;
+    EXPECT_EQ(r.Get(d).title, "File/Window Properties");
+    EXPECT_EQ(r.GetControl(d, 1003).text, "model.zpf");
+    EXPECT_EQ(r.GetControl(d, 1005).text, "Edit File");
+    EXPECT_EQ(r.GetControl(d, 1007).text, path);
+    r.PressEnter(d);
+  });
+  host_.Documents().DoActiveDocumentCommand(command::kProperties);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(TextWindowTest, AReadOnlyWindowRefusesToSave) {

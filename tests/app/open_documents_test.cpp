@@ -1,0 +1,101 @@
+// Files opened in the workbench's windows on the recording window system:
+// a dropped program file opens in an editor, a data or graph file is
+// refused with message 1920, a missing file says it cannot be opened.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zolt_application.h"
+#include "core/app/window_requests.h"
+#include "gui/document_manager.h"
+#include "gui/file_types.h"
+#include "gui/text/text_document.h"
+#include "gui/windowed_requests.h"
+#include "platform/recording_editing_control.h"
+#include "platform/recording_window_system.h"
+#include "core/messages/message_file.h"
+#include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class OpenDocumentsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = std::make_unique<ZOLTAppl>();
+    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
+    // Alerts reach the person as message boxes of the window system.
+    requests_ = std::make_unique<WindowedRequests>(*app_);
+    InstallWindowRequests(requests_.get());
+    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  }
+  void TearDown() override {
+    // Windows still open close without asking.
+    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
+    app_->Documents().CloseDocuments(nullptr, 0);
+    InstallWindowRequests(nullptr);
+    app_->ReleaseWindowSystem();
+    app_.reset();
+    CloseMessageFile();
+  }
+  // The texts of the alerts shown since the test began.
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> texts;
+    for (const auto& box : system_.Boxes()) texts.push_back(box.text);
+    return texts;
+  }
+  ETextDocument* ActiveTextWindow() { return dynamic_cast<ETextDocument*>(app_->Documents().GetActiveDocument()); }
+
+  platform::RecordingWindowSystem system_;
+  std::unique_ptr<ZOLTAppl> app_;
+  std::unique_ptr<WindowedRequests> requests_;
+  testsupport::TempDir folder_;
+};
+
+TEST_F(OpenDocumentsTest, ADroppedProgramFileOpensInAnActiveEditor) {
+  // An unknown extension opens as a program file too.
+  for (const char* name : {"model.zpf", "notes.qqq"}) {
+    const std::string path = folder_.Write(name, std::string("x = 1\n") + name + "\n");
+    app_->DropFiles({path});
+    ETextDocument* window = ActiveTextWindow();
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_EQ(window->FilePath(), path);
+    EXPECT_EQ(static_cast<platform::RecordingEditingControl*>(window->Control())->Text(),
+              std::string("x = 1\n") + name + "\n");
+    EXPECT_FALSE(window->GetTextFlag());
+  }
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(OpenDocumentsTest, DataAndGraphFilesAreRefusedWithTheirMessageAndAMissingFileCannotOpen) {
+  struct Case {
+    std::string path;
+    int type;
+    std::string alert;  // its start
+  };
+  const std::string data = folder_.Write("gdp.zol", "data");
+  const std::string graph = folder_.Write("plot.zgf", "graph");
+  const std::string missing = folder_.path() + "/absent.zpf";
+  const Case cases[] = {
+      {data, filetype::kNativeDataFiles, "1920 " + data},
+      {graph, filetype::kGraphFiles, "1920 " + graph},
+      {missing, filetype::kProgramFiles, "Can't Open " + missing},
+  };
+  std::size_t shown = 0;
+  for (const Case& c : cases) {
+    system_.ScriptAnswer(platform::BoxAnswer::kOk);
+    EXPECT_EQ(app_->OpenDocumentFile(c.path, c.type, 1), 0) << c.path;
+    ASSERT_EQ(Alerts().size(), ++shown) << c.path;
+    EXPECT_EQ(Alerts().back().rfind(c.alert, 0), 0u) << Alerts().back();
+  }
+  // Dropped, the data file is refused alike and no window opens.
+  system_.ScriptAnswer(platform::BoxAnswer::kOk);
+  app_->DropFiles({data});
+  ASSERT_EQ(Alerts().size(), ++shown);
+  EXPECT_EQ(Alerts().back().rfind("1920 " + data, 0), 0u);
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
+}  // namespace
