@@ -9,6 +9,7 @@
 #include "core/app/window_requests.h"
 #include "gui/windowed_application.h"
 #include "gui/windowed_requests.h"
+#include "language/interpreter/run_state.h"
 #include "platform/recording_window_system.h"
 
 class RecordingAppTest : public testing::Test {
@@ -29,4 +30,35 @@ class RecordingAppTest : public testing::Test {
   platform::RecordingWindowSystem system_;
   std::unique_ptr<EWindowedApplication> app_;
   std::unique_ptr<WindowedRequests> requests_;
+};
+
+// The fixture of tests of document windows: the same application with its
+// frame at a given size, no stop left from an earlier test, and every
+// document closed before the application goes.
+class RecordingDocumentsTest : public testing::Test {
+ protected:
+  explicit RecordingDocumentsTest(int frameWidth = 1200, int frameHeight = 900)
+      : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
+  void SetUp() override {
+    RunState().stopFlag.store(false);
+    app_ = std::make_unique<EWindowedApplication>("Tests");
+    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
+    requests_ = std::make_unique<WindowedRequests>(*app_);
+    InstallWindowRequests(requests_.get());
+    system_.Resize(app_->Frame(), frameWidth_, frameHeight_);
+  }
+  void TearDown() override {
+    app_->Documents().CloseDocuments(nullptr, 0);
+    system_.Dispatch(false);
+    app_->ReleaseWindowSystem();
+    requests_.reset();
+    app_.reset();
+  }
+
+  platform::RecordingWindowSystem system_;
+  std::unique_ptr<EWindowedApplication> app_;
+  std::unique_ptr<WindowedRequests> requests_;
+
+ private:
+  int frameWidth_, frameHeight_;
 };

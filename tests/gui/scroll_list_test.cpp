@@ -17,6 +17,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 #include "tests/gui/list_document.h"
 
 namespace {
@@ -268,23 +269,9 @@ class CountingListDocument : public ListDocument {
   std::set<int> asked;
 };
 
-class ListDocumentTest : public testing::Test {
+class ListDocumentTest : public RecordingDocumentsTest {
  protected:
-  void SetUp() override {
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<EWindowedApplication>("Lists");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-    system_.Resize(app_->Frame(), 1000, 700);
-  }
-  void TearDown() override {
-    app_->Documents().CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    app_->ReleaseWindowSystem();
-    requests_.reset();
-    app_.reset();
-  }
+  ListDocumentTest() : RecordingDocumentsTest(1000, 700) {}
   CountingListDocument* Open(int rows, int titled) {
     items_.Resize(rows, 0);
     for (int i = 0; i < rows; ++i) items_.SetValue(i, i);
@@ -307,9 +294,6 @@ class ListDocumentTest : public testing::Test {
     return out;
   }
 
-  RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
   EList items_;
 };
 

@@ -13,6 +13,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 #include "tests/gui/table/editor_grid_document.h"
 
 namespace {
@@ -20,23 +21,8 @@ namespace {
 using platform::RecordingEditBoxes;
 using platform::RecordingWindowSystem;
 
-class CellEditBoxTest : public testing::Test {
+class CellEditBoxTest : public RecordingDocumentsTest {
  protected:
-  void SetUp() override {
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<EWindowedApplication>("Editor");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-    system_.Resize(app_->Frame(), 1200, 900);
-  }
-  void TearDown() override {
-    app_->Documents().CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    app_->ReleaseWindowSystem();
-    requests_.reset();
-    app_.reset();
-  }
   // A 40 x 8 grid whose editor opened (the window's user message) and
   // shows cell (1, 1).
   EditorGridDocument* OpenEdited(bool inCell) {
@@ -61,9 +47,6 @@ class CellEditBoxTest : public testing::Test {
     return d->ZoneRectToClient({top, left, top + d->GetRowHeight(), left + d->GetColumnWidth(column)});
   }
 
-  RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
   int saves_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 #include "tests/gui/table/grid_document.h"
 #include "tests/support/alert_capture.h"
 
@@ -45,23 +46,8 @@ class ExportingGridDocument : public GridDocument, public EExportDocument {
   }
 };
 
-class TableDocumentTest : public testing::Test {
+class TableDocumentTest : public RecordingDocumentsTest {
  protected:
-  void SetUp() override {
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<EWindowedApplication>("Tables");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-    system_.Resize(app_->Frame(), 1200, 900);
-  }
-  void TearDown() override {
-    app_->Documents().CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    app_->ReleaseWindowSystem();
-    requests_.reset();
-    app_.reset();
-  }
   GridDocument* Open(int rows, int columns, int width = 400, int height = 300) {
     auto* d = new GridDocument(*app_, rows, columns, &saves_);
     d->Activate();
@@ -89,9 +75,6 @@ class TableDocumentTest : public testing::Test {
     return {top, left, top + d->GetRowHeight(), left + d->GetColumnWidth(column)};
   }
 
-  RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
   int saves_ = 0;
 };
 

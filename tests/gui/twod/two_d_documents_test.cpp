@@ -17,6 +17,7 @@
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/recording_app_test.h"
 #include "tests/gui/twod/matrix_documents.h"
 #include "tests/support/alert_capture.h"
 
@@ -24,23 +25,8 @@ namespace {
 
 using platform::RecordingWindowSystem;
 
-class TwoDDocumentTest : public testing::Test {
+class TwoDDocumentTest : public RecordingDocumentsTest {
  protected:
-  void SetUp() override {
-    RunState().stopFlag.store(false);
-    app_ = std::make_unique<EWindowedApplication>("TwoD");
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-    system_.Resize(app_->Frame(), 1200, 900);
-  }
-  void TearDown() override {
-    app_->Documents().CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    app_->ReleaseWindowSystem();
-    requests_.reset();
-    app_.reset();
-  }
   template <class Document>
   Document* Show(Document* d) {
     d->Activate();
@@ -74,9 +60,6 @@ class TwoDDocumentTest : public testing::Test {
     return it == disabled.end() || !it->second;
   }
 
-  RecordingWindowSystem system_;
-  std::unique_ptr<EWindowedApplication> app_;
-  std::unique_ptr<WindowedRequests> requests_;
 };
 
 TEST_F(TwoDDocumentTest, FindTakesTheFirstCellWithinTwelveDigitsAndSkipsMissingCells) {
