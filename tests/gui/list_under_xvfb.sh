@@ -11,19 +11,11 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
 fi
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+title="List Driver"
 source "$(dirname "$script")/xvfb_session.sh"
-fail() { echo "FAIL: $*"; echo "--- driver said:"; cat driver.log; kill "$pid" 2>/dev/null; exit 1; }
-said() { grep -qx "$1" driver.log; }
-has_frame() { [ -n "$(xdotool search --name '^List Driver' | head -1)" ]; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+source "$(dirname "$script")/xvfb_driver.sh"
 
-"$driver" >driver.log 2>driver.err &
-pid=$!
-poll has_frame || fail "no frame appeared: $(cat driver.err)"
-poll said painted || fail "the list was never painted"
-window=$(xdotool search --name '^List Driver' | head -1)
-xdotool windowfocus "$window" 2>/dev/null
-sleep 0.3
+start_driver list
 import -window root list.png 2>/dev/null
 
 xdotool key Down
@@ -40,11 +32,4 @@ xdotool key Next
 poll said "focus [1-9][0-9]* selected 3" || fail "Page Down did not move the focus"
 sleep 0.3
 import -window root page_down.png 2>/dev/null
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-poll ended || fail "Alt+F X did not end the driver"
-wait "$pid"
-status=$?
-[ $status -eq 0 ] || fail "exit status $status"
-echo "1 passed, 0 failed"
+quit_driver
