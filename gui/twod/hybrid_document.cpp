@@ -11,7 +11,7 @@ EHybridDocument::EHybridDocument(WindowHost& host)
 
 int EHybridDocument::OnMouse(int action, int keys, int x, int y) {
   const int handled = ETable::OnMouse(action, keys, x, y);
-  if (handled && action == platform::kMouseDoubleClick) OpenItem(CurrentColumn(), CurrentRow());
+  if (handled && action == platform::kMouseDoubleClick) OpenItem(CurrentRow(), CurrentColumn());
   return handled;
 }
 
@@ -30,7 +30,7 @@ int EHybridDocument::DoKeyAction(int action) {
       return 1;
     case kKeyEnter:
       if (!Activation()) return 0;
-      OpenItem(CurrentColumn(), CurrentRow());
+      OpenItem(CurrentRow(), CurrentColumn());
       return 1;
     default:
       return 0;

@@ -13,8 +13,8 @@ class EHybridDocument : public ETwoDDisplayDocument, public virtual ESelectDocum
 
   explicit EHybridDocument(WindowHost& host);
 
-  // Opens the item shown at (column, row); nothing by default.
-  virtual void OpenItem(int column, int row) {}
+  // Opens the item shown at (row, column); nothing by default.
+  virtual void OpenItem(int row, int column) {}
 
   int OnMouse(int action, int keys, int x, int y) override;
   int DoKeyAction(int action) override;
@@ -25,7 +25,7 @@ class EHybridDocument : public ETwoDDisplayDocument, public virtual ESelectDocum
   // Shift with a movement key extends the rows from the anchor.
   void BeginMouseSelect(int key, int isKeyDown) override;
   void ExtendMouseSelect(int key, int isKeyDown) override { ExtendIfShift(HeldKeys()); }
-  void OnCellActivate(int row, int column) override { OpenItem(column, row); }
+  void OnCellActivate(int row, int column) override { OpenItem(row, column); }
 
   // One row-to-item mapping serves the table and the item list.
   int DisplayToItem(int index) override { return ETable::DisplayToItem(index); }

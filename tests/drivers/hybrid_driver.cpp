@@ -46,7 +46,7 @@ class DriverRowsDocument : public NamedRowsDocument {
     if (action == platform::kMouseUp) Report();
     return handled;
   }
-  void OpenItem(int column, int row) override { Say("opened " + std::to_string(row)); }
+  void OpenItem(int row, int) override { Say("opened " + std::to_string(row)); }
 
  private:
   void Report() {

@@ -100,7 +100,7 @@ class NamedRowsDocument : public EHybridDocument {
     text = column == 0 ? rows_[row].first : std::to_string(rows_[row].second);
     return kCellText;
   }
-  void OpenItem(int column, int row) override { opened.push_back({row, column}); }
+  void OpenItem(int row, int column) override { opened.push_back({row, column}); }
   void MarkSelectionChanged() override {
     ++notices;
     ESelectDocument::MarkSelectionChanged();
