@@ -1,8 +1,10 @@
-# GCC 12 reports string concatenations, once inlined, as writing past the
-# string's local buffer (a known false alarm of that version, which it
-# raises only when the standard headers come precompiled).
+# GCC 12 reports string concatenations, once inlined, as writing or
+# reading past the string's local buffer (known false alarms of that
+# version, which it raises only when the standard headers come
+# precompiled).
 set(ZOLT_GCC12 $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
-set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-Wno-stringop-overflow>)
+set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-Wno-stringop-overflow>
+                            $<${ZOLT_GCC12}:-Wno-stringop-overread>)
 
 # zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>])
 # Builds one static library from every .cpp below the calling folder.
