@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gui/dialog.h"
+#include "gui/dialog_controls/held_button.h"
 #include "gui/document_window_proc.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"
@@ -87,29 +88,13 @@ long DialogTable::Surface::Handled(platform::WindowId window, const platform::Wi
 
 void DialogTable::Surface::Mouse(platform::WindowSystem& system, platform::WindowId window,
                                  const platform::WindowEvent& event) {
-  const bool captured = system.CaptureWindow() == window;
-  switch (event.a) {
-    case platform::kMouseDown:
-      if (!captured) {
-        system.SetCapture(window);
-        system.SetFocus(window);
-        system.SetTimer(window, kMouseRepeatTimer, kMouseRepeatMilliseconds);
-      }
-      break;
-    case platform::kMouseUp:
-      if (!captured) return;
-      system.KillTimer(window, kMouseRepeatTimer);
-      system.ReleaseCapture();
-      break;
-    case platform::kMouseMove:
-      if (!captured) return;
-      if (std::abs(event.x - lastX_) <= kMouseMoveSlop && std::abs(event.y - lastY_) <= kMouseMoveSlop) return;
-      break;
-    case platform::kMouseDoubleClick:
-      break;
-    default:
-      return;
-  }
+  if (event.a != platform::kMouseDown && event.a != platform::kMouseUp && event.a != platform::kMouseMove &&
+      event.a != platform::kMouseDoubleClick)
+    return;
+  if (!FollowHeldButton(system, window, event.a, kMouseRepeatTimer, kMouseRepeatMilliseconds)) return;
+  if (event.a == platform::kMouseMove && std::abs(event.x - lastX_) <= kMouseMoveSlop &&
+      std::abs(event.y - lastY_) <= kMouseMoveSlop)
+    return;
   MouseAction(event.a, event.keys, event.x, event.y);
 }
 

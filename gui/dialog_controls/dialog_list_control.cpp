@@ -4,6 +4,7 @@
 
 #include "gui/dialog.h"
 #include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/dialog_controls/held_button.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -72,28 +73,8 @@ long DialogListControl::Handle(platform::WindowId window, const platform::Window
 }
 
 long DialogListControl::Mouse(platform::WindowId window, const platform::WindowEvent& event) {
-  platform::WindowSystem& system = *list_.ZoneWindow().system;
-  const bool captured = system.CaptureWindow() == window;
-  switch (event.a) {
-    case platform::kMouseDown:
-      if (!captured) {
-        system.SetCapture(window);
-        system.SetFocus(window);
-        system.SetTimer(window, kRepeatTimer, kRepeatMilliseconds);
-      }
-      break;
-    case platform::kMouseUp:
-      if (!captured) return 0;
-      system.ReleaseCapture();
-      system.KillTimer(window, kRepeatTimer);
-      break;
-    case platform::kMouseMove:
-      if (!captured) return 0;
-      break;
-    default:
-      break;
-  }
-  MouseAction(event.a, event.keys, event.x, event.y);
+  if (FollowHeldButton(*list_.ZoneWindow().system, window, event.a, kRepeatTimer, kRepeatMilliseconds))
+    MouseAction(event.a, event.keys, event.x, event.y);
   return 0;
 }
 
