@@ -147,6 +147,8 @@ class TSEditDocument : public ETableEditDocument,
   int GetColumnWidth(int column) override { return columnWidth_; }
   int IsCellSelected(int row, int column) override;
   int OnTableKey(int message, int key, int isKeyDown) override;
+  // The alternate focus box marks the previous current entry.
+  bool GetAltFocusBox(ClientRect* box) override;
   int CanLeaveCell(int row, int column, int how) override;
 
   // Window parts.
@@ -191,14 +193,15 @@ class TSEditDocument : public ETableEditDocument,
   int GetWindowKind(ToolbarButton** buttons, const char** name) override;
   int GetHelpTopic(int* context, const char** topic) override;
   const char* GetDefaultNameFormat() override { return "NewEdit%02d"; }
-  void OnActivate() override;
-  void OnDeactivate() override {}
 
   // Export: the folded grid of the series or of the selection.
   int HasHeaderRow() override { return 0; }
   int GetExportRowCount(int selectionOnly) override;
   int GetExportColumnCount(int selectionOnly) override;
-  int IsRowExported(int selectionOnly, int row) override { return 1; }
+  int IsRowExported(int selectionOnly, int row) override {
+    exportSelectionOnly_ = selectionOnly;
+    return 1;
+  }
   int IsColumnExported(int selectionOnly, int column) override { return 1; }
   void GetExportCell(int row, int column, std::string& text, double* value, int* kind,
                      ExportCellInfo& info) override;
@@ -219,6 +222,8 @@ class TSEditDocument : public ETableEditDocument,
   // the start instead.
   void RemoveAt(int entry, int moveStart);
   void SetValue(int entry, double value);
+  // A kind 0 record into the open step, then the value.
+  void StoreValue(int entry, double value);
   // The undo step of one value operation, its records and the repaint.
   void InsertObservation(int entry, const char* step);
   void ChooseFormat();
@@ -236,6 +241,7 @@ class TSEditDocument : public ETableEditDocument,
   int IsJustOutside(int entry) const { return entry == first_ - 1 || entry == last_ + 1; }
   int Editable() { return GetReadOnly() ? 0 : 1; }
   void ScrollEntryIntoView(int entry, int previous);
+  void RepaintAll();
   void RedrawEntry(int entry);
   // The range the export covers: the selection or the series.
   void ExportRange(int selectionOnly, int* a, int* b) const;
@@ -271,6 +277,9 @@ class TSEditDocument : public ETableEditDocument,
   int selectedLast_ = -1;
   int snapshotFirst_ = 0;
   int snapshotLast_ = -1;
+  // Whether the export in progress covers the selection: the row and
+  // column counts are asked with it, the cells without.
+  int exportSelectionOnly_ = 0;
   // The first paint after loading shows the current value in the editor.
   int showOnPaint_ = 0;
 };
