@@ -241,11 +241,6 @@ void EDataDocument::RefreshRows() {
   RefreshLines();
 }
 
-void EDataDocument::RefreshLines() {
-  Recount();
-  ELineDocument::RefreshLines();
-}
-
 void EDataDocument::RefreshEntryLine(int item) {
   const int first = VViewScroll::Position();
   const int last = std::min(Items().Count() - 1, first + VViewScroll::PageSize());
@@ -279,8 +274,6 @@ int EDataDocument::GetItemText(int row, std::string& text, int* selected) {
   *selected = Items().IsSelected(row);
   return 1;
 }
-
-void EDataDocument::Initialize() { ELineDocument::Initialize(); }
 
 int EDataDocument::ChangeLayout() {
   if (!RunDataLayoutDialog(Host(), &layout_)) return 0;

@@ -149,10 +149,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int GetTitleHeight() override { return LineHeight(); }
   void GetTitleText(std::string& text) override;
   int GetItemText(int row, std::string& text, int* selected) override;
-  void Initialize() override;
   // Sorts the rows by the layout's order.
   void SortItems();
-  void RefreshLines() override;
   int OnNavKey(int key, int isKeyDown) override;
   void ResetKeyBuffer() override { typed_.ResetKeyBuffer(); }
   int SeekKeyBuffer() override;
