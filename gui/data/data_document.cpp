@@ -169,6 +169,14 @@ void EDataDocument::RecordEntryChange(int kind, int position, const SeriesListEn
   AddRecord(kind, record, kEntryRecordSize);
 }
 
+void EDataDocument::RecordHeaderChange(int item, const SeriesListEntry& before) {
+  SeriesListEntry* e = Entry(item);
+  e->state |= kEntryHeaderChanged;
+  SetTextFlag(1);
+  RefreshEntryLine(item);
+  RecordEntryChange(kEntryImage, item, before, *e);
+}
+
 void EDataDocument::WriteBackImage(const void* data, int length, bool after, bool repaint) {
   if (length != kEntryRecordSize) return;
   const char* bytes = static_cast<const char*>(data);
@@ -186,25 +194,23 @@ void EDataDocument::WriteBackImage(const void* data, int length, bool after, boo
   if (repaint) RefreshEntryLine(position);
 }
 
-int EDataDocument::UndoRecord(int kind, const void* data, int length) {
+void EDataDocument::ReplayRecord(int kind, const void* data, int length, bool after) {
   if (kind == kEntryImage || kind == kEntryImageQuiet) {
-    WriteBackImage(data, length, false, kind == kEntryImage);
+    WriteBackImage(data, length, after, kind == kEntryImage);
   } else if (kind == kStateChange && length == kStateRecordSize) {
     std::int32_t r[3];
     std::memcpy(r, data, sizeof r);
-    if (SeriesListEntry* e = Entry(r[0])) e->state = r[1];
+    if (SeriesListEntry* e = Entry(r[0])) e->state = r[after ? 2 : 1];
   }
+}
+
+int EDataDocument::UndoRecord(int kind, const void* data, int length) {
+  ReplayRecord(kind, data, length, false);
   return 1;
 }
 
 int EDataDocument::RedoRecord(int kind, const void* data, int length) {
-  if (kind == kEntryImage || kind == kEntryImageQuiet) {
-    WriteBackImage(data, length, true, kind == kEntryImage);
-  } else if (kind == kStateChange && length == kStateRecordSize) {
-    std::int32_t r[3];
-    std::memcpy(r, data, sizeof r);
-    if (SeriesListEntry* e = Entry(r[0])) e->state = r[2];
-  }
+  ReplayRecord(kind, data, length, true);
   return 1;
 }
 

@@ -191,10 +191,15 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   void SetRows(const std::vector<int>& entries);
   // Records an entry's image before and after under the open step.
   void RecordEntryChange(int kind, int position, const SeriesListEntry& before, const SeriesListEntry& after);
+  // After a change of the entry's name, comments or dates: its state, the
+  // changed flag, its line and the undo record.
+  void RecordHeaderChange(int item, const SeriesListEntry& before);
 
  private:
   // Reads one undo record's entry images.
   void WriteBackImage(const void* data, int length, bool after, bool repaint);
+  // Undo (after false) or Redo of one record.
+  void ReplayRecord(int kind, const void* data, int length, bool after);
 
   std::vector<SeriesListEntry> entries_;
   SeriesListLayout layout_;

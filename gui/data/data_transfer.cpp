@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
@@ -20,7 +19,6 @@
 #include "dataio/shared_text.h"
 #include "gui/data/data_document.h"
 #include "gui/file_dialogs.h"
-#include "gui/file_types.h"
 #include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"
@@ -84,12 +82,8 @@ int EDataDocument::Export() {
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(format, codeText.c_str()));
   // Written beside the old file, which it replaces only once whole; a
   // writer's error leaves the old file as it was.
-  constexpr int kMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
-  const int mode = FormatIsBinary(format) ? kMode | unitmode::kBinary : kMode;
   UNIT unit("EXPORT");
-  unit.SetMode(mode & unitmode::kOpenBits);
-  if (!unit.OpenPath(path, mode)) RaiseError(1803, path, OpenFailureReason(true));
-  unit.SetFileName(path);
+  OpenReplacingUnit(unit, format, path);
   writer->unit = &unit;
   Items().RewindCursor();
   writer->Copy(*this);
