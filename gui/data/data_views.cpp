@@ -175,12 +175,14 @@ int& QuickTimeSeriesGraphType() {
   return type;
 }
 
+bool CanGraphTogether(std::size_t count) {
+  if (count <= static_cast<std::size_t>(kMostGraphedSeries)) return true;
+  AlertHook("Sorry.  I Can Graph At Most 9");
+  return false;
+}
+
 int GraphSeriesTogether(const std::vector<ViewedSeries>& series) {
-  if (series.empty()) return 0;
-  if (series.size() > static_cast<std::size_t>(kMostGraphedSeries)) {
-    AlertHook("Sorry.  I Can Graph At Most 9");
-    return 0;
-  }
+  if (series.empty() || !CanGraphTogether(series.size())) return 0;
   std::string title = std::string("Time:") + series.front().name;
   if (series.size() > 1) title += "..";
   return DrawTimeSeries(title, series);

@@ -4,6 +4,7 @@
 // plots and the autocorrelations of one series. Each graph is built into
 // a graph window of its own (shown once the graph windows draw) and goes,
 // like every finished graph, to the PLOT unit.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,10 @@ inline constexpr int kMostGraphedSeries = 9;
 // 1 Filled Line, 2 Bar, 3 Stacked Bar, 4 Overlapping Bar,
 // 5 High-Low-Close, 6 Step, 7 Symbols (the data-file manager sets it).
 int& QuickTimeSeriesGraphType();
+
+// False, after the alert "Sorry.  I Can Graph At Most 9", for more series
+// than a time-series graph takes.
+bool CanGraphTogether(std::size_t count);
 
 // One graph "Time:NAME" ("Time:NAME.." for several) of the series over the
 // union of their ranges on the first one's calendar. More than nine: the
