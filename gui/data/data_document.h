@@ -129,7 +129,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
     std::string name;
     CalendarScheme calendar;
     std::int32_t count = 0;
-    std::vector<double> values;
+    std::unique_ptr<double[]> values;
   };
   void LoadSeriesForView(int item, ViewLoad& load);
   // The View menu's commands (and their toolbar buttons): 1 when `id` is

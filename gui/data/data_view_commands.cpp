@@ -1,6 +1,7 @@
 // A data window's View commands: quick graphs and statistics of the
 // selected series, and the printout of their values.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace {
 std::vector<ViewedSeries> ViewedList(const std::vector<EDataDocument::ViewLoad>& loads) {
   std::vector<ViewedSeries> list;
   for (const EDataDocument::ViewLoad& load : loads)
-    list.push_back({load.name.c_str(), load.values.data(), 1, load.count, &load.calendar});
+    list.push_back({load.name.c_str(), load.values.get(), 1, load.count, &load.calendar});
   return list;
 }
 
@@ -44,7 +45,7 @@ int SeriesPrintJob::PrintBody() {
   for (const int item : selected) {
     EDataDocument::ViewLoad load;
     window_.LoadSeriesForView(item, load);
-    if (!PrintSeriesData(printer, load.values.data(), 1, load.count, load.name.c_str(), load.calendar,
+    if (!PrintSeriesData(printer, load.values.get(), 1, load.count, load.name.c_str(), load.calendar,
                          window_.EntryComment(item, 0), window_.EntryComment(item, 1)))
       break;
     requests.ProgressStep(++step);
@@ -60,8 +61,11 @@ void EDataDocument::LoadSeriesForView(int item, ViewLoad& load) {
   load.name = EntryName(item);
   load.calendar = *EntryCalendar(item);
   load.count = std::max(EntryObservations(item), 0);
-  load.values.assign(static_cast<std::size_t>(load.count) + 1, NAValue);
-  ReadSeriesValues(item, load.values.data() + 1, load.count);
+  // Every value is read, so the buffer starts unfilled (a long series
+  // would be written twice).
+  load.values = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(load.count) + 1);
+  load.values[0] = NAValue;
+  ReadSeriesValues(item, load.values.get() + 1, load.count);
 }
 
 int EDataDocument::DoViewCommand(int id) {
@@ -89,7 +93,7 @@ void EDataDocument::HistogramOfSelection() {
   if (selected.empty()) return;
   ViewLoad load;
   LoadSeriesForView(selected.front(), load);
-  DrawFrequencyPlot(1, load.count, load.values.data(), load.name.c_str());
+  DrawFrequencyPlot(1, load.count, load.values.get(), load.name.c_str());
 }
 
 void EDataDocument::BoxPlotOfSelection() {
@@ -105,7 +109,7 @@ void EDataDocument::AutocorrelationsOfSelection() {
   if (selected.empty()) return;
   ViewLoad load;
   LoadSeriesForView(selected.front(), load);
-  DrawAutocorrelations(load.name.c_str(), load.values.data(), 1, load.count);
+  DrawAutocorrelations(load.name.c_str(), load.values.get(), 1, load.count);
 }
 
 void EDataDocument::ShowDescriptiveStatistics() {
