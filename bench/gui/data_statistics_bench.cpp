@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -69,7 +71,9 @@ double StatisticsSeconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BM_DataStatisticsTable(benchmark::State& state) {
+// Times the command on a desk of its own, once per repetition.
+template <class Command>
+void TimeStatisticsCommand(benchmark::State& state, Command command) {
   StatisticsDesk desk;
   if (!desk.Open()) {
     state.SkipWithError("no frame");
@@ -78,26 +82,23 @@ void BM_DataStatisticsTable(benchmark::State& state) {
   for (auto _ : state) {
     desk.window->Activate();
     const auto start = std::chrono::steady_clock::now();
-    desk.window->DoDocumentCommand(command::kViewStatistics);
+    command(desk);
     state.SetIterationTime(StatisticsSeconds(start));
   }
+}
+
+void BM_DataStatisticsTable(benchmark::State& state) {
+  TimeStatisticsCommand(state, [](StatisticsDesk& desk) { desk.window->DoDocumentCommand(command::kViewStatistics); });
 }
 BENCHMARK(BM_DataStatisticsTable)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly()->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_DataStatisticsOneSeries(benchmark::State& state) {
-  StatisticsDesk desk;
-  if (!desk.Open()) {
-    state.SkipWithError("no frame");
-    return;
-  }
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  TimeStatisticsCommand(state, [](StatisticsDesk& desk) {
     EDataDocument::ViewLoad load;
     desk.window->LoadSeriesForView(1, load);
-    ShowSeriesStatistics(desk.app, load.name.c_str(), load.values.get(), 1, load.count);
-    state.SetIterationTime(StatisticsSeconds(start));
-  }
+    ShowSeriesStatistics(desk.app, load.name.c_str(), load.values, 1, load.count);
+  });
 }
 BENCHMARK(BM_DataStatisticsOneSeries)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly()->UseManualTime()
     ->Unit(benchmark::kMillisecond);

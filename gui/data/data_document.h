@@ -123,13 +123,13 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int FoundObservation() const { return foundObservation_; }
 
   // ---- views of the selected series (data_view_commands.cpp)
-  // An entry's series for a view: its name, calendar and values, held at
-  // entries 1..count (values[0] unused).
+  // An entry's series for a view: its name, calendar and values (its
+  // loaded values, entry 1 first, valid until it is loaded again).
   struct ViewLoad {
     std::string name;
     CalendarScheme calendar;
     std::int32_t count = 0;
-    std::unique_ptr<double[]> values;
+    const double* values = nullptr;
   };
   void LoadSeriesForView(int item, ViewLoad& load);
   // The View menu's commands (and their toolbar buttons): 1 when `id` is

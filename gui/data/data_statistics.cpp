@@ -50,7 +50,7 @@ SeriesStatistics ComputeSeriesStatistics(const double* values, std::int32_t firs
   const std::int32_t length = last >= first ? last - first + 1 : 0;
   s.missing = length;
   if (length == 0) return s;
-  const EntryRange range = StatisticsRange(first, last);
+  const EntryRange range = StatisticsRange(0, length - 1);
   double m[5];
   s.n = static_cast<std::int32_t>(ComputeMoments(range, values, 4, 1, m));
   s.missing = length - s.n;
@@ -128,7 +128,7 @@ void FillDescriptiveStatistics(SPREADREPORT& report, const std::vector<ViewedSer
   std::int32_t row = 0;
   for (const ViewedSeries& s : series) {
     if (s.last < s.first) continue;
-    const EntryRange range = StatisticsRange(s.first, s.last);
+    const EntryRange range = StatisticsRange(0, s.last - s.first);
     double m[3];
     const std::int64_t n = ComputeMoments(range, s.values, 2, 1, m);
     if (n == 0) continue;

@@ -25,6 +25,7 @@ struct SeriesStatistics {
   bool hasKurtosis = false;  // n >= 4 and s > 0; Jarque-Bera with it
   double kurtosis, kurtLevel, jarqueBera, jbLevel;
 };
+// values[0..last - first] are entries first..last.
 SeriesStatistics ComputeSeriesStatistics(const double* values, std::int32_t first, std::int32_t last);
 
 // The report "Statistics: NAME" of one series: the title row, then pairs

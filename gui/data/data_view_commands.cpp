@@ -1,7 +1,6 @@
 // A data window's View commands: quick graphs and statistics of the
 // selected series, and the printout of their values.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace {
 std::vector<ViewedSeries> ViewedList(const std::vector<EDataDocument::ViewLoad>& loads) {
   std::vector<ViewedSeries> list;
   for (const EDataDocument::ViewLoad& load : loads)
-    list.push_back({load.name.c_str(), load.values.get(), 1, load.count, &load.calendar});
+    list.push_back({load.name.c_str(), load.values, 1, load.count, &load.calendar});
   return list;
 }
 
@@ -45,7 +44,7 @@ int SeriesPrintJob::PrintBody() {
   for (const int item : selected) {
     EDataDocument::ViewLoad load;
     window_.LoadSeriesForView(item, load);
-    if (!PrintSeriesData(printer, load.values.get(), 1, load.count, load.name.c_str(), load.calendar,
+    if (!PrintSeriesData(printer, load.values, 1, load.count, load.name.c_str(), load.calendar,
                          window_.EntryComment(item, 0), window_.EntryComment(item, 1)))
       break;
     requests.ProgressStep(++step);
@@ -55,17 +54,31 @@ int SeriesPrintJob::PrintBody() {
   return 1;
 }
 
+// Every selected series (or none when nothing is selected), in row order.
+std::vector<EDataDocument::ViewLoad> LoadSelected(EDataDocument& window, const std::vector<int>& selected) {
+  std::vector<EDataDocument::ViewLoad> loads(selected.size());
+  for (std::size_t i = 0; i < selected.size(); ++i) window.LoadSeriesForView(selected[i], loads[i]);
+  return loads;
+}
+
+// The first selected series for the views of one series; false without a
+// selection.
+bool LoadFirstSelected(EDataDocument& window, EDataDocument::ViewLoad& load) {
+  const std::vector<int> selected = window.SelectedEntries();
+  if (selected.empty()) return false;
+  window.LoadSeriesForView(selected.front(), load);
+  return true;
+}
+
 }  // namespace
 
 void EDataDocument::LoadSeriesForView(int item, ViewLoad& load) {
   load.name = EntryName(item);
   load.calendar = *EntryCalendar(item);
   load.count = std::max(EntryObservations(item), 0);
-  // Every value is read, so the buffer starts unfilled (a long series
-  // would be written twice).
-  load.values = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(load.count) + 1);
-  load.values[0] = NAValue;
-  ReadSeriesValues(item, load.values.get() + 1, load.count);
+  // The entry's own buffer: a series viewed again reuses its memory.
+  LoadSeries(item);
+  load.values = Entry(item)->loadedValues;
 }
 
 int EDataDocument::DoViewCommand(int id) {
@@ -83,41 +96,27 @@ void EDataDocument::GraphSelectedSeries() {
   const std::vector<int> selected = SelectedEntries();
   // The limit is told before any series is read.
   if (selected.empty() || !CanGraphTogether(selected.size())) return;
-  std::vector<ViewLoad> loads(selected.size());
-  for (std::size_t i = 0; i < selected.size(); ++i) LoadSeriesForView(selected[i], loads[i]);
-  GraphSeriesTogether(ViewedList(loads));
+  GraphSeriesTogether(ViewedList(LoadSelected(*this, selected)));
 }
 
 void EDataDocument::HistogramOfSelection() {
-  const std::vector<int> selected = SelectedEntries();
-  if (selected.empty()) return;
   ViewLoad load;
-  LoadSeriesForView(selected.front(), load);
-  DrawFrequencyPlot(1, load.count, load.values.get(), load.name.c_str());
+  if (LoadFirstSelected(*this, load)) DrawFrequencyPlot(1, load.count, load.values, load.name.c_str());
 }
 
 void EDataDocument::BoxPlotOfSelection() {
   const std::vector<int> selected = SelectedEntries();
-  if (selected.empty()) return;
-  std::vector<ViewLoad> loads(selected.size());
-  for (std::size_t i = 0; i < selected.size(); ++i) LoadSeriesForView(selected[i], loads[i]);
-  DrawBoxPlots(ViewedList(loads));
+  if (!selected.empty()) DrawBoxPlots(ViewedList(LoadSelected(*this, selected)));
 }
 
 void EDataDocument::AutocorrelationsOfSelection() {
-  const std::vector<int> selected = SelectedEntries();
-  if (selected.empty()) return;
   ViewLoad load;
-  LoadSeriesForView(selected.front(), load);
-  DrawAutocorrelations(load.name.c_str(), load.values.get(), 1, load.count);
+  if (LoadFirstSelected(*this, load)) DrawAutocorrelations(load.name.c_str(), load.values, 1, load.count);
 }
 
 void EDataDocument::ShowDescriptiveStatistics() {
   const std::vector<int> selected = SelectedEntries();
-  if (selected.empty()) return;
-  std::vector<ViewLoad> loads(selected.size());
-  for (std::size_t i = 0; i < selected.size(); ++i) LoadSeriesForView(selected[i], loads[i]);
-  ::ShowDescriptiveStatistics(Host(), ViewedList(loads));
+  if (!selected.empty()) ::ShowDescriptiveStatistics(Host(), ViewedList(LoadSelected(*this, selected)));
 }
 
 int EDataDocument::PrintSelectedSeries() {

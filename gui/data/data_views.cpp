@@ -141,7 +141,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   for (std::size_t i = 0; i < series.size(); ++i) {
     const ViewedSeries& s = series[i];
     for (std::int32_t e = s.first; e <= s.last; ++e)
-      data[i][static_cast<std::size_t>(e - s.first + firsts[i] - first + 1)] = s.values[e];
+      data[i][static_cast<std::size_t>(e - s.first + firsts[i] - first + 1)] = s.values[e - s.first];
     entries[i].data = data[i].data();
     entries[i].first = firsts[i] - first + 1;
     entries[i].last = lasts[i] - first + 1;
@@ -201,13 +201,13 @@ void DrawSeriesGraph(const char* name, const double* values, std::int32_t first,
 
 bool ComputeFrequencyBins(const double* values, std::int32_t first, std::int32_t last, FrequencyBins& bins) {
   double low = 0, high = 0;
-  if (last < first || !SeriesMinMax(values, ViewRange(first, last), &low, &high)) return false;
   const std::int32_t n = last - first + 1;
+  if (n <= 0 || !SeriesMinMax(values, ViewRange(0, n - 1), &low, &high)) return false;
   bins.d = std::max(6, static_cast<std::int32_t>(std::sqrt(1.4 * n)));
   bins.scale = AxisScale{};
   AxisScale::Choose(bins.scale, bins.d, 3 * bins.d / 2, 0, low, high);
   bins.counts.assign(static_cast<std::size_t>(bins.scale.intervals), 0);
-  bins.largest = AxisScale::Histogram(bins.scale, values + first, n, bins.counts.data());
+  bins.largest = AxisScale::Histogram(bins.scale, values, n, bins.counts.data());
   return true;
 }
 
@@ -248,8 +248,8 @@ void DrawBoxPlots(const std::vector<ViewedSeries>& series) {
   bool any = false;
   for (std::size_t i = 0; i < series.size(); ++i) {
     const ViewedSeries& s = series[i];
-    for (std::int32_t e = s.first; e <= s.last; ++e)
-      if (!IsNA(s.values[e])) sorted[i].push_back(s.values[e]);
+    for (std::int32_t k = 0; k <= s.last - s.first; ++k)
+      if (!IsNA(s.values[k])) sorted[i].push_back(s.values[k]);
     std::sort(sorted[i].begin(), sorted[i].end());
     if (sorted[i].empty()) continue;
     low = any ? std::min(low, sorted[i].front()) : sorted[i].front();
@@ -284,8 +284,8 @@ AutocorrelationView ComputeAutocorrelationView(const double* values, std::int32_
   view.band.assign(size, NAValue);
   if (n > 0) {
     SampleRange range;
-    range.first = first;
-    range.last = last;
+    range.first = 0;
+    range.last = n - 1;
     ComputeAutocorrelations(values, range, view.lags, 1, view.acf.data(), view.pacf.data(), nullptr, 0,
                             &view.usable);
   }

@@ -12,8 +12,9 @@
 
 struct CalendarScheme;
 
-// One series as the views read it: values[first..last] indexed by entry
-// of its own calendar (NA values are skipped).
+// One series as the views read it: its entries first..last of its own
+// calendar, whose values are values[0..last - first] (NA values are
+// skipped). The functions below take a series' values the same way.
 struct ViewedSeries {
   const char* name = "";
   const double* values = nullptr;

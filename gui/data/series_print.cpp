@@ -66,7 +66,7 @@ int PrintSeriesData(BasePrinter& printer, const double* values, std::int32_t fir
   const PrintBlocks blocks = SeriesPrintBlocks(calendar);
   NumberFormatter formatter;
   formatter.Init(kPrintFieldWidth);
-  for (std::int32_t e = first; e <= last; ++e) formatter.AddValue(values[e]);
+  for (std::int32_t e = first; e <= last; ++e) formatter.AddValue(values[e - first]);
   char format[16];
   formatter.BuildFormat(format);
   // The padding before the first value is as wide as the values.
@@ -80,7 +80,7 @@ int PrintSeriesData(BasePrinter& printer, const double* values, std::int32_t fir
       append(" %*s", width, "");
     } else {
       text += ' ';
-      append(format, values[e]);
+      append(format, values[e - first]);
     }
   }
   text += "\n";

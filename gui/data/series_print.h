@@ -16,7 +16,7 @@ struct PrintBlocks {
 };
 PrintBlocks SeriesPrintBlocks(const CalendarScheme& calendar);
 
-// values[first..last] indexed by entry. Prints on the application printer
+// values[0..last - first] are entries first..last. Prints on the application printer
 // (the overload: on the given one); 1 to go on with the next series, 0
 // when there is no printer.
 int PrintSeriesData(const double* values, std::int32_t first, std::int32_t last, const char* name,

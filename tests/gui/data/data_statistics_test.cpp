@@ -75,7 +75,7 @@ TEST(DataStatistics, MomentsAndTestsEqualNumpyAndScipy) {
   const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(kStatisticsOracle, input));
   ASSERT_EQ(want.size(), 3u * 13u);
   for (std::size_t i = 0; i < series.size(); ++i) {
-    const SeriesStatistics s = ComputeSeriesStatistics(series[i].data(), 1, 50);
+    const SeriesStatistics s = ComputeSeriesStatistics(series[i].data() + 1, 1, 50);
     const double* w = want.data() + 13 * i;
     const std::string what = "series " + std::to_string(i + 1);
     EXPECT_EQ(s.n, static_cast<int>(w[0])) << what;
@@ -115,7 +115,7 @@ TEST(DataStatistics, ShortSeriesLeaveOutOrBlankWhatTheyCannotGive) {
   };
   for (const Case& c : cases) {
     const auto last = static_cast<std::int32_t>(c.values.size()) - 1;
-    const SeriesStatistics s = ComputeSeriesStatistics(c.values.data(), 1, last);
+    const SeriesStatistics s = ComputeSeriesStatistics(c.values.data() + 1, 1, last);
     SPREADREPORT_LOCKED report(1);
     FillSeriesStatistics(report, "SHORT", s);
     EXPECT_EQ(s.n, c.n) << c.what;
@@ -138,7 +138,7 @@ TEST(DataStatistics, ShortSeriesLeaveOutOrBlankWhatTheyCannotGive) {
   // Two values: s = sqrt(4.5), the t level with one degree of freedom is
   // 1 - 2 atan(|t|) / pi.
   const double two[] = {0, 1.0, 4.0};
-  const SeriesStatistics s = ComputeSeriesStatistics(two, 1, 2);
+  const SeriesStatistics s = ComputeSeriesStatistics(two + 1, 1, 2);
   EXPECT_NEAR(s.stdError, std::sqrt(4.5), 1e-15);
   EXPECT_NEAR(s.tLevel, 1 - 2 * std::atan(std::fabs(s.t)) / M_PI, 1e-13);
 }
@@ -150,10 +150,10 @@ TEST_F(DataStatisticsWindows, ReportsOpenAsActiveWindows) {
   CalendarScheme calendar;
   const std::vector<double> empty = {0, NAValue, NAValue};
   const std::vector<double> single = {0, 2.0};
-  std::vector<ViewedSeries> list = {{"A", series[0].data(), 1, 50, &calendar},
-                                    {"EMPTY", empty.data(), 1, 2, &calendar},
-                                    {"ONE", single.data(), 1, 1, &calendar},
-                                    {"C", series[2].data(), 1, 50, &calendar}};
+  std::vector<ViewedSeries> list = {{"A", series[0].data() + 1, 1, 50, &calendar},
+                                    {"EMPTY", empty.data() + 1, 1, 2, &calendar},
+                                    {"ONE", single.data() + 1, 1, 1, &calendar},
+                                    {"C", series[2].data() + 1, 1, 50, &calendar}};
   EReport* table = ShowDescriptiveStatistics(*app_, list);
   ASSERT_EQ(app_->Documents().GetActiveDocument(), table);
   EXPECT_EQ(table->GetName(), "Descriptive Statistics");
@@ -165,12 +165,12 @@ TEST_F(DataStatisticsWindows, ReportsOpenAsActiveWindows) {
   EXPECT_EQ(one, 1);
   EXPECT_EQ(c, 2);
   EXPECT_EQ(StatisticsValue(r, one, 3), 0.0);
-  const SeriesStatistics sa = ComputeSeriesStatistics(series[0].data(), 1, 50);
+  const SeriesStatistics sa = ComputeSeriesStatistics(series[0].data() + 1, 1, 50);
   testsupport::ExpectAllNear({StatisticsValue(r, a, 1), StatisticsValue(r, a, 2), StatisticsValue(r, a, 3),
                               StatisticsValue(r, a, 4), StatisticsValue(r, a, 5)},
                              {47, sa.mean, sa.stdError, sa.minimum, sa.maximum}, 1e-15, 0, "row of A");
 
-  EReport* one_series = ShowSeriesStatistics(*app_, "A", series[0].data(), 1, 50);
+  EReport* one_series = ShowSeriesStatistics(*app_, "A", series[0].data() + 1, 1, 50);
   ASSERT_EQ(app_->Documents().GetActiveDocument(), one_series);
   EXPECT_EQ(one_series->GetName(), "Statistics: A");
   ReportCell title;

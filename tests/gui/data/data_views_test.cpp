@@ -96,7 +96,7 @@ TEST(DataViews, TimeSeriesGraphTakesAtMostNineSeries) {
   std::vector<std::vector<double>> data;
   for (unsigned i = 0; i < 10; ++i) data.push_back(ViewWalk(24, 100 + i));
   std::vector<ViewedSeries> ten;
-  for (unsigned i = 0; i < 10; ++i) ten.push_back({"S", data[i].data(), 1, 24, &monthly});
+  for (unsigned i = 0; i < 10; ++i) ten.push_back({"S", data[i].data() + 1, 1, 24, &monthly});
   EXPECT_EQ(GraphSeriesTogether(ten), 0);
   ASSERT_EQ(testsupport::AlertCapture::Texts(), std::vector<std::string>{"Sorry.  I Can Graph At Most 9"});
   EXPECT_TRUE(ViewGraphs::Streams().empty());
@@ -145,7 +145,7 @@ TEST(DataViews, HistogramCountsAValueOnTheLastTick) {
   // largest value, which counts in the last bin.
   const std::vector<double> v = {0, 3, 1, 4, 1, 5, 9, 2, 6, 5, 0};
   FrequencyBins bins;
-  ASSERT_TRUE(ComputeFrequencyBins(v.data(), 1, 10, bins));
+  ASSERT_TRUE(ComputeFrequencyBins(v.data() + 1, 1, 10, bins));
   EXPECT_EQ(bins.d, 6);
   double low, high;
   AxisScale::Range(bins.scale, low, high);
@@ -160,7 +160,7 @@ TEST(DataViews, HistogramCountsAValueOnTheLastTick) {
   EXPECT_LE(bins.scale.intervals, 9);
 
   ViewGraphs graphs;
-  EXPECT_EQ(DrawFrequencyPlot(1, 10, v.data(), "DIGITS"), 1);
+  EXPECT_EQ(DrawFrequencyPlot(1, 10, v.data() + 1, "DIGITS"), 1);
   const auto records = graphs.Records(0);
   EXPECT_EQ(TitleOf(records), "Frequency Plot: DIGITS");
   const auto bars = RecordsOf(records, graphop::kLineSeries);
@@ -171,7 +171,7 @@ TEST(DataViews, HistogramCountsAValueOnTheLastTick) {
 
   testsupport::AlertCapture alerts;
   const double none[] = {0, NAValue, NAValue};
-  EXPECT_EQ(DrawFrequencyPlot(1, 2, none, "NONE"), 0);
+  EXPECT_EQ(DrawFrequencyPlot(1, 2, none + 1, "NONE"), 0);
   EXPECT_EQ(testsupport::AlertCapture::Texts(), std::vector<std::string>{"No Data"});
   EXPECT_EQ(ViewGraphs::Streams().size(), 1u);
 }
@@ -196,7 +196,7 @@ TEST(DataViews, AutocorrelationLagsAndValuesEqualNumpys) {
   std::vector<AutocorrelationView> views;
   for (const Case& c : cases) {
     const std::vector<double> v = ViewWalk(c.n, 17);
-    views.push_back(ComputeAutocorrelationView(v.data(), 1, c.n));
+    views.push_back(ComputeAutocorrelationView(v.data() + 1, 1, c.n));
     EXPECT_EQ(views.back().lags, c.lags) << c.n << " observations";
     input += std::to_string(views.back().lags);
     for (int e = 1; e <= c.n; ++e) {
@@ -225,7 +225,7 @@ TEST(DataViews, AutocorrelationLagsAndValuesEqualNumpys) {
   // The graph: lags 0..2 as entries 1..3, two panels of bars and bands.
   ViewGraphs graphs;
   const std::vector<double> v = ViewWalk(12, 17);
-  DrawAutocorrelations("WALK", v.data(), 1, 12);
+  DrawAutocorrelations("WALK", v.data() + 1, 1, 12);
   const auto records = graphs.Records(0);
   EXPECT_EQ(TitleOf(records), "Autocorrelations of WALK");
   const auto axis = RecordsOf(records, graphop::kDateAxis);
@@ -255,7 +255,7 @@ TEST(DataViews, OneBoxSpansTheMiddleOfItsSlot) {
   ViewGraphs graphs;
   const std::vector<double> v = ViewWalk(40, 5);
   const CalendarScheme undated;
-  DrawBoxPlots({{"WALK", v.data(), 1, 40, &undated}});
+  DrawBoxPlots({{"WALK", v.data() + 1, 1, 40, &undated}});
   const auto records = graphs.Records(0);
   EXPECT_EQ(TitleOf(records), "Box Plot");
   const auto moves = RecordsOf(records, graphop::kMoveTo);
@@ -277,11 +277,11 @@ TEST(DataViews, EachViewExportsToPng) {
   ViewGraphs graphs;
   const CalendarScheme monthly = ViewMonthly(1990, 4);
   const std::vector<double> a = ViewWalk(120, 1), b = ViewWalk(96, 2);
-  DrawSeriesGraph("A", a.data(), 1, 120, monthly);
-  GraphSeriesTogether({{"A", a.data(), 1, 120, &monthly}, {"B", b.data(), 1, 96, &monthly}});
-  DrawFrequencyPlot(1, 120, a.data(), "A");
-  DrawBoxPlots({{"A", a.data(), 1, 120, &monthly}, {"B", b.data(), 1, 96, &monthly}});
-  DrawAutocorrelations("A", a.data(), 1, 120);
+  DrawSeriesGraph("A", a.data() + 1, 1, 120, monthly);
+  GraphSeriesTogether({{"A", a.data() + 1, 1, 120, &monthly}, {"B", b.data() + 1, 1, 96, &monthly}});
+  DrawFrequencyPlot(1, 120, a.data() + 1, "A");
+  DrawBoxPlots({{"A", a.data() + 1, 1, 120, &monthly}, {"B", b.data() + 1, 1, 96, &monthly}});
+  DrawAutocorrelations("A", a.data() + 1, 1, 120);
   const char* names[] = {"series", "together", "histogram", "boxes", "autocorrelations"};
   ASSERT_EQ(graphs.kept.size(), 5u);
   for (std::size_t i = 0; i < graphs.kept.size(); ++i) {

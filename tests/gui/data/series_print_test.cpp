@@ -37,7 +37,7 @@ TEST(SeriesPrint, AMonthlySeriesFromAprilPrintsItsFirstValueInTheFourthField) {
   for (int e = 1; e <= 12; ++e) values.push_back(e + 0.5);
   values[5] = NAValue;
   BasePrinter printer;
-  ASSERT_EQ(PrintSeriesData(printer, values.data(), 1, 12, "SALES", monthly, "Monthly sales", ""), 1);
+  ASSERT_EQ(PrintSeriesData(printer, values.data() + 1, 1, 12, "SALES", monthly, "Monthly sales", ""), 1);
   const std::vector<std::string> lines = PrintedLines(printer.Text());
   // A blank line, the name, the dates, one comment, a blank line, then
   // values six to a line from January.
@@ -84,7 +84,7 @@ TEST(SeriesPrint, BlocksFollowTheCalendar) {
   // A block of ten prints as lines of six and four.
   std::vector<double> values(21, 1.0);
   BasePrinter printer;
-  PrintSeriesData(printer, values.data(), 1, 20, "P", panel, "", "");
+  PrintSeriesData(printer, values.data() + 1, 1, 20, "P", panel, "", "");
   const std::vector<std::string> lines = PrintedLines(printer.Text());
   std::vector<std::size_t> counts;
   for (std::size_t i = 4; i < lines.size(); ++i) {
