@@ -80,9 +80,11 @@ void GraphPlayer::DrawVerticalNumericAxis() {
   double labelHeight;
   const double widest = MeasureRangeLabels(low, high, false, labelHeight);
   double start = boxBottom_, extent = boxTop_ - boxBottom_;
+  // An overlay's span is a share of the plot box, as its values' places are.
   if (Overlay(sides)) {
-    start = ReadFixed();
-    extent = ReadFixed();
+    const double height = extent;
+    start = boxBottom_ + ReadFixed() * height;
+    extent = ReadFixed() * height;
   }
   const double c = tickMode == 1 ? 2 * digitWidth_ : digitWidth_;
   const double spacing = n > 0 ? extent / n : extent;
@@ -224,9 +226,11 @@ void GraphPlayer::DrawVerticalValueLabels() {
   const int sides = ReadShort() & 0xFFF;
   const int tickMode = ReadShort();
   double start = boxBottom_, extent = boxTop_ - boxBottom_;
+  // An overlay's span is a share of the plot box, as its values' places are.
   if (Overlay(sides)) {
-    start = ReadFixed();
-    extent = ReadFixed();
+    const double height = extent;
+    start = boxBottom_ + ReadFixed() * height;
+    extent = ReadFixed() * height;
   }
   SetLineStyle(0, 0, 0);
   const double c = tickMode == 1 ? 2 * digitWidth_ : digitWidth_;

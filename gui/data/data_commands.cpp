@@ -14,6 +14,9 @@ ToolbarButton dataToolbar[] = {
     {0, 0, 0},                                 {101, 0, EDataDocument::kButtonUndo},
     {106, 0, EDataDocument::kButtonRedo},      {0, 0, 0},
     {213, 0, EDataDocument::kButtonImport},    {214, 0, EDataDocument::kButtonExport},
+    {0, 0, 0},                                 {201, 0, EDataDocument::kButtonGraph},
+    {202, 0, EDataDocument::kButtonHistogram}, {203, 0, EDataDocument::kButtonBoxPlot},
+    {204, 0, EDataDocument::kButtonStatistics}, {205, 0, EDataDocument::kButtonAutocorrelations},
     {0, 0, -1},
 };
 
@@ -45,6 +48,11 @@ int EDataDocument::DoToolbarCommand(int button) {
       if (editable) Merge();
       return 1;
     case kButtonExport: Export(); return 1;
+    case kButtonGraph: return DoViewCommand(command::kViewTimeSeriesGraph);
+    case kButtonHistogram: return DoViewCommand(command::kViewHistogram);
+    case kButtonBoxPlot: return DoViewCommand(command::kViewBoxPlot);
+    case kButtonStatistics: return DoViewCommand(command::kViewStatistics);
+    case kButtonAutocorrelations: return DoViewCommand(command::kViewAutocorrelations);
     default: return 0;
   }
 }
@@ -54,7 +62,7 @@ int EDataDocument::DoDocumentCommand(int id) {
     ExportWithDialog("Export Catalog");
     return 1;
   }
-  return 0;
+  return DoViewCommand(id);
 }
 
 int EDataDocument::ShowContextMenu(int x, int y) {

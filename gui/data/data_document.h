@@ -122,6 +122,28 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // the line was opened otherwise.
   int FoundObservation() const { return foundObservation_; }
 
+  // ---- views of the selected series (data_view_commands.cpp)
+  // An entry's series for a view: its name, calendar and values (its
+  // loaded values, entry 1 first, valid until it is loaded again).
+  struct ViewLoad {
+    std::string name;
+    CalendarScheme calendar;
+    std::int32_t count = 0;
+    const double* values = nullptr;
+  };
+  void LoadSeriesForView(int item, ViewLoad& load);
+  // The View menu's commands (and their toolbar buttons): 1 when `id` is
+  // one of them. Each does nothing without a selection.
+  int DoViewCommand(int id);
+  void GraphSelectedSeries();
+  void HistogramOfSelection();
+  void BoxPlotOfSelection();
+  void AutocorrelationsOfSelection();
+  void ShowDescriptiveStatistics();
+  // Each selected series on pages of its own in the print job "Data
+  // Series"; 0 when the job did not start.
+  int PrintSelectedSeries();
+
   // ---- the document
   int DoToolbarCommand(int button) override;
   void OnAppNotify(int code, int argument) override;

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/calendar/calendar_scheme.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/picture/zgf_picture.h"
+#include "graphics/transforms/graph_axis_scale.h"
 
 namespace {
 
@@ -252,6 +256,35 @@ TEST(Key, AKeyBelowTheGraphLiftsThePlotArea) {
   // line above it and 0.25 below, so the graph keeps 1 - 0.1 - 0.01625.
   EXPECT_NEAR(p.current.f, 0.1 + 0.01625, 1e-9);
   EXPECT_NEAR(p.current.e, 1 - 0.1 - 0.01625, 1e-9);
+}
+
+TEST(GraphPlayer, AnOverlaySpanIsAShareOfThePlotBox) {
+  // A date axis lifts the plot box off the bottom; a scale on the lower
+  // half of the box (sides 257, span 0 to 0.5) labels its ticks from the
+  // box's bottom to half its height, where its values are drawn.
+  GraphBuilder b = NewStream();
+  b.WriteDateAxis(CalendarScheme{}, 1, 1, 10);
+  AxisScale r;
+  double low = -1, high = 1;
+  b.WriteScaledRangeLabels(low, high, r, 3, 9, 1, 257, 1, 0, nullptr);
+  GraphAxisScale scale;
+  scale.Set(0, 0.5, low, high, false);
+  b.WriteNumericAxis(r, 257, 0, 1, 1, &scale, nullptr);
+  LoggingPlayer p;
+  const auto log = Played(b, p);
+  const double bottom = p.Bottom();
+  ASSERT_GT(bottom, 0.01);
+  // The lowest label at the box's bottom, 0 a quarter of the box up.
+  std::map<std::string, double> ys;
+  for (const auto& line : log) {
+    char label[32];
+    int h, v;
+    double x, y;
+    if (std::sscanf(line.c_str(), "text %31s %d %d %lf %lf", label, &h, &v, &x, &y) == 5) ys[label] = y;
+  }
+  ASSERT_TRUE(ys.count("-1.00") && ys.count("0.00"));
+  EXPECT_NEAR(ys["-1.00"], bottom, 1e-4);
+  EXPECT_NEAR(ys["0.00"], bottom + 0.25 * (1 - bottom), 1e-4);
 }
 
 }  // namespace

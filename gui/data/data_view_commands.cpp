@@ -1,0 +1,131 @@
+// A data window's View commands: quick graphs and statistics of the
+// selected series, and the printout of their values.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/app/window_requests.h"
+#include "core/text/na_value.h"
+#include "gui/command_ids.h"
+#include "gui/data/data_document.h"
+#include "gui/data/data_statistics.h"
+#include "gui/data/data_views.h"
+#include "gui/data/series_print.h"
+#include "gui/printer/application_printer.h"
+#include "gui/printer/printer_job.h"
+
+namespace {
+
+std::vector<ViewedSeries> ViewedList(const std::vector<EDataDocument::ViewLoad>& loads) {
+  std::vector<ViewedSeries> list;
+  for (const EDataDocument::ViewLoad& load : loads)
+    list.push_back({load.name.c_str(), load.values, 1, load.count, &load.calendar});
+  return list;
+}
+
+// The print job of the selected series: its body prints each one.
+class SeriesPrintJob : public EPrinterJob {
+ public:
+  explicit SeriesPrintJob(EDataDocument& window) : window_(window) {}
+  int PrintBody() override;
+
+ private:
+  EDataDocument& window_;
+};
+
+int SeriesPrintJob::PrintBody() {
+  BasePrinter& printer = *Printer();
+  if (!printer.BeginDocument("Data Series", 0)) return 0;
+  const std::vector<int> selected = window_.SelectedEntries();
+  WindowRequests& requests = Requests();
+  requests.ProgressBegin("Printing Data");
+  requests.ProgressRange(0, static_cast<double>(selected.size()));
+  int step = 0;
+  for (const int item : selected) {
+    EDataDocument::ViewLoad load;
+    window_.LoadSeriesForView(item, load);
+    if (!PrintSeriesData(printer, load.values, 1, load.count, load.name.c_str(), load.calendar,
+                         window_.EntryComment(item, 0), window_.EntryComment(item, 1)))
+      break;
+    requests.ProgressStep(++step);
+  }
+  requests.ProgressEnd();
+  printer.FinishDocument();
+  return 1;
+}
+
+// Every selected series (or none when nothing is selected), in row order.
+std::vector<EDataDocument::ViewLoad> LoadSelected(EDataDocument& window, const std::vector<int>& selected) {
+  std::vector<EDataDocument::ViewLoad> loads(selected.size());
+  for (std::size_t i = 0; i < selected.size(); ++i) window.LoadSeriesForView(selected[i], loads[i]);
+  return loads;
+}
+
+// The first selected series for the views of one series; false without a
+// selection.
+bool LoadFirstSelected(EDataDocument& window, EDataDocument::ViewLoad& load) {
+  const std::vector<int> selected = window.SelectedEntries();
+  if (selected.empty()) return false;
+  window.LoadSeriesForView(selected.front(), load);
+  return true;
+}
+
+}  // namespace
+
+void EDataDocument::LoadSeriesForView(int item, ViewLoad& load) {
+  load.name = EntryName(item);
+  load.calendar = *EntryCalendar(item);
+  load.count = std::max(EntryObservations(item), 0);
+  // The entry's own buffer: a series viewed again reuses its memory.
+  LoadSeries(item);
+  load.values = Entry(item)->loadedValues;
+}
+
+int EDataDocument::DoViewCommand(int id) {
+  switch (id) {
+    case command::kViewTimeSeriesGraph: GraphSelectedSeries(); return 1;
+    case command::kViewHistogram: HistogramOfSelection(); return 1;
+    case command::kViewBoxPlot: BoxPlotOfSelection(); return 1;
+    case command::kViewAutocorrelations: AutocorrelationsOfSelection(); return 1;
+    case command::kViewStatistics: ShowDescriptiveStatistics(); return 1;
+    default: return 0;
+  }
+}
+
+void EDataDocument::GraphSelectedSeries() {
+  const std::vector<int> selected = SelectedEntries();
+  // The limit is told before any series is read.
+  if (selected.empty() || !CanGraphTogether(selected.size())) return;
+  GraphSeriesTogether(ViewedList(LoadSelected(*this, selected)));
+}
+
+void EDataDocument::HistogramOfSelection() {
+  ViewLoad load;
+  if (LoadFirstSelected(*this, load)) DrawFrequencyPlot(1, load.count, load.values, load.name.c_str());
+}
+
+void EDataDocument::BoxPlotOfSelection() {
+  const std::vector<int> selected = SelectedEntries();
+  if (!selected.empty()) DrawBoxPlots(ViewedList(LoadSelected(*this, selected)));
+}
+
+void EDataDocument::AutocorrelationsOfSelection() {
+  ViewLoad load;
+  if (LoadFirstSelected(*this, load)) DrawAutocorrelations(load.name.c_str(), load.values, 1, load.count);
+}
+
+void EDataDocument::ShowDescriptiveStatistics() {
+  const std::vector<int> selected = SelectedEntries();
+  if (!selected.empty()) ::ShowDescriptiveStatistics(Host(), ViewedList(LoadSelected(*this, selected)));
+}
+
+int EDataDocument::PrintSelectedSeries() {
+  BasePrinter* printer = ApplicationPrinter();
+  if (!printer || SelectedEntries().empty()) return 0;
+  SeriesPrintJob job(*this);
+  job.SetPrinter(printer);
+  job.UseStandardFooter();
+  const int ran = job.Run();
+  printer->SetJob(nullptr);
+  return ran;
+}
