@@ -7,6 +7,7 @@
 #include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
 #include "gui/text/text_document.h"
+#include "gui/variables/variables_window.h"
 #include "platform/gui_calls.h"
 
 bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
@@ -73,3 +74,5 @@ int WindowedRequests::ProgressEnd() { return ::ProgressEnd(host_); }
 void WindowedRequests::ProgressReset() { ::ProgressReset(host_); }
 void WindowedRequests::ProgressMarquee() { ::ProgressMarquee(host_); }
 void WindowedRequests::ProgressMarqueeStop() { ::ProgressMarqueeStop(host_); }
+
+void WindowedRequests::VariablesChanged() { NotifyWindowsVariablesChanged(host_); }

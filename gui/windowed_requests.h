@@ -39,6 +39,8 @@ class WindowedRequests : public BatchRequests {
   void ProgressReset() override;
   void ProgressMarquee() override;
   void ProgressMarqueeStop() override;
+  // Notice 517 to the host's windows (gui/variables/variables_window.h).
+  void VariablesChanged() override;
 
  private:
   WindowHost& host_;

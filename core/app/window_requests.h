@@ -83,6 +83,10 @@ class WindowRequests {
   // when none was opened.
   virtual bool OpenProgramWindow(const std::string& path) = 0;
   virtual bool OpenDataWindow(const std::string& path) = 0;
+
+  // The global names changed: the windows that list them rebuild after
+  // the command. Nothing to tell without windows.
+  virtual void VariablesChanged() {}
 };
 
 // The requests in force: the installed ones, else the batch requests.
