@@ -3,10 +3,9 @@
 // session on the same (GUI) thread, as a workbench between two commands:
 // a fresh language state with the interpreter's own instructions, DECLARE
 // and the series statements; program lines run as a batch file whose
-// output is captured. The process's own application object stays (the
-// language's memory belongs to its thread records); the workbench is a
-// frame host that refreshes after commands, runs pop-up commands on the
-// active document and can be marked busy as a run marks it.
+// output is captured. The workbench is a frame host that refreshes after
+// commands, runs pop-up commands on the active document and can be marked
+// busy as a run marks it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,6 +37,7 @@
 #include "tests/support/frame_host.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_application.h"
 
 class SessionWorkbench : public testsupport::FrameHost {
  public:
@@ -55,6 +55,10 @@ class SessionWorkbench : public testsupport::FrameHost {
 class LanguageSessionDocumentsTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The language's memory belongs to the application's thread records:
+    // an application of the test's own when an earlier test let the
+    // process's go.
+    if (!EApplication::Instance()) application_ = std::make_unique<TestApplication>();
     RunState().stopFlag.store(false);
     system_.SetScreen({0, 0, 1280, 1024});
     workbench_ = std::make_unique<SessionWorkbench>(system_, "Session");
@@ -100,6 +104,7 @@ class LanguageSessionDocumentsTest : public testing::Test {
     CloseMessageFile();
     SetOutputSink(nullptr);
     FlushOutputLine();
+    application_.reset();
   }
 
   // Runs the lines as a batch file (the first error ends them) and
@@ -122,6 +127,7 @@ class LanguageSessionDocumentsTest : public testing::Test {
     return sink_.All();
   }
 
+  std::unique_ptr<TestApplication> application_;
   platform::RecordingWindowSystem system_;
   std::unique_ptr<SessionWorkbench> workbench_;
   std::unique_ptr<WindowedRequests> requests_;
