@@ -217,12 +217,7 @@ void TSEditDocument::UpdateGeometry() {
   editColumn_ = column;
 }
 
-std::string TSEditDocument::HeaderText() const {
-  char text[160];
-  std::snprintf(text, sizeof text, "%s Data From %s To %s", calendar_.FrequencyText(false).c_str(),
-                calendar_.EntryToText(first_ + 1, false).c_str(), calendar_.EntryToText(last_ + 1, false).c_str());
-  return text;
-}
+std::string TSEditDocument::HeaderText() const { return calendar_.DescribeRange(first_ + 1, last_ + 1, 2); }
 
 // ---- The grid.
 
@@ -250,7 +245,7 @@ int TSEditDocument::IsCellSelected(int row, int column) {
 int TSEditDocument::GetColumnTitle(int column, std::string& text, int* alignment) {
   *alignment = 1;
   if (calendar_.panelKind != kPanelNone) {
-    const std::string label = calendar_.EntryToText(CellToEntry(0, column) + 1, false);
+    const std::string label = calendar_.EntryToText(CellToEntry(0, column) + 1, true);
     const std::size_t slashes = label.find("//");
     text = slashes == std::string::npos ? label : label.substr(slashes + 2);
   } else {
@@ -265,7 +260,7 @@ int TSEditDocument::GetRowTitle(int row, std::string& text, int* alignment) {
   if (calendar_.panelKind != kPanelNone)
     text = std::to_string(FloorDiv(entry + rowOffset_, perRow_) + 1);
   else
-    text = calendar_.EntryToText(entry + 1, false);
+    text = calendar_.EntryToText(entry + 1, true);
   return 1;
 }
 

@@ -62,7 +62,9 @@ bool TSEditDocument::GetAltFocusBox(ClientRect* box) {
 // ---- Keys.
 
 int TSEditDocument::OnKey(int message, int key, int isKeyDown) {
-  if (EditorHasFocus() && editor_) return ETableEdit::OnKey(message, key, isKeyDown);
+  // What is typed goes into the edit line at once, which takes the keys.
+  const int typed = message == kCharMessage && !GetReadOnly();
+  if (editor_ && (EditorHasFocus() || typed)) return editor_->OnKey(message, key, isKeyDown);
   return OnTableKey(message, key, isKeyDown);
 }
 
