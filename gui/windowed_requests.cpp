@@ -3,6 +3,7 @@
 #include "gui/document_manager.h"
 #include "gui/file_dialogs.h"
 #include "gui/graph/graph_document.h"
+#include "gui/matrix/open_matrix_window.h"
 #include "gui/message_boxes.h"
 #include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
@@ -13,6 +14,14 @@
 bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
   platform::GuiCalls::Instance().Call([&] { (new EReport(host_, report, title))->Activate(); });
   return true;
+}
+
+bool WindowedRequests::OpenMatrixWindow(const MatrixWindowRequest& request) {
+  MatrixSpread* window = nullptr;
+  platform::GuiCalls::Instance().Call([&] { window = ::OpenMatrixWindow(host_, request); });
+  // Without a window system the picks are written as a run without
+  // windows writes them.
+  return window ? true : BatchRequests::OpenMatrixWindow(request);
 }
 
 bool WindowedRequests::OpenProgramWindow(const std::string& path) {
