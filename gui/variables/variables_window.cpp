@@ -1,14 +1,8 @@
 #include "gui/variables/variables_window.h"
 
-#include <atomic>
-
 #include "gui/document_manager.h"
 #include "gui/variables/zolt_hash_list.h"
 #include "platform/gui_calls.h"
-
-namespace {
-std::atomic<ArrayWindowOpener> arrayWindowOpener{nullptr};
-}  // namespace
 
 ZOLTHashList* OpenVariablesWindow(WindowHost& host) {
   auto* list = new ZOLTHashList(host);
@@ -26,7 +20,3 @@ void NotifyWindowsVariablesChanged(WindowHost& host) {
   WindowHost* target = &host;
   gui.PostToWindow(host.OwnerFrame(), [target] { target->Documents().Broadcast(kVariablesChangedNotice, 0); });
 }
-
-void SetArrayWindowOpener(ArrayWindowOpener opener) { arrayWindowOpener.store(opener); }
-
-ArrayWindowOpener InstalledArrayWindowOpener() { return arrayWindowOpener.load(); }

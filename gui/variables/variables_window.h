@@ -1,11 +1,8 @@
 #pragma once
-// Opening the global-variables window, telling the open windows that the
-// global names changed, and the matrix window that Edit opens on an array.
-#include <string>
-
+// Opening the global-variables window and telling the open windows that
+// the global names changed.
 #include "gui/window_host.h"
 
-class MATRIX;
 class ZOLTHashList;
 
 // The notice every document hears when the global names changed.
@@ -16,10 +13,3 @@ ZOLTHashList* OpenVariablesWindow(WindowHost& host);
 // Notice 517 to every document of the host, then the manager's refresh;
 // from another thread the notice is posted to the GUI thread.
 void NotifyWindowsVariablesChanged(WindowHost& host);
-
-// The editable matrix window of a REAL array (kind 1 VECTOR, 2
-// RECTANGULAR, 3 SYMMETRIC), titled with the array's name; the matrix
-// windows install it. Until one is installed Edit opens nothing.
-using ArrayWindowOpener = void (*)(WindowHost& host, MATRIX* array, int kind, const std::string& title);
-void SetArrayWindowOpener(ArrayWindowOpener opener);
-ArrayWindowOpener InstalledArrayWindowOpener();

@@ -1,14 +1,18 @@
 #include "gui/variables/zolt_hash_list.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/text/format.h"
 #include "gui/command_ids.h"
+#include "gui/matrix/open_matrix_window.h"
 #include "gui/popup_menu.h"
 #include "gui/twod/document_menus.h"
 #include "gui/variables/variables_window.h"
 #include "gui/windowed_application.h"
+#include "language/values/array_watch.h"
 #include "language/values/matrix_value.h"
+#include "language/values/matrix_window_request.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 
@@ -92,8 +96,15 @@ void ZOLTHashList::OpenItem(int index) {
   if (!OpensInMatrixWindow(entry.code, entry.typeId) || !entry.object) return;
   auto* array = static_cast<MATRIX*>(entry.object);
   if (!array->Data() || array->ElementCount() == 0) return;
-  if (ArrayWindowOpener opener = InstalledArrayWindowOpener())
-    opener(Host(), array, CurrentTypeTable().Key(entry.typeId).kind, item.name);
+  // An editable window that does not hold the program; its Save writes
+  // only into this same live array.
+  MatrixWindowRequest request =
+      MatrixWindowRequestFor(*array, CurrentTypeTable().Key(entry.typeId).kind, matrixwindow::kDefaultCellFormat);
+  request.title = item.name;
+  request.editable = true;
+  request.waits = false;
+  request.arrays = std::make_shared<WatchedMatrixArrays>(array, nullptr, false);
+  OpenMatrixWindow(Host(), request);
 }
 
 int ZOLTHashList::ItemAtPosition(int position) {

@@ -8,42 +8,22 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/command_ids.h"
 #include "gui/document_manager.h"
 #include "gui/variables/variables_window.h"
 #include "gui/variables/zolt_hash_list.h"
+#include "gui/matrix/matrix_spread.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "tests/gui/variables/language_session.h"
 
 namespace {
 
-// What the matrix window's opener was asked to show.
-struct OpenedArray {
-  MATRIX* array;
-  int kind;
-  std::string title;
-  int rows, columns;
-};
-std::vector<OpenedArray> openedArrays;
-
-void RecordArrayWindow(WindowHost&, MATRIX* array, int kind, const std::string& title) {
-  openedArrays.push_back({array, kind, title, array->Rows(), array->Cols()});
-}
-
 class VariablesWindowTest : public LanguageSessionDocumentsTest {
  protected:
-  void SetUp() override {
-    LanguageSessionDocumentsTest::SetUp();
-    openedArrays.clear();
-    SetArrayWindowOpener(RecordArrayWindow);
-  }
-  void TearDown() override {
-    SetArrayWindowOpener(nullptr);
-    LanguageSessionDocumentsTest::TearDown();
-  }
   // A variables window as View/All Symbols makes it, laid out on screen.
   ZOLTHashList* Open() {
     ZOLTHashList* list = OpenVariablesWindow(*workbench_);
@@ -68,6 +48,19 @@ class VariablesWindowTest : public LanguageSessionDocumentsTest {
     const int row = RowOf(list, name);
     if (row < 0) return {};
     return {Cell(list, row, 0), Cell(list, row, 1), Cell(list, row, 2)};
+  }
+  // The matrix windows open now, in the order they were made.
+  std::vector<MatrixSpread*> MatrixWindows() {
+    std::vector<MatrixSpread*> windows;
+    for (EDocument* d = workbench_->Documents().FirstDocument(); d; d = d->NextDocument())
+      if (auto* m = dynamic_cast<MatrixSpread*>(d)) windows.push_back(m);
+    return windows;
+  }
+  static std::string MatrixCell(MatrixSpread* m, int row, int column) {
+    std::string text;
+    CellInfo info;
+    m->GetCellText(row, column, text, &info);
+    return text;
   }
   bool Enabled(int id) {
     const auto& disabled = system_.Get(workbench_->OwnerFrame()).disabled;
@@ -226,6 +219,7 @@ TEST_F(VariablesWindowTest, DeleteRemovesEverySelectedNameFromTheTable) {
 TEST_F(VariablesWindowTest, EditOpensOnlyRealArraysWithStorageLookingTheNameUpAgain) {
   RunLines(
       "DECLARE SYMMETRIC sy(3,3)\n"
+      "COMPUTE sy(2,1) = 4.5\n"
       "DECLARE RECTANGULAR r(2,3)\n"
       "DECLARE VECTOR v(4)\n"
       "DECLARE RECTANGULAR nostore\n"
@@ -235,43 +229,53 @@ TEST_F(VariablesWindowTest, EditOpensOnlyRealArraysWithStorageLookingTheNameUpAg
   ZOLTHashList* list = Open();
   struct Case {
     const char* name;
-    int kind;  // 0: nothing opens
+    bool opens;
+    int rows, columns;
   };
-  const Case cases[] = {{"SY", 3}, {"R", 2}, {"V", 1}, {"NOSTORE", 0}, {"S", 0}, {"IV", 0}, {"X", 0}};
+  const Case cases[] = {{"SY", true, 3, 3},   {"R", true, 2, 3},   {"V", true, 4, 1},  {"NOSTORE", false, 0, 0},
+                        {"S", false, 0, 0},   {"IV", false, 0, 0}, {"X", false, 0, 0}};
   for (const Case& c : cases) {
-    openedArrays.clear();
+    const std::size_t before = MatrixWindows().size();
     const int row = RowOf(list, c.name);
     ASSERT_GE(row, 0) << c.name;
     list->SetCurrentCell(row, 0, ETable::kMoveByUser);
     list->EditItem();
-    if (c.kind == 0) {
-      EXPECT_TRUE(openedArrays.empty()) << c.name;
+    system_.Dispatch(false);
+    if (!c.opens) {
+      EXPECT_EQ(MatrixWindows().size(), before) << c.name;
       continue;
     }
-    ASSERT_EQ(openedArrays.size(), 1u) << c.name;
-    EXPECT_EQ(openedArrays[0].kind, c.kind);
-    EXPECT_EQ(openedArrays[0].title, c.name);
-    SymbolEntry entry{};
-    ASSERT_TRUE(LookupSymbol(c.name, &entry, symbolscope::kGlobal));
-    EXPECT_EQ(openedArrays[0].array, entry.object);
+    ASSERT_EQ(MatrixWindows().size(), before + 1) << c.name;
+    MatrixSpread* m = MatrixWindows().back();
+    EXPECT_EQ(m->GetName(), c.name);
+    EXPECT_FALSE(m->IsReadOnly()) << c.name;
+    int rows = 0, columns = 0;
+    m->GetTableSize(&rows, &columns);
+    EXPECT_EQ(rows, c.rows) << c.name;
+    EXPECT_EQ(columns, c.columns) << c.name;
   }
 
+  // The SYMMETRIC array: its lower triangle, the upper cells blank.
+  MatrixSpread* symmetric = MatrixWindows().front();
+  EXPECT_NE(MatrixCell(symmetric, 1, 0).find("4.5"), std::string::npos) << MatrixCell(symmetric, 1, 0);
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}})
+    EXPECT_EQ(MatrixCell(symmetric, row, column), "") << row << "," << column;
+  EXPECT_NE(MatrixCell(symmetric, 2, 2), "");
+
   // A double click on a row opens it too.
-  openedArrays.clear();
+  const std::size_t opened = MatrixWindows().size();
   list->OpenItem(RowOf(list, "SY"), 1);
-  EXPECT_EQ(openedArrays.size(), 1u);
+  EXPECT_EQ(MatrixWindows().size(), opened + 1);
 
   // The name went since the rebuild: nothing opens.
-  openedArrays.clear();
   DeleteGlobalSymbol("R");
   list->SetCurrentCell(RowOf(list, "R"), 0, ETable::kMoveByUser);
   list->EditItem();
-  EXPECT_TRUE(openedArrays.empty());
   // Nor while instructions run.
   workbench_->busy = true;
   list->OpenItem(RowOf(list, "SY"), 0);
   workbench_->busy = false;
-  EXPECT_TRUE(openedArrays.empty());
+  EXPECT_EQ(MatrixWindows().size(), opened + 1);
 }
 
 TEST_F(VariablesWindowTest, MenusGreyWhatTheListCannotDoAndEveryRequestOpensAWindow) {
