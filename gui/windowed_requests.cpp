@@ -3,15 +3,25 @@
 #include "gui/document_manager.h"
 #include "gui/file_dialogs.h"
 #include "gui/graph/graph_document.h"
+#include "gui/matrix/open_matrix_window.h"
 #include "gui/message_boxes.h"
 #include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
 #include "gui/text/text_document.h"
+#include "gui/variables/variables_window.h"
 #include "platform/gui_calls.h"
 
 bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
   platform::GuiCalls::Instance().Call([&] { (new EReport(host_, report, title))->Activate(); });
   return true;
+}
+
+bool WindowedRequests::OpenMatrixWindow(const MatrixWindowRequest& request) {
+  MatrixSpread* window = nullptr;
+  platform::GuiCalls::Instance().Call([&] { window = ::OpenMatrixWindow(host_, request); });
+  // Without a window system the picks are written as a run without
+  // windows writes them.
+  return window ? true : BatchRequests::OpenMatrixWindow(request);
 }
 
 bool WindowedRequests::OpenProgramWindow(const std::string& path) {
@@ -73,3 +83,5 @@ int WindowedRequests::ProgressEnd() { return ::ProgressEnd(host_); }
 void WindowedRequests::ProgressReset() { ::ProgressReset(host_); }
 void WindowedRequests::ProgressMarquee() { ::ProgressMarquee(host_); }
 void WindowedRequests::ProgressMarqueeStop() { ::ProgressMarqueeStop(host_); }
+
+void WindowedRequests::VariablesChanged() { NotifyWindowsVariablesChanged(host_); }

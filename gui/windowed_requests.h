@@ -29,6 +29,8 @@ class WindowedRequests : public BatchRequests {
   int AskYesNoCancel(const char* text) override;
   // The Open or Save dialog on the unit's format (QueryFileForFormat).
   int AskFile(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) override;
+  // A matrix window (gui/matrix/), made on the GUI thread.
+  bool OpenMatrixWindow(const MatrixWindowRequest& request) override;
 
   // The calling thread's progress box (gui/progress/progress_reporting.h).
   void ProgressBegin(const char* text) override;
@@ -39,6 +41,8 @@ class WindowedRequests : public BatchRequests {
   void ProgressReset() override;
   void ProgressMarquee() override;
   void ProgressMarqueeStop() override;
+  // Notice 517 to the host's windows (gui/variables/variables_window.h).
+  void VariablesChanged() override;
 
  private:
   WindowHost& host_;

@@ -39,4 +39,6 @@ class BatchRequests : public WindowRequests {
   bool ReadInputLine(std::string& line) override { return false; }
   bool OpenProgramWindow(const std::string& path) override { return false; }
   bool OpenDataWindow(const std::string& path) override { return false; }
+  // Nobody picks: a picking window's initial picks are its result.
+  bool OpenMatrixWindow(const MatrixWindowRequest& request) override;
 };

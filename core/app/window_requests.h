@@ -10,6 +10,7 @@
 #include <vector>
 
 class SPREADREPORT;
+struct MatrixWindowRequest;
 
 // What a graph window shows once its graph is finished; the graphics
 // layer's picture holder is one.
@@ -83,6 +84,14 @@ class WindowRequests {
   // when none was opened.
   virtual bool OpenProgramWindow(const std::string& path) = 0;
   virtual bool OpenDataWindow(const std::string& path) = 0;
+  // A matrix window for the request (core/app/matrix_window.h), made
+  // before the call returns; false when none was made, in which case a
+  // picking window's result is written as if it had closed at once.
+  virtual bool OpenMatrixWindow(const MatrixWindowRequest& request) = 0;
+
+  // The global names changed: the windows that list them rebuild after
+  // the command. Nothing to tell without windows.
+  virtual void VariablesChanged() {}
 };
 
 // The requests in force: the installed ones, else the batch requests.

@@ -52,10 +52,14 @@ int ETwoDDisplayDocument::FindValue(double v) {
 int ETwoDDisplayDocument::FindExtreme(int largest) {
   int rows = 0, columns = 0;
   GetTableSize(&rows, &columns);
+  return FindExtremeIn(largest, 0, rows - 1, 0, columns - 1);
+}
+
+int ETwoDDisplayDocument::FindExtremeIn(int largest, int firstRow, int lastRow, int firstColumn, int lastColumn) {
   int bestRow = -1, bestColumn = -1;
   double best = 0, x = 0;
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column) {
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column) {
       if (GetCellValue(row, column, &x) != kCellNumber || IsNA(x)) continue;
       // Strict comparisons: the first of equal cells wins.
       if (bestRow < 0 || (largest ? x > best : x < best)) {

@@ -38,6 +38,9 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   // The first cell holding the largest (largest 0: smallest) number becomes
   // the current cell; 1 when there was a number.
   int FindExtreme(int largest);
+  // The same within rows firstRow..lastRow and columns
+  // firstColumn..lastColumn.
+  int FindExtremeIn(int largest, int firstRow, int lastRow, int firstColumn, int lastColumn);
   // Edit/Find: the value from the value search dialog, then FindValue.
   void Find() override;
 

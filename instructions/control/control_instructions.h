@@ -50,3 +50,6 @@ void ExecuteSEL();
 extern const InstructionDeclaration kSelDeclaration;
 // Makes the dispatcher run these handlers.
 void RegisterControlInstructions();
+// MED..: arrays shown in matrix windows to browse, edit or pick from.
+void ExecuteMED();
+extern const InstructionDeclaration kMeditDeclaration;

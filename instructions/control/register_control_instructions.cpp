@@ -4,9 +4,8 @@
 
 namespace {
 
-// The program's own dialogs (DBOX) and array windows (MEDIT) come with the
-// workbench; until then the table knows them and running one raises error
-// 1030.
+// The program's own dialogs (DBOX) come with the workbench; until then the
+// table knows them and running one raises error 1030.
 #define DBOX_OPTIONS(X) \
   X(kOptAct, "ACT", kChoiceOption, 2, "DEF MOD RUN") \
   X(kOptTit, "TIT", typeid_::kString, 0) \
@@ -45,19 +44,6 @@ namespace {
   X(kOptErr, "ERR", typeid_::kString, 0)
 constexpr InstructionDeclaration kDboxDeclaration{94, "DBO", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
 
-#define MEDIT_OPTIONS(X) \
-  X(kOptMod, "MOD", kSwitchOption, 0) \
-  X(kOptEdi, "EDI", kSwitchOption, 1) \
-  X(kOptWin, "WIN", typeid_::kString, 0) \
-  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
-  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
-  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
-  X(kOptPic, "PIC", typeid_::kString, 0) \
-  X(kOptPro, "PRO", typeid_::kString, 0) \
-  X(kOptSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
-  X(kOptIni, "INI", kSwitchOption, 0)
-constexpr InstructionDeclaration kMeditDeclaration{96, "MED", {423, 432}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};
-
 }  // namespace
 
 void RegisterControlInstructions() {
@@ -77,5 +63,5 @@ void RegisterControlInstructions() {
   RegisterInstruction(kQueryDeclaration, ExecuteQUERY);
   RegisterInstruction(kSelDeclaration, ExecuteSEL);
   DeclareInstruction(kDboxDeclaration);
-  DeclareInstruction(kMeditDeclaration);
+  RegisterInstruction(kMeditDeclaration, ExecuteMED);
 }

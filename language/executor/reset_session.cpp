@@ -15,6 +15,7 @@
 #include "language/interpreter/source_stack.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/array_watch.h"
 #include "language/values/symbol_context.h"
 
 namespace {
@@ -37,6 +38,7 @@ void ResetSession(int fromInstruction) {
   ForgetLanguageTables();
   AbandonActiveLoops();
   ReleaseCurrentGraphWindow();
+  ForgetWatchedArrays();
   MemFreePermAll(0);
   InterpreterRunState& run = RunState();
   run.interactiveWaitCount.store(0);

@@ -136,6 +136,8 @@ void ResetLanguageState() {
   ResetSeriesTable();
   WorkspaceCalendar() = CalendarScheme{};
   RegisterBuiltinNames();
+  // Windows that list the global names show the new table's.
+  if (Symbols().variablesChanged) Symbols().variablesChanged();
   RunState().resetPending = true;
   if (languageResetHook) languageResetHook(false);
 }

@@ -13,6 +13,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/expressions/inline_matrix.h"
+#include "language/values/array_watch.h"
 #include "language/values/matrix_elements.h"
 #include "language/values/owned_blocks.h"
 #include "language/values/type_key.h"
@@ -137,7 +138,7 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
   rows_ = rows;
   cols_ = cols;
   if (!keep) {
-    ReleaseData();
+    FreeOwnedBlock();
     owned_ = data_ = nullptr;
     count_ = n;
     if (n > 0) {
@@ -161,7 +162,7 @@ void MATRIX::AttachData(std::int32_t rows, std::int32_t cols, void* block) {
   if (mode_ == storagemode::kVector && rows == 1) std::swap(rows, cols);
   if (rows < 0 || cols < 0) RaiseNegativeDimension(rows, cols);
   RefuseWhilePinned();
-  ReleaseData();
+  FreeOwnedBlock();
   owned_ = nullptr;
   borrowedBlock_ = nullptr;
   borrowedSerial_ = 0;
@@ -181,6 +182,12 @@ void MATRIX::RefuseWhilePinned() const {
 }
 
 void MATRIX::ReleaseData() {
+  // A window holding the array may no longer write into it.
+  ForgetWatchedArray(this);
+  FreeOwnedBlock();
+}
+
+void MATRIX::FreeOwnedBlock() {
   // A temporary block goes with its level; only permanent blocks are freed.
   if (!owned_ || IsTemporary()) return;
   ReleaseElements(owned_, count_, elementType_, stride_);

@@ -116,6 +116,8 @@ class MATRIX : public virtual EObject {
   int pins_ = 0;
 
   void RefuseWhilePinned() const;
+  // Frees an owned permanent block; the array stays the same array.
+  void FreeOwnedBlock();
 };
 
 // Error 615 for a missing matrix (a null operand, a freed variable).

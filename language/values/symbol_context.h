@@ -4,6 +4,9 @@
 // switch. The interpreter sets it; it belongs to the interpreter thread.
 class EHashTable;
 
+// The window requests in force hear that the global names changed.
+void TellWindowsVariablesChanged();
+
 namespace interpmode {
 inline constexpr int kInteractive = 1;
 inline constexpr int kCompiling = 2;
@@ -18,8 +21,8 @@ struct SymbolContext {
   int blockFirstLine = 0;       // its first line in the input
   int (*currentLine)() = nullptr;  // line of the input being read
   bool symbolUseTrace = false;     // the debugging instruction's switch
-  // Tells the windows that the global variables changed (none without windows).
-  void (*variablesChanged)() = nullptr;
+  // Tells the windows that the global variables changed.
+  void (*variablesChanged)() = TellWindowsVariablesChanged;
 };
 
 SymbolContext& Symbols();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "language/values/hash_table.h"
@@ -82,6 +83,8 @@ int DefineSymbol(const char* name, void* object, int code, int typeId, int scope
   }
   return 1;
 }
+
+void TellWindowsVariablesChanged() { Requests().VariablesChanged(); }
 
 void DeleteGlobalSymbol(const char* name) { Symbols().global->Remove(name); }
 

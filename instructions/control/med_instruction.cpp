@@ -1,0 +1,128 @@
+// MED: REAL arrays shown in matrix windows, one window per parameter, to
+// browse, edit or pick from. The checks run here, on the interpreter's
+// thread; the window itself is made through the window requests (a run
+// without windows writes a picking window's initial picks at once).
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/matrix_window.h"
+#include "core/app/window_requests.h"
+#include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
+#include "instructions/control/control_instructions.h"
+#include "instructions/fields/entry_fields.h"
+#include "instructions/fields/field_values_text.h"
+#include "instructions/fields/option_reading.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/field_values.h"
+#include "language/expressions/type_conversion.h"
+#include "language/statements/instruction_declaration.h"
+#include "language/statements/interpreter_state.h"
+#include "language/statements/parameter_field.h"
+#include "language/values/array_watch.h"
+#include "language/values/matrix_value.h"
+#include "language/values/matrix_window_request.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
+
+namespace {
+
+#define MEDIT_OPTIONS(X) \
+  X(kOptMod, "MOD", kSwitchOption, 0) \
+  X(kOptEdi, "EDI", kSwitchOption, 1) \
+  X(kOptWin, "WIN", typeid_::kString, 0) \
+  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
+  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
+  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
+  X(kOptPic, "PIC", typeid_::kString, 0) \
+  X(kOptPro, "PRO", typeid_::kString, 0) \
+  X(kOptSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
+  X(kOptIni, "INI", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(MeditOption, MEDIT_OPTIONS);
+
+// STY's choices in their order, as pick styles.
+constexpr int kMedPickStyles[] = {matrixwindow::kRows, matrixwindow::kOneCell, matrixwindow::kOnePerRow,
+                                  matrixwindow::kOnePerColumn};
+// Step of the caption's line breaks, longest caption and label.
+constexpr int kMedCaptionStep = 100;
+constexpr std::size_t kMedCaptionLength = 255;
+constexpr std::size_t kMedLabelLength = 39;
+
+bool MedGiven(int index) { return Interpreter().optionValues[index].given != 0; }
+
+// The cell format of PIC, or the default when PIC is absent or malformed.
+std::string MedCellFormat() {
+  return MedGiven(kOptPic) ? MatrixPictureFormat(OptionString(kOptPic)) : matrixwindow::kDefaultCellFormat;
+}
+
+// The labels of HLA or VLA for n titles; empty (numbers shown) without the
+// option or, after warning 605, when the vector is too short.
+std::vector<std::string> MedLabels(int option, std::int32_t n) {
+  if (!MedGiven(option)) return {};
+  MATRIX& labels = RequireMatrix(OptionArray(option));
+  labels.GetData(nullptr, nullptr);
+  if (labels.ElementCount() < n) {
+    ReportWarning(605, n, 1, labels.ElementCount(), 1);
+    return {};
+  }
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(n));
+  const char* data = static_cast<const char*>(labels.Data());
+  const auto stride = static_cast<std::size_t>(labels.Stride());
+  for (std::int32_t i = 0; i < n; ++i) {
+    const char* text = data + static_cast<std::size_t>(i) * stride;
+    out.push_back(TrimItemText(std::string(text, strnlen(text, std::min(stride, kMedLabelLength)))));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The arrays are named as variables of any type, as RELEASE takes them:
+// the handler itself refuses what is not an array of REAL values (1216),
+// which a parameter of one array type would refuse before it.
+constexpr InstructionDeclaration kMeditDeclaration{96, "MED", {423, 76}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};
+
+void ExecuteMED() {
+  const int count = Interpreter().parameterCount;
+  if (count < 1 || Parameter(1).type == 0) return;
+  const std::string cellFormat = MedCellFormat();
+  MATRIX* target = nullptr;
+  int pickStyle = matrixwindow::kDisplay;
+  if (MedGiven(kOptSel)) {
+    target = &RequireMatrix(OptionArray(kOptSel));
+    const auto choice = static_cast<std::size_t>(Interpreter().optionValues[kOptSty].value);
+    pickStyle = kMedPickStyles[choice >= 1 && choice <= std::size(kMedPickStyles) ? choice - 1 : 0];
+  }
+  for (int k = 1; k <= count; ++k) {
+    const ParameterRecord& record = Parameter(k);
+    if (record.type == 0) break;
+    const int type = DereferenceType(EvaluateFieldText(record.type, record.value.pointer));
+    const int kind = type >= 0 ? TypeKind(type) : 0;
+    if (kind < typekind::kVector || kind > typekind::kMatrix || CurrentTypeTable().Key(type).sub != typeid_::kReal)
+      RaiseError(1216);
+    MATRIX& shown = RequireMatrix(static_cast<MATRIX*>(EvaluationResult().value.object));
+
+    MatrixWindowRequest request = MatrixWindowRequestFor(shown, kind, cellFormat);
+    if (MedGiven(kOptWin)) request.title = OptionString(kOptWin);
+    request.pickStyle = pickStyle;
+    request.editable = pickStyle == matrixwindow::kDisplay && OptionSwitch(kOptEdi);
+    request.waits = pickStyle != matrixwindow::kDisplay || OptionSwitch(kOptMod);
+    if (MedGiven(kOptPro)) {
+      std::string text = OptionString(kOptPro).substr(0, kMedCaptionLength);
+      request.captionLines = BreakIntoLines(text.c_str(), request.caption, kMedCaptionStep);
+    }
+    request.columnLabels = MedLabels(kOptHla, request.columns);
+    request.rowLabels = MedLabels(kOptVla, request.rows);
+    if (target && pickStyle != matrixwindow::kRows && MedGiven(kOptIni) && OptionSwitch(kOptIni) && target->Data()) {
+      const auto* picks = static_cast<const std::int32_t*>(target->Data());
+      request.initialPicks.assign(picks, picks + target->ElementCount());
+    }
+    request.arrays = std::make_shared<WatchedMatrixArrays>(&shown, target, request.waits);
+    Requests().OpenMatrixWindow(request);
+  }
+}
