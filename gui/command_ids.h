@@ -21,6 +21,7 @@ inline constexpr int kPrint = 10010;  // File/Print...
 inline constexpr int kPageSetup = 10011;  // File/Page Setup...
 inline constexpr int kExit = 10013;  // File/Exit
 inline constexpr int kRecentDirectories = 10014;  // File/Recent Directories
+inline constexpr int kExportCatalog = 10015;  // Export Catalog of data windows
 inline constexpr int kProperties = 10016;  // File/Properties
 inline constexpr int kUndo = 10021;  // Edit/Undo
 inline constexpr int kRedo = 10022;  // Edit/Redo

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kRefreshNotice = 1027;
 constexpr int kArrowCursor = 0, kWaitCursor = 1;
 
 void ResetToolbar(WindowHost& host) {

@@ -157,6 +157,8 @@ class EDocument : public virtual EWindow {
   int ToolbarRefreshMode() const { return toolbarRefresh_; }
 
   static constexpr int kMaxRelayoutDepth = 3;
+  // The notice every document gets after each handled command.
+  static constexpr int kRefreshNotice = 1027;
 
  protected:
   int modified_ = 0;

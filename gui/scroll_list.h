@@ -22,7 +22,7 @@
 
 class EScrollList : public virtual VViewScroll,
                     public virtual EEventHandler,
-                    public ESelectCellsInteger,
+                    public virtual ESelectCellsInteger,
                     public ETabStops,
                     public virtual EDragDrop,
                     public virtual EMultipleChoice {

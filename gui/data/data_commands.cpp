@@ -1,0 +1,114 @@
+// A data window's commands: the toolbar, the context menu, the menus it
+// enables, greys and relabels, and the commands it takes by id.
+#include "gui/command_ids.h"
+#include "gui/data/data_document.h"
+#include "gui/popup_menu.h"
+#include "gui/toolbar.h"
+#include "gui/twod/document_menus.h"
+
+namespace {
+
+ToolbarButton dataToolbar[] = {
+    {151, 0, EDataDocument::kButtonSelectAll}, {171, 0, EDataDocument::kButtonLayout},
+    {104, 0, EDataDocument::kButtonCopy},      {102, 0, EDataDocument::kButtonFind},
+    {0, 0, 0},                                 {101, 0, EDataDocument::kButtonUndo},
+    {106, 0, EDataDocument::kButtonRedo},      {0, 0, 0},
+    {213, 0, EDataDocument::kButtonImport},    {214, 0, EDataDocument::kButtonExport},
+    {0, 0, -1},
+};
+
+constexpr const char* kDataWindowKind = "EDataDoc";
+constexpr int kDataHelpContext = 2720;
+constexpr const char* kDataHelpTopic = "serieslistwindows";
+
+// The buttons that change the window, which a read-only one greys.
+constexpr int kEditingButtons[] = {EDataDocument::kButtonImport, EDataDocument::kButtonUndo,
+                                   EDataDocument::kButtonRedo, EDataDocument::kButtonNewSeries,
+                                   EDataDocument::kButtonRename};
+
+}  // namespace
+
+int EDataDocument::DoToolbarCommand(int button) {
+  const bool editable = !GetReadOnly();
+  switch (button) {
+    case kButtonSelectAll: SelectAll(); return 1;
+    case kButtonLayout: ChangeLayout(); return 1;
+    case kButtonCopy: Copy(); return 1;
+    case kButtonFind: Find(); return 1;
+    case kButtonUndo:
+      if (editable) Undo();
+      return 1;
+    case kButtonRedo:
+      if (editable) Redo();
+      return 1;
+    case kButtonImport:
+      if (editable) Merge();
+      return 1;
+    case kButtonExport: Export(); return 1;
+    default: return 0;
+  }
+}
+
+int EDataDocument::DoDocumentCommand(int id) {
+  if (id == command::kExportCatalog) {
+    ExportWithDialog("Export Catalog");
+    return 1;
+  }
+  return 0;
+}
+
+int EDataDocument::ShowContextMenu(int x, int y) {
+  const bool selected = Items().SelectedCount() > 0;
+  const bool editable = selected && !GetReadOnly();
+  PopupMenu menu(Host());
+  menu.Append("Cut", command::kCut, editable);
+  menu.Append("Copy", command::kCopy, selected);
+  menu.Append("Copy Names Only", command::kCopySpecial, selected);
+  menu.Append("Paste", command::kPaste, false);
+  menu.Append("Delete", command::kDelete, editable);
+  menu.Append("Select All", command::kSelectAll, true);
+  menu.Append(nullptr, 0, false);
+  menu.Append("Export", command::kExport, true);
+  menu.Append("Export Catalog", command::kExportCatalog, true);
+  const ZonePoint p = ZonePointToClient(x, y);
+  return menu.Show(p.x, p.y, GetFrameWindow());
+}
+
+void EDataDocument::UpdateDocumentMenus() {
+  ESelectDocument::UpdateDocumentMenus();
+  WindowHost& host = Host();
+  const bool selected = Items().SelectedCount() > 0;
+  for (int id : {command::kNewTextWindow, command::kOpen, command::kPrint, command::kSaveAs, command::kExport,
+                 command::kMerge, command::kFind, command::kChangeLayout})
+    EnableDocumentCommand(host, id, true);
+  for (int id : {command::kSave, command::kPaste, command::kFindNext, command::kReplace,
+                 command::kViewCovarianceMatrix, command::kViewDataTable})
+    EnableDocumentCommand(host, id, false);
+  const bool editable = selected && !GetReadOnly();
+  EnableDocumentCommand(host, command::kCut, editable);
+  EnableDocumentCommand(host, command::kDelete, editable);
+  EnableDocumentCommand(host, command::kCopySpecial, selected);
+  for (int id = command::kViewTimeSeriesGraph; id <= command::kViewStatistics; ++id)
+    EnableDocumentCommand(host, id, selected);
+  RelabelDocumentCommand(host, command::kMerge, "Import...");
+  RelabelDocumentCommand(host, command::kCopySpecial, "Copy Names Only");
+  RelabelDocumentCommand(host, command::kChangeLayout, "Reset List...");
+}
+
+void EDataDocument::OnActivate() {
+  ELineDocument::OnActivate();
+  if (ToolbarButtonSet* set = ButtonSet())
+    for (int button : kEditingButtons) set->SetEnabled(button, !GetReadOnly());
+}
+
+int EDataDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {
+  *buttons = dataToolbar;
+  *name = kDataWindowKind;
+  return 1;
+}
+
+int EDataDocument::GetHelpTopic(int* context, const char** topic) {
+  *context = kDataHelpContext;
+  *topic = kDataHelpTopic;
+  return 1;
+}
