@@ -53,9 +53,10 @@ int ZOLTCore::Attach(UNIT* unit) {
   return 1;
 }
 
-int ZOLTCore::AttachFile(std::FILE* file) {
+int ZOLTCore::AttachFile(std::FILE* file, const std::string& path) {
   auto* unit = new UNIT("ZOLT");
   unit->Device()->SetHandle(file);
+  unit->SetFileName(path);
   if (!Attach(unit)) {
     AlertHook("File is not ZOLT format");
     delete unit;

@@ -42,8 +42,10 @@ class ZOLTCore {
   // Binds an open unit (not owned); 0 when the file is not native.
   int Attach(UNIT* unit);
   // A new unit over the handle, owned; alerts and returns 0 when the file
-  // is not native.
-  int AttachFile(std::FILE* file);
+  // is not native. With the file's path the unit knows it: a save
+  // interrupted before is played back first, and a save can keep its
+  // journal beside the file.
+  int AttachFile(std::FILE* file, const std::string& path = {});
   void CloseOwnedUnit();
   void InitNewFile(int version);
   // Writes the dirty entry (deselecting it) and the dirty header.

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -284,6 +285,21 @@ void CommitWithJournal(const std::string& path, int fd, const ZOLTPendingWrites&
   // Committed: the new content stands, but until the folder is synced a
   // power cut could bring the journal back and with it the old content.
   if (!SyncFolderOf(journalPath)) ReportWarning(1811, "Sync Folder", 0L, SystemReason(errno));
+}
+
+void CommitHeldWrites(ZOLTCore& engine, const ZOLTPendingWrites& pending) {
+  UNIT* unit = engine.Unit()->IoUnit();
+  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
+  if (file && file->File() && !unit->FileName().empty()) {
+    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L, SystemReason(errno));
+    CommitWithJournal(unit->FileName(), fileno(file->File()), pending);
+    // What the unit read ahead is stale now.
+    std::fflush(file->File());
+    return;
+  }
+  for (const std::int32_t n : pending.SortedRecords())
+    if (!engine.WriteRecord(n, pending.Find(n)))
+      RaiseError(1811, "Write Record", static_cast<long>(n), unit->Device()->FailureReason());
 }
 
 void RestoreInterruptedSave(UNIT* unit) {

@@ -12,6 +12,7 @@
 #include <string>
 
 class UNIT;
+class ZOLTCore;
 class ZOLTPendingWrites;
 
 std::string ZOLTJournalPath(const std::string& path);
@@ -21,6 +22,12 @@ std::string ZOLTJournalPath(const std::string& path);
 // keeps its journal, which the next open plays back) and error 1811 is
 // raised.
 void CommitWithJournal(const std::string& path, int fd, const ZOLTPendingWrites& pending);
+
+// Writes the records a save of the engine's file held. A disk file gets
+// them through its journal (CommitWithJournal), so that it holds its old
+// content or its new one whatever stops the save; another device has no
+// crash to survive and gets them in place. Error 1811 on failure.
+void CommitHeldWrites(ZOLTCore& engine, const ZOLTPendingWrites& pending);
 
 // Plays back the journal an interrupted save left beside the unit's file,
 // before anything of the file is read; a save still running in another

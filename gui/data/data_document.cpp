@@ -107,6 +107,11 @@ int EDataDocument::InsertEntry(const SeriesListEntry& entry, int state, int sour
   return added.position;
 }
 
+void EDataDocument::ClearEntries() {
+  entries_.clear();
+  loaded_.clear();
+}
+
 void EDataDocument::SetEntryImage(int position, int stateBits, const SeriesListEntry& image) {
   SeriesListEntry* e = Entry(position);
   if (!e) return;

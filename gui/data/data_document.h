@@ -209,6 +209,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int SetColumnName(const char* name, int column) override;
 
  protected:
+  // Empties the series list (a source about to read its series again).
+  void ClearEntries();
   // The rows in the entry numbers given, unselected.
   void SetRows(const std::vector<int>& entries);
   // Records an entry's image before and after under the open step.

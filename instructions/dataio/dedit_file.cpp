@@ -514,24 +514,6 @@ Placement WriteRecord(Dedit& dedit, DeditSeries& record) {
   return placed;
 }
 
-// Writes the records a save produced. A disk file gets them through its
-// journal, so that it holds its old content or its new one whatever stops
-// the save; another device has no crash to survive.
-void CommitRecords(Dedit& dedit, const ZOLTPendingWrites& pending) {
-  UNIT* unit = dedit.Unit()->IoUnit();
-  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
-  if (file && file->File() && !unit->FileName().empty()) {
-    if (std::fflush(file->File()) != 0) RaiseError(1811, "Write Record", 0L, SystemReason(errno));
-    CommitWithJournal(unit->FileName(), fileno(file->File()), pending);
-    // What the unit read ahead is stale now.
-    std::fflush(file->File());
-    return;
-  }
-  for (const std::int32_t n : pending.SortedRecords())
-    if (!dedit.WriteRecord(n, pending.Find(n)))
-      RaiseError(1811, "Write Record", static_cast<long>(n), unit->Device()->FailureReason());
-}
-
 }  // namespace
 
 void SaveDedit() {
@@ -570,7 +552,7 @@ void SaveDedit() {
       if (record.modified && !record.deleted) placed.push_back(WriteRecord(dedit, record));
     dedit.Flush();
     dedit.HoldWrites(nullptr);
-    CommitRecords(dedit, pending);
+    CommitHeldWrites(dedit, pending);
   } catch (...) {
     dedit.DropHeldWrites();
     throw;
