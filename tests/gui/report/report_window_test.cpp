@@ -15,6 +15,9 @@
 #include "core/messages/message_file.h"
 #include "core/report/spread_report.h"
 #include "gui/command_ids.h"
+#include "gui/printer/appl_printer.h"
+#include "gui/printer/application_printer.h"
+#include "gui/printer/printer_state.h"
 #include "gui/report/report_document.h"
 #include "gui/window_dialogs/data_import_dialog.h"
 #include "platform/recording_window_system.h"
@@ -315,6 +318,38 @@ TEST_F(ReportWindowTest, MenusContextMenuAndToolbarOfAReportWindow) {
   EXPECT_NE(tex.find("\\begin{tabular}"), std::string::npos) << tex;
   EXPECT_NE(tex.find("r3"), std::string::npos) << tex;
   EXPECT_EQ(d->DoToolbarCommand(8), 0);
+}
+
+TEST_F(ReportWindowTest, PrintPutsTheTitleTheHeadingsAndTheRowsOnThePage) {
+  EReport* d = OpenSample();
+  SharedPrinterState& state = PrinterState();
+  state.settings = {};
+  state.printerChosen = state.paperChosen = false;
+  state.host = app_.get();
+  state.findPrinters = [this](PrinterAccess& access, std::string&) {
+    access = {&system_.Printers(), &system_.Measurer()};
+    return true;
+  };
+  ApplPrinter printer;
+  SetApplicationPrinter(&printer);
+  platform::PrintDialogAnswer answer;
+  answer.cancelled = false;
+  answer.settings.printer = "Recording Printer";
+  system_.Dialogs().Script(answer);
+  d->Print();
+  SetApplicationPrinter(nullptr);
+  state.findPrinters = nullptr;
+  state.host = nullptr;
+  const auto& jobs = system_.Printers().Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  std::vector<std::string> texts;
+  for (const RecordedDrawing& r : jobs[0].pages[0])
+    if (r.kind == RecordedDrawing::kText) texts.push_back(r.text);
+  ASSERT_GE(texts.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 8),
+            (std::vector<std::string>{"Sample Statistics", "Page 1", "Name", "Count", "Value", "r0", "0", "0.123456"}));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "11.373456"), texts.end());
 }
 
 // ---- Import Data
