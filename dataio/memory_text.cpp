@@ -79,11 +79,15 @@ std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::si
                           std::size_t blockBytes, bool& first, bool& atEnd, long& markBytes) {
   markBytes = 0;
   // A small file needs no full-sized block: zeroing one costs more than
-  // reading the file. One byte over what is left shows the end.
+  // reading the file. A block that takes what is left is the last one;
+  // it asks for those bytes only, as a memory device answers whole
+  // requests or nothing.
   const long total = device.Size();
   const long at = device.Tell();
-  if (total > 0 && at >= 0 && at <= total) {
-    blockBytes = std::min(blockBytes, static_cast<std::size_t>(total - at) + 1);
+  bool last = false;
+  if (total > 0 && at >= 0 && at <= total && static_cast<std::size_t>(total - at) <= blockBytes) {
+    blockBytes = static_cast<std::size_t>(total - at);
+    last = true;
   }
   if (buffer.size() < held + blockBytes) {
     // Room for the part of a line carried over from block to block, so the
@@ -91,8 +95,8 @@ std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::si
     if (buffer.capacity() < held + blockBytes) buffer.reserve(held + blockBytes + blockBytes / 8);
     buffer.resize(held + blockBytes);
   }
-  const std::size_t got = device.Read(buffer.data() + held, 1, blockBytes);
-  atEnd = got < blockBytes;
+  const std::size_t got = blockBytes > 0 ? device.Read(buffer.data() + held, 1, blockBytes) : 0;
+  atEnd = last || got < blockBytes;
   std::size_t size = held + got;
   if (first) {
     first = false;

@@ -16,7 +16,7 @@ std::string ReportCell::Text() const {
     case kCellReal:
       FormatToBuffer(buffer, sizeof buffer, "%lf", real);
       return buffer;
-    case kCellText:
+    case kCellLabel:
       return text;
     default:
       return {};
@@ -27,7 +27,7 @@ double ReportCell::AsDouble() const {
   switch (BaseKind()) {
     case kCellInteger: return integer;
     case kCellReal: return real;
-    case kCellText: return std::atoi(text.c_str());
+    case kCellLabel: return std::atoi(text.c_str());
     default: return NAValue;
   }
 }
@@ -39,7 +39,7 @@ std::int32_t ReportCell::AsInteger() const {
       // NA and values beyond the int32 range have no integer.
       if (IsNA(real) || !(std::fabs(real) < 2147483648.0)) return 0;
       return static_cast<std::int32_t>(real);
-    case kCellText: return std::atoi(text.c_str());
+    case kCellLabel: return std::atoi(text.c_str());
     default: return 0;
   }
 }

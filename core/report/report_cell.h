@@ -14,7 +14,7 @@ inline constexpr std::int32_t kReportFirst = -1;           // a range start: the
 // Cell kinds (low byte) and the bit of a cell that also carries a display text.
 inline constexpr std::int32_t kCellInteger = 1;
 inline constexpr std::int32_t kCellReal = 2;
-inline constexpr std::int32_t kCellText = 7;
+inline constexpr std::int32_t kCellLabel = 7;
 inline constexpr std::int32_t kCellEmpty = 8;
 inline constexpr std::int32_t kCellDead = 10;
 inline constexpr std::int32_t kCellWithText = 0x100;
@@ -64,7 +64,7 @@ struct ReportCell {
   std::string text;          // text cells and cells with kCellWithText
 
   std::int32_t BaseKind() const { return kind & 0xFF; }
-  bool CarriesText() const { return BaseKind() == kCellText || (kind & kCellWithText) != 0; }
+  bool CarriesText() const { return BaseKind() == kCellLabel || (kind & kCellWithText) != 0; }
 
   // "%ld" of an integer, "%lf" of a real, the text of a text cell, else "".
   std::string Text() const;

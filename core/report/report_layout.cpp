@@ -58,7 +58,7 @@ int SPREADREPORT::FormatCell(std::int32_t row, std::int32_t column, char* text, 
     std::snprintf(text, kDisplayBytes, "%s", s.c_str());
   };
   switch (cell.BaseKind()) {
-    case kCellText:
+    case kCellLabel:
       copy(cell.text);
       value = NAValue;
       kind = CellDisplay::kText;
@@ -130,7 +130,7 @@ void SPREADREPORT::FitColumn(std::int32_t column) {
         }
         break;
       }
-      case kCellText:
+      case kCellLabel:
         length = static_cast<std::int32_t>(cell.text.size());
         kindCharacter = 'N';
         break;

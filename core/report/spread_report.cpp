@@ -231,7 +231,7 @@ void SPREADREPORT::AddNumber(std::int32_t row, std::int32_t column, std::int32_t
 
 void SPREADREPORT::AddText(std::int32_t row, std::int32_t column, std::int32_t flags, const char* text,
                            std::int32_t spanEnd) {
-  ReportCell cell = MakeCell(kCellText, row, column, flags);
+  ReportCell cell = MakeCell(kCellLabel, row, column, flags);
   cell.spanEnd = (flags & kCellSpans) ? spanEnd : column;
   GiveText(cell, text);
   AddCell(std::move(cell));
@@ -324,5 +324,5 @@ int SPREADREPORT::FirstCellEquals(std::int32_t row, double value) const {
 
 int SPREADREPORT::FirstCellEquals(std::int32_t row, const char* text) const {
   ReportCell cell;
-  return FirstCellOfKind(row, kCellText, cell) && cell.text == text;
+  return FirstCellOfKind(row, kCellLabel, cell) && cell.text == text;
 }

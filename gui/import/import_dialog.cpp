@@ -1,6 +1,5 @@
 #include "gui/import/import_dialog.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +11,7 @@
 #include "gui/import/data_preview_table.h"
 #include "gui/import/date_form_guess.h"
 #include "gui/import/import_dialog_template.h"
+#include "gui/window_dialogs/field_numbers.h"
 #include "platform/dialog_units.h"
 
 namespace {
@@ -280,17 +280,8 @@ bool ImportDialogClass::ReadRange() {
                           {kImportSkipColumns, 0, columns_ - 1, &skipColumns_},
                           {kImportBottomRow, 1, rows_, &bottomRow_},
                           {kImportRightColumn, 1, columns_, &rightColumn_}};
-  for (const Bound& b : bounds) {
-    double v = 0;
-    if (GetRealField(b.field, &v, b.high, true, b.low) != 0) return false;
-    if (v != std::floor(v)) {
-      AlertHook("Ill-Formatted Number");
-      SelectFieldText(b.field, 0, 32767);
-      FocusControl(b.field);
-      return false;
-    }
-    *b.out = static_cast<int>(v);
-  }
+  for (const Bound& b : bounds)
+    if (!ReadWholeNumberField(*this, b.field, b.low, b.high, b.out)) return false;
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "gui/window_dialogs/field_numbers.h"
 
+#include <cmath>
+
+#include "core/app/framework_hooks.h"
 #include "gui/dialog.h"
 #include "gui/dialog_field_rules.h"
 
@@ -9,5 +12,18 @@ bool QuietFieldNumber(EDialog& dialog, int n, int* out) {
   double value = 0;
   if (ParseBoundedNumber(text, &value, true, kNoNumberBound, kNoNumberBound) != kNumberRead) return false;
   *out = static_cast<int>(value);
+  return true;
+}
+
+bool ReadWholeNumberField(EDialog& dialog, int n, int low, int high, int* out) {
+  double v = 0;
+  if (dialog.GetRealField(n, &v, high, true, low) != 0) return false;
+  if (v != std::floor(v)) {
+    AlertHook("Ill-Formatted Number");
+    dialog.SelectFieldText(n, 0, 32767);
+    dialog.FocusControl(n);
+    return false;
+  }
+  *out = static_cast<int>(v);
   return true;
 }

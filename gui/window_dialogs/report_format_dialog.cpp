@@ -57,9 +57,9 @@ int ReportFormatDialogClass::OnControl(int control, int message, int code) {
 }
 
 int ReportFormatDialogClass::Validate() {
-  widthEmpty_ = GetRealField(kWidth, &readWidth_, kNoNumberBound, false, kMinimumWidth);
+  widthEmpty_ = GetRealField(kWidth, &readWidth_, kMaximumWidth, false, kMinimumWidth);
   if (widthEmpty_ < 0) return 0;
-  decimalsEmpty_ = GetRealField(kDecimals, &readDecimals_, kNoNumberBound, false, kMinimumDecimals);
+  decimalsEmpty_ = GetRealField(kDecimals, &readDecimals_, kMaximumDecimals, false, kMinimumDecimals);
   if (decimalsEmpty_ < 0) return 0;
   if (widthEmpty_ == 1 && decimalsEmpty_ == 1) {
     AlertHook(kNeitherWidth);

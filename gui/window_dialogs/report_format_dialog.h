@@ -1,7 +1,9 @@
 #pragma once
 // "Report Formatting": the number width and the decimals of a report
 // window's numbers; either may be left empty (the report's own choice),
-// not both.
+// not both. A number's text in the grid holds at most 255 characters, so
+// wider numbers, or more decimals than fit them, are refused.
+#include "core/report/spread_report.h"
 #include "gui/dialog.h"
 
 class ReportFormatDialogClass : public EDialog {
@@ -10,6 +12,8 @@ class ReportFormatDialogClass : public EDialog {
   static constexpr int kWidth = 4, kWidthSpin = 5, kDecimals = 7, kDecimalsSpin = 8;
   // The smallest width and decimals a field takes.
   static constexpr int kMinimumWidth = 4, kMinimumDecimals = 0;
+  // The largest: the grid's display text, and the decimals after "0.".
+  static constexpr int kMaximumWidth = SPREADREPORT::kDisplayBytes - 1, kMaximumDecimals = kMaximumWidth - 2;
 
   // Each value, or -1 for an empty field, in and out.
   ReportFormatDialogClass(WindowHost& host, int* width, int* decimals);

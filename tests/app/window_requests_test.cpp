@@ -67,8 +67,14 @@ TEST_F(WindowRequestsTest, ATitledReportAndAGraphOpenDocumentWindowsThroughTheWi
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0]->GetName(), "Trend Table");
   EXPECT_EQ(system.Get(reports[0]->GetFrameWindow()).title, "Trend Table");
-  // The window keeps its own copy of the report.
+  // The window keeps its own copy of the report, and draws its grid.
   EXPECT_EQ(reports[0]->Report().Title(), std::string("Series Print"));
+  system.Resize(reports[0]->GetFrameWindow(), 500, 300);
+  reports[0]->InvalidateAll();
+  std::vector<std::string> drawn;
+  for (const RecordedDrawing& r : system.PaintPending(reports[0]->GetFrameWindow()))
+    if (r.kind == RecordedDrawing::kText) drawn.push_back(r.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Entry", "Y", "1", " 1", "2", " 2", "3", " 3", "4", " 4"}));
   ASSERT_EQ(graphs.size(), 1u);
   EXPECT_EQ(graphs[0]->GetName().rfind("Graph.", 0), 0u) << graphs[0]->GetName();
   const auto* graph = dynamic_cast<const EGraphDoc*>(graphs[0]->Graph());

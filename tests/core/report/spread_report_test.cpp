@@ -69,9 +69,9 @@ TEST_F(Grid, CellRecordsRoundTrip) {
   } expect[] = {
       {0, 0, kCellInteger, kReportNoSpan, kCellRight, 56, -42, ""},
       {0, 1, kCellReal, kReportNoSpan, kCellDecimal, 56, 2.5, ""},
-      {0, 2, kCellText, 4, kCellSpans | kCellLeft, 57 + 8, 0, "spanning"},
-      {1, 2, kCellText, 2, kCellLeft, 57 + 10, 0, "own column"},
-      {1, 0, kCellText, kReportLast, kCellSpans, 57 + 5, 0, "label"},
+      {0, 2, kCellLabel, 4, kCellSpans | kCellLeft, 57 + 8, 0, "spanning"},
+      {1, 2, kCellLabel, 2, kCellLeft, 57 + 10, 0, "own column"},
+      {1, 0, kCellLabel, kReportLast, kCellSpans, 57 + 5, 0, "label"},
       {1, 1, kCellReal | kCellWithText, kReportNoSpan, kCellRight, 57 + 5, 3.25, "three"},
       {2, 0, kCellEmpty | kCellWithText, 0, 0, 57 + 4, 0, "note"},
       {2, 1, kCellReal, 1, 0, 48, 0, ""},
@@ -105,7 +105,7 @@ TEST_F(Grid, CellTextsAndConversions) {
       {kCellInteger, -17, 0, "", "-17", -17, -17},
       {kCellReal, 0, 2.5, "", "2.500000", 2.5, 2},
       {kCellReal, 0, -1e10, "", "-10000000000.000000", -1e10, 0},  // beyond int32
-      {kCellText, 0, 0, "12abc", "12abc", 12, 12},
+      {kCellLabel, 0, 0, "12abc", "12abc", 12, 12},
       {kCellEmpty, 0, 0, "", "", NAValue, 0},
   };
   for (const auto& c : cases) {

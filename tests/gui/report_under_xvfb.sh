@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A report window of the Qt back end under Xvfb (the test driver shows a
+# report of 10^5 rows under its column headings), driven as a person
+# would: Down, Page Down, End, Home; screenshots are left in WORK_DIR
+# (report.png, paged.png, end.png).
+# Usage: report_under_xvfb.sh DRIVER WORK_DIR
+set -u
+script=$(readlink -f "$0")
+driver=$(readlink -f "$1") work=$2
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+fi
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+title="Report Driver"
+source "$(dirname "$script")/xvfb_session.sh"
+source "$(dirname "$script")/xvfb_driver.sh"
+
+start_driver report
+import -window root report.png 2>/dev/null
+
+xdotool key Down
+poll said "cell 1 0 top 0" || fail "Down did not move the current cell"
+xdotool key Next
+poll said "cell [1-9][0-9]* 0 top [1-9][0-9]*" || fail "Page Down did not scroll"
+sleep 0.3
+import -window root paged.png 2>/dev/null
+xdotool key End
+poll said "cell 99999 0 top [1-9][0-9]*" || fail "End did not go to the last row"
+sleep 0.3
+import -window root end.png 2>/dev/null
+xdotool key Home
+poll said "cell 0 0 top 0" || fail "Home did not go back to the first row"
+quit_driver
