@@ -265,6 +265,18 @@ int MatrixSpread::GetRowTitle(int row, std::string& text, int* alignment) {
 
 int MatrixSpread::GetRowTitleWidth(int) { return rowTitleWidth_ * std::max(CharWidth(), 1); }
 
+void MatrixSpread::GetEditBoxRect(ClientRect* out) {
+  ETwoDDisplayDocument::GetEditBoxRect(out);
+  const int below = HeaderLineCount() * LineHeight();
+  out->top += below;
+  out->bottom += below;
+}
+
+void MatrixSpread::OnUserMessage() {
+  ETwoDDisplayDocument::OnUserMessage();
+  if (editable_ && !EditOpen() && rows_ > 0 && columns_ > 0) BeginEditCell(CurrentRow(), CurrentColumn(), 0);
+}
+
 // ---- Export and copy.
 
 int MatrixSpread::GetExportRowCount(int selectionOnly) {

@@ -85,6 +85,10 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
   int GetRowTitle(int row, std::string& text, int* alignment) override;
   int GetRowTitleWidth(int row) override;
   int AcceptEditText(const std::string& text) override { return RejectEditText(text) ? 0 : 1; }
+  // The edit line sits below the caption.
+  void GetEditBoxRect(ClientRect* out) override;
+  // Once the editor is there it shows the current cell.
+  void OnUserMessage() override;
   int IsReadOnly() override { return editable_ ? 0 : 1; }
 
   // Overrides of the undo history.
