@@ -6,10 +6,15 @@ set(ZOLT_GCC12 $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSIO
 set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-Wno-stringop-overflow>
                             $<${ZOLT_GCC12}:-Wno-stringop-overread>)
 
-# zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>])
+# zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>]
+#              [SEPARATE] [ALONE <files...>])
 # Builds one static library from every .cpp below the calling folder.
+# SEPARATE and ALONE concern CI's batches (zolt_unity_by_folder below):
+# SEPARATE compiles every file of the library alone, ALONE the files named
+# (relative to the calling folder), whose anonymous namespaces share names
+# with another file of their folder.
 function(zolt_library)
-  cmake_parse_arguments(ZL "" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(ZL "SEPARATE" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(ex IN LISTS ZL_EXCLUDE)
@@ -37,18 +42,49 @@ function(zolt_library)
       set_property(GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER ${ZL_NAME})
     endif()
     target_compile_options(${ZL_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
+    if(NOT ZL_SEPARATE)
+      list(TRANSFORM ZL_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      list(REMOVE_ITEM sources ${ZL_ALONE})
+      zolt_unity_by_folder(${ZL_NAME} "${sources}")
+    endif()
   endif()
 endfunction()
 
-# zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [SEPARATE])
+# zolt_unity_by_folder(<target> <sources>)
+# CI compiles the sources given eight at a time, each batch from one
+# folder: the headers are parsed once per batch. So a helper in a library
+# file's anonymous namespace, or a file-level static, needs a name of its
+# own within its folder (or the file goes ALONE). Other builds compile each
+# file alone, so that changing one recompiles only it; the target's other
+# files are compiled alone on CI too.
+function(zolt_unity_by_folder target sources)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(source IN LISTS sources)
+    get_filename_component(folder ${source} ABSOLUTE)
+    get_filename_component(folder ${folder} DIRECTORY)
+    file(RELATIVE_PATH folder ${ZOLT_SOURCE_ROOT} ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" group)
+    if(NOT DEFINED count_${group})
+      set(count_${group} 0)
+    endif()
+    math(EXPR batch "${count_${group}} / 8")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group}_${batch})
+    math(EXPR count_${group} "${count_${group}} + 1")
+  endforeach()
+  # A batch includes its files, so GCC would take each type kept in an
+  # anonymous namespace for one declared in a header.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [OWN_HEADER])
 # One GoogleTest executable per subsystem's test folder. Its files are
 # compiled in batches of eight (one translation unit each), so the helpers
 # a test file keeps in its anonymous namespace need names of their own
-# within the folder. SEPARATE compiles each file alone with a header of
-# its own: for tests built with other flags (Qt's position-independent
+# within the folder. OWN_HEADER gives the executable a precompiled header
+# of its own: for tests built with other flags (Qt's position-independent
 # code).
 function(zolt_test)
-  cmake_parse_arguments(ZT "SEPARATE" "NAME;FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZT "OWN_HEADER" "NAME;FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ZT_FOLDER}/*.cpp)
   if(NOT sources)
     return()
@@ -62,20 +98,18 @@ function(zolt_test)
   # precompiled header, the others reuse it. Loading it still costs a
   # second or two, hence the batches.
   get_property(pch_owner GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER)
-  if(ZT_SEPARATE OR NOT pch_owner)
+  if(ZT_OWN_HEADER OR NOT pch_owner)
     target_precompile_headers(${ZT_NAME} PRIVATE <gtest/gtest.h> <cmath> <cstdint> <cstring> <string> <vector>)
   else()
     target_precompile_headers(${ZT_NAME} REUSE_FROM ${pch_owner})
   endif()
-  if(NOT ZT_SEPARATE)
-    if(NOT pch_owner)
-      set_property(GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER ${ZT_NAME})
-    endif()
-    set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A batch includes its test files, so GCC would take each fixture kept
-    # in an anonymous namespace for one declared in a header.
-    target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)
+  if(NOT ZT_OWN_HEADER AND NOT pch_owner)
+    set_property(GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER ${ZT_NAME})
   endif()
+  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its test files, so GCC would take each fixture kept
+  # in an anonymous namespace for one declared in a header.
+  target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)
   # On CI the tests' own code (not the libraries under test) is optimised
   # less: it compiles faster and computes the same numbers, as neither
   # level contracts or reorders floating-point operations.

@@ -66,12 +66,12 @@ class QtListDialog : public EDialog {
   bool closed = false;
 };
 
-class Application : public EWindowedApplication {
+class ListsApplication : public EWindowedApplication {
  public:
-  Application() : EWindowedApplication("Lists") {}
+  ListsApplication() : EWindowedApplication("Lists") {}
 };
 
-class QtDialogListTest : public OffscreenFrameTest<Application> {
+class QtDialogListTest : public OffscreenFrameTest<ListsApplication> {
  protected:
   void SetUp() override { OpenFrame({}); }
   void TearDown() override { CloseFrame(); }

@@ -17,12 +17,12 @@ namespace {
 
 using Type = TemplateControlType;
 
-class Application : public EWindowedApplication {
+class TemplatesApplication : public EWindowedApplication {
  public:
-  Application() : EWindowedApplication("Templates") {}
+  TemplatesApplication() : EWindowedApplication("Templates") {}
 };
 
-class QtDialogTemplateTest : public OffscreenFrameTest<Application> {
+class QtDialogTemplateTest : public OffscreenFrameTest<TemplatesApplication> {
  protected:
   void SetUp() override { OpenFrame({}); }
   void TearDown() override { CloseFrame(); }

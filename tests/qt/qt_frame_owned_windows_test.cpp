@@ -131,7 +131,7 @@ TEST_F(QtFrameOwnedTest, ReplacedToolbarButtonsLeaveNoActionsBehind) {
   ASSERT_NE(main, nullptr);
   auto* toolbar = main->findChild<QToolBar*>();
   ASSERT_NE(toolbar, nullptr);
-  const std::vector<ToolbarButton> buttons = {{51, {}, {}, "Open", ""}, {0, {}, {}, "", ""}, {52, {}, {}, "Save", ""}};
+  const std::vector<platform::ToolbarButton> buttons = {{51, {}, {}, "Open", ""}, {0, {}, {}, "", ""}, {52, {}, {}, "Save", ""}};
   system_->SetToolbarButtons(frame_, buttons);
   Flush();
   const auto owned = toolbar->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size();

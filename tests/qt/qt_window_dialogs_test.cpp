@@ -18,12 +18,12 @@
 
 namespace {
 
-class Application : public EWindowedApplication {
+class WindowDialogsApplication : public EWindowedApplication {
  public:
-  Application() : EWindowedApplication("Window dialogs") {}
+  WindowDialogsApplication() : EWindowedApplication("Window dialogs") {}
 };
 
-class QtWindowDialogsTest : public OffscreenFrameTest<Application> {
+class QtWindowDialogsTest : public OffscreenFrameTest<WindowDialogsApplication> {
  protected:
   void SetUp() override { OpenFrame({}); }
   void TearDown() override { CloseFrame(); }
