@@ -96,7 +96,7 @@ GraphSeriesSet SeriesSet(const std::vector<GraphSeriesEntry>& entries, std::int3
   return set;
 }
 
-bool SameFrequency(const CalendarScheme& a, const CalendarScheme& b) {
+bool CanShareTimeAxis(const CalendarScheme& a, const CalendarScheme& b) {
   if (a.panelKind != b.panelKind || (a.panelKind != kPanelNone && a.panelSize != b.panelSize)) return false;
   if (a.IsUndated() && b.IsUndated()) return true;
   return a.scheme == b.scheme && a.periods == b.periods;
@@ -110,7 +110,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   for (const ViewedSeries& s : series) {
     int from = s.first, to = s.last;
     if (&s != &series.front()) {
-      if (!SameFrequency(calendar, *s.calendar)) {
+      if (!CanShareTimeAxis(calendar, *s.calendar)) {
         ShowNumberedAlert(kCalendarMismatch);
         return 0;
       }
