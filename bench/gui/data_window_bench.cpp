@@ -4,7 +4,8 @@
 // rows and sorts them by name (median of 5 windows). Page Down: one input
 // through the document window procedure and the loop until its paint is
 // done, in a client area of 1600 by 400 pixels (median and 95th
-// percentile of 60 samples, each from the top):
+// percentile of 60 samples, each from the top). The workbench's window
+// requests are installed, so the sort shows its progress box as there:
 //   build/bench/bench_gui --benchmark_filter=DataWindow
 // Targets: opening under 20 ms, each Page Down repaint under 16 ms.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "bench/support/offscreen_window_bench.h"
+#include "core/app/window_requests.h"
 #include "gui/windowed_application.h"
+#include "gui/windowed_requests.h"
 #include "tests/gui/data/hundred_series.h"
 
 namespace {
@@ -46,13 +49,20 @@ class BenchDataDocument : public EDataDocument {
 struct DataWindowBench {
   platform::WindowSystem* system = nullptr;
   std::unique_ptr<DataBenchApplication> app;
+  // The workbench's requests: the sort shows its progress box as there.
+  std::unique_ptr<WindowedRequests> requests;
   std::string failure;
 
   DataWindowBench() {
     system = benchsupport::LoadOffscreen("/tmp/zolt_data_window_bench_screen.json", failure);
     if (!system) return;
     app = std::make_unique<DataBenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) failure = "no frame";
+    if (!app->SetUpMainWindow(system, {})) {
+      failure = "no frame";
+      return;
+    }
+    requests = std::make_unique<WindowedRequests>(*app);
+    InstallWindowRequests(requests.get());
   }
 
   // A window with its entries, not yet shown.

@@ -87,6 +87,13 @@ void EDataDocument::LoadSeries(int item) {
   e->loadedValues = buffer.data();
 }
 
+void EDataDocument::ReleaseLoadedValues() {
+  for (std::size_t i = 0; i < loaded_.size(); ++i) {
+    std::vector<double>().swap(loaded_[i]);
+    entries_[i].loadedValues = nullptr;
+  }
+}
+
 double EDataDocument::GetSeriesValue(int item, int entry) {
   if (item < 1 || item > EntryCount()) return NAValue;
   const std::vector<double>& buffer = loaded_[static_cast<std::size_t>(item - 1)];

@@ -70,6 +70,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   virtual void LoadSeries(int item);
   // The loaded value at a 1-based entry; NA outside the series.
   virtual double GetSeriesValue(int item, int entry);
+  // Frees every entry's loaded values (after an export or a drag).
+  void ReleaseLoadedValues();
   // Sources read their list of series again; 0 here.
   virtual int RebuildList() { return 0; }
   // Replaces the entry of that name, or adds one; its number.
@@ -178,6 +180,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int SeekKeyBuffer() override;
   int BeginDragItems(int* format, std::string& buffer) override;
   int NextDragItem(int* format, std::string& buffer, const void** item) override;
+  void EndDragItems(int format, std::string& buffer) override { ReleaseLoadedValues(); }
 
   // ---- undo
   int UndoRecord(int kind, const void* data, int length) override;
@@ -236,5 +239,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // The values of the series a read is filling, by the cells' series index.
   std::vector<std::vector<double>> importSeries_;
   std::vector<std::string> columnNames_;
+  // The name asked for a column without one, for the series made of it.
+  std::string askedName_;
   int foundObservation_ = 0;
 };

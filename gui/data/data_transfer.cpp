@@ -47,6 +47,7 @@ int EDataDocument::Merge() {
   transferImportFormat = format;
   importSeries_.clear();
   columnNames_.clear();
+  askedName_.clear();
   const int mode = FormatIsBinary(format) ? unitmode::kBinary : 0;
   UNIT unit("Data Import");
   unit.SetMode(mode);
@@ -86,7 +87,13 @@ int EDataDocument::Export() {
   OpenReplacingUnit(unit, format, path);
   writer->unit = &unit;
   Items().RewindCursor();
-  writer->Copy(*this);
+  try {
+    writer->Copy(*this);
+  } catch (...) {
+    ReleaseLoadedValues();
+    throw;
+  }
+  ReleaseLoadedValues();
   if (unit.Close() != 0) unit.RaiseWriteFailure();
   return 1;
 }
@@ -122,7 +129,11 @@ int EDataDocument::GetOptions(CopyOptions& options) { return RunExportDialog(Hos
 int EDataDocument::ConfirmImport() { return RunImportDialog(Host(), *this); }
 
 int EDataDocument::AcceptSeries(ImportCell& cell, const char* name) {
-  if (!name || !*name) return 0;
+  // A column without a name takes the one asked for it just before.
+  const std::string asked = std::move(askedName_);
+  askedName_.clear();
+  if (!name || !*name) name = asked.c_str();
+  if (!*name) return 0;
   char valid[kEntryNameSize];
   std::snprintf(valid, sizeof valid, "%s", name);
   if (!ValidateName(valid)) return 0;
@@ -159,9 +170,11 @@ void EDataDocument::FinishSeries(ImportCell& cell, const CalendarScheme& dates, 
 }
 
 int EDataDocument::SetColumnName(const char* name, int column) {
+  askedName_.clear();
   if (name && *name) return 0;
   char asked[kSeriesNameRoom] = {};
   if (!RunGetNameDialog(Host(), asked, column, columnNames_)) return 2;
+  askedName_ = asked;
   SetSharedText(asked);
   return 1;
 }

@@ -23,6 +23,7 @@
 #include "gui/data/data_drop.h"
 #include "gui/data/data_layout_dialog.h"
 #include "gui/data/series_filter.h"
+#include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog_template.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "platform/key_codes.h"
@@ -470,6 +471,31 @@ TEST_F(DataDocumentTest, ImportingTheSameFileTwiceReplacesItsSeries) {
   EXPECT_TRUE(Names(d).empty());
 }
 
+// A column without a label takes the name asked for it; Cancel in the
+// name dialog stops the import.
+TEST_F(DataDocumentTest, AColumnWithoutANameTakesTheNameAskedForIt) {
+  auto* d = new TestDataDocument(*app_);
+  Show(d);
+  const std::string path = dir_.Write("unnamed.csv", "X,\n1,10\n2,20\n");
+  int asked = 0;
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    system_.ScriptAnswer(platform::BoxAnswer::kYes);  // no dates: correct
+    r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++asked;
+    r.Type(w, 1000 + kNameField, "zed");
+    r.Press(w, kNameOk);
+  });
+  EXPECT_EQ(d->Merge(), 1);
+  app_->RefreshAfterCommand();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"X", "ZED"}));
+  d->LoadSeries(2);
+  EXPECT_EQ(d->GetSeriesValue(2, 2), 20);
+}
+
 // The selection exported as comma-separated text reads back equal in
 // pandas; with nothing selected no file dialog is asked.
 TEST_F(DataDocumentTest, TheSelectionExportedReadsBackEqualInPandas) {
@@ -482,6 +508,7 @@ TEST_F(DataDocumentTest, TheSelectionExportedReadsBackEqualInPandas) {
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
   ASSERT_EQ(d->Export(), 1);
+  EXPECT_EQ(d->Entry(1)->loadedValues, nullptr);  // the values loaded for it are let go
   const std::string script = dir_.Write("check.py",
                                         "import sys, pandas\n"
                                         "f = pandas.read_csv(sys.argv[1])\n"
