@@ -9,6 +9,7 @@
 #include "core/text/na_value.h"
 #include "dataio/read_cell_table.h"
 #include "dataio/read_records.h"
+#include "dataio/table_read.h"
 
 namespace {
 
@@ -38,10 +39,13 @@ void PutReadCells(const ReadCellTable& cells, const CellRect& block, SPREADREPOR
         case kReadMissing:
           grid.AddNumber(row, column, kCellRight, NAValue);
           break;
+        case kReadLabel:
+          // Without the quotes a reader leaves around a quoted text.
+          grid.AddLabel(row, column, kCellLeft, SeriesNameOfLabel(std::string(cell.text).c_str()).c_str());
+          break;
         case kReadYearDate:
         case kReadYearPeriodDate:
         case kReadYearMonthDayDate:
-        case kReadLabel:
         case kReadUnreadable:
           grid.AddLabel(row, column, kCellLeft, std::string(cell.text).c_str());
           break;

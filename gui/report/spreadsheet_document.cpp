@@ -112,15 +112,6 @@ int ESpreadSheetDocument::GetColumnTitle(int column, std::string& text, int* ali
 
 int ESpreadSheetDocument::GetColumnWidth(int column) { return grid_->DisplayWidth(column); }
 
-int ESpreadSheetDocument::GetCellValue(int row, int column, double* value) {
-  ReportCell cell;
-  grid_->GetCell(row, column, cell);
-  if (cell.BaseKind() != kCellInteger && cell.BaseKind() != kCellReal)
-    return ETwoDDisplayDocument::GetCellValue(row, column, value);
-  *value = cell.AsDouble();
-  return kCellNumber;
-}
-
 // ---- the export's view
 
 int ESpreadSheetDocument::GetCellStyle(int row, int column, std::string& text, ExportCellInfo& info) {

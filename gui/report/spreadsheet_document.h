@@ -40,7 +40,6 @@ class ESpreadSheetDocument : public ETwoDDisplayDocument, public EExportDocument
   int GetCellText(int row, int column, std::string& text, CellInfo* info) override;
   int GetColumnTitle(int column, std::string& text, int* alignment) override;
   int GetColumnWidth(int column) override;
-  int GetCellValue(int row, int column, double* value) override;
 
   // The export's view of the grid (the rectangle when selection-only).
   int GetCellStyle(int row, int column, std::string& text, ExportCellInfo& info) override;

@@ -215,6 +215,27 @@ TEST_F(ReportWindowTest, ThreeLinesPastedAtRowFiveMoveRowsFiveOnDownByThree) {
   EXPECT_EQ(Shown(d->Grid(), 1, 0), "r0");
 }
 
+TEST_F(ReportWindowTest, AReportsCopyPastedIntoAnEmptySpreadsheetComesAsAWorksheetBlock) {
+  EReport* source = OpenSample();
+  source->Copy();  // "Wk1" first among the formats Paste takes
+  ASSERT_TRUE(system_.SystemClipboard().Has("Wk1"));
+  ESpreadSheetDocument* d = Show(new ESpreadSheetDocument(*app_));
+  d->Paste();
+  int rows = 0, columns = 0;
+  d->GetTableSize(&rows, &columns);
+  ASSERT_EQ(rows, 11);  // the headings, then the rows
+  ASSERT_EQ(columns, 3);
+  EXPECT_EQ(Shown(d->Grid(), 0, 2), "Value");
+  for (int row = 0; row < 10; ++row) {
+    EXPECT_EQ(Shown(d->Grid(), row + 1, 0), Shown(source->Grid(), row, 0)) << row;
+    ReportCell count, value;
+    d->Grid().GetCell(row + 1, 1, count);
+    d->Grid().GetCell(row + 1, 2, value);
+    EXPECT_DOUBLE_EQ(count.AsDouble(), row) << row;
+    EXPECT_DOUBLE_EQ(value.AsDouble(), row * 1.25 + 0.123456) << row;
+  }
+}
+
 TEST_F(ReportWindowTest, CopyPutsTheTableAsTabSeparatedTextAndInTheOtherFormats) {
   EReport* d = OpenSample();
   d->Copy();
