@@ -123,6 +123,8 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
   int GetUndoLabel(std::string& text) override { return EUndoDocument::GetUndoLabel(text); }
   int GetRedoLabel(std::string& text) override { return EUndoDocument::GetRedoLabel(text); }
   void OnActivate() override;
+  // The Edit menu's Copy Special item gets its own name back.
+  void OnDeactivate() override;
   void OnClosing() override;
   void UpdateDocumentMenus() override;
   // The close question when cells were edited.
@@ -178,4 +180,6 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
 
   // An edit of one cell as an undo step "Edit"; blank cells take none.
   void EditCell(int row, int column, double value);
+  // A cell-edit record stores its old (redo 0) or new value again.
+  int ReplayCellEdit(int kind, const void* data, int length, int redo);
 };
