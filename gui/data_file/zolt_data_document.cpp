@@ -1,11 +1,13 @@
 #include "gui/data_file/zolt_data_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
+#include "core/text/na_value.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/series_clipboard.h"
 #include "gui/data_file/zolt_entry_records.h"
@@ -73,9 +75,18 @@ int ZOLTDataDocument::OpenWithDialog() {
 
 int ZOLTDataDocument::OpenPath(const std::string& path) {
   if (!AttachPath(path, true)) return 0;
+  try {
+    ReadListAgain();
+  } catch (...) {
+    // A damaged directory: the window keeps no part of it, nor the file.
+    engine_.CloseOwnedUnit();
+    openResult_ = kNotOpen;
+    ClearEntries();
+    RefreshRows();
+    throw;
+  }
   OnOpened();
   SetTextFlag(0);
-  ReadListAgain();
   return 1;
 }
 
@@ -130,15 +141,18 @@ int ZOLTDataDocument::RebuildList() {
 void ZOLTDataDocument::ReadSeriesValues(int item, double* values, int count) {
   const SeriesListEntry* entry = Entry(item);
   if (!entry || count <= 0) return;
+  int held = 0;
   if (entry->newValues) {
-    std::copy(entry->newValues, entry->newValues + std::min(count, entry->observations), values);
-    return;
+    held = std::min(count, entry->observations);
+    std::copy(entry->newValues, entry->newValues + held, values);
+  } else if (entry->sourceRecord != 0) {
+    engine_.SelectEntry(entry->sourceRecord);
+    // No more than the file holds for the series: reading past its chain
+    // would be a damaged file's error for a caller's longer buffer.
+    held = std::min(count, engine_.ObservationCount());
+    engine_.ReadValues(held, values);
   }
-  if (entry->sourceRecord == 0) return;
-  engine_.SelectEntry(entry->sourceRecord);
-  // No more than the file holds for the series: reading past its chain
-  // would be a damaged file's error for a caller's longer buffer.
-  engine_.ReadValues(std::min(count, engine_.ObservationCount()), values);
+  std::fill(values + held, values + count, NAValue);
 }
 
 // ---- between the list and native files

@@ -491,14 +491,23 @@ TEST_F(ZOLTDataDocumentTest, CloseAsksOnlyWithChangesAndTheCurrentWindowFollowsA
 }
 
 // A file that is not native is refused with the engine's message, and the
-// window opens nothing.
-TEST_F(ZOLTDataDocumentTest, AFileThatIsNotNativeIsRefused) {
+// window opens nothing; a directory whose links go round stops with 1828.
+TEST_F(ZOLTDataDocumentTest, FilesThatAreNotNativeOrDamagedAreRefused) {
   testsupport::AlertCapture alerts;
   folder_.Write("text.zol", "not a data file at all\n");
   auto* d = Show(new ZOLTDataDocument(*app_));
   EXPECT_EQ(d->OpenPath(folder_.path() + "/text.zol"), 0);
   EXPECT_EQ(alerts.Texts(), std::vector<std::string>{"File is not ZOLT format"});
   EXPECT_EQ(d->EntryCount(), 0);
+  // C's next link back to A.
+  const std::vector<FileSeries> series = ReadNativeFile(path_);
+  std::string bytes = testsupport::ReadFile(path_);
+  std::memcpy(bytes.data() + static_cast<std::size_t>(series[2].record - 1) * 256 + 4, &series[0].record, 4);
+  folder_.Write("loop.zol", bytes);
+  EXPECT_EQ(RaisedNumber([&] { d->OpenPath(folder_.path() + "/loop.zol"); }), 1828);
+  EXPECT_EQ(d->EntryCount(), 0);
+  EXPECT_EQ(d->Items().Count(), 0);
+  EXPECT_EQ(d->Engine().Unit(), nullptr);
   d->CloseWithoutPrompt();
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "dataio/zolt_core.h"
+#include "gui/data_file/series_clipboard.h"
 #include "gui/data_file/zolt_entry_records.h"
 #include "gui/data_file/zolt_file_save.h"
 #include "tests/core/messages/message_fixture.h"
@@ -56,6 +58,7 @@ void CopyNewValues(const SeriesListEntry& entry, double* values) {
 struct SavedSeries {
   std::string name;
   std::string comment;
+  CalendarScheme dates;
   std::vector<double> values;
   std::int32_t record = 0, firstData = 0;
 };
@@ -72,7 +75,7 @@ std::vector<SavedSeries> ReadSavedFile(const std::string& path) {
   while (engine.NextEntry()) {
     SeriesListEntry entry;
     LoadEntryHeader(engine, entry);
-    SavedSeries s{entry.name, entry.commentCount ? entry.comment1 : "", {}, engine.CurrentEntry(),
+    SavedSeries s{entry.name, entry.commentCount ? entry.comment1 : "", entry.dates, {}, engine.CurrentEntry(),
                   engine.FirstDataRecord()};
     s.values.resize(static_cast<std::size_t>(entry.observations));
     engine.ReadValues(entry.observations, s.values.data());
@@ -177,6 +180,11 @@ TEST_F(ZOLTFileSaveTest, SaveWritesWhatChangedAndLeavesARenamedSeriesRecordsAlon
   EXPECT_EQ(saved[1].name, "CC");
   EXPECT_EQ(saved[1].comment, "third");
   EXPECT_EQ(saved[1].values, c_);
+  // Quarterly from 1990:2, as written.
+  EXPECT_EQ(saved[1].dates.scheme, kSchemePeriodsPerYear);
+  EXPECT_EQ(saved[1].dates.periods, 4);
+  EXPECT_EQ(saved[1].dates.startYear, 1990);
+  EXPECT_EQ(saved[1].dates.startPeriod, 2);
   EXPECT_EQ(saved[2].name, "D");
   EXPECT_EQ(saved[2].values, d_);
   // The renamed series keeps its directory record and its data records,
@@ -327,6 +335,43 @@ TEST_F(ZOLTFileSaveTest, ANewFileFailingAtEveryWriteNeverReplacesTheOld) {
   EXPECT_EQ(SaveTestFiles(dir_.path()), std::vector<std::string>{"three.zol"});
   WriteEntriesReplacing(path_, Pointers(), CopyNewValues, "Saving File");
   EXPECT_EQ(testsupport::ReadFile(path_).size(), static_cast<std::size_t>(whole));
+}
+
+}  // namespace
+
+namespace {
+
+// The series clipboard is a file of its own in $TMPDIR: a new Copy's file
+// replaces the one before, and the last goes when the process exits.
+TEST(SeriesClipboardFile, LivesInTheTemporaryFolderAndGoesAtExit) {
+  testsupport::TempDir folder;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedTmp = saved ? saved : "";
+  setenv("TMPDIR", folder.path().c_str(), 1);
+  const std::string first = RenewSeriesClipboard();
+  const std::string second = RenewSeriesClipboard();
+  EXPECT_EQ(std::filesystem::path(second).parent_path(), folder.path());
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::exists(second));
+  EXPECT_EQ(SeriesClipboardPath(), second);
+  DropSeriesClipboard();
+  EXPECT_FALSE(HasSeriesClipboard());
+  EXPECT_FALSE(std::filesystem::exists(second));
+  // The child's exit runs the static destructors; nothing buffered here
+  // may be written twice.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RenewSeriesClipboard();
+    std::exit(HasSeriesClipboard() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  if (saved) setenv("TMPDIR", savedTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 }  // namespace
