@@ -12,15 +12,19 @@ std::atomic<int> EApplication::yieldCounter_{0};
 EApplication::EApplication() {
   MemInitialize();
   MeasureRelativePrecision();
-  instance_.store(this, std::memory_order_release);
+  previous_ = instance_.exchange(this, std::memory_order_acq_rel);
   DropThreadRecords();  // a new list: no thread may use a record of an older one
   AddThreadRecord(0);
   InstallFrameworkHooks();
 }
 
+// An application made while another lives (a test's window system over the
+// test program's own) hands the process back to that one, whose thread list
+// is intact: the cached records of the dropped list are invalidated.
 EApplication::~EApplication() {
   EApplication* self = this;
-  instance_.compare_exchange_strong(self, nullptr);
+  if (instance_.compare_exchange_strong(self, previous_, std::memory_order_acq_rel))
+    threadListEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void EApplication::ReleaseAllMemory() {

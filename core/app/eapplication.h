@@ -54,6 +54,7 @@ class EApplication : public EThreadManager {
 
  private:
   static std::atomic<EApplication*> instance_;
+  EApplication* previous_ = nullptr;  // the application this one stands in for
   static std::atomic<int> yieldCounter_;  // shared by all threads
   std::atomic<bool> quitRequested_{false};
 };

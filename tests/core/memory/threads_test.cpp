@@ -24,6 +24,17 @@ TEST(ThreadRecords, MainThreadIsTheListHead) {
   EXPECT_EQ(app.FindThread(-12345), nullptr);
 }
 
+TEST(ThreadRecords, AnApplicationMadeInsideAnotherHandsTheProcessBack) {
+  TestApplication& outer = TheTestApplication();
+  {
+    EApplication inner;
+    EXPECT_EQ(EApplication::Instance(), &inner);
+    EXPECT_EQ(FindCurrentThreadRecord(), inner.ThreadList());
+  }
+  EXPECT_EQ(EApplication::Instance(), &outer);
+  EXPECT_EQ(FindCurrentThreadRecord(), outer.ThreadList());
+}
+
 TEST(ThreadRecords, YieldPumpsOnEvery500thCallOnTheGuiThread) {
   TestApplication& app = TheTestApplication();
   app.Yield(1);  // forced: pumps now and resets the shared counter
