@@ -1,10 +1,8 @@
 // Paste into the series editor: the clipboard's cells, read by the reader
 // of their format, go row by row into the entries from the current one on,
 // past the last one appending, all as one undo step.
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/io/memory_unit.h"
 #include "core/memory/ememory.h"
@@ -28,11 +26,6 @@ constexpr TSEditPasteFormat kTSEditPasteFormats[] = {
     {kClipboardWk1, kFormatWKS},
     {kClipboardDif, kFormatDIF},
     {kClipboardText, kFormatTSD},
-};
-
-struct TSEditPastedCell {
-  int kind = 0, row = 0, column = 0;
-  double value = 0;
 };
 
 bool IsEmptyReadCell(int kind) { return kind == kReadEmpty || kind == kReadEmptyAlt || kind == kReadEmptyOther; }
@@ -64,27 +57,20 @@ void TSEditDocument::Paste() {
   BeginStep("Paste");
   try {
     if (table->Open()) {
-      // The cells as the source gives them, then row by row, left to right.
-      std::vector<TSEditPastedCell> cells;
-      for (;;) {
-        TSEditPastedCell cell;
-        table->NextCell(cell.kind, cell.row, cell.column);
-        if (cell.kind == kReadEndOfData) break;
-        const int base = cell.kind & 0xFF;
-        if (IsEmptyReadCell(base)) continue;
-        cell.value = base == kReadReal || base == kReadInteger ? table->value : NAValue;
-        cells.push_back(cell);
-      }
-      table->Close();
-      std::stable_sort(cells.begin(), cells.end(), [](const TSEditPastedCell& a, const TSEditPastedCell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-      });
+      // Every cell is read before any is stored.
+      table->LoadCells();
       int entry = current_;
-      for (const TSEditPastedCell& cell : cells) {
-        if (entry > last_) InsertObservation(entry, nullptr);
-        StoreValue(entry, cell.value);
-        ++entry;
-      }
+      const int rows = table->Cells().Rows(), columns = table->Cells().Columns();
+      for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+          const int kind = table->GetCell(row, column) & 0xFF;
+          if (IsEmptyReadCell(kind)) continue;
+          const double value = kind == kReadReal || kind == kReadInteger ? table->value : NAValue;
+          if (entry > last_) InsertObservation(entry, nullptr);
+          StoreValue(entry, value);
+          ++entry;
+        }
+      table->Close();
     }
   } catch (const InterruptException&) {
     // The reader reported its error; nothing was stored.
