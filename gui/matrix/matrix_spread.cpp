@@ -21,6 +21,8 @@ constexpr const char* kMatrixExportTitle = "Export Matrix";
 constexpr const char* kMatrixEditStep = "Edit";
 constexpr const char* kMatrixBadNumber = "Bad number";
 constexpr const char* kMatrixCopyTeXLabel = "Copy to TeX";
+// The item's name in the Edit menu of the other windows.
+constexpr const char* kMatrixCopySpecialLabel = "Copy Special...";
 // The message of a write into an array that is gone.
 constexpr int kMatrixArrayGone = 1947;
 constexpr int kMatrixRefreshChanged = 0;
@@ -207,20 +209,15 @@ void MatrixSpread::EditCell(int row, int column, double value) {
   StoreCell(row, column, value);
 }
 
-int MatrixSpread::UndoRecord(int kind, const void* data, int length) {
-  if (kind != kCellEditRecord || length != static_cast<int>(sizeof(CellEdit))) return 0;
-  CellEdit edit;
-  std::memcpy(&edit, data, sizeof edit);
-  StoreCell(edit.row, edit.column, edit.oldValue);
-  RedrawFocusBox(1);
-  return 1;
-}
+int MatrixSpread::UndoRecord(int kind, const void* data, int length) { return ReplayCellEdit(kind, data, length, 0); }
 
-int MatrixSpread::RedoRecord(int kind, const void* data, int length) {
+int MatrixSpread::RedoRecord(int kind, const void* data, int length) { return ReplayCellEdit(kind, data, length, 1); }
+
+int MatrixSpread::ReplayCellEdit(int kind, const void* data, int length, int redo) {
   if (kind != kCellEditRecord || length != static_cast<int>(sizeof(CellEdit))) return 0;
   CellEdit edit;
   std::memcpy(&edit, data, sizeof edit);
-  StoreCell(edit.row, edit.column, edit.newValue);
+  StoreCell(edit.row, edit.column, redo ? edit.newValue : edit.oldValue);
   RedrawFocusBox(1);
   return 1;
 }
@@ -264,6 +261,18 @@ int MatrixSpread::GetRowTitle(int row, std::string& text, int* alignment) {
 }
 
 int MatrixSpread::GetRowTitleWidth(int) { return rowTitleWidth_ * std::max(CharWidth(), 1); }
+
+void MatrixSpread::GetEditBoxRect(ClientRect* out) {
+  ETwoDDisplayDocument::GetEditBoxRect(out);
+  const int below = HeaderLineCount() * LineHeight();
+  out->top += below;
+  out->bottom += below;
+}
+
+void MatrixSpread::OnUserMessage() {
+  ETwoDDisplayDocument::OnUserMessage();
+  if (editable_ && !EditOpen() && rows_ > 0 && columns_ > 0) BeginEditCell(CurrentRow(), CurrentColumn(), 0);
+}
 
 // ---- Export and copy.
 
@@ -373,6 +382,12 @@ void MatrixSpread::OnActivate() {
   ETwoDDisplayDocument::OnActivate();
   if (ToolbarButtonSet* set = ButtonSet()) set->SetEnabled(kButtonMissing, editable_);
   if (DocumentToolbar* toolbar = Host().Toolbar()) toolbar->RefreshButtons(kMatrixRefreshChanged);
+}
+
+void MatrixSpread::OnDeactivate() {
+  ETwoDDisplayDocument::OnDeactivate();
+  if (platform::WindowSystem* system = Host().System())
+    system->SetMenuItemText(Host().OwnerFrame(), command::kCopySpecial, kMatrixCopySpecialLabel, "");
 }
 
 void MatrixSpread::OnClosing() {

@@ -85,6 +85,10 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
   int GetRowTitle(int row, std::string& text, int* alignment) override;
   int GetRowTitleWidth(int row) override;
   int AcceptEditText(const std::string& text) override { return RejectEditText(text) ? 0 : 1; }
+  // The edit line sits below the caption.
+  void GetEditBoxRect(ClientRect* out) override;
+  // Once the editor is there it shows the current cell.
+  void OnUserMessage() override;
   int IsReadOnly() override { return editable_ ? 0 : 1; }
 
   // Overrides of the undo history.
@@ -119,6 +123,8 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
   int GetUndoLabel(std::string& text) override { return EUndoDocument::GetUndoLabel(text); }
   int GetRedoLabel(std::string& text) override { return EUndoDocument::GetRedoLabel(text); }
   void OnActivate() override;
+  // The Edit menu's Copy Special item gets its own name back.
+  void OnDeactivate() override;
   void OnClosing() override;
   void UpdateDocumentMenus() override;
   // The close question when cells were edited.
@@ -174,4 +180,6 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
 
   // An edit of one cell as an undo step "Edit"; blank cells take none.
   void EditCell(int row, int column, double value);
+  // A cell-edit record stores its old (redo 0) or new value again.
+  int ReplayCellEdit(int kind, const void* data, int length, int redo);
 };

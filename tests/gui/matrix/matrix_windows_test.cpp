@@ -17,6 +17,7 @@
 #include "core/messages/message_file.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "gui/command_ids.h"
 #include "gui/document_manager.h"
 #include "gui/matrix/matrix_windows.h"
 #include "language/interpreter/run_state.h"
@@ -97,7 +98,12 @@ class MatrixWindowTest : public RecordingDocumentsTest {
     system_.PaintPending(d->GetFrameWindow());
     return d;
   }
-  bool Open(const MatrixSpread* d) { return app_->Documents().IsRegistered(d); }
+  // The windows open (a closed one is gone: its pointer is not read).
+  int OpenWindows() {
+    int n = 0;
+    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) ++n;
+    return n;
+  }
   platform::RecordingEditBoxes& Boxes() { return system_.EditControls(); }
   // Types the text into cell (row, column) and presses Enter.
   void TypeInto(MatrixSpread* d, int row, int column, const std::string& text) {
@@ -108,6 +114,11 @@ class MatrixWindowTest : public RecordingDocumentsTest {
     Boxes().PressKey(static_cast<CellEditBox*>(d->Editor())->Box(), platform::kVkReturn);
   }
   TypeTable* types_ = nullptr;
+  bool Enabled(int id) {
+    const auto& disabled = system_.Get(app_->Frame()).disabled;
+    const auto it = disabled.find(id);
+    return it == disabled.end() || !it->second;
+  }
   static double At(const MATRIX* m, int index) { return static_cast<const double*>(m->Data())[index]; }
   static std::int32_t IntAt(const MATRIX* m, int index) { return static_cast<const std::int32_t*>(m->Data())[index]; }
 };
@@ -137,7 +148,7 @@ TEST_F(MatrixWindowTest, ASymmetricArrayShowsBlankUpperCellsAndAnEditOfCell31Cha
   // The close question's Yes writes the copy back.
   system_.ScriptAnswer(BoxAnswer::kYes);
   d->Close();
-  EXPECT_FALSE(Open(d));
+  EXPECT_EQ(OpenWindows(), 0);
   EXPECT_EQ(At(s, 3), -12.25);
   EXPECT_EQ(At(s, 0), 1);
   EXPECT_EQ(At(s, 5), 6);
@@ -231,25 +242,25 @@ TEST_F(MatrixWindowTest, TheCloseQuestionNoKeepsTheArrayYesWritesItCancelKeepsTh
 
   system_.ScriptAnswer(BoxAnswer::kCancel);
   d->Close();
-  EXPECT_TRUE(Open(d)) << "Cancel keeps the window";
+  EXPECT_EQ(OpenWindows(), 1) << "Cancel keeps the window";
   EXPECT_EQ(At(r, 0), 1);
 
   system_.ScriptAnswer(BoxAnswer::kNo);
   d->Close();
-  EXPECT_FALSE(Open(d));
+  EXPECT_EQ(OpenWindows(), 0);
   EXPECT_EQ(At(r, 0), 1) << "No keeps the array";
 
   MatrixSpread* again = Open(RequestFor(r, matrixwindow::kRectangular));
   TypeInto(again, 1, 0, "20");
   system_.ScriptAnswer(BoxAnswer::kYes);
   again->Close();
-  EXPECT_FALSE(Open(again));
+  EXPECT_EQ(OpenWindows(), 0);
   EXPECT_EQ(At(r, 1), 20) << "Yes writes it";
 
   // Unedited, the window closes without a question.
   MatrixSpread* plain = Open(RequestFor(r, matrixwindow::kRectangular));
   plain->Close();
-  EXPECT_FALSE(Open(plain));
+  EXPECT_EQ(OpenWindows(), 0);
 }
 
 TEST_F(MatrixWindowTest, PicksAreWrittenAsThePickingWindowClosesBeforeItsWaitEnds) {
@@ -295,7 +306,7 @@ TEST_F(MatrixWindowTest, EndWithAWindowOpenLeavesNothingToWriteAndTheCloseSaysTh
   SweepMemoryAsEndDoes();
   system_.ScriptAnswer(BoxAnswer::kYes);
   d->Close();
-  EXPECT_FALSE(Open(d));
+  EXPECT_EQ(OpenWindows(), 0);
   ASSERT_EQ(alerts.Texts().size(), 1u);
   EXPECT_EQ(alerts.Texts()[0].rfind("1947 The array R is gone", 0), 0u) << alerts.Texts()[0];
 }
@@ -331,6 +342,60 @@ TEST_F(MatrixWindowTest, LabelsTitlesAndTheCaption) {
   EXPECT_EQ(d->GetCaptionLineCount(), 2);
   d->GetCaptionLine(1, text);
   EXPECT_EQ(text, "second");
+}
+
+TEST_F(MatrixWindowTest, MenusFollowTheWindowKindAndItsSelection) {
+  MATRIX* r = MatrixWindowArray(matrixwindow::kRectangular, "R", 3, 2, {1, 2, 3, 4, 5, 6});
+  MatrixSpread* d = Open(RequestFor(r, matrixwindow::kRectangular));
+  d->UpdateDocumentMenus();
+  for (int id : {command::kPrint, command::kSaveAs, command::kExport}) EXPECT_TRUE(Enabled(id)) << id;
+  for (int id : {command::kSave, command::kMerge, command::kPaste, command::kCut, command::kDelete, command::kFind,
+                 command::kReplace, command::kCopy, command::kCopySpecial})
+    EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_EQ(system_.Get(app_->Frame()).itemText.at(command::kCopySpecial), "Copy to TeX");
+  d->SelectAll();
+  d->UpdateDocumentMenus();
+  EXPECT_TRUE(Enabled(command::kCopy));
+  EXPECT_TRUE(Enabled(command::kCopySpecial));
+  // The largest value of the selection becomes the current cell.
+  d->DoToolbarCommand(MatrixSpread::kButtonLargest);
+  EXPECT_EQ(d->CurrentRow(), 2);
+  EXPECT_EQ(d->CurrentColumn(), 1);
+  d->DoToolbarCommand(MatrixSpread::kButtonSmallest);
+  EXPECT_EQ(d->CurrentRow(), 0);
+  EXPECT_EQ(d->CurrentColumn(), 0);
+
+  // Picking one cell: Select All picks nothing and stays greyed, so does
+  // Copy.
+  MATRIX* v = IntegerTarget({});
+  MatrixSpread* picker = Open(RequestFor(r, matrixwindow::kRectangular, matrixwindow::kOneCell, v));
+  picker->SelectAll();
+  picker->UpdateDocumentMenus();
+  EXPECT_FALSE(Enabled(command::kSelectAll));
+  EXPECT_FALSE(Enabled(command::kCopy));
+  picker->Close();
+  EXPECT_EQ(IntAt(v, 0), 0) << "nothing was picked";
+}
+
+// Copy puts the selected rectangle on the clipboard with the column
+// titles, a missing value as NA and a blank (upper symmetric) cell empty;
+// Python's csv module reads it back.
+TEST_F(MatrixWindowTest, CopyPutsTheSelectedRectangleWithItsTitles) {
+  MATRIX* s = MatrixWindowArray(matrixwindow::kSymmetric, "S", 3, 3, {1, 2.5, NAValue, 4, 5, 6});
+  MatrixWindowRequest request = RequestFor(s, matrixwindow::kSymmetric);
+  request.columnLabels = {"a", "b", "c"};
+  MatrixSpread* d = Open(request);
+  auto* rect = dynamic_cast<ESelectCells*>(d);
+  ASSERT_NE(rect, nullptr);
+  d->BeginChange();
+  rect->SelectRange({1, 0}, {2, 1}, 1);
+  d->RefreshSelection();
+  d->Copy();
+  std::string text;
+  ASSERT_TRUE(system_.SystemClipboard().Get("Csv", text));
+  const std::string rows = testsupport::RunPython(
+      "import csv, sys\nfor row in csv.reader(sys.stdin): print(repr([x.strip() for x in row]))\n", text);
+  EXPECT_EQ(rows, "['a', 'b']\n['2.5000000', 'NA']\n['4.0000000', '5.0000000']\n") << text;
 }
 
 }  // namespace
