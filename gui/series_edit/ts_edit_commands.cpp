@@ -94,25 +94,33 @@ int TSEditDocument::ShowContextMenu(int x, int y) {
   return menu.Show(p.x, p.y, GetFrameWindow());
 }
 
-int TSEditDocument::DoDocumentCommand(int id) {
+EditedSeries TSEditDocument::SeriesForViews() const {
   EditedSeries series;
   series.name = name_;
   series.values = block_.data() + origin_ + first_;
   series.count = last_ - first_ + 1;
   series.calendar = calendar_;
+  // Observations put before the first move the calendar's start with them.
+  if (first_ != 0) series.calendar.MoveStart(first_ + 1);
+  return series;
+}
+
+int TSEditDocument::DoDocumentCommand(int id) {
   SeriesViewCalls* views = GetSeriesViewCalls();
+  if (!views) return id >= command::kViewTimeSeriesGraph && id <= command::kViewStatistics ? 1 : 0;
+  const EditedSeries series = SeriesForViews();
   switch (id) {
     case command::kViewTimeSeriesGraph:
-      if (views) views->DrawSeriesGraph(Host(), series);
+      views->DrawSeriesGraph(Host(), series);
       return 1;
     case command::kViewHistogram:
-      if (views) views->DrawFrequencyPlot(Host(), series);
+      views->DrawFrequencyPlot(Host(), series);
       return 1;
     case command::kViewAutocorrelations:
-      if (views) views->DrawAutocorrelations(Host(), series);
+      views->DrawAutocorrelations(Host(), series);
       return 1;
     case command::kViewStatistics:
-      if (views) views->ShowSeriesStatistics(Host(), series);
+      views->ShowSeriesStatistics(Host(), series);
       return 1;
     case command::kViewBoxPlot:
       // Offered with the other views; a box plot of one series shows
@@ -124,14 +132,7 @@ int TSEditDocument::DoDocumentCommand(int id) {
 }
 
 void TSEditDocument::Print() {
-  SeriesViewCalls* views = GetSeriesViewCalls();
-  if (!views) return;
-  EditedSeries series;
-  series.name = name_;
-  series.values = block_.data() + origin_ + first_;
-  series.count = last_ - first_ + 1;
-  series.calendar = calendar_;
-  views->PrintSeries(Host(), series);
+  if (SeriesViewCalls* views = GetSeriesViewCalls()) views->PrintSeries(Host(), SeriesForViews());
 }
 
 void TSEditDocument::UpdateDocumentMenus() {

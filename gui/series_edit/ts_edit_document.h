@@ -18,6 +18,7 @@
 #include "core/report/number_formatter.h"
 #include "gui/export/export_document.h"
 #include "gui/select_cells.h"
+#include "gui/series_edit/series_view_calls.h"
 #include "gui/table/table_edit_document.h"
 #include "gui/undo_document.h"
 
@@ -128,6 +129,9 @@ class TSEditDocument : public ETableEditDocument,
   // The selected entries; empty when last < first.
   int SelectedFirst() const { return selectedFirst_; }
   int SelectedLast() const { return selectedLast_; }
+  // The series as the views see it: values from the first observation,
+  // the calendar starting there.
+  EditedSeries SeriesForViews() const;
   // The header line: frequency and the dates of the first and last.
   std::string HeaderText() const;
 
@@ -172,7 +176,6 @@ class TSEditDocument : public ETableEditDocument,
   void ExtendToPointer(int x, int y, int keys) override { SelectByKeys(keys, 0); }
 
   // Undo history.
-  void OnHistoryChange() override { SetModified(); }
   int UndoRecord(int kind, const void* data, int length) override;
   int RedoRecord(int kind, const void* data, int length) override;
 
@@ -183,7 +186,6 @@ class TSEditDocument : public ETableEditDocument,
   void UpdateDocumentMenus() override;
   int ChangeLayout() override;
   void Print() override;
-  void Undo() override;
   void Copy() override;
   void Paste() override;
   void SelectAll() override;

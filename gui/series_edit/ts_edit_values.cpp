@@ -263,7 +263,3 @@ int TSEditDocument::RedoRecord(int kind, const void* data, int length) {
   RedrawFocusBox(1);
   return 1;
 }
-
-void TSEditDocument::Undo() {
-  if (CanUndo()) EUndo::Undo();
-}

@@ -173,8 +173,9 @@ int ZOLTHashList::ShowContextMenu(int x, int y) {
   PopupMenu menu(Host());
   menu.Append("Delete", command::kDelete, true);
   menu.Append("Edit", command::kEditItem, true);
+  // At the pointer, in the document frame's client coordinates.
   const ZonePoint p = ZonePointToClient(x, y);
-  return menu.Show(p.x, p.y);
+  return menu.Show(p.x, p.y, GetFrameWindow());
 }
 
 void ZOLTHashList::Delete() {

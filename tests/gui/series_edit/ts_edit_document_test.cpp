@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "gui/command_ids.h"
 #include "gui/series_edit/data_edit_dialog.h"
+#include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
 #include "gui/table/cell_edit_box.h"
 #include "platform/key_codes.h"
@@ -78,6 +80,16 @@ class TSEditDocumentTest : public RecordingDocumentsTest {
     return texts;
   }
   RecordingDialogs& Dialogs() { return system_.RecordedDialogs(); }
+  // A click on the cell of an entry, with the modifier keys given.
+  static void ClickEntry(TSEditDocument* d, int entry, int keys = 0) {
+    int row = 0, column = 0;
+    d->EntryToCell(entry, &row, &column);
+    const ZoneRect& v = d->CellView();
+    const int x = v.left + column * d->GetColumnWidth(column) + 5;
+    const int y = v.top + (row - d->VViewScroll::Position()) * d->GetRowHeight() + 3;
+    d->OnMouse(platform::kMouseDown, keys | platform::kMkLButton, x, y);
+    d->OnMouse(platform::kMouseUp, keys, x, y);
+  }
   // The application sets its own alert hook up: the capture comes after.
   void SetUp() override {
     RecordingDocumentsTest::SetUp();
@@ -340,6 +352,87 @@ TEST_F(TSEditDocumentTest, CopyWritesTheFoldedRowsOfTheSelection) {
   ASSERT_TRUE(system_.SystemClipboard().Get(platform::kTextFormat, text));
   // Lines end as the clipboard's texts do; Q3 leaves two cells empty.
   EXPECT_EQ(text, "\t\t1\t2\r\n3\t4\t5\t6\r\n");
+}
+
+TEST_F(TSEditDocumentTest, AClickMovesAndShiftClickExtendsTheSelectionThatCopyWrites) {
+  TestSeriesEditor* d = Open({1, 2, 3, 4, 5, 6, 7, 8}, Quarterly(2000, 1));
+  ClickEntry(d, 5);
+  EXPECT_EQ(d->CurrentEntry(), 5);
+  EXPECT_EQ(EditText(d), "6");
+  ClickEntry(d, 6, platform::kMkShift);
+  EXPECT_EQ(d->SelectedFirst(), 5);
+  EXPECT_EQ(d->SelectedLast(), 6);
+  // Within one row only the selected columns go.
+  d->Copy();
+  std::string text;
+  ASSERT_TRUE(system_.SystemClipboard().Get(platform::kTextFormat, text));
+  EXPECT_EQ(text, "6\t7\r\n");
+  ClickEntry(d, 2);
+  EXPECT_EQ(d->SelectedFirst(), 2);
+  EXPECT_EQ(d->SelectedLast(), 2);
+}
+
+TEST_F(TSEditDocumentTest, ABrowseOnlyEditorShowsAndSearchesButChangesNothing) {
+  auto* d = new TestSeriesEditor(*app_, {1, 2, 3});
+  d->SetReadOnly(1);
+  d->SetSeries("GDP", Quarterly(2000, 1), 3);
+  d->LoadSeries();
+  Show(d);
+  EXPECT_EQ(d->ComposeTitle(), "Series Edit: GDP (Browse Only)");
+  EXPECT_EQ(d->editor.Box(), platform::kNoWindow);
+  d->MoveTo(2, 0);
+  d->OnKey(EEventZone::kKeyDownMessage, platform::kVkRight, 1);
+  d->InsertValue();
+  d->RemoveValue();
+  d->SetMissingValue();
+  system_.SystemClipboard().Put({{platform::kTextFormat, "9\r\n"}});
+  d->Paste();
+  EXPECT_EQ(Observations(d), (std::vector<double>{1, 2, 3}));
+  EXPECT_FALSE(d->IsModified());
+  EXPECT_EQ(d->FindValue(2), 0) << "the search runs on from the current entry";
+  d->MoveTo(0, 0);
+  EXPECT_EQ(d->FindValue(2), 1);
+  EXPECT_EQ(d->CurrentEntry(), 1);
+}
+
+// The views a data window offers, recording what they were given.
+class RecordedSeriesViews : public SeriesViewCalls {
+ public:
+  void DrawSeriesGraph(WindowHost&, const EditedSeries& s) override { Take("graph", s); }
+  void DrawFrequencyPlot(WindowHost&, const EditedSeries& s) override { Take("histogram", s); }
+  void DrawAutocorrelations(WindowHost&, const EditedSeries& s) override { Take("autocorrelations", s); }
+  void ShowSeriesStatistics(WindowHost&, const EditedSeries& s) override { Take("statistics", s); }
+  int PrintSeries(WindowHost&, const EditedSeries& s) override {
+    Take("print", s);
+    return 1;
+  }
+  void Take(const char* view, const EditedSeries& s) {
+    std::string line = std::string(view) + " " + s.name + " " + s.calendar.EntryToText(1, true);
+    for (int i = 0; i < s.count; ++i) line += " " + std::to_string(static_cast<int>(s.values[i]));
+    calls.push_back(line);
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(TSEditDocumentTest, ViewsAndPrintGetTheEditedSeriesFromItsFirstObservation) {
+  RecordedSeriesViews views;
+  SetSeriesViewCalls(&views);
+  TestSeriesEditor* d = Open({1, 2}, Quarterly(2000, 1));
+  d->MoveTo(d->FirstEntry() - 1, 1);
+  d->DoToolbarCommand(TSEditDocument::kButtonGraph);
+  d->DoDocumentCommand(command::kViewHistogram);
+  d->DoDocumentCommand(command::kViewAutocorrelations);
+  d->DoToolbarCommand(TSEditDocument::kButtonStatistics);
+  EXPECT_EQ(d->DoDocumentCommand(command::kViewBoxPlot), 1);
+  d->Print();
+  SetSeriesViewCalls(nullptr);
+  // The prepended observation comes first, dated a quarter before 2000:1.
+  ASSERT_EQ(views.calls.size(), 5u);
+  EXPECT_EQ(views.calls[0].substr(0, 19), "graph GDP 1999:04 -");
+  EXPECT_EQ(views.calls[1].substr(0, 10), "histogram ");
+  EXPECT_EQ(views.calls[3].substr(0, 11), "statistics ");
+  EXPECT_EQ(views.calls[4].substr(0, 6), "print ");
+  EXPECT_EQ(views.calls[4].rfind(" 1 2"), views.calls[4].size() - 4);
 }
 
 }  // namespace

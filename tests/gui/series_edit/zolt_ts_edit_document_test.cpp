@@ -145,6 +145,11 @@ TEST_F(DataEditorTest, AQuarterlySeriesOnEntriesFiveToNineOpensAtEntryFiveAndSav
   // The editor's entry 1 is entry 5 of a calendar starting 1990:1, 1991:1.
   EXPECT_EQ(d->Calendar().EntryToText(1, true), "1991:01");
   EXPECT_EQ(d->Calendar().EntryToText(5, true), "1992:01");
+  // The first row is labelled with it.
+  std::string label;
+  int alignment = 0;
+  d->GetRowTitle(0, label, &alignment);
+  EXPECT_EQ(label, "1991:01");
   EXPECT_EQ(d->FirstWorkspaceEntry(), 5);
 
   // The third observation missing, one appended after the last.

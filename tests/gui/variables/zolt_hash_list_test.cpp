@@ -197,8 +197,13 @@ TEST_F(VariablesWindowTest, DeleteRemovesEverySelectedNameFromTheTable) {
 
   // The popup's Delete reaches the window as the menu command does.
   system_.ScriptPopup(command::kDelete);
+  system_.ClearCalls();
   list->ShowContextMenu(10, 30);
   system_.Dispatch(false);
+  // Shown at the pointer, in the list's frame.
+  const std::string popup = "Popup " + std::to_string(list->GetFrameWindow()) + " ";
+  ASSERT_FALSE(system_.Calls().empty());
+  EXPECT_EQ(system_.Calls().front().rfind(popup, 0), 0u) << system_.Calls().front();
   ASSERT_EQ(system_.LastPopup().size(), 2u);
   EXPECT_EQ(system_.LastPopup()[0].caption, "Delete");
   EXPECT_EQ(system_.LastPopup()[0].id, command::kDelete);
