@@ -87,6 +87,13 @@ void EDataDocument::LoadSeries(int item) {
   e->loadedValues = buffer.data();
 }
 
+void EDataDocument::ReleaseLoadedValues() {
+  for (std::size_t i = 0; i < loaded_.size(); ++i) {
+    std::vector<double>().swap(loaded_[i]);
+    entries_[i].loadedValues = nullptr;
+  }
+}
+
 double EDataDocument::GetSeriesValue(int item, int entry) {
   if (item < 1 || item > EntryCount()) return NAValue;
   const std::vector<double>& buffer = loaded_[static_cast<std::size_t>(item - 1)];
@@ -169,6 +176,14 @@ void EDataDocument::RecordEntryChange(int kind, int position, const SeriesListEn
   AddRecord(kind, record, kEntryRecordSize);
 }
 
+void EDataDocument::RecordHeaderChange(int item, const SeriesListEntry& before) {
+  SeriesListEntry* e = Entry(item);
+  e->state |= kEntryHeaderChanged;
+  SetTextFlag(1);
+  RefreshEntryLine(item);
+  RecordEntryChange(kEntryImage, item, before, *e);
+}
+
 void EDataDocument::WriteBackImage(const void* data, int length, bool after, bool repaint) {
   if (length != kEntryRecordSize) return;
   const char* bytes = static_cast<const char*>(data);
@@ -186,25 +201,23 @@ void EDataDocument::WriteBackImage(const void* data, int length, bool after, boo
   if (repaint) RefreshEntryLine(position);
 }
 
-int EDataDocument::UndoRecord(int kind, const void* data, int length) {
+void EDataDocument::ReplayRecord(int kind, const void* data, int length, bool after) {
   if (kind == kEntryImage || kind == kEntryImageQuiet) {
-    WriteBackImage(data, length, false, kind == kEntryImage);
+    WriteBackImage(data, length, after, kind == kEntryImage);
   } else if (kind == kStateChange && length == kStateRecordSize) {
     std::int32_t r[3];
     std::memcpy(r, data, sizeof r);
-    if (SeriesListEntry* e = Entry(r[0])) e->state = r[1];
+    if (SeriesListEntry* e = Entry(r[0])) e->state = r[after ? 2 : 1];
   }
+}
+
+int EDataDocument::UndoRecord(int kind, const void* data, int length) {
+  ReplayRecord(kind, data, length, false);
   return 1;
 }
 
 int EDataDocument::RedoRecord(int kind, const void* data, int length) {
-  if (kind == kEntryImage || kind == kEntryImageQuiet) {
-    WriteBackImage(data, length, true, kind == kEntryImage);
-  } else if (kind == kStateChange && length == kStateRecordSize) {
-    std::int32_t r[3];
-    std::memcpy(r, data, sizeof r);
-    if (SeriesListEntry* e = Entry(r[0])) e->state = r[2];
-  }
+  ReplayRecord(kind, data, length, true);
   return 1;
 }
 
@@ -241,11 +254,6 @@ void EDataDocument::RefreshRows() {
   RefreshLines();
 }
 
-void EDataDocument::RefreshLines() {
-  Recount();
-  ELineDocument::RefreshLines();
-}
-
 void EDataDocument::RefreshEntryLine(int item) {
   const int first = VViewScroll::Position();
   const int last = std::min(Items().Count() - 1, first + VViewScroll::PageSize());
@@ -279,8 +287,6 @@ int EDataDocument::GetItemText(int row, std::string& text, int* selected) {
   *selected = Items().IsSelected(row);
   return 1;
 }
-
-void EDataDocument::Initialize() { ELineDocument::Initialize(); }
 
 int EDataDocument::ChangeLayout() {
   if (!RunDataLayoutDialog(Host(), &layout_)) return 0;

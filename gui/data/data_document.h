@@ -70,6 +70,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   virtual void LoadSeries(int item);
   // The loaded value at a 1-based entry; NA outside the series.
   virtual double GetSeriesValue(int item, int entry);
+  // Frees every entry's loaded values (after an export or a drag).
+  void ReleaseLoadedValues();
   // Sources read their list of series again; 0 here.
   virtual int RebuildList() { return 0; }
   // Replaces the entry of that name, or adds one; its number.
@@ -171,15 +173,14 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int GetTitleHeight() override { return LineHeight(); }
   void GetTitleText(std::string& text) override;
   int GetItemText(int row, std::string& text, int* selected) override;
-  void Initialize() override;
   // Sorts the rows by the layout's order.
   void SortItems();
-  void RefreshLines() override;
   int OnNavKey(int key, int isKeyDown) override;
   void ResetKeyBuffer() override { typed_.ResetKeyBuffer(); }
   int SeekKeyBuffer() override;
   int BeginDragItems(int* format, std::string& buffer) override;
   int NextDragItem(int* format, std::string& buffer, const void** item) override;
+  void EndDragItems(int format, std::string& buffer) override { ReleaseLoadedValues(); }
 
   // ---- undo
   int UndoRecord(int kind, const void* data, int length) override;
@@ -215,10 +216,15 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   void SetRows(const std::vector<int>& entries);
   // Records an entry's image before and after under the open step.
   void RecordEntryChange(int kind, int position, const SeriesListEntry& before, const SeriesListEntry& after);
+  // After a change of the entry's name, comments or dates: its state, the
+  // changed flag, its line and the undo record.
+  void RecordHeaderChange(int item, const SeriesListEntry& before);
 
  private:
   // Reads one undo record's entry images.
   void WriteBackImage(const void* data, int length, bool after, bool repaint);
+  // Undo (after false) or Redo of one record.
+  void ReplayRecord(int kind, const void* data, int length, bool after);
 
   std::vector<SeriesListEntry> entries_;
   SeriesListLayout layout_;
@@ -231,5 +237,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // The values of the series a read is filling, by the cells' series index.
   std::vector<std::vector<double>> importSeries_;
   std::vector<std::string> columnNames_;
+  // The name asked for a column without one, for the series made of it.
+  std::string askedName_;
   int foundObservation_ = 0;
 };

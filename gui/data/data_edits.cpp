@@ -34,10 +34,7 @@ void EDataDocument::Y2KUpdate() {
     const SeriesListEntry before = *e;
     e->dates.startYear = static_cast<std::int16_t>(e->dates.startYear + kCentury);
     if (e->dates.IsDayBased()) e->dates.base = DateToDayNumber(e->dates.startYear, e->dates.startPeriod, e->dates.startDay);
-    e->state |= kEntryHeaderChanged;
-    SetTextFlag(1);
-    RefreshEntryLine(item);
-    RecordEntryChange(kEntryImage, item, before, *e);
+    RecordHeaderChange(item, before);
   }
   EndStep();
 }
@@ -52,10 +49,7 @@ void EDataDocument::RedateSeries() {
     SeriesListEntry* e = Entry(item);
     const SeriesListEntry before = *e;
     e->dates = calendar;
-    e->state |= kEntryHeaderChanged;
-    SetTextFlag(1);
-    RefreshEntryLine(item);
-    RecordEntryChange(kEntryImage, item, before, *e);
+    RecordHeaderChange(item, before);
   }
   EndStep();
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
@@ -20,7 +19,6 @@
 #include "dataio/shared_text.h"
 #include "gui/data/data_document.h"
 #include "gui/file_dialogs.h"
-#include "gui/file_types.h"
 #include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"
@@ -49,6 +47,7 @@ int EDataDocument::Merge() {
   transferImportFormat = format;
   importSeries_.clear();
   columnNames_.clear();
+  askedName_.clear();
   const int mode = FormatIsBinary(format) ? unitmode::kBinary : 0;
   UNIT unit("Data Import");
   unit.SetMode(mode);
@@ -84,15 +83,17 @@ int EDataDocument::Export() {
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(format, codeText.c_str()));
   // Written beside the old file, which it replaces only once whole; a
   // writer's error leaves the old file as it was.
-  constexpr int kMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
-  const int mode = FormatIsBinary(format) ? kMode | unitmode::kBinary : kMode;
   UNIT unit("EXPORT");
-  unit.SetMode(mode & unitmode::kOpenBits);
-  if (!unit.OpenPath(path, mode)) RaiseError(1803, path, OpenFailureReason(true));
-  unit.SetFileName(path);
+  OpenReplacingUnit(unit, format, path);
   writer->unit = &unit;
   Items().RewindCursor();
-  writer->Copy(*this);
+  try {
+    writer->Copy(*this);
+  } catch (...) {
+    ReleaseLoadedValues();
+    throw;
+  }
+  ReleaseLoadedValues();
   if (unit.Close() != 0) unit.RaiseWriteFailure();
   return 1;
 }
@@ -128,7 +129,11 @@ int EDataDocument::GetOptions(CopyOptions& options) { return RunExportDialog(Hos
 int EDataDocument::ConfirmImport() { return RunImportDialog(Host(), *this); }
 
 int EDataDocument::AcceptSeries(ImportCell& cell, const char* name) {
-  if (!name || !*name) return 0;
+  // A column without a name takes the one asked for it just before.
+  const std::string asked = std::move(askedName_);
+  askedName_.clear();
+  if (!name || !*name) name = asked.c_str();
+  if (!*name) return 0;
   char valid[kEntryNameSize];
   std::snprintf(valid, sizeof valid, "%s", name);
   if (!ValidateName(valid)) return 0;
@@ -165,9 +170,11 @@ void EDataDocument::FinishSeries(ImportCell& cell, const CalendarScheme& dates, 
 }
 
 int EDataDocument::SetColumnName(const char* name, int column) {
+  askedName_.clear();
   if (name && *name) return 0;
   char asked[kSeriesNameRoom] = {};
   if (!RunGetNameDialog(Host(), asked, column, columnNames_)) return 2;
+  askedName_ = asked;
   SetSharedText(asked);
   return 1;
 }

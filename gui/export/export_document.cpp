@@ -140,14 +140,18 @@ int EExportDocument::ExportTable(int formatCode, OutputSink* unit, int selection
   return 1;
 }
 
-int EExportDocument::ExportToFile(int formatCode, int selectionOnly, const std::string& path) {
-  // The file is written beside the old one and replaces it only once
-  // whole: an export that fails leaves the old file as it was.
+void EExportDocument::OpenReplacingUnit(UNIT& unit, int formatCode, const std::string& path) {
   constexpr int kMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
   const int mode = FormatIsBinary(formatCode) ? kMode | unitmode::kBinary : kMode;
-  UNIT unit("EXPORT");
   unit.SetMode(mode & unitmode::kOpenBits);
   if (!unit.OpenPath(path, mode)) RaiseError(1803, path, OpenFailureReason(true));
   unit.SetFileName(path);
+}
+
+int EExportDocument::ExportToFile(int formatCode, int selectionOnly, const std::string& path) {
+  // The file is written beside the old one and replaces it only once
+  // whole: an export that fails leaves the old file as it was.
+  UNIT unit("EXPORT");
+  OpenReplacingUnit(unit, formatCode, path);
   return ExportTable(formatCode, &unit, selectionOnly);
 }

@@ -12,6 +12,7 @@
 #include "gui/multiple_choice.h"
 
 class OutputSink;
+class UNIT;
 
 // The layout words of a column header or a cell beyond its text; what
 // each writer makes of them is its own.
@@ -91,6 +92,10 @@ class EExportDocument : public virtual EDocument, public virtual EMultipleChoice
   // The table into the file at path, which it replaces only once whole;
   // 1, or the writer's numbered error with the old file left as it was.
   int ExportToFile(int formatCode, int selectionOnly, const std::string& path);
+  // Opens the unit on a new file beside path for a writer of the format;
+  // closing the unit puts it in place of path, and a unit let go before
+  // leaves path as it was. Error 1803 when it cannot be made.
+  static void OpenReplacingUnit(UNIT& unit, int formatCode, const std::string& path);
   // The Save dialog over the export formats (the one used last
   // preselected), "Selection Only?" when there is a selection, then the
   // export; 0 when cancelled.

@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
 #include "gui/command_ids.h"
@@ -20,6 +23,7 @@
 #include "gui/data/data_drop.h"
 #include "gui/data/data_layout_dialog.h"
 #include "gui/data/series_filter.h"
+#include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog_template.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "platform/key_codes.h"
@@ -467,6 +471,31 @@ TEST_F(DataDocumentTest, ImportingTheSameFileTwiceReplacesItsSeries) {
   EXPECT_TRUE(Names(d).empty());
 }
 
+// A column without a label takes the name asked for it; Cancel in the
+// name dialog stops the import.
+TEST_F(DataDocumentTest, AColumnWithoutANameTakesTheNameAskedForIt) {
+  auto* d = new TestDataDocument(*app_);
+  Show(d);
+  const std::string path = dir_.Write("unnamed.csv", "X,\n1,10\n2,20\n");
+  int asked = 0;
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    system_.ScriptAnswer(platform::BoxAnswer::kYes);  // no dates: correct
+    r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++asked;
+    r.Type(w, 1000 + kNameField, "zed");
+    r.Press(w, kNameOk);
+  });
+  EXPECT_EQ(d->Merge(), 1);
+  app_->RefreshAfterCommand();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"X", "ZED"}));
+  d->LoadSeries(2);
+  EXPECT_EQ(d->GetSeriesValue(2, 2), 20);
+}
+
 // The selection exported as comma-separated text reads back equal in
 // pandas; with nothing selected no file dialog is asked.
 TEST_F(DataDocumentTest, TheSelectionExportedReadsBackEqualInPandas) {
@@ -479,6 +508,7 @@ TEST_F(DataDocumentTest, TheSelectionExportedReadsBackEqualInPandas) {
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
   ASSERT_EQ(d->Export(), 1);
+  EXPECT_EQ(d->Entry(1)->loadedValues, nullptr);  // the values loaded for it are let go
   const std::string script = dir_.Write("check.py",
                                         "import sys, pandas\n"
                                         "f = pandas.read_csv(sys.argv[1])\n"
@@ -489,6 +519,62 @@ TEST_F(DataDocumentTest, TheSelectionExportedReadsBackEqualInPandas) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "A 12 1.0 2.0 3.0 4.0 nan 6.0 7.0 8.0 9.0 10.0 11.0 12.0");
+}
+
+// An error while the second series is read (the user's break, injected
+// at the reader's second progress step) closes the file and ends the step
+// before it unwinds: the first series stays, and one Undo takes it away.
+TEST_F(DataDocumentTest, AnErrorDuringImportKeepsTheSeriesReadAsOneStep) {
+  const std::string path = dir_.Write("cut.prt",
+                                      "\n A\n Monthly Data From 1995:01 To 1995:04\n\n"
+                                      "===============================================================================\n"
+                                      "   1995:01      1.00000000      2.00000000      3.00000000      4.00000000\n"
+                                      "\n B\n Quarterly Data From 1990:01 To 1990:04\n\n"
+                                      "===============================================================================\n"
+                                      "   1990:01     10.00000000     20.00000000     30.00000000     40.00000000\n");
+  auto* d = new TestDataDocument(*app_);
+  Show(d);
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 9});  // portable text
+  const auto saved = ProgressStepHook;
+  ProgressStepHook = [](double step) {
+    if (step >= 2) throw InterruptException{1};
+  };
+  EXPECT_THROW(d->Merge(), InterruptException);
+  ProgressStepHook = saved;
+  app_->RefreshAfterCommand();
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"A"}));
+  std::string label;
+  ASSERT_TRUE(d->GetUndoLabel(label));
+  EXPECT_EQ(label, "Data import");
+  // The step was closed: a change made outside any step joins it not.
+  d->AddSeriesEntry(DataTestEntry("D", DataTestCalendar(kSchemeUndated, 1, 1, 1), 0), nullptr);
+  d->Undo();
+  app_->RefreshAfterCommand();
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"D"}));
+}
+
+// A write that fails half-way (the user's break, injected at the
+// writer's second progress step) leaves the file it would have replaced
+// as it was, and nothing beside it.
+TEST_F(DataDocumentTest, AnExportThatFailsLeavesTheOldFileWhole) {
+  TestDataDocument* d = OpenABC();
+  d->SelectAll();
+  const std::string path = dir_.Write("old.csv", "old contents\n");
+  const auto saved = ProgressStepHook;
+  ProgressStepHook = [](double step) {
+    if (step >= 2) throw InterruptException{1};
+  };
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
+  EXPECT_THROW(d->Export(), InterruptException);
+  ProgressStepHook = saved;
+  std::ifstream in(path);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  EXPECT_EQ(whole.str(), "old contents\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A data window of the Qt back end under Xvfb (the test driver lists 100
+# series sorted by name), driven as a person would: type-ahead "SER05",
+# Space, Shift+Down twice, Page Down; screenshots are left in WORK_DIR
+# (data_window.png, selected.png, page_down.png).
+# Usage: data_window_under_xvfb.sh DRIVER WORK_DIR
+set -u
+script=$(readlink -f "$0")
+driver=$(readlink -f "$1") work=$2
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+fi
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+title="Data Window Driver"
+source "$(dirname "$script")/xvfb_session.sh"
+source "$(dirname "$script")/xvfb_driver.sh"
+
+start_driver "data window"
+import -window root data_window.png 2>/dev/null
+
+xdotool type --delay 50 "ser05"
+poll said "focus 49 SER050 selected 0" || fail "type-ahead did not find SER050"
+xdotool key space
+poll said "focus 49 SER050 selected 1" || fail "Space did not select the focus row"
+xdotool key shift+Down
+xdotool key shift+Down
+poll said "focus 51 SER052 selected 3" || fail "Shift+Down did not extend"
+sleep 0.3
+import -window root selected.png 2>/dev/null
+xdotool key Next
+poll said "focus [6-9][0-9] SER[01][0-9][0-9] selected 3" || fail "Page Down did not move the focus"
+sleep 0.3
+import -window root page_down.png 2>/dev/null
+quit_driver
