@@ -126,7 +126,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
 
   // ---- views of the selected series (data_view_commands.cpp)
   // An entry's series for a view: its name, calendar and values (its
-  // loaded values, entry 1 first, valid until it is loaded again).
+  // loaded values, entry 1 first, valid until they are loaded again or
+  // let go).
   struct ViewLoad {
     std::string name;
     CalendarScheme calendar;

@@ -50,6 +50,7 @@ int SeriesPrintJob::PrintBody() {
     requests.ProgressStep(++step);
   }
   requests.ProgressEnd();
+  window_.ReleaseLoadedValues();
   printer.FinishDocument();
   return 1;
 }
@@ -76,20 +77,22 @@ void EDataDocument::LoadSeriesForView(int item, ViewLoad& load) {
   load.name = EntryName(item);
   load.calendar = *EntryCalendar(item);
   load.count = std::max(EntryObservations(item), 0);
-  // The entry's own buffer: a series viewed again reuses its memory.
   LoadSeries(item);
   load.values = Entry(item)->loadedValues;
 }
 
 int EDataDocument::DoViewCommand(int id) {
   switch (id) {
-    case command::kViewTimeSeriesGraph: GraphSelectedSeries(); return 1;
-    case command::kViewHistogram: HistogramOfSelection(); return 1;
-    case command::kViewBoxPlot: BoxPlotOfSelection(); return 1;
-    case command::kViewAutocorrelations: AutocorrelationsOfSelection(); return 1;
-    case command::kViewStatistics: ShowDescriptiveStatistics(); return 1;
+    case command::kViewTimeSeriesGraph: GraphSelectedSeries(); break;
+    case command::kViewHistogram: HistogramOfSelection(); break;
+    case command::kViewBoxPlot: BoxPlotOfSelection(); break;
+    case command::kViewAutocorrelations: AutocorrelationsOfSelection(); break;
+    case command::kViewStatistics: ShowDescriptiveStatistics(); break;
     default: return 0;
   }
+  // The graphs and reports keep what they show; the values read for them go.
+  ReleaseLoadedValues();
+  return 1;
 }
 
 void EDataDocument::GraphSelectedSeries() {
