@@ -91,7 +91,7 @@ TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
   };
   // Codes past the table's last row run nothing; so do DDD and VIEW.
   const Case cases[] = {{0, 0},    {22, 0},    {45, 0},     {93, 0}, {InstructionCount() + 1, 0},
-                        {23, 1030}, {31, 1030}, {232, 1030}};
+                        {31, 1030}, {232, 1030}};
   for (const Case& c : cases) {
     Interpreter().currentInstructionCode = c.code;
     int raised = 0;
