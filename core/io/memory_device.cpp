@@ -1,5 +1,7 @@
 #include "core/io/memory_device.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 void MEMORYDEVICE::Rewind() {
@@ -11,8 +13,13 @@ int MEMORYDEVICE::Seek(long offset, int whence) {
 }
 
 std::size_t MEMORYDEVICE::Read(void* buffer, std::size_t itemSize, std::size_t count) {
-  if (!Bytes()) return 0;
-  return Bytes()->ReadBytes(buffer, static_cast<long>(itemSize * count)) ? count : 0;
+  EMemoryHandle* bytes = Bytes();
+  if (!bytes || itemSize == 0) return 0;
+  // As a file device: the whole items there are, fewer near the end.
+  const long left = bytes->Count() - bytes->Cursor();
+  const std::size_t items = left > 0 ? std::min(count, static_cast<std::size_t>(left) / itemSize) : 0;
+  if (items == 0) return 0;
+  return bytes->ReadBytes(buffer, static_cast<long>(items * itemSize)) ? items : 0;
 }
 
 std::size_t MEMORYDEVICE::Write(const void* buffer, std::size_t itemSize, std::size_t count) {

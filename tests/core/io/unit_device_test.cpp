@@ -173,8 +173,30 @@ TEST(MemoryDevice, PutAppendsWithCarriageReturnsAndTransfersMoveTheCursor) {
   char two[2];
   EXPECT_EQ(device.Read(two, 2, 1), 1u);
   EXPECT_EQ(std::string(two, 2), "hY");
-  EXPECT_EQ(device.Read(two, 1, 4), 0u);  // only three bytes remain
-  EXPECT_EQ(device.Tell(), 2);
+  // Only three bytes remain: a read of four gives those, as a file does.
+  char four[4];
+  EXPECT_EQ(device.Read(four, 1, 4), 3u);
+  EXPECT_EQ(std::string(four, 3), "ZWV");
+  EXPECT_EQ(device.Tell(), 5);
+}
+
+TEST(MemoryDevice, AReadNearTheEndGivesTheWholeItemsLeft) {
+  // A reader asking for a block larger than what remains (the text
+  // readers' bulk loader asks one byte over) still gets the rest.
+  ETempHandle bytes(1);
+  MEMORYDEVICE device(&bytes);
+  EXPECT_EQ(device.Write("abcdefg", 1, 7), 7u);
+  device.Rewind();
+  char buffer[16] = {};
+  EXPECT_EQ(device.Read(buffer, 1, 8), 7u);
+  EXPECT_EQ(std::string(buffer, 7), "abcdefg");
+  EXPECT_EQ(device.Read(buffer, 1, 8), 0u);
+  // Items of two bytes: the three whole ones; the last byte stays.
+  device.Rewind();
+  EXPECT_EQ(device.Read(buffer, 2, 8), 3u);
+  EXPECT_EQ(device.Tell(), 6);
+  EXPECT_EQ(device.Read(buffer, 1, 8), 1u);
+  EXPECT_EQ(buffer[0], 'g');
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The views and the printout of one series that a series editor offers
+// (graph, histogram, autocorrelations, statistics, print). The data
+// windows provide them; a program registers its provider once, and an
+// editor without one offers the commands but shows nothing.
+#include <string>
+
+#include "core/calendar/calendar_scheme.h"
+
+class WindowHost;
+
+// The edited series as the views see it: count values from values[0],
+// the first at the calendar's start.
+struct EditedSeries {
+  std::string name;
+  const double* values = nullptr;
+  int count = 0;
+  CalendarScheme calendar;
+};
+
+class SeriesViewCalls {
+ public:
+  virtual ~SeriesViewCalls() = default;
+  virtual void DrawSeriesGraph(WindowHost& host, const EditedSeries& series) = 0;
+  virtual void DrawFrequencyPlot(WindowHost& host, const EditedSeries& series) = 0;
+  virtual void DrawAutocorrelations(WindowHost& host, const EditedSeries& series) = 0;
+  virtual void ShowSeriesStatistics(WindowHost& host, const EditedSeries& series) = 0;
+  // Prints the values, the name and the calendar as a print job named
+  // after the series; 1 when printed.
+  virtual int PrintSeries(WindowHost& host, const EditedSeries& series) = 0;
+};
+
+// The provider the editors call; null: none (the default).
+void SetSeriesViewCalls(SeriesViewCalls* calls);
+SeriesViewCalls* GetSeriesViewCalls();
