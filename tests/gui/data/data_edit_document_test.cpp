@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,19 +106,6 @@ class DataEditDocumentTest : public RecordingDocumentsTest {
     d->GetUndoLabel(label);
     return label;
   }
-
-  // The application sets its own alert hook up: the capture comes after.
-  void SetUp() override {
-    RecordingDocumentsTest::SetUp();
-    capture_ = std::make_unique<testsupport::AlertCapture>();
-  }
-  void TearDown() override {
-    RecordingDocumentsTest::TearDown();
-    capture_.reset();
-  }
-  static std::vector<std::string> Alerts() { return testsupport::AlertCapture::Texts(); }
-
-  std::unique_ptr<testsupport::AlertCapture> capture_;
 };
 
 TEST_F(DataEditDocumentTest, SavingTheEditedLineReplacesTheEntryAndOneSeriesEditUndoRestoresIt) {
@@ -158,7 +144,12 @@ TEST_F(DataEditDocumentTest, SavingTheEditedLineReplacesTheEntryAndOneSeriesEdit
 }
 
 TEST_F(DataEditDocumentTest, ANewSeriesIsNamedAtItsFirstSaveAndAnExistingNameIsRefused) {
+  testsupport::AlertCapture alerts;
   DataEditTestWindow* d = OpenAB();
+  // Cancelling its dates opens nothing.
+  system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, 2); });
+  ASSERT_EQ(d->DoToolbarCommand(EDataDocument::kButtonNewSeries), 1);
+  EXPECT_EQ(app_->Documents().GetActiveDocument(), d);
   system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.PressEnter(w); });  // its dates
   ASSERT_EQ(d->DoToolbarCommand(EDataDocument::kButtonNewSeries), 1);
   DataEditDocument* e = Editor();
@@ -175,7 +166,7 @@ TEST_F(DataEditDocumentTest, ANewSeriesIsNamedAtItsFirstSaveAndAnExistingNameIsR
     EXPECT_EQ(r.Text(w, kDataEditRenameName), "");
     r.Type(w, kDataEditRenameName, "b");
     r.Press(w, 1);  // refused: the dialog stays
-    seen = Alerts();
+    seen = alerts.Texts();
     r.Type(w, kDataEditRenameName, "news");
     r.Type(w, kDataEditRenameComment1, "made here");
     r.Press(w, 1);
@@ -199,6 +190,7 @@ TEST_F(DataEditDocumentTest, ANewSeriesIsNamedAtItsFirstSaveAndAnExistingNameIsR
 }
 
 TEST_F(DataEditDocumentTest, RenameRefusesADeletedSeriesNameAndTakesItsOwnNameInAnyCase) {
+  testsupport::AlertCapture alerts;
   DataEditTestWindow* d = OpenAB();
   Select(d, 2);
   d->Delete();
@@ -210,7 +202,7 @@ TEST_F(DataEditDocumentTest, RenameRefusesADeletedSeriesNameAndTakesItsOwnNameIn
     EXPECT_EQ(r.Text(w, kDataEditRenameComment1), "Gross Domestic Product");
     r.Type(w, kDataEditRenameName, "b");  // the deleted series' name
     r.Press(w, 1);
-    seen = Alerts();
+    seen = alerts.Texts();
     r.Type(w, kDataEditRenameName, "a");
     r.Type(w, kDataEditRenameComment1, "");
     r.Type(w, kDataEditRenameComment2, "second line");
