@@ -2,6 +2,7 @@
 // enables, greys and relabels, and the commands it takes by id.
 #include "gui/command_ids.h"
 #include "gui/data/data_document.h"
+#include "gui/data/data_edit_document.h"
 #include "gui/popup_menu.h"
 #include "gui/toolbar.h"
 #include "gui/twod/document_menus.h"
@@ -14,9 +15,11 @@ ToolbarButton dataToolbar[] = {
     {0, 0, 0},                                 {101, 0, EDataDocument::kButtonUndo},
     {106, 0, EDataDocument::kButtonRedo},      {0, 0, 0},
     {213, 0, EDataDocument::kButtonImport},    {214, 0, EDataDocument::kButtonExport},
-    {0, 0, 0},                                 {201, 0, EDataDocument::kButtonGraph},
-    {202, 0, EDataDocument::kButtonHistogram}, {203, 0, EDataDocument::kButtonBoxPlot},
-    {204, 0, EDataDocument::kButtonStatistics}, {205, 0, EDataDocument::kButtonAutocorrelations},
+    {0, 0, 0},                                 {211, 0, EDataDocument::kButtonNewSeries},
+    {212, 0, EDataDocument::kButtonRename},    {0, 0, 0},
+    {201, 0, EDataDocument::kButtonGraph},     {202, 0, EDataDocument::kButtonHistogram},
+    {203, 0, EDataDocument::kButtonBoxPlot},   {204, 0, EDataDocument::kButtonStatistics},
+    {205, 0, EDataDocument::kButtonAutocorrelations},
     {0, 0, -1},
 };
 
@@ -48,6 +51,12 @@ int EDataDocument::DoToolbarCommand(int button) {
       if (editable) Merge();
       return 1;
     case kButtonExport: Export(); return 1;
+    case kButtonNewSeries:
+      if (editable) OpenSeriesEditor(DataEditDocument::kNewSeries, 0);
+      return 1;
+    case kButtonRename:
+      if (editable) RenameSeries();
+      return 1;
     case kButtonGraph: return DoViewCommand(command::kViewTimeSeriesGraph);
     case kButtonHistogram: return DoViewCommand(command::kViewHistogram);
     case kButtonBoxPlot: return DoViewCommand(command::kViewBoxPlot);

@@ -81,6 +81,12 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   virtual int InsertEntry(const SeriesListEntry& entry, int state, int sourceRecord, double* newValues);
   virtual void RedateSeries();
   virtual void Y2KUpdate();
+  // Renames the selected series and edits their comments, one dialog each,
+  // as one undo step; Cancel ends it, keeping the ones done.
+  void RenameSeries();
+  // Opens the series editor on the entry (DataEditDocument::kNewSeries: an
+  // empty series) with the 1-based observation current (0: the first).
+  void OpenSeriesEditor(int item, int observation);
 
   // ---- entries by number (1-based)
   int EntryCount() const { return static_cast<int>(entries_.size()); }
@@ -171,6 +177,8 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int SaveAs() override { return 0; }
 
   // ---- the list
+  // The line's series in the series editor, at the observation Find found.
+  void OpenLine(int line) override;
   int GetTitleHeight() override { return LineHeight(); }
   void GetTitleText(std::string& text) override;
   int GetItemText(int row, std::string& text, int* selected) override;

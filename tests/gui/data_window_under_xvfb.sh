@@ -2,7 +2,8 @@
 # A data window of the Qt back end under Xvfb (the test driver lists 100
 # series sorted by name), driven as a person would: type-ahead "SER05",
 # Space, Shift+Down twice, Page Down; screenshots are left in WORK_DIR
-# (data_window.png, selected.png, page_down.png).
+# (data_window.png, selected.png, page_down.png), then Enter opens the focus
+# line in the series editor (editor.png).
 # Usage: data_window_under_xvfb.sh DRIVER WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -31,4 +32,8 @@ xdotool key Next
 poll said "focus [6-9][0-9] SER[01][0-9][0-9] selected 3" || fail "Page Down did not move the focus"
 sleep 0.3
 import -window root page_down.png 2>/dev/null
+# Enter opens the focus line's series in the series editor.
+xdotool key Return
+sleep 1
+import -window root editor.png 2>/dev/null
 quit_driver
