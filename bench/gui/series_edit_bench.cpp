@@ -17,7 +17,6 @@
 
 #include "bench/support/offscreen_window_bench.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/table/cell_edit_box.h"
 #include "gui/windowed_application.h"
 #include "platform/clipboard.h"
 
@@ -46,7 +45,6 @@ class BenchSeriesEditor : public TSEditDocument {
     ++paints;
   }
   int paints = 0;
-  CellEditBox editor{*this, false};
 };
 
 struct SeriesEditBench {

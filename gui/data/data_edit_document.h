@@ -4,7 +4,6 @@
 // edited series back into the list as one "Series Edit" undo step of the
 // window. Everything else is the series editor's own.
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/table/cell_edit_box.h"
 
 class EDataDocument;
 
@@ -34,14 +33,10 @@ class DataEditDocument : public TSEditDocument {
   // was left unnamed or the owner is gone.
   int Save() override;
 
-  // The edit line above the grid, where values are typed.
-  CellEditBox& EditLine() { return editLine_; }
-
  private:
   // The data window, while it lives.
   EDataDocument* DataOwner() const;
 
   int item_ = kNewSeries;
   int initialObservation_ = 0;
-  CellEditBox editLine_{*this, false};
 };

@@ -19,6 +19,7 @@
 #include "gui/export/export_document.h"
 #include "gui/select_cells.h"
 #include "gui/series_edit/series_view_calls.h"
+#include "gui/table/cell_edit_box.h"
 #include "gui/table/table_edit_document.h"
 #include "gui/undo_document.h"
 
@@ -209,6 +210,9 @@ class TSEditDocument : public ETableEditDocument,
                      ExportCellInfo& info) override;
   using EExportDocument::CopyToClipboard;
 
+  // The edit line above the grid, where values are typed.
+  CellEditBox& EditLine() { return editLine_; }
+
  protected:
   // Nonzero when the clipboard holds text or DIF data.
   int CanPaste();
@@ -284,4 +288,6 @@ class TSEditDocument : public ETableEditDocument,
   int exportSelectionOnly_ = 0;
   // The first paint after loading shows the current value in the editor.
   int showOnPaint_ = 0;
+  // Attached as the table's editor when made.
+  CellEditBox editLine_{*this, false};
 };

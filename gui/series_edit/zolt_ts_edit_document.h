@@ -7,7 +7,6 @@
 // editor whose observations start before the workspace's entry 1 is
 // refused.
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/table/cell_edit_box.h"
 #include "language/values/series_value.h"
 
 class ZOLTTSEditDocument : public TSEditDocument {
@@ -41,7 +40,6 @@ class ZOLTTSEditDocument : public TSEditDocument {
   EntrySpan LoadedRange() const { return loaded_; }
   // The workspace entry that the editor's first observation goes to.
   int FirstWorkspaceEntry();
-  const CellEditBox& Editor() const { return editor_; }
 
  private:
   // Save's work; raises the numbered errors.
@@ -52,8 +50,6 @@ class ZOLTTSEditDocument : public TSEditDocument {
 
   int seriesNumber_ = kNewSeries;
   EntrySpan loaded_{kEntryEmpty, kEntryEmpty};
-  // Values are typed in the edit line above the grid.
-  CellEditBox editor_{*this, false};
 };
 
 // Numbers the new series of the run's data editors; 0 at start.

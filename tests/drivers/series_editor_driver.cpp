@@ -11,7 +11,6 @@
 
 #include "app/application_menu.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/table/cell_edit_box.h"
 #include "gui/windowed_application.h"
 #include "platform/qt_module.h"
 
@@ -46,7 +45,6 @@ class DriverSeriesEditor : public TSEditDocument {
     Say("undone");
     return done;
   }
-  CellEditBox editor{*this, false};
 
  private:
   bool painted_ = false;

@@ -14,7 +14,6 @@
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/table/cell_edit_box.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
 #include "tests/core/calendar/calendar_fixtures.h"
@@ -36,7 +35,6 @@ class TestSeriesEditor : public TSEditDocument {
   TestSeriesEditor(WindowHost& host, std::vector<double> values)
       : EWindow(host), EDocument(host), TSEditDocument(host), values_(std::move(values)) {}
   void LoadValues() override { std::copy(values_.begin(), values_.end(), Values()); }
-  CellEditBox editor{*this, false};
 
  private:
   std::vector<double> values_;
@@ -59,10 +57,10 @@ class TSEditDocumentTest : public RecordingDocumentsTest {
     return d;
   }
   RecordingEditBoxes& Boxes() { return system_.EditControls(); }
-  std::string EditText(TestSeriesEditor* d) { return Boxes().Get(d->editor.Box()).text; }
+  std::string EditText(TestSeriesEditor* d) { return Boxes().Get(d->EditLine().Box()).text; }
   // A key in the edit line, which has the keys while a value is edited.
-  void Press(TestSeriesEditor* d, int key) { Boxes().PressKey(d->editor.Box(), key); }
-  void TypeInto(TestSeriesEditor* d, const std::string& text) { Boxes().Type(d->editor.Box(), text); }
+  void Press(TestSeriesEditor* d, int key) { Boxes().PressKey(d->EditLine().Box(), key); }
+  void TypeInto(TestSeriesEditor* d, const std::string& text) { Boxes().Type(d->EditLine().Box(), text); }
   static std::vector<double> Observations(TSEditDocument* d) {
     std::vector<double> v;
     for (int e = d->FirstEntry(); e <= d->LastEntry(); ++e) v.push_back(d->Value(e));
@@ -379,7 +377,7 @@ TEST_F(TSEditDocumentTest, ABrowseOnlyEditorShowsAndSearchesButChangesNothing) {
   d->LoadSeries();
   Show(d);
   EXPECT_EQ(d->ComposeTitle(), "Series Edit: GDP (Browse Only)");
-  EXPECT_EQ(d->editor.Box(), platform::kNoWindow);
+  EXPECT_EQ(d->EditLine().Box(), platform::kNoWindow);
   d->MoveTo(2, 0);
   d->OnKey(EEventZone::kKeyDownMessage, platform::kVkRight, 1);
   d->InsertValue();
