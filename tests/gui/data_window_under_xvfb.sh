@@ -6,15 +6,8 @@
 # line in the series editor (editor.png).
 # Usage: data_window_under_xvfb.sh DRIVER WORK_DIR
 set -u
-script=$(readlink -f "$0")
-driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 title="Data Window Driver"
-source "$(dirname "$script")/xvfb_session.sh"
-source "$(dirname "$script")/xvfb_driver.sh"
+source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver "data window"
 import -window root data_window.png 2>/dev/null

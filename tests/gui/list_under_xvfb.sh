@@ -5,15 +5,8 @@
 # WORK_DIR (list.png, selected.png, page_down.png).
 # Usage: list_under_xvfb.sh DRIVER WORK_DIR
 set -u
-script=$(readlink -f "$0")
-driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 title="List Driver"
-source "$(dirname "$script")/xvfb_session.sh"
-source "$(dirname "$script")/xvfb_driver.sh"
+source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver list
 import -window root list.png 2>/dev/null

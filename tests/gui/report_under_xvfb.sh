@@ -5,15 +5,8 @@
 # (report.png, paged.png, end.png).
 # Usage: report_under_xvfb.sh DRIVER WORK_DIR
 set -u
-script=$(readlink -f "$0")
-driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 title="Report Driver"
-source "$(dirname "$script")/xvfb_session.sh"
-source "$(dirname "$script")/xvfb_driver.sh"
+source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver report
 import -window root report.png 2>/dev/null

@@ -1,6 +1,16 @@
-# Sourced after xvfb_session.sh by the scripts that drive a test-only
-# driver program ($driver) whose frame is titled $title: the driver says
-# what it did, a line at a time, in driver.log.
+# Sourced, with its own arguments (DRIVER WORK_DIR), by the scripts that
+# drive a test-only driver program whose frame is titled $title: without a
+# display the script runs again under xvfb-run; the work happens in a fresh
+# WORK_DIR, where the driver says what it did, a line at a time, in
+# driver.log.
+script=$(readlink -f "$0")
+driver=$(readlink -f "$1") work=$2
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+fi
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+source "$(dirname "$script")/xvfb_session.sh"
+
 fail() { echo "FAIL: $*"; echo "--- driver said:"; cat driver.log; kill "$pid" 2>/dev/null; exit 1; }
 said() { grep -qx "$1" driver.log; }
 has_frame() { [ -n "$(xdotool search --name "^$title" | head -1)" ]; }
