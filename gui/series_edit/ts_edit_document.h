@@ -227,6 +227,9 @@ class TSEditDocument : public ETableEditDocument,
   // Takes entry out; moveStart keeps later entries' numbers by moving
   // the start instead.
   void RemoveAt(int entry, int moveStart);
+  // After an undone or redone step: the grid's extent, paint, the edit
+  // line and the focus box follow the values.
+  void ShowReplayedStep();
   void SetValue(int entry, double value);
   // A kind 0 record into the open step, then the value.
   void StoreValue(int entry, double value);

@@ -230,11 +230,15 @@ int TSEditDocument::UndoRecord(int kind, const void* data, int length) {
     default:
       return 0;
   }
+  ShowReplayedStep();
+  return 1;
+}
+
+void TSEditDocument::ShowReplayedStep() {
   UpdateGeometry();
   RepaintAll();
   ShowCurrentValue();
   RedrawFocusBox(1);
-  return 1;
 }
 
 int TSEditDocument::RedoRecord(int kind, const void* data, int length) {
@@ -257,9 +261,6 @@ int TSEditDocument::RedoRecord(int kind, const void* data, int length) {
     default:
       return 0;
   }
-  UpdateGeometry();
-  RepaintAll();
-  ShowCurrentValue();
-  RedrawFocusBox(1);
+  ShowReplayedStep();
   return 1;
 }
