@@ -54,13 +54,7 @@ struct DataWindowBench {
   std::string failure;
 
   DataWindowBench() {
-    system = benchsupport::LoadOffscreen("/tmp/zolt_data_window_bench_screen.json", failure);
-    if (!system) return;
-    app = std::make_unique<DataBenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) {
-      failure = "no frame";
-      return;
-    }
+    if (!benchsupport::StartOffscreenFrame("/tmp/zolt_data_window_bench_screen.json", system, app, failure)) return;
     requests = std::make_unique<WindowedRequests>(*app);
     InstallWindowRequests(requests.get());
   }

@@ -43,13 +43,7 @@ struct Bench {
   std::string failure;
 
   Bench() {
-    system = benchsupport::LoadOffscreen("/tmp/zolt_scroll_bench_screen.json", failure);
-    if (!system) return;
-    app = std::make_unique<BenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) {
-      failure = "no frame";
-      return;
-    }
+    if (!benchsupport::StartOffscreenFrame("/tmp/zolt_scroll_bench_screen.json", system, app, failure)) return;
     document = new RowDocument(*app, kRows, kRowHeight);
     document->Activate();
     system->SizeClient(document->GetFrameWindow(), kWidth, kHeight);

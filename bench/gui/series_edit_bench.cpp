@@ -53,10 +53,7 @@ struct SeriesEditBench {
   std::string failure;
 
   SeriesEditBench() {
-    system = benchsupport::LoadOffscreen("/tmp/zolt_series_edit_bench_screen.json", failure);
-    if (!system) return;
-    app = std::make_unique<SeriesEditBenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) failure = "no frame";
+    benchsupport::StartOffscreenFrame("/tmp/zolt_series_edit_bench_screen.json", system, app, failure);
   }
 
   // Seconds from the start of loading to the first paint done.
@@ -88,17 +85,18 @@ struct SeriesEditBench {
   }
 };
 
-SeriesEditBench& TheSeriesEditBench() {
+// The shared bench, or null (the benchmark skipped) when it could not start.
+SeriesEditBench* ReadySeriesEditBench(benchmark::State& state) {
   static SeriesEditBench bench;
-  return bench;
+  if (bench.failure.empty()) return &bench;
+  state.SkipWithError(bench.failure.c_str());
+  return nullptr;
 }
 
 void BM_SeriesEditLoad(benchmark::State& state) {
-  SeriesEditBench& bench = TheSeriesEditBench();
-  if (!bench.failure.empty()) {
-    state.SkipWithError(bench.failure.c_str());
-    return;
-  }
+  SeriesEditBench* ready = ReadySeriesEditBench(state);
+  if (!ready) return;
+  SeriesEditBench& bench = *ready;
   std::vector<double> times;
   for (auto _ : state) {
     double seconds = 0;
@@ -111,11 +109,9 @@ void BM_SeriesEditLoad(benchmark::State& state) {
 }
 
 void BM_SeriesEditRepaint(benchmark::State& state) {
-  SeriesEditBench& bench = TheSeriesEditBench();
-  if (!bench.failure.empty()) {
-    state.SkipWithError(bench.failure.c_str());
-    return;
-  }
+  SeriesEditBench* ready = ReadySeriesEditBench(state);
+  if (!ready) return;
+  SeriesEditBench& bench = *ready;
   double seconds = 0;
   BenchSeriesEditor* d = bench.Open(&seconds);
   std::vector<double> times;
@@ -131,11 +127,9 @@ void BM_SeriesEditRepaint(benchmark::State& state) {
 }
 
 void BM_SeriesEditInsertRemoveFirst(benchmark::State& state) {
-  SeriesEditBench& bench = TheSeriesEditBench();
-  if (!bench.failure.empty()) {
-    state.SkipWithError(bench.failure.c_str());
-    return;
-  }
+  SeriesEditBench* ready = ReadySeriesEditBench(state);
+  if (!ready) return;
+  SeriesEditBench& bench = *ready;
   double seconds = 0;
   BenchSeriesEditor* d = bench.Open(&seconds);
   std::vector<double> inserts, removes;
@@ -152,11 +146,9 @@ void BM_SeriesEditInsertRemoveFirst(benchmark::State& state) {
 }
 
 void BM_SeriesEditPaste(benchmark::State& state) {
-  SeriesEditBench& bench = TheSeriesEditBench();
-  if (!bench.failure.empty()) {
-    state.SkipWithError(bench.failure.c_str());
-    return;
-  }
+  SeriesEditBench* ready = ReadySeriesEditBench(state);
+  if (!ready) return;
+  SeriesEditBench& bench = *ready;
   double seconds = 0;
   BenchSeriesEditor* d = bench.Open(&seconds);
   std::string text;

@@ -46,13 +46,7 @@ struct TableBench {
   std::string failure;
 
   TableBench() {
-    system = benchsupport::LoadOffscreen("/tmp/zolt_table_bench_screen.json", failure);
-    if (!system) return;
-    app = std::make_unique<TableBenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) {
-      failure = "no frame";
-      return;
-    }
+    if (!benchsupport::StartOffscreenFrame("/tmp/zolt_table_bench_screen.json", system, app, failure)) return;
     document = Open(kTableRows);
   }
 

@@ -39,13 +39,7 @@ struct ZOLTWindowBench {
   std::string folder, path, failure;
 
   ZOLTWindowBench() {
-    system = benchsupport::LoadOffscreen("/tmp/zolt_data_window_bench_screen.json", failure);
-    if (!system) return;
-    app = std::make_unique<ZOLTBenchApplication>();
-    if (!app->SetUpMainWindow(system, {})) {
-      failure = "no frame";
-      return;
-    }
+    if (!benchsupport::StartOffscreenFrame("/tmp/zolt_data_window_bench_screen.json", system, app, failure)) return;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zolt-bench-XXXXXX";
     if (!mkdtemp(pattern.data())) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ inline platform::WindowSystem* LoadOffscreen(const std::string& config, std::str
   // screen; a display name (never connected to offscreen) keeps ours.
   if (!std::getenv("DISPLAY")) setenv("DISPLAY", ":offscreen", 1);
   return platform::LoadQtWindowSystem(reason);
+}
+
+// Loads the offscreen window system and sets up the application's frame
+// on it; false, with the reason, when either fails.
+template <class Application>
+bool StartOffscreenFrame(const std::string& config, platform::WindowSystem*& system,
+                         std::unique_ptr<Application>& app, std::string& failure) {
+  system = LoadOffscreen(config, failure);
+  if (!system) return false;
+  app = std::make_unique<Application>();
+  if (app->SetUpMainWindow(system, {})) return true;
+  failure = "no frame";
+  return false;
 }
 
 // Runs the loop until done (at most 10 s), then three rounds more.
