@@ -11,7 +11,7 @@ set -u
 script=$(readlink -f "$0")
 driver=$1 work=$2
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
 fi
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export XDG_RUNTIME_DIR=$work/runtime

@@ -23,7 +23,7 @@ grep -q "zoltv9_pro" loaded.txt || fail "the loader's log is empty"
 if grep -Eq "libQt6|libzolt_qt" loaded.txt; then fail "a batch run mapped Qt"; fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
 fi
 
 frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }

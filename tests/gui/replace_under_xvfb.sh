@@ -11,7 +11,7 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 if [ -z "${DISPLAY:-}" ]; then
   rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
 fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"

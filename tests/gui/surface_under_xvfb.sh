@@ -9,7 +9,7 @@ set -u
 script=$(readlink -f "$0")
 driver=$(readlink -f "$1") work=$2
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
 fi
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime

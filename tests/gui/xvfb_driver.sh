@@ -1,12 +1,12 @@
 # Sourced, with its own arguments (DRIVER WORK_DIR), by the scripts that
 # drive a test-only driver program whose frame is titled $title: without a
-# display the script runs again under xvfb-run; the work happens in a fresh
+# display the script runs again on a private Xvfb; the work happens in a fresh
 # WORK_DIR, where the driver says what it did, a line at a time, in
 # driver.log.
 script=$(readlink -f "$0")
 driver=$(readlink -f "$1") work=$2
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
 fi
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 source "$(dirname "$script")/xvfb_session.sh"

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
   rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$script" "$@"
+  exec "$(dirname "$script")/../gui/with_xvfb.sh" 1024x768 bash "$script" "$@"
 fi
 cd "$work" || exit 1
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime

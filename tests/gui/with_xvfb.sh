@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb server of the given screen size. The
+# server picks a free display number itself and names it once it accepts
+# connections (-displayfd), so tests started side by side never share or
+# race for a display, and none starts before its server is ready.
+# Usage: with_xvfb.sh WIDTHxHEIGHT COMMAND [ARG...]
+set -u
+size=$1
+shift
+dir=$(mktemp -d) || exit 1
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+server=$!
+for _ in $(seq 1 300); do
+  [ -n "$(tr -d '[:space:]' <"$dir/display")" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+number=$(tr -d '[:space:]' <"$dir/display")
+if [ -z "$number" ]; then
+  echo "FAIL: Xvfb did not start: $(cat "$dir/server.log")"
+  kill "$server" 2>/dev/null
+  rm -rf "$dir"
+  exit 1
+fi
+DISPLAY=:$number "$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$dir"
+exit $status
