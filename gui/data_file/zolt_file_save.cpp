@@ -60,6 +60,10 @@ void WriteEntriesReplacing(const std::string& path, const std::vector<const Seri
   auto unit = std::make_unique<UNIT>("ZOLT SAVE");
   const int mode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace | unitmode::kBinary;
   if (!unit->OpenPath(path, mode)) RaiseError(1803, path, OpenFailureReason(true));
+  // Named by the path it replaces, so that binding it first plays back a
+  // journal an interrupted save left there: kept, it would patch the new
+  // file with the old one's bytes at the next open.
+  unit->SetFileName(path);
   auto* device = static_cast<FILEDEVICE*>(unit->Device());
   ProgressBeginHook(progressText);
   try {

@@ -265,6 +265,30 @@ TEST_F(ZOLTFileSaveTest, SaveFailingAtEveryStepLeavesTheFileAndSavesLater) {
   EXPECT_EQ(saved[0].values, newA_);
 }
 
+// A save cut short (the process gone after its journal and part of the
+// file's writes) and then Save As of other entries over the same path: the
+// new file is what a later open reads, never patched with the old file's
+// journal.
+TEST_F(ZOLTFileSaveTest, ANewFileOverAnInterruptedSaveIsNotPatchedByItsJournal) {
+  WriteThree();
+  OpenForUpdate();
+  EditThree();
+  FileFaults() = FileFaultPlan{FileFaultPlan::Action::kStop, 6, 0};
+  EXPECT_EQ(RaisedNumber([&] { SaveEntryChanges(engine_, Pointers()); }), 1811);
+  FileFaults() = FileFaultPlan();
+  engine_.CloseOwnedUnit();
+  ASSERT_TRUE(std::filesystem::exists(path_ + "-journal"));
+  std::vector<double> x;
+  entries_.clear();
+  entries_.push_back(SaveTestEntry("X", 300, 5, 2, x));
+  WriteEntriesReplacing(path_, Pointers(), CopyNewValues, "Saving File");
+  EXPECT_EQ(SaveTestFiles(dir_.path()), std::vector<std::string>{"three.zol"});
+  const std::vector<SavedSeries> saved = ReadSavedFile(path_);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].name, "X");
+  EXPECT_EQ(saved[0].values, x);
+}
+
 // The engine stays usable after a failed save: the same entries save whole
 // without reopening the file.
 TEST_F(ZOLTFileSaveTest, AFailedSaveLeavesTheEngineWhereItStood) {
