@@ -56,15 +56,6 @@ struct Bench {
 
   bool SettleUntil(const std::function<bool()>& done) { return benchsupport::SettleUntil(system, done); }
 
-  // Milliseconds from the input to its finished paint, and the cells
-  // that paint drew.
-  double Sample(const platform::WindowEvent& input, long& cells) {
-    const long before = document->cells;
-    const double ms =
-        benchsupport::TimeInputToPaint(system, app->Documents(), document->GetFrameWindow(), input, document->paints);
-    cells = document->cells - before;
-    return ms;
-  }
 };
 
 Bench& TheBench() {
@@ -85,15 +76,7 @@ void Scroll(benchmark::State& state, const std::function<platform::WindowEvent(i
     bench.document->VViewScroll::ScrollTo(0);
     bench.document->RedrawFocusBox(1);
     bench.SettleUntil([] { return true; });
-    std::vector<double> times;
-    long cells = 0, maxCells = 0;
-    for (int i = 0; i < kSamples; ++i) {
-      times.push_back(bench.Sample(next(i), cells));
-      maxCells = std::max(maxCells, cells);
-    }
-    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
-    state.counters["p95_ms"] = benchsupport::Percentile(times, 0.95);
-    state.counters["cells_per_paint"] = static_cast<double>(maxCells);
+    benchsupport::ReportInputsToPaint(state, bench.system, bench.app->Documents(), *bench.document, kSamples, next);
   }
 }
 

@@ -62,14 +62,6 @@ struct TableBench {
   }
 
   bool Settle(const std::function<bool()>& done) { return benchsupport::SettleUntil(system, done); }
-
-  double Sample(const platform::WindowEvent& input, long& cells) {
-    const long before = document->cells;
-    const double ms =
-        benchsupport::TimeInputToPaint(system, app->Documents(), document->GetFrameWindow(), input, document->paints);
-    cells = document->cells - before;
-    return ms;
-  }
 };
 
 TableBench& TheTableBench() {
@@ -88,15 +80,8 @@ void TableScroll(benchmark::State& state, const std::function<platform::WindowEv
     bench.document->SetCurrentCell(kTableRows - 1, 0, 0);
     bench.document->VViewScroll::ScrollTo(0);
     bench.Settle([] { return true; });
-    std::vector<double> times;
-    long cells = 0, maxCells = 0;
-    for (int i = 0; i < kTableSamples; ++i) {
-      times.push_back(bench.Sample(next(i), cells));
-      maxCells = std::max(maxCells, cells);
-    }
-    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
-    state.counters["p95_ms"] = benchsupport::Percentile(times, 0.95);
-    state.counters["cells_per_paint"] = static_cast<double>(maxCells);
+    benchsupport::ReportInputsToPaint(state, bench.system, bench.app->Documents(), *bench.document, kTableSamples,
+                                      next);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "gui/document_manager.h"
 #include "gui/document_window_proc.h"
 #include "platform/qt_module.h"
@@ -72,6 +74,24 @@ inline double TimeInputToPaint(platform::WindowSystem* system, EDocumentManager&
 inline double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+// Times `samples` inputs made by next(i) on the document, which counts its
+// paints and the cells they drew, and reports the median and 95th
+// percentile in milliseconds and the most cells one paint drew.
+template <class Document>
+void ReportInputsToPaint(benchmark::State& state, platform::WindowSystem* system, EDocumentManager& documents,
+                         Document& document, int samples, const std::function<platform::WindowEvent(int)>& next) {
+  std::vector<double> times;
+  long maxCells = 0;
+  for (int i = 0; i < samples; ++i) {
+    const long before = document.cells;
+    times.push_back(TimeInputToPaint(system, documents, document.GetFrameWindow(), next(i), document.paints));
+    maxCells = std::max(maxCells, static_cast<long>(document.cells - before));
+  }
+  state.counters["median_ms"] = Percentile(times, 0.5);
+  state.counters["p95_ms"] = Percentile(times, 0.95);
+  state.counters["cells_per_paint"] = static_cast<double>(maxCells);
 }
 
 }  // namespace benchsupport
