@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text/string_helpers.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 StringArray& OptionList() {
@@ -31,4 +32,16 @@ int AddWizardOption(const char* text, const char* prefix) {
   option += trimmed;
   OptionList().Add(option.c_str());
   return 1;
+}
+
+void AddRangeParameters(int start, int end) {
+  constexpr int kNotGiven = -32766;
+  StringArray& parameters = ParameterList();
+  if (start == kNotGiven && end == kNotGiven) {
+    parameters.Add("/");
+    return;
+  }
+  const CalendarScheme& calendar = WorkspaceCalendar();
+  parameters.Add(start == kNotGiven ? "*" : calendar.EntryToText(start, true).c_str());
+  parameters.Add(end == kNotGiven ? "*" : calendar.EntryToText(end, true).c_str());
 }
