@@ -73,7 +73,9 @@ int ListedSeriesPosition(const SERIES* series) {
 
 SeriesList::SeriesList(bool withConstant) {
   const std::int32_t count = SeriesTableCount();
-  Reserve(count, 0);
+  // Sized first: setting items past the count would clear flags from 0 on
+  // every call.
+  Resize(count, 0);
   int i = 0;
   for (std::int32_t n = withConstant ? 0 : 1; n < count; ++n) {
     SERIES* s = SeriesByNumber(n);
