@@ -7,6 +7,7 @@
 // so that Validate keeps the dialog open.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/dialog.h"
 #include "numerics/kernels/sample_range.h"
@@ -61,6 +62,10 @@ class WizardDialogClass : public EDialog, public WizardText {
   void AddTextOption(int n, const char* key);
   int ReadVariableListField(int n, DepvarList& list);
   void WriteListField(int n, const DepvarList& list);
+  // Field n as numbers separated by blanks, commas, semicolons or line
+  // ends (the filter wizard's weights); 0 with the caret before a piece
+  // that is no number.
+  int GetWeightsField(int n, std::vector<double>& values);
   // "Select Variables" on the list typed in field n; 1 when OK wrote it back.
   int EditVariableList(int n, DepvarList& list);
 

@@ -6,6 +6,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "core/text/string_helpers.h"
+#include "gui/dialog_field_rules.h"
 #include "gui/numbered_alert.h"
 #include "gui/string_array.h"
 #include "language/expressions/check_expression_text.h"
@@ -188,4 +189,27 @@ void WizardDialogClass::WriteListField(int n, const DepvarList& list) {
   StringArray names;
   list.AppendNamesTo(names);
   SetMultilineText(n, JoinWithBlanks(names).c_str());
+}
+
+int WizardDialogClass::GetWeightsField(int n, std::vector<double>& values) {
+  values.clear();
+  const std::string text = FieldText(n);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = text.find_first_of(" ,;\n\r\t", i);
+    const std::size_t stop = end == std::string::npos ? text.size() : end;
+    const std::string piece = text.substr(i, stop - i);
+    if (!piece.empty()) {
+      double value = 0;
+      if (ParseBoundedNumber(piece.c_str(), &value, true, kNoNumberBound, kNoNumberBound) != kNumberRead) {
+        AlertHook("Ill-Formatted Number. Note: you can't use expressions here");
+        SelectFieldText(n, static_cast<int>(i), static_cast<int>(i));
+        FocusControl(n);
+        return 0;
+      }
+      values.push_back(value);
+    }
+    i = stop + 1;
+  }
+  return 1;
 }

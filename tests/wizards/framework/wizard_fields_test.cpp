@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/values/series_walk.h"
 #include "language/values/workspace_calendar.h"
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/wizards/framework/sample_wizard.h"
@@ -194,6 +195,74 @@ TEST_F(WizardFieldsTest, NoSeriesChosenAsksForOne) {
   const auto alerts = FillAndOk([](WizardSteps& s) {});
   EXPECT_EQ(alerts, std::vector<std::string>{"Please Select a Series"});
   EXPECT_EQ(focusAfterOk_, W::kSeries);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardFieldsTest, DateSpinsStepFromTheSampleOrTheSelectedSeriesDataClampedToThem) {
+  QuarterlyData();
+  SERIES* z = SeriesVariableByName("Z");
+  z->PrepareForWrite({3, 8});
+  z->definedFirst = 3;
+  z->definedLast = 8;
+  struct Case {
+    int mode;
+    int spin;
+    int step;
+    const char* field;
+  };
+  // Z is the third listed series (X, Y, Z).
+  const Case cases[] = {
+      {kRangeSample, W::kStartSpin, 1, "1990:02"},  {kRangeSample, W::kStartSpin, -1, "1990:01"},
+      {kRangeSample, W::kEndSpin, 1, "1992:04"},    {kRangeSeries, W::kStartSpin, 1, "1990:04"},
+      {kRangeSeries, W::kStartSpin, -1, "1990:03"}, {kRangeSeries, W::kEndSpin, 1, "1991:04"},
+      {kRangeOpenEnded, W::kEndSpin, 1, "1993:01"},
+  };
+  for (const Case& c : cases) {
+    Next([&](WizardSteps& s) {
+      s.Choose(W::kSeries, 2);
+      s.Spin(c.spin, c.step);
+      EXPECT_EQ(s.Text(c.spin - 1), c.field) << c.mode << " " << c.spin << " " << c.step;
+      s.Press(2);
+    });
+    EXPECT_TRUE(Run([&] { RunSampleWizard(*workbench_, c.mode); }).empty());
+  }
+}
+
+TEST_F(WizardFieldsTest, WeightsAreNumbersBetweenBlanksCommasAndSemicolonsNeverExpressions) {
+  std::vector<double> weights;
+  Next([&](WizardSteps& s) {
+    auto& wizard = dynamic_cast<SampleWizard&>(s.Dialog());
+    s.SetText(W::kHeader, "1, 2;3\n");
+    EXPECT_EQ(wizard.GetWeightsField(W::kHeader, weights), 1);
+    EXPECT_EQ(weights, (std::vector<double>{1, 2, 3}));
+    s.SetText(W::kHeader, "0.5 1+2");
+    EXPECT_EQ(wizard.GetWeightsField(W::kHeader, weights), 0);
+    EXPECT_EQ(s.TextSelection(W::kHeader), std::make_pair(4, 4));
+    EXPECT_EQ(s.Focus(), W::kHeader);
+    s.Press(2);
+  });
+  EXPECT_EQ(Run([&] { RunSampleWizard(*workbench_); }),
+            std::vector<std::string>{"Ill-Formatted Number. Note: you can't use expressions here"});
+}
+
+TEST_F(WizardFieldsTest, TheLastVariableListFillsPickersUntilClearMemory) {
+  QuarterlyData();
+  FillAndOk([](WizardSteps& s) {
+    s.Choose(W::kSeries, 0);
+    s.SetText(W::kVariables, "Y X");
+  });
+  ASSERT_NE(LastVariableList(), nullptr);
+  DepvarList list;
+  EXPECT_EQ(list.FillFromSeriesWindow(), 1);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_STREQ(list.SeriesAt(0)->DisplayName(), "Y");
+  RunLines("END(RESET)\n");
+  EXPECT_EQ(LastVariableList(), nullptr);
+  DepvarList after;
+  EXPECT_EQ(after.FillFromSeriesWindow(), 0);
 }
 
 }  // namespace
