@@ -1,5 +1,7 @@
 #include "wizards/framework/picker_templates.h"
 
+#include <initializer_list>
+
 using platform::ControlKind;
 using platform::DialogControl;
 using platform::kStyleNone;
@@ -18,9 +20,13 @@ DialogControl PickerList(int id, int x) {
 
 }  // namespace
 
-platform::DialogTemplate DepvarDialogTemplate() {
+namespace {
+
+// The two pickers' layout: the chosen list (4) left, the available series
+// (6) right, the buttons (7 on) between them.
+platform::DialogTemplate TwoListPickerTemplate(const char* title, std::initializer_list<const char*> buttons) {
   platform::DialogTemplate t;
-  t.title = "Select Variables";
+  t.title = title;
   t.rect = {0, 0, 310, 190};
   t.controls = {
       {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {190, 170, 50, 14}},
@@ -29,30 +35,23 @@ platform::DialogTemplate DepvarDialogTemplate() {
       PickerList(1004, 8),
       PickerLabel(1005, "Available Series", 192, 6, 100),
       PickerList(1006, 192),
-      PickerButton(1007, "<< Add <<", 123, 30),
-      PickerButton(1008, ">> Remove >>", 123, 50),
-      PickerButton(1009, "Move Up", 123, 90),
-      PickerButton(1010, "Move Down", 123, 110),
   };
+  int id = 1007, y = 30;
+  for (const char* button : buttons) {
+    t.controls.push_back(PickerButton(id++, button, 123, y));
+    y += 20;
+  }
   return t;
 }
 
+}  // namespace
+
+platform::DialogTemplate DepvarDialogTemplate() {
+  return TwoListPickerTemplate("Select Variables", {"<< Add <<", ">> Remove >>", "Move Up", "Move Down"});
+}
+
 platform::DialogTemplate RegressorsDialogTemplate() {
-  platform::DialogTemplate t;
-  t.title = "Select Regressors";
-  t.rect = {0, 0, 310, 190};
-  t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {190, 170, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {250, 170, 50, 14}},
-      PickerLabel(1003, "Variables", 8, 6, 100),
-      PickerList(1004, 8),
-      PickerLabel(1005, "Available Series", 192, 6, 100),
-      PickerList(1006, 192),
-      PickerButton(1007, "<< Add <<", 123, 30),
-      PickerButton(1008, "<< Add Lags <<", 123, 50),
-      PickerButton(1009, ">> Remove >>", 123, 70),
-  };
-  return t;
+  return TwoListPickerTemplate("Select Regressors", {"<< Add <<", "<< Add Lags <<", ">> Remove >>"});
 }
 
 platform::DialogTemplate PickLagsDialogTemplate() {

@@ -23,6 +23,15 @@ std::vector<SERIES*> PickerSelectedSeries(const EList& list) {
   return selected;
 }
 
+// 1 when the list has a selection; else the message, the focus on its
+// control, 0.
+int PickerHasSelection(EDialog& dialog, const EList& list, int control, const char* message) {
+  if (list.SelectedCount() > 0) return 1;
+  AlertHook(message);
+  dialog.FocusControl(control);
+  return 0;
+}
+
 std::string PickerFieldText(WizardDialogClass& dialog, int n) {
   std::string text = dialog.FieldText(n);
   if (text.size() > kPickerFieldLength) text.resize(kPickerFieldLength);
@@ -60,21 +69,13 @@ int DepvarDialogClass::OnControl(int control, int message, int code) {
   switch (control) {
     case kAdd:
     case kAvailable: {
-      if (available.SelectedCount() == 0) {
-        AlertHook("Select a series first");
-        FocusControl(kAvailable);
-        return 1;
-      }
+      if (!PickerHasSelection(*this, available, kAvailable, "Select a series first")) return 1;
       for (SERIES* s : PickerSelectedSeries(available)) chosen_.AddUnique(reinterpret_cast<EList::Value>(s));
       break;
     }
     case kRemove:
     case kChosen:
-      if (chosen_.SelectedCount() == 0) {
-        AlertHook("Select variable to drop");
-        FocusControl(kChosen);
-        return 1;
-      }
+      if (!PickerHasSelection(*this, chosen_, kChosen, "Select variable to drop")) return 1;
       chosen_.RemoveSelected();
       break;
     case kMoveUp: chosen_.MoveSelectedUp(); break;
@@ -111,12 +112,8 @@ int RegressorsDialogClass::OnControl(int control, int message, int code) {
     case kAdd:
     case kAvailable:
     case kAddLags: {
+      if (!PickerHasSelection(*this, *series_, kAvailable, "Select a series first")) return 1;
       const std::vector<SERIES*> selected = PickerSelectedSeries(*series_);
-      if (selected.empty()) {
-        AlertHook("Select a series first");
-        FocusControl(kAvailable);
-        return 1;
-      }
       if (control == kAddLags) {
         const std::string caption = selected.size() == 1 ? selected[0]->DisplayName() : "Selected Series";
         if (!RunPickLagsDialog(Host(), caption, lags_)) return 1;
@@ -128,11 +125,7 @@ int RegressorsDialogClass::OnControl(int control, int message, int code) {
     }
     case kRemove:
     case kChosen:
-      if (regressors_.SelectedCount() == 0) {
-        AlertHook("Select variable to drop");
-        FocusControl(kChosen);
-        return 1;
-      }
+      if (!PickerHasSelection(*this, regressors_, kChosen, "Select variable to drop")) return 1;
       regressors_.RemoveItems(0);
       break;
     default: return 1;

@@ -17,7 +17,6 @@ namespace {
 
 // A range that runs backwards (start, end).
 constexpr int kBackwardsLagRange = 509;
-constexpr std::size_t kRegressorNameLength = 32;
 
 bool IsLagBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -164,11 +163,7 @@ int RegressItemList::ParseText(const char* text, int* errorPosition) {
   for (;;) {
     while (IsLagBlank(*p)) ++p;
     if (!*p) return 1;
-    std::string name;
-    for (const char* start = p;
-         std::isalnum(static_cast<unsigned char>(*p)) || *p == '%' || (p > start && (*p == '_' || *p == '$')); ++p)
-      if (name.size() < kRegressorNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    SERIES* series = CheckSeriesIdentifier(name.c_str());
+    SERIES* series = CheckSeriesIdentifier(ReadListFieldName(p).c_str());
     if (!series) {
       if (errorPosition) *errorPosition = static_cast<int>(p - text);
       return 0;

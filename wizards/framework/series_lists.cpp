@@ -99,6 +99,14 @@ int SeriesSelectList::FormatItem(EList::Value value, std::string& text) {
   return 1;
 }
 
+std::string ReadListFieldName(const char*& p) {
+  std::string name;
+  for (const char* start = p;
+       std::isalnum(static_cast<unsigned char>(*p)) || *p == '%' || (p > start && (*p == '_' || *p == '$')); ++p)
+    if (name.size() < kListNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  return name;
+}
+
 SERIES* CheckSeriesIdentifier(const char* name) {
   SymbolEntry entry;
   if (!LookupSymbol(name, &entry, symbolscope::kGlobal)) {
@@ -126,11 +134,7 @@ int DepvarList::ParseNames(const char* text) {
   for (;;) {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') ++p;
     if (!*p) return 1;
-    std::string name;
-    for (const char* start = p;
-         std::isalnum(static_cast<unsigned char>(*p)) || *p == '%' || (p > start && (*p == '_' || *p == '$')); ++p)
-      if (name.size() < kListNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    SERIES* s = CheckSeriesIdentifier(name.c_str());
+    SERIES* s = CheckSeriesIdentifier(ReadListFieldName(p).c_str());
     if (!s) return 0;
     AddUnique(reinterpret_cast<EList::Value>(s));
   }

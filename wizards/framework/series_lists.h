@@ -4,6 +4,7 @@
 // variable-list field, and the enumerators that fill series, equation and
 // model combos.
 #include <cstdint>
+#include <string>
 
 #include "gui/dialog_controls/dialog_select_list.h"
 #include "gui/elist.h"
@@ -53,6 +54,10 @@ class DepvarList : public EList {
   void Remember() const;
 };
 
+// A name as list fields read it at p (letters, digits and %, then also _
+// and $), upper-cased, its first 32 characters kept; p moves past it. A
+// character that starts no name gives an empty name.
+std::string ReadListFieldName(const char*& p);
 // The series a name stands for (a SERIES[REAL] variable, or an INTEGER
 // holding a series number); null after a message.
 SERIES* CheckSeriesIdentifier(const char* name);

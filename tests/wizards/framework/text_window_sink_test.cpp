@@ -83,7 +83,9 @@ TEST_F(TextWindowSinkTest, TheInsertedLinesRunAsEnterRunsThemOnlyWithPasteAndExe
     w->SetCaret(4);
     WriteSample(*w);
     EXPECT_EQ(w->enters, on);
-    if (on) EXPECT_EQ(w->selectedAtEnter, "PRINT X Y\n* done\n");
+    if (on) {
+      EXPECT_EQ(w->selectedAtEnter, "PRINT X Y\n* done\n");
+    }
   }
 }
 
