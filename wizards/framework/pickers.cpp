@@ -12,8 +12,6 @@ namespace {
 constexpr int kDepvarControls = 10;
 constexpr int kRegressorsControls = 9;
 constexpr int kPickLagsControls = 7;
-// How much of a list field the pickers read.
-constexpr std::size_t kPickerFieldLength = 4000;
 
 // The listed series selected in a picker's available list, in list order.
 std::vector<SERIES*> PickerSelectedSeries(const EList& list) {
@@ -32,11 +30,6 @@ int PickerHasSelection(EDialog& dialog, const EList& list, int control, const ch
   return 0;
 }
 
-std::string PickerFieldText(WizardDialogClass& dialog, int n) {
-  std::string text = dialog.FieldText(n);
-  if (text.size() > kPickerFieldLength) text.resize(kPickerFieldLength);
-  return text;
-}
 
 }  // namespace
 
@@ -157,17 +150,15 @@ int RunPickLagsDialog(WindowHost& host, const std::string& caption, std::vector<
 }
 
 int ReadLagListField(EDialog& dialog, int n, std::vector<std::int32_t>& lags) {
-  char text[257] = {};
-  dialog.GetFieldText(n, text, 256);
   int error = 0;
-  if (ParseLagList(text, lags, &error)) return 1;
+  if (ParseLagList(DialogFieldText(dialog, n).c_str(), lags, &error)) return 1;
   dialog.SelectFieldText(n, error, error);
   dialog.FocusControl(n);
   return 0;
 }
 
 int WizardDialogClass::EditVariableList(int n, DepvarList& list) {
-  if (!list.ParseNames(PickerFieldText(*this, n).c_str())) {
+  if (!list.ParseNames(FieldText(n).c_str())) {
     FocusControl(n);
     return 0;
   }
@@ -179,7 +170,7 @@ int WizardDialogClass::EditVariableList(int n, DepvarList& list) {
 
 int RegressionWizardDialogClass::ReadRegressorField(int n, RegressItemList& list) {
   int error = 0;
-  if (list.ParseText(PickerFieldText(*this, n).c_str(), &error)) return 1;
+  if (list.ParseText(FieldText(n).c_str(), &error)) return 1;
   SelectFieldText(n, error, error);
   FocusControl(n);
   return 0;

@@ -17,9 +17,9 @@ WizardDialogClass::WizardDialogClass(WindowHost& host, platform::DialogTemplate 
 
 WizardDialogClass::~WizardDialogClass() = default;
 
-std::string WizardDialogClass::FieldText(int n) {
-  if (n < 1 || n > ControlCount() || Window() == platform::kNoWindow) return {};
-  return Host().System()->TemplateDialogs().Text(Window(), ControlToId(n));
+std::string DialogFieldText(EDialog& dialog, int n) {
+  if (n < 1 || n > dialog.ControlCount() || dialog.Window() == platform::kNoWindow) return {};
+  return dialog.Host().System()->TemplateDialogs().Text(dialog.Window(), dialog.ControlToId(n));
 }
 
 int WizardDialogClass::RefuseField(int n, const char* message) {
@@ -36,10 +36,7 @@ int WizardDialogClass::FillSeriesCombo(int n) {
     position = 0;
   } else {
     const std::vector<std::int32_t> selected = SeriesWindowSelection();
-    for (const std::int32_t number : selected) {
-      position = ListedSeriesPosition(TableSeries(number));
-      break;
-    }
+    if (!selected.empty()) position = ListedSeriesPosition(TableSeries(selected.front()));
     if (position < 0) position = ListedSeriesPosition(WizardCurrentSeries());
   }
   if (position < 0 || position >= GetComboCount(n)) return 0;

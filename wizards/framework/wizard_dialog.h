@@ -27,6 +27,10 @@ enum WizardRangeMode {
   kRangeGiven = 4,       // a given range
 };
 
+// The whole text of field n of a dialog on screen ("" otherwise): wizard
+// fields are read whole, however long.
+std::string DialogFieldText(EDialog& dialog, int n);
+
 class WizardDialogClass : public EDialog, public WizardText {
  public:
   // The text goes into the input window when there is one.
@@ -71,8 +75,7 @@ class WizardDialogClass : public EDialog, public WizardText {
 
   // Shows the message on control n, its text selected, focused; 0.
   int RefuseField(int n, const char* message);
-  // The whole text of field n.
-  std::string FieldText(int n);
+  std::string FieldText(int n) { return DialogFieldText(*this, n); }
 
  protected:
   int startSpin_ = 0;

@@ -189,3 +189,17 @@ TEST_F(PickersTest, SelectRegressorsListsConstantFirstAndAddsLagsThroughSetLags)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickersTest, ARegressorFieldIsReadWholeHoweverLong) {
+  Next([](WizardSteps& s) {
+    s.Choose(W::kSeries, 0);
+    s.SetText(W::kRegressors, "X " + std::string(5000, ' ') + "Y{2}");
+    s.Press(1);
+  });
+  EXPECT_TRUE(Run([&] { RunSampleWizard(*workbench_); }).empty());
+  EXPECT_EQ(InsertedText(), "SAMPLE X\n# X Y{2}\n");
+}
+
+}  // namespace

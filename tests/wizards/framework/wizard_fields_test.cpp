@@ -266,3 +266,26 @@ TEST_F(WizardFieldsTest, TheLastVariableListFillsPickersUntilClearMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::int32_t> SelectedInSeriesWindow() { return {CheckSeriesIdentifier("Y")->number}; }
+
+TEST_F(WizardFieldsTest, TheSeriesWindowsSelectionIsPreselectedBeforeTheLastSeriesTaken) {
+  QuarterlyData();
+  WizardCurrentSeries() = CheckSeriesIdentifier("X");
+  SetSeriesWindowSelection(SelectedInSeriesWindow);
+  Next([](WizardSteps& s) {
+    EXPECT_EQ(s.Selection(W::kSeries), 1);
+    s.Press(2);
+  });
+  Run([&] { RunSampleWizard(*workbench_); });
+  SetSeriesWindowSelection(nullptr);
+  Next([](WizardSteps& s) {
+    EXPECT_EQ(s.Selection(W::kSeries), 0);
+    s.Press(2);
+  });
+  Run([&] { RunSampleWizard(*workbench_); });
+}
+
+}  // namespace
