@@ -14,6 +14,7 @@
 #include "gui/windowed_requests.h"
 #include "gui/working_folder.h"
 #include "platform/qt_module.h"
+#include "wizards/framework/wizard_text.h"
 
 int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files) {
   std::string reason;
@@ -37,6 +38,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   text.fontSize = Settings().editSize;
   text.tabWidth = Settings().indent;
   text.bufferOutput = Settings().bufferOut;
+  SharedWizardTextLayout() = {Settings().indent, Settings().commentWidth};
   application.OpenCommandLineFiles(files);
   application.Run();
   PrinterState().host = nullptr;

@@ -12,6 +12,7 @@
 #include "gui/numbered_alert.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
+#include "wizards/framework/paste_and_execute.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ std::string FolderOf(const std::string& path) {
 int ZOLTAppl::DoCommand(int id) {
   if (id == command::kNewTextWindow) {
     NewTextWindow();
+    return 1;
+  }
+  if (id == command::kPasteAndExecute) {
+    TogglePasteAndExecute(*this);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);

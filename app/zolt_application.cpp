@@ -1,6 +1,7 @@
 #include "app/zolt_application.h"
 
 #include "app/application_menu.h"
+#include "wizards/framework/paste_and_execute.h"
 
 ZOLTAppl::ZOLTAppl() : EWindowedApplication("Korvane Pro (32-bit)") {}
 
@@ -14,6 +15,7 @@ void ZOLTAppl::OnInitMenu() {
   for (const platform::MenuEntry& e : ApplicationMenu())
     if (e.kind == platform::MenuEntry::kItem)
       System()->EnableMenuItem(Frame(), e.id, ApplicationCommandAvailable(e.id));
+  ShowPasteAndExecuteMark(*this);
   // The active document enables what it takes.
   EWindowedApplication::OnInitMenu();
 }

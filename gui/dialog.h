@@ -153,6 +153,8 @@ class EDialog : public platform::DialogHandler {
   EList::Value NextSelectedListItem(int n);
   // Rewinds the cursor; the selected count.
   int RewindListCursor(int n);
+  // The list bound to n, or null.
+  DialogSelectList* AttachedList(int n) const { return Valid(n) ? records_[static_cast<std::size_t>(n)].list : nullptr; }
   // After the list's items changed: recounted and redrawn from the top.
   void ListContentsChanged(int n);
   // The framework draws control n (a group box) as a framed group.

@@ -18,6 +18,8 @@
 #include "core/messages/message_file.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "gui/command_ids.h"
+#include "wizards/framework/paste_and_execute.h"
 
 namespace {
 
@@ -96,6 +98,22 @@ TEST_F(OpenDocumentsTest, DataAndGraphFilesAreRefusedWithTheirMessageAndAMissing
   ASSERT_EQ(Alerts().size(), ++shown);
   EXPECT_EQ(Alerts().back().rfind("1920 " + data, 0), 0u);
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenDocumentsTest, PasteAndExecuteStartsOnAndTheWindowMenuItemTogglesItsMark) {
+  ASSERT_EQ(PasteAndExecute(), 1);
+  app_->OnInitMenu();
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(command::kPasteAndExecute));
+  EXPECT_EQ(app_->DoCommand(command::kPasteAndExecute), 1);
+  EXPECT_EQ(PasteAndExecute(), 0);
+  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(command::kPasteAndExecute));
+  app_->DoCommand(command::kPasteAndExecute);
+  EXPECT_EQ(PasteAndExecute(), 1);
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(command::kPasteAndExecute));
 }
 
 }  // namespace

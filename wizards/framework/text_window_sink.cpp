@@ -1,0 +1,30 @@
+#include "wizards/framework/text_window_sink.h"
+
+#include "gui/document_manager.h"
+#include "gui/window_host.h"
+#include "platform/key_codes.h"
+
+void TextWindowSink::BeginInsertion() {
+  window_.FlushOutput(1);
+  savedBuffering_ = SharedTextWindowSettings().bufferOutput;
+  window_.BeginReplace("Wizard Insertion");
+  if (window_.HasSelection() && window_.SelectionStart() < window_.SelectionEnd())
+    window_.AdvanceToNextLine(window_.SelectionEnd(), 1);
+  start_ = window_.CaretPosition();
+}
+
+void TextWindowSink::Insert(std::string_view text) { window_.InsertText(text); }
+
+void TextWindowSink::EndInsertion(int execute) {
+  end_ = window_.CaretPosition();
+  window_.SetCaret(end_);
+  window_.SetSelection(start_, end_);
+  window_.EndReplace(1);
+  SharedTextWindowSettings().bufferOutput = savedBuffering_;
+  // The program's windows run their selected lines on Enter.
+  if (execute) window_.OnEditKey(platform::kVkReturn, 1);
+}
+
+ETextDocument* WizardInputWindow(WindowHost& host) {
+  return dynamic_cast<ETextDocument*>(host.Documents().GetActiveDocument());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Generated text into a text window: after the selection's last line (at
+// the caret when nothing is selected), one "Wizard Insertion" undo step,
+// left selected, and run as Enter runs selected lines when asked.
+#include "gui/text/text_document.h"
+#include "wizards/framework/wizard_text.h"
+
+class WindowHost;
+
+class TextWindowSink : public WizardTextSink {
+ public:
+  explicit TextWindowSink(ETextDocument& window) : window_(window) {}
+  void BeginInsertion() override;
+  void Insert(std::string_view text) override;
+  void EndInsertion(int execute) override;
+
+  TextPosition Start() const { return start_; }
+  TextPosition End() const { return end_; }
+
+ private:
+  ETextDocument& window_;
+  TextPosition start_ = 0;
+  TextPosition end_ = 0;
+  int savedBuffering_ = 0;
+};
+
+// The window wizards write into: the active text window (the input
+// window once text windows have roles), or null.
+ETextDocument* WizardInputWindow(WindowHost& host);
