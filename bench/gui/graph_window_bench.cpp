@@ -56,13 +56,12 @@ class HandOverRequests : public BatchRequests {
 
 void BM_GraphWindowRepaint(benchmark::State& state) {
   platform::WindowSystem* system = nullptr;
-  static std::unique_ptr<GraphWindowBenchApplication> app;
+  std::unique_ptr<GraphWindowBenchApplication> app;
   std::string failure;
-  if (!app && !benchsupport::StartOffscreenFrame("/tmp/zolt_graph_window_bench_screen.json", system, app, failure)) {
+  if (!benchsupport::StartOffscreenFrame("/tmp/zolt_graph_window_bench_screen.json", system, app, failure)) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  system = app->System();
   // A random walk of 10^6 undated entries, drawn as the data windows draw
   // a series, in a window the benchmark counts the paints of.
   std::mt19937 random(6907);
@@ -95,6 +94,9 @@ void BM_GraphWindowRepaint(benchmark::State& state) {
     }
   state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
   state.counters["p95_ms"] = benchsupport::Percentile(times, 0.95);
+  app->Documents().CloseDocuments(nullptr, 0);
+  benchsupport::SettleUntil(system, [] { return true; });
+  app->ReleaseWindowSystem();
 }
 
 BENCHMARK(BM_GraphWindowRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);
