@@ -190,6 +190,10 @@ TEST_F(GraphWindowsTest, OpenGraphShowsAZgfFileAndRefusesOtherFiles) {
   EXPECT_TRUE(opened->Doc()->Loaded());
   // The file keeps the sizes scaled by 1000.
   EXPECT_EQ(opened->Doc()->Picture()->Width(), 600000);
+  // A recent graph file opens in a graph window too.
+  app_->OpenRecent(zgf, 201);
+  EXPECT_EQ(GraphWindows().size(), before + 2);
+  EXPECT_EQ(Active()->GetName(), "kept.zgf");
 }
 
 TEST_F(GraphWindowsTest, TheColourToggleOffersTheOtherRepresentation) {
