@@ -40,20 +40,13 @@ class QtGraphWindowTest : public OffscreenFrameTest<GraphOffscreenApplication> {
  protected:
   void SetUp() override {
     OpenFrame({});
-    PrinterState().settings = {};
-    PrinterState().settings.outputFile = pdf_;
-    PrinterState().host = nullptr;
-    PrinterState().findPrinters = [](PrinterAccess& access, std::string&) {
-      access = {&system_->Printers(), &system_->Measurer()};
-      return true;
-    };
+    PrintIntoFile(pdf_);
     graphTestPrinter = &printer_;
     SetGraphPrintFunction(PrintOnTestPrinter);
   }
   void TearDown() override {
     SetGraphPrintFunction(nullptr);
-    PrinterState().findPrinters = nullptr;
-    PrinterState().settings = {};
+    StopPrintingIntoFile();
     app_->Documents().CloseDocuments(nullptr, 0);
     Process();
     CloseFrame();
