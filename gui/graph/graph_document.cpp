@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kZgfType = 201;
 constexpr int kOpenTypes[] = {kZgfType, 0};
-constexpr int kSaveFailedMessage = 1803;
-constexpr int kOpenFailedMessage = 1803;
+// A graph file that cannot be read or written.
+constexpr int kGraphFileMessage = 1803;
 constexpr int kPrintFailedMessage = 1228;
 // Pictures by id (gui/toolbar_pictures.cpp): the state buttons show what
 // a press does, their alternates the other way back.
@@ -158,7 +158,7 @@ int EGraphWindow::OpenWithDialog() {
 int EGraphWindow::LoadFile(const std::string& path) {
   std::FILE* file = OpenDiskFile(path.c_str(), kFileBinary);
   if (!file) {
-    ShowNumberedAlert(kOpenFailedMessage, path, std::string(": ") + FileErrorText());
+    ShowNumberedAlert(kGraphFileMessage, path, std::string(": ") + FileErrorText());
     return 0;
   }
   auto doc = std::make_unique<EGraphDoc>();
@@ -180,7 +180,7 @@ int EGraphWindow::SaveWithDialog() {
   RememberedSaveFormat() = format;
   std::string reason;
   if (doc->SaveToPath(path, format, reason)) return 1;
-  if (!reason.empty()) ShowNumberedAlert(kSaveFailedMessage, path, reason);
+  if (!reason.empty()) ShowNumberedAlert(kGraphFileMessage, path, reason);
   return 0;
 }
 

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "core/io/durable_file.h"
+#include "core/messages/message_file.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
 #include "graphics/window/graph_window.h"
@@ -20,6 +23,7 @@
 #include "platform/clipboard.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/graph_stream_decoder.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,6 +39,7 @@ class GraphWindowsTest : public RecordingDocumentsTest {
     EGraphWindow::RememberedSaveFormat() = 201;
   }
   void TearDown() override {
+    FileFaults() = FileFaultPlan();
     TheGraphSettings() = GraphSettings{};
     QuickGraphs() = QuickGraphSettings{};
     RecordingDocumentsTest::TearDown();
@@ -161,6 +166,35 @@ TEST_F(GraphWindowsTest, SaveAsOffersTheGraphFormatsAndRemembersTheChoice) {
   EXPECT_EQ(w->Save(), 0);
   EXPECT_EQ(system_.Dialogs().FileRequests().back().filterIndex, 6);
   EXPECT_TRUE(Alerts().empty());
+}
+
+// A Save As whose new file cannot be made durable (the disk refuses its
+// sync) leaves the old file whole, no new file beside it, and says why.
+TEST_F(GraphWindowsTest, AFailedSaveAsLeavesTheOldFileWhole) {
+  Graph(6, 4);
+  EGraphWindow* w = Active();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  // ZGF and PNG by their place in the dialog's list.
+  for (const auto& [format, name] : {std::pair{0, "kept.zgf"}, std::pair{6, "kept.png"}}) {
+    const std::string path = dir_.path() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs("old contents\n", f);
+    std::fclose(f);
+    FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+    system_.Dialogs().Script(FileDialogAnswer{false, {path}, format});
+    system_.ScriptAnswer(platform::BoxAnswer::kOk);
+    EXPECT_EQ(w->SaveAs(), 0) << format;
+    FileFaults() = FileFaultPlan();
+    EXPECT_EQ(testsupport::ReadFile(path), "old contents\n") << format;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << format;
+    ASSERT_FALSE(Alerts().empty());
+    EXPECT_EQ(Alerts().back().rfind("1803 File " + path + " could not be opened", 0), 0u) << Alerts().back();
+    system_.Dialogs().Script(FileDialogAnswer{false, {path}, format});
+    EXPECT_EQ(w->SaveAs(), 1) << format;
+    EXPECT_NE(testsupport::ReadFile(path), "old contents\n") << format;
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(GraphWindowsTest, OpenGraphShowsAZgfFileAndRefusesOtherFiles) {
