@@ -221,8 +221,10 @@ void EGraphWindow::OnActivate() {
 
 void EGraphWindow::UpdateDocumentMenus() {
   WindowHost& host = Host();
-  for (int id : {command::kNewTextWindow, command::kOpen, command::kClose, command::kSave, command::kSaveAs,
-                 command::kExport, command::kPrint, command::kProperties, command::kCopy, command::kChangeLayout})
+  // File/Open stays as the program sets it: the Open command's dialog
+  // offers graph files itself.
+  for (int id : {command::kNewTextWindow, command::kClose, command::kSave, command::kSaveAs, command::kExport,
+                 command::kPrint, command::kProperties, command::kCopy, command::kChangeLayout})
     EnableDocumentCommand(host, id, true);
   for (int id : {command::kCut, command::kCopySpecial, command::kDelete, command::kPaste, command::kSelectAll,
                  command::kFind, command::kFindNext, command::kReplace})
