@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "graphics/window/graph_window.h"
+#include "gui/graph/graph_print_controller.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_state.h"
 #include "platform/cups_destination.h"
@@ -25,6 +27,11 @@ bool FindBatchPrinters(PrinterAccess& access, std::string& reason) {
   return true;
 }
 
+// Graphs print on the graph printer.
+bool PrintGraphOnGraphPrinter(EGraphDoc& graph, std::string& reason) {
+  return PrintGraphPicture(GraphPrinter(), *graph.Picture(), graph.Title(), reason);
+}
+
 }  // namespace
 
 ApplPrinter& TextPrinter() {
@@ -41,6 +48,7 @@ void InstallPrinters(WindowHost* host) {
   TextPrinter();
   GraphPrinter();
   SetApplicationPrinter(&TextPrinter());
+  SetGraphPrintFunction(PrintGraphOnGraphPrinter);
   PrinterState().host = host;
   PrinterState().findPrinters = FindBatchPrinters;
 }

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
+#include "gui/graph/graph_document.h"
 #include "gui/printer/printer_state.h"
 #include "gui/text/text_document.h"
 #include "gui/windowed_requests.h"
@@ -29,7 +30,9 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   }
   // While the frame exists, reports, graphs and questions come to windows.
   WindowedRequests requests(application);
+  requests.ReuseGraphWindowsWhile(&Settings().oneGraph);
   InstallWindowRequests(&requests);
+  EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
   application.OnInitMenu();
@@ -45,6 +48,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   application.ReleaseWindowSystem();
   Settings().recentFiles = application.RecentFiles();
   Settings().recentFolders = application.RecentDirectories();
+  Settings().graphFormat = EGraphWindow::RememberedSaveFormat();
   WriteExitSettings(SettingsFilePath());
   return kExitCompleted;
 }

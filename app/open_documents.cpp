@@ -9,6 +9,7 @@
 #include "core/text/format.h"
 #include "gui/command_ids.h"
 #include "gui/file_types.h"
+#include "gui/graph/graph_document.h"
 #include "gui/numbered_alert.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
@@ -66,7 +67,12 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     }
     return 1;
   }
-  if (type == filetype::kNativeDataFiles || type == filetype::kGraphFiles) ShowNumberedAlert(kNoWindowForKindMessage, path);
+  if (type == filetype::kGraphFiles) {
+    if (!OpenGraphFileWindow(*this, path)) return 0;
+    if (activate) AddItem(path, filetype::kGraphFiles);
+    return 1;
+  }
+  if (type == filetype::kNativeDataFiles) ShowNumberedAlert(kNoWindowForKindMessage, path);
   return 0;
 }
 

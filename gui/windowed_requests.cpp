@@ -38,6 +38,16 @@ bool WindowedRequests::OpenProgramWindow(const std::string& path) {
 int WindowedRequests::OpenGraphWindow(const std::string& title, double width, double height) {
   int number = 0;
   platform::GuiCalls::Instance().Call([&] {
+    if (reuseGraphWindow_ && *reuseGraphWindow_ && shownGraph_ && host_.Documents().IsRegistered(shownGraph_)) {
+      // The old picture goes now; the window takes the new graph's title
+      // and size.
+      shownGraph_->TakeGraph(nullptr);
+      shownGraph_->SetTitleFromPathAndMarkMenus(title);
+      if (width != 0 && height != 0) shownGraph_->SizeClientInInches(width, height);
+      number = shownGraphNumber_;
+      building_[number] = shownGraph_;
+      return;
+    }
     number = ++lastGraphWindow_;
     building_[number] = new EGraphWindow(host_, title, width, height);
   });
@@ -57,6 +67,8 @@ void WindowedRequests::FinishGraphWindow(int window, std::unique_ptr<GraphWindow
     }
     graphWindow->TakeGraph(std::move(content));
     graphWindow->Activate();
+    shownGraph_ = graphWindow;
+    shownGraphNumber_ = window;
   });
 }
 

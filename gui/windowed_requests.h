@@ -44,10 +44,18 @@ class WindowedRequests : public BatchRequests {
   // Notice 517 to the host's windows (gui/variables/variables_window.h).
   void VariablesChanged() override;
 
+  // While the preference (the settings' ONEGRAPH) is nonzero, a new graph
+  // is drawn in the last graph window still open instead of a new one.
+  void ReuseGraphWindowsWhile(const int* preference) { reuseGraphWindow_ = preference; }
+
  private:
   WindowHost& host_;
   // Graph windows by number while their graph is built (a window the
   // person closed meanwhile is no longer registered).
   std::map<int, EGraphWindow*> building_;
   int lastGraphWindow_ = 0;
+  const int* reuseGraphWindow_ = nullptr;
+  // The last window given a graph, with its number.
+  EGraphWindow* shownGraph_ = nullptr;
+  int shownGraphNumber_ = 0;
 };

@@ -4,7 +4,9 @@
 // converted, and a text ends at its first NUL, as the framework's texts
 // do. Any other name is one of the framework's own formats ("Csv", "Wk1",
 // "XML Spreadsheet"): bytes kept exactly, which other programs see under
-// the MIME type ClipboardMimeType gives. GUI thread only.
+// the MIME type ClipboardMimeType gives. An image (kPngImageFormat) is a
+// PNG file's bytes, which other programs see as "image/png" and as a
+// picture. GUI thread only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,9 @@
 namespace platform {
 
 inline constexpr const char* kTextFormat = "Text";
+inline constexpr const char* kPngImageFormat = "PNG Image";
+// A graph's enhanced metafile records.
+inline constexpr const char* kMetafileFormat = "Enhanced Metafile";
 
 struct ClipboardItem {
   std::string format;
@@ -32,7 +37,8 @@ class Clipboard {
 
 // "application/x-zolt-" and the name in lower case, runs of other
 // characters than letters and digits as one '-': "XML Spreadsheet" gives
-// "application/x-zolt-xml-spreadsheet". Text is "text/plain".
+// "application/x-zolt-xml-spreadsheet". Text is "text/plain", the image
+// "image/png".
 std::string ClipboardMimeType(const std::string& format);
 // A text as it goes onto the clipboard: cut at its first NUL, UTF-8.
 std::string ClipboardText(const std::string& text);

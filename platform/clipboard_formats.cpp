@@ -7,6 +7,7 @@ namespace platform {
 
 std::string ClipboardMimeType(const std::string& format) {
   if (format == kTextFormat) return "text/plain";
+  if (format == kPngImageFormat) return "image/png";
   std::string mime = "application/x-zolt-";
   bool gap = false;
   for (unsigned char c : format) {

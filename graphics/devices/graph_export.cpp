@@ -1,5 +1,7 @@
 #include "graphics/devices/graph_export.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "graphics/devices/wmf_player.h"
@@ -50,8 +52,23 @@ bool ExportPng(ZGFPicture& picture, const GraphArea& area, std::FILE* file, int 
   return true;
 }
 
-bool ExportMetafile(ZGFPicture& picture, const GraphArea& area, std::FILE* file, int colourMode, int playFlags,
-                    std::string& reason) {
+bool RenderPng(ZGFPicture& picture, const GraphArea& area, int colourMode, int playFlags, std::string& bytes,
+               std::string& reason) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (!memory) {
+    reason = "no memory for the image";
+    return false;
+  }
+  const bool made = ExportPng(picture, area, memory, colourMode, playFlags, reason);
+  std::fclose(memory);  // the buffer and its size are final only now
+  if (made) bytes.assign(buffer, size);
+  std::free(buffer);
+  return made;
+}
+
+std::string RenderMetafile(ZGFPicture& picture, const GraphArea& area, int colourMode, int playFlags) {
   // Text is measured as the raster fonts measure it; without the raster
   // module by fixed proportions.
   std::string ignored;
@@ -60,7 +77,13 @@ bool ExportMetafile(ZGFPicture& picture, const GraphArea& area, std::FILE* file,
   TextMeasurer& measurer = module ? module->Measurer() : static_cast<TextMeasurer&>(fallback);
   EmfPainter painter(area.width, area.height, measurer);
   PlayOn(painter, picture, area, colourMode, playFlags);
-  const auto& bytes = painter.Finish();
+  const auto& records = painter.Finish();
+  return std::string(records.begin(), records.end());
+}
+
+bool ExportMetafile(ZGFPicture& picture, const GraphArea& area, std::FILE* file, int colourMode, int playFlags,
+                    std::string& reason) {
+  const std::string bytes = RenderMetafile(picture, area, colourMode, playFlags);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     reason = "the metafile could not be written";
     return false;

@@ -22,3 +22,9 @@ bool ExportPng(ZGFPicture& picture, const GraphArea& area, std::FILE* file, int 
                std::string& reason);
 bool ExportMetafile(ZGFPicture& picture, const GraphArea& area, std::FILE* file, int colourMode, int playFlags,
                     std::string& reason);
+// The same drawings kept in memory (for the clipboard): the PNG file's
+// bytes (false, with the reason, when none could be made) and the
+// metafile's records.
+bool RenderPng(ZGFPicture& picture, const GraphArea& area, int colourMode, int playFlags, std::string& bytes,
+               std::string& reason);
+std::string RenderMetafile(ZGFPicture& picture, const GraphArea& area, int colourMode, int playFlags);

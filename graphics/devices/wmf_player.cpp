@@ -33,6 +33,7 @@ void WMFPlayer::SetupGraphics(int x0, int y0, int width, int height) {
   xResolution_ = yResolution_ = 1;
   painter_.SetAntialiasing(true);
   painter_.ClearPath();
+  column_.open = false;
   fontDirty_ = true;
 }
 
@@ -44,6 +45,7 @@ int WMFPlayer::BeginPage() {
 }
 
 int WMFPlayer::EndPage() {
+  FlushColumn();
   painter_.StrokePath();
   PageBoundary(0);
   return 1;
@@ -175,6 +177,7 @@ void WMFPlayer::ComputeSymbolOffsets() {
 }
 
 void WMFPlayer::Symbol(double x, double y) {
+  FlushColumn();
   if (!offsetsValid_) ComputeSymbolOffsets();
   const PainterPoint c = Device(x, y);
   if (onePixel_) {
@@ -228,6 +231,7 @@ void WMFPlayer::Symbol(double x, double y) {
 }
 
 void WMFPlayer::MoveTo(double x, double y) {
+  column_.open = false;
   painter_.ClearPath();
   const PainterPoint p = Device(x, y);
   painter_.MoveTo(p.x, p.y);
@@ -237,8 +241,25 @@ void WMFPlayer::MoveTo(double x, double y) {
 
 void WMFPlayer::LineTo(double x, double y) {
   const PainterPoint p = Device(x, y);
-  painter_.LineTo(p.x, p.y);
   last_ = {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+  if (collapseColumns_) {
+    const long pixel = std::lround(p.x);
+    if (column_.open && pixel == column_.pixel) {
+      // Later points of the same column only widen its span.
+      column_.low = std::min(column_.low, p.y);
+      column_.high = std::max(column_.high, p.y);
+      column_.last = p;
+      column_.hidden = true;
+      return;
+    }
+    FlushColumn();
+    column_ = {true, false, pixel, p.y, p.y, p};
+  }
+  LineSegmentTo(p);
+}
+
+void WMFPlayer::LineSegmentTo(const PainterPoint& p) {
+  painter_.LineTo(p.x, p.y);
   // Very long lines go out in pieces, each continuing the last.
   if (++segments_ > kMaximumSegments) {
     painter_.StrokePath();
@@ -247,7 +268,20 @@ void WMFPlayer::LineTo(double x, double y) {
   }
 }
 
+void WMFPlayer::FlushColumn() {
+  if (!column_.open) return;
+  column_.open = false;
+  if (!column_.hidden) return;
+  // The column's whole span, then on to its last point: the pixels the
+  // points between would have covered.
+  const double x = column_.last.x;
+  LineSegmentTo({x, column_.low});
+  LineSegmentTo({x, column_.high});
+  LineSegmentTo(column_.last);
+}
+
 void WMFPlayer::StrokePath() {
+  FlushColumn();
   painter_.StrokePath();
   segments_ = 0;
 }

@@ -54,6 +54,11 @@ class WMFPlayer : public GraphPlayer {
  protected:
   Painter& painter_;
   double xResolution_ = 1, yResolution_ = 1;
+  // A screen of pixels: the points of a line that fall in one pixel column
+  // after its first are drawn as the column's span, so a line of a
+  // million points costs what the window's width costs. Files and
+  // printers keep every point.
+  bool collapseColumns_ = false;
 
  private:
   struct SymbolPoint {
@@ -61,6 +66,8 @@ class WMFPlayer : public GraphPlayer {
     int dx, dy;
   };
   std::uint32_t StyleColour(int rgb, double gray, bool colour, double fade = 0);
+  void LineSegmentTo(const PainterPoint& p);
+  void FlushColumn();
   void ApplyPen() { painter_.SetPen(pen_); }
   void ApplyFont();
   void ComputeSymbolOffsets();
@@ -73,6 +80,14 @@ class WMFPlayer : public GraphPlayer {
   PainterBrush brush_;
   DevicePoint last_{0, 0};
   int segments_ = 0;
+  // The pixel column a line is in, with the span of its points.
+  struct LineColumn {
+    bool open = false;
+    bool hidden = false;  // points after the first were taken in
+    long pixel = 0;
+    double low = 0, high = 0;
+    PainterPoint last{0, 0};
+  } column_;
   // The symbol being drawn.
   int shape_ = 0;
   bool filled_ = true;
@@ -89,7 +104,7 @@ class WMFPlayer : public GraphPlayer {
 
 class WMFScreen : public WMFPlayer {
  public:
-  using WMFPlayer::WMFPlayer;
+  explicit WMFScreen(Painter& painter) : WMFPlayer(painter) { collapseColumns_ = true; }
   // On a black window every style colour is inverted.
   void SetReverseVideo(bool on) { reverse_ = on; }
   std::uint32_t MakeColor(int r, int g, int b) override;

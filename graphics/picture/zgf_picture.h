@@ -52,6 +52,8 @@ class ZGFPicture {
   bool ExportPIC(std::FILE* file);
 
   bool HasSize() const { return hasSize_; }
+  // Drawn in the device's proportions from now on.
+  void ClearSize() { hasSize_ = false; }
   double Width() const { return width_; }
   double Height() const { return height_; }
   int Colour() const { return colour_; }

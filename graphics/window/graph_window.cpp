@@ -23,6 +23,7 @@ struct WindowState {
   std::string titleBase = "Graph";
   int titleCounter = 1;
   GraphPlotWriter plotWriter = nullptr;
+  GraphPrintFunction print = nullptr;
 };
 
 WindowState& State() {
@@ -129,7 +130,35 @@ bool EGraphDoc::IsExportFormatBuilt(int format) {
   }
 }
 
-void EGraphDoc::Print() { ReportWarning(1228, title_); }
+bool EGraphDoc::PrintGraph(std::string& reason) {
+  reason.clear();
+  if (!picture_) return false;
+  if (!State().print) {
+    reason = "there is no printer to print on";
+    return false;
+  }
+  return State().print(*this, reason);
+}
+
+void EGraphDoc::Print() {
+  std::string reason;
+  if (!PrintGraph(reason) && !reason.empty()) ReportWarning(1228, title_, reason);
+}
+
+void EGraphDoc::ToggleColour() {
+  if (picture_) picture_->SetColour(picture_->Colour() ? 0 : 1);
+}
+
+void EGraphDoc::ToggleProportions(const GraphArea& area) {
+  if (!picture_) return;
+  if (picture_->HasSize()) {
+    picture_->ClearSize();
+    return;
+  }
+  // Sizes are kept in hundredths of an inch, as exports and printing read them.
+  constexpr double kScreenPixelsPerInch = 96;
+  picture_->SetSize(area.width * 100 / kScreenPixelsPerInch, area.height * 100 / kScreenPixelsPerInch);
+}
 
 void EGraphDoc::DiscardUnfinished() {
   if (State().current && !State().current->loaded_) ReleaseCurrentGraphWindow();
@@ -164,31 +193,38 @@ void ReleaseCurrentGraphWindow() {
   if (unfinished) Requests().FinishGraphWindow(unfinished->Window(), nullptr);
 }
 
-void SaveGraphToNumberedFile(EGraphDoc& window) {
-  GraphSaving& saving = GraphSaveSettings();
-  const int format = saving.fileFormat;
+bool EGraphDoc::SaveToPath(const std::string& path, int format, std::string& reason) {
+  reason.clear();
   // A format without its writer is refused before any file is made.
-  if (!EGraphDoc::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
-  const std::string path = NumberedPath(saving.nextNumber++);
+  if (!IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
   if (IsPdfFormat(format)) {
     // The PDF export replaces the file safely and tells its own failures.
-    if (window.Picture()) window.Picture()->ExportPdf(path, format == 209, saving.colourMode, saving.suppress);
-    return;
+    return picture_ && picture_->ExportPdf(path, format == 209, GraphSaveSettings().colourMode,
+                                           GraphSaveSettings().suppress);
   }
-  std::string reason;
+  std::string systemReason;
   const WriteOutcome outcome = WriteReplacing(
       path, IsBinaryFileCode(format) != 0,
       [&](std::FILE* file, const std::string&) {
         // A drawing device's own reason (no raster module, an image too
         // large) says more than the system's error code.
         std::string why;
-        const WriteOutcome written = window.ExportAs(file, format, why);
-        if (written != WriteOutcome::kFailed || why.empty()) return written;
-        ReportWarning(1803, path, ": " + why);
-        return WriteOutcome::kReported;
+        const WriteOutcome written = ExportAs(file, format, why);
+        if (written == WriteOutcome::kFailed && !why.empty()) reason = ": " + why;
+        return written;
       },
-      reason);
-  if (outcome == WriteOutcome::kFailed) ReportWarning(1803, path, reason);
+      systemReason);
+  if (outcome == WriteOutcome::kFailed && reason.empty()) reason = systemReason;
+  return outcome == WriteOutcome::kWritten;
+}
+
+void SaveGraphToNumberedFile(EGraphDoc& window) {
+  GraphSaving& saving = GraphSaveSettings();
+  const int format = saving.fileFormat;
+  if (!EGraphDoc::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
+  const std::string path = NumberedPath(saving.nextNumber++);
+  std::string reason;
+  if (!window.SaveToPath(path, format, reason) && !reason.empty()) ReportWarning(1803, path, reason);
 }
 
 int IsBinaryFileCode(int code) {
@@ -202,3 +238,5 @@ int IsBinaryFileCode(int code) {
 }
 
 void SetGraphPlotWriter(GraphPlotWriter writer) { State().plotWriter = writer; }
+
+void SetGraphPrintFunction(GraphPrintFunction print) { State().print = print; }

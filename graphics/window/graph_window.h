@@ -13,7 +13,12 @@
 #include "core/app/window_requests.h"
 #include "core/io/replacing_write.h"
 #include "graphics/builder/graph_builder.h"
+#include "graphics/devices/graph_export.h"
 #include "graphics/picture/zgf_picture.h"
+
+namespace platform {
+class Clipboard;
+}
 
 class EGraphDoc;
 EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
@@ -44,8 +49,26 @@ class EGraphDoc : public GraphWindowContent {
   // A device that fails for a reason of its own sets `reason`.
   WriteOutcome ExportAs(std::FILE* file, int format, std::string& reason);
   static bool IsExportFormatBuilt(int format);
-  // No printer here: warning 1228, and the run goes on.
+  // Writes the picture to the file at `path` in a graph format, the file
+  // replaced only once whole (error 1227 for a format without its
+  // writer). False, with the reason for message 1803, when it was not
+  // written; an empty reason when a warning told why already.
+  bool SaveToPath(const std::string& path, int format, std::string& reason);
+  // Printed by the graph printer the application installs: false, with
+  // the reason (empty when the person cancelled), when it was not.
+  bool PrintGraph(std::string& reason);
+  // The same, a failure told by warning 1228 and the run goes on.
   void Print();
+  // The graph on the clipboard: a PNG image of the graph area and the
+  // metafile, both drawn in the export colour mode. 0, after the alert
+  // "ClipBoard is opened by another application!", when the clipboard
+  // cannot be had (it keeps what it held).
+  int CopyToClipboard(platform::Clipboard& clipboard, const GraphArea& area);
+  // Colour and black and white in turn.
+  void ToggleColour();
+  // Keeping the proportions in turn: when kept, the graph area of the
+  // window (pixels at 96 an inch) becomes the picture's size.
+  void ToggleProportions(const GraphArea& area);
 
   GraphBuilder* Builder() { return builder_.get(); }
   ZGFPicture* Picture() { return picture_.get(); }
@@ -89,3 +112,9 @@ int IsBinaryFileCode(int code);
 // application installs at start-up.
 using GraphPlotWriter = void (*)(const std::uint8_t* bytes, std::size_t count);
 void SetGraphPlotWriter(GraphPlotWriter writer);
+
+// Graphs are printed through this function, which the application
+// installs with its graph printer: false, with the reason (empty when the
+// person cancelled), when the graph was not printed.
+using GraphPrintFunction = bool (*)(EGraphDoc& graph, std::string& reason);
+void SetGraphPrintFunction(GraphPrintFunction print);

@@ -12,7 +12,9 @@
 #include "estimation/statistics/moments.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/builder/graph_series_set.h"
+#include "graphics/builder/quick_graph_titles.h"
 #include "graphics/settings/graph_settings.h"
+#include "graphics/settings/quick_graph_settings.h"
 #include "graphics/window/graph_window.h"
 #include "gui/numbered_alert.h"
 #include "language/interpreter/entry_range.h"
@@ -43,12 +45,17 @@ EntryRange ViewRange(std::int32_t first, std::int32_t last) {
   return range;
 }
 
-// The window a quick graph is built in, its transform and title.
-EGraphDoc* OpenQuickGraph(const std::string& title) {
+// The window a quick graph is built in, its transform and title; with
+// quickTitles the texts the labels dialog set, when there are any, stand
+// in for the title.
+EGraphDoc* OpenQuickGraph(const std::string& title, bool quickTitles = false) {
   EGraphDoc* doc = OpenGraphWindow(0, title.c_str(), 0, 0);
   GraphBuilder& b = *doc->Builder();
   b.WriteDefaultMargins();
-  b.WriteTitles(title.c_str(), nullptr, nullptr);
+  if (quickTitles && HasQuickGraphTitles())
+    WriteQuickGraphTitles(b);
+  else
+    b.WriteTitles(title.c_str(), nullptr, nullptr);
   return doc;
 }
 
@@ -155,7 +162,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   const bool bars = style == graphstyle::kBar || style == graphstyle::kStacked || style == graphstyle::kOverlap;
   if (bars && low >= 0) low = 0;
 
-  EGraphDoc* doc = OpenQuickGraph(title);
+  EGraphDoc* doc = OpenQuickGraph(title, true);
   GraphBuilder& b = *doc->Builder();
   const QuickAxis axis = RoundQuickAxis(b, low, high, kFirstSide, 0, 1);
   b.WriteDateAxis(graphCalendar, kDateTicks, 1, length);
@@ -170,10 +177,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
 
 }  // namespace
 
-int& QuickTimeSeriesGraphType() {
-  static int type = 0;
-  return type;
-}
+int& QuickTimeSeriesGraphType() { return QuickGraphs().timeSeriesType; }
 
 bool CanGraphTogether(std::size_t count) {
   if (count <= static_cast<std::size_t>(kMostGraphedSeries)) return true;

@@ -52,6 +52,9 @@ class ApplPrinter : public BasePrinter {
   // Why the device could not be opened or the document written.
   const std::string& LastError() const { return lastError_; }
   const platform::PageGeometry& Geometry() const { return geometry_; }
+  // The painter of the page being printed; null between pages and on a
+  // page that is not printed.
+  Painter* PagePainter() const { return painter_; }
   // The font text is drawn and measured in: "Helvetica" is drawn as Arial.
   PainterFont CurrentFont() const;
 

@@ -11,6 +11,7 @@
 #include "core/app/window_requests.h"
 #include "gui/document_manager.h"
 #include "gui/file_types.h"
+#include "gui/graph/graph_document.h"
 #include "gui/text/text_document.h"
 #include "gui/windowed_requests.h"
 #include "platform/recording_editing_control.h"
@@ -71,7 +72,7 @@ TEST_F(OpenDocumentsTest, ADroppedProgramFileOpensInAnActiveEditor) {
   EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(OpenDocumentsTest, DataAndGraphFilesAreRefusedWithTheirMessageAndAMissingFileCannotOpen) {
+TEST_F(OpenDocumentsTest, DataFilesAndFilesThatAreNoGraphsAreRefusedAndAMissingFileCannotOpen) {
   struct Case {
     std::string path;
     int type;
@@ -82,7 +83,7 @@ TEST_F(OpenDocumentsTest, DataAndGraphFilesAreRefusedWithTheirMessageAndAMissing
   const std::string missing = folder_.path() + "/absent.zpf";
   const Case cases[] = {
       {data, filetype::kNativeDataFiles, "1920 " + data},
-      {graph, filetype::kGraphFiles, "1920 " + graph},
+      {graph, filetype::kGraphFiles, "File is not ZGF format"},
       {missing, filetype::kProgramFiles, "Can't Open " + missing},
   };
   std::size_t shown = 0;
@@ -98,6 +99,16 @@ TEST_F(OpenDocumentsTest, DataAndGraphFilesAreRefusedWithTheirMessageAndAMissing
   ASSERT_EQ(Alerts().size(), ++shown);
   EXPECT_EQ(Alerts().back().rfind("1920 " + data, 0), 0u);
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
+TEST_F(OpenDocumentsTest, AGraphFileOpensInAGraphWindow) {
+  // The ZGF magic, no sizes, then the end of the graph (records 25 and 1).
+  const std::string graph = folder_.Write("plot.zgf", std::string("\x56\x56\x12\x12\0\0\0\0\0\0\0\0\x19\x01", 14));
+  EXPECT_EQ(app_->OpenDocumentFile(graph, filetype::kGraphFiles, 1), 1);
+  auto* window = dynamic_cast<EGraphWindow*>(app_->Documents().GetActiveDocument());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetName(), "plot.zgf");
+  EXPECT_TRUE(Alerts().empty());
 }
 
 }  // namespace

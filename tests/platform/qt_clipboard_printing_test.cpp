@@ -57,6 +57,24 @@ TEST(QtClipboard, TextAndAPrivateFormatRoundTrip) {
   EXPECT_FALSE(board.Has("Biff3"));
 }
 
+TEST(QtClipboard, AnImageKeepsItsPngBytes) {
+  ASSERT_TRUE(System());
+  platform::Clipboard& board = System()->SystemClipboard();
+  // A PNG of one red pixel, as Python's zlib and struct write one.
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9c"
+      "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae"
+      "B`\x82",
+      69);
+  ASSERT_TRUE(board.Put({{platform::kPngImageFormat, png}, {platform::kMetafileFormat, "EMF"}}));
+  ASSERT_TRUE(board.Has(platform::kPngImageFormat));
+  std::string got;
+  ASSERT_TRUE(board.Get(platform::kPngImageFormat, got));
+  EXPECT_EQ(got, png);
+  ASSERT_TRUE(board.Get(platform::kMetafileFormat, got));
+  EXPECT_EQ(got, "EMF");
+}
+
 platform::PrinterSettings ToFile(const std::string& path) {
   platform::PrinterSettings s;
   s.outputFile = path;

@@ -65,6 +65,8 @@ TEST(RecordingClipboard, ABusyClipboardRefusesPutsAndReads) {
 
 TEST(ClipboardMimeType, NamesTheFrameworksFormatsForOtherPrograms) {
   EXPECT_EQ(platform::ClipboardMimeType(kTextFormat), "text/plain");
+  EXPECT_EQ(platform::ClipboardMimeType(platform::kPngImageFormat), "image/png");
+  EXPECT_EQ(platform::ClipboardMimeType(platform::kMetafileFormat), "application/x-zolt-enhanced-metafile");
   EXPECT_EQ(platform::ClipboardMimeType("Csv"), "application/x-zolt-csv");
   EXPECT_EQ(platform::ClipboardMimeType("XML Spreadsheet"), "application/x-zolt-xml-spreadsheet");
   EXPECT_EQ(platform::ClipboardMimeType("Rich Text Format"), "application/x-zolt-rich-text-format");

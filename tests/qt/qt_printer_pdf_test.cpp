@@ -45,18 +45,9 @@ class QtPrinterPdf : public OffscreenQtTest {
  protected:
   void SetUp() override {
     ASSERT_NE(system_, nullptr);
-    PrinterState().settings = {};
-    PrinterState().settings.outputFile = pdf_;
-    PrinterState().host = nullptr;
-    PrinterState().findPrinters = [](PrinterAccess& access, std::string&) {
-      access = {&system_->Printers(), &system_->Measurer()};
-      return true;
-    };
+    PrintIntoFile(pdf_);
   }
-  void TearDown() override {
-    PrinterState().findPrinters = nullptr;
-    PrinterState().settings = {};
-  }
+  void TearDown() override { StopPrintingIntoFile(); }
 
   testsupport::TempDir dir_;
   std::string pdf_ = dir_.path() + "/printed.pdf";

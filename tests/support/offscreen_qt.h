@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
+#include "gui/printer/printer_state.h"
 #include "gui/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
@@ -20,6 +21,21 @@ class OffscreenQtTest : public testing::Test {
     std::string reason;
     system_ = platform::LoadQtWindowSystem(reason);
     ASSERT_NE(system_, nullptr) << reason;
+  }
+  // The program's printers print into the PDF file on this window
+  // system's printers, without dialogs, until StopPrintingIntoFile.
+  static void PrintIntoFile(const std::string& pdf) {
+    PrinterState().settings = {};
+    PrinterState().settings.outputFile = pdf;
+    PrinterState().host = nullptr;
+    PrinterState().findPrinters = [](PrinterAccess& access, std::string&) {
+      access = {&system_->Printers(), &system_->Measurer()};
+      return true;
+    };
+  }
+  static void StopPrintingIntoFile() {
+    PrinterState().findPrinters = nullptr;
+    PrinterState().settings = {};
   }
 
   static inline platform::WindowSystem* system_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,48 @@ TEST(WMFPlayer, ALineOf1600SegmentsIsTwoStrokes) {
   EXPECT_EQ(strokes[1].points.front().x, strokes[0].points.back().x);
   EXPECT_EQ(strokes[1].points.front().y, strokes[0].points.back().y);
   EXPECT_EQ(strokes[0].points.size() + strokes[1].points.size(), 1602u);
+}
+
+// The lowest and highest point of the strokes in each pixel column.
+std::map<long, std::pair<double, double>> ColumnSpans(const std::vector<RecordedDrawing>& strokes) {
+  std::map<long, std::pair<double, double>> spans;
+  for (const RecordedDrawing& s : strokes)
+    for (const PainterPoint& p : s.points) {
+      auto [it, made] = spans.try_emplace(std::lround(p.x), p.y, p.y);
+      it->second.first = std::min(it->second.first, p.y);
+      it->second.second = std::max(it->second.second, p.y);
+    }
+  return spans;
+}
+
+TEST(WMFScreen, ALongLineCostsTheWidthAndCoversTheSamePixels) {
+  // 20000 points of a zigzag over a window 200 pixels wide.
+  GraphBuilder b = NewStream();
+  b.MoveTo(0, 0.5);
+  for (int i = 1; i <= 20000; ++i) b.LineTo(i / 20000.0, 0.5 + 0.4 * std::sin(i * 0.37) * (i % 3 ? 1 : 0.5));
+  b.StrokePath();
+  const std::vector<std::uint8_t> bytes = b.TakeBytes();
+  auto play = [&](WMFPlayer& player, RecordingPainter& painter) {
+    PictureMem picture(bytes);
+    player.Attach(&picture);
+    player.SetupGraphics(0, 0, 200, 150);
+    player.Play(0);
+    std::vector<RecordedDrawing> strokes;
+    for (const RecordedDrawing& d : painter.Drawings())
+      if (d.kind == RecordedDrawing::kStroke) strokes.push_back(d);
+    return strokes;
+  };
+  RecordingPainter every, screen;
+  WMFPlayer file(every);
+  WMFScreen window(screen);
+  const auto all = play(file, every), shown = play(window, screen);
+  std::size_t points = 0;
+  for (const auto& s : shown) points += s.points.size();
+  EXPECT_LE(points, 4u * 201 + 2);
+  EXPECT_EQ(ColumnSpans(shown), ColumnSpans(all));
+  // The line ends where it ends.
+  EXPECT_EQ(shown.back().points.back().x, all.back().points.back().x);
+  EXPECT_EQ(shown.back().points.back().y, all.back().points.back().y);
 }
 
 TEST(WMFPlayer, CrowdedVerticalAxisLabelsEveryThirdTickAndTicksEvery) {

@@ -135,6 +135,26 @@ TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
   EXPECT_NE(stat((dir.path() + "/1.ZGF").c_str(), &st), 0);
 }
 
+std::vector<std::string> printedTitles;
+bool PrintRefused(EGraphDoc& graph, std::string& reason) {
+  printedTitles.push_back(graph.Title());
+  reason = "the printer is out of paper";
+  return false;
+}
+
+TEST_F(GraphWindowTest, AutomaticPrintingGoesToTheInstalledPrinterWhichTellsWhyItFailed) {
+  printedTitles.clear();
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  SetGraphPrintFunction(PrintRefused);
+  GraphSaveSettings().print = 1;
+  Graph("Printed", 0, 0);
+  SetGraphPrintFunction(nullptr);
+  EXPECT_EQ(printedTitles, std::vector<std::string>{"Printed"});
+  EXPECT_EQ(LastMessageNumber(), 1228);
+  EXPECT_NE(sink.All().find("Graph Printed is not printed: the printer is out of paper"), std::string::npos)
+      << sink.All();
+}
+
 TEST_F(GraphWindowTest, LoadingAFileChecksItsFirstBytes) {
   const AlertHookFn saved = AlertHook;
   AlertHook = KeepAlert;

@@ -1,0 +1,31 @@
+// A graph window's Copy: the graph as a PNG image, for programs that take
+// pictures, and as the metafile, for those that keep the drawing's lines.
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "graphics/window/graph_save_settings.h"
+#include "graphics/window/graph_window.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+constexpr const char* kClipboardBusyText = "ClipBoard is opened by another application!";
+
+}  // namespace
+
+int EGraphDoc::CopyToClipboard(platform::Clipboard& clipboard, const GraphArea& area) {
+  if (!picture_) return 0;
+  const GraphSaving& saving = GraphSaveSettings();
+  std::vector<platform::ClipboardItem> items;
+  std::string png, reason;
+  // Without the raster module there is no image; the metafile still goes.
+  if (RenderPng(*picture_, area, saving.colourMode, saving.suppress, png, reason))
+    items.push_back({platform::kPngImageFormat, std::move(png)});
+  items.push_back({platform::kMetafileFormat, RenderMetafile(*picture_, area, saving.colourMode, saving.suppress)});
+  if (!clipboard.Put(items)) {
+    AlertHook(kClipboardBusyText);
+    return 0;
+  }
+  return 1;
+}

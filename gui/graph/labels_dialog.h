@@ -1,0 +1,33 @@
+#pragma once
+// "Labels": the four title texts of quick graphs (header, subheader,
+// bottom and left axis), each with its font, chosen in the font dialog
+// and kept in the graph settings' roles.
+#include <cstdint>
+
+#include "gui/dialog.h"
+
+class LabelsDialogClass : public EDialog {
+ public:
+  static constexpr int kControls = 14;
+  static constexpr int kRows = 4;
+  // Each row: its label, text field and "Font" button.
+  static constexpr int kHeaderText = 4, kHeaderFont = 5;
+  static constexpr int kSubheaderText = 7, kSubheaderFont = 8;
+  static constexpr int kBottomText = 10, kBottomFont = 11;
+  static constexpr int kLeftText = 13, kLeftFont = 14;
+
+  explicit LabelsDialogClass(WindowHost& host);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override;
+  // A "Font" button: the font dialog from its row's font; on OK the row
+  // takes the chosen font.
+  int OnControl(int control, int message, int code) override;
+  void ApplyResults() override;
+
+ private:
+  std::int32_t fonts_[kRows] = {};
+};
+
+// Runs the dialog modally; 1 for OK.
+int RunLabelsDialog(WindowHost& host);
