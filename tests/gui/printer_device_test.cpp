@@ -1,7 +1,7 @@
 // The PRINTER unit's device on a recording printer: documents and pages
 // as the kinds of Put ask, lines that open a document of their own, and
 // no printer at all.
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 
 #include <gtest/gtest.h>
 
