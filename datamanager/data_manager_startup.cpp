@@ -60,7 +60,9 @@ int RunDataManager(ZOLTDataAppl& application, const std::vector<std::string>& wo
   WindowedRequests requests(application);
   InstallWindowRequests(&requests);
   application.OpenStartupFiles(words);
-  application.RunMessageLoop();
+  // An error a command raises was shown and ends that command only: the
+  // loop goes on.
+  application.Run();
   PrinterState().host = nullptr;
   application.ReleaseWindowSystem();
   WriteDataManagerSettings(settingsPath, application);

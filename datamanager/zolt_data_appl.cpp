@@ -1,6 +1,5 @@
 #include "datamanager/zolt_data_appl.h"
 
-#include "core/messages/errors.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/dialog.h"
 
@@ -38,15 +37,4 @@ ZOLTFileDocument* ZOLTDataAppl::CurrentDataWindow() {
 void ZOLTDataAppl::ShowAbout() {
   EDialog about(*this, AboutTemplate(), kAboutControls);
   about.RunModal();
-}
-
-void ZOLTDataAppl::RunMessageLoop() {
-  for (;;) {
-    try {
-      Run();
-      return;
-    } catch (const InterruptException&) {
-      // The error was shown; the windows stay as they were.
-    }
-  }
 }

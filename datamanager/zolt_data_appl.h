@@ -49,9 +49,6 @@ class ZOLTDataAppl : public EWindowedApplication {
   // The data window activated last; null when none is open.
   ZOLTFileDocument* CurrentDataWindow();
 
-  // The message loop, entered again after a command threw.
-  void RunMessageLoop();
-
  private:
   // File/New and File/Open: a new window, kept only when it opened.
   void NewDataWindow();
