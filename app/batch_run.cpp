@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/graph_plot_unit.h"
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 #include "app/settings.h"
 #include "core/io/file_device.h"
 #include "core/io/unit.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+
+#include "core/app/command_line_switch.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
-bool IsSlashSwitch(const std::string& word) {
-  if (word.size() < 2 || word[0] != '/' || word.find('/', 1) != std::string::npos) return false;
-  std::error_code error;
-  return !std::filesystem::exists(word, error);
-}
-
 bool IsHelpText(const std::string& text) { return text == "HELP" || text == "-HELP" || text == "H" || text == "?"; }
 
 bool IsKnownSwitch(const std::string& text) {
@@ -36,7 +31,7 @@ std::vector<CommandLineArgument> SplitCommandLine(const std::vector<std::string>
   std::vector<CommandLineArgument> args;
   for (const std::string& word : words) {
     if (word.empty()) continue;
-    if ((word[0] == '-' && word.size() > 1) || IsSlashSwitch(word)) {
+    if (IsCommandLineSwitch(word)) {
       std::string text = word.substr(1);
       const std::size_t equals = text.find('=');
       // A PROC= value is a path: only the switch name is upper-cased.

@@ -20,7 +20,7 @@ namespace {
 // A file whose kind has no window in the workbench yet.
 constexpr int kNoWindowForKindMessage = 1920;
 
-std::string WithoutQuotes(const std::string& text) {
+std::string OpenedPathWithoutQuotes(const std::string& text) {
   std::string out;
   for (const char c : text)
     if (c != '"') out.push_back(c);
@@ -87,7 +87,7 @@ void ZOLTAppl::DropFiles(const std::vector<std::string>& files) {
 void ZOLTAppl::OpenCommandLineFiles(const std::vector<std::string>& files) {
   bool handled = false;
   for (const std::string& file : files) {
-    const std::string path = WithoutQuotes(file);
+    const std::string path = OpenedPathWithoutQuotes(file);
     const std::string folder = FolderOf(path);
     if (!folder.empty()) Settings().path = WorkingFolder() = folder;
     // Files named at start-up take the place of the new input window.

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_rewrite.h"
-#include "gui/recent_lists.h"
+#include "gui/settings_file.h"
 
 struct ProgramSettings {
   // Read at start-up, written only from the preferences dialog.

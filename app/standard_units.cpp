@@ -1,6 +1,6 @@
 #include "app/standard_units.h"
 
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 #include "app/text_devices.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"

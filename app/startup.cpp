@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/application_printers.h"
+#include "gui/printer/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"
 #include "app/command_definitions.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 #include "gui/printer/appl_printer.h"
 #include "gui/printer/printer_state.h"
 #include "platform/qt_module.h"

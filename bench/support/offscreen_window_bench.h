@@ -21,12 +21,14 @@ namespace benchsupport {
 
 // The offscreen screen is made large enough for the window: a window
 // outside the screen would not be painted whole. config names the
-// screen's description file.
-inline platform::WindowSystem* LoadOffscreen(const std::string& config, std::string& reason) {
+// screen's description file; a program's frame fills the screen given.
+inline platform::WindowSystem* LoadOffscreen(const std::string& config, std::string& reason, int width = 2400,
+                                             int height = 1600) {
   if (FILE* f = std::fopen(config.c_str(), "w")) {
-    std::fputs("{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": 2400, \"height\": 1600, "
-               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-               f);
+    std::fprintf(f,
+                 "{\"screens\": [{\"name\": \"Bench\", \"x\": 0, \"y\": 0, \"width\": %d, \"height\": %d, "
+                 "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+                 width, height);
     std::fclose(f);
   }
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);

@@ -102,7 +102,9 @@ double EDataDocument::GetSeriesValue(int item, int entry) {
 }
 
 int EDataDocument::InsertEntry(const SeriesListEntry& entry, int state, int sourceRecord, double* newValues) {
-  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + kEntryCapacityStep);
+  // Doubling: a file of 10^4 series would copy the list twenty times over
+  // in steps of a fixed size.
+  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() * 2);
   SeriesListEntry added = entry;
   added.loadedValues = nullptr;
   added.sourceRecord = sourceRecord;

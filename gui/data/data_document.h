@@ -25,6 +25,10 @@
 #include "gui/navigator.h"
 #include "gui/undo_document.h"
 
+class EBaseCopy;
+class EBaseRead;
+class UNIT;
+
 class EDataDocument : public EListDocument, public EUndoDocument, public ECopySource, public EDataTarget {
  public:
   // Undo record kinds: a whole entry before and after, repainting its line
@@ -160,6 +164,14 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   int DoDocumentCommand(int id) override;
   int Merge() override;
   int Export() override;
+  // Reads the unit's file through the reader into new entries as one undo
+  // step "Data import"; an error closes the unit and ends the step with
+  // what was read before it unwinds.
+  void ImportWithReader(EBaseRead& reader, UNIT& unit);
+  // Writes the selected series through the writer to the unit (none: the
+  // writer makes its own files), which is then closed; a failed close is
+  // the unit's write error.
+  void ExportWithWriter(EBaseCopy& writer, UNIT* unit);
   void Cut() override;
   void CopySpecial() override;
   void Delete() override;

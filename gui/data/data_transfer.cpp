@@ -45,22 +45,27 @@ int EDataDocument::Merge() {
   if (ChooseFileName(path, "Import Data", kDataImportFormats, transferImportFormat, 0) < 0) return 0;
   const int format = GetLastFileType();
   transferImportFormat = format;
-  importSeries_.clear();
-  columnNames_.clear();
-  askedName_.clear();
   const int mode = FormatIsBinary(format) ? unitmode::kBinary : 0;
   UNIT unit("Data Import");
   unit.SetMode(mode);
   if (!unit.OpenPath(path, mode)) RaiseError(1803, path, OpenFailureReason(false));
   unit.SetFileName(path);
+  const std::string codeText = TransferCodeText(format);
+  std::unique_ptr<EBaseRead> reader(RequireDataReader(format, codeText.c_str()));
+  ImportWithReader(*reader, unit);
+  return 1;
+}
+
+void EDataDocument::ImportWithReader(EBaseRead& reader, UNIT& unit) {
+  importSeries_.clear();
+  columnNames_.clear();
+  askedName_.clear();
   BeginStep("Data import");
   // A reader's error closes the file and ends the step before it unwinds:
   // the series read so far stay, as one step.
   try {
-    const std::string codeText = TransferCodeText(format);
-    std::unique_ptr<EBaseRead> reader(RequireDataReader(format, codeText.c_str()));
-    reader->SetUnit(&unit);
-    reader->ReadSeries(*this);
+    reader.SetUnit(&unit);
+    reader.ReadSeries(*this);
   } catch (...) {
     unit.Close();
     SetModified();
@@ -70,7 +75,6 @@ int EDataDocument::Merge() {
   unit.Close();
   SetModified();
   EndStep();
-  return 1;
 }
 
 int EDataDocument::Export() {
@@ -85,17 +89,21 @@ int EDataDocument::Export() {
   // writer's error leaves the old file as it was.
   UNIT unit("EXPORT");
   OpenReplacingUnit(unit, format, path);
-  writer->unit = &unit;
+  ExportWithWriter(*writer, &unit);
+  return 1;
+}
+
+void EDataDocument::ExportWithWriter(EBaseCopy& writer, UNIT* unit) {
+  writer.unit = unit;
   Items().RewindCursor();
   try {
-    writer->Copy(*this);
+    writer.Copy(*this);
   } catch (...) {
     ReleaseLoadedValues();
     throw;
   }
   ReleaseLoadedValues();
-  if (unit.Close() != 0) unit.RaiseWriteFailure();
-  return 1;
+  if (unit && unit->Close() != 0) unit->RaiseWriteFailure();
 }
 
 // ---- the selected series as a copy source

@@ -2,6 +2,10 @@
 // Native data files (.zol) seen from Python alone, written from the record
 // layouts of the file: a reader that prints every record it walks, and a
 // writer that makes fixtures for the readers of the system.
+#include <string>
+
+#include "tests/support/oracle.h"
+
 namespace testsupport {
 
 // Written from the record layouts alone: header, directory walk, data
@@ -79,5 +83,12 @@ inline constexpr const char* kPythonZolWriter =
     "    struct.pack_into('<i', h, 22, len(recs))\n"
     "    struct.pack_into('<iii', h, 30, dirs[0] if dirs else 0, 0, dirs[-1] if dirs else 0)\n"
     "    open(path, 'wb').write(b''.join(recs))\n";
+
+// The checker of tests/support/zol_check.py as a script for RunPython,
+// after a line that sets sys.argv to the files to check: it exits non-zero
+// on anything unsound in a native file and prints every series.
+inline std::string ZolCheckScript() {
+  return "exec(open('" + SourceDir() + "/tests/support/zol_check.py').read())\n";
+}
 
 }  // namespace testsupport

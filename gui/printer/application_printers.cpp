@@ -1,4 +1,4 @@
-#include "app/application_printers.h"
+#include "gui/printer/application_printers.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 
-#include "app/application_printers.h"
+#include "gui/printer/application_printers.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"

@@ -1,7 +1,7 @@
 // The PRINTER unit's device on a recording printer: documents and pages
 // as the kinds of Put ask, lines that open a document of their own, and
 // no printer at all.
-#include "app/printer_device.h"
+#include "gui/printer/printer_device.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::string> Texts(const std::vector<RecordedDrawing>& page) {
+std::vector<std::string> PrinterUnitTexts(const std::vector<RecordedDrawing>& page) {
   std::vector<std::string> texts;
   for (const RecordedDrawing& d : page)
     if (d.kind == RecordedDrawing::kText) texts.push_back(d.text);
@@ -49,7 +49,7 @@ TEST_F(PrinterDeviceTest, AFormFeedInALineMakesTwoPagesWithTheirFooters) {
   EXPECT_EQ(job.document, "Results");
   EXPECT_TRUE(job.ended);
   ASSERT_EQ(job.pages.size(), 2u);
-  const std::vector<std::string> first = Texts(job.pages[0]), second = Texts(job.pages[1]);
+  const std::vector<std::string> first = PrinterUnitTexts(job.pages[0]), second = PrinterUnitTexts(job.pages[1]);
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], "x");
   EXPECT_EQ(first[1].rfind("Page 1 Printed by ZOLT. ", 0), 0u) << first[1];
@@ -74,9 +74,9 @@ TEST_F(PrinterDeviceTest, PageKindsAndLinesWithoutADocument) {
   const auto& job = printing_.Jobs().back();
   EXPECT_EQ(job.document, "ZOLT");
   ASSERT_EQ(job.pages.size(), 3u);
-  EXPECT_EQ(Texts(job.pages[0]).front(), "one");
-  EXPECT_EQ(Texts(job.pages[1]).front(), "two");
-  EXPECT_EQ(Texts(job.pages[2]).front(), "three");
+  EXPECT_EQ(PrinterUnitTexts(job.pages[0]).front(), "one");
+  EXPECT_EQ(PrinterUnitTexts(job.pages[1]).front(), "two");
+  EXPECT_EQ(PrinterUnitTexts(job.pages[2]).front(), "three");
 }
 
 TEST_F(PrinterDeviceTest, WithoutAPrinterALineIsRefusedWithTheReason) {

@@ -1,4 +1,4 @@
-#include "app/settings_rewrite.h"
+#include "gui/settings_rewrite.h"
 
 #include <string_view>
 #include <unordered_map>

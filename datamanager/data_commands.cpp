@@ -1,0 +1,138 @@
+// The data manager's menu commands: its windows, the Import and Export
+// menus, the Series and Graphics menus, and the About box.
+#include <memory>
+#include <string>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/unit.h"
+#include "core/memory/ememory.h"
+#include "core/text/disk_file.h"
+#include "dataio/base_copy.h"
+#include "dataio/base_read.h"
+#include "dataio/data_factories.h"
+#include "dataio/format_registry.h"
+#include "dataio/formats/tsp_copy.h"
+#include "datamanager/data_manager_commands.h"
+#include "datamanager/series_graph_commands.h"
+#include "datamanager/transfer_formats.h"
+#include "datamanager/zolt_data_appl.h"
+#include "datamanager/zolt_file_document.h"
+#include "gui/command_ids.h"
+#include "gui/numbered_alert.h"
+#include "gui/working_folder.h"
+
+namespace {
+
+// Nothing reads the format (MicroTSP).
+constexpr int kCannotImportMessage = 1982;
+// The writers' range of format codes.
+constexpr int kFirstWriterCode = 101;
+constexpr int kLastWriterCode = 143;
+
+// The user's file for the transfer, asked for in the "File for %s"
+// dialog and opened on the unit (written anew beside an old file, which
+// it replaces once whole). A file that cannot be opened is reported and
+// the dialog offered again; false when it was cancelled.
+bool OpenTransferUnit(UNIT& unit, const char* unitName, int mode, int code) {
+  const bool writing = (mode & unitmode::kWrite) != 0;
+  std::string chosen;
+  for (;;) {
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s", chosen.c_str());
+    if (FileQueryHook(unitName, path, static_cast<int>(sizeof path), mode, code) <= 0) return false;
+    chosen = path;
+    const int openMode = writing ? mode | unitmode::kReplace : mode;
+    unit.SetMode(mode & unitmode::kOpenBits);
+    if (unit.OpenPath(chosen, openMode)) {
+      unit.SetFileName(chosen);
+      return true;
+    }
+    ShowNumberedAlert(1803, chosen, OpenFailureReason(writing));
+  }
+}
+
+}  // namespace
+
+int ZOLTDataAppl::DoCommand(int id) {
+  MemFreeAllTemp();
+  ZOLTFileDocument* current = CurrentDataWindow();
+  switch (id) {
+    case command::kNewTextWindow:
+      NewDataWindow();
+      return 1;
+    case command::kOpen:
+      OpenDataWindowWithDialog();
+      return 1;
+    case datacommand::kCurrentWindowLayout:
+      if (current) current->ChangeLayout();
+      return 1;
+    case command::kExportCatalog:
+    case command::kViewTimeSeriesGraph:
+    case command::kViewHistogram:
+    case command::kViewBoxPlot:
+    case command::kViewAutocorrelations:
+    case command::kViewStatistics:
+      if (EDocument* active = Documents().GetActiveDocument()) return active->DoDocumentCommand(id);
+      return 1;
+    default:
+      break;
+  }
+  if (const TransferMenuItem* item = FindTransferMenuItem(id))
+    return item->direction == TransferDirection::kImport ? ImportFile(item->code) : ExportFile(item->code);
+  if (const SeriesGraphItem* item = FindSeriesGraphItem(id)) {
+    RunSeriesGraphItem(*item, current);
+    return 1;
+  }
+  return EWindowedApplication::DoCommand(id);
+}
+
+void ZOLTDataAppl::NewDataWindow() {
+  auto* window = new ZOLTFileDocument(*this);
+  if (window->InitNew()) window->Activate();
+  else window->DestroyDocument();
+}
+
+void ZOLTDataAppl::OpenDataWindowWithDialog() {
+  auto* window = new ZOLTFileDocument(*this);
+  int opened = 0;
+  try {
+    opened = window->OpenWithDialog();
+  } catch (...) {
+    window->DestroyDocument();
+    throw;
+  }
+  if (opened) window->Activate();
+  else window->DestroyDocument();
+}
+
+int ZOLTDataAppl::ImportFile(int code) {
+  ZOLTFileDocument* window = CurrentDataWindow();
+  if (!window) return 0;
+  const TransferFormat* format = FindTransferFormat(code);
+  std::unique_ptr<EBaseRead> reader(MakeDataReader(code));
+  if (!format || !format->importUnit || !reader) {
+    ShowNumberedAlert(kCannotImportMessage, format ? format->name : std::to_string(code).c_str());
+    return 0;
+  }
+  UNIT unit(format->importUnit);
+  if (!OpenTransferUnit(unit, format->importUnit, format->importMode, code)) return 0;
+  window->ImportWithReader(*reader, unit);
+  return 1;
+}
+
+int ZOLTDataAppl::ExportFile(int code) {
+  ZOLTFileDocument* window = CurrentDataWindow();
+  const TransferFormat* format = FindTransferFormat(code);
+  if (!window || !format || code < kFirstWriterCode || code > kLastWriterCode) return 0;
+  std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, std::to_string(code).c_str()));
+  if (!format->exportUnit) {
+    // Each series goes to a file of its own in the default folder.
+    if (auto* tsp = dynamic_cast<CopyTSP*>(writer.get())) tsp->directory = WorkingFolder();
+    window->ExportWithWriter(*writer, nullptr);
+    return 1;
+  }
+  UNIT unit(format->exportUnit);
+  if (!OpenTransferUnit(unit, format->exportUnit, format->exportMode, code)) return 0;
+  window->ExportWithWriter(*writer, &unit);
+  return 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The Series and Graphics menus: each item with what it does to the
+// current data window. The items whose dialogs and graphs belong to the
+// data manager alone (Edit, Print Series, Form Panel, Transformations,
+// Scatter, Set X for Scatter, Set Labels, Set Types) come later; until
+// then they say so in a numbered alert.
+#include <span>
+
+class ZOLTFileDocument;
+
+struct SeriesGraphItem {
+  int id;
+  const char* text;  // the menu text with its access key
+  // The data window's own command; null: not available yet.
+  void (*run)(ZOLTFileDocument& window);
+  bool graphics;  // in the Graphics menu, else in Series
+};
+
+std::span<const SeriesGraphItem> SeriesGraphItems();
+// Null when the id is no Series or Graphics item.
+const SeriesGraphItem* FindSeriesGraphItem(int id);
+
+// Runs the item on the window, or says that it is not available yet
+// (message 1981). Compact/Expand does nothing (it is always greyed).
+void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window);

@@ -1,0 +1,40 @@
+#include "datamanager/zolt_data_appl.h"
+
+#include "datamanager/zolt_file_document.h"
+#include "gui/dialog.h"
+
+namespace {
+
+// The About box: the program's line, the maker's lines and OK.
+platform::DialogTemplate AboutTemplate() {
+  using platform::ControlKind;
+  platform::DialogTemplate t;
+  t.title = "About ZOLTData";
+  t.rect = {0, 0, 220, 110};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {85, 88, 50, 14}},
+      {ControlKind::kGroupBox, 1003, "", platform::kStyleNone, {8, 6, 204, 76}},
+      {ControlKind::kStaticText, 1004, "ZOLTData for Windows (v. 9.20e)", platform::kStyleNone, {16, 16, 188, 10}},
+      {ControlKind::kStaticText, 1005, "Quenmark", platform::kStyleNone, {16, 34, 188, 8}},
+      {ControlKind::kStaticText, 1006, "Native ZOL data files: import, export, edit and graph their series",
+       platform::kStyleNone, {16, 46, 188, 16}},
+      {ControlKind::kStaticText, 1007, "Help: the Contents item of the Help menu", platform::kStyleNone,
+       {16, 66, 188, 8}},
+  };
+  return t;
+}
+
+constexpr int kAboutControls = 7;
+
+}  // namespace
+
+ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") {}
+
+ZOLTFileDocument* ZOLTDataAppl::CurrentDataWindow() {
+  return dynamic_cast<ZOLTFileDocument*>(ZOLTDataDocument::CurrentDataFileWindow());
+}
+
+void ZOLTDataAppl::ShowAbout() {
+  EDialog about(*this, AboutTemplate(), kAboutControls);
+  about.RunModal();
+}

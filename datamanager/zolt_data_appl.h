@@ -1,0 +1,56 @@
+#pragma once
+// The data manager's application object: the windowed application with
+// the title "ZOLTData 9.20", whose windows are native data files and whose
+// menus import, export, edit and graph their series. It never starts a
+// worker: everything runs on the GUI thread.
+#include <string>
+#include <vector>
+
+#include "gui/windowed_application.h"
+
+class ZOLTFileDocument;
+
+class ZOLTDataAppl : public EWindowedApplication {
+ public:
+  ZOLTDataAppl();
+
+  // ---- start-up (data_file_opening.cpp)
+  // The command line as the process got it: every option ("-x", or "/x"
+  // naming no path) is reported as unrecognizable; every other word is a
+  // data file opened as given. The last window opened comes to the front.
+  // Returns 0: start-up goes on to the message loop.
+  int OpenStartupFiles(const std::vector<std::string>& words);
+  // Opens the file in a new data window; 1 when it opened. The type is
+  // accepted and ignored: every file is a native data file. A file that
+  // cannot be opened leaves no window behind.
+  int OpenDocumentFile(const std::string& path, int type, int activate);
+  void DropFiles(const std::vector<std::string>& files) override;
+  void OpenRecent(const std::string& path, int type) override;
+
+  // ---- commands (data_commands.cpp)
+  // Each command starts with an empty temporary pool.
+  int DoCommand(int id) override;
+  // Reads a file of the format into the current data window as one undo
+  // step "Data import"; 0 when the file dialog was cancelled.
+  int ImportFile(int code);
+  // Writes the current window's selected series to a file of the format;
+  // 0 when the file dialog was cancelled.
+  int ExportFile(int code);
+  void ShowAbout() override;
+  static const char* GetHelpFileName() { return "zoltdatahelp.chm"; }
+
+  // ---- menu states (data_menu_states.cpp)
+  // Greys every Import, Export, Series and Graphics command but Set
+  // Labels and Set Types.
+  void UpdateMenuStates() override;
+  // The state with or without windows, before the active window's rules.
+  void SetDocumentMenuState(int hasDocuments) override;
+
+  // The data window activated last; null when none is open.
+  ZOLTFileDocument* CurrentDataWindow();
+
+ private:
+  // File/New and File/Open: a new window, kept only when it opened.
+  void NewDataWindow();
+  void OpenDataWindowWithDialog();
+};

@@ -1,0 +1,241 @@
+// Import and Export of the data manager on the recording window system:
+// files written by batch runs of the workbench and by hand, read into the
+// current window as one undo step, and the selection written through the
+// format's writer, checked by a reader of the record layout in Python.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/durable_file.h"
+#include "datamanager/data_manager_commands.h"
+#include "gui/command_ids.h"
+#include "gui/import/import_dialog_template.h"
+#include "tests/datamanager/data_manager_fixture.h"
+#include "tests/support/zol_fixture.h"
+
+namespace {
+
+using namespace datacommand;
+using platform::BoxAnswer;
+using platform::RecordingDialogs;
+using platform::WindowId;
+
+// X = 1..5 and Y = 10, 20, ..., 50, quarterly from 1990:1.
+constexpr const char* kTwoSeriesProgram =
+    "CALENDAR(Q) 1990:1\n"
+    "ALLOCATE 1991:1\n"
+    "SET x = T\n"
+    "SET y = 10*T\n"
+    "OPEN COPY xy.zol\n"
+    "COPY(FORMAT=ZOL) / x y\n"
+    "CLOSE COPY\n";
+
+// The files the process holds open whose names contain `part`.
+int OpenFilesNamed(const std::string& part) {
+  int count = 0;
+  DIR* fds = opendir("/proc/self/fd");
+  while (dirent* e = fds ? readdir(fds) : nullptr) {
+    char target[4096];
+    const std::string link = std::string("/proc/self/fd/") + e->d_name;
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)).find(part) != std::string::npos) ++count;
+  }
+  if (fds) closedir(fds);
+  return count;
+}
+
+class DataManagerTransfersTest : public DataManagerTest {
+ protected:
+  void SetUp() override {
+    DataManagerTest::SetUp();
+    const testsupport::ProgramResult made = folder_.Run(kTwoSeriesProgram, "make.zpf");
+    ASSERT_EQ(made.status, 0) << made.output;
+    path_ = folder_.path() + "/xy.zol";
+  }
+  ZOLTFileDocument* OpenXY() {
+    EXPECT_EQ(app_->OpenDocumentFile(path_, 101, 1), 1);
+    return Current();
+  }
+  // The values of the window's series of that name.
+  std::vector<double> Values(const char* name) {
+    ZOLTFileDocument* w = Current();
+    const int item = w->FindSeriesByName(name);
+    if (item < 0) return {};
+    std::vector<double> v(static_cast<std::size_t>(w->EntryObservations(item)));
+    w->ReadSeriesValues(item, v.data(), static_cast<int>(v.size()));
+    return v;
+  }
+  std::string UndoLabel() {
+    std::string label;
+    Current()->GetUndoLabel(label);
+    return label;
+  }
+  // The import dialog takes the dates of the file's date column and
+  // accepts what it found.
+  void ScriptImportWithFileDates() {
+    system_.RecordedDialogs().ScriptModal([this](RecordingDialogs& r, WindowId w) {
+      r.Press(w, 1000 + kImportDetectFileDates);
+      r.Press(w, kImportOk);
+    });
+  }
+  std::string Check(const std::vector<std::string>& files) {
+    std::string script = "import sys\nsys.argv = ['check'";
+    for (const std::string& f : files) script += ", '" + f + "'";
+    return testsupport::RunPython(script + "]\n" + testsupport::ZolCheckScript());
+  }
+
+  std::string path_;
+};
+
+TEST_F(DataManagerTransfersTest, ALabelledAsciiImportReplacesASeriesAndOneUndoRestoresIt) {
+  OpenXY();
+  const std::string csv = folder_.Write("new.csv", "DATE,X,Z\n1990:1,7,1\n1990:2,8,2\n1990:3,9,3\n1990:4,10,4\n");
+  ScriptFile(csv);
+  ScriptImportWithFileDates();
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(Values("X"), (std::vector<double>{7, 8, 9, 10}));
+  EXPECT_EQ(Values("Z"), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(UndoLabel(), "Data import");
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "File for Labeled ASCII");
+  Command(command::kUndo);
+  EXPECT_EQ(Values("X"), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(Values("Z").empty());
+}
+
+TEST_F(DataManagerTransfersTest, ACancelledFileDialogLeavesTheWindowAndItsHistoryAlone) {
+  OpenXY();
+  ScriptCancelledFile();
+  Command(kImportAscii);
+  EXPECT_EQ(UndoLabel(), "");
+  EXPECT_EQ(Current()->GetTextFlag(), 0);
+  EXPECT_TRUE(Alerts().empty());
+}
+
+// An empty date cell at row 5 ends the read with error 1813 once the file
+// dates are taken: the file is closed and the window is as it was (the
+// columns' series are finished only at the end, so none was added), and
+// the read's progress box is gone.
+TEST_F(DataManagerTransfersTest, AReadErrorClosesTheFileAndLeavesTheWindowAsItWas) {
+  OpenXY();
+  const std::string csv =
+      folder_.Write("bad.csv", "DATE,X,Z\n1990:1,7,1\n1990:2,8,2\n1990:3,9,3\n,10,4\n1991:1,11,5\n");
+  ScriptFile(csv);
+  ScriptImportWithFileDates();
+  Command(kImportAscii);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], "1813 A date is expected in the date column, not Empty Cell (row 5)");
+  EXPECT_EQ(OpenFilesNamed("bad.csv"), 0);
+  // No progress box stays up.
+  EXPECT_EQ(ProgressEndHook(), -1);
+  EXPECT_EQ(UndoLabel(), "");
+  EXPECT_EQ(Values("X"), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(Values("Z").empty());
+}
+
+TEST_F(DataManagerTransfersTest, ATwoColumnCsvIsImportedThroughTheImportDialogOrNotAtAll) {
+  Command(command::kNewTextWindow);
+  const std::string csv =
+      folder_.Write("two.csv", "DATE,A,B\n2000:1,1.5,-1\n2000:2,2.5,-2\n2000:3,3.5,-3\n2000:4,4.5,-4\n2001:1,5.5,-5\n");
+  std::string form;
+  ScriptFile(csv);
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    form = r.GetControl(w, 1000 + kImportDateForm).text;
+    r.Press(w, kImportCancel);
+  });
+  Command(kImportAscii);
+  EXPECT_EQ(form, "y:q");
+  EXPECT_EQ(Current()->SeriesInWindow(), 0);
+  EXPECT_EQ(UndoLabel(), "");
+  ScriptFile(csv);
+  ScriptImportWithFileDates();
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(Values("A"), (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+  EXPECT_EQ(Values("B"), (std::vector<double>{-1, -2, -3, -4, -5}));
+  const int a = Current()->FindSeriesByName("A");
+  ASSERT_GT(a, 0);
+  const CalendarScheme* dates = Current()->EntryCalendar(a);
+  EXPECT_EQ(dates->periods, 4);
+  EXPECT_EQ(dates->EntryToDate(1).year, 2000);
+  EXPECT_EQ(dates->EntryToDate(1).period, 1);
+}
+
+// Nothing reads MicroTSP: the command says so and changes nothing.
+TEST_F(DataManagerTransfersTest, MicroTspImportSaysItCannotAndChangesNothing) {
+  OpenXY();
+  Command(kImportMicroTsp);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].rfind("1982 Files of format MicroTSP", 0), 0u) << Alerts()[0];
+  EXPECT_EQ(UndoLabel(), "");
+  EXPECT_TRUE(system_.Dialogs().FileRequests().empty());
+}
+
+TEST_F(DataManagerTransfersTest, BothZoltExportsWriteTheSameSoundFile) {
+  OpenXY();
+  Current()->Items().SelectAll(1);
+  const std::string a = folder_.path() + "/a.zol", b = folder_.path() + "/b.zol";
+  ScriptFile(a);
+  Command(kExportZolt);
+  ScriptFile(b);
+  Command(kExportZoltOld);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "File for ZOLT File");
+  const std::string bytes = testsupport::ReadFile(a);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes, testsupport::ReadFile(b));
+  const std::string listing = Check({a});
+  EXPECT_NE(listing.find("series X "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("1 2 3 4 5"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("10 20 30 40 50"), std::string::npos) << listing;
+}
+
+TEST_F(DataManagerTransfersTest, AnExportOfNothingSelectedWritesAFileWithoutSeries) {
+  OpenXY();
+  Current()->Items().SelectAll(0);
+  const std::string none = folder_.path() + "/none.zol";
+  ScriptFile(none);
+  Command(kExportZolt);
+  const std::string listing = Check({none});
+  EXPECT_NE(listing.find("file none.zol 0"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("series"), std::string::npos) << listing;
+}
+
+// An export over an existing file whose last step fails (the sync before
+// the new file is renamed over it) leaves that file as it was and no new
+// file beside it; the next export replaces it.
+TEST_F(DataManagerTransfersTest, AnExportReplacesAFileOnlyOnceItIsWhole) {
+  OpenXY();
+  Current()->Items().SelectAll(1);
+  const std::string target = folder_.Write("old.csv", "old contents\n");
+  ScriptFile(target);
+  system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
+  FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+  Command(kExportAscii);
+  FileFaults() = FileFaultPlan();
+  ASSERT_FALSE(Alerts().empty());
+  EXPECT_EQ(testsupport::ReadFile(target), "old contents\n");
+  int files = 0;
+  for (DIR* d = opendir(folder_.path().c_str()); d;) {
+    dirent* e = readdir(d);
+    if (!e) {
+      closedir(d);
+      break;
+    }
+    if (std::string(e->d_name).rfind("old.csv", 0) == 0 || std::string(e->d_name).find(".tmp") != std::string::npos)
+      ++files;
+  }
+  EXPECT_EQ(files, 1);
+  ScriptFile(target);
+  system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
+  Command(kExportAscii);
+  const std::string written = testsupport::ReadFile(target);
+  EXPECT_NE(written.find("X"), std::string::npos) << written;
+  EXPECT_NE(written.find("50"), std::string::npos) << written;
+}
+
+}  // namespace
