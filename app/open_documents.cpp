@@ -8,8 +8,10 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/command_ids.h"
+#include "gui/data_file/zolt_data_file_document.h"
 #include "gui/file_types.h"
 #include "gui/numbered_alert.h"
+#include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
 
@@ -37,6 +39,19 @@ int ZOLTAppl::DoCommand(int id) {
     NewTextWindow();
     return 1;
   }
+  if (id == command::kSeriesWindow) {
+    OpenSeriesWindow(*this);
+    return 1;
+  }
+  if (id == command::kNewDataWindow) {
+    NewDataFileWindow(*this);
+    return 1;
+  }
+  // The View menu's data views and Export Catalog act on the active window.
+  if ((id >= command::kViewTimeSeriesGraph && id <= command::kViewDataTable) || id == command::kExportCatalog) {
+    if (EDocument* active = Documents().GetActiveDocument()) active->DoDocumentCommand(id);
+    return 1;
+  }
   return EWindowedApplication::DoCommand(id);
 }
 
@@ -61,7 +76,12 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     }
     return 1;
   }
-  if (type == filetype::kNativeDataFiles || type == filetype::kGraphFiles) ShowNumberedAlert(kNoWindowForKindMessage, path);
+  if (type == filetype::kNativeDataFiles) {
+    ZOLTDataFileDocument* window = OpenDataFileWindow(*this, path);
+    if (window && activate) AddItem(path, filetype::kNativeDataFiles);
+    return window ? 1 : 0;
+  }
+  if (type == filetype::kGraphFiles) ShowNumberedAlert(kNoWindowForKindMessage, path);
   return 0;
 }
 
