@@ -6,6 +6,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/memory/ememory.h"
+#include "core/report/number_formatter.h"
 #include "core/report/spread_report.h"
 #include "estimation/output/packed_matrix_report.h"
 #include "estimation/output/reg_work.h"
@@ -26,10 +27,6 @@ constexpr const char* kCovarianceTitle = "Covariance\\Correlation Matrix";
 constexpr const char* kDataViewTitle = "Data View";
 constexpr int kDataViewValueWidth = 14;
 
-void ShowSeriesListReport(WindowHost& host, const SPREADREPORT& report, const char* title) {
-  auto* window = new EReport(host, report, title);
-  window->Activate();
-}
 
 }  // namespace
 
@@ -63,7 +60,7 @@ void ZOLTSeriesList::ShowCovarianceMatrix() {
     report.SetTitle(kCovarianceTitle);
     WritePackedMatrixReport(&report, labels.data(), moments.data(), n);
     report.FitColumns(0, n);
-    ShowSeriesListReport(Host(), report, kCovarianceTitle);
+    (new EReport(Host(), report, kCovarianceTitle))->Activate();
   });
 }
 
@@ -91,7 +88,9 @@ void ZOLTSeriesList::ShowDataView() {
     }
     const CalendarScheme& calendar = WorkspaceCalendar();
     const auto n = static_cast<std::int32_t>(columns.size());
-    SPREADREPORT_LOCKED report(1);
+    // Filled in the window's own grid: a table this long is not built twice.
+    auto* window = new EReport(Host());
+    SPREADREPORT& report = window->Grid();
     report.SetTitle(kDataViewTitle);
     report.EnsureSize(last - first + 1, n + 1);
     const std::size_t dateWidth =
@@ -108,6 +107,15 @@ void ZOLTSeriesList::ShowDataView() {
         if (t >= c.range.first && t <= c.range.last) report.AddNumber(row, k + 1, kCellRight, c.series->StoredValue(t));
       }
     }
-    ShowSeriesListReport(Host(), report, kDataViewTitle);
+    // Each column in the format that shows its own values exactly.
+    for (std::int32_t k = 0; k < n; ++k) {
+      const Column& c = columns[static_cast<std::size_t>(k)];
+      char format[16];
+      ChooseExactFormat(c.series->RealData() + c.range.first, c.range.last - c.range.first + 1, kDataViewValueWidth,
+                        format);
+      report.SetColumnsFormat(k + 1, k + 1, format);
+    }
+    window->SetTitleFromPathAndMarkMenus(kDataViewTitle);
+    window->Activate();
   });
 }

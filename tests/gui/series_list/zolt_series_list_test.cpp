@@ -270,7 +270,8 @@ TEST_F(SeriesWindowTest, DataViewSpansEverySelectedSeriesAndRefusesAnEmptyOne) {
       {0, 0, "1", 0, CellDisplay::kText},       {0, 1, "", 1, CellDisplay::kReal},
       {0, 2, "", 0, CellDisplay::kEmpty},       {9, 1, "", 10, CellDisplay::kReal},
       {10, 1, "", 0, CellDisplay::kEmpty},      {19, 1, "", 0, CellDisplay::kEmpty},
-      {4, 2, "", 105, CellDisplay::kReal},      {19, 2, "", 120, CellDisplay::kReal},
+      {4, 2, "105", 105, CellDisplay::kReal},   {19, 2, "", 120, CellDisplay::kReal},
+      {3, 1, "4", 4, CellDisplay::kReal},
       {19, 0, "20", 0, CellDisplay::kText},
   };
   for (const Expect& c : cells) {
@@ -281,6 +282,8 @@ TEST_F(SeriesWindowTest, DataViewSpansEverySelectedSeriesAndRefusesAnEmptyOne) {
     }
     if (c.kind == CellDisplay::kReal) {
       EXPECT_EQ(got.value, c.value) << c.row << "," << c.column;
+      // Shown exactly, without decimals the values do not have.
+      if (*c.text) EXPECT_EQ(got.text.substr(got.text.find_first_not_of(' ')), c.text) << c.row;
     }
   }
 
