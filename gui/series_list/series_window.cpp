@@ -1,10 +1,7 @@
 #include "gui/series_list/series_window.h"
 
-#include <atomic>
-
-#include "gui/document_manager.h"
+#include "gui/notice_broadcast.h"
 #include "gui/series_list/zolt_series_list.h"
-#include "platform/gui_calls.h"
 
 namespace {
 
@@ -23,18 +20,7 @@ ZOLTSeriesList* OpenSeriesWindow(WindowHost& host) {
 }
 
 void NotifyWindowsSeriesChanged(WindowHost& host) {
-  platform::GuiCalls& gui = platform::GuiCalls::Instance();
-  if (gui.OnGuiThread()) {
-    host.Documents().Broadcast(kSeriesChangedNotice, 0);
-    return;
-  }
-  if (seriesNoticePosted.exchange(true)) return;
-  WindowHost* target = &host;
-  // Posted to the frame: the notice is dropped when the workbench has gone.
-  gui.PostToWindow(host.OwnerFrame(), [target] {
-    seriesNoticePosted.store(false);
-    target->Documents().Broadcast(kSeriesChangedNotice, 0);
-  });
+  BroadcastFromAnyThread(host, kSeriesChangedNotice, &seriesNoticePosted);
 }
 
 int SelectedSeriesList(std::vector<std::int32_t>& out) {
