@@ -6,7 +6,8 @@
 // read again from the series table, its rows rebuilt and sorted and the
 // window repainted) under 20 ms, median of 21; the Data View of 10 series
 // of 10^5 entries (the table filled, the report window made and shown,
-// its first paint done) under 0.5 s, median of 5.
+// its first paint done) under 0.5 s, median of 5 (the largest is the
+// first of the process, which takes the report's memory fresh).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,78 +65,79 @@ struct SeriesWindowWorkspace {
   }
 };
 
-// The series window, shown and sorted by name as a person sorts it.
-ZOLTSeriesList* OpenBenchSeriesWindow(platform::WindowSystem* system, SeriesWindowBenchApplication& app) {
-  ZOLTSeriesList* list = OpenSeriesWindow(app);
-  benchsupport::SettleUntil(system, [&] { return list->IsReady() && !list->RebuildPending(); });
-  list->Layout().sortOrder = kSortByName;
-  list->RefreshRows();
-  return list;
-}
-
-void BM_SeriesWindowRebuild(benchmark::State& state) {
-  std::string failure;
+// The workbench offscreen with the workspace and its series window, shown
+// and sorted by name as a person sorts it; closed and let go at the end.
+struct SeriesWindowBench {
   platform::WindowSystem* system = nullptr;
   std::unique_ptr<SeriesWindowBenchApplication> app;
-  if (!benchsupport::StartOffscreenFrame("/tmp/zolt_series_window_bench_screen.json", system, app, failure)) {
-    state.SkipWithError(failure.c_str());
+  std::unique_ptr<SeriesWindowWorkspace> workspace;
+  ZOLTSeriesList* list = nullptr;
+  std::string failure;
+
+  SeriesWindowBench() {
+    if (!benchsupport::StartOffscreenFrame("/tmp/zolt_series_window_bench_screen.json", system, app, failure)) return;
+    workspace = std::make_unique<SeriesWindowWorkspace>();
+    list = OpenSeriesWindow(*app);
+    benchsupport::SettleUntil(system, [&] { return list->IsReady() && !list->RebuildPending(); });
+    list->Layout().sortOrder = kSortByName;
+    list->RefreshRows();
+  }
+  ~SeriesWindowBench() {
+    if (!app) return;
+    app->Documents().CloseDocuments(nullptr, 0);
+    workspace.reset();
+    app->ReleaseWindowSystem();
+  }
+};
+
+void BM_SeriesWindowRebuild(benchmark::State& state) {
+  SeriesWindowBench bench;
+  if (!bench.list) {
+    state.SkipWithError(bench.failure.c_str());
     return;
   }
-  {
-    SeriesWindowWorkspace workspace;
-    ZOLTSeriesList* list = OpenBenchSeriesWindow(system, *app);
-    for (auto _ : state) {
-      std::vector<double> times;
-      for (int k = 0; k < 21; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        app->Documents().Broadcast(kSeriesChangedNotice, 0);
-        app->RefreshAfterCommand();
-        benchsupport::SettleUntil(system, [] { return true; });
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      }
-      if (list->Items().Count() != kSeriesWindowSeries) state.SkipWithError("the window lists another count");
-      state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
-      state.counters["max_ms"] = benchsupport::Percentile(times, 1.0);
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int k = 0; k < 21; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      bench.app->Documents().Broadcast(kSeriesChangedNotice, 0);
+      bench.app->RefreshAfterCommand();
+      benchsupport::SettleUntil(bench.system, [] { return true; });
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    app->Documents().CloseDocuments(nullptr, 0);
+    if (bench.list->Items().Count() != kSeriesWindowSeries) state.SkipWithError("the window lists another count");
+    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
+    state.counters["max_ms"] = benchsupport::Percentile(times, 1.0);
   }
-  app->ReleaseWindowSystem();
 }
 
 void BM_SeriesWindowDataView(benchmark::State& state) {
-  std::string failure;
-  platform::WindowSystem* system = nullptr;
-  std::unique_ptr<SeriesWindowBenchApplication> app;
-  if (!benchsupport::StartOffscreenFrame("/tmp/zolt_series_window_bench_screen.json", system, app, failure)) {
-    state.SkipWithError(failure.c_str());
+  SeriesWindowBench bench;
+  if (!bench.list) {
+    state.SkipWithError(bench.failure.c_str());
     return;
   }
-  {
-    SeriesWindowWorkspace workspace;
-    ZOLTSeriesList* list = OpenBenchSeriesWindow(system, *app);
-    for (auto _ : state) {
-      std::vector<double> times;
-      for (int k = 0; k < 5; ++k) {
-        list->Activate();
-        list->Items().SelectAll(0);
-        list->Items().SelectRange(0, kSeriesWindowViewed - 1, 1);
-        const auto start = std::chrono::steady_clock::now();
-        list->DoToolbarCommand(ZOLTSeriesList::kButtonDataView);
-        auto* view = dynamic_cast<EReport*>(app->Documents().GetActiveDocument());
-        if (!view || !benchsupport::SettleUntil(system, [&] { return view->IsReady(); })) {
-          state.SkipWithError("the Data View never showed");
-          return;
-        }
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        view->Close();
-        benchsupport::SettleUntil(system, [] { return true; });
+  ZOLTSeriesList* list = bench.list;
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int k = 0; k < 5; ++k) {
+      list->Activate();
+      list->Items().SelectAll(0);
+      list->Items().SelectRange(0, kSeriesWindowViewed - 1, 1);
+      const auto start = std::chrono::steady_clock::now();
+      list->DoToolbarCommand(ZOLTSeriesList::kButtonDataView);
+      auto* view = dynamic_cast<EReport*>(bench.app->Documents().GetActiveDocument());
+      if (!view || !benchsupport::SettleUntil(bench.system, [&] { return view->IsReady(); })) {
+        state.SkipWithError("the Data View never showed");
+        return;
       }
-      state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
-      state.counters["max_ms"] = benchsupport::Percentile(times, 1.0);
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      view->Close();
+      benchsupport::SettleUntil(bench.system, [] { return true; });
     }
-    app->Documents().CloseDocuments(nullptr, 0);
+    state.counters["median_ms"] = benchsupport::Percentile(times, 0.5);
+    state.counters["max_ms"] = benchsupport::Percentile(times, 1.0);
   }
-  app->ReleaseWindowSystem();
 }
 
 BENCHMARK(BM_SeriesWindowRebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
