@@ -183,8 +183,10 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory..., the help contents, page setup, a new editor and
-  // Paste AND Execute work now; the rest come with their windows.
+  // Exit, Directory..., the help contents, page setup, a new editor, Paste
+  // AND Execute, the series window and a new data-file window work now; the
+  // rest come with their windows.
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
-         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kPasteAndExecute;
+         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kPasteAndExecute ||
+         id == command::kSeriesWindow || id == command::kNewDataWindow;
 }

@@ -8,17 +8,15 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/command_ids.h"
+#include "gui/data_file/zolt_data_file_document.h"
 #include "gui/file_types.h"
 #include "gui/graph/graph_document.h"
-#include "gui/numbered_alert.h"
+#include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
 #include "wizards/framework/paste_and_execute.h"
 
 namespace {
-
-// A file whose kind has no window in the workbench yet.
-constexpr int kNoWindowForKindMessage = 1920;
 
 std::string OpenedPathWithoutQuotes(const std::string& text) {
   std::string out;
@@ -41,6 +39,19 @@ int ZOLTAppl::DoCommand(int id) {
   }
   if (id == command::kPasteAndExecute) {
     TogglePasteAndExecute(*this);
+    return 1;
+  }
+  if (id == command::kSeriesWindow) {
+    OpenSeriesWindow(*this);
+    return 1;
+  }
+  if (id == command::kNewDataWindow) {
+    NewDataFileWindow(*this);
+    return 1;
+  }
+  // The View menu's data views and Export Catalog act on the active window.
+  if ((id >= command::kViewTimeSeriesGraph && id <= command::kViewDataTable) || id == command::kExportCatalog) {
+    if (EDocument* active = Documents().GetActiveDocument()) active->DoDocumentCommand(id);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);
@@ -72,7 +83,11 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     if (activate) AddItem(path, filetype::kGraphFiles);
     return 1;
   }
-  if (type == filetype::kNativeDataFiles) ShowNumberedAlert(kNoWindowForKindMessage, path);
+  if (type == filetype::kNativeDataFiles) {
+    ZOLTDataFileDocument* window = OpenDataFileWindow(*this, path);
+    if (window && activate) AddItem(path, filetype::kNativeDataFiles);
+    return window ? 1 : 0;
+  }
   return 0;
 }
 

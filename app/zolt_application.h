@@ -15,10 +15,13 @@ class ZOLTAppl : public EWindowedApplication {
   ECommand& Command() { return command_; }
   // Greys the commands that cannot run yet.
   void OnInitMenu() override;
-  // File/New/Editor/Text Window: a new empty editor.
+  // File/New/Editor/Text Window: a new empty editor; View/Series Window;
+  // File/New/ZOLTData Window; the View menu's data views on the active
+  // window.
   int DoCommand(int id) override;
   // Opens the file in a window by its type (text and program files in an
-  // editor); 1 when a window opened. With activate the window comes to the
+  // editor, native data files in a data-file window); 1 when a window
+  // opened. With activate the window comes to the
   // front and the file goes to the top of the recent files.
   int OpenDocumentFile(const std::string& path, int type, int activate);
   // Files dropped on the frame open as the Open command would by their

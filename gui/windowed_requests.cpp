@@ -1,5 +1,6 @@
 #include "gui/windowed_requests.h"
 
+#include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document_manager.h"
 #include "gui/file_dialogs.h"
 #include "gui/graph/graph_document.h"
@@ -7,6 +8,7 @@
 #include "gui/message_boxes.h"
 #include "gui/progress/progress_reporting.h"
 #include "gui/report/report_document.h"
+#include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/variables/variables_window.h"
 #include "platform/gui_calls.h"
@@ -32,6 +34,12 @@ bool WindowedRequests::OpenProgramWindow(const std::string& path) {
       opened = true;
     }
   });
+  return opened;
+}
+
+bool WindowedRequests::OpenDataWindow(const std::string& path) {
+  bool opened = false;
+  platform::GuiCalls::Instance().Call([&] { opened = OpenDataFileWindow(host_, path) != nullptr; });
   return opened;
 }
 
@@ -97,3 +105,11 @@ void WindowedRequests::ProgressMarquee() { ::ProgressMarquee(host_); }
 void WindowedRequests::ProgressMarqueeStop() { ::ProgressMarqueeStop(host_); }
 
 void WindowedRequests::VariablesChanged() { NotifyWindowsVariablesChanged(host_); }
+
+void WindowedRequests::SeriesChanged() { NotifyWindowsSeriesChanged(host_); }
+
+std::vector<std::int32_t> WindowedRequests::SelectedSeries() {
+  std::vector<std::int32_t> numbers;
+  platform::GuiCalls::Instance().Call([&] { SelectedSeriesList(numbers); });
+  return numbers;
+}

@@ -20,6 +20,8 @@ class WindowedRequests : public BatchRequests {
 
   bool OpenReportWindow(const SPREADREPORT& report, const std::string& title) override;
   bool OpenProgramWindow(const std::string& path) override;
+  // A native data file in a data-file window, which binds "DATA" to it.
+  bool OpenDataWindow(const std::string& path) override;
   int OpenGraphWindow(const std::string& title, double width, double height) override;
   void FinishGraphWindow(int window, std::unique_ptr<GraphWindowContent> content) override;
 
@@ -43,6 +45,10 @@ class WindowedRequests : public BatchRequests {
   void ProgressMarqueeStop() override;
   // Notice 517 to the host's windows (gui/variables/variables_window.h).
   void VariablesChanged() override;
+  // Notice 516 to the host's windows (gui/series_list/series_window.h).
+  void SeriesChanged() override;
+  // The series window's selection, read on the GUI thread.
+  std::vector<std::int32_t> SelectedSeries() override;
 
   // While the preference (the settings' ONEGRAPH) is nonzero, a new graph
   // is drawn in the last graph window still open instead of a new one.

@@ -92,6 +92,12 @@ class WindowRequests {
   // The global names changed: the windows that list them rebuild after
   // the command. Nothing to tell without windows.
   virtual void VariablesChanged() {}
+  // A series was made or released: the windows that list the series
+  // rebuild after the command. Nothing to tell without windows.
+  virtual void SeriesChanged() {}
+  // The numbers of the series selected in the series window, in list
+  // order; none without that window.
+  virtual std::vector<std::int32_t> SelectedSeries() { return {}; }
 };
 
 // The requests in force: the installed ones, else the batch requests.

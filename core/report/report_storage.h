@@ -6,10 +6,12 @@
 #include "core/report/spread_report.h"
 
 // Per storage column the byte offset of its cell record in `data` (-1
-// none), and the records one after another.
+// none), and the records one after another. A row's first room is small
+// (a handful of cells): a table of 10^5 rows would otherwise take room for
+// hundreds of cells in each; wider rows grow by doubling.
 struct SPREADREPORT::RowCells {
-  static constexpr long kIndexStep = 200;
-  static constexpr long kDataStep = 2000;
+  static constexpr long kIndexStep = 16;
+  static constexpr long kDataStep = 256;
 
   explicit RowCells(EObject* owner) : index(owner, 4), data(owner, 1) {
     index.Prepare(kIndexStep);

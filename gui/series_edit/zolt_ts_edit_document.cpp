@@ -4,15 +4,14 @@
 
 #include "core/calendar/calendar_conversion.h"
 #include "core/messages/errors.h"
-#include "core/messages/message_mode.h"
+#include "gui/alert_errors.h"
 #include "gui/command_ids.h"
 #include "gui/series_edit/edit_name_dialog.h"
+#include "gui/series_edit/workspace_series.h"
 #include "gui/twod/document_menus.h"
 #include "gui/window_dialogs/properties_dialog.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
-#include "language/values/type_key.h"
-#include "language/values/value_factory.h"
 #include "language/values/workspace_calendar.h"
 
 int& NewSeriesCounter() {
@@ -38,10 +37,8 @@ int ZOLTTSEditDocument::Load(int seriesNumber) {
     return 1;
   }
   // A window asks: a failure is shown and loads nothing.
-  MessageModeSaver saver;
-  saver.UseAlertBox();
   int loaded = 0;
-  try {
+  RunShowingErrors([&] {
     SERIES* series = seriesNumber >= 1 ? SeriesByNumber(seriesNumber) : nullptr;
     if (series) {
       char name[kNameLength + 1];
@@ -50,22 +47,13 @@ int ZOLTTSEditDocument::Load(int seriesNumber) {
       EntrySpan range{};
       series->GetDefinedData(name, data, count, range);
       // A series without values starts where a new one would.
-      const int start = count > 0 ? range.first : 1;
-      if (current.IsUndated()) {
-        calendar = current;
-        calendar.base = start;
-      } else {
-        MakeCalendarStartingAt(start, current, calendar);
-      }
+      WorkspaceCalendarFrom(count > 0 ? range.first : 1, calendar);
       seriesNumber_ = seriesNumber;
       loaded_ = range;
       SetSeries(name, calendar, count);
       loaded = 1;
     }
-  } catch (const InterruptException&) {
-    loaded = 0;
-  }
-  saver.Restore();
+  });
   return loaded;
 }
 
@@ -85,20 +73,6 @@ int ZOLTTSEditDocument::FirstWorkspaceEntry() {
   return ConvertEntry(FirstEntry() + 1, Calendar(), current, false);
 }
 
-SERIES* ZOLTTSEditDocument::SeriesForName(const char* name) {
-  SymbolEntry entry{};
-  if (LookupSymbol(name, &entry, symbolscope::kGlobal)) {
-    if (IsVariableOfType(entry.code, entry.typeId, typeid_::kSeriesReal) && entry.object)
-      return static_cast<SERIES*>(entry.object);
-    RaiseSymbolTypeError(name, entry.code, entry.typeId);
-  }
-  auto* series = static_cast<SERIES*>(CreateValueOfType(kPoolPermanent, typeid_::kSeriesReal));
-  // No number: the name stays undefined.
-  if (!series || ::SeriesNumber(series) < 1) RaiseError(1953, name);
-  DefineSymbol(name, series, symbolcode::kVariable, typeid_::kSeriesReal, symbolscope::kBuiltIn);
-  return series;
-}
-
 int ZOLTTSEditDocument::StoreIntoSeries() {
   // The series table belongs to the interpreter while it runs.
   if (Host().IsBusy()) RaiseError(1951, SeriesName().c_str());
@@ -109,7 +83,7 @@ int ZOLTTSEditDocument::StoreIntoSeries() {
   if (seriesNumber_ < 1) {
     NameAndComments record;
     if (!RunNameDialog(Host(), &record)) return 0;
-    series = SeriesForName(record.name);
+    series = WorkspaceSeriesNamed(record.name);
     seriesNumber_ = ::SeriesNumber(series);
     SetSeriesName(record.name);
   } else {
@@ -124,16 +98,9 @@ int ZOLTTSEditDocument::StoreIntoSeries() {
 }
 
 int ZOLTTSEditDocument::Save() {
-  MessageModeSaver saver;
-  saver.UseAlertBox();
+  // An error is shown; the editor stays as it was, unsaved.
   int saved = 0;
-  try {
-    saved = StoreIntoSeries();
-  } catch (const InterruptException&) {
-    // The error was shown; the editor stays as it was, unsaved.
-    saved = 0;
-  }
-  saver.Restore();
+  RunShowingErrors([&] { saved = StoreIntoSeries(); });
   return saved;
 }
 

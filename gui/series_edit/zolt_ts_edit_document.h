@@ -44,9 +44,6 @@ class ZOLTTSEditDocument : public TSEditDocument {
  private:
   // Save's work; raises the numbered errors.
   int StoreIntoSeries();
-  // The SERIES[REAL] of a new name: the variable of that name when it is
-  // one, else a new series bound to it. Another binding is error 101.
-  SERIES* SeriesForName(const char* name);
 
   int seriesNumber_ = kNewSeries;
   EntrySpan loaded_{kEntryEmpty, kEntryEmpty};

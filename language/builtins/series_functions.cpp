@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/builtins/array_results.h"
@@ -53,6 +54,21 @@ MATRIX* NumbersMatching(const ValueCell& pattern) {
   return m;
 }
 
+// The series selected in the series window, in its order; 0 x 0 without
+// one (batch runs have none).
+MATRIX* SelectedSeriesVector() {
+  const std::vector<std::int32_t> numbers = Requests().SelectedSeries();
+  if (numbers.empty()) {
+    MATRIX* none = NewTemporaryMatrix(typeid_::kInteger, storagemode::kVector);
+    none->Dimension(0, 0);
+    return none;
+  }
+  std::int32_t* out = nullptr;
+  MATRIX* m = NewIntegerVector(static_cast<std::int32_t>(numbers.size()), &out);
+  std::copy(numbers.begin(), numbers.end(), out);
+  return m;
+}
+
 }  // namespace
 
 bool CallSeriesFunction(int code, ValueCell* a) {
@@ -63,13 +79,7 @@ bool CallSeriesFunction(int code, ValueCell* a) {
       return true;
     case BuiltinCode("%L"): SetLabel(a[0], SeriesName(a[0].value.integer)); return true;
     case BuiltinCode("%SLIKE"): SetArray(a[0], NumbersMatching(a[0])); return true;
-    case BuiltinCode("%SELSERIES"): {
-      // Batch runs have no series window to select from: 0 x 0.
-      MATRIX* none = NewTemporaryMatrix(typeid_::kInteger, storagemode::kVector);
-      none->Dimension(0, 0);
-      SetArray(a[0], none);
-      return true;
-    }
+    case BuiltinCode("%SELSERIES"): SetArray(a[0], SelectedSeriesVector()); return true;
     default: return false;
   }
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "language/interpreter/smpl_state.h"
@@ -107,6 +108,7 @@ void InstallSeriesValueKind() { InstallValueKind(ValueKind::Series, SeriesHooks(
 
 void ClearSeriesState() {
   ForgetTables();
+  Requests().SeriesChanged();
   FrequencyLength() = 0;
   ClearSmplState();
 }
@@ -194,6 +196,7 @@ std::int32_t RegisterSeries(SERIES* s) {
   table.push_back(s);
   s->number = static_cast<std::int32_t>(real ? table.size() - 1 : table.size());
   s->registered = 1;
+  if (real) Requests().SeriesChanged();
   return s->number;
 }
 
@@ -237,8 +240,10 @@ std::int32_t SeriesNumber(const SERIES* s) { return s ? s->number : kSeriesNoNum
 void ForgetSeriesSlot(const SERIES* s) {
   SeriesTables& t = Tables();
   if (s->registered && s->number >= 0 && static_cast<std::size_t>(s->number) < t.real.size() &&
-      t.real[static_cast<std::size_t>(s->number)] == s)
+      t.real[static_cast<std::size_t>(s->number)] == s) {
     t.real[static_cast<std::size_t>(s->number)] = nullptr;
+    Requests().SeriesChanged();
+  }
 }
 
 std::int32_t SeriesTableCount() { return static_cast<std::int32_t>(Tables().real.size()); }

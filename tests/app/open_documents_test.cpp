@@ -1,6 +1,7 @@
 // Files opened in the workbench's windows on the recording window system:
-// a dropped program file opens in an editor, a data or graph file is
-// refused with message 1920, a missing file says it cannot be opened.
+// a dropped program file opens in an editor, a data file that is not
+// native is refused by the native engine, a file that is no graph by the
+// graph reader, and a missing file says it cannot be opened.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,7 +83,7 @@ TEST_F(OpenDocumentsTest, DataFilesAndFilesThatAreNoGraphsAreRefusedAndAMissingF
   const std::string graph = folder_.Write("plot.zgf", "graph");
   const std::string missing = folder_.path() + "/absent.zpf";
   const Case cases[] = {
-      {data, filetype::kNativeDataFiles, "1920 " + data},
+      {data, filetype::kNativeDataFiles, "File is not ZOLT format"},
       {graph, filetype::kGraphFiles, "File is not ZGF format"},
       {missing, filetype::kProgramFiles, "Can't Open " + missing},
   };
@@ -97,7 +98,7 @@ TEST_F(OpenDocumentsTest, DataFilesAndFilesThatAreNoGraphsAreRefusedAndAMissingF
   system_.ScriptAnswer(platform::BoxAnswer::kOk);
   app_->DropFiles({data});
   ASSERT_EQ(Alerts().size(), ++shown);
-  EXPECT_EQ(Alerts().back().rfind("1920 " + data, 0), 0u);
+  EXPECT_EQ(Alerts().back(), "File is not ZOLT format");
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 
