@@ -283,7 +283,9 @@ TEST_F(SeriesWindowTest, DataViewSpansEverySelectedSeriesAndRefusesAnEmptyOne) {
     if (c.kind == CellDisplay::kReal) {
       EXPECT_EQ(got.value, c.value) << c.row << "," << c.column;
       // Shown exactly, without decimals the values do not have.
-      if (*c.text) EXPECT_EQ(got.text.substr(got.text.find_first_not_of(' ')), c.text) << c.row;
+      if (*c.text) {
+        EXPECT_EQ(got.text.substr(got.text.find_first_not_of(' ')), c.text) << c.row;
+      }
     }
   }
 
