@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "app/ecommand.h"
+#include "app/input_hand_off.h"
+#include "app/io_window_roles.h"
 #include "gui/windowed_application.h"
+
+class EThread;
+class ProgramTextDocument;
 
 class ZOLTAppl : public EWindowedApplication {
  public:
@@ -30,6 +35,49 @@ class ZOLTAppl : public EWindowedApplication {
   // A new empty editor, active.
   void NewTextWindow();
 
+  // Interactive execution. GUI thread unless said otherwise.
+  //
+  // Enter or Execute in the window (and Paste AND Execute): the caret's
+  // line, or the lines of the selection, copied with their positions, are
+  // handed to the interpreter; the window becomes the running window and
+  // its output target opens its "Output" step. 1 when handled (also when
+  // refused with a beep because lines are still being fed), 0 when the
+  // window may not run lines here (batch mode, an interactive wait, neither
+  // the input window nor a scratch window).
+  int ExecuteInputLines(ProgramTextDocument& window);
+  // Lines are queued or being fed (Execute then asks for a break).
+  bool LinesQueued() const { return handOff_.Feeding(); }
+  IOWindowRoles& Roles() { return roles_; }
+  InputHandOff& HandOff() { return handOff_; }
+  // A new program window, not yet shown (the program editor's window).
+  virtual ProgramTextDocument* MakeProgramWindow();
+
+  // The interpreter's worker: started by Run for every interactive
+  // session; stopped (Batch Mode, exit) by asking the interpreter to stop
+  // and breaking what it computes, the GUI thread serving its calls until
+  // it has ended.
+  void StartWorker() override;
+  void StopWorker() override;
+  EThread* Worker() const { return worker_; }
+  // On the GUI thread while a worker runs, an interrupt only flags the
+  // worker, which stops at its next yield; elsewhere it is thrown.
+  void RaiseInterrupt(int code) override;
+  // The Execute button while lines are fed: the break hook is asked and a
+  // yes breaks the running line; the hook's answer.
+  int RequestBreak();
+  // Edit/Show Last Error: the last run stopped on an error in a window
+  // still open; the caret goes to the start of the line that ran.
+  bool HasLastError() const { return handOff_.LastErrorWindow() != nullptr; }
+  void ShowLastError();
+  // File/Clear Memory and the toolbar button: a fresh language state.
+  void ClearMemory();
+
  private:
   ECommand command_;
+  IOWindowRoles roles_{*this};
+  InputHandOff handOff_;
+  EThread* worker_ = nullptr;
 };
+
+// The program's application object (none before it is made).
+ZOLTAppl* TheApplication();
