@@ -183,8 +183,10 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory..., the help contents, page setup and a new editor
-  // work now; the rest come with their windows.
+  // Exit, Directory..., the help contents, page setup, About, Batch Mode,
+  // a new editor and a scratch window work now; the rest come with their
+  // windows (a program window enables its own items).
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
-         id == command::kPageSetup || id == command::kNewTextWindow;
+         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kAbout ||
+         id == command::kBatchMode || id == command::kCreateScratchWindow;
 }

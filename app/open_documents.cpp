@@ -1,17 +1,19 @@
 // Opening files in the workbench's windows: from the command line, by a
-// drop on the frame and from File/New.
+// drop on the frame and from File/New. In batch mode program files opened
+// or dropped run instead.
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "app/zolt_application.h"
+#include "app/zolt_text_document.h"
 #include "core/app/framework_hooks.h"
+#include "core/text/disk_file.h"
 #include "core/text/format.h"
-#include "gui/command_ids.h"
 #include "gui/file_types.h"
 #include "gui/numbered_alert.h"
-#include "gui/text/text_document.h"
 #include "gui/working_folder.h"
+#include "language/interpreter/run_state.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ std::string WithoutQuotes(const std::string& text) {
   return out;
 }
 
+bool FileOpensForReading(const std::string& path) {
+  std::FILE* file = OpenDiskFile(path.c_str(), 0);
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -32,23 +41,19 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-int ZOLTAppl::DoCommand(int id) {
-  if (id == command::kNewTextWindow) {
-    NewTextWindow();
-    return 1;
-  }
-  return EWindowedApplication::DoCommand(id);
-}
-
 void ZOLTAppl::NewTextWindow() {
-  auto* window = new ETextDocument(*this);
+  auto* window = new ZOLTTextDocument(*this);
   window->InitNew();
   window->Activate();
 }
 
 int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
   if (type >= filetype::kAnyFiles && type <= filetype::kLastTextType) {
-    ETextDocument* window = OpenTextWindow(*this, path);
+    if (!RunState().interactiveFlag && FileOpensForReading(path)) {
+      RunBatchFileHere(path);
+      return 0;
+    }
+    ETextDocument* window = OpenTextWindow(*this, path, [this] { return new ZOLTTextDocument(*this); });
     if (!window) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());
@@ -67,6 +72,10 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
 
 void ZOLTAppl::DropFiles(const std::vector<std::string>& files) {
   for (const std::string& path : files) {
+    if (!RunState().interactiveFlag) {
+      RunBatchFileHere(path);
+      continue;
+    }
     int type = TypeCodeForExtension(path);
     if (type == filetype::kAnyFiles) type = filetype::kProgramFiles;
     OpenDocumentFile(path, type, 1);
@@ -85,5 +94,4 @@ void ZOLTAppl::OpenCommandLineFiles(const std::vector<std::string>& files) {
     handled |= OpenDocumentFile(path, type == filetype::kAnyFiles ? filetype::kTextFiles : type, 0) != 0;
   }
   if (handled) Documents().FirstDocument()->Activate();
-  else if (files.empty() && Settings().newWind) NewTextWindow();
 }

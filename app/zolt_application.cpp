@@ -1,8 +1,9 @@
 #include "app/zolt_application.h"
 
+#include "app/about_box.h"
 #include "app/application_menu.h"
 
-ZOLTAppl::ZOLTAppl() : EWindowedApplication("Korvane Pro (32-bit)") {}
+ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {}
 
 int ZOLTAppl::Start(const std::vector<std::string>& words) {
   command_.ParseCommandLine(words);
@@ -17,3 +18,5 @@ void ZOLTAppl::OnInitMenu() {
   // The active document enables what it takes.
   EWindowedApplication::OnInitMenu();
 }
+
+void ZOLTAppl::ShowAbout() { RunAboutBox(*this); }

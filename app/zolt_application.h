@@ -30,10 +30,31 @@ class ZOLTAppl : public EWindowedApplication {
   // extension (an unknown one as a program file).
   void DropFiles(const std::vector<std::string>& files) override;
   // The files named on the command line, each in its window, the first
-  // one in front; none: one empty editor when the NEWWIND setting asks.
+  // one in front; they take the place of the session's new input window
+  // (the NEWWIND setting is off for the rest of the run).
   void OpenCommandLineFiles(const std::vector<std::string>& files);
   // A new empty editor, active.
   void NewTextWindow();
+
+  // Start-up and the modes.
+  //
+  // File/Batch Mode (outside a batch run): the worker stops, the language
+  // state is reset, the message loop is asked to return and the mode
+  // flips; the command ends with an interrupt. The user menus' items
+  // (30001 to 31000); any other id goes to the framework. 1 when handled.
+  int HandleSpecialCommand(int id);
+  // The message loop returns while the quit flag (the interpreter's stop
+  // flag) is set.
+  int RunFinished() override;
+  // A modified DEDIT file is saved when the user says so; the recent lists
+  // and the settings written on exit are written.
+  void ShutDown() override;
+  bool HasShutDown() const { return shutDown_; }
+  // Help/About: the box naming the product and its version.
+  void ShowAbout() override;
+  // Batch mode: the program file runs to its output file beside it, on
+  // this thread; then the quit flag is cleared.
+  void RunBatchFileHere(const std::string& path);
 
   // Interactive execution. GUI thread unless said otherwise.
   //
@@ -74,6 +95,7 @@ class ZOLTAppl : public EWindowedApplication {
 
  private:
   ECommand command_;
+  bool shutDown_ = false;
   IOWindowRoles roles_{*this};
   InputHandOff handOff_;
   EThread* worker_ = nullptr;

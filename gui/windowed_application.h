@@ -38,6 +38,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // The message loop: 1 when RunFinished asked to stop, 0 when the frame
   // ended the loop.
   virtual int Run();
+  // The same loop without starting the worker first.
+  int RunMessageLoop();
   int Quit() override;
   virtual void RequestQuit();
   virtual void CancelQuit(int interrupt);

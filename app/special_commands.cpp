@@ -1,0 +1,36 @@
+// The commands ZOLTAppl takes before the framework: the Batch Mode switch
+// and the items of the user menus; and the program's own commands after it.
+#include "app/editor_commands.h"
+#include "app/zolt_application.h"
+#include "core/messages/errors.h"
+#include "gui/command_ids.h"
+#include "language/executor/reset_session.h"
+#include "language/interpreter/run_state.h"
+
+int ZOLTAppl::HandleSpecialCommand(int id) {
+  if (id == command::kBatchMode) {
+    // A batch file runs on this thread: its interpreter is not stopped
+    // from inside itself.
+    if (IsBusy() && !RunState().interactiveFlag) return 1;
+    StopWorker();
+    ResetSession(0);
+    InterpreterRunState& run = RunState();
+    run.stopFlag.store(true);
+    run.interactiveFlag = run.interactiveFlag ? 0 : 1;
+    // The command ends here; the message loop sees the quit flag and the
+    // main loop goes on in the other mode.
+    throw InterruptException{0};
+  }
+  return EWindowedApplication::DoCommand(id);
+}
+
+int ZOLTAppl::DoCommand(int id) {
+  if (HandleSpecialCommand(id)) return 1;
+  if (id == command::kNewTextWindow) {
+    NewTextWindow();
+    return 1;
+  }
+  return DoProgramWindowCommand(*this, id);
+}
+
+int ZOLTAppl::RunFinished() { return RunState().stopFlag.load() ? 1 : 0; }
