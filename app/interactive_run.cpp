@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/application_menu.h"
+#include "app/interpreter_hooks.h"
+#include "app/interpreter_session.h"
+#include "app/program_window_requests.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/zolt_application.h"
@@ -27,8 +30,9 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
     return kExitBadCommandLine;
   }
   // While the frame exists, reports, graphs and questions come to windows.
-  WindowedRequests requests(application);
+  ProgramWindowRequests requests(application);
   InstallWindowRequests(&requests);
+  InstallInterpreterHooks(application);
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
   application.OnInitMenu();
@@ -38,7 +42,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   text.tabWidth = Settings().indent;
   text.bufferOutput = Settings().bufferOut;
   application.OpenCommandLineFiles(files);
-  application.Run();
+  RunInterpreterSession(application);
   PrinterState().host = nullptr;
   application.ReleaseWindowSystem();
   Settings().recentFiles = application.RecentFiles();

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_text_document.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
+#include "core/text/disk_file.h"
 #include "core/text/format.h"
 #include "gui/command_ids.h"
+#include "gui/file_dialogs.h"
 #include "gui/file_types.h"
 #include "gui/numbered_alert.h"
 #include "gui/text/text_document.h"
@@ -37,18 +40,24 @@ int ZOLTAppl::DoCommand(int id) {
     NewTextWindow();
     return 1;
   }
+  if (DoExecutionCommand(id)) return 1;
   return EWindowedApplication::DoCommand(id);
 }
 
 void ZOLTAppl::NewTextWindow() {
-  auto* window = new ETextDocument(*this);
+  ProgramTextDocument* window = MakeProgramWindow();
   window->InitNew();
   window->Activate();
 }
 
 int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
   if (type >= filetype::kAnyFiles && type <= filetype::kLastTextType) {
-    ETextDocument* window = OpenTextWindow(*this, path);
+    std::FILE* file = OpenDiskFile(path.c_str(), 0);
+    ProgramTextDocument* window = file ? MakeProgramWindow() : nullptr;
+    if (window) {
+      SetLastFilePath(path);
+      window->LoadFile(file);
+    }
     if (!window) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());
