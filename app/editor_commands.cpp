@@ -6,7 +6,6 @@
 #include "app/zolt_scratch_document.h"
 #include "gui/command_ids.h"
 #include "gui/text/line_commands.h"
-#include "language/interpreter/run_state.h"
 
 namespace {
 
@@ -67,18 +66,6 @@ int DoProgramWindowCommand(ZOLTAppl& application, int id) {
     return 1;
   }
   switch (id) {
-    case command::kShowLastError:
-      application.ShowLastError();
-      return 1;
-    case command::kUseForInput:
-      application.Roles().UseForInput();
-      return 1;
-    case command::kUseForOutput:
-      application.Roles().UseForOutput();
-      return 1;
-    case command::kClearMemory:
-      if (RunState().interactiveFlag) application.ClearMemory();
-      return 1;
     case command::kCreateScratchWindow: {
       auto* window = new ZOLTScratchDocument(application);
       window->InitNew();

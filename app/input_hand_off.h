@@ -43,8 +43,10 @@ class InputHandOff {
   // line and the lines after it are thrown away, and Show Last Error can
   // go to the line.
   void DiscardAfterError();
-  // Wakes a reader waiting for lines (the interpreter is asked to stop).
+  // The interpreter is asked to stop: a reader waiting for lines, or the
+  // next one, gets -1. Reopen lets a new worker read again.
   void Wake();
+  void Reopen();
 
   // Where the last run stopped on an error: its window (none when the last
   // run ended without one, or the window has closed) and the start of the
@@ -65,17 +67,22 @@ class InputHandOff {
   }
 
  private:
+  // Called with the lock held, which they let go while the work runs.
+  void RunUnlocked(std::unique_lock<std::mutex>& lock, const std::function<void()>& work);
+
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<InputLine> queued_;
-  ProgramTextDocument* window_ = nullptr;  // the running window of the lines
+  ProgramTextDocument* window_ = nullptr;  // whose lines are queued or fed
   std::string line_;                        // the line being fed
   std::size_t at_ = 0;
-  TextPosition lineStart_Position_ = 0;
-  bool lineMode_ = false;
-  bool blockMode_ = false;
-  bool runOpen_ = false;  // lines were fed since the run began
+  TextPosition lineStartPosition_ = 0;      // of the line being fed
+  bool loaded_ = false;                     // line_ is being fed
+  bool lineMode_ = false;                   // a single line is handed over
+  bool blockMode_ = false;                  // a selection is handed over
+  bool runOpen_ = false;                    // lines were fed since the run began
   bool discard_ = false;
+  bool stopping_ = false;
   ProgramTextDocument* errorWindow_ = nullptr;
   TextPosition errorPosition_ = 0;
   std::function<void()> runEnd_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/application_menu.h"
+#include "app/interpreter_hooks.h"
 #include "app/interpreter_session.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -32,6 +33,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   // While the frame exists, reports, graphs and questions come to windows.
   WorkbenchRequests requests(application);
   InstallWindowRequests(&requests);
+  InstallInterpreterHooks(application);
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
   application.OnInitMenu();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program_text_document.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
-#include "app/zolt_text_document.h"
 #include "core/app/framework_hooks.h"
 #include "core/text/disk_file.h"
 #include "core/text/format.h"
@@ -42,7 +42,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void ZOLTAppl::NewTextWindow() {
-  auto* window = new ZOLTTextDocument(*this);
+  ProgramTextDocument* window = MakeProgramWindow();
   window->InitNew();
   window->Activate();
 }
@@ -53,7 +53,7 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
       RunBatchFileHere(path);
       return 0;
     }
-    ETextDocument* window = OpenTextWindow(*this, path, [this] { return new ZOLTTextDocument(*this); });
+    ETextDocument* window = OpenTextWindow(*this, path, [this] { return MakeProgramWindow(); });
     if (!window) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());

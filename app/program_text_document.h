@@ -18,11 +18,10 @@ class ProgramTextDocument : public ETextDocument {
   static constexpr int kRunning = 0;
   static constexpr int kIdle = 1;
   static constexpr int kWaiting = 2;
-  // Notices of the execution (sent to every document window): the pending
-  // output is written (a nonzero argument also closes the "Output" step),
-  // and a window opened during a run is brought forward when it ends.
+  // The notice of the execution (sent to every document window) that
+  // writes the pending output (a nonzero argument also closes the
+  // "Output" step).
   static constexpr int kFlushNotice = 514;
-  static constexpr int kOpenedDuringRunNotice = 1029;
   // Window/Close All Reports closes the windows bound to units too.
   static constexpr int kCloseReportsNotice = 1025;
 
@@ -41,8 +40,8 @@ class ProgramTextDocument : public ETextDocument {
   // The program windows show the state on their toolbar buttons too.
   virtual void SetRunState(int state) { runState_ = state; }
 
-  // 514 flushes the output; 1029 naming this window has it activated when
-  // the run ends; 1025 closes a unit window; then the text window's own.
+  // 514 flushes the output; 1025 closes a unit window; then the text
+  // window's own.
   void OnAppNotify(int code, int argument) override;
   // A program window with content takes the roles nobody holds (scratch
   // and unit windows take none).

@@ -1,5 +1,5 @@
-// The commands ZOLTAppl takes before the framework: the Batch Mode switch
-// and the items of the user menus; and the program's own commands after it.
+// The commands ZOLTAppl takes before the framework (the Batch Mode switch),
+// and the program's own commands after it.
 #include "app/editor_commands.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
@@ -30,6 +30,7 @@ int ZOLTAppl::DoCommand(int id) {
     NewTextWindow();
     return 1;
   }
+  if (DoExecutionCommand(id)) return 1;
   return DoProgramWindowCommand(*this, id);
 }
 

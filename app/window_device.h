@@ -16,7 +16,6 @@ class WINDOWDEVICE : public UNITDEVICE {
   // Output goes to the window, or with none to the application's output
   // target; input comes from its hand-off.
   explicit WINDOWDEVICE(ZOLTAppl& application) : application_(application) {}
-  ~WINDOWDEVICE() override;
 
   // The next character of the lines being run; waits while none are
   // queued (worker thread).
@@ -28,7 +27,7 @@ class WINDOWDEVICE : public UNITDEVICE {
   void Detach() override;
 
   // The unit's window: set by OpenUnitWindow, forgotten when it closes.
-  void SetWindow(ProgramTextDocument* window);
+  void SetWindow(ProgramTextDocument* window) { window_ = window; }
   ProgramTextDocument* Window() const { return window_; }
 
  private:
@@ -39,10 +38,9 @@ class WINDOWDEVICE : public UNITDEVICE {
 // Interactive mode: SCREEN and KEYBOARD get window devices (batch mode
 // keeps the console devices of start-up).
 void InstallWindowDevices(ZOLTAppl& application);
-// Shows the unit in a new text window titled by the path (GUI thread; a
-// worker's call waits for it): its output goes there until the window
-// closes or the unit is opened again.
-void OpenUnitWindow(const char* unitName, const std::string& path);
-// The face of a packed font spec: bits 12 to 15 index the graph fonts'
-// face table (entry 0 is "Helvetica"); empty when the entry has none.
-std::string GetFontFaceName(int spec);
+// Shows the unit in a new text window titled by the path (made on the GUI
+// thread, the caller waiting): its output goes there until the window
+// closes or the unit is opened again. False without windows.
+bool OpenUnitWindow(ZOLTAppl& application, const char* unitName, const std::string& path);
+// The window closes: the device showing it forgets it.
+void ForgetUnitWindow(ProgramTextDocument& window);

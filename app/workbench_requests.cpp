@@ -4,7 +4,8 @@
 #include "gui/file_types.h"
 #include "platform/gui_calls.h"
 
-WorkbenchRequests::WorkbenchRequests(ZOLTAppl& application) : WindowedRequests(application), application_(application) {}
+WorkbenchRequests::WorkbenchRequests(ZOLTAppl& application)
+    : ProgramWindowRequests(application), application_(application) {}
 
 bool WorkbenchRequests::OpenProgramWindow(const std::string& path) {
   bool opened = false;

@@ -1,12 +1,12 @@
 #pragma once
-// The window requests of the workbench: the windowed ones, with program
-// files opened (from the recent files) in the program's own text windows,
-// or run in batch mode.
-#include "gui/windowed_requests.h"
+// The window requests of the workbench: the program's, with program files
+// opened (from the recent files) in the program's own text windows, or run
+// in batch mode.
+#include "app/program_window_requests.h"
 
 class ZOLTAppl;
 
-class WorkbenchRequests : public WindowedRequests {
+class WorkbenchRequests : public ProgramWindowRequests {
  public:
   explicit WorkbenchRequests(ZOLTAppl& application);
 

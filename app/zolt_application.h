@@ -92,13 +92,24 @@ class ZOLTAppl : public EWindowedApplication {
   void ShowLastError();
   // File/Clear Memory and the toolbar button: a fresh language state.
   void ClearMemory();
+  // The menu commands of the execution (Show Last Error, Clear Memory,
+  // Use for Input and Output, user-menu items); 1 when handled.
+  int DoExecutionCommand(int id);
+  // A window opened while lines run comes to the front when they have run
+  // (at once when nothing runs).
+  void ActivateWhenRunEnds(EDocument* window);
 
  private:
+  // The lines fed have run and nothing more is queued: pending output is
+  // written, the windows go idle (worker thread, the GUI doing the work).
+  void EndOfRun();
+
   ECommand command_;
   bool shutDown_ = false;
   IOWindowRoles roles_{*this};
   InputHandOff handOff_;
   EThread* worker_ = nullptr;
+  EDocument* activateAtRunEnd_ = nullptr;
 };
 
 // The program's application object (none before it is made).

@@ -4,8 +4,3 @@
 
 ZOLTScratchDocument::ZOLTScratchDocument(ZOLTAppl& application)
     : EWindow(application), EDocument(application), ZOLTTextDocument(application, 1) {}
-
-void ZOLTScratchDocument::OnOpened() {
-  SetInputRole(kInputReady);
-  SetReady(1);
-}

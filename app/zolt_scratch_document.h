@@ -10,8 +10,6 @@ class ZOLTScratchDocument : public ZOLTTextDocument {
  public:
   explicit ZOLTScratchDocument(ZOLTAppl& application);
 
-  // Ready, with the input role of a window that runs its own lines.
-  void OnOpened() override;
   const char* GetDefaultNameFormat() override { return "scratch.%02d"; }
   int IsUntitledAllowed() override { return 0; }
 };

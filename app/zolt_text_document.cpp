@@ -29,6 +29,14 @@ int ZOLTTextDocument::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
+void ZOLTTextDocument::OnOpened() {
+  ProgramTextDocument::OnOpened();
+  const std::string& path = FilePath();
+  if (IsUntitled() || path.find('/') == std::string::npos) return;
+  if (application_.Roles().InputWindow() == this) application_.SetWorkingDirectory(path);
+  else application_.AddDirectory(path, -1);
+}
+
 bool ZOLTTextDocument::MayRunLines() {
   const InterpreterRunState& run = RunState();
   if (!run.interactiveFlag || run.interactiveWaitCount.load() >= 1) return false;

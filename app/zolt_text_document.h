@@ -41,6 +41,9 @@ class ZOLTTextDocument : public ProgramTextDocument {
   void UpdateToolbarState() override;
   void SetRunState(int state) override;
   int OnEditKey(int key, int isKeyDown) override;
+  // The roles, then the file's folder goes to the top of the recent
+  // folders; the input window's becomes the file dialogs' folder too.
+  void OnOpened() override;
   int ShowContextMenu(int x, int y) override;
   int GetHelpTopic(int* context, const char** topic) override;
   void UpdateApplicationMenus() override;

@@ -30,6 +30,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // Replaces the frame's menu bar (with the recent lists' pop-ups); the
   // main-menu operations below search these entries.
   void SetMainMenu(const std::vector<platform::MenuEntry>& menu);
+  // The menu bar last set, without the recent lists' items.
+  const std::vector<platform::MenuEntry>& MainMenu() const { return BaseMenu(); }
 
   // Lets the window system go (the frame with it): afterwards the batch
   // window requests serve again.

@@ -92,6 +92,10 @@ class WindowRequests {
   // The global names changed: the windows that list them rebuild after
   // the command. Nothing to tell without windows.
   virtual void VariablesChanged() {}
+  // OPEN with the window option: the unit writes into a new text window
+  // titled by the path; false without windows (the unit then writes the
+  // file).
+  virtual bool OpenUnitWindow(const std::string& unitName, const std::string& path) { return false; }
 };
 
 // The requests in force: the installed ones, else the batch requests.
