@@ -23,8 +23,12 @@ int ZOLTTextDocument::ToolbarHook(int button) {
       return 1;
     }
     case kExecuteButton:
-      if (application_.LinesQueued()) application_.RequestBreak();
-      else OnEditKey(kEnterKey, 0);
+      if (application_.LinesQueued()) {
+        application_.RequestBreak();
+      } else {
+        enterRanOnKeyDown_ = 0;
+        OnEditKey(kEnterKey, 0);
+      }
       return 1;
     case kModeButton:
       application_.Roles().ToggleLocalMode(*this);

@@ -32,9 +32,11 @@ int ZOLTTextDocument::GetHelpTopic(int* context, const char** topic) {
 void ZOLTTextDocument::OnOpened() {
   ProgramTextDocument::OnOpened();
   const std::string& path = FilePath();
-  if (IsUntitled() || path.find('/') == std::string::npos) return;
-  if (application_.Roles().InputWindow() == this) application_.SetWorkingDirectory(path);
-  else application_.AddDirectory(path, -1);
+  const std::size_t slash = path.rfind('/');
+  if (IsUntitled() || slash == std::string::npos) return;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  if (application_.Roles().InputWindow() == this) application_.SetWorkingDirectory(folder);
+  else application_.AddDirectory(folder, -1);
 }
 
 bool ZOLTTextDocument::MayRunLines() {
@@ -50,8 +52,11 @@ int ZOLTTextDocument::OnEditKey(int key, int isKeyDown) {
   }
   if (key != kEnterKey || !MayRunLines()) return 0;
   if (Ready()) {
-    // The line runs once, on the character; the key-down types nothing.
-    if (!isKeyDown) application_.ExecuteInputLines(*this);
+    // The lines run once: on the key-down, whose character (when the
+    // control reports one after it) is swallowed; a character alone (the
+    // Execute button) runs them too.
+    if (isKeyDown || !enterRanOnKeyDown_) application_.ExecuteInputLines(*this);
+    enterRanOnKeyDown_ = isKeyDown;
     return 1;
   }
   if (!HasSelection()) return 0;

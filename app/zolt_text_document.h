@@ -63,6 +63,8 @@ class ZOLTTextDocument : public ProgramTextDocument {
   // The answer to the Local Edit question, for the character that follows
   // the key: 1 swallows the Enter.
   int swallowLocalEnter_ = 0;
+  // Enter's key-down ran the lines: its character only goes.
+  int enterRanOnKeyDown_ = 0;
   ZOLTAppl& application_;
 };
 

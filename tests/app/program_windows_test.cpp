@@ -1,9 +1,11 @@
 // The program's text windows on the recording back end: the roles their
-// opening gives, Enter in Ready and Local Edit mode, Ctrl+L, scratch
-// windows, the toolbar's program buttons, the menus' states and the Edit
-// menu's line commands on the current text window.
+// opening gives, Enter where lines may not run and in Local Edit mode,
+// Ctrl+L, scratch windows, the toolbar's program buttons, the menus'
+// states and the Edit menu's line commands on the current text window.
+// Lines run on the worker: program_window_runs_test.cpp.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,19 +17,23 @@
 #include "core/app/window_requests.h"
 #include "gui/command_ids.h"
 #include "gui/toolbar.h"
+#include "gui/working_folder.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
+#include "tests/app/batch_session_fixture.h"
 
 namespace {
 
 using platform::BoxAnswer;
 using platform::RecordingEditingControl;
 
-class ProgramWindowsTest : public ::testing::Test {
+// The interpreter is set up: closing the input window resets the language.
+class ProgramWindowsTest : public BatchSessionFixture {
  protected:
   void SetUp() override {
+    BatchSessionFixture::SetUp();
     RunState().stopFlag.store(false);
     RunState().interactiveFlag = 1;
     system_.SetScreen({0, 0, 1280, 1024});
@@ -46,6 +52,7 @@ class ProgramWindowsTest : public ::testing::Test {
     requests_.reset();
     app_.reset();
     RunState().interactiveFlag = 0;
+    BatchSessionFixture::TearDown();
   }
 
   // A new program window holding the text (saved), active.
@@ -95,20 +102,6 @@ TEST_F(ProgramWindowsTest, TheFirstWindowHoldsBothRolesAndASecondNone) {
   EXPECT_EQ(second->InputRole(), ProgramTextDocument::kNoInputRole);
   // The untitled names of program windows.
   EXPECT_EQ(Title(first).rfind("noname", 0), 0u) << Title(first);
-}
-
-TEST_F(ProgramWindowsTest, EnterOnTheLastLineQueuesItAndLeavesTheCaretOnANewEmptyLine) {
-  ZOLTTextDocument* w = Open("X = 1");
-  w->SetCaret(5);
-  EXPECT_FALSE(PressEnter(w));  // nothing typed
-  EXPECT_EQ(Control(w).Text(), "X = 1\n");
-  EXPECT_EQ(w->CaretPosition(), 6);
-  EXPECT_TRUE(app_->LinesQueued());
-  // Enter while the line is still fed beeps and queues nothing.
-  system_.ClearCalls();
-  EXPECT_FALSE(PressEnter(w));
-  EXPECT_EQ(Control(w).Text(), "X = 1\n");
-  EXPECT_NE(std::find(system_.Calls().begin(), system_.Calls().end(), "Beep"), system_.Calls().end());
 }
 
 TEST_F(ProgramWindowsTest, EnterTypesALineBreakWhereLinesMayNotRun) {
@@ -191,7 +184,7 @@ TEST_F(ProgramWindowsTest, TheRunStateShowsOnTheExecuteModeAndClearMemoryButtons
   }
 }
 
-TEST_F(ProgramWindowsTest, AScratchWindowRunsItsOwnLinesTakesNoRoleAndClosesUnasked) {
+TEST_F(ProgramWindowsTest, AScratchWindowMayRunItsOwnLinesTakesNoRoleAndClosesUnasked) {
   ZOLTTextDocument* input = Open("A");
   auto* scratch = Open<ZOLTScratchDocument>("DISPLAY 1\nDISPLAY 2\n");
   EXPECT_EQ(Title(scratch).rfind("scratch.", 0), 0u) << Title(scratch);
@@ -200,14 +193,10 @@ TEST_F(ProgramWindowsTest, AScratchWindowRunsItsOwnLinesTakesNoRoleAndClosesUnas
   EXPECT_EQ(app_->Roles().OutputWindow(), input);
   EXPECT_EQ(scratch->InputRole(), ProgramTextDocument::kInputReady);
   EXPECT_EQ(scratch->AsksToSaveOnClose(), 0);
-  scratch->SetCaret(0);
-  EXPECT_FALSE(PressEnter(scratch));
-  EXPECT_TRUE(app_->LinesQueued());
-  EXPECT_EQ(app_->Roles().OutputTarget(), scratch);
+  EXPECT_TRUE(scratch->MayRunLines());
   // Modified, it still closes without a question.
   Control(scratch).InsertText(0, "*");
   const std::size_t boxes = system_.Boxes().size();
-  app_->HandOff().Drop();
   EXPECT_TRUE(scratch->Close());
   EXPECT_EQ(system_.Boxes().size(), boxes);
 }
@@ -268,6 +257,46 @@ TEST_F(ProgramWindowsTest, OpenedFilesAndNewWindowsAreProgramWindows) {
   EXPECT_NE(dynamic_cast<ZOLTTextDocument*>(app_->Documents().GetActiveDocument()), nullptr);
   EXPECT_EQ(dynamic_cast<ZOLTTextDocument*>(app_->Documents().GetActiveDocument())->GetEditorSettings(),
             (std::vector<int>{3, 4, 5, 2, 0}));
+}
+
+TEST_F(ProgramWindowsTest, SplitIOWindowsFromTheToolbarGivesTheOutputRoleToANewWindowBesideOrBelow) {
+  struct Case {
+    int button;
+    bool sideBySide;
+  };
+  for (const Case c : {Case{ZOLTTextDocument::kSplitSideBySideButton, true},
+                       Case{ZOLTTextDocument::kSplitStackedButton, false}}) {
+    ZOLTTextDocument* input = Open("A");
+    ASSERT_NE(Title(input).find("{io}"), std::string::npos);
+    input->DoToolbarCommand(c.button);
+    ProgramTextDocument* output = app_->Roles().OutputWindow();
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(output, input);
+    EXPECT_NE(dynamic_cast<ZOLTTextDocument*>(output), nullptr);
+    EXPECT_NE(Title(input).find("{i}"), std::string::npos) << Title(input);
+    EXPECT_NE(Title(output).find("{o}"), std::string::npos) << Title(output);
+    const platform::Rect in = system_.Get(input->GetFrameWindow()).frameRect;
+    const platform::Rect out = system_.Get(output->GetFrameWindow()).frameRect;
+    EXPECT_EQ(out.x > in.x, c.sideBySide);
+    EXPECT_EQ(out.y > in.y, !c.sideBySide);
+    EXPECT_EQ(app_->Documents().GetActiveDocument(), input);
+    app_->Documents().CloseDocuments(nullptr, 0);
+  }
+}
+
+TEST_F(ProgramWindowsTest, AnOpenedFilesFolderLeadsTheRecentFoldersAndTheInputWindowsIsTheDialogsFolder) {
+  testsupport::TempDir& dir = dir_;
+  std::filesystem::create_directories(dir.path() + "/a");
+  std::filesystem::create_directories(dir.path() + "/b");
+  const std::string first = dir.Write("a/first.zpf", "A\n");
+  const std::string second = dir.Write("b/second.zpf", "B\n");
+  ASSERT_EQ(app_->OpenDocumentFile(first, 3, 1), 1);
+  EXPECT_EQ(WorkingFolder(), dir.path() + "/a");
+  ASSERT_EQ(app_->OpenDocumentFile(second, 3, 1), 1);
+  RecentEntry top;
+  ASSERT_TRUE(app_->GetDirectory(0, top));
+  EXPECT_EQ(top.path, dir.path() + "/b");
+  EXPECT_EQ(WorkingFolder(), dir.path() + "/a");  // the second window is not the input window
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST_F(WorkbenchModesTest, InBatchModeProgramsOpenedOrDroppedRunToTheirOutputFil
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
   EXPECT_EQ(RunState().interactiveFlag, 0);
   // A file that cannot be opened is told as in interactive mode.
+  system_.ScriptAnswer(BoxAnswer::kOk);
   EXPECT_EQ(app_->OpenDocumentFile(dir_.path() + "/none.zpf", filetype::kProgramFiles, 1), 0);
   ASSERT_FALSE(system_.Boxes().empty());
   EXPECT_EQ(system_.Boxes().back().text, "Can't Open " + dir_.path() + "/none.zpf");
