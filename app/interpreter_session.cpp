@@ -25,7 +25,7 @@ ProgramTextDocument* OpenSessionWindow(ZOLTAppl& application, int cell) {
 
 }  // namespace
 
-int RunInterpreterSession(ZOLTAppl& application) {
+void OpenInterpreterSession(ZOLTAppl& application) {
   InterpreterRunState& run = RunState();
   run.interactiveFlag = 1;
   CurrentUnitSettings().interactive = true;
@@ -51,6 +51,11 @@ int RunInterpreterSession(ZOLTAppl& application) {
     if (OpenSessionWindow(application, Settings().newOutput ? IOWindowRoles::kInputCell : -1)) roles.UseForInput();
   }
   application.OnInitMenu();
+}
+
+int RunInterpreterSession(ZOLTAppl& application) {
+  InterpreterRunState& run = RunState();
+  OpenInterpreterSession(application);
   application.Run();
   application.StopWorker();
   run.stopFlag.store(false);

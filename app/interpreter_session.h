@@ -9,6 +9,8 @@ class ZOLTAppl;
 // the interpreter on its worker until the loop ends (the user quit, or
 // Batch Mode stopped the worker). Answers the interactive flag afterwards.
 int RunInterpreterSession(ZOLTAppl& application);
+// The session's start without its loop: units, language state, windows.
+void OpenInterpreterSession(ZOLTAppl& application);
 
 // A running program waits for the user (a user menu, a window it opened
 // for editing): the wait count goes up, the input window shows the wait

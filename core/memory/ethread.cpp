@@ -76,6 +76,11 @@ void EThreadManager::ClearBreak() {
   if (EThread* r = FindCurrentThread()) r->breakFlag.store(0, std::memory_order_release);
 }
 
+void EThreadManager::ForgetEndedThread(EThread* record) {
+  std::lock_guard<std::mutex> lock(addMutex_);
+  record->threadId = -1;
+}
+
 void EThreadManager::DropThreadRecords() {
   std::lock_guard<std::mutex> lock(addMutex_);
   head_.store(nullptr, std::memory_order_release);

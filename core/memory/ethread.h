@@ -82,6 +82,9 @@ class EThreadManager {
   EThread* ThreadList() const { return head_.load(std::memory_order_acquire); }
   // Forgets every record (they are released with the locked blocks at exit).
   void DropThreadRecords();
+  // A worker that has ended no longer answers to its id, which the system
+  // may give to a new thread (whose own record must be found instead).
+  void ForgetEndedThread(EThread* record);
 
  private:
   std::atomic<EThread*> head_{nullptr};
