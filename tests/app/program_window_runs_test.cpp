@@ -45,9 +45,11 @@ TEST_F(ProgramWindowRunsTest, EnterOnTheLastLineRunsItAndLeavesTheCaretOnANewEmp
 }
 
 TEST_F(ProgramWindowRunsTest, EnterWhileABlockIsFedBeepsAndExecuteBreaksIt) {
-  ProgramTextDocument* w = OpenWindow("DO i=1,100000000\nEND DO\nDISPLAY 1\n");
+  ProgramTextDocument* w = OpenWindow("COMPUTE k = 0\nDO i=1,100000000\nEND DO\nDISPLAY 1\n");
   w->Activate();
-  w->SetSelection(0, w->TextLength());
+  // A first line run: the worker is reading its input when the block comes.
+  Run(w, 0);
+  w->SetSelection(w->LineStartOf(w->NextLineStart(0)), w->TextLength());
   PressEnter(w);
   system_.ClearCalls();
   PressEnter(w);
