@@ -12,6 +12,7 @@
 #include "gui/command_ids.h"
 #include "platform/key_codes.h"
 #include "tests/app/interactive_session_fixture.h"
+#include "tests/app/workbench_fixture.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ class ProgramWindowRunsTest : public InteractiveSessionFixture {
   bool Beeped() const {
     return std::find(system_.Calls().begin(), system_.Calls().end(), "Beep") != system_.Calls().end();
   }
-  bool MenuEnabled(int id) const {
-    const auto& disabled = system_.Get(app_->Frame()).disabled;
-    const auto found = disabled.find(id);
-    return found == disabled.end() || !found->second;
-  }
+  bool MenuEnabled(int id) const { return MenuItemEnabled(system_, app_->Frame(), id); }
 };
 
 TEST_F(ProgramWindowRunsTest, EnterOnTheLastLineRunsItAndLeavesTheCaretOnANewEmptyLine) {

@@ -9,20 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "app/application_menu.h"
-#include "app/workbench_requests.h"
-#include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
-#include "core/app/window_requests.h"
 #include "gui/command_ids.h"
 #include "gui/toolbar.h"
 #include "gui/working_folder.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"
-#include "platform/recording_window_system.h"
-#include "tests/app/batch_session_fixture.h"
+#include "tests/app/workbench_fixture.h"
 
 namespace {
 
@@ -30,31 +25,8 @@ using platform::BoxAnswer;
 using platform::RecordingEditingControl;
 
 // The interpreter is set up: closing the input window resets the language.
-class ProgramWindowsTest : public BatchSessionFixture {
+class ProgramWindowsTest : public WorkbenchFixture {
  protected:
-  void SetUp() override {
-    BatchSessionFixture::SetUp();
-    RunState().stopFlag.store(false);
-    RunState().interactiveFlag = 1;
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, ApplicationMenu()));
-    requests_ = std::make_unique<WorkbenchRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-    system_.Resize(app_->Frame(), 1200, 900);
-  }
-  void TearDown() override {
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
-    app_->Documents().CloseDocuments(nullptr, 0);
-    system_.Dispatch(false);
-    app_->ReleaseWindowSystem();
-    InstallWindowRequests(nullptr);
-    requests_.reset();
-    app_.reset();
-    RunState().interactiveFlag = 0;
-    BatchSessionFixture::TearDown();
-  }
-
   // A new program window holding the text (saved), active.
   template <class Window = ZOLTTextDocument>
   Window* Open(const std::string& text) {
@@ -75,21 +47,12 @@ class ProgramWindowsTest : public BatchSessionFixture {
     if (w->OnControlKey(platform::kVkReturn, 1)) return false;
     return w->OnControlKey(ZOLTTextDocument::kEnterKey, 0) == 0;
   }
-  bool MenuEnabled(int id) const {
-    const auto& disabled = system_.Get(app_->Frame()).disabled;
-    const auto found = disabled.find(id);
-    return found == disabled.end() || !found->second;
-  }
   ToolbarButton& Button(ZOLTTextDocument* w, int number) {
     for (ToolbarButton* b = w->ButtonSet()->buttons; b->commandId >= 0; ++b)
       if (b->commandId == number) return *b;
     ADD_FAILURE() << "no button " << number;
     return *w->ButtonSet()->buttons;
   }
-
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<ZOLTAppl> app_;
-  std::unique_ptr<WorkbenchRequests> requests_;
 };
 
 TEST_F(ProgramWindowsTest, TheFirstWindowHoldsBothRolesAndASecondNone) {

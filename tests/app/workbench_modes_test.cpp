@@ -8,50 +8,24 @@
 #include <string>
 
 #include "app/about_box.h"
-#include "app/application_menu.h"
-#include "app/workbench_requests.h"
-#include "app/zolt_application.h"
-#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/command_ids.h"
 #include "gui/file_types.h"
 #include "instructions/dataio/dedit_file.h"
 #include "language/interpreter/run_state.h"
-#include "platform/recording_window_system.h"
-#include "tests/app/batch_session_fixture.h"
+#include "tests/app/workbench_fixture.h"
 #include "tests/support/oracle.h"
 
 namespace {
 
 using platform::BoxAnswer;
 
-class WorkbenchModesTest : public BatchSessionFixture {
+class WorkbenchModesTest : public WorkbenchFixture {
  protected:
-  void SetUp() override {
-    BatchSessionFixture::SetUp();
-    RunState().stopFlag.store(false);
-    RunState().interactiveFlag = 1;
-    system_.SetScreen({0, 0, 1280, 1024});
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, ApplicationMenu()));
-    requests_ = std::make_unique<WorkbenchRequests>(*app_);
-    InstallWindowRequests(requests_.get());
-  }
   void TearDown() override {
     DiscardDedit();
-    app_->Documents().CloseDocuments(nullptr, 0);
-    app_->ReleaseWindowSystem();
-    InstallWindowRequests(nullptr);
-    requests_.reset();
-    app_.reset();
-    RunState().interactiveFlag = 0;
-    RunState().stopFlag.store(false);
-    BatchSessionFixture::TearDown();
+    WorkbenchFixture::TearDown();
   }
-
-  platform::RecordingWindowSystem system_;
-  std::unique_ptr<ZOLTAppl> app_;
-  std::unique_ptr<WorkbenchRequests> requests_;
 };
 
 TEST_F(WorkbenchModesTest, BatchModeFlipsTheModeAndAsksTheMessageLoopToReturn) {

@@ -19,19 +19,12 @@
 #include "app/command_definitions.h"
 #include "app/interactive_run.h"
 #include "app/settings.h"
-#include "app/standard_units.h"
-#include "app/startup.h"
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
-#include "core/io/unit_table.h"
-#include "core/messages/interpreter_link.h"
-#include "core/messages/message_file.h"
-#include "core/text/format.h"
 #include "gui/command_ids.h"
 #include "gui/file_types.h"
 #include "language/interpreter/run_state.h"
-#include "language/interpreter/source_stack.h"
-#include "language/values/type_table.h"
+#include "tests/app/batch_session_fixture.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
@@ -43,10 +36,7 @@ using Clock = std::chrono::steady_clock;
 class QtWorkbenchModesTest : public OffscreenFrameTest<ZOLTAppl> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-    BuildUnitTable();
-    InstallInterpreter();
-    RunState().applyDefinitions = ApplyCommandLineDefinitions;
+    SetUpBatchSession();
     RunState().interactiveFlag = 1;
     Settings().newWind = 0;
     Settings().newOutput = 0;
@@ -57,15 +47,7 @@ class QtWorkbenchModesTest : public OffscreenFrameTest<ZOLTAppl> {
     app_->Documents().CloseDocuments(nullptr, 0);
     CloseFrame();
     RunState().interactiveFlag = 0;
-    SetCommandLineDefinitions({});
-    RunState().applyDefinitions = nullptr;
-    EmptySourceStack();
-    DeleteRetiredSources();
-    for (UNIT* unit = UnitTable::First(); unit; unit = UnitTable::First()) DeleteUnit(unit);
-    SetOutputSink(nullptr);
-    SetMessageInterpreterLink(nullptr);
-    SetCurrentTypeTable(nullptr);
-    CloseMessageFile();
+    TearDownBatchSession();
     Settings() = ProgramSettings();
   }
 
@@ -141,6 +123,7 @@ TEST_F(QtWorkbenchModesTest, BatchModeStopsTheWorkerRunsOpenedProgramsAndSwitchi
       {"the loop running", [] { return true; },
        [&] {
          QTest::qWait(300);
+         EXPECT_TRUE(app_->LinesQueued());  // the loop still runs
          const Clock::time_point start = Clock::now();
          app_->RunFrameCommand(command::kBatchMode);
          stopSeconds = std::chrono::duration<double>(Clock::now() - start).count();
