@@ -52,6 +52,8 @@ class ProgramTextDocument : public ETextDocument {
   void SetCurrentTextWindow(int current) override;
   // Busy while lines queued from it are being run.
   int IsBusy() override;
+  // Unit windows and scratch windows close without a save question.
+  int AsksToSaveOnClose() override { return unitWindow_ || selfContained_ ? 0 : 1; }
 
  private:
   int inputRole_ = kNoInputRole;
