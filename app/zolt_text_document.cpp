@@ -21,8 +21,6 @@ std::vector<int> ZOLTTextDocument::GetEditorSettings() {
   return {filetype::kProgramFiles, filetype::kSourceFiles, filetype::kPrgFiles, filetype::kTextFiles, 0};
 }
 
-int ZOLTTextDocument::AsksToSaveOnClose() { return UnitWindow() || SelfContained() ? 0 : 1; }
-
 int ZOLTTextDocument::GetHelpTopic(int* context, const char** topic) {
   *context = kHelpContext;
   *topic = kTextWindowsHelpTopic;

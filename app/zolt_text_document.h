@@ -35,8 +35,6 @@ class ZOLTTextDocument : public ProgramTextDocument {
 
   // Program, source and text files.
   std::vector<int> GetEditorSettings() override;
-  // Unit windows and scratch windows close without a question.
-  int AsksToSaveOnClose() override;
   int ToolbarHook(int button) override;
   void UpdateToolbarState() override;
   void SetRunState(int state) override;
