@@ -50,6 +50,12 @@ TEST_F(WorkbenchModesTest, InBatchModeProgramsOpenedOrDroppedRunToTheirOutputFil
   app_->DropFiles({dropped});
   EXPECT_NE(testsupport::ReadFile(dir_.path() + "/opened.out").find("42"), std::string::npos);
   EXPECT_NE(testsupport::ReadFile(dir_.path() + "/dropped.out").find("5"), std::string::npos);
+  // A recent program file runs too, with nothing to say.
+  const std::string recent = dir_.Write("recent.zpf", "DISPLAY 9\n");
+  const std::size_t boxesBefore = system_.Boxes().size();
+  app_->OpenRecent(recent, filetype::kProgramFiles);
+  EXPECT_NE(testsupport::ReadFile(dir_.path() + "/recent.out").find("9"), std::string::npos);
+  EXPECT_EQ(system_.Boxes().size(), boxesBefore);
   // No window opened; the mode stays.
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
   EXPECT_EQ(RunState().interactiveFlag, 0);
