@@ -62,7 +62,6 @@ void ZOLTAppl::StopWorker() {
   StopInterpreter();
   handOff_.Wake();
   worker_->Terminate();
-  ForgetEndedThread(worker_);
   worker_ = nullptr;
   RunState().discardInput = nullptr;
   handOff_.Drop();

@@ -27,6 +27,9 @@ struct ProgressState {
 
 // The operating system's id of the calling thread.
 long CurrentThreadId();
+// The id a record keeps once its thread has ended and the id went to a
+// new thread.
+inline constexpr long kEndedThreadId = -1;
 
 class EThread : public ELockedObject {
  public:
@@ -82,9 +85,6 @@ class EThreadManager {
   EThread* ThreadList() const { return head_.load(std::memory_order_acquire); }
   // Forgets every record (they are released with the locked blocks at exit).
   void DropThreadRecords();
-  // A worker that has ended no longer answers to its id, which the system
-  // may give to a new thread (whose own record must be found instead).
-  void ForgetEndedThread(EThread* record);
 
  private:
   std::atomic<EThread*> head_{nullptr};
