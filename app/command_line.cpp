@@ -22,7 +22,7 @@ std::string WithoutQuotes(std::string text) {
 bool IsHelpText(const std::string& text) { return text == "HELP" || text == "-HELP" || text == "H" || text == "?"; }
 
 bool IsKnownSwitch(const std::string& text) {
-  return text == "RUN" || text.rfind("PROC=", 0) == 0 || text[0] == 'D' || IsHelpText(text);
+  return text == "RUN" || text == "MINIMIZED" || text.rfind("PROC=", 0) == 0 || text[0] == 'D' || IsHelpText(text);
 }
 
 }  // namespace
@@ -49,6 +49,10 @@ std::vector<CommandLineArgument> SplitCommandLine(const std::vector<std::string>
 
 bool FindRunSwitch(const std::vector<CommandLineArgument>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.isSwitch && a.text == "RUN"; });
+}
+
+bool FindMinimizedSwitch(const std::vector<CommandLineArgument>& args) {
+  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.isSwitch && a.text == "MINIMIZED"; });
 }
 
 bool ReadProcSwitch(const std::vector<CommandLineArgument>& args, std::string& file) {
@@ -91,6 +95,7 @@ const char* CommandLineUsage() {
          "       zoltv9_pro [-PROC=file] [-Dname=value ...]\n"
          "  -RUN          run each program file in batch mode; its output goes beside it\n"
          "                (a.zpf writes a.out)\n"
+         "  -MINIMIZED    start minimised: the same batch run as -RUN\n"
          "  -PROC=file    read this program file at the start of every session\n"
          "  -Dname=value  define the variable name (an INTEGER, REAL or STRING; -Dname alone is 1)\n"
          "  -HELP         show this text\n"

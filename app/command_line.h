@@ -13,6 +13,8 @@ struct CommandLineArgument {
 std::vector<CommandLineArgument> SplitCommandLine(const std::vector<std::string>& words);
 // The exact switch RUN: batch mode.
 bool FindRunSwitch(const std::vector<CommandLineArgument>& args);
+// The exact switch MINIMIZED: a minimised start, which runs in batch mode.
+bool FindMinimizedSwitch(const std::vector<CommandLineArgument>& args);
 // The first switch PROC=file: the file with double quotes removed; false
 // when there is none.
 bool ReadProcSwitch(const std::vector<CommandLineArgument>& args, std::string& file);

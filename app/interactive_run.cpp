@@ -5,15 +5,19 @@
 #include <string>
 
 #include "app/application_menu.h"
+#include "app/interpreter_hooks.h"
+#include "app/interpreter_session.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/workbench_requests.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
+#include "gui/command_ids.h"
 #include "gui/graph/graph_document.h"
 #include "gui/printer/printer_state.h"
 #include "gui/text/text_document.h"
-#include "gui/windowed_requests.h"
 #include "gui/working_folder.h"
+#include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
 #include "wizards/framework/wizard_text.h"
 
@@ -29,9 +33,10 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
     return kExitBadCommandLine;
   }
   // While the frame exists, reports, graphs and questions come to windows.
-  WindowedRequests requests(application);
+  WorkbenchRequests requests(application);
   requests.ReuseGraphWindowsWhile(&Settings().oneGraph);
   InstallWindowRequests(&requests);
+  InstallInterpreterHooks(application);
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
@@ -43,12 +48,26 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   text.bufferOutput = Settings().bufferOut;
   SharedWizardTextLayout() = {Settings().indent, Settings().commentWidth};
   application.OpenCommandLineFiles(files);
-  application.Run();
+  RunSessions(application);
+  // Exit has shut down already; a loop the window system ended has not.
+  if (!application.HasShutDown()) application.ShutDown();
   PrinterState().host = nullptr;
   application.ReleaseWindowSystem();
-  Settings().recentFiles = application.RecentFiles();
-  Settings().recentFolders = application.RecentDirectories();
-  Settings().graphFormat = EGraphWindow::RememberedSaveFormat();
-  WriteExitSettings(SettingsFilePath());
   return kExitCompleted;
+}
+
+void RunSessions(ZOLTAppl& application) {
+  InterpreterRunState& run = RunState();
+  for (;;) {
+    application.CheckMainMenuItem(command::kBatchMode, run.interactiveFlag == 0);
+    if (run.interactiveFlag) {
+      // Returns 1 when the user quit, 0 when Batch Mode was switched on.
+      if (RunInterpreterSession(application)) return;
+      continue;
+    }
+    // Batch mode: no worker; files opened or dropped run on this thread.
+    const int finished = application.RunMessageLoop();
+    run.stopFlag.store(false);
+    if (!finished || !run.interactiveFlag) return;
+  }
 }

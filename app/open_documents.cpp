@@ -1,20 +1,21 @@
 // Opening files in the workbench's windows: from the command line, by a
-// drop on the frame and from File/New.
+// drop on the frame and from File/New. In batch mode program files opened
+// or dropped run instead.
 #include <string>
 #include <vector>
 
+#include "app/program_text_document.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
+#include "core/text/disk_file.h"
 #include "core/text/format.h"
-#include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/file_types.h"
 #include "gui/graph/graph_document.h"
-#include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
-#include "wizards/framework/paste_and_execute.h"
+#include "language/interpreter/run_state.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ std::string OpenedPathWithoutQuotes(const std::string& text) {
   return out;
 }
 
+bool FileOpensForReading(const std::string& path) {
+  std::FILE* file = OpenDiskFile(path.c_str(), 0);
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -32,40 +40,19 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-int ZOLTAppl::DoCommand(int id) {
-  if (id == command::kNewTextWindow) {
-    NewTextWindow();
-    return 1;
-  }
-  if (id == command::kPasteAndExecute) {
-    TogglePasteAndExecute(*this);
-    return 1;
-  }
-  if (id == command::kSeriesWindow) {
-    OpenSeriesWindow(*this);
-    return 1;
-  }
-  if (id == command::kNewDataWindow) {
-    NewDataFileWindow(*this);
-    return 1;
-  }
-  // The View menu's data views and Export Catalog act on the active window.
-  if ((id >= command::kViewTimeSeriesGraph && id <= command::kViewDataTable) || id == command::kExportCatalog) {
-    if (EDocument* active = Documents().GetActiveDocument()) active->DoDocumentCommand(id);
-    return 1;
-  }
-  return EWindowedApplication::DoCommand(id);
-}
-
 void ZOLTAppl::NewTextWindow() {
-  auto* window = new ETextDocument(*this);
+  ProgramTextDocument* window = MakeProgramWindow();
   window->InitNew();
   window->Activate();
 }
 
 int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
   if (type >= filetype::kAnyFiles && type <= filetype::kLastTextType) {
-    ETextDocument* window = OpenTextWindow(*this, path);
+    if (!RunState().interactiveFlag && FileOpensForReading(path)) {
+      RunBatchFileHere(path);
+      return 0;
+    }
+    ETextDocument* window = OpenTextWindow(*this, path, [this] { return MakeProgramWindow(); });
     if (!window) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());
@@ -93,6 +80,10 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
 
 void ZOLTAppl::DropFiles(const std::vector<std::string>& files) {
   for (const std::string& path : files) {
+    if (!RunState().interactiveFlag) {
+      RunBatchFileHere(path);
+      continue;
+    }
     int type = TypeCodeForExtension(path);
     if (type == filetype::kAnyFiles) type = filetype::kProgramFiles;
     OpenDocumentFile(path, type, 1);
@@ -111,5 +102,4 @@ void ZOLTAppl::OpenCommandLineFiles(const std::vector<std::string>& files) {
     handled |= OpenDocumentFile(path, type == filetype::kAnyFiles ? filetype::kTextFiles : type, 0) != 0;
   }
   if (handled) Documents().FirstDocument()->Activate();
-  else if (files.empty() && Settings().newWind) NewTextWindow();
 }

@@ -124,7 +124,7 @@ int RunProgram(const std::vector<std::string>& words) {
   BuildUnitTable();
   InstallInterpreter();
 
-  const bool batch = FindRunSwitch(args);
+  const bool batch = FindRunSwitch(args) || FindMinimizedSwitch(args);
   std::string proc;
   if (ReadProcSwitch(args, proc)) Settings().proc = proc;
   SetCommandLineDefinitions(CollectCommandLineDefinitions(args));
@@ -145,7 +145,7 @@ int RunProgram(const std::vector<std::string>& words) {
     return RunInteractive(*application, files);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "%s: -RUN needs at least one program file\n", kProgramName);
+    std::fprintf(stderr, "%s: batch mode (-RUN or -MINIMIZED) needs at least one program file\n", kProgramName);
     return kExitBadCommandLine;
   }
   int status = kExitCompleted;

@@ -1,9 +1,10 @@
 #include "app/zolt_application.h"
 
+#include "app/about_box.h"
 #include "app/application_menu.h"
 #include "wizards/framework/paste_and_execute.h"
 
-ZOLTAppl::ZOLTAppl() : EWindowedApplication("Korvane Pro (32-bit)") {}
+ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {}
 
 int ZOLTAppl::Start(const std::vector<std::string>& words) {
   command_.ParseCommandLine(words);
@@ -19,3 +20,5 @@ void ZOLTAppl::OnInitMenu() {
   // The active document enables what it takes.
   EWindowedApplication::OnInitMenu();
 }
+
+void ZOLTAppl::ShowAbout() { RunAboutBox(*this); }

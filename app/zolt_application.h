@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "app/ecommand.h"
+#include "app/input_hand_off.h"
+#include "app/io_window_roles.h"
 #include "gui/windowed_application.h"
+
+class EThread;
+class ProgramTextDocument;
 
 class ZOLTAppl : public EWindowedApplication {
  public:
@@ -28,11 +33,87 @@ class ZOLTAppl : public EWindowedApplication {
   // extension (an unknown one as a program file).
   void DropFiles(const std::vector<std::string>& files) override;
   // The files named on the command line, each in its window, the first
-  // one in front; none: one empty editor when the NEWWIND setting asks.
+  // one in front; they take the place of the session's new input window
+  // (the NEWWIND setting is off for the rest of the run).
   void OpenCommandLineFiles(const std::vector<std::string>& files);
   // A new empty editor, active.
   void NewTextWindow();
 
+  // Start-up and the modes.
+  //
+  // File/Batch Mode (outside a batch run): the worker stops, the language
+  // state is reset, the message loop is asked to return and the mode
+  // flips; the command ends with an interrupt. The user menus' items
+  // (30001 to 31000); any other id goes to the framework. 1 when handled.
+  int HandleSpecialCommand(int id);
+  // The message loop returns while the quit flag (the interpreter's stop
+  // flag) is set.
+  int RunFinished() override;
+  // A modified DEDIT file is saved when the user says so; the recent lists
+  // and the settings written on exit are written.
+  void ShutDown() override;
+  bool HasShutDown() const { return shutDown_; }
+  // Help/About: the box naming the product and its version.
+  void ShowAbout() override;
+  // Batch mode: the program file runs to its output file beside it, on
+  // this thread; then the quit flag is cleared.
+  void RunBatchFileHere(const std::string& path);
+
+  // Interactive execution. GUI thread unless said otherwise.
+  //
+  // Enter or Execute in the window (and Paste AND Execute): the caret's
+  // line, or the lines of the selection, copied with their positions, are
+  // handed to the interpreter; the window becomes the running window and
+  // its output target opens its "Output" step. 1 when handled (also when
+  // refused with a beep because lines are still being fed), 0 when the
+  // window may not run lines here (batch mode, an interactive wait, neither
+  // the input window nor a scratch window).
+  int ExecuteInputLines(ProgramTextDocument& window);
+  // Lines are queued or being fed (Execute then asks for a break).
+  bool LinesQueued() const { return handOff_.Feeding(); }
+  IOWindowRoles& Roles() { return roles_; }
+  InputHandOff& HandOff() { return handOff_; }
+  // A new program window, not yet shown (the program editor's window).
+  virtual ProgramTextDocument* MakeProgramWindow();
+
+  // The interpreter's worker: started by Run for every interactive
+  // session; stopped (Batch Mode, exit) by asking the interpreter to stop
+  // and breaking what it computes, the GUI thread serving its calls until
+  // it has ended.
+  void StartWorker() override;
+  void StopWorker() override;
+  EThread* Worker() const { return worker_; }
+  // On the GUI thread while a worker runs, an interrupt only flags the
+  // worker, which stops at its next yield; elsewhere it is thrown.
+  void RaiseInterrupt(int code) override;
+  // The Execute button while lines are fed: the break hook is asked and a
+  // yes breaks the running line; the hook's answer.
+  int RequestBreak();
+  // Edit/Show Last Error: the last run stopped on an error in a window
+  // still open; the caret goes to the start of the line that ran.
+  bool HasLastError() const { return handOff_.LastErrorWindow() != nullptr; }
+  void ShowLastError();
+  // File/Clear Memory and the toolbar button: a fresh language state.
+  void ClearMemory();
+  // The menu commands of the execution (Show Last Error, Clear Memory,
+  // Use for Input and Output, user-menu items); 1 when handled.
+  int DoExecutionCommand(int id);
+  // A window opened while lines run comes to the front when they have run
+  // (at once when nothing runs).
+  void ActivateWhenRunEnds(EDocument* window);
+
  private:
+  // The lines fed have run and nothing more is queued: pending output is
+  // written, the windows go idle (worker thread, the GUI doing the work).
+  void EndOfRun();
+
   ECommand command_;
+  bool shutDown_ = false;
+  IOWindowRoles roles_{*this};
+  InputHandOff handOff_;
+  EThread* worker_ = nullptr;
+  EDocument* activateAtRunEnd_ = nullptr;
 };
+
+// The program's application object (none before it is made).
+ZOLTAppl* TheApplication();

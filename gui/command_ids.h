@@ -36,6 +36,7 @@ inline constexpr int kFindNext = 10032;  // Edit/Find Next
 inline constexpr int kReplace = 10033;  // Edit/Replace...
 inline constexpr int kEditItem = 10034;  // the Edit item of pop-up menus
 inline constexpr int kCommand10035 = 10035;  // taken only by the kinds that override EDocument::Command10035
+inline constexpr int kSelectToTop = 10036;  // text windows' pop-up: Select to Top
 inline constexpr int kSelectToMarker = 10037;  // Edit/Select to Marker
 inline constexpr int kSetMarker = 10038;  // Edit/Set Marker
 inline constexpr int kGotoMarker = 10039;  // Edit/Goto Marker

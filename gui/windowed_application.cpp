@@ -128,6 +128,10 @@ void EWindowedApplication::SetStatusText(const std::string& text) {
 
 int EWindowedApplication::Run() {
   StartWorker();
+  return RunMessageLoop();
+}
+
+int EWindowedApplication::RunMessageLoop() {
   for (;;) {
     const platform::LoopState state = system_->Dispatch(true);
     try {

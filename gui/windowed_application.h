@@ -30,6 +30,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // Replaces the frame's menu bar (with the recent lists' pop-ups); the
   // main-menu operations below search these entries.
   void SetMainMenu(const std::vector<platform::MenuEntry>& menu);
+  // The menu bar last set, without the recent lists' items.
+  const std::vector<platform::MenuEntry>& MainMenu() const { return BaseMenu(); }
 
   // Lets the window system go (the frame with it): afterwards the batch
   // window requests serve again.
@@ -38,6 +40,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // The message loop: 1 when RunFinished asked to stop, 0 when the frame
   // ended the loop.
   virtual int Run();
+  // The same loop without starting the worker first.
+  int RunMessageLoop();
   int Quit() override;
   virtual void RequestQuit();
   virtual void CancelQuit(int interrupt);

@@ -98,6 +98,10 @@ class WindowRequests {
   // The numbers of the series selected in the series window, in list
   // order; none without that window.
   virtual std::vector<std::int32_t> SelectedSeries() { return {}; }
+  // OPEN with the window option: the unit writes into a new text window
+  // titled by the path; false without windows (the unit then writes the
+  // file).
+  virtual bool OpenUnitWindow(const std::string& unitName, const std::string& path) { return false; }
 };
 
 // The requests in force: the installed ones, else the batch requests.

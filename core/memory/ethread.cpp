@@ -29,6 +29,11 @@ EThread* EThreadManager::AddThreadRecord(long threadId) {
   // readers walking the list without a lock never see half a record.
   EThread* record = new EThread(threadId);
   EThread* head = head_.load(std::memory_order_acquire);
+  // The system gives the ids of ended threads to new ones: an older record
+  // with this id belongs to a thread that has ended, and must not be
+  // found in place of the new one.
+  for (EThread* r = head; r; r = r->next.load(std::memory_order_acquire))
+    if (r->threadId == record->threadId) r->threadId = kEndedThreadId;
   if (threadId == 0 || !head) {
     record->next.store(head, std::memory_order_relaxed);
     head_.store(record, std::memory_order_release);

@@ -27,6 +27,9 @@ struct ProgressState {
 
 // The operating system's id of the calling thread.
 long CurrentThreadId();
+// The id a record keeps once its thread has ended and the id went to a
+// new thread.
+inline constexpr long kEndedThreadId = -1;
 
 class EThread : public ELockedObject {
  public:

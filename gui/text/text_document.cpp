@@ -45,11 +45,12 @@ TextWindowSettings& SharedTextWindowSettings() {
 
 void SetTextClock(TextClock clock) { textClock = clock ? clock : SystemSeconds; }
 
-ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path) {
+ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path,
+                              const std::function<ETextDocument*()>& make) {
   std::FILE* file = OpenDiskFile(path.c_str(), 0);
   if (!file) return nullptr;
   SetLastFilePath(path);
-  auto* window = new ETextDocument(host);
+  ETextDocument* window = make ? make() : new ETextDocument(host);
   window->LoadFile(file);
   return window;
 }

@@ -11,6 +11,7 @@
 // Positions count bytes of the text from 0; lines count from 0. The
 // control is made with the window (the frame exists by then); a host
 // without a window system cannot make text windows.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -203,8 +204,10 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
 };
 
 // A new text window holding the file, opened for reading; null, with no
-// window made, when the file cannot be opened.
-ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path);
+// window made, when the file cannot be opened. make (none: a plain text
+// window) makes the window of the caller's kind.
+ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path,
+                              const std::function<ETextDocument*()>& make = {});
 
 // Opens the "Output" step of a run on the window that receives its output:
 // the caret goes to the end of the text, or below the executed block when

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
@@ -85,6 +86,10 @@ void ExecuteOPE() {
   if (name.empty()) RaiseError(303, "OPEN  unit  file");
   const int modeBits = On(kOptAppend) ? unitmode::kAppend : On(kOptBinary) ? unitmode::kBinary : 0;
   if (On(kOptWindow)) {
+    if (Requests().OpenUnitWindow(name, file)) {
+      UnitTable::Refresh(1);
+      return;
+    }
     // No window to open here: the unit writes to the named file instead,
     // created now, so that nothing written to the unit is lost.
     OpenUnit(name.c_str(), file, unitmode::kWrite | unitmode::kCreate);

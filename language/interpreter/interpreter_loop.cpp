@@ -158,6 +158,7 @@ void ForgetLanguageTables() {
 
 void RecoverFromError() {
   RunState().afterError = true;
+  if (RunState().discardInput) RunState().discardInput();
   // A graph that failed half way is not finished.
   ReleaseCurrentGraphWindow();
   panelLagCheck = false;

@@ -21,6 +21,9 @@ struct InterpreterRunState {
   // Called after every statement read from the input (batch mode writes
   // its output file through, so a crash or a kill leaves what ran).
   void (*statementDone)() = nullptr;
+  // Called by the error recovery: the input queued after the failed line
+  // is thrown away (the interactive hand-off; none in batch runs).
+  void (*discardInput)() = nullptr;
 
   // Waiting for the stop flag or for the wait count to fall to zero.
   std::mutex waitMutex;

@@ -17,24 +17,28 @@
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
+// The batch run's set-up, and its undoing; for fixtures with other bases.
+inline void SetUpBatchSession() {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  BuildUnitTable();
+  InstallInterpreter();
+  RunState().applyDefinitions = ApplyCommandLineDefinitions;
+}
+inline void TearDownBatchSession() {
+  SetCommandLineDefinitions({});
+  RunState().applyDefinitions = nullptr;
+  EmptySourceStack();
+  DeleteRetiredSources();
+  for (UNIT* unit = UnitTable::First(); unit; unit = UnitTable::First()) DeleteUnit(unit);
+  SetOutputSink(nullptr);
+  SetMessageInterpreterLink(nullptr);
+  SetCurrentTypeTable(nullptr);
+  CloseMessageFile();
+}
+
 class BatchSessionFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-    BuildUnitTable();
-    InstallInterpreter();
-    RunState().applyDefinitions = ApplyCommandLineDefinitions;
-  }
-  void TearDown() override {
-    SetCommandLineDefinitions({});
-    RunState().applyDefinitions = nullptr;
-    EmptySourceStack();
-    DeleteRetiredSources();
-    for (UNIT* unit = UnitTable::First(); unit; unit = UnitTable::First()) DeleteUnit(unit);
-    SetOutputSink(nullptr);
-    SetMessageInterpreterLink(nullptr);
-    SetCurrentTypeTable(nullptr);
-    CloseMessageFile();
-  }
+  void SetUp() override { SetUpBatchSession(); }
+  void TearDown() override { TearDownBatchSession(); }
   testsupport::TempDir dir_;
 };

@@ -39,6 +39,15 @@ TEST(CommandLine, OnlyTheExactRunSwitchSelectsBatchMode) {
   EXPECT_FALSE(FindRunSwitch(Split({})));
 }
 
+// A minimised start is a batch run too.
+TEST(CommandLine, OnlyTheExactMinimizedSwitchMeansAMinimisedStart) {
+  EXPECT_TRUE(FindMinimizedSwitch(Split({"a.zpf", "-minimized"})));
+  EXPECT_TRUE(FindMinimizedSwitch(Split({"/MINIMIZED", "a.zpf"})));
+  EXPECT_FALSE(FindMinimizedSwitch(Split({"-MINIMIZEDX", "a.zpf"})));
+  EXPECT_FALSE(FindMinimizedSwitch(Split({"-RUN", "a.zpf"})));
+  EXPECT_EQ(FindUnknownSwitch({"-Minimized", "a.zpf"}), "");
+}
+
 TEST(CommandLine, TheFirstProcSwitchNamesTheStartUpFile) {
   std::string file;
   EXPECT_FALSE(ReadProcSwitch(Split({"-RUN", "-PROCX=a"}), file));

@@ -18,6 +18,7 @@
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "core/messages/message_file.h"
+#include "language/interpreter/run_state.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 #include "gui/command_ids.h"
@@ -28,6 +29,8 @@ namespace {
 class OpenDocumentsTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The workbench in interactive mode (in batch mode the files run).
+    RunState().interactiveFlag = 1;
     app_ = std::make_unique<ZOLTAppl>();
     ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
     // Alerts reach the person as message boxes of the window system.
@@ -43,6 +46,7 @@ class OpenDocumentsTest : public testing::Test {
     app_->ReleaseWindowSystem();
     app_.reset();
     CloseMessageFile();
+    RunState().interactiveFlag = 0;
   }
   // The texts of the alerts shown since the test began.
   std::vector<std::string> Alerts() {

@@ -69,6 +69,8 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   const Case cases[] = {
       {"-run a.zpf", 0, ""},
       {"/RUN a.zpf", 0, ""},
+      {"-minimized a.zpf", 0, ""},
+      {"-MINIMIZED", 2, "needs at least one program file"},
       {"", 2, "Create Window Failed: no display"},
       {"-RUNNER a.zpf", 2, "zoltv9_pro: unknown switch -RUNNER\nUsage: zoltv9_pro -RUN"},
       {"-RUN /x a.zpf", 2, "unknown switch /x\nUsage:"},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Text windows in the workbench under Xvfb, driven as a person would:
-# zoltv9_pro prog.zpf opens the file in an editor that takes typing; Ctrl+Z
+# zoltv9_pro prog.zpf opens the file in an editor that takes typing (in
+# Local Edit mode, Ctrl+L, where Enter edits); Ctrl+Z
 # undoes the typing as one step; Ctrl+S writes the file with the trailing
 # blanks of its lines dropped; Ctrl+N adds an empty editor, whose Ctrl+S
 # asks for a name; started with no file, the workbench shows one empty
@@ -32,6 +33,8 @@ start() {
 
 printf 'x = 1\nPRINT x\n' >prog.zpf
 start prog.zpf
+# Local Edit mode: Enter types a line break instead of running the line.
+xdotool key ctrl+l
 xdotool type --delay 30 'ABC'
 xdotool key Return
 xdotool type --delay 30 'D'

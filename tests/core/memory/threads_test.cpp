@@ -24,6 +24,17 @@ TEST(ThreadRecords, MainThreadIsTheListHead) {
   EXPECT_EQ(app.FindThread(-12345), nullptr);
 }
 
+// The system gives an ended thread's id to a new thread: the new record is
+// the one found for it (a break set on it reaches the thread).
+TEST(ThreadRecords, ARecordForTheIdOfAnEndedThreadIsTheOneFound) {
+  EApplication app;
+  const long reused = 424242;
+  EThread* ended = app.AddThreadRecord(reused);
+  EThread* fresh = app.AddThreadRecord(reused);
+  EXPECT_EQ(app.FindThread(reused), fresh);
+  EXPECT_EQ(ended->threadId, kEndedThreadId);
+}
+
 TEST(ThreadRecords, AnApplicationMadeInsideAnotherHandsTheProcessBack) {
   TestApplication& outer = TheTestApplication();
   {

@@ -1,0 +1,28 @@
+#pragma once
+// The window requests of the main program's workbench: those of the GUI
+// framework, plus the QUERY box, the MENU choice and units shown in text
+// windows, which need the program's own windows.
+#include <string>
+#include <vector>
+
+#include "gui/windowed_requests.h"
+
+class ZOLTAppl;
+
+class ProgramWindowRequests : public WindowedRequests {
+ public:
+  explicit ProgramWindowRequests(ZOLTAppl& application);
+
+  int RunUserQuery(const char* prompt, const char* initialText, int offerCurrent) override;
+  void BeginChoiceMenu(const char* title) override;
+  void AddChoiceMenuItem(const char* text) override;
+  int RunChoiceMenu(int defaultChoice) override;
+  void ResetChoiceMenu() override;
+  bool OpenUnitWindow(const std::string& unitName, const std::string& path) override;
+
+ private:
+  ZOLTAppl& application_;
+  // The MENU block being built: its title and choices.
+  std::string menuTitle_;
+  std::vector<std::string> menuChoices_;
+};

@@ -1,0 +1,26 @@
+// What the workbench does on its way out: a modified DEDIT file is saved
+// when the user says so, and the recent lists, the graph format last saved
+// and the exit settings are written.
+#include "app/settings.h"
+#include "app/zolt_application.h"
+#include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
+#include "gui/graph/graph_document.h"
+#include "instructions/dataio/dedit_file.h"
+
+void ZOLTAppl::ShutDown() {
+  shutDown_ = true;
+  const Dedit* dedit = CurrentDedit();
+  if (dedit && dedit->open && dedit->modified && YesNoHook("Save Changes to DEDIT file?", 1)) {
+    try {
+      SaveDedit();
+    } catch (const InterruptException&) {
+      // The error was shown; the changes stay pending and the question
+      // comes again at the next shut-down step.
+    }
+  }
+  Settings().recentFiles = RecentFiles();
+  Settings().recentFolders = RecentDirectories();
+  Settings().graphFormat = EGraphWindow::RememberedSaveFormat();
+  WriteExitSettings(SettingsFilePath());
+}

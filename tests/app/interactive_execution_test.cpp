@@ -1,0 +1,108 @@
+// Lines run from the input window on the interpreter's worker thread:
+// output lands in the output target, an error throws away the rest of a
+// selection and Show Last Error finds its line, a line of any length runs
+// whole, Enter while a selection is fed beeps, a break stops a loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/interactive_session_fixture.h"
+
+namespace {
+
+using InteractiveExecutionTest = InteractiveSessionFixture;
+
+TEST_F(InteractiveExecutionTest, EnterOnTheLastLineRunsItAndLeavesTheCaretOnANewEmptyLine) {
+  ProgramTextDocument* w = OpenWindow("DISPLAY 1+2");
+  ASSERT_EQ(app_->Roles().InputWindow(), w);
+  ASSERT_EQ(app_->Roles().OutputWindow(), w);
+  EXPECT_EQ(Run(w, 3), 1);
+  const std::string text = Text(w);
+  EXPECT_EQ(text.rfind("DISPLAY 1+2\n", 0), 0u) << text;
+  EXPECT_NE(text.find("3"), std::string::npos) << text;
+  // The output went below the line, the caret after it on an empty line.
+  EXPECT_EQ(w->ColumnOfPosition(w->CaretPosition()), 0);
+  EXPECT_FALSE(app_->HasLastError());
+  EXPECT_EQ(w->CurrentRunState(), ProgramTextDocument::kIdle);
+}
+
+TEST_F(InteractiveExecutionTest, AnErrorInTheSecondOfThreeLinesStopsTheSelectionAndShowLastErrorFindsIt) {
+  ProgramTextDocument* w = OpenWindow("COMPUTE a = 1\nDISPLAY nosuchname\nCOMPUTE a = 2\n");
+  ProgramTextDocument* out = OpenWindow("");
+  app_->Roles().SetCurrentTextWindow(out);
+  app_->Roles().UseForOutput();
+  ASSERT_EQ(app_->Roles().OutputWindow(), out);
+  const TextPosition second = w->LineStartOf(w->NextLineStart(0));
+  Run(w, 0, w->TextLength());
+  EXPECT_TRUE(app_->HasLastError());
+  EXPECT_NE(Text(out).find("##"), std::string::npos) << Text(out);
+  // The third line did not run: a stays 1.
+  w->SetCaret(w->TextLength());
+  w->InsertText("DISPLAY a\n");
+  Run(w, w->LineStartOf(w->TextLength() - 1));
+  EXPECT_NE(Text(out).find("1\n"), std::string::npos) << Text(out);
+  EXPECT_EQ(Text(out).find("2\n"), std::string::npos) << Text(out);
+  EXPECT_FALSE(app_->HasLastError()) << "new lines clear the error";
+  // Again, and Show Last Error goes to the failed line's start.
+  Run(w, 0, w->TextLength());
+  w->SetCaret(0);
+  app_->DoCommand(command::kShowLastError);
+  EXPECT_EQ(w->CaretPosition(), second);
+}
+
+TEST_F(InteractiveExecutionTest, ALineOfFourHundredAndEightyNineCharactersRunsWhole) {
+  std::string line = "COMPUTE n = 1";
+  while (line.size() + 2 <= 489) line += "+1";
+  line.resize(489, ' ');
+  ASSERT_EQ(line.size(), 489u);
+  const int ones = static_cast<int>((line.find_last_not_of(' ') + 1 - 13) / 2) + 1;
+  ProgramTextDocument* w = OpenWindow(line + "\nDISPLAY n\n");
+  Run(w, 0, w->TextLength());
+  EXPECT_NE(Text(w).find("\n" + std::to_string(ones) + "\n"), std::string::npos) << Text(w);
+}
+
+TEST_F(InteractiveExecutionTest, EnterWhileASelectionIsFedBeepsAndQueuesNothing) {
+  ProgramTextDocument* w = OpenWindow("COMPUTE x = 1.5\nQUERY x\nDISPLAY x\n");
+  int handledDuringQuery = -1;
+  system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
+    system_.ClearCalls();
+    handledDuringQuery = app_->ExecuteInputLines(*w);
+    r.Type(d, 1004, "4.25");
+    r.Press(d, platform::kOkId);
+  });
+  Run(w, 0, w->TextLength());
+  EXPECT_EQ(handledDuringQuery, 1);
+  bool beeped = false;
+  for (const std::string& call : system_.Calls()) beeped = beeped || call == "Beep";
+  EXPECT_TRUE(beeped);
+  EXPECT_NE(Text(w).find("4.25"), std::string::npos) << Text(w);
+}
+
+// Every test starts a new worker, which the system may give the id of an
+// ended one: the break must reach the new worker all the same.
+TEST_F(InteractiveExecutionTest, ABreakStopsALongLoopAndTheNextLineStillRuns) {
+  ProgramTextDocument* w = OpenWindow("COMPUTE j = 0\nDO i=1,100000000\nCOMPUTE j = i\nEND DO\n");
+  w->SetSelection(0, w->TextLength());
+  ASSERT_EQ(app_->ExecuteInputLines(*w), 1);
+  // The loop is running once the selection's lines are read.
+  platform::GuiCalls::Instance().ServeUntil([&] { return true; });
+  EXPECT_EQ(app_->RequestBreak(), 1);
+  Serve();
+  EXPECT_FALSE(app_->IsBusy());
+  w->SetCaret(w->TextLength());
+  w->InsertText("DISPLAY j<100000000");
+  Run(w, w->TextLength());
+  EXPECT_NE(Text(w).find("DISPLAY j<100000000\n1\n"), std::string::npos) << Text(w);
+}
+
+TEST_F(InteractiveExecutionTest, AScratchWindowsOutputLandsUnderItsLineDespiteAnOutputWindow) {
+  ProgramTextDocument* input = OpenWindow("");
+  ASSERT_EQ(app_->Roles().OutputWindow(), input);
+  ProgramTextDocument* scratch = OpenWindow("DISPLAY 7*6\nDISPLAY 1\n", 1);
+  EXPECT_EQ(app_->Roles().InputWindow(), input) << "a scratch window takes no role";
+  Run(scratch, 0);
+  EXPECT_EQ(Text(scratch).rfind("DISPLAY 7*6\n42\n", 0), 0u) << Text(scratch);
+  EXPECT_EQ(Text(input).find("42"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The language's dialogs and menus in the workbench, with a real worker:
+// "User Query" (the prompt in lines of 60, a blank reply refused),
+// "Choose Action" (the default selected, Cancel 0), user menus (items
+// numbered 30001 + 100 x menu + item, separators counted; a choice ends
+// the wait and sets %MENUCHOICE; removing one menu keeps the wait).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "gui/command_ids.h"
+#include "tests/app/interactive_session_fixture.h"
+
+namespace {
+
+using platform::RecordingDialogs;
+using platform::WindowId;
+
+class InterpreterHooksTest : public InteractiveSessionFixture {
+ protected:
+  // Runs the window's lines from its start to its end.
+  void RunAll(ProgramTextDocument* w) { Run(w, 0, w->TextLength()); }
+  // The frame's menu bar holds the command under the caption.
+  bool MenuHas(int id, const std::string& caption) const {
+    const auto& menu = system_.Get(app_->Frame()).menu;
+    return std::any_of(menu.begin(), menu.end(),
+                       [&](const platform::MenuEntry& e) { return e.id == id && e.caption == caption; });
+  }
+  int PopupCount(const std::string& caption) const {
+    const auto& menu = system_.Get(app_->Frame()).menu;
+    return static_cast<int>(std::count_if(menu.begin(), menu.end(), [&](const platform::MenuEntry& e) {
+      return e.kind == platform::MenuEntry::kPopup && e.caption == caption;
+    }));
+  }
+};
+
+TEST_F(InterpreterHooksTest, AnEightyCharacterPromptTakesTwoLinesAndABlankReplyIsRefused) {
+  const std::string prompt =
+      "Enter the number of replications to run for this simulation study of the models!";
+  ASSERT_EQ(prompt.size(), 80u);
+  ProgramTextDocument* w = OpenWindow("COMPUTE n = 5\nQUERY(PROMPT=\"" + prompt + "\") n\nDISPLAY n*2\n");
+  std::string title, first, second;
+  int fieldTop = 0, secondBottom = 0;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    title = r.Get(d).title;
+    first = r.GetControl(d, 1003).text;
+    second = r.GetControl(d, 1004).text;
+    secondBottom = r.GetControl(d, 1004).rect.y + r.GetControl(d, 1004).rect.height;
+    fieldTop = r.GetControl(d, 1005).rect.y;
+    // A blank reply: the alert, and the box stays open.
+    system_.ScriptAnswer(platform::BoxAnswer::kOk);
+    r.Type(d, 1005, "   ");
+    r.Press(d, platform::kOkId);
+    EXPECT_FALSE(r.Get(d).ended);
+    r.Type(d, 1005, "21");
+    r.Press(d, platform::kOkId);
+  });
+  RunAll(w);
+  EXPECT_EQ(title, "User Query");
+  EXPECT_EQ(first + " " + second, prompt);
+  EXPECT_FALSE(second.empty());
+  EXPECT_GT(fieldTop, secondBottom) << "a long prompt puts the field below it";
+  ASSERT_FALSE(system_.Boxes().empty());
+  EXPECT_EQ(system_.Boxes().back().text, "Please enter value into the text box.\nUse Cancel if you want to skip");
+  EXPECT_NE(Text(w).find("\n42\n"), std::string::npos) << Text(w);
+}
+
+TEST_F(InterpreterHooksTest, ChooseActionSelectsTheDefaultAndCancelAnswersNothing) {
+  bool secondChecked = false, firstChecked = true;
+  std::string title;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    title = r.Get(d).title;
+    firstChecked = r.GetControl(d, 1004).checked;
+    secondChecked = r.GetControl(d, 1005).checked;
+    r.Press(d, platform::kCancelId);
+  });
+  EXPECT_EQ(RunChoiceMenu(*app_, "Pick one", {"a", "b", "c"}, 2), 0);
+  EXPECT_EQ(title, "Choose Action");
+  EXPECT_TRUE(secondChecked);
+  EXPECT_FALSE(firstChecked);
+  // A program's MENU block: the third choice, then OK.
+  ProgramTextDocument* w = OpenWindow(
+      "MENU \"Pick\"\nCHOICE \"one\"\n COMPUTE z = 10\nCHOICE \"two\"\n COMPUTE z = 20\n"
+      "CHOICE \"three\"\n COMPUTE z = 30\nEND MENU\nDISPLAY z\n");
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    r.Press(d, 1006);
+    r.Press(d, platform::kOkId);
+  });
+  RunAll(w);
+  EXPECT_NE(Text(w).find("\n30\n"), std::string::npos) << Text(w);
+}
+
+TEST_F(InterpreterHooksTest, AUserMenuChoiceEndsTheWaitAndSetsMenuChoice) {
+  ProgramTextDocument* w = OpenWindow(
+      "USERMENU(ACTION=DEFINE,TITLE=\"Models\",ID=7) 11>>\"First\" 12 13>>\"Third\"\n"
+      "USERMENU(ACTION=RUN)\nDISPLAY %MENUCHOICE\n");
+  w->SetSelection(0, w->TextLength());
+  ASSERT_EQ(app_->ExecuteInputLines(*w), 1);
+  Serve(true);
+  ASSERT_EQ(RunState().interactiveWaitCount.load(), 1);
+  EXPECT_TRUE(MenuHas(30001, "First"));
+  EXPECT_TRUE(MenuHas(30003, "Third")) << "the separator counts as item 1";
+  EXPECT_EQ(PopupCount("Models"), 1);
+  EXPECT_EQ(app_->ExecuteInputLines(*w), 0) << "Enter does nothing during a wait";
+  app_->DoCommand(30003);
+  Serve();
+  EXPECT_NE(Text(w).find("\n13\n"), std::string::npos) << Text(w);
+  EXPECT_EQ(RunState().interactiveWaitCount.load(), 0);
+}
+
+TEST_F(InterpreterHooksTest, RemovingOneMenuByKeyKeepsTheWaitAndRemovingAllEndsIt) {
+  ProgramTextDocument* w = OpenWindow(
+      "USERMENU(ACTION=DEFINE,TITLE=\"A\",ID=1) 1>>\"a1\"\n"
+      "USERMENU(ACTION=DEFINE,TITLE=\"B\",ID=2) 2>>\"b1\"\n"
+      "USERMENU(ACTION=DEFINE,TITLE=\"A\",ID=1) 3>>\"a2\"\n"
+      "USERMENU(ACTION=RUN)\n");
+  w->SetSelection(0, w->TextLength());
+  ASSERT_EQ(app_->ExecuteInputLines(*w), 1);
+  Serve(true);
+  ASSERT_EQ(RunState().interactiveWaitCount.load(), 1);
+  EXPECT_EQ(PopupCount("A"), 1) << "a menu defined again replaces its popup";
+  EXPECT_TRUE(MenuHas(30001, "a2"));
+  EXPECT_TRUE(MenuHas(30101, "b1"));
+  UserMenuRemove(2);
+  EXPECT_EQ(RunState().interactiveWaitCount.load(), 1);
+  EXPECT_EQ(PopupCount("B"), 0);
+  UserMenuRemove(0);
+  EXPECT_EQ(RunState().interactiveWaitCount.load(), 0);
+  EXPECT_EQ(PopupCount("A"), 0);
+  Serve();
+}
+
+TEST_F(InterpreterHooksTest, ANinthMenuAndAThirtyFirstItemAreNumberedErrors) {
+  std::string program;
+  for (int k = 1; k <= 9; ++k)
+    program += "USERMENU(ACTION=DEFINE,TITLE=\"M" + std::to_string(k) + "\",ID=" + std::to_string(k) + ") 1>>\"x\"\n";
+  ProgramTextDocument* w = OpenWindow(program);
+  RunAll(w);
+  EXPECT_NE(Text(w).find("## 1961"), std::string::npos) << Text(w);
+  std::string items = "USERMENU(ACTION=DEFINE,TITLE=\"Long\",ID=1)";
+  for (int k = 1; k <= 31; ++k) items += " " + std::to_string(k) + ">>\"i\"";
+  ProgramTextDocument* w2 = OpenWindow("USERMENU(ACTION=REMOVE)\n" + items + "\n", 1);
+  RunAll(w2);
+  EXPECT_NE(Text(w2).find("## 1962"), std::string::npos) << Text(w2);
+}
+
+}  // namespace
