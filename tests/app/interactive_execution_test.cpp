@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "gui/command_ids.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {
