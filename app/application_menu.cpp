@@ -183,8 +183,10 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory..., the help contents, page setup and a new editor
-  // work now; the rest come with their windows.
+  // Exit, Directory..., the help contents, page setup, a new editor and
+  // the Help menu's online commands work now; the rest come with their
+  // windows.
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
-         id == command::kPageSetup || id == command::kNewTextWindow;
+         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kUpdateProcedures ||
+         id == command::kFindInFiles || id == command::kNews;
 }

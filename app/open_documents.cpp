@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/online/examples_browser.h"
+#include "app/online/procedure_updater.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
@@ -35,6 +37,14 @@ std::string FolderOf(const std::string& path) {
 int ZOLTAppl::DoCommand(int id) {
   if (id == command::kNewTextWindow) {
     NewTextWindow();
+    return 1;
+  }
+  if (id == command::kUpdateProcedures) {
+    PROCUPDATER::RunProcedureUpdater(*this, Settings().urlUpdate, Settings().searchPath);
+    return 1;
+  }
+  if (id == command::kFindInFiles) {
+    RunFindInFiles(*this, *this, Settings().searchPath);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);

@@ -63,6 +63,8 @@ const SettingRow kSettingRows[] = {
     {"LIBCRSP", &ProgramSettings::libCrsp, N},
     {"URLOECD", &ProgramSettings::urlOecd, N},
     {"URLTIMEOUT", &ProgramSettings::urlTimeout, N},
+    {"URLUPDATE", &ProgramSettings::urlUpdate, N},
+    {"URLNEWS", &ProgramSettings::urlNews, N},
 };
 
 std::string Trim(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "app/zolt_application.h"
 
 #include "app/application_menu.h"
+#include "app/settings.h"
+#include "gui/online/url_xml_document.h"
 
 ZOLTAppl::ZOLTAppl() : EWindowedApplication("Korvane Pro (32-bit)") {}
 
@@ -16,4 +18,9 @@ void ZOLTAppl::OnInitMenu() {
       System()->EnableMenuItem(Frame(), e.id, ApplicationCommandAvailable(e.id));
   // The active document enables what it takes.
   EWindowedApplication::OnInitMenu();
+}
+
+std::string ZOLTAppl::GetNewsFeedURL() const {
+  const std::string& base = Settings().urlNews;
+  return base.empty() ? std::string() : ServiceAddress(base, "/news/zoltnews.xml");
 }
