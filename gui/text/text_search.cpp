@@ -211,6 +211,8 @@ long TextSearch::FindInLineBlock(std::string_view block, long from) const {
       // A bracket expression such as [[:space:]] may take a line feed: a
       // match running over one is looked for again within its first line.
       const long start = found[0].rm_so;
+      // The end of a block ending in a line feed starts no line.
+      if (start == length) return -1;
       const char* startLineFeed =
           static_cast<const char*>(std::memchr(block.data() + start, '\n', length - start));
       lineEnd = startLineFeed ? startLineFeed - block.data() : length;
