@@ -40,11 +40,11 @@ int ExamplesBrowser::Search(const FindInFilesSettings& settings) {
   for (int i = 0; i < files.Count(); ++i) {
     ProgressStep(host, i);
     ProgressText(host, files.GetName(i).c_str());
-    SearchFile(files.GetName(i), search, records_);
+    SearchFile(files.GetName(i), search, results_);
   }
   ProgressEnd(host);
-  if (records_.empty()) return 0;
-  const int count = static_cast<int>(records_.size());
+  if (results_.records.empty()) return 0;
+  const int count = static_cast<int>(results_.records.size());
   Items().Resize(count, 0);
   for (int i = 0; i < count; ++i) Items().SetValue(i, i);
   RefreshLines();
@@ -53,17 +53,18 @@ int ExamplesBrowser::Search(const FindInFilesSettings& settings) {
 }
 
 int ExamplesBrowser::GetItemText(int row, std::string& text, int* selected) {
-  if (row < 0 || row >= static_cast<int>(records_.size())) return 0;
-  const SearchRecord& r = records_[static_cast<std::size_t>(row)];
-  text = r.file + "(" + std::to_string(r.line) + ")\t" + r.context;
+  if (row < 0 || row >= static_cast<int>(results_.records.size())) return 0;
+  const SearchRecord& r = results_.records[static_cast<std::size_t>(row)];
+  text = Place(r).file + "(" + std::to_string(r.line) + ")\t" + r.context;
   *selected = 0;
   return 1;
 }
 
 void ExamplesBrowser::OpenLine(int row) {
-  if (row < 0 || row >= static_cast<int>(records_.size())) return;
-  const SearchRecord& r = records_[static_cast<std::size_t>(row)];
-  const std::string path = r.folder.empty() ? r.file : r.folder + "/" + r.file;
+  if (row < 0 || row >= static_cast<int>(results_.records.size())) return;
+  const SearchRecord& r = results_.records[static_cast<std::size_t>(row)];
+  const SearchPlace& place = Place(r);
+  const std::string path = place.folder.empty() ? place.file : place.folder + "/" + place.file;
   ETextDocument* editor = OpenTextWindow(Host(), path);
   if (!editor) return;
   platform::EditingControl* control = editor->Control();

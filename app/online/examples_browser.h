@@ -25,11 +25,12 @@ class ExamplesBrowser : public EListDocument {
   int GetItemText(int row, std::string& text, int* selected) override;
   void OpenLine(int row) override;
 
-  const std::vector<SearchRecord>& Records() const { return records_; }
+  const std::vector<SearchRecord>& Records() const { return results_.records; }
+  const SearchPlace& Place(const SearchRecord& r) const { return results_.places.at(static_cast<std::size_t>(r.place)); }
 
  private:
   EMRUManager& recent_;
-  std::vector<SearchRecord> records_;
+  SearchResults results_;
 };
 
 // Help/Find in Files: the dialog, then the search; a window with what was

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "gui/text/text_search.h"
 
 namespace {
-
-// Lines are searched in blocks of about this many bytes.
-constexpr std::size_t kSearchBlockBytes = 1 << 16;
 
 std::string FolderPart(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -21,30 +21,55 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Lines gathered for the engine, each ending in a line feed, with their
-// starts and numbers.
-struct SearchBlock {
-  std::string bytes;
-  std::vector<std::size_t> starts;
-  int firstLine = 1;
-};
+// The whole file into text; false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  struct stat st {};
+  std::size_t size = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  text.resize(size + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() * 2 + 4096);
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  text.resize(got);
+  return true;
+}
 
-void SearchTheBlock(const SearchBlock& block, const TextSearch& search, const std::string& folder,
-                    const std::string& file, std::vector<SearchRecord>& records) {
-  long from = 0;
-  const long size = static_cast<long>(block.bytes.size());
+// Lines each ending in a line feed: a record for each holding a match,
+// numbered from 1; the file's place comes with its first record.
+void SearchTheBlock(const std::string& block, const TextSearch& search, const std::string& path,
+                    SearchResults& results) {
+  const char* bytes = block.data();
+  const long size = static_cast<long>(block.size());
+  long from = 0, counted = 0;
+  int line = 1, place = -1;
   while (from < size) {
-    const long at = search.FindInLineBlock(block.bytes, from);
+    const long at = search.FindInLineBlock(block, from);
     if (at < 0) return;
-    const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), static_cast<std::size_t>(at));
-    const std::size_t index = static_cast<std::size_t>(after - block.starts.begin()) - 1;
-    const std::size_t start = block.starts[index];
-    const std::size_t end = block.bytes.find('\n', start);
-    const std::string_view line(block.bytes.data() + start, end - start);
-    const std::size_t p = static_cast<std::size_t>(at) - start;
-    records.push_back({folder, file, SearchContext(line, p), block.firstLine + static_cast<int>(index),
-                       static_cast<int>(p) + 1});
-    from = static_cast<long>(end) + 1;
+    const char* before = static_cast<const char*>(memrchr(bytes + counted, '\n', at - counted));
+    const long start = before ? before - bytes + 1 : counted;
+    for (const char* p = bytes + counted; (p = static_cast<const char*>(std::memchr(p, '\n', bytes + start - p)));
+         ++p)
+      ++line;
+    const long end = static_cast<const char*>(std::memchr(bytes + at, '\n', size - at)) - bytes;
+    if (place < 0) {
+      place = static_cast<int>(results.places.size());
+      results.places.push_back({FolderPart(path), NamePart(path)});
+    }
+    SearchRecord& r = results.records.emplace_back();
+    r.place = place;
+    r.line = line;
+    r.column = static_cast<int>(at - start) + 1;
+    SearchContext(std::string_view(bytes + start, static_cast<std::size_t>(end - start)),
+                  static_cast<std::size_t>(at - start), r.context);
+    counted = start;
+    from = end + 1;
   }
 }
 
@@ -63,87 +88,57 @@ int ExamplesListGenerator::Filter(const std::string& name) const {
          (settings_.src && strcasecmp(extension, "src") == 0) || (settings_.txt && strcasecmp(extension, "txt") == 0);
 }
 
-bool SearchLineReader::Refill() {
-  if (atEnd_) return false;
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  // A line longer than the buffer grows it.
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
-  if (got == 0) atEnd_ = true;
-  end_ += got;
-  return got > 0;
-}
-
 bool SearchLineReader::ReadSearchLine(std::string_view& line) {
-  for (;;) {
-    // Terminators at the line's start: an empty line when it is the one
-    // that ended the line before, else the rest of a pair.
-    while (begin_ < end_) {
-      const char c = buffer_[begin_];
-      if (c != '\n' && c != '\r') break;
-      ++begin_;
-      if (remembered_ == 0 || c == remembered_) {
-        remembered_ = c;
-        line = std::string_view(buffer_.data() + begin_ - 1, 0);
-        return true;
-      }
-    }
-    const char* start = buffer_.data() + begin_;
-    const std::size_t n = end_ - begin_;
-    const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', n));
-    const char* carriage = static_cast<const char*>(std::memchr(start, '\r', lineFeed ? lineFeed - start : n));
-    const char* terminator = carriage ? carriage : lineFeed;
-    if (terminator) {
-      line = std::string_view(start, terminator - start);
-      remembered_ = *terminator;
-      begin_ += line.size() + 1;
-      return true;
-    }
-    if (!Refill()) {
-      if (begin_ == end_) return false;
-      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-      begin_ = end_;
+  // Terminators at the line's start: an empty line when it is the one that
+  // ended the line before, else the rest of a pair.
+  while (next_ < text_.size() && (text_[next_] == '\n' || text_[next_] == '\r')) {
+    const char c = text_[next_++];
+    if (remembered_ == 0 || c == remembered_) {
+      remembered_ = c;
+      line = text_.substr(next_ - 1, 0);
       return true;
     }
   }
+  if (next_ >= text_.size()) return false;
+  const std::size_t end = text_.find_first_of("\r\n", next_);
+  if (end == std::string_view::npos) {
+    line = text_.substr(next_);
+    next_ = text_.size();
+    return true;
+  }
+  line = text_.substr(next_, end - next_);
+  remembered_ = text_[end];
+  next_ = end + 1;
+  return true;
 }
 
 int FindInFilesSearchFlags(int caseSensitive, int regularExpressions) {
   return (caseSensitive ? kSearchMatchCase : 0) | (regularExpressions ? kSearchRegExp : 0);
 }
 
-std::string SearchContext(std::string_view line, std::size_t p) {
-  const std::size_t from = p < kSearchContextLead ? 0 : p - kSearchContextLead;
-  std::string context(line.substr(std::min(from, line.size()), kSearchContextLength));
-  std::replace(context.begin(), context.end(), '\t', ' ');
-  return context;
+void SearchContext(std::string_view line, std::size_t p, char* context) {
+  const std::size_t from = std::min(p < kSearchContextLead ? 0 : p - kSearchContextLead, line.size());
+  const std::size_t n = std::min(line.size() - from, kSearchContextLength);
+  std::memcpy(context, line.data() + from, n);
+  context[n] = '\0';
+  std::replace(context, context + n, '\t', ' ');
 }
 
-bool SearchFile(const std::string& path, const TextSearch& search, std::vector<SearchRecord>& records) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  const std::string folder = FolderPart(path), name = NamePart(path);
-  SearchLineReader reader(file);
-  SearchBlock block;
-  int lineNumber = 0;
-  std::string_view line;
-  while (reader.ReadSearchLine(line)) {
-    ++lineNumber;
-    if (block.starts.empty()) block.firstLine = lineNumber;
-    block.starts.push_back(block.bytes.size());
-    block.bytes.append(line);
-    block.bytes.push_back('\n');
-    if (block.bytes.size() >= kSearchBlockBytes) {
-      SearchTheBlock(block, search, folder, name, records);
-      block.bytes.clear();
-      block.starts.clear();
-    }
+bool SearchFile(const std::string& path, const TextSearch& search, SearchResults& results) {
+  // The buffers serve one file after the other.
+  static thread_local std::string text, lines;
+  if (!ReadWholeFile(path, text)) return false;
+  const std::string* block = &text;
+  if (std::memchr(text.data(), '\r', text.size())) {
+    // Lines as the reader gives them, each ending in a line feed.
+    lines.clear();
+    SearchLineReader reader(text);
+    std::string_view line;
+    while (reader.ReadSearchLine(line)) lines.append(line).push_back('\n');
+    block = &lines;
+  } else if (!text.empty() && text.back() != '\n') {
+    text.push_back('\n');
   }
-  if (!block.starts.empty()) SearchTheBlock(block, search, folder, name, records);
-  std::fclose(file);
+  SearchTheBlock(*block, search, path, results);
   return true;
 }

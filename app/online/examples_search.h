@@ -2,7 +2,6 @@
 // The search behind Find in Files: the files of a folder (tree) whose
 // extension is one of the chosen types, each read line by line, and a
 // record for every line holding the text or regular expression.
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,36 +26,39 @@ class ExamplesListGenerator : public FileListGenerator {
   const FindInFilesSettings& settings_;
 };
 
-// Reads a file's lines through a buffer refilled from it. A line ends at a
-// carriage return or a line feed; a terminator other than the one that
-// ended the line before, met at a line's start, is the rest of a CR LF (or
-// LF CR) pair and is skipped, so files with CR LF, LF or CR line ends
-// number their lines alike. Lines come whole, however long, so that their
-// numbers are the editor's.
+// Reads a file's lines from its text. A line ends at a carriage return or
+// a line feed; a terminator other than the one that ended the line
+// before, met at a line's start, is the rest of a CR LF (or LF CR) pair
+// and is skipped, so files with CR LF, LF or CR line ends number their
+// lines alike. Lines come whole, however long, so that their numbers are
+// the editor's.
 class SearchLineReader {
  public:
-  explicit SearchLineReader(std::FILE* file) : file_(file) {}
-  // The next line without its terminator, valid until the next call; false
-  // at the end of the file (after a last line without terminator).
+  explicit SearchLineReader(std::string_view text) : text_(text) {}
+  // The next line without its terminator (a view of the text); false at
+  // the end (after a last line without terminator).
   bool ReadSearchLine(std::string_view& line);
 
  private:
-  bool Refill();
-  std::FILE* file_;
-  std::vector<char> buffer_ = std::vector<char>(kChunk);
-  std::size_t begin_ = 0, end_ = 0;
+  std::string_view text_;
+  std::size_t next_ = 0;
   int remembered_ = 0;  // the terminator of the line before; 0 at the start
-  bool atEnd_ = false;
-  static constexpr std::size_t kChunk = 1 << 16;
 };
 
-// One matching line.
-struct SearchRecord {
+// A file holding matches, and one matching line of it.
+struct SearchPlace {
   std::string folder;
   std::string file;
-  std::string context;  // at most 79 characters, tabs as blanks
-  int line = 0;         // from 1
-  int column = 0;       // of the match, from 1
+};
+struct SearchRecord {
+  int place = 0;          // index of its file
+  int line = 0;           // from 1
+  int column = 0;         // of the match, from 1
+  char context[80] = {};  // at most 79 characters, tabs as blanks
+};
+struct SearchResults {
+  std::vector<SearchPlace> places;
+  std::vector<SearchRecord> records;
 };
 
 // The longest context kept, and how far before the match it starts once
@@ -64,12 +66,14 @@ struct SearchRecord {
 inline constexpr std::size_t kSearchContextLength = 79;
 inline constexpr std::size_t kSearchContextLead = 40;
 
-// The context shown for a match at offset p of the line.
-std::string SearchContext(std::string_view line, std::size_t p);
+// The context shown for a match at offset p of the line, into context
+// (80 bytes).
+void SearchContext(std::string_view line, std::size_t p, char* context);
 
 // The engine's flags for a search with these settings.
 int FindInFilesSearchFlags(int caseSensitive, int regularExpressions);
 
-// Appends a record for every line of the file at path holding a match;
-// false when the file cannot be opened.
-bool SearchFile(const std::string& path, const TextSearch& search, std::vector<SearchRecord>& records);
+// Appends a record for every line of the file at path holding a match
+// (and the file's place when there is one); false when the file cannot be
+// opened.
+bool SearchFile(const std::string& path, const TextSearch& search, SearchResults& results);

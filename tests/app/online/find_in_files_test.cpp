@@ -27,19 +27,18 @@ namespace {
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-std::vector<std::string> ReadAllSearchLines(const std::string& path) {
+std::vector<std::string> ReadAllSearchLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return lines;
-  SearchLineReader reader(file);
+  SearchLineReader reader(text);
   std::string_view line;
   while (reader.ReadSearchLine(line)) lines.emplace_back(line);
-  std::fclose(file);
   return lines;
 }
 
 TEST(SearchLineReaderTest, CrLfLfAndCrFilesGiveTheSameLinesAndTheLastLineWithoutEndCounts) {
   testsupport::TempDir dir;
+  SearchResults none;
+  EXPECT_FALSE(SearchFile(dir.path() + "/missing.zpf", TextSearch("x", 0), none));
   const std::vector<std::string> expected = {"", "first", "", "third\tline", "last"};
   struct Case {
     const char* name;
@@ -48,22 +47,32 @@ TEST(SearchLineReaderTest, CrLfLfAndCrFilesGiveTheSameLinesAndTheLastLineWithout
   for (const Case c : {Case{"crlf", "\r\n"}, Case{"lf", "\n"}, Case{"cr", "\r"}}) {
     std::string text;
     for (std::size_t i = 0; i < expected.size(); ++i) text += expected[i] + (i + 1 < expected.size() ? c.end : "");
-    EXPECT_EQ(ReadAllSearchLines(dir.Write(c.name, text)), expected) << c.name;
+    EXPECT_EQ(ReadAllSearchLines(text), expected) << c.name;
+    // A search finds the last line and numbers it alike.
+    dir.Write(std::string(c.name) + ".zpf", text);
+    SearchResults found;
+    ASSERT_TRUE(SearchFile(dir.path() + "/" + c.name + ".zpf", TextSearch("LAST", 0), found));
+    ASSERT_EQ(found.records.size(), 1u) << c.name;
+    EXPECT_EQ(found.records[0].line, 5) << c.name;
+    EXPECT_EQ(std::string(found.records[0].context), "last");
+    EXPECT_EQ(found.places[0].file, std::string(c.name) + ".zpf");
   }
-  // A line longer than the reader's buffer comes whole.
+  // A long line comes whole: the lines after it keep their numbers.
   const std::string longLine(200000, 'x');
-  EXPECT_EQ(ReadAllSearchLines(dir.Write("long", longLine + "\nend\n")), (std::vector<std::string>{longLine, "end"}));
+  EXPECT_EQ(ReadAllSearchLines(longLine + "\r\nend\r\n"), (std::vector<std::string>{longLine, "end"}));
 }
 
 TEST(SearchContextTest, AMatchAtColumn50ShowsFromColumn10At79CharactersWithTabsAsBlanks) {
   std::string line;
   for (int i = 0; i < 200; ++i) line += static_cast<char>('a' + i % 26);
   line[20] = '\t';
-  const std::string context = SearchContext(line, 49);
+  char context[80];
+  SearchContext(line, 49, context);
   std::string expected = line.substr(9, 79);
   expected[20 - 9] = ' ';
-  EXPECT_EQ(context, expected);
-  EXPECT_EQ(SearchContext("\tshort LINREG", 7), " short LINREG");
+  EXPECT_EQ(std::string(context), expected);
+  SearchContext("\tshort LINREG", 7, context);
+  EXPECT_EQ(std::string(context), " short LINREG");
 }
 
 TEST(ExamplesListGeneratorTest, TheChosenTypesByExtensionInAnyCaseAndNoHiddenFolder) {
