@@ -163,6 +163,9 @@ class QtEditingControl : public EditingControl {
     if (editor_) editor_->SendScintilla(Sci::SCI_STYLESETFONT, static_cast<uintptr_t>(style), look.fontFace.c_str());
     Send(Sci::SCI_STYLESETSIZE, style, look.fontSize);
     Send(Sci::SCI_STYLESETHOTSPOT, style, look.hotspot ? 1 : 0);
+    // The colours of plain text (the default style's are the window's).
+    Send(Sci::SCI_STYLESETFORE, style, Send(Sci::SCI_STYLEGETFORE, 0));
+    Send(Sci::SCI_STYLESETBACK, style, Send(Sci::SCI_STYLEGETBACK, 0));
   }
   void SetWordWrap(bool wrap) override { Send(Sci::SCI_SETWRAPMODE, wrap ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE); }
   void ShowMarkerMargin(bool shown) override { Send(Sci::SCI_SETMARGINWIDTHN, kMarkerMargin, shown ? kMarkerMarginWidth : 0); }
