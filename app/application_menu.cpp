@@ -184,11 +184,13 @@ std::vector<MenuEntry> ApplicationMenu() {
 
 bool ApplicationCommandAvailable(int id) {
   // Exit, Directory..., the help contents, page setup, About, Batch Mode,
-  // a new editor, a scratch window, Paste AND Execute, the series window
-  // and a new data-file window work now; the rest come with their windows
-  // (a program window enables its own items).
+  // a new editor, a scratch window, Paste AND Execute, the series window,
+  // a new data-file window and the Help menu's online commands work now;
+  // the rest come with their windows (a program window enables its own
+  // items).
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
          id == command::kPageSetup || id == command::kNewTextWindow || id == command::kAbout ||
          id == command::kBatchMode || id == command::kCreateScratchWindow || id == command::kPasteAndExecute ||
-         id == command::kSeriesWindow || id == command::kNewDataWindow;
+         id == command::kSeriesWindow || id == command::kNewDataWindow || id == command::kUpdateProcedures ||
+         id == command::kFindInFiles || id == command::kNews;
 }

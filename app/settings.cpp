@@ -52,6 +52,8 @@ const SettingRow kSettingRows[] = {
     {"LIBCRSP", &ProgramSettings::libCrsp, N},
     {"URLOECD", &ProgramSettings::urlOecd, N},
     {"URLTIMEOUT", &ProgramSettings::urlTimeout, N},
+    {"URLUPDATE", &ProgramSettings::urlUpdate, N},
+    {"URLNEWS", &ProgramSettings::urlNews, N},
 };
 
 void ReadSearchPath(const SectionValues& values, ProgramSettings& settings) {

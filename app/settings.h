@@ -43,6 +43,10 @@ struct ProgramSettings {
   std::string libCrsp = "libcrsp.so";
   std::string urlOecd = "https://stats.oecd.org";  // the OECD SDMX-JSON service's base address
   int urlTimeout = 120;  // seconds one web page's transfer may take in all
+  // Base addresses of the procedure-update service and of the news feed;
+  // empty: none is known, and the commands have nothing to fetch.
+  std::string urlUpdate;
+  std::string urlNews;
 
   std::vector<std::string> searchPath;  // procedure folders, in order
   // The recent files and folders, written at every exit of the workbench.

@@ -1,6 +1,9 @@
 // The commands ZOLTAppl takes before the framework (the Batch Mode switch),
 // and the program's own commands after it.
 #include "app/editor_commands.h"
+#include "app/online/examples_browser.h"
+#include "app/online/procedure_updater.h"
+#include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
 #include "gui/command_ids.h"
@@ -49,6 +52,14 @@ int ZOLTAppl::DoCommand(int id) {
   // The View menu's data views and Export Catalog act on the active window.
   if ((id >= command::kViewTimeSeriesGraph && id <= command::kViewDataTable) || id == command::kExportCatalog) {
     if (EDocument* active = Documents().GetActiveDocument()) active->DoDocumentCommand(id);
+    return 1;
+  }
+  if (id == command::kUpdateProcedures) {
+    PROCUPDATER::RunProcedureUpdater(*this, Settings().urlUpdate, Settings().searchPath);
+    return 1;
+  }
+  if (id == command::kFindInFiles) {
+    RunFindInFiles(*this, *this, Settings().searchPath);
     return 1;
   }
   if (DoExecutionCommand(id)) return 1;

@@ -2,6 +2,8 @@
 
 #include "app/about_box.h"
 #include "app/application_menu.h"
+#include "app/settings.h"
+#include "gui/online/url_xml_document.h"
 #include "wizards/framework/paste_and_execute.h"
 
 ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {}
@@ -22,3 +24,8 @@ void ZOLTAppl::OnInitMenu() {
 }
 
 void ZOLTAppl::ShowAbout() { RunAboutBox(*this); }
+
+std::string ZOLTAppl::GetNewsFeedURL() const {
+  const std::string& base = Settings().urlNews;
+  return base.empty() ? std::string() : ServiceAddress(base, "/news/zoltnews.xml");
+}

@@ -38,6 +38,8 @@ class ZOLTAppl : public EWindowedApplication {
   void OpenCommandLineFiles(const std::vector<std::string>& files);
   // A new empty editor, active.
   void NewTextWindow();
+  // The feed under the URLNEWS setting; none while it is empty.
+  std::string GetNewsFeedURL() const override;
 
   // Start-up and the modes.
   //

@@ -200,6 +200,9 @@ int EWindowedApplication::DoCommand(int id) {
     case command::kHelpContents:
       ShowHelpIndex(*this);
       return 1;
+    case command::kNews:
+      ShowNews();
+      return 1;
     case command::kTileHorizontal:
     case command::kTileVertical:
       TileWindows(*this, mdiClient_, id == command::kTileHorizontal);

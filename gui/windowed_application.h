@@ -60,6 +60,12 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   virtual int PreCommand(int id) { return 0; }
   // Help/About: the about box of the program.
   virtual void ShowAbout() {}
+  // Help/News: the program's news feed in a window (gui/online/); 1 when
+  // one opened. A feed that cannot be fetched or read opens none and says
+  // nothing.
+  int ShowNews();
+  // The news feed's address; none by default, and News then does nothing.
+  virtual std::string GetNewsFeedURL() const { return {}; }
   // With 0, the document-dependent menu state is recomputed at once.
   virtual void OnDocumentsChanged(int flag);
   // Toolbar commands (ids below 50) go to the active document; false when

@@ -31,6 +31,8 @@ class EditingControlListener {
   virtual void OnControlSetCursor() = 0;
   virtual void OnControlContextMenu(int x, int y) = 0;
   virtual void OnControlFocus(bool gained) = 0;
+  // A click on text of a hotspot style, at pos.
+  virtual void OnHotspotClick(TextPosition pos) {}
 };
 
 // The look of the text: one font for text and braces, the desktop's
@@ -41,6 +43,15 @@ struct EditorLook {
   int tabWidth = 3;
   std::uint32_t window = 0xFFFFFF, windowText = 0, highlight = 0x3399FF, highlightText = 0xFFFFFF;
   std::uint32_t matchedBrace = 0xFDBB84, unmatchedBrace = 0xE34A33;
+};
+
+// The look of one style of text, on the look of the whole text: its own
+// font, and whether clicks on it are reported (a hotspot, underlined
+// under the mouse).
+struct TextStyleLook {
+  std::string fontFace;
+  int fontSize = 10;
+  bool hotspot = false;
 };
 
 class EditingControl {
@@ -97,7 +108,13 @@ class EditingControl {
 
   // Styles: text inserted with a style of its own (0 is plain text).
   virtual void SetStyling(TextPosition start, TextPosition length, int style) = 0;
+  // ApplyLook resets every style to the text's look: styles are defined
+  // after it.
   virtual void ApplyLook(const EditorLook& look) = 0;
+  virtual void DefineStyle(int style, const TextStyleLook& look) = 0;
+  // Long lines wrap at word boundaries, or run past the window's edge.
+  virtual void SetWordWrap(bool wrap) = 0;
+  virtual void ShowMarkerMargin(bool shown) = 0;
 
   // One-bit markers by number, drawn in the marker margin.
   virtual void MarkerDeleteAll(int marker) = 0;

@@ -245,6 +245,11 @@ int RecordingEditingControl::StyleAt(TextPosition pos) const {
   return it == text_->styles.end() ? 0 : it->second;
 }
 
+void RecordingEditingControl::Click(TextPosition pos) {
+  const TextStyleLook* style = StyleLook(StyleAt(pos));
+  if (style && style->hotspot && listener_) listener_->OnHotspotClick(pos);
+}
+
 void RecordingEditingControl::MarkerDeleteAll(int marker) {
   for (auto it = text_->markers.begin(); it != text_->markers.end();) {
     it->second &= ~(1 << marker);

@@ -49,7 +49,13 @@ class RecordingEditingControl : public EditingControl {
   void SetReadOnly(bool readOnly) override { text_->readOnly = readOnly; }
   bool IsReadOnly() const override { return text_->readOnly; }
   void SetStyling(TextPosition start, TextPosition length, int style) override;
-  void ApplyLook(const EditorLook& look) override { look_ = look; }
+  void ApplyLook(const EditorLook& look) override {
+    look_ = look;
+    styles_.clear();
+  }
+  void DefineStyle(int style, const TextStyleLook& look) override { styles_[style] = look; }
+  void SetWordWrap(bool wrap) override { wordWrap_ = wrap; }
+  void ShowMarkerMargin(bool shown) override { markerMargin_ = shown; }
   void MarkerDeleteAll(int marker) override;
   void MarkerAdd(TextPosition line, int marker) override;
   TextPosition MarkerNext(TextPosition line, int mask) const override;
@@ -70,6 +76,16 @@ class RecordingEditingControl : public EditingControl {
   void Type(const std::string& characters);
   const std::string& Text() const { return text_->bytes; }
   const EditorLook& Look() const { return look_; }
+  // A style defined since the last look (null: none), the wrap, the margin.
+  const TextStyleLook* StyleLook(int style) const {
+    const auto found = styles_.find(style);
+    return found == styles_.end() ? nullptr : &found->second;
+  }
+  bool WordWrap() const { return wordWrap_; }
+  bool MarkerMarginShown() const { return markerMargin_; }
+  // A click at pos, as a person's: reported when the text there is of a
+  // hotspot style.
+  void Click(TextPosition pos);
   // The style of each position that was styled (others are plain, 0).
   int StyleAt(TextPosition pos) const;
   struct BraceMarks {
@@ -122,6 +138,9 @@ class RecordingEditingControl : public EditingControl {
   bool notices_ = true;
   int noticesSent_ = 0;
   EditorLook look_;
+  std::map<int, TextStyleLook> styles_;
+  bool wordWrap_ = false;
+  bool markerMargin_ = true;
   BraceMarks braces_;
   int caretMoves_ = 0;
   bool busy_ = false;

@@ -633,6 +633,9 @@ int ETextDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {
 
 int ETextDocument::OnKey(int message, int key, int isKeyDown) {
   if (OnEditKey(key, isKeyDown)) return 1;
+  // A browse-only text takes no typing: no step, so nothing marks it
+  // changed.
+  if (control_->IsReadOnly()) return 0;
   if (message == kKeyDownMessage) {
     if (key != platform::kVkBack && key != platform::kVkReturn && key != platform::kVkDelete) return 0;
   } else if (key == kCarriageReturn) {

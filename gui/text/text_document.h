@@ -190,6 +190,8 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   void OnControlSetCursor() override;
   void OnControlContextMenu(int x, int y) override;
   void OnControlFocus(bool gained) override;
+  // A click on a hotspot goes to ActivateAt.
+  void OnHotspotClick(TextPosition pos) override { ActivateAt(pos); }
 
  private:
   void MakeControl();

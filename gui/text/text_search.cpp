@@ -4,6 +4,7 @@
 #include <regex.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gui/text/text_lines.h"
 
@@ -84,6 +85,9 @@ std::string GroupsFromBackslashed(std::string_view pattern) {
 
 struct TextSearch::Compiled {
   regex_t regex;
+  // The same pattern with line feeds ending lines, for blocks of lines.
+  regex_t lines;
+  bool hasLines = false;
 };
 
 TextSearch::TextSearch(std::string_view pattern, int flags) : pattern_(pattern), flags_(flags) {
@@ -100,11 +104,14 @@ TextSearch::TextSearch(std::string_view pattern, int flags) : pattern_(pattern),
     error_ = reason;
     return;
   }
+  compiled->hasLines = regcomp(&compiled->lines, source.c_str(), cflags | REG_NEWLINE) == 0;
   compiled_ = std::move(compiled);
 }
 
 TextSearch::~TextSearch() {
-  if (compiled_) regfree(&compiled_->regex);
+  if (!compiled_) return;
+  regfree(&compiled_->regex);
+  if (compiled_->hasLines) regfree(&compiled_->lines);
 }
 
 TextMatch TextSearch::Find(std::string_view text, long from, long to) const {
@@ -184,6 +191,58 @@ TextMatch TextSearch::FindPattern(std::string_view text, long from, long to) con
     if (last.Found()) return last;
     if (l.start <= to || l.start == 0) return {};
   }
+}
+
+long TextSearch::FindInLineBlock(std::string_view block, long from) const {
+  const long length = static_cast<long>(block.size());
+  if (pattern_.empty() || !Valid() || from < 0 || from > length) return -1;
+  if (!compiled_) return FindPlainInBlock(block, from);
+  while (from < length) {
+    const char* lineFeed = static_cast<const char*>(std::memchr(block.data() + from, '\n', length - from));
+    long lineEnd = lineFeed ? lineFeed - block.data() : length;
+    regmatch_t found[1];
+    found[0].rm_so = from;
+    found[0].rm_eo = length;
+    if (compiled_->hasLines) {
+      InCLocale c;
+      if (regexec(&compiled_->lines, block.data(), 1, found, REG_STARTEND) != 0) return -1;
+    }
+    if (compiled_->hasLines) {
+      // A bracket expression such as [[:space:]] may take a line feed: a
+      // match running over one is looked for again within its first line.
+      const long start = found[0].rm_so;
+      // The end of a block ending in a line feed starts no line.
+      if (start == length) return -1;
+      const char* startLineFeed =
+          static_cast<const char*>(std::memchr(block.data() + start, '\n', length - start));
+      lineEnd = startLineFeed ? startLineFeed - block.data() : length;
+      if (found[0].rm_eo <= lineEnd) return start;
+      const char* before = static_cast<const char*>(memrchr(block.data(), '\n', start));
+      from = before ? before - block.data() + 1 : 0;
+    }
+    const TextMatch m = MatchInLine(block, from, lineEnd, from, lineEnd);
+    if (m.Found()) return m.start;
+    from = lineEnd + 1;
+  }
+  return -1;
+}
+
+long TextSearch::FindPlainInBlock(std::string_view block, long from) const {
+  const std::size_t n = pattern_.size();
+  if (pattern_.find_first_of("\r\n") != std::string::npos) return -1;
+  if (flags_ & kSearchMatchCase) {
+    const void* at = memmem(block.data() + from, block.size() - from, pattern_.data(), n);
+    return at ? static_cast<const char*>(at) - block.data() : -1;
+  }
+  // Without regard to case: each place holding the first letter in either
+  // case is compared whole.
+  const char lower = Fold(pattern_[0]);
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+  for (std::size_t at = from; at + n <= block.size(); ++at) {
+    const char c = block[at];
+    if ((c == lower || c == upper) && EqualAt(block, at, pattern_, false)) return static_cast<long>(at);
+  }
+  return -1;
 }
 
 std::string TextSearch::Replacement(std::string_view text, const TextMatch& match,

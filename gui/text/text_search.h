@@ -46,6 +46,11 @@ class TextSearch {
   // regular expression with \0 to \9 the match and its groups, \\ a
   // backslash, \n \r \t those characters.
   std::string Replacement(std::string_view text, const TextMatch& match, std::string_view replacement) const;
+  // Over a block of lines that each end in a line feed (no carriage
+  // returns), from the start of one of them: the start of the first match
+  // lying within one line, where Find over that line alone finds it; -1
+  // when none. Far fewer engine calls than Find line by line.
+  long FindInLineBlock(std::string_view block, long from) const;
 
  private:
   struct Compiled;
@@ -54,6 +59,7 @@ class TextSearch {
   // The first match at or after from, ending by to, within the line
   // [lineStart, lineEnd) of text.
   TextMatch MatchInLine(std::string_view text, long lineStart, long lineEnd, long from, long to) const;
+  long FindPlainInBlock(std::string_view block, long from) const;
 
   std::string pattern_;
   int flags_;

@@ -51,6 +51,9 @@ class Editor : public QsciScintillaBase {
       if ((updated & SC_UPDATE_CONTENT) && notices) listener_->OnTextModified();
       if (updated & SC_UPDATE_SELECTION) listener_->OnSelectionChanged();
     });
+    QObject::connect(this, &QsciScintillaBase::SCN_HOTSPOTCLICK, this, [this](int position, int) {
+      if (listener_) listener_->OnHotspotClick(position);
+    });
   }
 
   void Forget() { listener_ = nullptr; }
@@ -156,6 +159,16 @@ class QtEditingControl : public EditingControl {
     Send(Sci::SCI_SETSTYLING, length, style);
   }
   void ApplyLook(const EditorLook& look) override;
+  void DefineStyle(int style, const TextStyleLook& look) override {
+    if (editor_) editor_->SendScintilla(Sci::SCI_STYLESETFONT, static_cast<uintptr_t>(style), look.fontFace.c_str());
+    Send(Sci::SCI_STYLESETSIZE, style, look.fontSize);
+    Send(Sci::SCI_STYLESETHOTSPOT, style, look.hotspot ? 1 : 0);
+    // The colours of plain text (the default style's are the window's).
+    Send(Sci::SCI_STYLESETFORE, style, Send(Sci::SCI_STYLEGETFORE, 0));
+    Send(Sci::SCI_STYLESETBACK, style, Send(Sci::SCI_STYLEGETBACK, 0));
+  }
+  void SetWordWrap(bool wrap) override { Send(Sci::SCI_SETWRAPMODE, wrap ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE); }
+  void ShowMarkerMargin(bool shown) override { Send(Sci::SCI_SETMARGINWIDTHN, kMarkerMargin, shown ? kMarkerMarginWidth : 0); }
   void MarkerDeleteAll(int marker) override { Send(Sci::SCI_MARKERDELETEALL, marker); }
   void MarkerAdd(TextPosition line, int marker) override { Send(Sci::SCI_MARKERADD, line, marker); }
   TextPosition MarkerNext(TextPosition line, int mask) const override { return Send(Sci::SCI_MARKERNEXT, line, mask); }

@@ -34,6 +34,8 @@ TEST_F(SettingsTest, AMissingFileLeavesTheDefaults) {
   EXPECT_EQ(s.fred, "5e1a93b0c62df71e08a45b93c0d26f7e");
   EXPECT_EQ(s.urlFred, "https://api.stlouisfed.org");
   EXPECT_EQ(s.urlOecd, "https://stats.oecd.org");
+  EXPECT_TRUE(s.urlUpdate.empty());
+  EXPECT_TRUE(s.urlNews.empty());
   EXPECT_EQ(s.urlTimeout, 120);
   EXPECT_EQ(s.indent, 3);
   EXPECT_EQ(s.newWind, 1);
@@ -63,6 +65,8 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
        "LIBCRSP=/opt/crsp/lib/libcrsp.so\n"
        "URLOECD=http://127.0.0.1:9\n"
        "URLTIMEOUT=3\n"
+       "URLUPDATE=http://127.0.0.1:10\n"
+       "URLNEWS=https://news.example\n"
        "OECDDIRECTORY=/data/oecd mei\n"
        "UNKNOWN=1\n");
   const ProgramSettings& s = Settings();
@@ -78,6 +82,8 @@ TEST_F(SettingsTest, ValuesOfTheProgramSectionReplaceDefaults) {
   EXPECT_EQ(s.libCrsp, "/opt/crsp/lib/libcrsp.so");
   EXPECT_EQ(s.urlOecd, "http://127.0.0.1:9");
   EXPECT_EQ(s.urlTimeout, 3);
+  EXPECT_EQ(s.urlUpdate, "http://127.0.0.1:10");
+  EXPECT_EQ(s.urlNews, "https://news.example");
   EXPECT_EQ(s.oecdDirectory, "/data/oecd mei");
 }
 

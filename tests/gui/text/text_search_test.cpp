@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,45 @@ TEST(TextSearch, LongLinesAndManyLinesAreSearchedWhole) {
   TextSearch last("^last", kSearchRegExp | kSearchPosix);
   EXPECT_EQ(last.Find(lines, 0, static_cast<long>(lines.size())).start, 1300000);
   EXPECT_EQ(last.Find(lines, static_cast<long>(lines.size()), 0).start, 1300000);
+}
+
+// A block of lines gives, for each line, the match Find gives on that
+// line alone: patterns that could run over a line end (a class holding
+// the line feed, a $ before it) stay within one line.
+TEST(TextSearch, ABlockOfLinesMatchesAsEachLineAlone) {
+  const std::string block = "alpha beta\n\nGamma  delta\nbeta\t \nlinreg(robust) y\nend beta\n";
+  struct Case {
+    const char* pattern;
+    int flags;
+  };
+  const Case cases[] = {{"beta", 0},
+                        {"BETA", 0},
+                        {"BETA", kSearchMatchCase},
+                        {"a[[:space:]]*$", kSearchRegExp},
+                        {"a[[:space:]]+d", kSearchRegExp},
+                        {"^$", kSearchRegExp},
+                        {"\\(lin\\)reg(", kSearchRegExp},
+                        {"[^x]*beta", kSearchRegExp},
+                        {"beta[[:space:]]*linreg", kSearchRegExp},
+                        {"t$", kSearchRegExp | kSearchMatchCase}};
+  for (const Case& c : cases) {
+    const TextSearch search(c.pattern, c.flags);
+    std::vector<long> expected, found;
+    for (std::size_t start = 0; start < block.size();) {
+      const std::size_t end = block.find('\n', start);
+      const std::string line = block.substr(start, end - start);
+      const TextMatch m = search.Find(line, 0, static_cast<long>(line.size()));
+      if (m.Found()) expected.push_back(static_cast<long>(start) + m.start);
+      start = end + 1;
+    }
+    for (long from = 0; from < static_cast<long>(block.size());) {
+      const long at = search.FindInLineBlock(block, from);
+      if (at < 0) break;
+      found.push_back(at);
+      from = static_cast<long>(block.find('\n', static_cast<std::size_t>(at))) + 1;
+    }
+    EXPECT_EQ(found, expected) << c.pattern;
+  }
 }
 
 }  // namespace
