@@ -112,12 +112,15 @@ const std::string* FindValue(const SectionValues& values, const std::string& nam
   return found;
 }
 
+// The search path's values: "n_SEARCH" the count, "0_SEARCH" ... the folders.
+const char* const kSearchName = "SEARCH";
+
 void ReadSearchPath(const SectionValues& values, ProgramSettings& settings) {
-  const std::string* count = FindValue(values, "n_SEARCH");
+  const std::string* count = FindValue(values, std::string("n_") + kSearchName);
   int n = 1;
   if (count && !ParseShort(*count, n)) n = 0;
   for (int i = 0; i < n; ++i) {
-    const std::string* entry = FindValue(values, (i == 0 && !count) ? "SEARCH" : std::to_string(i) + "_SEARCH");
+    const std::string* entry = FindValue(values, (i == 0 && !count) ? kSearchName : std::to_string(i) + "_" + kSearchName);
     if (!entry) break;
     settings.searchPath.push_back(*entry);
   }
@@ -151,6 +154,17 @@ void AddRecentValues(const RecentList& list, const std::string& prefix, SettingV
   for (const RecentEntry& entry : list.Entries()) {
     if (entry.path.find_first_of("\r\n") != std::string::npos) continue;
     values.emplace_back(prefix + std::to_string(++n), std::to_string(entry.type) + "," + entry.path);
+  }
+}
+
+// The rows written at that time, as "NAME=value" pairs in table order.
+void AddTableValues(const ProgramSettings& settings, Written when, SettingValues& values) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.written != when) continue;
+    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field))
+      values.emplace_back(row.name, settings.*(*text));
+    else
+      values.emplace_back(row.name, std::to_string(settings.*std::get<int ProgramSettings::*>(row.field)));
   }
 }
 
@@ -202,17 +216,29 @@ SettingValues ExitSettingValues(const ProgramSettings& settings) {
   SettingValues values;
   AddRecentValues(settings.recentFiles, kRecentFilePrefix, values);
   AddRecentValues(settings.recentFolders, kRecentFolderPrefix, values);
-  for (const SettingRow& row : kSettingRows) {
-    if (row.written != Written::kAtExit) continue;
-    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field))
-      values.emplace_back(row.name, settings.*(*text));
-    else
-      values.emplace_back(row.name, std::to_string(settings.*std::get<int ProgramSettings::*>(row.field)));
-  }
+  AddTableValues(settings, Written::kAtExit, values);
   return values;
 }
 
-bool WriteExitSettings(const std::string& iniPath) {
+SettingValues PreferenceSettingValues(const ProgramSettings& settings) {
+  SettingValues values;
+  AddTableValues(settings, Written::kByPreferences, values);
+  // The first folder also goes under the plain name, which the table's
+  // SEARCH row writes (it holds the first folder).
+  for (std::size_t i = 0; i < settings.searchPath.size(); ++i)
+    values.emplace_back(std::to_string(i) + "_" + kSearchName, settings.searchPath[i]);
+  values.emplace_back(std::string("n_") + kSearchName, std::to_string(settings.searchPath.size()));
+  return values;
+}
+
+bool WriteExitSettings(const std::string& iniPath) { return WriteSettingsSection(iniPath, ExitSettingValues(Settings())); }
+
+bool WritePreferences(const std::string& iniPath) {
+  return WriteSettingsSection(iniPath, PreferenceSettingValues(Settings()));
+}
+
+
+bool WriteSettingsSection(const std::string& iniPath, const SettingValues& values) {
   std::string old;
   if (std::FILE* file = std::fopen(iniPath.c_str(), "rb")) {
     // Read in one piece of the file's size: no copies as the text grows.
@@ -232,7 +258,7 @@ bool WriteExitSettings(const std::string& iniPath) {
     ShowNumberedAlert(1885, iniPath, SystemReason(errno));
     return false;
   }
-  const std::string text = RewriteSettingsSection(old, kProgramSettingsSection, ExitSettingValues(Settings()));
+  const std::string text = RewriteSettingsSection(old, kProgramSettingsSection, values);
   std::error_code made;
   std::filesystem::create_directories(std::filesystem::path(iniPath).parent_path(), made);
   std::string reason;

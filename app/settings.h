@@ -71,3 +71,12 @@ SettingValues ExitSettingValues(const ProgramSettings& settings);
 // renamed over the old one, every other line kept; a failure is reported
 // through the alert hook (message 1885) and gives false.
 bool WriteExitSettings(const std::string& iniPath);
+// What the preferences dialog writes when made permanent: the settings
+// read at start-up (SEARCH the first procedure folder), then the search
+// path as "0_SEARCH", "1_SEARCH", ... and its count "n_SEARCH".
+SettingValues PreferenceSettingValues(const ProgramSettings& settings);
+// Rewrites the program section with them as WriteExitSettings does.
+bool WritePreferences(const std::string& iniPath);
+// The section rewritten with the values, through a new file renamed over
+// the old one (1885 through the alert hook and false on a failure).
+bool WriteSettingsSection(const std::string& iniPath, const SettingValues& values);
