@@ -9,7 +9,10 @@
 #include "core/text/format.h"
 #include "gui/command_ids.h"
 #include "gui/file_types.h"
+#include "gui/document_manager.h"
 #include "gui/numbered_alert.h"
+#include "gui/report/report_history_menu.h"
+#include "gui/report/zolt_report.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
 
@@ -35,6 +38,16 @@ std::string FolderOf(const std::string& path) {
 int ZOLTAppl::DoCommand(int id) {
   if (id == command::kNewTextWindow) {
     NewTextWindow();
+    return 1;
+  }
+  // The Window menu's report commands, until the program's command table
+  // takes them.
+  if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow) {
+    ReopenReport(*this, id - command::kFirstReportWindow);
+    return 1;
+  }
+  if (id == command::kCloseAllReports) {
+    Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);

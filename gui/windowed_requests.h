@@ -43,6 +43,8 @@ class WindowedRequests : public BatchRequests {
   void ProgressMarqueeStop() override;
   // Notice 517 to the host's windows (gui/variables/variables_window.h).
   void VariablesChanged() override;
+  // The "Report Windows" popup rebuilt (gui/report/report_history_menu.h).
+  void ReportHistoryChanged() override;
 
  private:
   WindowHost& host_;

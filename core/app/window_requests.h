@@ -92,6 +92,9 @@ class WindowRequests {
   // The global names changed: the windows that list them rebuild after
   // the command. Nothing to tell without windows.
   virtual void VariablesChanged() {}
+  // The report history has a new entry: the menu that lists it is
+  // rebuilt. Nothing to tell without windows.
+  virtual void ReportHistoryChanged() {}
 };
 
 // The requests in force: the installed ones, else the batch requests.
