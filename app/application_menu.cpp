@@ -184,11 +184,11 @@ std::vector<MenuEntry> ApplicationMenu() {
 }
 
 bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory..., the help contents, page setup, a new editor and
-  // the report windows work now; the rest come with their
+  // Exit, Directory..., the help contents, page setup, a new editor,
+  // Preferences and the report windows work now; the rest come with their
   // windows. "Restore Report" is grey until the first report.
   if (id == command::kRestoreReport) return TheReportHistory().Count() > 0;
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
-         id == command::kPageSetup || id == command::kNewTextWindow ||
+         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kPreferences ||
          id == command::kCloseAllReports;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/preferences_dialog.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
@@ -40,14 +41,18 @@ int ZOLTAppl::DoCommand(int id) {
     NewTextWindow();
     return 1;
   }
-  // The Window menu's report commands, until the program's command table
-  // takes them.
+  // The Window menu's report commands and File/Preferences, until the
+  // program's command table takes them.
   if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow) {
     ReopenReport(*this, id - command::kFirstReportWindow);
     return 1;
   }
   if (id == command::kCloseAllReports) {
     Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0);
+    return 1;
+  }
+  if (id == command::kPreferences) {
+    RunPreferencesDialog(*this);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);
