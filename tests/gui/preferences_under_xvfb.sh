@@ -39,6 +39,13 @@ poll has_dialog || { kill "$pid"; fail "Preferences... opened no dialog"; }
 dialog=$(dialog_id)
 sleep 0.5
 import -window root preferences.png 2>/dev/null
+# The Directories and Graphics tabs, for the screenshots of their pages.
+xdotool mousemove --window "$dialog" 106 28 click 1
+sleep 0.5
+import -window root directories.png 2>/dev/null
+xdotool mousemove --window "$dialog" 179 28 click 1
+sleep 0.5
+import -window root graphics.png 2>/dev/null
 xdotool windowfocus "$dialog" 2>/dev/null
 xdotool key Return
 sleep 0.8
