@@ -68,6 +68,17 @@ void ReadSearchPath(const SectionValues& values, ProgramSettings& settings) {
   }
 }
 
+// The rows written at that time, as "NAME=value" pairs in table order.
+void AddTableValues(const ProgramSettings& settings, Written when, SettingValues& values) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.written != when) continue;
+    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field))
+      values.emplace_back(row.name, settings.*(*text));
+    else
+      values.emplace_back(row.name, std::to_string(settings.*std::get<int ProgramSettings::*>(row.field)));
+  }
+}
+
 }  // namespace
 
 ProgramSettings& Settings() {
@@ -103,16 +114,25 @@ SettingValues ExitSettingValues(const ProgramSettings& settings) {
   SettingValues values;
   AddRecentListValues(settings.recentFiles, kRecentFilePrefix, values);
   AddRecentListValues(settings.recentFolders, kRecentFolderPrefix, values);
-  for (const SettingRow& row : kSettingRows) {
-    if (row.written != Written::kAtExit) continue;
-    if (const auto* text = std::get_if<std::string ProgramSettings::*>(&row.field))
-      values.emplace_back(row.name, settings.*(*text));
-    else
-      values.emplace_back(row.name, std::to_string(settings.*std::get<int ProgramSettings::*>(row.field)));
-  }
+  AddTableValues(settings, Written::kAtExit, values);
+  return values;
+}
+
+SettingValues PreferenceSettingValues(const ProgramSettings& settings) {
+  SettingValues values;
+  AddTableValues(settings, Written::kByPreferences, values);
+  // The first folder also goes under the plain name, which the table's
+  // SEARCH row writes (it holds the first folder).
+  for (std::size_t i = 0; i < settings.searchPath.size(); ++i)
+    values.emplace_back(std::to_string(i) + "_SEARCH", settings.searchPath[i]);
+  values.emplace_back("n_SEARCH", std::to_string(settings.searchPath.size()));
   return values;
 }
 
 bool WriteExitSettings(const std::string& iniPath) {
   return WriteSettingsSection(iniPath, kProgramSettingsSection, ExitSettingValues(Settings()));
+}
+
+bool WritePreferences(const std::string& iniPath) {
+  return WriteSettingsSection(iniPath, kProgramSettingsSection, PreferenceSettingValues(Settings()));
 }

@@ -74,3 +74,9 @@ SettingValues ExitSettingValues(const ProgramSettings& settings);
 // renamed over the old one, every other line kept; a failure is reported
 // through the alert hook (message 1885) and gives false.
 bool WriteExitSettings(const std::string& iniPath);
+// What the preferences dialog writes when made permanent: the settings
+// read at start-up (SEARCH the first procedure folder), then the search
+// path as "0_SEARCH", "1_SEARCH", ... and its count "n_SEARCH".
+SettingValues PreferenceSettingValues(const ProgramSettings& settings);
+// Rewrites the program section with them as WriteExitSettings does.
+bool WritePreferences(const std::string& iniPath);

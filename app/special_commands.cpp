@@ -3,12 +3,16 @@
 #include "app/editor_commands.h"
 #include "app/online/examples_browser.h"
 #include "app/online/procedure_updater.h"
+#include "app/preferences_dialog.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document.h"
+#include "gui/document_manager.h"
+#include "gui/report/report_history_menu.h"
+#include "gui/report/zolt_report.h"
 #include "gui/series_list/series_window.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/run_state.h"
@@ -60,6 +64,19 @@ int ZOLTAppl::DoCommand(int id) {
   }
   if (id == command::kFindInFiles) {
     RunFindInFiles(*this, *this, Settings().searchPath);
+    return 1;
+  }
+  // The Window menu's report commands and File/Preferences.
+  if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow) {
+    ReopenReport(*this, id - command::kFirstReportWindow);
+    return 1;
+  }
+  if (id == command::kCloseAllReports) {
+    Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0);
+    return 1;
+  }
+  if (id == command::kPreferences) {
+    RunPreferencesDialog(*this);
     return 1;
   }
   if (DoExecutionCommand(id)) return 1;

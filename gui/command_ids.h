@@ -144,5 +144,8 @@ inline constexpr int kFirstRecentFile = 25001;
 inline constexpr int kLastRecentFile = 25100;
 inline constexpr int kFirstRecentDirectory = 26001;
 inline constexpr int kLastRecentDirectory = 26100;
+// The "Report Windows" popup: report history entry n is the first id + n.
+inline constexpr int kFirstReportWindow = 27000;
+inline constexpr int kLastReportWindow = 27014;
 
 }  // namespace command

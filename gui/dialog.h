@@ -84,6 +84,8 @@ class EDialog : public platform::DialogHandler {
   // NULs.
   void GetFieldText(int n, char* buffer, int length, bool direct);
   void GetFieldText(int n, char* buffer, int length) { GetFieldText(n, buffer, length, true); }
+  // The field's whole text, however long.
+  std::string GetFieldString(int n) const { return Text(n); }
 
   // Field writers; each fits a check box or radio button to its text.
   void SetFieldText(int n, const char* text);

@@ -19,6 +19,7 @@ inline constexpr int kLastTextType = 5;  // codes 1 to 5: text, program and proc
 inline constexpr int kProgramFiles = 3;
 inline constexpr int kSourceFiles = 4;
 inline constexpr int kPrgFiles = 5;
+inline constexpr int kHaverIndexFiles = 107;
 inline constexpr int kNativeDataFiles = 101;
 inline constexpr int kGraphFiles = 201;
 }  // namespace filetype

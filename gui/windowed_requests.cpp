@@ -7,15 +7,20 @@
 #include "gui/matrix/open_matrix_window.h"
 #include "gui/message_boxes.h"
 #include "gui/progress/progress_reporting.h"
-#include "gui/report/report_document.h"
 #include "gui/series_list/series_window.h"
+#include "gui/report/report_history_menu.h"
+#include "gui/report/zolt_report.h"
 #include "gui/text/text_document.h"
 #include "gui/variables/variables_window.h"
 #include "platform/gui_calls.h"
 
 bool WindowedRequests::OpenReportWindow(const SPREADREPORT& report, const std::string& title) {
-  platform::GuiCalls::Instance().Call([&] { (new EReport(host_, report, title))->Activate(); });
+  platform::GuiCalls::Instance().Call([&] { (new ZOLTReport(host_, report, title))->Activate(); });
   return true;
+}
+
+void WindowedRequests::ReportHistoryChanged() {
+  platform::GuiCalls::Instance().Call([&] { RebuildReportMenu(host_); });
 }
 
 bool WindowedRequests::OpenMatrixWindow(const MatrixWindowRequest& request) {

@@ -49,6 +49,8 @@ class WindowedRequests : public BatchRequests {
   void SeriesChanged() override;
   // The series window's selection, read on the GUI thread.
   std::vector<std::int32_t> SelectedSeries() override;
+  // The "Report Windows" popup rebuilt (gui/report/report_history_menu.h).
+  void ReportHistoryChanged() override;
 
   // While the preference (the settings' ONEGRAPH) is nonzero, a new graph
   // is drawn in the last graph window still open instead of a new one.

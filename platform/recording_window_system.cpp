@@ -158,6 +158,11 @@ void RecordingWindowSystem::CheckMenuItem(WindowId frame, int commandId, bool ch
   if (IsWindow(frame)) windows_[frame].checked[commandId] = checked;
 }
 
+void RecordingWindowSystem::SetMenuItemPopup(WindowId frame, int commandId, const std::string& caption,
+                                             const std::vector<MenuEntry>& items) {
+  if (IsWindow(frame)) windows_[frame].itemPopups[commandId] = {caption, items};
+}
+
 void RecordingWindowSystem::SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) {
   if (IsWindow(frame)) windows_[frame].accelerators = keys;
 }

@@ -51,6 +51,11 @@ class RecordingWindowSystem : public WindowSystem {
     bool barShown[2] = {true, true};
     std::map<int, std::string> itemText;  // command id -> caption
     std::map<int, bool> checked;
+    struct ItemPopup {
+      std::string caption;
+      std::vector<MenuEntry> items;
+    };
+    std::map<int, ItemPopup> itemPopups;  // command id -> the popup it became
     std::vector<Accelerator> accelerators;
     WindowId parent = kNoWindow;  // a dialog's control surface: the dialog
     std::vector<ToolbarButton> toolbar;
@@ -94,6 +99,8 @@ class RecordingWindowSystem : public WindowSystem {
   void CheckMenuItem(WindowId frame, int commandId, bool checked) override;
   void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) override;
   int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) override;
+  void SetMenuItemPopup(WindowId frame, int commandId, const std::string& caption,
+                        const std::vector<MenuEntry>& items) override;
   void SetToolbarButtons(WindowId frame, const std::vector<ToolbarButton>& buttons) override;
   void SetToolbarButtonState(WindowId frame, int position, bool enabled, bool alternate) override;
   WindowId CreateDocumentWindow(WindowId frame, WindowHandler* handler) override;

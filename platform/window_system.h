@@ -200,6 +200,11 @@ class WindowSystem {
   virtual void CheckMenuItem(WindowId frame, int commandId, bool checked) = 0;
   virtual void SetAccelerators(WindowId frame, const std::vector<Accelerator>& keys) = 0;
   virtual int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& menu, int x, int y) = 0;
+  // The item of the command becomes a popup item with the caption whose
+  // menu holds the items given (kItem rows; a later call replaces them).
+  // It keeps the command id, so enabling it greys or enables the popup.
+  virtual void SetMenuItemPopup(WindowId frame, int commandId, const std::string& caption,
+                                const std::vector<MenuEntry>& items) = 0;
 
   // The toolbar's buttons, replaced as a whole (none: an empty bar); each
   // starts enabled with its own picture. A click is a kCommand with the

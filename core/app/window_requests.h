@@ -102,6 +102,9 @@ class WindowRequests {
   // titled by the path; false without windows (the unit then writes the
   // file).
   virtual bool OpenUnitWindow(const std::string& unitName, const std::string& path) { return false; }
+  // The report history has a new entry: the menu that lists it is
+  // rebuilt. Nothing to tell without windows.
+  virtual void ReportHistoryChanged() {}
 };
 
 // The requests in force: the installed ones, else the batch requests.

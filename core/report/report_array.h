@@ -18,8 +18,10 @@ class ReportArray final : public EMemoryHandle {
     SetCount(0);
     SetStep(step);
   }
-  // Becomes a copy of other's items.
+  // Becomes a copy of other's items, in room for just those: a whole step
+  // per storage row would make a large report's copy several times its size.
   void CopyItems(const EMemoryHandle& other) {
+    if (other.Count() > Capacity()) Reserve(other.Count());
     SetCount(other.Count());
     if (other.Count() > 0)
       std::memcpy(Buffer(), other.Buffer(), static_cast<std::size_t>(other.Count() * ItemSize()));

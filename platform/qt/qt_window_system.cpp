@@ -399,6 +399,33 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     a->setChecked(checked);
   }
 
+  void SetMenuItemPopup(WindowId id, int commandId, const std::string& caption,
+                        const std::vector<MenuEntry>& items) override {
+    FrameWindow* frame = Frame(id);
+    QAction* a = Action(id, commandId);
+    if (!frame || !a) return;
+    QMenu* menu = a->menu();
+    if (!menu) {
+      menu = new QMenu(frame);
+      a->setMenu(menu);
+    }
+    for (QAction* old : menu->actions())
+      for (auto it = frame->actions.begin(); it != frame->actions.end();)
+        it = it->second == old ? frame->actions.erase(it) : std::next(it);
+    menu->clear();
+    a->setText(FromText(caption));
+    for (const MenuEntry& e : items) {
+      if (e.kind != MenuEntry::kItem) continue;
+      QAction* item = menu->addAction(FromText(e.caption));
+      item->setEnabled(e.enabled);
+      const int itemId = e.id;
+      QObject::connect(item, &QAction::triggered, frame, [frame, itemId] {
+        frame->Send({EventKind::kCommand, itemId});
+      });
+      frame->actions[itemId] = item;
+    }
+  }
+
   void SetAccelerators(WindowId id, const std::vector<Accelerator>& keys) override {
     FrameWindow* frame = Frame(id);
     if (!frame) return;

@@ -202,6 +202,19 @@ TEST_F(ExitSettingsTest, WrittenThenReadTheListsAreEqualAndEveryOtherLineStays) 
   EXPECT_TRUE(alerts.empty());
 }
 
+TEST_F(SettingsTest, PreferencesWriteTheFirstTableThenTheCountedSearchPath) {
+  Settings().searchPath = {"a", "b"};
+  Settings().search = "a";
+  const SettingValues values = PreferenceSettingValues(Settings());
+  std::vector<std::string> names;
+  for (const auto& [name, value] : values) names.push_back(name + "=" + value);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "BATCH=out", "BUFFEROUT=1", "VORN=", "CITIBASE=", "CRSP=", "COMMENTWIDTH=80",
+                       "EDITFACE=Courier New", "EDITSIZE=10", "FRED=5e1a93b0c62df71e08a45b93c0d26f7e", "HAVER=",
+                       "INDENT=3", "NEWWIND=1", "NEWOUTPUT=0", "ONEGRAPH=0", "PATH=", "PROC=", "SEARCH=a", "SERIES=0",
+                       "0_SEARCH=a", "1_SEARCH=b", "n_SEARCH=2"}));
+}
+
 TEST_F(ExitSettingsTest, TheNewFileIsRenamedOverTheOldOne) {
   const std::string ini = dir_.Write("ZOLT.ini", kUserFile);
   const auto before = std::filesystem::status(ini);
@@ -227,43 +240,59 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// Both writers of the settings file: at exit, and the preferences made
+// permanent; each with the change it is to write.
+struct SettingsWriter {
+  const char* name;
+  bool (*write)(const std::string& iniPath);
+  void (*change)();
+  const char* written;  // a line the written file holds
+};
+const SettingsWriter kSettingsWriters[] = {
+    {"exit", WriteExitSettings, [] { Settings().recentFiles.MoveToTop({"/data/new.zpf", 2}); },
+     "MRU1=2,/data/new.zpf\n"},
+    {"preferences", WritePreferences, [] { Settings().batch = "new"; }, "BATCH=new\n"},
+};
+
 TEST_F(ExitSettingsTest, AWriteFailingOrStoppedAtAnyStepLeavesTheOldFileWhole) {
   const std::string ini = dir_.Write("ZOLT.ini", kUserFile);
-  for (const auto action : {FileFaultPlan::Action::kFail, FileFaultPlan::Action::kStop}) {
-    for (long at = 1;; ++at) {
-      SCOPED_TRACE("step " + std::to_string(at));
-      ReadSettings(ini);
-      Settings().recentFiles.MoveToTop({"/data/new.zpf", 2});
-      alerts.clear();
-      FileFaults() = FileFaultPlan{action, at, 0};
-      const bool written = WriteExitSettings(ini);
-      const long steps = FileFaults().steps;
-      FileFaults() = FileFaultPlan();
-      if (at == 1) {
-        ASSERT_GE(steps, 1) << "the write took no step that can fail";
-      }
-      const std::string now = testsupport::ReadFile(ini);
-      // A failed write removes its new file; a killed process may leave it.
-      if (action == FileFaultPlan::Action::kFail) {
-        EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"ZOLT.ini"}));
-      }
-      if (steps < at) {  // no step failed: written
-        EXPECT_TRUE(written);
-        EXPECT_NE(now.find("MRU1=2,/data/new.zpf\n"), std::string::npos);
+  for (const SettingsWriter& writer : kSettingsWriters) {
+    for (const auto action : {FileFaultPlan::Action::kFail, FileFaultPlan::Action::kStop}) {
+      for (long at = 1;; ++at) {
+        SCOPED_TRACE(std::string(writer.name) + " step " + std::to_string(at));
+        ReadSettings(ini);
+        writer.change();
+        alerts.clear();
+        FileFaults() = FileFaultPlan{action, at, 0};
+        const bool written = writer.write(ini);
+        const long steps = FileFaults().steps;
+        FileFaults() = FileFaultPlan();
+        if (at == 1) {
+          ASSERT_GE(steps, 1) << "the write took no step that can fail";
+        }
+        const std::string now = testsupport::ReadFile(ini);
+        // A failed write removes its new file; a killed process may leave it.
+        if (action == FileFaultPlan::Action::kFail) {
+          EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"ZOLT.ini"}));
+        }
+        if (steps < at) {  // no step failed: written
+          EXPECT_TRUE(written);
+          EXPECT_NE(now.find(writer.written), std::string::npos);
+          dir_.Write("ZOLT.ini", kUserFile);
+          break;
+        }
+        if (!written) {
+          EXPECT_EQ(now, kUserFile);
+          std::filesystem::remove_all(dir_.path());
+          std::filesystem::create_directory(dir_.path());
+          ASSERT_EQ(alerts.size(), 1u);
+          EXPECT_EQ(alerts[0].rfind("1885 The settings could not be saved in " + ini, 0), 0u) << alerts[0];
+        } else {
+          // Stopped only once the new file was in place.
+          EXPECT_NE(now.find(writer.written), std::string::npos);
+        }
         dir_.Write("ZOLT.ini", kUserFile);
-        break;
       }
-      if (!written) {
-        EXPECT_EQ(now, kUserFile);
-        std::filesystem::remove_all(dir_.path());
-        std::filesystem::create_directory(dir_.path());
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].rfind("1885 The settings could not be saved in " + ini, 0), 0u) << alerts[0];
-      } else {
-        // Stopped only once the new file was in place.
-        EXPECT_NE(now.find("MRU1=2,/data/new.zpf\n"), std::string::npos);
-      }
-      dir_.Write("ZOLT.ini", kUserFile);
     }
   }
 }

@@ -1,0 +1,15 @@
+#include "gui/report/zolt_report.h"
+
+int ZOLTReport::GetHelpTopic(int* context, const char** topic) {
+  *context = kHelpContext;
+  *topic = "reportwindow";
+  return 1;
+}
+
+void ZOLTReport::OnAppNotify(int code, int argument) {
+  if (code == kCloseReportsNotice) {
+    Close();
+    return;
+  }
+  EReport::OnAppNotify(code, argument);
+}

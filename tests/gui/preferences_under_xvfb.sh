@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The preferences dialog across a workbench run under Xvfb, as a person
+# uses it: File, Preferences..., OK, Yes to "Make Permanent?"; the settings
+# file then holds BATCH=out and INDENT=3 (the defaults) and the search
+# path's count beside the lines it had, and keeps them after Exit.
+# Usage: preferences_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
+mkdir -p "$XDG_CONFIG_HOME/Quenmark"
+printf '; kept\n[Other]\nINDENT=9\n[Software\\Quenmark\\ZOLT]\nMRU1=2,%s/a.zpf\nLIBFAME=mine.so\n' "$work" >"$ini"
+
+frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
+has_frame() { [ -n "$(frame_id)" ]; }
+dialog_id() { xdotool search --name '^ZOLT Preferences$' | head -1; }
+has_dialog() { [ -n "$(dialog_id)" ]; }
+no_dialog() { [ -z "$(dialog_id)" ]; }
+written() { grep -qx "INDENT=3" "$ini"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+"$exe" >run.log 2>&1 &
+pid=$!
+poll has_frame || fail "no frame appeared: $(cat run.log)"
+window=$(frame_id)
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+f
+sleep 0.5
+import -window root file_menu.png 2>/dev/null
+xdotool key f
+poll has_dialog || { kill "$pid"; fail "Preferences... opened no dialog"; }
+dialog=$(dialog_id)
+sleep 0.5
+import -window root preferences.png 2>/dev/null
+# The Directories and Graphics tabs, for the screenshots of their pages.
+xdotool mousemove --window "$dialog" 106 28 click 1
+sleep 0.5
+import -window root directories.png 2>/dev/null
+xdotool mousemove --window "$dialog" 179 28 click 1
+sleep 0.5
+import -window root graphics.png 2>/dev/null
+xdotool windowfocus "$dialog" 2>/dev/null
+xdotool key Return
+sleep 0.8
+import -window root make_permanent.png 2>/dev/null
+# Yes; the question's default is No.
+for _ in 1 2 3 4 5; do
+  written && break
+  xdotool key alt+y
+  for _ in $(seq 1 10); do written && break; sleep 0.1; done
+done
+poll written || { kill "$pid"; fail "Yes wrote no settings: $(cat "$ini")"; }
+poll no_dialog || { kill "$pid"; fail "the dialog did not close"; }
+check() {
+  grep -qx "BATCH=out" "$ini" || fail "$1: BATCH=out not written: $(cat "$ini")"
+  grep -qx "INDENT=3" "$ini" || fail "$1: INDENT=3 not written: $(cat "$ini")"
+  grep -qx "n_SEARCH=0" "$ini" || fail "$1: the search path's count not written: $(cat "$ini")"
+  grep -qx "MRU1=2,$work/a.zpf" "$ini" || fail "$1: the recent file was lost: $(cat "$ini")"
+  grep -qx "LIBFAME=mine.so" "$ini" || fail "$1: a line the dialog does not set was lost: $(cat "$ini")"
+  head -4 "$ini" | cmp -s - <(printf '; kept\n[Other]\nINDENT=9\n[Software\\Quenmark\\ZOLT]\n') ||
+    fail "$1: lines of other sections changed: $(cat "$ini")"
+}
+check "after Yes"
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+poll ended || { kill "$pid"; fail "Exit did not end the workbench"; }
+wait "$pid" || fail "exit status $?: $(cat run.log)"
+check "after Exit"
+echo "1 passed, 0 failed"
