@@ -22,6 +22,7 @@
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 #include "gui/command_ids.h"
+#include "tests/app/batch_session_fixture.h"
 #include "wizards/framework/paste_and_execute.h"
 
 namespace {
@@ -36,7 +37,8 @@ class OpenDocumentsTest : public testing::Test {
     // Alerts reach the person as message boxes of the window system.
     requests_ = std::make_unique<WindowedRequests>(*app_);
     InstallWindowRequests(requests_.get());
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+    // The language as a session has it: closing the input window resets it.
+    SetUpBatchSession();
   }
   void TearDown() override {
     // Windows still open close without asking.
@@ -45,7 +47,7 @@ class OpenDocumentsTest : public testing::Test {
     InstallWindowRequests(nullptr);
     app_->ReleaseWindowSystem();
     app_.reset();
-    CloseMessageFile();
+    TearDownBatchSession();
     RunState().interactiveFlag = 0;
   }
   // The texts of the alerts shown since the test began.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The help as a person meets it under Xvfb: F1 in the frame and Help,
-# Contents ask the browser (a stand-in xdg-open on PATH that records the
-# address) for help/index.html beside the program; --help and an unknown
+# The help as a person meets it under Xvfb: F1 in the frame asks the
+# browser (a stand-in xdg-open on PATH that records the address) for the
+# active program window's page (help/textwindows.html), and Help, Contents
+# for help/index.html beside the program; --help and an unknown
 # switch print the usage and end with 2 with a display too, opening no
 # window.
 # Usage: help_under_xvfb.sh BUILD_DIR WORK_DIR
@@ -53,7 +54,9 @@ for _ in $(seq 1 20); do
   poll asked 1 && break
 done
 asked 1 || { kill "$pid"; fail "F1 asked the browser for nothing: $(cat workbench.log)"; }
-[ "$(sed -n 1p urls.txt)" = "file://$index" ] || { kill "$pid"; fail "F1 asked for $(sed -n 1p urls.txt), not file://$index"; }
+# The empty program window the frame opens is active: F1 asks for its page.
+editor_page=$(readlink -f "$build/help/textwindows.html")
+[ "$(sed -n 1p urls.txt)" = "file://$editor_page" ] || { kill "$pid"; fail "F1 asked for $(sed -n 1p urls.txt), not file://$editor_page"; }
 
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key alt+h

@@ -75,11 +75,11 @@ poll fetched || { kill "$pid"; fail "Update did not fetch beta.src: $(ls procs) 
 xdotool key Escape
 poll no_dialog || { kill "$pid"; fail "the dialog did not close"; }
 
-# Help > News: the item above About, the last one.
+# Help > News: the item above About, the last one (Up from the menu's top wraps to it).
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key alt+h
 sleep 0.5
-xdotool key End Up Return
+xdotool key Up Up Return
 poll requested "/news/zoltnews.xml" || { kill "$pid"; fail "the feed was not asked for: $(cat requests.log)"; }
 sleep 2
 import -window root news.png 2>/dev/null
