@@ -258,7 +258,8 @@ void RunInterpreter() {
   Symbols().mode = interpmode::kInteractive;
   run.stopFlag.store(false);
   run.stoppedOnError = false;
-  if (EApplication* app = EApplication::Instance()) app->ClearBreak();
+  // No break is cleared here: the session's thread starts without one, and
+  // one asked for before the thread reached this point must still stop it.
   for (;;) {
     ClearErrorCleanups();
     try {
