@@ -19,6 +19,7 @@
 #include "gui/windowed_requests.h"
 #include "platform/recording_window_system.h"
 #include "tests/app/batch_session_fixture.h"
+#include "tests/app/recording_workbench.h"
 
 namespace {
 
@@ -26,18 +27,10 @@ class DataFileWindowTest : public BatchSessionFixture {
  protected:
   void SetUp() override {
     BatchSessionFixture::SetUp();
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    OpenRecordingWorkbench(system_, app_, requests_);
   }
   void TearDown() override {
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
-    app_->Documents().CloseDocuments(nullptr, 0);
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    requests_.reset();
-    app_.reset();
+    CloseRecordingWorkbench(app_, requests_);
     BatchSessionFixture::TearDown();
   }
   // Runs the lines as a batch program; its output.

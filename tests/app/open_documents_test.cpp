@@ -24,6 +24,7 @@
 #include "gui/command_ids.h"
 #include "tests/app/batch_session_fixture.h"
 #include "wizards/framework/paste_and_execute.h"
+#include "tests/app/recording_workbench.h"
 
 namespace {
 
@@ -32,21 +33,12 @@ class OpenDocumentsTest : public testing::Test {
   void SetUp() override {
     // The workbench in interactive mode (in batch mode the files run).
     RunState().interactiveFlag = 1;
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    // Alerts reach the person as message boxes of the window system.
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    OpenRecordingWorkbench(system_, app_, requests_);
     // The language as a session has it: closing the input window resets it.
     SetUpBatchSession();
   }
   void TearDown() override {
-    // Windows still open close without asking.
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
-    app_->Documents().CloseDocuments(nullptr, 0);
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
+    CloseRecordingWorkbench(app_, requests_);
     TearDownBatchSession();
     RunState().interactiveFlag = 0;
   }

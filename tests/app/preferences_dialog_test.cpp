@@ -26,6 +26,7 @@
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/temp_dir.h"
+#include "tests/app/recording_workbench.h"
 
 namespace {
 
@@ -56,17 +57,10 @@ class PreferencesTest : public testing::Test {
     folder_.Write("Quenmark/ZOLT.ini", kUserSettings);
     ReadSettings(ini_);
     savedGraph_ = TheGraphSettings();
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    OpenRecordingWorkbench(system_, app_, requests_);
   }
   void TearDown() override {
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
-    app_->Documents().CloseDocuments(nullptr, 0);
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
+    CloseRecordingWorkbench(app_, requests_);
     Settings() = ProgramSettings{};
     SharedTextWindowSettings() = TextWindowSettings{};
     TheGraphSettings() = savedGraph_;

@@ -21,6 +21,7 @@
 #include "gui/text/text_document.h"
 #include "gui/windowed_requests.h"
 #include "platform/recording_window_system.h"
+#include "tests/app/recording_workbench.h"
 
 namespace {
 
@@ -30,17 +31,10 @@ class ReportWindowsTest : public testing::Test {
  protected:
   void SetUp() override {
     TheReportHistory().Clear();
-    app_ = std::make_unique<ZOLTAppl>();
-    ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    OpenRecordingWorkbench(system_, app_, requests_);
   }
   void TearDown() override {
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) d->SetTextFlag(0);
-    app_->Documents().CloseDocuments(nullptr, 0);
-    InstallWindowRequests(nullptr);
-    app_->ReleaseWindowSystem();
-    app_.reset();
+    CloseRecordingWorkbench(app_, requests_);
     TheReportHistory().Clear();
   }
   // A titled report of one cell, shown as the instructions show theirs.
