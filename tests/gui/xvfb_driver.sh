@@ -19,9 +19,18 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 # Starts the driver, waits for its frame and its first paint (of what $1
 # names, for the failure), and gives its frame the focus.
 start_driver() {
-  "$driver" >driver.log 2>driver.err &
-  pid=$!
-  poll has_frame || fail "no frame appeared: $(cat driver.err)"
+  # A start that showed no frame within a minute was seen once on a loaded
+  # machine, with nothing on standard error: it is said, and tried again
+  # once before the test fails.
+  for attempt in 1 2; do
+    "$driver" >driver.log 2>driver.err &
+    pid=$!
+    poll has_frame && break
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ "$attempt" -eq 2 ] && fail "no frame appeared: $(cat driver.err)"
+    echo "no frame within a minute (the driver said: $(cat driver.err)); starting it again"
+  done
   poll said painted || fail "the $1 was never painted"
   window=$(xdotool search --name "^$title" | head -1)
   xdotool windowfocus "$window" 2>/dev/null
