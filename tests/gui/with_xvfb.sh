@@ -22,8 +22,19 @@ if [ -z "$number" ]; then
   rm -rf "$dir"
   exit 1
 fi
+# The command starts once the server answers a client, not only once it
+# listens.
+for _ in $(seq 1 100); do
+  DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
 DISPLAY=:$number "$@"
 status=$?
+if [ $status -ne 0 ]; then
+  kill -0 "$server" 2>/dev/null || echo "the X server of :$number had ended"
+  echo "--- Xvfb said:"
+  cat "$dir/server.log"
+fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$dir"
