@@ -132,7 +132,14 @@ void ZOLTAppl::EndOfRun() {
     RefreshAfterCommand();
     if (activateAtRunEnd_ && Documents().IsRegistered(activateAtRunEnd_)) activateAtRunEnd_->Activate();
     activateAtRunEnd_ = nullptr;
+    if (quitAtRunEnd_.exchange(false)) platform::GuiCalls::Instance().Post([this] { Quit(); });
   });
+}
+
+int ZOLTAppl::Quit() {
+  if (platform::GuiCalls::Instance().OnGuiThread()) return EWindowedApplication::Quit();
+  quitAtRunEnd_.store(true);
+  return 1;
 }
 
 void ZOLTAppl::ActivateWhenRunEnds(EDocument* window) {

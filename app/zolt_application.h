@@ -1,6 +1,7 @@
 #pragma once
 // The main program's application object: the windowed application with
 // the program's title, command line and menu states.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class ZOLTAppl : public EWindowedApplication {
   // On the GUI thread while a worker runs, an interrupt only flags the
   // worker, which stops at its next yield; elsewhere it is thrown.
   void RaiseInterrupt(int code) override;
+  // HALT and the end of the keyboard's input quit from the worker: the
+  // windows close on the GUI thread once the lines fed have run.
+  int Quit() override;
   // The Execute button while lines are fed: the break hook is asked and a
   // yes breaks the running line; the hook's answer.
   int RequestBreak();
@@ -115,6 +119,7 @@ class ZOLTAppl : public EWindowedApplication {
   InputHandOff handOff_;
   EThread* worker_ = nullptr;
   EDocument* activateAtRunEnd_ = nullptr;
+  std::atomic<bool> quitAtRunEnd_{false};
 };
 
 // The program's application object (none before it is made).

@@ -83,7 +83,9 @@ TEST_F(InteractiveExecutionTest, EnterWhileASelectionIsFedBeepsAndQueuesNothing)
 // ended one: the break must reach the new worker all the same.
 TEST_F(InteractiveExecutionTest, ABreakStopsALongLoopAndTheNextLineStillRuns) {
   ProgramTextDocument* w = OpenWindow("COMPUTE j = 0\nDO i=1,100000000\nCOMPUTE j = i\nEND DO\n");
-  w->SetSelection(0, w->TextLength());
+  // The worker is in its loop once a first line has run.
+  Run(w, 0);
+  w->SetSelection(w->NextLineStart(0), w->TextLength());
   ASSERT_EQ(app_->ExecuteInputLines(*w), 1);
   // The loop is running once the selection's lines are read.
   platform::GuiCalls::Instance().ServeUntil([&] { return true; });
@@ -104,6 +106,21 @@ TEST_F(InteractiveExecutionTest, AScratchWindowsOutputLandsUnderItsLineDespiteAn
   Run(scratch, 0);
   EXPECT_EQ(Text(scratch).rfind("DISPLAY 7*6\n42\n", 0), 0u) << Text(scratch);
   EXPECT_EQ(Text(input).find("42"), std::string::npos);
+}
+
+// HALT quits from the worker: the windows are closed on the GUI thread
+// once the line has run, never by the worker itself.
+TEST_F(InteractiveExecutionTest, HaltQuitsOnTheGuiThreadAfterItsLineRan) {
+  ProgramTextDocument* w = OpenWindow("HALT");
+  system_.ScriptAnswer(platform::BoxAnswer::kNo);  // "Save Changes Before Close?"
+  w->SetCaret(0);
+  ASSERT_EQ(app_->ExecuteInputLines(*w), 1);
+  platform::GuiCalls::Instance().ServeUntil([&] { return !app_->IsBusy(); });
+  EXPECT_NE(Text(w).find("Normal Completion"), std::string::npos) << Text(w);
+  EXPECT_FALSE(app_->QuitRequested()) << "nothing closes before the line has run";
+  system_.Dispatch(false);
+  EXPECT_TRUE(app_->QuitRequested());
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 
 }  // namespace
