@@ -2,6 +2,7 @@
 
 #include "core/report/report_history.h"
 #include "gui/command_ids.h"
+#include "wizards/wizard_commands.h"
 
 using platform::MenuEntry;
 
@@ -187,10 +188,11 @@ bool ApplicationCommandAvailable(int id) {
   // Exit, Directory..., the help contents, page setup, About, Batch Mode,
   // a new editor, a scratch window, Paste AND Execute, the series window,
   // a new data-file window, the Help menu's online commands, Preferences
-  // and the report windows work now; the rest come with their windows (a
-  // program window enables its own items). "Restore Report" is grey until
-  // the first report.
+  // and the report windows work now, and so do the wizards built; the rest
+  // come with their windows (a program window enables its own items).
+  // "Restore Report" is grey until the first report.
   if (id == command::kRestoreReport) return TheReportHistory().Count() > 0;
+  if (FindWizardCommand(id)) return true;
   return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
          id == command::kPageSetup || id == command::kNewTextWindow || id == command::kAbout ||
          id == command::kBatchMode || id == command::kCreateScratchWindow || id == command::kPasteAndExecute ||

@@ -17,6 +17,7 @@
 #include "language/executor/reset_session.h"
 #include "language/interpreter/run_state.h"
 #include "wizards/framework/paste_and_execute.h"
+#include "wizards/wizard_commands.h"
 
 int ZOLTAppl::HandleSpecialCommand(int id) {
   if (id == command::kBatchMode) {
@@ -77,6 +78,10 @@ int ZOLTAppl::DoCommand(int id) {
   }
   if (id == command::kPreferences) {
     RunPreferencesDialog(*this);
+    return 1;
+  }
+  if (WizardRunner wizard = FindWizardCommand(id)) {
+    wizard(*this);
     return 1;
   }
   if (DoExecutionCommand(id)) return 1;
