@@ -13,6 +13,7 @@
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 #include "instructions/control/control_instructions.h"
+#include "instructions/control/table_labels.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"
@@ -47,37 +48,15 @@ ZOLT_OPTION_ENUM(MeditOption, MEDIT_OPTIONS);
 // STY's choices in their order, as pick styles.
 constexpr int kMedPickStyles[] = {matrixwindow::kRows, matrixwindow::kOneCell, matrixwindow::kOnePerRow,
                                   matrixwindow::kOnePerColumn};
-// Step of the caption's line breaks, longest caption and label.
+// Step of the caption's line breaks and longest caption.
 constexpr int kMedCaptionStep = 100;
 constexpr std::size_t kMedCaptionLength = 255;
-constexpr std::size_t kMedLabelLength = 39;
 
 bool MedGiven(int index) { return Interpreter().optionValues[index].given != 0; }
 
 // The cell format of PIC, or the default when PIC is absent or malformed.
 std::string MedCellFormat() {
   return MedGiven(kOptPic) ? MatrixPictureFormat(OptionString(kOptPic)) : matrixwindow::kDefaultCellFormat;
-}
-
-// The labels of HLA or VLA for n titles; empty (numbers shown) without the
-// option or, after warning 605, when the vector is too short.
-std::vector<std::string> MedLabels(int option, std::int32_t n) {
-  if (!MedGiven(option)) return {};
-  MATRIX& labels = RequireMatrix(OptionArray(option));
-  labels.GetData(nullptr, nullptr);
-  if (labels.ElementCount() < n) {
-    ReportWarning(605, n, 1, labels.ElementCount(), 1);
-    return {};
-  }
-  std::vector<std::string> out;
-  out.reserve(static_cast<std::size_t>(n));
-  const char* data = static_cast<const char*>(labels.Data());
-  const auto stride = static_cast<std::size_t>(labels.Stride());
-  for (std::int32_t i = 0; i < n; ++i) {
-    const char* text = data + static_cast<std::size_t>(i) * stride;
-    out.push_back(TrimItemText(std::string(text, strnlen(text, std::min(stride, kMedLabelLength)))));
-  }
-  return out;
 }
 
 }  // namespace
@@ -116,8 +95,8 @@ void ExecuteMED() {
       std::string text = OptionString(kOptPro).substr(0, kMedCaptionLength);
       request.captionLines = BreakIntoLines(text.c_str(), request.caption, kMedCaptionStep);
     }
-    request.columnLabels = MedLabels(kOptHla, request.columns);
-    request.rowLabels = MedLabels(kOptVla, request.rows);
+    request.columnLabels = CopyTableLabels(kOptHla, request.columns);
+    request.rowLabels = CopyTableLabels(kOptVla, request.rows);
     if (target && pickStyle != matrixwindow::kRows && MedGiven(kOptIni) && OptionSwitch(kOptIni) && target->Data()) {
       const auto* picks = static_cast<const std::int32_t*>(target->Data());
       request.initialPicks.assign(picks, picks + target->ElementCount());

@@ -8,6 +8,7 @@
 #include "language/interpreter/dialog_hooks.h"
 
 class MATRIX;
+struct ValueCell;
 
 struct QueryTarget {
   std::string name;
@@ -31,12 +32,19 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent);
 // an error or a failed check refuses it (0), with its message in the alert
 // box.
 int ParseQueryReply(const char* reply);
+// The text of a formula option (VER=, DIS=) as written; empty when absent.
+std::string OptionExpressionText(int index);
+// The variable parameter k names; one of defaultType is made when the name
+// is unknown (0: error 111).
+QueryTarget TargetOfParameter(int k, int defaultType);
+// Stores an evaluated value of the target's type in it.
+void StoreReplyValue(const QueryTarget& target, const ValueCell& cell);
 // The reference type through which a reply gives a value of type t.
 int QueryRefType(int t);
 
 // The items of a pick list from the first source given: the workspace
-// series, the strings, the integers (the regressors of the last regression
-// are not kept yet: error 1401); error 1221 without a source. At most
+// series, the strings, the integers, the regressors of the last regression
+// (error 1401 when none was run); error 1221 without a source. At most
 // `limit` items when above 0. Returns the widest text's length.
 int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* integers, bool series, bool regressors,
                      std::int32_t limit, std::vector<SelectItem>& items);

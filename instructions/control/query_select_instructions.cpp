@@ -41,13 +41,6 @@ constexpr std::size_t kStringBytes = 256;
 const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 bool Given(int index) { return Option(index).given != 0; }
 
-std::string OptionExpressionText(int index) {
-  const OptionValue& o = Option(index);
-  if (!o.given || o.type >= 0 || !o.value) return {};
-  const auto* record = reinterpret_cast<const ExpressionText*>(o.value);
-  return std::string(record->Text(), static_cast<std::size_t>(record->length));
-}
-
 bool IsScalarArrayKind(int type) {
   const int kind = TypeKind(type);
   return kind >= typekind::kVector && kind <= typekind::kMatrix;
@@ -64,7 +57,8 @@ std::size_t ValueBytes(int type) {
   }
 }
 
-// Stores the evaluation result in the variable.
+}  // namespace
+
 void StoreReplyValue(const QueryTarget& target, const ValueCell& cell) {
   switch (target.typeId) {
     case typeid_::kString: {
@@ -78,7 +72,13 @@ void StoreReplyValue(const QueryTarget& target, const ValueCell& cell) {
   }
 }
 
-// The variable a parameter names.
+std::string OptionExpressionText(int index) {
+  const OptionValue& o = Option(index);
+  if (!o.given || o.type >= 0 || !o.value) return {};
+  const auto* record = reinterpret_cast<const ExpressionText*>(o.value);
+  return std::string(record->Text(), static_cast<std::size_t>(record->length));
+}
+
 QueryTarget TargetOfParameter(int k, int defaultType) {
   QueryTarget target;
   target.name = ParameterText(k);
@@ -96,8 +96,6 @@ QueryTarget TargetOfParameter(int k, int defaultType) {
   }
   return target;
 }
-
-}  // namespace
 
 QueryRequest& CurrentQuery() {
   static QueryRequest request;
