@@ -48,6 +48,9 @@ void ExecuteQUERY();
 extern const InstructionDeclaration kQueryDeclaration;
 void ExecuteSEL();
 extern const InstructionDeclaration kSelDeclaration;
+// DBO: the program's own dialog, defined, added to and shown.
+void ExecuteDBO();
+extern const InstructionDeclaration kDboxDeclaration;
 // Makes the dispatcher run these handlers.
 void RegisterControlInstructions();
 // MED..: arrays shown in matrix windows to browse, edit or pick from.

@@ -1,3 +1,3 @@
 * the next line fails
-DBOX X
+EDIT X
 * never read
