@@ -9,6 +9,7 @@
 #include "app/interpreter_session.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/user_dialog_requests.h"
 #include "app/workbench_requests.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
@@ -37,6 +38,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   requests.ReuseGraphWindowsWhile(&Settings().oneGraph);
   InstallWindowRequests(&requests);
   InstallInterpreterHooks(application);
+  InstallUserDialogs(application);
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
