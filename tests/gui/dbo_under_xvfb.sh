@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A program's own dialog in the workbench under Xvfb, as a person fills
+# it: the program runs from its window (Ctrl+A, Enter), its DBO dialog
+# "Run Settings" opens with the focus in the text box, the person types a
+# value, ticks the check box with Tab and Space, and presses Enter for OK;
+# the program goes on with its variables set and STA 1.
+# Usage: dbo_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+# Ctrl+S, then waits until the file holds a line that matches.
+saved_with() { xdotool key ctrl+s; sleep 0.5; grep -Eq "$1" dbo.zpf; }
+
+cat >dbo.zpf <<'PROGRAM'
+DECLARE INTEGER flag status
+DECLARE REAL level
+COMPUTE flag = 0, level = 0, status = 9
+DBO(ACT=DEF,TIT="Run Settings")
+DBO(CHE="Trend") flag
+DBO(EDI,FOC,VER=level>0) level
+DBO(ACT=RUN,STA=status)
+DISPLAY "result" status flag level
+PROGRAM
+"$exe" dbo.zpf >start.log 2>&1 &
+pid=$!
+poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
+sleep 1
+xdotool key ctrl+a
+xdotool key Return
+poll has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog did not open"; }
+dialog=$(window_named '^Run Settings$')
+xdotool windowfocus "$dialog" 2>/dev/null
+sleep 0.5
+xdotool type --delay 30 '12.5'
+xdotool key shift+Tab
+xdotool key space
+sleep 0.5
+import -window root dialog.png 2>/dev/null
+xdotool key Return
+sleep 1
+import -window root after_ok.png 2>/dev/null
+poll no_window '^Run Settings$' || { kill "$pid"; fail "OK did not close the dialog"; }
+# Back in the program's window, which saves program and results.
+xdotool windowfocus "$(window_named '^Korvane Pro \(32-bit\)$')" 2>/dev/null
+sleep 0.5
+poll saved_with '^result +1 +1 +12\.5' || { kill "$pid"; fail "the variables were not set: $(cat dbo.zpf)"; }
+import -window root results.png 2>/dev/null
+kill "$pid"; wait "$pid" 2>/dev/null
+echo "1 passed, 0 failed"
