@@ -234,8 +234,7 @@ void UserDBoxClass::StepSpinBox(int n, int step) {
   if (Item(box).date) {
     StepDateField(box, calendar_, step, spin.low, spin.high, spin.low, kDateStyle);
   } else {
-    const int empty = spin.low != userdialog::kNoBound ? spin.low - step : 0;
-    StepIntegerField(box, step, spin.low, spin.high, empty);
+    StepIntegerField(box, step, spin.low, spin.high, spin.low != userdialog::kNoBound ? spin.low : 0);
   }
 }
 

@@ -113,6 +113,25 @@ TEST_F(UserDBoxTest, CheckBoxStartsFromDefAndADisableFormulaFollowsIt) {
   EXPECT_EQ(Integer("status"), 1);
 }
 
+TEST_F(UserDBoxTest, AFailingDisableFormulaIsReportedOnceAndLeavesItsItemEnabled) {
+  // %DET of a 2 x 3 array is error 603 each time the formula runs.
+  RunLines("DECLARE INTEGER flag status\nDECLARE REAL level\nDECLARE RECTANGULAR m(2,3)\nCOMPUTE flag = 0, level = 1\n");
+  bool enabled = false;
+  Next([&](WizardSteps& s) {
+    s.Check(3, true);
+    s.Check(3, false);
+    enabled = s.Enabled(4);
+    s.Press(1);
+  });
+  const auto alerts = Run([&] {
+    RunLines("DBO(CHE=\"x\") flag\nDBO(EDI,INI,DIS=%DET(m)) level\nDBO(ACT=RUN,STA=status)\n");
+  });
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("603"), std::string::npos) << alerts[0];
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(Integer("status"), 1);
+}
+
 TEST_F(UserDBoxTest, TextBoxesRefuseEmptyOrUnverifiedValuesAndKeepTheDialogOpen) {
   RunLines("DECLARE REAL x y\nDECLARE INTEGER status\nCOMPUTE x = 5, y = 5\n");
   struct Case {
@@ -153,6 +172,30 @@ TEST_F(UserDBoxTest, TextBoxesRefuseEmptyOrUnverifiedValuesAndKeepTheDialogOpen)
     if (std::isnan(c.x)) EXPECT_TRUE(IsNA(Real("x"))) << c.options;
     else EXPECT_EQ(Real("x"), c.x) << c.options;
   }
+}
+
+TEST_F(UserDBoxTest, SpinButtonsStepTheirTextBoxBetweenTheirBounds) {
+  RunLines("CALENDAR(Q) 1990:1\nDECLARE INTEGER n d status\nCOMPUTE n = 0, d = 0\n");
+  // An empty box steps onto LOW; the steps stop at UPP. A date box steps
+  // by periods of the workspace calendar, from its INI value.
+  std::vector<std::string> counts, dates;
+  Next([&](WizardSteps& s) {
+    for (const int step : {1, 1, 1, -1}) {
+      s.Spin(4, step);
+      counts.push_back(s.Text(3));
+    }
+    dates.push_back(s.Text(5));
+    s.Spin(6, 1);
+    dates.push_back(s.Text(5));
+    s.Press(1);
+  });
+  RunLines(
+      "COMPUTE d = 1990:4\nDBO(EDI) n\nDBO(SPI,LOW=2,UPP=3)\nDBO(EDI,DAT,INI) d\nDBO(SPI)\n"
+      "DBO(ACT=RUN,STA=status)\n");
+  EXPECT_EQ(counts, (std::vector<std::string>{"2", "3", "3", "2"}));
+  EXPECT_EQ(dates, (std::vector<std::string>{"1990:04", "1991:01"}));
+  EXPECT_EQ(Integer("n"), 2);
+  EXPECT_EQ(Integer("d"), 5);
 }
 
 TEST_F(UserDBoxTest, ListsStoreTheValuesOfTheirChoices) {
