@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/transform/transform_wizard.h"
+#include "wizards/transform/x11_wizard.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ struct WizardCommand {
 const std::vector<WizardCommand>& WizardCommands() {
   static const std::vector<WizardCommand> rows = {
       // Calendar, data, pseudo-code, scatter, transformation and X11 wizards.
+      {command::kTransformationsWizard, &RunTransformWizard},
+      {command::kX11Wizard, &RunX11Wizard},
 
       // Graph, graph settings and function wizards; the identifier pickers.
 
