@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/data/calendar_wizard.h"
+#include "wizards/data/data_wizard.h"
+#include "wizards/data/zolt_data_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
 
@@ -17,6 +20,9 @@ struct WizardCommand {
 const std::vector<WizardCommand>& WizardCommands() {
   static const std::vector<WizardCommand> rows = {
       // Calendar, data, pseudo-code, scatter, transformation and X11 wizards.
+      {command::kCalendarWizard, &OpenCalendarWizard},
+      {command::kDataZoltFormatWizard, &OpenZOLTDataWizard},
+      {command::kDataOtherFormatsWizard, &OpenDataWizard},
       {command::kTransformationsWizard, &RunTransformWizard},
       {command::kX11Wizard, &RunX11Wizard},
 
