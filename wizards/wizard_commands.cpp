@@ -6,6 +6,8 @@
 #include "wizards/data/calendar_wizard.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
+#include "wizards/pseudo_code/monte_carlo_wizard.h"
+#include "wizards/pseudo_code/rolling_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
 
@@ -23,6 +25,8 @@ const std::vector<WizardCommand>& WizardCommands() {
       {command::kCalendarWizard, &OpenCalendarWizard},
       {command::kDataZoltFormatWizard, &OpenZOLTDataWizard},
       {command::kDataOtherFormatsWizard, &OpenDataWizard},
+      {command::kRollingAnalysis, &RunRollingWizard},
+      {command::kMonteCarloLoop, &RunMCWizard},
       {command::kTransformationsWizard, &RunTransformWizard},
       {command::kX11Wizard, &RunX11Wizard},
 
