@@ -8,6 +8,7 @@
 #include "wizards/data/zolt_data_wizard.h"
 #include "wizards/pseudo_code/monte_carlo_wizard.h"
 #include "wizards/pseudo_code/rolling_wizard.h"
+#include "wizards/scatter/scatter_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
 
@@ -27,6 +28,7 @@ const std::vector<WizardCommand>& WizardCommands() {
       {command::kDataOtherFormatsWizard, &OpenDataWizard},
       {command::kRollingAnalysis, &RunRollingWizard},
       {command::kMonteCarloLoop, &RunMCWizard},
+      {command::kScatterGraphWizard, &RunScatterWizard},
       {command::kTransformationsWizard, &RunTransformWizard},
       {command::kX11Wizard, &RunX11Wizard},
 
