@@ -3,6 +3,14 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/data/calendar_wizard.h"
+#include "wizards/data/data_wizard.h"
+#include "wizards/data/zolt_data_wizard.h"
+#include "wizards/pseudo_code/monte_carlo_wizard.h"
+#include "wizards/pseudo_code/rolling_wizard.h"
+#include "wizards/scatter/scatter_wizard.h"
+#include "wizards/transform/transform_wizard.h"
+#include "wizards/transform/x11_wizard.h"
 
 namespace {
 
@@ -15,6 +23,14 @@ struct WizardCommand {
 const std::vector<WizardCommand>& WizardCommands() {
   static const std::vector<WizardCommand> rows = {
       // Calendar, data, pseudo-code, scatter, transformation and X11 wizards.
+      {command::kCalendarWizard, &OpenCalendarWizard},
+      {command::kDataZoltFormatWizard, &OpenZOLTDataWizard},
+      {command::kDataOtherFormatsWizard, &OpenDataWizard},
+      {command::kRollingAnalysis, &RunRollingWizard},
+      {command::kMonteCarloLoop, &RunMCWizard},
+      {command::kScatterGraphWizard, &RunScatterWizard},
+      {command::kTransformationsWizard, &RunTransformWizard},
+      {command::kX11Wizard, &RunX11Wizard},
 
       // Graph, graph settings and function wizards; the identifier pickers.
 

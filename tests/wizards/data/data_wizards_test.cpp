@@ -1,0 +1,253 @@
+// The data wizards: a workbook made by openpyxl read through the import
+// dialog into OPEN DATA, CALENDAR and DATA lines; a file of the wrong
+// type; names in use; the native wizard over monthly and quarterly series.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/calendar/calendar_scheme.h"
+#include "gui/data/series_list_entry.h"
+#include "gui/data_file/zolt_data_document.h"
+#include "gui/import/import_dialog_template.h"
+#include "gui/window_dialogs/date_dialog.h"
+#include "language/values/workspace_calendar.h"
+#include "platform/common_dialogs.h"
+#include "tests/core/calendar/calendar_fixtures.h"
+#include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
+#include "tests/wizards/wizard_driver.h"
+#include "wizards/data/data_wizard.h"
+#include "wizards/data/zolt_data_wizard.h"
+
+namespace {
+
+using Z = ZOLTWizardClass;
+
+// Monthly 1990:01-2015:12: dates in column A, GDP and CPI beside them,
+// names in row 1.
+constexpr const char* kDataWizardWorkbook = R"(
+import datetime, sys
+from openpyxl import Workbook
+wb = Workbook()
+ws = wb.active
+ws.append(["Date", "GDP", "CPI"])
+for i in range(26 * 12):
+    y, m = 1990 + i // 12, i % 12 + 1
+    ws.append([datetime.datetime(y, m, 1), 100.0 + i, 50.0 + 0.5 * i])
+wb.save(sys.argv[1] if len(sys.argv) > 1 else sys.stdin.read().strip())
+)";
+
+class DataWizardTest : public WizardDriverTest {
+ protected:
+  void SetUp() override {
+    WizardDriverTest::SetUp();
+    SetWorkspaceCalendar(calendartest::Undated());
+  }
+  std::string Workbook() {
+    const std::string path = dir_.path() + "/macro.xlsx";
+    testsupport::RunPython(kDataWizardWorkbook, path);
+    return path;
+  }
+  // The file dialog answers the path as an Excel 2007 file (the third type).
+  void ChooseXlsx(const std::string& path) {
+    platform::FileDialogAnswer answer;
+    answer.cancelled = false;
+    answer.paths = {path};
+    answer.filterIndex = 2;
+    system_.Dialogs().Script(answer);
+  }
+  // The import dialog finds the file's dates (the workspace takes them)
+  // and OK reads.
+  void AcceptImport() {
+    Next([](WizardSteps& s) {
+      s.Press(kImportDetectFileDates);
+      s.Press(1);
+    });
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(DataWizardTest, AWorkbookGivesOpenCalendarAndData) {
+  if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "python3-openpyxl missing";
+  const std::string path = Workbook();
+  for (const int noCheckData : {1, 0}) {
+    input_->SelectAllText();
+    input_->DeleteSelection();
+    ChooseXlsx(path);
+    AcceptImport();
+    int written = -1;
+    const auto alerts = Run([&] { written = RunDataWizard(*workbench_, noCheckData); });
+    EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
+    EXPECT_EQ(written, 1);
+    const std::string check = noCheckData ? "" : "* \n* Check data\n* \nTABLE\n";
+    EXPECT_EQ(InputText(), "OPEN DATA \"" + path +
+                               "\"\n"
+                               "CALENDAR(M) 1990:1\n"
+                               "DATA(FORMAT=XLSX,ORG=COLUMNS) 1990:01 2015:12 GDP CPI\n" +
+                               check);
+  }
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "Select Data File");
+  EXPECT_EQ(SavedDataWizardFileType(), 126);
+}
+
+TEST_F(DataWizardTest, ADatedWorkspaceAsksForTheFilesDatesAndKeepsItsCalendar) {
+  if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "python3-openpyxl missing";
+  SetWorkspaceCalendar(calendartest::Monthly(1991, 1));
+  const std::string path = Workbook();
+  ChooseXlsx(path);
+  Next([](WizardSteps& s) { s.Press(1); });
+  std::string title;
+  Next([&](WizardSteps& s) {
+    title = s.Text(DateDialogClass::kTitleText);
+    s.Press(1);
+  });
+  Run([&] { RunDataWizard(*workbench_, 1); });
+  EXPECT_EQ(title, "Data File");
+  // The workbook's first year falls before the workspace's start.
+  EXPECT_EQ(InputText(), "OPEN DATA \"" + path + "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n");
+}
+
+TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
+  const std::string path = dir_.Write("notes.xlsx", "this is text, not a workbook\n");
+  ChooseXlsx(path);
+  int written = -1;
+  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_EQ(written, 0);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].substr(0, 9), "File isn'");
+  EXPECT_NE(alerts[0].find("\nDid you choose the correct file type?"), std::string::npos);
+  EXPECT_EQ(InputText(), "");
+}
+
+TEST_F(DataWizardTest, ANameInUseIsAskedAgainAndCancelWritesNothing) {
+  if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "python3-openpyxl missing";
+  RunLines("DECLARE INTEGER GDP\n");
+  const std::string path = Workbook();
+  ChooseXlsx(path);
+  AcceptImport();
+  Next([](WizardSteps& s) {
+    s.SetText(4, "OUTPUT");  // the series-name dialog's name field
+    s.Press(1);
+  });
+  int written = -1;
+  auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].substr(0, 32), "GDP is already in use as a INTEG");
+  EXPECT_NE(alerts[0].find(".\nPlease try again."), std::string::npos);
+  EXPECT_EQ(written, 1);
+  EXPECT_NE(InputText().find("DATA(FORMAT=XLSX,NOLABELS,ORG=COLUMNS) 1990:01 2015:12 OUTPUT CPI\n"), std::string::npos)
+      << InputText();
+
+  input_->SelectAllText();
+  input_->DeleteSelection();
+  ChooseXlsx(path);
+  AcceptImport();
+  Next([](WizardSteps& s) { s.Press(2); });
+  alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(InputText(), "");
+}
+
+TEST_F(DataWizardTest, CancelInTheFileDialogWritesNothing) {
+  system_.Dialogs().Script(platform::FileDialogAnswer{});
+  int written = -1;
+  Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(InputText(), "");
+}
+
+class ZOLTDataWizardTest : public DataWizardTest {
+ protected:
+  void TearDown() override {
+    for (ZOLTDataDocument* window : windows_) window->SetTextFlag(0);  // closed without a question
+    DataWizardTest::TearDown();
+  }
+  // A native window (untitled) with the series, all selected, activated.
+  ZOLTDataDocument* NativeWindow(const std::vector<SeriesListEntry>& series) {
+    auto* window = new ZOLTDataDocument(*workbench_);
+    window->InitNew();
+    for (const SeriesListEntry& s : series) {
+      std::vector<double> values(static_cast<std::size_t>(s.observations), 1.0);
+      window->AddSeriesEntry(s, values.data());
+    }
+    window->RefreshRows();
+    window->Items().SelectAll(1);
+    window->Activate();
+    input_->Activate();
+    windows_.push_back(window);
+    return window;
+  }
+  static SeriesListEntry Series(const char* name, const CalendarScheme& dates, int observations) {
+    SeriesListEntry s;
+    std::snprintf(s.name, sizeof s.name, "%s", name);
+    s.dates = dates;
+    s.observations = observations;
+    return s;
+  }
+  std::vector<ZOLTDataDocument*> windows_;
+};
+
+TEST_F(ZOLTDataWizardTest, MonthlyAndQuarterlyReadQuarterlyOverTheOverlap) {
+  // Monthly 1990:01-1999:12 and quarterly 1992:1-2001:4: quarterly over 1992:1-1999:4.
+  ZOLTDataDocument* window = NativeWindow({Series("M", calendartest::Monthly(1990, 1), 120),
+                                           Series("Q", calendartest::Quarterly(1992, 1), 40)});
+  Next([](WizardSteps& s) {
+    EXPECT_EQ(s.Title(), "ZOLT Data File Wizard");
+    EXPECT_TRUE(s.Enabled(Z::kCompaction));
+    EXPECT_TRUE(s.Enabled(Z::kSetTarget));
+    EXPECT_EQ(s.Text(Z::kFirst), "1992:01");
+    EXPECT_EQ(s.Text(Z::kLast), "1999:04");
+    s.Choose(Z::kCompaction, 4);
+    s.Press(1);
+  });
+  int written = -1;
+  EXPECT_TRUE(Run([&] { written = RunZOLTDataWizard(*workbench_, 1); }).empty());
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(InputText(), "OPEN DATA \"" + window->Path() +
+                             "\"\n"
+                             "CALENDAR(Q) 1992:1\n"
+                             "DATA(FORMAT=ZOLT,COMPACT=MINUMUM) 1992:01 1999:04 M Q\n");
+  EXPECT_EQ(SavedZOLTCompaction(), 4);
+}
+
+TEST_F(ZOLTDataWizardTest, ADatedWorkspaceKeepsItsCalendar) {
+  SetWorkspaceCalendar(calendartest::Quarterly(1995, 1));
+  NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 40)});
+  Next([](WizardSteps& s) {
+    EXPECT_FALSE(s.Enabled(Z::kSetTarget));
+    EXPECT_FALSE(s.Enabled(Z::kCompaction));
+    EXPECT_EQ(s.Text(Z::kFirst), "1995:01");  // before the workspace's start: entry 1
+    s.Press(1);
+  });
+  Run([&] { RunZOLTDataWizard(*workbench_, 0); });
+  const std::string text = InputText();
+  EXPECT_EQ(text.find("CALENDAR"), std::string::npos);
+  EXPECT_NE(text.find("DATA(FORMAT=ZOLT) 1995:01 2001:04 Q\n* \n* Check data\n* \nTABLE\n"), std::string::npos) << text;
+}
+
+TEST_F(ZOLTDataWizardTest, AnUndatedTargetIsQuestioned) {
+  NativeWindow({Series("U", calendartest::Undated(), 30)});
+  Next([this](WizardSteps& s) {
+    system_.ScriptAnswer(platform::BoxAnswer::kNo);
+    s.Press(1);
+    EXPECT_FALSE(s.Ended());
+    system_.ScriptAnswer(platform::BoxAnswer::kYes);
+    s.Press(1);
+  });
+  Run([&] { RunZOLTDataWizard(*workbench_, 1); });
+  EXPECT_EQ(system_.Boxes().back().text, "No dates are set for target. Is that correct?");
+  EXPECT_NE(InputText().find("CALENDAR\nDATA(FORMAT=ZOLT) 1 30 U\n"), std::string::npos) << InputText();
+}
+
+TEST_F(ZOLTDataWizardTest, WithoutWindowOrSelectionItRefuses) {
+  // The earlier tests' windows are gone with their workbench.
+  ZOLTDataDocument* window = NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 4)});
+  window->Items().SelectAll(0);
+  auto alerts = Run([&] { RunZOLTDataWizard(*workbench_, 1); });
+  EXPECT_EQ(alerts, std::vector<std::string>{
+                        "In the ZOLT Data File Window, select the series you want to read\nThen choose this wizard"});
+  EXPECT_EQ(InputText(), "");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// "Monte Carlo/Gibbs Loop..." (Help > Pseudo-Code Generator): the frame of
+// a simulation loop (simple Monte Carlo, Gibbs sampling, random-walk or
+// independence-chain Metropolis) with its counters, an optional progress
+// box and comments saying what is left to fill in.
+#include "wizards/framework/wizard_dialog.h"
+
+class MCWizardDialogClass : public WizardDialogClass {
+ public:
+  static constexpr int kControls = 19;
+  static constexpr int kLoopType = 4, kLoopVariable = 6, kDrawName = 8, kDraws = 10;
+  static constexpr int kBurnName = 12, kBurn = 14, kAcceptName = 16, kProgress = 17, kTitle = 19;
+  enum LoopType { kSimple, kGibbs, kRandomWalk, kIndependence };
+
+  explicit MCWizardDialogClass(WindowHost& host);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+  int GetHelpTopic(int* context, const char** topic) override;
+
+ private:
+  void UpdateControls();
+  int loopType_ = kSimple;
+};
+
+// What the wizard shows at its next opening.
+struct MCWizardSettings {
+  int loopType = MCWizardDialogClass::kSimple;
+  long draws = 100;
+  long burn = 100;
+  int progress = 1;
+};
+MCWizardSettings& SavedMCWizardSettings();
+
+void RunMCWizard(WindowHost& host);

@@ -1,0 +1,29 @@
+#pragma once
+// "Basic Transformations" (Data/Graphics > Transformations): one SET with a
+// ready-made or typed formula, a DIFF(CENTER) or an ACCUM from a series into
+// a target series.
+#include "wizards/framework/wizard_dialog.h"
+
+class TransformDialogClass : public WizardDialogClass {
+ public:
+  static constexpr int kControls = 16;
+  static constexpr int kTarget = 4, kTransformation = 6, kSource = 8;
+  static constexpr int kStart = 11, kStartSpin = 12, kEnd = 13, kEndSpin = 14;
+  static constexpr int kFormulaLabel = 15, kFormula = 16;
+  // Items of the transformation list.
+  enum Item { kLog, kSquareRoot, kDifference, kGrowthRate, kRemovedMean, kPartialSums, kGeneralFormula };
+
+  explicit TransformDialogClass(WindowHost& host);
+  static platform::DialogTemplate Template();
+
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+  int GetHelpTopic(int* context, const char** topic) override;
+
+ private:
+  void ShowFormula();
+};
+
+void RunTransformWizard(WindowHost& host);

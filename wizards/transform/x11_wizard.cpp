@@ -1,0 +1,177 @@
+#include "wizards/transform/x11_wizard.h"
+
+#include <string>
+
+#include "core/text/na_value.h"
+#include "core/text/string_helpers.h"
+#include "estimation/seasonal/x11_state.h"
+#include "gui/string_array.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_lists.h"
+
+using platform::ControlKind;
+using platform::kStyleNone;
+
+namespace {
+
+constexpr const char* kModeItems = "Multiplicative\nAdditive\nLog Additive\nPseudo-Additive";
+constexpr const char* kModeValues[] = {"MULT", "ADDITIVE", "LOGADD", "PSEUDOADD"};
+constexpr const char* kOutputItems = "None\nShort\nStandard\nLong\nFull";
+constexpr const char* kOutputValues[] = {"NONE", "SHORT", "STANDARD", "LONG", "FULL"};
+// The instruction's own limits for graduating extremes: not written.
+constexpr double kDefaultLower = 1.5, kDefaultUpper = 2.5;
+
+platform::DialogControl X11Label(int n, const char* text, int x, int y, int w) {
+  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
+}
+platform::DialogControl X11Control(ControlKind kind, int n, int x, int y, int w, const char* text = "") {
+  return {kind, 1000 + n, text, kind == ControlKind::kCheckBox ? platform::kStyleAuto : kStyleNone,
+          {x, y, w, kind == ControlKind::kComboBox || kind == ControlKind::kDropDownList ? 100 : 12}};
+}
+
+}  // namespace
+
+X11WizardSettings& SavedX11WizardSettings() {
+  static X11WizardSettings settings{0, 0, NAValue};
+  return settings;
+}
+
+platform::DialogTemplate X11DialogClass::Template() {
+  using K = ControlKind;
+  platform::DialogTemplate t;
+  t.title = "X11 Adjustment";
+  t.rect = {0, 0, 350, 200};
+  t.controls = {
+      {K::kPushButton, 1, "OK", platform::kStyleDefault, {290, 8, 50, 14}},
+      {K::kPushButton, 2, "Cancel", kStyleNone, {290, 26, 50, 14}},
+      X11Label(3, "Series to Adjust", 8, 10, 90),
+      X11Control(K::kDropDownList, 4, 110, 8, 90),
+      X11Label(5, "Adjusted Series (Output)", 8, 28, 100),
+      X11Control(K::kComboBox, 6, 110, 26, 90),
+      X11Label(7, "Seasonal Factors (Output)", 8, 46, 100),
+      X11Control(K::kComboBox, 8, 110, 44, 90),
+      X11Label(9, "Preliminary Factors (Input)", 8, 64, 100),
+      X11Control(K::kComboBox, 10, 110, 62, 90),
+      X11Label(11, "Sample Start and End", 8, 82, 90),
+      X11Label(12, "(Leave Blank for Full Range)", 110, 82, 120),
+      X11Control(K::kEdit, 13, 8, 94, 60),
+      X11Control(K::kUpDown, 14, 68, 94, 10),
+      X11Control(K::kEdit, 15, 90, 94, 60),
+      X11Control(K::kUpDown, 16, 150, 94, 10),
+      X11Label(17, "Adjustment Mode", 8, 114, 90),
+      X11Control(K::kDropDownList, 18, 110, 112, 90),
+      X11Label(19, "Output Level", 8, 132, 90),
+      X11Control(K::kDropDownList, 20, 110, 130, 90),
+      X11Control(K::kCheckBox, 21, 210, 60, 100, "Graduate Extremes?"),
+      X11Label(22, "Lower", 220, 76, 30),
+      X11Control(K::kEdit, 23, 252, 74, 30),
+      X11Label(24, "Upper", 220, 92, 30),
+      X11Control(K::kEdit, 25, 252, 90, 30),
+      X11Control(K::kCheckBox, 26, 210, 112, 130, "Trading Day Adjustment?"),
+      X11Control(K::kCheckBox, 27, 210, 126, 130, "Easter Adjustment?"),
+      X11Control(K::kCheckBox, 28, 210, 140, 130, "Labor Day Adjustment?"),
+      X11Control(K::kCheckBox, 29, 210, 154, 130, "Thanksgiving Adjustment?"),
+      X11Label(30, "CV for Outliers", 8, 152, 90),
+      X11Control(K::kEdit, 31, 110, 150, 40),
+  };
+  return t;
+}
+
+X11DialogClass::X11DialogClass(WindowHost& host) : WizardDialogClass(host, Template(), kControls) {}
+
+void X11DialogClass::InitDialog() {
+  const X11WizardSettings& saved = SavedX11WizardSettings();
+  const X11State& last = X11Global();
+  FillSeriesCombo(kSeries);
+  FillComboFromEnumerator(kAdjusted, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kFactors, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kPrefactors, OptionalSeriesNameEnumerator, nullptr);
+  AddComboItems(kMode, kModeItems);
+  SetComboSelection(kMode, saved.mode);
+  AddComboItems(kOutput, kOutputItems);
+  SetComboSelection(kOutput, saved.output);
+  startSpin_ = kStartSpin;
+  endSpin_ = kEndSpin;
+  seriesControl_ = kSeries;
+  SetCheck(kGraduate, last.graduate ? 1 : 0);
+  SetFieldTextF(kLower, "%4.1lf", last.lowerLimit);
+  SetFieldTextF(kUpper, "%4.1lf", last.upperLimit);
+  SetCheck(kTradingDay, last.tradingDay ? 1 : 0);
+  SetCheck(kEaster, last.easterWindow != 0 ? 1 : 0);
+  SetCheck(kLaborDay, last.laborDayWindow != 0 ? 1 : 0);
+  SetCheck(kThanksgiving, last.thanksgivingWindow != 0 ? 1 : 0);
+  if (!IsNA(saved.critical)) SetFieldTextF(kCritical, "%4.1lf", saved.critical);
+}
+
+int X11DialogClass::OnControl(int control, int message, int code) {
+  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
+    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
+  return 1;
+}
+
+int X11DialogClass::Validate() {
+  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kSeries)) return 0;
+  if (!CheckExpressionField(kPrefactors)) return 0;
+  if (IsChecked(kGraduate)) {
+    double lower = 0, upper = 0;
+    if (GetRealField(kLower, &lower, -999, true, 0) < 0) return 0;
+    if (GetRealField(kUpper, &upper, -999, true, lower) < 0) return 0;
+  }
+  double critical = 0;
+  if (GetRealField(kCritical, &critical, -999, false, 0) < 0) return 0;
+  // A malformed output name would silently lose that output.
+  return GetNewNameField(kAdjusted, 0) && GetNewNameField(kFactors, 0);
+}
+
+void X11DialogClass::ApplyResults() {
+  X11WizardSettings& saved = SavedX11WizardSettings();
+  char adjusted[17] = {}, factors[17] = {};
+  GetNameField(kAdjusted, adjusted, false);
+  GetNameField(kFactors, factors, false);
+
+  StartWizardLists();
+  StringArray& options = WizardOptions();
+  AddSelectedSeries(kSeries, 1);
+  AddRangeFields();
+  saved.mode = GetComboSelection(kMode);
+  saved.output = GetComboSelection(kOutput);
+  AddWizardOption(kModeValues[saved.mode < 0 ? 0 : saved.mode], "MODE=");
+  AddWizardOption(kOutputValues[saved.output < 0 ? 0 : saved.output], "PRINT=");
+  AddWizardOption(FieldText(kPrefactors).c_str(), "PREFACTOR=");
+  AddWizardOption(factors, "FACTORS=");
+  AddWizardOption(adjusted, "ADJUSTED=");
+  if (!IsChecked(kGraduate)) {
+    options.Add("NOGRADUATE");
+  } else {
+    double lower = kDefaultLower, upper = kDefaultUpper;
+    GetRealField(kLower, &lower, -999, true, 0);
+    GetRealField(kUpper, &upper, -999, true, lower);
+    if (lower != kDefaultLower) options.AddFormat("LOWER=%g", lower);
+    if (upper != kDefaultUpper) options.AddFormat("UPPER=%g", upper);
+  }
+  if (IsChecked(kTradingDay)) options.Add("TRADEDAY=APPLY");
+  if (IsChecked(kEaster)) options.Add("EASTER=21");
+  if (IsChecked(kLaborDay)) options.Add("LABORDAY=8");
+  if (IsChecked(kThanksgiving)) options.Add("THANKSGIVING=-1");
+  double critical = 0;
+  if (GetRealField(kCritical, &critical, -999, false, 0) == 0) {
+    saved.critical = critical;
+    options.AddFormat("CRITICAL=%g", critical);
+  } else {
+    saved.critical = NAValue;
+  }
+  BeginInsertion();
+  WriteInstructionLine("X11", &options, &WizardParameters(), 0);
+  EndInsertion();
+}
+
+int X11DialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = 3320;
+  *topic = "dialogx11wizard";
+  return 1;
+}
+
+void RunX11Wizard(WindowHost& host) {
+  X11DialogClass wizard(host);
+  wizard.RunModal();
+}
