@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/functions/function_pick_dialog.h"
+#include "wizards/graph/graph_dialog.h"
+#include "wizards/graph_settings/grparm_dialog.h"
+#include "wizards/identifiers/identifier_pick_dialog.h"
 
 namespace {
 
@@ -17,6 +21,11 @@ const std::vector<WizardCommand>& WizardCommands() {
       // Calendar, data, pseudo-code, scatter, transformation and X11 wizards.
 
       // Graph, graph settings and function wizards; the identifier pickers.
+      {command::kGraphSettingsWizard, &RunGRPARMWizard},
+      {command::kGraphWizard, &RunGraphWizard},
+      {command::kStandardFunctions, &RunFunctionPickDialog},
+      {command::kStandardVariables, &RunIdentifierPickDialog},
+      {command::kUserVariables, &RunUserVariablePickDialog},
 
       // Regression, limited dependent variable, panel, RLS, statistics and
       // covariance wizards.
