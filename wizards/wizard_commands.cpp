@@ -6,6 +6,10 @@
 #include "wizards/data/calendar_wizard.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
+#include "wizards/functions/function_pick_dialog.h"
+#include "wizards/graph/graph_dialog.h"
+#include "wizards/graph_settings/grparm_dialog.h"
+#include "wizards/identifiers/identifier_pick_dialog.h"
 #include "wizards/pseudo_code/monte_carlo_wizard.h"
 #include "wizards/pseudo_code/rolling_wizard.h"
 #include "wizards/scatter/scatter_wizard.h"
@@ -33,6 +37,11 @@ const std::vector<WizardCommand>& WizardCommands() {
       {command::kX11Wizard, &RunX11Wizard},
 
       // Graph, graph settings and function wizards; the identifier pickers.
+      {command::kGraphSettingsWizard, &RunGRPARMWizard},
+      {command::kGraphWizard, &RunGraphWizard},
+      {command::kStandardFunctions, &RunFunctionPickDialog},
+      {command::kStandardVariables, &RunIdentifierPickDialog},
+      {command::kUserVariables, &RunUserVariablePickDialog},
 
       // Regression, limited dependent variable, panel, RLS, statistics and
       // covariance wizards.

@@ -18,8 +18,21 @@
 
 namespace {
 
-// The Value column: dimensions of an array, the value of an INTEGER or
-// REAL scalar; only typed variables show one.
+// Names in byte order, case as stored; the rows' values are item indices.
+int CompareHashListNames(const void* a, const void* b, void* data) {
+  const auto* list = static_cast<const ZOLTHashList*>(data);
+  const auto& x = list->Item(static_cast<int>(static_cast<const EList::Item*>(a)->value));
+  const auto& y = list->Item(static_cast<int>(static_cast<const EList::Item*>(b)->value));
+  return std::strcmp(x.name.c_str(), y.name.c_str());
+}
+
+bool OpensInMatrixWindow(int code, int typeId) {
+  return IsVariableCode(code) && (typeId == typeid_::kVectorReal || typeId == typeid_::kRectangularReal ||
+                                  typeId == typeid_::kSymmetricReal);
+}
+
+}  // namespace
+
 std::string HashListValueText(int code, int typeId, const void* object) {
   if (code != symbolcode::kVariable || !object) return std::string();
   TypeTable& types = CurrentTypeTable();
@@ -42,21 +55,6 @@ std::string HashListValueText(int code, int typeId, const void* object) {
   }
   return text;
 }
-
-// Names in byte order, case as stored; the rows' values are item indices.
-int CompareHashListNames(const void* a, const void* b, void* data) {
-  const auto* list = static_cast<const ZOLTHashList*>(data);
-  const auto& x = list->Item(static_cast<int>(static_cast<const EList::Item*>(a)->value));
-  const auto& y = list->Item(static_cast<int>(static_cast<const EList::Item*>(b)->value));
-  return std::strcmp(x.name.c_str(), y.name.c_str());
-}
-
-bool OpensInMatrixWindow(int code, int typeId) {
-  return IsVariableCode(code) && (typeId == typeid_::kVectorReal || typeId == typeid_::kRectangularReal ||
-                                  typeId == typeid_::kSymmetricReal);
-}
-
-}  // namespace
 
 ZOLTHashList::ZOLTHashList(WindowHost& host)
     : EWindow(host), EDocument(host), ESelectDocument(host), EHybridDocument(host) {

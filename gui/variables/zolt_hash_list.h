@@ -11,6 +11,11 @@
 
 #include "gui/twod/hybrid_document.h"
 
+// The short value of a name: an array's dimensions ("%ld x %ld"), an
+// INTEGER's or REAL's value; empty for other names and for names that are
+// not typed variables. The user-variables picker shows it too.
+std::string HashListValueText(int code, int typeId, const void* object);
+
 // One name of the table as the list shows it.
 struct VariableItem {
   std::string name;  // at most 16 characters

@@ -1,0 +1,217 @@
+// The graph wizard as a person fills it: series moved into the base and
+// overlay lists, styles, labels, key, axes, and the GRAPH text OK writes;
+// the checks that keep it open, the greyed controls and what it remembers.
+// That the text runs: tests/programs/wizards/graph_wizard_lines.zpf.
+#include "wizards/graph/graph_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/wizards/wizard_driver.h"
+
+namespace {
+
+using GraphW = GraphDialogClass;
+
+class GraphWizardTest : public WizardDriverTest {
+ protected:
+  void SetUp() override {
+    WizardDriverTest::SetUp();
+    SavedGraphWizardSettings() = {};
+    RunLines("ALLOCATE 12\nDECLARE SERIES A B C\nSET A = T\nSET B = 2*T\nSET C = 3*T\n");
+  }
+  // Opens the wizard, lets steps fill it and presses OK; when the dialog
+  // stays open, the focus is noted and it is cancelled. The alerts.
+  std::vector<std::string> FillAndOk(const std::function<void(WizardSteps&)>& steps) {
+    Next([&](WizardSteps& s) {
+      steps(s);
+      s.Press(1);
+      if (!s.Ended()) {
+        focusAfterOk_ = s.Focus();
+        s.Press(2);
+      }
+    });
+    return Run([&] { RunGraphWizard(*workbench_); });
+  }
+  // Available series by row (A 0, B 1, C 2) to the base or overlay list.
+  static void Add(WizardSteps& s, const std::vector<int>& rows, int button) {
+    s.SelectRows(GraphW::kAvailable, rows);
+    s.Press(button);
+  }
+  void ClearInput() {
+    input_->SelectAllText();
+    input_->ReplaceSelection("");
+  }
+  // Shows a page as a click on its tab does: 0 labels, 1 key, 2 time
+  // axis, 3 value axis.
+  static void OnPage(WizardSteps& s, int page) { s.Dialog().SelectTabPage(GraphW::kPages, page); }
+  int focusAfterOk_ = 0;
+};
+
+TEST_F(GraphWizardTest, OkWritesGraphWithItsOptionsAndOneLinePerSeries) {
+  struct Case {
+    const char* what;
+    std::function<void(WizardSteps&)> steps;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"two base series", [](WizardSteps& s) { Add(s, {0, 1}, GraphW::kAddBase); }, "GRAPH(STYLE=LINE) 2\n# A\n# B\n"},
+      {"no series", [](WizardSteps&) {}, "GRAPH(STYLE=LINE) 0\n"},
+      {"one overlay",
+       [](WizardSteps& s) {
+         Add(s, {0}, GraphW::kAddBase);
+         Add(s, {2}, GraphW::kAddOverlay);
+       },
+       "GRAPH(STYLE=LINE,OVERLAY=LINE) 2\n# A\n# C\n"},
+      {"two overlays on the same scale",
+       [](WizardSteps& s) {
+         s.Choose(GraphW::kBaseStyle, 2);
+         Add(s, {0}, GraphW::kAddBase);
+         Add(s, {1, 2}, GraphW::kAddOverlay);
+         s.Choose(GraphW::kOverlayStyle, 7);
+         s.Check(GraphW::kSameScale, true);
+       },
+       "GRAPH(STYLE=BAR,OVERLAY=SYMBOLS,OVCOUNT=2,OVSAME) 3\n# A\n# B\n# C\n"},
+      {"labels, key, axes",
+       [](WizardSteps& s) {
+         Add(s, {0}, GraphW::kAddBase);
+         OnPage(s, 0);
+         s.SetText(GraphW::kHeader, "Output \"gap\"");
+         OnPage(s, 0);
+         s.SetText(GraphW::kFooter, "Source: survey");
+         OnPage(s, 1);
+         s.Choose(GraphW::kKeyPosition, 1);
+         OnPage(s, 1);
+         s.Check(GraphW::kKeyBox, false);
+         OnPage(s, 2);
+         s.Choose(GraphW::kTimeLabels, 1);
+         OnPage(s, 2);
+         s.SetText(GraphW::kFirstNumber, "1990.7");
+         OnPage(s, 2);
+         s.SetText(GraphW::kGrid, "A>10");
+         OnPage(s, 2);
+         s.SetText(GraphW::kShade, "   ");
+         OnPage(s, 3);
+         s.Choose(GraphW::kValueLabels, 2);
+         OnPage(s, 3);
+         s.Choose(GraphW::kValueTicks, 1);
+         OnPage(s, 3);
+         s.SetText(GraphW::kMaximum, "40");
+         OnPage(s, 3);
+         s.SetText(GraphW::kMinimum, "-2.5");
+         OnPage(s, 3);
+         s.SetText(GraphW::kLogBase, "10");
+       },
+       // Past 100 characters the options go on after a dollar sign.
+       "GRAPH(STYLE=LINE,HEADER='Output \"gap\"',FOOTER=\"Source: survey\",KEY=UPLEFT,NOKBOX,NODATES,NUMBER=1990,"
+       "GRID=A>10,$\n SCALE=BOTH,EXTEND,MAX=40,MIN=-2.5,LOG=10) 1\n# A\n"},
+      {"no time labels ignore the number",
+       [](WizardSteps& s) {
+         OnPage(s, 2);
+         s.Choose(GraphW::kTimeLabels, 1);
+         s.Press(GraphW::kTimeLabels);
+         s.SetText(GraphW::kFirstNumber, "5");
+         s.Choose(GraphW::kTimeLabels, 2);
+         s.Press(GraphW::kTimeLabels);
+         OnPage(s, 3);
+         s.Choose(GraphW::kValueLabels, 3);
+       },
+       "GRAPH(STYLE=LINE,NOTICKS,SCALE=NONE) 0\n"},
+      {"numbers without a first number", [](WizardSteps& s) { s.Choose(GraphW::kTimeLabels, 1); }, "GRAPH(STYLE=LINE,NODATES) 0\n"},
+      {"a series twice, one removed from the middle",
+       [](WizardSteps& s) {
+         Add(s, {0, 1, 2}, GraphW::kAddBase);
+         Add(s, {0}, GraphW::kAddBase);
+         s.SelectRows(GraphW::kBase, {1});
+         s.Press(GraphW::kRemoveBase);
+       },
+       "GRAPH(STYLE=LINE) 3\n# A\n# C\n# A\n"},
+  };
+  for (const Case& c : cases) {
+    SavedGraphWizardSettings() = {};
+    ClearInput();
+    EXPECT_TRUE(FillAndOk(c.steps).empty()) << c.what;
+    EXPECT_EQ(InputText(), c.text) << c.what;
+    EXPECT_EQ(InsertedText(), c.text) << c.what;
+  }
+}
+
+TEST_F(GraphWizardTest, EmptySelectionsAndBadFieldsAreRefusedOnTheirControl) {
+  std::vector<std::string> alerts;
+  Next([&](WizardSteps& s) {
+    s.Press(GraphW::kAddBase);
+    alerts.push_back(s.Focus() == GraphW::kAvailable ? "focus on available" : "focus elsewhere");
+    s.Press(GraphW::kRemoveOverlay);
+    alerts.push_back(s.Focus() == GraphW::kOverlay ? "focus on overlay" : "focus elsewhere");
+    s.Press(2);
+  });
+  const auto shown = Run([&] { RunGraphWizard(*workbench_); });
+  EXPECT_EQ(shown, (std::vector<std::string>{"Select a series first", "Select variable to drop"}));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"focus on available", "focus on overlay"}));
+
+  struct Case {
+    int control;
+    int page;
+    const char* text;
+  };
+  const Case bad[] = {{GraphW::kGrid, 2, "A+"}, {GraphW::kShade, 2, "NOSUCHNAME>0"}, {GraphW::kFirstNumber, 2, "x"},
+                      {GraphW::kMaximum, 3, "1e"}, {GraphW::kLogBase, 3, "-1"}};
+  for (const Case& c : bad) {
+    ClearInput();
+    focusAfterOk_ = 0;
+    const auto refused = FillAndOk([&](WizardSteps& s) {
+      OnPage(s, c.page);
+      s.SetText(c.control, c.text);
+    });
+    EXPECT_EQ(refused.size(), 1u) << c.text;
+    EXPECT_EQ(focusAfterOk_, c.control) << c.text;
+    EXPECT_EQ(InputText(), "") << c.text;
+  }
+}
+
+TEST_F(GraphWizardTest, OverlayAndNumberControlsAreGreyedUntilTheyApply) {
+  Next([&](WizardSteps& s) {
+    EXPECT_FALSE(s.Enabled(GraphW::kOverlayStyle));
+    EXPECT_FALSE(s.Enabled(GraphW::kSameScale));
+    EXPECT_FALSE(s.Enabled(GraphW::kFirstNumber));
+    Add(s, {1}, GraphW::kAddOverlay);
+    EXPECT_TRUE(s.Enabled(GraphW::kOverlayStyle));
+    EXPECT_TRUE(s.Enabled(GraphW::kSameScale));
+    OnPage(s, 2);
+    s.Choose(GraphW::kTimeLabels, 1);
+    OnPage(s, 2);
+    s.Press(GraphW::kTimeLabels);
+    EXPECT_TRUE(s.Enabled(GraphW::kFirstNumber));
+    s.SelectRows(GraphW::kOverlay, {0});
+    s.Press(GraphW::kRemoveOverlay);
+    EXPECT_FALSE(s.Enabled(GraphW::kOverlayStyle));
+    EXPECT_EQ(s.Rows(GraphW::kAvailable), (std::vector<std::string>{"A", "B", "C"}));
+    s.Press(2);
+  });
+  Run([&] { RunGraphWizard(*workbench_); });
+}
+
+TEST_F(GraphWizardTest, ChoicesPersistFromOkButNotFromCancelAndTheBoxOnlyWithAKey) {
+  FillAndOk([](WizardSteps& s) {
+    s.Choose(GraphW::kBaseStyle, 6);
+    OnPage(s, 3);
+    s.Choose(GraphW::kValueTicks, 1);
+    OnPage(s, 1);
+    s.Check(GraphW::kKeyBox, false);  // no key chosen: not remembered
+  });
+  Next([&](WizardSteps& s) {
+    EXPECT_EQ(s.Selection(GraphW::kBaseStyle), 6);
+    EXPECT_EQ(s.Selection(GraphW::kValueTicks), 1);
+    EXPECT_TRUE(s.Checked(GraphW::kKeyBox));
+    EXPECT_TRUE(s.Rows(GraphW::kBase).empty());
+    s.Choose(GraphW::kBaseStyle, 3);
+    s.Press(2);
+  });
+  Run([&] { RunGraphWizard(*workbench_); });
+  EXPECT_EQ(SavedGraphWizardSettings().baseStyle, 6);
+}
+
+}  // namespace

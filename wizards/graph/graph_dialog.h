@@ -1,0 +1,59 @@
+#pragma once
+// The graph wizard: series moved into a base and an overlay list, a style
+// for each, and labels, key, time axis and value axis on four pages; OK
+// writes GRAPH with its options and one "#" line per series.
+#include <memory>
+
+#include "gui/dialog_tab_set.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_dialog.h"
+#include "wizards/graph/graph_item_list.h"
+
+// What the wizard keeps from one OK to the next opening.
+struct GraphWizardSettings {
+  int baseStyle = 0;
+  int overlayStyle = 0;
+  int keyPosition = 0;
+  int timeLabels = 0;
+  int valueLabels = 0;
+  int valueTicks = 0;
+  bool sameScale = false;
+  bool keyBox = true;
+};
+GraphWizardSettings& SavedGraphWizardSettings();
+
+class GraphDialogClass : public WizardDialogClass {
+ public:
+  enum {
+    kBaseStyle = 4, kBase = 5, kAddBase = 6, kRemoveBase = 7, kAvailable = 9, kAddOverlay = 10,
+    kRemoveOverlay = 11, kOverlayStyle = 13, kOverlay = 14, kSameScale = 15, kPages = 16,
+    kHeader = 18, kSubheader = 20, kVerticalLabel = 22, kHorizontalLabel = 24, kFooter = 26,
+    kKeyPosition = 28, kKeyBox = 29, kTimeLabels = 31, kFirstNumberLabel = 32, kFirstNumber = 33,
+    kGrid = 35, kShade = 37, kValueLabels = 39, kValueTicks = 41, kMaximum = 43, kMinimum = 45, kLogBase = 47,
+  };
+  static constexpr int kControls = 47;
+
+  explicit GraphDialogClass(WindowHost& host);
+  ~GraphDialogClass() override;
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+  int GetHelpTopic(int* context, const char** topic) override;
+
+ private:
+  void UpdateControls();
+  // Every selected available series to the list.
+  void AddSeries(GraphItemList& list, int control);
+  void RemoveSeries(GraphItemList& list, int control);
+  // A number field that is blank or a number; the number in *value.
+  bool OptionalNumber(int n, double* value, double min);
+
+  std::unique_ptr<SeriesSelectList> available_;
+  GraphItemList base_, overlay_;
+  std::unique_ptr<GraphItemSelectList> baseList_, overlayList_;
+  DialogTabSet tabs_;
+};
+
+// The wizard, modally; the Data/Graphics menu's runner.
+void RunGraphWizard(WindowHost& host);
