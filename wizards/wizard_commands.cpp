@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/regression/ddv_wizard.h"
+#include "wizards/regression/linear_regression_wizard.h"
+#include "wizards/regression/preg_wizard.h"
+#include "wizards/regression/rls_wizard.h"
 
 namespace {
 
@@ -20,6 +24,10 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Regression, limited dependent variable, panel, RLS, statistics and
       // covariance wizards.
+      {command::kLinearRegressionsWizard, &RunLinearRegressionWizard},
+      {command::kLimitedDependentWizard, &RunDDVWizard},
+      {command::kPanelDataWizard, &RunPRegWizard},
+      {command::kRecursiveLeastSquaresWizard, &RunRLSWizard},
 
       // Regression tests, moving-window, nonparametric, density,
       // differencing, equation, smoothing and filter wizards.
