@@ -7,6 +7,8 @@
 #include "wizards/regression/linear_regression_wizard.h"
 #include "wizards/regression/preg_wizard.h"
 #include "wizards/regression/rls_wizard.h"
+#include "wizards/statistics/stats_wizard.h"
+#include "wizards/statistics/vcv_wizard.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Regression, limited dependent variable, panel, RLS, statistics and
       // covariance wizards.
+      {command::kUnivariateStatisticsWizard, &RunStatsWizard},
+      {command::kCovarianceMatrixWizard, &RunVCVWizard},
       {command::kLinearRegressionsWizard, &RunLinearRegressionWizard},
       {command::kLimitedDependentWizard, &RunDDVWizard},
       {command::kPanelDataWizard, &RunPRegWizard},
