@@ -12,7 +12,13 @@
 #include "wizards/identifiers/identifier_pick_dialog.h"
 #include "wizards/pseudo_code/monte_carlo_wizard.h"
 #include "wizards/pseudo_code/rolling_wizard.h"
+#include "wizards/regression/ddv_wizard.h"
+#include "wizards/regression/linear_regression_wizard.h"
+#include "wizards/regression/preg_wizard.h"
+#include "wizards/regression/rls_wizard.h"
 #include "wizards/scatter/scatter_wizard.h"
+#include "wizards/statistics/stats_wizard.h"
+#include "wizards/statistics/vcv_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
 
@@ -45,6 +51,12 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Regression, limited dependent variable, panel, RLS, statistics and
       // covariance wizards.
+      {command::kUnivariateStatisticsWizard, &RunStatsWizard},
+      {command::kCovarianceMatrixWizard, &RunVCVWizard},
+      {command::kLinearRegressionsWizard, &RunLinearRegressionWizard},
+      {command::kLimitedDependentWizard, &RunDDVWizard},
+      {command::kPanelDataWizard, &RunPRegWizard},
+      {command::kRecursiveLeastSquaresWizard, &RunRLSWizard},
 
       // Regression tests, moving-window, nonparametric, density,
       // differencing, equation, smoothing and filter wizards.

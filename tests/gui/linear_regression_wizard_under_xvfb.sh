@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The linear regression wizard in the workbench under Xvfb, as a person
+# uses it: a program runs LINREG Y 1 20 with # CONSTANT X; Statistics,
+# Linear Regressions and OK at once write LINREG Y and # Constant X under
+# it and run them (Paste AND Execute is on at start), now over the whole
+# range; %BETA then equals numpy's least squares on the same data to
+# 1e-10 over all 40 entries. Screenshots are left in WORK_DIR
+# (first_run.png, wizard.png, second_run.png, beta.png).
+# Usage: linear_regression_wizard_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+# The program's window is the input window; a regression's report window
+# takes the focus, so a person clicks the program's title bar first. The
+# reports are no windows of their own: what ran is seen in the program's
+# window, where DISPLAY writes.
+to_program() {
+  xdotool mousemove 300 64 click 1
+  sleep 0.3
+  xdotool key ctrl+End
+}
+# Ctrl+S in the program's window, then whether the file holds a line that
+# matches.
+saved_with() { to_program; xdotool key ctrl+s; sleep 0.5; grep -qE "$1" regress.zpf; }
+
+printf 'ALLOCATE 40\nSET X = SIN(T)+0.05*T\nSET Y = 1.5+2.0*X+0.3*COS(3*T)\nLINREG Y 1 20\n# CONSTANT X\nDISPLAY "ran" %%NOBS\n' \
+  >regress.zpf
+"$exe" regress.zpf >start.log 2>&1 &
+pid=$!
+poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
+sleep 1
+xdotool key ctrl+a
+xdotool key Return
+poll saved_with '^ *ran +20 *$' || { kill "$pid"; fail "the program did not run: $(cat regress.zpf)"; }
+sleep 0.5
+import -window root first_run.png 2>/dev/null
+
+to_program
+xdotool key alt+s
+sleep 0.5
+xdotool key r
+poll has_window '^Univariate Linear Regressions$' || { kill "$pid"; fail "Linear Regressions opened no wizard"; }
+sleep 0.5
+import -window root wizard.png 2>/dev/null
+xdotool windowfocus "$(window_named '^Univariate Linear Regressions$')" 2>/dev/null
+xdotool key Return
+poll no_window '^Univariate Linear Regressions$' || { kill "$pid"; fail "OK did not close the wizard"; }
+sleep 2
+import -window root second_run.png 2>/dev/null
+to_program
+xdotool type --delay 20 'DISPLAY %NOBS *.############## %BETA(1) %BETA(2)'
+xdotool key Return
+poll saved_with '^ *40 +-?[0-9.]+ +-?[0-9.]+ *$' ||
+  { kill "$pid"; fail "%BETA was not shown: $(cat regress.zpf)"; }
+import -window root beta.png 2>/dev/null
+kill "$pid"; wait "$pid" 2>/dev/null
+
+/usr/bin/python3 - regress.zpf <<'PYTHON' || fail "the second run differs: $(cat regress.zpf)"
+import re, sys
+import numpy as np
+lines = open(sys.argv[1]).read().split("\n")
+# The wizard's two lines stand after the program's, as it writes them;
+# series 0 is written by its display name, Constant.
+first = lines.index("LINREG Y 1 20")
+wizard = [i for i, line in enumerate(lines) if line == "LINREG Y"]
+assert wizard and wizard[0] > first, "LINREG Y did not land after the program"
+assert lines[wizard[0] + 1] == "# Constant X", "the regressor line differs: %r" % lines[wizard[0] + 1]
+shown = [line for line in lines if re.fullmatch(r" *40 +-?[\d.]+ +-?[\d.]+ *", line)]
+beta = np.array([float(v) for v in shown[-1].split()[1:]])
+t = np.arange(1, 41, dtype=float)
+x = np.sin(t) + 0.05 * t
+y = 1.5 + 2.0 * x + 0.3 * np.cos(3 * t)
+expected = np.linalg.lstsq(np.column_stack([np.ones_like(x), x]), y, rcond=None)[0]
+assert np.max(np.abs(beta - expected)) < 1e-10, "%BETA {}, numpy {}".format(beta, expected)
+PYTHON
+echo "1 passed, 0 failed"

@@ -1,0 +1,141 @@
+#include "wizards/statistics/stats_wizard.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/app/framework_hooks.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_lists.h"
+#include "wizards/regression/form_template.h"
+
+namespace {
+
+using S = StatsDialogClass;
+
+struct StatsSettings {
+  int basic = 0;
+  int extremes = 0;
+  int autocorrelations = 0;
+  int number = -1;  // shown only when above 0
+  int method = S::kYule;
+  // "You didn't select an operation" is said once while the program runs.
+  int warned = 0;
+};
+StatsSettings& Saved() {
+  static StatsSettings settings;
+  return settings;
+}
+
+constexpr double kNoBound = -999;
+// Names of target series are at most this long.
+constexpr std::size_t kTargetNameLength = 16;
+
+}  // namespace
+
+platform::DialogTemplate StatsDialogTemplate() {
+  using namespace formtemplate;
+  platform::DialogTemplate t;
+  t.title = "Basic Statistics";
+  t.rect = {0, 0, 450, 155};
+  t.controls = {
+      Button(1, "OK", 390, 8, 52), Button(2, "Cancel", 390, 26, 52),
+      Label(3, "Series", 8, 8, 40), DropList(4, 50, 8, 110),
+      Check(5, "Basic Statistics", 8, 28, 100), Check(6, "Extreme Values", 8, 42, 100),
+      Check(7, "Autocorrelations", 8, 56, 100),
+      Label(8, "Sample Start and End", 8, 76, 100), Label(9, "(Leave Blank for Full Range)", 8, 86, 110),
+      Edit(10, 120, 78, 60), Spin(11, 180, 78), Edit(12, 196, 78, 60), Spin(13, 256, 78),
+      Label(14, "SMPL Series", 8, 104, 50), Combo(15, 60, 104, 110),
+      {ControlKind::kGroupBox, Id(16), "Options for Autocorrelations", platform::kStyleNone, {200, 6, 184, 70}},
+      Label(17, "Number to Compute", 208, 18, 70), Edit(18, 290, 18, 40),
+      Label(19, "Estimation Method", 208, 34, 70), DropList(20, 290, 34, 60),
+      Label(21, "Correlations to", 208, 50, 70), Combo(22, 290, 50, 90),
+      Label(23, "Partial Corrs to", 208, 64, 70), Combo(24, 290, 62, 90),
+  };
+  return t;
+}
+
+StatsDialogClass::StatsDialogClass(WindowHost& host) : WizardDialogClass(host, StatsDialogTemplate(), kControls) {}
+
+void StatsDialogClass::InitDialog() {
+  const StatsSettings& s = Saved();
+  SubclassFramedGroup(kGroup);
+  FillSeriesCombo(kSeries);
+  FillComboFromEnumerator(kSmpl, OptionalSeriesNameEnumerator, nullptr);
+  AddComboItems(kMethod, "Yule\nBurg");
+  FillComboFromEnumerator(kCorrelations, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kPartials, SeriesNameEnumerator, nullptr);
+  SetComboSelection(kMethod, s.method);
+  startSpin_ = kStartSpin;
+  endSpin_ = kEndSpin;
+  seriesControl_ = kSeries;
+  if (s.number > 0) SetFieldTextF(kNumber, "%ld", s.number);
+  SetCheck(kBasic, s.basic);
+  SetCheck(kExtremes, s.extremes);
+  SetCheck(kAutocorrelations, s.autocorrelations);
+  FocusControl(kSeries);
+}
+
+int StatsDialogClass::OnControl(int control, int message, int code) {
+  if (message == kControlStep && (control == kStartSpin || control == kEndSpin)) {
+    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
+    return 1;
+  }
+  if (control == kBasic || control == kExtremes || control == kAutocorrelations) ToggleCheck(control);
+  return 1;
+}
+
+int StatsDialogClass::Validate() {
+  StatsSettings& s = Saved();
+  if (!RequireSelection(kSeries) || !CheckDateFields(kStartSpin, kEndSpin)) return 0;
+  if (IsChecked(kAutocorrelations)) {
+    double number = 0;
+    if (GetRealField(kNumber, &number, kNoBound, false, 1) < 0) return 0;
+    s.number = static_cast<int>(std::trunc(number));
+  }
+  if (!CheckExpressionField(kSmpl) || !GetNewNameField(kCorrelations, 0) || !GetNewNameField(kPartials, 0)) return 0;
+  if (!IsChecked(kBasic) && !IsChecked(kExtremes) && !IsChecked(kAutocorrelations) && !s.warned) {
+    s.warned = 1;
+    AlertHook("You didn't select an operation");
+    FocusControl(kBasic);
+    return 0;
+  }
+  return 1;
+}
+
+void StatsDialogClass::ApplyResults() {
+  StatsSettings& s = Saved();
+  StartWizardLists();
+  AddSelectedSeries(kSeries, 0);
+  AddRangeFields();
+  AddWizardOption(FieldText(kSmpl).c_str(), "SMPL=");
+  s.basic = IsChecked(kBasic);
+  s.extremes = IsChecked(kExtremes);
+  s.autocorrelations = IsChecked(kAutocorrelations);
+  // With no operation chosen nothing is inserted at all.
+  if (!s.basic && !s.extremes && !s.autocorrelations) return;
+  BeginInsertion();
+  if (s.basic) WriteInstructionLine("STATS", &WizardOptions(), &WizardParameters(), 0);
+  if (s.extremes) WriteInstructionLine("EXTREMUM", &WizardOptions(), &WizardParameters(), 0);
+  if (s.autocorrelations) {
+    // CORRELATE takes no SMPL option.
+    WizardOptions().Clear();
+    AddWizardOption(FieldText(kNumber).c_str(), "NUMBER=");
+    AddWizardOption(FieldText(kCorrelations).substr(0, kTargetNameLength).c_str(), "CORRS=");
+    AddWizardOption(FieldText(kPartials).substr(0, kTargetNameLength).c_str(), "PARTIALS=");
+    s.method = GetComboSelection(kMethod);
+    if (s.method == kYule) WizardOptions().Add("METHOD=YULE");
+    WriteInstructionLine("CORRELATE", &WizardOptions(), &WizardParameters(), 0);
+  }
+  EndInsertion();
+}
+
+int StatsDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = 3120;
+  *topic = "dialogunivariatestatisticswizard";
+  return 1;
+}
+
+void RunStatsWizard(WindowHost& host) {
+  StatsDialogClass wizard(host);
+  wizard.RunModal();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The univariate statistics wizard (Statistics, "Univariate Statistics"):
+// for one series and range, any of STATS, EXTREMUM and CORRELATE, one line
+// each, in that order.
+#include "wizards/framework/wizard_dialog.h"
+
+class WindowHost;
+
+platform::DialogTemplate StatsDialogTemplate();
+
+class StatsDialogClass : public WizardDialogClass {
+ public:
+  enum {
+    kSeries = 4, kBasic = 5, kExtremes = 6, kAutocorrelations = 7, kStart = 10, kStartSpin = 11, kEnd = 12,
+    kEndSpin = 13, kSmpl = 15, kGroup = 16, kNumber = 18, kMethod = 20, kCorrelations = 22, kPartials = 24,
+    kControls = 24
+  };
+  enum { kYule, kBurg };
+
+  explicit StatsDialogClass(WindowHost& host);
+
+  void InitDialog() override;
+  int OnControl(int control, int message, int code) override;
+  int Validate() override;
+  void ApplyResults() override;
+  int GetHelpTopic(int* context, const char** topic) override;
+};
+
+void RunStatsWizard(WindowHost& host);

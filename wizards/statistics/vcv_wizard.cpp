@@ -1,0 +1,98 @@
+#include "wizards/statistics/vcv_wizard.h"
+
+#include "core/app/framework_hooks.h"
+#include "wizards/framework/wizard_lists.h"
+#include "wizards/regression/form_template.h"
+
+namespace {
+
+struct VcvSettings {
+  int print = 1;
+  int center = 0;
+};
+VcvSettings& Saved() {
+  static VcvSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+platform::DialogTemplate VCVDialogTemplate() {
+  using namespace formtemplate;
+  platform::DialogTemplate t;
+  t.title = "VCV Wizard";
+  t.rect = {0, 0, 330, 130};
+  t.controls = {
+      Button(1, "OK", 270, 8, 52), Button(2, "Cancel", 270, 26, 52),
+      Label(3, "Variables", 8, 8, 60), TextBox(4, 8, 20, 230, 36), Button(5, "...", 240, 20, 16),
+      Label(6, "Sample Start and End", 8, 62, 100), Label(7, "(Leave Blank for Full Range)", 8, 72, 110),
+      Edit(8, 120, 64, 60), Spin(9, 180, 64), Edit(10, 196, 64, 60), Spin(11, 256, 64),
+      Label(12, "SMPL Series", 8, 88, 50), Combo(13, 60, 88, 100),
+      Label(14, "Spread Series", 170, 88, 50), Combo(15, 222, 88, 100),
+      Check(16, "Show Matrix (PRINT)", 8, 110, 110), Check(17, "Center Data (De-mean)", 130, 110, 110),
+  };
+  return t;
+}
+
+VCVDialogClass::VCVDialogClass(WindowHost& host) : RegressionWizardDialogClass(host, VCVDialogTemplate(), kControls) {}
+
+void VCVDialogClass::InitDialog() {
+  startSpin_ = kStartSpin;
+  endSpin_ = kEndSpin;
+  seriesControl_ = 0;
+  if (variables_.FillFromSeriesWindow()) WriteListField(kVariables, variables_);
+  FocusControl(kVariables);
+  FillComboFromEnumerator(kSmpl, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kSpread, OptionalSeriesNameEnumerator, nullptr);
+  SetCheck(kPrint, Saved().print);
+  SetCheck(kCenter, Saved().center);
+}
+
+int VCVDialogClass::OnControl(int control, int message, int code) {
+  if (message == kControlStep && (control == kStartSpin || control == kEndSpin)) {
+    SpinDateField(control, control == kStartSpin, kRangeSample, nullptr, code);
+    return 1;
+  }
+  if (control == kEditVariables) EditVariableList(kVariables, variables_);
+  if (control == kPrint || control == kCenter) ToggleCheck(control);
+  return 1;
+}
+
+int VCVDialogClass::Validate() {
+  if (!ReadVariableListField(kVariables, variables_)) return 0;
+  if (variables_.Count() == 0) {
+    AlertHook("You need at least one variable");
+    FocusControl(kVariables);
+    return 0;
+  }
+  return CheckDateFields(kStartSpin, kEndSpin) && CheckExpressionField(kSmpl) && CheckExpressionField(kSpread);
+}
+
+void VCVDialogClass::ApplyResults() {
+  VcvSettings& s = Saved();
+  StartWizardLists();
+  BeginInsertion();
+  AddRangeFields();
+  AddWizardOption(FieldText(kSmpl).c_str(), "SMPL=");
+  AddWizardOption(FieldText(kSpread).c_str(), "SPREAD=");
+  s.print = IsChecked(kPrint);
+  if (!s.print) WizardOptions().Add("NOPRINT");
+  s.center = IsChecked(kCenter);
+  if (s.center) WizardOptions().Add("CENTER");
+  WriteInstructionLine("VCV", &WizardOptions(), &WizardParameters(), 0);
+  WizardParameters().Clear();
+  variables_.AppendNamesTo(WizardParameters());
+  WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+  EndInsertion();
+}
+
+int VCVDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = 400;
+  *topic = "dialogcovariancematrixwizard";
+  return 1;
+}
+
+void RunVCVWizard(WindowHost& host) {
+  VCVDialogClass wizard(host);
+  wizard.RunModal();
+}
