@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/nonparametric/nonparametric_wizards.h"
+#include "wizards/regression_tests/regression_test_wizards.h"
+#include "wizards/smoothing/smoothing_wizards.h"
 
 namespace {
 
@@ -23,6 +26,14 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Regression tests, moving-window, nonparametric, density,
       // differencing, equation, smoothing and filter wizards.
+      {command::kRegressionTestsWizard, &RunRegressionTestsWizard},
+      {command::kNonparametricRegressionWizard, &RunNPRegWizard},
+      {command::kDensityEstimationWizard, &RunDensityWizard},
+      {command::kEquationDefinitionWizard, &RunEquationWizard},
+      {command::kDifferencingWizard, &RunDifferWizard},
+      {command::kFilterSmoothWizard, &RunFilterWizard},
+      {command::kMovingWindowWizard, &RunMVStatsWizard},
+      {command::kExponentialSmoothingWizard, &RunESmoothWizard},
 
       // Box-Jenkins, GARCH and unit-root wizards.
 
