@@ -36,6 +36,9 @@ LastRegressRestrict::LastRegressRestrict(int general)
   rows_ = general_ ? coefficients_ : 1;
   columns_ = general_ ? coefficients_ + 1 : coefficients_;
   values_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), general_ ? 0.0 : NAValue);
+  // The editor sits over the cell it edits: a box in an edit line would be
+  // placed before the table inside the dialog has its sizes.
+  SetInPlace(1);
   editor_ = std::make_unique<CellEditBox>(*this, false);
 }
 

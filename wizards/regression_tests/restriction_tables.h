@@ -47,6 +47,8 @@ class LastRegressRestrict : public DialogTable {
   int AcceptEditText(const std::string& text) override;
   void StoreEditText(const std::string& text) override;
   void OnUserMessage() override;
+  // Cells are edited in place: no edit line above them.
+  int GetReservedHeight() override { return 0; }
 
   int GetTableSize(int* rows, int* columns) override;
   int GetCellText(int row, int column, std::string& text, CellInfo* info) override;

@@ -51,21 +51,21 @@ platform::DialogTemplate ESmoothDialogTemplate() {
   c.push_back(Group(16, "Form for Seasonal", 104, 44, 90, 62));
   for (int k = 0; k < 4; ++k) c.push_back(Radio(17 + k, seasonal[k], 110, 56 + 12 * k, 80));
   const std::vector<platform::DialogControl> rest = {
-      Label(21, "Seasonal Span", 104, 110, 50), Edit(22, 156, 110, 30),
-      Group(23, "Smoothing Parameters", 200, 44, 150, 100),
+      Label(21, "Seasonal Span", 104, 110, 60), Edit(22, 166, 110, 28),
+      Group(23, "Smoothing Parameters", 200, 44, 150, 76),
       Check(24, "Estimate", 206, 56, 60), Check(25, "constrained to [0,1]", 268, 56, 80),
       Label(26, "Level", 206, 70, 40), Edit(27, 250, 70, 50),
       Label(28, "Trend", 206, 84, 40), Edit(29, 250, 84, 50),
       Label(30, "Seasonal", 206, 98, 40), Edit(31, 250, 98, 50),
-      Check(32, "Use Only Start-of-Sample Data to Initialize Recursions", 206, 114, 140),
+      Check(32, "Use Only Start-of-Sample Data to Initialize Recursions", 8, 128, 250),
       Group(33, "Output Series (In Sample)", 8, 150, 190, 76),
       Label(34, "Smoothed Series to", 14, 162, 70), EditCombo(35, 90, 162, 100),
       Label(36, "Fitted Values to", 14, 178, 70), EditCombo(37, 90, 178, 100),
       Label(38, "Residuals to", 14, 194, 70), EditCombo(39, 90, 194, 100),
       Label(40, "Seasonal Factors to", 14, 210, 70), EditCombo(41, 90, 210, 100),
       Group(42, "Forecasts (Out of Sample)", 204, 150, 146, 46),
-      Label(43, "Forecasts to", 210, 162, 50), EditCombo(44, 262, 162, 80),
-      Label(45, "Steps to Forecast", 210, 178, 50), Edit(46, 262, 178, 40),
+      Label(43, "Forecasts to", 210, 162, 64), EditCombo(44, 276, 162, 70),
+      Label(45, "Steps to Forecast", 210, 178, 64), Edit(46, 276, 178, 40),
   };
   c.insert(c.end(), rest.begin(), rest.end());
   return WizardDialogTemplate("Exponential Smoothing", 360, 254, std::move(c));
