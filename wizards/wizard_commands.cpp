@@ -10,13 +10,16 @@
 #include "wizards/graph/graph_dialog.h"
 #include "wizards/graph_settings/grparm_dialog.h"
 #include "wizards/identifiers/identifier_pick_dialog.h"
+#include "wizards/nonparametric/nonparametric_wizards.h"
 #include "wizards/pseudo_code/monte_carlo_wizard.h"
 #include "wizards/pseudo_code/rolling_wizard.h"
 #include "wizards/regression/ddv_wizard.h"
 #include "wizards/regression/linear_regression_wizard.h"
 #include "wizards/regression/preg_wizard.h"
 #include "wizards/regression/rls_wizard.h"
+#include "wizards/regression_tests/regression_test_wizards.h"
 #include "wizards/scatter/scatter_wizard.h"
+#include "wizards/smoothing/smoothing_wizards.h"
 #include "wizards/statistics/stats_wizard.h"
 #include "wizards/statistics/vcv_wizard.h"
 #include "wizards/transform/transform_wizard.h"
@@ -60,6 +63,14 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Regression tests, moving-window, nonparametric, density,
       // differencing, equation, smoothing and filter wizards.
+      {command::kRegressionTestsWizard, &RunRegressionTestsWizard},
+      {command::kNonparametricRegressionWizard, &RunNPRegWizard},
+      {command::kDensityEstimationWizard, &RunDensityWizard},
+      {command::kEquationDefinitionWizard, &RunEquationWizard},
+      {command::kDifferencingWizard, &RunDifferWizard},
+      {command::kFilterSmoothWizard, &RunFilterWizard},
+      {command::kMovingWindowWizard, &RunMVStatsWizard},
+      {command::kExponentialSmoothingWizard, &RunESmoothWizard},
 
       // Box-Jenkins, GARCH and unit-root wizards.
 

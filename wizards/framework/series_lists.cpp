@@ -1,7 +1,6 @@
 #include "wizards/framework/series_lists.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "core/app/framework_hooks.h"

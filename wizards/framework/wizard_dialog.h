@@ -64,6 +64,13 @@ class WizardDialogClass : public EDialog, public WizardText {
   // Refuses a text holding both kinds of quote (it could not be written).
   int CheckTextOptionField(int n);
   void AddTextOption(int n, const char* key);
+  // The name in field n (checked already) as the option KEY=NAME, or as
+  // the next parameter; nothing when the field is blank.
+  void AddNameOption(int n, const char* key);
+  void AddNameParameter(int n);
+  // The number in field n (checked already) truncated to an integer, held
+  // within the int range; 0 when the field is blank.
+  int FieldInteger(int n);
   int ReadVariableListField(int n, DepvarList& list);
   void WriteListField(int n, const DepvarList& list);
   // Field n as numbers separated by blanks, commas, semicolons or line

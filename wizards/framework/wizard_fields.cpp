@@ -1,6 +1,9 @@
 // The field checks of WizardDialogClass: date fields and their spins,
 // target names, expressions, text options and variable lists.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/app/framework_hooks.h"
@@ -177,6 +180,27 @@ void WizardDialogClass::AddTextOption(int n, const char* key) {
   option += text;
   option += quote;
   WizardOptions().Add(option.c_str());
+}
+
+void WizardDialogClass::AddNameOption(int n, const char* key) {
+  char name[17] = {};
+  if (GetNameField(n, name, false) != 0) return;
+  std::string option = key;
+  option += '=';
+  option += name;
+  WizardOptions().Add(option.c_str());
+}
+
+void WizardDialogClass::AddNameParameter(int n) {
+  char name[17] = {};
+  if (GetNameField(n, name, false) == 0) WizardParameters().Add(name);
+}
+
+int WizardDialogClass::FieldInteger(int n) {
+  double value = 0;
+  if (GetRealField(n, &value, kNoNumberBound, false, kNoNumberBound) != 0) return 0;
+  constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  return static_cast<int>(std::trunc(std::clamp(value, kLow, kHigh)));
 }
 
 int WizardDialogClass::ReadVariableListField(int n, DepvarList& list) {

@@ -1,6 +1,7 @@
 #pragma once
 // The option and parameter lists an OK action of a wizard fills before it
 // writes its instruction; the field readers add to them directly.
+#include "core/text/format.h"
 #include "gui/string_array.h"
 
 // The current lists; StartWizardLists makes both anew (empty).
@@ -16,3 +17,12 @@ int AddWizardOption(const char* text, const char* prefix);
 // when neither is given, "*" for a missing end, else date labels of the
 // workspace calendar.
 void AddRangeParameters(int start, int end);
+
+// Adds the text the system's formatter makes ("%ld" a 32-bit integer,
+// "%lg" a number) to the list.
+template <class... A>
+void AddFormatted(StringArray& list, const char* format, const A&... a) {
+  char buffer[512];
+  FormatToBuffer(buffer, sizeof buffer, format, a...);
+  list.Add(buffer);
+}

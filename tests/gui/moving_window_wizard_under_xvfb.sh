@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Data/Graphics > Moving Window Statistics in the workbench under Xvfb, as
+# a person uses it: after ALLOCATE and SET have run from the input window,
+# the menu item opens the wizard on the only series, X, with the focus in
+# its width; a width of 3, the means to XM and Enter write
+# MVStats(WIDTH=3,MEANS=XM) X into the input window, where it runs at once
+# (Paste AND Execute), so that PRINT shows the moving means. Ctrl+S saves
+# the window's text. Screenshots are left in WORK_DIR.
+# Usage: moving_window_wizard_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+saved_holds() { grep -qxF "$1" prog.zpf; }
+
+: >prog.zpf
+"$exe" prog.zpf >run.log 2>&1 &
+pid=$!
+poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
+frame=$(window_named '^Korvane Pro \(32-bit\)$')
+sleep 1
+xdotool windowfocus "$frame" 2>/dev/null
+# Enter runs each line.
+for line in 'ALLOCATE 6' 'SET X = T*T'; do
+  xdotool type --delay 30 "$line"
+  xdotool key Return
+  sleep 0.5
+done
+xdotool key alt+d
+sleep 0.5
+import -window root menu.png 2>/dev/null
+# Its items stand where the menu table puts them, greyed or not: the
+# pointer picks "Moving Window Statistics", the ninth row.
+xdotool mousemove 225 207 click 1
+poll has_window '^Moving Window Statistics$' || { kill "$pid"; fail "the menu item opened no wizard"; }
+dialog=$(window_named '^Moving Window Statistics$')
+xdotool windowfocus "$dialog" 2>/dev/null
+sleep 0.3
+xdotool type --delay 30 '3'
+# Back from the width to the first target field, the means.
+for _ in $(seq 1 8); do xdotool key shift+Tab; done
+xdotool type --delay 30 'XM'
+sleep 0.3
+import -window root filled.png 2>/dev/null
+xdotool key Return
+poll no_window '^Moving Window Statistics$' || { kill "$pid"; fail "Enter did not accept the wizard"; }
+sleep 1
+xdotool windowfocus "$frame" 2>/dev/null
+xdotool key ctrl+End
+xdotool type --delay 30 'PRINT / XM'
+xdotool key Return
+sleep 1
+import -window root ran.png 2>/dev/null
+xdotool key ctrl+s
+poll saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
+# The window is also the output: PRINT's rows follow. X = T*T, so the
+# mean of three ending at entry t is ((t-2)^2 + (t-1)^2 + t^2) / 3.
+means=$(awk '$1 ~ /^[3-6]$/ && NF == 2 { t = $1; m = ((t-2)^2 + (t-1)^2 + t^2) / 3;
+  d = $2 - m; if (d < 0) d = -d; if (d < 1e-9) ok++ } END { print ok + 0 }' prog.zpf)
+[ "$means" = 4 ] || { kill "$pid"; fail "the moving means differ: $(cat prog.zpf)"; }
+kill "$pid"; wait "$pid" 2>/dev/null
+echo "1 passed, 0 failed"
