@@ -12,7 +12,7 @@
 
 namespace {
 
-using D = DateDialogClass;
+using DateW = DateDialogClass;
 
 std::string CalendarLine(const CalendarScheme& calendar) {
   StringWizardSink sink;
@@ -55,25 +55,25 @@ TEST_F(CalendarWizardTest, TheDateDialogsChoiceBecomesOneCalendarLine) {
   };
   const Case cases[] = {
       {[](WizardSteps& s) {
-         s.Press(D::kFirstStandard + D::kQuarterly);
-         s.Press(D::kFirstStructure + kPanelNone);
-         s.SetText(D::kYear, "1990");
-         s.SetText(D::kPeriod, "1");
+         s.Press(DateW::kFirstStandard + DateW::kQuarterly);
+         s.Press(DateW::kFirstStructure + kPanelNone);
+         s.SetText(DateW::kYear, "1990");
+         s.SetText(DateW::kPeriod, "1");
        },
        "CALENDAR(Q) 1990:1\n"},
       {[](WizardSteps& s) {
-         s.Press(D::kFirstStandard + D::kAnnual);
-         s.Press(D::kFirstStructure + kPanelIndividuals);
-         s.SetText(D::kPanelSize, "20");
-         s.SetText(D::kYear, "1980");
+         s.Press(DateW::kFirstStandard + DateW::kAnnual);
+         s.Press(DateW::kFirstStructure + kPanelIndividuals);
+         s.SetText(DateW::kPanelSize, "20");
+         s.SetText(DateW::kYear, "1980");
        },
        "CALENDAR(PANELOBS=20,A) 1980:1\n"},
       {[](WizardSteps& s) {
-         s.Press(D::kFirstStandard + D::kDaily);
-         s.Press(D::kFirstStructure + kPanelNone);
-         s.SetText(D::kYear, "2001");
-         s.SetText(D::kPeriod, "1");
-         s.SetText(D::kDay, "2");
+         s.Press(DateW::kFirstStandard + DateW::kDaily);
+         s.Press(DateW::kFirstStructure + kPanelNone);
+         s.SetText(DateW::kYear, "2001");
+         s.SetText(DateW::kPeriod, "1");
+         s.SetText(DateW::kDay, "2");
        },
        "CALENDAR(D) 2001:1:2\n"},
   };
@@ -82,7 +82,7 @@ TEST_F(CalendarWizardTest, TheDateDialogsChoiceBecomesOneCalendarLine) {
     input_->DeleteSelection();
     int written = -1;
     Next([&](WizardSteps& s) {
-      EXPECT_EQ(s.Text(D::kTitleText), "Workspace");
+      EXPECT_EQ(s.Text(DateW::kTitleText), "Workspace");
       c.fill(s);
       s.Press(1);
     });

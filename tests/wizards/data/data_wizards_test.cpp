@@ -22,7 +22,7 @@
 
 namespace {
 
-using Z = ZOLTWizardClass;
+using ZOLTWizardW = ZOLTWizardClass;
 
 // Monthly 1990:01-2015:12: dates in column A, GDP and CPI beside them,
 // names in row 1.
@@ -194,11 +194,11 @@ TEST_F(ZOLTDataWizardTest, MonthlyAndQuarterlyReadQuarterlyOverTheOverlap) {
                                            Series("Q", calendartest::Quarterly(1992, 1), 40)});
   Next([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "ZOLT Data File Wizard");
-    EXPECT_TRUE(s.Enabled(Z::kCompaction));
-    EXPECT_TRUE(s.Enabled(Z::kSetTarget));
-    EXPECT_EQ(s.Text(Z::kFirst), "1992:01");
-    EXPECT_EQ(s.Text(Z::kLast), "1999:04");
-    s.Choose(Z::kCompaction, 4);
+    EXPECT_TRUE(s.Enabled(ZOLTWizardW::kCompaction));
+    EXPECT_TRUE(s.Enabled(ZOLTWizardW::kSetTarget));
+    EXPECT_EQ(s.Text(ZOLTWizardW::kFirst), "1992:01");
+    EXPECT_EQ(s.Text(ZOLTWizardW::kLast), "1999:04");
+    s.Choose(ZOLTWizardW::kCompaction, 4);
     s.Press(1);
   });
   int written = -1;
@@ -215,9 +215,9 @@ TEST_F(ZOLTDataWizardTest, ADatedWorkspaceKeepsItsCalendar) {
   SetWorkspaceCalendar(calendartest::Quarterly(1995, 1));
   NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 40)});
   Next([](WizardSteps& s) {
-    EXPECT_FALSE(s.Enabled(Z::kSetTarget));
-    EXPECT_FALSE(s.Enabled(Z::kCompaction));
-    EXPECT_EQ(s.Text(Z::kFirst), "1995:01");  // before the workspace's start: entry 1
+    EXPECT_FALSE(s.Enabled(ZOLTWizardW::kSetTarget));
+    EXPECT_FALSE(s.Enabled(ZOLTWizardW::kCompaction));
+    EXPECT_EQ(s.Text(ZOLTWizardW::kFirst), "1995:01");  // before the workspace's start: entry 1
     s.Press(1);
   });
   Run([&] { RunZOLTDataWizard(*workbench_, 0); });

@@ -13,7 +13,7 @@
 
 namespace {
 
-using GrparmW = GRPARMDialogClass;
+using GRPARMW = GRPARMDialogClass;
 
 // A font the person picks: face, points, bold.
 struct GrparmPick {
@@ -28,7 +28,7 @@ struct GrparmPick {
 std::string GrparmRow(WizardSteps& s, int row) {
   std::string text;
   int selected = 0;
-  s.Dialog().AttachedList(GrparmW::kFonts)->GetItemText(row, text, &selected);
+  s.Dialog().AttachedList(GRPARMW::kFonts)->GetItemText(row, text, &selected);
   return text;
 }
 
@@ -47,10 +47,10 @@ class GRPARMWizardTest : public WizardDriverTest {
   std::string ChangeAndOk(const std::vector<GrparmPick>& picks) {
     Next([&](WizardSteps& s) {
       for (const GrparmPick& p : picks) {
-        s.SelectRows(GrparmW::kFonts, {p.row});
+        s.SelectRows(GRPARMW::kFonts, {p.row});
         system_.Dialogs().Script(
             platform::FontDialogAnswer{false, {p.face, p.points, p.bold ? 700 : 400, p.italic}});
-        s.Press(GrparmW::kChange);
+        s.Press(GRPARMW::kChange);
       }
       s.Press(1);
     });
@@ -91,10 +91,10 @@ TEST_F(GRPARMWizardTest, NothingChangedOrCancelledWritesNothingAndChangeNeedsARo
   EXPECT_FALSE(input_->CanUndo());
 
   Next([&](WizardSteps& s) {
-    s.Press(GrparmW::kChange);  // no row selected: no font dialog
-    s.SelectRows(GrparmW::kFonts, {0});
+    s.Press(GRPARMW::kChange);  // no row selected: no font dialog
+    s.SelectRows(GRPARMW::kFonts, {0});
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"Helvetica", 30, 700, false}});
-    s.Press(GrparmW::kChange);
+    s.Press(GRPARMW::kChange);
     EXPECT_EQ(GrparmRow(s, 0), "Header\tHelvetica,30,Bold");
     s.Press(2);
   });

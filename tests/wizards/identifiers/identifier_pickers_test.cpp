@@ -16,7 +16,7 @@
 
 namespace {
 
-using PickW = IdentifierLookupDialog;
+using IdentifierLookupDialogW = IdentifierLookupDialog;
 
 class IdentifierPickersTest : public WizardDriverTest {
  protected:
@@ -26,8 +26,8 @@ class IdentifierPickersTest : public WizardDriverTest {
     input_->SetSelection(6, 9);  // "ONE"
   }
   static void ChooseCategory(WizardSteps& s, int row) {
-    s.SelectRows(PickW::kCategories, {row});
-    s.Press(PickW::kCategories);
+    s.SelectRows(IdentifierLookupDialogW::kCategories, {row});
+    s.Press(IdentifierLookupDialogW::kCategories);
   }
   std::string UndoLabel() {
     std::string label;
@@ -39,25 +39,25 @@ class IdentifierPickersTest : public WizardDriverTest {
 TEST_F(IdentifierPickersTest, StandardNamesSortWithoutPercentAndCategoriesFilterThem) {
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Identifier Lookup");
-    const auto all = s.Rows(PickW::kNames);
+    const auto all = s.Rows(IdentifierLookupDialogW::kNames);
     ASSERT_EQ(all.size(), 122u);
     EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 7),
               (std::vector<std::string>{"%BETA", "%BETASYS", "%CDSTAT", "%CMOM", "%COEFF", "CONSTANT", "%CONVCRIT"}));
-    EXPECT_EQ(s.Rows(PickW::kCategories).size(), 14u);
-    EXPECT_EQ(s.Text(PickW::kSelectedName), "");
+    EXPECT_EQ(s.Rows(IdentifierLookupDialogW::kCategories).size(), 14u);
+    EXPECT_EQ(s.Text(IdentifierLookupDialogW::kSelectedName), "");
 
     ChooseCategory(s, 2);  // "Regression"
-    const auto regression = s.Rows(PickW::kNames);
+    const auto regression = s.Rows(IdentifierLookupDialogW::kNames);
     EXPECT_EQ(regression.size(), 27u);
-    EXPECT_EQ(s.Text(PickW::kSelectedName), "%BETA");
-    EXPECT_EQ(s.Text(PickW::kDescription), "Coefficient Vector");
+    EXPECT_EQ(s.Text(IdentifierLookupDialogW::kSelectedName), "%BETA");
+    EXPECT_EQ(s.Text(IdentifierLookupDialogW::kDescription), "Coefficient Vector");
     ChooseCategory(s, 5);  // "Nonlinear Estimation" holds every regression name
-    const auto nonlinear = s.Rows(PickW::kNames);
+    const auto nonlinear = s.Rows(IdentifierLookupDialogW::kNames);
     for (const std::string& name : regression)
       EXPECT_NE(std::find(nonlinear.begin(), nonlinear.end(), name), nonlinear.end()) << name;
     ChooseCategory(s, 12);  // "Forecast"
-    EXPECT_EQ(s.Rows(PickW::kNames), std::vector<std::string>{"%THEIL"});
-    EXPECT_EQ(s.Text(PickW::kDescription), "Information from THEIL");
+    EXPECT_EQ(s.Rows(IdentifierLookupDialogW::kNames), std::vector<std::string>{"%THEIL"});
+    EXPECT_EQ(s.Text(IdentifierLookupDialogW::kDescription), "Information from THEIL");
     s.Press(2);
   });
   Run([&] { RunIdentifierPickDialog(*workbench_); });
@@ -66,9 +66,9 @@ TEST_F(IdentifierPickersTest, StandardNamesSortWithoutPercentAndCategoriesFilter
 
 TEST_F(IdentifierPickersTest, PasteReplacesTheSelectionWithTheBareNameAsOneUndoStep) {
   Next([&](WizardSteps& s) {
-    const platform::WindowId list = s.Dialog().ControlWindow(PickW::kNames);
+    const platform::WindowId list = s.Dialog().ControlWindow(IdentifierLookupDialogW::kNames);
     for (const char c : std::string("nob")) system_.Inject(list, platform::WindowEvent(platform::EventKind::kChar, c));
-    EXPECT_EQ(s.Text(PickW::kSelectedName), "%NOBS");
+    EXPECT_EQ(s.Text(IdentifierLookupDialogW::kSelectedName), "%NOBS");
     s.Press(1);
   });
   Run([&] { RunIdentifierPickDialog(*workbench_); });
@@ -103,16 +103,16 @@ TEST_F(IdentifierPickersTest, UserNamesShowUnderTheirTypesWithDimensionsOrValues
   std::vector<std::string> all;
   std::vector<std::string> descriptions;
   Next([&](WizardSteps& s) {
-    all = s.Rows(PickW::kNames);
+    all = s.Rows(IdentifierLookupDialogW::kNames);
     for (const auto& c : cases) {
       ChooseCategory(s, c.type);
-      EXPECT_EQ(s.Rows(PickW::kNames), c.names) << c.type;
+      EXPECT_EQ(s.Rows(IdentifierLookupDialogW::kNames), c.names) << c.type;
     }
     ChooseCategory(s, 0);
     for (const char* name : {"r", "n", "h", "s"}) {
-      s.Dialog().AttachedList(PickW::kNames)->ResetKeyBuffer();
-      system_.Inject(s.Dialog().ControlWindow(PickW::kNames), platform::WindowEvent(platform::EventKind::kChar, *name));
-      descriptions.push_back(s.Text(PickW::kSelectedName) + "=" + s.Text(PickW::kDescription));
+      s.Dialog().AttachedList(IdentifierLookupDialogW::kNames)->ResetKeyBuffer();
+      system_.Inject(s.Dialog().ControlWindow(IdentifierLookupDialogW::kNames), platform::WindowEvent(platform::EventKind::kChar, *name));
+      descriptions.push_back(s.Text(IdentifierLookupDialogW::kSelectedName) + "=" + s.Text(IdentifierLookupDialogW::kDescription));
     }
     s.Press(1);
   });

@@ -13,9 +13,9 @@
 
 namespace {
 
-using MV = MVStatsDialogClass;
-using NP = NPRegDialogClass;
-using DE = DensityDialogClass;
+using MVStatsW = MVStatsDialogClass;
+using NPRegW = NPRegDialogClass;
+using DensityW = DensityDialogClass;
 
 class NonparametricWizardsTest : public WizardDriverTest {
  protected:
@@ -45,39 +45,39 @@ class NonparametricWizardsTest : public WizardDriverTest {
 TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOrder) {
   auto alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Moving Window Statistics");
-    EXPECT_EQ(s.Text(MV::kWidth), "");
-    s.Choose(MV::kSeries, 0);
+    EXPECT_EQ(s.Text(MVStatsW::kWidth), "");
+    s.Choose(MVStatsW::kSeries, 0);
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focus_, MV::kWidth);
+  EXPECT_EQ(focus_, MVStatsW::kWidth);
 
   struct Case {
     std::function<void(WizardSteps&)> fill;
     const char* text;
   };
   const Case cases[] = {
-      {[](WizardSteps& s) { s.SetText(MV::kWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
+      {[](WizardSteps& s) { s.SetText(MVStatsW::kWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
       {[](WizardSteps& s) {
-         s.SetText(MV::kWidth, "5.7");
-         s.Press(MV::kCentered);
-         s.Choose(MV::kEndPoints, 2);
-         s.SetText(MV::kMeans, "xm");
-         s.SetText(MV::kIQRanges, "XIQ");
+         s.SetText(MVStatsW::kWidth, "5.7");
+         s.Press(MVStatsW::kCentered);
+         s.Choose(MVStatsW::kEndPoints, 2);
+         s.SetText(MVStatsW::kMeans, "xm");
+         s.SetText(MVStatsW::kIQRanges, "XIQ");
        },
        "MVStats(WIDTH=5,CENTERED,EXTEND=REPEAT,MEANS=XM,IQRANGES=XIQ) X\n"},
       {[](WizardSteps& s) {
          // The last OK's width and centring are kept.
-         EXPECT_EQ(s.Text(MV::kWidth), "5");
-         EXPECT_TRUE(s.Checked(MV::kCentered));
-         s.Press(MV::kLagging);
-         s.Choose(MV::kEndPoints, 0);
-         s.SetText(MV::kStart, "3");
+         EXPECT_EQ(s.Text(MVStatsW::kWidth), "5");
+         EXPECT_TRUE(s.Checked(MVStatsW::kCentered));
+         s.Press(MVStatsW::kLagging);
+         s.Choose(MVStatsW::kEndPoints, 0);
+         s.SetText(MVStatsW::kStart, "3");
        },
        "MVStats(WIDTH=5) X 3 *\n"},
   };
   for (const Case& c : cases) {
     alerts = NonparametricOk(&RunMVStatsWizard, [&](WizardSteps& s) {
-      s.Choose(MV::kSeries, 0);
+      s.Choose(MVStatsW::kSeries, 0);
       c.fill(s);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
@@ -85,28 +85,28 @@ TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOr
   }
 
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Choose(MV::kSeries, 0);
-    s.SetText(MV::kWidth, "0");
+    s.Choose(MVStatsW::kSeries, 0);
+    s.SetText(MVStatsW::kWidth, "0");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Dialog().SetComboSelection(MV::kSeries, -1);
-    s.SetText(MV::kWidth, "4");
+    s.Dialog().SetComboSelection(MVStatsW::kSeries, -1);
+    s.SetText(MVStatsW::kWidth, "4");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Please Select a Series"});
-  EXPECT_EQ(focus_, MV::kSeries);
+  EXPECT_EQ(focus_, MVStatsW::kSeries);
 }
 
 TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraphListsTheExplanatoryFirst) {
   const auto base = [](WizardSteps& s) {
-    s.Choose(NP::kDependent, 1);
-    s.Choose(NP::kExplanatory, 0);
-    s.SetText(NP::kFitted, "FIT");
-    s.SetText(NP::kGridSeries, "GRD");
-    s.Choose(NP::kMethod, NP::kNadarayaWatson);
-    s.Choose(NP::kGridSetup, 0);
-    s.SetText(NP::kGridPoints, "");
-    s.Check(NP::kGraph, false);
+    s.Choose(NPRegW::kDependent, 1);
+    s.Choose(NPRegW::kExplanatory, 0);
+    s.SetText(NPRegW::kFitted, "FIT");
+    s.SetText(NPRegW::kGridSeries, "GRD");
+    s.Choose(NPRegW::kMethod, NPRegW::kNadarayaWatson);
+    s.Choose(NPRegW::kGridSetup, 0);
+    s.SetText(NPRegW::kGridPoints, "");
+    s.Check(NPRegW::kGraph, false);
   };
   struct Case {
     std::function<void(WizardSteps&)> fill;
@@ -114,40 +114,40 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   };
   const Case cases[] = {
       {[](WizardSteps& s) {
-         s.SetText(NP::kSmoothing, "1");
-         s.SetText(NP::kBandwidth, "");
+         s.SetText(NPRegW::kSmoothing, "1");
+         s.SetText(NPRegW::kBandwidth, "");
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.SetText(NP::kSmoothing, "1.5");
-         s.Choose(NP::kWindowType, 2);
-         s.SetText(NP::kGridPoints, "50.9");
+         s.SetText(NPRegW::kSmoothing, "1.5");
+         s.Choose(NPRegW::kWindowType, 2);
+         s.SetText(NPRegW::kGridPoints, "50.9");
        },
        "NPREG(TYPE=GAUSSIAN,SMOOTHING=1.5,GRID=AUTOMATIC,MAXGRID=50) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NP::kSmoothing), "1.5");
-         s.Choose(NP::kWindowType, 0);
-         s.SetText(NP::kBandwidth, "0.3");
-         s.Choose(NP::kGridSetup, 1);
+         EXPECT_EQ(s.Text(NPRegW::kSmoothing), "1.5");
+         s.Choose(NPRegW::kWindowType, 0);
+         s.SetText(NPRegW::kBandwidth, "0.3");
+         s.Choose(NPRegW::kGridSetup, 1);
        },
        "NPREG(BANDWIDTH=0.3,GRID=INPUT) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NP::kBandwidth), "0.3");
-         s.SetText(NP::kBandwidth, "");
-         s.SetText(NP::kSmoothing, "1");
-         s.Check(NP::kGraph, true);
+         EXPECT_EQ(s.Text(NPRegW::kBandwidth), "0.3");
+         s.SetText(NPRegW::kBandwidth, "");
+         s.SetText(NPRegW::kSmoothing, "1");
+         s.Check(NPRegW::kGraph, true);
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\nSCATTER(OVERLAY=LINE,OVSAME) 2\n# X Y\n# GRD FIT\n"},
       {[](WizardSteps& s) {
          // A blank bandwidth stays blank at the next opening.
-         EXPECT_EQ(s.Text(NP::kBandwidth), "");
-         s.Choose(NP::kMethod, NP::kLowess);
-         s.SetText(NP::kFraction, "0.25");
+         EXPECT_EQ(s.Text(NPRegW::kBandwidth), "");
+         s.Choose(NPRegW::kMethod, NPRegW::kLowess);
+         s.SetText(NPRegW::kFraction, "0.25");
        },
        "NPREG(METHOD=LOWESS,FRACTION=0.25,GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.Choose(NP::kMethod, NP::kNearestNeighbor);
-         s.SetText(NP::kFraction, "");
+         s.Choose(NPRegW::kMethod, NPRegW::kNearestNeighbor);
+         s.SetText(NPRegW::kFraction, "");
        },
        "NPREG(METHOD=NN,GRID=AUTOMATIC) Y X / GRD FIT\n"},
   };
@@ -162,32 +162,32 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   // The blank fraction is forgotten; 1.2 is too large for one.
   auto alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    EXPECT_EQ(s.Text(NP::kFraction), "");
-    s.Choose(NP::kMethod, NP::kLowess);
-    s.SetText(NP::kFraction, "1.2");
+    EXPECT_EQ(s.Text(NPRegW::kFraction), "");
+    s.Choose(NPRegW::kMethod, NPRegW::kLowess);
+    s.SetText(NPRegW::kFraction, "1.2");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Large"});
-  EXPECT_EQ(focus_, NP::kFraction);
+  EXPECT_EQ(focus_, NPRegW::kFraction);
   alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    s.SetText(NP::kFitted, "");
+    s.SetText(NPRegW::kFitted, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Name must be provided"});
-  EXPECT_EQ(focus_, NP::kFitted);
+  EXPECT_EQ(focus_, NPRegW::kFitted);
 }
 
 TEST_F(NonparametricWizardsTest, MethodAndGridShowTheirOwnFields) {
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
     auto& d = s.Dialog();
-    s.Choose(NP::kMethod, NP::kLowess);
-    EXPECT_TRUE(d.IsControlShown(NP::kFraction));
-    EXPECT_FALSE(d.IsControlShown(NP::kWindowType));
-    EXPECT_FALSE(d.IsControlShown(NP::kBandwidth));
-    s.Choose(NP::kMethod, NP::kNadarayaWatson);
-    EXPECT_FALSE(d.IsControlShown(NP::kFraction));
-    EXPECT_TRUE(d.IsControlShown(NP::kSmoothing));
-    s.Choose(NP::kGridSetup, 1);
-    EXPECT_FALSE(d.IsControlShown(NP::kGridPoints));
+    s.Choose(NPRegW::kMethod, NPRegW::kLowess);
+    EXPECT_TRUE(d.IsControlShown(NPRegW::kFraction));
+    EXPECT_FALSE(d.IsControlShown(NPRegW::kWindowType));
+    EXPECT_FALSE(d.IsControlShown(NPRegW::kBandwidth));
+    s.Choose(NPRegW::kMethod, NPRegW::kNadarayaWatson);
+    EXPECT_FALSE(d.IsControlShown(NPRegW::kFraction));
+    EXPECT_TRUE(d.IsControlShown(NPRegW::kSmoothing));
+    s.Choose(NPRegW::kGridSetup, 1);
+    EXPECT_FALSE(d.IsControlShown(NPRegW::kGridPoints));
     s.Press(2);
   });
 }
@@ -195,15 +195,15 @@ TEST_F(NonparametricWizardsTest, MethodAndGridShowTheirOwnFields) {
 TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndSharesTheKernel) {
   auto alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Kernel Density Estimation");
-    s.Choose(DE::kSeries, 0);
-    s.SetText(DE::kDensity, "DENS");
-    s.SetText(DE::kGridSeries, "GRD");
-    s.Choose(DE::kWindowType, 5);
-    s.Choose(DE::kGridSetup, 0);
-    s.SetText(DE::kGridPoints, "");
-    s.SetText(DE::kBandwidth, "");
-    s.SetText(DE::kSmoothing, "2");
-    s.Check(DE::kGraph, true);
+    s.Choose(DensityW::kSeries, 0);
+    s.SetText(DensityW::kDensity, "DENS");
+    s.SetText(DensityW::kGridSeries, "GRD");
+    s.Choose(DensityW::kWindowType, 5);
+    s.Choose(DensityW::kGridSetup, 0);
+    s.SetText(DensityW::kGridPoints, "");
+    s.SetText(DensityW::kBandwidth, "");
+    s.SetText(DensityW::kSmoothing, "2");
+    s.Check(DensityW::kGraph, true);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -212,20 +212,20 @@ TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndShares
   // The regression wizard starts where the density left the shared settings,
   // with its own smoothing.
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(NP::kWindowType), 5);
-    EXPECT_TRUE(s.Checked(NP::kGraph));
-    EXPECT_NE(s.Text(NP::kSmoothing), "2");
+    EXPECT_EQ(s.Selection(NPRegW::kWindowType), 5);
+    EXPECT_TRUE(s.Checked(NPRegW::kGraph));
+    EXPECT_NE(s.Text(NPRegW::kSmoothing), "2");
     s.Press(2);
   });
 
   alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
-    s.Choose(DE::kSeries, 0);
-    s.SetText(DE::kDensity, "DENS");
-    s.SetText(DE::kGridSeries, "GRD");
-    s.SetText(DE::kBandwidth, "-1");
+    s.Choose(DensityW::kSeries, 0);
+    s.SetText(DensityW::kDensity, "DENS");
+    s.SetText(DensityW::kGridSeries, "GRD");
+    s.SetText(DensityW::kBandwidth, "-1");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
-  EXPECT_EQ(focus_, DE::kBandwidth);
+  EXPECT_EQ(focus_, DensityW::kBandwidth);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-using MC = MCWizardDialogClass;
-using R = RollingWizardDialogClass;
+using MCWizardW = MCWizardDialogClass;
+using RollingWizardW = RollingWizardDialogClass;
 
 class PseudoCodeWizardTest : public WizardDriverTest {
  protected:
@@ -43,8 +43,8 @@ class PseudoCodeWizardTest : public WizardDriverTest {
 TEST_F(PseudoCodeWizardTest, RandomWalkMetropolisWithProgressBox) {
   const auto alerts = FillAndOk(&RunMCWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Monte Carlo/Gibbs Pseudo-code Generator");
-    s.Choose(MC::kLoopType, MC::kRandomWalk);
-    s.SetText(MC::kTitle, "Sampling");
+    s.Choose(MCWizardW::kLoopType, MCWizardW::kRandomWalk);
+    s.SetText(MCWizardW::kTitle, "Sampling");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InputText(),
@@ -84,11 +84,11 @@ TEST_F(PseudoCodeWizardTest, RandomWalkMetropolisWithProgressBox) {
 
 TEST_F(PseudoCodeWizardTest, SimpleMonteCarloHasNoBurnInAcceptanceOrNext) {
   FillAndOk(&RunMCWizard, [](WizardSteps& s) {
-    EXPECT_FALSE(s.Enabled(MC::kBurnName));
-    EXPECT_FALSE(s.Enabled(MC::kAcceptName));
-    s.Check(MC::kProgress, false);
-    EXPECT_FALSE(s.Enabled(MC::kTitle));
-    s.SetText(MC::kDraws, "500");
+    EXPECT_FALSE(s.Enabled(MCWizardW::kBurnName));
+    EXPECT_FALSE(s.Enabled(MCWizardW::kAcceptName));
+    s.Check(MCWizardW::kProgress, false);
+    EXPECT_FALSE(s.Enabled(MCWizardW::kTitle));
+    s.SetText(MCWizardW::kDraws, "500");
   });
   EXPECT_EQ(InputText(),
             "COMPUTE NDRAWS=500\n"
@@ -107,8 +107,8 @@ TEST_F(PseudoCodeWizardTest, SimpleMonteCarloHasNoBurnInAcceptanceOrNext) {
 
 TEST_F(PseudoCodeWizardTest, GibbsAndIndependenceChainLines) {
   FillAndOk(&RunMCWizard, [](WizardSteps& s) {
-    s.Choose(MC::kLoopType, MC::kGibbs);
-    s.SetText(MC::kBurn, "50");
+    s.Choose(MCWizardW::kLoopType, MCWizardW::kGibbs);
+    s.SetText(MCWizardW::kBurn, "50");
   });
   const std::string gibbs = InputText();
   EXPECT_NE(gibbs.find("COMPUTE NBURN=50\n"), std::string::npos);
@@ -120,7 +120,7 @@ TEST_F(PseudoCodeWizardTest, GibbsAndIndependenceChainLines) {
             std::string::npos);
   EXPECT_EQ(gibbs.find("ACCEPT"), std::string::npos);
 
-  FillAndOk(&RunMCWizard, [](WizardSteps& s) { s.Choose(MC::kLoopType, MC::kIndependence); });
+  FillAndOk(&RunMCWizard, [](WizardSteps& s) { s.Choose(MCWizardW::kLoopType, MCWizardW::kIndependence); });
   const std::string chain = InputText();
   for (const char* line : {"* Compute and save the log kernel for the draw density at the initial values\n",
                            "   * Draw candidate and save log kernel of draw density\n",
@@ -131,19 +131,19 @@ TEST_F(PseudoCodeWizardTest, GibbsAndIndependenceChainLines) {
 
 TEST_F(PseudoCodeWizardTest, MonteCarloRemembersChoicesButNotNames) {
   FillAndOk(&RunMCWizard, [](WizardSteps& s) {
-    s.Choose(MC::kLoopType, MC::kGibbs);
-    s.SetText(MC::kLoopVariable, "I");
-    s.SetText(MC::kDraws, "250");
-    s.SetText(MC::kBurn, "25");
-    s.Check(MC::kProgress, false);
+    s.Choose(MCWizardW::kLoopType, MCWizardW::kGibbs);
+    s.SetText(MCWizardW::kLoopVariable, "I");
+    s.SetText(MCWizardW::kDraws, "250");
+    s.SetText(MCWizardW::kBurn, "25");
+    s.Check(MCWizardW::kProgress, false);
   });
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(MC::kLoopType), MC::kGibbs);
-    EXPECT_EQ(s.Text(MC::kLoopVariable), "DRAW");
-    EXPECT_EQ(s.Text(MC::kDraws), "250");
-    EXPECT_EQ(s.Text(MC::kBurn), "25");
-    EXPECT_FALSE(s.Checked(MC::kProgress));
-    EXPECT_TRUE(s.Enabled(MC::kBurnName));
+    EXPECT_EQ(s.Selection(MCWizardW::kLoopType), MCWizardW::kGibbs);
+    EXPECT_EQ(s.Text(MCWizardW::kLoopVariable), "DRAW");
+    EXPECT_EQ(s.Text(MCWizardW::kDraws), "250");
+    EXPECT_EQ(s.Text(MCWizardW::kBurn), "25");
+    EXPECT_FALSE(s.Checked(MCWizardW::kProgress));
+    EXPECT_TRUE(s.Enabled(MCWizardW::kBurnName));
     s.Press(2);
   });
   Run([&] { RunMCWizard(*workbench_); });
@@ -158,16 +158,16 @@ TEST_F(PseudoCodeWizardTest, MonteCarloRefusesBadFields) {
     const char* alert;
   };
   const Case cases[] = {
-      {MC::kSimple, MC::kLoopVariable, "", "Name must be provided"},
-      {MC::kSimple, MC::kDrawName, "NDRAWS", "NDRAWS is already in use as a "},
-      {MC::kSimple, MC::kDraws, "0", "Value is too Small"},
-      {MC::kGibbs, MC::kBurn, "-1", "Value is too Small"},
-      {MC::kRandomWalk, MC::kAcceptName, "", "Name must be provided"},
+      {MCWizardW::kSimple, MCWizardW::kLoopVariable, "", "Name must be provided"},
+      {MCWizardW::kSimple, MCWizardW::kDrawName, "NDRAWS", "NDRAWS is already in use as a "},
+      {MCWizardW::kSimple, MCWizardW::kDraws, "0", "Value is too Small"},
+      {MCWizardW::kGibbs, MCWizardW::kBurn, "-1", "Value is too Small"},
+      {MCWizardW::kRandomWalk, MCWizardW::kAcceptName, "", "Name must be provided"},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(&RunMCWizard, [&](WizardSteps& s) {
-      s.Choose(MC::kLoopType, c.type);
-      if (c.control != MC::kDrawName) s.SetText(MC::kDrawName, "N");
+      s.Choose(MCWizardW::kLoopType, c.type);
+      if (c.control != MCWizardW::kDrawName) s.SetText(MCWizardW::kDrawName, "N");
       s.SetText(c.control, c.text);
     });
     ASSERT_EQ(alerts.size(), 1u) << c.text;
@@ -188,11 +188,11 @@ class RollingWizardTest : public PseudoCodeWizardTest {
 
 TEST_F(RollingWizardTest, FixedStartMovingEnd) {
   FillAndOk(&RunRollingWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(R::kSpanLabel), "Hold Back Span Name");
-    s.SetText(R::kStart, "1960:1");
-    s.SetText(R::kEnd, "2010:4");
-    s.SetText(R::kStartName, "RSTART");
-    s.SetText(R::kEndName, "REND");
+    EXPECT_EQ(s.Text(RollingWizardW::kSpanLabel), "Hold Back Span Name");
+    s.SetText(RollingWizardW::kStart, "1960:1");
+    s.SetText(RollingWizardW::kEnd, "2010:4");
+    s.SetText(RollingWizardW::kStartName, "RSTART");
+    s.SetText(RollingWizardW::kEndName, "REND");
   });
   EXPECT_EQ(InputText(),
             "COMPUTE SPAN=100\n"
@@ -212,14 +212,14 @@ TEST_F(RollingWizardTest, FixedStartMovingEnd) {
 
 TEST_F(RollingWizardTest, MovingWindowWithProgressBox) {
   FillAndOk(&RunRollingWizard, [](WizardSteps& s) {
-    s.Choose(R::kLoopType, R::kMovingWindow);
-    EXPECT_EQ(s.Text(R::kSpanLabel), "Span Variable Name");
-    s.SetText(R::kSpan, "24");
-    s.SetText(R::kStart, "1970:1");
-    s.SetText(R::kEnd, "1979:12");
-    s.SetText(R::kStartName, "RS");
-    s.SetText(R::kEndName, "RE");
-    s.Check(R::kProgress, true);
+    s.Choose(RollingWizardW::kLoopType, RollingWizardW::kMovingWindow);
+    EXPECT_EQ(s.Text(RollingWizardW::kSpanLabel), "Span Variable Name");
+    s.SetText(RollingWizardW::kSpan, "24");
+    s.SetText(RollingWizardW::kStart, "1970:1");
+    s.SetText(RollingWizardW::kEnd, "1979:12");
+    s.SetText(RollingWizardW::kStartName, "RS");
+    s.SetText(RollingWizardW::kEndName, "RE");
+    s.Check(RollingWizardW::kProgress, true);
   });
   EXPECT_EQ(InputText(),
             "COMPUTE SPAN=24\n"
@@ -240,11 +240,11 @@ TEST_F(RollingWizardTest, MovingWindowWithProgressBox) {
             "END DO TIME\n"
             "INFOBOX(ACTION=REMOVE)\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(R::kLoopType), R::kMovingWindow);
-    EXPECT_EQ(s.Text(R::kSpan), "24");
-    EXPECT_TRUE(s.Checked(R::kProgress));
-    EXPECT_EQ(s.Text(R::kSpanName), "SPAN");
-    EXPECT_EQ(s.Text(R::kStartName), "");
+    EXPECT_EQ(s.Selection(RollingWizardW::kLoopType), RollingWizardW::kMovingWindow);
+    EXPECT_EQ(s.Text(RollingWizardW::kSpan), "24");
+    EXPECT_TRUE(s.Checked(RollingWizardW::kProgress));
+    EXPECT_EQ(s.Text(RollingWizardW::kSpanName), "SPAN");
+    EXPECT_EQ(s.Text(RollingWizardW::kStartName), "");
     s.Press(2);
   });
   Run([&] { RunRollingWizard(*workbench_); });
@@ -252,14 +252,14 @@ TEST_F(RollingWizardTest, MovingWindowWithProgressBox) {
 
 TEST_F(RollingWizardTest, ASpanLongerThanTheRangeIsRefused) {
   const auto alerts = FillAndOk(&RunRollingWizard, [](WizardSteps& s) {
-    s.SetText(R::kStart, "2000:1");
-    s.SetText(R::kEnd, "2000:12");
-    s.SetText(R::kSpan, "13");
-    s.SetText(R::kStartName, "RS");
-    s.SetText(R::kEndName, "RE");
+    s.SetText(RollingWizardW::kStart, "2000:1");
+    s.SetText(RollingWizardW::kEnd, "2000:12");
+    s.SetText(RollingWizardW::kSpan, "13");
+    s.SetText(RollingWizardW::kStartName, "RS");
+    s.SetText(RollingWizardW::kEndName, "RE");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Large"});
-  EXPECT_EQ(focusAfterOk_, R::kSpan);
+  EXPECT_EQ(focusAfterOk_, RollingWizardW::kSpan);
   EXPECT_EQ(InputText(), "");
 }
 

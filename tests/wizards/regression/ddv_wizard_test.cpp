@@ -9,17 +9,17 @@
 
 namespace {
 
-using D = DDVDialogClass;
+using DDVW = DDVDialogClass;
 
 class DdvWizardTest : public RegressionWizardTest {
  protected:
   static void DdvBasics(WizardSteps& s, int method) {
-    s.Choose(D::kDependent, At("Y"));
-    s.SetText(D::kRegressors, "X1 X2");
-    s.Choose(D::kMethod, method);
-    s.Check(D::kRobust, false);
-    s.Check(D::kShowOutput, true);
-    s.Check(D::kShowVcv, false);
+    s.Choose(DDVW::kDependent, At("Y"));
+    s.SetText(DDVW::kRegressors, "X1 X2");
+    s.Choose(DDVW::kMethod, method);
+    s.Check(DDVW::kRobust, false);
+    s.Check(DDVW::kShowOutput, true);
+    s.Check(DDVW::kShowVcv, false);
   }
 };
 
@@ -31,30 +31,30 @@ TEST_F(DdvWizardTest, EachMethodWritesItsOptions) {
   };
   const auto limits = [](const char* lower, const char* upper) {
     return [=](WizardSteps& s) {
-      s.SetText(D::kLower, lower);
-      s.SetText(D::kUpper, upper);
+      s.SetText(DDVW::kLower, lower);
+      s.SetText(DDVW::kUpper, upper);
     };
   };
   const auto none = [](WizardSteps&) {};
   const Case cases[] = {
-      {D::kCensored, limits("0", ""), "LDV(LOWER=0,CENSOR=LOWER) Y\n# X1 X2\n"},
-      {D::kCensored, limits("0", "10"), "LDV(LOWER=0,UPPER=10,CENSOR=BOTH) Y\n# X1 X2\n"},
-      {D::kCensored, limits("", ""), "LDV(CENSOR=NEITHER) Y\n# X1 X2\n"},
-      {D::kTruncated, limits("", "Z"), "LDV(UPPER=Z,TRUNCATE=UPPER) Y\n# X1 X2\n"},
-      {D::kProbit, none, "DDV(DIST=PROBIT) Y\n# X1 X2\n"},
-      {D::kLogit, none, "DDV(DIST=LOGIT) Y\n# X1 X2\n"},
-      {D::kBinary, [](WizardSteps& s) { s.Choose(D::kDistribution, 2); }, "DDV(DIST=EXTREME) Y\n# X1 X2\n"},
-      {D::kOrdered, [](WizardSteps& s) { s.Choose(D::kDistribution, 1); }, "DDV(TYPE=ORDERED,DIST=LOGIT) Y\n# X1 X2\n"},
-      {D::kMultinomial, none, "DDV(TYPE=MULTINOMIAL) Y\n# X1 X2\n"},
-      {D::kConditional, limits("Z1", ""), "DDV(TYPE=CONDITIONAL,INDIV=Z1) Y\n# X1 X2\n"},
-      {D::kConditional, limits("Z1", "Z2"), "DDV(TYPE=CONDITIONAL,INDIV=Z1,MODES=Z2) Y\n# X1 X2\n"},
-      {D::kCount,
+      {DDVW::kCensored, limits("0", ""), "LDV(LOWER=0,CENSOR=LOWER) Y\n# X1 X2\n"},
+      {DDVW::kCensored, limits("0", "10"), "LDV(LOWER=0,UPPER=10,CENSOR=BOTH) Y\n# X1 X2\n"},
+      {DDVW::kCensored, limits("", ""), "LDV(CENSOR=NEITHER) Y\n# X1 X2\n"},
+      {DDVW::kTruncated, limits("", "Z"), "LDV(UPPER=Z,TRUNCATE=UPPER) Y\n# X1 X2\n"},
+      {DDVW::kProbit, none, "DDV(DIST=PROBIT) Y\n# X1 X2\n"},
+      {DDVW::kLogit, none, "DDV(DIST=LOGIT) Y\n# X1 X2\n"},
+      {DDVW::kBinary, [](WizardSteps& s) { s.Choose(DDVW::kDistribution, 2); }, "DDV(DIST=EXTREME) Y\n# X1 X2\n"},
+      {DDVW::kOrdered, [](WizardSteps& s) { s.Choose(DDVW::kDistribution, 1); }, "DDV(TYPE=ORDERED,DIST=LOGIT) Y\n# X1 X2\n"},
+      {DDVW::kMultinomial, none, "DDV(TYPE=MULTINOMIAL) Y\n# X1 X2\n"},
+      {DDVW::kConditional, limits("Z1", ""), "DDV(TYPE=CONDITIONAL,INDIV=Z1) Y\n# X1 X2\n"},
+      {DDVW::kConditional, limits("Z1", "Z2"), "DDV(TYPE=CONDITIONAL,INDIV=Z1,MODES=Z2) Y\n# X1 X2\n"},
+      {DDVW::kCount,
        [](WizardSteps& s) {
-         s.Check(D::kShowOutput, false);
-         s.Check(D::kShowVcv, true);
-         s.SetText(D::kSmpl, "D");
-         s.SetText(D::kResiduals, "gr");
-         s.SetText(D::kEnd, "30");
+         s.Check(DDVW::kShowOutput, false);
+         s.Check(DDVW::kShowVcv, true);
+         s.SetText(DDVW::kSmpl, "D");
+         s.SetText(DDVW::kResiduals, "gr");
+         s.SetText(DDVW::kEnd, "30");
        },
        "DDV(TYPE=COUNT,NOPRINT,SMPL=D,VCV,GRESIDS=GR) Y * 30\n# X1 X2\n"},
   };
@@ -75,18 +75,18 @@ TEST_F(DdvWizardTest, RobustWithPanelClustersWritesNoLags) {
   PanelCalendar();
   EXPECT_EQ(TextOf(RunDDVWizard,
                    [](WizardSteps& s) {
-                     DdvBasics(s, D::kProbit);
-                     s.Check(D::kRobust, true);
-                     s.SetText(D::kLags, "4");
-                     s.Choose(D::kWindow, 4);
+                     DdvBasics(s, DDVW::kProbit);
+                     s.Check(DDVW::kRobust, true);
+                     s.SetText(DDVW::kLags, "4");
+                     s.Choose(DDVW::kWindow, 4);
                    }),
             "DDV(DIST=PROBIT,ROBUST,LWINDOW=PANEL) Y\n# X1 X2\n");
   EXPECT_EQ(TextOf(RunDDVWizard,
                    [](WizardSteps& s) {
-                     DdvBasics(s, D::kLogit);
-                     s.Check(D::kRobust, true);
-                     s.SetText(D::kLags, "2");
-                     s.Choose(D::kWindow, 1);
+                     DdvBasics(s, DDVW::kLogit);
+                     s.Check(DDVW::kRobust, true);
+                     s.SetText(DDVW::kLags, "2");
+                     s.Choose(DDVW::kWindow, 1);
                    }),
             "DDV(DIST=LOGIT,ROBUST,LAGS=2,LWINDOW=NEWEY) Y\n# X1 X2\n");
 }
@@ -94,29 +94,29 @@ TEST_F(DdvWizardTest, RobustWithPanelClustersWritesNoLags) {
 TEST_F(DdvWizardTest, MethodsSetTheDistributionAndShowTheLimitsTheyUse) {
   Look(RunDDVWizard, [](WizardSteps& s) {
     const auto shown = [&](int n) { return s.Dialog().IsControlShown(n) != 0; };
-    s.Choose(D::kMethod, D::kBinary);
-    s.Choose(D::kDistribution, 2);
-    s.Choose(D::kMethod, D::kProbit);
-    EXPECT_EQ(s.Selection(D::kDistribution), 0);
-    EXPECT_FALSE(s.Enabled(D::kDistribution));
-    EXPECT_FALSE(shown(D::kLower));
+    s.Choose(DDVW::kMethod, DDVW::kBinary);
+    s.Choose(DDVW::kDistribution, 2);
+    s.Choose(DDVW::kMethod, DDVW::kProbit);
+    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
+    EXPECT_FALSE(s.Enabled(DDVW::kDistribution));
+    EXPECT_FALSE(shown(DDVW::kLower));
     // Binary choice takes input again and keeps what stands.
-    s.Choose(D::kMethod, D::kBinary);
-    EXPECT_TRUE(s.Enabled(D::kDistribution));
-    EXPECT_EQ(s.Selection(D::kDistribution), 0);
-    s.Choose(D::kMethod, D::kConditional);
-    EXPECT_EQ(s.Selection(D::kDistribution), 1);
-    EXPECT_TRUE(shown(D::kLower) && shown(D::kUpper));
-    EXPECT_EQ(s.Text(D::kLowerLabel), "Individual ID's");
-    EXPECT_EQ(s.Text(D::kUpperLabel), "Mode ID's");
-    s.Choose(D::kMethod, D::kCount);
-    EXPECT_EQ(s.Selection(D::kDistribution), 1);
-    EXPECT_FALSE(s.Enabled(D::kDistribution));
-    s.Choose(D::kMethod, D::kTruncated);
-    EXPECT_EQ(s.Text(D::kLowerLabel), "Lower Limit");
-    EXPECT_EQ(s.Selection(D::kDistribution), 0);
-    s.Check(D::kRobust, false);
-    EXPECT_FALSE(s.Enabled(D::kLags) || s.Enabled(D::kWindow));
+    s.Choose(DDVW::kMethod, DDVW::kBinary);
+    EXPECT_TRUE(s.Enabled(DDVW::kDistribution));
+    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
+    s.Choose(DDVW::kMethod, DDVW::kConditional);
+    EXPECT_EQ(s.Selection(DDVW::kDistribution), 1);
+    EXPECT_TRUE(shown(DDVW::kLower) && shown(DDVW::kUpper));
+    EXPECT_EQ(s.Text(DDVW::kLowerLabel), "Individual ID's");
+    EXPECT_EQ(s.Text(DDVW::kUpperLabel), "Mode ID's");
+    s.Choose(DDVW::kMethod, DDVW::kCount);
+    EXPECT_EQ(s.Selection(DDVW::kDistribution), 1);
+    EXPECT_FALSE(s.Enabled(DDVW::kDistribution));
+    s.Choose(DDVW::kMethod, DDVW::kTruncated);
+    EXPECT_EQ(s.Text(DDVW::kLowerLabel), "Lower Limit");
+    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
+    s.Check(DDVW::kRobust, false);
+    EXPECT_FALSE(s.Enabled(DDVW::kLags) || s.Enabled(DDVW::kWindow));
   });
 }
 
@@ -129,14 +129,14 @@ TEST_F(DdvWizardTest, ConditionalLogitNeedsItsIndividualsAndLimitsMustCompile) {
     int focus;
   };
   const Case cases[] = {
-      {D::kConditional, "  ", "Z2", "This field must not be empty", D::kLower},
-      {D::kCensored, "0", "1+", nullptr, D::kUpper},
+      {DDVW::kConditional, "  ", "Z2", "This field must not be empty", DDVW::kLower},
+      {DDVW::kCensored, "0", "1+", nullptr, DDVW::kUpper},
   };
   for (const Case& c : cases) {
     const auto alerts = Ok(RunDDVWizard, [&](WizardSteps& s) {
       DdvBasics(s, c.method);
-      s.SetText(D::kLower, c.lower);
-      s.SetText(D::kUpper, c.upper);
+      s.SetText(DDVW::kLower, c.lower);
+      s.SetText(DDVW::kUpper, c.upper);
     });
     ASSERT_EQ(alerts.size(), 1u) << c.method;
     if (c.alert) {
@@ -150,16 +150,16 @@ TEST_F(DdvWizardTest, ConditionalLogitNeedsItsIndividualsAndLimitsMustCompile) {
 TEST_F(DdvWizardTest, ClearSettingsGoesBackToProbitWithAnEmptyForm) {
   SaveRegression("Y", {{"X", 0}}, 0x3f);
   Look(RunDDVWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(D::kRegressors), "X ");
-    s.Choose(D::kMethod, D::kCensored);
-    s.Check(D::kRobust, true);
-    s.SetText(D::kSmpl, "D");
-    s.SetText(D::kResiduals, "GR");
-    s.Press(D::kClear);
-    EXPECT_EQ(s.Selection(D::kMethod), D::kProbit);
-    EXPECT_FALSE(s.Checked(D::kRobust));
-    EXPECT_EQ(s.Selection(D::kDependent), -1);
-    EXPECT_EQ(s.Text(D::kSmpl) + s.Text(D::kResiduals) + s.Text(D::kRegressors), "");
+    EXPECT_EQ(s.Text(DDVW::kRegressors), "X ");
+    s.Choose(DDVW::kMethod, DDVW::kCensored);
+    s.Check(DDVW::kRobust, true);
+    s.SetText(DDVW::kSmpl, "D");
+    s.SetText(DDVW::kResiduals, "GR");
+    s.Press(DDVW::kClear);
+    EXPECT_EQ(s.Selection(DDVW::kMethod), DDVW::kProbit);
+    EXPECT_FALSE(s.Checked(DDVW::kRobust));
+    EXPECT_EQ(s.Selection(DDVW::kDependent), -1);
+    EXPECT_EQ(s.Text(DDVW::kSmpl) + s.Text(DDVW::kResiduals) + s.Text(DDVW::kRegressors), "");
   });
 }
 

@@ -8,18 +8,18 @@
 
 namespace {
 
-using P = PRegDialogClass;
-using L = RLSDialogClass;
+using PRegW = PRegDialogClass;
+using RLSW = RLSDialogClass;
 
 class PregRlsWizardsTest : public RegressionWizardTest {
  protected:
   static void PregBasics(WizardSteps& s, int method, int effects) {
-    s.Choose(P::kDependent, At("Y"));
-    s.SetText(P::kRegressors, "X1 X2");
-    s.Choose(P::kMethod, method);
-    s.Choose(P::kEffects, effects);
-    s.Check(P::kShowOutput, true);
-    s.Check(P::kShowVcv, false);
+    s.Choose(PRegW::kDependent, At("Y"));
+    s.SetText(PRegW::kRegressors, "X1 X2");
+    s.Choose(PRegW::kMethod, method);
+    s.Choose(PRegW::kEffects, effects);
+    s.Check(PRegW::kShowOutput, true);
+    s.Check(PRegW::kShowVcv, false);
   }
 };
 
@@ -31,32 +31,32 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
   };
   const auto components = [](int v, int corrections) {
     return [=](WizardSteps& s) {
-      s.Choose(P::kComponents, v);
-      s.Choose(P::kCorrections, corrections);
+      s.Choose(PRegW::kComponents, v);
+      s.Choose(PRegW::kCorrections, corrections);
     };
   };
   const Case cases[] = {
-      {P::kRandomEffects, P::kBothEffects, components(2, 1),
+      {PRegW::kRandomEffects, PRegW::kBothEffects, components(2, 1),
        "PREG(METHOD=RANDOM,VCOMP=SA,CORRECT=DEGREES,EFFECTS=BOTH) Y\n# X1 X2\n"},
-      {P::kRandomEffects, P::kIndividualEffects, components(4, 2),
+      {PRegW::kRandomEffects, PRegW::kIndividualEffects, components(4, 2),
        "PREG(METHOD=RANDOM,VCOMP=ML,EFFECTS=INDIV) Y\n# X1 X2\n"},
-      {P::kRandomEffects, P::kTimeEffects, components(1, 0), "PREG(METHOD=RANDOM,EFFECTS=TIME) Y\n# X1 X2\n"},
-      {P::kRandomEffects, P::kTimeEffects,
+      {PRegW::kRandomEffects, PRegW::kTimeEffects, components(1, 0), "PREG(METHOD=RANDOM,EFFECTS=TIME) Y\n# X1 X2\n"},
+      {PRegW::kRandomEffects, PRegW::kTimeEffects,
        [](WizardSteps& s) {
-         s.Choose(P::kComponents, 0);
-         s.SetText(P::kRandom, "1.5");
-         s.SetText(P::kTime, "0.25");
+         s.Choose(PRegW::kComponents, 0);
+         s.SetText(PRegW::kRandom, "1.5");
+         s.SetText(PRegW::kTime, "0.25");
        },
        "PREG(METHOD=RANDOM,VRANDOM=1.5,VTIME=0.25,EFFECTS=TIME) Y\n# X1 X2\n"},
-      {P::kFixed, P::kIndividualEffects,
+      {PRegW::kFixed, PRegW::kIndividualEffects,
        [](WizardSteps& s) {
-         s.SetText(P::kSmpl, "D");
-         s.SetText(P::kResiduals, "u");
-         s.Check(P::kShowVcv, true);
+         s.SetText(PRegW::kSmpl, "D");
+         s.SetText(PRegW::kResiduals, "u");
+         s.Check(PRegW::kShowVcv, true);
        },
        "PREG(METHOD=FIXED,EFFECTS=INDIV,SMPL=D,VCV) Y / U\n# X1 X2\n"},
-      {P::kFirstDifferences, P::kBothEffects, [](WizardSteps&) {}, "PREG(METHOD=FD) Y\n# X1 X2\n"},
-      {P::kPooled, P::kTimeEffects, [](WizardSteps& s) { s.Check(P::kShowOutput, false); },
+      {PRegW::kFirstDifferences, PRegW::kBothEffects, [](WizardSteps&) {}, "PREG(METHOD=FD) Y\n# X1 X2\n"},
+      {PRegW::kPooled, PRegW::kTimeEffects, [](WizardSteps& s) { s.Check(PRegW::kShowOutput, false); },
        "PREG(METHOD=POOLED,NOPRINT) Y\n# X1 X2\n"},
   };
   for (const Case& c : cases) {
@@ -73,56 +73,56 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
 TEST_F(PregRlsWizardsTest, PanelInputVariancesFollowTheEffectsAndAreRequired) {
   Look(RunPRegWizard, [](WizardSteps& s) {
     const auto shown = [&](int n) { return s.Dialog().IsControlShown(n) != 0; };
-    s.Choose(P::kMethod, P::kRandomEffects);
-    s.Choose(P::kComponents, 0);
-    s.Choose(P::kEffects, P::kIndividualEffects);
-    EXPECT_TRUE(shown(P::kRandom) && shown(P::kIndividual));
-    EXPECT_FALSE(shown(P::kTime) || shown(P::kCorrections));
-    s.Choose(P::kEffects, P::kBothEffects);
-    EXPECT_TRUE(shown(P::kIndividual) && shown(P::kTime));
-    s.Choose(P::kComponents, 2);
-    EXPECT_TRUE(shown(P::kCorrections));
-    EXPECT_FALSE(shown(P::kRandom));
-    s.Choose(P::kMethod, P::kSur);
-    EXPECT_FALSE(shown(P::kEffects) || shown(P::kComponents) || shown(P::kCorrections));
+    s.Choose(PRegW::kMethod, PRegW::kRandomEffects);
+    s.Choose(PRegW::kComponents, 0);
+    s.Choose(PRegW::kEffects, PRegW::kIndividualEffects);
+    EXPECT_TRUE(shown(PRegW::kRandom) && shown(PRegW::kIndividual));
+    EXPECT_FALSE(shown(PRegW::kTime) || shown(PRegW::kCorrections));
+    s.Choose(PRegW::kEffects, PRegW::kBothEffects);
+    EXPECT_TRUE(shown(PRegW::kIndividual) && shown(PRegW::kTime));
+    s.Choose(PRegW::kComponents, 2);
+    EXPECT_TRUE(shown(PRegW::kCorrections));
+    EXPECT_FALSE(shown(PRegW::kRandom));
+    s.Choose(PRegW::kMethod, PRegW::kSur);
+    EXPECT_FALSE(shown(PRegW::kEffects) || shown(PRegW::kComponents) || shown(PRegW::kCorrections));
   });
   const auto alerts = Ok(RunPRegWizard, [](WizardSteps& s) {
-    PregBasics(s, P::kRandomEffects, P::kBothEffects);
-    s.Choose(P::kComponents, 0);
-    s.SetText(P::kRandom, "1");
-    s.SetText(P::kIndividual, "2");
-    s.SetText(P::kTime, "");
+    PregBasics(s, PRegW::kRandomEffects, PRegW::kBothEffects);
+    s.Choose(PRegW::kComponents, 0);
+    s.SetText(PRegW::kRandom, "1");
+    s.SetText(PRegW::kIndividual, "2");
+    s.SetText(PRegW::kTime, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focusAfterOk_, P::kTime);
+  EXPECT_EQ(focusAfterOk_, PRegW::kTime);
 }
 
 TEST_F(PregRlsWizardsTest, PanelClearSettingsKeepsTheMethodAndEffectsOfTheLastOk) {
-  TextOf(RunPRegWizard, [](WizardSteps& s) { PregBasics(s, P::kBetween, P::kTimeEffects); });
+  TextOf(RunPRegWizard, [](WizardSteps& s) { PregBasics(s, PRegW::kBetween, PRegW::kTimeEffects); });
   Look(RunPRegWizard, [](WizardSteps& s) {
-    s.Choose(P::kMethod, P::kFixed);
-    s.Choose(P::kEffects, P::kBothEffects);
-    s.Check(P::kShowOutput, false);
-    s.Press(P::kClear);
-    EXPECT_EQ(s.Selection(P::kMethod), P::kBetween);
-    EXPECT_EQ(s.Selection(P::kEffects), P::kTimeEffects);
-    EXPECT_TRUE(s.Checked(P::kShowOutput));
-    EXPECT_EQ(s.Selection(P::kDependent), -1);
-    EXPECT_EQ(s.Text(P::kRegressors), "");
+    s.Choose(PRegW::kMethod, PRegW::kFixed);
+    s.Choose(PRegW::kEffects, PRegW::kBothEffects);
+    s.Check(PRegW::kShowOutput, false);
+    s.Press(PRegW::kClear);
+    EXPECT_EQ(s.Selection(PRegW::kMethod), PRegW::kBetween);
+    EXPECT_EQ(s.Selection(PRegW::kEffects), PRegW::kTimeEffects);
+    EXPECT_TRUE(s.Checked(PRegW::kShowOutput));
+    EXPECT_EQ(s.Selection(PRegW::kDependent), -1);
+    EXPECT_EQ(s.Text(PRegW::kRegressors), "");
   });
 }
 
 TEST_F(PregRlsWizardsTest, RlsWritesItsTargets) {
   const auto rls = [](const char* residuals, const char* stdErrors, const char* cusums, const char* squares) {
     return [=](WizardSteps& s) {
-      s.Choose(L::kDependent, At("Y"));
-      s.SetText(L::kRegressors, "X1 X2");
-      s.Check(L::kShowOutput, true);
-      s.Check(L::kShowVcv, false);
-      s.SetText(L::kResiduals, residuals);
-      s.SetText(L::kStdErrors, stdErrors);
-      s.SetText(L::kCusums, cusums);
-      s.SetText(L::kCusumSquares, squares);
+      s.Choose(RLSW::kDependent, At("Y"));
+      s.SetText(RLSW::kRegressors, "X1 X2");
+      s.Check(RLSW::kShowOutput, true);
+      s.Check(RLSW::kShowVcv, false);
+      s.SetText(RLSW::kResiduals, residuals);
+      s.SetText(RLSW::kStdErrors, stdErrors);
+      s.SetText(RLSW::kCusums, cusums);
+      s.SetText(RLSW::kCusumSquares, squares);
     };
   };
   EXPECT_EQ(TextOf(RunRLSWizard, rls("", "", "CS", "")), "RLS(CSUM=CS) Y\n# X1 X2\n");
@@ -132,18 +132,18 @@ TEST_F(PregRlsWizardsTest, RlsWritesItsTargets) {
   RunLines("DECLARE VECTOR V\n");
   const auto alerts = Ok(RunRLSWizard, rls("", "", "", "V"));
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(focusAfterOk_, L::kCusumSquares);
+  EXPECT_EQ(focusAfterOk_, RLSW::kCusumSquares);
 }
 
 TEST_F(PregRlsWizardsTest, RlsStartsFromTheLastRegressionAndClears) {
   SaveRegression("Y", {{"CONSTANT", 0}, {"X", 0}}, 0x3f);
   Look(RunRLSWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(L::kDependent), At("Y"));
-    EXPECT_EQ(s.Text(L::kRegressors), "Constant X ");
-    s.SetText(L::kCusums, "CS");
-    s.Press(L::kClear);
-    EXPECT_EQ(s.Selection(L::kDependent), -1);
-    EXPECT_EQ(s.Text(L::kRegressors) + s.Text(L::kCusums), "");
+    EXPECT_EQ(s.Selection(RLSW::kDependent), At("Y"));
+    EXPECT_EQ(s.Text(RLSW::kRegressors), "Constant X ");
+    s.SetText(RLSW::kCusums, "CS");
+    s.Press(RLSW::kClear);
+    EXPECT_EQ(s.Selection(RLSW::kDependent), -1);
+    EXPECT_EQ(s.Text(RLSW::kRegressors) + s.Text(RLSW::kCusums), "");
   });
 }
 

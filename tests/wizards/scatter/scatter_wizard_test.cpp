@@ -10,7 +10,7 @@
 
 namespace {
 
-using S = ScatterDialogClass;
+using ScatterW = ScatterDialogClass;
 
 class ScatterWizardTest : public WizardDriverTest {
  protected:
@@ -27,7 +27,7 @@ class ScatterWizardTest : public WizardDriverTest {
       if (radio == 4) c.Press(4);
       c.Press(1);
     });
-    s.SelectRows(S::kAvailable, rows);
+    s.SelectRows(ScatterW::kAvailable, rows);
     s.Press(add);
   }
   std::vector<std::string> RunScatter(const std::function<void(WizardSteps&)>& steps) {
@@ -42,23 +42,23 @@ class ScatterWizardTest : public WizardDriverTest {
     return Run([&] { RunScatterWizard(*workbench_); });
   }
   // The tab of the page clicked (0 Labels, 1 Key/Legend, 2 Y Axis, 3 X Axis).
-  static void ShowPage(WizardSteps& s, int page) { s.Dialog().SelectTabPage(S::kTabs, page); }
+  static void ShowPage(WizardSteps& s, int page) { s.Dialog().SelectTabPage(ScatterW::kTabs, page); }
   int focusAfterOk_ = 0;
 };
 
 TEST_F(ScatterWizardTest, TheWorkedExample) {
   const auto alerts = RunScatter([this](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Scatter Graph Wizard");
-    s.Choose(S::kBaseStyle, 1);
-    AddPair(s, S::kAddBase, {0, 1}, 3);
-    AddPair(s, S::kAddBase, {0, 2}, 3);
-    s.Choose(S::kOverlayStyle, 2);
-    AddPair(s, S::kAddOverlay, {0, 3}, 3);
-    EXPECT_EQ(s.Rows(S::kBasePairs), (std::vector<std::string>{"X v. Y1", "X v. Y2"}));
-    EXPECT_EQ(s.Rows(S::kOverlayPairs), std::vector<std::string>{"X v. Z"});
-    s.Choose(S::kKey, 1);
-    s.Choose(S::kVerticalPosition, 2);
-    s.Choose(S::kHorizontalTicks, 1);
+    s.Choose(ScatterW::kBaseStyle, 1);
+    AddPair(s, ScatterW::kAddBase, {0, 1}, 3);
+    AddPair(s, ScatterW::kAddBase, {0, 2}, 3);
+    s.Choose(ScatterW::kOverlayStyle, 2);
+    AddPair(s, ScatterW::kAddOverlay, {0, 3}, 3);
+    EXPECT_EQ(s.Rows(ScatterW::kBasePairs), (std::vector<std::string>{"X v. Y1", "X v. Y2"}));
+    EXPECT_EQ(s.Rows(ScatterW::kOverlayPairs), std::vector<std::string>{"X v. Z"});
+    s.Choose(ScatterW::kKey, 1);
+    s.Choose(ScatterW::kVerticalPosition, 2);
+    s.Choose(ScatterW::kHorizontalTicks, 1);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InputText(),
@@ -68,8 +68,8 @@ TEST_F(ScatterWizardTest, TheWorkedExample) {
 
 TEST_F(ScatterWizardTest, TheSecondChoiceSwapsXAndY) {
   RunScatter([this](WizardSteps& s) {
-    AddPair(s, S::kAddBase, {1, 3}, 4);
-    EXPECT_EQ(s.Rows(S::kBasePairs), std::vector<std::string>{"Z v. Y1"});
+    AddPair(s, ScatterW::kAddBase, {1, 3}, 4);
+    EXPECT_EQ(s.Rows(ScatterW::kBasePairs), std::vector<std::string>{"Z v. Y1"});
   });
   EXPECT_EQ(InputText(), "SCATTER(STYLE=DOTS) 1\n# Z Y1\n");
 }
@@ -82,30 +82,30 @@ TEST_F(ScatterWizardTest, OptionsFromThePages) {
   const Case cases[] = {
       {[](WizardSteps& s) {}, "SCATTER(STYLE=DOTS) 0\n"},
       {[](WizardSteps& s) {
-         s.SetText(S::kHeader, "Prices");
-         s.SetText(S::kFooter, "say \"hi\"");
+         s.SetText(ScatterW::kHeader, "Prices");
+         s.SetText(ScatterW::kFooter, "say \"hi\"");
          ShowPage(s, 1);
-         s.Choose(S::kKey, 0);
-         s.Check(S::kKeyBox, false);
-         s.Check(S::kSameScale, true);
+         s.Choose(ScatterW::kKey, 0);
+         s.Check(ScatterW::kKeyBox, false);
+         s.Check(ScatterW::kSameScale, true);
        },
        "SCATTER(STYLE=DOTS,HEADER=\"Prices\",FOOTER='say \"hi\"') 0\n"},
       {[](WizardSteps& s) {
          ShowPage(s, 1);
-         s.Choose(S::kKey, 8);
-         s.Check(S::kKeyBox, false);
+         s.Choose(ScatterW::kKey, 8);
+         s.Check(ScatterW::kKeyBox, false);
          ShowPage(s, 2);
-         s.Choose(S::kVerticalTicks, 1);
-         s.SetText(S::kVerticalMax, "10");
-         s.SetText(S::kVerticalLog, "0");
+         s.Choose(ScatterW::kVerticalTicks, 1);
+         s.SetText(ScatterW::kVerticalMax, "10");
+         s.SetText(ScatterW::kVerticalLog, "0");
          ShowPage(s, 3);
-         s.Choose(S::kHorizontalPosition, 1);
-         s.SetText(S::kHorizontalMin, "-2.5");
+         s.Choose(ScatterW::kHorizontalPosition, 1);
+         s.SetText(ScatterW::kHorizontalMin, "-2.5");
        },
        "SCATTER(STYLE=DOTS,KEY=RIGHT,NOKBOX,VMAX=10,VLOG=0,HSCALE=UPPER,HMIN=-2.5,EXTEND=HORIZONTAL) 0\n"},
       {[](WizardSteps& s) {
-         s.Choose(S::kVerticalTicks, 1);
-         s.Choose(S::kHorizontalTicks, 1);
+         s.Choose(ScatterW::kVerticalTicks, 1);
+         s.Choose(ScatterW::kHorizontalTicks, 1);
        },
        "SCATTER(STYLE=DOTS,EXTEND=BOTH) 0\n"},
   };
@@ -120,9 +120,9 @@ TEST_F(ScatterWizardTest, OptionsFromThePages) {
 
 TEST_F(ScatterWizardTest, TwoOverlaysAreCountedAndSameScaleWritten) {
   RunScatter([this](WizardSteps& s) {
-    AddPair(s, S::kAddOverlay, {0, 1}, 3);
-    AddPair(s, S::kAddOverlay, {0, 2}, 3);
-    s.Check(S::kSameScale, true);
+    AddPair(s, ScatterW::kAddOverlay, {0, 1}, 3);
+    AddPair(s, ScatterW::kAddOverlay, {0, 2}, 3);
+    s.Check(ScatterW::kSameScale, true);
   });
   EXPECT_EQ(InputText(), "SCATTER(STYLE=DOTS,OVERLAY=DOTS,OVCOUNT=2,OVSAME) 2\n# X Y1\n# X Y2\n");
 }
@@ -130,34 +130,34 @@ TEST_F(ScatterWizardTest, TwoOverlaysAreCountedAndSameScaleWritten) {
 TEST_F(ScatterWizardTest, PairsNeedTwoSeriesAndRemovalASelection) {
   std::vector<std::string> seen;
   const auto alerts = RunScatter([&](WizardSteps& s) {
-    s.SelectRows(S::kAvailable, {0});
-    s.Press(S::kAddBase);
-    EXPECT_EQ(s.Focus(), S::kAvailable);
-    s.SelectRows(S::kAvailable, {0, 1, 2});
-    s.Press(S::kAddOverlay);
-    s.Press(S::kRemoveBase);
-    EXPECT_EQ(s.Focus(), S::kBasePairs);
-    AddPair(s, S::kAddBase, {0, 1}, 3);
-    AddPair(s, S::kAddBase, {0, 2}, 3);
-    s.SelectRows(S::kBasePairs, {0});
-    s.Press(S::kRemoveBase);
-    seen = s.Rows(S::kBasePairs);
+    s.SelectRows(ScatterW::kAvailable, {0});
+    s.Press(ScatterW::kAddBase);
+    EXPECT_EQ(s.Focus(), ScatterW::kAvailable);
+    s.SelectRows(ScatterW::kAvailable, {0, 1, 2});
+    s.Press(ScatterW::kAddOverlay);
+    s.Press(ScatterW::kRemoveBase);
+    EXPECT_EQ(s.Focus(), ScatterW::kBasePairs);
+    AddPair(s, ScatterW::kAddBase, {0, 1}, 3);
+    AddPair(s, ScatterW::kAddBase, {0, 2}, 3);
+    s.SelectRows(ScatterW::kBasePairs, {0});
+    s.Press(ScatterW::kRemoveBase);
+    seen = s.Rows(ScatterW::kBasePairs);
     ShowPage(s, 3);
-    s.SetText(S::kHorizontalLog, "-1");
+    s.SetText(ScatterW::kHorizontalLog, "-1");
   });
   EXPECT_EQ(alerts, (std::vector<std::string>{"Select two series first", "Select two series first",
                                               "Select variable to drop", "Value is too Small"}));
   EXPECT_EQ(seen, std::vector<std::string>{"X v. Y2"});
-  EXPECT_EQ(focusAfterOk_, S::kHorizontalLog);
+  EXPECT_EQ(focusAfterOk_, ScatterW::kHorizontalLog);
   EXPECT_EQ(InputText(), "");
 }
 
 TEST_F(ScatterWizardTest, ACancelledChooserAddsNothing) {
   RunScatter([this](WizardSteps& s) {
     Next([](WizardSteps& c) { c.Press(2); });
-    s.SelectRows(S::kAvailable, {0, 1});
-    s.Press(S::kAddBase);
-    EXPECT_TRUE(s.Rows(S::kBasePairs).empty());
+    s.SelectRows(ScatterW::kAvailable, {0, 1});
+    s.Press(ScatterW::kAddBase);
+    EXPECT_TRUE(s.Rows(ScatterW::kBasePairs).empty());
   });
   EXPECT_EQ(InputText(), "SCATTER(STYLE=DOTS) 0\n");
 }

@@ -10,16 +10,16 @@
 
 namespace {
 
-using S = StatsDialogClass;
-using V = VCVDialogClass;
+using StatsW = StatsDialogClass;
+using VCVW = VCVDialogClass;
 
 class StatisticsWizardsTest : public RegressionWizardTest {
  protected:
   static void StatsBoxes(WizardSteps& s, bool basic, bool extremes, bool autocorrelations) {
-    s.Choose(S::kSeries, At("Y"));
-    s.Check(S::kBasic, basic);
-    s.Check(S::kExtremes, extremes);
-    s.Check(S::kAutocorrelations, autocorrelations);
+    s.Choose(StatsW::kSeries, At("Y"));
+    s.Check(StatsW::kBasic, basic);
+    s.Check(StatsW::kExtremes, extremes);
+    s.Check(StatsW::kAutocorrelations, autocorrelations);
   }
 };
 
@@ -27,9 +27,9 @@ TEST_F(StatisticsWizardsTest, StatisticsWriteOneLineForEachBoxInOrder) {
   EXPECT_EQ(TextOf(RunStatsWizard,
                    [](WizardSteps& s) {
                      StatsBoxes(s, true, true, true);
-                     s.SetText(S::kSmpl, "D");
-                     s.SetText(S::kNumber, "24");
-                     s.Choose(S::kMethod, S::kBurg);
+                     s.SetText(StatsW::kSmpl, "D");
+                     s.SetText(StatsW::kNumber, "24");
+                     s.Choose(StatsW::kMethod, StatsW::kBurg);
                    }),
             "STATS(SMPL=D) Y\nEXTREMUM(SMPL=D) Y\nCORRELATE(NUMBER=24) Y\n");
   // Autocorrelations alone: no SMPL; Yule is written; an empty count is
@@ -37,27 +37,27 @@ TEST_F(StatisticsWizardsTest, StatisticsWriteOneLineForEachBoxInOrder) {
   EXPECT_EQ(TextOf(RunStatsWizard,
                    [](WizardSteps& s) {
                      StatsBoxes(s, false, false, true);
-                     EXPECT_EQ(s.Text(S::kNumber), "24");
-                     s.SetText(S::kSmpl, "D");
-                     s.SetText(S::kNumber, "");
-                     s.SetText(S::kCorrelations, "ac");
-                     s.SetText(S::kPartials, "pc");
-                     s.SetText(S::kStart, "3");
-                     s.Choose(S::kMethod, S::kYule);
+                     EXPECT_EQ(s.Text(StatsW::kNumber), "24");
+                     s.SetText(StatsW::kSmpl, "D");
+                     s.SetText(StatsW::kNumber, "");
+                     s.SetText(StatsW::kCorrelations, "ac");
+                     s.SetText(StatsW::kPartials, "pc");
+                     s.SetText(StatsW::kStart, "3");
+                     s.Choose(StatsW::kMethod, StatsW::kYule);
                    }),
             "CORRELATE(CORRS=ac,PARTIALS=pc,METHOD=YULE) Y 3 *\n");
   Look(RunStatsWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(S::kNumber), "");
-    EXPECT_EQ(s.Selection(S::kMethod), S::kYule);
-    EXPECT_TRUE(s.Checked(S::kAutocorrelations));
-    EXPECT_FALSE(s.Checked(S::kBasic));
+    EXPECT_EQ(s.Text(StatsW::kNumber), "");
+    EXPECT_EQ(s.Selection(StatsW::kMethod), StatsW::kYule);
+    EXPECT_TRUE(s.Checked(StatsW::kAutocorrelations));
+    EXPECT_FALSE(s.Checked(StatsW::kBasic));
   });
 }
 
 TEST_F(StatisticsWizardsTest, NoOperationIsQueriedOnceThenOkWritesNothing) {
   auto alerts = Ok(RunStatsWizard, [](WizardSteps& s) { StatsBoxes(s, false, false, false); });
   EXPECT_EQ(alerts, std::vector<std::string>{"You didn't select an operation"});
-  EXPECT_EQ(focusAfterOk_, S::kBasic);
+  EXPECT_EQ(focusAfterOk_, StatsW::kBasic);
   input_->InsertText("DISPLAY 1\n");
   alerts = Ok(RunStatsWizard, [](WizardSteps& s) { StatsBoxes(s, false, false, false); });
   EXPECT_TRUE(alerts.empty());
@@ -73,15 +73,15 @@ TEST_F(StatisticsWizardsTest, StatisticsRefuseACountBelowOneAndATargetThatIsNoSe
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps& s) { s.SetText(S::kNumber, "0"); }, "Value is too Small", S::kNumber},
-      {[](WizardSteps& s) { s.SetText(S::kNumber, "x"); }, "Ill-Formatted Number", S::kNumber},
-      {[](WizardSteps& s) { s.SetText(S::kPartials, "V"); }, "V is already in use as a VECTOR[REAL]", S::kPartials},
+      {[](WizardSteps& s) { s.SetText(StatsW::kNumber, "0"); }, "Value is too Small", StatsW::kNumber},
+      {[](WizardSteps& s) { s.SetText(StatsW::kNumber, "x"); }, "Ill-Formatted Number", StatsW::kNumber},
+      {[](WizardSteps& s) { s.SetText(StatsW::kPartials, "V"); }, "V is already in use as a VECTOR[REAL]", StatsW::kPartials},
   };
   for (const Case& c : cases) {
     const auto alerts = Ok(RunStatsWizard, [&](WizardSteps& s) {
       StatsBoxes(s, false, false, true);
-      s.SetText(S::kNumber, "");
-      s.SetText(S::kPartials, "");
+      s.SetText(StatsW::kNumber, "");
+      s.SetText(StatsW::kPartials, "");
       c.steps(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -92,30 +92,30 @@ TEST_F(StatisticsWizardsTest, StatisticsRefuseACountBelowOneAndATargetThatIsNoSe
 TEST_F(StatisticsWizardsTest, CovarianceMatrixOfAVariableList) {
   const auto vcv = [](const char* variables, bool print, bool center) {
     return [=](WizardSteps& s) {
-      s.SetText(V::kVariables, variables);
-      s.Check(V::kPrint, print);
-      s.Check(V::kCenter, center);
+      s.SetText(VCVW::kVariables, variables);
+      s.Check(VCVW::kPrint, print);
+      s.Check(VCVW::kCenter, center);
     };
   };
   EXPECT_EQ(TextOf(RunVCVWizard, vcv("X1 X2 X3", true, true)), "VCV(CENTER)\n# X1 X2 X3\n");
   EXPECT_EQ(TextOf(RunVCVWizard,
                    [&](WizardSteps& s) {
                      vcv("x1;x2", false, false)(s);
-                     s.SetText(V::kSmpl, "D");
-                     s.SetText(V::kSpread, "Z");
-                     s.SetText(V::kStart, "2");
-                     s.SetText(V::kEnd, "20");
+                     s.SetText(VCVW::kSmpl, "D");
+                     s.SetText(VCVW::kSpread, "Z");
+                     s.SetText(VCVW::kStart, "2");
+                     s.SetText(VCVW::kEnd, "20");
                    }),
             "VCV(SMPL=D,SPREAD=Z,NOPRINT) 2 20\n# X1 X2\n");
   Look(RunVCVWizard, [](WizardSteps& s) {
-    EXPECT_FALSE(s.Checked(V::kPrint));
-    EXPECT_FALSE(s.Checked(V::kCenter));
+    EXPECT_FALSE(s.Checked(VCVW::kPrint));
+    EXPECT_FALSE(s.Checked(VCVW::kCenter));
   });
   // The list is not remembered for later variable pickers.
   EXPECT_EQ(LastVariableList(), nullptr);
   const auto alerts = Ok(RunVCVWizard, vcv("  ", true, false));
   EXPECT_EQ(alerts, std::vector<std::string>{"You need at least one variable"});
-  EXPECT_EQ(focusAfterOk_, V::kVariables);
+  EXPECT_EQ(focusAfterOk_, VCVW::kVariables);
 }
 
 }  // namespace

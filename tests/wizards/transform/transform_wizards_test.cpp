@@ -15,8 +15,8 @@
 
 namespace {
 
-using T = TransformDialogClass;
-using X = X11DialogClass;
+using TransformW = TransformDialogClass;
+using X11W = X11DialogClass;
 
 class TransformWizardTest : public WizardDriverTest {
  protected:
@@ -61,29 +61,29 @@ TEST_F(TransformWizardTest, EachTransformationWritesItsLine) {
     const char* text;
   };
   const Case cases[] = {
-      {T::kLog, 1, "LY", "SET LY = LOG(Y)\n"},
-      {T::kSquareRoot, 1, "RY", "SET RY = SQRT(Y)\n"},
-      {T::kDifference, 0, "DX", "SET DX = X-X{1}\n"},
-      {T::kGrowthRate, 1, "GY", "SET GY = (Y/Y{1}-1)\n"},
-      {T::kRemovedMean, 1, "YC", "DIFF(CENTER) Y / YC\n"},
-      {T::kPartialSums, 0, "SX", "ACCUM X / SX\n"},
+      {TransformW::kLog, 1, "LY", "SET LY = LOG(Y)\n"},
+      {TransformW::kSquareRoot, 1, "RY", "SET RY = SQRT(Y)\n"},
+      {TransformW::kDifference, 0, "DX", "SET DX = X-X{1}\n"},
+      {TransformW::kGrowthRate, 1, "GY", "SET GY = (Y/Y{1}-1)\n"},
+      {TransformW::kRemovedMean, 1, "YC", "DIFF(CENTER) Y / YC\n"},
+      {TransformW::kPartialSums, 0, "SX", "ACCUM X / SX\n"},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(&RunTransformWizard, [&](WizardSteps& s) {
-      s.SetText(T::kTarget, c.target);
-      s.Choose(T::kTransformation, c.item);
-      s.Choose(T::kSource, c.source);
+      s.SetText(TransformW::kTarget, c.target);
+      s.Choose(TransformW::kTransformation, c.item);
+      s.Choose(TransformW::kSource, c.source);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InputText(), c.text);
   }
   // A range is written between the names.
   FillAndOk(&RunTransformWizard, [](WizardSteps& s) {
-    s.SetText(T::kTarget, "GY");
-    s.Choose(T::kTransformation, T::kGrowthRate);
-    s.Choose(T::kSource, 1);
-    s.SetText(T::kStart, "1990:2");
-    s.SetText(T::kEnd, "1993:12");
+    s.SetText(TransformW::kTarget, "GY");
+    s.Choose(TransformW::kTransformation, TransformW::kGrowthRate);
+    s.Choose(TransformW::kSource, 1);
+    s.SetText(TransformW::kStart, "1990:2");
+    s.SetText(TransformW::kEnd, "1993:12");
   });
   EXPECT_EQ(InputText(), "SET GY 1990:02 1993:12 = (Y/Y{1}-1)\n");
 }
@@ -93,17 +93,17 @@ TEST_F(TransformWizardTest, OpensOnTheFormulaWhichMustCompile) {
   std::vector<std::string> alerts;
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Basic Transformations");
-    EXPECT_EQ(s.Selection(T::kTransformation), T::kGeneralFormula);
-    EXPECT_TRUE(s.Dialog().IsControlShown(T::kFormula));
-    s.SetText(T::kTarget, "Z");
-    s.SetText(T::kFormula, "X+*");
+    EXPECT_EQ(s.Selection(TransformW::kTransformation), TransformW::kGeneralFormula);
+    EXPECT_TRUE(s.Dialog().IsControlShown(TransformW::kFormula));
+    s.SetText(TransformW::kTarget, "Z");
+    s.SetText(TransformW::kFormula, "X+*");
     s.Press(1);
     EXPECT_FALSE(s.Ended());
-    EXPECT_EQ(s.Focus(), T::kFormula);
-    s.Choose(T::kTransformation, T::kLog);
-    EXPECT_FALSE(s.Dialog().IsControlShown(T::kFormula));
-    s.Choose(T::kTransformation, T::kGeneralFormula);
-    s.SetText(T::kFormula, "X+1");
+    EXPECT_EQ(s.Focus(), TransformW::kFormula);
+    s.Choose(TransformW::kTransformation, TransformW::kLog);
+    EXPECT_FALSE(s.Dialog().IsControlShown(TransformW::kFormula));
+    s.Choose(TransformW::kTransformation, TransformW::kGeneralFormula);
+    s.SetText(TransformW::kFormula, "X+1");
     s.Press(1);
   });
   alerts = Run([&] { RunTransformWizard(*workbench_); });
@@ -122,15 +122,15 @@ TEST_F(TransformWizardTest, RefusesMissingAndTakenNames) {
     int focus;
   };
   const Case cases[] = {
-      {"", T::kLog, true, "Name must be provided", T::kTarget},
-      {"K", T::kLog, true, "K is already in use as a ", T::kTarget},
-      {"Z", T::kLog, false, "Please Select a Series", T::kSource},
+      {"", TransformW::kLog, true, "Name must be provided", TransformW::kTarget},
+      {"K", TransformW::kLog, true, "K is already in use as a ", TransformW::kTarget},
+      {"Z", TransformW::kLog, false, "Please Select a Series", TransformW::kSource},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(&RunTransformWizard, [&](WizardSteps& s) {
-      s.SetText(T::kTarget, c.target);
-      s.Choose(T::kTransformation, c.item);
-      if (c.chooseSource) s.Choose(T::kSource, 0);
+      s.SetText(TransformW::kTarget, c.target);
+      s.Choose(TransformW::kTransformation, c.item);
+      if (c.chooseSource) s.Choose(TransformW::kSource, 0);
     });
     ASSERT_EQ(alerts.size(), 1u) << c.target;
     EXPECT_EQ(alerts[0].substr(0, c.alert.size()), c.alert);
@@ -147,35 +147,35 @@ TEST_F(TransformWizardTest, X11WritesTheChosenOptions) {
   };
   const Case cases[] = {
       {[](WizardSteps& s) {
-         s.SetText(X::kAdjusted, "SALESSA");
-         s.Choose(X::kOutput, 2);
-         s.Check(X::kEaster, true);
+         s.SetText(X11W::kAdjusted, "SALESSA");
+         s.Choose(X11W::kOutput, 2);
+         s.Check(X11W::kEaster, true);
        },
        "X11(MODE=MULT,PRINT=STANDARD,ADJUSTED=SALESSA,EASTER=21) SALES\n"},
-      {[](WizardSteps& s) { s.SetText(X::kCritical, "3.5"); }, "X11(MODE=MULT,PRINT=NONE,CRITICAL=3.5) SALES\n"},
+      {[](WizardSteps& s) { s.SetText(X11W::kCritical, "3.5"); }, "X11(MODE=MULT,PRINT=NONE,CRITICAL=3.5) SALES\n"},
       {[](WizardSteps& s) {
-         s.Choose(X::kMode, 2);
-         s.Choose(X::kOutput, 4);
-         s.SetText(X::kFactors, "SF");
-         s.SetText(X::kPrefactors, "X");
-         s.Check(X::kGraduate, false);
-         s.Check(X::kTradingDay, true);
-         s.Check(X::kLaborDay, true);
-         s.Check(X::kThanksgiving, true);
+         s.Choose(X11W::kMode, 2);
+         s.Choose(X11W::kOutput, 4);
+         s.SetText(X11W::kFactors, "SF");
+         s.SetText(X11W::kPrefactors, "X");
+         s.Check(X11W::kGraduate, false);
+         s.Check(X11W::kTradingDay, true);
+         s.Check(X11W::kLaborDay, true);
+         s.Check(X11W::kThanksgiving, true);
        },
        // Past 100 characters the line continues.
        "X11(MODE=LOGADD,PRINT=FULL,PREFACTOR=X,FACTORS=SF,NOGRADUATE,TRADEDAY=APPLY,LABORDAY=8,THANKSGIVING=-1) $\n"
        " SALES\n"},
       {[](WizardSteps& s) {
-         s.SetText(X::kLower, "1");
-         s.SetText(X::kUpper, "3");
+         s.SetText(X11W::kLower, "1");
+         s.SetText(X11W::kUpper, "3");
        },
        "X11(MODE=MULT,PRINT=NONE,LOWER=1,UPPER=3) SALES\n"},
   };
   for (const Case& c : cases) {
     SavedX11WizardSettings() = {0, 0, NAValue};
     const auto alerts = FillAndOk(&RunX11Wizard, [&](WizardSteps& s) {
-      s.Choose(X::kSeries, 2);
+      s.Choose(X11W::kSeries, 2);
       c.fill(s);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
@@ -185,21 +185,21 @@ TEST_F(TransformWizardTest, X11WritesTheChosenOptions) {
 
 TEST_F(TransformWizardTest, X11RemembersModeOutputAndCriticalValue) {
   FillAndOk(&RunX11Wizard, [](WizardSteps& s) {
-    s.Choose(X::kSeries, 0);
-    s.Choose(X::kMode, 1);
-    s.Choose(X::kOutput, 3);
-    s.SetText(X::kCritical, "3.5");
+    s.Choose(X11W::kSeries, 0);
+    s.Choose(X11W::kMode, 1);
+    s.Choose(X11W::kOutput, 3);
+    s.SetText(X11W::kCritical, "3.5");
   });
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(X::kMode), 1);
-    EXPECT_EQ(s.Selection(X::kOutput), 3);
-    EXPECT_EQ(s.Text(X::kCritical), " 3.5");
-    s.SetText(X::kCritical, "");
+    EXPECT_EQ(s.Selection(X11W::kMode), 1);
+    EXPECT_EQ(s.Selection(X11W::kOutput), 3);
+    EXPECT_EQ(s.Text(X11W::kCritical), " 3.5");
+    s.SetText(X11W::kCritical, "");
     s.Press(1);
   });
   Run([&] { RunX11Wizard(*workbench_); });
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(X::kCritical), "");
+    EXPECT_EQ(s.Text(X11W::kCritical), "");
     s.Press(2);
   });
   Run([&] { RunX11Wizard(*workbench_); });
@@ -207,10 +207,10 @@ TEST_F(TransformWizardTest, X11RemembersModeOutputAndCriticalValue) {
 
 TEST_F(TransformWizardTest, X11StartsFromTheLastRun) {
   Next([](WizardSteps& s) {
-    EXPECT_TRUE(s.Checked(X::kGraduate));
-    EXPECT_EQ(s.Text(X::kLower), " 1.5");
-    EXPECT_EQ(s.Text(X::kUpper), " 2.5");
-    EXPECT_FALSE(s.Checked(X::kEaster));
+    EXPECT_TRUE(s.Checked(X11W::kGraduate));
+    EXPECT_EQ(s.Text(X11W::kLower), " 1.5");
+    EXPECT_EQ(s.Text(X11W::kUpper), " 2.5");
+    EXPECT_FALSE(s.Checked(X11W::kEaster));
     s.Press(2);
   });
   Run([&] { RunX11Wizard(*workbench_); });
@@ -219,10 +219,10 @@ TEST_F(TransformWizardTest, X11StartsFromTheLastRun) {
   X11Global().lowerLimit = 1.2;
   X11Global().easterWindow = 8;
   Next([](WizardSteps& s) {
-    EXPECT_FALSE(s.Checked(X::kGraduate));
-    EXPECT_EQ(s.Text(X::kLower), " 1.2");
-    EXPECT_TRUE(s.Checked(X::kEaster));
-    EXPECT_FALSE(s.Checked(X::kLaborDay));
+    EXPECT_FALSE(s.Checked(X11W::kGraduate));
+    EXPECT_EQ(s.Text(X11W::kLower), " 1.2");
+    EXPECT_TRUE(s.Checked(X11W::kEaster));
+    EXPECT_FALSE(s.Checked(X11W::kLaborDay));
     s.Press(2);
   });
   Run([&] { RunX11Wizard(*workbench_); });
@@ -235,15 +235,15 @@ TEST_F(TransformWizardTest, X11RefusesBadLimitsCriticalValuesAndOutputNames) {
     int focus;
   };
   const Case cases[] = {
-      {X::kUpper, "1.0", X::kUpper},
-      {X::kLower, "", X::kLower},
-      {X::kCritical, "-1", X::kCritical},
-      {X::kAdjusted, "1SA", X::kAdjusted},
-      {X::kFactors, "A B", X::kFactors},
+      {X11W::kUpper, "1.0", X11W::kUpper},
+      {X11W::kLower, "", X11W::kLower},
+      {X11W::kCritical, "-1", X11W::kCritical},
+      {X11W::kAdjusted, "1SA", X11W::kAdjusted},
+      {X11W::kFactors, "A B", X11W::kFactors},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(&RunX11Wizard, [&](WizardSteps& s) {
-      s.Choose(X::kSeries, 0);
+      s.Choose(X11W::kSeries, 0);
       s.SetText(c.control, c.text);
     });
     EXPECT_EQ(alerts.size(), 1u) << c.text;
