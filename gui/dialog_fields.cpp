@@ -165,24 +165,28 @@ void EDialog::SetComboSelection(int n, int index) {
 void EDialog::AddComboItems(int n, const char* text) {
   if (!Valid(n) || window_ == platform::kNoWindow) return;
   const std::string all = std::string(text ? text : "").substr(0, kFieldTextLimit);
+  std::vector<std::string> items;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = all.find('\n', start);
-    Dialogs().AddItem(window_, ControlToId(n), all.substr(start, end == std::string::npos ? end : end - start));
+    items.push_back(all.substr(start, end == std::string::npos ? end : end - start));
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  Dialogs().AddItems(window_, ControlToId(n), items);
 }
 
 void EDialog::FillComboFromEnumerator(int n, ComboEnumerator enumerator, void* context) {
   if (!Valid(n) || window_ == platform::kNoWindow || !enumerator) return;
   char buffer[kFieldTextLimit + 1];
+  std::vector<std::string> items;
   for (int index = 0;; ++index) {
     buffer[0] = '\0';
     if (!enumerator(index, context, buffer)) break;
     buffer[kFieldTextLimit] = '\0';
-    Dialogs().AddItem(window_, ControlToId(n), buffer);
+    items.emplace_back(buffer);
   }
+  Dialogs().AddItems(window_, ControlToId(n), items);
 }
 
 void EDialog::FitCheckBox(int n) {

@@ -20,4 +20,8 @@ bool DialogSystem::Number(WindowId dialog, int id, long& value) const {
   return true;
 }
 
+void DialogSystem::AddItems(WindowId dialog, int id, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) AddItem(dialog, id, text);
+}
+
 }  // namespace platform

@@ -147,6 +147,8 @@ class DialogSystem {
 
   // List boxes and combo boxes; indices from 0, -1 for none.
   virtual void AddItem(WindowId dialog, int id, const std::string& text) = 0;
+  // Many items in one step: a list of thousands of series fills at once.
+  virtual void AddItems(WindowId dialog, int id, const std::vector<std::string>& texts);
   virtual void ClearItems(WindowId dialog, int id) = 0;
   virtual int ItemCount(WindowId dialog, int id) const = 0;
   virtual std::string ItemText(WindowId dialog, int id, int index) const = 0;

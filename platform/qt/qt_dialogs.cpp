@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStringListModel>
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -495,6 +496,34 @@ void QtDialogs::AddItem(WindowId dialog, int id, const std::string& text) {
     c->addItem(FromText(text));
     if (c->isEditable()) c->setEditText(kept);  // adding an item leaves the field as it was
     else if (c->count() == 1) c->setCurrentIndex(-1);
+  }
+}
+
+void QtDialogs::AddItems(WindowId dialog, int id, const std::vector<std::string>& texts) {
+  QWidget* w = Control(dialog, id);
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) items.append(FromText(text));
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    const QSignalBlocker block(l);
+    l->addItems(items);
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    const QSignalBlocker block(c);
+    const QString kept = c->currentText();
+    const int selected = c->currentIndex();
+    // A plain list of strings: a standard item per entry makes a list of
+    // thousands of series slow to fill.
+    auto* model = qobject_cast<QStringListModel*>(c->model());
+    if (!model) {
+      model = new QStringListModel(c);
+      QStringList old;
+      for (int i = 0; i < c->count(); ++i) old.append(c->itemText(i));
+      model->setStringList(old);
+      c->setModel(model);
+    }
+    model->setStringList(model->stringList() + items);
+    if (c->isEditable()) c->setEditText(kept);
+    else c->setCurrentIndex(selected);
   }
 }
 

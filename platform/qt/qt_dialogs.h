@@ -46,6 +46,7 @@ class QtDialogs : public DialogSystem {
   void FocusControl(WindowId dialog, int id) override;
   void SelectText(WindowId dialog, int id, int start, int end) override;
   void AddItem(WindowId dialog, int id, const std::string& text) override;
+  void AddItems(WindowId dialog, int id, const std::vector<std::string>& texts) override;
   void ClearItems(WindowId dialog, int id) override;
   int ItemCount(WindowId dialog, int id) const override;
   std::string ItemText(WindowId dialog, int id, int index) const override;

@@ -212,6 +212,30 @@ TEST_F(QtDialogTest, ListAndComboItemsChecksTextsAndProgress) {
   system_->DestroyWindow(dialog);
 }
 
+// Many items go in at once and mix with items added one by one: the
+// selection stays where it was.
+TEST_F(QtDialogTest, ItemsAddedInOneStepJoinTheListAndKeepItsSelection) {
+  DialogSystem& d = system_->TemplateDialogs();
+  Handler handler;
+  const WindowId dialog = d.CreateModeless(kNoWindow, Sample(), &handler);
+  for (int id : {1004, 1005}) {
+    d.AddItems(dialog, id, {"A", "B"});
+    EXPECT_EQ(d.Selection(dialog, id), -1) << id;
+    d.SelectItem(dialog, id, 1);
+    d.AddItems(dialog, id, {"C", "D"});
+    d.AddItem(dialog, id, "E");
+    EXPECT_EQ(d.ItemCount(dialog, id), 5) << id;
+    EXPECT_EQ(d.Selection(dialog, id), 1) << id;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(d.ItemText(dialog, id, i), std::string(1, static_cast<char>('A' + i))) << id;
+    d.ClearItems(dialog, id);
+    EXPECT_EQ(d.ItemCount(dialog, id), 0) << id;
+    d.AddItems(dialog, id, {"F"});
+    EXPECT_EQ(d.ItemCount(dialog, id), 1) << id;
+    EXPECT_EQ(d.Selection(dialog, id), -1) << id;
+  }
+  system_->DestroyWindow(dialog);
+}
+
 TEST_F(QtDialogTest, ADialogListSurfaceGetsPaintAndKeyEvents) {
   DialogSystem& d = system_->TemplateDialogs();
   Handler handler;
