@@ -8,17 +8,25 @@ set -u
 size=$1
 shift
 dir=$(mktemp -d) || exit 1
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
-server=$!
-for _ in $(seq 1 300); do
-  [ -n "$(tr -d '[:space:]' <"$dir/display")" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
+# Two servers starting at the same moment can both try one display; the
+# loser ends at once ("already active"): it is started again.
+for attempt in 1 2 3 4 5; do
+  : >"$dir/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+  server=$!
+  for _ in $(seq 1 300); do
+    [ -n "$(tr -d '[:space:]' <"$dir/display")" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  number=$(tr -d '[:space:]' <"$dir/display")
+  [ -n "$number" ] && break
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  sleep "0.$((RANDOM % 9 + 1))"
 done
-number=$(tr -d '[:space:]' <"$dir/display")
 if [ -z "$number" ]; then
   echo "FAIL: Xvfb did not start: $(cat "$dir/server.log")"
-  kill "$server" 2>/dev/null
   rm -rf "$dir"
   exit 1
 fi
