@@ -34,8 +34,9 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent);
 int ParseQueryReply(const char* reply);
 // The text of a formula option (VER=, DIS=) as written; empty when absent.
 std::string OptionExpressionText(int index);
-// The variable parameter k names; one of defaultType is made when the name
-// is unknown (0: error 111).
+// The global variable parameter k names; one of defaultType is made when
+// the name is unknown (0: error 111). A procedure's parameter, option or
+// local is error 1976.
 QueryTarget TargetOfParameter(int k, int defaultType);
 // Stores an evaluated value of the target's type in it.
 void StoreReplyValue(const QueryTarget& target, const ValueCell& cell);

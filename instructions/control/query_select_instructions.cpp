@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int kLabelTextForm = 6;
+constexpr int kFrameVariableError = 1976;
 constexpr std::size_t kStringBytes = 256;
 
 const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
@@ -86,6 +87,9 @@ QueryTarget TargetOfParameter(int k, int defaultType) {
   std::strncpy(name, target.name.c_str(), kNameLength);
   SymbolEntry entry{};
   if (LookupSymbol(name, &entry, symbolscope::kNormal) && IsVariableCode(entry.code)) {
+    // A procedure's parameters, options and locals are bound to slots of
+    // its frame, not to storage the dialogs could write.
+    if (entry.code != symbolcode::kVariable) RaiseError(kFrameVariableError, target.name);
     target.typeId = entry.typeId;
     target.value = entry.object;
   } else if (defaultType) {

@@ -3,7 +3,9 @@
 # it: the program runs from its window (Ctrl+A, Enter), its DBO dialog
 # "Run Settings" opens with the focus in the text box, the person types a
 # value, ticks the check box with Tab and Space, and presses Enter for OK;
-# the program goes on with its variables set and STA 1.
+# the value VER refuses brings the alert and keeps the dialog open, the
+# value typed over it is taken, and the program goes on with its
+# variables set and STA 1.
 # Usage: dbo_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -42,11 +44,23 @@ poll has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog di
 dialog=$(window_named '^Run Settings$')
 xdotool windowfocus "$dialog" 2>/dev/null
 sleep 0.5
-xdotool type --delay 30 '12.5'
+# A value VER refuses: the alert, then the box again with its text selected.
+xdotool type --delay 30 -- '-1'
 xdotool key shift+Tab
 xdotool key space
 sleep 0.5
 import -window root dialog.png 2>/dev/null
+xdotool key Return
+sleep 1
+import -window root refused.png 2>/dev/null
+xdotool key Return
+sleep 0.5
+has_window '^Run Settings$' || { kill "$pid"; fail "a refused value closed the dialog"; }
+xdotool windowfocus "$dialog" 2>/dev/null
+sleep 0.5
+xdotool type --delay 30 '12.5'
+sleep 0.5
+import -window root corrected.png 2>/dev/null
 xdotool key Return
 sleep 1
 import -window root after_ok.png 2>/dev/null

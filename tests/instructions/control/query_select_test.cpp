@@ -1,6 +1,7 @@
 // QUERY's reply parser, the pick list's items and MESSAGE's line breaks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/output/last_regression.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/control/query_reply.h"
 #include "language/values/symbols.h"
@@ -117,6 +119,34 @@ TEST_F(QueryReplyTest, PickListItemsFromStringsIntegersAndLimit) {
     raised = LastMessageNumber();
   }
   EXPECT_EQ(raised, 1221);
+}
+
+TEST_F(QueryReplyTest, PickListItemsFromTheLastRegressionsRegressors) {
+  std::vector<SelectItem> items;
+  ForgetLastRegression();
+  int raised = 0;
+  try {
+    BuildSelectItems(nullptr, nullptr, false, true, 0, items);
+  } catch (const InterruptException&) {
+    raised = LastMessageNumber();
+  }
+  EXPECT_EQ(raised, 1401);
+
+  // A regression on two regressors, as an estimation saves it.
+  RegWork w;
+  InitRegWork(w);
+  w.regressorCount = 2;
+  w.capabilities = 0x3f;
+  AllocRegArraysPermanent(w);
+  std::snprintf(LabelAt(w, 0), kLabelBytes, "%s", "Constant");
+  std::snprintf(LabelAt(w, 1), kLabelBytes, "%s", "X{1}");
+  SaveLastRegression(w);
+  EXPECT_EQ(BuildSelectItems(nullptr, nullptr, false, true, 0, items), 8);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_STREQ(items[0].text, "Constant");
+  EXPECT_STREQ(items[1].text, "X{1}");
+  EXPECT_EQ(items[1].value, 2);
+  ForgetLastRegression();
 }
 
 TEST(MessageLines, BreaksAtBackslashPairsOrTheBlankNearestEighty) {
