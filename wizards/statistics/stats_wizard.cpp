@@ -42,14 +42,14 @@ platform::DialogTemplate StatsDialogTemplate() {
       Label(3, "Series", 8, 8, 40), DropList(4, 50, 8, 110),
       Check(5, "Basic Statistics", 8, 28, 100), Check(6, "Extreme Values", 8, 42, 100),
       Check(7, "Autocorrelations", 8, 56, 100),
-      Label(8, "Sample Start and End", 8, 76, 100), Label(9, "(Leave Blank for Full Range)", 8, 86, 110),
-      Edit(10, 120, 78, 60), Spin(11, 180, 78), Edit(12, 196, 78, 60), Spin(13, 256, 78),
-      Label(14, "SMPL Series", 8, 104, 50), Combo(15, 60, 104, 110),
-      {ControlKind::kGroupBox, Id(16), "Options for Autocorrelations", platform::kStyleNone, {200, 6, 184, 70}},
+      Label(8, "Sample Start and End", 8, 90, 100), Label(9, "(Leave Blank for Full Range)", 8, 100, 110),
+      Edit(10, 120, 92, 60), Spin(11, 180, 92), Edit(12, 196, 92, 60), Spin(13, 256, 92),
+      Label(14, "SMPL Series", 8, 118, 50), Combo(15, 60, 118, 110),
+      {ControlKind::kGroupBox, Id(16), "Options for Autocorrelations", platform::kStyleNone, {200, 4, 184, 80}},
       Label(17, "Number to Compute", 208, 18, 70), Edit(18, 290, 18, 40),
       Label(19, "Estimation Method", 208, 34, 70), DropList(20, 290, 34, 60),
       Label(21, "Correlations to", 208, 50, 70), Combo(22, 290, 50, 90),
-      Label(23, "Partial Corrs to", 208, 64, 70), Combo(24, 290, 62, 90),
+      Label(23, "Partial Corrs to", 208, 64, 70), Combo(24, 290, 64, 90),
   };
   return t;
 }
