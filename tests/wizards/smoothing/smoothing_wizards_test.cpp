@@ -14,10 +14,10 @@
 
 namespace {
 
-using DF = DifferDialogClass;
-using EQ = EquationDialogClass;
-using ES = ESmoothDialogClass;
-using FI = FilterDialogClass;
+using SmDF = DifferDialogClass;
+using SmEQ = EquationDialogClass;
+using SmES = ESmoothDialogClass;
+using SmFI = FilterDialogClass;
 
 class SmoothingWizardsTest : public WizardDriverTest {
  protected:
@@ -59,9 +59,9 @@ class SmoothingWizardsTest : public WizardDriverTest {
 TEST_F(SmoothingWizardsTest, DifferencingWritesItsTypeOptionsAndASpanOnlyWhereTheCalendarHasNone) {
   const auto x = [](int type) {
     return [type](WizardSteps& s) {
-      s.Choose(DF::kSeries, 0);
-      s.SetText(DF::kOutput, "DX");
-      s.Choose(DF::kType, type);
+      s.Choose(SmDF::kSeries, 0);
+      s.SetText(SmDF::kOutput, "DX");
+      s.Choose(SmDF::kType, type);
     };
   };
   const auto then = [](std::function<void(WizardSteps&)> first, std::function<void(WizardSteps&)> more) {
@@ -72,65 +72,65 @@ TEST_F(SmoothingWizardsTest, DifferencingWritesItsTypeOptionsAndASpanOnlyWhereTh
   };
   SmoothingCases(&RunDifferWizard,
                  {
-                     {x(DF::kRegularAndSeasonal), "DIFF(DIFFS=1,SDIFFS=1) X / DX\n"},
-                     {then(x(DF::kOneRegular),
+                     {x(SmDF::kRegularAndSeasonal), "DIFF(DIFFS=1,SDIFFS=1) X / DX\n"},
+                     {then(x(SmDF::kOneRegular),
                            [](WizardSteps& s) {
-                             EXPECT_EQ(s.Text(DF::kFraction), "0.5");
+                             EXPECT_EQ(s.Text(SmDF::kFraction), "0.5");
                              s.SetText(9, "1991:1");
                            }),
                       "DIFF X 1991:01 * DX\n"},
-                     {x(DF::kTwoRegular), "DIFF(DIFFS=2) X / DX\n"},
-                     {then(x(DF::kOther),
+                     {x(SmDF::kTwoRegular), "DIFF(DIFFS=2) X / DX\n"},
+                     {then(x(SmDF::kOther),
                            [](WizardSteps& s) {
-                             s.SetText(DF::kRegular, "0");
-                             s.SetText(DF::kSeasonal, "0");
+                             s.SetText(SmDF::kRegular, "0");
+                             s.SetText(SmDF::kSeasonal, "0");
                            }),
                       "DIFF X / DX\n"},
-                     {then(x(DF::kOther),
+                     {then(x(SmDF::kOther),
                            [](WizardSteps& s) {
-                             s.SetText(DF::kRegular, "1");
-                             s.SetText(DF::kSeasonal, "2");
+                             s.SetText(SmDF::kRegular, "1");
+                             s.SetText(SmDF::kSeasonal, "2");
                            }),
                       "DIFF(DIFFS=1,SDIFFS=2) X / DX\n"},
-                     {then(x(DF::kFractional),
+                     {then(x(SmDF::kFractional),
                            [](WizardSteps& s) {
-                             s.SetText(DF::kFraction, "-0.4");
-                             s.SetText(DF::kPadding, "0");
+                             s.SetText(SmDF::kFraction, "-0.4");
+                             s.SetText(SmDF::kPadding, "0");
                            }),
                       "DIFF(FRACTION=-0.4) X / DX\n"},
-                     {then(x(DF::kFractional), [](WizardSteps& s) { s.SetText(DF::kPadding, "2.5"); }),
+                     {then(x(SmDF::kFractional), [](WizardSteps& s) { s.SetText(SmDF::kPadding, "2.5"); }),
                       "DIFF(FRACTION=-0.4,PADDING=2.5) X / DX\n"},
                  });
   // The type of the last OK is where the next opening starts.
   SmoothingOk(&RunDifferWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(DF::kType), DF::kFractional);
-    EXPECT_FALSE(s.Dialog().IsControlShown(DF::kSpan));
+    EXPECT_EQ(s.Selection(SmDF::kType), SmDF::kFractional);
+    EXPECT_FALSE(s.Dialog().IsControlShown(SmDF::kSpan));
     s.Press(2);
   });
   auto alerts = SmoothingOk(&RunDifferWizard, [&](WizardSteps& s) {
-    x(DF::kFractional)(s);
-    s.SetText(DF::kFraction, "1.5");
+    x(SmDF::kFractional)(s);
+    s.SetText(SmDF::kFraction, "1.5");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Large"});
-  EXPECT_EQ(focus_, DF::kFraction);
+  EXPECT_EQ(focus_, SmDF::kFraction);
 
   // Undated: a seasonal difference needs its span.
   SetWorkspaceCalendar(calendartest::Undated());
   alerts = SmoothingOk(&RunDifferWizard, [&](WizardSteps& s) {
-    x(DF::kOneSeasonal)(s);
-    EXPECT_TRUE(s.Dialog().IsControlShown(DF::kSpan));
-    s.SetText(DF::kSpan, "");
+    x(SmDF::kOneSeasonal)(s);
+    EXPECT_TRUE(s.Dialog().IsControlShown(SmDF::kSpan));
+    s.SetText(SmDF::kSpan, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focus_, DF::kSpan);
+  EXPECT_EQ(focus_, SmDF::kSpan);
   SmoothingCases(&RunDifferWizard,
                  {
-                     {then(x(DF::kOneSeasonal), [](WizardSteps& s) { s.SetText(DF::kSpan, "7"); }),
+                     {then(x(SmDF::kOneSeasonal), [](WizardSteps& s) { s.SetText(SmDF::kSpan, "7"); }),
                       "DIFF(SDIFFS=1,SPAN=7) X / DX\n"},
-                     {then(x(DF::kOther),
+                     {then(x(SmDF::kOther),
                            [](WizardSteps& s) {
-                             s.SetText(DF::kRegular, "1");
-                             s.SetText(DF::kSeasonal, "0");
+                             s.SetText(SmDF::kRegular, "1");
+                             s.SetText(SmDF::kSeasonal, "0");
                            }),
                       "DIFF(DIFFS=1) X / DX\n"},
                  });
@@ -139,67 +139,67 @@ TEST_F(SmoothingWizardsTest, DifferencingWritesItsTypeOptionsAndASpanOnlyWhereTh
 TEST_F(SmoothingWizardsTest, EquationWritesEquationFrmlAndNonlinLines) {
   const auto named = [](int kind, const char* name) {
     return [kind, name](WizardSteps& s) {
-      s.Choose(EQ::kKind, kind);
-      s.SetText(EQ::kName, name);
-      s.Choose(EQ::kDependent, 1);
+      s.Choose(SmEQ::kKind, kind);
+      s.SetText(SmEQ::kName, name);
+      s.Choose(SmEQ::kDependent, 1);
     };
   };
   SmoothingCases(&RunEquationWizard,
                  {
                      {[&](WizardSteps& s) {
-                        named(EQ::kLinearEquation, "EQ1")(s);
-                        s.SetText(EQ::kVariance, "0.25");
-                        s.SetText(EQ::kList, "CONSTANT X");
+                        named(SmEQ::kLinearEquation, "EQ1")(s);
+                        s.SetText(SmEQ::kVariance, "0.25");
+                        s.SetText(SmEQ::kList, "CONSTANT X");
                       },
                       "EQUATION(VARIANCE=0.25) EQ1 Y\n# Constant X\n"},
                      {[&](WizardSteps& s) {
-                        named(EQ::kGeneralFormula, "F1")(s);
-                        EXPECT_EQ(s.Text(EQ::kListLabel), "Formula");
-                        EXPECT_FALSE(s.Dialog().IsControlShown(EQ::kPick));
-                        s.SetText(EQ::kParameters, "A B");
-                        s.SetText(EQ::kList, "A+B*X");
+                        named(SmEQ::kGeneralFormula, "F1")(s);
+                        EXPECT_EQ(s.Text(SmEQ::kListLabel), "Formula");
+                        EXPECT_FALSE(s.Dialog().IsControlShown(SmEQ::kPick));
+                        s.SetText(SmEQ::kParameters, "A B");
+                        s.SetText(SmEQ::kList, "A+B*X");
                       },
                       "NONLIN A B\nFRML F1 Y = A+B*X\n"},
                      {[&](WizardSteps& s) {
-                        named(EQ::kGeneralFormula, "F3")(s);
-                        s.SetText(EQ::kParameters, " ");
-                        s.SetText(EQ::kList, "A*X");
+                        named(SmEQ::kGeneralFormula, "F3")(s);
+                        s.SetText(SmEQ::kParameters, " ");
+                        s.SetText(SmEQ::kList, "A*X");
                         // No dependent variable: none is written, without a notice.
-                        s.Dialog().SetComboSelection(EQ::kDependent, -1);
+                        s.Dialog().SetComboSelection(SmEQ::kDependent, -1);
                       },
                       "FRML F3 = A*X\n"},
                      {[&](WizardSteps& s) {
-                        named(EQ::kLinearFormula, "F2")(s);
-                        EXPECT_EQ(s.Text(EQ::kParametersLabel), "VECTOR for Free Parameters");
-                        s.SetText(EQ::kParameters, "BV");
-                        s.SetText(EQ::kList, "CONSTANT X{1 TO 2}");
+                        named(SmEQ::kLinearFormula, "F2")(s);
+                        EXPECT_EQ(s.Text(SmEQ::kParametersLabel), "VECTOR for Free Parameters");
+                        s.SetText(SmEQ::kParameters, "BV");
+                        s.SetText(SmEQ::kList, "CONSTANT X{1 TO 2}");
                       },
                       "FRML(REGRESSORS,VECTOR=BV) F2 Y\n# Constant X{1 2}\n"},
                      {[&](WizardSteps& s) {
-                        named(EQ::kLinearEquation, "EQ2")(s);
-                        s.Check(EQ::kIdentity, true);
-                        EXPECT_FALSE(s.Dialog().IsControlShown(EQ::kVariance));
-                        s.SetText(EQ::kList, "X");
+                        named(SmEQ::kLinearEquation, "EQ2")(s);
+                        s.Check(SmEQ::kIdentity, true);
+                        EXPECT_FALSE(s.Dialog().IsControlShown(SmEQ::kVariance));
+                        s.SetText(SmEQ::kList, "X");
                       },
                       "EQUATION(IDENTITY) EQ2 Y\n# X\n"},
                  });
   auto alerts = SmoothingOk(&RunEquationWizard, [&](WizardSteps& s) {
-    s.Check(EQ::kIdentity, false);
-    named(EQ::kGeneralFormula, "F4")(s);
-    s.SetText(EQ::kParameters, "C1 1+");
-    s.SetText(EQ::kList, "C1*X");
+    s.Check(SmEQ::kIdentity, false);
+    named(SmEQ::kGeneralFormula, "F4")(s);
+    s.SetText(SmEQ::kParameters, "C1 1+");
+    s.SetText(SmEQ::kList, "C1*X");
   });
   EXPECT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(focus_, EQ::kParameters);
+  EXPECT_EQ(focus_, SmEQ::kParameters);
   alerts = SmoothingOk(&RunEquationWizard, [&](WizardSteps& s) {
-    named(EQ::kLinearEquation, "X")(s);
-    s.SetText(EQ::kList, "X");
+    named(SmEQ::kLinearEquation, "X")(s);
+    s.SetText(SmEQ::kList, "X");
   });
   EXPECT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(focus_, EQ::kName);
+  EXPECT_EQ(focus_, SmEQ::kName);
   alerts = SmoothingOk(&RunEquationWizard, [&](WizardSteps& s) {
-    named(EQ::kLinearEquation, "EQ5")(s);
-    s.SetText(EQ::kList, "X{1");
+    named(SmEQ::kLinearEquation, "EQ5")(s);
+    s.SetText(SmEQ::kList, "X{1");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"{ is Never Closed"});
 }
@@ -209,67 +209,67 @@ TEST_F(SmoothingWizardsTest, ExponentialSmoothingWritesFormsParametersOutputsAnd
   RunLines("DECLARE SERIES SALES\n");
   const auto sales = [](int trend, int seasonal, bool estimate) {
     return [=](WizardSteps& s) {
-      s.Choose(ES::kSeries, 2);
-      s.Press(ES::kTrendNone + trend);
-      s.Press(ES::kSeasonalNone + seasonal);
-      if (s.Dialog().IsControlEnabled(ES::kLevel) == estimate) s.Press(ES::kEstimate);
-      s.SetText(ES::kFitted, "");
-      s.SetText(ES::kForecasts, "");
-      s.SetText(ES::kSteps, "");
+      s.Choose(SmES::kSeries, 2);
+      s.Press(SmES::kTrendNone + trend);
+      s.Press(SmES::kSeasonalNone + seasonal);
+      if (s.Dialog().IsControlEnabled(SmES::kLevel) == estimate) s.Press(SmES::kEstimate);
+      s.SetText(SmES::kFitted, "");
+      s.SetText(SmES::kForecasts, "");
+      s.SetText(SmES::kSteps, "");
     };
   };
   SmoothingCases(&RunESmoothWizard,
                  {
                      {[&](WizardSteps& s) {
                         sales(1, 2, true)(s);
-                        s.SetText(ES::kFitted, "FIT");
-                        s.SetText(ES::kForecasts, "FC");
-                        s.SetText(ES::kSteps, "12");
+                        s.SetText(SmES::kFitted, "FIT");
+                        s.SetText(SmES::kForecasts, "FC");
+                        s.SetText(SmES::kSteps, "12");
                       },
                       "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,ESTIMATE,FITTED=FIT,FORECAST=FC,STEPS=12) SALES\n"},
                      {[&](WizardSteps& s) {
-                        EXPECT_EQ(s.Text(ES::kSteps), "12");
+                        EXPECT_EQ(s.Text(SmES::kSteps), "12");
                         sales(0, 0, false)(s);
-                        s.SetText(ES::kForecasts, "FC");
-                        s.SetText(ES::kSteps, "0");
+                        s.SetText(SmES::kForecasts, "FC");
+                        s.SetText(SmES::kSteps, "0");
                       },
                       "ESMOOTH(ALPHA=0.9) SALES\n"},
                      {[&](WizardSteps& s) {
                         sales(1, 1, false)(s);
-                        s.SetText(ES::kTrend, "0.2");
-                        s.Check(ES::kStartOnly, true);
-                        s.SetText(ES::kFactors, "SF");
+                        s.SetText(SmES::kTrend, "0.2");
+                        s.Check(SmES::kStartOnly, true);
+                        s.SetText(SmES::kFactors, "SF");
                       },
                       "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ALPHA=0.9,GAMMA=0.2,DELTA=0.1,INITIAL=START,"
                       "FACTORS=SF) SALES\n"},
                      {[&](WizardSteps& s) {
                         // Program Selected forces Estimate and writes no parameters.
-                        sales(ES::kProgramSelected, 0, false)(s);
-                        EXPECT_TRUE(s.Checked(ES::kEstimate));
-                        s.Check(ES::kStartOnly, false);
-                        s.Check(ES::kConstrain, true);
+                        sales(SmES::kProgramSelected, 0, false)(s);
+                        EXPECT_TRUE(s.Checked(SmES::kEstimate));
+                        s.Check(SmES::kStartOnly, false);
+                        s.Check(SmES::kConstrain, true);
                       },
                       "ESMOOTH(TREND=SELECT,CONSTRAIN) SALES\n"},
                  });
   auto alerts = SmoothingOk(&RunESmoothWizard, [&](WizardSteps& s) {
     sales(1, 0, false)(s);
-    s.SetText(ES::kTrend, "");
+    s.SetText(SmES::kTrend, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focus_, ES::kTrend);
+  EXPECT_EQ(focus_, SmES::kTrend);
   alerts = SmoothingOk(&RunESmoothWizard, [&](WizardSteps& s) {
     sales(0, 0, true)(s);
-    s.SetText(ES::kSteps, "4");
+    s.SetText(SmES::kSteps, "4");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Name must be provided"});
-  EXPECT_EQ(focus_, ES::kForecasts);
+  EXPECT_EQ(focus_, SmES::kForecasts);
 
   SetWorkspaceCalendar(calendartest::Undated());
   SmoothingCases(&RunESmoothWizard, {{[&](WizardSteps& s) {
                                         sales(0, 1, true)(s);
-                                        s.Check(ES::kConstrain, false);
-                                        EXPECT_TRUE(s.Dialog().IsControlShown(ES::kSpan));
-                                        s.SetText(ES::kSpan, "5");
+                                        s.Check(SmES::kConstrain, false);
+                                        EXPECT_TRUE(s.Dialog().IsControlShown(SmES::kSpan));
+                                        s.SetText(SmES::kSpan, "5");
                                       },
                                       "ESMOOTH(SEASONAL=ADDITIVE,SPAN=5,ESTIMATE) SALES\n"}});
 }
@@ -277,60 +277,60 @@ TEST_F(SmoothingWizardsTest, ExponentialSmoothingWritesFormsParametersOutputsAnd
 TEST_F(SmoothingWizardsTest, FilterWritesEachTypeAndRefusesSpencerAndHendersonWidths) {
   const auto into = [](int type, const char* output) {
     return [type, output](WizardSteps& s) {
-      s.Choose(FI::kSeries, 0);
-      s.SetText(FI::kOutput, output);
-      s.Choose(FI::kType, type);
-      s.Choose(FI::kEndPoints, 0);
+      s.Choose(SmFI::kSeries, 0);
+      s.SetText(SmFI::kOutput, output);
+      s.Choose(SmFI::kType, type);
+      s.Choose(SmFI::kEndPoints, 0);
     };
   };
   const auto width = [&](int type, const char* output, const char* w) {
     return [=](WizardSteps& s) {
       into(type, output)(s);
-      s.SetText(FI::kWidth, w);
+      s.SetText(SmFI::kWidth, w);
     };
   };
   SmoothingCases(&RunFilterWizard,
                  {
-                     {width(FI::kHenderson, "XH", "13"), "FILTER(TYPE=HENDERSON,WIDTH=13) X / XH\n"},
-                     {width(FI::kHenderson, "XH", "5"), "FILTER(TYPE=HENDERSON,WIDTH=5) X / XH\n"},
-                     {width(FI::kSpencer, "XS", "21"), "FILTER(TYPE=SPENCER,WIDTH=21) X / XS\n"},
+                     {width(SmFI::kHenderson, "XH", "13"), "FILTER(TYPE=HENDERSON,WIDTH=13) X / XH\n"},
+                     {width(SmFI::kHenderson, "XH", "5"), "FILTER(TYPE=HENDERSON,WIDTH=5) X / XH\n"},
+                     {width(SmFI::kSpencer, "XS", "21"), "FILTER(TYPE=SPENCER,WIDTH=21) X / XS\n"},
                      {[&](WizardSteps& s) {
-                        width(FI::kCenteredNByM, "XF", "4")(s);
-                        EXPECT_EQ(s.Text(FI::kBy), "2");
+                        width(SmFI::kCenteredNByM, "XF", "4")(s);
+                        EXPECT_EQ(s.Text(SmFI::kBy), "2");
                       },
                       "FILTER(TYPE=FLAT,WIDTH=4,BY=2) X / XF\n"},
                      {[&](WizardSteps& s) {
-                        width(FI::kLaggingFlat, "XL", "3")(s);
-                        s.Choose(FI::kEndPoints, 2);
+                        width(SmFI::kLaggingFlat, "XL", "3")(s);
+                        s.Choose(SmFI::kEndPoints, 2);
                       },
                       "FILTER(TYPE=LAGGING,WIDTH=3,EXTEND=REPEAT) X / XL\n"},
                      {[&](WizardSteps& s) {
-                        into(FI::kHodrickPrescott, "XT")(s);
-                        s.SetText(FI::kTuning, "1600");
+                        into(SmFI::kHodrickPrescott, "XT")(s);
+                        s.SetText(SmFI::kTuning, "1600");
                       },
                       "FILTER(TYPE=HP,TUNING=1600) X / XT\n"},
                      {[&](WizardSteps& s) {
-                        into(FI::kCenteredWeights, "XS")(s);
-                        EXPECT_TRUE(s.Dialog().IsControlShown(FI::kWeights));
-                        s.SetText(FI::kWeights, "0.25, 0.5;\n0.25");
-                        s.Check(FI::kUnitSum, true);
+                        into(SmFI::kCenteredWeights, "XS")(s);
+                        EXPECT_TRUE(s.Dialog().IsControlShown(SmFI::kWeights));
+                        s.SetText(SmFI::kWeights, "0.25, 0.5;\n0.25");
+                        s.Check(SmFI::kUnitSum, true);
                       },
                       "FILTER(TYPE=CENTERED,WEIGHTS=||0.25,0.5,0.25||,UNITSUM) X / XS\n"},
                      {[&](WizardSteps& s) {
-                        into(FI::kTrendSeasonalRemoval, "XR")(s);
-                        EXPECT_TRUE(s.Checked(FI::kRemoveTrend));
+                        into(SmFI::kTrendSeasonalRemoval, "XR")(s);
+                        EXPECT_TRUE(s.Checked(SmFI::kRemoveTrend));
                       },
                       "FILTER(REMOVE=TREND) X / XR\n"},
                      {[&](WizardSteps& s) {
-                        into(FI::kTrendSeasonalRemoval, "XR")(s);
-                        s.Check(FI::kRemoveSeasonal, true);
+                        into(SmFI::kTrendSeasonalRemoval, "XR")(s);
+                        s.Check(SmFI::kRemoveSeasonal, true);
                       },
                       "FILTER(REMOVE=BOTH) X / XR\n"},
                  });
   // The tuning and the removal choices are where the next opening starts.
   SmoothingOk(&RunFilterWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(FI::kTuning), "1600");
-    EXPECT_TRUE(s.Checked(FI::kRemoveSeasonal));
+    EXPECT_EQ(s.Text(SmFI::kTuning), "1600");
+    EXPECT_TRUE(s.Checked(SmFI::kRemoveSeasonal));
     s.Press(2);
   });
 
@@ -340,22 +340,22 @@ TEST_F(SmoothingWizardsTest, FilterWritesEachTypeAndRefusesSpencerAndHendersonWi
     int focus;
   };
   const Refusal refusals[] = {
-      {width(FI::kSpencer, "XS", "13"), "Spencer MA must be width 15 or 21", FI::kWidth},
-      {width(FI::kHenderson, "XH", "6"), "Henderson MA must have odd width >= 5", FI::kWidth},
-      {width(FI::kHenderson, "XH", "3"), "Henderson MA must have odd width >= 5", FI::kWidth},
-      {width(FI::kCenteredFlat, "XC", ""), "Value must be provided", FI::kWidth},
+      {width(SmFI::kSpencer, "XS", "13"), "Spencer MA must be width 15 or 21", SmFI::kWidth},
+      {width(SmFI::kHenderson, "XH", "6"), "Henderson MA must have odd width >= 5", SmFI::kWidth},
+      {width(SmFI::kHenderson, "XH", "3"), "Henderson MA must have odd width >= 5", SmFI::kWidth},
+      {width(SmFI::kCenteredFlat, "XC", ""), "Value must be provided", SmFI::kWidth},
       {[&](WizardSteps& s) {
-         into(FI::kLaggingWeights, "XW")(s);
-         s.SetText(FI::kWeights, "1 1+2");
+         into(SmFI::kLaggingWeights, "XW")(s);
+         s.SetText(SmFI::kWeights, "1 1+2");
        },
-       "Ill-Formatted Number. Note: you can't use expressions here", FI::kWeights},
+       "Ill-Formatted Number. Note: you can't use expressions here", SmFI::kWeights},
       {[&](WizardSteps& s) {
-         into(FI::kTrendSeasonalRemoval, "XR")(s);
-         s.Check(FI::kRemoveTrend, false);
-         s.Check(FI::kRemoveSeasonal, false);
+         into(SmFI::kTrendSeasonalRemoval, "XR")(s);
+         s.Check(SmFI::kRemoveTrend, false);
+         s.Check(SmFI::kRemoveSeasonal, false);
        },
-       "Choose Component(s) to Remove", FI::kRemoveTrend},
-      {width(FI::kCenteredFlat, "", "3"), "Name must be provided", FI::kOutput},
+       "Choose Component(s) to Remove", SmFI::kRemoveTrend},
+      {width(SmFI::kCenteredFlat, "", "3"), "Name must be provided", SmFI::kOutput},
   };
   for (const Refusal& r : refusals) {
     EXPECT_EQ(SmoothingOk(&RunFilterWizard, r.fill), std::vector<std::string>{r.alert});
