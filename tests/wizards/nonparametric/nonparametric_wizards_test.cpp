@@ -13,9 +13,9 @@
 
 namespace {
 
-using MVStatsW = MVStatsDialogClass;
-using NPRegW = NPRegDialogClass;
-using DensityW = DensityDialogClass;
+using NpMV = MVStatsDialogClass;
+using NpNP = NPRegDialogClass;
+using NpDE = DensityDialogClass;
 
 class NonparametricWizardsTest : public WizardDriverTest {
  protected:
@@ -45,39 +45,39 @@ class NonparametricWizardsTest : public WizardDriverTest {
 TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOrder) {
   auto alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Moving Window Statistics");
-    EXPECT_EQ(s.Text(MVStatsW::kWidth), "");
-    s.Choose(MVStatsW::kSeries, 0);
+    EXPECT_EQ(s.Text(NpMV::kWidth), "");
+    s.Choose(NpMV::kSeries, 0);
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focus_, MVStatsW::kWidth);
+  EXPECT_EQ(focus_, NpMV::kWidth);
 
   struct Case {
     std::function<void(WizardSteps&)> fill;
     const char* text;
   };
   const Case cases[] = {
-      {[](WizardSteps& s) { s.SetText(MVStatsW::kWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
+      {[](WizardSteps& s) { s.SetText(NpMV::kWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
       {[](WizardSteps& s) {
-         s.SetText(MVStatsW::kWidth, "5.7");
-         s.Press(MVStatsW::kCentered);
-         s.Choose(MVStatsW::kEndPoints, 2);
-         s.SetText(MVStatsW::kMeans, "xm");
-         s.SetText(MVStatsW::kIQRanges, "XIQ");
+         s.SetText(NpMV::kWidth, "5.7");
+         s.Press(NpMV::kCentered);
+         s.Choose(NpMV::kEndPoints, 2);
+         s.SetText(NpMV::kMeans, "xm");
+         s.SetText(NpMV::kIQRanges, "XIQ");
        },
        "MVStats(WIDTH=5,CENTERED,EXTEND=REPEAT,MEANS=XM,IQRANGES=XIQ) X\n"},
       {[](WizardSteps& s) {
          // The last OK's width and centring are kept.
-         EXPECT_EQ(s.Text(MVStatsW::kWidth), "5");
-         EXPECT_TRUE(s.Checked(MVStatsW::kCentered));
-         s.Press(MVStatsW::kLagging);
-         s.Choose(MVStatsW::kEndPoints, 0);
-         s.SetText(MVStatsW::kStart, "3");
+         EXPECT_EQ(s.Text(NpMV::kWidth), "5");
+         EXPECT_TRUE(s.Checked(NpMV::kCentered));
+         s.Press(NpMV::kLagging);
+         s.Choose(NpMV::kEndPoints, 0);
+         s.SetText(NpMV::kStart, "3");
        },
        "MVStats(WIDTH=5) X 3 *\n"},
   };
   for (const Case& c : cases) {
     alerts = NonparametricOk(&RunMVStatsWizard, [&](WizardSteps& s) {
-      s.Choose(MVStatsW::kSeries, 0);
+      s.Choose(NpMV::kSeries, 0);
       c.fill(s);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
@@ -85,28 +85,28 @@ TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOr
   }
 
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Choose(MVStatsW::kSeries, 0);
-    s.SetText(MVStatsW::kWidth, "0");
+    s.Choose(NpMV::kSeries, 0);
+    s.SetText(NpMV::kWidth, "0");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Dialog().SetComboSelection(MVStatsW::kSeries, -1);
-    s.SetText(MVStatsW::kWidth, "4");
+    s.Dialog().SetComboSelection(NpMV::kSeries, -1);
+    s.SetText(NpMV::kWidth, "4");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Please Select a Series"});
-  EXPECT_EQ(focus_, MVStatsW::kSeries);
+  EXPECT_EQ(focus_, NpMV::kSeries);
 }
 
 TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraphListsTheExplanatoryFirst) {
   const auto base = [](WizardSteps& s) {
-    s.Choose(NPRegW::kDependent, 1);
-    s.Choose(NPRegW::kExplanatory, 0);
-    s.SetText(NPRegW::kFitted, "FIT");
-    s.SetText(NPRegW::kGridSeries, "GRD");
-    s.Choose(NPRegW::kMethod, NPRegW::kNadarayaWatson);
-    s.Choose(NPRegW::kGridSetup, 0);
-    s.SetText(NPRegW::kGridPoints, "");
-    s.Check(NPRegW::kGraph, false);
+    s.Choose(NpNP::kDependent, 1);
+    s.Choose(NpNP::kExplanatory, 0);
+    s.SetText(NpNP::kFitted, "FIT");
+    s.SetText(NpNP::kGridSeries, "GRD");
+    s.Choose(NpNP::kMethod, NpNP::kNadarayaWatson);
+    s.Choose(NpNP::kGridSetup, 0);
+    s.SetText(NpNP::kGridPoints, "");
+    s.Check(NpNP::kGraph, false);
   };
   struct Case {
     std::function<void(WizardSteps&)> fill;
@@ -114,40 +114,40 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   };
   const Case cases[] = {
       {[](WizardSteps& s) {
-         s.SetText(NPRegW::kSmoothing, "1");
-         s.SetText(NPRegW::kBandwidth, "");
+         s.SetText(NpNP::kSmoothing, "1");
+         s.SetText(NpNP::kBandwidth, "");
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.SetText(NPRegW::kSmoothing, "1.5");
-         s.Choose(NPRegW::kWindowType, 2);
-         s.SetText(NPRegW::kGridPoints, "50.9");
+         s.SetText(NpNP::kSmoothing, "1.5");
+         s.Choose(NpNP::kWindowType, 2);
+         s.SetText(NpNP::kGridPoints, "50.9");
        },
        "NPREG(TYPE=GAUSSIAN,SMOOTHING=1.5,GRID=AUTOMATIC,MAXGRID=50) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NPRegW::kSmoothing), "1.5");
-         s.Choose(NPRegW::kWindowType, 0);
-         s.SetText(NPRegW::kBandwidth, "0.3");
-         s.Choose(NPRegW::kGridSetup, 1);
+         EXPECT_EQ(s.Text(NpNP::kSmoothing), "1.5");
+         s.Choose(NpNP::kWindowType, 0);
+         s.SetText(NpNP::kBandwidth, "0.3");
+         s.Choose(NpNP::kGridSetup, 1);
        },
        "NPREG(BANDWIDTH=0.3,GRID=INPUT) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NPRegW::kBandwidth), "0.3");
-         s.SetText(NPRegW::kBandwidth, "");
-         s.SetText(NPRegW::kSmoothing, "1");
-         s.Check(NPRegW::kGraph, true);
+         EXPECT_EQ(s.Text(NpNP::kBandwidth), "0.3");
+         s.SetText(NpNP::kBandwidth, "");
+         s.SetText(NpNP::kSmoothing, "1");
+         s.Check(NpNP::kGraph, true);
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\nSCATTER(OVERLAY=LINE,OVSAME) 2\n# X Y\n# GRD FIT\n"},
       {[](WizardSteps& s) {
          // A blank bandwidth stays blank at the next opening.
-         EXPECT_EQ(s.Text(NPRegW::kBandwidth), "");
-         s.Choose(NPRegW::kMethod, NPRegW::kLowess);
-         s.SetText(NPRegW::kFraction, "0.25");
+         EXPECT_EQ(s.Text(NpNP::kBandwidth), "");
+         s.Choose(NpNP::kMethod, NpNP::kLowess);
+         s.SetText(NpNP::kFraction, "0.25");
        },
        "NPREG(METHOD=LOWESS,FRACTION=0.25,GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.Choose(NPRegW::kMethod, NPRegW::kNearestNeighbor);
-         s.SetText(NPRegW::kFraction, "");
+         s.Choose(NpNP::kMethod, NpNP::kNearestNeighbor);
+         s.SetText(NpNP::kFraction, "");
        },
        "NPREG(METHOD=NN,GRID=AUTOMATIC) Y X / GRD FIT\n"},
   };
@@ -162,32 +162,32 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   // The blank fraction is forgotten; 1.2 is too large for one.
   auto alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    EXPECT_EQ(s.Text(NPRegW::kFraction), "");
-    s.Choose(NPRegW::kMethod, NPRegW::kLowess);
-    s.SetText(NPRegW::kFraction, "1.2");
+    EXPECT_EQ(s.Text(NpNP::kFraction), "");
+    s.Choose(NpNP::kMethod, NpNP::kLowess);
+    s.SetText(NpNP::kFraction, "1.2");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Large"});
-  EXPECT_EQ(focus_, NPRegW::kFraction);
+  EXPECT_EQ(focus_, NpNP::kFraction);
   alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    s.SetText(NPRegW::kFitted, "");
+    s.SetText(NpNP::kFitted, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Name must be provided"});
-  EXPECT_EQ(focus_, NPRegW::kFitted);
+  EXPECT_EQ(focus_, NpNP::kFitted);
 }
 
 TEST_F(NonparametricWizardsTest, MethodAndGridShowTheirOwnFields) {
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
     auto& d = s.Dialog();
-    s.Choose(NPRegW::kMethod, NPRegW::kLowess);
-    EXPECT_TRUE(d.IsControlShown(NPRegW::kFraction));
-    EXPECT_FALSE(d.IsControlShown(NPRegW::kWindowType));
-    EXPECT_FALSE(d.IsControlShown(NPRegW::kBandwidth));
-    s.Choose(NPRegW::kMethod, NPRegW::kNadarayaWatson);
-    EXPECT_FALSE(d.IsControlShown(NPRegW::kFraction));
-    EXPECT_TRUE(d.IsControlShown(NPRegW::kSmoothing));
-    s.Choose(NPRegW::kGridSetup, 1);
-    EXPECT_FALSE(d.IsControlShown(NPRegW::kGridPoints));
+    s.Choose(NpNP::kMethod, NpNP::kLowess);
+    EXPECT_TRUE(d.IsControlShown(NpNP::kFraction));
+    EXPECT_FALSE(d.IsControlShown(NpNP::kWindowType));
+    EXPECT_FALSE(d.IsControlShown(NpNP::kBandwidth));
+    s.Choose(NpNP::kMethod, NpNP::kNadarayaWatson);
+    EXPECT_FALSE(d.IsControlShown(NpNP::kFraction));
+    EXPECT_TRUE(d.IsControlShown(NpNP::kSmoothing));
+    s.Choose(NpNP::kGridSetup, 1);
+    EXPECT_FALSE(d.IsControlShown(NpNP::kGridPoints));
     s.Press(2);
   });
 }
@@ -195,15 +195,15 @@ TEST_F(NonparametricWizardsTest, MethodAndGridShowTheirOwnFields) {
 TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndSharesTheKernel) {
   auto alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Kernel Density Estimation");
-    s.Choose(DensityW::kSeries, 0);
-    s.SetText(DensityW::kDensity, "DENS");
-    s.SetText(DensityW::kGridSeries, "GRD");
-    s.Choose(DensityW::kWindowType, 5);
-    s.Choose(DensityW::kGridSetup, 0);
-    s.SetText(DensityW::kGridPoints, "");
-    s.SetText(DensityW::kBandwidth, "");
-    s.SetText(DensityW::kSmoothing, "2");
-    s.Check(DensityW::kGraph, true);
+    s.Choose(NpDE::kSeries, 0);
+    s.SetText(NpDE::kDensity, "DENS");
+    s.SetText(NpDE::kGridSeries, "GRD");
+    s.Choose(NpDE::kWindowType, 5);
+    s.Choose(NpDE::kGridSetup, 0);
+    s.SetText(NpDE::kGridPoints, "");
+    s.SetText(NpDE::kBandwidth, "");
+    s.SetText(NpDE::kSmoothing, "2");
+    s.Check(NpDE::kGraph, true);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -212,20 +212,20 @@ TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndShares
   // The regression wizard starts where the density left the shared settings,
   // with its own smoothing.
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(NPRegW::kWindowType), 5);
-    EXPECT_TRUE(s.Checked(NPRegW::kGraph));
-    EXPECT_NE(s.Text(NPRegW::kSmoothing), "2");
+    EXPECT_EQ(s.Selection(NpNP::kWindowType), 5);
+    EXPECT_TRUE(s.Checked(NpNP::kGraph));
+    EXPECT_NE(s.Text(NpNP::kSmoothing), "2");
     s.Press(2);
   });
 
   alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
-    s.Choose(DensityW::kSeries, 0);
-    s.SetText(DensityW::kDensity, "DENS");
-    s.SetText(DensityW::kGridSeries, "GRD");
-    s.SetText(DensityW::kBandwidth, "-1");
+    s.Choose(NpDE::kSeries, 0);
+    s.SetText(NpDE::kDensity, "DENS");
+    s.SetText(NpDE::kGridSeries, "GRD");
+    s.SetText(NpDE::kBandwidth, "-1");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
-  EXPECT_EQ(focus_, DensityW::kBandwidth);
+  EXPECT_EQ(focus_, NpDE::kBandwidth);
 }
 
 }  // namespace

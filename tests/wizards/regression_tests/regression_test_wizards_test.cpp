@@ -17,9 +17,9 @@
 
 namespace {
 
-using RestrictionW = RestrictionDialogClass;
-using ExclusionW = ExclusionDialogClass;
-using ConstantRestrictionW = ConstantRestrictionDialogClass;
+using RtChooser = RestrictionDialogClass;
+using RtExclusion = ExclusionDialogClass;
+using RtConstant = ConstantRestrictionDialogClass;
 
 // The saved image of a regression on the labelled coefficients.
 void RestrictionsSaveRegression(const std::vector<std::string>& labels, int capabilities) {
@@ -56,7 +56,7 @@ class RegressionTestWizardsTest : public WizardDriverTest {
     Clear();
     Next([kind](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Regression Restrictions");
-      s.Press(RestrictionW::kExclusion + kind);
+      s.Press(RtChooser::kExclusion + kind);
       s.Press(1);
     });
     Next([&steps](WizardSteps& s) {
@@ -70,7 +70,7 @@ class RegressionTestWizardsTest : public WizardDriverTest {
   // Types the cells' texts, by (row, column), into the table of the
   // restriction dialog, as a person moves from cell to cell.
   void RestrictionsType(WizardSteps& s, const std::vector<std::tuple<int, int, std::string>>& cells) {
-    auto& dialog = dynamic_cast<ConstantRestrictionW&>(s.Dialog());
+    auto& dialog = dynamic_cast<RtConstant&>(s.Dialog());
     LastRegressRestrict& table = *dialog.Table();
     for (const auto& [row, column, text] : cells) {
       table.SetCurrentCell(row, column, 1);
@@ -92,17 +92,17 @@ TEST_F(RegressionTestWizardsTest, NoUsableRegressionShowsWhyAndOpensNothing) {
 TEST_F(RegressionTestWizardsTest, ExclusionWritesTheTickedCoefficientNumbersAndTheQuotedTitle) {
   auto alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Exclusion Test");
-    EXPECT_EQ(s.Rows(ExclusionW::kCoefficients), (std::vector<std::string>{"Constant", "X1", "X2", "X3"}));
-    s.SetText(ExclusionW::kTitle, "joint");
-    s.SelectRows(ExclusionW::kCoefficients, {2, 3});
+    EXPECT_EQ(s.Rows(RtExclusion::kCoefficients), (std::vector<std::string>{"Constant", "X1", "X2", "X3"}));
+    s.SetText(RtExclusion::kTitle, "joint");
+    s.SelectRows(RtExclusion::kCoefficients, {2, 3});
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "TEST(ZEROS,TITLE='joint')\n# 3 4\n");
 
-  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SetText(ExclusionW::kTitle, "  "); });
+  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SetText(RtExclusion::kTitle, "  "); });
   EXPECT_EQ(alerts, std::vector<std::string>{"No Regressors Selected"});
   EXPECT_EQ(InputText(), "");
-  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SelectRows(ExclusionW::kCoefficients, {1}); });
+  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SelectRows(RtExclusion::kCoefficients, {1}); });
   EXPECT_EQ(InsertedText(), "TEST(ZEROS)\n# 2\n");
 }
 
@@ -125,7 +125,7 @@ TEST_F(RegressionTestWizardsTest, OtherConstantsLeaveMissingCellsOutAndStoreTheL
   // Digits that make no number are refused where they are typed.
   alerts = Restrict(kConstantRestrictions, [this](WizardSteps& s) {
     RestrictionsType(s, {{0, 0, "1x2"}});
-    auto& table = *dynamic_cast<ConstantRestrictionW&>(s.Dialog()).Table();
+    auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
     EXPECT_EQ(table.SetCurrentCell(0, 1, 0), 0);
     EXPECT_TRUE(std::isnan(table.Value(0, 0)));
   });
@@ -150,7 +150,7 @@ TEST_F(RegressionTestWizardsTest, GeneralRestrictionsWriteEveryWeightedRowWherev
   };
   for (const Case& c : cases) {
     const auto alerts = Restrict(kGeneralRestrictions, [&](WizardSteps& s) {
-      const auto& table = *dynamic_cast<ConstantRestrictionW&>(s.Dialog()).Table();
+      const auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
       EXPECT_EQ(table.Rows(), 4);
       EXPECT_EQ(table.Columns(), 5);
       RestrictionsType(s, c.cells);
@@ -165,7 +165,7 @@ TEST_F(RegressionTestWizardsTest, GeneralRestrictionsWriteEveryWeightedRowWherev
 
 TEST_F(RegressionTestWizardsTest, TheTablesShowLabelsTitlesAndFormattedValues) {
   Restrict(kGeneralRestrictions, [this](WizardSteps& s) {
-    auto& table = *dynamic_cast<ConstantRestrictionW&>(s.Dialog()).Table();
+    auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
     std::string text;
     int alignment = 0;
     table.GetColumnTitle(2, text, &alignment);
@@ -181,7 +181,7 @@ TEST_F(RegressionTestWizardsTest, TheTablesShowLabelsTitlesAndFormattedValues) {
     s.Press(2);
   });
   Restrict(kConstantRestrictions, [](WizardSteps& s) {
-    auto& table = *dynamic_cast<ConstantRestrictionW&>(s.Dialog()).Table();
+    auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
     std::string text;
     int alignment = 0;
     table.GetRowTitle(0, text, &alignment);
