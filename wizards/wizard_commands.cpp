@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/cointegration/cointegration_wizards.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Cointegration, correlation, series-creation, VAR and forecast
       // wizards.
+      {command::kVornCointegrationWizard, &RunVORNWizard},
+      {command::kCointegrationTestWizard, &RunCointTestWizard},
+      {command::kCointegrationEstimationWizard, &RunCointEstimateWizard},
   };
   return rows;
 }
