@@ -4,6 +4,7 @@
 
 #include "gui/command_ids.h"
 #include "wizards/cointegration/cointegration_wizards.h"
+#include "wizards/correlation/correlation_wizards.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Cointegration, correlation, series-creation, VAR and forecast
       // wizards.
+      {command::kTrendSeasonalsWizard, &RunCreateWizard},
+      {command::kAutocorrelationsWizard, &RunCorrsWizard},
+      {command::kCrossCorrelationsWizard, &RunCrossWizard},
       {command::kVornCointegrationWizard, &RunVORNWizard},
       {command::kCointegrationTestWizard, &RunCointTestWizard},
       {command::kCointegrationEstimationWizard, &RunCointEstimateWizard},
