@@ -5,6 +5,7 @@
 #include "gui/command_ids.h"
 #include "wizards/cointegration/cointegration_wizards.h"
 #include "wizards/correlation/correlation_wizards.h"
+#include "wizards/var/var_wizards.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ const std::vector<WizardCommand>& WizardCommands() {
       {command::kTrendSeasonalsWizard, &RunCreateWizard},
       {command::kAutocorrelationsWizard, &RunCorrsWizard},
       {command::kCrossCorrelationsWizard, &RunCrossWizard},
+      {command::kVarSetupWizard, &RunVARWizard},
+      {command::kVarForecastWizard, &RunVARForecastWizard},
       {command::kVornCointegrationWizard, &RunVORNWizard},
+      {command::kSingleEquationForecastWizard, &RunUForecastWizard},
       {command::kCointegrationTestWizard, &RunCointTestWizard},
       {command::kCointegrationEstimationWizard, &RunCointEstimateWizard},
   };
