@@ -141,6 +141,15 @@ TEST_F(VARWizardTest, RefusesMissingVariablesBadLagsNamesInUseAndDecaysOutOfRang
     EXPECT_EQ(focus_, c.focus) << c.alert;
     EXPECT_EQ(InputText(), "");
   }
+  // A typed deterministic list that does not parse is refused, not dropped.
+  focus_ = 0;
+  auto refused = FillAndOk([](WizardSteps& s) {
+    s.SetText(kVsVariables, "Y1");
+    s.SetText(kVsDeterministic, "TREND Q9");
+  });
+  EXPECT_EQ(refused, std::vector<std::string>{"Identifier Q9 Isn't Recognizable"});
+  EXPECT_EQ(focus_, kVsDeterministic);
+  EXPECT_EQ(InputText(), "");
   // A harmonic decay above 1 is fine.
   const auto alerts = FillAndOk([](WizardSteps& s) {
     s.SetText(kVsVariables, "Y1");
