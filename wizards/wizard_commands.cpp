@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/cointegration/cointegration_wizards.h"
+#include "wizards/correlation/correlation_wizards.h"
 #include "wizards/data/calendar_wizard.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
@@ -24,6 +26,7 @@
 #include "wizards/statistics/vcv_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
+#include "wizards/var/var_wizards.h"
 
 namespace {
 
@@ -76,6 +79,15 @@ const std::vector<WizardCommand>& WizardCommands() {
 
       // Cointegration, correlation, series-creation, VAR and forecast
       // wizards.
+      {command::kTrendSeasonalsWizard, &RunCreateWizard},
+      {command::kAutocorrelationsWizard, &RunCorrsWizard},
+      {command::kCrossCorrelationsWizard, &RunCrossWizard},
+      {command::kVarSetupWizard, &RunVARWizard},
+      {command::kVarForecastWizard, &RunVARForecastWizard},
+      {command::kVornCointegrationWizard, &RunVORNWizard},
+      {command::kSingleEquationForecastWizard, &RunUForecastWizard},
+      {command::kCointegrationTestWizard, &RunCointTestWizard},
+      {command::kCointegrationEstimationWizard, &RunCointEstimateWizard},
   };
   return rows;
 }

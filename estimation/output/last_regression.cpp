@@ -78,6 +78,8 @@ void RestoreInto(RegWork& w, bool permanent) {
 
 bool LastRegressionExists() { return State().exists; }
 
+bool LastRegressionForecastable() { return LastRegressionExists() && (State().image.capabilities & 8) != 0; }
+
 const RegWork& LastRegressionImage() { return State().image; }
 
 const RegWork& UsableLastRegression(std::int32_t bits) {

@@ -10,6 +10,9 @@ class EQUATION;
 
 // Whether an estimate has been saved since the last reset.
 bool LastRegressionExists();
+// Whether the saved estimate can serve as an equation (capability 8): its
+// terms, dependent variable and range are kept, as forecasts need them.
+bool LastRegressionForecastable();
 // The saved image (its arrays are the permanent copies).
 const RegWork& LastRegressionImage();
 // The saved image when one exists whose capabilities include all of

@@ -39,6 +39,19 @@ UNIT* OpenProcedureFile(const std::string& file, bool lastTry) {
 
 }  // namespace
 
+UNIT* OpenProcedureUnit(const char* procedure, const std::string& file, const std::string& folder) {
+  const int saved = SetMessageMode(kMessageSilent);
+  UNIT* unit = nullptr;
+  try {
+    unit = OpenSourceUnit(procedure, file, folder, unitmode::kProcedurePath | unitmode::kNoEcho | unitmode::kGiveUp);
+  } catch (...) {
+    SetMessageMode(saved);
+    throw;
+  }
+  SetMessageMode(saved);
+  return unit->OpenResult() > 0 && unit->Device()->HasHandle() ? unit : nullptr;
+}
+
 std::string ReadWrittenName(TextSource& source, bool peek) {
   const int upperCase = source.UpperCase();
   source.SetUpperCase(0);

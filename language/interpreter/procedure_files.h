@@ -4,6 +4,7 @@
 #include <string>
 
 class TextSource;
+class UNIT;
 
 // The reason error 1018 gives when no procedure file could be opened.
 inline constexpr const char* kNoProcedureFile = "no procedure file of that name could be opened";
@@ -18,6 +19,12 @@ std::string ProcedureSymbolName(const std::string& written);
 // current source (and along the procedure folders), the name as written,
 // then lower-cased. Returns 1 when it was pushed.
 int SourceProcedureFile(const std::string& written);
+
+// A procedure's file opened for reading under a unit named after the
+// procedure: the file in the folder first, then the bare name along the
+// procedure folders. The unit (its file name the full path) when a file
+// was opened, which the caller closes; null otherwise, with nothing said.
+UNIT* OpenProcedureUnit(const char* procedure, const std::string& file, const std::string& folder);
 
 // The rest of the statement as written; its terminator stays unread.
 std::string TakeRestOfStatement(TextSource& source);

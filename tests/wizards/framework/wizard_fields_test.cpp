@@ -158,6 +158,24 @@ TEST_F(WizardFieldsTest, VariableListsTakeEachSeriesOnceAndStopAtACharacterNoNam
   EXPECT_EQ(testsupport::AlertCapture::Texts().back(), "M is a(n) RECTANGULAR[REAL], not a SERIES");
 }
 
+TEST_F(WizardFieldsTest, ConstantNamesSeriesZeroSoThePickersConstantParsesBackAndMarkersAreNoSeries) {
+  QuarterlyData();
+  testsupport::AlertCapture alerts;
+  RegressItemList regressors;
+  int error = -1;
+  EXPECT_EQ(regressors.ParseText("Constant X{1}", &error), 1);
+  ASSERT_EQ(regressors.Count(), 2);
+  EXPECT_EQ(regressors.FormatItemText(0), "Constant");
+  DepvarList list;
+  EXPECT_EQ(list.ParseNames("CONSTANT"), 1);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.SeriesAt(0)->number, 0);
+  // A reserved marker holds no series (it is read, never followed).
+  EXPECT_EQ(list.ParseNames("%MVGAVGE"), 0);
+  EXPECT_EQ(testsupport::AlertCapture::Texts(),
+            std::vector<std::string>{"%MVGAVGE is a(n) CONSTANT[INTEGER], not a SERIES"});
+}
+
 TEST_F(WizardFieldsTest, ALoneSeriesIsSelectedTheLastOneTakenIsPreselectedUntilClearMemory) {
   RunLines("ALLOCATE 12\nDECLARE SERIES ONLY\n");
   Next([](WizardSteps& s) {

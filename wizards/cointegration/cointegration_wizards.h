@@ -1,0 +1,42 @@
+#pragma once
+// The cointegration wizards of the Time Series menu: VORN (with the SOURCE
+// line that loads "vorn.src" while VORN is not yet a procedure), the
+// cointegration tests and the cointegration estimators. Each writes a
+// procedure call with the sample range and a supplementary line of the
+// endogenous variables.
+#include <memory>
+
+class WindowHost;
+class WizardDialogClass;
+
+void RunVORNWizard(WindowHost& host);
+void RunCointTestWizard(WindowHost& host);
+void RunCointEstimateWizard(WindowHost& host);
+
+// The wizards' dialogs, made for the host; the runners run them modally.
+std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeCointTestDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeCointEstimateDialog(WindowHost& host);
+
+// What each wizard remembers from its last OK while the program runs.
+struct VORNSettings {
+  int deterministic = 3;  // Restricted Trend
+  int lags = 2;
+};
+struct CointTestSettings {
+  int row = 0;            // Engle-Granger
+  int deterministic = 1;  // Constant
+  int lags = -1;          // blank
+  int lagMethod = 0;      // Fixed
+  int breakType = 0;      // Intercept Only
+  double significance = 0.1;
+};
+struct CointEstimateSettings {
+  int row = 0;            // Johansen Likelihood
+  int deterministic = 1;  // Constant
+  int lags = -1;          // blank
+  int rank = 1;
+};
+VORNSettings& SavedVORNSettings();
+CointTestSettings& SavedCointTestSettings();
+CointEstimateSettings& SavedCointEstimateSettings();

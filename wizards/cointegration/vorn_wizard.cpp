@@ -1,0 +1,136 @@
+// "VORN Cointegration": a call of the add-on procedure VORN, preceded by a
+// SOURCE line for "vorn.src" while VORN is not yet a procedure.
+#include <string>
+
+#include "core/app/framework_hooks.h"
+#include "core/io/unit.h"
+#include "core/io/unit_settings.h"
+#include "core/text/format.h"
+#include "gui/dialog_field_rules.h"
+#include "language/interpreter/procedure_files.h"
+#include "language/values/symbols.h"
+#include "wizards/cointegration/cointegration_templates.h"
+#include "wizards/cointegration/cointegration_wizards.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_lists.h"
+
+namespace {
+
+constexpr int kVORNControls = 15;
+constexpr const char* kVORNDeterministicItems =
+    "None\nRestricted Constant (CIMEAN)\nUnrestricted Constant (DRIFT)\nRestricted Trend";
+constexpr const char* kVORNDeterministicOptions[] = {"DETTREND=NONE", "DETTREND=CIMEAN", "DETTREND=DRIFT",
+                                                     "DETTREND=CIDRIFT"};
+
+class VORNDialogClass : public WizardDialogClass {
+ public:
+  enum { kVariables = 4, kEditVariables = 5, kDeterministic = 7, kLags = 9, kStartSpin = 13, kEndSpin = 15 };
+  // Where VORN stands for this opening: not looked for, a procedure
+  // already, or its file found (the SOURCE line loads it).
+  enum ProcedureState { kNotLookedFor = 0, kLoaded = 1, kFileFound = 2 };
+
+  explicit VORNDialogClass(WindowHost& host) : WizardDialogClass(host, VORNDialogTemplate(), kVORNControls) {}
+
+  void InitDialog() override {
+    const VORNSettings& saved = SavedVORNSettings();
+    state_ = kNotLookedFor;
+    startSpin_ = kStartSpin;
+    endSpin_ = kEndSpin;
+    seriesControl_ = 0;
+    if (variables_.FillFromSeriesWindow()) WriteListField(kVariables, variables_);
+    AddComboItems(kDeterministic, kVORNDeterministicItems);
+    SetComboSelection(kDeterministic, saved.deterministic);
+    SetFieldTextF(kLags, "%d", saved.lags);
+    FocusControl(kVariables);
+  }
+
+  int OnControl(int control, int message, int code) override {
+    if (control == kEditVariables) EditVariableList(kVariables, variables_);
+    if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
+      SpinDateField(control, control == kStartSpin, kRangeSample, nullptr, code);
+    return 1;
+  }
+
+  int Validate() override {
+    if (!ReadVariableListField(kVariables, variables_)) return 0;
+    if (variables_.Count() == 0) return RefuseField(kVariables, "You need at least one endogenous variable");
+    double lags = 0;
+    if (GetRealField(kLags, &lags, kNoNumberBound, true, 1) != 0) return 0;
+    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    if (state_ != kNotLookedFor) return 1;
+    SymbolEntry entry;
+    if (LookupSymbol("VORN", &entry, symbolscope::kGlobal) && entry.code != symbolcode::kToLoad) {
+      if (entry.code != symbolcode::kProcedure) {
+        char text[300];
+        FormatToBuffer(text, sizeof text, "Can't use. VORN is already in use as a %s",
+                       DescribeSymbolType(entry.code, entry.typeId).c_str());
+        AlertHook(text);
+        return 0;
+      }
+      state_ = kLoaded;
+      return 1;
+    }
+    const std::vector<std::string>& folders = CurrentUnitSettings().procedureFolders;
+    UNIT* unit = OpenProcedureUnit("VORN", "vorn.src", folders.empty() ? std::string() : folders.front());
+    if (!unit) {
+      AlertHook("Can't find VORN procedure");
+      return 0;
+    }
+    path_ = unit->FileName();
+    unit->Close();
+    state_ = kFileFound;
+    return 1;
+  }
+
+  void ApplyResults() override {
+    VORNSettings& saved = SavedVORNSettings();
+    StartWizardLists();
+    BeginInsertion();
+    if (state_ == kFileFound) {
+      WizardParameters().Add(("'" + path_ + "'").c_str());
+      WriteInstructionLine("SOURCE", nullptr, &WizardParameters(), 0);
+      WizardParameters().Clear();
+    }
+    double lags = 0;
+    GetRealField(kLags, &lags, kNoNumberBound, true, 1);
+    saved.lags = static_cast<int>(lags);
+    char option[64];
+    FormatToBuffer(option, sizeof option, "LAGS=%d", saved.lags);
+    WizardOptions().Add(option);
+    const int choice = GetComboSelection(kDeterministic);
+    if (choice >= 0 && choice < 4) {
+      saved.deterministic = choice;
+      WizardOptions().Add(kVORNDeterministicOptions[choice]);
+    }
+    AddRangeFields();
+    WriteInstructionLine("@VORN", &WizardOptions(), &WizardParameters(), 0);
+    WizardParameters().Clear();
+    variables_.AppendNamesTo(WizardParameters());
+    WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+    variables_.Remember();
+    EndInsertion();
+  }
+
+  int GetHelpTopic(int* context, const char** topic) override {
+    *context = 200;
+    *topic = "dialogvornwizard";
+    return 1;
+  }
+
+ private:
+  DepvarList variables_;
+  int state_ = kNotLookedFor;
+  std::string path_;
+};
+
+}  // namespace
+
+VORNSettings& SavedVORNSettings() {
+  static VORNSettings settings;
+  return settings;
+}
+
+std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host) { return std::make_unique<VORNDialogClass>(host); }
+
+void RunVORNWizard(WindowHost& host) { MakeVORNDialog(host)->RunModal(); }

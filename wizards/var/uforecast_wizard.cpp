@@ -1,0 +1,172 @@
+// "Single-Equation Forecasts": UFORECAST for the last regression or a
+// defined equation: dynamic or static forecasts, normal or bootstrap
+// simulations, the range given as options.
+#include "core/app/framework_hooks.h"
+#include "estimation/output/last_regression.h"
+#include "gui/dialog_field_rules.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_lists.h"
+#include "wizards/var/forecast_fields.h"
+#include "wizards/var/var_templates.h"
+#include "wizards/var/var_wizards.h"
+
+namespace {
+
+constexpr int kUForecastControls = 23;
+constexpr std::size_t kUForecastWindowTitleLimit = 255;
+
+struct UForecastAction {
+  const char* item;
+  const char* option;
+  const char* outputLabel;
+  const char* otherLabel;   // null: fields 9, 10 hidden
+  const char* otherOption;  // from control 10
+};
+constexpr UForecastAction kUForecastActions[] = {
+    {"Dynamic (Out-of-Sample)", nullptr, "Forecasts to", "Std Errors to", "STDERRS"},
+    {"Static (In-Sample)", "STATIC", "Forecasts to", "Forecast errors", "ERRORS"},
+    {"Random (Normal) Simulation", "SIMULATE", "Simulations to", nullptr, nullptr},
+    {"Bootstrap Simulation", "BOOTSTRAP", "Simulations to", nullptr, nullptr},
+};
+enum { kUDynamic = 0, kUStatic = 1, kUBootstrap = 3 };
+
+class UForecastDialogClass : public WizardDialogClass {
+ public:
+  enum {
+    kEquation = 4,
+    kAction = 6,
+    kOutputLabel = 7,
+    kOutput = 8,
+    kOtherLabel = 9,
+    kOther = 10,
+    kRangeNote = 12,
+    kStart = 13,
+    kStartSpin = 14,
+    kEnd = 15,
+    kEndSpin = 16,
+    kSteps = 18,
+    kStepsSpin = 19,
+    kShow = 21,
+    kTitleLabel = 22,
+    kTitle = 23
+  };
+
+  explicit UForecastDialogClass(WindowHost& host)
+      : WizardDialogClass(host, UForecastDialogTemplate(), kUForecastControls) {}
+
+  void InitDialog() override {
+    const UForecastSettings& saved = SavedUForecastSettings();
+    FillComboFromEnumerator(kEquation, EquationNameEnumerator, nullptr);
+    SetComboSelection(kEquation, 0);
+    for (const UForecastAction& action : kUForecastActions) AddComboItems(kAction, action.item);
+    SetComboSelection(kAction, saved.action);
+    FillComboFromEnumerator(kOutput, SeriesNameEnumerator, nullptr);
+    FillComboFromEnumerator(kOther, SeriesNameEnumerator, nullptr);
+    AddComboItems(kShow, kForecastShowItems);
+    SetComboSelection(kShow, saved.show);
+    startSpin_ = kStartSpin;
+    endSpin_ = kEndSpin;
+    seriesControl_ = 0;
+    FocusControl(kEquation);
+    UpdateControls();
+  }
+
+  void UpdateControls() {
+    const int a = Action();
+    SetFieldText(kOutputLabel, kUForecastActions[a].outputLabel);
+    const char* other = kUForecastActions[a].otherLabel;
+    if (other) SetFieldText(kOtherLabel, other);
+    SetControlShown(kOtherLabel, other != nullptr);
+    SetControlShown(kOther, other != nullptr);
+    SetControlShown(kRangeNote, a != kUDynamic);
+    const bool window = GetComboSelection(kShow) == kShowWindow;
+    SetControlShown(kTitleLabel, window);
+    SetControlShown(kTitle, window);
+  }
+
+  // The chosen equation's estimation range; false when no start is known.
+  // Only the last regression keeps one: defined equations record none.
+  bool GetEquationRange(SampleRange& range) {
+    if (GetComboSelection(kEquation) != 0 || !LastRegressionForecastable()) return false;
+    const RegWork& last = LastRegressionImage();
+    range.first = last.range.first;
+    range.last = last.range.last;
+    range.mask = nullptr;
+    return range.first != kNoIntegerBound;
+  }
+
+  int OnControl(int control, int message, int code) override {
+    if (message == kControlStep) {
+      if (control == kStartSpin || control == kEndSpin) {
+        SampleRange given{};
+        int mode = kRangeOpenEnded;
+        if (GetEquationRange(given)) mode = Action() == kUStatic ? kRangeGiven : kRangeAfterGiven;
+        SpinDateField(control, control == kStartSpin, mode, &given, code);
+      }
+      if (control == kStepsSpin) StepIntegerField(kSteps, code, 1, kNoIntegerBound, 1);
+    }
+    UpdateControls();
+    return 1;
+  }
+
+  int Validate() override {
+    const int a = Action();
+    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    double value = 0;
+    if (GetRealField(kSteps, &value, kNoNumberBound, false, 1) < 0) return 0;
+    if (a == kUDynamic && !CheckRangeOrSteps(*this, kStart, kEnd, kSteps)) return 0;
+    if (!GetNewNameField(kOutput, 0)) return 0;
+    if (kUForecastActions[a].otherLabel && !GetNewNameField(kOther, 0)) return 0;
+    if (GetComboSelection(kShow) == kShowWindow && IsFieldEmpty(kTitle))
+      return RefuseField(kTitle, "Need window title");
+    if (GetComboSelection(kEquation) == 0 && !LastRegressionForecastable()) {
+      AlertHook("No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST");
+      FocusControl(kEquation);
+      return 0;
+    }
+    return 1;
+  }
+
+  void ApplyResults() override {
+    UForecastSettings& saved = SavedUForecastSettings();
+    StartWizardLists();
+    saved.action = Action();
+    const UForecastAction& action = kUForecastActions[saved.action];
+    char name[17] = {};
+    if (GetNameField(kOutput, name, false) == 0) WizardParameters().Add(name);
+    AddForecastRangeOptions(*this, kStart, kEnd, kSteps);
+    if (GetComboSelection(kEquation) > 0) AddWizardOption(FieldText(kEquation).c_str(), "EQUATION=");
+    if (action.option) WizardOptions().Add(action.option);
+    if (action.otherOption) AddNamedOption(*this, kOther, action.otherOption);
+    saved.show = AddShowOptions(*this, kShow, kTitle, kUForecastWindowTitleLimit);
+    BeginInsertion();
+    WriteInstructionLine("UFORECAST", &WizardOptions(), &WizardParameters(), 0);
+    EndInsertion();
+  }
+
+  int GetHelpTopic(int* context, const char** topic) override {
+    *context = 2770;
+    *topic = "dialogsingleequationwizard";
+    return 1;
+  }
+
+ private:
+  int Action() {
+    const int a = GetComboSelection(kAction);
+    return a < 0 || a > kUBootstrap ? kUDynamic : a;
+  }
+};
+
+}  // namespace
+
+UForecastSettings& SavedUForecastSettings() {
+  static UForecastSettings settings;
+  return settings;
+}
+
+std::unique_ptr<WizardDialogClass> MakeUForecastDialog(WindowHost& host) {
+  return std::make_unique<UForecastDialogClass>(host);
+}
+
+void RunUForecastWizard(WindowHost& host) { MakeUForecastDialog(host)->RunModal(); }
