@@ -6,17 +6,6 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 
-namespace {
-
-// The capability of an estimate that can serve as an equation.
-constexpr std::int32_t kUsableAsEquation = 8;
-
-}  // namespace
-
-bool LastRegressionForecastable() {
-  return LastRegressionExists() && (LastRegressionImage().capabilities & kUsableAsEquation) != 0;
-}
-
 std::vector<std::pair<SERIES*, std::int32_t>> TermPairs(const RegressorTerm* terms, std::size_t count) {
   std::vector<std::pair<SERIES*, std::int32_t>> pairs;
   pairs.reserve(count);

@@ -14,10 +14,6 @@
 
 struct RegressorTerm;
 
-// Whether the last regression can serve as an equation (its terms,
-// dependent variable and range were kept).
-bool LastRegressionForecastable();
-
 // Terms as the (series, lag) pairs of a regressor list.
 std::vector<std::pair<SERIES*, std::int32_t>> TermPairs(const RegressorTerm* terms, std::size_t count);
 
