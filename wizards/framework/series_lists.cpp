@@ -116,9 +116,10 @@ SERIES* CheckSeriesIdentifier(const char* name) {
     return nullptr;
   }
   if (IsVariableCode(entry.code) && entry.typeId == kRealSeriesType) return static_cast<SERIES*>(entry.object);
-  if (IsVariableCode(entry.code) && entry.typeId == kIntegerType && entry.object) {
-    std::int32_t number = 0;
-    std::memcpy(&number, entry.object, sizeof number);
+  // Such a name holds its INTEGER in place of an object (CONSTANT is
+  // series 0, TO the list marker, which names no series).
+  if (IsVariableCode(entry.code) && entry.typeId == kIntegerType) {
+    const auto number = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object));
     if (SERIES* s = TableSeries(number)) return s;
   }
   char text[300];
