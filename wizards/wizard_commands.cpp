@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/box_jenkins/box_jenkins_wizard.h"
+#include "wizards/garch/garch_multivariate_wizard.h"
+#include "wizards/garch/garch_univariate_wizard.h"
+#include "wizards/unit_root/unit_root_wizard.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ const std::vector<WizardCommand>& WizardCommands() {
       // differencing, equation, smoothing and filter wizards.
 
       // Box-Jenkins, GARCH and unit-root wizards.
+      {command::kUnitRootTestsWizard, &RunUnitRootWizard},
+      {command::kUnivariateGarchWizard, &RunGarchUnivariateWizard},
+      {command::kMultivariateGarchWizard, &RunGarchMultivariateWizard},
+      {command::kBoxJenkinsWizard, &RunBoxJenkWizard},
 
       // Cointegration, correlation, series-creation, VAR and forecast
       // wizards.
