@@ -9,8 +9,8 @@ namespace {
 // s, r and b are short counts in the list's rows.
 constexpr double kTransferCountLimit = 32767;
 // Column widths in characters: the series name, then s, r and b.
-constexpr int kTransferNameColumn = 16;
-constexpr int kTransferNumberColumn = 6;
+constexpr int kTransferNameColumn = 8;
+constexpr int kTransferNumberColumn = 3;
 }  // namespace
 
 void TransferItemList::Rebuild() {

@@ -19,10 +19,10 @@ platform::DialogTemplate GarchTemplate(const char* title, int height,
                                        std::initializer_list<GarchTemplateControl> controls) {
   platform::DialogTemplate t;
   t.title = title;
-  t.rect = {0, 0, 430, height};
+  t.rect = {0, 0, 445, height};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {310, height - 20, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {370, height - 20, 50, 14}},
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {325, height - 20, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {385, height - 20, 50, 14}},
   };
   int id = 1003;
   for (const GarchTemplateControl& c : controls) {
@@ -81,21 +81,21 @@ platform::DialogTemplate GARCHUVDialogTemplate() {
           {kList, "", {92, 178, 90, 60}},                                     // 33
           {kLabel, "Iterations", {190, 180, 60, 8}},                          // 34
           {kEdit, "", {280, 178, 30, 12}},                                    // 35
-          {kLabel, "(Preliminary) Estimation Method", {8, 198, 84, 16}},     // 36
-          {kList, "", {92, 196, 90, 60}},                                     // 37
-          {kLabel, "Iterations", {190, 198, 60, 8}},                          // 38
+          {kLabel, "(Preliminary) Estimation Method", {8, 198, 122, 8}},      // 36
+          {kList, "", {132, 196, 70, 60}},                                    // 37
+          {kLabel, "Iterations", {210, 198, 60, 8}},                          // 38
           {kEdit, "", {280, 196, 30, 12}},                                    // 39
-          {kLabel, "Residuals To", {320, 8, 100, 8}},                         // 40
-          {kCombo, "", {320, 18, 100, 80}},                                   // 41
-          {kLabel, "Variances To", {320, 36, 100, 8}},                        // 42
-          {kCombo, "", {320, 46, 100, 80}},                                   // 43
-          {kCheck, "Robust (HAC) Standard Errors", {320, 70, 106, 10}},       // 44
-          {kLabel, "Lags/Bandwidth", {320, 86, 60, 8}},                       // 45
+          {kLabel, "Residuals To", {316, 8, 122, 8}},                         // 40
+          {kCombo, "", {316, 18, 122, 80}},                                   // 41
+          {kLabel, "Variances To", {316, 36, 122, 8}},                        // 42
+          {kCombo, "", {316, 46, 122, 80}},                                   // 43
+          {kCheck, "Robust (HAC) Standard Errors", {316, 70, 122, 10}},       // 44
+          {kLabel, "Lags/Bandwidth", {316, 86, 66, 8}},                       // 45
           {kEdit, "", {386, 84, 34, 12}},                                     // 46
-          {kLabel, "Lag Window Type", {320, 102, 100, 8}},                    // 47
-          {kList, "", {320, 112, 100, 60}},                                   // 48
-          {kCheck, "Show Standard Output", {320, 140, 106, 10}},              // 49
-          {kCheck, "Show VCV of Coefficients", {320, 154, 106, 10}},          // 50
+          {kLabel, "Lag Window Type", {316, 102, 122, 8}},                    // 47
+          {kList, "", {316, 112, 122, 60}},                                   // 48
+          {kCheck, "Show Standard Output", {316, 140, 122, 10}},              // 49
+          {kCheck, "Show VCV of Coefficients", {316, 154, 122, 10}},          // 50
       });
 }
 
@@ -139,24 +139,24 @@ platform::DialogTemplate GARCHMVDialogTemplate() {
           {kList, "", {92, 208, 90, 60}},                                     // 36
           {kLabel, "Iterations", {190, 210, 60, 8}},                          // 37
           {kEdit, "", {280, 208, 30, 12}},                                    // 38
-          {kLabel, "(Preliminary) Estimation Method", {8, 228, 84, 16}},     // 39
-          {kList, "", {92, 226, 90, 60}},                                     // 40
-          {kLabel, "Iterations", {190, 228, 60, 8}},                          // 41
+          {kLabel, "(Preliminary) Estimation Method", {8, 228, 122, 8}},      // 39
+          {kList, "", {132, 226, 70, 60}},                                    // 40
+          {kLabel, "Iterations", {210, 228, 60, 8}},                          // 41
           {kEdit, "", {280, 226, 30, 12}},                                    // 42
-          {kLabel, "Residuals To", {320, 8, 100, 8}},                         // 43
-          {kEdit, "", {320, 18, 100, 12}},                                    // 44
-          {kLabel, "Variances To", {320, 34, 100, 8}},                        // 45
-          {kEdit, "", {320, 44, 100, 12}},                                    // 46
-          {kLabel, "Std. Residuals To", {320, 60, 100, 8}},                   // 47
-          {kEdit, "", {320, 70, 100, 12}},                                    // 48
-          {kLabel, "Standardization Method", {320, 86, 100, 8}},              // 49
-          {kList, "", {320, 96, 100, 40}},                                    // 50
-          {kCheck, "Robust (HAC) Standard Errors", {320, 118, 106, 10}},      // 51
-          {kLabel, "Lags/Bandwidth", {320, 134, 60, 8}},                      // 52
+          {kLabel, "Residuals To", {316, 8, 122, 8}},                         // 43
+          {kEdit, "", {316, 18, 122, 12}},                                    // 44
+          {kLabel, "Variances To", {316, 34, 122, 8}},                        // 45
+          {kEdit, "", {316, 44, 122, 12}},                                    // 46
+          {kLabel, "Std. Residuals To", {316, 60, 122, 8}},                   // 47
+          {kEdit, "", {316, 70, 122, 12}},                                    // 48
+          {kLabel, "Standardization Method", {316, 86, 122, 8}},              // 49
+          {kList, "", {316, 96, 122, 40}},                                    // 50
+          {kCheck, "Robust (HAC) Standard Errors", {316, 118, 122, 10}},      // 51
+          {kLabel, "Lags/Bandwidth", {316, 134, 66, 8}},                      // 52
           {kEdit, "", {386, 132, 34, 12}},                                    // 53
-          {kLabel, "Lag Window Type", {320, 150, 100, 8}},                    // 54
-          {kList, "", {320, 160, 100, 60}},                                   // 55
-          {kCheck, "Show Standard Output", {320, 188, 106, 10}},              // 56
-          {kCheck, "Show VCV of Coefficients", {320, 202, 106, 10}},          // 57
+          {kLabel, "Lag Window Type", {316, 150, 122, 8}},                    // 54
+          {kList, "", {316, 160, 122, 60}},                                   // 55
+          {kCheck, "Show Standard Output", {316, 188, 122, 10}},              // 56
+          {kCheck, "Show VCV of Coefficients", {316, 202, 122, 10}},          // 57
       });
 }
