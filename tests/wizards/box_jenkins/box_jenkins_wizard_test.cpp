@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/framework/wizard_state.h"
 #include "wizards/box_jenkins/box_jenkins_wizard.h"
@@ -243,6 +244,39 @@ TEST_F(BoxJenkWizardTest, SpecificLagsOverrideCountsWhichAreKeptAndClearSettings
   Run([&] { RunBoxJenkWizard(*workbench_); });
   EXPECT_EQ(SavedBoxJenkSettings().differencing, 0);
   EXPECT_EQ(SavedBoxJenkSettings().counts[0], 0);
+}
+
+// The texts run in a batch run of the program on data of a fixed seed.
+TEST_F(BoxJenkWizardTest, TheTextsRunInTheProgram) {
+  std::string program =
+      "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET LOGY = LOG(10+T+%RAN(1.0))\n";
+  BjOk([](WizardSteps& s) {
+    s.Choose(B::kSeries, 0);
+    s.Press(13);
+    s.Press(B::kMaximumLikelihood);
+    s.SetText(B::kArCount, "1");
+    s.SetText(31, "1 4");
+    s.SetText(B::kResiduals, "RESIDS");
+  });
+  program += InsertedText();
+  BjOk([](WizardSteps& s) { s.SetText(B::kRegressors, "X{0 TO 2}"); });
+  program += InsertedText();
+  BjOk([this](WizardSteps& s) {
+    s.Press(B::kLeastSquares);
+    BjTransfer(1, "1", "2", "3");
+    s.Press(B::kAddTransfer);
+    BjTransfer(2, "0", "1", "0");
+    s.Press(B::kAddTransfer);
+  });
+  program += InsertedText();
+  EXPECT_NE(program.find("GLS"), std::string::npos) << program;
+  EXPECT_NE(program.find("INPUTS=2"), std::string::npos) << program;
+  program += "DISPLAY \"RAN\" 1\n";
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult result = folder.Run(program);
+  EXPECT_EQ(result.status, 0) << result.output << result.errors;
+  EXPECT_EQ(result.output.find("## "), std::string::npos) << result.output;
+  EXPECT_EQ(testsupport::TaggedNumbers(result.output, "RAN"), std::vector<double>{1});
 }
 
 TEST(BoxJenkLagVectorTest, ListsAndRangesBecomeOneVectorAndLongRangesStopAtTheOptionLimit) {

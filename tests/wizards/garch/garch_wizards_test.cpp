@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/framework/wizard_state.h"
 #include "wizards/garch/garch_multivariate_wizard.h"
@@ -312,6 +313,37 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
                 s.SetText(M::kResiduals, "SV");
               }).empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,RVECTORS=SV) / Z Y\n");
+}
+
+// The texts run in a batch run of the program on data of a fixed seed:
+// E-GARCH with asymmetry and "Asymmetric Effects" ticked writes ASYMMETRIC
+// once (twice would stop the run with error 204).
+TEST_F(GarchWizardsTest, TheTextsRunInTheProgram) {
+  std::string program = "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET Y = 0.5*X+%RAN(1.0)\n";
+  Univariate([](WizardSteps& s) {
+    s.Choose(U::kDependent, 0);
+    s.Choose(U::kModelType, 1);
+    s.Press(U::kAsymmetric);
+    s.Press(U::kShowOutput);
+    s.SetText(U::kMeanModel, "Constant X{1}");
+    s.SetText(U::kVarianceShift, "Z");
+  });
+  program += InsertedText();
+  Multivariate([](WizardSteps& s) {
+    s.SetText(M::kDependents, "Y X");
+    s.Choose(M::kModelType, 3);
+    s.Choose(M::kUnivariateModels, 4);
+    s.SetText(M::kStdResiduals, "SR");
+    s.Choose(M::kStandardization, 1);
+  });
+  program += InsertedText();
+  EXPECT_NE(program.find("EXP,ASYMMETRIC"), std::string::npos) << program;
+  program += "DISPLAY \"RAN\" 1\n";
+  testsupport::ProgramFolder folder;
+  const testsupport::ProgramResult result = folder.Run(program);
+  EXPECT_EQ(result.status, 0) << result.output << result.errors;
+  EXPECT_EQ(result.output.find("## "), std::string::npos) << result.output;
+  EXPECT_EQ(testsupport::TaggedNumbers(result.output, "RAN"), std::vector<double>{1});
 }
 
 }  // namespace
