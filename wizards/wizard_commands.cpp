@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "gui/command_ids.h"
+#include "wizards/box_jenkins/box_jenkins_wizard.h"
 #include "wizards/cointegration/cointegration_wizards.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/data/calendar_wizard.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
 #include "wizards/functions/function_pick_dialog.h"
+#include "wizards/garch/garch_multivariate_wizard.h"
+#include "wizards/garch/garch_univariate_wizard.h"
 #include "wizards/graph/graph_dialog.h"
 #include "wizards/graph_settings/grparm_dialog.h"
 #include "wizards/identifiers/identifier_pick_dialog.h"
@@ -26,6 +29,7 @@
 #include "wizards/statistics/vcv_wizard.h"
 #include "wizards/transform/transform_wizard.h"
 #include "wizards/transform/x11_wizard.h"
+#include "wizards/unit_root/unit_root_wizard.h"
 #include "wizards/var/var_wizards.h"
 
 namespace {
@@ -76,6 +80,10 @@ const std::vector<WizardCommand>& WizardCommands() {
       {command::kExponentialSmoothingWizard, &RunESmoothWizard},
 
       // Box-Jenkins, GARCH and unit-root wizards.
+      {command::kUnitRootTestsWizard, &RunUnitRootWizard},
+      {command::kUnivariateGarchWizard, &RunGarchUnivariateWizard},
+      {command::kMultivariateGarchWizard, &RunGarchMultivariateWizard},
+      {command::kBoxJenkinsWizard, &RunBoxJenkWizard},
 
       // Cointegration, correlation, series-creation, VAR and forecast
       // wizards.

@@ -4,7 +4,7 @@
 // dialog, shows it and runs the loop until the dialog's first paint is
 // done. The report gives each wizard's median and slowest of 20 samples
 // in milliseconds:
-//   build/bench/bench_wizards --benchmark_filter=TimeSeriesWizards
+//   build/bench/bench_wizards --benchmark_filter=VarCointegrationCorrelation
 // Target: each opens within one frame (16 ms).
 #include <benchmark/benchmark.h>
 
@@ -103,7 +103,7 @@ const TsWizard kTsWizards[] = {
     {"uforecast", "Univariate Forecasting/Simulation", &MakeUForecastDialog},
 };
 
-void BM_TimeSeriesWizardsOpen(benchmark::State& state) {
+void BM_VarCointegrationCorrelationWizardsOpen(benchmark::State& state) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   std::string reason;
   platform::WindowSystem* system = platform::LoadQtWindowSystem(reason);
@@ -140,6 +140,6 @@ void BM_TimeSeriesWizardsOpen(benchmark::State& state) {
   }
   app.ReleaseWindowSystem();
 }
-BENCHMARK(BM_TimeSeriesWizardsOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VarCointegrationCorrelationWizardsOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

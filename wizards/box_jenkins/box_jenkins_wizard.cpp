@@ -1,0 +1,244 @@
+#include "wizards/box_jenkins/box_jenkins_wizard.h"
+
+#include <string>
+
+#include "core/app/framework_hooks.h"
+#include "language/values/type_key.h"
+#include "wizards/box_jenkins/box_jenkins_templates.h"
+#include "wizards/box_jenkins/lag_vector_text.h"
+#include "wizards/framework/pickers.h"
+#include "wizards/framework/series_lists.h"
+#include "wizards/framework/wizard_lists.h"
+
+namespace {
+
+constexpr int kBoxJenkHelpContext = 100;
+constexpr const char* kBoxJenkHelpTopic = "dialogboxjenkwizard";
+constexpr int kDifferencingChoices = 5;
+constexpr int kConstantChoices = 3;
+constexpr int kMaximumLikelihoodChoice = 1;
+
+// The options of the differencing choices; None writes nothing.
+constexpr const char* kDifferencingOptions[kDifferencingChoices] = {nullptr, "DIFFS=1", "DIFFS=2", "SDIFFS=1",
+                                                                    "DIFFS=1,SDIFFS=1"};
+// The ARMA parts in control order.
+constexpr const char* kArmaOptions[4] = {"AR", "MA", "SAR", "SMA"};
+
+int SilentAlert(const char*) { return 1; }
+
+// The regression form read while the person works in the dialog: a fault
+// is not reported then, only on OK.
+class BoxJenkQuietAlerts {
+ public:
+  BoxJenkQuietAlerts() : saved_(AlertHook) { AlertHook = SilentAlert; }
+  ~BoxJenkQuietAlerts() { AlertHook = saved_; }
+  BoxJenkQuietAlerts(const BoxJenkQuietAlerts&) = delete;
+  BoxJenkQuietAlerts& operator=(const BoxJenkQuietAlerts&) = delete;
+
+ private:
+  AlertHookFn saved_;
+};
+
+}  // namespace
+
+BoxJenkSettings& SavedBoxJenkSettings() {
+  static BoxJenkSettings settings;
+  return settings;
+}
+
+BoxJenkDialogClass::BoxJenkDialogClass(WindowHost& host)
+    : RegressionWizardDialogClass(host, BoxJenkDialogTemplate(), kControls) {}
+
+BoxJenkDialogClass::~BoxJenkDialogClass() = default;
+
+void BoxJenkDialogClass::InitDialog() {
+  for (auto& lags : specificLags_) lags.clear();
+  transferRecords_.clear();
+  transferItems_ = std::make_unique<TransferItemList>(transferRecords_);
+  transferList_ = std::make_unique<TransferItemSelectList>(transferItems_.get());
+  AttachSelectList(kTransferList, transferList_.get());
+  ListContentsChanged(kTransferList);
+  for (const int group : {kDifferencingGroup, kEstimationGroup, kArmaGroup, kOtherInputs}) SubclassFramedGroup(group);
+
+  const BoxJenkSettings& saved = SavedBoxJenkSettings();
+  differencing_ = saved.differencing;
+  constant_ = saved.constant;
+  estimation_ = saved.estimation;
+  SetRadioGroup(kNoDifferencing, kDifferencingChoices, differencing_);
+  SetRadioGroup(kNoConstant, kConstantChoices, constant_);
+  SetRadioGroup(kLeastSquares, 2, estimation_);
+  for (int k = 0; k < 4; ++k)
+    SetFieldTextF(kArCount + k * kPartStride, "%ld", saved.counts[static_cast<std::size_t>(k)]);
+  SetCheck(kApplyDifferences, saved.applyDifferences);
+
+  startSpin_ = kStartSpin;
+  endSpin_ = kEndSpin;
+  seriesControl_ = kSeries;
+  FillSeriesCombo(kSeries);
+  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
+
+  regressors_.Clear();
+  UpdateApplyDifferences();
+  FocusControl(kSeries);
+}
+
+void BoxJenkDialogClass::UpdateApplyDifferences() {
+  bool on = false;
+  if (differencing_ != 0) {
+    BoxJenkQuietAlerts quiet;
+    int error = 0;
+    if (!regressors_.ParseText(FieldText(kRegressors).c_str(), &error)) regressors_.Clear();
+    on = transferItems_->Count() > 0 || regressors_.Count() > 0;
+  }
+  EnableControl(kApplyDifferences, on);
+}
+
+void BoxJenkDialogClass::ClearSettings() {
+  for (int k = 0; k < 4; ++k) {
+    SetFieldText(kArCount + k * kPartStride, "0");
+    ClearFieldText(kArLags + k * kPartStride);
+  }
+}
+
+int BoxJenkDialogClass::OnControl(int control, int message, int code) {
+  if (message == kControlStep) {
+    if (control == kStartSpin || control == kEndSpin) {
+      SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
+    } else if (control > kArCount && control <= kArCount + 3 * kPartStride + 1 &&
+               (control - kArCount - 1) % kPartStride == 0) {
+      StepIntegerField(control - 1, code, 0, kNoIntegerBound, 0);
+    }
+    UpdateApplyDifferences();
+    return 1;
+  }
+  if (control >= kNoDifferencing && control < kNoDifferencing + kDifferencingChoices) {
+    differencing_ = control - kNoDifferencing;
+    SetRadioGroup(kNoDifferencing, kDifferencingChoices, differencing_);
+  } else if (control >= kNoConstant && control < kNoConstant + kConstantChoices) {
+    constant_ = control - kNoConstant;
+    SetRadioGroup(kNoConstant, kConstantChoices, constant_);
+  } else if (control == kLeastSquares || control == kMaximumLikelihood) {
+    estimation_ = control - kLeastSquares;
+    SetRadioGroup(kLeastSquares, 2, estimation_);
+  } else if (control == kClearSettings) {
+    ClearSettings();
+  } else if (control == kAddTransfer) {
+    TransferItem item;
+    if (RunBJTransferDialog(Host(), item)) {
+      transferRecords_.push_back(item);
+      transferItems_->Rebuild();
+      ListContentsChanged(kTransferList);
+    }
+  } else if (control == kRemoveTransfer) {
+    transferItems_->RemoveSelected();
+    ListContentsChanged(kTransferList);
+  } else if (control == kEditRegressors) {
+    EditRegressors(kRegressors, regressors_);
+  } else if (control == kGlsOptions) {
+    estimation_ = kMaximumLikelihoodChoice;
+    constant_ = 0;
+    SetRadioGroup(kLeastSquares, 2, estimation_);
+    SetRadioGroup(kNoConstant, kConstantChoices, constant_);
+    SetCheck(kApplyDifferences, 1);
+  } else if (control == kApplyDifferences) {
+    ToggleCheck(kApplyDifferences);
+  }
+  UpdateApplyDifferences();
+  return 1;
+}
+
+int BoxJenkDialogClass::Validate() {
+  if (!RequireSelection(kSeries) || !CheckDateFields(kStartSpin, kEndSpin)) return 0;
+  double value = 0;
+  for (int k = 0; k < 4; ++k)
+    if (GetRealField(kArCount + k * kPartStride, &value, kNoNumberBound, false, 0) < 0) return 0;
+  for (int k = 0; k < 4; ++k)
+    if (!ReadLagListField(*this, kArLags + k * kPartStride, specificLags_[static_cast<std::size_t>(k)])) return 0;
+  if (!GetNewNameField(kResiduals, 0) || !GetVariableNameField(kDefineEquation, typeid_::kEquation, 0) ||
+      !ReadRegressorField(kRegressors, regressors_))
+    return 0;
+  if (regressors_.Count() > 0 && transferItems_->Count() > 0) {
+    AlertHook("You can't use both transfer terms and other regressors");
+    FocusControl(kRegressors);
+    return 0;
+  }
+  return 1;
+}
+
+void BoxJenkDialogClass::ApplyResults() {
+  StartWizardLists();
+  StringArray& options = WizardOptions();
+  StringArray& parameters = WizardParameters();
+  BoxJenkSettings& saved = SavedBoxJenkSettings();
+  const bool regressors = regressors_.Count() > 0;
+  const bool inputs = transferItems_->Count() > 0;
+
+  if (kDifferencingOptions[differencing_]) options.Add(kDifferencingOptions[differencing_]);
+  saved.differencing = differencing_;
+  if (inputs) options.AddFormat("INPUTS=%d", transferItems_->Count());
+  int apply = saved.applyDifferences;
+  if (regressors || inputs) apply = saved.applyDifferences = IsChecked(kApplyDifferences);
+  saved.estimation = estimation_;
+  const bool maximumLikelihood = estimation_ == kMaximumLikelihoodChoice;
+  if (regressors && maximumLikelihood && apply) {
+    options.Add("GLS");
+  } else {
+    if (maximumLikelihood) options.Add("MAXL");
+    if (apply && (regressors || inputs) && differencing_ != 0) options.Add("APPLYDIFFS");
+    if (regressors) options.Add("REGRESSORS");
+  }
+  saved.constant = constant_;
+  if (constant_ == 1) options.Add("CONST");
+  if (constant_ == 2) options.Add("DEMEAN");
+  for (int k = 0; k < 4; ++k) {
+    const auto part = static_cast<std::size_t>(k);
+    std::string vector;
+    if (LagListToVectorText(specificLags_[part], vector)) {
+      options.Add((std::string(kArmaOptions[part]) + "=" + vector).c_str());
+      continue;
+    }
+    double count = 0;
+    if (GetRealField(kArCount + k * kPartStride, &count, kNoNumberBound, false, 0) < 0) count = 0;
+    saved.counts[part] = static_cast<int>(count);
+    if (saved.counts[part] > 0) options.AddFormat("%s=%d", kArmaOptions[part], saved.counts[part]);
+  }
+  char name[17] = {};
+  if (GetNameField(kDefineEquation, name, false) == 0) options.AddFormat("DEFINE=%s", name);
+
+  AddSelectedSeries(kSeries, 1);
+  AddRangeFields();
+  if (GetNameField(kResiduals, name, false) == 0) parameters.Add(name);
+
+  BeginInsertion();
+  WriteInstructionLine("BOXJENK", &options, &parameters, 0);
+  parameters.Clear();
+  if (regressors) {
+    regressors_.AppendTextsTo(parameters);
+    WriteInstructionLine("#", nullptr, &parameters, 0);
+  }
+  WriteTransferLines();
+  EndInsertion();
+}
+
+void BoxJenkDialogClass::WriteTransferLines() {
+  StringArray& parameters = WizardParameters();
+  for (int row = 0; row < transferItems_->Count(); ++row) {
+    std::string text = transferItems_->RowText(row);
+    for (char& c : text)
+      if (c == '\t') c = ' ';
+    parameters.Clear();
+    parameters.Add(text.c_str());
+    WriteInstructionLine("#", nullptr, &parameters, 0);
+  }
+}
+
+int BoxJenkDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = kBoxJenkHelpContext;
+  *topic = kBoxJenkHelpTopic;
+  return 1;
+}
+
+void RunBoxJenkWizard(WindowHost& host) {
+  BoxJenkDialogClass wizard(host);
+  wizard.RunModal();
+}
