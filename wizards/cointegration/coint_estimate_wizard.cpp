@@ -51,7 +51,7 @@ class CointEstimateDialogClass : public WizardDialogClass {
     if (variables_.FillFromSeriesWindow()) WriteListField(kVariables, variables_);
     std::vector<const char*> texts;
     for (const CointEstimateProcedure& row : CointEstimateProcedureTable) texts.push_back(row.text);
-    procedures_ = std::make_unique<ProcedureSelectList>(texts);
+    procedures_ = std::make_unique<CointSelectList>(texts);
     AttachSelectList(kProcedures, procedures_.get());
     procedures_->SelectRow(saved.row);
     ListContentsChanged(kProcedures);
@@ -149,7 +149,7 @@ class CointEstimateDialogClass : public WizardDialogClass {
 
  private:
   DepvarList variables_;
-  std::unique_ptr<ProcedureSelectList> procedures_;
+  std::unique_ptr<CointSelectList> procedures_;
   const int* allowed_ = CointEstimateProcedureTable[0].allowed;
 };
 

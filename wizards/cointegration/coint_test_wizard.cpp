@@ -54,7 +54,7 @@ class CointTestDialogClass : public WizardDialogClass {
     SetComboSelection(kMethod, saved.lagMethod);
     std::vector<const char*> texts;
     for (const CointTestProcedure& row : CointTestProcedureTable) texts.push_back(row.text);
-    procedures_ = std::make_unique<ProcedureSelectList>(texts);
+    procedures_ = std::make_unique<CointSelectList>(texts);
     AttachSelectList(kProcedures, procedures_.get());
     procedures_->SelectRow(saved.row);
     ListContentsChanged(kProcedures);
@@ -185,7 +185,7 @@ class CointTestDialogClass : public WizardDialogClass {
   }
 
   DepvarList variables_;
-  std::unique_ptr<ProcedureSelectList> procedures_;
+  std::unique_ptr<CointSelectList> procedures_;
   const int* allowed_ = CointTestProcedureTable[0].allowed;
 };
 

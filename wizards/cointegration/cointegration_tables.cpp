@@ -32,21 +32,21 @@ int SelectedDeterministicCode(EDialog& dialog, int n, const int* allowed) {
   return kDeterministicConstant;
 }
 
-ProcedureSelectList::ProcedureSelectList(std::vector<const char*> texts)
+CointSelectList::CointSelectList(std::vector<const char*> texts)
     : DialogSelectList(kProcedureListStyle, &rows_), rows_(static_cast<int>(texts.size())), texts_(std::move(texts)) {}
 
-int ProcedureSelectList::FormatItem(EList::Value value, std::string& text) {
+int CointSelectList::FormatItem(EList::Value value, std::string& text) {
   text = value >= 0 && value < static_cast<EList::Value>(texts_.size()) ? texts_[static_cast<std::size_t>(value)] : "";
   return 1;
 }
 
-int ProcedureSelectList::SelectedRow() const {
+int CointSelectList::SelectedRow() const {
   for (int i = 0; i < rows_.Count(); ++i)
     if (rows_.IsSelected(i)) return i;
   return -1;
 }
 
-void ProcedureSelectList::SelectRow(int row) {
+void CointSelectList::SelectRow(int row) {
   rows_.SelectAll(0);
   if (row >= 0 && row < rows_.Count()) rows_.SelectRange(row, row, 1);
 }

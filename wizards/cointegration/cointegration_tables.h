@@ -60,10 +60,11 @@ void FillDeterministicCombo(EDialog& dialog, int n, const int* allowed, int code
 // The code of the combo's selection (the constant when none is selected).
 int SelectedDeterministicCode(EDialog& dialog, int n, const int* allowed);
 
-// A single-selection list of a procedure table's texts (row values 0..k-1).
-class ProcedureSelectList : public DialogSelectList {
+// The test and estimation wizards' list of their procedure table: one
+// column, single selection, row values 0..k-1.
+class CointSelectList : public DialogSelectList {
  public:
-  explicit ProcedureSelectList(std::vector<const char*> texts);
+  explicit CointSelectList(std::vector<const char*> texts);
   int FormatItem(EList::Value value, std::string& text) override;
   // The selected row, or -1.
   int SelectedRow() const;
