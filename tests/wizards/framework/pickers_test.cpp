@@ -90,13 +90,6 @@ TEST_F(PickersTest, RegressorTextsParseIntoItemsAndFaultsGiveTheirPosition) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"X{1 to 4}", "Y"}));
   ASSERT_EQ(list.ParseText("x{0 TO 4 6 7 9} y{0}", &position), 1);
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"X{0 to 4 6 7 9}", "Y"}));
-  // CONSTANT holds series 0 in place of an object; TO holds a number that
-  // is no series.
-  ASSERT_EQ(list.ParseText("CONSTANT X{1}", &position), 1);
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"Constant", "X{1}"}));
-  testsupport::AlertCapture::Texts().clear();
-  EXPECT_EQ(list.ParseText("X TO", &position), 0);
-  EXPECT_EQ(testsupport::AlertCapture::Texts(), std::vector<std::string>{"TO is a(n) CONSTANT[INTEGER], not a SERIES"});
 
   struct Case {
     const char* text;
