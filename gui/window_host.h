@@ -10,6 +10,7 @@
 
 class DocumentToolbar;
 class EDocumentManager;
+class ETextDocument;
 
 class WindowHost {
  public:
@@ -45,4 +46,7 @@ class WindowHost {
   // A command chosen from a pop-up menu, handled as the frame handles a
   // menu command; a host without a frame has nothing to run it.
   virtual void RunFrameCommand(int id) {}
+  // The text window whose lines run as typed, which wizards write into;
+  // null for a host without such a role.
+  virtual ETextDocument* InputTextWindow() { return nullptr; }
 };

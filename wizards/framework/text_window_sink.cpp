@@ -26,5 +26,6 @@ void TextWindowSink::EndInsertion(int execute) {
 }
 
 ETextDocument* WizardInputWindow(WindowHost& host) {
+  if (ETextDocument* input = host.InputTextWindow()) return input;
   return dynamic_cast<ETextDocument*>(host.Documents().GetActiveDocument());
 }

@@ -24,6 +24,6 @@ class TextWindowSink : public WizardTextSink {
   int savedBuffering_ = 0;
 };
 
-// The window wizards write into: the active text window (the input
-// window once text windows have roles), or null.
+// The window wizards write into: the host's input window; for a host
+// whose text windows have no roles, the active text window; or null.
 ETextDocument* WizardInputWindow(WindowHost& host);
