@@ -84,7 +84,8 @@ class MenuCommandsTest : public WorkbenchFixture {
   template <class Kind>
   int Count() const {
     int n = 0;
-    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument()) n += dynamic_cast<Kind*>(d) != nullptr;
+    for (EDocument* d = app_->Documents().FirstDocument(); d; d = d->NextDocument())
+      n += dynamic_cast<Kind*>(d) != nullptr;
     return n;
   }
   EDocument* Active() const { return app_->Documents().GetActiveDocument(); }
@@ -180,6 +181,29 @@ TEST_F(MenuCommandsTest, UserMenusGoFirstAndSurviveTheRefreshAndANewMenuBar) {
   std::int32_t choice = 0;
   std::memcpy(&choice, entry.object, sizeof choice);
   EXPECT_EQ(choice, 12);
+}
+
+TEST_F(MenuCommandsTest, EveryRefreshPutsBackTheStatesABarSetAgainLoses) {
+  SPREADREPORT* report = OneCellReport("Kept", 1);
+  TheReportHistory().Add(*report);
+  delete report;
+  app_->OnInitMenu();
+  // The toolkit's bar made anew from the menu data: every item enabled and
+  // unchecked, "Report Windows" the plain item again.
+  const platform::WindowId frame = app_->Frame();
+  for (const int id : {command::kUndo, command::kCloseAllReports, command::kClose})
+    system_.EnableMenuItem(frame, id, true);
+  system_.CheckMenuItem(frame, command::kPasteAndExecute, false);
+  system_.SetMenuItemPopup(frame, command::kRestoreReport, "Restore Report", {});
+  app_->OnInitMenu();
+  for (const int id : {command::kUndo, command::kCloseAllReports, command::kClose}) EXPECT_FALSE(MenuEnabled(id)) << id;
+  EXPECT_TRUE(system_.Get(frame).checked.at(command::kPasteAndExecute));
+  EXPECT_FALSE(system_.Get(frame).checked.at(command::kBatchMode));
+  const auto& popup = system_.Get(frame).itemPopups.at(command::kRestoreReport);
+  EXPECT_EQ(popup.caption, "Report Windows");
+  ASSERT_EQ(popup.items.size(), 1u);
+  EXPECT_EQ(popup.items.front().caption, "&1 Kept");
+  EXPECT_TRUE(MenuEnabled(command::kRestoreReport));
 }
 
 TEST_F(MenuCommandsTest, CommandsReachTheActiveWindowTheReportHistoryAndNothingElse) {
