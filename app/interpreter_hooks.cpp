@@ -107,6 +107,9 @@ struct UserMenuRecord {
   std::string title;
   std::vector<platform::MenuEntry> items;
   std::vector<std::int32_t> values;
+  // Check marks are no part of the menu data: a bar set again shows them
+  // from here.
+  std::vector<int> checkedIds;
 };
 
 struct UserMenuTable {
@@ -176,6 +179,7 @@ void RedrawUserMenus() {
     onBar.push_back(r->title);
   }
   hookApplication->SetMainMenu(bar);
+  ShowUserMenuChecks();
 }
 
 int UserMenuCommand(int slot, std::size_t item) {
@@ -187,6 +191,13 @@ void RemoveAllUserMenusAtReset() {
 }
 
 }  // namespace
+
+void ShowUserMenuChecks() {
+  if (!HookWindowsShown()) return;
+  for (const UserMenuRecord& r : UserMenus().slots)
+    if (r.inUse)
+      for (const int id : r.checkedIds) hookApplication->System()->CheckMenuItem(hookApplication->Frame(), id, true);
+}
 
 void InstallInterpreterHooks(EWindowedApplication& application) {
   hookApplication = &application;
@@ -329,7 +340,12 @@ void UserMenuModifyItem(std::int32_t value, const char* text, int enable, int ch
         e.enabled = enable > 0;
         system.EnableMenuItem(hookApplication->Frame(), e.id, e.enabled);
       }
-      if (check >= 0) system.CheckMenuItem(hookApplication->Frame(), e.id, check > 0);
+      if (check >= 0) {
+        system.CheckMenuItem(hookApplication->Frame(), e.id, check > 0);
+        std::vector<int>& ids = r.checkedIds;
+        ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());
+        if (check > 0) ids.push_back(e.id);
+      }
       return;
     }
   });

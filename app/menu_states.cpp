@@ -1,6 +1,7 @@
 // Which menu items the program enables and greys: by whether windows are
 // open, by the active window (which sets its own items after these), and by
 // whether the interpreter is ready for a wizard's text.
+#include "app/interpreter_hooks.h"
 #include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/report/report_history.h"
@@ -101,6 +102,7 @@ void ZOLTAppl::OnInitMenu() {
   EWindowedApplication::OnInitMenu();
   CheckMainMenuItem(command::kBatchMode, RunState().interactiveFlag == 0);
   ShowPasteAndExecuteMark(*this);
+  ShowUserMenuChecks();
   // Grey until the first report; then "Report Windows" is a popup, no
   // plain item, and the reports stay at hand with no window open.
   const bool reports = ReportsKept();

@@ -175,6 +175,15 @@ TEST_F(MenuCommandsTest, UserMenusGoFirstAndSurviveTheRefreshAndANewMenuBar) {
   app_->OnInitMenu();
   EXPECT_TRUE(BarHasPopup("Pick"));
   EXPECT_TRUE(MenuEnabled(30002));
+  // A check mark, which the toolkit's new bar would not show, is shown
+  // again by the refresh; a mark taken off stays off.
+  UserMenuModifyItem(11, nullptr, -1, 1);
+  UserMenuModifyItem(12, nullptr, -1, 1);
+  UserMenuModifyItem(12, nullptr, -1, 0);
+  system_.CheckMenuItem(app_->Frame(), 30001, false);
+  app_->OnInitMenu();
+  EXPECT_TRUE(system_.Get(app_->Frame()).checked.at(30001));
+  EXPECT_FALSE(system_.Get(app_->Frame()).checked.at(30002));
   EXPECT_EQ(app_->DoCommand(30002), 1);
   SymbolEntry entry;
   ASSERT_TRUE(LookupSymbol("%MENUCHOICE", &entry, symbolscope::kGlobal));
