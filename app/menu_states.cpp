@@ -14,21 +14,21 @@
 namespace {
 
 // An item of each menu whose items follow the documents.
-constexpr int kDocumentMenus[] = {command::kUndo,           command::kTileHorizontal,
-                                  command::kChangeLayout,   command::kCalendarWizard,
+constexpr int kDocumentMenus[] = {command::kUndo,         command::kTileHorizontal,
+                                  command::kChangeLayout, command::kCalendarWizard,
                                   command::kUnivariateStatisticsWizard, command::kAutocorrelationsWizard};
 
 // Enabled whether or not windows are open: File/New, Open and the data
 // browsers.
-constexpr int kAlwaysEnabled[] = {command::kNewTextWindow, command::kOpen,           command::kNewDataWindow,
-                                  command::kNewProject,    command::kFredOnline,     command::kFredOtherSources,
-                                  command::kHaverDatabase, command::kFameDatabase,   command::kOecdDownload};
+constexpr int kAlwaysEnabled[] = {command::kNewTextWindow,   command::kOpen,          command::kNewDataWindow,
+                                  command::kNewProject,      command::kFredOnline,    command::kFredOtherSources,
+                                  command::kHaverDatabase,   command::kFameDatabase,  command::kOecdDownload};
 
 // Greyed while no window is open.
-constexpr int kNeedADocument[] = {command::kProperties,  command::kClose,     command::kSave,
-                                  command::kSaveAs,      command::kPrint,     command::kExport,
-                                  command::kMerge,       command::kFind,      command::kReplace,
-                                  command::kClearMemory, command::kMonteCarloLoop, command::kRollingAnalysis};
+constexpr int kNeedADocument[] = {command::kProperties,     command::kClose,           command::kSave,
+                                  command::kSaveAs,         command::kPrint,           command::kExport,
+                                  command::kMerge,          command::kFind,            command::kReplace,
+                                  command::kClearMemory,    command::kMonteCarloLoop,  command::kRollingAnalysis};
 
 // Greyed by every refresh; the active program window enables those it
 // takes.
@@ -62,25 +62,29 @@ bool CarriedOut(int id) {
   return ProgramCommandAvailable(id);
 }
 
+// An item is enabled only while its command is carried out.
+void EnableItem(EWindowedApplication& application, int id, bool on) {
+  application.EnableMainMenuItem(id, on && CarriedOut(id));
+}
+
 }  // namespace
 
 void ZOLTAppl::SetDocumentMenuState(int hasDocuments) {
-  const auto enable = [this](int id, bool on) { EnableMainMenuItem(id, on && CarriedOut(id)); };
   // Restore Report follows the report history alone, at every refresh:
   // this runs while a window made on a history entry registers, the entry
   // held.
   for (const int menu : kDocumentMenus)
     for (const int id : SiblingItemIds(MainMenu(), menu))
-      if (id != command::kRestoreReport) enable(id, hasDocuments != 0);
-  for (const int id : kAlwaysEnabled) enable(id, true);
+      if (id != command::kRestoreReport) EnableItem(*this, id, hasDocuments != 0);
+  for (const int id : kAlwaysEnabled) EnableItem(*this, id, true);
   if (hasDocuments) return;
-  for (const int id : kNeedADocument) enable(id, false);
+  for (const int id : kNeedADocument) EnableItem(*this, id, false);
   roles_.SetCurrentTextWindow(nullptr);
 }
 
 void ZOLTAppl::UpdateMenuStates() {
-  EnableMainMenuItem(command::kUpdateProcedures, CarriedOut(command::kUpdateProcedures));
-  EnableMainMenuItem(command::kFindInFiles, CarriedOut(command::kFindInFiles));
+  EnableItem(*this, command::kUpdateProcedures, true);
+  EnableItem(*this, command::kFindInFiles, true);
   for (const int id : kProgramWindowItems) EnableMainMenuItem(id, false);
   UpdateInterpreterMenuStates();
 }
@@ -89,11 +93,10 @@ void ZOLTAppl::UpdateInterpreterMenuStates() {
   const bool ready = roles_.InputWindow() != nullptr && !LinesQueued();
   EnableMainMenuItem(command::kPasteAndExecute, true);
   ShowPasteAndExecuteMark(*this);
-  const auto enable = [this](int id, bool on) { EnableMainMenuItem(id, on && CarriedOut(id)); };
   for (const IdRange& menu : kWizardMenus)
-    for (int id = menu.first; id <= menu.last; ++id) enable(id, ready);
-  for (const int id : kWizardItems) enable(id, ready);
-  for (const int id : kDataBrowsers) enable(id, true);
+    for (int id = menu.first; id <= menu.last; ++id) EnableItem(*this, id, ready);
+  for (const int id : kWizardItems) EnableItem(*this, id, ready);
+  for (const int id : kDataBrowsers) EnableItem(*this, id, true);
 }
 
 void ZOLTAppl::OnInitMenu() {
