@@ -179,7 +179,7 @@ void RedrawUserMenus() {
     onBar.push_back(r->title);
   }
   hookApplication->SetMainMenu(bar);
-  ShowUserMenuChecks();
+  ShowUserMenuChecks(*hookApplication);
 }
 
 int UserMenuCommand(int slot, std::size_t item) {
@@ -192,11 +192,12 @@ void RemoveAllUserMenusAtReset() {
 
 }  // namespace
 
-void ShowUserMenuChecks() {
-  if (!HookWindowsShown()) return;
+void ShowUserMenuChecks(EWindowedApplication& application) {
+  // Only the application the hooks serve has user menus on its bar.
+  if (&application != hookApplication || !application.System()) return;
   for (const UserMenuRecord& r : UserMenus().slots)
     if (r.inUse)
-      for (const int id : r.checkedIds) hookApplication->System()->CheckMenuItem(hookApplication->Frame(), id, true);
+      for (const int id : r.checkedIds) application.System()->CheckMenuItem(application.Frame(), id, true);
 }
 
 void InstallInterpreterHooks(EWindowedApplication& application) {

@@ -105,7 +105,7 @@ void ZOLTAppl::OnInitMenu() {
   EWindowedApplication::OnInitMenu();
   CheckMainMenuItem(command::kBatchMode, RunState().interactiveFlag == 0);
   ShowPasteAndExecuteMark(*this);
-  ShowUserMenuChecks();
+  ShowUserMenuChecks(*this);
   // Grey until the first report; then "Report Windows" is a popup, no
   // plain item, and the reports stay at hand with no window open.
   const bool reports = ReportsKept();
