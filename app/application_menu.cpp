@@ -1,8 +1,6 @@
 #include "app/application_menu.h"
 
-#include "core/report/report_history.h"
 #include "gui/command_ids.h"
-#include "wizards/wizard_commands.h"
 
 using platform::MenuEntry;
 
@@ -182,21 +180,4 @@ std::vector<MenuEntry> ApplicationMenu() {
     {MenuEntry::kItem, command::kAbout, "&About ZOLT...", ""},
     {MenuEntry::kEnd, 0, "", ""},
   };
-}
-
-bool ApplicationCommandAvailable(int id) {
-  // Exit, Directory..., the help contents, page setup, About, Batch Mode,
-  // a new editor, a scratch window, Paste AND Execute, the series window,
-  // a new data-file window, the Help menu's online commands, Preferences
-  // and the report windows work now, and so do the wizards built; the rest
-  // come with their windows (a program window enables its own items).
-  // "Restore Report" is grey until the first report.
-  if (id == command::kRestoreReport) return TheReportHistory().Count() > 0;
-  if (FindWizardCommand(id)) return true;
-  return id == command::kExit || id == command::kDirectory || id == command::kHelpContents ||
-         id == command::kPageSetup || id == command::kNewTextWindow || id == command::kAbout ||
-         id == command::kBatchMode || id == command::kCreateScratchWindow || id == command::kPasteAndExecute ||
-         id == command::kSeriesWindow || id == command::kNewDataWindow || id == command::kUpdateProcedures ||
-         id == command::kFindInFiles || id == command::kNews || id == command::kPreferences ||
-         id == command::kCloseAllReports;
 }

@@ -107,6 +107,9 @@ struct UserMenuRecord {
   std::string title;
   std::vector<platform::MenuEntry> items;
   std::vector<std::int32_t> values;
+  // Check marks are no part of the menu data: a bar set again shows them
+  // from here.
+  std::vector<int> checkedIds;
 };
 
 struct UserMenuTable {
@@ -176,6 +179,7 @@ void RedrawUserMenus() {
     onBar.push_back(r->title);
   }
   hookApplication->SetMainMenu(bar);
+  ShowUserMenuChecks(*hookApplication);
 }
 
 int UserMenuCommand(int slot, std::size_t item) {
@@ -187,6 +191,14 @@ void RemoveAllUserMenusAtReset() {
 }
 
 }  // namespace
+
+void ShowUserMenuChecks(EWindowedApplication& application) {
+  // Only the application the hooks serve has user menus on its bar.
+  if (&application != hookApplication || !application.System()) return;
+  for (const UserMenuRecord& r : UserMenus().slots)
+    if (r.inUse)
+      for (const int id : r.checkedIds) application.System()->CheckMenuItem(application.Frame(), id, true);
+}
 
 void InstallInterpreterHooks(EWindowedApplication& application) {
   hookApplication = &application;
@@ -329,7 +341,12 @@ void UserMenuModifyItem(std::int32_t value, const char* text, int enable, int ch
         e.enabled = enable > 0;
         system.EnableMenuItem(hookApplication->Frame(), e.id, e.enabled);
       }
-      if (check >= 0) system.CheckMenuItem(hookApplication->Frame(), e.id, check > 0);
+      if (check >= 0) {
+        system.CheckMenuItem(hookApplication->Frame(), e.id, check > 0);
+        std::vector<int>& ids = r.checkedIds;
+        ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());
+        if (check > 0) ids.push_back(e.id);
+      }
       return;
     }
   });

@@ -42,3 +42,6 @@ void UserMenuRemove(std::int32_t key);
 // The person chose item n = command id - 30001 (GUI thread): the wait
 // ends and %MENUCHOICE takes the item's value.
 void UserMenuChoose(int n);
+// The user menus' check marks shown again on the application's bar (GUI
+// thread): a menu bar set anew shows none.
+void ShowUserMenuChecks(EWindowedApplication& application);

@@ -11,7 +11,6 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
-#include "gui/command_ids.h"
 #include "gui/message_boxes.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dialog_hooks.h"
@@ -159,27 +158,4 @@ void ZOLTAppl::ClearMemory() {
   if (!RunState().interactiveFlag || handOff_.Feeding()) return;
   handOff_.Drop();
   ResetSession(0);
-}
-
-int ZOLTAppl::DoExecutionCommand(int id) {
-  if (id >= kFirstUserMenuCommand && id <= kLastUserMenuCommand) {
-    UserMenuChoose(id - kFirstUserMenuCommand);
-    return 1;
-  }
-  switch (id) {
-    case command::kShowLastError:
-      ShowLastError();
-      return 1;
-    case command::kClearMemory:
-      ClearMemory();
-      return 1;
-    case command::kUseForInput:
-      roles_.UseForInput();
-      return 1;
-    case command::kUseForOutput:
-      roles_.UseForOutput();
-      return 1;
-    default:
-      return 0;
-  }
 }

@@ -1,6 +1,6 @@
 // Opening files in the workbench's windows: from the command line, by a
-// drop on the frame and from File/New. In batch mode program files opened
-// or dropped run instead.
+// drop on the frame, from File/Open and the recent files, and from
+// File/New. In batch mode program files opened or dropped run instead.
 #include <string>
 #include <vector>
 
@@ -11,8 +11,10 @@
 #include "core/text/disk_file.h"
 #include "core/text/format.h"
 #include "gui/data_file/zolt_data_file_document.h"
+#include "gui/file_dialogs.h"
 #include "gui/file_types.h"
 #include "gui/graph/graph_document.h"
+#include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
 #include "language/interpreter/run_state.h"
@@ -37,6 +39,10 @@ std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+// File/Open's types, in the dialog's order.
+const std::vector<int> kOpenTypes = {filetype::kProgramFiles, filetype::kSourceFiles,      filetype::kPrgFiles,
+                                     filetype::kTextFiles,    filetype::kNativeDataFiles, filetype::kGraphFiles};
 
 }  // namespace
 
@@ -76,6 +82,29 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     return window ? 1 : 0;
   }
   return 0;
+}
+
+int ZOLTAppl::OpenFileWithDialog() {
+  std::string path;
+  if (ChooseFileName(path, "File to Open", kOpenTypes, filetype::kProgramFiles, 0) < 0) return 0;
+  int type = GetLastFileType();
+  if (type > filetype::kLastTextType && type != filetype::kGraphFiles) type = filetype::kNativeDataFiles;
+  return OpenDocumentFile(path, type, 1);
+}
+
+void ZOLTAppl::OpenRecent(const std::string& path, int type) {
+  OpenDocumentFile(path, type, 1);
+  AddItem(path, type);
+}
+
+void ZOLTAppl::NewSeriesEditor() {
+  auto* editor = new ZOLTTSEditDocument(*this, nullptr);
+  if (!editor->Load(ZOLTTSEditDocument::kNewSeries)) {
+    editor->CloseWithoutPrompt();
+    return;
+  }
+  editor->LoadSeries();
+  editor->Activate();
 }
 
 void ZOLTAppl::DropFiles(const std::vector<std::string>& files) {

@@ -1,5 +1,6 @@
 // The menus of a program window: its context menu, and the states of the
 // frame's File, Edit and Window items while it is active.
+#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
 #include "gui/command_ids.h"
@@ -38,10 +39,11 @@ int ZOLTTextDocument::ShowContextMenu(int x, int y) {
   menu.Append("Goto Marker", command::kGotoMarker, marker);
   menu.Append("Select to Marker", command::kSelectToMarker, marker);
   menu.Append(nullptr, 0, false);
-  // The pickers these open are not part of the program yet.
-  menu.Append("Insert Function", command::kStandardFunctions, false);
-  menu.Append("Insert Standard Variable", command::kStandardVariables, false);
-  menu.Append("Insert User Variable", command::kUserVariables, false);
+  // Grey while the picker is not part of the program.
+  menu.Append("Insert Function", command::kStandardFunctions, ProgramCommandAvailable(command::kStandardFunctions));
+  menu.Append("Insert Standard Variable", command::kStandardVariables,
+              ProgramCommandAvailable(command::kStandardVariables));
+  menu.Append("Insert User Variable", command::kUserVariables, ProgramCommandAvailable(command::kUserVariables));
   menu.Append(nullptr, 0, false);
   menu.Append("Format Comments", command::kFormatComments, true);
   menu.Append("Indent Lines", command::kIndentLines, true);
@@ -51,6 +53,8 @@ int ZOLTTextDocument::ShowContextMenu(int x, int y) {
 }
 
 void ZOLTTextDocument::UpdateApplicationMenus() {
+  // The application's states first: they grey the items set here.
+  ProgramTextDocument::UpdateApplicationMenus();
   WindowHost& host = Host();
   EnableDocumentCommand(host, command::kMerge, true);
   RelabelDocumentCommand(host, command::kMerge, "Merge...");
@@ -64,5 +68,4 @@ void ZOLTTextDocument::UpdateApplicationMenus() {
   for (const int id : {command::kCreateNewView, command::kUseForInput, command::kUseForOutput})
     EnableDocumentCommand(host, id, true);
   EnableDocumentCommand(host, command::kClearMemory, RunState().interactiveFlag != 0);
-  ProgramTextDocument::UpdateApplicationMenus();
 }

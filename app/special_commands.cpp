@@ -1,23 +1,15 @@
-// The commands ZOLTAppl takes before the framework (the Batch Mode switch),
-// and the program's own commands after it.
-#include "app/editor_commands.h"
-#include "app/online/examples_browser.h"
-#include "app/online/procedure_updater.h"
-#include "app/preferences_dialog.h"
-#include "app/settings.h"
+// The way of a menu command: what ZOLTAppl takes before the framework (the
+// Batch Mode switch, the user menus), the framework's own commands, the
+// program's commands and the report history's entries.
+#include "app/interpreter_hooks.h"
+#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
+#include "core/report/report_history.h"
 #include "gui/command_ids.h"
-#include "gui/data_file/zolt_data_file_document.h"
-#include "gui/document.h"
-#include "gui/document_manager.h"
 #include "gui/report/report_history_menu.h"
-#include "gui/report/zolt_report.h"
-#include "gui/series_list/series_window.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/run_state.h"
-#include "wizards/framework/paste_and_execute.h"
-#include "wizards/wizard_commands.h"
 
 int ZOLTAppl::HandleSpecialCommand(int id) {
   if (id == command::kBatchMode) {
@@ -33,59 +25,23 @@ int ZOLTAppl::HandleSpecialCommand(int id) {
     // main loop goes on in the other mode.
     throw InterruptException{0};
   }
+  if (id >= kFirstUserMenuCommand && id <= kLastUserMenuCommand) {
+    UserMenuChoose(id - kFirstUserMenuCommand);
+    return 1;
+  }
   return EWindowedApplication::DoCommand(id);
 }
 
 int ZOLTAppl::DoCommand(int id) {
   if (HandleSpecialCommand(id)) return 1;
-  if (id == command::kNewTextWindow) {
-    NewTextWindow();
+  if (DoProgramCommand(*this, id)) return 1;
+  const int entry = id - command::kFirstReportWindow;
+  if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow && entry < TheReportHistory().Count()) {
+    // A report opened again counts as handled: the windows hear of it.
+    ReopenReport(*this, entry);
     return 1;
   }
-  if (id == command::kPasteAndExecute) {
-    TogglePasteAndExecute(*this);
-    return 1;
-  }
-  if (id == command::kSeriesWindow) {
-    OpenSeriesWindow(*this);
-    return 1;
-  }
-  if (id == command::kNewDataWindow) {
-    NewDataFileWindow(*this);
-    return 1;
-  }
-  // The View menu's data views and Export Catalog act on the active window.
-  if ((id >= command::kViewTimeSeriesGraph && id <= command::kViewDataTable) || id == command::kExportCatalog) {
-    if (EDocument* active = Documents().GetActiveDocument()) active->DoDocumentCommand(id);
-    return 1;
-  }
-  if (id == command::kUpdateProcedures) {
-    PROCUPDATER::RunProcedureUpdater(*this, Settings().urlUpdate, Settings().searchPath);
-    return 1;
-  }
-  if (id == command::kFindInFiles) {
-    RunFindInFiles(*this, *this, Settings().searchPath);
-    return 1;
-  }
-  // The Window menu's report commands and File/Preferences.
-  if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow) {
-    ReopenReport(*this, id - command::kFirstReportWindow);
-    return 1;
-  }
-  if (id == command::kCloseAllReports) {
-    Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0);
-    return 1;
-  }
-  if (id == command::kPreferences) {
-    RunPreferencesDialog(*this);
-    return 1;
-  }
-  if (WizardRunner wizard = FindWizardCommand(id)) {
-    wizard(*this);
-    return 1;
-  }
-  if (DoExecutionCommand(id)) return 1;
-  return DoProgramWindowCommand(*this, id);
+  return EWindowedApplication::DoCommand(id);
 }
 
 int ZOLTAppl::RunFinished() { return RunState().stopFlag.load() ? 1 : 0; }

@@ -19,12 +19,34 @@ class ZOLTAppl : public EWindowedApplication {
   // Keeps the command line.
   int Start(const std::vector<std::string>& words);
   ECommand& Command() { return command_; }
-  // Greys the commands that cannot run yet.
+  // Every menu refresh recomputes every state: the document-dependent
+  // ones, the active window's, the check marks and the report popup (a
+  // bar set again by the recent lists or the user menus comes back as
+  // plain data).
   void OnInitMenu() override;
-  // File/New/Editor/Text Window: a new empty editor; View/Series Window;
-  // File/New/ZOLTData Window; the View menu's data views on the active
-  // window.
+  // Every menu command: HandleSpecialCommand (Batch Mode, the user menus,
+  // then the framework's own), the program's commands, the report
+  // history's entries, and the framework once more. 1 when handled.
   int DoCommand(int id) override;
+  // The menu states of the program: with documents or without them (every
+  // item of the Edit, Window, View, Data/Graphics, Statistics and Time
+  // Series menus greyed then, the current text window none), the items the
+  // active window does not set, and the interpreter's (the wizards while
+  // the input window is ready, Paste AND Execute with its check). An item
+  // whose command is not part of the program stays grey.
+  void SetDocumentMenuState(int hasDocuments) override;
+  void UpdateMenuStates() override;
+  void UpdateInterpreterMenuStates();
+  // File/Open...: "File to Open" on program, source, text, data and graph
+  // files; the file opens as OpenDocumentFile opens it by the type chosen
+  // (any type not a text or graph one as a data file). 1 when a window
+  // opened; Cancel does nothing.
+  int OpenFileWithDialog();
+  // A recent file opened by its type, then put at the top of the list.
+  void OpenRecent(const std::string& path, int type) override;
+  // Data/Graphics/Create Series (Data Editor): the data editor on a new
+  // numbered series, active.
+  void NewSeriesEditor();
   // Opens the file in a window by its type (text and program files in an
   // editor, native data files in a data-file window); 1 when a window
   // opened. With activate the window comes to the
@@ -101,9 +123,6 @@ class ZOLTAppl : public EWindowedApplication {
   void ShowLastError();
   // File/Clear Memory and the toolbar button: a fresh language state.
   void ClearMemory();
-  // The menu commands of the execution (Show Last Error, Clear Memory,
-  // Use for Input and Output, user-menu items); 1 when handled.
-  int DoExecutionCommand(int id);
   // A window opened while lines run comes to the front when they have run
   // (at once when nothing runs).
   void ActivateWhenRunEnds(EDocument* window);

@@ -155,7 +155,8 @@ TEST_F(PreferencesTest, BadNumbersAreRefusedAndYesWritesTheSettingsBesideTheOthe
 
 TEST_F(PreferencesTest, NoKeepsTheSettingsForThisRunOnlyAndCancelChangesNothing) {
   app_->OnInitMenu();
-  EXPECT_FALSE(system_.Get(app_->Frame()).disabled.at(command::kPreferences));
+  const auto& disabled = system_.Get(app_->Frame()).disabled;
+  EXPECT_FALSE(disabled.count(command::kPreferences) && disabled.at(command::kPreferences));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     r.Type(w, PrefControlId(P::kIndenting), "6");
     ShowPageOf(r, w, P::kOneGraphWindow);
