@@ -1,6 +1,7 @@
 #include "app/zolt_application.h"
 
 #include "app/about_box.h"
+#include "app/program_text_document.h"
 #include "app/settings.h"
 #include "gui/online/url_xml_document.h"
 
@@ -17,3 +18,5 @@ std::string ZOLTAppl::GetNewsFeedURL() const {
   const std::string& base = Settings().urlNews;
   return base.empty() ? std::string() : ServiceAddress(base, "/news/zoltnews.xml");
 }
+
+ETextDocument* ZOLTAppl::InputTextWindow() { return roles_.InputWindow(); }

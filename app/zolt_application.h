@@ -97,6 +97,8 @@ class ZOLTAppl : public EWindowedApplication {
   // Lines are queued or being fed (Execute then asks for a break).
   bool LinesQueued() const { return handOff_.Feeding(); }
   IOWindowRoles& Roles() { return roles_; }
+  // Wizards write into the input window.
+  ETextDocument* InputTextWindow() override;
   InputHandOff& HandOff() { return handOff_; }
   // A new program window, not yet shown (the program editor's window).
   virtual ProgramTextDocument* MakeProgramWindow();

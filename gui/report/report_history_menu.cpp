@@ -1,6 +1,10 @@
 #include "gui/report/report_history_menu.h"
 
+#include <memory>
+#include <string>
+
 #include "core/report/report_history.h"
+#include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "gui/command_ids.h"
 #include "gui/report/zolt_report.h"
@@ -38,9 +42,15 @@ void RebuildReportMenu(WindowHost& host) {
 }
 
 void ReopenReport(WindowHost& host, int index) {
-  ZOLTReport* window = nullptr;
+  // The window is made once the history is unlocked again: a new window
+  // refreshes the menus, which read the history.
+  std::unique_ptr<SPREADREPORT_PERM> copy;
+  std::string title;
   TheReportHistory().WithEntry(index, [&](const SPREADREPORT* report) {
-    window = report ? new ZOLTReport(host, *report, report->Title()) : new ZOLTReport(host);
+    if (!report) return;
+    copy = std::make_unique<SPREADREPORT_PERM>(*report);
+    title = report->Title();
   });
+  ZOLTReport* window = copy ? new ZOLTReport(host, *copy, title) : new ZOLTReport(host);
   window->Activate();
 }
