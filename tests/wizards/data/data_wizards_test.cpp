@@ -174,6 +174,10 @@ TEST_F(DataWizardTest, CancelInTheFileDialogWritesNothing) {
 
 class ZOLTDataWizardTest : public DataWizardTest {
  protected:
+  void SetUp() override {
+    DataWizardTest::SetUp();
+    SavedZOLTCompaction() = 0;
+  }
   void TearDown() override {
     for (ZOLTDataDocument* window : windows_) window->SetTextFlag(0);  // closed without a question
     DataWizardTest::TearDown();
@@ -224,6 +228,29 @@ TEST_F(ZOLTDataWizardTest, MonthlyAndQuarterlyReadQuarterlyOverTheOverlap) {
                              "CALENDAR(Q) 1992:1\n"
                              "DATA(FORMAT=ZOLT,COMPACT=MINUMUM) 1992:01 1999:04 M Q\n");
   EXPECT_EQ(SavedZOLTCompaction(), 4);
+}
+
+TEST_F(ZOLTDataWizardTest, SetTargetDatesReexpressesTheRangeAndOffersCompaction) {
+  NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 40)});  // 1992:1-2001:4
+  Next([this](WizardSteps& s) {
+    EXPECT_FALSE(s.Enabled(Z::kCompaction));
+    s.SetText(Z::kFirst, "1993:1");
+    Next([](WizardSteps& d) {
+      EXPECT_EQ(d.Text(DateDialogClass::kTitleText), "Target");
+      d.Press(DateDialogClass::kFirstStandard + DateDialogClass::kAnnual);
+      d.Press(DateDialogClass::kFirstStructure + kPanelNone);
+      d.SetText(DateDialogClass::kYear, "1990");
+      d.Press(1);
+    });
+    s.Press(Z::kSetTarget);
+    EXPECT_TRUE(s.Enabled(Z::kCompaction));
+    EXPECT_EQ(s.Text(Z::kFirst), "1993:01");
+    EXPECT_EQ(s.Text(Z::kLast), "2001:01");
+    s.Press(1);
+  });
+  EXPECT_TRUE(Run([&] { RunZOLTDataWizard(*workbench_, 1); }).empty());
+  EXPECT_NE(InputText().find("\nCALENDAR(A) 1990:1\nDATA(FORMAT=ZOLT,COMPACT=AVERAGE) 1993:01 2001:01 Q\n"), std::string::npos)
+      << InputText();
 }
 
 TEST_F(ZOLTDataWizardTest, ADatedWorkspaceKeepsItsCalendar) {
