@@ -70,20 +70,21 @@ ZOLTWizardClass::ZOLTWizardClass(WindowHost& host, ZOLTDataWiz& data)
     : EDialog(host, Template(), kControls), data_(data) {}
 
 void ZOLTWizardClass::InitDialog() {
-  target_ = WorkspaceCalendar();
-  workspaceDated_ = target_.IsUndated() ? 0 : 1;
+  data_.GetFileDates(fileDates_);
+  data_.GetTargetDates(target_);
+  workspaceDated_ = data_.FileHasDates();
   if (workspaceDated_) {
     EnableControl(kSetTarget, false);
     targetSet_ = 0;
   } else {
     targetSet_ = 1;
-    target_ = data_.calendar;
+    target_ = fileDates_;
   }
   ShowTargetDates();
   AddComboItems(kCompaction, kCompactionItems);
   SetComboSelection(kCompaction, SavedZOLTCompaction());
   UpdateCompaction();
-  SetRangeFields(1, data_.entries, data_.calendar, target_);
+  SetRangeFields(1, data_.entries, fileDates_, target_);
 }
 
 void ZOLTWizardClass::ShowTargetDates() {
@@ -102,7 +103,7 @@ void ZOLTWizardClass::SetRangeFields(int first, int last, const CalendarScheme& 
 }
 
 void ZOLTWizardClass::UpdateCompaction() {
-  compactionEnabled_ = data_.compaction || CompareDateFrequencies(data_.calendar, target_) == 1 ? 1 : 0;
+  compactionEnabled_ = data_.compaction || CompareDateFrequencies(fileDates_, target_) == 1 ? 1 : 0;
   EnableControl(kCompactLabel, compactionEnabled_ != 0);
   EnableControl(kCompaction, compactionEnabled_ != 0);
 }
@@ -115,8 +116,8 @@ int ZOLTWizardClass::ReadRangeField(int n, int* entry) {
 int ZOLTWizardClass::OnControl(int control, int message, int code) {
   if (message == kControlStep && (control == kFirstSpin || control == kLastSpin)) {
     // A blank field starts from the file's first or last entry.
-    const int start = control == kFirstSpin ? std::max(ConvertEntry(1, data_.calendar, target_, true), 1)
-                                            : std::max(ConvertEntry(data_.entries, data_.calendar, target_, false), 1);
+    const int start = control == kFirstSpin ? std::max(ConvertEntry(1, fileDates_, target_, true), 1)
+                                            : std::max(ConvertEntry(data_.entries, fileDates_, target_, false), 1);
     StepDateField(control - 1, target_, code, 1, kNoIntegerBound, start, 1);
     return 1;
   }
@@ -131,7 +132,7 @@ int ZOLTWizardClass::OnControl(int control, int message, int code) {
   ShowTargetDates();
   // A faulty or blank field takes the file's whole range again.
   if (rangeRead && first != kNoIntegerBound && last != kNoIntegerBound) SetRangeFields(first, last, old, target_);
-  else SetRangeFields(1, data_.entries, data_.calendar, target_);
+  else SetRangeFields(1, data_.entries, fileDates_, target_);
   UpdateCompaction();
   return 1;
 }

@@ -14,7 +14,7 @@ class WindowHost;
 class ZOLTDataWiz : public EDataTarget {
  public:
   void GetFileDates(CalendarScheme& scheme) override { scheme = calendar; }
-  // The workspace's calendar.
+  // The workspace's calendar, and 1 when it is dated.
   void GetTargetDates(CalendarScheme& scheme) override;
   int FileHasDates() override;
   int ConfirmImport() override { return 1; }
@@ -54,6 +54,7 @@ class ZOLTWizardClass : public EDialog {
   int ReadRangeField(int n, int* entry);
 
   ZOLTDataWiz& data_;
+  CalendarScheme fileDates_;
   CalendarScheme target_;
   int first_ = 1, last_ = 1;
   int workspaceDated_ = 0;

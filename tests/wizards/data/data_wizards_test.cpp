@@ -49,14 +49,16 @@ class DataWizardTest : public WizardDriverTest {
     testsupport::RunPython(kDataWizardWorkbook, path);
     return path;
   }
-  // The file dialog answers the path as an Excel 2007 file (the third type).
-  void ChooseXlsx(const std::string& path) {
+  // The file dialog answers the path as a file of the type at that place
+  // of the list (2 Excel 2007, 5 Comma Separated).
+  void ChooseFile(const std::string& path, int filterIndex) {
     platform::FileDialogAnswer answer;
     answer.cancelled = false;
     answer.paths = {path};
-    answer.filterIndex = 2;
+    answer.filterIndex = filterIndex;
     system_.Dialogs().Script(answer);
   }
+  void ChooseXlsx(const std::string& path) { ChooseFile(path, 2); }
   // The import dialog finds the file's dates (the workspace takes them)
   // and OK reads.
   void AcceptImport() {
@@ -106,6 +108,19 @@ TEST_F(DataWizardTest, ADatedWorkspaceAsksForTheFilesDatesAndKeepsItsCalendar) {
   EXPECT_EQ(title, "Data File");
   // The workbook's first year falls before the workspace's start.
   EXPECT_EQ(InputText(), "OPEN DATA \"" + path + "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n");
+}
+
+TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
+  const std::string path = dir_.Write("prices.csv", "DATE,P\n1/31/1990,1\n2/28/1990,2\n3/31/1990,3\n4/30/1990,4\n");
+  ChooseFile(path, 5);
+  AcceptImport();
+  int written = -1;
+  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(SavedDataWizardFileType(), 122);
+  EXPECT_NE(InputText().find(",DATEFORM=\"m"), std::string::npos) << InputText();
+  EXPECT_NE(InputText().find(" P\n"), std::string::npos) << InputText();
 }
 
 TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
@@ -159,6 +174,10 @@ TEST_F(DataWizardTest, CancelInTheFileDialogWritesNothing) {
 
 class ZOLTDataWizardTest : public DataWizardTest {
  protected:
+  void SetUp() override {
+    DataWizardTest::SetUp();
+    SavedZOLTCompaction() = 0;
+  }
   void TearDown() override {
     for (ZOLTDataDocument* window : windows_) window->SetTextFlag(0);  // closed without a question
     DataWizardTest::TearDown();
@@ -209,6 +228,29 @@ TEST_F(ZOLTDataWizardTest, MonthlyAndQuarterlyReadQuarterlyOverTheOverlap) {
                              "CALENDAR(Q) 1992:1\n"
                              "DATA(FORMAT=ZOLT,COMPACT=MINUMUM) 1992:01 1999:04 M Q\n");
   EXPECT_EQ(SavedZOLTCompaction(), 4);
+}
+
+TEST_F(ZOLTDataWizardTest, SetTargetDatesReexpressesTheRangeAndOffersCompaction) {
+  NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 40)});  // 1992:1-2001:4
+  Next([this](WizardSteps& s) {
+    EXPECT_FALSE(s.Enabled(Z::kCompaction));
+    s.SetText(Z::kFirst, "1993:1");
+    Next([](WizardSteps& d) {
+      EXPECT_EQ(d.Text(DateDialogClass::kTitleText), "Target");
+      d.Press(DateDialogClass::kFirstStandard + DateDialogClass::kAnnual);
+      d.Press(DateDialogClass::kFirstStructure + kPanelNone);
+      d.SetText(DateDialogClass::kYear, "1990");
+      d.Press(1);
+    });
+    s.Press(Z::kSetTarget);
+    EXPECT_TRUE(s.Enabled(Z::kCompaction));
+    EXPECT_EQ(s.Text(Z::kFirst), "1993:01");
+    EXPECT_EQ(s.Text(Z::kLast), "2001:01");
+    s.Press(1);
+  });
+  EXPECT_TRUE(Run([&] { RunZOLTDataWizard(*workbench_, 1); }).empty());
+  EXPECT_NE(InputText().find("\nCALENDAR(A) 1990:1\nDATA(FORMAT=ZOLT,COMPACT=AVERAGE) 1993:01 2001:01 Q\n"), std::string::npos)
+      << InputText();
 }
 
 TEST_F(ZOLTDataWizardTest, ADatedWorkspaceKeepsItsCalendar) {

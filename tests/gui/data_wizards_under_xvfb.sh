@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Wizards of the workbench under Xvfb, opened from their menus as a person
+# would, in a program window that is both input and output:
+# Data/Graphics > Transformations, GY typed, "Growth Rate" of Y, Enter:
+# the line SET GY = (Y/Y{1}-1) lands in the window and runs (GY(2) is
+# then 0.5); Help > Pseudo-Code Generator > Monte Carlo/Gibbs Loop...,
+# Enter: the skeleton lands as one block and runs (DRAW is then past the
+# draws) without an error.
+# Screenshots are left in WORK_DIR.
+# Usage: data_wizards_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+has_line() { grep -qx -- "$1" "$2"; }
+saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" "$2"; }
+
+start() {
+  "$exe" "$1" >"$1.log" 2>&1 &
+  pid=$!
+  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
+  frame=$(window_named '^Korvane Pro \(32-bit\)$')
+  sleep 1
+}
+# Opens a menu item by keys until the dialog titled $1 shows; the keys after it.
+open_wizard() {
+  local title=$1
+  shift
+  for _ in 1 2 3; do
+    xdotool windowfocus "$frame" 2>/dev/null
+    xdotool key "$@"
+    poll_short has_window "^$title\$" && return 0
+    xdotool key Escape Escape
+  done
+  return 1
+}
+poll_short() { for _ in $(seq 1 25); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+
+# ---- Transformations
+printf 'ALLOCATE 10\nSET Y = T+1\n' >transform.zpf
+start transform.zpf
+xdotool key ctrl+a Return
+sleep 1
+xdotool key ctrl+End
+# Data/Graphics: Calendar, Data (ZOLT Format), Data (Other Formats), then
+# the items between them and Transformations that are greyed.
+open_wizard "Basic Transformations" alt+d Down Down Down Return ||
+  { import -window root no_dialog.png; kill "$pid"; fail "Transformations opened no dialog"; }
+dialog=$(window_named '^Basic Transformations$')
+sleep 0.5
+import -window root transformations.png 2>/dev/null
+# Create: GY; By/As: three up from "General-Input Formula" is "Growth Rate";
+# From: Y, the only series, preselected.
+xdotool type --delay 30 'GY'
+xdotool key Tab Up Up Up
+sleep 0.3
+import -window root filled.png 2>/dev/null
+xdotool key Return
+poll_short has_window '^Basic Transformations$' && sleep 1
+has_window '^Basic Transformations$' && { import -window root refused.png; kill "$pid"; fail "OK was refused"; }
+import -window root inserted.png 2>/dev/null
+# The closed dialog leaves the keyboard to nobody: the frame takes it back.
+xdotool windowfocus "$frame" 2>/dev/null
+sleep 0.3
+xdotool key ctrl+End
+xdotool type --delay 30 'DISPLAY GY(2)'
+xdotool key Return
+poll saved_with 'SET GY = (Y/Y{1}-1)' transform.zpf || fail "the line did not land: $(cat transform.zpf)"
+poll saved_with ' *0.5\(0*\)' transform.zpf || fail "the line did not run: $(cat transform.zpf)"
+grep -q '^## ' transform.zpf && fail "an error: $(cat transform.zpf)"
+import -window root transformed.png 2>/dev/null
+kill "$pid"; wait "$pid" 2>/dev/null
+
+# ---- Monte Carlo/Gibbs skeleton
+: >mc.zpf
+start mc.zpf
+# Help: Contents, Update Procedures..., Find in Files..., then the
+# Pseudo-Code Generator whose first item is Monte Carlo/Gibbs Loop...
+open_wizard "Monte Carlo/Gibbs Pseudo-code Generator" alt+h Down Down Down Right Return ||
+  { import -window root no_mc_dialog.png; kill "$pid"; fail "Monte Carlo/Gibbs Loop... opened no dialog"; }
+sleep 0.5
+import -window root monte_carlo.png 2>/dev/null
+xdotool key Return
+sleep 2
+xdotool windowfocus "$frame" 2>/dev/null
+sleep 0.3
+poll saved_with 'INFOBOX(ACTION=REMOVE)' mc.zpf || fail "no skeleton: $(cat mc.zpf)"
+import -window root skeleton.png 2>/dev/null
+# Saving drops the blanks that end the bare comment marks.
+want=$(printf '%s\n' 'COMPUTE NDRAWS=100' '*' "* Do any calculations that aren't specific to a draw." \
+  '* Initialize anything needed for holding results of draws' '*' \
+  'INFOBOX(ACTION=DEFINE,PROGRESS,LOWER=1,UPPER=NDRAWS) ""' 'DO DRAW=1,NDRAWS' '   *' \
+  '   * Do new draw from distribution' '   *' '   INFOBOX(CURRENT=DRAW)' '   *' \
+  '   * Do bookkeeping here. Save results for entry DRAW' '   *' 'END DO' 'INFOBOX(ACTION=REMOVE)')
+head -16 mc.zpf | cmp -s - <(printf '%s\n' "$want") || fail "the skeleton is not one block: $(cat -A mc.zpf)"
+# The loop ran: its variable stands past the draws.
+xdotool key ctrl+End
+xdotool type --delay 30 'DISPLAY DRAW'
+xdotool key Return
+poll saved_with ' *10[01]' mc.zpf || fail "the skeleton did not run: $(cat mc.zpf)"
+grep -q '^## ' mc.zpf && fail "an error: $(cat mc.zpf)"
+kill "$pid"; wait "$pid" 2>/dev/null
+echo "1 passed, 0 failed"
