@@ -22,9 +22,8 @@ window_named() { xdotool search --name "$1" | head -1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 # The program's window is the input window; a regression's report window
-# takes the focus, so a person clicks the program's title bar first. The
-# reports are no windows of their own: what ran is seen in the program's
-# window, where DISPLAY writes.
+# takes the focus, so a person clicks the program's title bar before
+# typing. What ran is seen in the program's window, where DISPLAY writes.
 to_program() {
   xdotool mousemove 300 64 click 1
   sleep 0.3
@@ -46,7 +45,12 @@ poll saved_with '^ *ran +20 *$' || { kill "$pid"; fail "the program did not run:
 sleep 0.5
 import -window root first_run.png 2>/dev/null
 
-to_program
+# The wizard is opened with the regression's report window active (a
+# click on its title bar, at the frame's lower right): its text still goes
+# to the input window.
+xdotool mousemove 800 453 click 1
+sleep 0.5
+import -window root report_active.png 2>/dev/null
 xdotool key alt+s
 sleep 0.5
 xdotool key r

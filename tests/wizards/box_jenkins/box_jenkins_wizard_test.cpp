@@ -14,8 +14,8 @@
 
 namespace {
 
-using B = BoxJenkDialogClass;
-using T = BJTransferDialogClass;
+using BoxJenkW = BoxJenkDialogClass;
+using BJTransferW = BJTransferDialogClass;
 
 class BoxJenkWizardTest : public WizardDriverTest {
  protected:
@@ -49,11 +49,11 @@ class BoxJenkWizardTest : public WizardDriverTest {
   void BjTransfer(int series, const char* s, const char* r, const char* b) {
     Next([=](WizardSteps& t) {
       EXPECT_EQ(t.Title(), "Transfer/Intervention Item");
-      EXPECT_EQ(t.Text(T::kNumerator), "0");
-      t.Choose(T::kSeries, series);
-      t.SetText(T::kNumerator, s);
-      t.SetText(T::kDenominator, r);
-      t.SetText(T::kDelay, b);
+      EXPECT_EQ(t.Text(BJTransferW::kNumerator), "0");
+      t.Choose(BJTransferW::kSeries, series);
+      t.SetText(BJTransferW::kNumerator, s);
+      t.SetText(BJTransferW::kDenominator, r);
+      t.SetText(BJTransferW::kDelay, b);
       t.Press(1);
     });
   }
@@ -63,12 +63,12 @@ class BoxJenkWizardTest : public WizardDriverTest {
 TEST_F(BoxJenkWizardTest, TheExampleOfTheMenuWritesItsLine) {
   const auto alerts = BjOk([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Box-Jenkins");
-    s.Choose(B::kSeries, 0);
+    s.Choose(BoxJenkW::kSeries, 0);
     s.Press(13);  // One Regular (1-L)
-    s.Press(B::kMaximumLikelihood);
-    s.SetText(B::kArCount, "1");
+    s.Press(BoxJenkW::kMaximumLikelihood);
+    s.SetText(BoxJenkW::kArCount, "1");
     s.SetText(31, "1 4");  // specific MA lags
-    s.SetText(B::kResiduals, "RESIDS");
+    s.SetText(BoxJenkW::kResiduals, "RESIDS");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,MAXL,CONST,AR=1,MA=||1,4||) LOGY / RESIDS\n");
@@ -81,20 +81,20 @@ TEST_F(BoxJenkWizardTest, RegressorsWriteGlsOrMaxlAndRegressorsByTheApplyDiffere
     const char* text;
   };
   const Case cases[] = {
-      {B::kMaximumLikelihood, true, "BOXJENK(DIFFS=1,GLS,CONST) LOGY\n# X Z{1 to 3}\n"},
-      {B::kMaximumLikelihood, false, "BOXJENK(DIFFS=1,MAXL,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
-      {B::kLeastSquares, true, "BOXJENK(DIFFS=1,APPLYDIFFS,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {BoxJenkW::kMaximumLikelihood, true, "BOXJENK(DIFFS=1,GLS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {BoxJenkW::kMaximumLikelihood, false, "BOXJENK(DIFFS=1,MAXL,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {BoxJenkW::kLeastSquares, true, "BOXJENK(DIFFS=1,APPLYDIFFS,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
   };
   for (const Case& c : cases) {
     const auto alerts = BjOk([&](WizardSteps& s) {
-      s.Choose(B::kSeries, 0);
-      EXPECT_FALSE(s.Enabled(B::kApplyDifferences));  // no differencing, no inputs
+      s.Choose(BoxJenkW::kSeries, 0);
+      EXPECT_FALSE(s.Enabled(BoxJenkW::kApplyDifferences));  // no differencing, no inputs
       s.Press(13);
-      EXPECT_FALSE(s.Enabled(B::kApplyDifferences));  // differencing, no inputs
-      s.SetText(B::kRegressors, "X Z{1 TO 3}");
-      EXPECT_TRUE(s.Enabled(B::kApplyDifferences));
+      EXPECT_FALSE(s.Enabled(BoxJenkW::kApplyDifferences));  // differencing, no inputs
+      s.SetText(BoxJenkW::kRegressors, "X Z{1 TO 3}");
+      EXPECT_TRUE(s.Enabled(BoxJenkW::kApplyDifferences));
       s.Press(c.estimation);
-      s.Check(B::kApplyDifferences, c.apply);
+      s.Check(BoxJenkW::kApplyDifferences, c.apply);
     });
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(InsertedText(), c.text);
@@ -102,33 +102,33 @@ TEST_F(BoxJenkWizardTest, RegressorsWriteGlsOrMaxlAndRegressorsByTheApplyDiffere
   // The box's state is kept only while there were other inputs: without
   // them the saved state stands and nothing of it is written.
   const auto alerts = BjOk([](WizardSteps& s) {
-    EXPECT_TRUE(s.Checked(B::kApplyDifferences));
-    s.Press(B::kGlsOptions);  // Maximum Likelihood, no constant, the box on
+    EXPECT_TRUE(s.Checked(BoxJenkW::kApplyDifferences));
+    s.Press(BoxJenkW::kGlsOptions);  // Maximum Likelihood, no constant, the box on
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,MAXL) LOGY\n");
-  BjOk([](WizardSteps& s) { s.SetText(B::kRegressors, "X"); });
+  BjOk([](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X"); });
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,GLS) LOGY\n# X\n");
 }
 
 TEST_F(BoxJenkWizardTest, TransferItemsWriteInputsAndOneLineEachInTheOrderAddedSkippingRemovedOnes) {
   const auto alerts = BjOk([this](WizardSteps& s) {
-    s.Choose(B::kSeries, 0);
+    s.Choose(BoxJenkW::kSeries, 0);
     s.Press(16);  // One Regular, One Seasonal
     BjTransfer(1, "1", "2", "3");
-    s.Press(B::kAddTransfer);
+    s.Press(BoxJenkW::kAddTransfer);
     BjTransfer(2, "0", "1", "0");
-    s.Press(B::kAddTransfer);
+    s.Press(BoxJenkW::kAddTransfer);
     // A cancelled item adds nothing.
     Next([](WizardSteps& t) { t.Press(2); });
-    s.Press(B::kAddTransfer);
+    s.Press(BoxJenkW::kAddTransfer);
     BjTransfer(1, "4", "", "2");
-    s.Press(B::kAddTransfer);
-    EXPECT_EQ(s.Rows(B::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "Z\t0\t1\t0", "X\t4\t0\t2"}));
-    s.SelectRows(B::kTransferList, {1});
-    s.Press(B::kRemoveTransfer);
-    EXPECT_EQ(s.Rows(B::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "X\t4\t0\t2"}));
-    EXPECT_TRUE(s.Enabled(B::kApplyDifferences));
+    s.Press(BoxJenkW::kAddTransfer);
+    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "Z\t0\t1\t0", "X\t4\t0\t2"}));
+    s.SelectRows(BoxJenkW::kTransferList, {1});
+    s.Press(BoxJenkW::kRemoveTransfer);
+    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "X\t4\t0\t2"}));
+    EXPECT_TRUE(s.Enabled(BoxJenkW::kApplyDifferences));
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,SDIFFS=1,INPUTS=2,APPLYDIFFS,CONST) LOGY\n# X 1 2 3\n# X 4 0 2\n");
@@ -139,22 +139,22 @@ TEST_F(BoxJenkWizardTest, TheTransferItemDialogStepsItsCountsAndRefusesFaults) {
     Next([](WizardSteps& t) {
       t.Press(1);  // no series
       EXPECT_FALSE(t.Ended());
-      t.Choose(T::kSeries, 2);
-      t.SetText(T::kDenominator, "-1");
+      t.Choose(BJTransferW::kSeries, 2);
+      t.SetText(BJTransferW::kDenominator, "-1");
       t.Press(1);
       EXPECT_FALSE(t.Ended());
-      t.SetText(T::kDenominator, "");
-      t.Spin(T::kDenominatorSpin, 1);  // blank becomes 0
-      EXPECT_EQ(t.Text(T::kDenominator), "0");
-      t.Spin(T::kDenominatorSpin, 1);
-      t.Spin(T::kNumeratorSpin, -1);  // never below 0
-      t.Spin(T::kDelaySpin, 1);
+      t.SetText(BJTransferW::kDenominator, "");
+      t.Spin(BJTransferW::kDenominatorSpin, 1);  // blank becomes 0
+      EXPECT_EQ(t.Text(BJTransferW::kDenominator), "0");
+      t.Spin(BJTransferW::kDenominatorSpin, 1);
+      t.Spin(BJTransferW::kNumeratorSpin, -1);  // never below 0
+      t.Spin(BJTransferW::kDelaySpin, 1);
       t.Press(1);
     });
-    s.Press(B::kAddTransfer);
-    EXPECT_EQ(s.Rows(B::kTransferList), std::vector<std::string>{"Z\t0\t1\t1"});
-    s.Choose(B::kSeries, 0);
-    s.Press(B::kNoConstant);
+    s.Press(BoxJenkW::kAddTransfer);
+    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), std::vector<std::string>{"Z\t0\t1\t1"});
+    s.Choose(BoxJenkW::kSeries, 0);
+    s.Press(BoxJenkW::kNoConstant);
   });
   EXPECT_EQ(alerts, (std::vector<std::string>{"Please Select a Series", "Value is too Small"}));
   EXPECT_EQ(InsertedText(), "BOXJENK(INPUTS=1) LOGY\n# Z 0 1 1\n");
@@ -168,26 +168,26 @@ TEST_F(BoxJenkWizardTest, FaultsAreRefusedOnTheirControlAndNothingIsWritten) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "Please Select a Series", B::kSeries},
-      {[](WizardSteps& s) { s.SetText(B::kStart, "50"); s.SetText(B::kEnd, "10"); }, "Date Too Small", B::kEnd},
+      {[](WizardSteps&) {}, "Please Select a Series", BoxJenkW::kSeries},
+      {[](WizardSteps& s) { s.SetText(BoxJenkW::kStart, "50"); s.SetText(BoxJenkW::kEnd, "10"); }, "Date Too Small", BoxJenkW::kEnd},
       {[](WizardSteps& s) { s.SetText(32, "-1"); }, "Value is too Small", 32},
       {[](WizardSteps& s) { s.SetText(35, "1 TO"); }, "TO triple not finished", 35},
-      {[](WizardSteps& s) { s.SetText(B::kArLags, "1 X"); },
-       "Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions", B::kArLags},
-      {[](WizardSteps& s) { s.SetText(B::kResiduals, "LOGX"); }, "LOGX is already in use as a REAL", B::kResiduals},
-      {[](WizardSteps& s) { s.SetText(B::kDefineEquation, "X"); }, "X is already in use as a SERIES[REAL]",
-       B::kDefineEquation},
-      {[](WizardSteps& s) { s.SetText(B::kRegressors, "X{1"); }, "{ is Never Closed", B::kRegressors},
+      {[](WizardSteps& s) { s.SetText(BoxJenkW::kArLags, "1 X"); },
+       "Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions", BoxJenkW::kArLags},
+      {[](WizardSteps& s) { s.SetText(BoxJenkW::kResiduals, "LOGX"); }, "LOGX is already in use as a REAL", BoxJenkW::kResiduals},
+      {[](WizardSteps& s) { s.SetText(BoxJenkW::kDefineEquation, "X"); }, "X is already in use as a SERIES[REAL]",
+       BoxJenkW::kDefineEquation},
+      {[](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X{1"); }, "{ is Never Closed", BoxJenkW::kRegressors},
       {[this](WizardSteps& s) {
          BjTransfer(1, "0", "0", "0");
-         s.Press(B::kAddTransfer);
-         s.SetText(B::kRegressors, "Z");
+         s.Press(BoxJenkW::kAddTransfer);
+         s.SetText(BoxJenkW::kRegressors, "Z");
        },
-       "You can't use both transfer terms and other regressors", B::kRegressors},
+       "You can't use both transfer terms and other regressors", BoxJenkW::kRegressors},
   };
   for (const Case& c : cases) {
     const auto alerts = BjOk([&](WizardSteps& s) {
-      if (c.focus != B::kSeries) s.Choose(B::kSeries, 0);
+      if (c.focus != BoxJenkW::kSeries) s.Choose(BoxJenkW::kSeries, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -198,14 +198,14 @@ TEST_F(BoxJenkWizardTest, FaultsAreRefusedOnTheirControlAndNothingIsWritten) {
 
 TEST_F(BoxJenkWizardTest, SpecificLagsOverrideCountsWhichAreKeptAndClearSettingsEmptiesBoth) {
   BjOk([](WizardSteps& s) {
-    s.Choose(B::kSeries, 0);
+    s.Choose(BoxJenkW::kSeries, 0);
     s.Press(14);  // Two Regular
     s.Press(19);  // Remove Mean
-    s.SetText(B::kArCount, "2");
+    s.SetText(BoxJenkW::kArCount, "2");
     s.SetText(28, "3");
     s.SetText(32, "1");
     s.SetText(36, "0");
-    s.SetText(B::kDefineEquation, "ARMAEQ");
+    s.SetText(BoxJenkW::kDefineEquation, "ARMAEQ");
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=2,DEMEAN,AR=2,MA=3,SAR=1,DEFINE=ARMAEQ) LOGY\n");
   // The counts come back; specific lags override them, and the count of
@@ -213,27 +213,27 @@ TEST_F(BoxJenkWizardTest, SpecificLagsOverrideCountsWhichAreKeptAndClearSettings
   BjOk([](WizardSteps& s) {
     EXPECT_TRUE(s.Checked(14));
     EXPECT_TRUE(s.Checked(19));
-    EXPECT_EQ(s.Text(B::kArCount), "2");
+    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "2");
     EXPECT_EQ(s.Text(36), "0");
-    EXPECT_EQ(s.Text(B::kDefineEquation), "");
-    s.SetText(B::kArLags, "1 TO 4 12");
-    s.SetText(B::kArCount, "7");
+    EXPECT_EQ(s.Text(BoxJenkW::kDefineEquation), "");
+    s.SetText(BoxJenkW::kArLags, "1 TO 4 12");
+    s.SetText(BoxJenkW::kArCount, "7");
     s.Press(12);
     s.Press(18);
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(CONST,AR=||1,2,3,4,12||,MA=3,SAR=1) LOGY\n");
   BjOk([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(B::kArCount), "2");
-    EXPECT_EQ(s.Text(B::kArLags), "");
+    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "2");
+    EXPECT_EQ(s.Text(BoxJenkW::kArLags), "");
     s.SetText(31, "4");
     s.Spin(25, 1);
     s.Spin(29, -5);  // never below 0
-    EXPECT_EQ(s.Text(B::kArCount), "3");
+    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "3");
     EXPECT_EQ(s.Text(28), "0");
-    s.Press(B::kClearSettings);
-    EXPECT_EQ(s.Text(B::kArCount), "0");
+    s.Press(BoxJenkW::kClearSettings);
+    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "0");
     EXPECT_EQ(s.Text(31), "");
-    s.SetText(B::kStart, "5");
+    s.SetText(BoxJenkW::kStart, "5");
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(CONST) LOGY 5 *\n");
   // Cancel keeps what the last OK stored.
@@ -251,22 +251,22 @@ TEST_F(BoxJenkWizardTest, TheTextsRunInTheProgram) {
   std::string program =
       "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET LOGY = LOG(10+T+%RAN(1.0))\n";
   BjOk([](WizardSteps& s) {
-    s.Choose(B::kSeries, 0);
+    s.Choose(BoxJenkW::kSeries, 0);
     s.Press(13);
-    s.Press(B::kMaximumLikelihood);
-    s.SetText(B::kArCount, "1");
+    s.Press(BoxJenkW::kMaximumLikelihood);
+    s.SetText(BoxJenkW::kArCount, "1");
     s.SetText(31, "1 4");
-    s.SetText(B::kResiduals, "RESIDS");
+    s.SetText(BoxJenkW::kResiduals, "RESIDS");
   });
   program += InsertedText();
-  BjOk([](WizardSteps& s) { s.SetText(B::kRegressors, "X{0 TO 2}"); });
+  BjOk([](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X{0 TO 2}"); });
   program += InsertedText();
   BjOk([this](WizardSteps& s) {
-    s.Press(B::kLeastSquares);
+    s.Press(BoxJenkW::kLeastSquares);
     BjTransfer(1, "1", "2", "3");
-    s.Press(B::kAddTransfer);
+    s.Press(BoxJenkW::kAddTransfer);
     BjTransfer(2, "0", "1", "0");
-    s.Press(B::kAddTransfer);
+    s.Press(BoxJenkW::kAddTransfer);
   });
   program += InsertedText();
   EXPECT_NE(program.find("GLS"), std::string::npos) << program;

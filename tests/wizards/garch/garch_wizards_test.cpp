@@ -15,8 +15,8 @@
 
 namespace {
 
-using U = GARCHUVDialogClass;
-using M = GARCHMVDialogClass;
+using GARCHUVW = GARCHUVDialogClass;
+using GARCHMVW = GARCHMVDialogClass;
 
 class GarchWizardsTest : public WizardDriverTest {
  protected:
@@ -58,17 +58,17 @@ class GarchWizardsTest : public WizardDriverTest {
 TEST_F(GarchWizardsTest, TheInitialSettingsWritePAndQAloneWithTheConstantAsMeanModel) {
   const auto alerts = Univariate([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "GARCH(Univariate) Wizard");
-    EXPECT_EQ(s.Text(U::kMeanModel), "Constant ");
-    EXPECT_EQ(s.Text(U::kQ), "1");
-    EXPECT_EQ(s.Text(U::kP), "1");
-    EXPECT_EQ(s.Text(U::kShape), "");
-    EXPECT_EQ(s.Text(U::kLags), "0");
-    EXPECT_EQ(s.Text(U::kIterations), "200");
-    EXPECT_EQ(s.Text(U::kPreliminaryIterations), "10");
-    EXPECT_TRUE(s.Checked(U::kShowOutput));
-    EXPECT_FALSE(s.Enabled(U::kLags));
-    EXPECT_FALSE(s.Enabled(U::kPreliminaryIterations));
-    s.Choose(U::kDependent, 0);
+    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "Constant ");
+    EXPECT_EQ(s.Text(GARCHUVW::kQ), "1");
+    EXPECT_EQ(s.Text(GARCHUVW::kP), "1");
+    EXPECT_EQ(s.Text(GARCHUVW::kShape), "");
+    EXPECT_EQ(s.Text(GARCHUVW::kLags), "0");
+    EXPECT_EQ(s.Text(GARCHUVW::kIterations), "200");
+    EXPECT_EQ(s.Text(GARCHUVW::kPreliminaryIterations), "10");
+    EXPECT_TRUE(s.Checked(GARCHUVW::kShowOutput));
+    EXPECT_FALSE(s.Enabled(GARCHUVW::kLags));
+    EXPECT_FALSE(s.Enabled(GARCHUVW::kPreliminaryIterations));
+    s.Choose(GARCHUVW::kDependent, 0);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1) / Y\n");
@@ -89,45 +89,45 @@ TEST_F(GarchWizardsTest, TheMeanModelWritesNomeanNothingOrRegressorsWithItsLine)
   };
   for (const Case& c : cases) {
     const auto alerts = Univariate([&](WizardSteps& s) {
-      s.Choose(U::kDependent, 0);
-      s.SetText(U::kMeanModel, c.mean);
-      s.SetText(U::kVarianceShift, c.shift);
+      s.Choose(GARCHUVW::kDependent, 0);
+      s.SetText(GARCHUVW::kMeanModel, c.mean);
+      s.SetText(GARCHUVW::kVarianceShift, c.shift);
     });
     EXPECT_TRUE(alerts.empty()) << c.mean;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // Other regressors are not remembered: the constant alone comes back.
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(U::kMeanModel), "Constant ");
-    EXPECT_EQ(s.Text(U::kVarianceShift), "");
+    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "Constant ");
+    EXPECT_EQ(s.Text(GARCHUVW::kVarianceShift), "");
     s.Press(2);
   });
 }
 
 TEST_F(GarchWizardsTest, EveryChoiceWritesItsOptionInOrderAndAsymmetryOnlyOnce) {
   const auto alerts = Univariate([](WizardSteps& s) {
-    s.Choose(U::kDependent, 1);
-    s.SetText(U::kQ, "2");
-    s.SetText(U::kP, "0");
-    s.Choose(U::kIgarch, 1);
-    s.Choose(U::kModelType, 1);  // E-GARCH with asymmetry
-    s.Press(U::kAsymmetric);
-    s.SetText(U::kResiduals, "U");
-    s.SetText(U::kVariances, "H");
-    s.Choose(U::kDistribution, 1);
-    EXPECT_TRUE(s.Enabled(U::kShape));
-    s.SetText(U::kShape, "5.5");
-    s.Press(U::kShowOutput);
-    s.Press(U::kShowVcv);
-    s.Press(U::kRobust);
-    EXPECT_TRUE(s.Enabled(U::kLags));
-    s.SetText(U::kLags, "4");
-    s.Choose(U::kLagWindow, 2);
-    s.Choose(U::kMethod, 1);
-    s.SetText(U::kIterations, "300");
-    s.Choose(U::kPreliminaryMethod, 1);
-    EXPECT_TRUE(s.Enabled(U::kPreliminaryIterations));
-    s.SetText(U::kStart, "3");
+    s.Choose(GARCHUVW::kDependent, 1);
+    s.SetText(GARCHUVW::kQ, "2");
+    s.SetText(GARCHUVW::kP, "0");
+    s.Choose(GARCHUVW::kIgarch, 1);
+    s.Choose(GARCHUVW::kModelType, 1);  // E-GARCH with asymmetry
+    s.Press(GARCHUVW::kAsymmetric);
+    s.SetText(GARCHUVW::kResiduals, "U");
+    s.SetText(GARCHUVW::kVariances, "H");
+    s.Choose(GARCHUVW::kDistribution, 1);
+    EXPECT_TRUE(s.Enabled(GARCHUVW::kShape));
+    s.SetText(GARCHUVW::kShape, "5.5");
+    s.Press(GARCHUVW::kShowOutput);
+    s.Press(GARCHUVW::kShowVcv);
+    s.Press(GARCHUVW::kRobust);
+    EXPECT_TRUE(s.Enabled(GARCHUVW::kLags));
+    s.SetText(GARCHUVW::kLags, "4");
+    s.Choose(GARCHUVW::kLagWindow, 2);
+    s.Choose(GARCHUVW::kMethod, 1);
+    s.SetText(GARCHUVW::kIterations, "300");
+    s.Choose(GARCHUVW::kPreliminaryMethod, 1);
+    EXPECT_TRUE(s.Enabled(GARCHUVW::kPreliminaryIterations));
+    s.SetText(GARCHUVW::kStart, "3");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -138,33 +138,33 @@ TEST_F(GarchWizardsTest, EveryChoiceWritesItsOptionInOrderAndAsymmetryOnlyOnce) 
   // ASYMMETRIC; "Truncated" writes LAGS alone; ITERS=200 is not written.
   Univariate([](WizardSteps& s) {
     // The dependent series is not remembered as the current series.
-    EXPECT_EQ(s.Selection(U::kDependent), -1);
-    s.Choose(U::kDependent, 1);
-    EXPECT_EQ(s.Selection(U::kModelType), 1);
-    EXPECT_TRUE(s.Checked(U::kAsymmetric));
-    EXPECT_EQ(s.Text(U::kShape), "5.5");
-    EXPECT_EQ(s.Text(U::kLags), "4");
-    EXPECT_EQ(s.Text(U::kQ), "2");
-    s.Choose(U::kModelType, 2);
-    s.Choose(U::kIgarch, 2);
-    s.Choose(U::kDistribution, 2);
-    s.SetText(U::kShape, "");
-    s.Press(U::kShowOutput);
-    s.Press(U::kShowVcv);
-    s.Choose(U::kLagWindow, 0);
-    s.Choose(U::kMethod, 3);
-    s.SetText(U::kIterations, "200");
-    s.Choose(U::kPreliminaryMethod, 4);
-    s.SetText(U::kPreliminaryIterations, "7");
+    EXPECT_EQ(s.Selection(GARCHUVW::kDependent), -1);
+    s.Choose(GARCHUVW::kDependent, 1);
+    EXPECT_EQ(s.Selection(GARCHUVW::kModelType), 1);
+    EXPECT_TRUE(s.Checked(GARCHUVW::kAsymmetric));
+    EXPECT_EQ(s.Text(GARCHUVW::kShape), "5.5");
+    EXPECT_EQ(s.Text(GARCHUVW::kLags), "4");
+    EXPECT_EQ(s.Text(GARCHUVW::kQ), "2");
+    s.Choose(GARCHUVW::kModelType, 2);
+    s.Choose(GARCHUVW::kIgarch, 2);
+    s.Choose(GARCHUVW::kDistribution, 2);
+    s.SetText(GARCHUVW::kShape, "");
+    s.Press(GARCHUVW::kShowOutput);
+    s.Press(GARCHUVW::kShowVcv);
+    s.Choose(GARCHUVW::kLagWindow, 0);
+    s.Choose(GARCHUVW::kMethod, 3);
+    s.SetText(GARCHUVW::kIterations, "200");
+    s.Choose(GARCHUVW::kPreliminaryMethod, 4);
+    s.SetText(GARCHUVW::kPreliminaryIterations, "7");
   });
   EXPECT_EQ(InsertedText(),
             "GARCH(P=0,Q=2,I=NODRIFT,EXP,DIST=GED,ASYMMETRIC,ROBUST,LAGS=4,METHOD=GENETIC,PMETHOD=BHHH,"
             "PITERS=7) / X\n");
   // A blank shape reopens blank; the normal distribution hides it.
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(U::kShape), "");
-    s.Choose(U::kDistribution, 0);
-    EXPECT_FALSE(s.Dialog().IsControlShown(U::kShape));
+    EXPECT_EQ(s.Text(GARCHUVW::kShape), "");
+    s.Choose(GARCHUVW::kDistribution, 0);
+    EXPECT_FALSE(s.Dialog().IsControlShown(GARCHUVW::kShape));
     s.Press(2);
   });
 }
@@ -177,35 +177,35 @@ TEST_F(GarchWizardsTest, UnivariateFaultsAreRefusedOnTheirControl) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "Please Select a Series", U::kDependent},
-      {[](WizardSteps& s) { s.SetText(U::kQ, "0"); }, "Value is too Small", U::kQ},
-      {[](WizardSteps& s) { s.SetText(U::kQ, ""); }, "Value must be provided", U::kQ},
-      {[](WizardSteps& s) { s.SetText(U::kP, "x"); }, "Ill-Formatted Number", U::kP},
-      {[](WizardSteps& s) { s.SetText(U::kVarianceShift, "Q"); }, "Identifier Q Isn't Recognizable",
-       U::kVarianceShift},
+      {[](WizardSteps&) {}, "Please Select a Series", GARCHUVW::kDependent},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kQ, "0"); }, "Value is too Small", GARCHUVW::kQ},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kQ, ""); }, "Value must be provided", GARCHUVW::kQ},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kP, "x"); }, "Ill-Formatted Number", GARCHUVW::kP},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kVarianceShift, "Q"); }, "Identifier Q Isn't Recognizable",
+       GARCHUVW::kVarianceShift},
       {[](WizardSteps& s) {
-         s.Press(U::kRobust);
-         s.SetText(U::kLags, "-2");
+         s.Press(GARCHUVW::kRobust);
+         s.SetText(GARCHUVW::kLags, "-2");
        },
-       "Value is too Small", U::kLags},
-      {[](WizardSteps& s) { s.SetText(U::kResiduals, "R"); }, "R is already in use as a RECTANGULAR[REAL]",
-       U::kResiduals},
+       "Value is too Small", GARCHUVW::kLags},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kResiduals, "R"); }, "R is already in use as a RECTANGULAR[REAL]",
+       GARCHUVW::kResiduals},
       {[](WizardSteps& s) {
-         s.Choose(U::kDistribution, 2);
-         s.SetText(U::kShape, "-1");
+         s.Choose(GARCHUVW::kDistribution, 2);
+         s.SetText(GARCHUVW::kShape, "-1");
        },
-       "Value is too Small", U::kShape},
-      {[](WizardSteps& s) { s.SetText(U::kIterations, ""); }, "Value must be provided", U::kIterations},
+       "Value is too Small", GARCHUVW::kShape},
+      {[](WizardSteps& s) { s.SetText(GARCHUVW::kIterations, ""); }, "Value must be provided", GARCHUVW::kIterations},
       {[](WizardSteps& s) {
-         s.Choose(U::kPreliminaryMethod, 2);
-         s.SetText(U::kPreliminaryIterations, "");
+         s.Choose(GARCHUVW::kPreliminaryMethod, 2);
+         s.SetText(GARCHUVW::kPreliminaryIterations, "");
        },
-       "Value must be provided", U::kPreliminaryIterations},
+       "Value must be provided", GARCHUVW::kPreliminaryIterations},
   };
   for (const Case& c : cases) {
     SavedGarchSettings() = {};
     const auto alerts = Univariate([&](WizardSteps& s) {
-      if (c.focus != U::kDependent) s.Choose(U::kDependent, 0);
+      if (c.focus != GARCHUVW::kDependent) s.Choose(GARCHUVW::kDependent, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -214,25 +214,25 @@ TEST_F(GarchWizardsTest, UnivariateFaultsAreRefusedOnTheirControl) {
   }
   // A name that is already a series is fine.
   EXPECT_TRUE(Univariate([](WizardSteps& s) {
-                s.Choose(U::kDependent, 0);
-                s.SetText(U::kResiduals, "Z");
+                s.Choose(GARCHUVW::kDependent, 0);
+                s.SetText(GARCHUVW::kResiduals, "Z");
               }).empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,RESIDS=Z) / Y\n");
 }
 
 TEST_F(GarchWizardsTest, TheOrderSpinsStopAtOneForQAndZeroForP) {
   Univariate([](WizardSteps& s) {
-    s.Spin(U::kQSpin, -1);
-    EXPECT_EQ(s.Text(U::kQ), "1");
-    s.Spin(U::kQSpin, 1);
-    EXPECT_EQ(s.Text(U::kQ), "2");
-    s.Spin(U::kPSpin, -1);
-    s.Spin(U::kPSpin, -1);
-    EXPECT_EQ(s.Text(U::kP), "0");
+    s.Spin(GARCHUVW::kQSpin, -1);
+    EXPECT_EQ(s.Text(GARCHUVW::kQ), "1");
+    s.Spin(GARCHUVW::kQSpin, 1);
+    EXPECT_EQ(s.Text(GARCHUVW::kQ), "2");
+    s.Spin(GARCHUVW::kPSpin, -1);
+    s.Spin(GARCHUVW::kPSpin, -1);
+    EXPECT_EQ(s.Text(GARCHUVW::kP), "0");
     // A spin over a field that holds no number shows why and changes nothing.
-    s.SetText(U::kP, "1x");
-    s.Spin(U::kPSpin, 1);
-    EXPECT_EQ(s.Text(U::kP), "1x");
+    s.SetText(GARCHUVW::kP, "1x");
+    s.Spin(GARCHUVW::kPSpin, 1);
+    EXPECT_EQ(s.Text(GARCHUVW::kP), "1x");
     s.Press(2);
   });
 }
@@ -240,20 +240,20 @@ TEST_F(GarchWizardsTest, TheOrderSpinsStopAtOneForQAndZeroForP) {
 TEST_F(GarchWizardsTest, MultivariateWritesTheModelItsUnivariateModelsAndTargets) {
   const auto alerts = Multivariate([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Multivariate GARCH Wizard");
-    EXPECT_EQ(s.Text(M::kDependents), "");
-    s.SetText(M::kDependents, "Y X");
-    s.Choose(M::kModelType, 3);  // DCC
-    EXPECT_TRUE(s.Enabled(M::kIgarch));
-    EXPECT_TRUE(s.Dialog().IsControlShown(M::kUnivariateModels));
-    s.Choose(M::kUnivariateModels, 4);
-    s.Choose(M::kIgarch, 1);
-    s.Choose(M::kDistribution, 1);
-    s.Press(M::kAsymmetric);
-    s.SetText(M::kResiduals, "RV");
-    s.SetText(M::kVariances, "HH");
-    s.SetText(M::kStdResiduals, "SR");
-    s.Choose(M::kStandardization, 1);
-    s.SetText(M::kMeanModel, "");
+    EXPECT_EQ(s.Text(GARCHMVW::kDependents), "");
+    s.SetText(GARCHMVW::kDependents, "Y X");
+    s.Choose(GARCHMVW::kModelType, 3);  // DCC
+    EXPECT_TRUE(s.Enabled(GARCHMVW::kIgarch));
+    EXPECT_TRUE(s.Dialog().IsControlShown(GARCHMVW::kUnivariateModels));
+    s.Choose(GARCHMVW::kUnivariateModels, 4);
+    s.Choose(GARCHMVW::kIgarch, 1);
+    s.Choose(GARCHMVW::kDistribution, 1);
+    s.Press(GARCHMVW::kAsymmetric);
+    s.SetText(GARCHMVW::kResiduals, "RV");
+    s.SetText(GARCHMVW::kVariances, "HH");
+    s.SetText(GARCHMVW::kStdResiduals, "SR");
+    s.Choose(GARCHMVW::kStandardization, 1);
+    s.SetText(GARCHMVW::kMeanModel, "");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -264,19 +264,19 @@ TEST_F(GarchWizardsTest, MultivariateWritesTheModelItsUnivariateModelsAndTargets
   // univariate models and resets I-GARCH to "No"; the univariate wizard
   // shows the shared settings.
   Multivariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(M::kDependents), "Y X ");
-    EXPECT_EQ(s.Selection(M::kIgarch), 1);
-    s.Choose(M::kModelType, 1);
-    EXPECT_FALSE(s.Dialog().IsControlShown(M::kUnivariateModels));
-    EXPECT_EQ(s.Selection(M::kIgarch), 0);
-    EXPECT_FALSE(s.Enabled(M::kIgarch));
-    s.Choose(M::kDistribution, 0);
-    s.Press(M::kAsymmetric);
+    EXPECT_EQ(s.Text(GARCHMVW::kDependents), "Y X ");
+    EXPECT_EQ(s.Selection(GARCHMVW::kIgarch), 1);
+    s.Choose(GARCHMVW::kModelType, 1);
+    EXPECT_FALSE(s.Dialog().IsControlShown(GARCHMVW::kUnivariateModels));
+    EXPECT_EQ(s.Selection(GARCHMVW::kIgarch), 0);
+    EXPECT_FALSE(s.Enabled(GARCHMVW::kIgarch));
+    s.Choose(GARCHMVW::kDistribution, 0);
+    s.Press(GARCHMVW::kAsymmetric);
   });
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,MV=BEKK,NOMEAN) / Y X\n");
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(U::kMeanModel), "");
-    EXPECT_EQ(s.Selection(U::kIgarch), 0);
+    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "");
+    EXPECT_EQ(s.Selection(GARCHUVW::kIgarch), 0);
     s.Press(2);
   });
 }
@@ -289,18 +289,18 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "You need at least one variable", M::kDependents},
-      {[](WizardSteps& s) { s.SetText(M::kDependents, "Y, X"); }, "Identifier  Isn't Recognizable", M::kDependents},
+      {[](WizardSteps&) {}, "You need at least one variable", GARCHMVW::kDependents},
+      {[](WizardSteps& s) { s.SetText(GARCHMVW::kDependents, "Y, X"); }, "Identifier  Isn't Recognizable", GARCHMVW::kDependents},
       {[](WizardSteps& s) {
-         s.SetText(M::kDependents, "Y");
-         s.SetText(M::kVariances, "SV");
+         s.SetText(GARCHMVW::kDependents, "Y");
+         s.SetText(GARCHMVW::kVariances, "SV");
        },
-       "SV is already in use as a SERIES[VECTOR[REAL]]", M::kVariances},
+       "SV is already in use as a SERIES[VECTOR[REAL]]", GARCHMVW::kVariances},
       {[](WizardSteps& s) {
-         s.SetText(M::kDependents, "Y");
-         s.SetText(M::kStdResiduals, "R");
+         s.SetText(GARCHMVW::kDependents, "Y");
+         s.SetText(GARCHMVW::kStdResiduals, "R");
        },
-       "R is already in use as a RECTANGULAR[REAL]", M::kStdResiduals},
+       "R is already in use as a RECTANGULAR[REAL]", GARCHMVW::kStdResiduals},
   };
   for (const Case& c : cases) {
     const auto alerts = Multivariate(c.fill);
@@ -309,8 +309,8 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
     EXPECT_EQ(InputText(), "");
   }
   EXPECT_TRUE(Multivariate([](WizardSteps& s) {
-                s.SetText(M::kDependents, "Z;Y");
-                s.SetText(M::kResiduals, "SV");
+                s.SetText(GARCHMVW::kDependents, "Z;Y");
+                s.SetText(GARCHMVW::kResiduals, "SV");
               }).empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,RVECTORS=SV) / Z Y\n");
 }
@@ -321,20 +321,20 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
 TEST_F(GarchWizardsTest, TheTextsRunInTheProgram) {
   std::string program = "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET Y = 0.5*X+%RAN(1.0)\n";
   Univariate([](WizardSteps& s) {
-    s.Choose(U::kDependent, 0);
-    s.Choose(U::kModelType, 1);
-    s.Press(U::kAsymmetric);
-    s.Press(U::kShowOutput);
-    s.SetText(U::kMeanModel, "Constant X{1}");
-    s.SetText(U::kVarianceShift, "Z");
+    s.Choose(GARCHUVW::kDependent, 0);
+    s.Choose(GARCHUVW::kModelType, 1);
+    s.Press(GARCHUVW::kAsymmetric);
+    s.Press(GARCHUVW::kShowOutput);
+    s.SetText(GARCHUVW::kMeanModel, "Constant X{1}");
+    s.SetText(GARCHUVW::kVarianceShift, "Z");
   });
   program += InsertedText();
   Multivariate([](WizardSteps& s) {
-    s.SetText(M::kDependents, "Y X");
-    s.Choose(M::kModelType, 3);
-    s.Choose(M::kUnivariateModels, 4);
-    s.SetText(M::kStdResiduals, "SR");
-    s.Choose(M::kStandardization, 1);
+    s.SetText(GARCHMVW::kDependents, "Y X");
+    s.Choose(GARCHMVW::kModelType, 3);
+    s.Choose(GARCHMVW::kUnivariateModels, 4);
+    s.SetText(GARCHMVW::kStdResiduals, "SR");
+    s.Choose(GARCHMVW::kStandardization, 1);
   });
   program += InsertedText();
   EXPECT_NE(program.find("EXP,ASYMMETRIC"), std::string::npos) << program;

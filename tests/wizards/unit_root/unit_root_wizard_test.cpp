@@ -14,7 +14,7 @@
 
 namespace {
 
-using R = UnitRootDialogClass;
+using UnitRootW = UnitRootDialogClass;
 
 class UnitRootWizardTest : public WizardDriverTest {
  protected:
@@ -46,8 +46,8 @@ class UnitRootWizardTest : public WizardDriverTest {
 
 // Picks the procedure at list position k, as a click does.
 void PickProcedure(WizardSteps& s, int k) {
-  s.SelectRows(R::kProcedures, {k});
-  s.Press(R::kProcedures);
+  s.SelectRows(UnitRootW::kProcedures, {k});
+  s.Press(UnitRootW::kProcedures);
 }
 
 TEST_F(UnitRootWizardTest, EachTestWritesItsProcedureWithItsOptions) {
@@ -74,13 +74,13 @@ TEST_F(UnitRootWizardTest, EachTestWritesItsProcedureWithItsOptions) {
   for (const Case& c : cases) {
     SavedUnitRootSettings() = {};
     const auto alerts = UnitRootOk([&](WizardSteps& s) {
-      s.Choose(R::kSeries, 0);
+      s.Choose(UnitRootW::kSeries, 0);
       PickProcedure(s, c.row);
-      s.Choose(R::kDeterministic, c.deterministic);
-      if (c.row != 4) s.SetText(R::kLags, c.lags);
-      if (c.method >= 0) s.Choose(R::kLagMethod, c.method);
-      if (c.breakType >= 0) s.Choose(R::kBreakType, c.breakType);
-      if (*c.breaks) s.SetText(R::kBreaks, c.breaks);
+      s.Choose(UnitRootW::kDeterministic, c.deterministic);
+      if (c.row != 4) s.SetText(UnitRootW::kLags, c.lags);
+      if (c.method >= 0) s.Choose(UnitRootW::kLagMethod, c.method);
+      if (c.breakType >= 0) s.Choose(UnitRootW::kBreakType, c.breakType);
+      if (*c.breaks) s.SetText(UnitRootW::kBreaks, c.breaks);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
@@ -100,59 +100,59 @@ TEST_F(UnitRootWizardTest, FiltersKeepTheRowsOfTheirCharacteristicsAndASelection
   };
   for (const Case& c : cases) {
     UnitRootOk([&](WizardSteps& s) {
-      EXPECT_EQ(s.Rows(R::kProcedures).size(), 8u);
-      s.Choose(R::kNullFilter, c.null);
-      s.Choose(R::kTypeFilter, c.type);
-      s.Choose(R::kBreaksFilter, c.breaks);
-      EXPECT_EQ(s.Rows(R::kProcedures), c.rows);
-      EXPECT_EQ(s.Focus(), R::kProcedures);
+      EXPECT_EQ(s.Rows(UnitRootW::kProcedures).size(), 8u);
+      s.Choose(UnitRootW::kNullFilter, c.null);
+      s.Choose(UnitRootW::kTypeFilter, c.type);
+      s.Choose(UnitRootW::kBreaksFilter, c.breaks);
+      EXPECT_EQ(s.Rows(UnitRootW::kProcedures), c.rows);
+      EXPECT_EQ(s.Focus(), UnitRootW::kProcedures);
       s.Press(2);
     });
   }
   // Dickey-Fuller survives "Unit Root"; "Stationarity" drops it and OK asks
   // for a procedure; the dependent controls keep their last state.
   const auto alerts = UnitRootOk([](WizardSteps& s) {
-    s.Choose(R::kSeries, 1);
-    s.Choose(R::kNullFilter, 1);
-    EXPECT_EQ(s.Dialog().AttachedList(R::kProcedures)->List()->IsSelected(0), 1);
-    s.Choose(R::kNullFilter, 2);
-    EXPECT_EQ(s.Dialog().AttachedList(R::kProcedures)->List()->SelectedCount(), 0);
-    EXPECT_TRUE(s.Enabled(R::kLagMethod));
+    s.Choose(UnitRootW::kSeries, 1);
+    s.Choose(UnitRootW::kNullFilter, 1);
+    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->IsSelected(0), 1);
+    s.Choose(UnitRootW::kNullFilter, 2);
+    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->SelectedCount(), 0);
+    EXPECT_TRUE(s.Enabled(UnitRootW::kLagMethod));
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Please choose a testing procedure"});
-  EXPECT_EQ(unitRootFocus_, R::kProcedures);
+  EXPECT_EQ(unitRootFocus_, UnitRootW::kProcedures);
 }
 
 TEST_F(UnitRootWizardTest, SwitchingProceduresKeepsTheNearestDeterministicCodeAndSetsTheControls) {
   UnitRootOk([](WizardSteps& s) {
-    EXPECT_EQ(s.Items(R::kDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)"}));
-    EXPECT_EQ(s.Selection(R::kDeterministic), 2);
-    s.Choose(R::kDeterministic, 0);
+    EXPECT_EQ(s.Items(UnitRootW::kDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)"}));
+    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 2);
+    s.Choose(UnitRootW::kDeterministic, 0);
     PickProcedure(s, 1);  // Phillips-Perron offers no "None"
-    EXPECT_EQ(s.Items(R::kDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
-    EXPECT_EQ(s.Selection(R::kDeterministic), 0);
-    EXPECT_EQ(s.Text(R::kLagsLabel), "Number of (Window) Lags");
-    EXPECT_FALSE(s.Enabled(R::kLagMethod));
+    EXPECT_EQ(s.Items(UnitRootW::kDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
+    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 0);
+    EXPECT_EQ(s.Text(UnitRootW::kLagsLabel), "Number of (Window) Lags");
+    EXPECT_FALSE(s.Enabled(UnitRootW::kLagMethod));
     PickProcedure(s, 4);
-    EXPECT_FALSE(s.Enabled(R::kLags));
-    s.Choose(R::kDeterministic, 4);  // 4th Degree Poly
+    EXPECT_FALSE(s.Enabled(UnitRootW::kLags));
+    s.Choose(UnitRootW::kDeterministic, 4);  // 4th Degree Poly
     PickProcedure(s, 0);
-    EXPECT_EQ(s.Selection(R::kDeterministic), 2);
-    EXPECT_EQ(s.Text(R::kLagsLabel), "Number of (Augmenting) Lags");
-    EXPECT_TRUE(s.Enabled(R::kLags));
-    EXPECT_FALSE(s.Enabled(R::kBreakType));
-    EXPECT_FALSE(s.Enabled(R::kSignificance));
-    s.Choose(R::kLagMethod, 4);
-    EXPECT_TRUE(s.Enabled(R::kSignificance));
+    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 2);
+    EXPECT_EQ(s.Text(UnitRootW::kLagsLabel), "Number of (Augmenting) Lags");
+    EXPECT_TRUE(s.Enabled(UnitRootW::kLags));
+    EXPECT_FALSE(s.Enabled(UnitRootW::kBreakType));
+    EXPECT_FALSE(s.Enabled(UnitRootW::kSignificance));
+    s.Choose(UnitRootW::kLagMethod, 4);
+    EXPECT_TRUE(s.Enabled(UnitRootW::kSignificance));
     PickProcedure(s, 5);
-    EXPECT_EQ(s.Items(R::kBreakType), (std::vector<std::string>{"Intercept", "Trend", "Both Intercept & Trend"}));
-    EXPECT_FALSE(s.Enabled(R::kBreaks));
+    EXPECT_EQ(s.Items(UnitRootW::kBreakType), (std::vector<std::string>{"Intercept", "Trend", "Both Intercept & Trend"}));
+    EXPECT_FALSE(s.Enabled(UnitRootW::kBreaks));
     PickProcedure(s, 7);  // Lumsdaine-Papell takes a number of breaks
-    EXPECT_TRUE(s.Enabled(R::kBreaks));
+    EXPECT_TRUE(s.Enabled(UnitRootW::kBreaks));
     PickProcedure(s, 6);
-    EXPECT_EQ(s.Items(R::kBreakType),
+    EXPECT_EQ(s.Items(UnitRootW::kBreakType),
               (std::vector<std::string>{"Crash (Intercept Only)", "Break (Intercept & Trend)"}));
-    EXPECT_EQ(s.Selection(R::kBreakType), 1);
+    EXPECT_EQ(s.Selection(UnitRootW::kBreakType), 1);
     s.Press(2);
   });
 }
@@ -160,17 +160,17 @@ TEST_F(UnitRootWizardTest, SwitchingProceduresKeepsTheNearestDeterministicCodeAn
 TEST_F(UnitRootWizardTest, TheSpinsStepLagsAndBreaksWithinTheirBounds) {
   UnitRootOk([](WizardSteps& s) {
     PickProcedure(s, 6);
-    s.SetText(R::kBreaks, "");
-    s.Spin(R::kBreaksSpin, 1);  // empty gives 1
-    EXPECT_EQ(s.Text(R::kBreaks), "1");
-    for (int i = 0; i < 4; ++i) s.Spin(R::kBreaksSpin, 1);
-    EXPECT_EQ(s.Text(R::kBreaks), "3");
-    for (int i = 0; i < 5; ++i) s.Spin(R::kBreaksSpin, -1);
-    EXPECT_EQ(s.Text(R::kBreaks), "0");
-    s.Spin(R::kLagsSpin, -1);
-    EXPECT_EQ(s.Text(R::kLags), "0");
-    s.Spin(R::kLagsSpin, 2);
-    EXPECT_EQ(s.Text(R::kLags), "2");
+    s.SetText(UnitRootW::kBreaks, "");
+    s.Spin(UnitRootW::kBreaksSpin, 1);  // empty gives 1
+    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "1");
+    for (int i = 0; i < 4; ++i) s.Spin(UnitRootW::kBreaksSpin, 1);
+    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "3");
+    for (int i = 0; i < 5; ++i) s.Spin(UnitRootW::kBreaksSpin, -1);
+    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "0");
+    s.Spin(UnitRootW::kLagsSpin, -1);
+    EXPECT_EQ(s.Text(UnitRootW::kLags), "0");
+    s.Spin(UnitRootW::kLagsSpin, 2);
+    EXPECT_EQ(s.Text(UnitRootW::kLags), "2");
     s.Press(2);
   });
 }
@@ -183,22 +183,22 @@ TEST_F(UnitRootWizardTest, FaultsAreRefusedAtOkTheSignificanceLevelToo) {
   };
   const Case cases[] = {
       {[](WizardSteps& s) { s.SetText(7, "x"); }, "Illegal Date", 7},
-      {[](WizardSteps&) {}, "Please Select a Series", R::kSeries},
-      {[](WizardSteps& s) { s.SetText(R::kLags, "-1"); }, "Value is too Small", R::kLags},
+      {[](WizardSteps&) {}, "Please Select a Series", UnitRootW::kSeries},
+      {[](WizardSteps& s) { s.SetText(UnitRootW::kLags, "-1"); }, "Value is too Small", UnitRootW::kLags},
       {[](WizardSteps& s) {
          PickProcedure(s, 6);
-         s.SetText(R::kBreaks, "2.x");
+         s.SetText(UnitRootW::kBreaks, "2.x");
        },
-       "Ill-Formatted Number", R::kBreaks},
+       "Ill-Formatted Number", UnitRootW::kBreaks},
       {[](WizardSteps& s) {
-         s.Choose(R::kLagMethod, 4);
-         s.SetText(R::kSignificance, "0,05");
+         s.Choose(UnitRootW::kLagMethod, 4);
+         s.SetText(UnitRootW::kSignificance, "0,05");
        },
-       "Ill-Formatted Number", R::kSignificance},
+       "Ill-Formatted Number", UnitRootW::kSignificance},
   };
   for (const Case& c : cases) {
     const auto alerts = UnitRootOk([&](WizardSteps& s) {
-      if (c.focus != R::kSeries) s.Choose(R::kSeries, 0);
+      if (c.focus != UnitRootW::kSeries) s.Choose(UnitRootW::kSeries, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -209,22 +209,22 @@ TEST_F(UnitRootWizardTest, FaultsAreRefusedAtOkTheSignificanceLevelToo) {
 
 TEST_F(UnitRootWizardTest, SettingsComeBackAfterOkAndCancelKeepsThem) {
   UnitRootOk([](WizardSteps& s) {
-    s.Choose(R::kSeries, 1);
+    s.Choose(UnitRootW::kSeries, 1);
     PickProcedure(s, 6);
-    s.SetText(R::kLags, "3");
-    s.Choose(R::kBreakType, 0);
-    s.SetText(R::kBreaks, "2");
-    s.Choose(R::kLagMethod, 4);
-    s.SetText(R::kSignificance, "0.05");
+    s.SetText(UnitRootW::kLags, "3");
+    s.Choose(UnitRootW::kBreakType, 0);
+    s.SetText(UnitRootW::kBreaks, "2");
+    s.Choose(UnitRootW::kLagMethod, 4);
+    s.SetText(UnitRootW::kSignificance, "0.05");
   });
   EXPECT_EQ(InsertedText(), "@LSUNIT(LAGS=3,MODEL=CRASH,BREAKS=2,METHOD=GTOS,SIGNIF=0.05) X\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(R::kSeries), 1);
-    EXPECT_EQ(s.Dialog().AttachedList(R::kProcedures)->List()->IsSelected(6), 1);
-    EXPECT_EQ(s.Selection(R::kBreakType), 0);
-    EXPECT_EQ(s.Text(R::kLags), "3");
-    EXPECT_EQ(s.Text(R::kBreaks), "2");
-    EXPECT_EQ(s.Text(R::kSignificance), "0.05");
+    EXPECT_EQ(s.Selection(UnitRootW::kSeries), 1);
+    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->IsSelected(6), 1);
+    EXPECT_EQ(s.Selection(UnitRootW::kBreakType), 0);
+    EXPECT_EQ(s.Text(UnitRootW::kLags), "3");
+    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "2");
+    EXPECT_EQ(s.Text(UnitRootW::kSignificance), "0.05");
     PickProcedure(s, 0);
     s.Press(2);
   });
@@ -269,14 +269,14 @@ TEST_F(UnitRootWizardTest, TheCallsRunWithStandInProceduresOfTheLibrary) {
   } calls[] = {{0, 2, "4", 1}, {6, 0, "3", 4}, {4, 2, "", -1}};
   for (const auto& c : calls) {
     UnitRootOk([&](WizardSteps& s) {
-      s.Choose(R::kSeries, 0);
+      s.Choose(UnitRootW::kSeries, 0);
       PickProcedure(s, c.row);
-      s.Choose(R::kDeterministic, c.deterministic);
-      if (*c.lags) s.SetText(R::kLags, c.lags);
-      if (c.method >= 0) s.Choose(R::kLagMethod, c.method);
+      s.Choose(UnitRootW::kDeterministic, c.deterministic);
+      if (*c.lags) s.SetText(UnitRootW::kLags, c.lags);
+      if (c.method >= 0) s.Choose(UnitRootW::kLagMethod, c.method);
       if (c.row == 6) {
-        s.Choose(R::kBreakType, 0);
-        s.SetText(R::kBreaks, "2");
+        s.Choose(UnitRootW::kBreakType, 0);
+        s.SetText(UnitRootW::kBreaks, "2");
       }
     });
     program += InsertedText();
