@@ -88,7 +88,7 @@ class FunctionWizardTest : public WizardDriverTest {
   }
 };
 
-TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfAndPasteInsertsTheCallAtTheCaret) {
+TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfEnterChoosesItAndPasteInsertsTheCallAtTheCaret) {
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Function Lookup");
     EXPECT_EQ(s.Rows(LookupW::kFunctions).size(), 426u);
@@ -99,7 +99,10 @@ TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfAndPasteInsertsTheCallAtTheCa
     EXPECT_EQ(s.Text(LookupW::kCallForm), "%IF(x,a,b)");
     EXPECT_EQ(s.Text(LookupW::kDescription), FunctionHelp(0).description);
     EXPECT_TRUE(s.Enabled(LookupW::kHelp));
-    s.Press(1);
+    // Enter in the list chooses the function, as a double click does.
+    system_.Inject(s.Dialog().ControlWindow(LookupW::kFunctions),
+                   platform::WindowEvent(platform::EventKind::kKeyDown, platform::kVkReturn));
+    EXPECT_TRUE(s.Ended());
   });
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Function Wizard");
