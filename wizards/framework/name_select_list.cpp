@@ -19,17 +19,18 @@ int CompareSkippingPercent(const char* a, const char* b, bool all) {
 int NotifyingSelectList::OnMouse(int action, int keys, int x, int y) {
   const int handled = ESelectList::OnMouse(action, keys, x, y);
   if (action == platform::kMouseDoubleClick) {
-    doubleClicked_ = handled != 0;
+    activated_ = handled != 0;
     return handled;
   }
   if (action != platform::kMouseUp) return 0;
-  doubleClicked_ = false;
+  activated_ = false;
   return 1;
 }
 
 int NotifyingSelectList::OnKey(int message, int key, int isKeyDown) {
-  doubleClicked_ = false;
-  return DialogSelectList::OnKey(message, key, isKeyDown);
+  const int taken = DialogSelectList::OnKey(message, key, isKeyDown);
+  activated_ = taken && isKeyDown && key == platform::kVkReturn;
+  return taken;
 }
 
 int NameSelectList::FormatItem(EList::Value value, std::string& text) {

@@ -25,11 +25,12 @@ class NotifyingSelectList : public DialogSelectList {
   // A release after a click tells the dialog too.
   int OnMouse(int action, int keys, int x, int y) override;
   int OnKey(int message, int key, int isKeyDown) override;
-  // Whether the last event that reached the dialog was a double click.
-  bool DoubleClicked() const { return doubleClicked_; }
+  // Whether the last event that reached the dialog chose the row: a double
+  // click, or Enter.
+  bool Activated() const { return activated_; }
 
  private:
-  bool doubleClicked_ = false;
+  bool activated_ = false;
 };
 
 class NameSelectList : public NotifyingSelectList {

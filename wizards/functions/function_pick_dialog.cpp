@@ -107,8 +107,8 @@ int FunctionPickDialogClass::OnControl(int control, int message, int code) {
     }
     case kFunctions:
       ShowSelectedFunction();
-      // A double click on a function accepts it.
-      return functions_->DoubleClicked() && SelectedFunction() >= 0 ? 0 : 1;
+      // A double click on a function (or Enter) accepts it.
+      return functions_->Activated() && SelectedFunction() >= 0 ? 0 : 1;
     case kHelp: {
       const int k = SelectedFunction();
       if (k >= 0) ShowHelpTopic(Host(), FunctionHelpPage(TheFunctionCatalogue().Name(k)));

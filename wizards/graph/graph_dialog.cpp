@@ -70,12 +70,19 @@ void GraphDialogClass::InitDialog() {
   SetCheck(kSameScale, saved.sameScale);
   SetCheck(kKeyBox, saved.keyBox);
 
-  FillComboFromEnumerator(kGrid, OptionalSeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kShade, OptionalSeriesNameEnumerator, nullptr);
-
   AttachTabControl(kPages, &tabs_);
   SelectTabPage(kPages, 0);
   UpdateControls();
+}
+
+void GraphDialogClass::OnTabPageSelected(int page) {
+  // The series of the grid and shading combos go in when their page first
+  // shows: with thousands of series, filling them at opening would cost
+  // more than a frame.
+  if (page != kTimeAxisPage || seriesCombosFilled_) return;
+  seriesCombosFilled_ = true;
+  FillComboFromEnumerator(kGrid, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kShade, OptionalSeriesNameEnumerator, nullptr);
 }
 
 void GraphDialogClass::UpdateControls() {

@@ -40,8 +40,11 @@ class GraphDialogClass : public WizardDialogClass {
   int Validate() override;
   void ApplyResults() override;
   int GetHelpTopic(int* context, const char** topic) override;
+  void OnTabPageSelected(int page) override;
 
  private:
+  // The page of the time axis, which holds the grid and shading combos.
+  static constexpr int kTimeAxisPage = 2;
   void UpdateControls();
   // Every selected available series to the list.
   void AddSeries(GraphItemList& list, int control);
@@ -53,6 +56,7 @@ class GraphDialogClass : public WizardDialogClass {
   GraphItemList base_, overlay_;
   std::unique_ptr<GraphItemSelectList> baseList_, overlayList_;
   DialogTabSet tabs_;
+  bool seriesCombosFilled_ = false;
 };
 
 // The wizard, modally; the Data/Graphics menu's runner.

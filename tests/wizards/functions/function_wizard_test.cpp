@@ -20,7 +20,7 @@
 
 namespace {
 
-using FunctionPickW = FunctionPickDialogClass;
+using LookupW = FunctionPickDialogClass;
 using FunctionW = FunctionDialogClass;
 
 // The catalogue reads the language's symbol table for one signature.
@@ -88,18 +88,21 @@ class FunctionWizardTest : public WizardDriverTest {
   }
 };
 
-TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfAndPasteInsertsTheCallAtTheCaret) {
+TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfEnterChoosesItAndPasteInsertsTheCallAtTheCaret) {
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Function Lookup");
-    EXPECT_EQ(s.Rows(FunctionPickW::kFunctions).size(), 426u);
-    EXPECT_EQ(s.Rows(FunctionPickW::kCategories).size(), 16u);
-    EXPECT_FALSE(s.Enabled(FunctionPickW::kHelp));
-    TypeInto(s, FunctionPickW::kFunctions, "if");
-    EXPECT_EQ(Selected(s, FunctionPickW::kFunctions), "%IF");
-    EXPECT_EQ(s.Text(FunctionPickW::kCallForm), "%IF(x,a,b)");
-    EXPECT_EQ(s.Text(FunctionPickW::kDescription), FunctionHelp(0).description);
-    EXPECT_TRUE(s.Enabled(FunctionPickW::kHelp));
-    s.Press(1);
+    EXPECT_EQ(s.Rows(LookupW::kFunctions).size(), 426u);
+    EXPECT_EQ(s.Rows(LookupW::kCategories).size(), 16u);
+    EXPECT_FALSE(s.Enabled(LookupW::kHelp));
+    TypeInto(s, LookupW::kFunctions, "if");
+    EXPECT_EQ(Selected(s, LookupW::kFunctions), "%IF");
+    EXPECT_EQ(s.Text(LookupW::kCallForm), "%IF(x,a,b)");
+    EXPECT_EQ(s.Text(LookupW::kDescription), FunctionHelp(0).description);
+    EXPECT_TRUE(s.Enabled(LookupW::kHelp));
+    // Enter in the list chooses the function, as a double click does.
+    system_.Inject(s.Dialog().ControlWindow(LookupW::kFunctions),
+                   platform::WindowEvent(platform::EventKind::kKeyDown, platform::kVkReturn));
+    EXPECT_TRUE(s.Ended());
   });
   Next([&](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Function Wizard");
@@ -124,27 +127,27 @@ TEST_F(FunctionWizardTest, TypingIfSelectsPercentIfAndPasteInsertsTheCallAtTheCa
 
 TEST_F(FunctionWizardTest, ACategoryShowsItsFunctionsWithTheFirstSelectedAndADoubleClickAccepts) {
   Next([&](WizardSteps& s) {
-    s.SelectRows(FunctionPickW::kCategories, {4});  // "Matrix"
-    s.Press(FunctionPickW::kCategories);
-    const auto rows = s.Rows(FunctionPickW::kFunctions);
+    s.SelectRows(LookupW::kCategories, {4});  // "Matrix"
+    s.Press(LookupW::kCategories);
+    const auto rows = s.Rows(LookupW::kFunctions);
     FunctionCatalogue catalogue;
     catalogue.Build();
     EXPECT_EQ(rows.size(), catalogue.InCategory(kMatrixFunctions).size());
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(Selected(s, FunctionPickW::kFunctions), rows.front());
-    EXPECT_TRUE(s.Enabled(FunctionPickW::kHelp));
-    s.SelectRows(FunctionPickW::kCategories, {0});
-    s.Press(FunctionPickW::kCategories);
-    EXPECT_EQ(s.Rows(FunctionPickW::kFunctions).size(), 426u);
+    EXPECT_EQ(Selected(s, LookupW::kFunctions), rows.front());
+    EXPECT_TRUE(s.Enabled(LookupW::kHelp));
+    s.SelectRows(LookupW::kCategories, {0});
+    s.Press(LookupW::kCategories);
+    EXPECT_EQ(s.Rows(LookupW::kFunctions).size(), 426u);
     // A double click on %CPUTIME opens its wizard at once.
-    TypeInto(s, FunctionPickW::kFunctions, "cpu");
-    auto& list = static_cast<FunctionNameSelectList&>(*s.Dialog().AttachedList(FunctionPickW::kFunctions));
+    TypeInto(s, LookupW::kFunctions, "cpu");
+    auto& list = static_cast<FunctionNameSelectList&>(*s.Dialog().AttachedList(LookupW::kFunctions));
     const ZoneRect row = list.GetRowRect(list.List()->FirstSelected());
     platform::WindowEvent click(platform::EventKind::kMouse, platform::kMouseDoubleClick);
     click.x = 10;
     click.y = row.top + 3;
     click.keys = platform::kMkLButton;
-    system_.Inject(s.Dialog().ControlWindow(FunctionPickW::kFunctions), click);
+    system_.Inject(s.Dialog().ControlWindow(LookupW::kFunctions), click);
     EXPECT_TRUE(s.Ended());
   });
   Next([&](WizardSteps& s) {
@@ -159,8 +162,8 @@ TEST_F(FunctionWizardTest, ACategoryShowsItsFunctionsWithTheFirstSelectedAndADou
 TEST_F(FunctionWizardTest, SyntaxCheckStopsAtTheFirstBadBoxAndOkWithoutAFunctionDoesNothing) {
   std::vector<std::string> alerts;
   Next([&](WizardSteps& s) {
-    TypeInto(s, FunctionPickW::kFunctions, "%TSIGN");
-    EXPECT_EQ(s.Text(FunctionPickW::kCallForm), "%TSIGN(a,b)");
+    TypeInto(s, LookupW::kFunctions, "%TSIGN");
+    EXPECT_EQ(s.Text(LookupW::kCallForm), "%TSIGN(a,b)");
     s.Press(1);
   });
   Next([&](WizardSteps& s) {

@@ -189,6 +189,10 @@ TEST_F(GraphWizardTest, OverlayAndNumberControlsAreGreyedUntilTheyApply) {
     s.Press(GraphW::kRemoveOverlay);
     EXPECT_FALSE(s.Enabled(GraphW::kOverlayStyle));
     EXPECT_EQ(s.Rows(GraphW::kAvailable), (std::vector<std::string>{"A", "B", "C"}));
+    // The grid and shading combos offer the series once their page shows.
+    for (const int page : {2, 0, 2}) OnPage(s, page);
+    EXPECT_EQ(s.Items(GraphW::kGrid), (std::vector<std::string>{"", "A", "B", "C"}));
+    EXPECT_EQ(s.Items(GraphW::kShade), (std::vector<std::string>{"", "A", "B", "C"}));
     s.Press(2);
   });
   Run([&] { RunGraphWizard(*workbench_); });
