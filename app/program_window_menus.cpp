@@ -39,7 +39,6 @@ int ZOLTTextDocument::ShowContextMenu(int x, int y) {
   menu.Append("Goto Marker", command::kGotoMarker, marker);
   menu.Append("Select to Marker", command::kSelectToMarker, marker);
   menu.Append(nullptr, 0, false);
-  // Grey while the picker is not part of the program.
   menu.Append("Insert Function", command::kStandardFunctions, ProgramCommandAvailable(command::kStandardFunctions));
   menu.Append("Insert Standard Variable", command::kStandardVariables,
               ProgramCommandAvailable(command::kStandardVariables));

@@ -5,6 +5,7 @@
 #include "app/zolt_text_document.h"
 #include "gui/toolbar.h"
 #include "language/interpreter/run_state.h"
+#include "wizards/functions/function_pick_dialog.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ int ZOLTTextDocument::ToolbarHook(int button) {
     case kClearMemoryButton:
       if (RunState().interactiveFlag) application_.ClearMemory();
       return 1;
+    case kPasteFunctionButton:
+      RunFunctionPickDialog(application_);
+      return 1;
     default:
       return 0;
   }
@@ -76,8 +80,6 @@ void ZOLTTextDocument::UpdateToolbarState() {
   set->SetAlternate(kExecuteButton, queued);
   set->SetEnabled(kExecuteButton, role == kInputReady && !waiting);
   set->SetEnabled(kClearMemoryButton, !queued && role == kInputReady && !waiting);
-  // The function picker is not part of the program yet.
-  set->SetEnabled(kPasteFunctionButton, false);
   if (Host().Documents().GetActiveDocument() == this)
     if (DocumentToolbar* toolbar = Host().Toolbar()) toolbar->RefreshButtons(kToolbarAllButtons);
 }
