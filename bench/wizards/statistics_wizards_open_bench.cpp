@@ -10,55 +10,37 @@
 // Target: each wizard open within one frame (16 ms).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/wizards/wizard_open_timer.h"
 #include "estimation/output/last_regression.h"
-#include "gui/windowed_application.h"
-#include "language/interpreter/interpreter_loop.h"
 #include "language/values/series_table.h"
-#include "language/values/series_walk.h"
-#include "language/values/value_kinds.h"
-#include "platform/qt_module.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
 #include "wizards/regression_tests/regression_test_wizards.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
 namespace {
 
-constexpr int kStatisticsSeries = 10000;
 constexpr int kStatisticsRegressors = 200;
-constexpr int kStatisticsSamples = 20;
 
-class StatisticsBenchApplication : public EWindowedApplication {
- public:
-  StatisticsBenchApplication() : EWindowedApplication("Statistics Wizards") {}
-};
-
-// 10^4 series, and a regression on the first 200 of them as the last one.
-std::string MakeSeriesAndRegression() {
-  InitInterpreter();
-  InstallSeriesValueKind();
-  ResetLanguageState();
-  std::vector<SERIES*> series;
-  char name[16];
-  for (int i = 1; i <= kStatisticsSeries; ++i) {
-    std::snprintf(name, sizeof name, "S%05d", i);
-    series.push_back(SeriesVariableByName(name));
-  }
+// A regression on the first 200 series as the last one; answers its
+// regressors as a field lists them.
+std::string MakeLastRegressionOnFirstSeries() {
   RegWork w;
   InitRegWork(w);
   w.regressorCount = kStatisticsRegressors;
   AllocRegArraysPermanent(w);
   std::string field;
+  char name[16];
   for (int i = 0; i < kStatisticsRegressors; ++i) {
-    w.terms[i] = {series[static_cast<std::size_t>(i)], 0};
+    w.terms[i] = {SeriesByNumber(i + 1), 0};
     std::snprintf(name, sizeof name, "S%05d", i + 1);
     std::memset(LabelAt(w, i), 0, kLabelBytes);
     std::strcpy(LabelAt(w, i), name);
@@ -86,33 +68,24 @@ class FilledEquationWizard : public EquationDialogClass {
 // Milliseconds from making the dialog until the loop has handled what its
 // showing posted, the first paint among it (a second pass takes what the
 // first posted in turn).
-double OpenStatisticsWizard(platform::WindowSystem* system, const std::function<std::unique_ptr<EDialog>()>& make) {
-  const auto start = std::chrono::steady_clock::now();
+double OpenStatisticsWizard(WizardOpenBench& bench, const std::function<std::unique_ptr<EDialog>()>& make) {
+  const auto start = WizardClock::now();
   std::unique_ptr<EDialog> dialog = make();
   dialog->ShowModeless();
-  system->Dispatch(false);
-  system->Dispatch(false);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  bench.Dispatch();
+  bench.Dispatch();
+  const double ms = std::chrono::duration<double, std::milli>(WizardClock::now() - start).count();
   dialog.reset();
-  system->Dispatch(false);
+  bench.Dispatch();
   return ms;
 }
 
 void BM_StatisticsWizardsOpenWithTenThousandSeries(benchmark::State& state) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::string reason;
-  platform::WindowSystem* system = platform::LoadQtWindowSystem(reason);
-  if (!system) {
-    state.SkipWithError(reason.c_str());
-    return;
-  }
-  StatisticsBenchApplication app;
-  if (!app.SetUpMainWindow(system, {})) {
-    state.SkipWithError("no frame");
-    return;
-  }
-  const std::string field = MakeSeriesAndRegression();
-  WindowHost& host = app;
+  WizardOpenBench bench(state, "Statistics Wizards");
+  if (!bench.Ready()) return;
+  MakeWizardWorkspace({.series = 10000});
+  const std::string field = MakeLastRegressionOnFirstSeries();
+  WindowHost& host = bench.App();
   const std::vector<std::pair<const char*, std::function<std::unique_ptr<EDialog>()>>> wizards = {
       {"exclusion", [&] { return std::make_unique<ExclusionDialogClass>(host); }},
       {"constants", [&] { return std::make_unique<ConstantRestrictionDialogClass>(host, 0); }},
@@ -125,16 +98,9 @@ void BM_StatisticsWizardsOpenWithTenThousandSeries(benchmark::State& state) {
       {"esmooth", [&] { return std::make_unique<ESmoothDialogClass>(host); }},
       {"filter", [&] { return std::make_unique<FilterDialogClass>(host); }},
   };
-  for (auto _ : state) {
-    for (const auto& [name, make] : wizards) {
-      std::vector<double> times;
-      for (int i = 0; i < kStatisticsSamples; ++i) times.push_back(OpenStatisticsWizard(system, make));
-      std::sort(times.begin(), times.end());
-      state.counters[std::string(name) + "_median_ms"] = times[times.size() / 2];
-      state.counters[std::string(name) + "_max_ms"] = times.back();
-    }
-  }
-  app.ReleaseWindowSystem();
+  for (auto _ : state)
+    for (const auto& wizard : wizards)
+      bench.TimeOpenings(wizard.first, [&] { return OpenStatisticsWizard(bench, wizard.second); });
 }
 BENCHMARK(BM_StatisticsWizardsOpenWithTenThousandSeries)->Iterations(1)->Unit(benchmark::kMillisecond);
 

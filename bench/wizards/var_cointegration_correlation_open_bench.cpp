@@ -11,60 +11,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "gui/windowed_application.h"
-#include "language/interpreter/interpreter_loop.h"
-#include "language/values/equation_value.h"
-#include "language/values/model_value.h"
-#include "language/values/series_table.h"
-#include "language/values/series_walk.h"
-#include "language/values/symbols.h"
-#include "language/values/type_key.h"
-#include "platform/qt_module.h"
+#include "bench/wizards/wizard_open_timer.h"
 #include "wizards/cointegration/cointegration_wizards.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/var/var_wizards.h"
 
 namespace {
-
-constexpr int kTsSeries = 10000;
-constexpr int kTsEquations = 200;
-constexpr int kTsModels = 200;
-constexpr int kTsSamples = 20;
-
-class TsBenchApplication : public EWindowedApplication {
- public:
-  TsBenchApplication() : EWindowedApplication("Time Series Wizards") {}
-};
-
-void MakeTsWorkspace() {
-  InitInterpreter();
-  InstallSeriesValueKind();
-  InstallEquationValues();
-  InstallModelValues();
-  ResetLanguageState();
-  char name[16];
-  for (int i = 1; i <= kTsSeries; ++i) {
-    std::snprintf(name, sizeof name, "S%05d", i);
-    SeriesVariableByName(name);
-  }
-  for (int i = 1; i <= kTsEquations; ++i) {
-    std::snprintf(name, sizeof name, "EQ%03d", i);
-    FindOrCreateVariable(name, typeid_::kEquation);
-  }
-  for (int i = 1; i <= kTsModels; ++i) {
-    std::snprintf(name, sizeof name, "MOD%03d", i);
-    FindOrCreateVariable(name, typeid_::kModel);
-  }
-}
 
 // Counts the paints of widgets in windows with a given title.
 class TsPaintWatch : public QObject {
@@ -103,42 +59,25 @@ const TsWizard kTsWizards[] = {
     {"uforecast", "Univariate Forecasting/Simulation", &MakeUForecastDialog},
 };
 
+double OpenTsWizard(WizardOpenBench& bench, const TsWizard& wizard) {
+  TsPaintWatch watch(wizard.title);
+  const auto start = WizardClock::now();
+  std::unique_ptr<WizardDialogClass> dialog = wizard.make(bench.App());
+  const double ms = bench.ShowUntilPainted(*dialog, start, [&] { return watch.paints > 0; });
+  // Cancel: the dialog goes without writing anything.
+  dialog->Handle(dialog->Window(),
+                 {platform::DialogEventKind::kCommand, platform::kCancelId, platform::kNotifyClicked});
+  bench.Dispatch();
+  return ms;
+}
+
 void BM_VarCointegrationCorrelationWizardsOpen(benchmark::State& state) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::string reason;
-  platform::WindowSystem* system = platform::LoadQtWindowSystem(reason);
-  if (!system) {
-    state.SkipWithError(reason.c_str());
-    return;
-  }
-  TsBenchApplication app;
-  if (!app.SetUpMainWindow(system, {})) {
-    state.SkipWithError("no frame");
-    return;
-  }
-  MakeTsWorkspace();
-  for (auto _ : state) {
-    for (const TsWizard& wizard : kTsWizards) {
-      std::vector<double> times;
-      for (int i = 0; i < kTsSamples; ++i) {
-        TsPaintWatch watch(wizard.title);
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<WizardDialogClass> dialog = wizard.make(app);
-        dialog->ShowModeless();
-        while (watch.paints == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-          system->Dispatch(false);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        // Cancel: the dialog goes without writing anything.
-        dialog->Handle(dialog->Window(), {platform::DialogEventKind::kCommand, platform::kCancelId,
-                                          platform::kNotifyClicked});
-        system->Dispatch(false);
-      }
-      std::sort(times.begin(), times.end());
-      state.counters[std::string(wizard.name) + "_median_ms"] = times[times.size() / 2];
-      state.counters[std::string(wizard.name) + "_max_ms"] = times.back();
-    }
-  }
-  app.ReleaseWindowSystem();
+  WizardOpenBench bench(state, "Time Series Wizards");
+  if (!bench.Ready()) return;
+  MakeWizardWorkspace({.series = 10000, .equations = 200, .models = 200});
+  for (auto _ : state)
+    for (const TsWizard& wizard : kTsWizards)
+      bench.TimeOpenings(wizard.name, [&] { return OpenTsWizard(bench, wizard); });
 }
 BENCHMARK(BM_VarCointegrationCorrelationWizardsOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
