@@ -33,19 +33,17 @@ xdotool key ctrl+a
 xdotool key Return
 sleep 1
 
-# The item's place among the menu's enabled items depends on which other
-# wizards the build has: step down until it opens the wizard's dialog.
+# Data/Graphics, Trend/Seasonals/Dummies: the fifth row, below a
+# separator; the rows stand where the menu table puts them.
 opened=
-for downs in $(seq 1 12); do
+for _ in 1 2 3; do
   xdotool windowfocus "$frame" 2>/dev/null
   xdotool key alt+d
   sleep 0.4
-  for _ in $(seq 1 "$downs"); do xdotool key Down; done
-  [ "$downs" = 1 ] && import -window root menu.png 2>/dev/null
-  xdotool key Return
+  import -window root menu.png 2>/dev/null
+  xdotool mousemove 225 119 click 1
   sleep 0.6
   if has_window '^Data Creation$'; then opened=1; break; fi
-  # Whatever else opened (or the menu itself) is closed again.
   xdotool key Escape
   sleep 0.3
 done

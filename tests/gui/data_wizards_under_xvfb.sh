@@ -31,17 +31,25 @@ start() {
   frame=$(window_named '^Korvane Pro \(32-bit\)$')
   sleep 1
 }
-# Opens a menu item by keys until the dialog titled $1 shows; the keys after it.
+# Opens a menu item until the dialog titled $1 shows; the command after it
+# chooses the item.
 open_wizard() {
   local title=$1
   shift
   for _ in 1 2 3; do
     xdotool windowfocus "$frame" 2>/dev/null
-    xdotool key "$@"
+    "$@"
     poll_short has_window "^$title\$" && return 0
     xdotool key Escape Escape
   done
   return 1
+}
+# Opens the menu by its key and clicks the row at height $2: the rows stand
+# where the menu table puts them, greyed or not.
+click_menu_row() {
+  xdotool key "$1"
+  sleep 0.4
+  xdotool mousemove 225 "$2" click 1
 }
 poll_short() { for _ in $(seq 1 25); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 
@@ -51,9 +59,8 @@ start transform.zpf
 xdotool key ctrl+a Return
 sleep 1
 xdotool key ctrl+End
-# Data/Graphics: Calendar, Data (ZOLT Format), Data (Other Formats), then
-# the items between them and Transformations that are greyed.
-open_wizard "Basic Transformations" alt+d Down Down Down Return ||
+# Data/Graphics, Transformations: the sixth row, below a separator.
+open_wizard "Basic Transformations" click_menu_row alt+d 141 ||
   { import -window root no_dialog.png; kill "$pid"; fail "Transformations opened no dialog"; }
 dialog=$(window_named '^Basic Transformations$')
 sleep 0.5
@@ -85,7 +92,7 @@ kill "$pid"; wait "$pid" 2>/dev/null
 start mc.zpf
 # Help: Contents, Update Procedures..., Find in Files..., then the
 # Pseudo-Code Generator whose first item is Monte Carlo/Gibbs Loop...
-open_wizard "Monte Carlo/Gibbs Pseudo-code Generator" alt+h Down Down Down Right Return ||
+open_wizard "Monte Carlo/Gibbs Pseudo-code Generator" xdotool key alt+h Down Down Down Right Return ||
   { import -window root no_mc_dialog.png; kill "$pid"; fail "Monte Carlo/Gibbs Loop... opened no dialog"; }
 sleep 0.5
 import -window root monte_carlo.png 2>/dev/null

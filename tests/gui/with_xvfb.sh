@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb server of the given screen size. The
-# server picks a free display number itself and names it once it accepts
-# connections (-displayfd), so tests started side by side never share or
-# race for a display, and none starts before its server is ready.
+# Runs a command on a private Xvfb server of the given screen size. Each
+# server takes a display number drawn at random from a wide range (a
+# server scanning from 0 for a free one would take the number another has
+# just given up, while that one still removes its socket) and names it
+# once it accepts connections (-displayfd), so tests started side by side
+# never share or race for a display, and none starts before its server is
+# ready.
 # Usage: with_xvfb.sh WIDTHxHEIGHT COMMAND [ARG...]
 set -u
 size=$1
 shift
 dir=$(mktemp -d) || exit 1
-# Two servers starting at the same moment can both try one display; the
-# loser ends at once ("already active"): it is started again.
-for attempt in 1 2 3 4 5; do
+# A number already taken ends the server at once: another is drawn.
+number=
+for attempt in 1 2 3 4 5 6 7 8; do
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+    3>"$dir/display" 2>"$dir/server.log" &
   server=$!
   for _ in $(seq 1 300); do
     [ -n "$(tr -d '[:space:]' <"$dir/display")" ] && break
@@ -23,7 +27,6 @@ for attempt in 1 2 3 4 5; do
   [ -n "$number" ] && break
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
-  sleep "0.$((RANDOM % 9 + 1))"
 done
 if [ -z "$number" ]; then
   echo "FAIL: Xvfb did not start: $(cat "$dir/server.log")"
