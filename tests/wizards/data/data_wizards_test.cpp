@@ -233,8 +233,8 @@ TEST_F(ZOLTDataWizardTest, MonthlyAndQuarterlyReadQuarterlyOverTheOverlap) {
 TEST_F(ZOLTDataWizardTest, SetTargetDatesReexpressesTheRangeAndOffersCompaction) {
   NativeWindow({Series("Q", calendartest::Quarterly(1992, 1), 40)});  // 1992:1-2001:4
   Next([this](WizardSteps& s) {
-    EXPECT_FALSE(s.Enabled(Z::kCompaction));
-    s.SetText(Z::kFirst, "1993:1");
+    EXPECT_FALSE(s.Enabled(ZOLTWizardW::kCompaction));
+    s.SetText(ZOLTWizardW::kFirst, "1993:1");
     Next([](WizardSteps& d) {
       EXPECT_EQ(d.Text(DateDialogClass::kTitleText), "Target");
       d.Press(DateDialogClass::kFirstStandard + DateDialogClass::kAnnual);
@@ -242,10 +242,10 @@ TEST_F(ZOLTDataWizardTest, SetTargetDatesReexpressesTheRangeAndOffersCompaction)
       d.SetText(DateDialogClass::kYear, "1990");
       d.Press(1);
     });
-    s.Press(Z::kSetTarget);
-    EXPECT_TRUE(s.Enabled(Z::kCompaction));
-    EXPECT_EQ(s.Text(Z::kFirst), "1993:01");
-    EXPECT_EQ(s.Text(Z::kLast), "2001:01");
+    s.Press(ZOLTWizardW::kSetTarget);
+    EXPECT_TRUE(s.Enabled(ZOLTWizardW::kCompaction));
+    EXPECT_EQ(s.Text(ZOLTWizardW::kFirst), "1993:01");
+    EXPECT_EQ(s.Text(ZOLTWizardW::kLast), "2001:01");
     s.Press(1);
   });
   EXPECT_TRUE(Run([&] { RunZOLTDataWizard(*workbench_, 1); }).empty());
