@@ -96,6 +96,9 @@ void ZOLTAppl::UpdateInterpreterMenuStates() {
   for (const IdRange& menu : kWizardMenus)
     for (int id = menu.first; id <= menu.last; ++id) EnableItem(*this, id, ready);
   for (const int id : kWizardItems) EnableItem(*this, id, ready);
+  // The new-project wizard makes its own input window, but it resets the
+  // calendar that running lines use.
+  EnableItem(*this, command::kNewProject, !LinesQueued() && !IsBusy());
   for (const int id : kDataBrowsers) EnableItem(*this, id, true);
 }
 

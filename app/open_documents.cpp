@@ -52,6 +52,16 @@ void ZOLTAppl::NewTextWindow() {
   window->Activate();
 }
 
+ETextDocument* ZOLTAppl::OpenProjectWindow() {
+  ProgramTextDocument* window = MakeProgramWindow();
+  if (!window) return nullptr;
+  window->InitNew();
+  window->Activate();
+  roles_.UseForInput();
+  roles_.SplitIOWindowsSideBySide();
+  return window;
+}
+
 int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
   if (type >= filetype::kAnyFiles && type <= filetype::kLastTextType) {
     if (!RunState().interactiveFlag && FileOpensForReading(path)) {

@@ -99,6 +99,9 @@ class ZOLTAppl : public EWindowedApplication {
   IOWindowRoles& Roles() { return roles_; }
   // Wizards write into the input window.
   ETextDocument* InputTextWindow() override;
+  // The new-project wizard's window: a new program window, active, the
+  // input window, the I/O windows split side by side.
+  ETextDocument* OpenProjectWindow() override;
   InputHandOff& HandOff() { return handOff_; }
   // A new program window, not yet shown (the program editor's window).
   virtual ProgramTextDocument* MakeProgramWindow();

@@ -17,6 +17,7 @@
 #include "wizards/identifiers/identifier_pick_dialog.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
 #include "wizards/pseudo_code/monte_carlo_wizard.h"
+#include "wizards/pseudo_code/new_project_wizard.h"
 #include "wizards/pseudo_code/rolling_wizard.h"
 #include "wizards/regression/ddv_wizard.h"
 #include "wizards/regression/linear_regression_wizard.h"
@@ -42,12 +43,14 @@ struct WizardCommand {
 // One row per menu item, grouped by family.
 const std::vector<WizardCommand>& WizardCommands() {
   static const std::vector<WizardCommand> rows = {
-      // Calendar, data, pseudo-code, scatter, transformation and X11 wizards.
+      // Calendar, data, pseudo-code, new-project, scatter, transformation and
+      // X11 wizards.
       {command::kCalendarWizard, &OpenCalendarWizard},
       {command::kDataZoltFormatWizard, &OpenZOLTDataWizard},
       {command::kDataOtherFormatsWizard, &OpenDataWizard},
       {command::kRollingAnalysis, &RunRollingWizard},
       {command::kMonteCarloLoop, &RunMCWizard},
+      {command::kNewProject, &RunNewProjectWizard},
       {command::kScatterGraphWizard, &RunScatterWizard},
       {command::kTransformationsWizard, &RunTransformWizard},
       {command::kX11Wizard, &RunX11Wizard},

@@ -1,0 +1,104 @@
+#include "wizards/pseudo_code/new_project_wizard.h"
+
+#include <string>
+
+#include "core/calendar/calendar_scheme.h"
+#include "core/text/string_helpers.h"
+#include "gui/window_host.h"
+#include "language/values/workspace_calendar.h"
+#include "wizards/data/calendar_wizard.h"
+#include "wizards/data/data_wizard.h"
+#include "wizards/data/zolt_data_wizard.h"
+#include "wizards/framework/text_window_sink.h"
+
+using platform::ControlKind;
+using platform::kStyleNone;
+
+namespace {
+
+constexpr const char* kDataSourceItems =
+    "Single Data File (not ZOLT format)\nSingle ZOLT Format File\nNon-File Data Source (such as FRED)\n"
+    "Multiple Files\nNo data needed";
+constexpr std::size_t kProjectTitleLimit = 255;
+constexpr std::size_t kProjectDescriptionLimit = 5000;
+
+platform::DialogControl ProjectLabel(int n, const char* text, int x, int y, int w) {
+  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y + 2, w, 8}};
+}
+
+// A header paragraph; a field of blanks alone writes nothing.
+void WriteProjectParagraph(WizardText& text, const std::string& field) {
+  if (!IsBlankString(field.c_str())) text.WriteTextLine(field.c_str(), 0);
+}
+
+}  // namespace
+
+platform::DialogTemplate NewProjectDialogClass::Template() {
+  platform::DialogTemplate t;
+  t.title = "New Project";
+  t.rect = {0, 0, 300, 190};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 170, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 170, 50, 14}},
+      ProjectLabel(3, "Title", 8, 8, 60),
+      {ControlKind::kEdit, 1004, "", kStyleNone, {72, 8, 218, 12}},
+      ProjectLabel(5, "Author(s)", 8, 26, 60),
+      {ControlKind::kEdit, 1006, "", kStyleNone, {72, 26, 218, 12}},
+      ProjectLabel(7, "Description", 8, 44, 60),
+      {ControlKind::kEdit, 1008, "", platform::kStyleMultiLine, {72, 44, 218, 96}},
+      ProjectLabel(9, "Data source(s)", 8, 148, 60),
+      {ControlKind::kDropDownList, 1010, "", kStyleNone, {72, 148, 170, 80}},
+  };
+  return t;
+}
+
+NewProjectDialogClass::NewProjectDialogClass(WindowHost& host) : WizardDialogClass(host, Template(), kControls) {}
+
+NewProjectDialogClass::~NewProjectDialogClass() = default;
+
+void NewProjectDialogClass::InitDialog() {
+  AddComboItems(kDataSource, kDataSourceItems);
+  source_ = kNoData;
+  SetComboSelection(kDataSource, source_);
+  FocusControl(kTitle);
+}
+
+int NewProjectDialogClass::OnControl(int control, int, int) {
+  if (control == kDataSource) {
+    const int chosen = GetComboSelection(kDataSource);
+    if (chosen >= 0) source_ = chosen;
+  }
+  return 1;
+}
+
+void NewProjectDialogClass::ApplyResults() {
+  // The new program starts from an undated workspace.
+  WorkspaceCalendar() = CalendarScheme{};
+  ETextDocument* window = Host().OpenProjectWindow();
+  if (!window) return;
+  projectSink_ = std::make_unique<TextWindowSink>(*window);
+  SetSink(projectSink_.get());
+  BeginInsertion();
+  WriteTextLine("\n", 0);
+  WriteProjectParagraph(*this, FieldText(kTitle).substr(0, kProjectTitleLimit));
+  WriteProjectParagraph(*this, FieldText(kAuthors));
+  WriteProjectParagraph(*this, FieldText(kDescription).substr(0, kProjectDescriptionLimit));
+  WriteTextLine("\n", 0);
+  EndInsertion();
+}
+
+int NewProjectDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = 14070;
+  *topic = "dialognewproject";
+  return 1;
+}
+
+void RunNewProjectWizard(WindowHost& host) {
+  NewProjectDialogClass wizard(host);
+  if (!wizard.RunModal() || !wizard.WindowOpened()) return;
+  switch (wizard.Source()) {
+    case NewProjectDialogClass::kSingleForeignFile: RunDataWizard(host, 0); break;
+    case NewProjectDialogClass::kSingleZOLTFile: RunZOLTDataWizard(host, 0); break;
+    default: RunCalendarWizard(host); break;
+  }
+}
