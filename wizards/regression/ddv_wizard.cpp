@@ -44,7 +44,7 @@ struct DdvSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-DdvSettings& Saved() {
+DdvSettings& SavedDdvSettings() {
   static DdvSettings settings;
   return settings;
 }
@@ -81,10 +81,10 @@ platform::DialogTemplate DDVDialogTemplate() {
 DDVDialogClass::DDVDialogClass(WindowHost& host)
     : RegressionFormDialog(host, DDVDialogTemplate(), kControls,
                            {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}),
-      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, Saved().robust) {}
+      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, SavedDdvSettings().robust) {}
 
 void DDVDialogClass::InitDialog() {
-  const DdvSettings& s = Saved();
+  const DdvSettings& s = SavedDdvSettings();
   AddComboItems(kMethod,
                 "Binary Probit\nBinary Logit\nBinary Choice\nOrdered Choice\nMultinomial Choice\n"
                 "Conditional Logit\nCount Model (Poisson)\nCensored (Tobit)\nTruncated Regression");
@@ -170,7 +170,7 @@ void DDVDialogClass::AddLimitOptions(const char* key) {
 }
 
 void DDVDialogClass::ApplyResults() {
-  DdvSettings& s = Saved();
+  DdvSettings& s = SavedDdvSettings();
   StartWizardLists();
   const int m = GetComboSelection(kMethod);
   s.method = m;

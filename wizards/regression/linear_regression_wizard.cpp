@@ -1,6 +1,7 @@
 #include "wizards/regression/linear_regression_wizard.h"
 
 #include "core/app/framework_hooks.h"
+#include "gui/dialog_field_rules.h"
 #include "language/values/instrument_list.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
@@ -15,7 +16,6 @@ using R = RegressionDialogClass;
 enum { kHildrethLu, kCorc, kMaxl, kSearch, kPraisWinsten, kUserRho };
 enum { kLad, kQuantileRegression };
 enum { kStepwiseBoth, kForward, kBackward };
-constexpr double kNoBound = -999;
 
 // What the wizard keeps between runs.
 struct RegressionSettings {
@@ -31,7 +31,7 @@ struct RegressionSettings {
   double enter = 0.2;
   double stay = 0.2;
 };
-RegressionSettings& Saved() {
+RegressionSettings& SavedRegressionSettings() {
   static RegressionSettings settings;
   return settings;
 }
@@ -84,12 +84,12 @@ platform::DialogTemplate RegressionDialogTemplate() {
 RegressionDialogClass::RegressionDialogClass(WindowHost& host)
     : RegressionFormDialog(host, RegressionDialogTemplate(), kControls,
                            {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}),
-      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, Saved().robust) {}
+      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, SavedRegressionSettings().robust) {}
 
 int RegressionDialogClass::Method() { return GetComboSelection(kMethod); }
 
 void RegressionDialogClass::InitDialog() {
-  const RegressionSettings& s = Saved();
+  const RegressionSettings& s = SavedRegressionSettings();
   AddComboItems(kMethod,
                 "Least Squares\nTwo Stage Least Squares\nGMM (IV with Optimal Weights)\nAR(1) Regression\n"
                 "AR(1)-Instrumental Variables\nRobust Regression\nStepwise Regression");
@@ -227,7 +227,7 @@ int RegressionDialogClass::Validate() {
 }
 
 void RegressionDialogClass::ApplyResults() {
-  RegressionSettings& s = Saved();
+  RegressionSettings& s = SavedRegressionSettings();
   StartWizardLists();
   const int m = Method();
   s.method = m;

@@ -1,5 +1,6 @@
 #include "wizards/regression/preg_wizard.h"
 
+#include "gui/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -32,7 +33,6 @@ const char* const kMethodOptions[] = {"METHOD=FIXED", "METHOD=RANDOM", "METHOD=F
 const char* const kEffectOptions[] = {"EFFECTS=INDIV", "EFFECTS=TIME", "EFFECTS=BOTH"};
 // The CORRECT value by corrections choice; null: none written.
 const char* const kCorrectionValues[] = {nullptr, "DEGREES", "NONE"};
-constexpr double kNoBound = -999;
 
 struct PregSettings {
   int method = P::kFixed;
@@ -42,7 +42,7 @@ struct PregSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-PregSettings& Saved() {
+PregSettings& SavedPregSettings() {
   static PregSettings settings;
   return settings;
 }
@@ -81,7 +81,7 @@ PRegDialogClass::PRegDialogClass(WindowHost& host)
                            {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}) {}
 
 void PRegDialogClass::InitDialog() {
-  const PregSettings& s = Saved();
+  const PregSettings& s = SavedPregSettings();
   AddComboItems(kMethod, "Fixed Effects\nRandom Effects\nFirst Differences\nSUR\nBetween\nPooled");
   AddComboItems(kEffects, "Individual\nTime\nBoth Indiv & Time");
   AddComboItems(kCorrections, "Full regressors\nDegrees only\nNone");
@@ -122,8 +122,8 @@ void PRegDialogClass::UpdateControls() {
 }
 
 void PRegDialogClass::ClearSettings() {
-  SetComboSelection(kMethod, Saved().method);
-  SetComboSelection(kEffects, Saved().effects);
+  SetComboSelection(kMethod, SavedPregSettings().method);
+  SetComboSelection(kEffects, SavedPregSettings().effects);
   SetCheck(kShowOutput, 1);
   ClearForm();
   ClearCombo(kResiduals);
@@ -146,14 +146,14 @@ int PRegDialogClass::Validate() {
   if (GetComboSelection(kMethod) != kRandomEffects || !row || !row->inputValues) return 1;
   const int e = GetComboSelection(kEffects);
   double value = 0;
-  if (GetRealField(kRandom, &value, kNoBound, true, 0) < 0) return 0;
-  if (e != kTimeEffects && GetRealField(kIndividual, &value, kNoBound, true, 0) < 0) return 0;
-  if (e != kIndividualEffects && GetRealField(kTime, &value, kNoBound, true, 0) < 0) return 0;
+  if (GetRealField(kRandom, &value, kNoNumberBound, true, 0) < 0) return 0;
+  if (e != kTimeEffects && GetRealField(kIndividual, &value, kNoNumberBound, true, 0) < 0) return 0;
+  if (e != kIndividualEffects && GetRealField(kTime, &value, kNoNumberBound, true, 0) < 0) return 0;
   return 1;
 }
 
 void PRegDialogClass::ApplyResults() {
-  PregSettings& s = Saved();
+  PregSettings& s = SavedPregSettings();
   StartWizardLists();
   s.method = GetComboSelection(kMethod);
   s.effects = GetComboSelection(kEffects);
@@ -165,14 +165,14 @@ void PRegDialogClass::ApplyResults() {
     const VarianceComponents* row = ComponentsRow(s.components);
     if (row && row->inputValues) {
       double value = 0;
-      GetRealField(kRandom, &value, kNoBound, true, 0);
+      GetRealField(kRandom, &value, kNoNumberBound, true, 0);
       AddNumberOption("VRANDOM=%lg", value);
       if (s.effects != kTimeEffects) {
-        GetRealField(kIndividual, &value, kNoBound, true, 0);
+        GetRealField(kIndividual, &value, kNoNumberBound, true, 0);
         AddNumberOption("VINDIV=%lg", value);
       }
       if (s.effects != kIndividualEffects) {
-        GetRealField(kTime, &value, kNoBound, true, 0);
+        GetRealField(kTime, &value, kNoNumberBound, true, 0);
         AddNumberOption("VTIME=%lg", value);
       }
     } else if (row) {

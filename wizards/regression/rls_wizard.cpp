@@ -12,7 +12,7 @@ struct RlsSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-RlsSettings& Saved() {
+RlsSettings& SavedRlsSettings() {
   static RlsSettings settings;
   return settings;
 }
@@ -53,8 +53,8 @@ RLSDialogClass::RLSDialogClass(WindowHost& host)
 void RLSDialogClass::InitDialog() {
   for (const int n : {kResiduals, kStdErrors, kCusums, kCusumSquares})
     FillComboFromEnumerator(n, SeriesNameEnumerator, nullptr);
-  SetCheck(kShowOutput, Saved().showOutput);
-  SetCheck(kShowVcv, Saved().showVcv);
+  SetCheck(kShowOutput, SavedRlsSettings().showOutput);
+  SetCheck(kShowVcv, SavedRlsSettings().showVcv);
   InitForm();
 }
 
@@ -79,7 +79,7 @@ int RLSDialogClass::Validate() {
 }
 
 void RLSDialogClass::ApplyResults() {
-  RlsSettings& s = Saved();
+  RlsSettings& s = SavedRlsSettings();
   StartWizardLists();
   s.showOutput = IsChecked(kShowOutput);
   if (!s.showOutput) WizardOptions().Add("NOPRINT");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/calendar/calendar_scheme.h"
+#include "gui/dialog_field_rules.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/regression_form.h"
@@ -11,7 +12,6 @@ namespace {
 
 // The lag windows by list index; the last only under a panel calendar.
 enum LagWindow { kFlatWindow = 0, kNeweyWindow = 1, kParzenWindow = 2, kQuadraticWindow = 3, kPanelWindow = 4 };
-constexpr double kNoBound = -999;
 
 bool PanelCalendar() { return WorkspaceCalendar().panelKind == kPanelIndividuals; }
 
@@ -43,7 +43,7 @@ void RobustBlock::EnableByCheck() {
 int RobustBlock::Check() {
   if (!dialog_.IsChecked(c_.check)) return 1;
   double lags = 0;
-  return dialog_.GetRealField(c_.lags, &lags, kNoBound, false, 0) >= 0;
+  return dialog_.GetRealField(c_.lags, &lags, kNoNumberBound, false, 0) >= 0;
 }
 
 void RobustBlock::AddOptions(bool robustWord) {
@@ -52,7 +52,7 @@ void RobustBlock::AddOptions(bool robustWord) {
   if (robustWord) WizardOptions().Add("ROBUST");
   saved_.window = std::max(dialog_.GetComboSelection(c_.window), 0);
   double lags = 0;
-  if (dialog_.GetRealField(c_.lags, &lags, kNoBound, false, 0) != 0) lags = 0;
+  if (dialog_.GetRealField(c_.lags, &lags, kNoNumberBound, false, 0) != 0) lags = 0;
   saved_.lags = lags;
   if (saved_.window == kPanelWindow) {
     WizardOptions().Add("LWINDOW=PANEL");

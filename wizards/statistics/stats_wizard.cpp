@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
+#include "gui/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -21,12 +22,11 @@ struct StatsSettings {
   // "You didn't select an operation" is said once while the program runs.
   int warned = 0;
 };
-StatsSettings& Saved() {
+StatsSettings& SavedStatsSettings() {
   static StatsSettings settings;
   return settings;
 }
 
-constexpr double kNoBound = -999;
 // Names of target series are at most this long.
 constexpr std::size_t kTargetNameLength = 16;
 
@@ -57,7 +57,7 @@ platform::DialogTemplate StatsDialogTemplate() {
 StatsDialogClass::StatsDialogClass(WindowHost& host) : WizardDialogClass(host, StatsDialogTemplate(), kControls) {}
 
 void StatsDialogClass::InitDialog() {
-  const StatsSettings& s = Saved();
+  const StatsSettings& s = SavedStatsSettings();
   SubclassFramedGroup(kGroup);
   FillSeriesCombo(kSeries);
   FillComboFromEnumerator(kSmpl, OptionalSeriesNameEnumerator, nullptr);
@@ -85,11 +85,11 @@ int StatsDialogClass::OnControl(int control, int message, int code) {
 }
 
 int StatsDialogClass::Validate() {
-  StatsSettings& s = Saved();
+  StatsSettings& s = SavedStatsSettings();
   if (!RequireSelection(kSeries) || !CheckDateFields(kStartSpin, kEndSpin)) return 0;
   if (IsChecked(kAutocorrelations)) {
     double number = 0;
-    if (GetRealField(kNumber, &number, kNoBound, false, 1) < 0) return 0;
+    if (GetRealField(kNumber, &number, kNoNumberBound, false, 1) < 0) return 0;
     s.number = static_cast<int>(std::trunc(number));
   }
   if (!CheckExpressionField(kSmpl) || !GetNewNameField(kCorrelations, 0) || !GetNewNameField(kPartials, 0)) return 0;
@@ -103,7 +103,7 @@ int StatsDialogClass::Validate() {
 }
 
 void StatsDialogClass::ApplyResults() {
-  StatsSettings& s = Saved();
+  StatsSettings& s = SavedStatsSettings();
   StartWizardLists();
   AddSelectedSeries(kSeries, 0);
   AddRangeFields();

@@ -10,7 +10,7 @@ struct VcvSettings {
   int print = 1;
   int center = 0;
 };
-VcvSettings& Saved() {
+VcvSettings& SavedVcvSettings() {
   static VcvSettings settings;
   return settings;
 }
@@ -44,8 +44,8 @@ void VCVDialogClass::InitDialog() {
   FocusControl(kVariables);
   FillComboFromEnumerator(kSmpl, OptionalSeriesNameEnumerator, nullptr);
   FillComboFromEnumerator(kSpread, OptionalSeriesNameEnumerator, nullptr);
-  SetCheck(kPrint, Saved().print);
-  SetCheck(kCenter, Saved().center);
+  SetCheck(kPrint, SavedVcvSettings().print);
+  SetCheck(kCenter, SavedVcvSettings().center);
 }
 
 int VCVDialogClass::OnControl(int control, int message, int code) {
@@ -69,7 +69,7 @@ int VCVDialogClass::Validate() {
 }
 
 void VCVDialogClass::ApplyResults() {
-  VcvSettings& s = Saved();
+  VcvSettings& s = SavedVcvSettings();
   StartWizardLists();
   BeginInsertion();
   AddRangeFields();
