@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "bench/wizards/wizard_open_timer.h"
@@ -32,30 +31,12 @@ std::string RegressorField() {
   return field;
 }
 
-// A picker whose available series, once made, are shown by a list that
-// counts the rows it formats: the first paint of the list is the picker's.
-template <class Picker>
-class TimedPicker : public Picker {
- public:
-  using Picker::Picker;
-  void InitDialog() override {
-    Picker::InitDialog();
-    counting_ = std::make_unique<FormatCountingList<SeriesSelectList>>(
-        this->AttachedList(Picker::kAvailable)->List(), kWizardListStyle);
-    this->AttachSelectList(Picker::kAvailable, counting_.get());
-  }
-  bool Painted() const { return counting_ && counting_->formatted > 0; }
-
- private:
-  std::unique_ptr<FormatCountingList<SeriesSelectList>> counting_;
-};
-
 // The picker opened on an empty choice of the kind it edits.
 template <class Picker, class Chosen>
 double OpenPicker(WizardOpenBench& bench) {
   const auto start = WizardClock::now();
   Chosen chosen;
-  TimedPicker<Picker> picker(bench.App(), chosen);
+  AvailableSeriesWatched<Picker> picker(bench.App(), chosen);
   const double ms = bench.ShowUntilPainted(picker, start, [&] { return picker.Painted(); });
   bench.Finish(picker);
   return ms;

@@ -33,6 +33,10 @@ void MakeWizardWorkspace(const WizardWorkspace& counts) {
     std::snprintf(name, sizeof name, "MOD%03d", i);
     FindOrCreateVariable(name, typeid_::kModel);
   }
+  for (int i = 1; i <= counts.variables; ++i) {
+    std::snprintf(name, sizeof name, "V%05d", i);
+    FindOrCreateVariable(name, typeid_::kReal);
+  }
 }
 
 WizardOpenBench::WizardOpenBench(benchmark::State& state, const char* title) : state_(state) {

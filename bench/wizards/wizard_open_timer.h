@@ -15,12 +15,15 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "gui/dialog.h"
 #include "gui/windowed_application.h"
 #include "platform/window_system.h"
+#include "wizards/framework/series_lists.h"
 
 using WizardClock = std::chrono::steady_clock;
 
@@ -28,12 +31,13 @@ using WizardClock = std::chrono::steady_clock;
 // are reported.
 inline constexpr int kWizardOpenSamples = 20;
 
-// Series S00001..., equations EQ001... and models MOD001..., as a user's
-// program would define them.
+// Series S00001..., equations EQ001..., models MOD001... and real
+// variables V00001..., as a user's program would define them.
 struct WizardWorkspace {
   int series = 0;
   int equations = 0;
   int models = 0;
+  int variables = 0;
 };
 // A fresh language state holding just the workspace.
 void MakeWizardWorkspace(const WizardWorkspace& counts);
@@ -97,17 +101,24 @@ class LabelWatchedWizard : public Wizard {
   WizardPaintCounter counter_;
 };
 
-// One opening of a label-watched wizard: milliseconds from its making to
-// its first paint; seen() looks at the wizard before it is finished.
+// One opening of a dialog, made from the arguments, that tells when it is
+// painted: milliseconds from its making to its first paint; seen() looks
+// at the dialog before it is finished.
+template <class Dialog, class... A>
+double OpenWatched(WizardOpenBench& bench, const std::function<void(Dialog&)>& seen, A&&... arguments) {
+  const auto start = WizardClock::now();
+  Dialog dialog(std::forward<A>(arguments)...);
+  const double ms = bench.ShowUntilPainted(dialog, start, [&] { return dialog.Painted(); });
+  if (seen) seen(dialog);
+  bench.Finish(dialog);
+  return ms;
+}
+
+// One opening of a label-watched wizard.
 template <class Wizard, int Label>
 double OpenLabelWatched(WizardOpenBench& bench,
                         const std::function<void(LabelWatchedWizard<Wizard, Label>&)>& seen = {}) {
-  const auto start = WizardClock::now();
-  LabelWatchedWizard<Wizard, Label> wizard(bench.App());
-  const double ms = bench.ShowUntilPainted(wizard, start, [&] { return wizard.Painted(); });
-  if (seen) seen(wizard);
-  bench.Finish(wizard);
-  return ms;
+  return OpenWatched<LabelWatchedWizard<Wizard, Label>>(bench, seen, bench.App());
 }
 
 // A select list that counts the rows it formats: the first paint of its
@@ -121,4 +132,23 @@ class FormatCountingList : public List {
     return List::FormatItem(value, text);
   }
   int formatted = 0;
+};
+
+// A wizard whose available series (control Wizard::kAvailable), once made,
+// are shown by a list that counts the rows it formats: the first paint of
+// the list is the wizard's.
+template <class Wizard>
+class AvailableSeriesWatched : public Wizard {
+ public:
+  using Wizard::Wizard;
+  void InitDialog() override {
+    Wizard::InitDialog();
+    counting_ = std::make_unique<FormatCountingList<SeriesSelectList>>(
+        this->AttachedList(Wizard::kAvailable)->List(), kWizardListStyle);
+    this->AttachSelectList(Wizard::kAvailable, counting_.get());
+  }
+  bool Painted() const { return counting_ && counting_->formatted > 0; }
+
+ private:
+  std::unique_ptr<FormatCountingList<SeriesSelectList>> counting_;
 };
