@@ -38,7 +38,7 @@ run() {
   sleep 0.5  # let the first paint reach the screen
   import -window "$window" "$1.png" 2>/dev/null
   [ -n "${5:-}" ] && "$5" "$window" "$1"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   xdotool key --window "$window" "$2"
   poll ended || { kill "$pid"; fail "$1: $2 did not end the dialog"; }
   wait "$pid" || fail "$1: exit status $?"

@@ -26,7 +26,7 @@ poll has_dialog || { kill "$pid"; fail "no import dialog appeared: $(cat driver.
 dialog=$(dialog_id)
 sleep 0.5
 import -window "$dialog" import.png 2>/dev/null
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog" 2>/dev/null
+timeout 5 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog" 2>/dev/null
 xdotool key --window "$dialog" alt+f
 sleep 0.5
 import -window "$dialog" dates.png 2>/dev/null

@@ -22,7 +22,7 @@ poll has_box || { kill "$pid"; fail "no progress box appeared: $(cat driver.log)
 box=$(box_id)
 sleep 2  # a few series in: the bar has moved
 import -window "$box" progress.png 2>/dev/null
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null
+timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null
 # Cancel is the box's default button.
 xdotool key --window "$box" Return
 poll ended || { kill "$pid"; fail "Cancel did not stop the worker"; }

@@ -11,7 +11,8 @@ set -u
 size=$1
 shift
 dir=$(mktemp -d) || exit 1
-# A number already taken ends the server at once: another is drawn.
+# A number already taken ends the server at once, and a server that does
+# not answer a client within 30 s is given up: another number is drawn.
 number=
 for attempt in 1 2 3 4 5 6 7 8; do
   : >"$dir/display"
@@ -24,7 +25,17 @@ for attempt in 1 2 3 4 5 6 7 8; do
     sleep 0.1
   done
   number=$(tr -d '[:space:]' <"$dir/display")
-  [ -n "$number" ] && break
+  if [ -n "$number" ]; then
+    # The command starts once the server answers a client, not only once
+    # it listens.
+    for _ in $(seq 1 300); do
+      DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1 && break 2
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "the X server of :$number did not answer; another is started" >&2
+    number=
+  fi
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
 done
@@ -33,16 +44,11 @@ if [ -z "$number" ]; then
   rm -rf "$dir"
   exit 1
 fi
-# The command starts once the server answers a client, not only once it
-# listens.
-for _ in $(seq 1 100); do
-  DISPLAY=:$number xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
 DISPLAY=:$number "$@"
 status=$?
 if [ $status -ne 0 ]; then
   kill -0 "$server" 2>/dev/null || echo "the X server of :$number had ended"
+  echo "the X server of :$number answers: $(DISPLAY=:$number xdotool getdisplaygeometry 2>&1)"
   echo "--- Xvfb said:"
   cat "$dir/server.log"
 fi
