@@ -1,5 +1,7 @@
 #include "wizards/cointegration/cointegration_templates.h"
 
+#include "wizards/framework/wizard_template.h"
+
 using platform::ControlKind;
 using platform::DialogControl;
 using platform::kStyleNone;
@@ -8,12 +10,6 @@ namespace {
 
 DialogControl CointLabel(int n, const char* text, int x, int y, int w) {
   return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
-}
-DialogControl CointEdit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}};
-}
-DialogControl CointSpin(int n, int x, int y) {
-  return {ControlKind::kUpDown, 1000 + n, "", kStyleNone, {x, y, 10, 12}};
 }
 DialogControl CointDropDown(int n, int x, int y, int w) {
   return {ControlKind::kDropDownList, 1000 + n, "", kStyleNone, {x, y, w, 80}};
@@ -39,10 +35,10 @@ platform::DialogTemplate CointFrame(const char* title, int h) {
 void CointSampleFields(platform::DialogTemplate& t, int n, int x, int y) {
   t.controls.push_back(CointLabel(n, "Sample Start and End", x, y, 120));
   t.controls.push_back(CointLabel(n + 1, "(Leave Blank for Full Range)", x, y + 10, 120));
-  t.controls.push_back(CointEdit(n + 2, x, y + 22, 50));
-  t.controls.push_back(CointSpin(n + 3, x + 50, y + 22));
-  t.controls.push_back(CointEdit(n + 4, x + 66, y + 22, 50));
-  t.controls.push_back(CointSpin(n + 5, x + 116, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 2, x, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 3, x + 50, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 4, x + 66, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 5, x + 116, y + 22));
 }
 
 // Controls 6 to 18 of the test and estimation dialogs: the procedure list,
@@ -54,8 +50,8 @@ void CointProcedureControls(platform::DialogTemplate& t, const char* listTitle) 
   t.controls.push_back(CointLabel(14, "Deterministic Components", 8, 122, 120));
   t.controls.push_back(CointDropDown(15, 8, 132, 130));
   t.controls.push_back(CointLabel(16, "Number of Lags", 160, 122, 140));
-  t.controls.push_back(CointEdit(17, 160, 132, 40));
-  t.controls.push_back(CointSpin(18, 200, 132));
+  t.controls.push_back(wizardtemplate::Edit(17, 160, 132, 40));
+  t.controls.push_back(wizardtemplate::Spin(18, 200, 132));
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ platform::DialogTemplate VORNDialogTemplate() {
   t.controls.push_back(CointLabel(6, "Standard Deterministic Components", 8, 56, 140));
   t.controls.push_back(CointDropDown(7, 8, 66, 140));
   t.controls.push_back(CointLabel(8, "Lags", 8, 88, 60));
-  t.controls.push_back(CointEdit(9, 8, 98, 40));
+  t.controls.push_back(wizardtemplate::Edit(9, 8, 98, 40));
   CointSampleFields(t, 10, 160, 56);
   return t;
 }
@@ -76,12 +72,12 @@ platform::DialogTemplate CointTestDialogTemplate() {
   t.controls.push_back(CointLabel(19, "Method of Lag Selection", 8, 154, 120));
   t.controls.push_back(CointDropDown(20, 8, 164, 130));
   t.controls.push_back(CointLabel(21, "Signif Level for Marginal Lag", 160, 154, 120));
-  t.controls.push_back(CointEdit(22, 160, 164, 40));
+  t.controls.push_back(wizardtemplate::Edit(22, 160, 164, 40));
   t.controls.push_back(CointLabel(23, "Type of Break", 8, 184, 120));
   t.controls.push_back(CointDropDown(24, 8, 194, 130));
   t.controls.push_back(CointLabel(25, "Number of Breaks", 160, 184, 120));
-  t.controls.push_back(CointEdit(26, 160, 194, 40));
-  t.controls.push_back(CointSpin(27, 200, 194));
+  t.controls.push_back(wizardtemplate::Edit(26, 160, 194, 40));
+  t.controls.push_back(wizardtemplate::Spin(27, 200, 194));
   return t;
 }
 
@@ -89,9 +85,9 @@ platform::DialogTemplate CointEstimateDialogTemplate() {
   platform::DialogTemplate t = CointFrame("Cointegration Estimation Wizard", 210);
   CointProcedureControls(t, "Estimation Procedure");
   t.controls.push_back(CointLabel(19, "Rank of Cointegration Space", 8, 154, 120));
-  t.controls.push_back(CointEdit(20, 8, 164, 40));
-  t.controls.push_back(CointSpin(21, 48, 164));
+  t.controls.push_back(wizardtemplate::Edit(20, 8, 164, 40));
+  t.controls.push_back(wizardtemplate::Spin(21, 48, 164));
   t.controls.push_back(CointLabel(22, "Error Correction Equations", 160, 154, 120));
-  t.controls.push_back(CointEdit(23, 160, 164, 100));
+  t.controls.push_back(wizardtemplate::Edit(23, 160, 164, 100));
   return t;
 }

@@ -1,5 +1,7 @@
 #include "wizards/correlation/correlation_templates.h"
 
+#include "wizards/framework/wizard_template.h"
+
 using platform::ControlKind;
 using platform::DialogControl;
 using platform::kStyleNone;
@@ -9,10 +11,6 @@ namespace {
 DialogControl CorrLabel(int n, const char* text, int x, int y, int w) {
   return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
 }
-DialogControl CorrEdit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}};
-}
-DialogControl CorrSpin(int n, int x, int y) { return {ControlKind::kUpDown, 1000 + n, "", kStyleNone, {x, y, 10, 12}}; }
 DialogControl CorrCombo(ControlKind kind, int n, int x, int y, int w) {
   return {kind, 1000 + n, "", kStyleNone, {x, y, w, 80}};
 }
@@ -36,10 +34,10 @@ platform::DialogTemplate CorrFrame(const char* title, int w, int h) {
 void CorrDateFields(platform::DialogTemplate& t, int n, const char* title, const char* note, int x, int y) {
   t.controls.push_back(CorrLabel(n, title, x, y, 150));
   t.controls.push_back(CorrLabel(n + 1, note, x, y + 10, 150));
-  t.controls.push_back(CorrEdit(n + 2, x, y + 22, 50));
-  t.controls.push_back(CorrSpin(n + 3, x + 50, y + 22));
-  t.controls.push_back(CorrEdit(n + 4, x + 66, y + 22, 50));
-  t.controls.push_back(CorrSpin(n + 5, x + 116, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 2, x, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 3, x + 50, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 4, x + 66, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 5, x + 116, y + 22));
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ platform::DialogTemplate CorrsDialogTemplate() {
   CorrDateFields(t, 5, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
   t.controls.push_back({ControlKind::kGroupBox, 1011, "Options", kStyleNone, {8, 50, 284, 130}});
   t.controls.push_back(CorrLabel(12, "Number to Compute", 16, 64, 100));
-  t.controls.push_back(CorrEdit(13, 120, 62, 40));
+  t.controls.push_back(wizardtemplate::Edit(13, 120, 62, 40));
   t.controls.push_back(CorrLabel(14, "Estimation Method", 16, 80, 100));
   t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 15, 120, 78, 80));
   t.controls.push_back(CorrLabel(16, "Correlations to", 16, 96, 100));
@@ -60,7 +58,7 @@ platform::DialogTemplate CorrsDialogTemplate() {
   t.controls.push_back(CorrCombo(ControlKind::kComboBox, 19, 120, 110, 100));
   t.controls.push_back(CorrCheck(20, "Compute Q-Statistic", 16, 130, 100));
   t.controls.push_back(CorrLabel(21, "Degrees Correction", 130, 130, 70));
-  t.controls.push_back(CorrEdit(22, 204, 128, 40));
+  t.controls.push_back(wizardtemplate::Edit(22, 204, 128, 40));
   t.controls.push_back(CorrCheck(23, "Do Graph", 16, 148, 100));
   return t;
 }
@@ -75,14 +73,14 @@ platform::DialogTemplate CrossDialogTemplate() {
   t.controls.push_back(CorrLabel(13, "Save Statistics to", 160, 46, 100));
   t.controls.push_back(CorrCombo(ControlKind::kComboBox, 14, 160, 56, 120));
   t.controls.push_back(CorrLabel(15, "From Lag", 8, 72, 60));
-  t.controls.push_back(CorrEdit(16, 70, 70, 40));
+  t.controls.push_back(wizardtemplate::Edit(16, 70, 70, 40));
   t.controls.push_back(CorrLabel(17, "To Lag", 130, 72, 40));
-  t.controls.push_back(CorrEdit(18, 172, 70, 40));
+  t.controls.push_back(wizardtemplate::Edit(18, 172, 70, 40));
   t.controls.push_back(CorrLabel(19, "Lags are the number of periods that Series 2 is ", 8, 88, 300));
   t.controls.push_back(CorrLabel(20, "behind Series 1. Use negative numbers for leads.", 8, 98, 300));
   t.controls.push_back(CorrCheck(21, "Compute Q-Statistic", 8, 116, 100));
   t.controls.push_back(CorrLabel(22, "Degrees Correction", 120, 116, 70));
-  t.controls.push_back(CorrEdit(23, 194, 114, 40));
+  t.controls.push_back(wizardtemplate::Edit(23, 194, 114, 40));
   t.controls.push_back(CorrCheck(24, "Do Graph", 8, 132, 100));
   t.controls.push_back(CorrCheck(25, "With Means Subtracted from Data", 8, 148, 160));
   t.controls.push_back(CorrCheck(26, "Compute Covariances, not Correlations", 8, 164, 180));

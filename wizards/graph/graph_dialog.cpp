@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
+#include "gui/dialog_field_rules.h"
 #include "gui/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kGraphHelpContext = 1340;
 // GetRealField's value for "no bound".
-constexpr double kNoRealBound = -999;
 
 const DialogTabPage kGraphPages[DialogTabSet::kPages] = {
     {"Labels", 17, 26, 0},
@@ -131,15 +131,15 @@ int GraphDialogClass::OnControl(int control, int message, int code) {
 }
 
 bool GraphDialogClass::OptionalNumber(int n, double* value, double min) {
-  return GetRealField(n, value, kNoRealBound, false, min) >= 0;
+  return GetRealField(n, value, kNoNumberBound, false, min) >= 0;
 }
 
 int GraphDialogClass::Validate() {
   double value = 0;
   for (const int n : {kHeader, kSubheader, kVerticalLabel, kHorizontalLabel, kFooter})
     if (!CheckTextOptionField(n)) return 0;
-  return CheckExpressionField(kGrid) && CheckExpressionField(kShade) && OptionalNumber(kFirstNumber, &value, kNoRealBound) &&
-         OptionalNumber(kMaximum, &value, kNoRealBound) && OptionalNumber(kMinimum, &value, kNoRealBound) &&
+  return CheckExpressionField(kGrid) && CheckExpressionField(kShade) && OptionalNumber(kFirstNumber, &value, kNoNumberBound) &&
+         OptionalNumber(kMaximum, &value, kNoNumberBound) && OptionalNumber(kMinimum, &value, kNoNumberBound) &&
          OptionalNumber(kLogBase, &value, 0);
 }
 
@@ -177,7 +177,7 @@ void GraphDialogClass::ApplyResults() {
     WizardOptions().Add("NOTICKS");
   } else if (saved.timeLabels == 1) {
     WizardOptions().Add("NODATES");
-    if (GetRealField(kFirstNumber, &value, kNoRealBound, false, kNoRealBound) == 0)
+    if (GetRealField(kFirstNumber, &value, kNoNumberBound, false, kNoNumberBound) == 0)
       WizardOptions().AddFormat("NUMBER=%ld", static_cast<long>(value));
   }
   const std::string grid = FieldText(kGrid), shade = FieldText(kShade);
@@ -191,7 +191,7 @@ void GraphDialogClass::ApplyResults() {
     const char* format;
   } numbers[] = {{kMaximum, "MAX=%g"}, {kMinimum, "MIN=%g"}, {kLogBase, "LOG=%g"}};
   for (const auto& f : numbers)
-    if (GetRealField(f.n, &value, kNoRealBound, false, kNoRealBound) == 0) WizardOptions().AddFormat(f.format, value);
+    if (GetRealField(f.n, &value, kNoNumberBound, false, kNoNumberBound) == 0) WizardOptions().AddFormat(f.format, value);
 
   BeginInsertion();
   WriteInstructionLine("GRAPH", &WizardOptions(), &WizardParameters(), 0);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "gui/dialog_field_rules.h"
 #include "gui/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_template.h"
 #include "wizards/pseudo_code/skeleton_text.h"
 
 using platform::ControlKind;
@@ -17,12 +19,6 @@ constexpr const char* kLoopTypeItems =
 // Longest title the progress box is given.
 constexpr int kTitleLimit = 255;
 
-platform::DialogControl MCLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y + 2, w, 8}};
-}
-platform::DialogControl MCEdit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}};
-}
 
 bool IsMetropolis(int type) {
   return type == MCWizardDialogClass::kRandomWalk || type == MCWizardDialogClass::kIndependence;
@@ -31,7 +27,7 @@ bool IsMetropolis(int type) {
 // A number field read as the skeleton takes it: blank counts as 0.
 long MCFieldNumber(EDialog& dialog, int n) {
   double value = 0;
-  if (dialog.GetRealField(n, &value, -999, false, -999) != 0) return 0;
+  if (dialog.GetRealField(n, &value, kNoNumberBound, false, kNoNumberBound) != 0) return 0;
   return static_cast<long>(value);
 }
 
@@ -49,23 +45,23 @@ platform::DialogTemplate MCWizardDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 150, 50, 14}},
       {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 150, 50, 14}},
-      MCLabel(3, "Loop Type", 8, 8, 128),
+      wizardtemplate::Label(3, "Loop Type", 8, 8, 128),
       {ControlKind::kDropDownList, 1004, "", kStyleNone, {140, 8, 150, 80}},
-      MCLabel(5, "Loop Variable Name", 8, 26, 128),
-      MCEdit(6, 140, 26, 70),
-      MCLabel(7, "Draw Limit Variable Name", 8, 44, 128),
-      MCEdit(8, 140, 44, 70),
-      MCLabel(9, "=", 214, 44, 8),
-      MCEdit(10, 224, 44, 50),
-      MCLabel(11, "Burn-in Limit Variable Name", 8, 62, 128),
-      MCEdit(12, 140, 62, 70),
-      MCLabel(13, "=", 214, 62, 8),
-      MCEdit(14, 224, 62, 50),
-      MCLabel(15, "Acceptance Count Variable Name", 8, 80, 128),
-      MCEdit(16, 140, 80, 70),
+      wizardtemplate::Label(5, "Loop Variable Name", 8, 26, 128),
+      wizardtemplate::Edit(6, 140, 26, 70),
+      wizardtemplate::Label(7, "Draw Limit Variable Name", 8, 44, 128),
+      wizardtemplate::Edit(8, 140, 44, 70),
+      wizardtemplate::Label(9, "=", 214, 44, 8),
+      wizardtemplate::Edit(10, 224, 44, 50),
+      wizardtemplate::Label(11, "Burn-in Limit Variable Name", 8, 62, 128),
+      wizardtemplate::Edit(12, 140, 62, 70),
+      wizardtemplate::Label(13, "=", 214, 62, 8),
+      wizardtemplate::Edit(14, 224, 62, 50),
+      wizardtemplate::Label(15, "Acceptance Count Variable Name", 8, 80, 128),
+      wizardtemplate::Edit(16, 140, 80, 70),
       {ControlKind::kCheckBox, 1017, "Include Progress Bar?", platform::kStyleAuto, {8, 100, 120, 10}},
-      MCLabel(18, "Title", 8, 116, 40),
-      MCEdit(19, 50, 116, 240),
+      wizardtemplate::Label(18, "Title", 8, 116, 40),
+      wizardtemplate::Edit(19, 50, 116, 240),
   };
   return t;
 }
@@ -109,10 +105,10 @@ int MCWizardDialogClass::OnControl(int control, int message, int code) {
 int MCWizardDialogClass::Validate() {
   double value = 0;
   if (!GetVariableNameField(kLoopVariable, typeid_::kInteger, 1) ||
-      !GetVariableNameField(kDrawName, typeid_::kInteger, 1) || GetRealField(kDraws, &value, -999, false, 1) < 0)
+      !GetVariableNameField(kDrawName, typeid_::kInteger, 1) || GetRealField(kDraws, &value, kNoNumberBound, false, 1) < 0)
     return 0;
   if (loopType_ != kSimple &&
-      (!GetVariableNameField(kBurnName, typeid_::kInteger, 1) || GetRealField(kBurn, &value, -999, false, 0) < 0))
+      (!GetVariableNameField(kBurnName, typeid_::kInteger, 1) || GetRealField(kBurn, &value, kNoNumberBound, false, 0) < 0))
     return 0;
   if (IsMetropolis(loopType_) && !GetVariableNameField(kAcceptName, typeid_::kInteger, 1)) return 0;
   return 1;

@@ -10,6 +10,7 @@
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
 #include "wizards/framework/text_window_sink.h"
+#include "wizards/framework/wizard_template.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -22,9 +23,6 @@ constexpr const char* kDataSourceItems =
 constexpr std::size_t kProjectTitleLimit = 255;
 constexpr std::size_t kProjectDescriptionLimit = 5000;
 
-platform::DialogControl ProjectLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y + 2, w, 8}};
-}
 
 // A header paragraph; a field of blanks alone writes nothing.
 void WriteProjectParagraph(WizardText& text, const std::string& field) {
@@ -40,13 +38,13 @@ platform::DialogTemplate NewProjectDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 170, 50, 14}},
       {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 170, 50, 14}},
-      ProjectLabel(3, "Title", 8, 8, 60),
+      wizardtemplate::Label(3, "Title", 8, 8, 60),
       {ControlKind::kEdit, 1004, "", kStyleNone, {72, 8, 218, 12}},
-      ProjectLabel(5, "Author(s)", 8, 26, 60),
+      wizardtemplate::Label(5, "Author(s)", 8, 26, 60),
       {ControlKind::kEdit, 1006, "", kStyleNone, {72, 26, 218, 12}},
-      ProjectLabel(7, "Description", 8, 44, 60),
+      wizardtemplate::Label(7, "Description", 8, 44, 60),
       {ControlKind::kEdit, 1008, "", platform::kStyleMultiLine, {72, 44, 218, 96}},
-      ProjectLabel(9, "Data source(s)", 8, 148, 60),
+      wizardtemplate::Label(9, "Data source(s)", 8, 148, 60),
       {ControlKind::kDropDownList, 1010, "", kStyleNone, {72, 148, 170, 80}},
   };
   return t;

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "gui/dialog_field_rules.h"
 #include "gui/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_template.h"
 #include "wizards/pseudo_code/skeleton_text.h"
 
 using platform::ControlKind;
@@ -16,12 +18,6 @@ namespace {
 constexpr const char* kRollingTypeItems = "Fixed start, moving end\nMoving window, fixed span";
 constexpr int kRollingTitleLimit = 255;
 
-platform::DialogControl RollingLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y + 2, w, 8}};
-}
-platform::DialogControl RollingEdit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}};
-}
 
 }  // namespace
 
@@ -37,27 +33,27 @@ platform::DialogTemplate RollingWizardDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
       {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 180, 50, 14}},
-      RollingLabel(3, "Loop Type", 8, 8, 100),
+      wizardtemplate::Label(3, "Loop Type", 8, 8, 100),
       {ControlKind::kDropDownList, 1004, "", kStyleNone, {110, 8, 150, 80}},
-      RollingLabel(5, "Loop Variable Name", 8, 26, 100),
-      RollingEdit(6, 110, 26, 70),
-      RollingLabel(7, "Hold Back Span Name", 8, 44, 100),
-      RollingEdit(8, 110, 44, 70),
-      RollingLabel(9, "=", 184, 44, 8),
-      RollingEdit(10, 194, 44, 50),
+      wizardtemplate::Label(5, "Loop Variable Name", 8, 26, 100),
+      wizardtemplate::Edit(6, 110, 26, 70),
+      wizardtemplate::Label(7, "Hold Back Span Name", 8, 44, 100),
+      wizardtemplate::Edit(8, 110, 44, 70),
+      wizardtemplate::Label(9, "=", 184, 44, 8),
+      wizardtemplate::Edit(10, 194, 44, 50),
       {ControlKind::kGroupBox, 1011, "Usable Range for Analysis", kStyleNone, {6, 62, 140, 44}},
-      RollingEdit(12, 40, 74, 60),
+      wizardtemplate::Edit(12, 40, 74, 60),
       {ControlKind::kUpDown, 1013, "", kStyleNone, {100, 74, 10, 12}},
-      RollingEdit(14, 40, 90, 60),
+      wizardtemplate::Edit(14, 40, 90, 60),
       {ControlKind::kUpDown, 1015, "", kStyleNone, {100, 90, 10, 12}},
-      RollingLabel(16, "Start", 12, 74, 26),
-      RollingLabel(17, "End", 12, 90, 26),
+      wizardtemplate::Label(16, "Start", 12, 74, 26),
+      wizardtemplate::Label(17, "End", 12, 90, 26),
       {ControlKind::kGroupBox, 1018, "Usable Range Variable Names", kStyleNone, {152, 62, 140, 44}},
-      RollingEdit(19, 158, 74, 70),
-      RollingEdit(20, 158, 90, 70),
+      wizardtemplate::Edit(19, 158, 74, 70),
+      wizardtemplate::Edit(20, 158, 90, 70),
       {ControlKind::kCheckBox, 1021, "Include Progress Bar?", platform::kStyleAuto, {8, 114, 120, 10}},
-      RollingLabel(22, "Title", 8, 130, 40),
-      RollingEdit(23, 50, 130, 240),
+      wizardtemplate::Label(22, "Title", 8, 130, 40),
+      wizardtemplate::Edit(23, 50, 130, 240),
   };
   return t;
 }
@@ -136,7 +132,7 @@ void RollingWizardDialogClass::ApplyResults() {
   GetNameField(kStartName, rs, true);
   GetNameField(kEndName, re, true);
   double n = 0;
-  if (GetRealField(kSpan, &n, -999, false, -999) != 0) n = 0;
+  if (GetRealField(kSpan, &n, kNoNumberBound, false, kNoNumberBound) != 0) n = 0;
   saved.span = static_cast<long>(n);
   int start = 0, end = 0;
   if (!ReadRange(start, end)) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
+#include "gui/dialog_field_rules.h"
 #include "gui/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
@@ -46,7 +47,7 @@ platform::DialogControl ScatterControl(ControlKind kind, int n, const char* text
 // A number typed into field n, written as the option; nothing when empty.
 void ScatterNumberOption(EDialog& dialog, int n, const char* key) {
   double value = 0;
-  if (dialog.GetRealField(n, &value, -999, false, -999) == 0) WizardOptions().AddFormat("%s=%g", key, value);
+  if (dialog.GetRealField(n, &value, kNoNumberBound, false, kNoNumberBound) == 0) WizardOptions().AddFormat("%s=%g", key, value);
 }
 
 }  // namespace
@@ -201,9 +202,9 @@ int ScatterDialogClass::OnControl(int control, int message, int code) {
 int ScatterDialogClass::Validate() {
   double value = 0;
   for (const int n : {kVerticalMax, kVerticalMin, kHorizontalMax, kHorizontalMin})
-    if (GetRealField(n, &value, -999, false, -999) < 0) return 0;
+    if (GetRealField(n, &value, kNoNumberBound, false, kNoNumberBound) < 0) return 0;
   for (const int n : {kVerticalLog, kHorizontalLog})
-    if (GetRealField(n, &value, -999, false, 0) < 0) return 0;
+    if (GetRealField(n, &value, kNoNumberBound, false, 0) < 0) return 0;
   for (const int n : {kHeader, kSubheader, kVerticalLabel, kHorizontalLabel, kFooter})
     if (!CheckTextOptionField(n)) return 0;
   return 1;

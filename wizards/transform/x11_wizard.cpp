@@ -5,6 +5,7 @@
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "estimation/seasonal/x11_state.h"
+#include "gui/dialog_field_rules.h"
 #include "gui/string_array.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
@@ -114,11 +115,11 @@ int X11DialogClass::Validate() {
   if (!CheckExpressionField(kPrefactors)) return 0;
   if (IsChecked(kGraduate)) {
     double lower = 0, upper = 0;
-    if (GetRealField(kLower, &lower, -999, true, 0) < 0) return 0;
-    if (GetRealField(kUpper, &upper, -999, true, lower) < 0) return 0;
+    if (GetRealField(kLower, &lower, kNoNumberBound, true, 0) < 0) return 0;
+    if (GetRealField(kUpper, &upper, kNoNumberBound, true, lower) < 0) return 0;
   }
   double critical = 0;
-  if (GetRealField(kCritical, &critical, -999, false, 0) < 0) return 0;
+  if (GetRealField(kCritical, &critical, kNoNumberBound, false, 0) < 0) return 0;
   // A malformed output name would silently lose that output.
   return GetNewNameField(kAdjusted, 0) && GetNewNameField(kFactors, 0);
 }
@@ -144,8 +145,8 @@ void X11DialogClass::ApplyResults() {
     options.Add("NOGRADUATE");
   } else {
     double lower = kDefaultLower, upper = kDefaultUpper;
-    GetRealField(kLower, &lower, -999, true, 0);
-    GetRealField(kUpper, &upper, -999, true, lower);
+    GetRealField(kLower, &lower, kNoNumberBound, true, 0);
+    GetRealField(kUpper, &upper, kNoNumberBound, true, lower);
     if (lower != kDefaultLower) options.AddFormat("LOWER=%g", lower);
     if (upper != kDefaultUpper) options.AddFormat("UPPER=%g", upper);
   }
@@ -154,7 +155,7 @@ void X11DialogClass::ApplyResults() {
   if (IsChecked(kLaborDay)) options.Add("LABORDAY=8");
   if (IsChecked(kThanksgiving)) options.Add("THANKSGIVING=-1");
   double critical = 0;
-  if (GetRealField(kCritical, &critical, -999, false, 0) == 0) {
+  if (GetRealField(kCritical, &critical, kNoNumberBound, false, 0) == 0) {
     saved.critical = critical;
     options.AddFormat("CRITICAL=%g", critical);
   } else {

@@ -1,5 +1,7 @@
 #include "wizards/var/var_templates.h"
 
+#include "wizards/framework/wizard_template.h"
+
 using platform::ControlKind;
 using platform::DialogControl;
 using platform::kStyleNone;
@@ -9,10 +11,6 @@ namespace {
 DialogControl VarLabel(int n, const char* text, int x, int y, int w) {
   return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
 }
-DialogControl VarEdit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}};
-}
-DialogControl VarSpin(int n, int x, int y) { return {ControlKind::kUpDown, 1000 + n, "", kStyleNone, {x, y, 10, 12}}; }
 DialogControl VarList(ControlKind kind, int n, int x, int y, int w) {
   return {kind, 1000 + n, "", kStyleNone, {x, y, w, 80}};
 }
@@ -31,17 +29,17 @@ platform::DialogTemplate VarFrame(const char* title, int w, int h) {
 // A label and, below it, a field of that kind, numbered n and n + 1.
 void VarLabelled(platform::DialogTemplate& t, int n, const char* label, ControlKind kind, int x, int y, int w) {
   t.controls.push_back(VarLabel(n, label, x, y, w));
-  t.controls.push_back(kind == ControlKind::kEdit ? VarEdit(n + 1, x, y + 10, w) : VarList(kind, n + 1, x, y + 10, w));
+  t.controls.push_back(kind == ControlKind::kEdit ? wizardtemplate::Edit(n + 1, x, y + 10, w) : VarList(kind, n + 1, x, y + 10, w));
 }
 
 // Two labels from n, then start and end dates with their spins.
 void VarDateFields(platform::DialogTemplate& t, int n, const char* title, const char* note, int x, int y) {
   t.controls.push_back(VarLabel(n, title, x, y, 150));
   t.controls.push_back(VarLabel(n + 1, note, x, y + 10, 150));
-  t.controls.push_back(VarEdit(n + 2, x, y + 22, 50));
-  t.controls.push_back(VarSpin(n + 3, x + 50, y + 22));
-  t.controls.push_back(VarEdit(n + 4, x + 66, y + 22, 50));
-  t.controls.push_back(VarSpin(n + 5, x + 116, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 2, x, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 3, x + 50, y + 22));
+  t.controls.push_back(wizardtemplate::Edit(n + 4, x + 66, y + 22, 50));
+  t.controls.push_back(wizardtemplate::Spin(n + 5, x + 116, y + 22));
 }
 
 }  // namespace
@@ -73,8 +71,8 @@ platform::DialogTemplate VARForecastDialogTemplate() {
   VarLabelled(t, 5, "Action", ControlKind::kDropDownList, 8, 34, 140);
   VarDateFields(t, 7, "Forecast Start and End", "(Leave Blank for Estimation Range)", 200, 8);
   t.controls.push_back(VarLabel(13, "Steps", 200, 46, 40));
-  t.controls.push_back(VarEdit(14, 240, 44, 40));
-  t.controls.push_back(VarSpin(15, 280, 44));
+  t.controls.push_back(wizardtemplate::Edit(14, 240, 44, 40));
+  t.controls.push_back(wizardtemplate::Spin(15, 280, 44));
   VarLabelled(t, 16, "Covariance Matrix", ControlKind::kDropDownList, 8, 60, 140);
   VarLabelled(t, 18, "Input Matrix", ControlKind::kEdit, 200, 60, 120);
   VarLabelled(t, 20, "Output Series", ControlKind::kEdit, 8, 86, 120);
@@ -92,8 +90,8 @@ platform::DialogTemplate UForecastDialogTemplate() {
   VarLabelled(t, 9, "Other Series", ControlKind::kComboBox, 200, 60, 120);
   VarDateFields(t, 11, "Forecast Start and End", "(Leave Blank for Estimation Range)", 200, 8);
   t.controls.push_back(VarLabel(17, "Steps", 8, 88, 40));
-  t.controls.push_back(VarEdit(18, 48, 86, 40));
-  t.controls.push_back(VarSpin(19, 88, 86));
+  t.controls.push_back(wizardtemplate::Edit(18, 48, 86, 40));
+  t.controls.push_back(wizardtemplate::Spin(19, 88, 86));
   VarLabelled(t, 20, "Print/Show", ControlKind::kDropDownList, 8, 104, 120);
   VarLabelled(t, 22, "Window Title", ControlKind::kEdit, 200, 104, 140);
   return t;
