@@ -11,6 +11,7 @@
 #include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
+#include "gui/browsers/fred_list_windows.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document.h"
@@ -118,6 +119,8 @@ constexpr ProgramCommand kProgramCommands[] = {
     {command::kGraphSettingsWizard, kWizard, RunWizard},
     {command::kGraphWizard, kWizard, RunWizard},
     {command::kScatterGraphWizard, kWizard, RunWizard},
+    {command::kFredOnline, kOwn, [](ZOLTAppl& a, int) { OpenFREDBrowser(a); }},
+    {command::kFredOtherSources, kOwn, [](ZOLTAppl& a, int) { OpenFREDSourcesBrowser(a); }},
     {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
     {command::kCovarianceMatrixWizard, kWizard, RunWizard},
     {command::kLinearRegressionsWizard, kWizard, RunWizard},
