@@ -115,7 +115,7 @@ TEST_F(FREDBrowsersTest, EachCategoryOpensTheSeriesAndSubcategoriesItHas) {
     std::vector<std::string> opened;
   };
   const std::vector<Case> cases = {
-      {0, {kFREDGDP, kFREDAnnual}, {{"5", "Banking"}, {"6", "Exchange Rates"}},
+      {0, {kFREDGDP, kFREDAnnual, kFREDGDP}, {{"5", "Banking"}, {"6", "Exchange Rates"}},
        {"FRED - Series from Money", "FRED - Subcategories of Money"}},
       {1, {kFREDAnnual}, {}, {"FRED - Series from Leaf"}},
       {2, {}, {}, {}},
@@ -139,13 +139,15 @@ TEST_F(FREDBrowsersTest, EachCategoryOpensTheSeriesAndSubcategoriesItHas) {
   }
   EXPECT_TRUE(AlertCapture::Texts().empty());
 
-  // The series window lists the series in reply order with their dates;
-  // the subcategories window its items, and opens further down.
+  // The series window lists the series in reply order with their dates,
+  // a series listed twice twice; the subcategories window its items, and
+  // opens further down.
   auto* series = Named<FREDSeriesWindow>("FRED - Series from Money");
   ASSERT_NE(series, nullptr);
-  ASSERT_EQ(series->Items().Count(), 2);
+  ASSERT_EQ(series->Items().Count(), 3);
   EXPECT_EQ(Line(series, 0), "GDPC1\t4\tQ\t1947:02  1948:01\tReal Gross Domestic Product");
   EXPECT_EQ(Line(series, 1), "GNPCA\t91\tA\t1929:01  2019:01\tReal Gross National Product");
+  EXPECT_EQ(Line(series, 2), Line(series, 0));
   auto* sub = Named<FREDCategoryWindow>("FRED - Subcategories of Money");
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(Line(sub, 1), "Exchange Rates");
