@@ -7,6 +7,8 @@
 // in pandas with "." as NA. The FRED key shows in no title and no alert.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -255,6 +258,35 @@ TEST_F(FREDBrowsersTest, ExportFetchesEachSelectedSeriesAndReadsBackInPandas) {
             "GDPC1 2033.061 nan nan 2087.5\n"
             "GPDIC1 150.0 151.25 -3.0 160.0\n"
             "NOOBS nan nan nan nan\n");
+}
+
+// A series renamed in the window still fetches the series it was listed
+// for; one replaced by a dropped series of its name gives the dropped
+// values and fetches nothing.
+TEST_F(FREDBrowsersTest, RenamedSeriesFetchTheirListedIdAndReplacedOnesKeepTheirValues) {
+  root_.Write("fred/category/series", SeriesReply({kFREDGDP, kFREDInvestment}));
+  root_.Write("fred/GDPC1.observations.xml", ObservationsReply({{"1947-04-01", "1"}, {"1948-01-01", "4"}}));
+  auto* window = new FREDSeriesWindow(*app_, "category", "32991");
+  window->Activate();
+  NewRequests();
+  std::snprintf(window->Entry(1)->name, kEntryNameSize, "%s", "MYGDP");
+  window->LoadSeries(1);
+  EXPECT_EQ(NewRequests(), Request("/fred/series/observations", "series_id=GDPC1"));
+  const double nan = std::nan("");
+  testsupport::ExpectAllNear({window->GetSeriesValue(1, 1), window->GetSeriesValue(1, 2),
+                              window->GetSeriesValue(1, 3), window->GetSeriesValue(1, 4)},
+                             {1, nan, nan, 4}, 0, 0, "renamed");
+
+  SeriesListEntry dropped = *window->Entry(2);
+  dropped.observations = 2;
+  const double values[] = {7.5, 8.5};
+  window->AddSeriesEntry(dropped, values);
+  window->LoadSeries(2);
+  EXPECT_EQ(NewRequests(), "");
+  EXPECT_EQ(window->GetSeriesValue(2, 1), 7.5);
+  EXPECT_EQ(window->GetSeriesValue(2, 2), 8.5);
+  EXPECT_EQ(window->EntryObservations(2), 2);
+  EXPECT_TRUE(AlertCapture::Texts().empty());
 }
 
 }  // namespace
