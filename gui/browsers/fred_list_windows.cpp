@@ -42,9 +42,8 @@ void ShowSeriesOf(WindowHost& host, const char* kind, const FREDListItem& item, 
 }
 
 // The root list of a menu command, or the alert when it cannot be read.
-template <class Window>
-void OpenFREDRoot(Window* made, const char* title, const char* failure) {
-  FREDPendingWindow<Window> window(made);
+void OpenFREDRoot(FREDCategoryWindow* made, const char* title, const char* failure) {
+  FREDPendingWindow<FREDCategoryWindow> window(made);
   if (window->Reload()) window.Show(title);
   else AlertHook(failure);
 }
