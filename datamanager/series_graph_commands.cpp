@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datamanager/data_manager_commands.h"
+#include "datamanager/series_commands.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data/data_edit_document.h"
 #include "gui/numbered_alert.h"
@@ -26,11 +27,11 @@ void SeriesGraphBoxPlot(ZOLTFileDocument& w) { w.BoxPlotOfSelection(); }
 constexpr SeriesGraphItem kSeriesGraphItems[] = {
     {kRename, "&Rename...", SeriesGraphRename, false},
     {kChangeStartDate, "Change Start &Date...", SeriesGraphRedate, false},
-    {kEditSeries, "&Edit", nullptr, false},
+    {kEditSeries, "&Edit", EditSeries, false},
     {kCreateSeries, "&Create...", SeriesGraphCreate, false},
-    {kPrintSeries, "&Print Series", nullptr, false},
+    {kPrintSeries, "&Print Series", PrintSeries, false},
     {kCompactExpand, "C&ompact/Expand...", nullptr, false},
-    {kFormPanel, "&Form Panel...", nullptr, false},
+    {kFormPanel, "&Form Panel...", FormPanel, false},
     {kRedateFourDigits, "Redate to Four Digits", SeriesGraphFourDigits, false},
     {kBasicStatistics, "Basic Statistics", SeriesGraphStatistics, false},
     {kTransformations, "Transformations", nullptr, false},

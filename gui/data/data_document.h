@@ -25,6 +25,7 @@
 #include "gui/navigator.h"
 #include "gui/undo_document.h"
 
+class BasePrinter;
 class EBaseCopy;
 class EBaseRead;
 class UNIT;
@@ -156,6 +157,9 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // Each selected series on pages of its own in the print job "Data
   // Series"; 0 when the job did not start.
   int PrintSelectedSeries();
+  // The pages of that job on the printer: the document "Data Series";
+  // 0 when it did not start.
+  int PrintSelectedSeriesPages(BasePrinter& printer);
 
   // ---- the document
   int DoToolbarCommand(int button) override;

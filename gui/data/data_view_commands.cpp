@@ -33,27 +33,7 @@ class SeriesPrintJob : public EPrinterJob {
   EDataDocument& window_;
 };
 
-int SeriesPrintJob::PrintBody() {
-  BasePrinter& printer = *Printer();
-  if (!printer.BeginDocument("Data Series", 0)) return 0;
-  const std::vector<int> selected = window_.SelectedEntries();
-  WindowRequests& requests = Requests();
-  requests.ProgressBegin("Printing Data");
-  requests.ProgressRange(0, static_cast<double>(selected.size()));
-  int step = 0;
-  for (const int item : selected) {
-    EDataDocument::ViewLoad load;
-    window_.LoadSeriesForView(item, load);
-    if (!PrintSeriesData(printer, load.values, 1, load.count, load.name.c_str(), load.calendar,
-                         window_.EntryComment(item, 0), window_.EntryComment(item, 1)))
-      break;
-    requests.ProgressStep(++step);
-  }
-  requests.ProgressEnd();
-  window_.ReleaseLoadedValues();
-  printer.FinishDocument();
-  return 1;
-}
+int SeriesPrintJob::PrintBody() { return window_.PrintSelectedSeriesPages(*Printer()); }
 
 // Every selected series (or none when nothing is selected), in row order.
 std::vector<EDataDocument::ViewLoad> LoadSelected(EDataDocument& window, const std::vector<int>& selected) {
@@ -120,6 +100,27 @@ void EDataDocument::AutocorrelationsOfSelection() {
 void EDataDocument::ShowDescriptiveStatistics() {
   const std::vector<int> selected = SelectedEntries();
   if (!selected.empty()) ::ShowDescriptiveStatistics(Host(), ViewedList(LoadSelected(*this, selected)));
+}
+
+int EDataDocument::PrintSelectedSeriesPages(BasePrinter& printer) {
+  if (!printer.BeginDocument("Data Series", 0)) return 0;
+  const std::vector<int> selected = SelectedEntries();
+  WindowRequests& requests = Requests();
+  requests.ProgressBegin("Printing Data");
+  requests.ProgressRange(0, static_cast<double>(selected.size()));
+  int step = 0;
+  for (const int item : selected) {
+    ViewLoad load;
+    LoadSeriesForView(item, load);
+    if (!PrintSeriesData(printer, load.values, 1, load.count, load.name.c_str(), load.calendar, EntryComment(item, 0),
+                         EntryComment(item, 1)))
+      break;
+    requests.ProgressStep(++step);
+  }
+  requests.ProgressEnd();
+  ReleaseLoadedValues();
+  printer.FinishDocument();
+  return 1;
 }
 
 int EDataDocument::PrintSelectedSeries() {

@@ -7,14 +7,12 @@ namespace {
 using platform::ControlKind;
 using platform::kStyleNone;
 
-// A label the dialog never addresses.
-constexpr int kUnnumberedLabel = -1;
 // Dates show as dates, not entry numbers.
 constexpr int kDateStyle = 1;
 
-// Balanced ranges at first.
+// Off at first; the last OK's state afterwards.
 bool& RememberedBalanced() {
-  static bool balanced = true;
+  static bool balanced = false;
   return balanced;
 }
 
@@ -31,6 +29,12 @@ PanelDialogClass::PanelDialogClass(WindowHost& host, char* resultName, int indiv
       full_(full),
       chosen_(chosen) {}
 
+int PanelDialogClass::Run(WindowHost& host, char* resultName, int individuals, const CalendarScheme& calendar,
+                          PanelPeriodRange balanced, PanelPeriodRange full, PanelPeriodRange* chosen) {
+  PanelDialogClass dialog(host, resultName, individuals, calendar, balanced, full, chosen);
+  return dialog.RunModal() == 1 ? 1 : 0;
+}
+
 platform::DialogTemplate PanelDialogClass::Template() {
   platform::DialogTemplate t;
   t.title = "Series-Form Panel";
@@ -42,10 +46,9 @@ platform::DialogTemplate PanelDialogClass::Template() {
       {ControlKind::kEdit, 1004, "", kStyleNone, {80, 8, 80, 12}},
       {ControlKind::kStaticText, 1005, "Individuals", kStyleNone, {8, 26, 60, 8}},
       {ControlKind::kEdit, 1006, "", platform::kStyleReadOnly, {80, 24, 40, 12}},
-      {ControlKind::kStaticText, 1007, "Periods from", kStyleNone, {8, 42, 60, 8}},
+      {ControlKind::kStaticText, 1007, "Time Periods", kStyleNone, {8, 42, 60, 8}},
       {ControlKind::kEdit, 1008, "", kStyleNone, {80, 40, 40, 12}},
       {ControlKind::kUpDown, 1009, "", kStyleNone, {120, 40, 10, 12}},
-      {ControlKind::kStaticText, kUnnumberedLabel, "to", kStyleNone, {134, 42, 10, 8}},
       {ControlKind::kEdit, 1010, "", kStyleNone, {146, 40, 40, 12}},
       {ControlKind::kUpDown, 1011, "", kStyleNone, {186, 40, 10, 12}},
       {ControlKind::kCheckBox, 1012, "Balanced Ranges Only?", kStyleNone, {8, 62, 180, 10}},
@@ -76,7 +79,7 @@ void PanelDialogClass::InitDialog() {
 int PanelDialogClass::OnControl(int control, int message, int code) {
   if ((control == kFirstSpin || control == kLastSpin) && message == kControlStep) {
     const int field = control == kFirstSpin ? kFirst : kLast;
-    StepDateField(field, calendar_, code, full_.first, full_.last, field == kFirst ? Range().first : Range().last,
+    StepDateField(field, calendar_, code, Range().first, Range().last, field == kFirst ? Range().first : Range().last,
                   kDateStyle);
   } else if (control == kBalanced && !balanced_.Empty()) {
     ToggleCheck(kBalanced);
@@ -88,13 +91,13 @@ int PanelDialogClass::OnControl(int control, int message, int code) {
 
 int PanelDialogClass::Validate() {
   if (GetNameField(kResult, name_, true) != 0) return 0;
-  if (GetDateField(kFirst, calendar_, full_.first, full_.last, &read_.first, false) != 0) return 0;
-  if (GetDateField(kLast, calendar_, full_.first, full_.last, &read_.last, false) != 0) return 0;
+  if (GetDateField(kFirst, calendar_, Range().first, Range().last, &read_.first, false) != 0) return 0;
+  if (GetDateField(kLast, calendar_, read_.first, Range().last, &read_.last, false) != 0) return 0;
   return 1;
 }
 
 void PanelDialogClass::ApplyResults() {
-  if (!balanced_.Empty()) RememberedBalanced() = balancedOn_;
+  RememberedBalanced() = balancedOn_;
   *chosen_ = read_;
   std::memcpy(resultName_, name_, sizeof name_);
 }

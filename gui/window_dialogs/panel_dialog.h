@@ -22,6 +22,10 @@ class PanelDialogClass : public EDialog {
   PanelDialogClass(WindowHost& host, char* resultName, int individuals, const CalendarScheme& calendar,
                    PanelPeriodRange balanced, PanelPeriodRange full, PanelPeriodRange* chosen);
   static platform::DialogTemplate Template();
+  // Runs the dialog modally: 1 with the name and the chosen range filled
+  // on OK, 0 when cancelled.
+  static int Run(WindowHost& host, char* resultName, int individuals, const CalendarScheme& calendar,
+                 PanelPeriodRange balanced, PanelPeriodRange full, PanelPeriodRange* chosen);
 
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;

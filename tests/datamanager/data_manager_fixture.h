@@ -8,16 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/window_requests.h"
-#include "core/messages/message_file.h"
-#include "core/messages/message_mode.h"
-#include "datamanager/data_manager_startup.h"
-#include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "gui/windowed_requests.h"
-#include "language/interpreter/run_state.h"
 #include "platform/common_dialogs.h"
 #include "platform/recording_window_system.h"
+#include "tests/datamanager/data_manager_session.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
@@ -25,29 +19,19 @@
 class DataManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    RunState().stopFlag.store(false);
     system_.SetScreen({0, 0, 1280, 1024});
-    PrepareDataManager();
-    ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-    app_ = std::make_unique<ZOLTDataAppl>();
-    ASSERT_TRUE(SetUpDataManagerWindow(*app_, &system_));
-    requests_ = std::make_unique<WindowedRequests>(*app_);
-    InstallWindowRequests(requests_.get());
+    ASSERT_TRUE(session_.Start(&system_));
+    app_ = &session_.App();
     system_.Resize(app_->Frame(), 1200, 900);
     alerts_ = std::make_unique<testsupport::AlertCapture>();
   }
   void TearDown() override {
     // Windows left with changes are closed without saving.
     for (int i = 0; i < 4; ++i) system_.ScriptAnswer(platform::BoxAnswer::kNo);
-    app_->Documents().CloseDocuments(nullptr, 0);
+    if (app_) app_->Documents().CloseDocuments(nullptr, 0);
     system_.Dispatch(false);
     alerts_.reset();
-    app_->ReleaseWindowSystem();
-    InstallWindowRequests(nullptr);
-    requests_.reset();
-    app_.reset();
-    SetMessageHook(DefaultMessageHook);
-    SetMessageMode(kMessageNormal);
+    session_.Stop();
   }
 
   // A menu command as the frame runs it; then the menus as a menu that
@@ -68,10 +52,19 @@ class DataManagerTest : public testing::Test {
   void ScriptCancelledFile() { system_.Dialogs().Script(platform::FileDialogAnswer{}); }
   static std::vector<std::string>& Alerts() { return testsupport::AlertCapture::Texts(); }
   ZOLTFileDocument* Current() { return app_->CurrentDataWindow(); }
+  // The values of the current window's series of that name.
+  std::vector<double> Values(const char* name) {
+    ZOLTFileDocument* w = Current();
+    const int item = w->FindSeriesByName(name);
+    if (item < 0) return {};
+    std::vector<double> v(static_cast<std::size_t>(w->EntryObservations(item)));
+    w->ReadSeriesValues(item, v.data(), static_cast<int>(v.size()));
+    return v;
+  }
 
   platform::RecordingWindowSystem system_;
-  std::unique_ptr<ZOLTDataAppl> app_;
-  std::unique_ptr<WindowedRequests> requests_;
+  DataManagerSession session_;
+  ZOLTDataAppl* app_ = nullptr;
   std::unique_ptr<testsupport::AlertCapture> alerts_;
   testsupport::ProgramFolder folder_;
 };

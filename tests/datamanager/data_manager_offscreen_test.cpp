@@ -3,14 +3,10 @@
 // menu commands and accelerators reach the data manager's commands.
 #include <string>
 
-#include "core/app/window_requests.h"
-#include "core/messages/message_file.h"
-#include "core/messages/message_mode.h"
 #include "datamanager/data_manager_commands.h"
-#include "datamanager/data_manager_startup.h"
-#include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "platform/gui_calls.h"
+#include "tests/datamanager/data_manager_session.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/program_run.h"
@@ -31,13 +27,9 @@ TEST_F(DataManagerOffscreenTest, TheFilesListPaintsAndTheKeysReachTheCommands) {
                        "make.zpf")
                 .status,
             0);
-  RunState().stopFlag.store(false);
-  PrepareDataManager();
-  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-  ZOLTDataAppl app;
-  ASSERT_TRUE(SetUpDataManagerWindow(app, system_));
-  WindowedRequests requests(app);
-  InstallWindowRequests(&requests);
+  DataManagerSession manager;
+  ASSERT_TRUE(manager.Start(system_));
+  ZOLTDataAppl& app = manager.App();
   testsupport::AlertCapture alerts;
   app.OpenStartupFiles({folder.path() + "/f.zol"});
   ZOLTFileDocument* file = app.CurrentDataWindow();
@@ -60,12 +52,6 @@ TEST_F(DataManagerOffscreenTest, TheFilesListPaintsAndTheKeysReachTheCommands) {
   EXPECT_EQ(alerts.Texts(),
             (std::vector<std::string>{"1981 Scatter is not available yet in ZOLTData: it comes with a later version"}));
   EXPECT_EQ(CountWindows(app), 2);
-  app.Documents().CloseDocuments(nullptr, 0);
-  app.ReleaseWindowSystem();
-  InstallWindowRequests(nullptr);
-  SetMessageHook(DefaultMessageHook);
-  SetMessageMode(kMessageNormal);
-  RunState().stopFlag.store(false);
 }
 
 }  // namespace

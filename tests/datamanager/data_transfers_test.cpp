@@ -60,15 +60,6 @@ class DataManagerTransfersTest : public DataManagerTest {
     EXPECT_EQ(app_->OpenDocumentFile(path_, 101, 1), 1);
     return Current();
   }
-  // The values of the window's series of that name.
-  std::vector<double> Values(const char* name) {
-    ZOLTFileDocument* w = Current();
-    const int item = w->FindSeriesByName(name);
-    if (item < 0) return {};
-    std::vector<double> v(static_cast<std::size_t>(w->EntryObservations(item)));
-    w->ReadSeriesValues(item, v.data(), static_cast<int>(v.size()));
-    return v;
-  }
   std::string UndoLabel() {
     std::string label;
     Current()->GetUndoLabel(label);

@@ -360,24 +360,37 @@ TEST_F(WindowDialogsTest, APanelWithoutBalancedRangesShowsTheWholeRange) {
   EXPECT_STREQ(name, "PANEL1");
   EXPECT_EQ(chosen.first, 2);
   EXPECT_EQ(chosen.last, 20);
-  // With a balanced range the check switches between the two ranges.
+  // With a balanced range the check switches between the two ranges; the
+  // spins and the dates read stay within the range the check chose.
   PanelDialogClass both(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_TRUE(r.GetControl(w, 1012).checked);
+    EXPECT_FALSE(r.GetControl(w, 1012).checked);
+    EXPECT_TRUE(r.GetControl(w, 1012).enabled);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1990:01");
+    r.Press(w, 1012);
     EXPECT_EQ(r.GetControl(w, 1008).text, "1992:01");
     EXPECT_EQ(r.GetControl(w, 1010).text, "1997:01");
-    r.Press(w, 1012);
-    EXPECT_EQ(r.GetControl(w, 1008).text, "1990:01");
+    r.Spin(w, 1011, 1);
+    EXPECT_EQ(r.GetControl(w, 1010).text, "1997:01");
+    r.Spin(w, 1009, 2);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1994:01");
     r.Type(w, 1004, "P2");
+    r.Type(w, 1010, "1993:01");  // before the first date
+    system_.ScriptAnswer(BoxAnswer::kOk);
+    r.PressEnter(w);
+    EXPECT_FALSE(r.Get(w).ended);
+    r.Type(w, 1010, "1996:01");
     r.PressEnter(w);
   });
   EXPECT_EQ(both.RunModal(), 1);
-  EXPECT_EQ(chosen.first, 1);
-  EXPECT_EQ(chosen.last, 20);
-  // The unchecked choice is remembered.
+  EXPECT_STREQ(name, "P2");
+  EXPECT_EQ(chosen.first, 5);
+  EXPECT_EQ(chosen.last, 7);
+  // The checked choice is remembered.
   PanelDialogClass again(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1012).checked);
+    EXPECT_TRUE(r.GetControl(w, 1012).checked);
+    EXPECT_EQ(r.GetControl(w, 1008).text, "1992:01");
     r.PressEscape(w);
   });
   EXPECT_EQ(again.RunModal(), 0);
