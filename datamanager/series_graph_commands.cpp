@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datamanager/data_manager_commands.h"
+#include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data/data_edit_document.h"
 #include "gui/numbered_alert.h"
@@ -33,14 +34,14 @@ constexpr SeriesGraphItem kSeriesGraphItems[] = {
     {kFormPanel, "&Form Panel...", nullptr, false},
     {kRedateFourDigits, "Redate to Four Digits", SeriesGraphFourDigits, false},
     {kBasicStatistics, "Basic Statistics", SeriesGraphStatistics, false},
-    {kTransformations, "Transformations", nullptr, false},
+    {kTransformations, "Transformations", ZOLTDataAppl::ShowTransformations, false},
     {kTimeSeriesGraph, "&Time Series", SeriesGraphTimeSeries, true},
-    {kScatter, "&Scatter", nullptr, true},
-    {kSetScatterX, "Set &X for Scatter", nullptr, true},
+    {kScatter, "&Scatter", ZOLTDataAppl::ShowScatter, true},
+    {kSetScatterX, "Set &X for Scatter", ZOLTDataAppl::SetScatterX, true},
     {kFrequencyPlot, "&Frequency Plot", SeriesGraphHistogram, true},
     {kBoxPlot, "&Box Plot", SeriesGraphBoxPlot, true},
-    {kSetLabels, "Set &Labels...", nullptr, true},
-    {kSetTypes, "Set &Types...", nullptr, true},
+    {kSetLabels, "Set &Labels...", nullptr, true, ZOLTDataAppl::SetGraphLabels},
+    {kSetTypes, "Set &Types...", nullptr, true, ZOLTDataAppl::SetGraphTypes},
 };
 
 std::string SeriesGraphCaption(const char* text) {
@@ -61,8 +62,12 @@ const SeriesGraphItem* FindSeriesGraphItem(int id) {
   return nullptr;
 }
 
-void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window) {
+void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window, WindowHost& host) {
   if (item.id == kCompactExpand) return;
+  if (item.setting) {
+    item.setting(host);
+    return;
+  }
   if (!item.run) {
     ShowNumberedAlert(kNotAvailableYetMessage, SeriesGraphCaption(item.text).c_str());
     return;

@@ -1,11 +1,11 @@
 #pragma once
 // The Series and Graphics menus: each item with what it does to the
-// current data window. The items whose dialogs and graphs belong to the
-// data manager alone (Edit, Print Series, Form Panel, Transformations,
-// Scatter, Set X for Scatter, Set Labels, Set Types) come later; until
-// then they say so in a numbered alert.
+// current data window. The items whose dialogs belong to the data manager
+// alone (Edit, Print Series, Form Panel) come later; until then they say
+// so in a numbered alert.
 #include <span>
 
+class WindowHost;
 class ZOLTFileDocument;
 
 struct SeriesGraphItem {
@@ -14,12 +14,16 @@ struct SeriesGraphItem {
   // The data window's own command; null: not available yet.
   void (*run)(ZOLTFileDocument& window);
   bool graphics;  // in the Graphics menu, else in Series
+  // A setting of the quick graphs, run with or without a data window
+  // (instead of `run`); 1 when the person chose OK.
+  int (*setting)(WindowHost& host) = nullptr;
 };
 
 std::span<const SeriesGraphItem> SeriesGraphItems();
 // Null when the id is no Series or Graphics item.
 const SeriesGraphItem* FindSeriesGraphItem(int id);
 
-// Runs the item on the window, or says that it is not available yet
-// (message 1981). Compact/Expand does nothing (it is always greyed).
-void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window);
+// Runs the item on the window (a setting on the host), or says that it is
+// not available yet (message 1981). Compact/Expand does nothing (it is
+// always greyed).
+void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window, WindowHost& host);

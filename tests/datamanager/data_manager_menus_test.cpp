@@ -104,11 +104,10 @@ TEST_F(DataManagerMenusTest, NamesAreOpenedAsGiven) {
 
 TEST_F(DataManagerMenusTest, CommandsToComeSayTheyAreNotAvailableYet) {
   Command(command::kNewTextWindow);
-  for (int id : {kEditSeries, kPrintSeries, kFormPanel, kTransformations, kScatter, kSetScatterX, kSetLabels, kSetTypes})
-    Command(id);
-  ASSERT_EQ(Alerts().size(), 8u);
+  for (int id : {kEditSeries, kPrintSeries, kFormPanel}) Command(id);
+  ASSERT_EQ(Alerts().size(), 3u);
   EXPECT_EQ(Alerts()[0], "1981 Edit is not available yet in ZOLTData: it comes with a later version");
-  EXPECT_EQ(Alerts()[7], "1981 Set Types is not available yet in ZOLTData: it comes with a later version");
+  EXPECT_EQ(Alerts()[2], "1981 Form Panel is not available yet in ZOLTData: it comes with a later version");
 }
 
 }  // namespace
