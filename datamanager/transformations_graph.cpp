@@ -47,9 +47,9 @@ void ZOLTDataAppl::ShowTransformations(ZOLTFileDocument& window) {
 
   // Curve k over entries 1..c: the values, then transformation k of them.
   std::vector<std::vector<double>> curves(kCurves, std::vector<double>(static_cast<std::size_t>(c) + 1, NAValue));
-  for (std::int32_t t = 1; t <= c; ++t) {
-    const double v = load.values[t - 1];
-    for (int k = 0; k < kCurves; ++k) curves[k][static_cast<std::size_t>(t)] = TransformValue(k, v);
+  for (int k = 0; k < kCurves; ++k) {
+    double* curve = curves[k].data();
+    for (std::int32_t t = 1; t <= c; ++t) curve[t] = TransformValue(k, load.values[t - 1]);
   }
   window.ReleaseLoadedValues();
 
