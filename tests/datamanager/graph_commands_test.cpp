@@ -32,9 +32,9 @@ using platform::RecordingDialogs;
 using platform::WindowId;
 using testsupport::GraphRecord;
 
-constexpr int kLineSeriesRecord = 37;
-constexpr int kScatterRecord = 36;
-constexpr int kPlacedLabelRecord = 41;
+constexpr int kGraphCommandsLineRecord = 37;
+constexpr int kGraphCommandsScatterRecord = 36;
+constexpr int kGraphCommandsLabelRecord = 41;
 
 CalendarScheme GraphCommandsCalendar(int periods, int startYear, int startPeriod = 1) {
   CalendarScheme c;
@@ -178,7 +178,7 @@ TEST_F(GraphCommandsTest, TransformationsBandTheFiveCurvesAsNumpyDoes) {
   Command(kTransformations);
   const ShownGraph graph = ActiveGraph();
   ASSERT_EQ(graph.title, "Data Transformations");
-  const GraphRecord* series = graph.Find(kLineSeriesRecord);
+  const GraphRecord* series = graph.Find(kGraphCommandsLineRecord);
   ASSERT_NE(series, nullptr) << graph.Text();
   EXPECT_EQ(series->fields.at(3).integer, 1);  // Line
   const std::vector<GraphCommandsCurve> curves = GraphCommandsCurves(*series);
@@ -228,7 +228,7 @@ TEST_F(GraphCommandsTest, TransformationsBandTheFiveCurvesAsNumpyDoes) {
   const char* labels[] = {"None", "Sqrt(x)", "Log(x)", "1/Sqrt(x)", "1/x"};
   int k = 0;
   for (const GraphRecord& r : graph.records) {
-    if (r.opcode != kPlacedLabelRecord) continue;
+    if (r.opcode != kGraphCommandsLabelRecord) continue;
     ASSERT_LT(k, 5);
     EXPECT_EQ(r.fields.at(4).text, labels[k]);
     EXPECT_NEAR(r.fields.at(2).value, 0, 1e-9);
@@ -250,17 +250,17 @@ TEST_F(GraphCommandsTest, AConstantSeriesDrawsNothingAndAnEmptyOneSaysNoData) {
   Command(kTransformations);
   ShownGraph graph = ActiveGraph();
   ASSERT_EQ(graph.title, "Data Transformations");
-  for (const GraphCommandsCurve& curve : GraphCommandsCurves(*graph.Find(kLineSeriesRecord)))
+  for (const GraphCommandsCurve& curve : GraphCommandsCurves(*graph.Find(kGraphCommandsLineRecord)))
     EXPECT_TRUE(curve.entries.empty());
   std::vector<double> heights;
   for (const GraphRecord& r : graph.records)
-    if (r.opcode == kPlacedLabelRecord) heights.push_back(r.fields.at(3).value);
+    if (r.opcode == kGraphCommandsLabelRecord) heights.push_back(r.fields.at(3).value);
   testsupport::ExpectAllNear(heights, {0, 3.0 / 18, 6.0 / 18, 9.0 / 18, 12.0 / 18}, 0, 1.0 / 65535, "labels");
 
   // The roots and the log of -1, 1, -1, 1 keep one value each: constant.
   Select({items[2]});
   Command(kTransformations);
-  const std::vector<GraphCommandsCurve> curves = GraphCommandsCurves(*ActiveGraph().Find(kLineSeriesRecord));
+  const std::vector<GraphCommandsCurve> curves = GraphCommandsCurves(*ActiveGraph().Find(kGraphCommandsLineRecord));
   EXPECT_EQ(curves[0].entries, (std::vector<double>{1, 2, 3, 4}));
   EXPECT_TRUE(curves[1].entries.empty() && curves[2].entries.empty() && curves[3].entries.empty());
   EXPECT_EQ(curves[4].entries.size(), 4u);
@@ -307,7 +307,7 @@ TEST_F(GraphCommandsTest, ScatterNeedsTheXSeriesAndPairsEachSelectedSeriesByDate
   const ShownGraph graph = ActiveGraph();
   EXPECT_EQ(graph.title, "X x Z");
   EXPECT_NE(graph.Text().find("\"Against X\""), std::string::npos) << graph.Text();
-  const GraphRecord* pairs = graph.Find(kScatterRecord);
+  const GraphRecord* pairs = graph.Find(kGraphCommandsScatterRecord);
   ASSERT_NE(pairs, nullptr) << graph.Text();
   EXPECT_EQ(pairs->fields.at(0).integer, 1);  // Dots
   EXPECT_EQ(pairs->fields.at(3).integer, 3);  // pairs
@@ -345,8 +345,8 @@ TEST_F(GraphCommandsTest, ScatterPlotsTheFirstHundredSeriesAndSaysHowManyWereLef
   EXPECT_EQ(Alerts(), std::vector<std::string>{"1985 Scatter plots at most 100 series: the first 100 selected are "
                                                "drawn and the 3 after them are left out"});
   const ShownGraph graph = ActiveGraph();
-  ASSERT_NE(graph.Find(kScatterRecord), nullptr);
-  EXPECT_EQ(graph.Find(kScatterRecord)->fields.at(3).integer, 100);
+  ASSERT_NE(graph.Find(kGraphCommandsScatterRecord), nullptr);
+  EXPECT_EQ(graph.Find(kGraphCommandsScatterRecord)->fields.at(3).integer, 100);
 }
 
 TEST_F(GraphCommandsTest, LabelsAndTypesRunWithoutAWindowAndReachTheNextGraphs) {
@@ -374,14 +374,14 @@ TEST_F(GraphCommandsTest, LabelsAndTypesRunWithoutAWindowAndReachTheNextGraphs) 
   Command(kTimeSeriesGraph);
   ShownGraph graph = ActiveGraph();
   EXPECT_NE(graph.Text().find("\"Output Per Head\""), std::string::npos) << graph.Text();
-  ASSERT_NE(graph.Find(kLineSeriesRecord), nullptr) << graph.Text();
-  EXPECT_EQ(graph.Find(kLineSeriesRecord)->fields.at(3).integer, 3);  // style: bar
+  ASSERT_NE(graph.Find(kGraphCommandsLineRecord), nullptr) << graph.Text();
+  EXPECT_EQ(graph.Find(kGraphCommandsLineRecord)->fields.at(3).integer, 3);  // style: bar
   // Transformations follow the same type.
   Current()->Activate();
   Command(kTransformations);
   graph = ActiveGraph();
   ASSERT_EQ(graph.title, "Data Transformations");
-  EXPECT_EQ(graph.Find(kLineSeriesRecord)->fields.at(3).integer, 3);
+  EXPECT_EQ(graph.Find(kGraphCommandsLineRecord)->fields.at(3).integer, 3);
   EXPECT_TRUE(Alerts().empty());
 }
 
