@@ -80,7 +80,7 @@ int ZOLTDataAppl::DoCommand(int id) {
   if (const TransferMenuItem* item = FindTransferMenuItem(id))
     return item->direction == TransferDirection::kImport ? ImportFile(item->code) : ExportFile(item->code);
   if (const SeriesGraphItem* item = FindSeriesGraphItem(id)) {
-    RunSeriesGraphItem(*item, current);
+    RunSeriesGraphItem(*item, current, *this);
     return 1;
   }
   return EWindowedApplication::DoCommand(id);

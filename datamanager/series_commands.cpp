@@ -1,23 +1,22 @@
-#include "datamanager/series_commands.h"
+// The data manager's own Series commands: Edit, Print Series and Form
+// Panel.
+#include "datamanager/zolt_data_appl.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/calendar/calendar_conversion.h"
-#include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "datamanager/calendar_match.h"
 #include "datamanager/data_print_controller.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/data/series_filter.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/base_printer.h"
 #include "gui/window_dialogs/panel_dialog.h"
 
 namespace {
-
-constexpr int kCalendarsDiffer = 1838;
 
 // One selected series of a panel: its entry in the window and its range
 // in the common calendar.
@@ -29,7 +28,7 @@ struct PanelMember {
 
 }  // namespace
 
-void EditSeries(ZOLTFileDocument& window) {
+void ZOLTDataAppl::EditSeries(ZOLTFileDocument& window) {
   const std::vector<int> selected = window.SelectedEntries();
   if (selected.empty()) return;
   DataEditDocument* last = nullptr;
@@ -44,7 +43,7 @@ void EditSeries(ZOLTFileDocument& window) {
     window.Activate();
 }
 
-void PrintSeries(ZOLTFileDocument& window) {
+void ZOLTDataAppl::PrintSeries(ZOLTFileDocument& window) {
   BasePrinter* printer = ApplicationPrinter();
   if (!printer || window.SelectedEntries().empty()) return;
   DataPrintController job(window);
@@ -55,7 +54,7 @@ void PrintSeries(ZOLTFileDocument& window) {
   printer->SetJob(nullptr);
 }
 
-void FormPanel(ZOLTFileDocument& window) {
+void ZOLTDataAppl::FormPanel(ZOLTFileDocument& window) {
   const std::vector<int> selected = window.SelectedEntries();
   if (selected.empty()) return;
   CalendarScheme calendar = *window.EntryCalendar(selected.front());
@@ -66,8 +65,7 @@ void FormPanel(ZOLTFileDocument& window) {
     m.count = std::max(window.EntryObservations(item), 0);
     m.range = {1, m.count};
     const CalendarScheme& own = *window.EntryCalendar(item);
-    // Blocks of months and quarters cannot share one panel's periods.
-    if (!(own.IsUndated() && calendar.IsUndated()) && !SameFrequency(own, calendar)) RaiseError(kCalendarsDiffer);
+    RequireSameFrequency(own, calendar);
     if (!members.empty()) ShiftRangeToCalendar(calendar, own, m.range.first, m.range.last);
     members.push_back(m);
   }

@@ -1,19 +1,13 @@
 #include "datamanager/series_graph_commands.h"
 
-#include <string>
-
 #include "datamanager/data_manager_commands.h"
-#include "datamanager/series_commands.h"
+#include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/numbered_alert.h"
 
 namespace {
 
 using namespace datacommand;
-
-// A command whose dialog or graph comes later.
-constexpr int kNotAvailableYetMessage = 1981;
 
 void SeriesGraphRename(ZOLTFileDocument& w) { w.RenameSeries(); }
 void SeriesGraphRedate(ZOLTFileDocument& w) { w.RedateSeries(); }
@@ -27,30 +21,22 @@ void SeriesGraphBoxPlot(ZOLTFileDocument& w) { w.BoxPlotOfSelection(); }
 constexpr SeriesGraphItem kSeriesGraphItems[] = {
     {kRename, "&Rename...", SeriesGraphRename, false},
     {kChangeStartDate, "Change Start &Date...", SeriesGraphRedate, false},
-    {kEditSeries, "&Edit", EditSeries, false},
+    {kEditSeries, "&Edit", ZOLTDataAppl::EditSeries, false},
     {kCreateSeries, "&Create...", SeriesGraphCreate, false},
-    {kPrintSeries, "&Print Series", PrintSeries, false},
+    {kPrintSeries, "&Print Series", ZOLTDataAppl::PrintSeries, false},
     {kCompactExpand, "C&ompact/Expand...", nullptr, false},
-    {kFormPanel, "&Form Panel...", FormPanel, false},
+    {kFormPanel, "&Form Panel...", ZOLTDataAppl::FormPanel, false},
     {kRedateFourDigits, "Redate to Four Digits", SeriesGraphFourDigits, false},
     {kBasicStatistics, "Basic Statistics", SeriesGraphStatistics, false},
-    {kTransformations, "Transformations", nullptr, false},
+    {kTransformations, "Transformations", ZOLTDataAppl::ShowTransformations, false},
     {kTimeSeriesGraph, "&Time Series", SeriesGraphTimeSeries, true},
-    {kScatter, "&Scatter", nullptr, true},
-    {kSetScatterX, "Set &X for Scatter", nullptr, true},
+    {kScatter, "&Scatter", ZOLTDataAppl::ShowScatter, true},
+    {kSetScatterX, "Set &X for Scatter", ZOLTDataAppl::SetScatterX, true},
     {kFrequencyPlot, "&Frequency Plot", SeriesGraphHistogram, true},
     {kBoxPlot, "&Box Plot", SeriesGraphBoxPlot, true},
-    {kSetLabels, "Set &Labels...", nullptr, true},
-    {kSetTypes, "Set &Types...", nullptr, true},
+    {kSetLabels, "Set &Labels...", nullptr, true, ZOLTDataAppl::SetGraphLabels},
+    {kSetTypes, "Set &Types...", nullptr, true, ZOLTDataAppl::SetGraphTypes},
 };
-
-std::string SeriesGraphCaption(const char* text) {
-  std::string caption;
-  for (const char* c = text; *c; ++c)
-    if (*c != '&') caption.push_back(*c);
-  if (caption.size() > 3 && caption.compare(caption.size() - 3, 3, "...") == 0) caption.resize(caption.size() - 3);
-  return caption;
-}
 
 }  // namespace
 
@@ -62,11 +48,10 @@ const SeriesGraphItem* FindSeriesGraphItem(int id) {
   return nullptr;
 }
 
-void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window) {
-  if (item.id == kCompactExpand) return;
-  if (!item.run) {
-    ShowNumberedAlert(kNotAvailableYetMessage, SeriesGraphCaption(item.text).c_str());
+void RunSeriesGraphItem(const SeriesGraphItem& item, ZOLTFileDocument* window, WindowHost& host) {
+  if (item.setting) {
+    item.setting(host);
     return;
   }
-  if (window) item.run(*window);
+  if (window && item.run) item.run(*window);
 }

@@ -9,6 +9,7 @@
 #include "gui/windowed_application.h"
 
 class ZOLTFileDocument;
+class WindowHost;
 
 class ZOLTDataAppl : public EWindowedApplication {
  public:
@@ -48,6 +49,33 @@ class ZOLTDataAppl : public EWindowedApplication {
 
   // The data window activated last; null when none is open.
   ZOLTFileDocument* CurrentDataWindow();
+
+  // ---- Series commands on the current data window (series_commands.cpp);
+  // each does nothing without a selection.
+  // Opens every selected series in a series editor of its own; the last
+  // one that opened comes forward (the data window when none did).
+  static void EditSeries(ZOLTFileDocument& window);
+  // Prints the selected series on the application printer after the
+  // Print dialog; Cancel prints nothing.
+  static void PrintSeries(ZOLTFileDocument& window);
+  // Stacks the selected series, one block per series in list order, over
+  // the periods the "Series-Form Panel" dialog chooses, as one undo step
+  // "Form Panel". Series of another frequency: error 1838 before anything
+  // changes.
+  static void FormPanel(ZOLTFileDocument& window);
+
+  // ---- graph commands, on the current data window (graph_commands.cpp)
+  // "Data Transformations": the first selected series and four
+  // transformations of it, each rescaled into a band of its own.
+  static void ShowTransformations(ZOLTFileDocument& window);
+  // Every selected series (the first 100) against the window's X series.
+  static void ShowScatter(ZOLTFileDocument& window);
+  // The first selected series becomes the window's X series.
+  static void SetScatterX(ZOLTFileDocument& window);
+  // The labels and types dialogs of the quick graphs; 1 for OK. They need
+  // no data window.
+  static int SetGraphLabels(WindowHost& host);
+  static int SetGraphTypes(WindowHost& host);
 
  private:
   // File/New and File/Open: a new window, kept only when it opened.

@@ -32,6 +32,6 @@ void ZOLTFileDocument::UpdateApplicationMenus() {
     EnableDocumentCommand(host, id, any);
   EnableDocumentCommand(host, kCreateSeries, editable);
   EnableDocumentCommand(host, kCompactExpand, false);
-  // Scatter needs an X series, which Set X for Scatter will choose.
-  EnableDocumentCommand(host, kScatter, false);
+  // Scatter needs an X series, which Set X for Scatter chooses.
+  EnableDocumentCommand(host, kScatter, any && ScatterX() >= 1);
 }

@@ -14,4 +14,12 @@ class ZOLTFileDocument : public ZOLTDataDocument {
   void UpdateApplicationMenus() override;
   // The series the window lists (deleted ones not counted).
   int SeriesInWindow();
+
+  // The entry Scatter plots the selection against, chosen with Set X for
+  // Scatter; -1 until then. Deleting or renaming series leaves it.
+  int ScatterX() const { return scatterX_; }
+  void SetScatterXEntry(int item) { scatterX_ = item; }
+
+ private:
+  int scatterX_ = -1;
 };

@@ -102,12 +102,4 @@ TEST_F(DataManagerMenusTest, NamesAreOpenedAsGiven) {
   EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(DataManagerMenusTest, CommandsToComeSayTheyAreNotAvailableYet) {
-  Command(command::kNewTextWindow);
-  for (int id : {kTransformations, kScatter, kSetScatterX, kSetLabels, kSetTypes}) Command(id);
-  ASSERT_EQ(Alerts().size(), 5u);
-  EXPECT_EQ(Alerts()[0], "1981 Transformations is not available yet in ZOLTData: it comes with a later version");
-  EXPECT_EQ(Alerts()[4], "1981 Set Types is not available yet in ZOLTData: it comes with a later version");
-}
-
 }  // namespace

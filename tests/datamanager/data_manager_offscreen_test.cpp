@@ -50,7 +50,7 @@ TEST_F(DataManagerOffscreenTest, TheFilesListPaintsAndTheKeysReachTheCommands) {
   EXPECT_TRUE(painted);
   EXPECT_EQ(file->Items().Count(), 2);
   EXPECT_EQ(alerts.Texts(),
-            (std::vector<std::string>{"1981 Scatter is not available yet in ZOLTData: it comes with a later version"}));
+            (std::vector<std::string>{"Select X Series First"}));
   EXPECT_EQ(CountWindows(app), 2);
 }
 
