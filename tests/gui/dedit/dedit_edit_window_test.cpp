@@ -222,8 +222,29 @@ TEST_F(DeditEditWindowTest, AnExistingSeriesIsPickedFromTheListAndLoadsItsValues
   ASSERT_EQ(d->ObservationCount(), 4);
   for (int e = 0; e < 4; ++e) EXPECT_EQ(d->Value(e), (e + 1.0) * (e + 1.0));
 
+  d->CloseWithoutPrompt();
+
+  // A double click on a row takes it at once.
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    auto* dialog = dynamic_cast<EditSeriesClass*>(r.Get(w).handler);
+    DialogSelectList* list = dialog->AttachedList(EditSeriesClass::kList);
+    const WindowId control = r.ControlWindow(w, DeditDialogId(EditSeriesClass::kList));
+    const int y = list->ZonePointToClient(0, list->GetRowRect(1).top + list->GetRowHeight() / 2).y;
+    for (const int action : {platform::kMouseDown, platform::kMouseUp, platform::kMouseDoubleClick}) {
+      platform::WindowEvent e(platform::EventKind::kMouse, action);
+      e.x = 10;
+      e.y = y;
+      system_.Inject(control, e);
+    }
+    EXPECT_TRUE(r.Get(w).ended);
+  });
+  RunShown("EDI\n");
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0]->SeriesName(), "B");
+  Windows()[0]->CloseWithoutPrompt();
+
   // Several names: a bad one is shown and skipped, the others open.
-  RunShown("EDI B 1X a\n");
+  RunShown("EDI B 1X a A\n");
   EXPECT_EQ(alerts_.Texts(), std::vector<std::string>{"1X is not a valid name"});
   ASSERT_EQ(Windows().size(), 3u);
   std::vector<std::string> titles;
