@@ -1,14 +1,16 @@
-// EDI's series window over a series of 10^5 quarterly values held by the
-// record of the file open for editing, on the Qt back end, offscreen: the
-// window made, bound to the record, its values loaded, activated and the
-// loop run until its first paint is done, after one opening took the first
-// window's one-time costs. The report gives the median and the largest of
-// 9 openings in milliseconds:
+// EDI's series window over a series of 10^5 quarterly values of the file
+// open for editing, on the Qt back end, offscreen: the window made, bound
+// to the record, its values loaded (from the record's memory, or read from
+// the file), activated and the loop run until its first paint is done,
+// after one opening took the first window's one-time costs. The report
+// gives the median and the largest of 9 openings in milliseconds:
 //   build/bench/bench_gui --benchmark_filter=DeditWindowOpen
 // Target: under 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,7 +44,33 @@ class DeditBenchWindow : public DeditEditDocument {
   int paints = 0;
 };
 
-void BM_DeditWindowOpen100k(benchmark::State& state) {
+// The file at path open for editing, holding the series LONG: its values
+// only on the file, or (inMemory) in its record as after an edit.
+Dedit* OpenDeditBenchFile(const std::string& path, bool inMemory, std::string& failure) {
+  try {
+    OpenDeditFile(path, true, false);
+    Dedit& made = RequireDedit();
+    DeditSeries& record = made.ReplaceSeries("LONG", kDeditBenchValues);
+    std::mt19937 random(1104);
+    std::normal_distribution<double> noise(100.0, 15.0);
+    for (int i = 0; i < kDeditBenchValues; ++i) record.values.push_back(noise(random));
+    record.count = kDeditBenchValues;
+    record.dates.SetDefault();
+    record.dates.scheme = kSchemePeriodsPerYear;
+    record.dates.periods = 4;
+    record.dates.SetStartDate({1900, 1, 0, 0});
+    if (inMemory) return &made;
+    SaveDedit();
+    QuitDedit();
+    OpenDeditFile(path, false, false);
+    return &RequireDedit();
+  } catch (...) {
+    failure = "the bench file cannot be made";
+    return nullptr;
+  }
+}
+
+void DeditWindowOpen(benchmark::State& state, bool inMemory) {
   std::unique_ptr<DeditBenchApplication> app;
   platform::WindowSystem* system = nullptr;
   std::string failure;
@@ -50,19 +78,14 @@ void BM_DeditWindowOpen100k(benchmark::State& state) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  Dedit dedit;
-  dedit.fileName = "bench.zol";
-  dedit.open = true;
-  DeditSeries& record = dedit.AppendSeries("LONG");
-  std::mt19937 random(1104);
-  std::normal_distribution<double> noise(100.0, 15.0);
-  for (int i = 0; i < kDeditBenchValues; ++i) record.values.push_back(noise(random));
-  record.count = kDeditBenchValues;
-  record.inMemory = true;
-  record.dates.SetDefault();
-  record.dates.scheme = kSchemePeriodsPerYear;
-  record.dates.periods = 4;
-  record.dates.SetStartDate({1900, 1, 0, 0});
+  const char* folder = std::getenv("TMPDIR");
+  const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/zolt_dedit_bench.zol";
+  Dedit* file = OpenDeditBenchFile(path, inMemory, failure);
+  if (!file) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  Dedit& dedit = *file;
 
   // Seconds from the request to the first paint done.
   const auto open = [&] {
@@ -89,8 +112,14 @@ void BM_DeditWindowOpen100k(benchmark::State& state) {
   state.counters["max_ms"] = benchsupport::Percentile(times, 1.0);
   app->Documents().CloseDocuments(nullptr, 0);
   app->ReleaseWindowSystem();
+  DiscardDedit();
+  std::remove(path.c_str());
 }
 
-BENCHMARK(BM_DeditWindowOpen100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_DeditWindowOpen100kInMemory(benchmark::State& state) { DeditWindowOpen(state, true); }
+void BM_DeditWindowOpen100kFromFile(benchmark::State& state) { DeditWindowOpen(state, false); }
+
+BENCHMARK(BM_DeditWindowOpen100kInMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeditWindowOpen100kFromFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
