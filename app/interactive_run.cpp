@@ -14,6 +14,7 @@
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "gui/command_ids.h"
+#include "gui/dedit/dedit_windows.h"
 #include "gui/graph/graph_document.h"
 #include "gui/printer/printer_state.h"
 #include "gui/text/text_document.h"
@@ -39,6 +40,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   InstallWindowRequests(&requests);
   InstallInterpreterHooks(application);
   InstallUserDialogs(application);
+  InstallDeditWindows(application, EnterInteractiveWait);
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;
@@ -54,6 +56,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   // Exit has shut down already; a loop the window system ended has not.
   if (!application.HasShutDown()) application.ShutDown();
   PrinterState().host = nullptr;
+  RemoveDeditWindows();
   application.ReleaseWindowSystem();
   return kExitCompleted;
 }

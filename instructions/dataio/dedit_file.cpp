@@ -25,6 +25,7 @@
 #include "dataio/shared_text.h"
 #include "dataio/zolt_journal.h"
 #include "dataio/zolt_pending_writes.h"
+#include "instructions/dataio/dedit_edit_instruction.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
@@ -336,7 +337,11 @@ Dedit& RequireDedit() {
   return *dedit;
 }
 
-void DiscardDedit() { Current().reset(); }
+void DiscardDedit() {
+  // Windows on its series would outlive the records they show.
+  if (Current()) CloseDeditWindows(*Current());
+  Current().reset();
+}
 
 namespace {
 
@@ -580,6 +585,7 @@ void SaveDedit() {
 
 void QuitDedit() {
   Dedit& dedit = RequireDedit();
+  CloseDeditWindows(dedit);
   dedit.ClearRecords();
   UNIT* unit = dedit.Unit();
   if (unit && !unit->InUse()) unit->Close();

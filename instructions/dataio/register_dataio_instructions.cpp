@@ -1,4 +1,5 @@
 #include "instructions/dataio/dataio_instructions.h"
+#include "instructions/dataio/dedit_edit_instruction.h"
 #include "instructions/dataio/dedit_file.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/compiled_rest.h"
@@ -6,16 +7,6 @@
 #include "language/interpreter/environment_settings.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
-
-namespace {
-
-// EDIT's series window comes with the workbench; until then the table
-// knows the instruction and running it raises error 1030.
-#define EDIT_OPTIONS(X) \
-  X(kOptMod, "MOD", kSwitchOption, 0)
-constexpr InstructionDeclaration kEditDeclaration{92, "EDI", {423, 408}, ZOLT_OPTION_ROWS(EDIT_OPTIONS), {}};
-
-}  // namespace
 
 void RegisterDataioInstructions() {
   static const bool once = [] {
@@ -51,7 +42,7 @@ void RegisterDataioInstructions() {
   RegisterInstruction(kRetDeclaration, ExecuteRET);
   RegisterInstruction(kDataDeclaration, ExecuteDATA);
   RegisterInstruction(kCopyDeclaration, ExecuteCOPY);
-  DeclareInstruction(kEditDeclaration);
+  RegisterInstruction(kEditDeclaration, ExecuteEDIT);
   RegisterInstruction(kPrintDeclaration, ExecutePRINT);
   SetRestCompiler(kDisplayDeclaration.code, CompileDISPLAY);
 }
