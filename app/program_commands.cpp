@@ -11,6 +11,7 @@
 #include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
+#include "gui/browsers/oecd_download_command.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document.h"
@@ -118,6 +119,7 @@ constexpr ProgramCommand kProgramCommands[] = {
     {command::kGraphSettingsWizard, kWizard, RunWizard},
     {command::kGraphWizard, kWizard, RunWizard},
     {command::kScatterGraphWizard, kWizard, RunWizard},
+    {command::kOecdDownload, kOwn, [](ZOLTAppl& a, int) { RunOECDDownloadCommand(a, Settings().oecdDirectory); }},
     {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
     {command::kCovarianceMatrixWizard, kWizard, RunWizard},
     {command::kLinearRegressionsWizard, kWizard, RunWizard},
