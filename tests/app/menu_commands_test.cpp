@@ -121,7 +121,8 @@ TEST_F(MenuCommandsTest, WithoutAWindowTheWindowMenusAreGreyAndNewAndOpenStay) {
                        command::kPreferences, command::kBatchMode, command::kAbout})
     EXPECT_TRUE(MenuEnabled(id)) << id;
   // Items whose targets are not part of the program stay grey.
-  for (int id = command::kFredOnline; id <= command::kOecdDownload; ++id) EXPECT_FALSE(MenuEnabled(id)) << id;
+  for (int id = command::kFredOnline; id < command::kOecdDownload; ++id) EXPECT_FALSE(MenuEnabled(id)) << id;
+  EXPECT_TRUE(MenuEnabled(command::kOecdDownload));
   EXPECT_EQ(MenuEnabled(command::kNewProject), FindWizardCommand(command::kNewProject) != nullptr);
 
   // A window enables the menus and makes itself the current text window;
@@ -233,7 +234,7 @@ TEST_F(MenuCommandsTest, CommandsReachTheActiveWindowTheReportHistoryAndNothingE
 
   // No entry, no target in the program, no command at all: not handled.
   const int before = Count<EDocument>();
-  for (const int id : {command::kFirstReportWindow + 4, command::kFredOnline, command::kOecdDownload, 10012, 12345})
+  for (const int id : {command::kFirstReportWindow + 4, command::kFredOnline, 10012, 12345})
     EXPECT_EQ(app_->DoCommand(id), 0) << id;
   EXPECT_EQ(Count<EDocument>(), before);
 }
