@@ -32,13 +32,24 @@ struct DownloadRequest {
 // starts and by a wait or a stop.
 std::mutex workerMutex;
 EThread* worker = nullptr;  // under workerMutex
+EThread* bodyRanOn = nullptr;  // under downloadMutex: the thread whose body ran last
 std::atomic<EThread*> downloadThread{nullptr};
 
 void AlertThroughHook(const std::string& text) { AlertHook(text.c_str()); }
 
 void JoinWorker() {
   std::lock_guard<std::mutex> lock(workerMutex);
-  if (worker) worker->Terminate();
+  if (!worker) return;
+  worker->Terminate();
+  // A thread stopped before its body ran leaves the busy flag of its
+  // download set: it is cleared here.
+  std::lock_guard<std::mutex> flag(downloadMutex);
+  if (bodyRanOn != worker && busy) {
+    busy = false;
+    lastSummary = {};
+    downloadEnded.notify_all();
+  }
+  bodyRanOn = nullptr;
   worker = nullptr;
 }
 
@@ -179,6 +190,7 @@ void DownloadThreadMain() {
   {
     std::lock_guard<std::mutex> lock(downloadMutex);
     taken = request;
+    bodyRanOn = CurrentThreadRecord();
   }
   downloadThread.store(CurrentThreadRecord(), std::memory_order_release);
   OECDDownloadSummary summary;
