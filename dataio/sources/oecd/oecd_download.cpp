@@ -45,6 +45,7 @@ void JoinWorker() {
   // download set: it is cleared here.
   std::lock_guard<std::mutex> flag(downloadMutex);
   if (bodyRanOn != worker && busy) {
+    downloadThread.store(nullptr, std::memory_order_release);
     busy = false;
     lastSummary = {};
     downloadEnded.notify_all();
