@@ -14,10 +14,9 @@
 #include "dataio/sources/web_service_settings.h"
 #include "gui/command_ids.h"
 #include "tests/app/workbench_fixture.h"
+#include "tests/gui/browsers/oecd_test_files.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/zol_fixture.h"
 
 namespace {
 
@@ -49,17 +48,9 @@ std::set<std::string> OecdExitNames(const std::string& folder, bool* temporary) 
   return names;
 }
 
-std::string OecdExitCheck(const std::string& folder, const std::set<std::string>& names) {
-  std::string script = "import sys\nsys.argv = ['check'";
-  for (const std::string& n : names) script += ", '" + folder + "/" + n + "'";
-  return testsupport::RunPython(script + "]\n" + testsupport::ZolCheckScript());
-}
-
 TEST_F(OecdExitTest, TheMenuItemAsksForTheSettingsFolderAndTheExitStopsTheDownloadItStarted) {
   testsupport::TempDir replies, folder;
-  testsupport::RunPython("import sys\nsys.path.insert(0, '" + testsupport::SourceDir() +
-                         "/tests/support')\nimport oecd_replies\nsys.argv = ['r', '" + replies.path() +
-                         "', 'countries']\noecd_replies.main()\n");
+  OecdWriteReplies(replies.path(), "countries");
   testsupport::LoopbackServer server(replies.path());
   ASSERT_TRUE(server.started());
   CurrentWebServiceSettings().oecdAddress = server.Url("");
@@ -82,7 +73,7 @@ TEST_F(OecdExitTest, TheMenuItemAsksForTheSettingsFolderAndTheExitStopsTheDownlo
   EXPECT_FALSE(OECDDownloadBusy());
   std::set<std::string> names = OecdExitNames(folder.path(), &temporary);
   EXPECT_FALSE(temporary);
-  if (!names.empty()) OecdExitCheck(folder.path(), names);
+  if (!names.empty()) OecdCheckFiles(folder.path(), {names.begin(), names.end()});
 
   // Once its files are open: the thread then waits for its progress box,
   // which only the GUI thread makes, so the exit finds it running.
@@ -101,7 +92,7 @@ TEST_F(OecdExitTest, TheMenuItemAsksForTheSettingsFolderAndTheExitStopsTheDownlo
   names = OecdExitNames(folder.path(), &temporary);
   EXPECT_FALSE(temporary);
   EXPECT_EQ(names, (std::set<std::string>{"allcountries.zol", "aggoecd.zol"}));
-  const std::string checked = OecdExitCheck(folder.path(), names);
+  const std::string checked = OecdCheckFiles(folder.path(), {names.begin(), names.end()});
   EXPECT_NE(checked.find("file aggoecd.zol 0\nfile allcountries.zol 0\n"), std::string::npos) << checked;
 }
 

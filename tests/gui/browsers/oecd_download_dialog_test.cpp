@@ -30,10 +30,9 @@
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
+#include "tests/gui/browsers/oecd_test_files.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/zol_fixture.h"
 
 namespace {
 
@@ -94,9 +93,7 @@ class OecdDownloadTest : public testing::Test {
   }
   // Replies of the scenario of tests/support/oecd_replies.py, served.
   void Serve(const std::string& scenario) {
-    testsupport::RunPython("import sys\nsys.path.insert(0, '" + testsupport::SourceDir() +
-                           "/tests/support')\nimport oecd_replies\nsys.argv = ['r', '" + replies_.path() + "', '" +
-                           scenario + "']\noecd_replies.main()\n");
+    OecdWriteReplies(replies_.path(), scenario);
     server_ = std::make_unique<LoopbackServer>(replies_.path());
     ASSERT_TRUE(server_->started());
     CurrentWebServiceSettings().oecdAddress = server_->Url("");
@@ -121,12 +118,6 @@ class OecdDownloadTest : public testing::Test {
   TempDir replies_, folder_;
   std::unique_ptr<LoopbackServer> server_;
 };
-
-std::string OecdCheckFiles(const std::string& folder, const std::vector<std::string>& names) {
-  std::string script = "import sys\nsys.argv = ['check'";
-  for (const std::string& n : names) script += ", '" + folder + "/" + n + "'";
-  return testsupport::RunPython(script + "]\n" + testsupport::ZolCheckScript());
-}
 
 std::set<std::string> OecdNames(const std::string& folder) {
   std::set<std::string> names;

@@ -15,11 +15,10 @@
 #include "gui/message_boxes.h"
 #include "gui/windowed_application.h"
 #include "platform/gui_calls.h"
+#include "tests/gui/browsers/oecd_test_files.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/offscreen_qt.h"
-#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/zol_fixture.h"
 
 namespace {
 
@@ -54,9 +53,7 @@ class OecdQtDownloadTest : public OffscreenFrameTest<OecdQtApplication> {
 
 TEST_F(OecdQtDownloadTest, TheDialogAcceptedWithEnterStartsADownloadThatLeavesSoundFiles) {
   testsupport::TempDir replies, folder;
-  testsupport::RunPython("import sys\nsys.path.insert(0, '" + testsupport::SourceDir() +
-                         "/tests/support')\nimport oecd_replies\nsys.argv = ['r', '" + replies.path() +
-                         "', 'countries']\noecd_replies.main()\n");
+  OecdWriteReplies(replies.path(), "countries");
   testsupport::LoopbackServer server(replies.path());
   ASSERT_TRUE(server.started());
   CurrentWebServiceSettings().oecdAddress = server.Url("");
@@ -72,9 +69,7 @@ TEST_F(OecdQtDownloadTest, TheDialogAcceptedWithEnterStartsADownloadThatLeavesSo
   const OECDDownloadSummary summary = WaitForOECDDownload();
   EXPECT_EQ(summary.written, 3);
   EXPECT_FALSE(summary.cancelled);
-  const std::string checked = testsupport::RunPython(
-      "import sys\nsys.argv = ['check', '" + folder.path() + "/usaoecd.zol', '" + folder.path() +
-      "/allcountries.zol']\n" + testsupport::ZolCheckScript());
+  const std::string checked = OecdCheckFiles(folder.path(), {"usaoecd.zol", "allcountries.zol"});
   EXPECT_NE(checked.find("file usaoecd.zol 3\n"), std::string::npos) << checked;
   EXPECT_NE(checked.find("file allcountries.zol 9\n"), std::string::npos) << checked;
 }
