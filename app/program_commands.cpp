@@ -12,6 +12,7 @@
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
 #include "gui/browsers/fred_list_windows.h"
+#include "gui/browsers/oecd_download_command.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document.h"
@@ -121,6 +122,7 @@ constexpr ProgramCommand kProgramCommands[] = {
     {command::kScatterGraphWizard, kWizard, RunWizard},
     {command::kFredOnline, kOwn, [](ZOLTAppl& a, int) { OpenFREDBrowser(a); }},
     {command::kFredOtherSources, kOwn, [](ZOLTAppl& a, int) { OpenFREDSourcesBrowser(a); }},
+    {command::kOecdDownload, kOwn, [](ZOLTAppl& a, int) { RunOECDDownloadCommand(a, Settings().oecdDirectory); }},
     {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
     {command::kCovarianceMatrixWizard, kWizard, RunWizard},
     {command::kLinearRegressionsWizard, kWizard, RunWizard},

@@ -1,15 +1,18 @@
-// What the workbench does on its way out: a modified DEDIT file is saved
-// when the user says so, and the recent lists, the graph format last saved
-// and the exit settings are written.
+// What the workbench does on its way out: a running OECD download is
+// cancelled and waited for until its files are closed, a modified DEDIT
+// file is saved when the user says so, and the recent lists, the graph
+// format last saved and the exit settings are written.
 #include "app/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
+#include "dataio/sources/oecd/oecd_download.h"
 #include "gui/graph/graph_document.h"
 #include "instructions/dataio/dedit_file.h"
 
 void ZOLTAppl::ShutDown() {
   shutDown_ = true;
+  StopOECDDownload();
   const Dedit* dedit = CurrentDedit();
   if (dedit && dedit->open && dedit->modified && YesNoHook("Save Changes to DEDIT file?", 1)) {
     try {

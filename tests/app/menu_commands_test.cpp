@@ -120,10 +120,10 @@ TEST_F(MenuCommandsTest, WithoutAWindowTheWindowMenusAreGreyAndNewAndOpenStay) {
   for (const int id : {command::kNewTextWindow, command::kOpen, command::kNewDataWindow, command::kExit,
                        command::kPreferences, command::kBatchMode, command::kAbout})
     EXPECT_TRUE(MenuEnabled(id)) << id;
-  // Items whose targets are not part of the program stay grey; the FRED
-  // browsers are part of it.
-  for (int id = command::kHaverDatabase; id <= command::kOecdDownload; ++id) EXPECT_FALSE(MenuEnabled(id)) << id;
-  for (const int id : {command::kFredOnline, command::kFredOtherSources}) EXPECT_TRUE(MenuEnabled(id)) << id;
+  // Items whose targets are not part of the program stay grey.
+  for (const int id : {command::kHaverDatabase, command::kFameDatabase}) EXPECT_FALSE(MenuEnabled(id)) << id;
+  for (const int id : {command::kFredOnline, command::kFredOtherSources, command::kOecdDownload})
+    EXPECT_TRUE(MenuEnabled(id)) << id;
   EXPECT_EQ(MenuEnabled(command::kNewProject), FindWizardCommand(command::kNewProject) != nullptr);
 
   // A window enables the menus and makes itself the current text window;
@@ -235,7 +235,7 @@ TEST_F(MenuCommandsTest, CommandsReachTheActiveWindowTheReportHistoryAndNothingE
 
   // No entry, no target in the program, no command at all: not handled.
   const int before = Count<EDocument>();
-  for (const int id : {command::kFirstReportWindow + 4, command::kOecdDownload, 10012, 12345})
+  for (const int id : {command::kFirstReportWindow + 4, command::kHaverDatabase, 10012, 12345})
     EXPECT_EQ(app_->DoCommand(id), 0) << id;
   EXPECT_EQ(Count<EDocument>(), before);
 }

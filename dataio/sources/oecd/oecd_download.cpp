@@ -6,10 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <exception>
-#include <future>
 #include <mutex>
-#include <thread>
-#include <utility>
 
 #include "core/app/eapplication.h"
 #include "core/app/framework_hooks.h"
@@ -26,19 +23,35 @@ std::mutex downloadMutex;
 std::condition_variable downloadEnded;
 bool busy = false;  // under downloadMutex
 OECDDownloadSummary lastSummary;
-std::atomic<EThread*> downloadThread{nullptr};
-// The last download's thread, joined before the next starts and by a
-// wait: a process that waits does not end while the thread still does.
-// Never destroyed, so a thread still running at exit ends no process.
+// What the next thread downloads, set before it is resumed.
+struct DownloadRequest {
+  std::string folder, address;
+  OECDAlert alert = nullptr;
+} request;
+// The record of the last download's thread: it is joined before the next
+// starts and by a wait or a stop.
 std::mutex workerMutex;
-std::thread& Worker() {
-  static auto* worker = new std::thread;
-  return *worker;
-}
+EThread* worker = nullptr;  // under workerMutex
+EThread* bodyRanOn = nullptr;  // under downloadMutex: the thread whose body ran last
+std::atomic<EThread*> downloadThread{nullptr};
+
+void AlertThroughHook(const std::string& text) { AlertHook(text.c_str()); }
 
 void JoinWorker() {
   std::lock_guard<std::mutex> lock(workerMutex);
-  if (Worker().joinable()) Worker().join();
+  if (!worker) return;
+  worker->Terminate();
+  // A thread stopped before its body ran leaves the busy flag of its
+  // download set: it is cleared here.
+  std::lock_guard<std::mutex> flag(downloadMutex);
+  if (bodyRanOn != worker && busy) {
+    downloadThread.store(nullptr, std::memory_order_release);
+    busy = false;
+    lastSummary = {};
+    downloadEnded.notify_all();
+  }
+  bodyRanOn = nullptr;
+  worker = nullptr;
 }
 
 void Status(const std::string& text) {
@@ -63,33 +76,30 @@ std::string CountryFileName(const OECDCountry& country) {
 
 class Download {
  public:
-  Download(const std::string& folder, const std::string& address) : folder_(folder), address_(address) {}
+  Download(const std::string& folder, const std::string& address, OECDAlert alert)
+      : folder_(folder), address_(address), alert_(alert ? alert : AlertThroughHook) {}
 
   OECDDownloadSummary Run() {
     std::string reason;
     if (!collection_.Create(folder_, "allcountries.zol", reason)) {
-      const std::string text = "Can't create " + collection_.Path() + reason;
-      AlertHook(text.c_str());
+      alert_("Can't create " + collection_.Path() + reason);
       return summary_;
     }
     summary_.ran = true;
     if (!group_.Create(folder_, "aggoecd.zol", reason))
       Status("Can't create " + group_.Path() + reason + "; the country groups are skipped\n");
     if (ProgressBeginHook) ProgressBeginHook("Downloading OECD MEI");
-    if (ProgressRangeHook) ProgressRangeHook(1, kOECDCountryCount);
     try {
+      // The range yields: a Cancel of the box as it comes stops here.
+      if (ProgressRangeHook) ProgressRangeHook(1, kOECDCountryCount);
       for (int i = 0; i < kOECDCountryCount; ++i) Country(i);
       if (ProgressEndHook) ProgressEndHook();
     } catch (const InterruptException& e) {
       // A break request ends the download; so does an error the engine
       // raised, which says nothing about the other files.
-      country_.Discard();
-      summary_.cancelled = true;
-      Status(e.code == 1 ? std::string("Download cancelled\n") : std::string("Download stopped by an error\n"));
+      Stopped(e.code == 1 ? std::string("Download cancelled\n") : std::string("Download stopped by an error\n"));
     } catch (const std::exception& e) {
-      country_.Discard();
-      summary_.cancelled = true;
-      Status(std::string("Download stopped: ") + e.what() + "\n");
+      Stopped(std::string("Download stopped: ") + e.what() + "\n");
     }
     Finish(collection_);
     if (group_.IsOpen()) Finish(group_);
@@ -99,6 +109,14 @@ class Download {
   }
 
  private:
+  // A box that a break other than its own Cancel stopped is closed too.
+  void Stopped(const std::string& why) {
+    country_.Discard();
+    summary_.cancelled = true;
+    if (ProgressResetHook) ProgressResetHook();
+    Status(why);
+  }
+
   void Skip(const OECDCountry& country, const std::string& why) {
     ++summary_.skipped;
     Status(std::string("Skipped ") + country.shortName + ": " + why + "\n");
@@ -159,21 +177,35 @@ class Download {
   }
 
   std::string folder_, address_;
+  OECDAlert alert_;
   OECDOutputFile collection_, group_, country_;
   URLPage page_;
   OECDCountryReply reply_;
   OECDDownloadSummary summary_;
 };
 
-// The calling thread's record, made when it has none; a record left by
-// an ended thread of the same id is taken over with its break flag clear.
-EThread* RegisterThread() {
-  EApplication* app = EApplication::Instance();
-  if (!app) return nullptr;
-  EThread* record = app->FindThread(CurrentThreadId());
-  if (!record) record = app->AddThreadRecord(CurrentThreadId());
-  record->breakFlag.store(0, std::memory_order_release);
-  return record;
+// The body of the download's thread: nothing it meets ends the process,
+// and the busy flag is cleared on every way out.
+void DownloadThreadMain() {
+  DownloadRequest taken;
+  {
+    std::lock_guard<std::mutex> lock(downloadMutex);
+    taken = request;
+    bodyRanOn = CurrentThreadRecord();
+  }
+  downloadThread.store(CurrentThreadRecord(), std::memory_order_release);
+  OECDDownloadSummary summary;
+  try {
+    Download download(taken.folder, taken.address, taken.alert);
+    summary = download.Run();
+  } catch (...) {
+    // The body reported what it could.
+  }
+  downloadThread.store(nullptr, std::memory_order_release);
+  std::lock_guard<std::mutex> lock(downloadMutex);
+  lastSummary = summary;
+  busy = false;
+  downloadEnded.notify_all();
 }
 
 }  // namespace
@@ -184,7 +216,7 @@ bool OECDFolderIsValid(const std::string& folder) {
 }
 
 OECDDownloadSummary OECDDownloadThread(const std::string& folder, const std::string& address) {
-  Download download(folder, address);
+  Download download(folder, address, nullptr);
   return download.Run();
 }
 
@@ -193,41 +225,35 @@ bool OECDDownloadBusy() {
   return busy;
 }
 
-int RunOECDDownload() {
-  bool started = true;
-  {
-    std::lock_guard<std::mutex> lock(downloadMutex);
-    if (!busy) busy = true;
-    else started = false;
-  }
-  if (!started) {
+int RunOECDDownload(const std::function<bool()>& askFolder, OECDAlert alert) {
+  if (OECDDownloadBusy()) {
     AlertHook("Cancelled Download Isn't Cleared Yet. Please Wait");
     return 0;
   }
-  JoinWorker();  // the last download has ended: its thread is ending
-  const WebServiceSettings& settings = CurrentWebServiceSettings();
-  std::promise<void> registered;
-  std::future<void> ready = registered.get_future();
-  std::lock_guard<std::mutex> lock(workerMutex);
-  Worker() = std::thread([folder = settings.oecdFolder, address = settings.oecdAddress,
-                       registered = std::move(registered)]() mutable {
-    downloadThread.store(RegisterThread(), std::memory_order_release);
-    registered.set_value();
-    OECDDownloadSummary summary;
-    try {
-      summary = OECDDownloadThread(folder, address);
-    } catch (...) {
-      // Nothing may end the process from here; the body reported what it
-      // could.
-    }
-    downloadThread.store(nullptr, std::memory_order_release);
+  if (askFolder && !askFolder()) return 0;
+  EApplication* app = EApplication::Instance();
+  if (!app) return 0;
+  {
     std::lock_guard<std::mutex> lock(downloadMutex);
-    lastSummary = summary;
+    // Another start may have come while the folder was asked for.
+    if (busy) return 0;
+    busy = true;
+    const WebServiceSettings& settings = CurrentWebServiceSettings();
+    request = {settings.oecdFolder, settings.oecdAddress, alert};
+  }
+  JoinWorker();  // the last download has ended: its thread is ending
+  std::lock_guard<std::mutex> lock(workerMutex);
+  worker = app->StartThread(DownloadThreadMain);
+  if (!worker) {
+    std::lock_guard<std::mutex> flag(downloadMutex);
     busy = false;
     downloadEnded.notify_all();
-  });
-  // Registered before a cancel can be asked for.
-  ready.wait();
+    return 0;
+  }
+  // The record exists before the thread runs: a cancel from now on
+  // reaches it.
+  downloadThread.store(worker, std::memory_order_release);
+  worker->Resume();
   return 1;
 }
 
@@ -245,4 +271,9 @@ OECDDownloadSummary WaitForOECDDownload() {
   }
   JoinWorker();
   return summary;
+}
+
+void StopOECDDownload() {
+  CancelOECDDownload();
+  JoinWorker();
 }

@@ -4,6 +4,7 @@
 // the country groups together in aggoecd.zol and everything in
 // allcountries.zol. It runs on a thread of its own, one download at a
 // time; its status texts go to the progress text hook.
+#include <functional>
 #include <string>
 
 struct OECDDownloadSummary {
@@ -17,16 +18,24 @@ struct OECDDownloadSummary {
 bool OECDFolderIsValid(const std::string& folder);
 
 bool OECDDownloadBusy();
-// Starts the download into the OECD folder of the web-service settings on
-// a thread of its own and returns 1; while a download runs or is still
-// ending, shows "Cancelled Download Isn't Cleared Yet. Please Wait" and
-// returns 0.
-int RunOECDDownload();
+// How the download's thread shows an alert; null: through the alert hook.
+using OECDAlert = void (*)(const std::string& text);
+// While a download runs or is still ending, shows "Cancelled Download
+// Isn't Cleared Yet. Please Wait" and returns 0. Otherwise asks for the
+// folder (none: the OECD folder of the web-service settings is taken as it
+// is; false: nothing starts, 0) and starts the download into the OECD
+// folder of the web-service settings on a thread of the application's
+// own, with its own record and memory, and returns 1.
+int RunOECDDownload(const std::function<bool()>& askFolder = {}, OECDAlert alert = nullptr);
 // Asks the running download to stop at its next yield: the files of the
 // countries done so far are kept.
 void CancelOECDDownload();
-// Waits until no download runs; the summary of the last one.
+// Waits until no download runs; the summary of the last one. Not for a
+// thread that serves the download's calls to the windows: see below.
 OECDDownloadSummary WaitForOECDDownload();
+// Cancels a running download and waits until its thread has closed its
+// files and ended (on the GUI thread serving its calls meanwhile).
+void StopOECDDownload();
 
 // The download's body on the calling thread, which has a thread record of
 // the application: into `folder`, from the service at `address`.

@@ -1,0 +1,65 @@
+#include "gui/browsers/oecd_dialog.h"
+
+#include "core/app/framework_hooks.h"
+#include "dataio/sources/oecd/oecd_download.h"
+#include "gui/file_dialogs.h"
+
+namespace {
+
+using platform::ControlKind;
+
+constexpr int kOECDHelpContext = 13080;
+constexpr int kOECDWholeText = 32767;  // a selection end past any field's text
+
+}  // namespace
+
+platform::DialogTemplate OECDDialogTemplate() {
+  platform::DialogTemplate t;
+  t.title = "OECD MEI Download";
+  t.rect = {0, 0, 250, 86};
+  t.controls = {
+      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {136, 66, 50, 14}},
+      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {193, 66, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kOECDFolderLabel, "To Directory", platform::kStyleNone, {7, 10, 50, 8}},
+      {ControlKind::kEdit, 1000 + kOECDFolderEdit, "", platform::kStyleNone, {60, 8, 132, 12}},
+      {ControlKind::kPushButton, 1000 + kOECDBrowse, "Browse", platform::kStyleNone, {197, 7, 46, 14}},
+      {ControlKind::kStaticText, 1000 + kOECDNote,
+       "Note that this can take 20-40 minutes depending upon your Internet connection", platform::kStyleNone,
+       {7, 30, 236, 20}},
+  };
+  return t;
+}
+
+OECDDialogClass::OECDDialogClass(WindowHost& host, std::string& folder)
+    : EDialog(host, OECDDialogTemplate(), kOECDDialogControls), folder_(folder) {}
+
+void OECDDialogClass::InitDialog() {
+  SetFieldText(kOECDFolderEdit, folder_.c_str());
+  FocusControl(kOECDFolderEdit);
+}
+
+int OECDDialogClass::OnControl(int control, int message, int code) {
+  if (control == kOECDBrowse) {
+    std::string folder = GetFieldString(kOECDFolderEdit);
+    if (BrowseForFolder(folder)) SetFieldText(kOECDFolderEdit, folder.c_str());
+  }
+  return 1;
+}
+
+int OECDDialogClass::Validate() {
+  // A longer folder would be cut to another one: it is refused.
+  const std::string folder = GetFieldString(kOECDFolderEdit);
+  if (folder.size() <= static_cast<std::size_t>(kOECDFolderLimit) && OECDFolderIsValid(folder)) return 1;
+  SelectFieldText(kOECDFolderEdit, 0, kOECDWholeText);
+  FocusControl(kOECDFolderEdit);
+  AlertHook("Please provide a valid directory/folder");
+  return 0;
+}
+
+void OECDDialogClass::ApplyResults() { folder_ = GetFieldString(kOECDFolderEdit); }
+
+int OECDDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = kOECDHelpContext;
+  *topic = "oecddownload";
+  return 1;
+}
