@@ -23,6 +23,9 @@ struct ProgressState {
   int active = 0;
   int barShown = 0;
   void* window = nullptr;
+  // The thread works beside the program's run (a download): its box must
+  // not let windows close under the run.
+  bool besideRun = false;
 };
 
 // The operating system's id of the calling thread.

@@ -127,8 +127,9 @@ void ProgressBegin(WindowHost& host, const char* text) {
       s.window = box;
       s.active = 1;
       s.barShown = 0;
-      // A box up while instructions run lets the windows close.
-      if (host.IsBusy()) {
+      // A box up while instructions run lets the windows close; a box of
+      // a thread beside the run says nothing about the run.
+      if (!s.besideRun && host.IsBusy()) {
         host.SetPaused(true);
         box->pausedRun = true;
       }

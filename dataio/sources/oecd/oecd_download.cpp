@@ -193,6 +193,7 @@ void DownloadThreadMain() {
     taken = request;
     bodyRanOn = CurrentThreadRecord();
   }
+  CurrentThreadRecord()->progress.besideRun = true;
   downloadThread.store(CurrentThreadRecord(), std::memory_order_release);
   OECDDownloadSummary summary;
   try {

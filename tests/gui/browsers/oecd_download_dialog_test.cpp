@@ -230,8 +230,12 @@ TEST_F(OecdDownloadTest, ASecondRequestWhileOneRunsIsRefusedAndCancelAfterTheSec
   Serve("cancel");
   requests_->holdAt = "AUT";
   std::string folder = folder_.path();
+  // A program runs meanwhile: the download's box must not pause it.
+  app_->BeginRun();
   ASSERT_EQ(StartAccepted(folder), 1);
   ServeUntilHeld();
+  EXPECT_TRUE(app_->IsBusy());
+  app_->EndRun();
   // No dialog is scripted: the refusal asks for no folder.
   system_.ScriptAnswer(BoxAnswer::kOk);
   EXPECT_EQ(RunOECDDownloadCommand(*app_, folder), 0);
