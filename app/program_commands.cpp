@@ -11,6 +11,8 @@
 #include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
+#include "gui/browsers/dlx_series_browser.h"
+#include "gui/browsers/fame_series_browser.h"
 #include "gui/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/document.h"
@@ -118,6 +120,9 @@ constexpr ProgramCommand kProgramCommands[] = {
     {command::kGraphSettingsWizard, kWizard, RunWizard},
     {command::kGraphWizard, kWizard, RunWizard},
     {command::kScatterGraphWizard, kWizard, RunWizard},
+    {command::kHaverDatabase, kOwn, [](ZOLTAppl& a, int) { OpenDLXBrowser(a); }},
+    {command::kFameDatabase, kOwn,
+     [](ZOLTAppl& a, int) { OpenFAMEBrowser(a, Settings().fameDbLocal, Settings().fameDbServer, Settings().fameServer); }},
     {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
     {command::kCovarianceMatrixWizard, kWizard, RunWizard},
     {command::kLinearRegressionsWizard, kWizard, RunWizard},
