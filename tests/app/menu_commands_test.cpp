@@ -120,8 +120,10 @@ TEST_F(MenuCommandsTest, WithoutAWindowTheWindowMenusAreGreyAndNewAndOpenStay) {
   for (const int id : {command::kNewTextWindow, command::kOpen, command::kNewDataWindow, command::kExit,
                        command::kPreferences, command::kBatchMode, command::kAbout})
     EXPECT_TRUE(MenuEnabled(id)) << id;
-  // Items whose targets are not part of the program stay grey.
-  for (int id = command::kFredOnline; id <= command::kOecdDownload; ++id) EXPECT_FALSE(MenuEnabled(id)) << id;
+  // Items whose targets are not part of the program stay grey; the vendor
+  // database browsers are.
+  for (int id = command::kFredOnline; id <= command::kOecdDownload; ++id)
+    EXPECT_EQ(MenuEnabled(id), id == command::kHaverDatabase || id == command::kFameDatabase) << id;
   EXPECT_EQ(MenuEnabled(command::kNewProject), FindWizardCommand(command::kNewProject) != nullptr);
 
   // A window enables the menus and makes itself the current text window;
