@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,6 +99,16 @@ TEST_F(FAMEBrowserTest, ListsTheDatabaseWithDescriptionsAndReadsValuesOnDemand) 
   }
   EXPECT_NE(Calls().find("cfmrrng_f CPI"), std::string::npos);
   EXPECT_TRUE(alerts.Texts().empty()) << alerts.Texts()[0];
+
+  // A renamed entry names no object of the database: the library's
+  // status in an alert, the values left NA.
+  SeriesListEntry renamed = *browser->Entry(2);
+  std::snprintf(renamed.name, sizeof renamed.name, "NOPE");
+  browser->SetEntryImage(2, kEntryHeaderChanged, renamed);
+  browser->LoadSeries(2);
+  for (int entry = 1; entry <= 4; ++entry) EXPECT_TRUE(std::isnan(browser->GetSeriesValue(2, entry))) << entry;
+  ASSERT_EQ(alerts.Texts().size(), 1u);
+  EXPECT_NE(alerts.Texts()[0].find("Status: 13"), std::string::npos) << alerts.Texts()[0];
 
   const std::size_t before = Calls().size();
   browser->CloseWithoutPrompt();
