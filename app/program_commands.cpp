@@ -11,6 +11,8 @@
 #include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
+#include "gui/browsers/dlx_series_browser.h"
+#include "gui/browsers/fame_series_browser.h"
 #include "gui/browsers/fred_list_windows.h"
 #include "gui/browsers/oecd_download_command.h"
 #include "gui/command_ids.h"
@@ -122,6 +124,9 @@ constexpr ProgramCommand kProgramCommands[] = {
     {command::kScatterGraphWizard, kWizard, RunWizard},
     {command::kFredOnline, kOwn, [](ZOLTAppl& a, int) { OpenFREDBrowser(a); }},
     {command::kFredOtherSources, kOwn, [](ZOLTAppl& a, int) { OpenFREDSourcesBrowser(a); }},
+    {command::kHaverDatabase, kOwn, [](ZOLTAppl& a, int) { OpenDLXBrowser(a); }},
+    {command::kFameDatabase, kOwn,
+     [](ZOLTAppl& a, int) { OpenFAMEBrowser(a, Settings().fameDbLocal, Settings().fameDbServer, Settings().fameServer); }},
     {command::kOecdDownload, kOwn, [](ZOLTAppl& a, int) { RunOECDDownloadCommand(a, Settings().oecdDirectory); }},
     {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
     {command::kCovarianceMatrixWizard, kWizard, RunWizard},

@@ -1,5 +1,6 @@
 #include "dataio/vendor/fame_read.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -226,12 +227,14 @@ int DataFAME::NextSeries(SeriesHeader& header) {
   return 1;
 }
 
-int DataFAME::ReadHeader(SeriesHeader& header) {
+int DataFAME::ReadHeader(SeriesHeader& header) { return ReadObject(header, false); }
+
+int DataFAME::ReadObject(SeriesHeader& header, bool missingIsError) {
   CONTENT& c = *content_;
   c.taken = c.count = 0;
   FameObject o;
   const int status = DescribeObject(c.dbKey, c.objectName, o);
-  if (status == kEndOfListing) {
+  if (status == kEndOfListing && !missingIsError) {
     ReportWarning(1830, c.objectName);
     observations = 0;
     return 0;
@@ -278,6 +281,22 @@ int DataFAME::LoadValues(SeriesHeader& /*header*/) {
   int status = 0;
   Fame().rrng(&status, c.dbKey, c.objectName, c.range, buffer, 0, nullptr);
   CheckFAMEStatus("cfmrrng_f", status);
+  return 1;
+}
+
+int DataFAME::LoadValuesOf(const char* name, double* values, int count) {
+  CONTENT& c = *content_;
+  std::snprintf(c.objectName, sizeof c.objectName, "%s", name);
+  SeriesHeader header;
+  // An object without dates has nothing to read.
+  if (!ReadObject(header, true)) return 1;
+  LoadValues(header);
+  const int n = std::min(count, observations);
+  for (int i = 0; i < n && NextValue(); ++i) values[i] = value;
+  // Values past the count asked for are let go.
+  c.real8 = {};
+  c.word4 = {};
+  c.count = c.taken = 0;
   return 1;
 }
 

@@ -22,6 +22,9 @@ class DataFAME : public ESeriesRead {
   void SetSpecification(const char* text) override;
   // Keeps the target, which names the series, for the read.
   void ReadSeries(EDataTarget& target) override;
+  // The target whose requests the steps below follow, for a caller that
+  // drives them itself (a series browser).
+  void SetTarget(EDataTarget& target) { target_ = &target; }
   int Open() override;
   int NextSeries(SeriesHeader& header) override;
   // Dates, count and comments of the object; 0 with warning 1830 when the
@@ -29,10 +32,18 @@ class DataFAME : public ESeriesRead {
   int ReadHeader(SeriesHeader& header) override;
   // Reads the object's whole range.
   int LoadValues(SeriesHeader& header) override;
+  // The first count values of the named object into values (those past
+  // its observations are left as they are); error 1901 when the database
+  // does not hold it. 1.
+  int LoadValuesOf(const char* name, double* values, int count);
   int NextValue() override;
   void Close() override;
 
  private:
+  // ReadHeader's work; a missing object is a warning and 0, or error 1901
+  // when missingIsError.
+  int ReadObject(SeriesHeader& header, bool missingIsError);
+
   struct CONTENT;
   std::unique_ptr<CONTENT> content_;
   EDataTarget* target_ = nullptr;

@@ -18,6 +18,9 @@ class DataDLX : public ESeriesRead {
 
   // Keeps the target, which names the series, for the read.
   void ReadSeries(EDataTarget& target) override;
+  // The target whose requests the steps below follow, for a caller that
+  // drives them itself (a series browser).
+  void SetTarget(EDataTarget& target) { target_ = &target; }
   // Error 1803 without a database folder, or when the library or the
   // database cannot be opened.
   int Open() override;

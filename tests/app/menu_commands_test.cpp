@@ -120,10 +120,8 @@ TEST_F(MenuCommandsTest, WithoutAWindowTheWindowMenusAreGreyAndNewAndOpenStay) {
   for (const int id : {command::kNewTextWindow, command::kOpen, command::kNewDataWindow, command::kExit,
                        command::kPreferences, command::kBatchMode, command::kAbout})
     EXPECT_TRUE(MenuEnabled(id)) << id;
-  // Items whose targets are not part of the program stay grey.
-  for (const int id : {command::kHaverDatabase, command::kFameDatabase}) EXPECT_FALSE(MenuEnabled(id)) << id;
-  for (const int id : {command::kFredOnline, command::kFredOtherSources, command::kOecdDownload})
-    EXPECT_TRUE(MenuEnabled(id)) << id;
+  // Every data browser is part of the program.
+  for (int id = command::kFredOnline; id <= command::kOecdDownload; ++id) EXPECT_TRUE(MenuEnabled(id)) << id;
   EXPECT_EQ(MenuEnabled(command::kNewProject), FindWizardCommand(command::kNewProject) != nullptr);
 
   // A window enables the menus and makes itself the current text window;
@@ -233,9 +231,9 @@ TEST_F(MenuCommandsTest, CommandsReachTheActiveWindowTheReportHistoryAndNothingE
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetName(), "R4");
 
-  // No entry, no target in the program, no command at all: not handled.
+  // No history entry, no command at all: not handled.
   const int before = Count<EDocument>();
-  for (const int id : {command::kFirstReportWindow + 4, command::kHaverDatabase, 10012, 12345})
+  for (const int id : {command::kFirstReportWindow + 4, 10012, 12345})
     EXPECT_EQ(app_->DoCommand(id), 0) << id;
   EXPECT_EQ(Count<EDocument>(), before);
 }

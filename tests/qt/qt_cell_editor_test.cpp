@@ -21,6 +21,7 @@
 #include "gui/windowed_application.h"
 #include "tests/gui/table/editor_grid_document.h"
 #include "tests/support/offscreen_qt.h"
+#include "tests/support/qt_poll.h"
 
 namespace {
 
@@ -61,16 +62,7 @@ class QtCellEditorTest : public OffscreenFrameTest<CellEditorApplication> {
       system_->Dispatch(false);
     }
   }
-  static bool CellEditorPoll(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      system_->Dispatch(false);
-      QThread::msleep(2);
-    }
-    return true;
-  }
+  static bool CellEditorPoll(const std::function<bool()>& done) { return QtPollUntil(*system_, done); }
   // A 40 x 8 grid showing cell (1, 1) in its editor, and that editor's box.
   EditorGridDocument* OpenGrid(bool inCell, QLineEdit** box) {
     auto* d = new EditorGridDocument(*app_, 40, 8, &saves_, inCell);

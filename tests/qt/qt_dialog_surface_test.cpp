@@ -20,7 +20,22 @@
 
 namespace {
 
-using namespace platform;
+// Named one by one: a directive would make the platform's ToolbarButton
+// clash with the framework's in a batch that includes this file first.
+using platform::ControlKind;
+using platform::DialogEvent;
+using platform::DialogHandler;
+using platform::DialogSystem;
+using platform::DialogTemplate;
+using platform::EventKind;
+using platform::LoadQtWindowSystem;
+using platform::Rect;
+using platform::WindowEvent;
+using platform::WindowHandler;
+using platform::WindowId;
+using platform::WindowSystem;
+using platform::kNoWindow;
+using platform::kStyleNone;
 
 TEST(QtDialogSurface, FillsExactlyThePixelsItNames) {
   struct Cells : WindowHandler {

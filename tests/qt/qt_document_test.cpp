@@ -28,6 +28,7 @@
 #include "platform/qt_module.h"
 #include "tests/gui/row_document.h"
 #include "tests/support/offscreen_qt.h"
+#include "tests/support/qt_poll.h"
 
 namespace {
 
@@ -59,16 +60,7 @@ class QtDocumentTest : public OffscreenFrameTest<OffscreenApplication> {
     }
   }
   // Processes events until the condition holds (at most 10 s).
-  static bool PollUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      system_->Dispatch(false);
-      QThread::msleep(2);
-    }
-    return true;
-  }
+  static bool PollUntil(const std::function<bool()>& done) { return QtPollUntil(*system_, done); }
   static QMdiSubWindow* Sub() {
     for (QWidget* w : QApplication::allWidgets())
       if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->windowTitle() == "Rows") return sub;

@@ -23,7 +23,25 @@
 
 namespace {
 
-using namespace platform;
+// Named one by one: a directive would make the platform's ToolbarButton
+// clash with the framework's in a batch that includes this file first.
+using platform::ControlKind;
+using platform::DialogEvent;
+using platform::DialogEventKind;
+using platform::DialogHandler;
+using platform::DialogTemplate;
+using platform::EventKind;
+using platform::FileDialogAnswer;
+using platform::FileDialogRequest;
+using platform::MenuEntry;
+using platform::ShowMode;
+using platform::WindowEvent;
+using platform::WindowHandler;
+using platform::WindowId;
+using platform::kNoWindow;
+using platform::kOkId;
+using platform::kStyleDefault;
+using platform::kStyleVScroll;
 
 struct Heard : WindowHandler {
   std::vector<EventKind> kinds;

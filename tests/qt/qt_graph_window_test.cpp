@@ -40,6 +40,8 @@ class QtGraphWindowTest : public OffscreenFrameTest<GraphOffscreenApplication> {
  protected:
   void SetUp() override {
     OpenFrame({});
+    // A workbench made earlier in the process leaves its PLOT writer.
+    SetGraphPlotWriter(nullptr);
     PrintIntoFile(pdf_);
     graphTestPrinter = &printer_;
     SetGraphPrintFunction(PrintOnTestPrinter);
