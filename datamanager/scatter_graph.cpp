@@ -27,7 +27,6 @@ constexpr int kBottomOrLeft = 1;
 constexpr int kVerticalLabels = 0, kHorizontalLabels = 1;
 constexpr int kTicksOutside = 1;
 constexpr int kNoZeroLine = 0;
-constexpr int kFullFrame = 1;
 
 // The values read for the graph go when the command ends, on every path.
 struct ReleaseLoadsAtEnd {
@@ -130,7 +129,7 @@ void ZOLTDataAppl::ShowScatter(ZOLTFileDocument& window) {
   b.WriteNumericAxis(vertical.result, kBottomOrLeft, kVerticalLabels, kTicksOutside, kNoZeroLine, &vertical.scale,
                      nullptr);
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(kFullFrame);
+  b.WriteFrameRecord(GraphBuilder::kFullFrame);
   set.horizontal = horizontal.scale;
   set.vertical = vertical.scale;
   b.WriteScatterSeries(set);

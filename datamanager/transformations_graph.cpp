@@ -22,7 +22,6 @@ namespace {
 constexpr int kCurves = 5;
 constexpr const char* kCurveLabels[kCurves] = {"None", "Sqrt(x)", "Log(x)", "1/Sqrt(x)", "1/x"};
 constexpr int kDateTicks = 1;
-constexpr int kFullFrame = 1;
 // Record 41's code: centred on its height, left-aligned from the point.
 constexpr int kLabelCentredLeft = 13;
 // The bands are r high, start r/2 apart and their labels 3/18 apart.
@@ -84,7 +83,7 @@ void ZOLTDataAppl::ShowTransformations(ZOLTFileDocument& window) {
   b.WriteDefaultMargins();
   b.WriteDateAxis(load.calendar, kDateTicks, 1, c);
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(kFullFrame);
+  b.WriteFrameRecord(GraphBuilder::kFullFrame);
   for (int k = 0; k < kCurves; ++k)
     b.WritePlacedText(kCurveLabels[k], GraphBuilder::RoleFontSpec(GraphBuilder::kKey), kLabelCentredLeft, 0,
                       (q + 3 * k) / kLabelSteps);

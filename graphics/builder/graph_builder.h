@@ -101,6 +101,8 @@ class GraphBuilder {
   void WriteSegment(double x0, double y0, double x1, double y1);
   void WriteBoxOutline(double x1, double y1, double x0, double y0);
   void WriteFrameRecord(int kind);
+  // The frame kind of quick graphs: a box round the whole plot area.
+  static constexpr int kFullFrame = 1;
 
   // Transforms and page cells.
   void PushTransform() { AppendOpcode(graphop::kPushTransform); }

@@ -30,7 +30,6 @@ constexpr int kLowerScaleLeft = 257;
 constexpr int kUpperScaleRight = 258;
 constexpr int kTicksOutside = 1;
 constexpr int kZeroLineSolid = 1;
-constexpr int kFullFrame = 1;
 // Horizontal axis labels inset as entry slots are, so bins meet their ticks.
 constexpr int kInsetLabels = 2;
 constexpr int kDateTicks = 1;
@@ -82,7 +81,7 @@ void WriteQuickAxis(GraphBuilder& b, const QuickAxis& axis) {
 
 void EnterPlot(GraphBuilder& b) {
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(kFullFrame);
+  b.WriteFrameRecord(GraphBuilder::kFullFrame);
 }
 
 int ColourFlag() { return TheGraphSettings()[GraphSettings::kColor] ? 1 : 0; }
