@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "tests/support/test_application.h"
 
@@ -10,8 +14,16 @@ TestApplication& TheTestApplication() { return *application; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Settings a test writes (an exit saves them) go to a folder of the run's
+  // own, never into the person's configuration.
+  std::string config = (std::filesystem::temp_directory_path() / "zolt-test-config-XXXXXX").string();
+  if (!mkdtemp(config.data())) return 2;
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   application = new TestApplication;
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(config, ignored);
+  return status;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
