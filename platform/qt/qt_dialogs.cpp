@@ -214,7 +214,13 @@ QWidget* MakeControl(QtDialogWindow* d, const DialogControl& c) {
       return b;
     }
     case ControlKind::kGroupBox: return new QGroupBox(FromText(c.text), d);
-    case ControlKind::kStaticText: return new QLabel(FromText(c.text), d);
+    case ControlKind::kStaticText: {
+      // A text longer than its box goes on in the lines below, as dialog
+      // notes are laid out.
+      auto* l = new QLabel(FromText(c.text), d);
+      l->setWordWrap(true);
+      return l;
+    }
     case ControlKind::kEdit: {
       if (c.style & kStyleMultiLine) {
         auto* e = new QPlainTextEdit(FromText(c.text), d);

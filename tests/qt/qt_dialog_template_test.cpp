@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/dialog.h"
+#include "gui/browsers/oecd_dialog.h"
 #include "gui/dialog_template_builder.h"
 #include "gui/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
@@ -75,6 +76,26 @@ TEST_F(QtDialogTemplateTest, EveryControlLiesInsideTheFrame) {
     }
   }
   EXPECT_EQ(labels, 3);
+}
+
+// A note longer than its box's width goes on in the box's second line, as
+// the OECD dialog's note is laid out.
+TEST_F(QtDialogTemplateTest, AStaticTextWiderThanItsBoxWrapsIntoIt) {
+  std::string folder;
+  OECDDialogClass d(*app_, folder);
+  d.ShowModeless();
+  ASSERT_NE(d.Window(), platform::kNoWindow);
+  QWidget* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "OECD MEI Download" && top->isVisible()) dialog = top;
+  ASSERT_NE(dialog, nullptr);
+  QLabel* note = nullptr;
+  for (QLabel* label : dialog->findChildren<QLabel*>())
+    if (label->text().startsWith("Note that")) note = label;
+  ASSERT_NE(note, nullptr);
+  ASSERT_GT(note->fontMetrics().horizontalAdvance(note->text()), note->width());
+  EXPECT_TRUE(note->wordWrap());
+  EXPECT_LE(note->heightForWidth(note->width()), note->height());
 }
 
 }  // namespace
