@@ -13,10 +13,12 @@ shift
 dir=$(mktemp -d) || exit 1
 # A number already taken ends the server at once, and a server that does
 # not answer a client within 30 s is given up: another number is drawn.
+# The server never starts over when its last client leaves (-noreset): a
+# program connecting just as a poll's xdotool left would be refused.
 number=
 for attempt in 1 2 3 4 5 6 7 8; do
   : >"$dir/display"
-  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$dir/display" 2>"$dir/server.log" &
   server=$!
   for _ in $(seq 1 300); do
@@ -44,7 +46,32 @@ if [ -z "$number" ]; then
   rm -rf "$dir"
   exit 1
 fi
-DISPLAY=:$number "$@"
+# xdotool, except that the keys of a "key" command are let go even when
+# xdotool stopped early: a key that closes the focused window makes it fail
+# on that window after pressing the key and before letting it go, and the
+# server would then repeat the key into whatever window comes next.
+real=$(command -v xdotool)
+mkdir -p "$dir/bin"
+cat >"$dir/bin/xdotool" <<WRAPPER
+#!/usr/bin/env bash
+"$real" "\$@"
+status=\$?
+if [ "\${1:-}" = key ]; then
+  shift
+  keys=()
+  while [ \$# -gt 0 ]; do
+    case \$1 in
+      --window | --delay | --repeat | --repeat-delay) shift 2 ;;
+      --*) shift ;;
+      *) keys+=("\$1"); shift ;;
+    esac
+  done
+  [ \${#keys[@]} -gt 0 ] && "$real" keyup "\${keys[@]}" 2>/dev/null
+fi
+exit \$status
+WRAPPER
+chmod +x "$dir/bin/xdotool"
+DISPLAY=:$number PATH="$dir/bin:$PATH" "$@"
 status=$?
 if [ $status -ne 0 ]; then
   kill -0 "$server" 2>/dev/null || echo "the X server of :$number had ended"
