@@ -1,6 +1,7 @@
 #include "app/program_window_requests.h"
 
 #include "app/interpreter_hooks.h"
+#include "app/select_dialog.h"
 #include "app/window_device.h"
 #include "app/zolt_application.h"
 
@@ -9,6 +10,11 @@ ProgramWindowRequests::ProgramWindowRequests(ZOLTAppl& application)
 
 int ProgramWindowRequests::RunUserQuery(const char* prompt, const char* initialText, int offerCurrent) {
   return ::RunUserQuery(application_, prompt, initialText, offerCurrent);
+}
+
+int ProgramWindowRequests::PickFromList(const char* prompt, const std::vector<SelectItem>& items,
+                                        std::int32_t* choice, std::vector<std::int32_t>* chosen) {
+  return RunSelectDialog(application_, prompt, items, choice, chosen);
 }
 
 void ProgramWindowRequests::BeginChoiceMenu(const char* title) {

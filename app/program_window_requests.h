@@ -1,7 +1,7 @@
 #pragma once
 // The window requests of the main program's workbench: those of the GUI
-// framework, plus the QUERY box, the MENU choice and units shown in text
-// windows, which need the program's own windows.
+// framework, plus the QUERY box, SELECT's pick list, the MENU choice and
+// units shown in text windows, which need the program's own windows.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@ class ProgramWindowRequests : public WindowedRequests {
   explicit ProgramWindowRequests(ZOLTAppl& application);
 
   int RunUserQuery(const char* prompt, const char* initialText, int offerCurrent) override;
+  int PickFromList(const char* prompt, const std::vector<SelectItem>& items, std::int32_t* choice,
+                   std::vector<std::int32_t>* chosen) override;
   void BeginChoiceMenu(const char* title) override;
   void AddChoiceMenuItem(const char* text) override;
   int RunChoiceMenu(int defaultChoice) override;

@@ -1,6 +1,7 @@
 // The language's dialogs and menus in the workbench, with a real worker:
 // "User Query" (the prompt in lines of 60, a blank reply refused),
-// "Choose Action" (the default selected, Cancel 0), user menus (items
+// "Choose Action" (the default selected, Cancel 0), SELECT's "Selection"
+// (a double click picks one; several picked in list order), user menus (items
 // numbered 30001 + 100 x menu + item, separators counted; a choice ends
 // the wait and sets %MENUCHOICE; removing one menu keeps the wait).
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "gui/command_ids.h"
+#include "gui/dialog.h"
+#include "gui/dialog_controls/dialog_select_list.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {
@@ -88,6 +91,52 @@ TEST_F(InterpreterHooksTest, ChooseActionSelectsTheDefaultAndCancelAnswersNothin
   });
   RunAll(w);
   EXPECT_NE(Text(w).find("\n30\n"), std::string::npos) << Text(w);
+}
+
+TEST_F(InterpreterHooksTest, SelectionListsTheItemsAndGivesThePickedValues) {
+  // One item, then several, then Cancel.
+  ProgramTextDocument* w = OpenWindow(
+      "COMPUTE [VECTOR[STRING]] v = ||\"one\",\"two\",\"three\"||\nCOMPUTE p = 0\n"
+      "SELECT(STRINGS=v,STATUS=k,PROMPT=\"Pick a number\") p\nDISPLAY k p\n"
+      "DECLARE VECTOR[INTEGER] c\nSELECT(STRINGS=v,STATUS=k) n c\nDISPLAY k n c\n"
+      "SELECT(STRINGS=v,STATUS=k) n\nDISPLAY k\n");
+  // A double click on the second row picks it at once.
+  std::string title, prompt;
+  std::vector<std::string> rows;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    title = r.Get(d).title;
+    prompt = r.GetControl(d, 1003).text;
+    DialogSelectList* list = static_cast<EDialog*>(r.Get(d).handler)->AttachedList(4);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->List()->Count(); ++i) {
+      std::string text;
+      list->FormatItem(list->List()->GetValue(i), text);
+      rows.push_back(text);
+    }
+    const WindowId control = r.ControlWindow(d, 1004);
+    const int y = list->ZonePointToClient(0, list->GetRowRect(1).top + list->GetRowHeight() / 2).y;
+    for (const int action : {platform::kMouseDown, platform::kMouseUp, platform::kMouseDoubleClick}) {
+      platform::WindowEvent e(platform::EventKind::kMouse, action);
+      e.x = 10;
+      e.y = y;
+      system_.Inject(control, e);
+    }
+    EXPECT_TRUE(r.Get(d).ended);
+  });
+  // Several: the third and the first, given in list order.
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    EList* items = static_cast<EDialog*>(r.Get(d).handler)->AttachedList(4)->List();
+    items->SelectRange(2, 2, 1);
+    items->SelectRange(0, 0, 1);
+    r.Press(d, platform::kOkId);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) { r.Press(d, platform::kCancelId); });
+  RunAll(w);
+  EXPECT_EQ(title, "Selection");
+  EXPECT_EQ(prompt, "Pick a number");
+  EXPECT_EQ(rows, (std::vector<std::string>{"one", "two", "three"}));
+  // "two" is item 2; then two items chosen, 1 and 3; then Cancel.
+  EXPECT_NE(Text(w).find("DISPLAY k\n1 2\n1 2 1 3\n0\n"), std::string::npos) << Text(w);
 }
 
 TEST_F(InterpreterHooksTest, AUserMenuChoiceEndsTheWaitAndSetsMenuChoice) {
