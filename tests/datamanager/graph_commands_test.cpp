@@ -343,7 +343,7 @@ TEST_F(GraphCommandsTest, ScatterPlotsTheFirstHundredSeriesAndSaysHowManyWereLef
   Select(items);
   Command(kScatter);
   EXPECT_EQ(Alerts(), std::vector<std::string>{"1985 Scatter plots at most 100 series: the first 100 selected are "
-                                               "drawn and the 3 after them are left out"});
+                                               "drawn and the 3 after them are left out; select them apart to plot them"});
   const ShownGraph graph = ActiveGraph();
   ASSERT_NE(graph.Find(kGraphCommandsScatterRecord), nullptr);
   EXPECT_EQ(graph.Find(kGraphCommandsScatterRecord)->fields.at(3).integer, 100);
