@@ -26,6 +26,7 @@
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
+#include "language/values/dlm_record.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -109,39 +110,19 @@ std::string Format(const char* pattern, std::int32_t a, std::int32_t b = 0) {
   return text;
 }
 
-// The DLM value: its first words as a new value has them, then the
-// address of a permanent table of the saved expressions.
-struct SavedModel {
-  std::int32_t* blocks[kDlmItemCount];
-};
+static_assert(kDlmItemCount == kDlmSavedBlocks, "a DLM value keeps one block per expression");
 
-SavedModel* SavedModelOf(void* record) {
-  SavedModel* saved = nullptr;
-  std::memcpy(&saved, static_cast<char*>(record) + 8, sizeof saved);
-  return saved;
-}
-
+// SAVE keeps the compiled expressions of the model in the DLM value.
 void SaveModel(void* record, const DlmItem* items) {
-  if (SavedModel* old = SavedModelOf(record)) {
-    for (std::int32_t* block : old->blocks)
-      if (block) MemFreePerm(block);
-    MemFreePerm(old);
-  }
-  auto* saved = static_cast<SavedModel*>(MemAllocPerm(1, sizeof(SavedModel)));
-  for (int i = 0; i < kDlmItemCount; ++i) {
-    saved->blocks[i] = nullptr;
-    if (!items[i].words) continue;
-    const std::int32_t length = items[i].words[0];
-    saved->blocks[i] = static_cast<std::int32_t*>(MemAllocPerm(static_cast<std::size_t>(length), 4));
-    std::memcpy(saved->blocks[i], items[i].words, static_cast<std::size_t>(length) * 4);
-  }
-  std::memcpy(static_cast<char*>(record) + 8, &saved, sizeof saved);
+  std::int32_t* blocks[kDlmItemCount];
+  for (int i = 0; i < kDlmItemCount; ++i) blocks[i] = items[i].words;
+  SaveDlmBlocks(record, blocks);
 }
 
 // The expressions of the model: from GET's value, else from the options.
 void ReadItems(DlmItem* items) {
   void* record = OptionWritten(kOptGet) ? OptionField(kOptGet) : nullptr;
-  const SavedModel* saved = record ? SavedModelOf(record) : nullptr;
+  const DlmSavedBlocks* saved = record ? SavedDlmBlocks(record) : nullptr;
   for (int i = 0; i < kDlmItemCount; ++i) {
     items[i].name = kItemName[i];
     if (record) items[i].words = saved && saved->blocks[i] ? CopyBlockToTemporary(saved->blocks[i]) : nullptr;

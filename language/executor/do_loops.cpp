@@ -7,7 +7,6 @@
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "language/expressions/expression_block.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/card_values.h"
+#include "language/values/dlm_record.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/matrix_elements.h"
@@ -75,6 +75,12 @@ void DestroyPermanentCopy(int typeId, void* value) {
   MemFreePerm(value);
 }
 
+// Function and pointer values: cells address the slot that holds them.
+bool IsSlotLoopValue(int typeId) {
+  const int kind = TypeKind(typeId);
+  return kind == typekind::kFunction || kind == typekind::kPointer;
+}
+
 // What a DOFOR owns while it runs: the list, the texts of STRING items,
 // permanent copies of objects computed for the loop alone (the body's
 // changes to them go nowhere), the copy of an object variable's value
@@ -99,6 +105,10 @@ struct LoopList {
       return;
     }
     for (void* value : copies) DestroyPermanentCopy(typeId, value);
+    if (typeId == typeid_::kDlm) {
+      for (long i = 0; i < entries->Count(); ++i) ReleaseDlmRecord(entries->ItemAddress(i));
+      if (dlmSaved) ReleaseDlmRecord(dlmSaved);
+    }
     delete entries;
   }
   LoopList(const LoopList&) = delete;
@@ -110,15 +120,28 @@ struct LoopList {
   std::deque<std::array<char, kStringValueBytes>> texts;  // never moved
   std::vector<void*> copies;
   void* savedObject = nullptr;  // one of the copies
+  void* dlmSaved = nullptr;     // a DLM variable's record from before the loop
   EntryPins pins;
   bool abandoned = false;
 };
 
+// Owns the list of a loop being started or ended. An error raised meanwhile
+// has dropped the list when the interpreter recovered; otherwise it goes
+// here.
+struct ListOwner {
+  LoopList* loop;
+  ~ListOwner() {
+    if (loop && ActiveLoops().count(loop)) delete loop;
+  }
+};
+
 // Copies one value of the loop's type; texts and plain values by their
-// bytes, objects through their kinds.
+// bytes, DLM records with what they saved, objects through their kinds.
 void CopyLoopValue(int typeId, void* to, const void* from, std::size_t size) {
   if (to == from) return;
-  if (IsObjectLoopValue(typeId)) {
+  if (typeId == typeid_::kDlm) {
+    CopyDlmRecord(to, from);
+  } else if (IsObjectLoopValue(typeId)) {
     CopyElements(to, from, 1, typeId, static_cast<std::int32_t>(size));
   } else {
     std::memcpy(to, from, size);
@@ -137,6 +160,22 @@ void PushItem(LoopList& loop, const ValueCell& value) {
     loop.entries->Push(&place);
     return;
   }
+  if (typeId == typeid_::kDlm) {
+    if (!value.value.object) RaiseMissingObject();
+    // The list keeps a record of its own: what the body saves in the
+    // variable goes back into the list alone.
+    char record[kDlmRecordBytes];
+    InitDlmRecord(record);
+    CopyDlmRecord(record, value.value.object);
+    loop.entries->Push(record);
+    return;
+  }
+  if (IsSlotLoopValue(typeId)) {
+    // A function or pointer value is the address its slot holds.
+    void* held = value.value.object ? *static_cast<void* const*>(value.value.object) : nullptr;
+    loop.entries->Push(&held);
+    return;
+  }
   if (!IsObjectLoopValue(typeId)) {
     loop.entries->Push(&value.value);
     return;
@@ -153,10 +192,11 @@ void PushItem(LoopList& loop, const ValueCell& value) {
   loop.entries->Push(&object);
 }
 
-// The loop writes into listed objects until its end: the series, arrays
-// and lists that hold them must keep them where they are.
+// The loop writes into listed objects until its end, and listed pointers
+// may address elements: the series, arrays and lists that hold them must
+// keep them where they are.
 void PinHolders(LoopList& loop, const ValueCell& item) {
-  if (!IsObjectLoopValue(loop.typeId)) return;
+  if (!IsObjectLoopValue(loop.typeId) && !IsSlotLoopValue(loop.typeId)) return;
   if (item.ownerArray) loop.pins.Add(item.ownerArray);
   if (item.ownerList) loop.pins.Add(item.ownerList);
   if (item.ownerSeries) loop.pins.Add(item.ownerSeries);
@@ -289,11 +329,16 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   const std::int32_t record = at + BlocksLength(code, at, count);
   std::int32_t* r = code + record;
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
-  auto loop = std::make_unique<LoopList>(elementType, elementSize, size);
+  ListOwner owner{new LoopList(elementType, elementSize, size)};
+  LoopList* loop = owner.loop;
   BuildList(code, at, count, *loop);
   if (IsObjectLoopValue(elementType)) {
     loop->savedObject = PermanentCopy(elementType, size, variable);
     loop->copies.push_back(loop->savedObject);
+  } else if (elementType == typeid_::kDlm) {
+    loop->dlmSaved = r + dofor::kSavedValue;
+    InitDlmRecord(loop->dlmSaved);
+    CopyDlmRecord(loop->dlmSaved, variable);
   } else {
     std::memcpy(r + dofor::kSavedValue, variable, size);
   }
@@ -302,7 +347,8 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   r[dofor::kTotal] = static_cast<std::int32_t>(loop->entries->Count());
   StorePointer(r + dofor::kCurrent, loop->entries->Buffer());
   StorePointer(r + dofor::kWriteBack, SavedPlace(r, *loop));
-  StorePointer(r + dofor::kList, loop.release());
+  StorePointer(r + dofor::kList, loop);
+  owner.loop = nullptr;
   return DoForNext(code, record);
 }
 
@@ -328,7 +374,8 @@ std::int32_t DoForEnd(std::int32_t* code, std::int32_t record) {
   std::int32_t* r = code + record;
   const int typeId = r[dofor::kElementType];
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
-  std::unique_ptr<LoopList> loop(static_cast<LoopList*>(LoadPointer(r + dofor::kList)));
+  const ListOwner owner{static_cast<LoopList*>(LoadPointer(r + dofor::kList))};
+  const LoopList* loop = owner.loop;
   StorePointer(r + dofor::kList, nullptr);
   void* variable = LoadPointer(r + dofor::kVariable);
   CopyLoopValue(typeId, LoadPointer(r + dofor::kWriteBack), variable, size);

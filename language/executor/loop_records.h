@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "language/values/type_key.h"
+#include "language/values/type_table.h"
+#include "language/values/value_factory.h"
 #include "language/values/type_relations.h"
 
 namespace doword {
@@ -47,6 +49,15 @@ inline bool IsPlainLoopValue(int typeId) {
          typeId == typeid_::kLabel;
 }
 
+// Values the loop's list holds copies of, and the body's changes go back
+// into the list alone: the plain values, DLM records (with what they
+// saved), function and pointer values.
+inline bool IsByValueLoopValue(int typeId) {
+  if (IsPlainLoopValue(typeId) || typeId == typeid_::kDlm) return true;
+  const int kind = CurrentTypeTable().Key(typeId).kind;
+  return kind == typekind::kFunction || kind == typekind::kPointer;
+}
+
 // Texts and objects: the loop's list holds their addresses, and each pass
 // copies one into the variable and what the body left there back.
 inline bool IsByReferenceLoopValue(int typeId) { return typeId == typeid_::kString || IsObjectType(typeId); }
@@ -55,13 +66,15 @@ inline bool IsByReferenceLoopValue(int typeId) { return typeId == typeid_::kStri
 // the loop is kept in a copy of its own.
 inline bool IsObjectLoopValue(int typeId) { return typeId != typeid_::kString && IsObjectType(typeId); }
 
-// Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, an
-// address for texts and objects, else 4.
+// Bytes of one list entry: 8 for REAL, 16 for COMPLEX and LABEL, a whole
+// record for DLM, an address for texts, objects, functions and pointers,
+// else 4.
 inline std::size_t ElementSizeOf(int typeId) {
-  if (IsByReferenceLoopValue(typeId)) return sizeof(void*);
+  if (typeId == typeid_::kInteger) return 4;
   if (typeId == typeid_::kReal) return 8;
   if (typeId == typeid_::kComplex || typeId == typeid_::kLabel) return 16;
-  return 4;
+  if (typeId == typeid_::kDlm) return kDlmRecordBytes;
+  return sizeof(void*);
 }
 
 // Bytes the record keeps of the variable's value from before the loop: the

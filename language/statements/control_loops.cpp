@@ -107,7 +107,7 @@ void CompileDoFor() {
   RequireOperands(kDoForSyntax);
   char name[kLabelLength + 1];
   const int elementType = DoForElementType(name);
-  if (!IsPlainLoopValue(elementType) && !IsByReferenceLoopValue(elementType))
+  if (!IsByValueLoopValue(elementType) && !IsByReferenceLoopValue(elementType))
     RaiseError(1540, CurrentTypeTable().TypeName(elementType));
   source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();

@@ -1,6 +1,7 @@
 #include "language/values/record_values.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/report/spread_report.h"
 #include "language/values/value_kinds.h"
@@ -22,11 +23,16 @@ void InstallReportValues() {
   hooks.construct = [](void* memory, int pool) { ConstructReport(memory, pool, kSmallReport); };
   hooks.initialize = [](void* value, int, int) { static_cast<SPREADREPORT*>(value)->Clear(); };
   hooks.object = [](void* value) -> EObject* { return static_cast<SPREADREPORT*>(value); };
+  // The grid and its texts; the target keeps its own name.
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<SPREADREPORT*>(target)->CopyFrom(*static_cast<const SPREADREPORT*>(source));
+  };
   InstallValueKind(ValueKind::Report, hooks);
 }
 
 void InstallRegressionValues() {
   ValueKindHooks hooks;
   hooks.size = kRegressionValueBytes;
+  hooks.copy = [](void* target, const void* source) { std::memcpy(target, source, kRegressionValueBytes); };
   InstallValueKind(ValueKind::Regression, hooks);
 }
