@@ -49,7 +49,7 @@ OptionProse ProseOf(const std::string& token, const ProseEntry& entry, const Sha
   OptionProse own;
   const auto found = entry.options.find(token);
   if (found != entry.options.end()) own = found->second;
-  const OptionProse* common = shared.Find(entry.family, token);
+  const OptionProse* common = shared.Find(entry, token);
   if (common) {
     if (own.word.empty()) own.word = common->word;
     if (own.meaning.empty()) own.meaning = common->meaning;
@@ -61,19 +61,28 @@ OptionProse ProseOf(const std::string& token, const ProseEntry& entry, const Sha
 
 }  // namespace
 
-const OptionProse* SharedOptionProse::Find(const std::string& family, const std::string& token) const {
-  for (const std::string& key : {family, std::string("ALL")}) {
-    const auto table = byFamily.find(key);
-    if (table == byFamily.end()) continue;
-    const auto found = table->second.find(token);
-    if (found != table->second.end()) return &found->second;
+const OptionProse* SharedOptionProse::Find(const ProseEntry& entry, const std::string& token) const {
+  const std::string instruction = entry.key.substr(0, entry.key.find('#'));
+  auto lookIn = [&](const OptionProseTable& table) -> const OptionProse* {
+    const auto found = table.find(token);
+    return found == table.end() ? nullptr : &found->second;
+  };
+  for (const auto& [key, table] : byBlock) {
+    if (key.find('+') == std::string::npos || ("+" + key + "+").find("+" + instruction + "+") == std::string::npos)
+      continue;
+    if (const OptionProse* found = lookIn(table)) return found;
+  }
+  for (const std::string& key : {entry.family, std::string("ALL")}) {
+    const auto table = byBlock.find(key);
+    if (table == byBlock.end()) continue;
+    if (const OptionProse* found = lookIn(table->second)) return found;
   }
   return nullptr;
 }
 
 SharedOptionProse MakeSharedOptionProse(const std::vector<ProseEntry>& entries) {
   SharedOptionProse shared;
-  for (const ProseEntry& e : entries) shared.byFamily[e.key] = e.options;
+  for (const ProseEntry& e : entries) shared.byBlock[e.key] = e.options;
   return shared;
 }
 

@@ -13,11 +13,12 @@
 // token; an instruction's own prose overrides any part of them.
 using OptionProseTable = std::map<std::string, OptionProse>;
 
-// The shared options: those of a family of instructions (by the stem of
-// its prose file) before those of all ("ALL").
+// The shared options, by the key of their block: a list of instruction
+// keys joined by "+" ("FOR+STE"), a family of instructions (the stem of its
+// prose file), or "ALL"; an instruction takes them in that order.
 struct SharedOptionProse {
-  std::map<std::string, OptionProseTable> byFamily;
-  const OptionProse* Find(const std::string& family, const std::string& token) const;
+  std::map<std::string, OptionProseTable> byBlock;
+  const OptionProse* Find(const ProseEntry& entry, const std::string& token) const;
 };
 SharedOptionProse MakeSharedOptionProse(const std::vector<ProseEntry>& entries);
 

@@ -15,6 +15,13 @@ constexpr int kRealOrArray = 10;
 
 std::string Noun(int id, bool plural, int depth);
 
+std::string WithArticle(const std::string& noun) {
+  if (noun == "rest of the line") return "the rest of the line";
+  const char first = noun.empty() ? 'x' : noun[0];
+  const bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u';
+  return (vowel ? "an " : "a ") + noun;
+}
+
 std::string Basic(int code, bool plural) {
   switch (code) {
     case basictype::kInteger: return plural ? "whole numbers" : "whole number";
@@ -88,7 +95,10 @@ std::string Noun(int id, bool plural, int depth) {
     case typekind::kPointer:
     case typekind::kWrapper: return Noun(k.sub, plural, depth + 1);
     case typekind::kAlternative:
-    case 17: return Noun(k.sub, plural, depth + 1) + " or " + Noun(k.sub2, plural, depth + 1);
+    case 17: {
+      const std::string other = Noun(k.sub2, plural, depth + 1);
+      return Noun(k.sub, plural, depth + 1) + " or " + (plural ? other : WithArticle(other));
+    }
     case typekind::kReference:
       switch (k.sub) {
         case kByAddress:
@@ -105,10 +115,4 @@ std::string Noun(int id, bool plural, int depth) {
 
 }  // namespace
 
-std::string PlainTypeText(int id) {
-  const std::string noun = Noun(id, false, 0);
-  if (noun == "rest of the line") return "the rest of the line";
-  const char first = noun.empty() ? 'x' : noun[0];
-  const bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u';
-  return (vowel ? "an " : "a ") + noun;
-}
+std::string PlainTypeText(int id) { return WithArticle(Noun(id, false, 0)); }

@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "core/app/eapplication.h"
+#include "help/generator/html_page.h"
 #include "help/generator/instruction_pages.h"
 #include "help/generator/prose_file.h"
 #include "language/interpreter/interpreter_loop.h"
@@ -121,6 +122,22 @@ TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
     }
   }
   EXPECT_GT(rows, 1000);
+}
+
+// Every estimator's page says how its standard errors are computed at
+// default settings, in a section of its own.
+TEST_F(HelpPages, EveryEstimatorSaysHowItsStandardErrorsAreComputed) {
+  std::map<std::string, ProseEntry> byKey;
+  for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
+  for (const char* key : {"LIN", "STW", "RLS", "RRE", "SWE", "AR1", "NLL", "MAX", "ITE", "FIN", "SUR", "NLS", "CVM",
+                          "EST", "KAL", "PRB", "LGT", "DDV", "LDV", "PRE", "BOX", "GAR", "DLM", "ESM"}) {
+    const auto entry = byKey.find(key);
+    ASSERT_NE(entry, byKey.end()) << key;
+    EXPECT_NE(Page(InstructionPageName(entry->second)).find("<h2>Standard errors</h2>\n<p>" + EscapeHtml(entry->second.errors)),
+              std::string::npos)
+        << key;
+    EXPECT_GT(entry->second.errors.size(), 40u) << key;
+  }
 }
 
 // A few pages as a person reads them: the choices and defaults of DATA's
