@@ -10,7 +10,7 @@ PACKAGES=(
   libopenblas-dev liblapacke-dev zlib1g-dev
   libcurl4-openssl-dev ca-certificates openssl libminizip-dev libtinyxml-dev libjsoncpp-dev
   python3 python3-numpy python3-scipy python3-pandas python3-statsmodels python3-openpyxl
-  python3-xlrd python3-dbf python3-xlsxwriter
+  python3-xlrd python3-dbf python3-xlsxwriter libreoffice-calc-nogui
   unixodbc unixodbc-dev libsqliteodbc
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
   ghostscript poppler-utils

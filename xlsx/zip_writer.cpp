@@ -250,9 +250,13 @@ std::uint32_t AddEntry(ZipWriter& w, const std::string& archiveName, const std::
     d.flush = FlushCallback;
     d.level = 8;
     d.error = nullptr;
+    d.fixedTreesBuilt = false;
+    d.windowSize = 0;
     d.output = w.buffer;
     d.outputSize = kBufferSize;
     d.outputCount = 0;
+    d.bitBuffer = 0;
+    d.bitCount = 0;
     ct_init(d, &r.internalAttributes);
     DeflateStart(d, 8, &r.centralFlags);
     DeflateRun(d);

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Section { kDescription, kParameters, kOptions, kExample };
+enum class Section { kDescription, kParameters, kOptions, kErrors, kExample };
 
 std::string Trimmed(const std::string& line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
@@ -14,6 +14,20 @@ std::string Trimmed(const std::string& line) {
 }
 
 }  // namespace
+
+OptionProse ParseOptionProse(const std::string& text) {
+  OptionProse option;
+  const std::size_t colon = text.find(':');
+  std::string head = Trimmed(text.substr(0, colon));
+  if (colon != std::string::npos) option.meaning = Trimmed(text.substr(colon + 1));
+  const std::size_t open = head.find('[');
+  if (open != std::string::npos && head.back() == ']') {
+    option.fallback = Trimmed(head.substr(open + 1, head.size() - open - 2));
+    head = Trimmed(head.substr(0, open));
+  }
+  option.word = head;
+  return option;
+}
 
 bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, std::string& reason) {
   std::ifstream in(path);
@@ -60,14 +74,16 @@ bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, st
     if (text == "parameters:") section = Section::kParameters;
     else if (text == "options:") section = Section::kOptions;
     else if (text == "example:") section = Section::kExample;
+    else if (text == "errors:") section = Section::kErrors;
     else if (text.rfind("sets:", 0) == 0) entry->sets = Trimmed(text.substr(5));
     else if (text.rfind("match:", 0) == 0) entry->match = Trimmed(text.substr(6));
     else if (section == Section::kExample) entry->example.push_back(line);
     else if (text.empty()) continue;
     else if (section == Section::kParameters) entry->parameters.push_back(text);
+    else if (section == Section::kErrors) entry->errors += (entry->errors.empty() ? "" : " ") + text;
     else if (section == Section::kOptions) {
       const std::size_t blank = text.find(' ');
-      entry->options[text.substr(0, blank)] = blank == std::string::npos ? "" : Trimmed(text.substr(blank + 1));
+      entry->options[text.substr(0, blank)] = ParseOptionProse(blank == std::string::npos ? "" : text.substr(blank + 1));
     } else {
       entry->description += (entry->description.empty() ? "" : " ") + text;
     }

@@ -7,6 +7,9 @@
 //   meaning                  (one line per parameter, in the order written)
 //   options:
 //   TOKEN WORD: meaning      (the full option word and what it does)
+//   TOKEN WORD [default]: meaning   (a default as a person reads it)
+//   errors:
+//   how an estimator's standard errors are computed (any number of lines)
 //   sets: %NAME %NAME ...
 //   match: WORD WORD ...     (function groups: words of the signatures)
 //   example:
@@ -17,6 +20,14 @@
 #include <string>
 #include <vector>
 
+// One option line: the word written in programs, the default when the
+// prose gives it, and what the option does.
+struct OptionProse {
+  std::string word;
+  std::string fallback;
+  std::string meaning;
+};
+
 struct ProseEntry {
   std::string key;   // the instruction's key (three letters) or a group's name
   std::string name;  // the full word a person writes
@@ -24,11 +35,15 @@ struct ProseEntry {
   std::string familyTitle;
   std::string description;
   std::vector<std::string> parameters;
-  std::map<std::string, std::string> options;  // token -> "WORD: meaning"
+  std::map<std::string, OptionProse> options;  // by the declared token
+  std::string errors;  // an estimator's standard errors at default settings
   std::string sets;
   std::string match;
   std::vector<std::string> example;
 };
+
+// Reads "WORD [default]: meaning" (each part but the word may be left out).
+OptionProse ParseOptionProse(const std::string& text);
 
 // Reads every entry of the file, under the family named by its stem;
 // false with the reason when the file cannot be read or is malformed.

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/app/eapplication.h"
+#include "help/generator/html_page.h"
 #include "help/generator/instruction_pages.h"
 #include "help/generator/prose_file.h"
+#include "language/interpreter/interpreter_loop.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
 #include "tests/support/oracle.h"
@@ -26,16 +29,31 @@ std::vector<ProseEntry> InstructionProse() {
   return entries;
 }
 
+SharedOptionProse SharedOptions() {
+  std::vector<ProseEntry> entries;
+  std::string reason;
+  EXPECT_TRUE(ReadProseFile(testsupport::SourceDir() + "/help/options.txt", entries, reason)) << reason;
+  return MakeSharedOptionProse(entries);
+}
+
 std::string Page(const std::string& name) { return testsupport::ReadFile(testsupport::BuildDir() + "/help/" + name); }
 
 class HelpPages : public testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallInterpreter(); }
+  // As the page writer runs: the interpreter's tables in the application's
+  // memory, and a type table to name the options' types.
+  static void SetUpTestSuite() {
+    static EApplication* application = new EApplication;
+    (void)application;
+    InstallInterpreter();
+    ResetLanguageState();
+  }
 };
 
 TEST_F(HelpPages, EveryDeclaredInstructionHasAPageNamingEachOption) {
   std::map<std::string, ProseEntry> byKey;
   for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
+  const SharedOptionProse shared = SharedOptions();
   std::map<std::string, int> seen;
   int pages = 0;
   for (int code = 1; code <= InstructionCount(); ++code) {
@@ -52,7 +70,8 @@ TEST_F(HelpPages, EveryDeclaredInstructionHasAPageNamingEachOption) {
     const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
     for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
       const std::string token = OptionTokenTable()[d[kDescToken]].text;
-      EXPECT_NE(html.find("<tr><td><code>" + token + "</code>"), std::string::npos) << key << " option " << token;
+      const OptionRow option = DescribeOption(d, entry->second, shared);
+      EXPECT_NE(html.find("<tr><td><code>" + option.word + "</code>"), std::string::npos) << key << " option " << token;
     }
     ++pages;
   }
@@ -63,15 +82,75 @@ TEST_F(HelpPages, EveryDeclaredInstructionHasAPageNamingEachOption) {
     EXPECT_NE(list.find("href=\"" + InstructionPageName(entry) + "\""), std::string::npos) << key;
 }
 
+// Every option row as a person needs it: the word that programs write
+// (its first letters the declared key, so the word works), what the option
+// does, a plain type, a default that is not a placeholder, and each choice
+// spelled out in the meaning.
+TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
+  std::map<std::string, ProseEntry> byKey;
+  for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
+  const SharedOptionProse shared = SharedOptions();
+  std::map<std::string, int> seen;
+  int rows = 0;
+  for (int code = 1; code <= InstructionCount(); ++code) {
+    const InstructionDef& row = InstructionTable()[code - 1];
+    const std::string key = std::string(row.key) + (seen[row.key]++ ? "#" + std::to_string(code) : "");
+    const auto entry = byKey.find(key);
+    ASSERT_NE(entry, byKey.end()) << key;
+    const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
+    for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
+      const OptionRow option = DescribeOption(d, entry->second, shared);
+      const std::string where = entry->second.name + " option " + option.token;
+      ++rows;
+      EXPECT_EQ(option.word.rfind(option.token, 0), 0u) << where << ": written " << option.word;
+      EXPECT_FALSE(option.meaning.empty()) << where << ": says nothing";
+      EXPECT_EQ(option.takes.find_first_of("[]>/"), std::string::npos) << where << ": takes " << option.takes;
+      EXPECT_FALSE(option.fallback.empty()) << where;
+      EXPECT_EQ(option.fallback.find("-3276"), std::string::npos) << where << ": default " << option.fallback;
+      if (option.takes.rfind("one of ", 0) != 0) {
+        for (const char* internal : {"REAL", "INTEGER", "SERIES", "VECTOR", "FUNCTION", "STRING", "value"})
+          EXPECT_EQ(option.takes.find(internal), std::string::npos) << where << ": takes " << option.takes;
+        continue;
+      }
+      std::size_t at = 7;
+      while (at < option.takes.size()) {
+        const std::size_t end = std::min(option.takes.find(", ", at), option.takes.size());
+        const std::string choice = option.takes.substr(at, end - at);
+        EXPECT_NE(option.meaning.find(choice), std::string::npos) << where << ": choice " << choice << " not explained";
+        at = end + 2;
+      }
+    }
+  }
+  EXPECT_GT(rows, 1000);
+}
+
+// Every estimator's page says how its standard errors are computed at
+// default settings, in a section of its own.
+TEST_F(HelpPages, EveryEstimatorSaysHowItsStandardErrorsAreComputed) {
+  std::map<std::string, ProseEntry> byKey;
+  for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
+  for (const char* key : {"LIN", "STW", "RLS", "RRE", "SWE", "AR1", "NLL", "MAX", "ITE", "FIN", "SUR", "NLS", "CVM",
+                          "EST", "KAL", "PRB", "LGT", "DDV", "LDV", "PRE", "BOX", "GAR", "DLM", "ESM"}) {
+    const auto entry = byKey.find(key);
+    ASSERT_NE(entry, byKey.end()) << key;
+    EXPECT_NE(Page(InstructionPageName(entry->second)).find("<h2>Standard errors</h2>\n<p>" + EscapeHtml(entry->second.errors)),
+              std::string::npos)
+        << key;
+    EXPECT_GT(entry->second.errors.size(), 40u) << key;
+  }
+}
+
 // A few pages as a person reads them: the choices and defaults of DATA's
 // ORG, LINREG's switches, the page F1 opens for a graph window.
 TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {
   const std::string data = Page("data.html");
-  EXPECT_NE(data.find("<tr><td><code>ORG</code> (ORGANIZATION)</td><td>one of OBS VAR COL ROW MUL</td><td>VAR</td>"),
+  EXPECT_NE(data.find("<tr><td><code>ORGANIZATION</code></td><td>one of OBSERVATIONS, VARIABLES, COLUMNS, ROWS, "
+                      "MULTILINE</td><td>VARIABLES</td>"),
             std::string::npos);
-  EXPECT_NE(data.find("<tr><td><code>LAB</code> (LABELS)</td><td>switch</td><td>on</td>"), std::string::npos);
+  EXPECT_NE(data.find("<tr><td><code>LABELS</code></td><td>a switch</td><td>on</td>"), std::string::npos);
   const std::string linreg = Page("linreg.html");
-  EXPECT_NE(linreg.find("<tr><td><code>ROB</code> (ROBUSTERRORS)</td><td>switch</td><td>off</td>"), std::string::npos);
+  EXPECT_NE(linreg.find("<tr><td><code>ROBUSTERRORS</code></td><td>a switch</td><td>off</td>"), std::string::npos);
+  EXPECT_NE(linreg.find("<tr><td><code>SMPL</code></td><td>an expression</td><td>all entries</td>"), std::string::npos);
   EXPECT_NE(linreg.find("%BETA"), std::string::npos);
   EXPECT_NE(Page("graphwindows.html").find("GSAVE"), std::string::npos);
   for (const char* page : {"index.html", "functions.html", "windows.html", "style.css", "reportwindow.html",
