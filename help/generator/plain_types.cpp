@@ -71,6 +71,7 @@ std::string Form(int form, bool plural) {
 std::string Noun(int id, bool plural, int depth) {
   const TypeTable& table = CurrentTypeTable();
   if (!table.IsValid(id) || depth > 8) return plural ? "values" : "value";
+  if (id == typeid_::kEntryNumber) return plural ? "entries (numbers or dates)" : "entry (a number or a date)";
   const TypeKey& k = table.Key(id);
   switch (k.kind) {
     case typekind::kBasic: return Basic(k.sub, plural);

@@ -76,10 +76,14 @@ TEST_F(HelpPages, EveryDeclaredInstructionHasAPageNamingEachOption) {
     ++pages;
   }
   EXPECT_EQ(pages, InstructionCount());
-  // The list of instructions links each page.
+  // The list of instructions links each page, with a line on what it does.
   const std::string list = Page("instructions.html");
-  for (const auto& [key, entry] : byKey)
-    EXPECT_NE(list.find("href=\"" + InstructionPageName(entry) + "\""), std::string::npos) << key;
+  for (const auto& [key, entry] : byKey) {
+    const std::string link = "href=\"" + InstructionPageName(entry) + "\">" + entry.name + "</a>: ";
+    const std::size_t at = list.find(link);
+    ASSERT_NE(at, std::string::npos) << key;
+    EXPECT_NE(list.compare(at + link.size(), 5, "</li>"), 0) << key << " has no line in the list";
+  }
 }
 
 // Every option row as a person needs it: the word that programs write
