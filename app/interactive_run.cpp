@@ -14,6 +14,7 @@
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "gui/command_ids.h"
+#include "gui/data/series_editor_views.h"
 #include "gui/dedit/dedit_windows.h"
 #include "gui/graph/graph_document.h"
 #include "gui/printer/printer_state.h"
@@ -41,6 +42,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   InstallInterpreterHooks(application);
   InstallUserDialogs(application);
   InstallDeditWindows(application, EnterInteractiveWait);
+  InstallSeriesEditorViews();
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   PrinterState().host = &application;

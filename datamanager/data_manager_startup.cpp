@@ -11,6 +11,7 @@
 #include "datamanager/data_manager_menu.h"
 #include "datamanager/data_manager_settings.h"
 #include "datamanager/zolt_data_appl.h"
+#include "gui/data/series_editor_views.h"
 #include "gui/printer/application_printers.h"
 #include "gui/printer/printer_device.h"
 #include "gui/printer/printer_state.h"
@@ -59,6 +60,7 @@ int RunDataManager(ZOLTDataAppl& application, const std::vector<std::string>& wo
   }
   WindowedRequests requests(application);
   InstallWindowRequests(&requests);
+  InstallSeriesEditorViews();
   application.OpenStartupFiles(words);
   // An error a command raises was shown and ends that command only: the
   // loop goes on.

@@ -1,0 +1,104 @@
+// The series editor's View commands and Print with the data windows' views
+// installed, on the recording window system: each view opens its window on
+// the edited series, and Print prints the series as a job of its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/calendar/calendar_scheme.h"
+#include "core/report/report_cell.h"
+#include "gui/command_ids.h"
+#include "gui/data/data_document.h"
+#include "gui/data/series_editor_views.h"
+#include "gui/printer/application_printer.h"
+#include "gui/printer/base_printer.h"
+#include "gui/report/report_document.h"
+#include "gui/series_edit/series_view_calls.h"
+#include "gui/series_edit/ts_edit_document.h"
+#include "tests/gui/recording_app_test.h"
+
+namespace {
+
+class EditorViewsWindow : public EDataDocument {
+ public:
+  explicit EditorViewsWindow(WindowHost& host) : EWindow(host), EDocument(host), EDataDocument(host, nullptr) {
+    SetTitleFromPath("Series");
+  }
+};
+
+class SeriesEditorViewsTest : public RecordingDocumentsTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentsTest::SetUp();
+    InstallSeriesEditorViews();
+  }
+  void TearDown() override {
+    SetSeriesViewCalls(nullptr);
+    RecordingDocumentsTest::TearDown();
+  }
+  // GDP, quarterly from 2001:1: 1, 2, ..., 12; its editor is active.
+  TSEditDocument* OpenEditor() {
+    auto* d = new EditorViewsWindow(*app_);
+    CalendarScheme quarterly;
+    quarterly.scheme = kSchemePeriodsPerYear;
+    quarterly.periods = 4;
+    quarterly.startYear = 2001;
+    SeriesListEntry e;
+    std::snprintf(e.name, sizeof e.name, "GDP");
+    e.dates = quarterly;
+    e.observations = 12;
+    double* values = d->NewValueBuffer(e.observations);
+    for (int t = 0; t < e.observations; ++t) values[t] = t + 1;
+    d->InsertEntry(e, 0, 0, values);
+    d->Activate();
+    system_.Dispatch(false);
+    d->OpenSeriesEditor(1, 0);
+    system_.Dispatch(false);
+    return dynamic_cast<TSEditDocument*>(app_->Documents().GetActiveDocument());
+  }
+  std::string ActiveName() { return app_->Documents().GetActiveDocument()->GetName(); }
+};
+
+TEST_F(SeriesEditorViewsTest, EachViewOpensItsWindowOnTheEditedSeries) {
+  TSEditDocument* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  const struct {
+    int command;
+    const char* window;
+  } cases[] = {
+      {command::kViewTimeSeriesGraph, "Graph: GDP"},
+      {command::kViewHistogram, "Frequency Plot: GDP"},
+      {command::kViewAutocorrelations, "Autocorrelations of GDP"},
+      {command::kViewStatistics, "Statistics: GDP"},
+  };
+  for (const auto& c : cases) {
+    editor->Activate();
+    system_.Dispatch(false);
+    EXPECT_EQ(editor->DoDocumentCommand(c.command), 1) << c.window;
+    EXPECT_EQ(ActiveName(), c.window);
+  }
+  // The statistics are those of 1..12: mean 6.5 beside its label.
+  auto* report = dynamic_cast<EReport*>(app_->Documents().GetActiveDocument());
+  ASSERT_NE(report, nullptr);
+  const int row = report->Report().FindRowByFirstCell("Sample Mean");
+  ASSERT_NE(row, -1);
+  ReportCell mean;
+  ASSERT_TRUE(report->Report().GetCell(row, 1, mean));
+  EXPECT_EQ(mean.real, 6.5);
+}
+
+TEST_F(SeriesEditorViewsTest, PrintPrintsTheSeriesAsAJobNamedAfterIt) {
+  TSEditDocument* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  BasePrinter printer;
+  SetApplicationPrinter(&printer);
+  editor->Print();
+  SetApplicationPrinter(nullptr);
+  const std::string& text = printer.Text();
+  EXPECT_NE(text.find("\nGDP\nQuarterly Data From 2001:01 To 2003:04\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("12"), std::string::npos) << text;
+  EXPECT_EQ(printer.PageCounter(), 1);
+}
+
+}  // namespace
