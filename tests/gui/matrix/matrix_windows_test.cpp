@@ -399,7 +399,8 @@ TEST_F(MatrixWindowTest, KeysOfAFreshWindowActAsItsMenuItemsAndSelectAllSelects)
       << text;
   const testsupport::TempDir dir;
   const std::string path = dir.path() + "/selected.txt";
-  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 1});
+  // Comma Separated, the type the next Save dialog of the run preselects.
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 0});
   system_.ScriptAnswer(BoxAnswer::kYes);
   EXPECT_EQ(d->Export(), 1);
   ASSERT_FALSE(system_.Boxes().empty());
