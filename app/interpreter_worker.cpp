@@ -76,9 +76,22 @@ void ZOLTAppl::RaiseInterrupt(int code) {
 
 int ZOLTAppl::RequestBreak() {
   const int answer = ConfirmBreak();
-  if (answer == 1) RaiseInterrupt(kBreakError);
+  if (answer == 1) {
+    RunState().userBreak.store(true);
+    RaiseInterrupt(kBreakError);
+  }
   else if (answer == 3) std::exit(0);
   return answer;
+}
+
+void ZOLTAppl::ExitDuringRun() {
+  StopWorker();
+  // The stopped worker never reaches its idle step: its run ends here.
+  EndOfRun();
+  if (Quit()) return;
+  // The loop must not end on the stop the worker was given.
+  CancelQuit(0);
+  StartWorker();
 }
 
 int ZOLTAppl::ExecuteInputLines(ProgramTextDocument& window) {

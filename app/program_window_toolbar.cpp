@@ -24,7 +24,9 @@ int ZOLTTextDocument::ToolbarHook(int button) {
       return 1;
     }
     case kExecuteButton:
-      if (application_.LinesQueued()) {
+      // The button shows Stop while this window's lines run, also once the
+      // last of them was handed over and only computes.
+      if (application_.LinesQueued() || CurrentRunState() == kRunning) {
         application_.RequestBreak();
       } else {
         enterRanOnKeyDown_ = 0;

@@ -25,6 +25,10 @@ int ZOLTAppl::HandleSpecialCommand(int id) {
     // main loop goes on in the other mode.
     throw InterruptException{0};
   }
+  if (id == command::kExit && IsBusy() && Worker()) {
+    ExitDuringRun();
+    return 1;
+  }
   if (id >= kFirstUserMenuCommand && id <= kLastUserMenuCommand) {
     UserMenuChoose(id - kFirstUserMenuCommand);
     return 1;

@@ -122,6 +122,10 @@ class ZOLTAppl : public EWindowedApplication {
   // The Execute button while lines are fed: the break hook is asked and a
   // yes breaks the running line; the hook's answer.
   int RequestBreak();
+  // File/Exit while lines run: the worker stops as Batch Mode stops it and
+  // the quit goes on, asking about unsaved windows; a quit cancelled there
+  // goes on with the session and a new worker.
+  void ExitDuringRun();
   // Edit/Show Last Error: the last run stopped on an error in a window
   // still open; the caret goes to the start of the line that ran.
   bool HasLastError() const { return handOff_.LastErrorWindow() != nullptr; }

@@ -23,6 +23,9 @@ class EditBoxHandler {
   virtual void OnBoxClick() = 0;
   // The push button was pressed.
   virtual void OnButtonPress() = 0;
+  // True while the text is edited within (after a click into it): Ctrl+A
+  // then selects the box's text instead of reaching the frame.
+  virtual bool EditsWithinText() { return false; }
 };
 
 class EditBoxes {
@@ -30,7 +33,8 @@ class EditBoxes {
   virtual ~EditBoxes() = default;
   // A right-aligned edit box holding at most maxLength characters, with a
   // border or without one. Ctrl+Z, C, A, S and W are left to the frame's
-  // accelerators.
+  // accelerators (Ctrl+A not while the handler edits within the text). A
+  // box keeps its selection while another window has the keys.
   virtual WindowId CreateEditBox(WindowId parent, const Rect& rect, bool bordered, int maxLength,
                                  EditBoxHandler* handler) = 0;
   virtual WindowId CreatePushButton(WindowId parent, const Rect& rect, const std::string& caption,

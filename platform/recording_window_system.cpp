@@ -202,6 +202,27 @@ void RecordingWindowSystem::ClickToolbar(WindowId frame, int position) {
   if (id > 0 && w.toolbarState[position].enabled) Inject(frame, {EventKind::kCommand, id});
 }
 
+bool RecordingWindowSystem::PressKey(WindowId frame, const std::string& keys) {
+  if (!IsWindow(frame)) return false;
+  int id = 0;
+  for (const Accelerator& key : windows_[frame].accelerators)
+    if (key.keys == keys) {
+      id = key.commandId;
+      break;
+    }
+  if (id == 0)
+    for (const MenuEntry& entry : windows_[frame].menu)
+      if (entry.kind == MenuEntry::kItem && entry.shortcut == keys) {
+        id = entry.id;
+        break;
+      }
+  if (id == 0) return false;
+  Inject(frame, {EventKind::kInitMenu});
+  if (!IsWindow(frame) || windows_[frame].disabled[id]) return false;
+  Inject(frame, {EventKind::kCommand, id});
+  return true;
+}
+
 WindowId RecordingWindowSystem::CreateDocumentWindow(WindowId frame, WindowHandler* handler) {
   if (!IsWindow(frame)) return kNoWindow;
   const WindowId id = nextId_++;

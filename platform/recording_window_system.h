@@ -159,6 +159,11 @@ class RecordingWindowSystem : public WindowSystem {
   // button sends its command to the frame; a separator or a greyed button
   // sends nothing.
   void ClickToolbar(WindowId frame, int position);
+  // Presses a key of the frame as a person would ("Ctrl+S"): the command
+  // of its accelerator, else of the menu item showing the key, runs after
+  // the menu states were brought up to date (kInitMenu), unless its item
+  // is greyed then. False when no command ran.
+  bool PressKey(WindowId frame, const std::string& keys);
   // Scripts the command a popup menu answers (none scripted: it throws).
   void ScriptPopup(int commandId) { popups_.push_back(commandId); }
   // The entries of the last popup menu shown.

@@ -6,6 +6,7 @@
 #include "gui/popup_menu.h"
 #include "gui/toolbar.h"
 #include "gui/twod/document_menus.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ int EDataDocument::ShowContextMenu(int x, int y) {
   menu.Append("Export Catalog", command::kExportCatalog, true);
   const ZonePoint p = ZonePointToClient(x, y);
   return menu.Show(p.x, p.y, GetFrameWindow());
+}
+
+int EDataDocument::OnKey(int message, int key, int isKeyDown) {
+  if (message == kKeyDownMessage && isKeyDown && key == platform::kVkDelete &&
+      !(HeldKeys() & (platform::kMkShift | platform::kMkControl))) {
+    if (Items().SelectedCount() > 0 && !GetReadOnly()) Host().RunFrameCommand(command::kDelete);
+    return 1;
+  }
+  return EListDocument::OnKey(message, key, isKeyDown);
 }
 
 void EDataDocument::UpdateDocumentMenus() {

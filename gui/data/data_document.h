@@ -201,6 +201,9 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // Sorts the rows by the layout's order.
   void SortItems();
   int OnNavKey(int key, int isKeyDown) override;
+  // The Delete key deletes the selected series, as Edit > Delete does
+  // where that item is enabled.
+  int OnKey(int message, int key, int isKeyDown) override;
   void ResetKeyBuffer() override { typed_.ResetKeyBuffer(); }
   int SeekKeyBuffer() override;
   int BeginDragItems(int* format, std::string& buffer) override;

@@ -240,7 +240,10 @@ int MatrixSpread::GetCellText(int row, int column, std::string& text, CellInfo* 
   double value = 0;
   if (GetCellValue(row, column, &value) != kCellNumber) return BlankCellText(text, info);
   text = FormatValue(value);
-  info->selected = ESelectCells::IsSelected({row, column});
+  // Through the selection part the window kind adds (a qualified call
+  // would answer the base's "never selected").
+  ESelectCells& cells = *this;
+  info->selected = cells.IsSelected({row, column});
   info->alignment = 1;
   info->spanEnd = CellInfo::kOwnColumn;
   return kCellText;
@@ -403,7 +406,10 @@ void MatrixSpread::OnClosing() {
 void MatrixSpread::UpdateDocumentMenus() {
   ETwoDDisplayDocument::UpdateDocumentMenus();
   WindowHost& host = Host();
-  for (int id : {command::kPrint, command::kSaveAs, command::kExport}) EnableDocumentCommand(host, id, true);
+  // Select All is greyed only in the scattered picking windows (their own
+  // override).
+  for (int id : {command::kPrint, command::kSaveAs, command::kExport, command::kSelectAll})
+    EnableDocumentCommand(host, id, true);
   for (int id : {command::kSave, command::kMerge, command::kPaste, command::kCut, command::kDelete, command::kFind,
                  command::kFindNext, command::kReplace})
     EnableDocumentCommand(host, id, false);

@@ -160,6 +160,9 @@ void CellEditBox::PassToTable(int key) {
 
 int CellEditBox::OnKey(int message, int key, int isKeyDown) {
   if (message == EEventZone::kKeyDownMessage && isKeyDown) {
+    // A typing key arrives again as its character; only the table's keys
+    // act here (passing one would select the typed text again).
+    if (LookupKeyAction(key) == kKeyNone) return 0;
     PassToTable(key);
     return 1;
   }
@@ -177,6 +180,8 @@ int CellEditBox::OnKey(int message, int key, int isKeyDown) {
 }
 
 bool CellEditBox::OnBoxKey(int key, int keys) {
+  // Shift held with an arrow passed on extends the table's selection.
+  table_.SetHeldKeys(keys);
   switch (LookupKeyAction(key)) {
     case kKeyEnter:
       if (!table_.CommitEditText()) PassToTable(key);

@@ -54,6 +54,7 @@ class CellEditBox : public CellEditor, private platform::EditBoxHandler {
   bool OnBoxChar(int character) override;
   void OnBoxClick() override;
   void OnButtonPress() override;
+  bool EditsWithinText() override { return table_.Navigation() == 0; }
 
   platform::EditBoxes* Controls() const;
   // Moves an in-cell box over the edited cell; out of view, the editing

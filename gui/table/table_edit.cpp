@@ -105,7 +105,10 @@ int ETableEdit::CanLeaveCell(int row, int column, int how) {
 }
 
 int ETableEdit::OnKey(int message, int key, int isKeyDown) {
-  if (editorHasFocus_ && editor_) return editor_->OnKey(message, key, isKeyDown);
+  // What is typed while a cell's text is shown replaces it in the editor,
+  // which then takes the keys.
+  const bool typed = message == kCharMessage && editOpen_ && !busy_ && !IsReadOnly();
+  if (editor_ && (editorHasFocus_ || typed)) return editor_->OnKey(message, key, isKeyDown);
   return OnTableKey(message, key, isKeyDown);
 }
 

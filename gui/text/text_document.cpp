@@ -638,7 +638,13 @@ int ETextDocument::OnKey(int message, int key, int isKeyDown) {
   if (control_->IsReadOnly()) return 0;
   if (message == kKeyDownMessage) {
     if (key != platform::kVkBack && key != platform::kVkReturn && key != platform::kVkDelete) return 0;
-  } else if (key == kCarriageReturn) {
+    // Nothing before the caret to take back, nothing after it to delete:
+    // the key changes no text.
+    if (!HasSelection() && ((key == platform::kVkBack && SelectionStart() == 0) ||
+                            (key == platform::kVkDelete && SelectionEnd() >= TextLength())))
+      return 0;
+  } else if (key == kCarriageReturn || (key < ' ' && key != '\t') || key == 0x7F) {
+    // Escape and the other control characters insert nothing.
     return 0;
   }
   if (!typingOpen_) {

@@ -220,6 +220,16 @@ void StatementStep() {
   }
 }
 
+// Where the break of a person stopped the run: in compiled code the
+// traceback names the place, otherwise the line of the unit being read.
+void ReportUserBreak() {
+  long line = 0;
+  if (EUnitSource* entry = CurrentUnitEntry())
+    if (entry->Unit() && entry->Unit()->IoUnit()) line = entry->Unit()->IoUnit()->lineNumber;
+  if (line > 0 && !CurrentMessageInterpreterLink().RunningCompiledCode()) ReportWarning(3121, line);
+  else ReportWarning(3120);
+}
+
 bool OnStack(const EExecute* stack, const ESource* wanted) {
   for (const ESource* e = stack ? stack->top : nullptr; e; e = e->below)
     if (e == wanted) return true;
@@ -274,6 +284,7 @@ void RunInterpreter() {
       break;
     } catch (const InterruptException&) {
       if (EApplication* app = EApplication::Instance()) app->ClearBreak();
+      if (run.userBreak.exchange(false)) ReportUserBreak();
       RecoverFromError();
       Symbols().mode = interpmode::kInteractive;
       try {

@@ -10,6 +10,9 @@
 struct InterpreterRunState {
   std::atomic<bool> stopFlag{false};
   std::atomic<int> interactiveWaitCount{0};
+  // A person asked the run to stop (set on the GUI thread with the
+  // worker's break): the loop says where the run was interrupted.
+  std::atomic<bool> userBreak{false};
   int interactiveFlag = 0;   // 1 when a person is at the keyboard
   bool resetPending = false; // the next step performs the session start
   bool afterError = false;   // set by recovery, cleared when input is typed

@@ -42,7 +42,8 @@ class HandledLineEdit : public QLineEdit {
     if (event->type() == QEvent::ShortcutOverride) {
       auto* key = static_cast<QKeyEvent*>(event);
       const int k = key->key();
-      if ((key->modifiers() & Qt::ControlModifier) &&
+      const bool selectsText = k == Qt::Key_A && handler_ && Guarded(host_, [&] { return handler_->EditsWithinText(); });
+      if ((key->modifiers() & Qt::ControlModifier) && !selectsText &&
           (k == Qt::Key_Z || k == Qt::Key_C || k == Qt::Key_A || k == Qt::Key_S || k == Qt::Key_W)) {
         event->ignore();
         return false;
@@ -59,6 +60,17 @@ class HandledLineEdit : public QLineEdit {
         Guarded(host_, [&] { return handler_->OnBoxChar(static_cast<int>(text.at(0).unicode())); }))
       return event->accept();
     QLineEdit::keyPressEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    // Qt drops the selection with the focus; the box keeps it, so that
+    // what is typed next through the window still replaces it.
+    const int start = selectionStart();
+    const int length = static_cast<int>(selectedText().size());
+    const bool backwards = start >= 0 && cursorPosition() == start;
+    QLineEdit::focusOutEvent(event);
+    if (start < 0 || length == 0) return;
+    if (backwards) setSelection(start + length, -length);
+    else setSelection(start, length);
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (handler_) Guarded(host_, [&] {

@@ -24,6 +24,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -91,9 +92,14 @@ class FrameWindow : public QMainWindow {
   StatusLine* status;
   std::map<int, QAction*> actions;
   std::map<int, int> timers;  // Qt timer id -> our timer id
-  std::vector<std::pair<QShortcut*, int>> accelerators;  // with the command each runs
-  // Menu items' keys given up to accelerators, given back when those change.
-  std::vector<std::pair<QPointer<QAction>, QKeySequence>> keysGivenUp;
+  // Every key that runs a command is one shortcut of the frame, with the
+  // command it runs: the accelerators' keys first, then the menu items'
+  // keys that no accelerator takes. Menu items only show their keys, so
+  // that no key acts on an item's state from before the last refresh.
+  std::vector<std::pair<QShortcut*, int>> accelerators;
+  std::vector<Accelerator> acceleratorKeys;
+  std::vector<Accelerator> menuKeys;
+  std::map<int, QString> itemKeyText;  // command id -> the key its item shows
   WindowId activeDocument = kNoWindow;
   struct Button {
     QAction* action;
@@ -197,6 +203,8 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     QMenuBar* bar = frame->menuBar();
     bar->clear();
     frame->actions.clear();
+    frame->menuKeys.clear();
+    frame->itemKeyText.clear();
     std::vector<QMenu*> open;
     for (const MenuEntry& e : menu) {
       switch (e.kind) {
@@ -218,8 +226,10 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
           QAction* a = open.back()->addAction(FromText(e.caption));
           a->setEnabled(e.enabled);
           if (!e.shortcut.empty()) {
-            a->setShortcut(QKeySequence(FromText(e.shortcut)));
-            a->setShortcutContext(Qt::ApplicationShortcut);
+            const QString keys = QKeySequence(FromText(e.shortcut)).toString(QKeySequence::NativeText);
+            a->setText(FromText(e.caption) + "\t" + keys);
+            frame->itemKeyText[e.id] = keys;
+            frame->menuKeys.push_back({e.shortcut, e.id});
           }
           const int commandId = e.id;
           QObject::connect(a, &QAction::triggered, frame, [frame, commandId] {
@@ -230,6 +240,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
         }
       }
     }
+    InstallKeys(frame);
   }
 
   void EnableMenuItem(WindowId id, int commandId, bool enabled) override {
@@ -335,16 +346,8 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   void SendKey(const std::string& key) override {
     const QKeySequence sequence(FromText(key));
     if (sequence.isEmpty()) return;
-    // A shortcut of an enabled menu item runs it, as the shortcut map of a
-    // typed key would (posted key events do not pass through that map).
-    if (!QApplication::activeModalWidget())
-      for (auto& [id, window] : windows_)
-        if (auto* frame = dynamic_cast<FrameWindow*>(window.data()))
-          for (auto& [commandId, action] : frame->actions)
-            if (action->isEnabled() && action->shortcut() == sequence) {
-              action->trigger();
-              return;
-            }
+    // A key of the frame runs its command, as the shortcut map of a typed
+    // key would (posted key events do not pass through that map).
     if (!QApplication::activeModalWidget())
       for (auto& [id, window] : windows_)
         if (auto* frame = dynamic_cast<FrameWindow*>(window.data()))
@@ -386,10 +389,13 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   void SetMenuItemText(WindowId id, int commandId, const std::string& caption, const std::string& shortcut) override {
     QAction* a = Action(id, commandId);
     if (!a) return;
-    // A shortcut shown after a tab is only shown; the action keeps its own
-    // key, whose text Qt shows when the caption has none.
-    const bool own = shortcut.empty() || a->shortcut() == QKeySequence(FromText(shortcut));
-    a->setText(FromText(own ? caption : caption + "\t" + shortcut));
+    // Without a shortcut text of its own the item shows the key it has.
+    FrameWindow* frame = Frame(id);
+    auto own = frame->itemKeyText.find(commandId);
+    const QString keys = !shortcut.empty() ? FromText(shortcut)
+                         : own != frame->itemKeyText.end() ? own->second
+                                                            : QString();
+    a->setText(keys.isEmpty() ? FromText(caption) : FromText(caption) + "\t" + keys);
   }
 
   void CheckMenuItem(WindowId id, int commandId, bool checked) override {
@@ -429,39 +435,32 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   void SetAccelerators(WindowId id, const std::vector<Accelerator>& keys) override {
     FrameWindow* frame = Frame(id);
     if (!frame) return;
+    frame->acceleratorKeys = keys;
+    InstallKeys(frame);
+  }
+
+  // One shortcut per key: an accelerator's command wins over a menu
+  // item's with the same key (Qt would run neither of two).
+  void InstallKeys(FrameWindow* frame) {
     // Later: this may run from one of these shortcuts' own signal.
     for (auto& [shortcut, commandId] : frame->accelerators) {
       shortcut->setEnabled(false);
       shortcut->deleteLater();
     }
     frame->accelerators.clear();
-    for (auto& [action, keys] : frame->keysGivenUp)
-      for (auto& [itemId, item] : frame->actions)
-        if (item == action) item->setShortcut(keys);
-    frame->keysGivenUp.clear();
-    for (const Accelerator& key : keys) {
-      const QKeySequence sequence(FromText(key.keys));
-      if (sequence.isEmpty()) continue;
-      const int commandId = key.commandId;
-      // A menu item with the same key and command already runs it; one with
-      // the same key for another command gives the key up, since Qt runs
-      // nothing for an ambiguous key.
-      bool taken = false;
-      for (auto& [itemId, action] : frame->actions)
-        if (action->shortcut() == sequence) {
-          if (itemId == commandId) {
-            taken = true;
-          } else {
-            frame->keysGivenUp.emplace_back(action, sequence);
-            action->setShortcut({});
-          }
-        }
-      if (taken) continue;
-      auto* shortcut = new QShortcut(sequence, frame);
-      shortcut->setContext(Qt::ApplicationShortcut);
-      QObject::connect(shortcut, &QShortcut::activated, frame, [this, frame, commandId] { Accelerate(frame, commandId); });
-      frame->accelerators.emplace_back(shortcut, commandId);
-    }
+    std::vector<QKeySequence> taken;
+    for (const auto* list : {&frame->acceleratorKeys, &frame->menuKeys})
+      for (const Accelerator& key : *list) {
+        const QKeySequence sequence(FromText(key.keys));
+        if (sequence.isEmpty() || std::find(taken.begin(), taken.end(), sequence) != taken.end()) continue;
+        taken.push_back(sequence);
+        const int commandId = key.commandId;
+        auto* shortcut = new QShortcut(sequence, frame);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, frame,
+                         [this, frame, commandId] { Accelerate(frame, commandId); });
+        frame->accelerators.emplace_back(shortcut, commandId);
+      }
   }
 
   int TrackPopupMenu(WindowId owner, const std::vector<MenuEntry>& entries, int x, int y) override {
@@ -734,7 +733,10 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   }
 
   void Accelerate(FrameWindow* frame, int commandId) {
-    // A key whose menu item is greyed runs nothing, as the item would not.
+    // The menu states are brought up to date first, as opening the menu
+    // does; then a key whose menu item is greyed runs nothing, as the item
+    // would not.
+    frame->Send({EventKind::kInitMenu});
     QAction* a = Action(frame->id_, commandId);
     if (a && !a->isEnabled()) return;
     frame->Send({EventKind::kCommand, commandId});

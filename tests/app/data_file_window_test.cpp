@@ -85,4 +85,33 @@ TEST_F(DataFileWindowTest, OpeningANativeFileRebindsDataSoThatTheNextDataInstruc
   EXPECT_EQ(printed.find("-2"), std::string::npos) << printed;
 }
 
+// Keys act on the menu states of the moment, whether or not a menu was
+// opened: Ctrl+A, then Edit > Delete, then Ctrl+S writes the file without
+// the deleted series.
+TEST_F(DataFileWindowTest, CtrlSAfterSelectAllAndDeleteSavesTheFileWithNoMenuOpened) {
+  Run("make",
+      "ALLOCATE 3\n"
+      "SET a = 10*T\n"
+      "SET b = -T\n"
+      "OPEN COPY shown.zol\n"
+      "COPY(FORMAT=ZOL) / a b\n"
+      "CLOSE COPY\n");
+  const std::string shown = dir_.path() + "/shown.zol";
+  const std::string read = "ALLOCATE 3\nOPEN DATA shown.zol\nDATA(FORMAT=ZOL) / a\nPRINT / a\nCLOSE DATA\n";
+  EXPECT_NE(Run("before", read).find("30"), std::string::npos);
+  ASSERT_EQ(app_->OpenDocumentFile(shown, filetype::kNativeDataFiles, 1), 1);
+  auto* window = dynamic_cast<ZOLTDataFileDocument*>(app_->Documents().GetActiveDocument());
+  ASSERT_NE(window, nullptr);
+  const platform::WindowId frame = app_->Frame();
+  ASSERT_TRUE(system_.PressKey(frame, "Ctrl+A"));
+  system_.Inject(frame, {platform::EventKind::kCommand, command::kDelete});
+  ASSERT_TRUE(system_.PressKey(frame, "Ctrl+S"));
+  EXPECT_EQ(window->IsModified(), 0);
+  // The series is gone from the file: DATA finds nothing to read.
+  const std::string program = dir_.Write("after.zpf", read);
+  EXPECT_EQ(RunBatchFile(program), BatchResult::kStoppedOnError);
+  const std::string after = testsupport::ReadFile(dir_.path() + "/after.out");
+  EXPECT_NE(after.find("## 1830 Series A is not on the data source"), std::string::npos) << after;
+}
+
 }  // namespace

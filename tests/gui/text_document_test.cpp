@@ -163,6 +163,21 @@ TEST_F(TextWindowTest, ArrowKeysDoNotOpenAStepAndOnEditKeyCanSwallowEnter) {
   EXPECT_FALSE(w->CanUndo());
 }
 
+// Keys that change no text (Escape's character, Backspace with nothing
+// before the caret, Delete with nothing after it) open no typing step:
+// nothing to undo, the window unchanged.
+TEST_F(TextWindowTest, KeysThatChangeNoTextOpenNoStepAndMarkNothingChanged) {
+  ETextDocument* w = Empty();
+  EXPECT_EQ(w->OnControlKey(27, 0), 0);
+  Control(w).Press(platform::kVkBack);
+  Control(w).Press(platform::kVkDelete);
+  EXPECT_FALSE(w->CanUndo());
+  EXPECT_FALSE(w->IsModified());
+  Control(w).Type("a");
+  EXPECT_EQ(UndoLabel(w), "Typing");
+  EXPECT_TRUE(w->IsModified());
+}
+
 TEST_F(TextWindowTest, CutDeleteAndPasteAreNamedStepsThroughTheClipboard) {
   ETextDocument* w = Window("hello world");
   w->SetSelection(0, 6);

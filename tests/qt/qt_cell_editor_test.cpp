@@ -157,13 +157,47 @@ TEST_F(QtCellEditorTest, TheFramesAcceleratorsActWhileTheBoxHasTheFocus) {
   ownKey.ignore();
   QApplication::sendEvent(box, &ownKey);
   EXPECT_TRUE(ownKey.isAccepted()) << "Ctrl+V pastes into the box";
+  // Each key acts as its item after the menu states are refreshed: Undo,
+  // with nothing to undo, is greyed then and runs nothing.
   for (const char* keys : {"Ctrl+Z", "Ctrl+C", "Ctrl+A", "Ctrl+S"}) system_->SendKey(keys);
-  ASSERT_TRUE(CellEditorPoll([&] { return app_->commands.size() >= 4; }));
-  EXPECT_EQ(app_->commands, (std::vector<int>{command::kUndo, command::kCopy, command::kSelectAll, command::kSave}));
+  ASSERT_TRUE(CellEditorPoll([&] { return app_->commands.size() >= 3; }));
+  EXPECT_EQ(app_->commands, (std::vector<int>{command::kCopy, command::kSelectAll, command::kSave}));
   EXPECT_EQ(box->text().toStdString(), "2.2");
   const platform::WindowId w = d->GetFrameWindow();
   system_->SendKey("Ctrl+W");
   EXPECT_TRUE(CellEditorPoll([&] { return app_->Documents().FindByWindow(w) == nullptr; }));
+}
+
+// A shown text keeps its selection while the grid has the focus, so what
+// is typed there replaces it; after a click into the text Ctrl+A selects
+// the text (the box claims the key), and Enter stores it.
+TEST_F(QtCellEditorTest, TypingIntoTheGridReplacesTheShownTextAndCtrlAAfterAClickSelectsIt) {
+  QLineEdit* box = nullptr;
+  EditorGridDocument* d = OpenGrid(false, &box);
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  CellEditorProcess();
+  QWidget* grid = box->parentWidget();
+  grid->setFocus();
+  CellEditorProcess();
+  ASSERT_NE(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->selectedText().toStdString(), "2.2");
+  QTest::keyClicks(grid, "77.5");
+  CellEditorProcess();
+  EXPECT_EQ(box->text().toStdString(), "77.5");
+
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 4, box->height() / 2));
+  CellEditorProcess();
+  QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+  claim.ignore();
+  QApplication::sendEvent(box, &claim);
+  EXPECT_TRUE(claim.isAccepted()) << "Ctrl+A is the box's after a click into its text";
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->selectedText().toStdString(), "77.5");
+  QTest::keyClicks(box, "3");
+  KeyInto(box, Qt::Key_Return);
+  EXPECT_EQ(d->texts[std::make_pair(1, 1)], "3");
+  EXPECT_TRUE(app_->commands.empty());
 }
 
 TEST_F(QtCellEditorTest, AnInCellEditCoversItsCellAndScrollingItAwayEndsIt) {

@@ -173,6 +173,39 @@ TEST_F(QtFrameOwnedTest, AMenuItemGetsItsKeyBackWhenTheAcceleratorsChange) {
   EXPECT_EQ(heard_.commands, (std::vector<int>{61, 62, 61}));
 }
 
+// A key acts on the menu states of the moment: the frame hears kInitMenu
+// first, once, as when a menu opens, so an item greyed before runs when
+// the refresh enables it, and one the refresh greys runs nothing.
+TEST_F(QtFrameOwnedTest, AKeyBringsTheMenuStatesUpToDateBeforeItsCommand) {
+  struct Refreshing : WindowHandler {
+    std::vector<EventKind> kinds;
+    std::vector<int> commands;
+    bool enable = true;
+    WindowId frame = kNoWindow;
+    long Handle(WindowId, const WindowEvent& e) override {
+      kinds.push_back(e.kind);
+      if (e.kind == EventKind::kInitMenu) system_->EnableMenuItem(frame, 61, enable);
+      if (e.kind == EventKind::kCommand) commands.push_back(e.a);
+      return 0;
+    }
+  } refreshing;
+  refreshing.frame = system_->CreateFrame("Refreshing", &refreshing);
+  MenuEntry find{MenuEntry::kItem, 61, "Find", "Ctrl+K"};
+  find.enabled = false;
+  system_->SetMenuBar(refreshing.frame, {{MenuEntry::kPopup, 0, "&Edit", ""}, find, {MenuEntry::kEnd, 0, "", ""}});
+  refreshing.kinds.clear();
+  system_->SendKey("Ctrl+K");
+  Flush();
+  EXPECT_EQ(refreshing.commands, std::vector<int>{61});
+  EXPECT_EQ(refreshing.kinds, (std::vector<EventKind>{EventKind::kInitMenu, EventKind::kCommand}));
+  refreshing.enable = false;
+  system_->SendKey("Ctrl+K");
+  Flush();
+  EXPECT_EQ(refreshing.commands, std::vector<int>{61});
+  system_->DestroyWindow(refreshing.frame);
+  Flush();
+}
+
 TEST_F(QtFrameOwnedTest, ADestroyedDocumentLetsTheMouseGo) {
   Heard heard;
   const WindowId doc = system_->CreateDocumentWindow(frame_, &heard);

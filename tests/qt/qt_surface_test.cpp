@@ -611,11 +611,13 @@ TEST_F(QtSurfaceTest, MenuItemsAreRelabelledAndCheckedAndAPopupAnswersTheChosenC
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowTitle() == "Offscreen Documents")
       for (QAction* a : w->findChildren<QAction*>())
-        if (a->text() == "&Save") save = a;
+        if (a->text() == "&Save\tCtrl+S") save = a;
   ASSERT_NE(save, nullptr);
-  system_->SetMenuItemText(app_->Frame(), 10006, "&Save Lines", "Ctrl+S");
-  EXPECT_EQ(save->text(), "&Save Lines");  // its own key still shows
-  EXPECT_EQ(save->shortcut(), QKeySequence("Ctrl+S"));
+  // An item shows its key; the key itself is the frame's, which refreshes
+  // the menu states before it runs the item's command.
+  EXPECT_TRUE(save->shortcut().isEmpty());
+  system_->SetMenuItemText(app_->Frame(), 10006, "&Save Lines", "");
+  EXPECT_EQ(save->text(), "&Save Lines\tCtrl+S");  // its own key still shows
   system_->SetMenuItemText(app_->Frame(), 10006, "&Undo Typing", "Ctrl+Z");
   EXPECT_EQ(save->text(), "&Undo Typing\tCtrl+Z");  // shown, not bound
   system_->CheckMenuItem(app_->Frame(), 10006, true);

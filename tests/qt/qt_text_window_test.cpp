@@ -108,7 +108,9 @@ TEST_F(QtTextWindowTest, MenuKeysReachTheCommandsAndOneUndoRevertsATypingGroup) 
   EXPECT_EQ(Text(w), "abc\nde");
 }
 
-TEST_F(QtTextWindowTest, AStepThatChangedNothingUndoesNothingElse) {
+// Backspace at the start changes nothing and records no step: the next
+// Undo reverts the typing before it.
+TEST_F(QtTextWindowTest, AKeyThatChangedNothingRecordsNoStep) {
   auto* w = new ETextDocument(*app_);
   w->InitNew();
   QWidget* editor = Editor(w);
@@ -120,13 +122,12 @@ TEST_F(QtTextWindowTest, AStepThatChangedNothingUndoesNothingElse) {
   Process();
   QTest::keyClick(editor, Qt::Key_Home);
   Process();
-  QTest::keyClick(editor, Qt::Key_Backspace);  // a step at the start: nothing to delete
+  QTest::keyClick(editor, Qt::Key_Backspace);  // at the start: nothing to delete
   Process();
   EXPECT_EQ(Text(w), "ab");
-  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-  Process();
-  EXPECT_EQ(Text(w), "ab");
-  EXPECT_TRUE(w->CanUndo());
+  std::string label;
+  ASSERT_TRUE(w->GetUndoLabel(label));
+  EXPECT_EQ(label, "Typing");
   QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
   Process();
   EXPECT_EQ(Text(w), "");

@@ -31,6 +31,7 @@
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -375,6 +376,80 @@ TEST_F(MatrixWindowTest, MenusFollowTheWindowKindAndItsSelection) {
   EXPECT_FALSE(Enabled(command::kCopy));
   picker->Close();
   EXPECT_EQ(IntAt(v, 0), 0) << "nothing was picked";
+}
+
+// The keys of a window just opened act as its menu items would, with no
+// menu opened before: Ctrl+A selects every cell of a display window (and
+// of a row-picking window), Ctrl+C then copies them, and Export asks
+// "Selection Only?"; a scattered picking window greys Select All, so its
+// key runs nothing.
+TEST_F(MatrixWindowTest, KeysOfAFreshWindowActAsItsMenuItemsAndSelectAllSelects) {
+  MATRIX* r = MatrixWindowArray(matrixwindow::kRectangular, "R", 3, 2, {1, 2, 3, 4, 5, 6});
+  MatrixSpread* d = Open(RequestFor(r, matrixwindow::kRectangular));
+  const platform::WindowId frame = app_->Frame();
+  ASSERT_TRUE(system_.PressKey(frame, "Ctrl+A"));
+  auto* rect = dynamic_cast<ERectSelect*>(d);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->Current(), (CellRect{0, 0, 2, 1}));
+  EXPECT_TRUE(Enabled(command::kSelectAll));
+  ASSERT_TRUE(system_.PressKey(frame, "Ctrl+C"));
+  std::string text;
+  ASSERT_TRUE(system_.SystemClipboard().Get("Csv", text));
+  EXPECT_EQ(testsupport::RunPython("import csv, sys\nprint(len(list(csv.reader(sys.stdin))))\n", text), "4\n")
+      << text;
+  const testsupport::TempDir dir;
+  const std::string path = dir.path() + "/selected.txt";
+  // Comma Separated, the type the next Save dialog of the run preselects.
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 0});
+  system_.ScriptAnswer(BoxAnswer::kYes);
+  EXPECT_EQ(d->Export(), 1);
+  ASSERT_FALSE(system_.Boxes().empty());
+  EXPECT_EQ(system_.Boxes().back().text, "Selection Only?");
+
+  // Shift with an arrow pressed in the edit line extends the selection
+  // from the current cell.
+  d->SetCurrentCell(0, 0, ETable::kMoveByUser);
+  const platform::WindowId box = static_cast<CellEditBox*>(d->Editor())->Box();
+  Boxes().PressKey(box, platform::kVkDown, platform::kMkShift);
+  EXPECT_EQ(rect->Current(), (CellRect{0, 0, 1, 0}));
+
+  MATRIX* rows = IntegerTarget({});
+  MatrixSpread* rowPicker = Open(RequestFor(r, matrixwindow::kRectangular, matrixwindow::kRows, rows));
+  ASSERT_TRUE(system_.PressKey(frame, "Ctrl+A"));
+  rowPicker->Close();
+  ASSERT_EQ(rows->Rows(), 3);
+  EXPECT_EQ(IntAt(rows, 2), 3);
+
+  MATRIX* cell = IntegerTarget({});
+  MatrixSpread* picker = Open(RequestFor(r, matrixwindow::kRectangular, matrixwindow::kOneCell, cell));
+  EXPECT_FALSE(system_.PressKey(frame, "Ctrl+A"));
+  EXPECT_FALSE(Enabled(command::kSelectAll));
+  picker->Close();
+}
+
+// A click on a cell shows its text selected: what is typed then replaces
+// it, and Enter stores it; Escape after typing brings the stored text
+// back.
+TEST_F(MatrixWindowTest, TypingAfterAClickOnACellReplacesItsTextAndEnterStoresIt) {
+  MATRIX* r = MatrixWindowArray(matrixwindow::kRectangular, "R", 3, 2, {1, 2, 3, 4, 5, 6});
+  MatrixSpread* d = Open(RequestFor(r, matrixwindow::kRectangular));
+  const platform::WindowId window = d->GetFrameWindow();
+  d->SetCurrentCell(1, 1, ETable::kMoveByUser);
+  const platform::WindowId box = static_cast<CellEditBox*>(d->Editor())->Box();
+  EXPECT_EQ(Boxes().EditText(box), d->FormatValue(5)) << "the clicked cell is shown";
+  for (char c : std::string("7.5")) system_.Inject(window, {platform::EventKind::kChar, c});
+  EXPECT_EQ(Boxes().EditText(box), "7.5");
+  Boxes().PressKey(box, platform::kVkReturn);
+  EXPECT_EQ(d->Values()[4], 7.5);
+  EXPECT_TRUE(d->IsModified());
+
+  d->SetCurrentCell(0, 0, ETable::kMoveByUser);
+  for (char c : std::string("9")) system_.Inject(window, {platform::EventKind::kChar, c});
+  Boxes().PressKey(box, platform::kVkEscape);
+  EXPECT_EQ(Boxes().EditText(box), d->FormatValue(1));
+  EXPECT_EQ(d->Values()[0], 1.0);
+  system_.ScriptAnswer(BoxAnswer::kNo);
+  d->Close();
 }
 
 // Copy puts the selected rectangle on the clipboard with the column

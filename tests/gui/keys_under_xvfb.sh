@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# Keys and typing in both programs under Xvfb with a window manager
+# (openbox), driven as a person would, no menu opened unless named:
+# - zoltv9_pro: Escape in the fresh empty input window changes nothing, so
+#   Exit asks nothing; in a matrix window (MEDIT) Ctrl+C copies at once, a
+#   click on a cell and typing replaces its value, a click in the edit
+#   line, Ctrl+A there and typing replaces the text, Escape after typing
+#   reverts, Ctrl+A selects the cells, Ctrl+W's question Yes writes the
+#   array (read back by WRITE); Stop clicked once ends a long run within
+#   seconds and the output says where; File > Exit during a run stops it
+#   and asks about the unsaved window (Cancel goes on with the session,
+#   No quits).
+# - zoltdatav9: Ctrl+A, Ctrl+C, Ctrl+N, Ctrl+V right after, Ctrl+S makes a
+#   second file with the series; Ctrl+A and the Delete key, then Ctrl+S,
+#   write the first file without them.
+# Files are judged by WRITE, by the saved output window, by the record
+# reader of native files and by DATA in batch; screenshots are left in
+# WORK_DIR.
+# Usage: keys_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+check=$(dirname "$script")/../support/zol_check.py
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Waits up to $1 seconds until the rest of the line succeeds.
+within() {
+  local tries=$(($1 * 5))
+  shift
+  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
+  return 1
+}
+holds() { grep -q -- "$2" "$1" 2>/dev/null; }
+stop_all() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  kill "$wm" 2>/dev/null
+}
+fail() {
+  echo "FAIL: $*"
+  stop_all
+  exit 1
+}
+
+pid=
+# The window manager says it is up by the command it runs at start.
+openbox --startup "touch $work/wm.ready" >openbox.log 2>&1 &
+wm=$!
+poll test -e wm.ready || fail "openbox did not start: $(cat openbox.log)"
+
+ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
+mkdir -p "$XDG_CONFIG_HOME/Quenmark"
+printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" >"$ini"
+# Minutes of work, whatever the machine: only a stop ends it in time.
+printf 'COMPUTE x = 0\nDO k=1,2000000000\n  COMPUTE x = x+1\nEND DO\n' >long.zpf
+
+start_workbench() {
+  "$exe" >"run$1.log" 2>&1 &
+  pid=$!
+  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "run$1.log")"
+  frame=$(window_named '^Korvane Pro \(32-bit\)$')
+  xdotool windowactivate "$frame" 2>/dev/null
+  sleep 1
+}
+# Types a line into the input window and runs it with Enter.
+run_line() {
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.5
+}
+# A question box (untitled: the desktop names it after the program) is
+# the active window while it is up.
+question_shown() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = zolt ]; }
+question_gone() { ! question_shown; }
+answer() {
+  sleep 0.3
+  xdotool key "$1"
+}
+exit_by_menu() {
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+}
+
+# Escape in the fresh, empty input window: no typing step, nothing
+# changed, so Exit asks nothing.
+start_workbench 1
+xdotool key Escape
+sleep 0.3
+exit_by_menu
+poll ended || { import -window root escape_exit.png; fail "Exit after Escape did not end the workbench (a question?)"; }
+
+# A matrix window. The layout is that of a 1024 x 768 screen: the window
+# "M" opens in the lower right of the frame, its edit line at the top,
+# cell (1,1) at (776, 513), one row 14 pixels down, one column 140 right.
+start_workbench 2
+run_line 'DECLARE RECTANGULAR m(2,2)'
+run_line 'EWISE m(i,j) = 10*i+j'
+run_line 'MEDIT(MODAL,WINDOW="M") m'
+sleep 1
+import -window root matrix.png
+# A click selects a cell; Ctrl+C in the window just opened copies it, and
+# pasted into the input window it is there when that window is saved.
+xdotool mousemove 776 513 click 1
+sleep 0.3
+xdotool key ctrl+c
+sleep 0.3
+xdotool mousemove 776 527 click 1
+sleep 0.3
+xdotool type --delay 30 '7.5'
+xdotool key Return
+sleep 0.3
+xdotool mousemove 916 527 click 1
+sleep 0.3
+xdotool mousemove 650 478 click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 30 '8.25'
+sleep 0.3
+import -window root edit_line.png
+xdotool key Return
+sleep 0.3
+xdotool mousemove 916 513 click 1
+sleep 0.3
+xdotool type --delay 30 '99'
+xdotool key Escape
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.5
+import -window root selected.png
+xdotool key ctrl+w
+poll question_shown || fail "Ctrl+W asked nothing about the edited matrix"
+import -window root close_question.png
+answer Return
+poll question_gone || fail "the close question stayed"
+sleep 0.5
+# In Local Edit mode (Ctrl+L) Enter only breaks the line.
+xdotool key ctrl+l ctrl+v Return ctrl+l
+run_line 'OPEN COPY m.txt'
+run_line 'WRITE(UNIT=COPY) m'
+run_line 'CLOSE COPY'
+poll holds m.txt '8.250000' || fail "m.txt: $(cat m.txt 2>&1)"
+[ "$(tr -s ' \n' ' ' <m.txt)" = "11.000000 12.000000 7.500000 8.250000 " ] || fail "the array read back: $(cat m.txt)"
+
+# Stop clicked once: a run of minutes ends at once, and a line typed
+# after it runs (it would wait for the end of the loop otherwise).
+run_line 'SOURCE long.zpf'
+sleep 1.5
+import -window root running.png
+xdotool mousemove 517 51 click 1
+sleep 0.3
+run_line 'OPEN COPY after.txt'
+run_line 'WRITE(UNIT=COPY) k'
+run_line 'CLOSE COPY'
+within 10 holds after.txt '[0-9]' || fail "the run did not stop at the first click of Stop"
+import -window root stopped.png
+# The output window saved: the pasted cell and where the run stopped.
+xdotool key ctrl+s
+poll has_window '^Save As$' || fail "Ctrl+S opened no Save As dialog"
+dialog=$(window_named '^Save As$')
+xdotool windowactivate "$dialog" 2>/dev/null
+xdotool key ctrl+a
+xdotool type --delay 30 "$work/io.txt"
+for _ in 1 2 3 4 5; do
+  no_window '^Save As$' && break
+  xdotool key Return
+  for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
+done
+poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
+grep -q '^## 3120 Interrupted by the user$' io.txt || fail "no line of the stop: $(cat io.txt)"
+grep -q 'long.zpf Line 3' io.txt || fail "the stop does not name its place: $(cat io.txt)"
+grep -q '^ *11\.0000000' io.txt || fail "Ctrl+C in the fresh matrix window copied nothing: $(cat io.txt)"
+
+# File > Exit during a run: the unsaved input window is asked about;
+# Cancel keeps the session, whose next line runs; then No quits.
+xdotool windowactivate "$frame" 2>/dev/null
+run_line 'SOURCE long.zpf'
+sleep 1.5
+exit_by_menu
+poll question_shown || fail "Exit during a run asked nothing"
+import -window root exit_question.png
+answer Escape
+poll question_gone || fail "Cancel did not close the question"
+sleep 0.5
+run_line 'OPEN COPY goes_on.txt'
+run_line 'WRITE(UNIT=COPY) 40+2'
+run_line 'CLOSE COPY'
+poll holds goes_on.txt '42' || fail "the session did not go on after Cancel"
+ended && fail "Cancel ended the workbench"
+exit_by_menu
+poll question_shown || fail "Exit asked nothing about the unsaved window"
+answer n
+poll ended || fail "No did not end the workbench"
+wait "$pid" || fail "exit status $?: $(cat run2.log)"
+
+# The data manager.
+printf 'ALLOCATE 4\nSET a = T\nSET b = SQRT(T)\nOPEN COPY first.zol\nCOPY(FORMAT=ZOL) / a b\nCLOSE COPY\n' >make.zpf
+"$exe" -RUN make.zpf || fail "the batch run failed: $(cat make.out)"
+"$build/zoltdatav9" "$work/first.zol" >data.log 2>&1 &
+pid=$!
+poll has_window '^ZOLTData 9.20' || fail "no data manager frame: $(cat data.log)"
+frame=$(window_named '^ZOLTData 9.20')
+xdotool windowactivate "$frame" 2>/dev/null
+sleep 1
+xdotool key ctrl+a
+xdotool key ctrl+c
+xdotool key ctrl+n
+sleep 0.5
+xdotool key ctrl+v
+sleep 0.5
+import -window root pasted.png
+xdotool key ctrl+s
+poll has_window '^Save As$' || fail "Ctrl+S in the new window opened no Save As dialog"
+dialog=$(window_named '^Save As$')
+xdotool windowactivate "$dialog" 2>/dev/null
+xdotool key ctrl+a
+xdotool type --delay 30 "$work/second.zol"
+for _ in 1 2 3 4 5; do
+  no_window '^Save As$' && break
+  xdotool key Return
+  for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
+done
+poll test -s second.zol || fail "second.zol was not written"
+sleep 0.5
+/usr/bin/python3 "$check" second.zol >second.txt || fail "second.zol is not sound: $(cat second.txt)"
+[ "$(grep -c '^series' second.txt)" -eq 2 ] || fail "Ctrl+V after Ctrl+C pasted: $(cat second.txt)"
+xdotool windowactivate "$frame" 2>/dev/null
+xdotool key ctrl+w
+sleep 0.5
+cp first.zol first.before
+xdotool key ctrl+a
+xdotool key Delete
+sleep 0.3
+xdotool key ctrl+s
+poll sh -c '! cmp -s first.zol first.before' || fail "Ctrl+S after the Delete key left first.zol unchanged"
+sleep 0.5
+# Read back in batch: the deleted series are gone from the file.
+printf 'ALLOCATE 4\nOPEN DATA first.zol\nDATA(FORMAT=ZOL) / a\n' >readback.zpf
+"$exe" -RUN readback.zpf
+grep -q '^## 1830 Series A is not on the data source' readback.out || fail "the Delete key deleted nothing: $(cat readback.out)"
+import -window root deleted.png
+exit_by_menu
+poll ended || fail "Exit did not end the data manager"
+wait "$pid" || fail "exit status $?: $(cat data.log)"
+kill "$wm" 2>/dev/null
+echo "1 passed, 0 failed"
