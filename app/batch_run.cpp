@@ -119,6 +119,9 @@ BatchResult RunBatchFile(const std::string& programPath) {
   const bool printed = FinishPrinterUnitDocument();
   const bool unitsFlushed = FlushUnitFiles(out) && printed;
   batchOutput = nullptr;
+  // An error can leave the echo of the line it stopped in unfinished (a
+  // procedure's option field): the file still ends with a whole line.
+  if (RunState().stoppedOnError) EndPartialLine();
   FlushOutputLine();
   const bool written = std::fflush(outFile) == 0 && !std::ferror(outFile);
   EmptySourceStack();

@@ -98,7 +98,7 @@ const char* CommandLineUsage() {
          "  -MINIMIZED    start minimised: the same batch run as -RUN\n"
          "  -PROC=file    read this program file at the start of every session\n"
          "  -Dname=value  define the variable name (an INTEGER, REAL or STRING; -Dname alone is 1)\n"
-         "  -HELP         show this text\n"
+         "  -HELP, -H, -? show this text and the folder of the help pages\n"
          "Switches start with - or /, in any case. Without -RUN the workbench opens (it needs a display).\n"
          "Exit status: 0 every program ran to its end, 1 a program stopped on an error or could not\n"
          "be run, 2 a bad command line.\n";

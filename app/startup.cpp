@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "gui/help_pages.h"
 #include "gui/printer/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"
@@ -73,6 +76,14 @@ bool ReportBatchResult(const std::string& file, BatchResult result) {
   return false;
 }
 
+// The help folder as the workbench finds it (beside the program, else
+// the installed one), for the usage text.
+std::string HelpPagesLine() {
+  const std::string index = HelpPagePath("index.html");
+  if (index.empty()) return "Help pages: not installed (no help/index.html beside the program or in ../share/zolt)\n";
+  return "Help pages: " + std::filesystem::path(index).parent_path().string() + "/ (start with index.html)\n";
+}
+
 }  // namespace
 
 void InstallInterpreter() {
@@ -103,13 +114,16 @@ void InstallInterpreter() {
 
 int RunProgram(const std::vector<std::string>& words) {
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
+  // Help asked for is no error: the usage and where the help pages are.
   if (FindHelpSwitch(args)) {
     std::fputs(CommandLineUsage(), stdout);
-    return kExitBadCommandLine;
+    std::fputs(HelpPagesLine().c_str(), stdout);
+    return 0;
   }
   const std::string unknown = FindUnknownSwitch(words);
   if (!unknown.empty()) {
-    std::fprintf(stderr, "%s: unknown switch %s\n%s", kProgramName, unknown.c_str(), CommandLineUsage());
+    std::fprintf(stderr, "%s: unknown switch %s\n%s%s", kProgramName, unknown.c_str(), CommandLineUsage(),
+                 HelpPagesLine().c_str());
     return kExitBadCommandLine;
   }
   RngSeed(0);

@@ -154,12 +154,21 @@ class EBaseRead {
   bool hasDateColumn = false;
   int labelMode = 0;  // 1 and 2: the first row (or column) holds names
   bool messages = false;
+  // DATA's warnings, each given once by a reader: observations dated
+  // before the calendar's first entry (3141), and a compaction that the
+  // program did not ask for by COMPACT= or SELECT= (3142).
+  bool warnBeforeCalendar = false;
+  bool warnCompaction = false;
 
  private:
   // The share that ConvertStep weighs an observation by for target entry c;
   // bySpans as SpansUsable answered.
   double Overlap(int c, bool expand, bool bySpans);
   bool SpansUsable();
+  // The warnings above, at the setup of a series' conversion.
+  void WarnAboutPlacement();
+
+  bool beforeCalendarWarned_ = false, compactionWarned_ = false;
 
   // Day spans for plain dated calendars, so that runs of observations
   // inside one target period neither recompute that period's span nor go

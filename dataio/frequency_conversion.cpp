@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/calendar/calendar_conversion.h"
+#include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "dataio/base_read.h"
@@ -54,6 +55,24 @@ const char* ModeWord(int mode) {
   }
 }
 
+// How a compaction method makes one period of several observations.
+const char* CompactionWords(int mode) {
+  switch (mode) {
+    case kCompactGeometric: return "geometric means";
+    case kCompactSum: return "summing";
+    case kCompactMaximum: return "taking the maximum";
+    case kCompactMinimum: return "taking the minimum";
+    case kCompactFirst: return "taking the first observation";
+    case kCompactLast: return "taking the last observation";
+    default: return "averaging";
+  }
+}
+
+// Both calendars place observations by dates that have day spans.
+bool PlacesByDaySpans(const CalendarScheme& c) {
+  return c.panelKind == kPanelNone && !c.IsUndated() && c.scheme != kSchemeIrregular && !c.dayTable;
+}
+
 }  // namespace
 
 int CompareDateFrequencies(const CalendarScheme& file, const CalendarScheme& target) {
@@ -70,6 +89,7 @@ int CompareDateFrequencies(const CalendarScheme& file, const CalendarScheme& tar
 void EBaseRead::SetupDateConversion() {
   const int compared = CompareDateFrequencies(fileDates, targetDates);
   conversionMode = compared == kCompactAverage ? compactMethod : compared;
+  WarnAboutPlacement();
   if (!messages) return;
   if (conversionMode == kConvertSelect) {
     PrintOutput("Select entry %d", selectEntry);
@@ -80,6 +100,31 @@ void EBaseRead::SetupDateConversion() {
   PrintOutput("%s ", fileDates.EntryToText(1, true).c_str());
   PrintOutput("to %s ", targetDates.FrequencyText(false).c_str());
   PrintOutput("%s\n", targetDates.EntryToText(1, true).c_str());
+}
+
+void EBaseRead::WarnAboutPlacement() {
+  if (warnCompaction && !compactionWarned_ && conversionMode >= kCompactAverage && conversionMode <= kCompactLast) {
+    compactionWarned_ = true;
+    ReportWarning(3142, fileDates.FrequencyText(false), targetDates.FrequencyText(false),
+                  CompactionWords(conversionMode));
+  }
+  if (!warnBeforeCalendar || beforeCalendarWarned_ || conversionMode == kConvertNoDates ||
+      conversionMode == kConvertPanelNoDates || !PlacesByDaySpans(fileDates) || !PlacesByDaySpans(targetDates))
+    return;
+  // Observations are in date order: those that end by the start of entry
+  // 1 come first, and the count stops at the first one that does not.
+  double start = 0, end = 0;
+  targetDates.DateSpan(targetDates.EntryToDate(1), start, end);
+  long before = 0;
+  for (int i = 1; i <= observations; ++i, ++before) {
+    double from = 0, to = 0;
+    fileDates.DateSpan(fileDates.EntryToDate(i), from, to);
+    if (to > start) break;
+  }
+  if (before == 0) return;
+  beforeCalendarWarned_ = true;
+  ReportWarning(3141, before, before == 1 ? "observation" : "observations", targetDates.EntryToText(1, true),
+                fileDates.EntryToText(1, true));
 }
 
 void EBaseRead::SetObservation(int fileEntry) {

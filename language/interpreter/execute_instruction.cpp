@@ -22,6 +22,7 @@
 #include "language/interpreter/procedure_files.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/typed_word.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -133,7 +134,7 @@ class CallCompiler {
         const int c = source_.PeekNonBlank();
         source_.GetChar();
         if (c == ')') break;
-        if (c != ',') RaiseInputError(202);
+        if (c != ',') RaiseInputError(202, OptionSeparatorHint(source_, c));
       }
     }
     const int after = source_.PeekChar();
@@ -152,7 +153,7 @@ class CallCompiler {
       record = FindRecord(code_, word.c_str() + 2);
       negated = record != 0;
     }
-    if (record == 0) RaiseInputError(203, word);
+    if (record == 0) RaiseInputError(203, word, "");
     for (const std::int32_t r : given_)
       if (r == record) RaiseInputError(204, word);
     given_.push_back(record);

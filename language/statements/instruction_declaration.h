@@ -24,6 +24,9 @@ struct OptionDeclaration {
   std::int32_t kind;
   std::int32_t defaultValue;  // the switch's 0/1, the choice's number, a value's default word
   const char* choices;        // the choice's keywords, "" for other kinds
+  // The handler's name of the option (kOptRobust): its word for messages
+  // is read from it (ROBUST), the token when it does not spell one.
+  const char* name = nullptr;
 };
 
 // An option word the instruction does not know that stands for one it does.
@@ -46,7 +49,7 @@ struct InstructionDeclaration {
 
 #define ZOLT_OPTION_NAME(name, ...) name,
 #define ZOLT_OPTION_ROW(name, token, kind, defaultValue, ...) \
-  OptionDeclaration{token, kind, defaultValue, "" __VA_ARGS__},
+  OptionDeclaration{token, kind, defaultValue, "" __VA_ARGS__, #name},
 // enum Enum : int { name0, name1, ... } in the order of the rows.
 #define ZOLT_OPTION_ENUM(Enum, LIST) \
   enum Enum : int { LIST(ZOLT_OPTION_NAME) }

@@ -1,12 +1,14 @@
 #include "language/statements/instruction_recognizer.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "core/text/format.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/typed_word.h"
 #include "language/values/symbol_context.h"
 
 namespace {
@@ -27,13 +29,13 @@ int ResolveEndOrReturn(TextSource& source, int code) {
   source.GetChar();
   if (!charclass::IsLetterOrDigit(source.PeekChar())) RaiseInputError(206);
   char word[4] = {};
-  source.ReadWordPrefix(word);
+  const std::string typed = ReadWordKeepingText(source, word);
   if (std::strcmp(word, "SYS") == 0) {
     code = kCodeEndSystem;
   } else if (std::strcmp(word, "RES") == 0) {
     code = kCodeResetSession;
   } else {
-    RaiseInputError(203, word);
+    RaiseInputError(203, typed, "; END takes (RESET) or (SYSTEM)");
   }
   // The closing parenthesis and the rest of the statement are ignored.
   source.SkipLine(1);
@@ -60,10 +62,11 @@ InstructionDef ReadInstructionName() {
   InterpreterState& state = Interpreter();
   TextSource& source = *state.currentSource;
   char word[4] = {};
+  std::string typed;
   source.PeekPunctuation();
   const int c = source.PeekChar();
   if (charclass::IsLetterOrDigit(c)) {
-    source.ReadWordPrefix(word);
+    typed = ReadWordKeepingText(source, word);
   } else if (c == '?' || c == '@' || c == '{' || c == '}') {
     source.GetChar();
     word[0] = static_cast<char>(c);
@@ -73,7 +76,7 @@ InstructionDef ReadInstructionName() {
   }
   ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
-  if (index < 0) RaiseInputError(301, word);
+  if (index < 0) RaiseInputError(301, typed, NearestInstructionsHint(typed));
   int code = index + 1;
   state.currentInstructionCode = code;
   std::memcpy(state.currentInstructionWord, word, 4);

@@ -13,6 +13,7 @@
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_value.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/option_words.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ struct Vocabulary {
   std::vector<std::int32_t> parameterTypes;
   std::vector<std::int32_t> descriptors;
   std::vector<OptionAlias> aliases;
+  std::vector<std::string> optionWords;  // by option, in declaration order
+  std::vector<std::int32_t> firstWord;    // by code: the row's first option word
 };
 
 Vocabulary& Table() {
@@ -112,6 +115,28 @@ void CheckRepeats(const InstructionDeclaration& d) {
       Refuse(d, std::string("repeated token ") + (r ? r : "") + " keys one option only");
 }
 
+// The option's word from the handler's name for it: the first part of the
+// name, from a capital letter or digit on, that begins with the token
+// (kOptRobust, ROB: ROBUST; kBoxAr, AR: AR), the name's own prefix (Opt,
+// Box) tried last; the token when no part does.
+std::string OptionWordFromName(const OptionDeclaration& option) {
+  const std::string_view name = option.name ? option.name : "";
+  const std::string_view token = option.token;
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool digitStart = c >= '0' && c <= '9' && !(name[i - 1] >= '0' && name[i - 1] <= '9');
+    if ((c >= 'A' && c <= 'Z') || digitStart) starts.push_back(i);
+  }
+  if (!starts.empty()) std::rotate(starts.begin(), starts.begin() + 1, starts.end());
+  for (std::size_t start : starts) {
+    std::string word;
+    for (char n : name.substr(start)) word += n >= 'a' && n <= 'z' ? static_cast<char>(n - 'a' + 'A') : n;
+    if (word.starts_with(token) && ReadableWord(word)) return word;
+  }
+  return std::string(token);
+}
+
 void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
   std::vector<std::int32_t>& words = Table().descriptors;
   const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
@@ -156,6 +181,9 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   row.optionCount = static_cast<std::int32_t>(d.options.size());
   row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
   for (const OptionDeclaration& option : d.options) AppendDescriptor(option, d);
+  if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
+  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionWords.size());
+  for (const OptionDeclaration& option : d.options) table.optionWords.push_back(OptionWordFromName(option));
   table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
   table.rows[d.code - 1] = row;
 }
@@ -178,3 +206,14 @@ std::int32_t* OptionDescriptorStream() { return Table().descriptors.data(); }
 int OptionDescriptorWords() { return static_cast<int>(Table().descriptors.size()); }
 const OptionAlias* OptionAliasTable() { return Table().aliases.data(); }
 int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }
+
+std::vector<std::string> OptionWordsAt(std::int32_t firstOption, int count) {
+  const Vocabulary& table = Table();
+  for (std::size_t i = 0; i < table.rows.size() && i < table.firstWord.size(); ++i) {
+    const InstructionDef& row = table.rows[i];
+    if (count <= 0 || row.firstOption != firstOption || row.optionCount != count) continue;
+    const auto first = table.optionWords.begin() + table.firstWord[i];
+    return {first, first + count};
+  }
+  return {};
+}

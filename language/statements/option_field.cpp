@@ -18,6 +18,7 @@
 #include "language/values/type_relations.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/typed_word.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
     source.GetChar();
     option.negated = true;
   }
-  source.ReadWordPrefix(option.word);
+  const std::string typed = (option.negated ? "NO" : "") + ReadWordKeepingText(source, option.word);
   const std::int32_t* cursor = first;
   bool alreadyGiven = false;
   option.index = FindOption(option.word, count, cursor, alreadyGiven);
@@ -64,7 +65,8 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
   }
   if (option.index < 0) {
     if (alreadyGiven) RaiseInputError(204, option.word);
-    RaiseInputError(203, option.word);
+    RaiseInputError(203, typed, NearestOptionsHint(typed, Interpreter().currentInstructionCode,
+                                                   static_cast<int>(first - OptionDescriptorStream()), count));
   }
   option.descriptor = cursor;
   return option;
@@ -302,7 +304,7 @@ void ParseOptionField(int count, const std::int32_t* first, int mode) {
   int n = 0;
   do {
     const int separator = source.GetChar();
-    if (n > 0 && separator != ',') RaiseInputError(202);
+    if (n > 0 && separator != ',') RaiseInputError(202, OptionSeparatorHint(source, separator));
     source.SetUpperCase(1);
     const OptionRead option = ReadOptionWord(source, count, first);
     ReadOptionValue(source, option, mode);

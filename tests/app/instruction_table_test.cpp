@@ -13,8 +13,11 @@
 
 #include "app/startup.h"
 #include "language/statements/instruction_def.h"
+#include "language/statements/instruction_words.h"
+#include "language/statements/nearest_words.h"
 #include "language/statements/option_value.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/option_words.h"
 
 namespace {
 
@@ -193,6 +196,63 @@ TEST_F(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
   }
   EXPECT_TRUE(accumulate);
   EXPECT_EQ(cal, 9);
+}
+
+// The words messages propose: every declared instruction has the word a
+// program writes, beginning with its key; every option's word, read from
+// the handler's name for it, begins with its token and can be typed.
+TEST_F(InstructionTable, WordsThatMessagesPropose) {
+  const InstructionDef* t = ::InstructionTable();
+  EXPECT_EQ(InstructionWordCount(), InstructionCount());
+  for (int code = 1; code <= InstructionCount(); ++code) {
+    const InstructionDef& row = t[code - 1];
+    if (!row.key[0]) continue;
+    const char* word = InstructionWord(code);
+    ASSERT_NE(word, nullptr) << row.key;
+    EXPECT_EQ(std::string(word).rfind(row.key, 0), 0u) << code << " " << row.key << " " << word;
+    const std::vector<std::string> words = OptionWordsAt(row.firstOption, row.optionCount);
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(row.optionCount)) << row.key;
+    const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
+    for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
+      EXPECT_EQ(words[i].rfind(Token(d[kDescToken]), 0), 0u) << row.key << " " << words[i];
+      EXPECT_TRUE(std::all_of(words[i].begin(), words[i].end(),
+                              [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
+          << row.key << " " << words[i];
+    }
+  }
+  EXPECT_STREQ(InstructionWord(138), "LINREG");
+  EXPECT_STREQ(InstructionWord(171), "END(SYSTEM)");
+  const InstructionDef& linreg = t[137];
+  const std::vector<std::string> words = OptionWordsAt(linreg.firstOption, linreg.optionCount);
+  for (const char* expected : {"ROBUST", "LWINDOW", "CVCRIT", "SMPL", "PRINT", "INSTRUMENTS"})
+    EXPECT_NE(std::find(words.begin(), words.end(), expected), words.end()) << expected;
+}
+
+TEST(NearestWords, BestFirstEachOnceAtMostCountAndLikeEnough) {
+  const std::vector<std::string> instructions{"LOG", "LINREG", "LGT", "LDV", "LIST", "LINREG", "SET"};
+  struct Case {
+    const char* typed;
+    int count;
+    bool noPrefix;
+    double least;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"LNREG", 1, false, 0, "LINREG"},
+      {"LNREG", 3, false, 0.9, "LINREG"},  // LINREG's likeness is 0.92
+      {"LINRGE", 2, false, 0, "LINREG or LIST"},
+      {"QQQ", 3, false, 0.5, ""},
+      // A leading NO is the negation of an option word, when asked.
+      {"NOSETX", 1, true, 0, "SET"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NearestWords(c.typed, instructions, c.count, c.noPrefix, c.least), c.expected) << c.typed;
+  // Each word once, at most count of them, joined with "or" before the last.
+  const std::string all = NearestWords("L", instructions, 9, false);
+  EXPECT_EQ(std::count(all.begin(), all.end(), ','), 4) << all;
+  EXPECT_NE(all.find(" or "), std::string::npos) << all;
+  EXPECT_EQ(all.find("LINREG"), all.rfind("LINREG")) << all;
+  EXPECT_EQ(NearestWords("X", {}, 3, false), "");
 }
 
 }  // namespace

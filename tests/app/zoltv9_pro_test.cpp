@@ -90,18 +90,29 @@ TEST_F(ProgramRunTest, CommandLinesAndTheirExitStatus) {
   }
 }
 
-// A request for help prints the usage on standard output, runs nothing and
-// ends as a bad command line does, with or without -RUN.
+// A request for help prints the usage and the help pages' folder (the one
+// built beside the program) on standard output, runs nothing and ends with
+// 0, with or without -RUN; an unknown switch prints the same on standard
+// error and ends with 2.
 TEST_F(ProgramRunTest, HelpPrintsTheUsageAndRunsNothing) {
   Write("a.zpf", "HALT\n");
-  for (const std::string arguments : {"--help", "-h", "/?", "-HELP -RUN a.zpf"}) {
-    EXPECT_EQ(Run(arguments + " >usage.txt"), 2) << arguments;
-    EXPECT_EQ(Output("usage.txt").rfind("Usage: zoltv9_pro -RUN [-PROC=file] [-Dname=value ...] program ...\n", 0), 0u)
+  const std::string folder =
+      std::filesystem::weakly_canonical(testsupport::BuildDir() + "/help").string() + "/ (start with index.html)\n";
+  for (const std::string arguments : {"--help", "-h", "-?", "/?", "-HELP -RUN a.zpf"}) {
+    EXPECT_EQ(Run(arguments + " >usage.txt"), 0) << arguments;
+    const std::string usage = Output("usage.txt");
+    EXPECT_EQ(usage.rfind("Usage: zoltv9_pro -RUN [-PROC=file] [-Dname=value ...] program ...\n", 0), 0u)
         << arguments;
-    EXPECT_NE(Output("usage.txt").find("2 a bad command line"), std::string::npos) << arguments;
+    EXPECT_NE(usage.find("2 a bad command line"), std::string::npos) << arguments;
+    EXPECT_NE(usage.find("\nHelp pages: " + folder), std::string::npos) << arguments << ": " << usage;
     EXPECT_EQ(errors_, "") << arguments;
     EXPECT_FALSE(Exists("a.out")) << arguments;
   }
+  EXPECT_EQ(Run("--bogus a.zpf >usage.txt"), 2);
+  EXPECT_EQ(Output("usage.txt"), "");
+  EXPECT_EQ(errors_.rfind("zoltv9_pro: unknown switch --bogus\nUsage: zoltv9_pro -RUN", 0), 0u) << errors_;
+  EXPECT_NE(errors_.find("\nHelp pages: " + folder), std::string::npos) << errors_;
+  EXPECT_FALSE(Exists("a.out"));
 }
 
 TEST_F(ProgramRunTest, AProgramWhoseOutputWouldBeItselfIsRefused) {

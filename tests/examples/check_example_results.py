@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs the example programs in a copy of examples/ and checks what they
-wrote against independent results: the regression, its robust standard
+wrote against independent results: the first program's statistics and
+consumption function against numpy and statsmodels, the regression, its robust standard
 errors and its forecasts against statsmodels, the workbook read back with
 openpyxl against numpy's least squares, the PNG graph opened with PIL, the
 native file's series against the CSV they came from.
@@ -116,11 +117,31 @@ def native_file(exe, work, data):
     check(os.path.exists(os.path.join(work, "macro.zol")), "native_file wrote no macro.zol")
 
 
+def first(exe, work, data):
+    out = run(exe, work, "first")
+    lines = out.split("\n")
+    gdp = np.array(data["realgdp"], float)
+    growth = 400 * np.log(gdp[1:] / gdp[:-1])
+    # STATISTICS prints six decimals: its mean and standard deviation.
+    mean = [l for l in lines if l.startswith("Sample Mean ")]
+    check(len(mean) == 1 and abs(numbers(mean[0])[0] - growth.mean()) <= 6e-7, f"first: {mean} against {growth.mean()}")
+    sd = [l for l in lines if l.startswith("Standard Error ") and "SE of Sample Mean" in l]
+    check(len(sd) == 1 and abs(numbers(sd[0])[0] - growth.std(ddof=1)) <= 6e-7, f"first: {sd} against {growth.std(ddof=1)}")
+    # The coefficient table prints eight decimals, DISPLAY five.
+    fit = sm.OLS(np.array(data["realcons"], float), sm.add_constant(np.array(data["realdpi"], float))).fit()
+    row = [l for l in lines if re.match(r"^\s*\d+\.\s+REALDPI\s", l)]
+    check(len(row) == 1 and abs(numbers(row[0])[0] - fit.params[1]) <= 6e-9 and abs(numbers(row[0])[1] - fit.bse[1]) <= 6e-9,
+          f"first: {row} against {fit.params[1]}, {fit.bse[1]}")
+    mpc = [l for l in lines if l.startswith("Marginal propensity to consume:")]
+    check(len(mpc) == 1 and abs(numbers(mpc[0])[0] - fit.params[1]) <= 6e-6, f"first: {mpc} against {fit.params[1]}")
+
+
 def main():
     exe, examples, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(examples, work)
     data = columns(os.path.join(work, "data", "usmacro.csv"))
+    first(exe, work, data)
     regression_forecast(exe, work, data)
     results_xlsx(exe, work)
     arima_graph(exe, work)

@@ -2,9 +2,9 @@
 # The help as a person meets it under Xvfb: F1 in the frame asks the
 # browser (a stand-in xdg-open on PATH that records the address) for the
 # active program window's page (help/textwindows.html), and Help, Contents
-# for help/index.html beside the program; --help and an unknown
-# switch print the usage and end with 2 with a display too, opening no
-# window.
+# for help/index.html beside the program; --help prints the usage and
+# ends with 0, an unknown switch prints it and ends with 2, with a display
+# too, opening no window.
 # Usage: help_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -27,7 +27,7 @@ export PATH=$work/bin:$PATH
 # With a display, --help and a bad switch still only print the usage.
 "$exe" --help >usage.txt 2>usage_errors.txt
 status=$?
-[ $status -eq 2 ] || fail "--help ended with $status"
+[ $status -eq 0 ] || fail "--help ended with $status"
 grep -q "^Usage: zoltv9_pro -RUN" usage.txt || fail "--help printed: $(cat usage.txt)"
 "$exe" -bogus >bad.txt 2>bad_errors.txt
 status=$?

@@ -61,7 +61,7 @@ TEST_F(InterpreterLoopTest, InteractivelyTheNextLineRunsAfterAnError) {
 
 TEST_F(InterpreterLoopTest, WithoutEchoTheErrorShowsTheLineRead) {
   const std::string out = RunProgram("* quiet\nFROBNICATE x\n", sourceflag::kBase);
-  EXPECT_EQ(out, "## 301 Unknown instruction FRO\n>>>>FROBNICATE <<<<\n");
+  EXPECT_EQ(out, "## 301 Unknown instruction FROBNICATE\n>>>>FROBNICATE <<<<\n");
 }
 
 TEST_F(InterpreterLoopTest, TheSessionStartReadsTheStartUpFileAndAppliesDefinitions) {

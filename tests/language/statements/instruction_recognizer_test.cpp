@@ -92,13 +92,14 @@ TEST_F(Recognizer, InputErrorsWithTheirArgumentsAndMarker) {
     bool marker;
   };
   const Case cases[] = {
-      {"DI x\n", interpmode::kInteractive, 301, "## 301 Unknown instruction DI\n", true},
-      {"FROBNICATE\n", interpmode::kInteractive, 301, "## 301 Unknown instruction FRO\n", true},
+      {"DI x\n", interpmode::kInteractive, 301,
+       "## 301 Unknown instruction DI; the nearest instructions are DISPLAY, DO or IF\n", true},
+      {"FROBNICATE\n", interpmode::kInteractive, 301, "## 301 Unknown instruction FROBNICATE\n", true},
       {"= 3\n", interpmode::kInteractive, 302, "## 302 A statement must begin with an instruction word\n", true},
       {"END\n", interpmode::kInteractive, 121, "## 121 END or } has nothing to close\n", false},
       {"}\n", interpmode::kInteractive, 121, "## 121 END or } has nothing to close\n", false},
-      {"END(XYZ)\n", interpmode::kInteractive, 203, "## 203 Unknown option XYZ\n", true},
-      {"END(9)\n", interpmode::kCompiling, 203, "## 203 Unknown option 9\n", true},
+      {"END(XYZ)\n", interpmode::kInteractive, 203, "## 203 Unknown option XYZ; END takes (RESET) or (SYSTEM)\n", true},
+      {"END(9)\n", interpmode::kCompiling, 203, "## 203 Unknown option 9; END takes (RESET) or (SYSTEM)\n", true},
       {"END( SYS)\n", interpmode::kCompiling, 206, "## 206 A word must follow the (\n", true},
   };
   for (const Case& c : cases) {

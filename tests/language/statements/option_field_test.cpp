@@ -166,8 +166,14 @@ TEST_F(OptionField, InputErrorsWithTheirArgumentsAndMarker) {
   const Case cases[] = {
       {"DISPLAY,1\n", 201, "## 201 An option field must begin with ( right after the instruction word\n"},
       {"DIS(HOL WID=1) x\n", 202, "## 202 Options must be separated by commas\n"},
-      {"DIS(HOL\n", 202, "## 202 Options must be separated by commas\n"},
-      {"DIS(XYZ) x\n", 203, "## 203 Unknown option XYZ\n"},
+      {"DIS(HOL\n", 202,
+       "## 202 Options must be separated by commas; no ) closes the option field: end it with ) before the "
+       "parameters\n"},
+      {"DIS(HOL x\n", 202,
+       "## 202 Options must be separated by commas; no ) closes the option field: end it with ) before the "
+       "parameters\n"},
+      {"DIS(XYZ) x\n", 203, "## 203 Unknown option XYZ; DISPLAY's nearest options are STORE, UNIT or HOLD\n"},
+      {"DIS(NOHLDX) x\n", 203, "## 203 Unknown option NOHLDX; DISPLAY's nearest options are HOLD, WIDTH or UNIT\n"},
       {"DIS() x\n", 203, "## 203 Unknown option\n"},
       {"DIS(HOL,HOLD) x\n", 204, "## 204 Option HOL is given twice\n"},
       {"CAL(W,WEEKLY) 1990\n", 204, "## 204 Option WEE is given twice\n"},
