@@ -173,9 +173,10 @@ double MultinomialLoop(const double* parameters, LdvWork& w, bool withDerivative
     double total = 0.0;
     for (std::int32_t j = 0; j < J; ++j) total += (p[j] = std::exp(eta[j] - top));
     const auto y = static_cast<std::int32_t>(w.y[static_cast<std::size_t>(r)]);
+    const double weight = w.WeightOf(r);
     const double v = eta[y] - top - std::log(total);
     if (!std::isfinite(v)) return NAValue;
-    sum += v;
+    sum += weight * v;
     if (!withDerivatives) continue;
     for (std::int32_t j = 0; j < J; ++j) p[j] /= total;
     double* row = w.row.data();
@@ -185,7 +186,7 @@ double MultinomialLoop(const double* parameters, LdvWork& w, bool withDerivative
       for (std::int32_t i = 0; i < k; ++i) row[static_cast<std::size_t>(j - 1) * k + i] = factor * xr[i];
     }
     w.generalized[w.entries[static_cast<std::size_t>(r)]] = factor;
-    AccumulateScoreRow(w, row, 1.0);
+    AccumulateScoreRow(w, row, weight);
   }
   return -sum;
 }

@@ -16,7 +16,7 @@ void UsePoissonModel(LdvWork& w);
 // coefficients; the cut array is loaded before each row.
 void UseOrderedModel(LdvWork& w, ChoiceDistribution d);
 // Multinomial logit with J = w.categories (category 0 the base): J - 1
-// blocks of k coefficients.
+// blocks of k coefficients; each row counts with its weight.
 void UseMultinomialLogit(LdvWork& w);
 // Conditional logit: consecutive rows with the same w.sets value form a
 // choice set; y is 1 on the chosen rows.

@@ -87,8 +87,12 @@ void REGOUT::WriteHeader(RegWork& w, int printFlag, const char* title, const cha
   }
 }
 
-void REGOUT::WriteStdErrorType(const RegWork& w) {
-  if (!printFlag_ || !w.robustRequested) return;
+void REGOUT::WriteStdErrorType(const RegWork& w, const char* classical) {
+  if (!printFlag_) return;
+  if (!w.robustRequested) {
+    if (classical) AddTitleRow(classical);
+    return;
+  }
   static constexpr const char* kWindowNames[] = {"Flat", "Newey-West/Bartlett", "Newey-West/Bartlett", "Damped",
                                                  "Parzen", "Quadratic Spectral", "Flat", "Panel Cluster",
                                                  "White", "Flat"};

@@ -56,7 +56,10 @@ class REGOUT : public SPREADREPORT_TEMP {
   int PrintFlag() const { return printFlag_; }
 
   void WriteHeader(RegWork& w, int printFlag, const char* title, const char* method);
-  void WriteStdErrorType(const RegWork& w);
+  // The line naming the standard errors: the robust or clustered kind when
+  // one was requested, else `classical` when the model's own are not the
+  // classical ones (nothing when it is null).
+  void WriteStdErrorType(const RegWork& w, const char* classical = nullptr);
   void WriteSummary(RegWork& w, const double* residuals, const double* dependentData, std::int32_t flags);
   void WriteDependentLine(const RegWork& w, std::int32_t flags);
   void WriteObservationLines(RegWork& w, const EntryRange& range, int noDegrees);

@@ -144,8 +144,10 @@ double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, 
     }
     lastGain = best;
     if (chosen < 0 || !(best > 0.0)) {
+      // The criterion is the best rate of descent along an edge: none is
+      // left at the optimum, so it is 0 (the gains themselves are <= 0).
       state->status = 1;
-      state->criterionValue = best;
+      state->criterionValue = 0.0;
       return objective;
     }
     const double* a = T + static_cast<std::ptrdiff_t>(chosen) * rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/text/na_value.h"
 #include "estimation/optimization/derivative_free.h"
@@ -13,6 +14,13 @@ namespace {
 constexpr double kErrorLimit = 1e100;
 constexpr int kStartPasses = 50;
 constexpr std::int32_t kSimplexIterations = 30;
+// The search within the admissible region: rounds of simplex steps from the
+// best point until a round moves no constant by kRefineTolerance.
+constexpr int kRefineRounds = 50;
+constexpr std::int32_t kRefineIterations = 2000;
+constexpr double kRefineCriterion = 1e-12;
+constexpr double kRefineStep = 0.05;
+constexpr double kRefineTolerance = 1e-9;
 
 // Intercept and slope of x on i, centred sums for accuracy; without a
 // trend (or a single point) the slope is 0 and the intercept the mean.
@@ -41,6 +49,9 @@ struct EstimationTarget {
   const SmoothingStart* start;
   bool admissible;
   SmoothingPath* path;
+  // Points outside the admissible region are taken to its nearest point
+  // (the distance adds a small penalty) instead of being rejected.
+  bool project = false;
 };
 
 void Unpack(const double* x, SmoothingModel& m) {
@@ -50,12 +61,74 @@ void Unpack(const double* x, SmoothingModel& m) {
   m.d = m.seasonal != kSeasonalNone ? x[k++] : 0.0;
 }
 
+// The admissible point nearest x, constant by constant: alpha in [0, 1],
+// then g in [0, alpha] and d in [0, 1 - alpha]; the squared distance moved.
+double ProjectIntoRegion(double* x, const SmoothingModel& m) {
+  double moved = 0.0;
+  auto clamp = [&moved](double& c, double high) {
+    const double inside = std::clamp(c, 0.0, high);
+    moved += (c - inside) * (c - inside);
+    c = inside;
+  };
+  std::int32_t k = 0;
+  clamp(x[k], 1.0);
+  const double alpha = x[k++];
+  if (m.trend != kTrendNone) clamp(x[k++], alpha);
+  if (m.seasonal != kSeasonalNone) clamp(x[k++], 1.0 - alpha);
+  return moved;
+}
+
 double SumOfSquares(const double* x, void* user) {
   auto* target = static_cast<EstimationTarget*>(user);
   SmoothingModel m = target->model;
-  Unpack(x, m);
-  return RunSmoothing(*target->data, m, *target->start, target->admissible, *target->path) ? target->path->ssr
-                                                                                            : NAValue;
+  double penalty = 1.0;
+  if (target->project) {
+    double inside[3];
+    std::copy(x, x + m.ConstantCount(), inside);
+    penalty += ProjectIntoRegion(inside, m);
+    Unpack(inside, m);
+  } else {
+    Unpack(x, m);
+  }
+  return RunSmoothing(*target->data, m, *target->start, target->admissible, *target->path)
+             ? penalty * target->path->ssr
+             : NAValue;
+}
+
+// Within the admissible region a fixed count of simplex steps can stop
+// short of the optimum, which often lies on the region's edge, where
+// rejected trial points collapse the simplex. The search goes on from the
+// best point with points outside taken to the region's edge, a fresh
+// simplex each round and a tight criterion, until a round no longer moves
+// the point; the result is the admissible point it stands for.
+const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, EstimationTarget& target,
+                                 const double* best) {
+  const std::int32_t k = work.n;
+  std::vector<double> point(best, best + k);
+  state.iterations = kRefineIterations;
+  state.cvCrit = kRefineCriterion;
+  target.project = true;
+  for (int round = 0; round < kRefineRounds; ++round) {
+    // Vertex 0 the best point; vertex i moved by a step along constant i,
+    // towards the inside of [0, 1].
+    for (std::int32_t v = 0; v <= k; ++v) {
+      double* x = work.Vertex(v);
+      std::copy(point.begin(), point.end(), x);
+      if (v == 0) continue;
+      double& c = x[v - 1];
+      c += c > 0.5 ? -kRefineStep : kRefineStep;
+    }
+    double* found = RunSimplex(&work, &state, SumOfSquares, &target);
+    ProjectIntoRegion(found, target.model);
+    double moved = 0.0;
+    for (std::int32_t i = 0; i < k; ++i) moved = std::max(moved, std::fabs(found[i] - point[static_cast<std::size_t>(i)]));
+    std::copy(found, found + k, point.begin());
+    if (moved < kRefineTolerance) break;
+  }
+  target.project = false;
+  double* x = work.Vertex(0);
+  std::copy(point.begin(), point.end(), x);
+  return x;
 }
 
 }  // namespace
@@ -236,6 +309,7 @@ bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const S
   }
   EstimationTarget target{&data, model, &start, admissible, &path};
   const double* best = RunSimplex(&work, &state, SumOfSquares, &target);
+  if (admissible) best = RefineWithinRegion(work, state, target, best);
   Unpack(best, model);
   return RunSmoothing(data, model, start, admissible, path);
 }

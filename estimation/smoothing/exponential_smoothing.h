@@ -65,7 +65,8 @@ bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const 
                   bool admissible, SmoothingPath& path);
 
 // Minimises the sum of squared errors over the model's constants with the
-// simplex method (30 iterations of the NLPAR settings), then runs the
+// simplex method (30 iterations of the NLPAR settings; within the
+// admissible region the search goes on until it settles), then runs the
 // recursion at the best point; false when even that fails.
 bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
                        bool admissible, SmoothingPath& path);

@@ -134,11 +134,12 @@ void StoreChoiceEstimate(RegWork& reg, LdvWork& w, const LdvEstimate& estimate, 
   }
 }
 
-void WriteChoiceHeader(REGOUT* report, RegWork& reg, const OptimizerState& state, bool print, const char* model) {
+void WriteChoiceHeader(REGOUT* report, RegWork& reg, const OptimizerState& state, bool print, const char* model,
+                       const char* standardErrors) {
   report->WriteHeader(reg, print ? 1 : 0, model, "Newton-Raphson");
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
-  report->WriteStdErrorType(reg);
+  report->WriteStdErrorType(reg, standardErrors);
 }
 
 void WriteChoiceTable(REGOUT* report, const RegWork& reg, std::int32_t first, std::int32_t count, bool last,

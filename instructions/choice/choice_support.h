@@ -80,7 +80,8 @@ bool ChoiceRobustRequested(RegWork& reg, const ChoiceSlots& s, double* clusters,
 void StoreChoiceEstimate(RegWork& reg, LdvWork& w, const LdvEstimate& estimate, bool robust);
 
 // Header, convergence report and standard-error line.
-void WriteChoiceHeader(REGOUT* report, RegWork& reg, const OptimizerState& state, bool print, const char* model);
+void WriteChoiceHeader(REGOUT* report, RegWork& reg, const OptimizerState& state, bool print, const char* model,
+                       const char* standardErrors = nullptr);
 
 // The coefficient table of `count` rows from `first` (an index map into
 // the record) and, with `last`, the report shown.

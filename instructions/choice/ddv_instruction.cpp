@@ -82,7 +82,8 @@ std::int32_t CategoryOf(const std::vector<ChoiceCategory>& table, double value) 
 
 }  // namespace
 
-constexpr InstructionDeclaration kDdvDeclaration{163, "DDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DDV_OPTIONS), {}};
+constexpr InstructionDeclaration kDdvDeclaration{
+    163, "DDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DDV_OPTIONS), {}, {}, {"SPR", "LIK", "DER"}};
 
 void ExecuteDDV() {
   const std::int32_t type = OptionChoice(kOptType);
@@ -203,7 +204,11 @@ void ExecuteDDV() {
   const bool print = OptionSwitch(kOptPrint);
   const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : ModelName(type, dist);
   auto* report = new REGOUT(print ? 1 : 0);
-  WriteChoiceHeader(report, reg, w.state, print, title.c_str());
+  // The ordered and multinomial models take their curvature from the outer
+  // product of the score rows, so their standard errors are of that kind.
+  const bool outerProduct = type == kOrdered || type == kMultinomial;
+  WriteChoiceHeader(report, reg, w.state, print, title.c_str(),
+                    outerProduct ? "With Outer Product of Gradients (BHHH) Standard Errors" : nullptr);
   report->WriteDependentLine(reg, 0);
   double totalWeight = 0.0;
   if (type == kConditional) {

@@ -85,7 +85,7 @@ std::string BreakMessageLines(std::string text) {
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptDefault, "DEF", typeid_::kInteger, 1)
 
-constexpr InstructionDeclaration kMesDeclaration{61, "MES", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}};
+constexpr InstructionDeclaration kMesDeclaration{61, "MES", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
 
 void ExecuteMES() {
   ZOLT_OPTION_ENUM(MesOption, MES_OPTIONS);
@@ -120,7 +120,8 @@ void ExecuteMES() {
   X(kOptInterrupt, "INT", kSwitchOption, 0) \
   X(kOptTrace, "TRA", kSwitchOption, 0)
 
-constexpr InstructionDeclaration kCntDeclaration{58, "CNT", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}};
+constexpr InstructionDeclaration kCntDeclaration{
+    58, "CNT", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
 
 void ExecuteCNT() {
   ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
@@ -249,7 +250,8 @@ void ExecuteDOS() {
   X(kOptR1, "R1", typeid_::kReal, 0) \
   X(kOptR2, "R2", typeid_::kReal, 0)
 
-constexpr InstructionDeclaration kDebDeclaration{60, "DEB", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}};
+constexpr InstructionDeclaration kDebDeclaration{
+    60, "DEB", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"COM", "EXE", "SYM", "INS", "I1", "I2", "R1", "R2"}};
 
 void ExecuteDEB() {
   ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);

@@ -198,7 +198,8 @@ int ParseQueryReply(const char* reply) {
   X(kOptError, "ERR", typeid_::kString, 0) \
   X(kOptInitial, "INI", kSwitchOption, 0)
 
-constexpr InstructionDeclaration kQueryDeclaration{77, "QUE", {423, 76}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}};
+constexpr InstructionDeclaration kQueryDeclaration{
+    77, "QUE", {423, 76}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}, {}, {"VAR"}};
 
 void ExecuteQUERY() {
   ZOLT_OPTION_ENUM(QueryOption, QUERY_OPTIONS);

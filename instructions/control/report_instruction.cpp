@@ -13,6 +13,7 @@
 #include "dataio/format_registry.h"
 #include "estimation/output/last_regression.h"
 #include "instructions/control/control_instructions.h"
+#include "instructions/fields/data_units.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"
@@ -398,14 +399,14 @@ void Show(SPREADREPORT& report) {
     const std::string keyword = OptionWord(kOptFormat);
     const int code = ParseFormatKeyword(keyword.c_str());
     const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
-    UNIT* unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, 0);
+    UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, 0);
     if (!unit) return;
     if (!report.Export(code, unit)) RaiseError(1551, "Writing", keyword);
     return;
   }
   if (!Given(kOptWindow) && Given(kOptUnit)) {
     const std::string unitName = OptionWord(kOptUnit);
-    if (UNIT* unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0)) report.PrintToUnit(unit);
+    if (UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite, 0)) report.PrintToUnit(unit);
     return;
   }
   // No report windows in this program: a window's report goes to the output.
@@ -421,7 +422,8 @@ void Sort(SPREADREPORT& report) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRepDeclaration{65, "REP", {423, 33}, ZOLT_OPTION_ROWS(REP_OPTIONS), {}};
+constexpr InstructionDeclaration kRepDeclaration{
+    65, "REP", {423, 33}, ZOLT_OPTION_ROWS(REP_OPTIONS), {}, {}, {"PAR", "HLI"}};
 
 void ExecuteREP() {
   SPREADREPORT& report = ChosenReport();

@@ -93,7 +93,8 @@ void CheckNativeStarts(const SeriesCopy& source) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kCopyDeclaration{91, "COP", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}};
+constexpr InstructionDeclaration kCopyDeclaration{
+    91, "COP", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"SER"}};
 
 void ExecuteCOPY() {
   SeriesCopy source;

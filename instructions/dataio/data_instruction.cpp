@@ -169,7 +169,8 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kDataDeclaration{78, "DAT", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}};
+constexpr InstructionDeclaration kDataDeclaration{
+    78, "DAT", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "IND"}};
 
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";

@@ -118,14 +118,17 @@ void ExecuteSeriesToDeditFile(bool replace) {
   if (record) SetRecordComments(*record, 5);
 }
 
-constexpr InstructionDeclaration kIncDeclaration{83, "INC", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
+constexpr InstructionDeclaration kIncDeclaration{
+    83, "INC", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteINC() { ExecuteSeriesToDeditFile(false); }
-constexpr InstructionDeclaration kDreDeclaration{82, "DRE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
+constexpr InstructionDeclaration kDreDeclaration{
+    82, "DRE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteDRE() { ExecuteSeriesToDeditFile(true); }
 
-constexpr InstructionDeclaration kRenameDeclaration{84, "REN", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}};
+constexpr InstructionDeclaration kRenameDeclaration{
+    84, "REN", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteRENAME() {
   Dedit& dedit = RequireDedit();

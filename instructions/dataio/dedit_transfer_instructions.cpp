@@ -152,7 +152,8 @@ void StoreFromReader(Dedit& dedit) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kStoreDeclaration{87, "STO", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}};
+constexpr InstructionDeclaration kStoreDeclaration{
+    87, "STO", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM", "SER"}};
 
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
@@ -163,7 +164,8 @@ void ExecuteSTORE() {
   for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
 }
 
-constexpr InstructionDeclaration kPrtdataDeclaration{89, "PRT", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}};
+constexpr InstructionDeclaration kPrtdataDeclaration{
+    89, "PRT", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}, {}, {"ACR", "VER", "PIC", "SER"}};
 
 void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();

@@ -10,6 +10,7 @@
 #include "core/text/format.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/display_line.h"
+#include "instructions/fields/data_units.h"
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
@@ -153,13 +154,16 @@ void ExecuteDISPLAY() {
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
   // A unit whose file does not exist yet creates it, as COPY does (an OPEN
   // with APPEND still appends).
-  line.SetUnit(UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate, 0));
+  UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate, 0, false);
+  line.SetUnit(unit);
   line.SetWidth(OptionInteger(kOptWidth));
   const std::intptr_t choice = options[kOptDelimiter].value;
   line.SetDelimiter(choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ');
 
   std::vector<std::int32_t> local;
   RunItems(RestWords(CompileDISPLAY, local), line);
+  // Reported once the items are read, so the program's line is whole.
+  if (!unit) ReportUnitNotOpen(unitName);
 
   line.CutDelimiter();
   if (options[kOptHold].value) return;

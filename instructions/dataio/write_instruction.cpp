@@ -10,6 +10,7 @@
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/display_matrix.h"
 #include "instructions/dataio/write_matrix.h"
+#include "instructions/fields/data_units.h"
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -53,7 +54,7 @@ void ExecuteWRITE() {
   const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
   if (binary) {
     CopyBinary writer;
-    writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kFormatBinary);
+    writer.unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kFormatBinary);
     for (int k = 1; k <= count; ++k) {
       const ParameterRecord& record = Parameter(k);
       if (record.type == 0) break;
@@ -66,7 +67,7 @@ void ExecuteWRITE() {
   }
   CopyFree writer;
   // A unit whose file does not exist yet creates it, as DISPLAY does.
-  writer.unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite | unitmode::kCreate, 0);
+  writer.unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate, 0);
   for (int k = 1; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;

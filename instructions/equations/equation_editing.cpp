@@ -86,7 +86,7 @@ void SwapDependent(EQUATION& e, SERIES* oldSeries, SERIES* newSeries) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kModDeclaration{132, "MOD", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}};
+constexpr InstructionDeclaration kModDeclaration{132, "MOD", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}, {}, {"UNR"}};
 
 void ExecuteMOD() {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));

@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <set>
+
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/disk_file.h"
+#include "core/text/string_helpers.h"
 #include "dataio/format_registry.h"
 #include "dataio/formats/odbc_read.h"
 #include "instructions/fields/field_values_text.h"
@@ -27,7 +30,25 @@ namespace {
   RaiseError(1803, std::string("(none named for unit ") + name + ")", "");
 }
 
+// Units whose lost output was reported, by upper-case name.
+std::set<std::string>& UnopenedUnitsReported() {
+  static std::set<std::string> names;
+  return names;
+}
+
 }  // namespace
+
+UNIT* OpenOutputUnit(const std::string& name, int mode, int request, bool report) {
+  UNIT* unit = UnitTable::OpenUnit(name.c_str(), mode, request);
+  if (unit) UnopenedUnitsReported().erase(UpperCaseCopy(name.c_str()));
+  else if (report) ReportUnitNotOpen(name);
+  return unit;
+}
+
+void ReportUnitNotOpen(const std::string& name) {
+  const std::string key = UpperCaseCopy(name.c_str());
+  if (UnopenedUnitsReported().insert(key).second) ReportWarning(3152, key, key);
+}
 
 UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
   UNIT* unit = UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit();

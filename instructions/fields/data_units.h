@@ -13,6 +13,14 @@ class UNIT;
 // error 1803 naming the file.
 UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode);
 
+// Opens the unit of that name (or its CHANGE target) for output in the
+// mode given; the unit that does the I/O, or null when no file was opened
+// for it, which is reported (ReportUnitNotOpen) unless `report` is false.
+UNIT* OpenOutputUnit(const std::string& name, int mode, int request, bool report = true);
+// Warning 3152 naming the unit and OPEN: what is written to it is lost.
+// Once per unit, until the unit has been opened again.
+void ReportUnitNotOpen(const std::string& name);
+
 // The unit of a file format for reading: one a database or service opened
 // by name beforehand, else the unit of that name opened for reading
 // (OpenDataUnit; null as there). A format read from a file of its own

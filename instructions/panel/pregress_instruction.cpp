@@ -165,7 +165,7 @@ void CopyFitToRegWork(PanelRegWork& p) {
 }  // namespace
 
 constexpr InstructionDeclaration kPregressDeclaration{
-    146, "PRE", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}};
+    146, "PRE", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"UNR", "ABS"}};
 
 void ExecutePREGRESS() {
   RegWork w;
@@ -337,6 +337,7 @@ void ExecutePREGRESS() {
   if (instruments) name += "-IV";
   if (OptionWritten(kTitle)) name = OptionText(kTitle);
   report->WriteHeader(w, print ? 1 : 0, "Panel Regression", name.c_str());
+  report->WriteStdErrorType(w);
   const bool summaryOnly = method == kBetween || method == kSur;
   std::int32_t flags = summaryOnly ? 0x103 : 0x10f;
   if (instruments) flags = summaryOnly ? 0x43 : 0x4f;

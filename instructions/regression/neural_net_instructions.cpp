@@ -138,7 +138,8 @@ double NNOutputVariance(const std::vector<double>& targets, std::int32_t count, 
 
 }  // namespace
 
-constexpr InstructionDeclaration kNnlDeclaration{230, "NNL", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}};
+constexpr InstructionDeclaration kNnlDeclaration{
+    230, "NNL", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}, {}, {"THE", "XMI", "XMA", "PRI"}};
 
 void ExecuteNNL() {
   NeuralNet net;

@@ -202,6 +202,7 @@ void ExecuteRREG() {
   report->WriteHeader(w, print ? 1 : 0, "Linear Model", method.c_str());
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
+  if (!givenScale) report->WriteStdErrorType(w, "With IID Sparsity (Gaussian Kernel Density) Standard Errors");
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, w.range);
   report->WriteObservationLines(w, w.range, 0);

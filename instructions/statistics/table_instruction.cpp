@@ -99,7 +99,8 @@ SPREADREPORT* BuildReport(const std::vector<Row>& rows, const std::string& title
 
 }  // namespace
 
-constexpr InstructionDeclaration kTableDeclaration{107, "TAB", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}};
+constexpr InstructionDeclaration kTableDeclaration{
+    107, "TAB", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}, {}, {"SHU"}};
 
 void ExecuteTABLE() {
   const std::vector<SERIES*> list = ResolveSeriesList(kFirstSeriesParameter);

@@ -441,7 +441,8 @@ std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
 }  // namespace
 
 constexpr InstructionDeclaration kNlsystemDeclaration{
-    158, "NLS", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS), {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}}};
+    158, "NLS", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS),
+    {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}}, {}, {"SV", "DFC"}};
 
 void ExecuteNLSYSTEM() {
   const bool instruments = OptionSwitch(kOptInstruments);

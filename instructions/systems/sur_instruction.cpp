@@ -345,7 +345,8 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
 }  // namespace
 
 constexpr InstructionDeclaration kSurDeclaration{
-    148, "SUR", {1, 43, 408, 423, 50}, ZOLT_OPTION_ROWS(SUR_OPTIONS), {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}};
+    148, "SUR", {1, 43, 408, 423, 50}, ZOLT_OPTION_ROWS(SUR_OPTIONS),
+    {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}, {}, {"OPT", "UNR"}};
 
 void ExecuteSUR() {
   const bool instruments = OptionSwitch(kOptInstruments);

@@ -629,6 +629,9 @@ void ExecuteBOXJENK() {
     char convergence[1024];
     if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
   }
+  // The covariance is sigma^2 times the inverse cross products of the
+  // residuals' derivatives: the information matrix as Gauss-Newton forms it.
+  if (hasCovariance) out->WriteStdErrorType(w, "With Information Matrix (Gauss-Newton) Standard Errors");
   out->WriteDependentLine(w, 0);
   ComputeFitSums(w, e, w.dependentData, shown);
   out->WriteObservationLines(w, shown, 0);

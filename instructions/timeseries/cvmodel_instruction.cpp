@@ -177,7 +177,8 @@ void WriteOutputs(CvmodelWork& w, const std::vector<double>& x, bool covarianceF
 
 }  // namespace
 
-constexpr InstructionDeclaration kCvmodelDeclaration{151, "CVM", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}};
+constexpr InstructionDeclaration kCvmodelDeclaration{
+    151, "CVM", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}, {}, {"VCV"}};
 
 void ExecuteCVMODEL() {
   CvmodelWork w;

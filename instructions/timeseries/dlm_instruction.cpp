@@ -220,7 +220,8 @@ void Publish(const char* name, double value) { SetReservedScalar(name, &value); 
 
 }  // namespace
 
-constexpr InstructionDeclaration kDlmDeclaration{229, "DLM", {43, 464, 443}, ZOLT_OPTION_ROWS(DLM_OPTIONS), {}};
+constexpr InstructionDeclaration kDlmDeclaration{
+    229, "DLM", {43, 464, 443}, ZOLT_OPTION_ROWS(DLM_OPTIONS), {}, {}, {"HES"}};
 
 void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);
@@ -284,7 +285,9 @@ void ExecuteDLM() {
   w.likelihoodStart = range.first + OptionInteger(kOptCondition);
 
   DlmOutputs outputs;
-  InstallDlmOutputs(outputs, w, range, type, d.n, d.p, d.r, d.k);
+  const DlmOutputOptions slots{kOptVhat, kOptSvhat, kOptWhat, kOptSwhat, kOptYhat,
+                               kOptGain, kOptLik,   kOptSig,  kOptDfh};
+  InstallDlmOutputs(outputs, w, slots, range, type, d.n, d.p, d.r, d.k);
   InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
 
   DlmPass pass;

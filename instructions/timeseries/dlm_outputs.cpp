@@ -12,9 +12,6 @@
 
 namespace {
 
-// Option slots of the output series.
-constexpr int kOptVhat = 24, kOptSvhat = 25, kOptWhat = 26, kOptSwhat = 27, kOptYhat = 28, kOptGain = 29;
-constexpr int kOptLik = 30, kOptSig = 31, kOptDfh = 32;
 constexpr int kTypeControl = 3, kTypeSimulate = 4, kTypeConditional = 5;
 
 void Pin(DlmOutputs& o, SERIES* s) {
@@ -75,26 +72,26 @@ void InSmoother(std::int32_t entry, const double* state, const double* variance,
 
 }  // namespace
 
-void InstallDlmOutputs(DlmOutputs& o, KalmanWork& w, const EntryRange& range, int type, std::int32_t n,
-                       std::int32_t p, std::int32_t r, std::int32_t k) {
+void InstallDlmOutputs(DlmOutputs& o, KalmanWork& w, const DlmOutputOptions& options, const EntryRange& range,
+                       int type, std::int32_t n, std::int32_t p, std::int32_t r, std::int32_t k) {
   o.n = n;
   const bool simulation = type == kTypeSimulate || type == kTypeConditional;
   Attach(o, w, kOutState, FieldGiven(3) ? SeriesField(3) : nullptr, range, n, 1);
   if (type == kTypeControl) {
-    Attach(o, w, kOutFeedback, OptionSeries(kOptGain), range, n, k);
+    Attach(o, w, kOutFeedback, OptionSeries(options.gain), range, n, k);
     return;
   }
   if (!simulation) Attach(o, w, kOutVariance, FieldGiven(4) ? SeriesField(4) : nullptr, range, n, n);
-  Attach(o, w, kOutMeasure, OptionSeries(kOptVhat), range, p, 1);
-  Attach(o, w, kOutShock, OptionSeries(kOptWhat), range, r, 1);
-  Attach(o, w, simulation ? kOutSimulated : kOutPrediction, OptionSeries(kOptYhat), range, p, 1);
+  Attach(o, w, kOutMeasure, OptionSeries(options.vhat), range, p, 1);
+  Attach(o, w, kOutShock, OptionSeries(options.what), range, r, 1);
+  Attach(o, w, simulation ? kOutSimulated : kOutPrediction, OptionSeries(options.yhat), range, p, 1);
   if (simulation) return;
-  Attach(o, w, kOutMeasureVariance, OptionSeries(kOptSvhat), range, p, p);
-  Attach(o, w, kOutShockVariance, OptionSeries(kOptSwhat), range, r, r);
-  Attach(o, w, kOutGain, OptionSeries(kOptGain), range, n, p);
-  w.cumulativeLogL = RealSeries(o, kOptLik, range);
-  w.runningVariance = RealSeries(o, kOptSig, range);
-  w.runningDf = RealSeries(o, kOptDfh, range);
+  Attach(o, w, kOutMeasureVariance, OptionSeries(options.svhat), range, p, p);
+  Attach(o, w, kOutShockVariance, OptionSeries(options.swhat), range, r, r);
+  Attach(o, w, kOutGain, OptionSeries(options.gain), range, n, p);
+  w.cumulativeLogL = RealSeries(o, options.lik, range);
+  w.runningVariance = RealSeries(o, options.sig, range);
+  w.runningDf = RealSeries(o, options.dfh, range);
 }
 
 bool InstallDlmHooks(DlmOutputs& o, KalmanWork& w, int before, int after, int smoother) {

@@ -33,10 +33,16 @@ struct DlmOutputs {
   ~DlmOutputs();  // unpins the series however the run ends
 };
 
+// The option slots of the output series, as the handler declares them.
+struct DlmOutputOptions {
+  int vhat, svhat, what, swhat, yhat, gain, lik, sig, dfh;
+};
+
 // Installs the output callbacks the options and parameters ask for, by run
 // type (1 filter, 2 smooth, 3 control, 4 simulate, 5 conditional).
-void InstallDlmOutputs(DlmOutputs& outputs, KalmanWork& work, const EntryRange& range, int type, std::int32_t n,
-                       std::int32_t p, std::int32_t r, std::int32_t k);
+void InstallDlmOutputs(DlmOutputs& outputs, KalmanWork& work, const DlmOutputOptions& options,
+                       const EntryRange& range, int type, std::int32_t n, std::int32_t p, std::int32_t r,
+                       std::int32_t k);
 // Installs the function hooks of the three FUNCTION options; true when any.
 bool InstallDlmHooks(DlmOutputs& outputs, KalmanWork& work, int before, int after, int smoother);
 // Releases the series the outputs held.

@@ -86,10 +86,26 @@ void WriteSeries(SERIES* target, const SmoothingPath& path, std::int32_t first, 
   for (std::int32_t t = first; t <= last; ++t) out[t] = (path.*value)(t);
 }
 
+// Constants estimated without CONSTRAIN may leave [0, 1], where the
+// smoothing is no weighted average any more: one warning names them all.
+void WarnConstantsOutside(const SmoothingModel& m, double gamma, double delta) {
+  std::string outside;
+  auto check = [&outside](const char* name, double value) {
+    if (IsNA(value) || (value >= 0.0 && value <= 1.0)) return;
+    char text[64];
+    FormatToBuffer(text, sizeof text, "%s %.6lg", name, value);
+    outside += (outside.empty() ? "" : ", ") + std::string(text);
+  };
+  check("Alpha", m.alpha);
+  if (m.trend != kTrendNone) check("Gamma", gamma);
+  if (m.seasonal != kSeasonalNone) check("Delta", delta);
+  if (!outside.empty()) ReportWarning(3151, outside.c_str());
+}
+
 }  // namespace
 
 constexpr InstructionDeclaration kEsmoothDeclaration{
-    155, "ESM", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ESMOOTH_OPTIONS), {}};
+    155, "ESM", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ESMOOTH_OPTIONS), {}, {}, {"WIN"}};
 
 void ExecuteESMOOTH() {
   SERIES* series = SeriesField(1);
@@ -216,6 +232,7 @@ void ExecuteESMOOTH() {
     OutputReport(grid, nullptr);
     PrintOutput("\n");
   }
+  if (estimate && !admissible) WarnConstantsOutside(m, gamma, delta);
 
   const SmoothingPath& path = best.path;
   WriteSeries(OptionSeries(kOptSmoothed), path, range.first, range.last, &SmoothingPath::Level);

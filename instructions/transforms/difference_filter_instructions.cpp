@@ -201,7 +201,7 @@ void ExecuteDIFF() {
 }
 
 constexpr InstructionDeclaration kFilterDeclaration{
-    120, "FIL", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}};
+    120, "FIL", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}, {}, {"END"}};
 
 void ExecuteFILTER() {
   SERIES* source = SeriesField(1);

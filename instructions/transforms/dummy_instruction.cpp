@@ -88,7 +88,8 @@ void DateWindow(double* x, const EntryRange& range, const std::vector<std::int32
 
 }  // namespace
 
-constexpr InstructionDeclaration kDummyDeclaration{116, "DUM", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}};
+constexpr InstructionDeclaration kDummyDeclaration{
+    116, "DUM", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}, {}, {"EAS", "THA", "LAB"}};
 
 void ExecuteDUMMY() {
   EntryRange range = RangeFromParameters(2);

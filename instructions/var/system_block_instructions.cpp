@@ -181,7 +181,8 @@ MATRIX* NewKalmanMatrix() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSystemDeclaration{164, "SYS", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}};
+constexpr InstructionDeclaration kSystemDeclaration{
+    164, "SYS", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}, {}, {"KAL"}};
 
 void ExecuteSYSTEM() {
   SystemDefinition& s = System();

@@ -45,6 +45,10 @@ struct InstructionDeclaration {
   // first writing of the word to the first of them and a second writing to
   // the second (STWISE's FORCE and FORM).
   std::initializer_list<const char*> repeatedTokens = {};
+  // Tokens of options the instruction keeps in its option list but does not
+  // apply: writing one is refused with error 3150 naming it, so that no
+  // program runs believing it was used.
+  std::initializer_list<const char*> unappliedTokens = {};
 };
 
 #define ZOLT_OPTION_NAME(name, ...) name,
@@ -75,5 +79,6 @@ struct InstructionDeclaration {
 // leading NO for a negation and gives a word to the first option of that
 // token not written yet. A token of other characters or one beginning
 // with NO, a token declared twice (unless listed in repeatedTokens, which
-// must then repeat) and a keyword given twice in one choice are refused.
+// must then repeat), a keyword given twice in one choice and an unapplied
+// token that keys no option are refused.
 void DeclareInstruction(const InstructionDeclaration& declaration);

@@ -22,6 +22,9 @@ struct Vocabulary {
   std::vector<OptionToken> tokens;
   std::vector<std::int32_t> parameterTypes;
   std::vector<std::int32_t> descriptors;
+  // By descriptor word: at an unapplied option's first word the code of its
+  // instruction, else 0.
+  std::vector<std::int32_t> unapplied;
   std::vector<OptionAlias> aliases;
   std::vector<std::string> optionWords;  // by option, in declaration order
   std::vector<std::int32_t> firstWord;    // by code: the row's first option word
@@ -166,6 +169,11 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   }
   for (const OptionDeclaration& option : d.options) CheckOption(option, d);
   CheckRepeats(d);
+  for (const char* token : d.unappliedTokens) {
+    const std::string_view word = token ? token : "";
+    if (std::none_of(d.options.begin(), d.options.end(), [&](const OptionDeclaration& o) { return word == o.token; }))
+      Refuse(d, "unapplied token " + std::string(word) + " keys no option");
+  }
   std::vector<OptionAlias> aliases;
   for (const OptionAliasDeclaration& alias : d.aliases) {
     OptionAlias a{d.code, {}, {}};
@@ -180,7 +188,14 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
   row.optionCount = static_cast<std::int32_t>(d.options.size());
   row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
-  for (const OptionDeclaration& option : d.options) AppendDescriptor(option, d);
+  for (const OptionDeclaration& option : d.options) {
+    const std::size_t at = table.descriptors.size();
+    AppendDescriptor(option, d);
+    table.unapplied.resize(table.descriptors.size(), 0);
+    const std::string_view token = option.token;
+    if (std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(), [&](const char* u) { return u && token == u; }))
+      table.unapplied[at] = d.code;
+  }
   if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
   table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionWords.size());
   for (const OptionDeclaration& option : d.options) table.optionWords.push_back(OptionWordFromName(option));
@@ -204,6 +219,11 @@ int OptionTokenCount() { return static_cast<int>(Table().tokens.size()); }
 const std::int32_t* ParameterTypeTable() { return Table().parameterTypes.data(); }
 std::int32_t* OptionDescriptorStream() { return Table().descriptors.data(); }
 int OptionDescriptorWords() { return static_cast<int>(Table().descriptors.size()); }
+int OptionUnapplied(const std::int32_t* descriptor) {
+  const Vocabulary& table = Table();
+  const std::ptrdiff_t at = descriptor - table.descriptors.data();
+  return at >= 0 && static_cast<std::size_t>(at) < table.unapplied.size() ? table.unapplied[at] : 0;
+}
 const OptionAlias* OptionAliasTable() { return Table().aliases.data(); }
 int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }
 

@@ -16,6 +16,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
+#include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/typed_word.h"
@@ -69,6 +70,8 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
                                                    static_cast<int>(first - OptionDescriptorStream()), count));
   }
   option.descriptor = cursor;
+  if (const int code = OptionUnapplied(cursor))
+    RaiseInputError(3150, InstructionTable()[code - 1].key, OptionTokenTable()[cursor[kDescToken]].text);
   return option;
 }
 

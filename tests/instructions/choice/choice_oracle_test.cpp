@@ -299,4 +299,51 @@ TEST_F(ChoiceOracleTest, ClusteredAndLagWindowCovariancesEqualStatsmodels) {
   ExpectAllNear(Tagged(r, "hac"), {want.begin() + 3, want.end()}, 1e-6, 1e-6, "newey-west");
 }
 
+// Multinomial logit applies WEIGHT: a weight of 3 on the black men of
+// Keane's 1987 cross-section (keane87.csv: STATUS EDUC EXPER EXPERSQ BLACK
+// of the year-87 rows of gretl-data's misc/keane.gdt; 1,717 rows without
+// NA) gives what statsmodels' MNLogit gives with those rows written three
+// times (%BETA(2) -0.70559, log L -1660.36); without the weight the fit
+// differs (-0.67363, -907.857), so the weight is not ignored.
+TEST_F(ChoiceOracleTest, MultinomialLogitWeightsEqualRepeatedRows) {
+  const std::string fixture = testsupport::SourceDir() + "/tests/instructions/choice/keane87.csv";
+  const std::vector<double> want = testsupport::PythonInFolder(
+      folder_,
+      "import shutil, statsmodels.api as sm\n"
+      "shutil.copy('" + fixture + "', 'keane87.csv')\n"
+      "d = np.genfromtxt('keane87.csv', delimiter=',', skip_header=1, missing_values='NA')\n"
+      "d = d[~np.isnan(d).any(axis=1)]\n"
+      "y = d[:, 0]; X = np.column_stack([np.ones(len(y)), d[:, 1:]])\n"
+      "rep = np.where(d[:, 4] == 1, 3, 1)\n"
+      "r = sm.MNLogit(np.repeat(y, rep), np.repeat(X, rep, axis=0)).fit(method='newton', tol=1e-14, maxiter=100, disp=0)\n"
+      "print(' '.join(repr(float(v)) for v in np.concatenate([r.params.T.ravel(), [r.llf]])))\n");
+  ASSERT_EQ(want.size(), 11u);
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 1738\n"
+      "OPEN DATA keane87.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 1738 STATUS EDUC EXPER EXPERSQ BLACK\n"
+      "SET w = %IF(black == 1, 3.0, 1.0)\n"
+      "DECLARE RECT c\n"
+      "DDV(TYPE=MULTINOMIAL,WEIGHT=w,COEFFS=c,CVCRIT=1e-12) status\n# CONSTANT EDUC EXPER EXPERSQ BLACK\n"
+      "DISPLAY \"mnl\" *.############## c(1,1) c(2,1) c(3,1) c(4,1) c(5,1) c(1,2) c(2,2) c(3,2) c(4,2) "
+      "c(5,2) %LOGL\n"
+      "DISPLAY \"beta\" *.############## %BETA(2)\n"
+      "DDV(TYPE=MULTINOMIAL,NOPRINT) status\n# CONSTANT EDUC EXPER EXPERSQ BLACK\n"
+      "DISPLAY \"plain\" *.############## %BETA(2) %LOGL\n");
+  ASSERT_EQ(r.status, 0) << r.errors << r.output;
+  const std::vector<double> got = Tagged(r, "mnl");
+  ASSERT_EQ(got.size(), 11u);
+  ExpectAllNear({got.begin(), got.end() - 1}, {want.begin(), want.end() - 1}, 1e-6, 1e-6, "weighted coefficients");
+  EXPECT_NEAR(got.back(), want.back(), 1e-8 * std::fabs(want.back())) << "weighted log likelihood";
+  const std::vector<double> beta = Tagged(r, "beta");
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_NEAR(beta[0], want[1], 1e-6);
+  const std::vector<double> plain = Tagged(r, "plain");
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_GT(std::fabs(plain[0] - beta[0]), 1e-3);
+  EXPECT_GT(std::fabs(plain[1] - got.back()), 1.0);
+  EXPECT_TRUE(Has(r, "Multinomial Logit - Estimation by Newton-Raphson")) << r.output;
+  EXPECT_TRUE(Has(r, "With Outer Product of Gradients (BHHH) Standard Errors")) << r.output;
+}
+
 }  // namespace

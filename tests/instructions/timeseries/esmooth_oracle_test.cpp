@@ -234,4 +234,37 @@ TEST(EsmoothOracle, ZeroAlphaKeepsGammaAndConstrainKeepsTheRegion) {
   EXPECT_EQ(r.output.find("Exponential Smoothing"), std::string::npos) << r.output;
 }
 
+// CONSTRAIN searches until it settles: on the airline passengers
+// (tests/programs/esmooth/airline.csv, from gretl-data misc/bjg.gdt) the
+// constants of the linear-trend multiplicative model equal, to 1e-6, the
+// minimum of the same sum of squares that scipy finds within [0, 1] for
+// alpha, gamma and delta from several starts.
+TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
+  ProgramFolder folder;
+  const std::string fixture = testsupport::SourceDir() + "/tests/programs/esmooth/airline.csv";
+  PythonInFolder(folder, "import shutil\nshutil.copy('" + fixture + "', 'q.csv')\n");
+  const std::vector<double> want = PythonInFolder(
+      folder, std::string(kRecursion) +
+                  "from scipy import optimize\n"
+                  "def sse(c): return smooth('lin', 'mul', c[0], c[1]*c[0], c[2]*(1 - c[0]), p=12, steps=0)[0]\n"
+                  "best = None\n"
+                  "for x0 in ([0.5, 0.1, 0.1], [0.8, 0.01, 0.01], [0.3, 0.3, 0.3], [0.9, 0.5, 0.5]):\n"
+                  "    r = optimize.minimize(sse, x0, method='L-BFGS-B', bounds=[(0, 1)]*3,\n"
+                  "                          options={'ftol': 1e-15, 'gtol': 1e-10, 'maxiter': 10000})\n"
+                  "    if best is None or r.fun < best.fun: best = r\n"
+                  "print(' '.join(repr(float(v)) for v in list(best.x) + [best.fun]))\n");
+  ASSERT_EQ(want.size(), 4u);
+  const ProgramResult r = folder.Run(
+      "CALENDAR(M) 1949 1\nALLOCATE 1960:12\nOPEN DATA q.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1949:1 1960:12 g\n"
+      "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN,NOPRINT) g\n"
+      "DISPLAY \"con\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> got = TaggedNumbers(r.output, "con");
+  ASSERT_EQ(got.size(), 4u) << r.output;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "constant " << i;
+  EXPECT_NEAR(got[3], want[3], 1e-9 * want[3]);
+  EXPECT_EQ(r.output.find("3151"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -61,6 +61,22 @@ TEST_F(DeclaredInstructionTest, ProgramsUseItsOptionsAliasesAndDefaults) {
   EXPECT_NE(out.find("## 203 Unknown option COL"), std::string::npos) << out;
 }
 
+// An option the instruction keeps but does not apply is refused when
+// written, naming the instruction and the option; the statement does not
+// run. Its other options work as before.
+TEST_F(DeclaredInstructionTest, AnUnappliedOptionIsRefusedWhenWritten) {
+  static const InstructionDeclaration kDry{
+      254, "ZZD", {}, {{"DRY", kSwitchOption, 0, ""}, {"WET", kSwitchOption, 0, ""}}, {}, {}, {"DRY"}};
+  static int runs = 0;
+  RegisterInstruction(kDry, [] { ++runs; });
+  for (const char* program : {"ZZD(WET)\nZZD(NODRY)\n", "ZZD(WET)\nDO I=1,2\n  ZZD(WET,DRY)\nEND DO\n"}) {
+    runs = 0;
+    const std::string out = RunProgram(program);
+    EXPECT_EQ(runs, 1) << out;
+    EXPECT_NE(out.find("## 3150 ZZD does not apply the option DRY"), std::string::npos) << out;
+  }
+}
+
 TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
   const InstructionDef& row = InstructionTable()[kProbeDeclaration.code - 1];
   EXPECT_STREQ(row.key, "ZZP");
@@ -114,6 +130,7 @@ TEST(DeclareInstruction, RefusesAnOptionNoProgramCanReach) {
       {{252, "ZZB", {}, {{"MET", kChoiceOption, 1, "BFG SIM BFG"}}, {}}, "keyword BFG given twice"},
       {{252, "ZZB", {}, {{"MET", kChoiceOption, 1, "BFG s2"}}, {}}, "keyword s2 is not readable"},
       {{252, "ZZB", {}, {moments}, {}, {"MOM"}}, "repeated token MOM keys one option only"},
+      {{252, "ZZB", {}, {moments}, {}, {}, {"FRA"}}, "unapplied token FRA keys no option"},
   };
   const int rows = InstructionCount(), words = OptionDescriptorWords();
   for (const Case& c : cases) {
