@@ -24,8 +24,8 @@ inline void UpdateHash(unsigned& hash, unsigned char next) { hash = ((hash << kH
 inline unsigned InsertString(DeflateState& s, unsigned position) {
   UpdateHash(s.hash, s.window[position + kMinMatch - 1]);
   const unsigned head = s.hashHead[s.hash];
-  s.chain[position & kWindowMask] = head;
-  s.hashHead[s.hash] = position;
+  s.chain[position & kWindowMask] = static_cast<std::uint16_t>(head);
+  s.hashHead[s.hash] = static_cast<std::uint16_t>(position);
   return head;
 }
 
@@ -51,28 +51,35 @@ unsigned MatchSearch(DeflateState& s, unsigned candidate) {
   unsigned nice = s.niceMatch;
   if (nice > s.lookahead) nice = s.lookahead;
   unsigned best = s.prevLength;
-  const unsigned char* scan = s.window + s.position;
-  const unsigned limit = s.position > kMaxDistance ? s.position - kMaxDistance : 0;
-  if (s.position > s.windowSize - kMinLookahead) {
+  const unsigned position = s.position;
+  const unsigned char* const window = s.window;
+  const std::uint16_t* const chain = s.chain;
+  const unsigned char* scan = window + position;
+  const unsigned limit = position > kMaxDistance ? position - kMaxDistance : 0;
+  if (position > s.windowSize - kMinLookahead) {
     s.error = "insufficient lookahead";
     return best;
   }
+  unsigned char scanEnd1 = scan[best - 1], scanEnd = scan[best];
+  unsigned bestStart = s.matchStart;
   do {
-    if (candidate >= s.position) {
+    if (candidate >= position) {
       s.error = "no future";
       break;
     }
-    const unsigned char* match = s.window + candidate;
-    if (match[best] != scan[best] || match[best - 1] != scan[best - 1] || match[0] != scan[0] || match[1] != scan[1])
-      continue;
+    const unsigned char* match = window + candidate;
+    if (match[best] != scanEnd || match[best - 1] != scanEnd1 || match[0] != scan[0] || match[1] != scan[1]) continue;
     const unsigned length = 2 + CommonLength(scan + 2, match + 2, kMaxMatch - 2);
-    if (scan + length > s.window + s.windowSize) s.error = "wild scan";
+    if (scan + length > window + s.windowSize) s.error = "wild scan";
     if (length > best) {
-      s.matchStart = candidate;
+      bestStart = candidate;
       best = length;
       if (length >= nice) break;
+      scanEnd1 = scan[best - 1];
+      scanEnd = scan[best];
     }
-  } while ((candidate = s.chain[candidate & kWindowMask]) > limit && --chainLength != 0);
+  } while ((candidate = chain[candidate & kWindowMask]) > limit && --chainLength != 0);
+  s.matchStart = bestStart;
   return best;
 }
 
@@ -83,8 +90,8 @@ void Slide(DeflateState& s) {
   s.matchStart -= kWindowHalf;
   s.position -= kWindowHalf;
   s.blockStart -= static_cast<long>(kWindowHalf);
-  for (std::uint32_t& head : s.hashHead) head = head >= kWindowHalf ? head - kWindowHalf : 0;
-  for (std::uint32_t& link : s.chain) link = link >= kWindowHalf ? link - kWindowHalf : 0;
+  for (std::uint16_t& head : s.hashHead) head = static_cast<std::uint16_t>(head >= kWindowHalf ? head - kWindowHalf : 0);
+  for (std::uint16_t& link : s.chain) link = static_cast<std::uint16_t>(link >= kWindowHalf ? link - kWindowHalf : 0);
 }
 
 // Reads until the minimum lookahead is ahead or the input has ended,

@@ -120,12 +120,13 @@ struct DeflateState {
   unsigned outputCount = 0;
   std::uint64_t bitsSent = 0;
 
-  // Matcher. Positions are window offsets; 0 doubles as "none" in the
-  // chain links and hash heads.
+  // Matcher. Positions are window offsets, which 16 bits hold (half the
+  // cache of wider links); 0 doubles as "none" in the chain links and hash
+  // heads.
   unsigned char window[deflater::kWindowBytes] = {};
   unsigned windowSize = 0;
-  std::uint32_t chain[deflater::kWindowHalf] = {};
-  std::uint32_t hashHead[deflater::kHashSize] = {};
+  std::uint16_t chain[deflater::kWindowHalf] = {};
+  std::uint16_t hashHead[deflater::kHashSize] = {};
   unsigned hash = 0;
   unsigned matchLength = 0;
   unsigned prevLength = 0;

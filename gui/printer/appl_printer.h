@@ -24,6 +24,8 @@ class ApplPrinter : public BasePrinter {
   // shown.
   int ChoosePrinter() override;
   int CloseJobDialog() override;
+  // The Print dialog has asked for the pages already.
+  int PrepareJob() override { return 1; }
   // The Page Setup dialog when show is nonzero; its result (1 without it).
   int PageSetup(int show) override;
   int StartDocument(const std::string& name, int orientation) override;

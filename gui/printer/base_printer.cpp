@@ -1,6 +1,9 @@
 #include "gui/printer/base_printer.h"
 
+#include "gui/printer/print_page_dialog.h"
 #include "gui/printer/printer_job.h"
+#include "gui/printer/printer_state.h"
+#include "gui/window_host.h"
 
 BasePrinter::BasePrinter() = default;
 
@@ -9,6 +12,15 @@ double BasePrinter::ColumnOffset(int character, int count) {
 }
 
 int BasePrinter::RunJob() { return job_ ? job_->PrintBody() : 0; }
+
+int BasePrinter::PrepareJob() {
+  WindowHost* host = PrinterState().host;
+  if (!job_ || !job_->OffersPageRanges() || !host || !host->System()) return 1;
+  std::vector<int> pages = job_->PageSelection();
+  if (!RunPrintPageDialog(*host, pages)) return 0;
+  job_->SetPageSelection(std::move(pages));
+  return 1;
+}
 
 int BasePrinter::BeginDocument(const std::string& name, int orientation) {
   pageCounter_ = 0;

@@ -35,9 +35,10 @@ class BasePrinter : public ETabStops {
   virtual int PageSetup(int show) { return 0; }
   virtual int StartDocument(const std::string& name, int orientation) { return 1; }
   virtual int EndDocument() { return 1; }
-  // Before a job runs; 0 when cancelled. The character printer prints
-  // every page of its job.
-  virtual int PrepareJob() { return 1; }
+  // Before a job runs, the pages to print: the page-list dialog over the
+  // job's page selection, when the job offers page ranges and there is a
+  // window to ask from; 0 when cancelled.
+  virtual int PrepareJob();
   virtual int StartPage() { return 1; }
   virtual int EndPage() { return 1; }
   // A page break when the page is full; the page's header when due.

@@ -54,6 +54,10 @@ int EPrinterJob::Run() {
   if (!printer_) return 0;
   printer_->PageSetup(0);
   if (!printer_->ChoosePrinter()) return 0;
+  if (!printer_->PrepareJob()) {
+    printer_->CloseJobDialog();
+    return 0;
+  }
   printer_->RunJob();
   printer_->CloseJobDialog();
   return 1;
@@ -64,16 +68,19 @@ void EPrinterJob::SetPageRange(int from, int to) {
 }
 
 bool EPrinterJob::IsPageSelected() const {
-  if (selection_.empty() || !offerPageRanges_) return true;
+  if (!offerPageRanges_) return true;
+  bool anyPage = false;
   for (std::size_t i = 0; i < selection_.size(); ++i) {
     const int value = selection_[i];
     if (value == kListEnd || value == kRangeTo) continue;
-    if (i + 2 < selection_.size() && selection_[i + 1] == kRangeTo) {
-      if (page_ >= value && page_ <= selection_[i + 2]) return true;
-      i += 2;
+    anyPage = true;
+    if (i + 1 < selection_.size() && selection_[i + 1] == kRangeTo) {
+      const bool open = i + 2 >= selection_.size() || selection_[i + 2] == kListEnd;
+      if (page_ >= value && (open || page_ <= selection_[i + 2])) return true;
+      i += open ? 1 : 2;
     } else if (page_ == value) {
       return true;
     }
   }
-  return false;
+  return !anyPage;
 }

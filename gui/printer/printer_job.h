@@ -3,6 +3,7 @@
 // the top and bottom of each page. It runs on a printer, which it asks
 // for the printer and the pages first.
 #include <string>
+#include <utility>
 #include <vector>
 
 class BasePrinter;
@@ -47,16 +48,19 @@ class EPrinterJob {
   int FooterLine(int line, std::string& out);
   bool HasHeader() const { return header_ != nullptr; }
 
-  // Page setup (not shown), the printer's choice, the body, the printer's
-  // dialog closed; 0 when the choice was cancelled.
+  // Page setup (not shown), the printer's choice, the pages to print, the
+  // body, the printer's dialog closed; 0 when the choice of printer or of
+  // pages was cancelled.
   int Run();
 
   // The page selection: pages from..to appended as a range.
   void SetPageRange(int from, int to);
   void ClearPageSelection() { selection_.clear(); }
+  void SetPageSelection(std::vector<int> selection) { selection_ = std::move(selection); }
   const std::vector<int>& PageSelection() const { return selection_; }
-  // Every page is printed without a list (or while ranges are not
-  // offered); otherwise the current page must be in the list.
+  // Every page is printed without a list, with a list of no pages (or
+  // while ranges are not offered); otherwise the current page must be in
+  // the list. A range without its last page runs to the end.
   bool IsPageSelected() const;
   int PageNumber() const { return page_; }
   void SetPageNumber(int page) { page_ = page; }

@@ -10,6 +10,7 @@
 #include "gui/printer/appl_printer.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/fit_table.h"
+#include "gui/printer/print_page_dialog.h"
 #include "gui/printer/print_text_block.h"
 #include "gui/printer/printer_box.h"
 #include "gui/printer/printer_job.h"
@@ -134,6 +135,19 @@ TEST(PrinterJob, PageSelectionListsSinglePagesAndRanges) {
   EXPECT_FALSE(job.OffersPageRanges());
   job.SetPageNumber(1);
   EXPECT_TRUE(job.IsPageSelected());
+
+  // The lists of the page-list dialog: "1, 3-" runs from 3 to the end;
+  // All Pages leaves no page in the list.
+  job.SetOptions(EPrinterJob::kOfferPageRanges);
+  job.SetPageSelection({1, 3, EPrinterJob::kRangeTo, EPrinterJob::kListEnd});
+  const auto selected = [&job](int page) {
+    job.SetPageNumber(page);
+    return job.IsPageSelected();
+  };
+  EXPECT_EQ((std::vector<bool>{selected(1), selected(2), selected(3), selected(40)}),
+            (std::vector<bool>{true, false, true, true}));
+  job.SetPageSelection({EPrinterJob::kListEnd});
+  EXPECT_TRUE(selected(5));
 }
 
 TEST_F(PrinterTest, CarriageReturnLineFeedEndsOneLineAndFormFeedThePage) {
@@ -322,6 +336,46 @@ TEST(CharacterPrinter, LaysOutLinesAndFormattedFieldsInCharacters) {
   PrintTextBlock(printer, "next");
   ASSERT_EQ(printer.FinishDocument(), 1);
   EXPECT_EQ(printer.Text(), "   ab c\nx ....\fnext");
+}
+
+// The character printer asks for the pages in the page-list dialog: the
+// list limits what prints, and its Cancel prints nothing.
+TEST(CharacterPrinter, ThePageListChosenLimitsThePagesAndCancelPrintsNothing) {
+  platform::RecordingWindowSystem system;
+  testsupport::FrameHost bench(system, "Pages");
+  PrinterState().host = &bench;
+  platform::RecordingDialogs& dialogs = system.RecordedDialogs();
+  BasePrinter printer;
+  PageJob job(5);
+  job.SetPrinter(&printer);
+  job.SetOptions(EPrinterJob::kOfferPageRanges);
+  dialogs.ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
+    EXPECT_EQ(r.Get(w).title, "Print Pages");
+    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "2-3");
+    r.PressEnter(w);
+  });
+  ASSERT_EQ(job.Run(), 1);
+  EXPECT_EQ(printer.Text(), "body of page 2\fbody of page 3");
+
+  BasePrinter cancelled;
+  PageJob refused(5);
+  refused.SetPrinter(&cancelled);
+  refused.SetOptions(EPrinterJob::kOfferPageRanges);
+  dialogs.ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
+    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "1");
+    r.Press(w, platform::kCancelId);
+  });
+  EXPECT_EQ(refused.Run(), 0);
+  EXPECT_EQ(cancelled.Text(), "");
+  EXPECT_EQ(cancelled.PageCounter(), 0);
+
+  // A job that offers no page ranges prints every page without asking.
+  BasePrinter every;
+  PageJob all(2);
+  all.SetPrinter(&every);
+  EXPECT_EQ(all.Run(), 1);
+  EXPECT_EQ(every.Text(), "body of page 1\fbody of page 2");
+  PrinterState().host = nullptr;
 }
 
 // A Print dialog on the recording window system: the range chosen
