@@ -23,8 +23,9 @@ class EditBoxHandler {
   virtual void OnBoxClick() = 0;
   // The push button was pressed.
   virtual void OnButtonPress() = 0;
-  // True while the text is edited within (after a click into it): Ctrl+A
-  // then selects the box's text instead of reaching the frame.
+  // True while the text is edited within (after a click into it, or
+  // while a typed text waits): Ctrl+A then selects the box's text instead
+  // of reaching the frame.
   virtual bool EditsWithinText() { return false; }
 };
 

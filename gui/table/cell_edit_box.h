@@ -54,7 +54,9 @@ class CellEditBox : public CellEditor, private platform::EditBoxHandler {
   bool OnBoxChar(int character) override;
   void OnBoxClick() override;
   void OnButtonPress() override;
-  bool EditsWithinText() override { return table_.Navigation() == 0; }
+  // After a click into the text, or while a typed text waits: Ctrl+A
+  // selects the text.
+  bool EditsWithinText() override { return table_.Navigation() == 0 || IsModified() != 0; }
 
   platform::EditBoxes* Controls() const;
   // Moves an in-cell box over the edited cell; out of view, the editing

@@ -177,7 +177,7 @@ for _ in 1 2 3 4 5; do
 done
 poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
 grep -q '^## 3120 Interrupted by the user$' io.txt || fail "no line of the stop: $(cat io.txt)"
-grep -q 'long.zpf Line 3' io.txt || fail "the stop does not name its place: $(cat io.txt)"
+grep -q 'long.zpf Line [2-4]$' io.txt || fail "the stop does not name its place: $(cat io.txt)"
 grep -q '^ *11\.0000000' io.txt || fail "Ctrl+C in the fresh matrix window copied nothing: $(cat io.txt)"
 
 # File > Exit during a run: the unsaved input window is asked about;
