@@ -1,6 +1,7 @@
 #include "app/input_hand_off.h"
 
 #include "language/interpreter/run_state.h"
+#include "platform/gui_calls.h"
 
 bool InputHandOff::Queue(ProgramTextDocument& window, std::deque<InputLine> lines, bool block) {
   {
@@ -30,6 +31,21 @@ void InputHandOff::Drop() {
   blockMode_ = false;
   lineMode_ = false;
   at_ = line_.size();
+}
+
+bool InputHandOff::RunOnReader(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    if (readerWork_) return false;
+    readerWork_ = std::move(work);
+  }
+  changed_.notify_all();
+  return true;
+}
+
+bool InputHandOff::ReaderWorkPending() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<bool>(readerWork_);
 }
 
 void InputHandOff::RunUnlocked(std::unique_lock<std::mutex>& lock, const std::function<void()>& work) {
@@ -80,6 +96,22 @@ int InputHandOff::ReadChar() {
       continue;
     }
     blockMode_ = false;
+    if (readerWork_) {
+      // A copy runs: the member stays set until the work has ended (or
+      // thrown), so the GUI thread waits for all of it.
+      const std::function<void()> work = readerWork_;
+      struct Done {
+        std::unique_lock<std::mutex>& lock;
+        std::function<void()>& pending;
+        ~Done() {
+          if (!lock.owns_lock()) lock.lock();
+          pending = nullptr;
+          platform::GuiCalls::Instance().Notify();
+        }
+      } done{lock, readerWork_};
+      RunUnlocked(lock, work);
+      continue;
+    }
     if (stopping_ || run.stopFlag.load()) return -1;
     if (runOpen_) {
       // The lines have run and nothing more is queued.
@@ -87,7 +119,9 @@ int InputHandOff::ReadChar() {
       if (runEnd_) RunUnlocked(lock, runEnd_);
       continue;
     }
-    changed_.wait(lock, [&] { return !queued_.empty() || discard_ || stopping_ || run.stopFlag.load(); });
+    changed_.wait(lock, [&] {
+      return !queued_.empty() || discard_ || readerWork_ || stopping_ || run.stopFlag.load();
+    });
   }
 }
 

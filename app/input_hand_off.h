@@ -35,6 +35,12 @@ class InputHandOff {
   // input window; a reset).
   void Drop();
 
+  // GUI thread. The work runs on the worker, the thread that owns the
+  // sources, when it next waits for lines (at once while it is idle); false
+  // when work handed over before has not run yet.
+  bool RunOnReader(std::function<void()> work);
+  bool ReaderWorkPending() const;
+
   // Worker thread: the next character of the lines fed, a newline after
   // each; waits while nothing is queued and ends the run then. -1 once the
   // interpreter is asked to stop.
@@ -86,5 +92,6 @@ class InputHandOff {
   ProgramTextDocument* errorWindow_ = nullptr;
   TextPosition errorPosition_ = 0;
   std::function<void()> runEnd_;
+  std::function<void()> readerWork_;
   std::function<void(ProgramTextDocument&, const InputLine&)> lineStart_;
 };

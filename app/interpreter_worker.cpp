@@ -168,7 +168,22 @@ void ZOLTAppl::ShowLastError() {
 }
 
 void ZOLTAppl::ClearMemory() {
-  if (!RunState().interactiveFlag || handOff_.Feeding()) return;
+  InterpreterRunState& run = RunState();
+  if (!run.interactiveFlag || handOff_.Feeding()) return;
+  // Not under a running or waiting program, which still uses what the
+  // reset releases (the toolbar button is grey then; the menu item is not).
+  if (IsBusy() || run.interactiveWaitCount.load() > 0) {
+    ::Beep();
+    return;
+  }
   handOff_.Drop();
-  ResetSession(0);
+  if (!worker_) {
+    ClearMemoryOnReader();
+    return;
+  }
+  // The worker owns the sources and the language state: it resets them
+  // itself while it waits for lines, the GUI thread serving its calls
+  // until it has.
+  if (!handOff_.RunOnReader(ClearMemoryOnReader)) return;
+  platform::GuiCalls::Instance().ServeUntil([this] { return !handOff_.ReaderWorkPending(); });
 }

@@ -27,6 +27,9 @@ class TextSource : public virtual EObject {
   // Clears every flag and empties the push-back stack down to the start
   // marker, which the next read returns.
   virtual void Reset();
+  // Drops the characters pushed back, flags kept, without leaving a start
+  // marker: the next read takes the underlying stream.
+  void ClearPushBack() { top_ = 0; }
   // Next character of the underlying stream.
   virtual int ReadRawChar() = 0;
   virtual int IsStatementBreak(int ch) { return 0; }
@@ -84,8 +87,6 @@ class TextSource : public virtual EObject {
   // Makes room for `depth` pushed-back characters (a string source holds
   // its whole text there).
   void ReservePushBack(int depth);
-  // Empties the stack without leaving a start marker.
-  void ClearPushBack() { top_ = 0; }
 
  private:
   // Hold off, skips what `skip` accepts, hold on; the next character is

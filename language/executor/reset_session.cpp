@@ -50,4 +50,9 @@ void ResetSession(int fromInstruction) {
   ResetLanguageState();
 }
 
+void ClearMemoryOnReader() {
+  ResetSession(0);
+  if (EUnitSource* entry = CurrentUnitEntry()) entry->ClearPushBack();
+}
+
 void ExecuteEndReset() { ResetSession(1); }

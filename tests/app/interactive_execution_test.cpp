@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "gui/command_ids.h"
+#include "language/executor/reset_session.h"
+#include "language/values/symbol_entry.h"
+#include "language/values/symbols.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {
@@ -121,6 +125,29 @@ TEST_F(InteractiveExecutionTest, HaltQuitsOnTheGuiThreadAfterItsLineRan) {
   system_.Dispatch(false);
   EXPECT_TRUE(app_->QuitRequested());
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
+// Clear Memory is carried out by the worker, which owns the sources: the
+// reset runs on its thread while the GUI thread serves it, the names are
+// gone when the command returns, and the next line runs as usual.
+std::thread::id resetThread;
+void RecordResetThread() { resetThread = std::this_thread::get_id(); }
+
+TEST_F(InteractiveExecutionTest, ClearMemoryResetsOnTheWorkerAndTheNextLineRuns) {
+  static const bool hooked = (AddSessionResetHook(RecordResetThread), true);
+  (void)hooked;
+  ProgramTextDocument* w = OpenWindow("COMPUTE q = 5\nDISPLAY q\n");
+  Run(w, 0);
+  Run(w, static_cast<TextPosition>(Text(w).find("DISPLAY q")));
+  ASSERT_FALSE(app_->HasLastError()) << Text(w);
+  resetThread = {};
+  app_->ClearMemory();
+  EXPECT_NE(resetThread, std::thread::id{});
+  EXPECT_NE(resetThread, std::this_thread::get_id());
+  SymbolEntry entry{};
+  EXPECT_FALSE(LookupSymbol("Q", &entry, symbolscope::kGlobal));
+  Run(w, static_cast<TextPosition>(Text(w).find("DISPLAY q")));
+  EXPECT_TRUE(app_->HasLastError()) << "Q is no longer defined: " << Text(w);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/memory/ethread.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
+#include "language/interpreter/source_stack.h"
 #include "tests/language/executor/control_fixture.h"
 
 namespace {
@@ -176,6 +177,36 @@ TEST_F(ExecutorTest, ClearMemoryPopsTheSourcesAndReleasesPermanentBlocks) {
   EXPECT_FALSE(Defined("Q"));
   EXPECT_EQ(SourceStack()->depth, 1);
   EXPECT_LE(MemPermBlockCount(), baseline + 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads what the source gives next, up to its end or n characters.
+std::string ReadAhead(TextSource& source, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    const int c = source.GetChar();
+    if (c < 0) break;
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+TEST_F(ExecutorTest, ClearMemoryDropsTheCharactersPushedBackOntoTheUnitSource) {
+  RunProgram("COMPUTE q = 5\n");
+  EUnitSource* entry = CurrentUnitEntry();
+  ASSERT_NE(entry, nullptr);
+  // The reset alone keeps them; Clear Memory's last step drops them.
+  entry->UngetString("COMPUTE r = 1\n");
+  ResetSession(0);
+  EXPECT_EQ(ReadAhead(*entry, 7), "COMPUTE");
+  entry->UngetString("COMPUTE r = 1\n");
+  ClearMemoryOnReader();
+  EXPECT_FALSE(Defined("Q"));
+  EXPECT_EQ(CurrentUnitEntry(), entry);
+  EXPECT_EQ(ReadAhead(*entry, 7), "");
 }
 
 }  // namespace
