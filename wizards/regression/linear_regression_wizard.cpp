@@ -135,6 +135,9 @@ void RegressionDialogClass::UpdateControls() {
     EnableControl(n, m == kStepwise);
   }
   for (int n = kInstrumentsLabel; n <= kEditInstruments; ++n) EnableControl(n, UsesInstruments(m));
+  // AR1 refuses SPREAD, so the wizard never offers it there.
+  EnableControl(kSpreadLabel, !Ar1Method(m));
+  EnableControl(kSpread, !Ar1Method(m));
   if (RobustMethod(m)) {
     // GMM is robust by its weights: the box is on and stays so.
     if (m == kGmm) SetCheck(kRobust, 1);
@@ -239,7 +242,7 @@ void RegressionDialogClass::ApplyResults() {
   }
   if (m == kGmm) WizardOptions().Add("OPTIMALWEIGHTS");
   AddFieldOption(kSmpl, "SMPL=");
-  AddFieldOption(kSpread, "SPREAD=");
+  if (!Ar1Method(m)) AddFieldOption(kSpread, "SPREAD=");
   if (Ar1Method(m)) {
     s.ar1Method = GetComboSelection(kAr1Method);
     static const char* const methods[] = {"METHOD=HILU", "METHOD=CORC", "METHOD=MAXL", "METHOD=SEARCH",

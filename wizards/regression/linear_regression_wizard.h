@@ -14,7 +14,7 @@ class RegressionDialogClass : public RegressionFormDialog {
   // Control numbers.
   enum {
     kClear = 3, kDependent = 5, kMethod = 7, kStart = 10, kStartSpin = 11, kEnd = 12, kEndSpin = 13,
-    kSmpl = 15, kSpread = 17, kRegressors = 19, kEditRegressors = 20,
+    kSmpl = 15, kSpreadLabel = 16, kSpread = 17, kRegressors = 19, kEditRegressors = 20,
     kInstrumentsLabel = 21, kInstruments = 22, kEditInstruments = 23,
     kRobust = 24, kLagsLabel = 25, kLags = 26, kWindowLabel = 27, kWindow = 28,
     kAr1Label = 29, kAr1Method = 30, kRhoLabel = 31, kRho = 32,

@@ -55,19 +55,19 @@ TEST_F(LinearRegressionWizardTest, EachMethodWritesItsInstructionAndOptions) {
          s.Choose(RegressionW::kWindow, 3);
        },
        "INSTRUMENTS Z1 Z2\nLINREG(INST,OPTIMALWEIGHTS,LAGS=3,LWINDOW=QUADRATIC) Y\n# X1 X2\n"},
-      {"AR(1) iterated, SMPL and spread, no output, VCV, an equation, a range",
+      {"AR(1) iterated, SMPL, no spread (AR1 refuses it), no output, VCV, an equation, a range",
        [](WizardSteps& s) {
          s.Choose(RegressionW::kMethod, RegressionW::kAr1);
          s.Choose(RegressionW::kAr1Method, 1);
          s.SetText(RegressionW::kSmpl, " D ");
-         s.SetText(RegressionW::kSpread, "Z");
+         EXPECT_FALSE(s.Enabled(RegressionW::kSpread));
          s.Check(RegressionW::kShowOutput, false);
          s.Check(RegressionW::kShowVcv, true);
          s.SetText(RegressionW::kDefine, "eq1");
          s.SetText(RegressionW::kStart, "5");
          s.SetText(RegressionW::kEnd, "30");
        },
-       "AR1(SMPL=D,SPREAD=Z,METHOD=CORC,NOPRINT,VCV,DEFINE=EQ1) Y 5 30\n# X1 X2\n"},
+       "AR1(SMPL=D,METHOD=CORC,NOPRINT,VCV,DEFINE=EQ1) Y 5 30\n# X1 X2\n"},
       {"AR(1)-IV with a user rho",
        [](WizardSteps& s) {
          s.Choose(RegressionW::kMethod, RegressionW::kAr1Iv);
@@ -302,10 +302,10 @@ TEST_F(LinearRegressionWizardTest, ClearSettingsEmptiesTheFormAndKeepsTheMethodB
   SaveRegression("Y", {{"X", 0}}, 0x3f);
   SetInstruments({{"Z", 0}});
   Look(RunLinearRegressionWizard, [](WizardSteps& s) {
+    s.SetText(RegressionW::kSpread, "Z");  // typed before AR1, which greys it
     s.Choose(RegressionW::kMethod, RegressionW::kAr1);
     s.Choose(RegressionW::kAr1Method, 3);
     s.SetText(RegressionW::kSmpl, "D");
-    s.SetText(RegressionW::kSpread, "Z");
     s.SetText(RegressionW::kStart, "3");
     s.Check(RegressionW::kShowOutput, false);
     s.Check(RegressionW::kShowVcv, true);
