@@ -147,9 +147,10 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
   reader.rightColumn = right > 0 ? right - 1 : kLastRowOrColumn;
   reader.targetDates = WorkspaceCalendar();
   const std::int32_t select = IntegerOr0(kOptSelect);
-  // Data a person may not know were cut or compacted are reported once.
+  // Data a person may not know were cut or compacted are reported once
+  // (a compaction VERBOSE's mode line names already is not).
   reader.warnBeforeCalendar = true;
-  reader.warnCompaction = select == 0 && !Given(kOptCompact);
+  reader.warnCompaction = select == 0 && !Given(kOptCompact) && !OptionSwitch(kOptVerbose);
   if (select != 0) {
     reader.conversionMode = reader.compactMethod = kConvertSelect;
     reader.selectEntry = select;
