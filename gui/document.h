@@ -39,6 +39,10 @@ class EDocument : public virtual EWindow {
   virtual int OpenPath(const std::string& path) { return 0; }
   // Closes this document (and what it owns) through the manager.
   virtual int Close();
+  // Typing not yet entered (a cell editor's text) goes into the document
+  // before any close asks whether it is modified; 0 when it cannot be
+  // stored, which stops the close with the typing kept.
+  virtual int StorePendingEdit() { return 1; }
   virtual int Save() { return 1; }
   virtual int SaveAs() { return 1; }
   virtual void Print() {}

@@ -139,6 +139,7 @@ int EDocumentManager::CloseDocuments(EDocument* owner, int honourKeepOpen) {
   if (!owner) return 1;
   Activate(owner);
   owner->ActivateFrame();
+  if (!owner->StorePendingEdit()) return 0;
   return owner->CloseWithoutPrompt();
 }
 

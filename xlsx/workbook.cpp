@@ -104,7 +104,7 @@ bool CWorkbook::Save(const std::string& target) {
   std::string archive = ok ? ArchiveBesideTarget(target) : std::string();
   if (ok) ok = !archive.empty() && ZipParts(archive);
   if (ok) {
-    replaced_ = std::rename(archive.c_str(), target.c_str()) == 0;
+    replaced_ = PutReplacementInPlace(archive, target) == 0;
     ok = replaced_ && SyncFolderOf(target);
   }
   if (!ok) saveError_ = errno;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 #include "core/messages/errors.h"
 
 FILEDEVICE::~FILEDEVICE() {
@@ -89,7 +90,7 @@ int FILEDEVICE::PutInPlace() {
   positionKnown_ = false;
   errno = 0;
   const bool written = File() && std::fflush(File()) == 0 && SyncFile(fileno(File())) &&
-                       std::rename(replacement_.c_str(), replacedPath_.c_str()) == 0;
+                       PutReplacementInPlace(replacement_, replacedPath_) == 0;
   if (!written) {
     const int error = errno ? errno : EIO;
     Abandon();

@@ -29,10 +29,18 @@ WriteOutcome WriteReplacing(const std::string& path, bool binary,
   WriteOutcome outcome = write(file, temporary);
   if (outcome == WriteOutcome::kWritten && (std::fflush(file) != 0 || !SyncFile(fd))) outcome = WriteOutcome::kFailed;
   int error = outcome == WriteOutcome::kFailed ? (errno ? errno : EIO) : 0;
-  if (std::fclose(file) != 0 && outcome == WriteOutcome::kWritten) outcome = WriteOutcome::kFailed, error = errno;
-  if (outcome == WriteOutcome::kWritten && std::rename(temporary.c_str(), path.c_str()) != 0)
+  // Renamed while still open: the file's lock says the save is alive up
+  // to the moment it takes the path.
+  if (outcome == WriteOutcome::kWritten && PutReplacementInPlace(temporary, path) != 0)
     outcome = WriteOutcome::kFailed, error = errno;
+  const bool renamed = outcome == WriteOutcome::kWritten;
+  if (std::fclose(file) != 0 && renamed) outcome = WriteOutcome::kFailed, error = errno;
   if (outcome != WriteOutcome::kWritten) {
+    // A close that failed after the rename leaves the synced new file.
+    if (renamed) {
+      reason = SystemReason(error);
+      return outcome;
+    }
     RemoveFile(temporary);
     if (outcome == WriteOutcome::kFailed) reason = SystemReason(error);
     return outcome;

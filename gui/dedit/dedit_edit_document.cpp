@@ -98,7 +98,8 @@ int DeditEditDocument::Save() {
 
 void DeditEditDocument::OnAppNotify(int code, int argument) {
   if (code == kFileClosingNotice) {
-    if (ClosingDeditFile() == &dedit_) CloseWithoutPrompt();
+    // The file goes, and edits not saved into it go with it: no question.
+    if (ClosingDeditFile() == &dedit_) CloseWithPrompt(0);
     return;
   }
   TSEditDocument::OnAppNotify(code, argument);

@@ -167,9 +167,10 @@ int TSEditDocument::CanPaste() {
 void TSEditDocument::Copy() { CopyToClipboard(kCopyFormat); }
 
 int TSEditDocument::CloseWithoutPrompt() {
-  // An edit that cannot be stored keeps the window open.
+  // An edit that cannot be stored keeps the window open; edited values
+  // not yet saved are asked about.
   if (StoreOpenEdit() < 0) return 0;
-  return ETableEditDocument::CloseWithoutPrompt();
+  return CloseWithPrompt(IsModified() ? 1 : 0);
 }
 
 // ---- The folded grid of the exports.

@@ -192,6 +192,9 @@ class TSEditDocument : public ETableEditDocument,
   void SelectAll() override;
   void Find() override;
   void EditValueCommand(int id) override;
+  // Stores the open edit (a refused one keeps the window), then asks
+  // "Save Changes Before Close?" when values were edited since loading
+  // or the last Save.
   int CloseWithoutPrompt() override;
   int GetWindowKind(ToolbarButton** buttons, const char** name) override;
   int GetHelpTopic(int* context, const char** topic) override;

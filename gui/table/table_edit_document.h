@@ -21,6 +21,8 @@ class ETableEditDocument : public virtual EDocument, public ETableEdit {
   void OnDeactivate() override {}
   // Save, then Close.
   void DoneAction() override;
+  // The open cell edit, when its text changed.
+  int StorePendingEdit() override { return StoreOpenEdit() < 0 ? 0 : 1; }
   void OnHScroll(int code, int position) override { HViewScroll::OnScrollCode(code, position); }
   void OnVScroll(int code, int position) override { VViewScroll::OnScrollCode(code, position); }
   void Redraw() override { ETable::Redraw(); }

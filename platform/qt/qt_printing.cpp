@@ -102,7 +102,7 @@ class QtPrintJob : public PrintJob {
     if (written && info.st_size == 0) written = false;  // the engine wrote nothing: no system error
     if (written && fsync(fd) != 0) written = false, failure = errno;
     if (fd >= 0) close(fd);
-    if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) written = false, failure = errno;
+    if (written && PutReplacementInPlace(temporary_, target_) != 0) written = false, failure = errno;
     if (!written) {
       error = "cannot write " + target_ + (failure ? std::string(": ") + std::strerror(failure) : std::string());
       std::remove(temporary_.c_str());

@@ -11,6 +11,7 @@
 #include "language/executor/reset_session.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
+#include "gui/series_edit/zolt_ts_edit_document.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {
@@ -148,6 +149,48 @@ TEST_F(InteractiveExecutionTest, ClearMemoryResetsOnTheWorkerAndTheNextLineRuns)
   EXPECT_FALSE(LookupSymbol("Q", &entry, symbolscope::kGlobal));
   Run(w, static_cast<TextPosition>(Text(w).find("DISPLAY q")));
   EXPECT_TRUE(app_->HasLastError()) << "Q is no longer defined: " << Text(w);
+}
+
+// A HALT whose quit is answered Cancel at a series editor with an edit
+// quits nothing: the windows, the edit and the session stay, and the next
+// line runs. Answered No there, the quit goes through.
+TEST_F(InteractiveExecutionTest, HaltAnsweredCancelKeepsTheWindowsTheirEditsAndTheSession) {
+  app_->NewSeriesEditor();
+  auto* editor = dynamic_cast<ZOLTTSEditDocument*>(app_->Documents().GetActiveDocument());
+  ASSERT_NE(editor, nullptr);
+  system_.Dispatch(false);
+  system_.Resize(editor->GetFrameWindow(), 700, 400);
+  system_.Dispatch(false);
+  system_.PaintPending(editor->GetFrameWindow());
+  system_.EditControls().Type(editor->EditLine().Box(), "5.5");
+  ProgramTextDocument* w = OpenWindow("HALT\nDISPLAY 6*7\n");
+  w->SetTextFlag(0);
+  const std::size_t asked = system_.Boxes().size();
+  system_.ScriptAnswer(platform::BoxAnswer::kCancel);
+  Run(w, 0);
+  system_.Dispatch(false);
+  ASSERT_EQ(system_.Boxes().size(), asked + 1);
+  EXPECT_EQ(system_.Boxes().back().text, "Series Edit: NewSeries00\nSave Changes Before Close?");
+  EXPECT_FALSE(app_->QuitRequested());
+  EXPECT_FALSE(RunState().stopFlag.load());
+  ASSERT_TRUE(app_->Documents().IsRegistered(editor));
+  ASSERT_TRUE(app_->Documents().IsRegistered(w));
+  EXPECT_EQ(editor->Value(0), 5.5);
+  EXPECT_TRUE(editor->IsModified());
+  const std::size_t display = Text(w).find("DISPLAY 6*7");
+  ASSERT_NE(display, std::string::npos) << Text(w);
+  Run(w, static_cast<TextPosition>(display));
+  EXPECT_NE(Text(w).find("42"), std::string::npos) << Text(w);
+
+  // The editor, then the window the HALT's output changed.
+  system_.ScriptAnswer(platform::BoxAnswer::kNo);
+  system_.ScriptAnswer(platform::BoxAnswer::kNo);
+  Run(w, 0);
+  system_.Dispatch(false);
+  ASSERT_EQ(system_.Boxes().size(), asked + 3);
+  EXPECT_EQ(system_.Boxes()[asked + 1].text, "Series Edit: NewSeries00\nSave Changes Before Close?");
+  EXPECT_TRUE(app_->QuitRequested());
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 
 }  // namespace

@@ -253,4 +253,46 @@ TEST_F(DataEditDocumentTest, FindOpensTheEditorAtTheObservationFound) {
   EXPECT_EQ(EditText(e), "10");
 }
 
+// A data window's series editor with an edit asks before it closes, by its
+// title-bar button or as its data window closes: Yes writes the series
+// into the window, No leaves the window's series, Cancel keeps the editor
+// (and the data window it belongs to).
+TEST_F(DataEditDocumentTest, ClosingAnEditedSeriesAsksAndYesWritesItIntoTheWindow) {
+  using platform::BoxAnswer;
+  for (const bool byOwner : {false, true}) {
+    for (const BoxAnswer answer : {BoxAnswer::kCancel, BoxAnswer::kNo, BoxAnswer::kYes}) {
+      SCOPED_TRACE(std::to_string(byOwner) + " " + std::to_string(static_cast<int>(answer)));
+      DataEditTestWindow* d = OpenAB();
+      d->OpenLine(1);
+      DataEditDocument* e = Editor();
+      ASSERT_NE(e, nullptr);
+      ASSERT_EQ(e->SeriesName(), "B");
+      const int item = e->Item();
+      const std::string name = e->GetName();
+      TypeValue(e, "777.25");
+      const std::size_t asked = system_.Boxes().size();
+      system_.ScriptAnswer(answer);
+      if (byOwner) d->Close();
+      else system_.Inject(e->GetFrameWindow(), {platform::EventKind::kClose});
+      ASSERT_EQ(system_.Boxes().size(), asked + 1);
+      EXPECT_EQ(system_.Boxes().back().text, name + "\nSave Changes Before Close?");
+      const bool kept = answer == BoxAnswer::kCancel;
+      EXPECT_EQ(app_->Documents().IsRegistered(e), kept);
+      ASSERT_TRUE(app_->Documents().IsRegistered(d) || byOwner);
+      if (app_->Documents().IsRegistered(d)) {
+        EXPECT_EQ(EntryValues(d, item),
+                  (std::vector<double>{answer == BoxAnswer::kYes ? 777.25 : 10.0, 20, 30}));
+      }
+      EXPECT_EQ(app_->Documents().IsRegistered(d), kept || !byOwner);
+      if (kept) {
+        EXPECT_EQ(e->Value(0), 777.25);
+        // Asked again as everything closes.
+        system_.ScriptAnswer(BoxAnswer::kNo);
+      }
+      app_->Documents().CloseDocuments(nullptr, 0);
+      EXPECT_EQ(system_.Boxes().size(), asked + (kept ? 2 : 1));
+    }
+  }
+}
+
 }  // namespace

@@ -264,6 +264,32 @@ TEST_F(MatrixWindowTest, TheCloseQuestionNoKeepsTheArrayYesWritesItCancelKeepsTh
   EXPECT_EQ(OpenWindows(), 0);
 }
 
+// A value typed into a cell and not yet entered is an edit too: the
+// title-bar button asks about it, Yes writes it and Cancel keeps it typed.
+TEST_F(MatrixWindowTest, AValueTypedButNotEnteredIsAskedAboutOnClose) {
+  MATRIX* r = MatrixWindowArray(matrixwindow::kRectangular, "R", 2, 1, {1, 2});
+  MatrixSpread* d = Open(RequestFor(r, matrixwindow::kRectangular));
+  d->SetCurrentCell(1, 0, 0);
+  system_.PaintPending(d->GetFrameWindow());
+  d->BeginEditCell(1, 0, 1);
+  const platform::WindowId box = static_cast<CellEditBox*>(d->Editor())->Box();
+  Boxes().Type(box, "7.5");
+  ASSERT_FALSE(d->IsModified());
+  const std::size_t asked = system_.Boxes().size();
+
+  system_.ScriptAnswer(BoxAnswer::kCancel);
+  system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose});
+  ASSERT_EQ(system_.Boxes().size(), asked + 1);
+  EXPECT_EQ(system_.Boxes().back().text, "R\nSave Changes Before Close?");
+  EXPECT_EQ(OpenWindows(), 1);
+  EXPECT_EQ(At(r, 1), 2);
+
+  system_.ScriptAnswer(BoxAnswer::kYes);
+  system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose});
+  EXPECT_EQ(OpenWindows(), 0);
+  EXPECT_EQ(At(r, 1), 7.5);
+}
+
 TEST_F(MatrixWindowTest, PicksAreWrittenAsThePickingWindowClosesBeforeItsWaitEnds) {
   MATRIX* r = MatrixWindowArray(matrixwindow::kRectangular, "R", 5, 6, std::vector<double>(30, 1.0));
   struct Case {

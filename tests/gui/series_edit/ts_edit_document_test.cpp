@@ -18,6 +18,7 @@
 #include "platform/recording_window_system.h"
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/gui/recording_app_test.h"
+#include "tests/gui/series_edit/unsaved_series_edits.h"
 #include "tests/support/alert_capture.h"
 
 namespace {
@@ -94,6 +95,7 @@ class TSEditDocumentTest : public RecordingDocumentsTest {
     capture_ = std::make_unique<testsupport::AlertCapture>();
   }
   void TearDown() override {
+    AnswerNoForUnsavedSeriesEdits(system_, app_->Documents());
     RecordingDocumentsTest::TearDown();
     capture_.reset();
   }

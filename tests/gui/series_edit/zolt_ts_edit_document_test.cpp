@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "tests/core/calendar/calendar_fixtures.h"
+#include "tests/gui/series_edit/unsaved_series_edits.h"
 #include "tests/gui/variables/language_session.h"
 #include "tests/support/alert_capture.h"
 
@@ -34,6 +36,10 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
   void SetUp() override {
     LanguageSessionDocumentsTest::SetUp();
     NewSeriesCounter() = 0;
+  }
+  void TearDown() override {
+    AnswerNoForUnsavedSeriesEdits(system_, workbench_->Documents());
+    LanguageSessionDocumentsTest::TearDown();
   }
   // An editor as the series window or the menu opens one.
   ZOLTTSEditDocument* OpenEditor(int seriesNumber, EDocument* owner = nullptr) {
@@ -199,7 +205,10 @@ TEST_F(DataEditorTest, RefusedSavesRaiseTheirNumberedErrorAndDefineNothing) {
     ASSERT_EQ(alerts_.Texts().size(), 1u);
     EXPECT_EQ(alerts_.Texts()[0].rfind("1952 ", 0), 0u) << alerts_.Texts()[0];
     EXPECT_EQ(d->SeriesNumber(), ZOLTTSEditDocument::kNewSeries);
+    // The observation added is an edit: closed without saving it.
+    system_.ScriptAnswer(platform::BoxAnswer::kNo);
     d->CloseWithoutPrompt();
+    EXPECT_FALSE(workbench_->Documents().IsRegistered(d));
   }
   // A name of another type: 101, the REAL stays.
   {
@@ -304,6 +313,80 @@ TEST_F(DataEditorTest, TheRenameDialogShowsAndKeepsTheCommentLines) {
     EXPECT_STREQ(record.name, "NEW_NAME");
     EXPECT_EQ(record.commentCount, c.countAfter) << c.typed1 << "|" << c.typed2;
   }
+}
+
+// An edited value is never dropped by a close: the title-bar button, File
+// > Close (Ctrl+W), Close All and the close of every window on Exit each
+// ask "Save Changes Before Close?"; Yes stores the values into the series,
+// No drops them, Cancel keeps the window with its typing. A value typed
+// and not yet entered counts as an edit.
+TEST_F(DataEditorTest, EveryCloseGestureAsksAboutEditedValues) {
+  WorkspaceCalendar() = calendartest::Quarterly(1990, 1);
+  using platform::BoxAnswer;
+  struct Gesture {
+    const char* name;
+    std::function<void(ZOLTTSEditDocument*)> close;
+  };
+  const std::vector<Gesture> gestures = {
+      {"title bar", [this](ZOLTTSEditDocument* d) { system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose}); }},
+      {"File > Close", [this](ZOLTTSEditDocument*) { workbench_->RunFrameCommand(command::kClose); }},
+      {"Close All", [this](ZOLTTSEditDocument*) { workbench_->Documents().CloseDocuments(nullptr, 1); }},
+      {"Exit", [this](ZOLTTSEditDocument*) { workbench_->Documents().CloseDocuments(nullptr, 0); }},
+  };
+  for (const Gesture& g : gestures) {
+    for (const bool entered : {true, false}) {
+      for (const BoxAnswer answer : {BoxAnswer::kCancel, BoxAnswer::kNo, BoxAnswer::kYes}) {
+        SCOPED_TRACE(std::string(g.name) + (entered ? " entered " : " typed ") + std::to_string(static_cast<int>(answer)));
+        SERIES* qv = MakeSeries("QV", 1, {841.47, 900.0});
+        ZOLTTSEditDocument* d = OpenEditor(SeriesNumber(qv));
+        ASSERT_NE(d, nullptr);
+        system_.EditControls().Type(d->EditLine().Box(), "777.25");
+        if (entered) system_.EditControls().PressKey(d->EditLine().Box(), platform::kVkReturn);
+        const std::size_t boxes = system_.Boxes().size();
+        system_.ScriptAnswer(answer);
+        g.close(d);
+        ASSERT_EQ(system_.Boxes().size(), boxes + 1);
+        EXPECT_EQ(system_.Boxes().back().text, "Series Edit: QV\nSave Changes Before Close?");
+        EXPECT_EQ(system_.Boxes().back().buttons, platform::BoxButtons::kYesNoCancel);
+        const bool open = workbench_->Documents().IsRegistered(d);
+        EXPECT_EQ(open, answer == BoxAnswer::kCancel);
+        EXPECT_EQ(Stored(qv, 1, 2), (std::vector<double>{answer == BoxAnswer::kYes ? 777.25 : 841.47, 900.0}));
+        if (!open) continue;
+        // Kept whole: the edit is in the window and a later Save stores it.
+        EXPECT_EQ(d->Value(0), 777.25);
+        EXPECT_TRUE(d->IsModified());
+        ASSERT_EQ(d->Save(), 1);
+        EXPECT_EQ(Stored(qv, 1, 2), (std::vector<double>{777.25, 900.0}));
+        // Saved, it closes without a question.
+        g.close(d);
+        EXPECT_EQ(system_.Boxes().size(), boxes + 1);
+        EXPECT_FALSE(workbench_->Documents().IsRegistered(d));
+      }
+    }
+  }
+}
+
+// A value that cannot be stored stops the close before any question: the
+// window stays with the text, and the series as it was.
+TEST_F(DataEditorTest, ATypedValueThatIsNoNumberKeepsTheWindow) {
+  WorkspaceCalendar() = calendartest::Quarterly(1990, 1);
+  SERIES* qv = MakeSeries("QV", 1, {841.47});
+  ZOLTTSEditDocument* d = OpenEditor(SeriesNumber(qv));
+  system_.EditControls().Type(d->EditLine().Box(), "7x");
+  const std::size_t boxes = system_.Boxes().size();
+  system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose});
+  EXPECT_TRUE(workbench_->Documents().IsRegistered(d));
+  EXPECT_EQ(system_.Boxes().size(), boxes);
+  EXPECT_EQ(alerts_.Texts(), std::vector<std::string>{"Bad number"});
+  EXPECT_EQ(system_.EditControls().Get(d->EditLine().Box()).text, "7x");
+  EXPECT_EQ(Stored(qv, 1, 1), std::vector<double>{841.47});
+  // A number typed over it is taken, and asked about.
+  system_.EditControls().SelectEditText(d->EditLine().Box(), 0, 2);
+  system_.EditControls().Type(d->EditLine().Box(), "841.47");
+  system_.ScriptAnswer(platform::BoxAnswer::kNo);
+  system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose});
+  EXPECT_EQ(system_.Boxes().size(), boxes + 1);
+  EXPECT_FALSE(workbench_->Documents().IsRegistered(d));
 }
 
 }  // namespace

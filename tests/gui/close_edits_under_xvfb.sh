@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# No edit is lost when a person closes windows of the workbench on a real
+# desktop (Xvfb with the openbox window manager), driven by mouse and keys:
+# a series editor ("Series Edit: QV", 841.47 changed to 777.25, Enter)
+# closed by a click on its title-bar button asks "Save Changes Before
+# Close?" and Yes stores the value; Ctrl+S then Ctrl+W keeps the value;
+# Ctrl+W answered No drops it; HALT answered Cancel keeps the windows, the
+# edit and the session (the next line runs); a click on the frame's close
+# button answered Cancel keeps the workbench, and File > Exit answered Yes
+# saves the program file. The values are written by the workbench with
+# COPY and read back in a batch run. Screenshots are left in WORK_DIR.
+# Usage: close_edits_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
+fi
+cd "$work" || exit 1
+. "$(dirname "$script")/xvfb_session.sh"
+command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh)"
+
+openbox --sm-disable >openbox.log 2>&1 &
+wm=$!
+pid=
+finish() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  kill "$wm" 2>/dev/null
+}
+trap finish EXIT
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+poll wm_ready || fail "openbox did not start: $(cat openbox.log)"
+
+frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
+has_frame() { [ -n "$(frame_id)" ]; }
+# The question is a window of its own over the frame, titled with the
+# program's name, and it takes the focus.
+question_id() {
+  local w
+  w=$(xdotool getactivewindow 2>/dev/null) && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = zolt ] && echo "$w"
+}
+asked() { [ -n "$(question_id)" ]; }
+not_asked() { [ -z "$(question_id)" ]; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+ended() { ! alive; }
+shot() { sleep 0.4; import -window root "$1.png" 2>/dev/null; }
+has_lines() { [ "$(grep -c . "$1" 2>/dev/null)" -eq "$2" ]; }
+
+# The close button of the active document window: the right end of the
+# topmost wide band of the active title colour below the frame's title.
+click_document_close() {
+  import -window root find.png 2>/dev/null
+  local at
+  at=$(/usr/bin/python3 - find.png <<'EOF'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+w, h = img.size
+px = img.load()
+band = []
+for y in range(40, h):
+    xs = [x for x in range(w) if px[x, y][2] > 140 and px[x, y][2] - px[x, y][0] > 60]
+    if len(xs) > 200:
+        band.append((y, max(xs)))
+    elif band:
+        break
+if band:
+    print(max(b[1] for b in band) - 14, (band[0][0] + band[-1][0]) // 2)
+EOF
+)
+  [ -n "$at" ] || fail "no active document window to close"
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1
+}
+# Answers the question: Return is Yes (the default), Alt+N No, Escape Cancel.
+answer() {
+  poll asked || fail "$2: no Save Changes question"
+  shot "$2"
+  xdotool key "$1"
+  poll not_asked || fail "$2: the question stayed"
+}
+# A line typed at the end of the program window and run with Enter.
+run_line() {
+  xdotool mousemove 300 400 click 1
+  xdotool key ctrl+End
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.5
+}
+# The workbench writes QV into the file, two values a line.
+dump_qv() {
+  run_line "OPEN COPY $1"
+  run_line "COPY(ORG=COL) 1 2 QV"
+  run_line "CLOSE COPY"
+  poll has_lines "$1" 2 || fail "QV was not written to $1: $(cat run.log)"
+}
+# The series window's first line (QV) opened in an editor, its first value
+# replaced by the text and entered.
+edit_qv() {
+  xdotool key alt+v
+  sleep 0.3
+  xdotool key s
+  sleep 0.5
+  xdotool key Return
+  sleep 0.8
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.3
+}
+
+printf 'ALLOCATE 2\nSET QV 1 1 = 841.47\nSET QV 2 2 = 900\n' >prog.zpf
+"$exe" prog.zpf >run.log 2>&1 &
+pid=$!
+poll has_frame || fail "no frame: $(cat run.log)"
+sleep 1
+xdotool key ctrl+a Return
+sleep 1
+
+# The title-bar button, answered Yes.
+edit_qv 777.25
+shot edited
+click_document_close
+answer Return titlebar_question
+dump_qv qv1.txt
+
+# Ctrl+S, then Ctrl+W (should the save not have happened, the question
+# comes and is answered Yes).
+edit_qv 555.5
+xdotool key ctrl+s
+sleep 0.5
+xdotool key ctrl+w
+sleep 0.5
+asked && answer Return save_close_question
+dump_qv qv2.txt
+
+# Ctrl+W answered No drops the edit.
+edit_qv 111
+xdotool key ctrl+w
+answer alt+n ctrl_w_question
+dump_qv qv3.txt
+
+# HALT answered Cancel at the first question: everything stays, and the
+# next line runs.
+edit_qv 222
+run_line HALT
+answer Escape halt_question
+sleep 1
+alive || fail "HALT answered Cancel ended the workbench"
+shot halt_cancelled
+run_line "DISPLAY 6*7"
+xdotool key ctrl+s
+poll grep -q '^ *42' prog.zpf || fail "the line after the cancelled HALT did not run: $(cat prog.zpf)"
+# The editor kept its edit: a click on its grid brings it forward, and
+# closed by its button and saved, it stores 222.
+xdotool mousemove 900 250 click 1
+sleep 0.5
+click_document_close
+answer Return kept_edit_question
+dump_qv qv4.txt
+
+# The frame's own close button (openbox's, top right of its title bar)
+# answered Cancel, then File > Exit answered Yes for the program file.
+run_line "* typed before the exit"
+xdotool mousemove 300 400 click 1
+xdotool key ctrl+End
+xdotool type --delay 20 "* not yet entered"
+# The decoration openbox put above the frame's client area holds the
+# button, at its right end.
+info=$(xwininfo -id "$(frame_id)")
+left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+decoration=$(sed -n 's/.*Relative upper-left Y: *//p' <<<"$info")
+width=$(sed -n 's/.*Width: *//p' <<<"$info")
+shot frame_before_close
+xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
+answer Escape frame_close_question
+sleep 1
+alive || fail "the frame's close button answered Cancel ended the workbench"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+answer Return exit_question
+# The series window and the saved editor ask nothing.
+sleep 1
+asked && fail "a window without changes asked at Exit"
+poll ended || fail "File > Exit did not end the workbench"
+wait "$pid" || fail "exit status $?: $(cat run.log)"
+pid=
+grep -q '^\* not yet entered' prog.zpf || fail "Exit answered Yes did not save the program: $(cat prog.zpf)"
+
+# The values, read back in a batch run.
+printf '%s\n' 'ALLOCATE 2' \
+  'OPEN DATA qv1.txt' 'DATA(ORG=COL) 1 2 a' 'CLOSE DATA' \
+  'OPEN DATA qv2.txt' 'DATA(ORG=COL) 1 2 b' 'CLOSE DATA' \
+  'OPEN DATA qv3.txt' 'DATA(ORG=COL) 1 2 c' 'CLOSE DATA' \
+  'OPEN DATA qv4.txt' 'DATA(ORG=COL) 1 2 d' 'CLOSE DATA' \
+  'DISPLAY a(1) b(1) c(1) d(1) a(2) d(2)' >check.zpf
+"$exe" -RUN check.zpf || fail "the batch run failed: $(cat check.out)"
+grep -Eq '^ *777\.25 +555\.5 +555\.5 +222 +900 +900 *$' check.out || fail "values read back: $(cat check.out)"
+echo "1 passed, 0 failed"
