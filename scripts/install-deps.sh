@@ -14,7 +14,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
   ghostscript poppler-utils
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick openbox x11-utils
   gretl-data
   libqscintilla2-qt6-dev
 )
