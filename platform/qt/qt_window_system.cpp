@@ -50,8 +50,9 @@
 namespace platform {
 namespace {
 
-// How long the help opener is given to say it failed.
-constexpr int kOpenerWaitMs = 2000;
+// How long the help opener is given to say it failed (it tries several
+// browsers in turn before it gives up).
+constexpr int kOpenerWaitMs = 8000;
 
 // The status line: a highlight line along the top, a frame-coloured line
 // along the bottom and the text in Arial 10 at x = 8, centred in the bar.
