@@ -18,6 +18,7 @@
 #include "gui/dedit/dedit_windows.h"
 #include "gui/graph/graph_document.h"
 #include "gui/printer/printer_state.h"
+#include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
 #include "language/interpreter/run_state.h"
@@ -54,6 +55,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   text.bufferOutput = Settings().bufferOut;
   SharedWizardTextLayout() = {Settings().indent, Settings().commentWidth};
   application.OpenCommandLineFiles(files);
+  if (Settings().series) OpenSeriesWindow(application);
   RunSessions(application);
   // Exit has shut down already; a loop the window system ended has not.
   if (!application.HasShutDown()) application.ShutDown();

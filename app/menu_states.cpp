@@ -90,7 +90,8 @@ void ZOLTAppl::UpdateMenuStates() {
 }
 
 void ZOLTAppl::UpdateInterpreterMenuStates() {
-  const bool ready = roles_.InputWindow() != nullptr && !LinesQueued();
+  // A wizard's text waits for the line that runs: grey while one does.
+  const bool ready = roles_.InputWindow() != nullptr && !LinesQueued() && !IsBusy();
   EnableMainMenuItem(command::kPasteAndExecute, true);
   ShowPasteAndExecuteMark(*this);
   for (const IdRange& menu : kWizardMenus)

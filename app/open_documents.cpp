@@ -14,6 +14,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/file_types.h"
 #include "gui/graph/graph_document.h"
+#include "gui/openable_file.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/text/text_document.h"
 #include "gui/working_folder.h"
@@ -63,6 +64,7 @@ ETextDocument* ZOLTAppl::OpenProjectWindow() {
 }
 
 int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
+  if (!CheckOpenableFile(path)) return 0;
   if (type >= filetype::kAnyFiles && type <= filetype::kLastTextType) {
     if (!RunState().interactiveFlag && FileOpensForReading(path)) {
       RunBatchFileHere(path);
@@ -120,7 +122,7 @@ void ZOLTAppl::NewSeriesEditor() {
 void ZOLTAppl::DropFiles(const std::vector<std::string>& files) {
   for (const std::string& path : files) {
     if (!RunState().interactiveFlag) {
-      RunBatchFileHere(path);
+      if (CheckOpenableFile(path)) RunBatchFileHere(path);
       continue;
     }
     int type = TypeCodeForExtension(path);

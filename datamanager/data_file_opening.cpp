@@ -9,6 +9,7 @@
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/file_types.h"
+#include "gui/openable_file.h"
 
 int ZOLTDataAppl::OpenStartupFiles(const std::vector<std::string>& words) {
   // The option table is empty: every option is unrecognizable.
@@ -24,6 +25,7 @@ int ZOLTDataAppl::OpenStartupFiles(const std::vector<std::string>& words) {
 }
 
 int ZOLTDataAppl::OpenDocumentFile(const std::string& path, int type, int activate) {
+  if (!CheckOpenableFile(path)) return 0;
   auto* window = new ZOLTFileDocument(*this);
   int opened = 0;
   try {

@@ -9,9 +9,11 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/disk_file.h"
 #include "core/text/paths.h"
+#include "core/text/string_helpers.h"
 #include "gui/common_dialog_call.h"
 #include "gui/file_types.h"
 #include "gui/message_boxes.h"
+#include "gui/openable_file.h"
 #include "gui/windowed_application.h"
 #include "gui/working_folder.h"
 
@@ -41,22 +43,31 @@ class PauseForDialog {
   std::atomic<int>* pause_ = nullptr;
 };
 
-// The warning of a typed extension that does not fit the chosen type;
-// true when the name is accepted.
-bool ExtensionFitsType(const std::string& path, int chosenType) {
-  std::string extension;
-  SplitPath(nullptr, path, &extension, 2);
-  if (extension.empty()) return true;
-  const int ownType = TypeCodeForExtension(path);
-  if (ownType == chosenType || !ExtensionIsNonStandard(chosenType, extension)) return true;
+// Whether a typed name fits the chosen type: no extension, the type's own,
+// one its patterns match, or a text name for a text type.
+bool ExtensionFitsType(const std::string& extension, int ownType, int chosenType) {
+  if (extension.empty() || ownType == chosenType || !ExtensionIsNonStandard(chosenType, extension)) return true;
   const FileTypeRow* chosen = FindFileType(chosenType);
   const FileTypeRow* own = FindFileType(ownType);
-  if (chosen && own && chosen->textKind && own->textKind) return true;
+  return chosen && own && chosen->textKind && own->textKind;
+}
+
+// The place in the list of the first type whose own extension the name
+// has, or -1.
+int ListedTypeOfExtension(const std::string& extension, const std::vector<int>& codes) {
+  if (extension.empty()) return -1;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const FileTypeRow* row = FindFileType(codes[i]);
+    if (row && row->extension && CompareNoCase(extension.c_str(), row->extension) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void WarnNonStandardExtension(const std::string& extension) {
   const std::size_t size = std::strlen(kNonStandardExtensionText) + extension.size();
   std::unique_ptr<char[]> text(new char[size]);
   std::snprintf(text.get(), size, kNonStandardExtensionText, extension.c_str());
   AlertHook(text.get());
-  return false;
 }
 
 }  // namespace
@@ -81,11 +92,20 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
     request.filters.push_back({row.description, row.patterns ? row.patterns : "*.*", row.extension ? row.extension : ""});
     if (codes[i] == defaultType) request.filterIndex = static_cast<int>(i);
   }
-  request.defaultExtension = request.filters.front().extension;
-  bool warned = false;  // once per dialog: a second OK accepts the name
+  // A name typed without extension takes the chosen type's.
+  request.defaultExtension = request.filters[static_cast<std::size_t>(request.filterIndex)].extension;
+  const bool saving = (flags & kFileWrite) != 0;
+  bool warned = false;    // once per dialog: a second OK accepts the name
+  int namedIndex = -1;    // a saved name's extension chose this type
   request.check = [&](const std::vector<std::string>& paths, int filterIndex) {
+    namedIndex = -1;
     if (warned || paths.empty() || filterIndex < 0 || filterIndex >= static_cast<int>(codes.size())) return true;
-    if (ExtensionFitsType(paths.front(), codes[filterIndex])) return true;
+    std::string extension;
+    SplitPath(nullptr, paths.front(), &extension, 2);
+    if (ExtensionFitsType(extension, TypeCodeForExtension(paths.front()), codes[filterIndex])) return true;
+    // The extension of another listed type is taken as the choice of it.
+    if (saving && (namedIndex = ListedTypeOfExtension(extension, codes)) >= 0) return true;
+    WarnNonStandardExtension(extension);
     warned = true;
     return false;
   };
@@ -96,7 +116,8 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
     answer = RunCommonDialog(&platform::CommonDialogs::ChooseFile, request);
   }
   if (answer.cancelled || answer.paths.empty()) return -1;
-  if (answer.filterIndex >= 0 && answer.filterIndex < static_cast<int>(codes.size()))
+  if (namedIndex >= 0) lastFileType = codes[static_cast<std::size_t>(namedIndex)];
+  else if (answer.filterIndex >= 0 && answer.filterIndex < static_cast<int>(codes.size()))
     lastFileType = codes[answer.filterIndex];
   lastFilePath = answer.paths.front();
   path = lastFilePath;
@@ -125,6 +146,8 @@ int OpenFileChecked(std::FILE*& slot, const std::string& name, const std::string
   const bool absolute = !name.empty() && name[0] == '/';
   lastFilePath = folder.empty() || absolute ? name : BuildPath(name, folder, -1);
   const bool writing = (flags & kFileWrite) != 0;
+  // Reading a FIFO or a device would block or never end.
+  if (!writing && !CheckOpenableFile(lastFilePath)) return -1;
   if (std::FILE* probe = OpenDiskFile(lastFilePath.c_str(), kFileUpdate)) {
     std::fclose(probe);
     slot = OpenDiskFile(lastFilePath.c_str(), flags);

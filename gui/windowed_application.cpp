@@ -9,6 +9,7 @@
 #include "gui/application_accelerators.h"
 #include "gui/command_ids.h"
 #include "gui/mdi_arrangement.h"
+#include "gui/menu_positions.h"
 #include "gui/document.h"
 #include "gui/document_toolbar.h"
 #include "gui/help_pages.h"
@@ -83,6 +84,9 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   if (frame_ == platform::kNoWindow) return false;
   SetCurrentDialogWindow(frame_);
   SetMainMenu(menu);
+  // The Window menu, the one with Cascade, lists the open windows.
+  MenuPosition window;
+  if (FindMenuPosition(menu, command::kCascade, &window)) system->SetWindowListMenu(frame_, window.popup);
   toolbar_ = std::make_unique<EToolBar>(system, frame_, ToolbarButtonSizeForScreen(screen.width, screen.height),
                                         barHeight_);
   SetApplicationToolbar(toolbar_.get());

@@ -165,6 +165,10 @@ class WindowSystem {
   virtual void DestroyWindow(WindowId window) = 0;
   virtual bool IsWindow(WindowId window) const = 0;
   virtual void SetMenuBar(WindowId frame, const std::vector<MenuEntry>& menu) = 0;
+  // The popup of the bar (from 0) that lists the open document windows
+  // below its items whenever it opens, the active one checked; choosing
+  // one activates it. Kept across later menu bars.
+  virtual void SetWindowListMenu(WindowId frame, int popup) = 0;
   virtual void EnableMenuItem(WindowId frame, int commandId, bool enabled) = 0;
   virtual void PlaceChild(WindowId frame, FrameChild child, const Rect& rect) = 0;
   virtual void SetStatusText(WindowId frame, const std::string& text) = 0;

@@ -18,6 +18,12 @@ constexpr SaveFormat kSaveFormats[] = {
 constexpr const char* kSaveFormatChoices =
     "ZGF,LAN(PS Landscape),POR(PS Portrait),PDF(PDF Portrait),LPDF(PDF Landscape),PNG,HPGL,WMF,PIC";
 
+// The extensions of the formats, in the order the Save dialog lists them
+// (portrait first where a format has two layouts).
+constexpr SaveFormat kExtensionFormats[] = {
+    {"ZGF", 201}, {"EPS", 203}, {"PDF", 209}, {"WMF", 206}, {"PNG", 211}, {"PLT", 205}, {"PIC", 207},
+};
+
 }  // namespace
 
 GraphSaving& GraphSaveSettings() {
@@ -30,4 +36,13 @@ int GraphSaveFormatCode(const std::string& name) {
   for (const SaveFormat& f : kSaveFormats)
     if (key == f.key) return f.code;
   RaiseError(404, name, kSaveFormatChoices);
+}
+
+int GraphSaveFormatForName(const std::string& name) {
+  const std::size_t dot = name.find_last_of("./");
+  if (dot == std::string::npos || name[dot] != '.') return 0;
+  const std::string extension = UpperCaseCopy(name.c_str() + dot + 1);
+  for (const SaveFormat& f : kExtensionFormats)
+    if (extension == f.key) return f.code;
+  return 0;
 }

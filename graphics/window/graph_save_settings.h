@@ -19,3 +19,8 @@ GraphSaving& GraphSaveSettings();
 // The code of a GSAVE format name by its first three letters (any case);
 // error 404 with the name and the choices when none matches.
 int GraphSaveFormatCode(const std::string& name);
+
+// The format a saved graph's file name asks for by its extension (any
+// case: ".png" 211, ".pdf" 209, ".eps" 203, ".wmf" 206, ".plt" 205, ".pic"
+// 207, ".zgf" 201); 0 for a name with another extension or none.
+int GraphSaveFormatForName(const std::string& name);

@@ -414,7 +414,10 @@ TextPosition ETextDocument::ReadLine(TextPosition pos, std::string& out, TextPos
     std::string bytes = GetTextRange(from, from + count);
     // A line end inside the count (a lone CR) ends the line there.
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
-    out = TrimRight(bytes.data(), bytes.size());
+    // Trailing blanks go by the line's length: a NUL inside the line stays
+    // with what follows it.
+    while (!bytes.empty() && IsBlankChar(bytes.back())) bytes.pop_back();
+    out = std::move(bytes);
   }
   return NextLineStart(pos);
 }

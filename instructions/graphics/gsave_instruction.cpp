@@ -32,8 +32,10 @@ void ExecuteGSAVE() {
     saving.fileFormat = 0;
     return;
   }
-  // The format is checked before anything changes.
-  const int format = OptionWritten(kOptFor) ? GraphSaveFormatCode(OptionWord(kOptFor)) : kZgfFormat;
+  // The format is checked before anything changes; without FORMAT a name
+  // ending in a graph format's extension asks for that format.
+  const int named = GraphSaveFormatForName(pattern);
+  const int format = OptionWritten(kOptFor) ? GraphSaveFormatCode(OptionWord(kOptFor)) : named ? named : kZgfFormat;
   saving.savePattern = pattern;
   saving.fileFormat = format;
 }

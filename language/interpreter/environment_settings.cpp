@@ -149,7 +149,11 @@ void Apply(const Keyword& keyword, bool negated, TextSource& source, std::string
     case Setting::kEcho: RunState().inputEcho = on; break;
     case Setting::kGraphSave:
       GraphSaveSettings().savePattern = text;
-      if (GraphSaveSettings().fileFormat == 0) GraphSaveSettings().fileFormat = kSaveGraphFormat;
+      // A name ending in a graph format's extension asks for that format.
+      if (GraphSaveSettings().fileFormat == 0) {
+        const int named = GraphSaveFormatForName(text);
+        GraphSaveSettings().fileFormat = named ? named : kSaveGraphFormat;
+      }
       break;
     case Setting::kGraphFormat: GraphSaveSettings().fileFormat = GraphFormatCode(word); break;
     case Setting::kStartupFile: startup = text; break;

@@ -105,9 +105,12 @@ bool EUnitSource::Echoing() const {
 
 void EUnitSource::Echo(int ch, int atLineStart) {
   if (stack) {
-    stack->recent[stack->recentNext] = static_cast<char>(ch);
-    stack->recentNext = (stack->recentNext + 1) % EExecute::kRecentChars;
-    ++stack->recentCount;
+    if (ch == '\n') {
+      stack->finishedLine.swap(stack->readingLine);
+      stack->readingLine.clear();
+    } else {
+      stack->readingLine.push_back(static_cast<char>(ch));
+    }
   }
   if (!Echoing() || !CompilerListingPrefix(ch, atLineStart)) return;
   // A newline as plain text ends the echoed line, so it is sent (and its
@@ -256,14 +259,9 @@ void EchoRecentInput() {
     PrintOutput(">>>>");
     return;
   }
-  // The last line read, from the ring of recent characters.
-  const int n = EExecute::kRecentChars;
-  const int count = static_cast<int>(stack && stack->recentCount < n ? stack->recentCount : n);
+  // The line being read, or the one just finished when an error comes
+  // at its newline.
   std::string line;
-  for (int k = 1; stack && k <= count; ++k) {
-    const char c = stack->recent[(stack->recentNext - k + n) % n];
-    if (c == '\n' && k > 1) break;
-    if (c != '\n') line.insert(line.begin(), c);
-  }
+  if (stack) line = stack->readingLine.empty() ? stack->finishedLine : stack->readingLine;
   PrintOutput(">>>>%s<<<<\n", line);
 }

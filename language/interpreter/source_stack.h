@@ -84,11 +84,10 @@ class EExecute : public ELockedObject {
   long depth = 0;
   long nestedFiles = 0;  // entries that pop at the end of their file
   UNIT* savedInputTarget = nullptr;  // what INPUT led to before the first push
-  // The last characters the command reader took, for error echoes.
-  static constexpr int kRecentChars = 20;
-  char recent[kRecentChars] = {};
-  int recentNext = 0;
-  long recentCount = 0;
+  // For error echoes: the line the command reader is in (as far as it
+  // has read) and the line it finished last.
+  std::string readingLine;
+  std::string finishedLine;
   // Popped entries, deleted once no reader can be inside them.
   std::vector<ESource*> retired;
 };

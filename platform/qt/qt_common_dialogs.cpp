@@ -20,9 +20,12 @@ namespace platform {
 
 namespace {
 
-// "*.ZPF;*.PRG" as Qt's patterns in any letter case: "*.[Zz][Pp][Ff] *.[Pp][Rr][Gg]";
-// "*.*" (every name, with a dot or not) and no pattern at all give "*".
-QString Patterns(const std::string& patterns) {
+// "*.ZPF;*.PRG" with extension "ZPF" as Qt's patterns in any letter case:
+// "*.zpf *.[Zz][Pp][Ff] *.[Pp][Rr][Gg]"; "*.*" (every name, with a dot or
+// not) and no pattern at all give "*". The plain extension comes first:
+// Qt puts the first pattern's suffix on the typed name when the type
+// changes, and a name must never end in a bracket pattern.
+QString Patterns(const std::string& patterns, const std::string& extension) {
   QStringList out;
   for (QString p : FromText(patterns).split(QRegularExpression("[;, ]+"), Qt::SkipEmptyParts)) {
     if (p == "*.*" || p == "*") {
@@ -39,6 +42,7 @@ QString Patterns(const std::string& patterns) {
     out << glob;
   }
   if (out.isEmpty() || out.contains("*")) return "*";
+  if (!extension.empty()) out.prepend("*." + FromText(extension).toLower());
   return out.join(' ');
 }
 
@@ -80,6 +84,11 @@ class CheckedFileDialog : public QFileDialog {
   }
 
   void accept() override {
+    // A name without extension takes the chosen type's, whichever type
+    // the dialog started on.
+    const int chosen = FilterIndex();
+    if (chosen < static_cast<int>(request_.filters.size()))
+      setDefaultSuffix(FromText(request_.filters[static_cast<std::size_t>(chosen)].extension).toLower());
     const QStringList files = selectedFiles();
     if (request_.check && !(files.size() == 1 && QFileInfo(files[0]).isDir())) {
       std::vector<std::string> paths;
@@ -134,7 +143,7 @@ FileDialogAnswer QtCommonDialogs::ChooseFile(const FileDialogRequest& request) {
                       : request.kind == FileDialogRequest::kOpenSeveral ? QFileDialog::ExistingFiles
                                                                         : QFileDialog::ExistingFile);
   for (const FileFilter& f : request.filters) {
-    dialog->names << FromText(f.description) + " (" + Patterns(f.patterns) + ")";
+    dialog->names << FromText(f.description) + " (" + Patterns(f.patterns, f.extension) + ")";
     dialog->descriptions << FromText(f.description).trimmed();
   }
   if (!dialog->names.isEmpty()) {

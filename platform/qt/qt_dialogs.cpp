@@ -225,6 +225,8 @@ QWidget* MakeControl(QtDialogWindow* d, const DialogControl& c) {
       if (c.style & kStyleMultiLine) {
         auto* e = new QPlainTextEdit(FromText(c.text), d);
         e->setReadOnly((c.style & kStyleReadOnly) != 0);
+        // Tab moves on to the next control, as in every box of a dialog.
+        e->setTabChangesFocus(true);
         QObject::connect(e, &QPlainTextEdit::textChanged, d, [command] { command(kNotifyChange); });
         return e;
       }

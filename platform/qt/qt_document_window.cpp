@@ -56,6 +56,14 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
   Send({EventKind::kClose});
 }
 
+void DocumentWindow::mousePressEvent(QMouseEvent* event) {
+  // A press on the title bar or the frame of an inactive window activates
+  // it, as a press inside it does; the press then moves or sizes it.
+  QMdiArea* area = mdiArea();
+  if (area && area->activeSubWindow() != this) area->setActiveSubWindow(this);
+  QMdiSubWindow::mousePressEvent(event);
+}
+
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {

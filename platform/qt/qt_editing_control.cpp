@@ -119,7 +119,13 @@ class QtEditingControl : public EditingControl {
   void SetSelection(TextPosition anchor, TextPosition caret) override { Send(Sci::SCI_SETSEL, anchor, caret); }
   void SelectAll() override { Send(Sci::SCI_SELECTALL); }
   void ReplaceSelection(std::string_view text) override { SendText(Sci::SCI_REPLACESEL, 0, text); }
-  void InsertText(TextPosition pos, std::string_view text) override { SendText(Sci::SCI_INSERTTEXT, pos, text); }
+  void InsertText(TextPosition pos, std::string_view text) override {
+    if (!editor_) return;
+    // By its length, so that a NUL inside the text goes in as a character
+    // (shown as a mark) and the text after it follows.
+    Send(Sci::SCI_SETTARGETRANGE, pos, pos);
+    editor_->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.data());
+  }
   void AppendText(std::string_view text) override {
     if (editor_)
       editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), const_cast<char*>(text.data()));

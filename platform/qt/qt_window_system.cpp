@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
@@ -18,7 +17,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimerEvent>
@@ -49,6 +50,10 @@
 
 namespace platform {
 namespace {
+
+// How long the help opener is given to say it failed (it tries several
+// browsers in turn before it gives up).
+constexpr int kOpenerWaitMs = 8000;
 
 // The status line: a highlight line along the top, a frame-coloured line
 // along the bottom and the text in Arial 10 at x = 8, centred in the bar.
@@ -101,6 +106,7 @@ class FrameWindow : public QMainWindow {
   std::vector<Accelerator> menuKeys;
   std::map<int, QString> itemKeyText;  // command id -> the key its item shows
   WindowId activeDocument = kNoWindow;
+  int windowListMenu = -1;  // the bar's popup that lists the documents
   struct Button {
     QAction* action;
     QIcon picture, alternate;
@@ -206,12 +212,14 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     frame->menuKeys.clear();
     frame->itemKeyText.clear();
     std::vector<QMenu*> open;
+    int popups = 0;
     for (const MenuEntry& e : menu) {
       switch (e.kind) {
         case MenuEntry::kPopup: {
           QMenu* m = open.empty() ? bar->addMenu(FromText(e.caption)) : open.back()->addMenu(FromText(e.caption));
           QObject::connect(m, &QMenu::aboutToShow, frame,
                            [frame] { frame->Send({EventKind::kInitMenu}); });
+          if (open.empty() && popups++ == frame->windowListMenu) ListWindowsIn(frame, m);
           open.push_back(m);
           break;
         }
@@ -241,6 +249,45 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
       }
     }
     InstallKeys(frame);
+  }
+
+  void SetWindowListMenu(WindowId id, int popup) override {
+    FrameWindow* frame = Frame(id);
+    if (!frame) return;
+    frame->windowListMenu = popup;
+    const QList<QAction*> bar = frame->menuBar()->actions();
+    if (popup >= 0 && popup < bar.size() && bar[popup]->menu()) ListWindowsIn(frame, bar[popup]->menu());
+  }
+
+  // Each time the popup opens, its list of windows is made again below its
+  // own items, in the order the windows were opened: "&1 title" to "&9
+  // title", then titles alone.
+  static void ListWindowsIn(FrameWindow* frame, QMenu* menu) {
+    QObject::connect(menu, &QMenu::aboutToShow, frame, [frame, menu] {
+      for (QAction* a : menu->actions())
+        if (a->property("windowList").toBool()) {
+          menu->removeAction(a);
+          a->deleteLater();
+        }
+      const QList<QMdiSubWindow*> windows = frame->mdi->subWindowList(QMdiArea::CreationOrder);
+      int n = 0;
+      for (QMdiSubWindow* sub : windows) {
+        if (n == 0) menu->addSeparator()->setProperty("windowList", true);
+        QString title = sub->windowTitle();
+        title.replace("&", "&&");
+        ++n;
+        QAction* a = menu->addAction(n <= 9 ? QString("&%1 %2").arg(n).arg(title) : title);
+        a->setProperty("windowList", true);
+        a->setCheckable(true);
+        a->setChecked(sub == frame->mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> chosen(sub);
+        QObject::connect(a, &QAction::triggered, frame, [frame, chosen] {
+          if (!chosen) return;
+          if (chosen->isMinimized()) chosen->showNormal();
+          frame->mdi->setActiveSubWindow(chosen);
+        });
+      }
+    });
   }
 
   void EnableMenuItem(WindowId id, int commandId, bool enabled) override {
@@ -323,7 +370,22 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   }
 
   void Beep() override { QApplication::beep(); }
-  bool OpenUrl(const std::string& url) override { return QDesktopServices::openUrl(QUrl(FromText(url))); }
+  bool OpenUrl(const std::string& url) override {
+    // xdg-open says by its exit status whether a program took the address;
+    // without one it only writes a line on standard error, which nobody
+    // sees. A browser it starts in the foreground keeps it running: after a
+    // short wait that counts as opened, and the process is left to end.
+    auto* opener = new QProcess(qApp);
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->start("xdg-open", {FromText(url)});
+    if (!opener->waitForStarted(kOpenerWaitMs)) {
+      opener->deleteLater();
+      return false;
+    }
+    if (!opener->waitForFinished(kOpenerWaitMs)) return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+  }
 
   LoopState Dispatch(bool wait) override {
     if (quit_) return LoopState::kQuit;

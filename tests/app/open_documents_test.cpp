@@ -1,9 +1,13 @@
 // Files opened in the workbench's windows on the recording window system:
 // a dropped program file opens in an editor, a data file that is not
 // native is refused by the native engine, a file that is no graph by the
-// graph reader, and a missing file says it cannot be opened.
+// graph reader, a missing file says it cannot be opened, and a FIFO, a
+// folder or a device is refused at once by every way in.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +101,36 @@ TEST_F(OpenDocumentsTest, DataFilesAndFilesThatAreNoGraphsAreRefusedAndAMissingF
   app_->DropFiles({data});
   ASSERT_EQ(Alerts().size(), ++shown);
   EXPECT_EQ(Alerts().back(), "File is not ZOLT format");
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
+TEST_F(OpenDocumentsTest, AFifoAFolderOrADeviceIsRefusedAtOnceByEveryWayIn) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  // A FIFO without a writer once blocked the window thread in open().
+  const std::string fifo = folder_.path() + "/x.zpf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = folder_.path() + "/d.zol";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    const char* kind;
+  };
+  const Case cases[] = {{fifo, "a FIFO"}, {folder, "a folder"}, {"/dev/zero", "a device"}};
+  const std::function<void(const std::string&)> ways[] = {
+      [&](const std::string& p) { app_->DropFiles({p}); },
+      [&](const std::string& p) { app_->OpenRecent(p, filetype::kProgramFiles); },
+      [&](const std::string& p) { app_->OpenCommandLineFiles({p}); },
+      [&](const std::string& p) { app_->OpenDocumentFile(p, filetype::kNativeDataFiles, 1); },
+      [&](const std::string& p) { app_->OpenDocumentFile(p, filetype::kGraphFiles, 1); },
+  };
+  std::size_t shown = 0;
+  for (const Case& c : cases)
+    for (const auto& open : ways) {
+      system_.ScriptAnswer(platform::BoxAnswer::kOk);
+      open(c.path);
+      ASSERT_EQ(Alerts().size(), ++shown) << c.path;
+      EXPECT_EQ(Alerts().back(), "3130 " + c.path + " is " + c.kind + ", not a file: it is not opened");
+    }
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 

@@ -1,15 +1,19 @@
 // The Open and Save dialogs over the recording common dialogs: the type
 // list, the once-refused OK of an extension that does not fit the type,
-// the file-open results, the unit's file request; the file types' lookups
-// and the folder listings.
+// a saved name completed by the chosen type or choosing the type by its
+// extension, the file-open results (a FIFO, folder or device refused at
+// once), the unit's file request; the file types' lookups and the folder
+// listings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "core/app/framework_hooks.h"
+#include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_types.h"
@@ -18,6 +22,7 @@
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -82,6 +87,68 @@ TEST_F(FileDialogTest, AnExtensionThatDoesNotFitTheTypeIsRefusedOnceUnlessBothAr
   Save("data.txt", {125}, 0, path);
   EXPECT_EQ(alerts, (std::vector<std::string>{"Check \"File of type:\".\nExtension txt is non-standard for the type chosen"}));
   EXPECT_EQ(path, dir_.path() + "/data.txt");
+}
+
+TEST_F(FileDialogTest, ASavedNameTakesTheChosenTypesExtensionOrItsExtensionChoosesTheType) {
+  // The graph window's Save list, the dialog started on PNG (its
+  // remembered type) as the default.
+  const std::vector<int> graphTypes = {201, 203, 202, 209, 210, 206, 211};
+  struct Case {
+    const char* typed;
+    int chosen;  // place in the list
+    const char* file;
+    int type;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"graph2", 6, "graph2.png", 211, false},      // started on PNG: not the first type's zgf
+      {"graph1.png", 6, "graph1.png", 211, false},
+      {"graph3.png", 0, "graph3.png", 211, false},  // ZGF chosen, a PNG name: PNG
+      {"graph4.PDF", 6, "graph4.PDF", 209, false},  // the first PDF type listed
+      {"graph5.eps", 2, "graph5.eps", 202, false},  // landscape EPS fits: kept
+      {"graph6", 0, "graph6.zgf", 201, false},
+      {"graph7.xyz", 6, "graph7.xyz", 211, true},   // no type's: warned once, then PNG
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    system_.Dialogs() = platform::RecordingCommonDialogs{};
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.typed}, c.chosen});
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.typed}, c.chosen});
+    std::string path;
+    EXPECT_EQ(ChooseFileName(path, "Save Graph As", graphTypes, 211, kFileWrite), 0) << c.typed;
+    EXPECT_EQ(path, dir_.path() + "/" + c.file) << c.typed;
+    EXPECT_EQ(GetLastFileType(), c.type) << c.typed;
+    EXPECT_EQ(alerts.size(), c.warned ? 1u : 0u) << c.typed;
+    EXPECT_EQ(system_.Dialogs().AllAnswered(), c.warned) << c.typed;
+  }
+  // Opening, an extension chooses nothing: the chosen type stays.
+  system_.Dialogs() = platform::RecordingCommonDialogs{};
+  system_.Dialogs().Script(FileDialogAnswer{false, {"old.png"}, 0});
+  system_.Dialogs().Script(FileDialogAnswer{false, {"old.png"}, 0});
+  std::string path;
+  EXPECT_EQ(ChooseFileName(path, "Open Graph", graphTypes, 201, 0), 0);
+  EXPECT_EQ(GetLastFileType(), 201);
+}
+
+TEST_F(FileDialogTest, AFolderAFifoOrADeviceIsRefusedForReadingAtOnce) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  const std::string fifo = dir_.path() + "/x.zpf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir_.path() + "/folder.zol";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    const char* kind;
+  };
+  // A FIFO without a writer once blocked the window thread in open().
+  const Case cases[] = {{fifo, "a FIFO"}, {folder, "a folder"}, {"/dev/zero", "a device"}};
+  for (const Case& c : cases) {
+    alerts.clear();
+    std::FILE* slot = nullptr;
+    EXPECT_EQ(OpenFileChecked(slot, c.path, "", 0), -1) << c.path;
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"3130 " + c.path + " is " + c.kind + ", not a file: it is not opened"}));
+  }
 }
 
 TEST_F(FileDialogTest, TheRequestListsTheTypesStartsAtTheWorkingFolderAndPicksTheDefault) {

@@ -1,10 +1,13 @@
 // An in-memory dialog template on the Qt back end, offscreen: laid out by
 // the layer's own text metrics, every control lies inside the dialog's
-// client area and every static text has the room its text needs.
+// client area and every static text has the room its text needs; Tab in a
+// box of several lines moves on instead of typing a tab.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -96,6 +99,29 @@ TEST_F(QtDialogTemplateTest, AStaticTextWiderThanItsBoxWrapsIntoIt) {
   ASSERT_GT(note->fontMetrics().horizontalAdvance(note->text()), note->width());
   EXPECT_TRUE(note->wordWrap());
   EXPECT_LE(note->heightForWidth(note->width()), note->height());
+}
+
+TEST_F(QtDialogTemplateTest, TabLeavesABoxOfSeveralLines) {
+  // A wizard's list of regressors is such a box: Tab once typed a tab
+  // character into it.
+  platform::DialogTemplate t;
+  t.title = "Regressors";
+  t.rect = {0, 0, 200, 80};
+  t.controls.push_back({platform::ControlKind::kEdit, 1004, "", platform::kStyleMultiLine, {8, 8, 180, 30}});
+  t.controls.push_back({platform::ControlKind::kEdit, 1005, "", platform::kStyleNone, {8, 44, 180, 12}});
+  EDialog d(*app_, t, 2);
+  d.ShowModeless();
+  ASSERT_NE(d.Window(), platform::kNoWindow);
+  QPlainTextEdit* list = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Regressors" && top->isVisible()) list = top->findChild<QPlainTextEdit*>();
+  ASSERT_NE(list, nullptr);
+  list->activateWindow();
+  list->setFocus();
+  QTest::keyClicks(list, "x y");
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(list->toPlainText().toStdString(), "x y");
+  EXPECT_FALSE(list->hasFocus());
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // the menu commands, not the control's own bindings, so one Undo reverts a
 // whole typing group and the window's history and the control's stay in
 // step; a loaded text cannot be undone away; bytes that are not UTF-8 are
-// written back as they were read.
+// written back as they were read; NUL bytes load as characters and are
+// saved again.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <string>
 
 #include "gui/command_ids.h"
@@ -153,6 +155,34 @@ TEST_F(QtTextWindowTest, ALoadedTextCannotBeUndoneAwayAndForeignBytesAreWrittenB
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   Process();
   EXPECT_EQ(testsupport::ReadFile(path), "caf\xC3\xA9 caf\xE9\nline\n");
+}
+
+TEST_F(QtTextWindowTest, NulBytesLoadAsCharactersAndTheTextAfterThemFollows) {
+  // A NUL, then a line longer than what came before it (the control once
+  // took the text to the NUL only and the next block went past its end),
+  // and a file of several read blocks with NULs on their edges.
+  testsupport::TempDir folder;
+  const std::string shortFile = std::string("y\0y\n", 4) + std::string(1000, 'a') + "\n";
+  std::string longFile;
+  for (int i = 0; i < 40000; ++i) longFile += i % 7 == 0 ? std::string(1, '\0') : "line " + std::to_string(i) + "\n";
+  for (const std::string& bytes : {shortFile, longFile}) {
+    const std::string path = folder.Write("nul.txt", bytes);
+    ETextDocument* w = OpenTextWindow(*app_, path);
+    ASSERT_NE(w, nullptr);
+    QWidget* editor = Editor(w);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(w->TextLength(), static_cast<TextPosition>(bytes.size()));
+    EXPECT_TRUE(Text(w) == bytes);
+    // Saved, every byte goes back (the line was once cut at its NUL).
+    std::remove(path.c_str());
+    w->SetTextFlag(1);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    Process();
+    EXPECT_TRUE(testsupport::ReadFile(path) == bytes);
+    w->SetTextFlag(0);
+    w->CloseWithoutPrompt();
+    Process();
+  }
 }
 
 }  // namespace

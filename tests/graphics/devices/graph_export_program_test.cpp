@@ -60,6 +60,30 @@ print(*[int(o) for o in out])
   EXPECT_EQ(v[13], 0);   // patterns: gray levels only
 }
 
+TEST(GraphExport, ASavePatternEndingInPngWritesPngFilesWithoutAFormat) {
+  if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
+  ProgramFolder folder;
+  // ENV's FORMAT is no setting (passed over) and GSAVE names no format:
+  // the extension chooses PNG, where ZGF bytes were once written.
+  const auto run = folder.Run(
+      "SET x 1 20 = t\nENV GSAVE=\"k*.png\" FORMAT=PNG\nGRAPH 1\n# x\n"
+      "GSAVE \"n*.png\"\nGRAPH 1\n# x\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const auto v = PythonInFolder(folder, R"(
+from PIL import Image
+out = []
+for name in ['k1.png', 'n2.png']:
+    im = Image.open(name)
+    out += [1 if im.format == 'PNG' else 0, im.width, im.height]
+print(*out)
+)");
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_GT(v[1], 0);
+  EXPECT_EQ(v[3], 1);
+  EXPECT_GT(v[4], 0);
+}
+
 TEST(GraphExport, ShadedEntriesSpanTheirSlots) {
   if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
   ProgramFolder folder;

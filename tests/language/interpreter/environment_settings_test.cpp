@@ -106,6 +106,23 @@ TEST_F(EnvironmentTest, ASavePatternChoosesTheNativeFormatOnlyWhenNoneIsChosen) 
   EXPECT_EQ(GraphSaveSettings().fileFormat, 209);
 }
 
+TEST_F(EnvironmentTest, WithNoFormatChosenASavePatternsExtensionChoosesIt) {
+  struct Case {
+    const char* settings;
+    int format;
+  };
+  // FORMAT is no setting of ENV: it is passed over, and the pattern's
+  // extension says PNG (a ZGF was once written into k1.png).
+  const Case cases[] = {{"GSAVE=\"k*.png\" FORMAT=PNG", 211}, {"GSA=k*.PDF", 209}, {"GSA=k*.eps", 203},
+                        {"GSA=k*.wmf", 206},                   {"GSA=k*.txt", 201}, {"GSA=k*", 201},
+                        {"GFO=WMF GSA=k*.png", 206}};
+  for (const Case& c : cases) {
+    GraphSaveSettings() = GraphSaving{};
+    Parse(c.settings);
+    EXPECT_EQ(GraphSaveSettings().fileFormat, c.format) << c.settings;
+  }
+}
+
 TEST_F(EnvironmentTest, SettingsWithValuesNeedAnEqualsSign) {
   for (const char* text : {"COL 90", "DATA file.dat", "GFO PDF", "DEF"}) {
     SCOPED_TRACE(text);

@@ -62,6 +62,12 @@ TEST_F(InterpreterLoopTest, InteractivelyTheNextLineRunsAfterAnError) {
 TEST_F(InterpreterLoopTest, WithoutEchoTheErrorShowsTheLineRead) {
   const std::string out = RunProgram("* quiet\nFROBNICATE x\n", sourceflag::kBase);
   EXPECT_EQ(out, "## 301 Unknown instruction FROBNICATE\n>>>>FROBNICATE <<<<\n");
+  // A line longer than twenty characters is shown whole (its first letters
+  // were once lost).
+  const std::string blanks(30, ' ');
+  const std::string longer = RunProgram("* quiet\n" + blanks + "FROBNICATE x\n", sourceflag::kBase);
+  ASSERT_GE(longer.size(), out.size());  // the output goes on from the first run's
+  EXPECT_EQ(longer.substr(out.size()), "## 301 Unknown instruction FROBNICATE\n>>>>" + blanks + "FROBNICATE <<<<\n");
 }
 
 TEST_F(InterpreterLoopTest, TheSessionStartReadsTheStartUpFileAndAppliesDefinitions) {
