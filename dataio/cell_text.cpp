@@ -254,6 +254,35 @@ bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool&
   return false;
 }
 
+const char* ScanPlainNumber(const char* p, const char* end, double& value, bool& integer) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  const char* digitsFrom = p;
+  int digits = 0;
+  while (p < end && IsDigit(*p)) ++p, ++digits;
+  integer = true;
+  if (p < end && *p == '.') {
+    integer = false;
+    ++p;
+    while (p < end && IsDigit(*p)) ++p, ++digits;
+  }
+  if (digits == 0) return nullptr;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q < end && IsDigit(*q)) {
+      integer = false;
+      while (q < end && IsDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  double v = 0;
+  const auto result = std::from_chars(digitsFrom, p, v, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != p || !std::isfinite(v)) return nullptr;
+  value = negative ? -v : v;
+  return p;
+}
+
 int ScanCellDate(const char* text, std::size_t length, const DateOrder& order, CalendarDate& date) {
   const char* p = text;
   const char* end = text + length;

@@ -38,6 +38,13 @@ double ScanCellNumber(const char* text, std::size_t length);
 // allowed): true with the value.
 bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool& integer);
 
+// A plain number where it stands in a line: an optional minus, digits with
+// an optional point, an optional exponent after e or E; it is scanned and
+// converted in one pass. The position after it, with the value and kind
+// ParseWholeNumber gives that text; null when the text does not start so,
+// or the value is not finite or out of range (other readings decide then).
+const char* ScanPlainNumber(const char* p, const char* end, double& value, bool& integer);
+
 // The date of a date text (kinds 4-6) by a date order: one leading
 // non-digit skipped, then up to three numbers with one separator
 // character after each of the first two. A year alone gets period 1.

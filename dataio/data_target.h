@@ -35,6 +35,8 @@ class EDataTarget {
   virtual int IsEntrySkipped(int /*entry*/) { return 0; }
   // Maps a value read (a MISSING= code becomes NA).
   virtual double FilterValue(double x) { return x; }
+  // False when FilterValue changes no value, so readers may leave it uncalled.
+  virtual bool FiltersValues() { return true; }
   virtual int WantsEntry(int /*entry*/) { return 1; }
   virtual int PartialPeriodMode() { return kPartialWhenWeighted; }
   virtual int FirstEntry() { return 1; }

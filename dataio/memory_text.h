@@ -25,6 +25,9 @@ class MemoryText {
   void Unget(int) { p_ = previous_; }
   bool AtEnd() const { return p_ >= end_; }
   const char* Position() const { return p_; }
+  const char* End() const { return end_; }
+  // Goes on from p, a position in the text at or after the current one.
+  void MoveTo(const char* p) { p_ = p; }
   // Past the end of the current line; false at the end of the buffer.
   bool SkipLine() {
     for (;;) {

@@ -57,7 +57,9 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
   Column& c = columns_[static_cast<std::size_t>(column)];
   const auto r = static_cast<std::size_t>(row);
   if (r >= c.kind.size()) {
-    const std::size_t n = std::max({r + 1, c.kind.size() * 2, static_cast<std::size_t>(reserve_)});
+    // Room for the rows the loader expects, else twice what there is.
+    const auto reserved = static_cast<std::size_t>(std::max(reserve_, 0));
+    const std::size_t n = reserved > r ? reserved : std::max(r + 1, c.kind.size() * 2);
     // Only the kinds need zeros: a value is read where a kind says so.
     Values value = NewValues(n);
     if (!c.kind.empty()) std::copy(c.value.get(), c.value.get() + c.kind.size(), value.get());

@@ -47,7 +47,8 @@ class ReadCellTable {
     }
     // A column of numbers at once, rows 0 to rows - 1, all of kind real.
     void PutRealColumn(int column, Values values, int rows);
-    // Columns are made this long at once (a loader that counted its lines).
+    // Columns that grow are made this long at once (a loader that counted
+    // or estimated its lines); past it they double.
     void ReserveRows(int rows) { reserve_ = rows; }
     std::size_t Bytes() const;
 

@@ -52,6 +52,60 @@ void ESeriesRead::ReportMissingObservation(int i, const SeriesHeader& header) {
   ReportWarning(1818, static_cast<long>(seriesNumber + 1), header.name, at);
 }
 
+int ESeriesRead::NextValues(double* values, int n, bool& ended) {
+  ended = false;
+  for (int k = 0; k < n; ++k) {
+    if (!NextValue()) {
+      ended = true;
+      return k;
+    }
+    values[k] = ValueKind() == kReadMissing ? NAValue : Value();
+  }
+  return n;
+}
+
+bool ESeriesRead::ReadRuns(EDataTarget& target, ImportCell& cell, const SeriesHeader& header, int& i, int& entry) {
+  const int n = std::min(observations - i + 1, target.PlainRunEnd(entry) - entry + 1);
+  if (n <= 0) return true;
+  const bool filters = target.FiltersValues();
+  // Chunks stay in the cache between reading and storing. The last value
+  // read is held back (at the front) until more follow: the run's very last
+  // one goes through the conversion step, which stores it, or leaves it
+  // open, as it would have when read by itself.
+  constexpr int kChunk = 4096;
+  run_.resize(static_cast<std::size_t>(std::min(n, kChunk)) + 1);
+  int held = 0, read = 0;
+  bool ended = false;
+  while (read < n) {
+    const int want = std::min(n - read, kChunk);
+    double* to = run_.data() + held;
+    const int got = NextValues(to, want, ended);
+    for (int k = 0; k < got; ++k) {
+      double x = to[k];
+      if (filters && !IsNA(x)) x = target.FilterValue(x);
+      to[k] = IsNA(x) ? NAValue : x;
+    }
+    const int have = held + got;
+    if (have > 1) target.StoreRun(entry, cell, run_.data(), have - 1);
+    if (have > 0) {
+      entry += have - 1;
+      run_[0] = run_[static_cast<std::size_t>(have - 1)];
+      held = 1;
+    }
+    read += got;
+    if (got < want) break;
+  }
+  i += read;
+  if (held) {
+    SetObservation(i - 1);
+    cell.raw = run_[0];
+    entry = ConvertStep(target, entry, cell);
+  }
+  if (!ended) return true;
+  ReportMissingObservation(i, header);
+  return false;
+}
+
 void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header) {
   target.BeginSeries(cell);
   ProgressTextHook(SharedText());
@@ -67,35 +121,14 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
   cell.value = NAValue;
   int entry = target.FirstEntry();
   int i = 1;
-  if (conversionMode == kConvertWithDates && cell.state == kCellWanted && OneToOne(fileDates, targetDates) &&
-      targetDates.EntryOfDate(fileDates.EntryToDate(1)) == entry) {
-    // Observation i lands on entry + i - 1: a run the target takes whole
-    // goes to it at once, as the conversion step would store it.
-    const int n = std::min(observations, target.PlainRunEnd(entry) - entry + 1);
-    if (n > 0) {
-      run_.resize(static_cast<std::size_t>(n));
-      bool ended = false;
-      for (; i <= n; ++i) {
-        if (!NextValue()) {
-          ended = true;
-          break;
-        }
-        const double x = ValueKind() == kReadMissing ? NAValue : target.FilterValue(Value());
-        run_[static_cast<std::size_t>(i - 1)] = IsNA(x) ? NAValue : x;
-      }
-      const int read = i - 1;
-      entry += read;
-      // As below, the last observation taken is stored only when it has a
-      // value; one that the loop below goes on from is stored all the same.
-      const bool more = !ended && i <= observations && target.WantsEntry(entry);
-      const int store = !more && read > 0 && IsNA(run_[static_cast<std::size_t>(read - 1)]) ? read - 1 : read;
-      target.StoreRun(entry - read, cell, run_.data(), store);
-      if (ended) {
-        ReportMissingObservation(i, header);
-        i = observations + 1;
-      }
-    }
-  }
+  // Observation i lands on entry + i - 1: copied without dates, or with
+  // dates when file and target share the calendar and the first date.
+  const bool oneToOne =
+      cell.state == kCellWanted &&
+      (conversionMode == kConvertNoDates ||
+       (conversionMode == kConvertWithDates && OneToOne(fileDates, targetDates) &&
+        targetDates.EntryOfDate(fileDates.EntryToDate(1)) == entry));
+  if (oneToOne && !ReadRuns(target, cell, header, i, entry)) i = observations + 1;
   for (; i <= observations && target.WantsEntry(entry); ++i) {
     if (!NextValue()) {
       ReportMissingObservation(i, header);

@@ -22,6 +22,11 @@ class ESeriesRead : public EBaseRead {
   // Fetches all values at once (databases, online sources).
   virtual int LoadValues(SeriesHeader& /*header*/) { return 1; }
   virtual int NextValue() = 0;
+  // Up to n values into `values`, as n calls of NextValue would read them,
+  // each missing one as an NA pattern; how many were read. `ended` when
+  // NextValue answered 0; else fewer than n leaves the rest to NextValue,
+  // which stops where this did.
+  virtual int NextValues(double* values, int n, bool& ended);
   // kReadReal for a value, kReadMissing for NA.
   virtual int ValueKind() { return kReadReal; }
   virtual double Value() { return value; }
@@ -32,6 +37,11 @@ class ESeriesRead : public EBaseRead {
   // Error 1810 when the unit's file ended before observation i, else
   // warning 1818.
   void ReportMissingObservation(int i, const SeriesHeader& header);
+
+  // Reads observations i on into the entries from `entry` on, while they
+  // fall one to one on entries the target stores at once; i and entry move
+  // past what was stored. False when the source ended early (reported).
+  bool ReadRuns(EDataTarget& target, ImportCell& cell, const SeriesHeader& header, int& i, int& entry);
 
   std::vector<double> run_;  // values stored in one step
 };

@@ -329,6 +329,54 @@ int ZOLTCore::AdvanceValue() {
   return ++cursor_->slot;
 }
 
+int ZOLTCore::ReadRun(int count, double* values) {
+  ZOLTDataCursor& c = *cursor_;
+  int done = 0;
+  const auto take = [&](const std::uint8_t* record) {
+    const int k = std::min(count - done, kZOLTValuesPerRecord - c.slot);
+    std::memcpy(values + done, record + kZOLTValuesOffset + 8 * c.slot, 8 * static_cast<std::size_t>(k));
+    c.slot += k;
+    done += k;
+  };
+  if (c.recordNumber != 0 && c.slot < kZOLTValuesPerRecord) take(c.record);
+  // Records read ahead; `at` is the record the cursor stands on (in the
+  // cursor or in the block), copied into the cursor before the block is
+  // read again and at the end.
+  constexpr std::int32_t kBlockRecords = 64;
+  std::uint8_t block[kBlockRecords * kZOLTRecordBytes];
+  std::int32_t blockFirst = 0, blockCount = 0;
+  const std::uint8_t* at = c.record;
+  const auto settle = [&] {
+    if (at != c.record) std::memcpy(c.record, at, kZOLTRecordBytes);
+    at = c.record;
+  };
+  const std::int32_t needed = RecordsFor(entry_.count);
+  while (done < count) {
+    const std::int32_t from = c.recordNumber;
+    const std::int32_t n = from == 0 ? c.firstRecord : ZOLTNextLink(at, version_);
+    // The checks of LoadNextDataRecord, which raises where this stops.
+    if (n == 0 || c.recordsRead >= needed || !LinkInFile(n)) break;
+    if (n < blockFirst || n >= blockFirst + blockCount) {
+      settle();
+      const std::int32_t ahead = std::min({kBlockRecords, needed - c.recordsRead,
+                                           RecordsFor(count - done), header_.recordsInUse - n + 1});
+      blockFirst = n;
+      blockCount = Transfer(n, block, nullptr, ahead);
+      if (blockCount == 0) break;
+    }
+    const std::uint8_t* record = block + static_cast<std::size_t>(n - blockFirst) * kZOLTRecordBytes;
+    if (ZOLTPreviousLink(record, version_) != from) break;
+    if (c.recordsRead + 1 == needed && ZOLTNextLink(record, version_) != 0) break;
+    at = record;
+    ++c.recordsRead;
+    c.recordNumber = n;
+    c.slot = 0;
+    take(record);
+  }
+  settle();
+  return done;
+}
+
 void ZOLTCore::ReadValues(int count, double* values) {
   ResetCursor();
   for (int i = 0; i < count; ++i) {
@@ -428,7 +476,7 @@ void ZOLTCore::DropHeldWrites() {
   position_ = -1;
 }
 
-int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
+int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write, std::int32_t records) {
   const bool writing = write != nullptr;
   const std::int32_t index = (n - 1) & (kZOLTRecordLimit - 1);
   if (pending_) {
@@ -440,6 +488,8 @@ int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
       std::memcpy(read, held, kZOLTRecordBytes);
       return 1;
     }
+    // Records after this one may be held: read them one at a time.
+    records = 1;
   }
   UNITDEVICE* device = Device();
   if (!device) return 0;
@@ -447,15 +497,17 @@ int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write) {
   // A stream must be positioned when it changes direction.
   const bool moved = (offset == position_ && writing == lastWrote_) || device->Seek(offset, 0) == 0;
   lastWrote_ = writing;
+  const std::size_t wanted = writing ? 1 : static_cast<std::size_t>(records);
   const std::size_t done =
-      moved ? (writing ? device->Write(write, kZOLTRecordBytes, 1) : device->Read(read, kZOLTRecordBytes, 1)) : 0;
-  position_ = done == 1 ? offset + kZOLTRecordBytes : -1;
-  return done == 1 ? 1 : 0;
+      moved ? (writing ? device->Write(write, kZOLTRecordBytes, 1) : device->Read(read, kZOLTRecordBytes, wanted)) : 0;
+  // A short read leaves the stream at its end: the next transfer seeks.
+  position_ = done == wanted ? offset + static_cast<long>(done) * kZOLTRecordBytes : -1;
+  return static_cast<int>(done);
 }
 
-int ZOLTCore::ReadRecord(std::int32_t n, void* buffer) { return Transfer(n, buffer, nullptr); }
+int ZOLTCore::ReadRecord(std::int32_t n, void* buffer) { return Transfer(n, buffer, nullptr) == 1 ? 1 : 0; }
 
-int ZOLTCore::WriteRecord(std::int32_t n, const void* buffer) { return Transfer(n, nullptr, buffer); }
+int ZOLTCore::WriteRecord(std::int32_t n, const void* buffer) { return Transfer(n, nullptr, buffer) == 1 ? 1 : 0; }
 
 void ZOLTCore::LoadRecord(std::int32_t n, std::uint8_t* buffer) {
   if (!LinkInFile(n) || !ReadRecord(n, buffer)) Damaged(n);

@@ -80,6 +80,12 @@ class ZOLTCore {
   void LoadNextDataRecord();
   // Loads as needed and steps past one value; the new slot index.
   int AdvanceValue();
+  // Up to count values from where the cursor stands into `values`, as count
+  // AdvanceValue calls would step, whole records at a time and reading
+  // records that follow each other in the file in one transfer. Stops before
+  // a record AdvanceValue would refuse, so that stepping on raises there;
+  // returns how many values were read.
+  int ReadRun(int count, double* values);
 
   void CopySeriesTo(ZOLTCore& other);
   void CopyAllSeriesTo(ZOLTCore& other);
@@ -123,8 +129,9 @@ class ZOLTCore {
   UNITDEVICE* Device() const;
   // Why the device's last transfer failed, for error 1811.
   std::string FailureReason() const;
-  // Reads into `read` or writes `write`: one block at record n.
-  int Transfer(std::int32_t n, void* read, const void* write);
+  // Reads into `read` `records` blocks from record n on, or writes `write`
+  // (one block) at record n; the blocks transferred.
+  int Transfer(std::int32_t n, void* read, const void* write, std::int32_t records = 1);
   void ResetCursor();
   // Reads a record a link names, raising 1828 when the link is outside the
   // records in use or the read fails.

@@ -55,6 +55,11 @@ int DataZOLT::NextValue() {
   return 1;
 }
 
+int DataZOLT::NextValues(double* values, int n, bool& ended) {
+  ended = false;
+  return content_->core.ReadRun(n, values);
+}
+
 int DataZOLT::ValueKind() {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);

@@ -20,6 +20,8 @@ class DataZOLT : public ESeriesRead {
   int NextSeries(SeriesHeader& header) override;
   int ReadHeader(SeriesHeader& header) override;
   int NextValue() override;
+  // Whole records at a time.
+  int NextValues(double* values, int n, bool& ended) override;
   int ValueKind() override;
   double Value() override { return value; }
 

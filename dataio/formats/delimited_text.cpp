@@ -16,27 +16,65 @@
 
 namespace {
 
+// A field of one plain number, read where it stands: at the start of a
+// field split at one separator, and ending at that separator, a line end
+// or the end of the text, as the field scan would end it. Its kind and
+// value are those ClassifyField gives the field; false leaves the field
+// to the scan.
+bool TakePlainNumber(MemoryText& in, char separator, int& kind, double& value) {
+  const char* p = in.Position();
+  const char* end = in.End();
+  bool integer = false;
+  const char* q = ScanPlainNumber(p, end, value, integer);
+  if (!q || q - p >= kFieldBytes - 1) return false;
+  if (q < end && *q != separator && *q != '\n' && *q != '\r') return false;
+  kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
+  // The separator goes with the field; a line end stays for the next.
+  in.MoveTo(q < end && *q == separator ? q + 1 : q);
+  return true;
+}
+
+// Rows to make room for in a block: the lines read so far, scaled by the
+// bytes still to read, with a little to spare.
+int ExpectedRows(int rows, std::size_t readBytes, std::size_t allBytes) {
+  if (readBytes == 0) return rows;
+  const double expected = static_cast<double>(rows) * static_cast<double>(allBytes) / static_cast<double>(readBytes);
+  return static_cast<int>(std::min(expected * 1.02 + 16, 2147483647.0));
+}
+
 // Splits the whole lines in [begin, end) into cells of one block; label
 // cells of the columns `drop` marks are left out (`dropped` then set).
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
                 const std::vector<char>* drop, char& dropped) {
-  const int lines = CountLines(begin, end);
-  block.ReserveRows(lines);
   MemoryText in(begin, end);
   char field[kFieldBytes + 2];
   int row = 0, column = 0;
+  // Columns are sized from the length of the first lines, and again as
+  // the estimate is passed (no pass that counts lines first).
+  int estimateAt = 64;
   for (;;) {
+    int kind = 0;
+    double value = 0;
+    if (rules.only && TakePlainNumber(in, rules.only, kind, value)) {
+      block.Put(row, column++, kind, value, std::string_view());
+      continue;
+    }
     const FieldResult r = ScanField(in, field, rules, true);
     if (!r.read) {
       if (!in.SkipLine()) break;
       ++row;
       column = 0;
+      if (row == estimateAt) {
+        const int expected = ExpectedRows(row, static_cast<std::size_t>(in.Position() - begin),
+                                          static_cast<std::size_t>(end - begin));
+        block.ReserveRows(expected);
+        estimateAt = std::max(expected, row + 1);
+      }
       continue;
     }
-    double value = 0;
     // A NUL byte ends the text, as it does in the shared text buffer.
     const std::size_t length = r.nul ? std::strlen(field) : r.length;
-    const int kind = ClassifyField(field, length, value);
+    kind = ClassifyField(field, length, value);
     if (drop && (kind & 0xFF) == kReadLabel && static_cast<std::size_t>(column) < drop->size() &&
         (*drop)[static_cast<std::size_t>(column)]) {
       block.Skip(row, column++);
@@ -45,6 +83,8 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
     }
     block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
   }
+  // A last line without a line end counts as a line.
+  const int lines = row + (end > begin && end[-1] != '\n' && end[-1] != '\r' ? 1 : 0);
   block.SetRows(lines);
 }
 

@@ -100,6 +100,7 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   void GetTargetDates(CalendarScheme& scheme) override;
   int FileHasDates() override { return 0; }
   double FilterValue(double x) override;
+  bool FiltersValues() override { return missingCode != nullptr; }
   void StoreValue(int entry, ImportCell& cell) override;
   void BeginSeries(ImportCell& cell) override;
   int ConfirmImport() override { return 1; }

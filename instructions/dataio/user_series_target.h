@@ -34,6 +34,7 @@ class UserSeriesTarget : public EDataTarget {
   void GetTargetDates(CalendarScheme& scheme) override;
   int IsEntrySkipped(int entry) override;
   double FilterValue(double x) override;
+  bool FiltersValues() override { return missing != nullptr; }
   int WantsEntry(int entry) override { return entry <= range.last ? 1 : 0; }
   int PartialPeriodMode() override { return kPartialWhenWanted; }
   int FirstEntry() override { return range.first; }

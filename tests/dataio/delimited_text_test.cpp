@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -238,6 +240,82 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
           ASSERT_EQ(a.value, b.value) << trial << " at " << r << "," << c;
         }
       }
+  }
+}
+
+// Numbers read where they stand in the bulk loader give the cells the
+// field scan gives, and the values a C conversion of the text gives.
+TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
+  struct Case {
+    const char* what;
+    const char* field;
+    int kind;  // of the cell, 0 when not a number, -1 unchecked (cut at 255 characters)
+  };
+  const Case cases[] = {
+      {"integer", "12", kReadInteger},          {"negative integer", "-7", kReadInteger},
+      {"leading zeros", "007", kReadInteger},   {"long integer", "12345678901234567890123", kReadInteger},
+      {"minus zero", "-0", kReadInteger},       {"real", "1.5", kReadReal},
+      {"negative real", "-0.25", kReadReal},    {"point last", "5.", kReadReal},
+      {"point first", ".5", kReadReal},         {"minus point", "-.5", kReadReal},
+      {"exponent", "1e5", kReadReal},           {"signed exponent", "2.5E-3", kReadReal},
+      {"plus exponent", "-1e+2", kReadReal},    {"D exponent", "1.5D2", kReadReal},
+      {"plus sign", "+4", kReadInteger},        {"halfway", "0.1000000000000000055511151231257827", kReadReal},
+      {"subnormal", "4.9e-324", kReadReal},     {"overflow", "1e400", 0},
+      {"underflow", "1e-400", kReadReal},       {"blanks around", " 3 ", kReadInteger},
+      {"NA", "NA", 0},                          {"#N/A", "#N/A", 0},
+      {"dot", ".", 0},                          {"quoted number", "\"2.5\"", 0},
+      {"text", "abc", 0},                       {"exponent cut", "1e", 0},
+      {"two numbers", "1-2", 0},                {"period date", "1990Q3", 0},
+      {"day date", "2000-01-03", 0},            {"empty", "", 0},
+      {"long number", "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", -1},
+  };
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  for (int variant = 0; variant < 3; ++variant) {
+    // Each case in a row of its own between two numbers, and once as the
+    // last field of a file without a final line end.
+    std::string text = "a,b,c";
+    for (const Case& c : cases) text += std::string(ends[variant]) + "1," + c.field + ",2";
+    for (const Case& c : cases) text += std::string(ends[variant]) + c.field;
+    text += std::string(ends[variant]) + "9,8,-1.25e1";
+    SmallBlocksPRN bulk(kFormatCDF);
+    bulk.SetUnit(&FileUnit(text));
+    ASSERT_EQ(bulk.Open(), 1);
+    bulk.LoadCells();
+    DataPRN serial(kFormatCDF);
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1);
+    serial.ETableRead::LoadCells();
+    const int rows = 2 + 2 * static_cast<int>(std::size(cases));
+    ASSERT_EQ(serial.rows, rows);
+    ASSERT_EQ(bulk.rows, serial.rows);
+    ASSERT_EQ(bulk.columns, serial.columns);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < serial.columns; ++c) {
+        const CellView a = bulk.Cells().Get(r, c), b = serial.Cells().Get(r, c);
+        ASSERT_EQ(a.kind, b.kind) << variant << " at " << r << "," << c;
+        ASSERT_EQ(a.text, b.text) << variant << " at " << r << "," << c;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(a.value), std::bit_cast<std::uint64_t>(b.value))
+            << variant << " at " << r << "," << c;
+      }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      for (const CellView cell : {bulk.Cells().Get(static_cast<int>(i) + 1, 1),
+                                  bulk.Cells().Get(static_cast<int>(std::size(cases) + i) + 1, 0)}) {
+        if (c.kind < 0) continue;
+        if (!c.kind) {
+          EXPECT_NE(cell.kind & 0xFF, kReadReal) << c.what;
+          EXPECT_NE(cell.kind & 0xFF, kReadInteger) << c.what;
+          continue;
+        }
+        EXPECT_EQ(cell.kind & 0xFF, c.kind) << c.what;
+        std::string number = c.field;
+        for (char& ch : number) ch = ch == 'D' ? 'E' : ch;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(cell.value), std::bit_cast<std::uint64_t>(std::strtod(number.c_str(), nullptr)))
+            << c.what;
+      }
+    }
   }
 }
 

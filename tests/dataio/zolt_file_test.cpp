@@ -3,6 +3,7 @@
 // hostile files, and failed writes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -453,3 +454,129 @@ TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes runs to its last entry; 3 is its missing-value code.
+class RunTakingTarget : public RecordingTarget {
+ public:
+  RunTakingTarget(CalendarScheme dates, int last) : RecordingTarget(dates, last), last_(last) {}
+  int PlainRunEnd(int /*entry*/) override { return last_; }
+  void StoreRun(int entry, ImportCell& cell, const double* values, int n) override {
+    ++runs;
+    for (int i = 0; i < n; ++i) stored[static_cast<std::size_t>(cell.seriesIndex)][entry + i] = values[i];
+  }
+  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
+  int runs = 0;
+
+ private:
+  int last_;
+};
+
+// Takes values one at a time, through the conversion step.
+class StepTakingTarget : public RecordingTarget {
+ public:
+  using RecordingTarget::RecordingTarget;
+  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
+};
+
+std::map<int, std::uint64_t> StoredBits(const std::map<int, double>& stored) {
+  std::map<int, std::uint64_t> bits;
+  for (const auto& [entry, value] : stored) bits[entry] = std::bit_cast<std::uint64_t>(value);
+  return bits;
+}
+
+CalendarScheme Undated() {
+  CalendarScheme c;
+  c.periods = 1;
+  return c;
+}
+
+}  // namespace
+
+// Native files read by whole records into a target that takes runs store
+// exactly what the value-by-value conversion stores, and stop with the same
+// message where a record is damaged.
+TEST_F(ZOLTFileTest, WholeRecordReadsStoreWhatTheStepsStore) {
+  const double otherNA = std::bit_cast<double>(0x7FF0000000000001ULL);
+  // Long enough for several read chunks; the chunks (4096 values) meet a
+  // record boundary at value 126977, the first of record 4098.
+  const int kLong = 126976 + 62;
+  struct Case {
+    const char* what;
+    CalendarScheme file, target;
+    int count;       // values of series A (then B: 40 values)
+    int last;        // the target's last entry
+    std::int32_t damagedRecord;  // whose previous link is broken; 0 none
+    bool runs;       // whether the whole-record path is taken
+  };
+  const CalendarScheme quarterly = PeriodsPerYear(4, 1990, 1);
+  const Case cases[] = {
+      {"same frequency", quarterly, quarterly, 300, 1000, 0, true},
+      {"undated", Undated(), Undated(), 300, 1000, 0, true},
+      {"undated, NA last", Undated(), Undated(), 31, 1000, 0, true},
+      {"many chunks", Undated(), Undated(), kLong, kLong + 5, 0, true},
+      {"converted", PeriodsPerYear(12, 1990, 1), quarterly, 300, 1000, 0, false},
+      {"starts later", PeriodsPerYear(4, 1991, 1), quarterly, 300, 1000, 0, false},
+      {"clipped range", quarterly, quarterly, 300, 100, 0, true},
+      {"clipped at an NA", quarterly, quarterly, 300, 30, 0, true},
+      {"damaged record", quarterly, quarterly, 300, 1000, 6, true},
+      {"damaged undated", Undated(), Undated(), 300, 1000, 6, true},
+      {"damaged first record", Undated(), Undated(), 300, 1000, 3, false},
+      {"damaged at a chunk's end", Undated(), Undated(), kLong, kLong, 2 + 4097, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Values with NA patterns and the missing-value code 3 among them; the
+    // 30th and the 31st value are NA.
+    std::vector<double> a;
+    for (int i = 1; i <= c.count; ++i)
+      a.push_back(i % 31 == 0 ? NAValue : i % 30 == 0 ? otherNA : i % 7 == 0 ? 3.0 : i * 0.25 - 7);
+    Bytes().bytes.clear();
+    auto core = NewFile();
+    for (const auto& [name, values] : {std::pair<const char*, const std::vector<double>&>{"A", a},
+                                       std::pair<const char*, const std::vector<double>&>{"B", Ramp(40, 1.5)}}) {
+      core->NewEntry(0);
+      core->SetName(name);
+      core->SetDates(c.file);
+      core->WriteValues(static_cast<int>(values.size()), values.data());
+    }
+    core->Flush();
+    core.reset();
+    // Series A: entry 2, data from record 3 on.
+    if (c.damagedRecord) SetField32(c.damagedRecord, 0, 1);
+    RunTakingTarget runs(c.target, c.last);
+    StepTakingTarget steps(c.target, c.last);
+    std::string said[2];
+    int raised[2];
+    EDataTarget* targets[2] = {&runs, &steps};
+    for (int k = 0; k < 2; ++k) {
+      std::unique_ptr<EBaseRead> reader(MakeDataReader(kFormatZOLT));
+      reader->SetUnit(&unit_);
+      raised[k] = RaisedNumber([&] { reader->ReadSeries(*targets[k]); });
+      FlushOutputLine();
+      said[k] = sink.All();
+      sink.lines.clear();
+    }
+    EXPECT_EQ(raised[0], c.damagedRecord ? 1828 : 0);
+    EXPECT_EQ(raised[0], raised[1]);
+    EXPECT_EQ(said[0], said[1]);
+    ASSERT_EQ(runs.stored.size(), steps.stored.size());
+    for (std::size_t s = 0; s < runs.stored.size(); ++s)
+      EXPECT_EQ(StoredBits(runs.stored[s]), StoredBits(steps.stored[s])) << "series " << s;
+    EXPECT_EQ(runs.runs > 0, c.runs);
+    if (!c.damagedRecord && c.file.scheme == c.target.scheme && c.runs) {
+      // Against the values written: NA for every NA pattern and the code.
+      const std::map<int, double>& got = runs.stored[0];
+      for (int i = 1; i <= std::min(c.count, c.last); ++i) {
+        const double x = a[static_cast<std::size_t>(i - 1)];
+        const double want = IsNA(x) || x == 3 ? NAValue : x;
+        if (!got.count(i)) {
+          EXPECT_TRUE(IsNA(want) && i == std::min(c.count, c.last) && c.file.scheme != kSchemeUndated) << i;
+          continue;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.at(i)), std::bit_cast<std::uint64_t>(want)) << i;
+      }
+    }
+  }
+}
