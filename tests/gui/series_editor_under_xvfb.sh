@@ -55,7 +55,16 @@ poll said "state 0 40 0" || fail "the undo did not take the prepended observatio
 xdotool key alt+f
 sleep 0.5
 xdotool key x
-poll ended || fail "Alt+F X did not end the driver"
+# The series was edited, so Exit asks "Save Changes Before Close?" in a
+# box that takes the focus; Alt+N (No) drops the edit and the exit goes on.
+# Alt+N is pressed until the driver has ended: before the box is up it
+# reaches no menu or control of the editor.
+for _ in $(seq 1 30); do
+  sleep 0.5
+  ended && break
+  xdotool key alt+n
+done
+poll ended || fail "Exit answered No did not end the driver"
 wait "$pid"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
