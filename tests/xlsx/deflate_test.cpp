@@ -171,8 +171,8 @@ struct Case {
   std::string name;
   std::string input;
   std::size_t piece = 65536;
-  std::string watch;  // output positions whose matches are listed
-  std::string stream;  // made beforehand, else compressed here
+  std::string watch{};  // output positions whose matches are listed
+  std::string stream{};  // made beforehand, else compressed here
 };
 
 std::vector<std::string> Walk(const TempDir& dir, DeflateState& state, const std::vector<Case>& cases) {
