@@ -19,28 +19,6 @@ namespace {
 
 using namespace dataio_test;
 
-// Takes runs up to its last entry; 3 is its missing-value code.
-class RunTarget : public RecordingTarget {
- public:
-  RunTarget(CalendarScheme dates, int last) : RecordingTarget(dates, last), last_(last) {}
-  int PlainRunEnd(int /*entry*/) override { return last_; }
-  void StoreRun(int entry, ImportCell& cell, const double* values, int n) override {
-    ++runs;
-    for (int i = 0; i < n; ++i) stored[static_cast<std::size_t>(cell.seriesIndex)][entry + i] = values[i];
-  }
-  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
-  int runs = 0;
-
- private:
-  int last_;
-};
-
-class StepTarget : public RecordingTarget {
- public:
-  using RecordingTarget::RecordingTarget;
-  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
-};
-
 // Promises one value more than it has.
 class EndsEarlyReader : public ScriptedSeriesReader {
  public:
@@ -92,11 +70,11 @@ TEST_F(SeriesRunsTest, RunsStoreWhatTheStepsStore) {
     ScriptedSeriesReader plain(series);
     EndsEarlyReader shortened(series);
     ScriptedSeriesReader& first = c.endsEarly ? shortened : plain;
-    RunTarget runs(monthly, c.last);
+    RunTakingTarget runs(monthly, c.last);
     first.ReadSeries(runs);
     ScriptedSeriesReader again(series);
     EndsEarlyReader againShort(series);
-    StepTarget steps(monthly, c.last);
+    StepTakingTarget steps(monthly, c.last);
     (c.endsEarly ? againShort : again).ReadSeries(steps);
     ASSERT_EQ(runs.stored.size(), 1u) << c.what;
     ASSERT_EQ(steps.stored.size(), 1u) << c.what;

@@ -457,29 +457,6 @@ TEST_F(ZOLTFileTest, FailedWritesRaiseAndStayDirty) {
 
 namespace {
 
-// Takes runs to its last entry; 3 is its missing-value code.
-class RunTakingTarget : public RecordingTarget {
- public:
-  RunTakingTarget(CalendarScheme dates, int last) : RecordingTarget(dates, last), last_(last) {}
-  int PlainRunEnd(int /*entry*/) override { return last_; }
-  void StoreRun(int entry, ImportCell& cell, const double* values, int n) override {
-    ++runs;
-    for (int i = 0; i < n; ++i) stored[static_cast<std::size_t>(cell.seriesIndex)][entry + i] = values[i];
-  }
-  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
-  int runs = 0;
-
- private:
-  int last_;
-};
-
-// Takes values one at a time, through the conversion step.
-class StepTakingTarget : public RecordingTarget {
- public:
-  using RecordingTarget::RecordingTarget;
-  double FilterValue(double x) override { return x == 3 ? NAValue : x; }
-};
-
 std::map<int, std::uint64_t> StoredBits(const std::map<int, double>& stored) {
   std::map<int, std::uint64_t> bits;
   for (const auto& [entry, value] : stored) bits[entry] = std::bit_cast<std::uint64_t>(value);
