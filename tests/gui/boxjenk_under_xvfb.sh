@@ -18,8 +18,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 saved_with() { xdotool key ctrl+s; sleep 0.5; grep -q "$1" box.zpf; }
 
 printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\n' >box.zpf

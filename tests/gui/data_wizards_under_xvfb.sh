@@ -19,8 +19,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 has_line() { grep -qx -- "$1" "$2"; }
 saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" "$2"; }
 

@@ -18,8 +18,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 # Ctrl+S, then waits until the file holds a line that matches.
 saved_with() { xdotool key ctrl+s; sleep 0.5; grep -Eq "$1" dbo.zpf; }

@@ -19,8 +19,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 file_is() { [ "$(cat "$1")" = "$2" ]; }
 

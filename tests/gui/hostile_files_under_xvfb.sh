@@ -48,8 +48,6 @@ wm=$!
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 poll managed || fail "openbox did not start: $(cat openbox.log)"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 stop() {

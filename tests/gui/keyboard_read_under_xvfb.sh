@@ -17,8 +17,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 # Ctrl+S, then whether the file holds a line that matches.
 saved_with() { xdotool key ctrl+s; sleep 0.5; grep -Eq "$1" run.zpf; }
 

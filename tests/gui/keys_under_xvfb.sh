@@ -29,8 +29,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 # Waits up to $1 seconds until the rest of the line succeeds.

@@ -21,8 +21,6 @@ mkdir -p "$XDG_CONFIG_HOME/Quenmark" files
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\nNEWOUTPUT=0\nSERIES=0\nPATH=%s/files\n' "$work" >"$ini"
 printf 'DISPLAY "opened by the menu"\n' >files/model.zpf
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 remembered() { grep -qx "MRU1=2,$work/files/model.zpf" "$ini"; }

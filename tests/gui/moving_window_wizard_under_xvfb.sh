@@ -17,8 +17,6 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 saved_holds() { grep -qxF "$1" prog.zpf; }
 

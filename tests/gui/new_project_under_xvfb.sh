@@ -19,8 +19,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 poll_short() { for _ in $(seq 1 25); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }

@@ -16,8 +16,6 @@ fi
 cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 file_is() { [ "$(cat "$1")" = "$2" ]; }
 
 original=$(printf 'DISPLAY abc\nSET abc = 1\nPRINT abc')

@@ -9,3 +9,7 @@ poll() {
   for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
   return 1
 }
+
+# The first window whose title matches, and whether there is one.
+window_named() { xdotool search --name "$1" | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
