@@ -30,6 +30,20 @@ cd "$work" || exit 1
 . "$(dirname "$script")/xvfb_session.sh"
 
 no_window() { [ -z "$(window_named "$1")" ]; }
+# Ctrl+S, then the Save As dialog answered with the file name under
+# $work (Return again until the dialog has gone); $2 is the failure.
+save_as() {
+  xdotool key ctrl+s
+  poll has_window '^Save As$' || fail "$2"
+  xdotool windowactivate "$(window_named '^Save As$')" 2>/dev/null
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$work/$1"
+  for _ in 1 2 3 4 5; do
+    no_window '^Save As$' && break
+    xdotool key Return
+    for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
+  done
+}
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 # Waits up to $1 seconds until the rest of the line succeeds.
 within() {
@@ -162,17 +176,7 @@ run_line 'CLOSE COPY'
 within 10 holds after.txt '[0-9]' || fail "the run did not stop at the first click of Stop"
 import -window root stopped.png
 # The output window saved: the pasted cell and where the run stopped.
-xdotool key ctrl+s
-poll has_window '^Save As$' || fail "Ctrl+S opened no Save As dialog"
-dialog=$(window_named '^Save As$')
-xdotool windowactivate "$dialog" 2>/dev/null
-xdotool key ctrl+a
-xdotool type --delay 30 "$work/io.txt"
-for _ in 1 2 3 4 5; do
-  no_window '^Save As$' && break
-  xdotool key Return
-  for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
-done
+save_as io.txt "Ctrl+S opened no Save As dialog"
 poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
 grep -q '^## 3120 Interrupted by the user$' io.txt || fail "no line of the stop: $(cat io.txt)"
 grep -q 'long.zpf Line [2-4]$' io.txt || fail "the stop does not name its place: $(cat io.txt)"
@@ -216,17 +220,7 @@ sleep 0.5
 xdotool key ctrl+v
 sleep 0.5
 import -window root pasted.png
-xdotool key ctrl+s
-poll has_window '^Save As$' || fail "Ctrl+S in the new window opened no Save As dialog"
-dialog=$(window_named '^Save As$')
-xdotool windowactivate "$dialog" 2>/dev/null
-xdotool key ctrl+a
-xdotool type --delay 30 "$work/second.zol"
-for _ in 1 2 3 4 5; do
-  no_window '^Save As$' && break
-  xdotool key Return
-  for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
-done
+save_as second.zol "Ctrl+S in the new window opened no Save As dialog"
 poll test -s second.zol || fail "second.zol was not written"
 sleep 0.5
 /usr/bin/python3 "$check" second.zol >second.txt || fail "second.zol is not sound: $(cat second.txt)"
