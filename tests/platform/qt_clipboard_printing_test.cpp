@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,13 +173,6 @@ TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
   EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 5), "%PDF-");
 }
 
-std::vector<std::string> FolderNames(const std::string& path) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A job prints beside its file; another job on the same file that ends
 // first takes away the new file a killed process left there, not the one
 // of the job still under way, which then ends well.
@@ -198,7 +190,7 @@ TEST(QtPrinting, AJobUnderWayKeepsItsNewFileAndTheNextEndTakesAKilledOnesAway) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
-  ASSERT_EQ(FolderNames(dir.path()).size(), 2u);
+  ASSERT_EQ(testsupport::FolderNames(dir.path()).size(), 2u);
 
   std::string error;
   auto first = System()->Printers().BeginJob(ToFile(pdf), "First", error);
@@ -210,12 +202,12 @@ TEST(QtPrinting, AJobUnderWayKeepsItsNewFileAndTheNextEndTakesAKilledOnesAway) {
   ASSERT_TRUE(second && second->BeginPage()) << error;
   ASSERT_TRUE(second->End(error)) << error;
   // The old file, replaced, and the first job's new file beside it.
-  std::vector<std::string> left = FolderNames(dir.path());
+  std::vector<std::string> left = testsupport::FolderNames(dir.path());
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0], "out.pdf");
   EXPECT_EQ(left[1].rfind("out.pdf.zolt-", 0), 0u) << left[1];
   ASSERT_TRUE(first->End(error)) << error;
-  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"out.pdf"});
+  EXPECT_EQ(testsupport::FolderNames(dir.path()), std::vector<std::string>{"out.pdf"});
   EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' - 2>&1").find("the first job"), std::string::npos);
 
 }

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -188,13 +187,6 @@ TEST(Workbook, AFailedSaveLeavesNeitherTheTargetNorTemporaryFiles) {
   EXPECT_TRUE(FolderEmpty(out.path()));
 }
 
-std::vector<std::string> FolderNames(const std::string& path) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A one-sheet workbook whose sheet is named `title`, saved over `target`.
 bool SaveTitled(const std::string& target, const std::string& title) {
   CWorkbook book;
@@ -235,7 +227,7 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
       break;
     }
     EXPECT_NE(book.SaveError(), 0);
-    ASSERT_EQ(FolderNames(out.path()), onlyTarget);
+    ASSERT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
     if (taken == at) {
       // The last step, the folder's sync, failed: the file was already in
       // place, the failure is still told.
@@ -265,7 +257,7 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    const std::vector<std::string> left = FolderNames(out.path());
+    const std::vector<std::string> left = testsupport::FolderNames(out.path());
     if (at == steps) {
       // Stopped at the folder's sync: the new file is already in place.
       EXPECT_EQ(left, onlyTarget);
@@ -276,7 +268,7 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[1].rfind("book.xlsx.zolt-", 0), 0u) << left[1];
     ASSERT_TRUE(SaveTitled(target, "Old"));
-    EXPECT_EQ(FolderNames(out.path()), onlyTarget);
+    EXPECT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
     before = testsupport::ReadFile(target);
   }
   EXPECT_EQ(SheetNames(target), "['New']\n");
