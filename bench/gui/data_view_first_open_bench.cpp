@@ -16,17 +16,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/noise_series.h"
 #include "bench/support/offscreen_window_bench.h"
 #include "gui/report/report_document.h"
 #include "gui/series_list/series_window.h"
 #include "gui/series_list/zolt_series_list.h"
 #include "gui/windowed_application.h"
 #include "language/values/series_table.h"
-#include "language/values/type_key.h"
 #include "language/values/type_table.h"
 
 namespace {
@@ -52,17 +51,8 @@ double TimeFirstDataView(double& second, std::string& failure) {
   auto* types = new TypeTable;
   SetCurrentTypeTable(types);
   ResetSeriesTable();
-  const std::int32_t first = CreateNumberedSeries(kFirstOpenSeries, typeid_::kReal);
-  std::mt19937_64 random(1215);
-  std::normal_distribution<double> noise(100.0, 15.0);
-  for (std::int32_t k = 0; k < kFirstOpenSeries; ++k) {
-    SERIES* s = SeriesByNumber(first + k);
-    char name[17];
-    std::snprintf(name, sizeof name, "S%02d", k + 1);
-    s->SetName(name);
-    auto* data = reinterpret_cast<double*>(s->PrepareForWrite({1, kFirstOpenEntries}));
-    for (int t = 1; t <= kFirstOpenEntries; ++t) data[t] = noise(random);
-  }
+  benchsupport::MakeNoiseSeries(kFirstOpenSeries, kFirstOpenEntries, 1215,
+                                [](int k) { return "S" + std::to_string(k + 1); });
   ZOLTSeriesList* list = OpenSeriesWindow(*app);
   benchsupport::SettleUntil(system, [&] { return list->IsReady() && !list->RebuildPending(); });
   list->Items().SelectAll(1);
