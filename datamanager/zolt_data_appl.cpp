@@ -3,8 +3,6 @@
 #include "datamanager/zolt_file_document.h"
 #include "gui/dialog.h"
 
-namespace {
-
 // The About box: the program's line, the maker's lines and OK.
 platform::DialogTemplate AboutTemplate() {
   using platform::ControlKind;
@@ -23,6 +21,8 @@ platform::DialogTemplate AboutTemplate() {
   };
   return t;
 }
+
+namespace {
 
 constexpr int kAboutControls = 7;
 
