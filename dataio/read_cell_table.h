@@ -3,7 +3,8 @@
 // table's extent. Stored by column in blocks of rows: a kind byte and a
 // double per cell, and the text only of the cells that are text (labels
 // and dates). A number read from text keeps its value, not its text.
-// Blocks let a parallel loader fill disjoint row ranges without copying.
+// Blocks let a parallel loader fill disjoint row ranges, appended whole or
+// copied into blocks of the table's own size.
 #include <cstdint>
 #include <memory>
 #include <string>
