@@ -191,6 +191,7 @@ class SmallBlocksPRN : public DataPRN {
   explicit SmallBlocksPRN(int code) : DataPRN(code) {
     blockBytes_ = 997;
     threadBytes_ = 64;
+    tableBlockRows_ = 37;  // pieces cross the table's blocks
   }
 };
 
