@@ -112,8 +112,8 @@ exit_by_menu
 poll ended || { import -window root escape_exit.png; fail "Exit after Escape did not end the workbench (a question?)"; }
 
 # A matrix window. The layout is that of a 1024 x 768 screen: the window
-# "M" opens at the top beside the input window, its edit line at the top,
-# cell (1,1) at (530, 143), one row 14 pixels down, one column 140 right.
+# "M" opens in the lower right of the frame, its edit line at the top,
+# cell (1,1) at (776, 513), one row 14 pixels down, one column 140 right.
 start_workbench 2
 run_line 'DECLARE RECTANGULAR m(2,2)'
 run_line 'EWISE m(i,j) = 10*i+j'
@@ -122,18 +122,18 @@ sleep 1
 import -window root matrix.png
 # A click selects a cell; Ctrl+C in the window just opened copies it, and
 # pasted into the input window it is there when that window is saved.
-xdotool mousemove 530 143 click 1
+xdotool mousemove 776 513 click 1
 sleep 0.3
 xdotool key ctrl+c
 sleep 0.3
-xdotool mousemove 530 157 click 1
+xdotool mousemove 776 527 click 1
 sleep 0.3
 xdotool type --delay 30 '7.5'
 xdotool key Return
 sleep 0.3
-xdotool mousemove 670 157 click 1
+xdotool mousemove 916 527 click 1
 sleep 0.3
-xdotool mousemove 404 108 click 1
+xdotool mousemove 650 478 click 1
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 '8.25'
@@ -141,7 +141,7 @@ sleep 0.3
 import -window root edit_line.png
 xdotool key Return
 sleep 0.3
-xdotool mousemove 670 143 click 1
+xdotool mousemove 916 513 click 1
 sleep 0.3
 xdotool type --delay 30 '99'
 xdotool key Escape
