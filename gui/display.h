@@ -81,6 +81,8 @@ class EDisplay : public virtual EFocusBoxHandler, public virtual EDropTargetHand
   DisplayFontMetrics GetFontMetrics();
   // Width of n copies of a character in the table font; 0 for n below 1.
   int RepeatedCharWidth(int n, char character);
+  // Width of the text in the table font.
+  int TextWidth(std::string_view text);
 
   void SetClip(int left, int top, int right, int bottom);
   void ClearClip();
@@ -90,7 +92,6 @@ class EDisplay : public virtual EFocusBoxHandler, public virtual EDropTargetHand
   void DrawCellText(const CellDrawing& cell);
 
  private:
-  int TextWidth(std::string_view text);
   std::uint32_t Colour(platform::ColourRole role) const;
   WindowRef window_;
   Painter* paintPainter_ = nullptr;

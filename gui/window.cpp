@@ -1,5 +1,7 @@
 #include "gui/window.h"
 
+#include <algorithm>
+
 #include "core/text/paths.h"
 #include "gui/document_window_proc.h"
 #include "platform/gui_calls.h"
@@ -102,6 +104,25 @@ void EWindow::SizeClientInInches(double width, double height) {
   if (!system) return;
   const int ppi = system->PixelsPerInch();
   system->SizeClient(frame_, static_cast<int>(width * ppi), static_cast<int>(height * ppi));
+}
+
+void EWindow::GrowClientTo(int width, int height) {
+  platform::WindowSystem* system = host_.System();
+  if (!system || frame_ == platform::kNoWindow) return;
+  const platform::Rect area = host_.GetMDIClientRect();
+  const platform::Rect outer = system->FrameRect(frame_), client = system->ClientRect(frame_);
+  // What the frame adds around its client area: border, caption, bars.
+  const int aroundWidth = outer.width - client.width, aroundHeight = outer.height - client.height;
+  const int w = std::max(client.width, std::min(width, area.width - aroundWidth));
+  const int h = std::max(client.height, std::min(height, area.height - aroundHeight));
+  if (w == client.width && h == client.height) return;
+  system->SizeClient(frame_, w, h);
+  // Where the grown frame would cross the area's right or bottom edge, it
+  // moves back in just so far.
+  const platform::Rect grown = system->FrameRect(frame_);
+  const int x = std::max(0, std::min(grown.x, area.width - grown.width));
+  const int y = std::max(0, std::min(grown.y, area.height - grown.height));
+  if (x != grown.x || y != grown.y) system->MoveWindow(frame_, {x, y, grown.width, grown.height}, false);
 }
 
 std::string EWindow::ComposeTitle() const { return tag_.empty() ? name_ : name_ + "{" + tag_ + "}"; }

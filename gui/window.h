@@ -48,6 +48,11 @@ class EWindow : public virtual EEventHandler,
   void PlaceInRect(int left, int top, int right, int bottom);
   // Sizes the frame so that its client area is width by height inches.
   void SizeClientInInches(double width, double height);
+  // Grows the frame so that its client area is width by height as far as
+  // the MDI area holds the whole frame; it never gets smaller than it is.
+  // It stays where it is unless it would then cross the area's right or
+  // bottom edge: it moves back in just so far.
+  void GrowClientTo(int width, int height);
 
   void ApplyTitle();
   // The path becomes the name, shortened for display when longer than 70.

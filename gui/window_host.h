@@ -26,6 +26,10 @@ class WindowHost {
   virtual EDocumentManager& Documents() = 0;
   // Null while there is no toolbar.
   virtual DocumentToolbar* Toolbar() = 0;
+  // The MDI area in the frame, where document frames live; empty while no
+  // layout placed it (document windows then keep the size they are made
+  // at).
+  virtual platform::Rect GetMDIClientRect() const { return {}; }
   virtual void SetStatusText(const std::string& text) = 0;
   // The application's own menu enabling and check marks, and whether
   // menus may be refreshed when the active document's are not stale.

@@ -115,7 +115,7 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   DocumentToolbar* Toolbar() override;
   const std::string& Title() const { return title_; }
   // The MDI area's client rectangle, as the frame's layout placed it.
-  const platform::Rect& GetMDIClientRect() const { return mdiClient_; }
+  platform::Rect GetMDIClientRect() const override { return mdiClient_; }
   void SetStatusText(const std::string& text) override;
   void RunFrameCommand(int id) override;
 

@@ -54,6 +54,7 @@ std::unique_ptr<SpreadSheetGrid> ESpreadSheetDocument::ReplaceGrid(std::unique_p
 }
 
 void ESpreadSheetDocument::ForgetDisplayWidths() {
+  widestTexts_.clear();
   for (std::int32_t c = 0; c < grid_->ColumnCount(); ++c) {
     ReportAttribute record;
     if (!grid_->GetAttributeRecord(c, record) || record.displayWidth == -1) continue;
@@ -107,10 +108,19 @@ int ESpreadSheetDocument::GetColumnTitle(int column, std::string& text, int* ali
     return 0;
   }
   text = record.header;
-  return grid_->DisplayWidth(column);
+  return GetColumnWidth(column);
 }
 
-int ESpreadSheetDocument::GetColumnWidth(int column) { return grid_->DisplayWidth(column); }
+int ESpreadSheetDocument::GetColumnWidth(int column) {
+  const int designed = grid_->DisplayWidth(column);
+  // A column without a layout record is not shown.
+  if (designed == 0 || column < 0) return designed;
+  if (static_cast<std::size_t>(column) >= widestTexts_.size()) widestTexts_.resize(column + 1, -1);
+  int& widest = widestTexts_[column];
+  if (widest < 0) widest = WidestColumnText(column);
+  // A cell keeps half a character of margin on either side.
+  return std::max(designed, widest > 0 ? widest + CharWidth() : 0);
+}
 
 // ---- the export's view
 
@@ -199,6 +209,7 @@ void ESpreadSheetDocument::UpdateDocumentMenus() {
 }
 
 void ESpreadSheetDocument::GridChanged() {
+  widestTexts_.clear();
   UpdateScrollRanges();
   Relayout();
 }

@@ -6,10 +6,12 @@
 // and from data files (Import Data), and changes the number format of a
 // block of cells (Report Formatting). Report windows build on it.
 #include <memory>
+#include <vector>
 
 #include "core/report/spread_report.h"
 #include "gui/export/export_document.h"
 #include "gui/report/spreadsheet_grid.h"
+#include "gui/report/text_advances.h"
 #include "gui/table/table_rect_select.h"
 #include "gui/twod/two_d_display_document.h"
 
@@ -39,6 +41,8 @@ class ESpreadSheetDocument : public ETwoDDisplayDocument, public EExportDocument
   // blank in title colours; the selected flag follows the rectangle.
   int GetCellText(int row, int column, std::string& text, CellInfo* info) override;
   int GetColumnTitle(int column, std::string& text, int* alignment) override;
+  // The grid's width of the column, or more where its heading or one of
+  // its own cells is wider in the table font.
   int GetColumnWidth(int column) override;
 
   // The export's view of the grid (the rectangle when selection-only).
@@ -93,7 +97,14 @@ class ESpreadSheetDocument : public ETwoDDisplayDocument, public EExportDocument
  private:
   // Widths resolved elsewhere (in characters) are measured again here.
   void ForgetDisplayWidths();
+  // Pixels of the widest text the column shows in its own cells or its
+  // heading, as the table draws it.
+  int WidestColumnText(int column);
 
   std::unique_ptr<SpreadSheetGrid> grid_;
+  // The columns' widest texts (-1: not measured yet), measured when first
+  // asked and again after the grid changed.
+  std::vector<int> widestTexts_;
+  std::unique_ptr<TextAdvances> advances_;
   int selectionChanged_ = 0;
 };

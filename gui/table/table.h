@@ -143,6 +143,11 @@ class ETable : public HTableScroll,
 
   void MeasureFont();
   void SetTableRect(int top, int left, int bottom, int right);
+  // The pixels the grid takes to show whole, each counted up to its limit:
+  // across, the row titles and every column, further where a text that
+  // spans columns runs on (in the rows within the height); down, the title
+  // row and every row.
+  void GridContentSize(int maxWidth, int maxHeight, int* width, int* height);
   // After the model's size changed.
   void UpdateScrollRanges();
   void ScrollCellIntoView(int previousRow, int previousColumn);

@@ -119,7 +119,7 @@ void ETableEdit::Initialize() {
   editBoxWidth_ = RepeatedCharWidth(20, '0');
   ReleaseTableFont();
   ReleaseDC();
-  reservedHeight_ = 2 * lineHeight_;
+  reservedHeight_ = EditLineHeight();
 }
 
 void ETableEdit::AdjustCellRect(ZoneRect* rect) {

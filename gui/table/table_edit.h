@@ -66,6 +66,8 @@ class ETableEdit : public virtual ETable {
   void SetNavigation(int on) { navigation_ = on; }
   int Navigation() const { return navigation_; }
   int EditBoxWidth() const { return editBoxWidth_; }
+  // The edit line above the grid: two lines of the table font.
+  int EditLineHeight() const { return 2 * LineHeight(); }
 
  protected:
   // Offers the open edit's typed text when it changed: 0 nothing to store,

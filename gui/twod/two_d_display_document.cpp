@@ -1,5 +1,6 @@
 #include "gui/twod/two_d_display_document.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/framework_hooks.h"
@@ -98,6 +99,12 @@ int ETwoDDisplayDocument::OnTableKey(int message, int key, int isKeyDown) {
 }
 
 void ETwoDDisplayDocument::OnActivate() {
+  // The first activation comes before the window is first laid out and
+  // shown.
+  if (!sizedToContent_) {
+    sizedToContent_ = true;
+    SizeToContent();
+  }
   ETableEditDocument::OnActivate();
   if (!IsReady()) return;
   if (!FocusBoxShown()) {
@@ -141,10 +148,28 @@ void ETwoDDisplayDocument::OnResize() {
   SetTableRect(r.top, r.left, r.bottom, r.right);
 }
 
+int ETwoDDisplayDocument::AboveGridHeight() const {
+  return headerLines_ * LineHeight() + (Busy() ? 0 : EditLineHeight());
+}
+
 void ETwoDDisplayDocument::Initialize() {
   ETableEdit::Initialize();
-  // The header lines sit above the grid, and the edit line too unless the
-  // cells are read-only.
-  const int editLine = Busy() ? 0 : GetReservedHeight();
-  SetReservedHeight(headerLines_ * LineHeight() + editLine);
+  SetReservedHeight(AboveGridHeight());
+}
+
+void ETwoDDisplayDocument::SizeToContent() {
+  platform::WindowSystem* system = Host().System();
+  if (!system || GetFrameWindow() == platform::kNoWindow) return;
+  if (LineHeight() == 0) MeasureFont();
+  const platform::Rect area = Host().GetMDIClientRect();
+  const int above = AboveGridHeight();
+  int width = 0, height = 0;
+  GridContentSize(area.width, std::max(0, area.height - above), &width, &height);
+  // Header lines start two pixels in and keep a margin at their end.
+  std::string text;
+  for (int i = 0; i < headerLines_; ++i) {
+    GetHeaderLine(i, text);
+    if (!text.empty()) width = std::max(width, 2 + TextWidth(text) + CharWidth());
+  }
+  GrowClientTo(width, height + above);
 }

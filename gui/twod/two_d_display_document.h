@@ -61,9 +61,16 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   void SetHeaderLineCount(int lines) { headerLines_ = lines > 0 ? lines : 0; }
 
  private:
+  // The height above the grid: the header lines, and the edit line unless
+  // the cells are read-only.
+  int AboveGridHeight() const;
+  // Grows the window, before it is first shown, to what its header lines
+  // and its grid need, within the MDI area.
+  void SizeToContent();
   // Makes (row, column) the current cell and shows the focus box there.
   void MoveToFound(int row, int column);
   int options_[4] = {0, 0, 0, 0};
   int headerMode_ = 0;
   int headerLines_ = 0;
+  bool sizedToContent_ = false;
 };
