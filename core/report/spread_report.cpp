@@ -183,6 +183,14 @@ void SPREADREPORT::AddCell(ReportCell cell) {
   }
   if (!written) {
     const long offset = cells.data.Count();
+    // A row's first room is as large as the storage row before it: a
+    // table's rows are alike, and growing each by steps leaves a trail of
+    // freed blocks whose fresh pages cost more than the cells themselves.
+    if (!cells.data.Buffer()) {
+      const std::int32_t storageRow = rowMap_.Int(cell.row);
+      const long before = storageRow > 0 ? Row(storageRow - 1).data.Count() : 0;
+      cells.data.Reserve(std::max<long>(cell.length, before));
+    }
     cell.Encode(cells.data.AddItems(cell.length));
     while (cells.index.Count() <= storageColumn) cells.index.PushInt(-1);
     cells.index.SetInt(storageColumn, static_cast<std::int32_t>(offset));
