@@ -61,17 +61,6 @@ class EDocument : public virtual EWindow {
   virtual void FindNext() {}
   virtual void Replace() {}
   virtual void EditItem() {}
-  // Two commands only some kinds take: 1 when this kind took it; the
-  // default takes neither, and the menu command then goes unhandled.
-  virtual int Command10035() { return 0; }
-  virtual int Command10040() { return 0; }
-  // Five state queries through which window kinds answer the program's
-  // menu enabling (1: the command applies to this window); 0 by default.
-  virtual int StateQuery31() { return 0; }
-  virtual int StateQuery32() { return 0; }
-  virtual int StateQuery33() { return 0; }
-  virtual int StateQuery34() { return 0; }
-  virtual int StateQuery35() { return 0; }
   virtual int CanUndo() { return 0; }
   virtual int CanRedo() { return 0; }
   // The name of what Undo (Redo) would do and 1; 0 when there is none.
@@ -96,8 +85,6 @@ class EDocument : public virtual EWindow {
   virtual void DropData(const ZonePoint* newPoint, const ZonePoint* oldPoint) {}
   virtual void OnDragPointer(ZonePoint point) {}
   virtual void UpdateDocumentMenus() {}
-  // A state query that no kind overrides: always 0.
-  virtual int StateQuery60() { return 0; }
   virtual void UpdateApplicationMenus();
   virtual int GetTextFlag() { return textFlag_; }
   virtual void SetTextFlag(int value) { textFlag_ = value; }

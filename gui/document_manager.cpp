@@ -178,8 +178,6 @@ bool EDocumentManager::IsRegistered(const EDocument* document) const {
 }
 
 int EDocumentManager::DoActiveDocumentCommand(int id) {
-  if (id == command::kCommand10035) return active_ && active_->Command10035() ? 1 : 0;
-  if (id == command::kCommand10040) return active_ && active_->Command10040() ? 1 : 0;
   for (const CommandRow& row : kDocumentCommands) {
     if (row.id != id) continue;
     if (active_) row.operation(*active_);

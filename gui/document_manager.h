@@ -36,7 +36,7 @@ class EDocumentManager {
   // The main menu's commands on the active document (Close, Save ... Change
   // Layout, Maximize, Minimize, Keep Open, the value edits): 1 when id is
   // one of them, done on the active document or nothing without one; 0 for
-  // other ids, and for 10035 and 10040 unless the active kind took them.
+  // other ids.
   int DoActiveDocumentCommand(int id);
   // OnAppNotify(code, argument) for every document in list order, then
   // AfterRefresh.

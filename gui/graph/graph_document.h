@@ -57,7 +57,6 @@ class EGraphWindow : public virtual EDocument {
   void Print() override;
   void ShowProperties() override;
   void Copy() override;
-  int StateQuery33() override { return 1; }
   int ChangeLayout() override;
   int GetHelpTopic(int* context, const char** topic) override;
   void OnActivate() override;

@@ -5,7 +5,6 @@
 #include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "graphics/window/graph_window.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
@@ -37,7 +36,7 @@ void ResetSession(int fromInstruction) {
   }
   ForgetLanguageTables();
   AbandonActiveLoops();
-  ReleaseCurrentGraphWindow();
+  DropUnfinishedGraph();
   ForgetWatchedArrays();
   MemFreePermAll(0);
   InterpreterRunState& run = RunState();

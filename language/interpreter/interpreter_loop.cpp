@@ -9,7 +9,6 @@
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
 #include "core/text/format.h"
-#include "graphics/window/graph_window.h"
 #include "language/builtins/builtin_table.h"
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
@@ -119,6 +118,16 @@ void (*languageResetHook)(bool forget) = nullptr;
 
 void SetLanguageResetHook(void (*hook)(bool forget)) { languageResetHook = hook; }
 
+namespace {
+void (*unfinishedGraphHook)() = nullptr;
+}  // namespace
+
+void SetUnfinishedGraphHook(void (*release)()) { unfinishedGraphHook = release; }
+
+void DropUnfinishedGraph() {
+  if (unfinishedGraphHook) unfinishedGraphHook();
+}
+
 void ResetLanguageState() {
   SetCurrentTypeTable(nullptr);
   delete sessionGlobals;
@@ -160,7 +169,7 @@ void RecoverFromError() {
   RunState().afterError = true;
   if (RunState().discardInput) RunState().discardInput();
   // A graph that failed half way is not finished.
-  ReleaseCurrentGraphWindow();
+  DropUnfinishedGraph();
   panelLagCheck = false;
   DropActiveLoops();
   DiscardCompilations();

@@ -12,6 +12,11 @@ void ResetLanguageState();
 // Called at the end of every reset of the language state (forget false)
 // and when the tables are forgotten before permanent memory goes (true).
 void SetLanguageResetHook(void (*hook)(bool forget));
+// Drops the graph an instruction was building when an error or a full
+// reset abandons it half way; the application installs it (none: there
+// is nothing to drop).
+void SetUnfinishedGraphHook(void (*release)());
+void DropUnfinishedGraph();
 // Drops the session's type and symbol tables without releasing them: the
 // full reset releases all permanent memory at once.
 void ForgetLanguageTables();

@@ -7,6 +7,7 @@
 #include "core/memory/ememory.h"
 #include "core/memory/system_memory.h"
 #include "core/text/format.h"
+#include "graphics/window/graph_window.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/symbols.h"
@@ -36,6 +37,14 @@ TEST_F(BatchSessionTest, TheNextProgramSeesNoneOfThePreviousProgramsVariables) {
   EXPECT_EQ(RunBatchFile(b), BatchResult::kCompleted);
   EXPECT_FALSE(Defined("SEEN"));
   EXPECT_TRUE(Defined("N"));  // definitions are made again in every session
+}
+
+// The interpreter drops a graph an error left half way through the hook the
+// start-up installs.
+TEST_F(BatchSessionTest, AnErrorDropsTheGraphBeingBuilt) {
+  ASSERT_NE(OpenGraphWindow(0, "Half", 0, 0), nullptr);
+  RecoverFromError();
+  EXPECT_EQ(CurrentGraphWindow(), nullptr);
 }
 
 TEST_F(BatchSessionTest, ResultsTellHowEachProgramEnded) {

@@ -793,8 +793,6 @@ class RoutedDocument : public TestDocument {
   void FindNext() override { Log("FindNext"); }
   void Replace() override { Log("Replace"); }
   void EditItem() override { Log("EditItem"); }
-  int Command10035() override { return Log("Command10035"); }
-  int Command10040() override { return Log("Command10040"); }
   int ChangeLayout() override { return Log("ChangeLayout"); }
   void EditValueCommand(int id) override { Log("EditValueCommand " + std::to_string(id)); }
   int GetHelpTopic(int* context, const char** topic) override {
@@ -829,8 +827,6 @@ TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
       {command::kFindNext, "FindNext"},
       {command::kReplace, "Replace"},
       {command::kEditItem, "EditItem"},
-      {command::kCommand10035, "Command10035"},
-      {command::kCommand10040, "Command10040"},
       {command::kChangeLayout, "ChangeLayout"},
       {command::kInsertValue, "EditValueCommand 11001"},
       {command::kMissingValue, "EditValueCommand 11003"},
@@ -838,10 +834,7 @@ TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
   auto* d = new RoutedDocument(*app_);  // registered, not yet active
   ASSERT_EQ(app_->Documents().GetActiveDocument(), nullptr);
   Take();
-  for (const auto& [id, operation] : rows) {
-    // Without a kind that takes them, these two are not handled at all.
-    EXPECT_EQ(app_->DoCommand(id), id == command::kCommand10035 || id == command::kCommand10040 ? 0 : 1) << id;
-  }
+  for (const auto& [id, operation] : rows) EXPECT_EQ(app_->DoCommand(id), 1) << id;
   EXPECT_TRUE(Take().empty());
   Activate(d);
   Take();
@@ -853,13 +846,9 @@ TEST_F(DocumentTest, MenuCommandsReachTheActiveDocumentAndDoNothingWithoutOne) {
     EXPECT_EQ(app_->DoCommand(id), 1) << id;
   EXPECT_EQ(app_->DoCommand(10099), 0);
 
-  // A kind that keeps the defaults does not take 10035 and 10040.
+  // The window commands, on a kind that keeps the defaults.
   auto* plain = new TestDocument(*app_, "plain");
   Activate(plain);
-  EXPECT_EQ(app_->DoCommand(command::kCommand10035), 0);
-  EXPECT_EQ(app_->DoCommand(command::kCommand10040), 0);
-
-  // The window commands.
   const platform::WindowId w = plain->GetFrameWindow();
   EXPECT_EQ(app_->DoCommand(command::kMaximize), 1);
   Dispatch();

@@ -132,13 +132,10 @@ class CointEstimateDialogClass : public WizardDialogClass {
     }
     char name[17] = {};
     if (GetNameField(kEquations, name, false) == 0) AddWizardOption(name, "ECT=");
-    BeginInsertion();
-    WriteInstructionLine(procedure.procedure, &WizardOptions(), &WizardParameters(), 0);
-    WizardParameters().Clear();
-    variables_.AppendNamesTo(WizardParameters());
-    WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+    StringArray names;
+    variables_.AppendNamesTo(names);
     variables_.Remember();
-    EndInsertion();
+    WriteInstruction(procedure.procedure, &WizardOptions(), &WizardParameters(), &names);
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

@@ -159,13 +159,10 @@ class CointTestDialogClass : public WizardDialogClass {
       saved.breakType = GetComboSelection(kBreak) == 1 ? 1 : 0;
       WizardOptions().Add(saved.breakType == 1 ? "BREAK=ALL" : "BREAK=INTERCEPT");
     }
-    BeginInsertion();
-    WriteInstructionLine(procedure.procedure, &WizardOptions(), &WizardParameters(), 0);
-    WizardParameters().Clear();
-    variables_.AppendNamesTo(WizardParameters());
-    WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+    StringArray names;
+    variables_.AppendNamesTo(names);
     variables_.Remember();
-    EndInsertion();
+    WriteInstruction(procedure.procedure, &WizardOptions(), &WizardParameters(), &names);
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

@@ -104,12 +104,10 @@ class VORNDialogClass : public WizardDialogClass {
       WizardOptions().Add(kVORNDeterministicOptions[choice]);
     }
     AddRangeFields();
-    WriteInstructionLine("@VORN", &WizardOptions(), &WizardParameters(), 0);
-    WizardParameters().Clear();
-    variables_.AppendNamesTo(WizardParameters());
-    WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+    StringArray names;
+    variables_.AppendNamesTo(names);
     variables_.Remember();
-    EndInsertion();
+    FinishInstruction("@VORN", &WizardOptions(), &WizardParameters(), &names);
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

@@ -1,6 +1,5 @@
 // "Autocorrelations": CORRELATE on one series and, on request, the graph
 // procedure @ACF with the same settings.
-#include "core/text/format.h"
 #include "gui/dialog_field_rules.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
@@ -12,12 +11,6 @@ namespace {
 
 constexpr int kCorrsControls = 23;
 constexpr int kYule = 0;
-
-void AddCorrsNumberOption(const char* format, int value) {
-  char option[64];
-  FormatToBuffer(option, sizeof option, format, value);
-  WizardOptions().Add(option);
-}
 
 class CorrsDialogClass : public WizardDialogClass {
  public:
@@ -83,12 +76,12 @@ class CorrsDialogClass : public WizardDialogClass {
     BeginInsertion();
     double value = 0;
     saved.number = GetRealField(kNumber, &value, kNoNumberBound, false, 1) == 0 ? static_cast<int>(value) : -1;
-    if (saved.number >= 0) AddCorrsNumberOption("NUMBER=%ld", saved.number);
+    if (saved.number >= 0) AddFormatted(WizardOptions(), "NUMBER=%ld", saved.number);
     saved.qstats = IsChecked(kQStats) ? 1 : 0;
     if (saved.qstats) {
       WizardOptions().Add("QSTATS");
       saved.dfc = GetRealField(kDfc, &value, kNoNumberBound, false, 0) == 0 ? static_cast<int>(value) : -1;
-      if (saved.dfc >= 0) AddCorrsNumberOption("DFC=%ld", saved.dfc);
+      if (saved.dfc >= 0) AddFormatted(WizardOptions(), "DFC=%ld", saved.dfc);
     }
     AddWizardOption(FieldText(kCorrs).substr(0, 16).c_str(), "CORRS=");
     AddWizardOption(FieldText(kPartials).substr(0, 16).c_str(), "PARTIALS=");
@@ -100,11 +93,11 @@ class CorrsDialogClass : public WizardDialogClass {
       StartWizardLists();
       AddSelectedSeries(kSeries, 1);
       AddRangeFields();
-      if (saved.number > 0) AddCorrsNumberOption("NUMBER=%ld", saved.number);
+      if (saved.number > 0) AddFormatted(WizardOptions(), "NUMBER=%ld", saved.number);
       if (saved.method == kYule) WizardOptions().Add("METHOD=YULE");
       if (saved.qstats) {
         WizardOptions().Add("QSTATS");
-        if (saved.dfc > 0) AddCorrsNumberOption("DFC=%ld", saved.dfc);
+        if (saved.dfc > 0) AddFormatted(WizardOptions(), "DFC=%ld", saved.dfc);
       }
       WriteInstructionLine("@ACF", &WizardOptions(), &WizardParameters(), 0);
     }

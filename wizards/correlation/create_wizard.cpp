@@ -77,9 +77,7 @@ class CreateDialogClass : public WizardDialogClass {
       WizardParameters().Add("=");
       WizardParameters().Add(Expression(as).c_str());
     }
-    BeginInsertion();
-    WriteInstructionLine(as == kSeasonal ? "SEASONAL" : "SET", nullptr, &WizardParameters(), 0);
-    EndInsertion();
+    WriteInstruction(as == kSeasonal ? "SEASONAL" : "SET", nullptr, &WizardParameters());
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

@@ -15,12 +15,6 @@ namespace {
 constexpr int kCrossControls = 26;
 constexpr int kLagNotSet = -32766;
 
-void AddCrossNumberOption(const char* format, int value) {
-  char option[64];
-  FormatToBuffer(option, sizeof option, format, value);
-  WizardOptions().Add(option);
-}
-
 class CrossDialogClass : public WizardDialogClass {
  public:
   enum {
@@ -86,8 +80,8 @@ class CrossDialogClass : public WizardDialogClass {
     AddSeriesAndRange();
     saved.fromLag = ReadLag(kFrom);
     saved.toLag = ReadLag(kTo);
-    if (saved.fromLag != kLagNotSet) AddCrossNumberOption("FROM=%ld", saved.fromLag);
-    if (saved.toLag != kLagNotSet) AddCrossNumberOption("TO=%ld", saved.toLag);
+    if (saved.fromLag != kLagNotSet) AddFormatted(WizardOptions(), "FROM=%ld", saved.fromLag);
+    if (saved.toLag != kLagNotSet) AddFormatted(WizardOptions(), "TO=%ld", saved.toLag);
     char name[17] = {};
     if (GetNameField(kResults, name, false) == 0) {
       char option[64];
@@ -104,7 +98,7 @@ class CrossDialogClass : public WizardDialogClass {
       double value = 0;
       const bool given = GetRealField(kDfc, &value, kNoNumberBound, false, 0) == 0 && value > 0;
       saved.dfc = given ? static_cast<int>(value) : -1;
-      if (saved.dfc > 0) AddCrossNumberOption("DFC=%ld", saved.dfc);
+      if (saved.dfc > 0) AddFormatted(WizardOptions(), "DFC=%ld", saved.dfc);
     }
     BeginInsertion();
     WriteInstructionLine("CROSS", &WizardOptions(), &WizardParameters(), 0);
@@ -115,7 +109,7 @@ class CrossDialogClass : public WizardDialogClass {
       int lags = 0;
       for (const int lag : {saved.fromLag, saved.toLag})
         if (lag != kLagNotSet && std::abs(lag) > lags) lags = std::abs(lag);
-      if (lags > 0) AddCrossNumberOption("NUMBER=%ld", lags);
+      if (lags > 0) AddFormatted(WizardOptions(), "NUMBER=%ld", lags);
       WriteInstructionLine("@CROSSCORR", &WizardOptions(), &WizardParameters(), 0);
     }
     EndInsertion();

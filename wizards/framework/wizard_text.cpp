@@ -83,6 +83,19 @@ void WizardText::WriteInstructionLine(const char* name, const StringArray* optio
   Put(line);
 }
 
+void WizardText::FinishInstruction(const char* name, const StringArray* options, const StringArray* parameters,
+                                   const StringArray* list) {
+  WriteInstructionLine(name, options, parameters, 0);
+  if (list) WriteInstructionLine("#", nullptr, list, 0);
+  EndInsertion();
+}
+
+void WizardText::WriteInstruction(const char* name, const StringArray* options, const StringArray* parameters,
+                                  const StringArray* list) {
+  BeginInsertion();
+  FinishInstruction(name, options, parameters, list);
+}
+
 void WizardText::WriteTextLine(const char* text, int level) {
   if (!text || !*text) return;
   const WizardTextLayout& layout = SharedWizardTextLayout();

@@ -55,6 +55,14 @@ class WizardText {
   // parameters (a lone "/" last, or before "=", is dropped), indented by
   // level steps.
   void WriteInstructionLine(const char* name, const StringArray* options, const StringArray* parameters, int level);
+  // The last instruction of an insertion already begun: its line, then
+  // with a list (even an empty one) the list's "#" line; then the
+  // insertion ends.
+  void FinishInstruction(const char* name, const StringArray* options, const StringArray* parameters,
+                         const StringArray* list = nullptr);
+  // A whole insertion of one instruction: begun, written, ended.
+  void WriteInstruction(const char* name, const StringArray* options, const StringArray* parameters,
+                        const StringArray* list = nullptr);
   // The text as one paragraph of comment lines.
   void WriteTextLine(const char* text, int level);
   // "* ", "* Check data", "* ", "TABLE".

@@ -78,9 +78,7 @@ void MVStatsDialogClass::ApplyResults() {
   s.endPoints = GetComboSelection(kEndPoints);
   if (s.endPoints > 0 && s.endPoints < 4) WizardOptions().Add(kMVStatsExtend[s.endPoints]);
   for (const auto& target : kMVStatsTargets) AddNameOption(target.field, target.key);
-  BeginInsertion();
-  WriteInstructionLine("MVStats", &WizardOptions(), &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction("MVStats", &WizardOptions(), &WizardParameters());
 }
 
 int MVStatsDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -200,9 +200,7 @@ void DDVDialogClass::ApplyResults() {
   WizardParameters().Clear();
   AddDependentAndRange(1);
   BeginInsertion();
-  WriteInstructionLine(m == kCensored || m == kTruncated ? "LDV" : "DDV", &WizardOptions(), &WizardParameters(), 0);
-  WriteRegressorLine();
-  EndInsertion();
+  FinishRegression(m == kCensored || m == kTruncated ? "LDV" : "DDV");
 }
 
 int DDVDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -284,9 +284,7 @@ void RegressionDialogClass::ApplyResults() {
   WizardParameters().Clear();
   AddDependentAndRange(0);
   AddTargetParameter(kResiduals);
-  WriteInstructionLine(InstructionOf(m), &WizardOptions(), &WizardParameters(), 0);
-  WriteRegressorLine();
-  EndInsertion();
+  FinishRegression(InstructionOf(m));
 }
 
 int RegressionDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -191,9 +191,7 @@ void PRegDialogClass::ApplyResults() {
   AddDependentAndRange(1);
   AddTargetParameter(kResiduals);
   BeginInsertion();
-  WriteInstructionLine("PREG", &WizardOptions(), &WizardParameters(), 0);
-  WriteRegressorLine();
-  EndInsertion();
+  FinishRegression("PREG");
 }
 
 int PRegDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -88,8 +88,8 @@ void RegressionFormDialog::AddDependentAndRange(int remember) {
   AddRangeFields();
 }
 
-void RegressionFormDialog::WriteRegressorLine() {
-  WizardParameters().Clear();
-  regressors_.AppendTextsTo(WizardParameters());
-  WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
+void RegressionFormDialog::FinishRegression(const char* name) {
+  StringArray regressors;
+  regressors_.AppendTextsTo(regressors);
+  FinishInstruction(name, &WizardOptions(), &WizardParameters(), &regressors);
 }

@@ -59,8 +59,9 @@ class RegressionFormDialog : public RegressionWizardDialogClass {
   // The dependent variable (with remember, it becomes the current series)
   // and the range to the parameters.
   void AddDependentAndRange(int remember);
-  // The supplementary line: "#" and the regressor items.
-  void WriteRegressorLine();
+  // The instruction's line (the options and parameters lists), then the
+  // supplementary line: "#" and the regressor items; the insertion ends.
+  void FinishRegression(const char* name);
   // An editable combo with no choice and an empty text.
   void ClearCombo(int n);
 

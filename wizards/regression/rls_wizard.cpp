@@ -91,9 +91,7 @@ void RLSDialogClass::ApplyResults() {
   AddDependentAndRange(1);
   AddTargetParameter(kResiduals);
   BeginInsertion();
-  WriteInstructionLine("RLS", &WizardOptions(), &WizardParameters(), 0);
-  WriteRegressorLine();
-  EndInsertion();
+  FinishRegression("RLS");
 }
 
 int RLSDialogClass::GetHelpTopic(int* context, const char** topic) {

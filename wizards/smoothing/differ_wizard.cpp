@@ -117,9 +117,7 @@ void DifferDialogClass::ApplyResults() {
     s.span = FieldInteger(kSpan);
     AddFormatted(WizardOptions(), "SPAN=%ld", s.span);
   }
-  BeginInsertion();
-  WriteInstructionLine("DIFF", &WizardOptions(), &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction("DIFF", &WizardOptions(), &WizardParameters());
 }
 
 int DifferDialogClass::GetHelpTopic(int* context, const char** topic) {

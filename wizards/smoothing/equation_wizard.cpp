@@ -118,14 +118,10 @@ void EquationDialogClass::ApplyResults() {
     WizardOptions().Add("REGRESSORS");
     AddNameOption(kParameters, "VECTOR");
   }
-  WriteInstructionLine(s.kind == kLinearEquation ? "EQUATION" : "FRML", &WizardOptions(), &WizardParameters(), 0);
-  WizardParameters().Clear();
-  if (s.kind != kGeneralFormula) {
-    regressors_.AppendTextsTo(WizardParameters());
-    WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
-    WizardParameters().Clear();
-  }
-  EndInsertion();
+  StringArray regressors;
+  regressors_.AppendTextsTo(regressors);
+  FinishInstruction(s.kind == kLinearEquation ? "EQUATION" : "FRML", &WizardOptions(), &WizardParameters(),
+                    s.kind != kGeneralFormula ? &regressors : nullptr);
 }
 
 int EquationDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -155,9 +155,7 @@ void ESmoothDialogClass::ApplyResults() {
   }
   AddSelectedSeries(kSeries, 0);
   AddRangeFields();
-  BeginInsertion();
-  WriteInstructionLine("ESMOOTH", &WizardOptions(), &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction("ESMOOTH", &WizardOptions(), &WizardParameters());
 }
 
 int ESmoothDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -168,9 +168,7 @@ void FilterDialogClass::ApplyResults() {
     s.endPoints = GetComboSelection(kEndPoints);
     if (s.endPoints > 0 && s.endPoints < 5) WizardOptions().Add(kFilterExtend[s.endPoints]);
   }
-  BeginInsertion();
-  WriteInstructionLine("FILTER", &WizardOptions(), &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction("FILTER", &WizardOptions(), &WizardParameters());
 }
 
 int FilterDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -79,11 +79,9 @@ void VCVDialogClass::ApplyResults() {
   if (!s.print) WizardOptions().Add("NOPRINT");
   s.center = IsChecked(kCenter);
   if (s.center) WizardOptions().Add("CENTER");
-  WriteInstructionLine("VCV", &WizardOptions(), &WizardParameters(), 0);
-  WizardParameters().Clear();
-  variables_.AppendNamesTo(WizardParameters());
-  WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
-  EndInsertion();
+  StringArray names;
+  variables_.AppendNamesTo(names);
+  FinishInstruction("VCV", &WizardOptions(), &WizardParameters(), &names);
 }
 
 int VCVDialogClass::GetHelpTopic(int* context, const char** topic) {

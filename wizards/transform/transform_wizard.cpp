@@ -124,9 +124,7 @@ void TransformDialogClass::ApplyResults() {
     if (item == kGeneralFormula) parameters.Add(FieldText(kFormula).c_str());
     else parameters.Add(ReadyFormula(item, sourceName).c_str());
   }
-  BeginInsertion();
-  WriteInstructionLine(name, &WizardOptions(), &parameters, 0);
-  EndInsertion();
+  WriteInstruction(name, &WizardOptions(), &parameters);
 }
 
 int TransformDialogClass::GetHelpTopic(int* context, const char** topic) {

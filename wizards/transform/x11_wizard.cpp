@@ -161,9 +161,7 @@ void X11DialogClass::ApplyResults() {
   } else {
     saved.critical = NAValue;
   }
-  BeginInsertion();
-  WriteInstructionLine("X11", &options, &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction("X11", &options, &WizardParameters());
 }
 
 int X11DialogClass::GetHelpTopic(int* context, const char** topic) {

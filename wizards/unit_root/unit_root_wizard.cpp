@@ -216,9 +216,7 @@ void UnitRootDialogClass::ApplyResults() {
     }
   }
 
-  BeginInsertion();
-  WriteInstructionLine(procedure.procedure, &options, &WizardParameters(), 0);
-  EndInsertion();
+  WriteInstruction(procedure.procedure, &options, &WizardParameters());
 }
 
 int UnitRootDialogClass::GetHelpTopic(int* context, const char** topic) {

@@ -140,9 +140,7 @@ class UForecastDialogClass : public WizardDialogClass {
     if (action.option) WizardOptions().Add(action.option);
     if (action.otherOption) AddNamedOption(*this, kOther, action.otherOption);
     saved.show = AddShowOptions(*this, kShow, kTitle, kUForecastWindowTitleLimit);
-    BeginInsertion();
-    WriteInstructionLine("UFORECAST", &WizardOptions(), &WizardParameters(), 0);
-    EndInsertion();
+    WriteInstruction("UFORECAST", &WizardOptions(), &WizardParameters());
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

@@ -164,9 +164,7 @@ class VARForecastDialogClass : public WizardDialogClass {
     if (saved.action == kStatic) WizardOptions().Add("STATIC");
     if (action.otherOption) AddNamedOption(*this, kOther, action.otherOption);
     saved.show = AddShowOptions(*this, kShow, kTitle, kVARWindowTitleLimit);
-    BeginInsertion();
-    WriteInstructionLine(action.instruction, &WizardOptions(), nullptr, 0);
-    EndInsertion();
+    WriteInstruction(action.instruction, &WizardOptions(), nullptr);
   }
 
   int GetHelpTopic(int* context, const char** topic) override {

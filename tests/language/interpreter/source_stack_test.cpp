@@ -68,6 +68,7 @@ namespace {
 // A graph that an error stopped half way is not finished later: recovery
 // and a full reset drop the window being built.
 TEST_F(SourceStackTest, RecoveryAndResetDropTheGraphBeingBuilt) {
+  SetUnfinishedGraphHook(ReleaseCurrentGraphWindow);  // as the application does
   PushProgram("main.zpf", "HALT\n", sourceflag::kBatchFile);
   ASSERT_NE(OpenGraphWindow(0, "Half", 0, 0), nullptr);
   RecoverFromError();
