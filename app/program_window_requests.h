@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_requests.h"
 
 class ZOLTAppl;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gui/help_pages.h"
+#include "gui/framework/help_pages.h"
 #include "gui/printer/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"

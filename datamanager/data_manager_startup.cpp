@@ -15,7 +15,7 @@
 #include "gui/printer/application_printers.h"
 #include "gui/printer/printer_device.h"
 #include "gui/printer/printer_state.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

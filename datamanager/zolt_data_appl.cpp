@@ -1,7 +1,7 @@
 #include "datamanager/zolt_data_appl.h"
 
 #include "datamanager/zolt_file_document.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data_file/zolt_file_save.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_requests.h"
 
 namespace {
 

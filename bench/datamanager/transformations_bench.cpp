@@ -20,9 +20,9 @@
 #include "datamanager/data_manager_startup.h"
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/graph/graph_document.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_requests.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Help/News: the maker's news feed in a window of its own.
 #include "gui/online/news_document.h"
 #include "gui/online/url_xml_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 
 int EWindowedApplication::ShowNews() {
   const std::string url = GetNewsFeedURL();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class DataPreviewTable;
 class ETableRead;

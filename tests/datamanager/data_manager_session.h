@@ -9,7 +9,7 @@
 #include "core/messages/message_mode.h"
 #include "datamanager/data_manager_startup.h"
 #include "datamanager/zolt_data_appl.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "tests/support/oracle.h"
 

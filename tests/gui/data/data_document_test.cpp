@@ -18,7 +18,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_drop.h"
 #include "gui/data/data_layout_dialog.h"

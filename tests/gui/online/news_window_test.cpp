@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/command_ids.h"
-#include "gui/document.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
 #include "gui/online/news_document.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "gui/framework/windowed_requests.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"

@@ -14,7 +14,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/report/spread_report.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/printer/appl_printer.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_state.h"
