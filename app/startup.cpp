@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/framework/help_pages.h"
+#include "gui/graph/graph_print_controller.h"
 #include "gui/printer/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"
@@ -135,6 +136,7 @@ int RunProgram(const std::vector<std::string>& words) {
                                  Settings().urlTimeout};
   InstallUrlOpener();
   InstallPrinters(nullptr);
+  InstallGraphPrinting();
   BuildUnitTable();
   InstallInterpreter();
 

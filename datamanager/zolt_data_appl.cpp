@@ -2,6 +2,7 @@
 
 #include "datamanager/zolt_file_document.h"
 #include "gui/framework/dialog.h"
+#include "gui/printer/application_printers.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int kAboutControls = 7;
 
 }  // namespace
 
-ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") {}
+ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") { ServePageSetupCommand(*this); }
 
 ZOLTFileDocument* ZOLTDataAppl::CurrentDataWindow() {
   return dynamic_cast<ZOLTFileDocument*>(ZOLTDataDocument::CurrentDataFileWindow());

@@ -22,7 +22,7 @@
 #include "datamanager/zolt_file_document.h"
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_document.h"
-#include "gui/framework/windowed_requests.h"
+#include "datamanager/data_manager_requests.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_TransformationsToDrawnWindow(benchmark::State& state) {
     state.SkipWithError("no frame");
     return;
   }
-  WindowedRequests requests(app);
+  DataManagerRequests requests(app);
   InstallWindowRequests(&requests);
 
   // A positive random walk, monthly from 1900:1, in a new window.

@@ -19,7 +19,7 @@
 #include "gui/data/data_document.h"
 #include "gui/data/data_statistics.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/app/window_requests.h"
 #include "gui/progress/progress_dialog.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 

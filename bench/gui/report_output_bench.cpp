@@ -23,7 +23,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/report/zolt_report.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 
 namespace {
 

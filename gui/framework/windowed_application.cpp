@@ -13,7 +13,6 @@
 #include "gui/framework/document.h"
 #include "gui/framework/document_toolbar.h"
 #include "gui/framework/help_pages.h"
-#include "gui/printer/application_printer.h"
 #include "gui/framework/message_boxes.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -204,9 +203,6 @@ int EWindowedApplication::DoCommand(int id) {
     case command::kHelpContents:
       ShowHelpIndex(*this);
       return 1;
-    case command::kNews:
-      ShowNews();
-      return 1;
     case command::kTileHorizontal:
     case command::kTileVertical:
       TileWindows(*this, mdiClient_, id == command::kTileHorizontal);
@@ -214,12 +210,17 @@ int EWindowedApplication::DoCommand(int id) {
     case command::kCascade:
       CascadeWindows(*this, mdiClient_);
       return 1;
-    case command::kPageSetup:
-      if (BasePrinter* printer = ApplicationPrinter()) printer->PageSetup(1);
-      return 1;
     default:
+      if (const auto served = servedCommands_.find(id); served != servedCommands_.end()) {
+        served->second(*this);
+        return 1;
+      }
       return documents_.DoActiveDocumentCommand(id);
   }
+}
+
+void EWindowedApplication::ServeFrameCommand(int id, std::function<void(EWindowedApplication&)> serve) {
+  servedCommands_[id] = std::move(serve);
 }
 
 bool EWindowedApplication::DoToolbarCommand(int id) {

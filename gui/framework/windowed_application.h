@@ -4,6 +4,8 @@
 // command routing and the quit protocol. It owns the document manager and
 // is the host its windows are made with.
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,13 +60,14 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // commands go to it.
   virtual int DoCommand(int id);
   virtual int PreCommand(int id) { return 0; }
+  // A frame command served by a kind of window the program shows (Help/News
+  // by the news window, File/Page Setup by the printer), registered by the
+  // program: DoCommand runs it and answers 1.
+  void ServeFrameCommand(int id, std::function<void(EWindowedApplication&)> serve);
   // Help/About: the about box of the program.
   virtual void ShowAbout() {}
-  // Help/News: the program's news feed in a window (gui/online/); 1 when
-  // one opened. A feed that cannot be fetched or read opens none and says
-  // nothing.
-  int ShowNews();
-  // The news feed's address; none by default, and News then does nothing.
+  // The news feed's address (Help/News, gui/online/show_news.h); none by
+  // default, and News then does nothing.
   virtual std::string GetNewsFeedURL() const { return {}; }
   // With 0, the document-dependent menu state is recomputed at once.
   virtual void OnDocumentsChanged(int flag);
@@ -122,6 +125,10 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // A recent file opened in a window by its type; moved to the top of the
   // list when one opened.
   void OpenRecent(const std::string& path, int type) override;
+  // Recent files of a type that a kind of window opens (graph files in a
+  // graph window), registered by the program: OpenRecent hands them to
+  // open, which tells why a file cannot be shown and answers false.
+  void ServeRecentFiles(int type, std::function<bool(const std::string& path)> open);
 
   // The frame's window procedure (FrameWindowProc).
   long HandleFrameEvent(platform::WindowId window, const platform::WindowEvent& event);
@@ -139,6 +146,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   std::atomic<int> pauseWord_{0};
   int barHeight_ = 24;
   std::unique_ptr<EToolBar> toolbar_;
+  std::map<int, std::function<void(EWindowedApplication&)>> servedCommands_;
+  std::map<int, std::function<bool(const std::string&)>> recentOpeners_;
 };
 
 // The frame's children for a client of width by height with bars of height

@@ -16,7 +16,7 @@
 #include "gui/framework/numbered_alert.h"
 #include "gui/report/grid_from_cells.h"
 #include "gui/report/spreadsheet_document.h"
-#include "gui/window_dialogs/data_import_dialog.h"
+#include "gui/import/data_import_dialog.h"
 
 namespace {
 

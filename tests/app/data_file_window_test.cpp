@@ -16,7 +16,7 @@
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_types.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 #include "tests/app/batch_session_fixture.h"
 #include "tests/app/recording_workbench.h"

@@ -18,7 +18,7 @@
 #include "gui/framework/file_types.h"
 #include "gui/graph/graph_document.h"
 #include "gui/text/text_document.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "core/messages/message_file.h"

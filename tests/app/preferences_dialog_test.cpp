@@ -21,7 +21,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/text/text_document.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"

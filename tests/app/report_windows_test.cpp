@@ -19,7 +19,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/report/zolt_report.h"
 #include "gui/text/text_document.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 #include "tests/app/recording_workbench.h"
 

@@ -14,7 +14,7 @@
 #include "gui/report/report_document.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/document_window_proc.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 #include "tests/app/batch_session_fixture.h"

@@ -16,7 +16,7 @@
 #include "dataio/formats/delimited_text.h"
 #include "gui/import/import_dialog.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
 

@@ -16,7 +16,7 @@
 #include "core/messages/message_file.h"
 #include "gui/text/text_document.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 #include "tests/wizards/framework/sample_wizard.h"
 

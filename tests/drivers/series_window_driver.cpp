@@ -20,7 +20,7 @@
 #include "gui/series_list/series_window.h"
 #include "gui/series_list/zolt_series_list.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

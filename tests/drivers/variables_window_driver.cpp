@@ -16,7 +16,7 @@
 #include "core/messages/message_file.h"
 #include "gui/variables/zolt_hash_list.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

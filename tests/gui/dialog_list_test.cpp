@@ -14,7 +14,7 @@
 #include "gui/framework/dialog_controls/dialog_list_control.h"
 #include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/key_codes.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_window_system.h"

@@ -17,7 +17,7 @@
 #include "core/app/window_requests.h"
 #include "gui/framework/message_boxes.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"

@@ -16,7 +16,7 @@
 #include "gui/framework/modeless_dialogs.h"
 #include "gui/framework/idle_operations.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"

@@ -13,7 +13,7 @@
 #include "gui/framework/document_grid.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/recording_window_system.h"
 

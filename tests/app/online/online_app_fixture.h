@@ -13,7 +13,7 @@
 #include "core/messages/message_file.h"
 #include "gui/framework/document.h"
 #include "gui/framework/document_manager.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/oracle.h"

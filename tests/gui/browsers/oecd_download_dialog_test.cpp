@@ -26,7 +26,7 @@
 #include "gui/browsers/oecd_download_command.h"
 #include "gui/progress/progress_dialog.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"

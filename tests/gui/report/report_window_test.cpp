@@ -19,7 +19,7 @@
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_state.h"
 #include "gui/report/report_document.h"
-#include "gui/window_dialogs/data_import_dialog.h"
+#include "gui/import/data_import_dialog.h"
 #include "platform/recording_window_system.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/oracle.h"

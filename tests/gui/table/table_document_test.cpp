@@ -15,7 +15,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/export/export_document.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"

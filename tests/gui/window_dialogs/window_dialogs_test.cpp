@@ -18,7 +18,7 @@
 #include "gui/window_dialogs/report_format_dialog.h"
 #include "gui/window_dialogs/value_find_dialog.h"
 #include "gui/framework/windowed_application.h"
-#include "gui/framework/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/window_dialogs/data_import_dialog.h"
+#include "gui/import/data_import_dialog.h"
 
 #include <cstdio>
 #include <utility>
