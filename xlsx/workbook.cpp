@@ -65,19 +65,6 @@ void CWorkbook::RemoveTemporaryFiles() {
   folder_.clear();
 }
 
-namespace {
-
-// A file beside the target that becomes the target only when complete.
-std::string ArchiveBesideTarget(const std::string& target) {
-  std::string archive;
-  const int fd = CreateReplacementFile(target, archive);
-  if (fd < 0) return {};
-  ::close(fd);
-  return archive;
-}
-
-}  // namespace
-
 bool CWorkbook::ZipParts(const std::string& archive) {
   ZipHandle* zip = OpenZipArchive(archive);
   if (!zip) return false;
@@ -101,14 +88,19 @@ bool CWorkbook::Save(const std::string& target) {
     partNames_.push_back(WorksheetPartName(sheets_[i]->Index()));
     ok = sheets_[i]->Save();
   }
-  std::string archive = ok ? ArchiveBesideTarget(target) : std::string();
-  if (ok) ok = !archive.empty() && ZipParts(archive);
+  // The archive is made beside the target and becomes it only when
+  // complete. Its descriptor stays open up to the rename: the lock it holds
+  // tells a save under way from one a killed process left.
+  std::string archive;
+  const int held = ok ? CreateReplacementFile(target, archive) : -1;
+  if (ok) ok = held >= 0 && ZipParts(archive);
   if (ok) {
     replaced_ = PutReplacementInPlace(archive, target) == 0;
     ok = replaced_ && SyncFolderOf(target);
   }
   if (!ok) saveError_ = errno;
-  if (!ok && !archive.empty() && !replaced_) ::unlink(archive.c_str());
+  if (!ok && held >= 0 && !replaced_) RemoveFile(archive);
+  if (held >= 0) ::close(held);
   RemoveTemporaryFiles();
   return ok;
 }

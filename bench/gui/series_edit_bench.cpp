@@ -142,7 +142,8 @@ void BM_SeriesEditInsertRemoveFirst(benchmark::State& state) {
   state.counters["insert_median_ms"] = benchsupport::Percentile(inserts, 0.5);
   state.counters["remove_median_ms"] = benchsupport::Percentile(removes, 0.5);
   state.counters["count"] = d->ObservationCount();
-  d->Close();
+  // The edits are dropped: the editor's own close would ask about them and wait for a person.
+  d->EDocument::CloseWithoutPrompt();
 }
 
 void BM_SeriesEditPaste(benchmark::State& state) {
@@ -163,7 +164,7 @@ void BM_SeriesEditPaste(benchmark::State& state) {
     benchsupport::SettleUntil(bench.system, [] { return true; });
   }
   state.counters["median_s"] = benchsupport::Percentile(times, 0.5);
-  d->Close();
+  d->EDocument::CloseWithoutPrompt();
 }
 
 BENCHMARK(BM_SeriesEditLoad)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -85,8 +85,10 @@ struct ZOLTWindowBench {
 };
 
 ZOLTWindowBench& TheZOLTWindowBench() {
-  static ZOLTWindowBench bench;
-  return bench;
+  // Never destroyed: at exit Qt is gone before static objects are, and closing
+  // the frame then crashed the run.
+  static ZOLTWindowBench* bench = new ZOLTWindowBench;
+  return *bench;
 }
 
 // 256-byte records that differ between two images of the file.

@@ -263,9 +263,8 @@ long EWindowedApplication::HandleFrameEvent(platform::WindowId window, const pla
         system_->DestroyWindow(window);
         return 0;
       }
-      if (IsBusy()) return 0;
-      Quit();
-      return 0;
+      // The title-bar button is File > Exit, also while lines run.
+      return HandleFrameEvent(window, {EventKind::kCommand, command::kExit});
     case EventKind::kDestroy:
       system_->PostQuit();
       return 0;

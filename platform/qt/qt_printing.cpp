@@ -1,6 +1,5 @@
 #include "platform/qt/qt_printing.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/io/replacement_file.h"
@@ -44,15 +42,21 @@ PageGeometry GeometryOf(const QPrinter& printer) {
 
 // A PDF on its way to its file: written beside it under another name and
 // renamed over it only when complete, so an aborted or failed document
-// leaves the old file as it was.
+// leaves the old file as it was. The new file's descriptor (`held`) stays
+// open until the document ends: its lock tells a job under way from one a
+// killed process left.
 class QtPrintJob : public PrintJob {
  public:
-  QtPrintJob(std::unique_ptr<QPrinter> printer, std::string target, std::string temporary)
+  QtPrintJob(std::unique_ptr<QPrinter> printer, std::string target, std::string temporary, int held)
       : printer_(std::move(printer)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
+        held_(held),
         geometry_(GeometryOf(*printer_)) {}
-  ~QtPrintJob() override { Abort(); }
+  ~QtPrintJob() override {
+    Abort();
+    LetGo(false);
+  }
 
   const PageGeometry& Geometry() const override { return geometry_; }
 
@@ -87,7 +91,7 @@ class QtPrintJob : public PrintJob {
     if (!painter_ || failed) {
       // No page begun or the engine failed: nothing went out, and an old
       // file stays as it was.
-      if (!temporary_.empty()) std::remove(temporary_.c_str());
+      LetGo(true);
       if (!painter_)
         error = "nothing was printed";
       else
@@ -95,17 +99,15 @@ class QtPrintJob : public PrintJob {
       return false;
     }
     if (temporary_.empty()) return true;
-    const int fd = open(temporary_.c_str(), O_RDONLY);
     struct stat info {};
-    bool written = fd >= 0 && fstat(fd, &info) == 0;
+    bool written = fstat(held_, &info) == 0;
     int failure = written ? 0 : errno;
     if (written && info.st_size == 0) written = false;  // the engine wrote nothing: no system error
-    if (written && fsync(fd) != 0) written = false, failure = errno;
-    if (fd >= 0) close(fd);
+    if (written && fsync(held_) != 0) written = false, failure = errno;
     if (written && PutReplacementInPlace(temporary_, target_) != 0) written = false, failure = errno;
+    LetGo(!written);
     if (!written) {
       error = "cannot write " + target_ + (failure ? std::string(": ") + std::strerror(failure) : std::string());
-      std::remove(temporary_.c_str());
       return false;
     }
     return true;
@@ -117,13 +119,22 @@ class QtPrintJob : public PrintJob {
     pageOpen_ = false;
     printer_->abort();
     if (painter_) painter_->Finish();
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    LetGo(true);
   }
 
  private:
+  // Closes the new file, removing it first when `remove`; once only.
+  void LetGo(bool remove) {
+    if (held_ < 0) return;
+    if (remove) unlink(temporary_.c_str());
+    close(held_);
+    held_ = -1;
+  }
+
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QtRasterPainter> painter_;
   std::string target_, temporary_;
+  int held_;
   PageGeometry geometry_;
   bool pageOpen_ = false, finished_ = false;
 };
@@ -234,16 +245,16 @@ std::unique_ptr<PrintJob> QtPrinting::BeginJob(const PrinterSettings& settings, 
   if (!printer) return nullptr;
   printer->setDocName(Q(documentName));
   std::string temporary;
+  int held = -1;
   if (!settings.outputFile.empty()) {
-    const int fd = CreateReplacementFile(settings.outputFile, temporary);
-    if (fd < 0) {
+    held = CreateReplacementFile(settings.outputFile, temporary);
+    if (held < 0) {
       error = "cannot write in " + FolderOf(settings.outputFile) + ": " + std::strerror(errno);
       return nullptr;
     }
-    close(fd);
     printer->setOutputFileName(Q(temporary));
   }
-  return std::make_unique<QtPrintJob>(std::move(printer), settings.outputFile, temporary);
+  return std::make_unique<QtPrintJob>(std::move(printer), settings.outputFile, temporary, held);
 }
 
 }  // namespace platform

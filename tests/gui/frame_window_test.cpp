@@ -149,6 +149,9 @@ TEST_F(FrameTest, CloseIsRefusedWhileBusyAndExitQuitsOtherwise) {
   system_.Inject(frame_, {EventKind::kClose});
   Command(10013);
   EXPECT_TRUE(system_.IsWindow(frame_));
+  // The title-bar button takes File > Exit's way, so a program's Exit
+  // serves both.
+  EXPECT_EQ(app_.commands, (std::vector<int>{10013, 10013}));
   // A dialog up during the run pauses it: then the frame may close.
   app_.PauseWord().store(1);
   EXPECT_FALSE(app_.IsBusy());

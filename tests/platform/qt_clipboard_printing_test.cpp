@@ -3,7 +3,10 @@
 // QClipboard; a job of two pages printed to a PDF file has those pages,
 // the paper asked for and the texts drawn, as poppler's tools read them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +14,9 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "core/io/replacement_file.h"
 #include "platform/clipboard.h"
 #include "platform/printing.h"
 #include "platform/qt_module.h"
@@ -166,6 +171,45 @@ TEST(QtPrinting, AnAbortedOrFailedDocumentLeavesTheOldFile) {
   ASSERT_TRUE(job && job->BeginPage());
   ASSERT_TRUE(job->End(error)) << error;
   EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 5), "%PDF-");
+}
+
+// A job prints beside its file; another job on the same file that ends
+// first takes away the new file a killed process left there, not the one
+// of the job still under way, which then ends well.
+TEST(QtPrinting, AJobUnderWayKeepsItsNewFileAndTheNextEndTakesAKilledOnesAway) {
+  ASSERT_TRUE(System());
+  testsupport::TempDir dir;
+  const std::string pdf = dir.Write("out.pdf", "the old file");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string name;
+    if (CreateReplacementFile(pdf, name) >= 0) kill(getpid(), SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_EQ(testsupport::FolderNames(dir.path()).size(), 2u);
+
+  std::string error;
+  auto first = System()->Printers().BeginJob(ToFile(pdf), "First", error);
+  ASSERT_TRUE(first) << error;
+  Painter* p = first->BeginPage();
+  ASSERT_TRUE(p);
+  p->DrawText(300, 300, 0, "the first job");
+  auto second = System()->Printers().BeginJob(ToFile(pdf), "Second", error);
+  ASSERT_TRUE(second && second->BeginPage()) << error;
+  ASSERT_TRUE(second->End(error)) << error;
+  // The old file, replaced, and the first job's new file beside it.
+  std::vector<std::string> left = testsupport::FolderNames(dir.path());
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0], "out.pdf");
+  EXPECT_EQ(left[1].rfind("out.pdf.zolt-", 0), 0u) << left[1];
+  ASSERT_TRUE(first->End(error)) << error;
+  EXPECT_EQ(testsupport::FolderNames(dir.path()), std::vector<std::string>{"out.pdf"});
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' - 2>&1").find("the first job"), std::string::npos);
+
 }
 
 // A document ended before any page printed nothing: that is no success,

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -21,5 +22,8 @@ class TempDir {
 
 // Whole contents of a file ("" when it cannot be read).
 std::string ReadFile(const std::string& path);
+
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 }  // namespace testsupport

@@ -3,12 +3,17 @@
 #include "xlsx/workbook.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/io/durable_file.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 #include "xlsx/styles.h"
@@ -180,6 +185,93 @@ TEST(Workbook, AFailedSaveLeavesNeitherTheTargetNorTemporaryFiles) {
     EXPECT_EQ(book.SaveError(), ENOENT);
   }
   EXPECT_TRUE(FolderEmpty(out.path()));
+}
+
+// A one-sheet workbook whose sheet is named `title`, saved over `target`.
+bool SaveTitled(const std::string& target, const std::string& title) {
+  CWorkbook book;
+  book.AddSheet(title);
+  return book.Save(target);
+}
+
+std::string SheetNames(const std::string& target) {
+  return RunPython("import sys, openpyxl\nprint(openpyxl.load_workbook(sys.stdin.read().strip()).sheetnames)\n",
+                   target);
+}
+
+// The archive replaces a user's file. A write that fails at any step
+// leaves the old file and nothing beside it; a process killed at any step
+// leaves the old file and its new one, which the next save of the file
+// takes away.
+TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeftover) {
+  if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "no python3 with openpyxl";
+  TempDir temp, out;
+  ScopedTmpDir scope(temp.path());
+  const std::string target = out.path() + "/book.xlsx";
+  ASSERT_TRUE(SaveTitled(target, "Old"));
+  std::string old = testsupport::ReadFile(target);
+  const std::vector<std::string> onlyTarget{"book.xlsx"};
+
+  long steps = 0;
+  for (long at = 1; at < 1000 && steps == 0; ++at) {
+    SCOPED_TRACE(at);
+    FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};
+    CWorkbook book;
+    book.AddSheet("New");
+    const bool saved = book.Save(target);
+    const long taken = FileFaults().steps;
+    FileFaults() = FileFaultPlan();
+    if (saved) {
+      ASSERT_LT(taken, at);
+      steps = taken;
+      break;
+    }
+    EXPECT_NE(book.SaveError(), 0);
+    ASSERT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
+    if (taken == at) {
+      // The last step, the folder's sync, failed: the file was already in
+      // place, the failure is still told.
+      EXPECT_EQ(SheetNames(target), "['New']\n");
+      ASSERT_TRUE(SaveTitled(target, "Old"));
+      old = testsupport::ReadFile(target);
+      continue;
+    }
+    ASSERT_EQ(testsupport::ReadFile(target), old);
+  }
+  ASSERT_GT(steps, 2);  // the archive's writes, its sync and the folder's
+  EXPECT_EQ(SheetNames(target), "['New']\n");
+
+  ASSERT_TRUE(SaveTitled(target, "Old"));
+  std::string before = testsupport::ReadFile(target);
+  for (long at = 1; at <= steps; ++at) {
+    SCOPED_TRACE(at);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Every step from `at` on stops, as in a process that died there.
+      FileFaults() = FileFaultPlan{FileFaultPlan::Action::kStop, at, 0};
+      SaveTitled(target, "New");
+      kill(getpid(), SIGKILL);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::vector<std::string> left = testsupport::FolderNames(out.path());
+    if (at == steps) {
+      // Stopped at the folder's sync: the new file is already in place.
+      EXPECT_EQ(left, onlyTarget);
+      EXPECT_EQ(SheetNames(target), "['New']\n");
+      continue;
+    }
+    ASSERT_EQ(testsupport::ReadFile(target), before);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1].rfind("book.xlsx.zolt-", 0), 0u) << left[1];
+    ASSERT_TRUE(SaveTitled(target, "Old"));
+    EXPECT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
+    before = testsupport::ReadFile(target);
+  }
+  EXPECT_EQ(SheetNames(target), "['New']\n");
 }
 
 TEST(StyleManager, EqualPartsAreSharedAndCustomFormatsNumberedFrom164) {
