@@ -124,7 +124,7 @@ class EBaseRead {
 
   // ---- settings, in the order the import dialog and instructions know them
   double value = 0;     // current value (also integers)
-  int errorCount = 0;   // bad cells reported so far
+  int errorCount = 0;   // bad cells met so far in the read
   CalendarScheme fileDates;
   CalendarDate currentDate;
   int subPeriod = 1;    // panel individual or intraday period of the observation

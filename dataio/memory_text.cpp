@@ -1,5 +1,7 @@
 #include "dataio/memory_text.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -61,7 +63,14 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd) {
   return cut;
 }
 
-unsigned LoaderThreads() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
+unsigned LoaderThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  // A process held to some cores (taskset, a container's share) gains
+  // nothing from threads beyond them.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::min(8u, cores));
+}
 
 std::vector<const char*> LinePieces(const char* begin, const char* cut, std::size_t least) {
   std::vector<const char*> starts{begin};

@@ -30,9 +30,9 @@ void ReadCellTable::FreeValues::operator()(double* p) const { std::free(p); }
 
 ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
   constexpr std::size_t kLarge = std::size_t{2} << 20;
-  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
+  const std::size_t bytes = std::max<std::size_t>(n, 1) * (sizeof(double) + 1);
   void* p = nullptr;
-  if (bytes >= kLarge) {
+  if (n >= static_cast<std::size_t>(kLargePageRows)) {
     const std::size_t rounded = (bytes + kLarge - 1) / kLarge * kLarge;
     p = std::aligned_alloc(kLarge, rounded);
     if (p) AdviseLargePages(p, rounded);
@@ -51,21 +51,34 @@ bool CellKeepsText(int kind) {
   return base == kReadLabel || base == kReadYearDate || base == kReadYearPeriodDate || base == kReadYearMonthDayDate;
 }
 
+ReadCellTable::Block::Column& ReadCellTable::Block::ColumnAt(int column) {
+  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
+  width_ = std::max(width_, column + 1);
+  return columns_[static_cast<std::size_t>(column)];
+}
+
+void ReadCellTable::Block::MakeRoom(Column& c, std::size_t rows) {
+  if (rows <= c.length) return;
+  const auto reserved = static_cast<std::size_t>(std::max(reserve_, 0));
+  const std::size_t n = reserved >= rows ? reserved : std::max(rows, c.length * 2);
+  // Only the kinds need zeros: a value is read where a kind says so.
+  Values value = NewValues(n);
+  auto* kind = reinterpret_cast<std::uint8_t*>(value.get() + n);
+  if (c.length) {
+    std::copy(c.value.get(), c.value.get() + c.length, value.get());
+    std::memcpy(kind, c.kind, c.length);
+  }
+  std::memset(kind + c.length, 0, n - c.length);
+  c.value = std::move(value);
+  c.kind = kind;
+  c.length = n;
+}
+
 void ReadCellTable::Block::Put(int row, int column, int kind, double value, std::string_view text) {
   if (row < 0 || column < 0) return;
-  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
-  Column& c = columns_[static_cast<std::size_t>(column)];
+  Column& c = ColumnAt(column);
   const auto r = static_cast<std::size_t>(row);
-  if (r >= c.kind.size()) {
-    // Room for the rows the loader expects, else twice what there is.
-    const auto reserved = static_cast<std::size_t>(std::max(reserve_, 0));
-    const std::size_t n = reserved > r ? reserved : std::max(r + 1, c.kind.size() * 2);
-    // Only the kinds need zeros: a value is read where a kind says so.
-    Values value = NewValues(n);
-    if (!c.kind.empty()) std::copy(c.value.get(), c.value.get() + c.kind.size(), value.get());
-    c.value = std::move(value);
-    c.kind.resize(n, 0);
-  }
+  MakeRoom(c, r + 1);
   c.kind[r] = StoreKind(kind);
   if (CellKeepsText(kind)) {
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
@@ -81,20 +94,59 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
 
 void ReadCellTable::Block::Skip(int row, int column) {
   if (row < 0 || column < 0) return;
-  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
+  ColumnAt(column);
   SetRows(row + 1);
   used_ = std::max(used_, row + 1);
 }
 
 void ReadCellTable::Block::PutRealColumn(int column, Values values, int rows) {
   if (column < 0 || rows <= 0) return;
-  if (column >= static_cast<int>(columns_.size())) columns_.resize(static_cast<std::size_t>(column) + 1);
-  Column& c = columns_[static_cast<std::size_t>(column)];
-  c.kind.assign(static_cast<std::size_t>(rows), StoreKind(kReadReal));
+  Column& c = ColumnAt(column);
+  // The values' block has room for as many kinds behind the first `rows`
+  // numbers as it has numbers.
   c.value = std::move(values);
+  c.length = static_cast<std::size_t>(rows);
+  c.kind = reinterpret_cast<std::uint8_t*>(c.value.get() + c.length);
+  std::memset(c.kind, StoreKind(kReadReal), c.length);
   c.texts.clear();
   SetRows(rows);
   used_ = std::max(used_, rows);
+}
+
+void ReadCellTable::Block::Clear() {
+  for (Column& c : columns_) {
+    if (c.length) std::memset(c.kind, 0, std::min(c.length, static_cast<std::size_t>(used_)));
+    c.texts.clear();
+  }
+  rows_ = used_ = reserve_ = width_ = 0;
+}
+
+void ReadCellTable::Block::AppendRowsOf(const Block& from, int first, int n) {
+  if (first < 0 || n <= 0) return;
+  const auto at = static_cast<std::size_t>(rows_);
+  for (int j = 0; j < from.width_ && j < static_cast<int>(from.columns_.size()); ++j) {
+    const Column& source = from.columns_[static_cast<std::size_t>(j)];
+    Column& c = ColumnAt(j);
+    if (source.length <= static_cast<std::size_t>(first)) continue;
+    // Rows past a column's room hold nothing.
+    const std::size_t count = std::min(static_cast<std::size_t>(n), source.length - static_cast<std::size_t>(first));
+    MakeRoom(c, at + count);
+    const std::uint8_t* kinds = source.kind + first;
+    const double* values = source.value.get() + first;
+    std::memcpy(c.kind + at, kinds, count);
+    if (source.texts.empty()) {
+      std::copy(values, values + count, c.value.get() + at);
+      continue;
+    }
+    // Text cells hold the offset of their text, which moves with the texts.
+    const auto base = static_cast<double>(c.texts.size());
+    for (std::size_t r = 0; r < count; ++r)
+      c.value[at + r] = kinds[r] && CellKeepsText(LoadKind(kinds[r])) ? values[r] + base : values[r];
+    c.texts += source.texts;
+  }
+  width_ = std::max(width_, from.width_);
+  if (from.used_ > first) used_ = rows_ + std::min(n, from.used_ - first);
+  rows_ += n;
 }
 
 CellView ReadCellTable::Block::Get(int row, int column) const {
@@ -102,7 +154,7 @@ CellView ReadCellTable::Block::Get(int row, int column) const {
   if (row < 0 || column < 0 || column >= static_cast<int>(columns_.size())) return cell;
   const Column& c = columns_[static_cast<std::size_t>(column)];
   const auto r = static_cast<std::size_t>(row);
-  if (r >= c.kind.size() || c.kind[r] == 0) return cell;
+  if (r >= c.length || c.kind[r] == 0) return cell;
   cell.kind = LoadKind(c.kind[r]);
   if (CellKeepsText(cell.kind)) {
     const auto at = static_cast<std::size_t>(c.value[r]);
@@ -115,7 +167,7 @@ CellView ReadCellTable::Block::Get(int row, int column) const {
 
 std::size_t ReadCellTable::Block::Bytes() const {
   std::size_t n = 0;
-  for (const Column& c : columns_) n += c.kind.size() * (1 + sizeof(double)) + c.texts.capacity();
+  for (const Column& c : columns_) n += c.length * (1 + sizeof(double)) + c.texts.capacity();
   return n;
 }
 
@@ -124,6 +176,7 @@ void ReadCellTable::Clear() {
   firstRows_.clear();
   rows_ = columns_ = spanned_ = 0;
   lastBlock_ = 0;
+  lastOpen_ = false;
   released_ = 0;
   releasedBytes_ = 0;
 }
@@ -134,6 +187,27 @@ void ReadCellTable::AppendBlock(Block&& block) {
   spanned_ += block.Rows();
   columns_ = std::max(columns_, block.Columns());
   blocks_.push_back(std::move(block));
+  lastOpen_ = false;
+}
+
+void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRows) {
+  blockRows = std::max(blockRows, 1);
+  for (int from = 0; from < piece.Rows();) {
+    if (!lastOpen_ || blocks_.back().Rows() >= blockRows) {
+      firstRows_.push_back(spanned_);
+      blocks_.emplace_back();
+      const int room = std::max(expectedRows - spanned_, piece.Rows() - from);
+      blocks_.back().ReserveRows(std::clamp(room, 1, blockRows));
+      lastOpen_ = true;
+    }
+    Block& block = blocks_.back();
+    const int n = std::min(piece.Rows() - from, blockRows - block.Rows());
+    block.AppendRowsOf(piece, from, n);
+    if (piece.UsedRows() > from) rows_ = std::max(rows_, spanned_ + std::min(n, piece.UsedRows() - from));
+    spanned_ += n;
+    from += n;
+  }
+  columns_ = std::max(columns_, piece.Columns());
 }
 
 const ReadCellTable::Block* ReadCellTable::FindBlock(int row, int& local) const {
@@ -183,27 +257,27 @@ ReadCellTable::ColumnRun ReadCellTable::RunFrom(int row, int column) const {
   const Block* block = FindBlock(row, local);
   if (!block || local >= block->Rows() || column < 0) return run;
   run.rows = block->Rows() - local;
-  if (column >= block->Columns()) return run;
+  if (column >= static_cast<int>(block->columns_.size())) return run;
   const Block::Column& c = block->columns_[static_cast<std::size_t>(column)];
   const auto at = static_cast<std::size_t>(local);
-  if (at >= c.kind.size()) return run;
-  run.kinds = c.kind.data() + at;
+  if (at >= c.length) return run;
+  run.kinds = c.kind + at;
   run.values = c.value.get() + at;
-  run.stored = std::min(run.rows, static_cast<int>(c.kind.size() - at));
+  run.stored = std::min(run.rows, static_cast<int>(c.length - at));
   return run;
 }
 
 void ReadCellTable::Erase(int row, int column) {
   int local = 0;
   const Block* block = FindBlock(row, local);
-  if (!block || column >= block->Columns()) return;
+  if (!block || column < 0 || column >= static_cast<int>(block->columns_.size())) return;
   auto& c = const_cast<Block*>(block)->columns_[static_cast<std::size_t>(column)];
-  if (static_cast<std::size_t>(local) < c.kind.size()) c.kind[static_cast<std::size_t>(local)] = 0;
+  if (static_cast<std::size_t>(local) < c.length) c.kind[static_cast<std::size_t>(local)] = 0;
 }
 
 void ReadCellTable::DropColumn(int column) {
   for (Block& block : blocks_) {
-    if (column < 0 || column >= block.Columns()) continue;
+    if (column < 0 || column >= static_cast<int>(block.columns_.size())) continue;
     block.columns_[static_cast<std::size_t>(column)] = Block::Column();
   }
 }

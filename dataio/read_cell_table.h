@@ -3,7 +3,8 @@
 // table's extent. Stored by column in blocks of rows: a kind byte and a
 // double per cell, and the text only of the cells that are text (labels
 // and dates). A number read from text keeps its value, not its text.
-// Blocks let a parallel loader fill disjoint row ranges without copying.
+// Blocks let a parallel loader fill disjoint row ranges, appended whole or
+// copied into blocks of the table's own size.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,14 +20,18 @@ struct CellView {
 
 class ReadCellTable {
  public:
-  // The numbers of a column. A column of 2 MB or more is placed on large
-  // pages: bulk loaders fill such columns at once, and faulting them in by
-  // small pages would cost more than filling them.
+  // The numbers of a column, with room behind them for the kind bytes of
+  // as many cells, so that a column is one block of memory. A column of
+  // 2 MB or more is placed on large pages: bulk loaders fill such columns
+  // at once, and faulting them in by small pages would cost more than
+  // filling them.
   struct FreeValues {
     void operator()(double* p) const;
   };
   using Values = std::unique_ptr<double[], FreeValues>;
   static Values NewValues(std::size_t n);
+  // Rows whose numbers and kinds fill one large page.
+  static constexpr int kLargePageRows = (2 << 20) / (sizeof(double) + 1);
 
   // A block of consecutive rows, filled by one loader.
   class Block {
@@ -41,7 +46,7 @@ class ReadCellTable {
     int Rows() const { return rows_; }
     // Rows up to the last that holds a cell.
     int UsedRows() const { return used_; }
-    int Columns() const { return static_cast<int>(columns_.size()); }
+    int Columns() const { return width_; }
     void SetRows(int rows) {
       if (rows > rows_) rows_ = rows;
     }
@@ -51,17 +56,29 @@ class ReadCellTable {
     // or estimated its lines); past it they double.
     void ReserveRows(int rows) { reserve_ = rows; }
     std::size_t Bytes() const;
+    // Empties the block for the next load into it; its columns keep their
+    // memory, whose pages are then already in place.
+    void Clear();
+    // Appends rows first to first + n - 1 of `from` after the rows this
+    // block spans.
+    void AppendRowsOf(const Block& from, int first, int n);
 
    private:
     friend class ReadCellTable;
     struct Column {
-      std::vector<std::uint8_t> kind;    // stored kind, 0 empty; its size is the column's length
-      Values value;                      // number, or offset of the text; not zero-filled
-      std::string texts;                 // length byte, then the characters, per text cell
+      Values value;                  // number, or offset of the text; not zero-filled
+      std::uint8_t* kind = nullptr;  // stored kind, 0 empty; behind the numbers, in value's block
+      std::size_t length = 0;        // rows the column has room for
+      std::string texts;             // length byte, then the characters, per text cell
     };
+    // Room in a column for rows 0 to rows - 1 (the loader's expected rows
+    // at once, else twice what there is).
+    void MakeRoom(Column& c, std::size_t rows);
+    Column& ColumnAt(int column);
     int rows_ = 0;
     int used_ = 0;
     int reserve_ = 0;
+    int width_ = 0;  // columns up to the last put
     std::vector<Column> columns_;
   };
 
@@ -94,6 +111,13 @@ class ReadCellTable {
   int Columns() const { return columns_; }
   // Appends a block after the rows spanned so far.
   void AppendBlock(Block&& block);
+  // Appends a copy of the rows of `piece` after the rows spanned so far,
+  // into blocks of at most `blockRows` rows; a new block is made long
+  // enough at once for the table to span `expectedRows`. The piece is
+  // left as it was, to be cleared and filled again.
+  void AppendRows(const Block& piece, int blockRows, int expectedRows);
+  // Rows the blocks span, blank lines at the end included.
+  int Spanned() const { return spanned_; }
 
  private:
   Block& BlockOf(int row, int& local);
@@ -105,6 +129,7 @@ class ReadCellTable {
   int rows_ = 0;
   int columns_ = 0;
   mutable std::size_t lastBlock_ = 0;
+  bool lastOpen_ = false;  // the last block was made by AppendRows and may take more rows
   std::size_t released_ = 0;  // blocks before this one are freed
   std::size_t releasedBytes_ = 0;  // freed since the system was last given pages back
 };

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kReportedBadCells = 49;
-
 bool IsDateKind(int kind) {
   const int base = kind & 0xFF;
   return base >= kReadYearDate && base <= kReadYearMonthDayDate;
@@ -52,7 +50,24 @@ std::string SeriesNameOfLabel(const char* text) {
   return s;
 }
 
+void ETableRead::NoteBadCell(long row, const char* series, int observation) {
+  if (errorCount++ > 0) return;
+  firstBadCell_ = {SharedText(), series, ObservationText(fileDates, observation), row, false};
+}
+
+void ETableRead::ReportBadCells() {
+  const BadCell& b = firstBadCell_;
+  if (b.told) return;
+  if (errorCount == 1) ReportWarning(1809, b.text, b.row, b.series, b.date);
+  if (errorCount > 1)
+    ReportWarning(3170, b.text, b.row, b.series, b.date, static_cast<long>(errorCount - 1),
+                  errorCount == 2 ? "cell" : "cells");
+  firstBadCell_.told = true;
+}
+
 void ETableRead::RaiseNotADate(int row, int column) {
+  // What was read before the bad date is told before the error.
+  ReportBadCells();
   std::string text = SharedText();
   if (cells_.Get(row, column).kind == 0 || text.empty()) text = "Empty Cell";
   const int position = organization == kOrganizeRows ? column : row;
@@ -119,8 +134,8 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
     n = std::min(n, runs.back().rows);
   }
   // The run stops at the end of a block, and before the first row with a
-  // cell that is neither a number, missing nor empty (its warning keeps its
-  // place) or with a bad date in the date column (its error is raised on
+  // cell that is neither a number, missing nor empty (the row path notes
+  // it) or with a bad date in the date column (its error is raised on
   // the row path, after the rows before it are stored). Rows are looked at
   // only as far as the run goes.
   const auto plain = [](std::uint8_t stored) {
@@ -158,6 +173,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     RaiseError(1819, FormatKeyword());
   }
   errorCount = 0;
+  firstBadCell_ = {};
   target.reader = this;
   droppedLabels_ = false;
   loadingFor_ = &target;
@@ -335,11 +351,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       if (IsNumber(base)) {
         x = target.FilterValue(value);
       } else if (base != kReadMissing && !(base >= kReadEmpty && base <= kReadEmptyOther)) {
-        if (errorCount++ < kReportedBadCells) {
-          const std::string text = SharedText();
-          ReportWarning(1809, text, static_cast<long>((organization == kOrganizeRows ? c : r) + 1), cells[i].name,
-                        ObservationText(fileDates, observation));
-        }
+        NoteBadCell(static_cast<long>((organization == kOrganizeRows ? c : r) + 1), cells[i].name, observation);
       }
       cells[i].raw = x;
     }
@@ -350,6 +362,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     entry = next;
   }
 
+  ReportBadCells();
   const int partial = target.PartialPeriodMode();
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     if (!accepted[i]) continue;

@@ -150,6 +150,11 @@ class ETableRead : public EBaseRead {
   // row whose date the row before it had (warning 1859): it is left out.
   bool DateObservation(int position, int observation, int targetEntry, EDataTarget& target);
   void RaiseNotADate(int row, int column);
+  // Cells that are not numbers where numbers belong read as NA and are
+  // told once a read: the first of them, and how many more (1809 for one,
+  // 3170 for several).
+  void NoteBadCell(long row, const char* series, int observation);
+  void ReportBadCells();
   // Column reads without frequency conversion store runs of rows at once,
   // series by series, while every cell is a number, missing or empty (and
   // every date of a date column good): the same entries and values as row
@@ -170,6 +175,12 @@ class ETableRead : public EBaseRead {
   int ReadText(std::string& out, std::size_t limit);
   int LastRow() const { return bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow; }
   int LastColumn() const { return rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn; }
+
+  struct BadCell {
+    std::string text, series, date;
+    long row = 0;
+    bool told = false;
+  } firstBadCell_;
 
   int itemRow_ = 0;
   int itemColumn_ = 0;

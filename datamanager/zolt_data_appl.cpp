@@ -4,8 +4,6 @@
 #include "gui/framework/dialog.h"
 #include "gui/printer/application_printers.h"
 
-namespace {
-
 // The About box: the program's line, the maker's lines and OK.
 platform::DialogTemplate AboutTemplate() {
   using platform::ControlKind;
@@ -24,6 +22,8 @@ platform::DialogTemplate AboutTemplate() {
   };
   return t;
 }
+
+namespace {
 
 constexpr int kAboutControls = 7;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/framework/windowed_application.h"
+#include "platform/dialogs.h"
 
 class ZOLTFileDocument;
 class WindowHost;
@@ -82,3 +83,6 @@ class ZOLTDataAppl : public EWindowedApplication {
   void NewDataWindow();
   void OpenDataWindowWithDialog();
 };
+
+// The About box's template.
+platform::DialogTemplate AboutTemplate();

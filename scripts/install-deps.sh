@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those that
 # are missing. Says which and how much it will download before it starts,
 # then shows apt's progress. Run as root (or with sudo available).
+# The Python modules are every one the tests take as oracles: on CI a test
+# that skips for want of one fails the run.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,7 +16,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
   ghostscript poppler-utils
-  xvfb xdotool imagemagick openbox x11-utils
+  xvfb xdotool imagemagick openbox x11-utils libxcb1-dev
   gretl-data
   libqscintilla2-qt6-dev
 )

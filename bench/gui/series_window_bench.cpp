@@ -13,10 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/noise_series.h"
 #include "bench/support/offscreen_window_bench.h"
 #include "gui/report/report_document.h"
 #include "gui/series_list/series_window.h"
@@ -44,17 +44,11 @@ struct SeriesWindowWorkspace {
   SeriesWindowWorkspace() {
     SetCurrentTypeTable(types);
     ResetSeriesTable();
-    const std::int32_t first = CreateNumberedSeries(kSeriesWindowSeries, typeid_::kReal);
-    std::mt19937_64 random(1214);
-    std::normal_distribution<double> noise(100.0, 15.0);
-    for (std::int32_t k = 0; k < kSeriesWindowSeries; ++k) {
-      SERIES* s = SeriesByNumber(first + k);
+    benchsupport::MakeNoiseSeries(kSeriesWindowSeries, kSeriesWindowEntries, 1214, [](int k) {
       char name[17];
       std::snprintf(name, sizeof name, "S%04d", kSeriesWindowSeries - k);
-      s->SetName(name);
-      auto* data = reinterpret_cast<double*>(s->PrepareForWrite({1, kSeriesWindowEntries}));
-      for (int t = 1; t <= kSeriesWindowEntries; ++t) data[t] = noise(random);
-    }
+      return std::string(name);
+    });
   }
   ~SeriesWindowWorkspace() {
     for (std::int32_t n = 1; n < SeriesTableCount(); ++n)

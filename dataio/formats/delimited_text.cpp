@@ -42,6 +42,15 @@ int ExpectedRows(int rows, std::size_t readBytes, std::size_t allBytes) {
   return static_cast<int>(std::min(expected * 1.02 + 16, 2147483647.0));
 }
 
+// Rows of the table's blocks: a column of a block fills one large page,
+// unless the table is so wide that the block a read has not yet passed
+// would hold much memory.
+int TableBlockRows(int columns) {
+  constexpr std::size_t kBlockBytes = 16u << 20;
+  const std::size_t rows = kBlockBytes / ((sizeof(double) + 1) * static_cast<std::size_t>(std::max(columns, 1)));
+  return static_cast<int>(std::clamp<std::size_t>(rows, 4096, ReadCellTable::kLargePageRows));
+}
+
 // Splits the whole lines in [begin, end) into cells of one block; label
 // cells of the columns `drop` marks are left out (`dropped` then set).
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
@@ -182,6 +191,12 @@ void DataPRN::LoadCells() {
   bool first = true, atEnd = false;
   long blocks = 0;
   std::vector<char> drop;
+  // The threads' blocks, kept from file block to file block: their rows
+  // are copied into the table's blocks, and their memory is used again
+  // (fresh pages cost more to fault in than the parse).
+  std::vector<ReadCellTable::Block> parsed;
+  const long fileBytes = device->Size();
+  std::size_t readBytes = 0;
   while (!atEnd) {
     long markBytes = 0;
     const std::size_t size = ReadTextBlock(*device, buffer, held, blockBytes_, first, atEnd, markBytes);
@@ -202,7 +217,8 @@ void DataPRN::LoadCells() {
     // Pieces of whole lines, one per thread; the first piece of the file,
     // which holds the label row, keeps every cell.
     const std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
-    std::vector<ReadCellTable::Block> parsed(starts.size() - 1);
+    parsed.resize(starts.size() - 1);
+    for (ReadCellTable::Block& b : parsed) b.Clear();
     std::vector<char> dropped(parsed.size(), 0);
     const auto dropFor = [&](std::size_t i) { return drop.empty() || (firstBlock && i == 0) ? nullptr : &drop; };
     if (parsed.size() == 1) {
@@ -215,7 +231,14 @@ void DataPRN::LoadCells() {
       for (std::thread& w : workers) w.join();
     }
     for (char d : dropped) droppedLabels_ = droppedLabels_ || d;
-    for (ReadCellTable::Block& b : parsed) cells_.AppendBlock(std::move(b));
+    readBytes += static_cast<std::size_t>(cut - begin);
+    int spanned = cells_.Spanned();
+    for (const ReadCellTable::Block& b : parsed) spanned += b.Rows();
+    const int expected = fileBytes > 0 ? ::ExpectedRows(spanned, readBytes, static_cast<std::size_t>(fileBytes)) : 0;
+    for (const ReadCellTable::Block& b : parsed) {
+      const int blockRows = tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(std::max(cells_.Columns(), b.Columns()));
+      cells_.AppendRows(b, blockRows, expected);
+    }
     if (++blocks % 4 == 0) {
       char text[48];
       std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));

@@ -48,6 +48,8 @@ class DataPRN : public ETableRead {
   // Bytes read at a time, and the least a thread is given to split.
   std::size_t blockBytes_ = 8u << 20;
   std::size_t threadBytes_ = 1u << 20;
+  // Rows of the cell table's blocks; 0 sizes them by the table's width.
+  int tableBlockRows_ = 0;
 
  private:
   // The splitting the file's first line calls for.

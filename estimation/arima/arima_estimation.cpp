@@ -20,6 +20,12 @@ void Size(std::vector<double>& v, const EntryRange& r) {
   v.assign(static_cast<std::size_t>(r.last - r.first + 1), 0.0);
 }
 
+// v sized for the range at its first use; its values are the caller's.
+double* Sized(std::vector<double>& v, const EntryRange& r) {
+  if (v.size() != static_cast<std::size_t>(r.last - r.first + 1)) Size(v, r);
+  return ByEntry(v, r);
+}
+
 // ---- Engine callbacks
 
 int ModelCallback(const double* x, double* e, const EntryRange*, void* user) {
@@ -32,12 +38,13 @@ void DerivativeCallback(const double* x, double* buffer, std::int32_t i, const d
   const std::int32_t n = run.state->nParams;
   std::vector<double> moved(x, x + n);
   moved[static_cast<std::size_t>(i)] += kDerivativeStep;
-  double* e = ByEntry(run.moved, *range);
-  if (!ArimaResiduals(moved.data(), e, run)) {
+  // The moved residuals go into the buffer, which then becomes their
+  // difference quotient.
+  if (!ArimaResiduals(moved.data(), buffer, run)) {
     for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = 0.0;
     return;
   }
-  for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = (e[t] - residuals[t]) / kDerivativeStep;
+  for (std::int32_t t = range->first; t <= range->last; ++t) buffer[t] = (buffer[t] - residuals[t]) / kDerivativeStep;
 }
 
 // The gradient of the sum of squares, 2 J'e.
@@ -92,7 +99,7 @@ int ArimaResiduals(const double* x, double* e, ArimaRun& run) {
 
 double ArimaObjective(const double* x, ArimaRun& run) {
   const EntryRange& r = run.model->range;
-  double* e = ByEntry(run.moved, r);
+  double* e = Sized(run.moved, r);
   if (!ArimaResiduals(x, e, run)) return NAValue;
   return SumOfSquaredResiduals(e, &r, nullptr);
 }
@@ -100,17 +107,16 @@ double ArimaObjective(const double* x, ArimaRun& run) {
 void ArimaDerivatives(ArimaRun& run, const double* x, std::vector<std::vector<double>>& out) {
   const EntryRange& r = run.model->range;
   const auto n = static_cast<std::int32_t>(out.size());
-  double* base = ByEntry(run.current, r);
+  double* base = Sized(run.current, r);
   OptimizerState s;
   s.nParams = n;
   OptimizerState* saved = run.state;
   run.state = &s;
   const bool ok = ArimaResiduals(x, base, run) != 0;
-  std::vector<double> kept(run.current);
   for (std::int32_t i = 0; i < n; ++i) {
     std::vector<double>& d = out[static_cast<std::size_t>(i)];
     Size(d, r);
-    if (ok) DerivativeCallback(x, ByEntry(d, r), i, kept.data() - r.first, &r, &run);
+    if (ok) DerivativeCallback(x, ByEntry(d, r), i, base, &r, &run);
   }
   // Leave the model at x.
   ArimaResiduals(x, base, run);
@@ -121,8 +127,6 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
                     std::vector<double>& x, std::vector<double>* covariance, bool keepState) {
   const auto n = static_cast<std::int32_t>(x.size());
   const EntryRange& range = run.model->range;
-  Size(run.moved, range);
-  Size(run.current, range);
   OptimizerState* s = run.state;
   if (!keepState) {
     InitOptimizerState(s, n);
@@ -137,7 +141,20 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
   s->method = EngineMethod(method);
   std::copy(x.begin(), x.end(), s->x);
   s->objective = ObjectiveCallback;
-  AllocResidualBuffers(s, n, range, 1);
+  // Each pass starts from cleared series, in the room of the pass before.
+  AllocResidualBuffers(s, n, range, 0);
+  Size(run.residuals, range);
+  s->residuals = ByEntry(run.residuals, range);
+  // The methods that search without derivatives need no derivative series.
+  const bool derivatives = method == kArimaGauss || method == kArimaBfgs || method == kArimaConjugate;
+  if (derivatives) {
+    run.derivatives.resize(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+      std::vector<double>& d = run.derivatives[static_cast<std::size_t>(i)];
+      Size(d, range);
+      s->derivativeBuffers[i] = ByEntry(d, range);
+    }
+  }
   UseGaussNewtonKernel(s, ModelCallback, DerivativeCallback);
   s->rowGradientFn = RowGradient;
   if (covariance) covariance->clear();
@@ -159,4 +176,9 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
   double f = 0.0;
   if (!EvaluateResidualsAndDerivatives(&f, s, &run) || IsNA(f)) return;
   covariance->assign(s->invHessian, s->invHessian + PackedSize(n));
+}
+
+void ReleaseArimaBuffers(ArimaRun& run) {
+  for (std::vector<double>* v : {&run.moved, &run.residuals}) std::vector<double>().swap(*v);
+  std::vector<std::vector<double>>().swap(run.derivatives);
 }

@@ -24,12 +24,18 @@ struct ArimaSettings {
   int trace = 0;
 };
 
+// Every series below runs by entry over the range and is sized at its
+// first use.
 struct ArimaRun {
   BoxJenkinsModel* model = nullptr;
   int path = kPathLeastSquares;
   OptimizerState* state = nullptr;
-  std::vector<double> moved;    // residuals at a moved point, by entry over the range
-  std::vector<double> current;  // residuals at the current point
+  std::vector<double> moved;    // residuals at a trial point (the objective)
+  std::vector<double> current;  // residuals at the point ArimaDerivatives differences from
+  // The engine's residuals and one derivative series per parameter,
+  // kept from one pass to the next.
+  std::vector<double> residuals;
+  std::vector<std::vector<double>> derivatives;
 };
 
 // Residuals of the run's path at x into e (indexed by entry); 0 on failure.
@@ -44,6 +50,8 @@ double ArimaObjective(const double* x, ArimaRun& run);
 // (outlier re-estimation) rather than being set up anew.
 void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const ArimaSettings& settings,
                     std::vector<double>& x, std::vector<double>* covariance, bool keepState);
+// Frees the engine's series once the passes are over.
+void ReleaseArimaBuffers(ArimaRun& run);
 
 // Derivative series of the residuals at x (one per parameter, by entry
 // over the range), by one-sided differences of step 1e-6.

@@ -107,6 +107,7 @@ int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
 }
 
 void ComputeMeanPart(BoxJenkinsModel& m, std::int32_t from) {
+  if (m.u.size() != m.w.size()) m.u.assign(m.w.size(), NAValue);
   double* u = m.Series(m.u);
   const double* w = m.Series(m.w);
   for (std::int32_t t = std::max(from, m.lo); t <= m.hi; ++t) {
@@ -132,8 +133,6 @@ int ArimaLeastSquaresResiduals(BoxJenkinsModel& m, const double* x, double* e) {
   const std::int32_t first = m.range.first, last = m.range.last;
   ComputeMeanPart(m, first - m.arSpan);
   const double* u = m.Series(m.u);
-  double* r = m.Series(m.trial);
-  for (std::int32_t t = std::max(m.lo, first - m.maSpan); t < first; ++t) r[t] = 0.0;
   const LagList& a = m.arProduct;
   const LagList& b = m.maProduct;
   for (std::int32_t t = first; t <= last; ++t) {
@@ -143,12 +142,12 @@ int ArimaLeastSquaresResiduals(BoxJenkinsModel& m, const double* x, double* e) {
       // Values before the data are conditioned on as zero.
       if (s >= m.lo && !IsNA(u[s])) v += a.weights[j] * u[s];
     }
+    // Residuals before the range are conditioned on as zero.
     for (std::size_t j = 0; j < b.lags.size(); ++j) {
       const std::int32_t s = t - b.lags[j];
-      if (s >= first) v -= b.weights[j] * r[s];
+      if (s >= first) v -= b.weights[j] * e[s];
     }
     if (IsNA(v) || !(std::fabs(v) <= kOverflow)) return 0;
-    r[t] = v;
     e[t] = v;
   }
   return 1;
@@ -277,20 +276,23 @@ void PrepareArimaStateSpace(BoxJenkinsModel& m) {
   k.presampleMode = kPresampleAt;
   k.varianceMode = kVarianceConcentrated;
   k.likelihoodStart = m.range.first;
-  auto storage = [&](EntryStorage& s, std::int32_t size) {
+  auto storage = [&](EntryStorage& s, std::int32_t size, KalmanOutput slot) {
     s.first = m.range.first;
     s.last = m.range.last;
     s.size = size;
     s.data = static_cast<double*>(
         MemAllocTemp(static_cast<std::size_t>(m.range.last - m.range.first + 1) * size, sizeof(double)));
+    k.outputs[slot] = KalmanSlot{EntryStorageCallback, &s};
   };
-  storage(m.errors, 1);
-  storage(m.errorVariances, 1);
-  storage(m.gains, r);
-  k.outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &m.errors};
-  k.outputs[kOutMeasureVariance] = KalmanSlot{EntryStorageCallback, &m.errorVariances};
-  k.outputs[kOutGain] = KalmanSlot{EntryStorageCallback, &m.gains};
-  m.observed.assign(static_cast<std::size_t>(m.hi - m.lo + 1), NAValue);
+  if (m.gls || m.differenceInState) storage(m.errors, 1, kOutMeasure);
+  if (m.gls) {
+    storage(m.errorVariances, 1, kOutMeasureVariance);
+    storage(m.gains, r, kOutGain);
+  }
+  m.standardised.first = m.range.first;
+  m.standardised.last = m.range.last;
+  m.standardised.size = 1;
+  k.outputs[kOutStandardised] = KalmanSlot{EntryStorageCallback, &m.standardised};
 }
 
 int SetUpArimaStateSpace(BoxJenkinsModel& m) {
@@ -373,13 +375,17 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
   return 1;
 }
 
-int FilterArimaSeries(BoxJenkinsModel& m, const double* y) {
+int FilterArimaSeries(BoxJenkinsModel& m, const double* y, double* z) {
   KalmanWork& k = m.kalman;
   k.inputs[kInY] = KalmanSlot{ArrayEntryCallback, const_cast<double*>(y)};
   const std::size_t length = static_cast<std::size_t>(m.range.last - m.range.first + 1);
-  std::fill(m.errors.data, m.errors.data + length, NAValue);
-  std::fill(m.errorVariances.data, m.errorVariances.data + length, NAValue);
+  for (EntryStorage* s : {&m.errors, &m.errorVariances})
+    if (s->data) std::fill(s->data, s->data + length, NAValue);
+  m.standardised.data = z + m.range.first;
   KalmanFilterForward(&k, m.range);
+  m.standardised.data = nullptr;
+  for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
+    if (IsNA(z[t])) z[t] = 0.0;
   if (k.status != 0 || IsNA(k.meanLogDet)) return 0;
   // Without the diffuse start's log F-inf, which no parameter moves.
   m.meanLogDet = k.varianceCount > 0 ? k.meanLogDet - k.sumLogDiffuse / k.varianceCount : k.meanLogDet;
@@ -387,27 +393,6 @@ int FilterArimaSeries(BoxJenkinsModel& m, const double* y) {
 }
 
 namespace {
-
-// The square root of the last variance asked for: once the filter's
-// variance has settled, every entry repeats it.
-struct SquareRoots {
-  double of = NAValue;
-  double root = 0.0;
-  double Of(double f) {
-    if (f != of) {
-      of = f;
-      root = std::sqrt(f);
-    }
-    return root;
-  }
-};
-
-double Standardised(const BoxJenkinsModel& m, std::int32_t t, SquareRoots& roots) {
-  const double v = m.errors.data[t - m.errors.first];
-  const double f = m.errorVariances.data[t - m.errors.first];
-  if (IsNA(v) || IsNA(f) || !(f > 0.0) || !Included(m.range, t)) return 0.0;
-  return v / roots.Of(f);
-}
 
 double FinalScale(const BoxJenkinsModel& m) {
   if (!m.finalPass) return std::exp(0.5 * m.meanLogDet);
@@ -419,14 +404,16 @@ double FinalScale(const BoxJenkinsModel& m) {
 int ArimaLikelihoodResiduals(BoxJenkinsModel& m, const double* x, double* e) {
   if (!ApplyArimaParameters(m, x)) return 0;
   if (!SetUpArimaStateSpace(m)) return 0;
-  ComputeMeanPart(m, m.range.first);
-  double* y = m.Series(m.observed);
-  const double* u = m.Series(m.u);
-  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) y[t] = Included(m.range, t) ? u[t] : NAValue;
-  if (!FilterArimaSeries(m, y)) return 0;
+  // Without a mean part the filter reads w itself (it skips the entries
+  // the range excludes).
+  const double* y = m.Series(m.w);
+  if (m.hasConstant || !m.inputs.empty() || m.differenceInState) {
+    ComputeMeanPart(m, m.range.first);
+    y = m.Series(m.u);
+  }
+  if (!FilterArimaSeries(m, y, e)) return 0;
   const double g = FinalScale(m);
-  SquareRoots roots;
-  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) e[t] = g * Standardised(m, t, roots);
+  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) e[t] = g * e[t];
   return 1;
 }
 
@@ -466,15 +453,10 @@ double ReplayStep(const BoxJenkinsModel& m, std::int32_t t, double c, double* x)
 int GLSRegressionStep(BoxJenkinsModel& m, const double* x, double* e) {
   if (!ApplyArimaParameters(m, x)) return 0;
   if (!SetUpArimaStateSpace(m)) return 0;
-  double* y = m.Series(m.observed);
-  const double* w = m.Series(m.w);
-  for (std::int32_t t = m.range.first; t <= m.range.last; ++t) y[t] = Included(m.range, t) ? w[t] : NAValue;
-  if (!FilterArimaSeries(m, y)) return 0;
+  double* dep = m.Series(m.glsDependent);
+  if (!FilterArimaSeries(m, m.Series(m.w), dep)) return 0;
   const std::int32_t first = m.range.first, last = m.range.last;
   const auto K = static_cast<std::int32_t>(m.inputs.size());
-  double* dep = m.Series(m.glsDependent);
-  SquareRoots roots;
-  for (std::int32_t t = first; t <= last; ++t) dep[t] = Standardised(m, t, roots);
   for (BoxJenkinsInput& in : m.inputs) StandardisedColumn(m, in.data.data() - m.lo, in.gls.data() - m.lo);
   m.regression.assign(static_cast<std::size_t>(K), 0.0);
   m.inverseXX.assign(static_cast<std::size_t>(PackedSize(K > 0 ? K : 1)), 0.0);

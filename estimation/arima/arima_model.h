@@ -75,8 +75,8 @@ struct BoxJenkinsModel {
   std::int32_t arSpan = 0, maSpan = 0, differenceSpan = 0;
   int lsPath = 1;
   std::vector<double> w;       // the differenced dependent series
-  std::vector<double> u;       // scratch: w less the mean part
-  std::vector<double> trial;   // scratch residuals
+  std::vector<double> u;       // w less the mean part (sized at its first use)
+  std::vector<double> trial;   // GLS path: the regression residuals
   // State-space work of the ML path.
   KalmanWork kalman;
   std::int32_t stateCount = 0;
@@ -87,13 +87,17 @@ struct BoxJenkinsModel {
   std::vector<double> diffuseVariance;  // dense r x r: the unit-root directions (state form)
   QZWork qz;                            // the Schur form behind them
   std::vector<double> loading;  // (1, 0, ..., 0)
-  std::vector<double> observed;  // the series handed to the filter
+  // The filter's standardised errors go straight to the caller's array.
+  // The errors themselves are kept only where they are read again: their
+  // variances and the gains by the GLS replay, the errors also by the
+  // innovation count of the state form.
+  EntryStorage standardised;
   EntryStorage errors, errorVariances, gains;
   std::vector<double> replay;  // the state of StandardisedColumn
   // GLS results.
   std::vector<double> regression;     // coefficients of the columns
   std::vector<double> inverseXX;      // packed inverse of the filtered cross products
-  std::vector<double> glsDependent;   // filtered dependent series
+  std::vector<double> glsDependent;   // filtered dependent series (GLS path)
   double meanLogDet = 0.0;
 
   double* Series(std::vector<double>& v) { return v.data() - lo; }
@@ -127,9 +131,10 @@ void PrepareArimaStateSpace(BoxJenkinsModel& m);
 // MA part not invertible.
 int SetUpArimaStateSpace(BoxJenkinsModel& m);
 // Filters series y (indexed by entry, NA missing) over the range: its
-// prediction errors and variances land in m.errors / m.errorVariances.
-// Returns 0 when the filter fails.
-int FilterArimaSeries(BoxJenkinsModel& m, const double* y);
+// standardised prediction errors v/sqrt(f) land in z (indexed by entry, 0
+// where an entry has none), the errors, variances and gains in the model
+// where it keeps them. Returns 0 when the filter fails.
+int FilterArimaSeries(BoxJenkinsModel& m, const double* y, double* z);
 
 // Exact-likelihood residuals g v/sqrt(f) (g = exp(meanLogDet / 2) during
 // estimation, 1 or sqrt(SV) in the final pass) into e; 0 on failure.

@@ -82,14 +82,16 @@ void NumericalScores(OptimizerState* s, void* user) {
   e.previousTruncation.swap(e.truncation);
   e.rounding.assign(static_cast<std::size_t>(n), 0.0);
   e.truncation.assign(static_cast<std::size_t>(n), 0.0);
+  e.squaredScores.assign(static_cast<std::size_t>(n), 0.0);
   // Each contribution carries a few units of rounding; a difference
   // quotient divides them by its step.
   double magnitude = 0.0;
   for (double v : f0)
     if (!IsNA(v) && std::isfinite(v)) magnitude += std::fabs(v);
   const double rounding = kContributionRounding * DBL_EPSILON * magnitude;
-  e.side.resize(4);
-  for (auto& v : e.side) v.assign(static_cast<std::size_t>(T), NAValue);
+  // Each is filled with NA before each evaluation into it.
+  e.side.resize(static_cast<std::size_t>(points));
+  for (auto& v : e.side) v.resize(static_cast<std::size_t>(T));
   static constexpr double kOffsets[4] = {1.0, -1.0, 2.0, -2.0};
   for (std::int32_t j = 0; j < n; ++j) {
     if (analytic[static_cast<std::size_t>(j)]) {
@@ -106,7 +108,7 @@ void NumericalScores(OptimizerState* s, void* user) {
     }
     e.trial[j] = s->x[j];
     std::vector<double>& score = e.scores[static_cast<std::size_t>(e.freeIndex[j])];
-    score.assign(static_cast<std::size_t>(T), 0.0);
+    if (e.scoresKept) score.assign(static_cast<std::size_t>(T), 0.0);
     double total = 0.0, squares = 0.0;
     for (std::int32_t t = 0; t < T; ++t) {
       double d;
@@ -114,11 +116,12 @@ void NumericalScores(OptimizerState* s, void* user) {
       else if (points == 2) d = (e.side[0][t] - e.side[1][t]) / (2.0 * h);
       else d = (8.0 * e.side[0][t] - e.side[2][t] - 8.0 * e.side[1][t] + e.side[3][t]) / (12.0 * h);
       if (IsNA(d) || !std::isfinite(d)) d = 0.0;
-      score[t] = d;
+      if (e.scoresKept) score[t] = d;
       total += d;
       squares += d * d;
     }
     s->gradient[j] = -total;
+    e.squaredScores[static_cast<std::size_t>(j)] = squares;
     e.rounding[static_cast<std::size_t>(j)] = rounding / h;
     // A one-sided quotient is off by about h/2 times the curvature, which
     // the summed squared scores stand in for.
@@ -185,9 +188,12 @@ void StartHessian(GarchEstimation& e, OptimizerState* s, const double* given) {
     return;
   }
   for (std::int32_t i = 0; i < n; ++i) {
+    // A numerical score's squares were summed as it was formed.
     const std::vector<double>& a = ScoreRow(e, i);
     double sum = 0.0;
-    for (std::int32_t t = 0; t < T; ++t) sum += a[t] * a[t];
+    if (a.empty()) sum = e.squaredScores[static_cast<std::size_t>(i)];
+    else
+      for (std::int32_t t = 0; t < T; ++t) sum += a[t] * a[t];
     H[PackedRow(i) + i] = sum > 0.0 ? 1.0 / sum : 1.0;
   }
 }
@@ -248,6 +254,9 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   AllocOptimizerState(s, n, 0);
   for (std::int32_t i = 0; i < n; ++i) s->x[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
   s->objective = Objective;
+  e.scoresKept = e.keepScores || e.analytic || method == kMethodBHHH;
+  if (!e.scoresKept)
+    for (std::vector<double>& row : e.scores) std::vector<double>().swap(row);
   ParmsetBinding* binding = nullptr;
   ParmsetBinding preliminary;
   if (e.constrained && (method == kMethodBFGSInequalities)) {
@@ -355,6 +364,7 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
     RunPass(e, settings.preliminaryMethod, settings.preliminaryIterations, settings, &preliminary, false);
   }
   RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+  std::vector<std::vector<double>>().swap(e.side);
 }
 
 void FinalGarchEvaluation(GarchEstimation& e) {
@@ -373,5 +383,6 @@ void ComputeGarchScores(GarchEstimation& e) {
   AllocOptimizerState(&s, n, 0);
   for (std::int32_t i = 0; i < n; ++i) s.x[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
   s.iteration = -1;
+  e.scoresKept = true;
   NumericalScores(&s, &e);
 }

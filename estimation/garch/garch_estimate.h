@@ -32,8 +32,14 @@ struct GarchEstimation {
   std::vector<std::int32_t> freeIndex;  // the parameters the optimiser moves
   std::vector<std::int32_t> adjusted;   // coefficients the integration rule sets
   // Per-entry scores of each parameter (T entries), from the latest
-  // gradient evaluation; empty rows for fixed parameters.
+  // gradient evaluation; empty rows for fixed parameters. They are kept
+  // only where something reads them after the gradient: BHHH, the robust
+  // covariance, DER (keepScores) and the analytic scores.
   std::vector<std::vector<double>> scores;
+  bool keepScores = false;
+  bool scoresKept = false;  // in the current pass
+  // Summed squared scores of each free parameter at the latest gradient.
+  std::vector<double> squaredScores;
   std::vector<double> contributions;  // T entries
   // How far the numerical gradient of each free parameter can be off at
   // the latest and at the previous gradient evaluation: the rounding of
@@ -54,7 +60,7 @@ struct GarchEstimation {
   double logLikelihood = 0.0;
   // Work.
   std::vector<double> full, trial;
-  std::vector<std::vector<double>> side;  // contributions at moved points
+  std::vector<std::vector<double>> side;  // contributions at the moved points a difference takes
 };
 
 // The engine method code of a MET/PME choice (constraints turn BHHH and

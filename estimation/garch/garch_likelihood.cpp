@@ -65,6 +65,12 @@ struct Sum {
   bool failed = false;
 };
 
+// The few values of one entry's packed matrix: a plain loop, where a
+// library copy would be a call per entry.
+void CopyPacked(const double* from, std::int32_t m, double* to) {
+  for (std::int32_t k = 0; k < m; ++k) to[k] = from[k];
+}
+
 // The steps after H_t: outputs, residuals, density, contribution, products.
 // Returns false to stop the evaluation.
 bool FinishEntry(GarchModel& g, const double* x, std::int32_t t, double* contributions, Sum& sum, bool standard,
@@ -72,7 +78,7 @@ bool FinishEntry(GarchModel& g, const double* x, std::int32_t t, double* contrib
   if (g.hooks.afterVariance) g.hooks.afterVariance(t, g.h.data(), g.hooks.context);
   GarchResiduals(g, x, t);
   if (g.hooks.afterResiduals) g.hooks.afterResiduals(t, g.u.data(), g.hooks.context);
-  std::copy(g.h.begin(), g.h.end(), g.work.begin());
+  CopyPacked(g.h.data(), g.m, g.work.data());
   const double l = GarchLogDensity(g, g.work.data(), g.u.data());
   if (contributions) contributions[t - g.t0] = l;
   if (IsNA(l)) {
@@ -117,7 +123,7 @@ double EvaluateStandard(GarchModel& g, double* x, double* contributions) {
         h[k] = v;
       }
     }
-    std::copy(h, h + m, g.h.begin());
+    CopyPacked(h, m, g.h.data());
     if (!FinishEntry(g, x, t, contributions, sum, true, true)) return NAValue;
     StoreProducts(g, t);
   }
@@ -183,7 +189,7 @@ double EvaluateVech(GarchModel& g, double* x, double* contributions) {
     addLags(g.offB, g.P, [&](std::int32_t s) { return g.VarianceAt(s); });
     addLags(g.offA, g.Q, [&](std::int32_t s) { return g.OuterAt(s); });
     if (g.asymmetric) addLags(g.offD, g.Q, [&](std::int32_t s) { return g.AsymAt(s); });
-    std::copy(h, h + m, g.h.begin());
+    CopyPacked(h, m, g.h.data());
     FinishEntry(g, x, t, contributions, sum, false, false);
     StoreProducts(g, t);
   }
@@ -257,7 +263,7 @@ double EvaluateBekk(GarchModel& g, double* x, double* contributions) {
         AddCongruence(g, M, g.AsymAt(t - l), h, out, work);
       }
     }
-    std::copy(h, h + m, g.h.begin());
+    CopyPacked(h, m, g.h.data());
     FinishEntry(g, x, t, contributions, sum, false, false);
     StoreProducts(g, t);
   }

@@ -457,6 +457,16 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
       if (step) ev[PackedIndex(w.used[0], w.used[0])] = step[1];
     }
   }
+  if (double* z = w.outputs[kOutStandardised].At(t)) {
+    auto scaled = [](double v, double f) { return IsNA(v) || IsNA(f) || !(f > 0.0) ? NAValue : v / std::sqrt(f); };
+    if (single) {
+      z[0] = scaled(w.v[0], w.ppack[0]);
+    } else {
+      for (std::int32_t i = 0; i < p; ++i) z[i] = NAValue;
+      for (std::int32_t j = 0; ordinary && j < m; ++j) z[w.used[j]] = scaled(w.v[j], w.ppack[PackedIndex(j, j)]);
+      if (step) z[w.used[0]] = scaled(step[0], step[1]);
+    }
+  }
   if (double* gain = w.outputs[kOutGain].At(t); gain && single) {
     for (std::int32_t i = 0; i < n; ++i) gain[i] = w.PC[i] / w.V[0];
   } else if (gain) {
@@ -586,7 +596,8 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   CompensatedSum logDet, quad, logL;
   const bool predictionOut = w.outputs[kOutPrediction].Installed();
   bool anyOutput = false;
-  for (const int k : {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain})
+  for (const int k :
+       {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain, kOutStandardised})
     anyOutput = anyOutput || w.outputs[k].Installed();
   // Once an update leaves P exactly as the one before left it, every later
   // update would too (each is the same function of P alone), so P, P C and

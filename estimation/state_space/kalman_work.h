@@ -51,6 +51,7 @@ enum KalmanOutput : int {
   kOutGain,               // n x p
   kOutSimulated,          // p: simulated observations
   kOutFeedback,           // n x k: control feedback (KalmanControl)
+  kOutStandardised,       // p: each prediction error over the square root of its variance (filter; NA where none)
   kOutputCount
 };
 

@@ -183,3 +183,9 @@ class GraphBuilder {
 // Turned on by the debugging instruction: attached labels print how they
 // chose their places.
 bool& GraphBuilderTrace();
+
+// A label of an axis or a value printed in the format: a general format
+// (g without a precision) gives the shortest text that shows the value,
+// the fraction's trailing zeros dropped (1.250000e+08 reads 1.25e+08,
+// 2.500000 reads 2.5); other formats print as they are.
+std::string AxisLabelText(const std::string& format, double value);

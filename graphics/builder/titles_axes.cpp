@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kValueLabelFormat = "%6.2lf";
 
-std::string Label(const std::string& format, double value) {
-  char text[256];
-  FormatToBuffer(text, sizeof text, format.c_str(), value);
-  return text;
-}
-
 // The format merged with a picture's width and precision when one is given.
 std::string MergedFormat(const char* format, const char* picture) {
   std::string merged = format;
@@ -38,11 +32,33 @@ void WriteRangeRecord(GraphBuilder& b, int sides, int tickMode, int extra, const
   b.AppendShort(sides);
   b.AppendShort(tickMode);
   b.AppendShort(extra);
-  b.WriteString(Label(format, low));
-  b.WriteString(Label(format, high));
+  b.WriteString(AxisLabelText(format, low));
+  b.WriteString(AxisLabelText(format, high));
 }
 
 }  // namespace
+
+std::string AxisLabelText(const std::string& format, double value) {
+  char text[256];
+  FormatToBuffer(text, sizeof text, format.c_str(), value);
+  std::string label = text;
+  const std::size_t first = label.find_first_not_of(' ');
+  label.erase(0, first == std::string::npos ? label.size() : first);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  // A general format: %, a width, size letters, g.
+  const std::size_t g = format.find_first_of("gG");
+  const bool general = !format.empty() && format[0] == '%' && g == format.size() - 1 &&
+                       format.find('.') == std::string::npos;
+  if (!general) return label;
+  const std::size_t point = label.find('.');
+  if (point == std::string::npos) return label;
+  const std::size_t exponent = label.find_first_of("eE", point);
+  const std::size_t end = exponent == std::string::npos ? label.size() : exponent;
+  std::size_t keep = end;
+  while (keep > point + 1 && label[keep - 1] == '0') --keep;
+  if (keep == point + 1) --keep;  // no fraction left: no point either
+  return label.erase(keep, end - keep);
+}
 
 // An overlay scale's sides announce its span: where it starts and how far
 // it reaches.
@@ -132,7 +148,7 @@ void GraphBuilder::WriteValueLabels(const double* values, int count, int sides, 
     if (IsNA(values[i])) continue;
     AppendShort(1);
     AppendFraction(scale ? scale->Map(values[i]) : values[i]);
-    WriteString(Label(labelFormat, values[i]));
+    WriteString(AxisLabelText(labelFormat, values[i]));
   }
   AppendShort(-1);
 }
@@ -146,7 +162,7 @@ void GraphBuilder::WriteNumericAxis(const AxisScale& r, int sides, int labelMode
   const double step = r.unitsPerTick * r.unit;
   const double last = first + r.intervals * step;
   const bool logarithmic = r.base > 1.0;
-  const auto printed = [&](double v) { return Label(labelFormat, logarithmic ? std::pow(r.base, v) : v); };
+  const auto printed = [&](double v) { return AxisLabelText(labelFormat, logarithmic ? std::pow(r.base, v) : v); };
   if (labelMode == 0) {
     AppendOpcode(graphop::kVerticalAxis);
     WriteRoleFont(kAxis);

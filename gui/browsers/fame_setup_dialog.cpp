@@ -5,8 +5,6 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
 
-namespace {
-
 platform::DialogTemplate FameSetupTemplate() {
   using K = platform::ControlKind;
   auto id = [](int n) { return n < 3 ? n : n + 1000; };
@@ -26,6 +24,8 @@ platform::DialogTemplate FameSetupTemplate() {
   };
   return t;
 }
+
+namespace {
 
 std::string Cut(std::string text) {
   if (text.size() > kFameSourceTextLength) text.resize(kFameSourceTextLength);

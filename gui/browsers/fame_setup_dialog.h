@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/framework/window_host.h"
+#include "platform/dialogs.h"
 
 inline constexpr int kFameLocalChoice = 0;
 inline constexpr int kFameServerChoice = 1;
@@ -36,3 +37,6 @@ inline constexpr int kFameSetupControls = kFameSetupConnection;
 // connection (each cut to 255 characters); 0 when cancelled, the source
 // untouched.
 int RunFameSetupDialog(WindowHost& host, FameBrowserSource& source);
+
+// The dialog's template.
+platform::DialogTemplate FameSetupTemplate();

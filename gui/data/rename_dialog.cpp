@@ -15,6 +15,8 @@ constexpr const char* kRenameHelpTopic = "dialogdataseriesrename";
 // Characters a comment line keeps.
 constexpr int kRenameCommentLength = kEntryCommentSize - 1;
 
+}  // namespace
+
 platform::DialogTemplate RenameTemplate() {
   using K = platform::ControlKind;
   auto id = [](int n) { return n < 3 ? n : n + 1000; };
@@ -33,8 +35,6 @@ platform::DialogTemplate RenameTemplate() {
   };
   return t;
 }
-
-}  // namespace
 
 class RenameDialogClass : public EDialog {
  public:

@@ -2,6 +2,7 @@
 // The dialog "Rename": a series' name and its two comment lines, for a
 // data window's entry (Series Rename, the naming of a new series).
 #include "gui/data/series_list_entry.h"
+#include "platform/dialogs.h"
 
 class EDataDocument;
 
@@ -22,3 +23,6 @@ inline constexpr int kRenameDialogControls = kRenameComment2;
 // new ones; 0 when cancelled. A name another series of the owner has
 // (deleted ones included) is refused.
 int AskSeriesNameAndComments(EDataDocument& owner, SeriesListEntry* entry);
+
+// The dialog's template.
+platform::DialogTemplate RenameTemplate();

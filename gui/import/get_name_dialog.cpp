@@ -14,6 +14,8 @@ constexpr int kListTextLength = 5000;
 // A name of the list: at most this many characters.
 constexpr std::size_t kListNameLength = kSeriesNameRoom - 1;
 
+}  // namespace
+
 platform::DialogTemplate GetNameTemplate() {
   using K = platform::ControlKind;
   auto id = [](int n) { return n < 3 ? n : n + 1000; };
@@ -31,6 +33,8 @@ platform::DialogTemplate GetNameTemplate() {
   };
   return t;
 }
+
+namespace {
 
 // The path's file name without its folder and extension.
 std::string BareFileName(const std::string& path) {

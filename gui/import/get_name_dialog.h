@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/framework/window_host.h"
+#include "platform/dialogs.h"
 
 // Room of the name buffer: a name of the list has at most 31 characters.
 inline constexpr int kSeriesNameRoom = 32;
@@ -25,3 +26,6 @@ inline constexpr int kGetNameDialogControls = kNameListText;
 // in `name` (kSeriesNameRoom bytes; empty when the list is shorter) and
 // the list holds the names taken. 1 OK, 0 cancelled.
 int RunGetNameDialog(WindowHost& host, char* name, int seriesNumber, std::vector<std::string>& names);
+
+// The dialog's template.
+platform::DialogTemplate GetNameTemplate();

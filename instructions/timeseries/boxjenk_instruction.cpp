@@ -437,10 +437,23 @@ void ExecuteBOXJENK() {
   m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
   m.hi = m.range.last;
   const std::int32_t rawFirst = m.lo - m.differenceSpan;
-  const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
-  // w itself, or in the state form (w = y) the series the mean is taken from.
-  const std::vector<double> differenced = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
-  m.w = m.differenceInState ? Differenced(raw, rawFirst, m.lo, m.hi, m.difference, false) : differenced;
+  // The mean of the differenced series; DEM takes it out below.
+  double mean = 0.0;
+  {
+    const std::vector<double> raw = RawSeries(y, rawFirst, m.hi, 0);
+    // w itself, or in the state form (w = y) the series the mean is taken from.
+    std::vector<double> differenced = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
+    double sum = 0.0;
+    std::int32_t count = 0;
+    const double* w = differenced.data() - m.lo;
+    for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
+      if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
+        sum += w[t];
+        ++count;
+      }
+    mean = count > 0 ? sum / count : 0.0;
+    m.w = m.differenceInState ? Differenced(raw, rawFirst, m.lo, m.hi, m.difference, false) : std::move(differenced);
+  }
   if (m.differenceInState) m.trend = DifferencingTrend(m);
   // On the GLS path the constant is the first regression column.
   const bool constant = OptionSwitch(kBoxConstant);
@@ -464,32 +477,23 @@ void ExecuteBOXJENK() {
       const std::string name = SeriesNumber(in.series) == 0 ? std::string("CONSTANT") : std::string(in.series->DisplayName());
       in.label = in.shift == 0 ? name.substr(0, kLabelBytes - 1) : LagLabel(name.c_str(), in.shift);
     }
-    in.filtered.assign(in.data.size(), NAValue);
-    in.gls.assign(in.data.size(), 0.0);
+    // A denominator's filtered input off the GLS path; the standardised
+    // errors of a GLS column.
+    if (!glsPath && !in.denominator.lags.empty()) in.filtered.assign(in.data.size(), NAValue);
+    if (glsPath) in.gls.assign(in.data.size(), 0.0);
     if (glsPath) in.shift = 0;
   }
   LoadGlsTransfers(m, rawFirst);
-  m.u.assign(m.w.size(), NAValue);
-  m.trial.assign(m.w.size(), 0.0);
-  m.glsDependent.assign(m.w.size(), 0.0);
-
-  // The mean of the differenced series; DEM takes it out (in the state
-  // form as a multiple of the trend the differencing turns into 1).
-  double mean = 0.0;
-  {
-    double sum = 0.0;
-    std::int32_t count = 0;
-    const double* w = differenced.data() - m.lo;
-    for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
-      if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
-        sum += w[t];
-        ++count;
-      }
-    mean = count > 0 ? sum / count : 0.0;
-    if (demean)
-      for (std::size_t i = 0; i < m.w.size(); ++i)
-        if (!IsNA(m.w[i])) m.w[i] -= m.differenceInState ? mean * m.trend[i] : mean;
+  if (glsPath) {
+    m.trial.assign(m.w.size(), 0.0);
+    m.glsDependent.assign(m.w.size(), 0.0);
   }
+
+  // In the state form the mean is a multiple of the trend the differencing
+  // turns into 1.
+  if (demean)
+    for (std::size_t i = 0; i < m.w.size(); ++i)
+      if (!IsNA(m.w[i])) m.w[i] -= m.differenceInState ? mean * m.trend[i] : mean;
 
   {
     const EvaluatorStateScope restore;
@@ -563,6 +567,7 @@ void ExecuteBOXJENK() {
   }
 
   // The final pass.
+  ReleaseArimaBuffers(run);
   m.finalPass = 1;
   std::vector<double> residuals(static_cast<std::size_t>(m.range.last - m.range.first + 1), NAValue);
   double* e = residuals.data() - m.range.first;

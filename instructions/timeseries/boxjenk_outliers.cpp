@@ -284,7 +284,6 @@ void AddOutlierRegressor(BoxJenkinsModel& m, std::int32_t kind, std::int32_t ent
   } else {
     for (std::int32_t t = m.lo; t <= m.hi; ++t) in.data[static_cast<std::size_t>(t - m.lo)] = pattern[static_cast<std::size_t>(t - from)];
   }
-  in.filtered.assign(in.data.size(), 0.0);
   in.gls.assign(in.data.size(), 0.0);
   m.inputs.push_back(in);
 }

@@ -475,6 +475,7 @@ void ExecuteGARCH() {
 
   run.estimation.model = &g;
   run.estimation.analytic = OptionSwitch(kGarchAnalytic) && GarchAnalyticAvailable(g);
+  run.estimation.keepScores = OptionWritten(kGarchDerives) || OptionSwitch(kGarchRobust);
   PrepareGarchEstimation(run.estimation);
   GarchPassSettings settings;
   settings.method = OptionChoice(kGarchMethod);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <algorithm>
 #include <exception>
 
@@ -111,6 +113,24 @@ QString FamilyFor(const std::string& face) {
   return QString::fromStdString(FontFamilyForFace(face));
 }
 
+// The detail view's Size, Type and Date columns as wide as their headings
+// and the entries shown (Qt sizes them once, before the folder is read, and
+// restores widths saved by other runs), the names taking the rest.
+void ShowWholeColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>("treeView");
+  if (!view) return;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Room for the names beside the other columns.
+  int others = 0;
+  for (int c = 1; c < header->count(); ++c) others += header->sectionSizeHint(c);
+  const int nameRoom = header->fontMetrics().averageCharWidth() * 30;
+  dialog.resize(std::max(dialog.width(), dialog.width() - view->viewport()->width() + others + nameRoom),
+                dialog.height());
+}
+
 // A dialog for one run, made on the heap: its owner may be deleted while it
 // runs and take the dialog with it, and the run then counts as cancelled.
 template <class Dialog>
@@ -138,6 +158,7 @@ FileDialogAnswer QtCommonDialogs::ChooseFile(const FileDialogRequest& request) {
   dialog->setOption(QFileDialog::HideNameFilterDetails);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
   dialog->setWindowTitle(FromText(request.title));
+  ShowWholeColumns(*dialog.get());
   dialog->setAcceptMode(request.kind == FileDialogRequest::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(request.kind == FileDialogRequest::kSave         ? QFileDialog::AnyFile
                       : request.kind == FileDialogRequest::kOpenSeveral ? QFileDialog::ExistingFiles
@@ -178,6 +199,7 @@ FolderDialogAnswer QtCommonDialogs::ChooseFolder(const FolderDialogRequest& requ
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setWindowTitle(FromText(request.title));
+  ShowWholeColumns(*dialog.get());
   if (!request.folder.empty()) dialog->setDirectory(FromText(request.folder));
   FolderDialogAnswer answer;
   if (!dialog.Accepted() || dialog->selectedFiles().isEmpty()) return answer;

@@ -23,7 +23,6 @@
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <exception>
 
 #include "platform/dialog_units.h"
@@ -288,10 +287,12 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
   auto* d = new QtDialogWindow(table_, ownerWidget ? ownerWidget->window() : nullptr, handler, modal);
   d->setWindowTitle(FromText(dialog.title));
   d->setModal(modal);
+  // The controls draw in the very font the base units are measured from:
+  // its points become pixels by the screen's resolution in both, so the
+  // template scales as a whole with that resolution.
   const PainterFont font = DialogFont(dialog, 96);
   d->base = MeasureBaseUnits(table_.Measurer(), font);
   d->dialogFont = QtFontFor(font);
-  d->dialogFont.setPixelSize(static_cast<int>(std::lround(font.pixelSize)));
   d->setFont(d->dialogFont);
   const Rect pixels = DialogUnitsToPixels(dialog.rect, d->base);
   d->setFixedSize(pixels.width, pixels.height);
@@ -313,6 +314,11 @@ QtDialogWindow* QtDialogs::Make(WindowId owner, const DialogTemplate& dialog, Di
     d->kinds[c.id] = c.kind;
     d->styles[c.id] = c.style;
   }
+  // A static text's marked letter moves the focus to the control after it.
+  for (std::size_t k = 0; k + 1 < dialog.controls.size(); ++k)
+    if (auto* label = qobject_cast<QLabel*>(d->controls[dialog.controls[k].id].data());
+        label && label->text().contains('&'))
+      label->setBuddy(d->controls[dialog.controls[k + 1].id]);
   // Group boxes frame what lies over them and folder tabs carry their
   // pages' controls: both go below the other controls, the tabs lowest.
   for (ControlKind bottom : {ControlKind::kGroupBox, ControlKind::kFolderTabs})

@@ -70,7 +70,9 @@ extern "C" __attribute__((visibility("default"))) RasterModule* zolt_raster_modu
   static std::unique_ptr<QtModule> module;
   if (module) return module.get();
   if (headless) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An offscreen platform named with its options (a screen configuration)
+    // is kept.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(DropMessage);
   }
   // A widget application, so that the same process can show windows.

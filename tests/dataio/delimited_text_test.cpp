@@ -191,6 +191,7 @@ class SmallBlocksPRN : public DataPRN {
   explicit SmallBlocksPRN(int code) : DataPRN(code) {
     blockBytes_ = 997;
     threadBytes_ = 64;
+    tableBlockRows_ = 37;  // pieces cross the table's blocks
   }
 };
 
@@ -372,19 +373,33 @@ TEST_F(DelimitedTextTest, ANonDateInTheDateColumnIsError1813) {
   EXPECT_NE(Printed().find("row 4"), std::string::npos);
 }
 
-TEST_F(DelimitedTextTest, LabelsWhereNumbersBelongWarnAtMost49Times) {
-  std::string file = "x\n";
-  for (int i = 0; i < 60; ++i) file += "word\n";
-  DataPRN reader(kFormatCDF);
-  reader.SetUnit(&FileUnit(file));
-  RecordingTarget target(CalendarScheme{});
-  reader.ReadSeries(target);
-  EXPECT_EQ(reader.errorCount, 60);
-  std::size_t warnings = 0;
-  for (std::size_t at = Printed().find("1809"); at != std::string::npos; at = Printed().find("1809", at + 1)) ++warnings;
-  EXPECT_EQ(warnings, 49u);
-  ASSERT_EQ(target.stored.size(), 1u);
-  EXPECT_TRUE(IsNA(target.stored[0].at(60)));
+// Labels where numbers belong read as NA and are told in one warning: the
+// first cell and how many more; a single one keeps its own message.
+TEST_F(DelimitedTextTest, LabelsWhereNumbersBelongAreToldInOneWarning) {
+  struct Case {
+    int bad;
+    const char* told;
+  };
+  for (const Case c : {Case{60, "Cell word1 in row 2 of series x at 1 is not a number, nor are 59 other cells"},
+                       Case{2, "Cell word1 in row 2 of series x at 1 is not a number, nor are 1 other cell:"},
+                       Case{1, "Cell word1 in row 2 of series x at 1 is not a number: NA is used"}}) {
+    std::string file = "x\n";
+    for (int i = 1; i <= c.bad; ++i) file += "word" + std::to_string(i) + "\n";
+    DataPRN reader(kFormatCDF);
+    reader.SetUnit(&FileUnit(file));
+    RecordingTarget target(CalendarScheme{});
+    const std::size_t before = Printed().size();
+    reader.ReadSeries(target);
+    const std::string printed = Printed().substr(before);
+    EXPECT_EQ(reader.errorCount, c.bad);
+    EXPECT_NE(printed.find(c.told), std::string::npos) << printed;
+    std::size_t warnings = 0;
+    for (const char* number : {"1809", "3170"})
+      for (std::size_t at = printed.find(number); at != std::string::npos; at = printed.find(number, at + 1)) ++warnings;
+    EXPECT_EQ(warnings, 1u) << printed;
+    ASSERT_EQ(target.stored.size(), 1u);
+    EXPECT_TRUE(IsNA(target.stored[0].at(c.bad)));
+  }
 }
 
 // ---- the layout scan over scripted cells

@@ -11,62 +11,53 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
-saved_with() { xdotool key ctrl+s; sleep 0.5; grep -q "$1" box.zpf; }
+saved_with() { xdotool key ctrl+s; grep -q "$1" box.zpf; }
 
 printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\n' >box.zpf
 "$exe" box.zpf >start.log 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null' EXIT
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
-sleep 1
+ready "$frame"
 xdotool key ctrl+a
 xdotool key Return
-sleep 1
+screen_settled
 
 # The menu's items have no mnemonics and some stay grey: walk down the
 # Time Series menu until the item opens the wizard, cancelling any other
 # dialog on the way.
 dialog=
 for downs in $(seq 0 14); do
-  xdotool windowfocus "$frame" 2>/dev/null
-  xdotool key alt+t
-  sleep 0.4
+  focus "$frame"
+  open_menu "$pid" alt+t
   for _ in $(seq 1 "$downs"); do xdotool key Down; done
   xdotool key Return
-  sleep 0.8
+  within 3 has_window '^Box-Jenkins$'
   dialog=$(window_named '^Box-Jenkins$')
   [ -n "$dialog" ] && break
   other=$(xdotool getactivewindow 2>/dev/null)
   [ -n "$other" ] && [ "$other" != "$frame" ] && xdotool key Escape
   xdotool key Escape
-  sleep 0.3
+  poll shows_windows "$pid" "$windows_before_menu"
 done
 [ -n "$dialog" ] || fail "Time Series opened no Box-Jenkins wizard"
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.5
-import -window root wizard.png 2>/dev/null
+focus "$dialog"
+shot wizard
 xdotool key Return
 # The estimate opens a report window, which takes the keyboard: a click on
 # the program window's title bar gives it back (the caret stays below the
 # inserted line).
-sleep 2
+await_no_window '^Box-Jenkins$'
+screen_settled
 xdotool mousemove --window "$frame" 300 66 click 1
-sleep 0.5
 poll saved_with '^BOXJENK(CONST) X$' || fail "OK wrote no BOXJENK(CONST) X: $(cat box.zpf)"
 xdotool key ctrl+End
 xdotool type --delay 30 'DISPLAY "CONSTANT" *.############ %BETA(1)'
 xdotool key Return
 poll saved_with '^ *CONSTANT ' || fail "BOXJENK did not run: $(cat box.zpf)"
-sleep 0.5
-import -window root estimated.png 2>/dev/null
+shot estimated
 grep -q '^## ' box.zpf && fail "the run printed an error: $(cat box.zpf)"
 got=$(grep '^ *CONSTANT ' box.zpf | tail -1 | awk '{print $2}')
 /usr/bin/python3 - "$got" <<'PY' || fail "the constant $got is not X's mean"

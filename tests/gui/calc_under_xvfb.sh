@@ -9,26 +9,21 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 has_line() { grep -qx "$1" "$2"; }
 # Ctrl+S, then waits until the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" calc.zpf; }
+saved_with() { xdotool key ctrl+s; has_line "$1" calc.zpf; }
 
 printf 'COMPUTE x = 6*7\nDISPLAY x\n' >calc.zpf
 "$exe" calc.zpf >start.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-sleep 1
+ready "$(window_named '^Korvane Pro \(32-bit\)$')"
 xdotool key ctrl+a
 xdotool key Return
 poll saved_with ' *42' || fail "Ctrl+A, Enter, Ctrl+S wrote: $(cat -A calc.zpf)"
-import -window root results.png 2>/dev/null
+shot results
 # The program stays above its results.
 [ "$(head -2 calc.zpf)" = "$(printf 'COMPUTE x = 6*7\nDISPLAY x')" ] || fail "the program changed: $(cat calc.zpf)"
 
@@ -36,11 +31,11 @@ import -window root results.png 2>/dev/null
 # each run's output.
 xdotool type --delay 30 'DISPLAY nosuch+'
 xdotool key Return
-sleep 1
+poll saved_with '^## .*' || fail "the error printed no message: $(cat -A calc.zpf)"
 xdotool type --delay 30 'DISPLAY 2+3'
 xdotool key Return
 poll saved_with ' *5' || fail "the line after the error did not run: $(cat -A calc.zpf)"
 grep -q '^## ' calc.zpf || fail "no error message: $(cat calc.zpf)"
-import -window root after_error.png 2>/dev/null
+shot after_error
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -10,11 +10,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-source "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 fail() { echo "FAIL: $*"; echo "--- driver said:"; cat driver.log; kill "$pid" 2>/dev/null; exit 1; }
 said() { grep -qx "$1" driver.log; }
 has_frame() { [ -n "$(xdotool search --name '^Cell Editor Driver' | head -1)" ]; }
@@ -26,12 +22,10 @@ start() {
   poll said painted || fail "the grid was never painted"
   poll said "editing 2 2" || fail "cell 2.2 was not shown in the editor"
   window=$(xdotool search --name '^Cell Editor Driver' | head -1)
-  xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.5
+  focus "$window"
 }
 stop() {
-  xdotool key alt+f
-  sleep 0.5
+  open_menu "$pid" alt+f
   xdotool key x
   poll ended || fail "Alt+F X did not end the driver"
   wait "$pid"
@@ -43,18 +37,16 @@ stop() {
 # under the menu bar and the toolbar, 65 pixels down.
 start
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root line.png 2>/dev/null
+shot line
 # The document's client area is maximised inside the frame; the edit line
 # is the first text box in it. Clicking there puts the caret in the text.
 box_x=$(( X + 60 )) box_y=$(( Y + 65 ))
 xdotool mousemove "$box_x" "$box_y" click 1
-sleep 0.3
 xdotool key End BackSpace BackSpace BackSpace
 xdotool type bad
 xdotool key Return
 poll said "refused bad" || fail "the refused text was not offered"
-sleep 0.3
-import -window root refused.png 2>/dev/null
+shot refused
 xdotool type 12.5
 xdotool key Return
 poll said "stored 2 2 12.5" || fail "Enter did not store 12.5 in 2.2"
@@ -65,10 +57,9 @@ stop
 # Over the cell: typing goes into the box at once; Right moves on; Page
 # Down scrolls the edited cell away.
 start in-cell
-import -window root in_cell.png 2>/dev/null
+shot in_cell
 xdotool type 7
-sleep 0.3
-import -window root in_cell_typed.png 2>/dev/null
+shot in_cell_typed
 xdotool key Right
 poll said "stored 2 2 7" || fail "Right did not store 7 in 2.2"
 poll said "editing 2 3" || fail "Right did not move to 2.3"

@@ -14,24 +14,8 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh)"
-
-openbox --sm-disable >openbox.log 2>&1 &
-wm=$!
-pid=
-finish() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null
-}
-trap finish EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-poll wm_ready || fail "openbox did not start: $(cat openbox.log)"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
+start_window_manager
 
 frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
@@ -45,13 +29,13 @@ asked() { [ -n "$(question_id)" ]; }
 not_asked() { [ -z "$(question_id)" ]; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 ended() { ! alive; }
-shot() { sleep 0.4; import -window root "$1.png" 2>/dev/null; }
+ended_or_asked() { ended || asked; }
 has_lines() { [ "$(grep -c . "$1" 2>/dev/null)" -eq "$2" ]; }
 
 # The close button of the active document window: the right end of the
 # topmost wide band of the active title colour below the frame's title.
 click_document_close() {
-  import -window root find.png 2>/dev/null
+  shot find
   local at
   at=$(/usr/bin/python3 - find.png <<'EOF'
 import sys
@@ -87,7 +71,7 @@ run_line() {
   xdotool key ctrl+End
   xdotool type --delay 20 "$1"
   xdotool key Return
-  sleep 0.5
+  screen_settled
 }
 # The workbench writes QV into the file, two values a line.
 dump_qv() {
@@ -99,25 +83,24 @@ dump_qv() {
 # The series window's first line (QV) opened in an editor, its first value
 # replaced by the text and entered.
 edit_qv() {
-  xdotool key alt+v
-  sleep 0.3
+  open_menu "$pid" alt+v
   xdotool key s
-  sleep 0.5
+  screen_settled
   xdotool key Return
-  sleep 0.8
+  screen_settled
   xdotool key ctrl+a BackSpace
   xdotool type --delay 20 "$1"
   xdotool key Return
-  sleep 0.3
+  screen_settled
 }
 
 printf 'ALLOCATE 2\nSET QV 1 1 = 841.47\nSET QV 2 2 = 900\n' >prog.zpf
 "$exe" prog.zpf >run.log 2>&1 &
 pid=$!
 poll has_frame || fail "no frame: $(cat run.log)"
-sleep 1
+ready "$(frame_id)"
 xdotool key ctrl+a Return
-sleep 1
+screen_settled
 
 # The title-bar button, answered Yes.
 edit_qv 777.25
@@ -130,9 +113,8 @@ dump_qv qv1.txt
 # comes and is answered Yes).
 edit_qv 555.5
 xdotool key ctrl+s
-sleep 0.5
 xdotool key ctrl+w
-sleep 0.5
+screen_settled
 asked && answer Return save_close_question
 dump_qv qv2.txt
 
@@ -147,7 +129,7 @@ dump_qv qv3.txt
 edit_qv 222
 run_line HALT
 answer Escape halt_question
-sleep 1
+screen_settled
 alive || fail "HALT answered Cancel ended the workbench"
 shot halt_cancelled
 run_line "DISPLAY 6*7"
@@ -156,7 +138,6 @@ poll grep -q '^ *42' prog.zpf || fail "the line after the cancelled HALT did not
 # The editor kept its edit: a click on its grid brings it forward, and
 # closed by its button and saved, it stores 222.
 xdotool mousemove 900 250 click 1
-sleep 0.5
 click_document_close
 answer Return kept_edit_question
 dump_qv qv4.txt
@@ -177,14 +158,14 @@ width=$(sed -n 's/.*Width: *//p' <<<"$info")
 shot frame_before_close
 xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
 answer Escape frame_close_question
-sleep 1
+screen_settled
 alive || fail "the frame's close button answered Cancel ended the workbench"
-xdotool key alt+f
-sleep 0.3
+open_menu "$pid" alt+f
 xdotool key x
 answer Return exit_question
-# The series window and the saved editor ask nothing.
-sleep 1
+# The series window and the saved editor ask nothing: the workbench ends
+# with no other question.
+poll ended_or_asked || fail "File > Exit did not end the workbench"
 asked && fail "a window without changes asked at Exit"
 poll ended || fail "File > Exit did not end the workbench"
 wait "$pid" || fail "exit status $?: $(cat run.log)"

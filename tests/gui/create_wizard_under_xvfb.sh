@@ -10,72 +10,59 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 has_line() { grep -qx "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" tr.zpf; }
+saved_with() { xdotool key ctrl+s; has_line "$1" tr.zpf; }
 
 printf 'ALLOCATE 6\n' >tr.zpf
 "$exe" tr.zpf >start.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
-sleep 1
+ready "$frame"
 xdotool key ctrl+a
 xdotool key Return
-sleep 1
+screen_settled
 
 # Data/Graphics, Trend/Seasonals/Dummies: the fifth row, below a
 # separator; the rows stand where the menu table puts them.
 opened=
 for _ in 1 2 3; do
-  xdotool windowfocus "$frame" 2>/dev/null
-  xdotool key alt+d
-  sleep 0.4
-  import -window root menu.png 2>/dev/null
-  xdotool mousemove 225 119 click 1
-  sleep 0.6
-  if has_window '^Data Creation$'; then opened=1; break; fi
-  xdotool key Escape
-  sleep 0.3
+  focus "$frame"
+  open_menu "$pid" alt+d
+  shot menu
+  xdotool mousemove --window "$frame" 225 119 click 1
+  if within 3 has_window '^Data Creation$'; then opened=1; break; fi
+  close_menu "$pid"
 done
 [ -n "$opened" ] || fail "Data/Graphics opened no Data Creation dialog"
 dialog=$(window_named '^Data Creation$')
-xdotool windowfocus "$dialog" 2>/dev/null
+focus "$dialog"
 xdotool type --delay 30 'TR'
-sleep 0.3
-import -window root dialog.png 2>/dev/null
+shot dialog
 # OK (Enter stays in the name's combo box): the button's place in the
 # dialog, as the screenshot shows it.
 ok() { xdotool mousemove --window "$dialog" 358 275 click 1; }
 ok
-sleep 1
-import -window root refused.png 2>/dev/null
+shot refused
 has_window '^Data Creation$' || fail "the name of a function was taken"
 # The message's own OK; the name stays selected for the next one.
 xdotool key Return
-sleep 0.5
+poll shows_windows "$pid" 2 || fail "Enter did not close the message"
 xdotool type --delay 30 'TREND'
-sleep 0.3
-import -window root renamed.png 2>/dev/null
+shot renamed
 ok
 poll no_window '^Data Creation$' || fail "OK did not close the dialog"
-sleep 1
-import -window root inserted.png 2>/dev/null
+shot inserted
 
 # The series exists and holds the trend.
-xdotool windowfocus "$frame" 2>/dev/null
+focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'DISPLAY TREND(1)+100*TREND(6)'
 xdotool key Return
 poll saved_with ' *601' || fail "SET TREND = T did not run: $(cat -A tr.zpf)"
 has_line 'SET TREND = T' tr.zpf || fail "the wizard's text is not in the window: $(cat tr.zpf)"
-import -window root ran.png 2>/dev/null
+shot ran
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

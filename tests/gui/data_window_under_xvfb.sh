@@ -10,7 +10,7 @@ title="Data Window Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver "data window"
-import -window root data_window.png 2>/dev/null
+shot data_window
 
 xdotool type --delay 50 "ser05"
 poll said "focus 49 SER050 selected 0" || fail "type-ahead did not find SER050"
@@ -19,14 +19,11 @@ poll said "focus 49 SER050 selected 1" || fail "Space did not select the focus r
 xdotool key shift+Down
 xdotool key shift+Down
 poll said "focus 51 SER052 selected 3" || fail "Shift+Down did not extend"
-sleep 0.3
-import -window root selected.png 2>/dev/null
+shot selected
 xdotool key Next
 poll said "focus [6-9][0-9] SER[01][0-9][0-9] selected 3" || fail "Page Down did not move the focus"
-sleep 0.3
-import -window root page_down.png 2>/dev/null
+shot page_down
 # Enter opens the focus line's series in the series editor.
 xdotool key Return
-sleep 1
-import -window root editor.png 2>/dev/null
+shot editor
 quit_driver

@@ -12,22 +12,17 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 has_line() { grep -qx -- "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" "$2"; }
+saved_with() { xdotool key ctrl+s; has_line "$1" "$2"; }
 
 start() {
   "$exe" "$1" >"$1.log" 2>&1 &
   pid=$!
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
   frame=$(window_named '^Korvane Pro \(32-bit\)$')
-  sleep 1
+  ready "$frame"
 }
 # Opens a menu item until the dialog titled $1 shows; the command after it
 # chooses the item.
@@ -35,9 +30,9 @@ open_wizard() {
   local title=$1
   shift
   for _ in 1 2 3; do
-    xdotool windowfocus "$frame" 2>/dev/null
+    focus "$frame"
     "$@"
-    poll_short has_window "^$title\$" && return 0
+    within 5 has_window "^$title\$" && return 0
     xdotool key Escape Escape
   done
   return 1
@@ -45,44 +40,38 @@ open_wizard() {
 # Opens the menu by its key and clicks the row at height $2: the rows stand
 # where the menu table puts them, greyed or not.
 click_menu_row() {
-  xdotool key "$1"
-  sleep 0.4
-  xdotool mousemove 225 "$2" click 1
+  open_menu "$pid" "$1"
+  xdotool mousemove --window "$frame" 225 "$2" click 1
 }
-poll_short() { for _ in $(seq 1 25); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 
 # ---- Transformations
 printf 'ALLOCATE 10\nSET Y = T+1\n' >transform.zpf
 start transform.zpf
 xdotool key ctrl+a Return
-sleep 1
+screen_settled
 xdotool key ctrl+End
 # Data/Graphics, Transformations: the sixth row, below a separator.
 open_wizard "Basic Transformations" click_menu_row alt+d 141 ||
   { import -window root no_dialog.png; kill "$pid"; fail "Transformations opened no dialog"; }
 dialog=$(window_named '^Basic Transformations$')
-sleep 0.5
-import -window root transformations.png 2>/dev/null
+shot transformations
 # Create: GY; By/As: three up from "General-Input Formula" is "Growth Rate";
 # From: Y, the only series, preselected.
 xdotool type --delay 30 'GY'
 xdotool key Tab Up Up Up
-sleep 0.3
-import -window root filled.png 2>/dev/null
+shot filled
 xdotool key Return
-poll_short has_window '^Basic Transformations$' && sleep 1
-has_window '^Basic Transformations$' && { import -window root refused.png; kill "$pid"; fail "OK was refused"; }
-import -window root inserted.png 2>/dev/null
+within 6 no_window '^Basic Transformations$' || { shot refused; kill "$pid"; fail "OK was refused"; }
+shot inserted
 # The closed dialog leaves the keyboard to nobody: the frame takes it back.
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'DISPLAY GY(2)'
 xdotool key Return
 poll saved_with 'SET GY = (Y/Y{1}-1)' transform.zpf || fail "the line did not land: $(cat transform.zpf)"
 poll saved_with ' *0.5\(0*\)' transform.zpf || fail "the line did not run: $(cat transform.zpf)"
 grep -q '^## ' transform.zpf && fail "an error: $(cat transform.zpf)"
-import -window root transformed.png 2>/dev/null
+shot transformed
 kill "$pid"; wait "$pid" 2>/dev/null
 
 # ---- Monte Carlo/Gibbs skeleton
@@ -92,14 +81,12 @@ start mc.zpf
 # Pseudo-Code Generator whose first item is Monte Carlo/Gibbs Loop...
 open_wizard "Monte Carlo/Gibbs Pseudo-code Generator" xdotool key alt+h Down Down Down Right Return ||
   { import -window root no_mc_dialog.png; kill "$pid"; fail "Monte Carlo/Gibbs Loop... opened no dialog"; }
-sleep 0.5
-import -window root monte_carlo.png 2>/dev/null
+shot monte_carlo
 xdotool key Return
-sleep 2
-xdotool windowfocus "$frame" 2>/dev/null
-sleep 0.3
+await_no_window '^Monte Carlo/Gibbs Pseudo-code Generator$'
+focus "$frame"
 poll saved_with 'INFOBOX(ACTION=REMOVE)' mc.zpf || fail "no skeleton: $(cat mc.zpf)"
-import -window root skeleton.png 2>/dev/null
+shot skeleton
 # Saving drops the blanks that end the bare comment marks.
 want=$(printf '%s\n' 'COMPUTE NDRAWS=100' '*' "* Do any calculations that aren't specific to a draw." \
   '* Initialize anything needed for holding results of draws' '*' \

@@ -11,12 +11,7 @@ script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltdatav9
 check=$(dirname "$script")/../support/zol_check.py
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
 printf 'CALENDAR(M) 2000:1\nALLOCATE 2001:12\nSET a = T\nSET b = SQRT(T)\nOPEN COPY first.zol\nCOPY(FORMAT=ZOL) / a b\nCLOSE COPY\n' >make.zpf
 "$build/zoltv9_pro" -RUN make.zpf || fail "the batch run failed: $(cat make.out)"
@@ -34,45 +29,35 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 pid=$!
 poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
-xdotool windowfocus "$window" 2>/dev/null
-sleep 1
-import -window root opened.png 2>/dev/null
+focus "$window"
+shot opened
 # Through the menus, by their access keys.
 menu() {
-  xdotool windowfocus "$window" 2>/dev/null
-  xdotool key "alt+$1"
-  sleep 0.5
+  focus "$window"
+  open_menu "$pid" "alt+$1"
   xdotool key "$2"
-  sleep 0.7
+  screen_settled
 }
 menu e a
 menu e c
 menu f n
 menu e p
-import -window root pasted.png 2>/dev/null
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+f
-sleep 0.5
+shot pasted
+focus "$window"
+open_menu "$pid" alt+f
 xdotool key s
 poll has_save || { kill "$pid"; fail "Save opened no Save As dialog"; }
 dialog=$(save_id)
 xdotool mousemove --window "$dialog" 200 200
-xdotool windowfocus "$dialog" 2>/dev/null
+focus "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 30 "$work/second.zol"
-sleep 0.3
-for _ in 1 2 3 4 5; do
-  no_save && break
-  xdotool key Return
-  for _ in $(seq 1 10); do no_save && break; sleep 0.1; done
-done
+press_until Return no_save
 poll saved || { kill "$pid"; fail "second.zol was not written"; }
-sleep 0.5
-import -window root saved.png 2>/dev/null
-xdotool windowfocus "$window" 2>/dev/null
+shot saved
+focus "$window"
 xdotool key alt+f
-sleep 0.5
-import -window root file_menu.png 2>/dev/null
+shot file_menu
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the data manager"; }
 wait "$pid" || fail "exit status $?: $(cat run.log)"

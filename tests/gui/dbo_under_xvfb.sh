@@ -11,16 +11,10 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 # Ctrl+S, then waits until the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; sleep 0.5; grep -Eq "$1" dbo.zpf; }
+saved_with() { xdotool key ctrl+s; grep -Eq "$1" dbo.zpf; }
 
 cat >dbo.zpf <<'PROGRAM'
 DECLARE INTEGER flag status
@@ -35,38 +29,33 @@ PROGRAM
 "$exe" dbo.zpf >start.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-sleep 1
+ready "$(window_named '^Korvane Pro \(32-bit\)$')"
 xdotool key ctrl+a
 xdotool key Return
 poll has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog did not open"; }
 dialog=$(window_named '^Run Settings$')
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.5
+focus "$dialog"
 # A value VER refuses: the alert, then the box again with its text selected.
 xdotool type --delay 30 -- '-1'
 xdotool key shift+Tab
 xdotool key space
-sleep 0.5
-import -window root dialog.png 2>/dev/null
+shot dialog
+# The alert is a third window of the program, after the frame and the dialog.
 xdotool key Return
-sleep 1
-import -window root refused.png 2>/dev/null
+poll more_windows "$pid" 2 || { kill "$pid"; fail "a refused value showed no alert"; }
+shot refused
 xdotool key Return
-sleep 0.5
+poll shows_windows "$pid" 2 || { kill "$pid"; fail "Enter did not close the alert"; }
 has_window '^Run Settings$' || { kill "$pid"; fail "a refused value closed the dialog"; }
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.5
+focus "$dialog"
 xdotool type --delay 30 '12.5'
-sleep 0.5
-import -window root corrected.png 2>/dev/null
+shot corrected
 xdotool key Return
-sleep 1
-import -window root after_ok.png 2>/dev/null
+shot after_ok
 poll no_window '^Run Settings$' || { kill "$pid"; fail "OK did not close the dialog"; }
 # Back in the program's window, which saves program and results.
-xdotool windowfocus "$(window_named '^Korvane Pro \(32-bit\)$')" 2>/dev/null
-sleep 0.5
+focus "$(window_named '^Korvane Pro \(32-bit\)$')"
 poll saved_with '^result +1 +1 +12\.5' || { kill "$pid"; fail "the variables were not set: $(cat dbo.zpf)"; }
-import -window root results.png 2>/dev/null
+shot results
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -10,17 +10,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$1 work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-fail() { echo "FAIL: $*"; exit 1; }
-poll() {
-  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 dialog_id() { xdotool search --onlyvisible --name '^Estimation Options$' | head -1; }
 has_dialog() { [ -n "$(dialog_id)" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -35,8 +25,7 @@ run() {
   expected=$(sed -n 's/^base .* client \([0-9]*x[0-9]*\)$/\1/p' "$1.log")
   geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   [ -n "$expected" ] && [ "$geometry" = "$expected" ] || { kill "$pid"; fail "$1: the dialog is $geometry, not $expected"; }
-  sleep 0.5  # let the first paint reach the screen
-  import -window "$window" "$1.png" 2>/dev/null
+  shot "$1" "$window"
   [ -n "${5:-}" ] && "$5" "$window" "$1"
   timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   xdotool key --window "$window" "$2"
@@ -52,8 +41,7 @@ second_tab() {
   set -- "$1" "$2" $base
   x=$(( 6 * $3 / 4 + 80 )) y=$(( 4 * $4 / 8 + 12 ))
   xdotool mousemove --window "$1" "$x" "$y" click 1
-  sleep 0.5
-  import -window "$1" "$2-sample.png" 2>/dev/null
+  shot "$2-sample" "$1"
   [ "$(compare -metric AE "$2.png" "$2-sample.png" null: 2>&1)" != 0 ] || fail "$2: the click showed no other page"
 }
 

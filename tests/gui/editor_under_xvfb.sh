@@ -12,12 +12,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 file_is() { [ "$(cat "$1")" = "$2" ]; }
@@ -26,7 +21,7 @@ start() {
   "$exe" "$@" >"start$#.log" 2>&1 &
   pid=$!
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "start$#.log")"
-  sleep 1
+  ready "$(window_named '^Korvane Pro \(32-bit\)$')"
 }
 
 printf 'x = 1\nPRINT x\n' >prog.zpf
@@ -36,11 +31,9 @@ xdotool key ctrl+l
 xdotool type --delay 30 'ABC'
 xdotool key Return
 xdotool type --delay 30 'D'
-sleep 0.3
-import -window root typed.png 2>/dev/null
+shot typed
 xdotool key ctrl+z
-sleep 0.3
-import -window root undone.png 2>/dev/null
+shot undone
 xdotool type --delay 30 'Q  '
 xdotool key ctrl+s
 poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "Ctrl+S wrote: $(cat prog.zpf)"
@@ -50,9 +43,8 @@ xdotool type --delay 30 '   '
 xdotool key ctrl+s
 poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "trailing blanks saved: $(cat -A prog.zpf)"
 xdotool key ctrl+n
-sleep 0.5
 xdotool type --delay 30 'new'
-import -window root new.png 2>/dev/null
+shot new
 xdotool key ctrl+s
 poll has_window '^Save As$' || fail "Ctrl+N gave no untitled editor"
 xdotool key Escape
@@ -61,8 +53,7 @@ kill "$pid"; wait "$pid" 2>/dev/null
 # No file: one empty editor that takes typing.
 start
 xdotool type --delay 30 'typed'
-sleep 0.3
-import -window root empty.png 2>/dev/null
+shot empty
 xdotool key ctrl+s
 poll has_window '^Save As$' || fail "no untitled editor at start"
 xdotool key Escape

@@ -7,8 +7,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2 send_delete=$3
 exe=$build/zoltv9_pro
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
 # No display: the reason on standard error and 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$exe" 2>nodisplay.txt
@@ -22,13 +21,8 @@ LD_DEBUG=files "$exe" -RUN batch.zpf 2>loaded.txt || fail "the batch run failed"
 grep -q "zoltv9_pro" loaded.txt || fail "the loader's log is empty"
 if grep -Eq "libQt6|libzolt_qt" loaded.txt; then fail "a batch run mapped Qt"; fi
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-
 frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
-menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Starts the workbench and waits for its frame; sets pid and window.
@@ -50,12 +44,11 @@ finish() {
 start keys
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "1280x1024" ] || fail "the frame is $geometry"
-import -window root frame.png 2>/dev/null
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+f
+shot frame
+focus "$window"
 # The File menu is a window of its own once it is open.
-poll menu_open || fail "Alt+F opened no menu"
-import -window root file_menu.png 2>/dev/null
+open_menu "$pid" alt+f
+shot file_menu
 xdotool key x
 finish "Alt+F X"
 
@@ -63,8 +56,7 @@ finish "Alt+F X"
 # (busy), so it is sent again, as a person would click again.
 close_ends_it() {
   for w in $(xdotool search --name '^Korvane Pro \(32-bit\)$'); do "$send_delete" "$w"; done
-  sleep 0.5
-  ended
+  within 1 ended
 }
 start close
 "$send_delete" "$window" || fail "cannot send WM_DELETE_WINDOW"

@@ -10,13 +10,7 @@ set -u
 script=$(readlink -f "$0")
 build=$(readlink -f "$1") work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-work=$(pwd)
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
 # The stand-in browser.
 mkdir -p bin
@@ -49,7 +43,7 @@ poll has_frame || fail "no frame appeared: $(cat workbench.log)"
 window=$(frame_id)
 # The frame may still be starting: F1 is pressed again until the browser is asked.
 for _ in $(seq 1 20); do
-  xdotool windowfocus "$window" 2>/dev/null
+  focus "$window"
   xdotool key F1
   poll asked 1 && break
 done
@@ -58,16 +52,14 @@ asked 1 || { kill "$pid"; fail "F1 asked the browser for nothing: $(cat workbenc
 editor_page=$(readlink -f "$build/help/textwindows.html")
 [ "$(sed -n 1p urls.txt)" = "file://$editor_page" ] || { kill "$pid"; fail "F1 asked for $(sed -n 1p urls.txt), not file://$editor_page"; }
 
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+h
-sleep 1
+focus "$window"
+open_menu "$pid" alt+h
 xdotool key c
 poll asked 2 || { kill "$pid"; fail "Help, Contents asked the browser for nothing"; }
 [ "$(sed -n 2p urls.txt)" = "file://$index" ] || { kill "$pid"; fail "Help, Contents asked for $(sed -n 2p urls.txt)"; }
 
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+f
-sleep 1
+focus "$window"
+open_menu "$pid" alt+f
 xdotool key x
 poll ended || { kill "$pid"; fail "the workbench did not end"; }
 wait "$pid"

@@ -19,13 +19,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark" files
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\nNEWOUTPUT=0\nSERIES=1\nPATH=%s/files\nGRAPHFORMAT=211\n' "$work" >"$ini"
@@ -43,43 +37,31 @@ PROGRAM
 "$exe" -RUN files/two.zpf >batch.log 2>&1 || fail "the batch run failed: $(cat batch.log files/two.out)"
 [ -s files/two1.zgf ] || fail "no graph file was kept: $(cat files/two.out)"
 
-openbox --sm-disable >openbox.log 2>&1 &
-wm=$!
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-poll managed || fail "openbox did not start: $(cat openbox.log)"
+start_window_manager
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 alive() { kill -0 "$pid" 2>/dev/null; }
-stop() {
-  kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null
-  fail "$*"
-}
 # An alert box is up: it is kept as a screenshot and closed by Return.
 answer_alert() {
-  poll has_window '^Alert$' || stop "$1: no alert came"
+  poll has_window '^Alert$' || fail "$1: no alert came"
   import -window root "$2" 2>/dev/null
   xdotool windowfocus "$(window_named '^Alert$')" 2>/dev/null
   xdotool key Return
-  poll no_window '^Alert$' || stop "$1: the alert stayed"
+  poll no_window '^Alert$' || fail "$1: the alert stayed"
 }
 # A File menu item by its access key, with the dialog it opens up and
 # focused.
 file_dialog() {
-  xdotool windowfocus "$frame" 2>/dev/null
-  xdotool key alt+f
-  sleep 0.5
+  focus "$frame"
+  open_menu "$pid" alt+f
   xdotool key "$1"
-  poll has_window "^$2\$" || stop "File > $1 showed no \"$2\""
+  poll has_window "^$2\$" || fail "File > $1 showed no \"$2\""
   dialog=$(window_named "^$2\$")
-  xdotool windowfocus "$dialog" 2>/dev/null
-  sleep 0.3
+  focus "$dialog"
 }
 # Types a name into the focused file dialog and presses Return.
 type_name() {
   xdotool key ctrl+a
   xdotool type --delay 30 "$1"
-  sleep 0.2
   xdotool key Return
 }
 
@@ -87,18 +69,18 @@ type_name() {
 "$exe" files/x.zpf files/two1.zgf >run.log 2>&1 &
 pid=$!
 answer_alert "a FIFO on the command line" fifo_alert.png
-poll has_window '^Korvane Pro \(32-bit\)' || stop "no frame: $(cat run.log)"
+poll has_window '^Korvane Pro \(32-bit\)' || fail "no frame: $(cat run.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)')
 alive || fail "the program ended after the FIFO: $(cat run.log)"
 
 # The NUL file through File > Open.
 file_dialog o "File to Open"
 type_name "$work/files/nul.txt"
-poll no_window '^File to Open$' || stop "the NUL file was not taken"
-sleep 1
+poll no_window '^File to Open$' || fail "the NUL file was not taken"
+screen_settled
 alive || fail "the program ended on a NUL byte: $(cat run.log)"
-import -window root nul_text.png 2>/dev/null
-xdotool windowfocus "$frame" 2>/dev/null
+shot nul_text
+focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 "Z"
 xdotool key ctrl+s
@@ -106,7 +88,7 @@ saved() { /usr/bin/python3 -c "
 import sys
 a = open('nul.orig', 'rb').read(); b = open('files/nul.txt', 'rb').read()
 sys.exit(0 if b.startswith(a) and b[len(a):].strip() == b'Z' else 1)"; }
-poll saved || stop "the saved text lost the NUL or the line after it: $(od -c files/nul.txt | head -5)"
+poll saved || fail "the saved text lost the NUL or the line after it: $(od -c files/nul.txt | head -5)"
 
 # A FIFO typed into File > Open: refused, and the program still answers.
 file_dialog o "File to Open"
@@ -115,30 +97,27 @@ answer_alert "a FIFO opened from the dialog" fifo_open_alert.png
 alive || fail "the program ended after the FIFO"
 
 # The Window menu lists the windows; the graph window was opened first.
-xdotool windowfocus "$frame" 2>/dev/null
-xdotool key alt+w
-sleep 0.8
-import -window root window_menu.png 2>/dev/null
+focus "$frame"
+open_menu "$pid" alt+w
+shot window_menu
 xdotool key 1
-sleep 0.5
 
 # Save Graph As in the graph window the Window menu activated.
 for name in graph2 graph1.png graph3.zgf; do
   file_dialog a "Save Graph As"
   type_name "$name"
-  poll no_window '^Save Graph As$' || { import -window root "refused_$name.png" 2>/dev/null; stop "Save Graph As kept \"$name\" (refused_$name.png)"; }
+  poll no_window '^Save Graph As$' || { import -window root "refused_$name.png" 2>/dev/null; fail "Save Graph As kept \"$name\" (refused_$name.png)"; }
 done
 is_png() { /usr/bin/python3 -c "from PIL import Image; import sys; sys.exit(0 if Image.open('$1').format == 'PNG' else 1)"; }
-poll is_png files/graph2.png || stop "graph2 was not saved as graph2.png in PNG: $(ls files)"
-poll is_png files/graph1.png || stop "graph1.png is no PNG: $(ls files)"
+poll is_png files/graph2.png || fail "graph2 was not saved as graph2.png in PNG: $(ls files)"
+poll is_png files/graph1.png || fail "graph1.png is no PNG: $(ls files)"
 is_zgf() { [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' \n')" = 56561212 ]; }
-poll is_zgf files/graph3.zgf || stop "graph3.zgf is no ZGF: $(ls files)"
-ls files | grep -q '\[' && stop "a file was named with a pattern: $(ls files)"
+poll is_zgf files/graph3.zgf || fail "graph3.zgf is no ZGF: $(ls files)"
+ls files | grep -q '\[' && fail "a file was named with a pattern: $(ls files)"
 
 # Help without a browser says so.
-xdotool windowfocus "$frame" 2>/dev/null
-xdotool key alt+h
-sleep 0.5
+focus "$frame"
+open_menu "$pid" alt+h
 xdotool key c
 answer_alert "Help > Contents" help_alert.png
 

@@ -9,7 +9,7 @@ title="Hybrid Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver document
-import -window root hybrid.png 2>/dev/null
+shot hybrid
 
 xdotool key Down
 poll said "row 1 selected 0" || fail "Down did not move to the second row"
@@ -19,8 +19,7 @@ xdotool key shift+Down
 poll said "row 2 selected 2" || fail "Shift+Down did not extend the selection"
 xdotool key shift+Down
 poll said "row 3 selected 3" || fail "Shift+Down did not extend again"
-sleep 0.3
-import -window root selected.png 2>/dev/null
+shot selected
 xdotool key Escape
 poll said "row 3 selected 0" || fail "Escape did not clear the rows"
 xdotool key Return

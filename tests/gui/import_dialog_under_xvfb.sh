@@ -9,11 +9,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$1 work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 dialog_id() { xdotool search --onlyvisible --name '^Spreadsheet Import/Conversion$' | head -1; }
 has_dialog() { [ -n "$(dialog_id)" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -24,18 +20,15 @@ for y in 1990 1991; do for q in 1 2 3 4; do printf '%s:%s,%s,%s\n' $y $q $q $((q
 pid=$!
 poll has_dialog || { kill "$pid"; fail "no import dialog appeared: $(cat driver.log)"; }
 dialog=$(dialog_id)
-sleep 0.5
-import -window "$dialog" import.png 2>/dev/null
+shot import "$dialog"
 timeout 5 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog" 2>/dev/null
 xdotool key --window "$dialog" alt+f
-sleep 0.5
-import -window "$dialog" dates.png 2>/dev/null
+shot dates "$dialog"
 narrow=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 # Show Preview lies at the left, 264 to 278 of the dialog's 304 units down.
 height=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 xdotool mousemove --window "$dialog" 60 $((height * 271 / 304)) click 1
-sleep 0.5
-import -window "$dialog" preview.png 2>/dev/null
+shot preview "$dialog"
 wide=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 [ "$wide" -gt "$narrow" ] || fail "Show Preview did not widen the dialog: $narrow to $wide"
 # OK: 90 to 140 of the narrow dialog's 200 units across, 284 to 298 down.

@@ -10,15 +10,10 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 # Ctrl+S, then whether the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; sleep 0.5; grep -Eq "$1" run.zpf; }
+saved_with() { xdotool key ctrl+s; grep -Eq "$1" run.zpf; }
 
 cat >ask.src <<'SRC'
 INPUT(UNIT=KEYBOARD) x
@@ -35,11 +30,12 @@ printf 'SOURCE ask.src\n' >run.zpf
 "$exe" run.zpf >start.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-sleep 1
+ready "$(window_named '^Korvane Pro \(32-bit\)$')"
 xdotool key ctrl+Home
 xdotool key Return
-# The file waits for the person: nothing it prints after its INPUT shows.
-sleep 2
+# The file waits for the person: once the screen has settled, nothing it
+# prints after its INPUT shows.
+screen_settled
 xdotool key ctrl+s
 poll grep -q 'SOURCE ask.src' run.zpf || fail "Ctrl+S wrote nothing: $(cat -A run.zpf)"
 grep -q 'twice' run.zpf && fail "the INPUT did not wait: $(cat run.zpf)"
@@ -51,7 +47,7 @@ xdotool type --delay 30 '5'
 xdotool key Return
 poll saved_with '^plus one +6$' || fail "typing 5 gave: $(cat -A run.zpf)"
 poll saved_with '^source done$' || fail "the file did not run to its end: $(cat -A run.zpf)"
-import -window root answered.png 2>/dev/null
+shot answered
 # The lines typed were read as data, never run as instructions.
 grep -q '^## ' run.zpf && fail "an error was printed: $(cat run.zpf)"
 kill "$pid"; wait "$pid" 2>/dev/null

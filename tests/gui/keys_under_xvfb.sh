@@ -22,52 +22,25 @@ script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
 check=$(dirname "$script")/../support/zol_check.py
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 # Ctrl+S, then the Save As dialog answered with the file name under
 # $work (Return again until the dialog has gone); $2 is the failure.
 save_as() {
   xdotool key ctrl+s
   poll has_window '^Save As$' || fail "$2"
-  xdotool windowactivate "$(window_named '^Save As$')" 2>/dev/null
+  local dialog
+  dialog=$(window_named '^Save As$')
+  xdotool windowactivate "$dialog" 2>/dev/null
+  poll has_focus "$dialog" || fail "the Save As dialog did not take the keyboard"
   xdotool key ctrl+a
   xdotool type --delay 30 "$work/$1"
-  for _ in 1 2 3 4 5; do
-    no_window '^Save As$' && break
-    xdotool key Return
-    for _ in $(seq 1 10); do no_window '^Save As$' && break; sleep 0.1; done
-  done
+  press_until Return no_window '^Save As$'
 }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-# Waits up to $1 seconds until the rest of the line succeeds.
-within() {
-  local tries=$(($1 * 5))
-  shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
 holds() { grep -q -- "$2" "$1" 2>/dev/null; }
-stop_all() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null
-}
-fail() {
-  echo "FAIL: $*"
-  stop_all
-  exit 1
-}
-
 pid=
-# The window manager says it is up by the command it runs at start.
-openbox --startup "touch $work/wm.ready" >openbox.log 2>&1 &
-wm=$!
-poll test -e wm.ready || fail "openbox did not start: $(cat openbox.log)"
+start_window_manager
 
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
@@ -81,25 +54,21 @@ start_workbench() {
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "run$1.log")"
   frame=$(window_named '^Korvane Pro \(32-bit\)$')
   xdotool windowactivate "$frame" 2>/dev/null
-  sleep 1
+  ready "$frame"
 }
 # Types a line into the input window and runs it with Enter.
 run_line() {
   xdotool type --delay 20 "$1"
   xdotool key Return
-  sleep 0.5
+  screen_settled
 }
 # A question box (untitled: the desktop names it after the program) is
 # the active window while it is up.
 question_shown() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = zolt ]; }
 question_gone() { ! question_shown; }
-answer() {
-  sleep 0.3
-  xdotool key "$1"
-}
+answer() { xdotool key "$1"; }
 exit_by_menu() {
-  xdotool key alt+f
-  sleep 0.5
+  open_menu "$pid" alt+f
   xdotool key x
 }
 
@@ -107,7 +76,6 @@ exit_by_menu() {
 # changed, so Exit asks nothing.
 start_workbench 1
 xdotool key Escape
-sleep 0.3
 exit_by_menu
 poll ended || { import -window root escape_exit.png; fail "Exit after Escape did not end the workbench (a question?)"; }
 
@@ -118,43 +86,31 @@ start_workbench 2
 run_line 'DECLARE RECTANGULAR m(2,2)'
 run_line 'EWISE m(i,j) = 10*i+j'
 run_line 'MEDIT(MODAL,WINDOW="M") m'
-sleep 1
-import -window root matrix.png
+shot matrix
 # A click selects a cell; Ctrl+C in the window just opened copies it, and
 # pasted into the input window it is there when that window is saved.
 xdotool mousemove 776 513 click 1
-sleep 0.3
 xdotool key ctrl+c
-sleep 0.3
 xdotool mousemove 776 527 click 1
-sleep 0.3
 xdotool type --delay 30 '7.5'
 xdotool key Return
-sleep 0.3
 xdotool mousemove 916 527 click 1
-sleep 0.3
 xdotool mousemove 650 478 click 1
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 '8.25'
-sleep 0.3
-import -window root edit_line.png
+shot edit_line
 xdotool key Return
-sleep 0.3
 xdotool mousemove 916 513 click 1
-sleep 0.3
 xdotool type --delay 30 '99'
 xdotool key Escape
-sleep 0.3
 xdotool key ctrl+a
-sleep 0.5
-import -window root selected.png
+shot selected
 xdotool key ctrl+w
 poll question_shown || fail "Ctrl+W asked nothing about the edited matrix"
-import -window root close_question.png
+shot close_question
 answer Return
 poll question_gone || fail "the close question stayed"
-sleep 0.5
+poll has_focus "$frame" || fail "the frame did not take the keyboard back"
 # In Local Edit mode (Ctrl+L) Enter only breaks the line.
 xdotool key ctrl+l ctrl+v Return ctrl+l
 run_line 'OPEN COPY m.txt'
@@ -166,15 +122,13 @@ poll holds m.txt '8.250000' || fail "m.txt: $(cat m.txt 2>&1)"
 # Stop clicked once: a run of minutes ends at once, and a line typed
 # after it runs (it would wait for the end of the loop otherwise).
 run_line 'SOURCE long.zpf'
-sleep 1.5
-import -window root running.png
+shot running
 xdotool mousemove 517 51 click 1
-sleep 0.3
 run_line 'OPEN COPY after.txt'
 run_line 'WRITE(UNIT=COPY) k'
 run_line 'CLOSE COPY'
 within 10 holds after.txt '[0-9]' || fail "the run did not stop at the first click of Stop"
-import -window root stopped.png
+shot stopped
 # The output window saved: the pasted cell and where the run stopped.
 save_as io.txt "Ctrl+S opened no Save As dialog"
 poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
@@ -186,13 +140,14 @@ grep -q '^ *11\.0000000' io.txt || fail "Ctrl+C in the fresh matrix window copie
 # Cancel keeps the session, whose next line runs; then No quits.
 xdotool windowactivate "$frame" 2>/dev/null
 run_line 'SOURCE long.zpf'
+# Nothing shows that the loop has begun: it is given a moment.
 sleep 1.5
 exit_by_menu
 poll question_shown || fail "Exit during a run asked nothing"
-import -window root exit_question.png
+shot exit_question
 answer Escape
 poll question_gone || fail "Cancel did not close the question"
-sleep 0.5
+poll has_focus "$frame" || fail "the frame did not take the keyboard back"
 run_line 'OPEN COPY goes_on.txt'
 run_line 'WRITE(UNIT=COPY) 40+2'
 run_line 'CLOSE COPY'
@@ -212,36 +167,31 @@ pid=$!
 poll has_window '^ZOLTData 9.20' || fail "no data manager frame: $(cat data.log)"
 frame=$(window_named '^ZOLTData 9.20')
 xdotool windowactivate "$frame" 2>/dev/null
-sleep 1
+ready "$frame"
 xdotool key ctrl+a
 xdotool key ctrl+c
 xdotool key ctrl+n
-sleep 0.5
+screen_settled
 xdotool key ctrl+v
-sleep 0.5
-import -window root pasted.png
+shot pasted
 save_as second.zol "Ctrl+S in the new window opened no Save As dialog"
 poll test -s second.zol || fail "second.zol was not written"
-sleep 0.5
 /usr/bin/python3 "$check" second.zol >second.txt || fail "second.zol is not sound: $(cat second.txt)"
 [ "$(grep -c '^series' second.txt)" -eq 2 ] || fail "Ctrl+V after Ctrl+C pasted: $(cat second.txt)"
 xdotool windowactivate "$frame" 2>/dev/null
+poll has_focus "$frame" || fail "the data manager did not take the keyboard back"
 xdotool key ctrl+w
-sleep 0.5
 cp first.zol first.before
 xdotool key ctrl+a
 xdotool key Delete
-sleep 0.3
 xdotool key ctrl+s
 poll sh -c '! cmp -s first.zol first.before' || fail "Ctrl+S after the Delete key left first.zol unchanged"
-sleep 0.5
 # Read back in batch: the deleted series are gone from the file.
 printf 'ALLOCATE 4\nOPEN DATA first.zol\nDATA(FORMAT=ZOL) / a\n' >readback.zpf
 "$exe" -RUN readback.zpf
 grep -q '^## 1830 Series A is not on the data source' readback.out || fail "the Delete key deleted nothing: $(cat readback.out)"
-import -window root deleted.png
+shot deleted
 exit_by_menu
 poll ended || fail "Exit did not end the data manager"
 wait "$pid" || fail "exit status $?: $(cat data.log)"
-kill "$wm" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -11,61 +11,50 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 # The program's window is the input window; a regression's report window
 # takes the focus, so a person clicks the program's title bar before
 # typing. What ran is seen in the program's window, where DISPLAY writes.
 to_program() {
-  xdotool mousemove 300 64 click 1
-  sleep 0.3
+  xdotool mousemove --window "$frame" 300 64 click 1
   xdotool key ctrl+End
 }
 # Ctrl+S in the program's window, then whether the file holds a line that
 # matches.
-saved_with() { to_program; xdotool key ctrl+s; sleep 0.5; grep -qE "$1" regress.zpf; }
+saved_with() { to_program; xdotool key ctrl+s; grep -qE "$1" regress.zpf; }
 
 printf 'ALLOCATE 40\nSET X = SIN(T)+0.05*T\nSET Y = 1.5+2.0*X+0.3*COS(3*T)\nLINREG Y 1 20\n# CONSTANT X\nDISPLAY "ran" %%NOBS\n' \
   >regress.zpf
 "$exe" regress.zpf >start.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-sleep 1
+frame=$(window_named '^Korvane Pro \(32-bit\)$')
+ready "$frame"
 xdotool key ctrl+a
 xdotool key Return
 poll saved_with '^ *ran +20 *$' || { kill "$pid"; fail "the program did not run: $(cat regress.zpf)"; }
-sleep 0.5
-import -window root first_run.png 2>/dev/null
+shot first_run
 
 # The wizard is opened with the regression's report window active (a
 # click on its title bar, at the frame's lower right): its text still goes
 # to the input window.
-xdotool mousemove 800 453 click 1
-sleep 0.5
-import -window root report_active.png 2>/dev/null
-xdotool key alt+s
-sleep 0.5
+xdotool mousemove --window "$frame" 800 453 click 1
+shot report_active
+open_menu "$pid" alt+s
 xdotool key r
 poll has_window '^Univariate Linear Regressions$' || { kill "$pid"; fail "Linear Regressions opened no wizard"; }
-sleep 0.5
-import -window root wizard.png 2>/dev/null
+shot wizard
 xdotool windowfocus "$(window_named '^Univariate Linear Regressions$')" 2>/dev/null
 xdotool key Return
 poll no_window '^Univariate Linear Regressions$' || { kill "$pid"; fail "OK did not close the wizard"; }
-sleep 2
-import -window root second_run.png 2>/dev/null
+shot second_run
 to_program
 xdotool type --delay 20 'DISPLAY %NOBS *.############## %BETA(1) %BETA(2)'
 xdotool key Return
 poll saved_with '^ *40 +-?[0-9.]+ +-?[0-9.]+ *$' ||
   { kill "$pid"; fail "%BETA was not shown: $(cat regress.zpf)"; }
-import -window root beta.png 2>/dev/null
+shot beta
 kill "$pid"; wait "$pid" 2>/dev/null
 
 /usr/bin/python3 - regress.zpf <<'PYTHON' || fail "the second run differs: $(cat regress.zpf)"

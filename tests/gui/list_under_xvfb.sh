@@ -9,7 +9,7 @@ title="List Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver list
-import -window root list.png 2>/dev/null
+shot list
 
 xdotool key Down
 poll said "focus 1 selected 0" || fail "Down did not move the focus alone"
@@ -19,10 +19,8 @@ xdotool key shift+Down
 poll said "focus 2 selected 2" || fail "Shift+Down did not extend"
 xdotool key shift+Down
 poll said "focus 3 selected 3" || fail "Shift+Down did not extend again"
-sleep 0.3
-import -window root selected.png 2>/dev/null
+shot selected
 xdotool key Next
 poll said "focus [1-9][0-9]* selected 3" || fail "Page Down did not move the focus"
-sleep 0.3
-import -window root page_down.png 2>/dev/null
+shot page_down
 quit_driver

@@ -14,25 +14,21 @@ pid=$!
 poll has_frame || fail "no frame appeared: $(cat driver.err)"
 poll said opened || fail "the matrix window was never made"
 window=$(xdotool search --name "^$title" | head -1)
-xdotool windowfocus "$window" 2>/dev/null
-sleep 1
-import -window root matrix.png 2>/dev/null
+focus "$window"
+shot matrix
 
 # The edit line sits under the two caption lines, 93 pixels down the
 # maximised document; a click puts the caret in its text.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $(( X + 60 )) $(( Y + 93 )) click 1
-sleep 0.3
 xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type "42.5"
 xdotool key Return
-sleep 0.5
-import -window root edited.png 2>/dev/null
-xdotool key alt+f
-sleep 0.5
+shot edited
+open_menu "$pid" alt+f
 xdotool key x
-sleep 1
 # The close question: Yes is its default button.
+await_focus_away "$window" "the close question"
 xdotool key Return
 poll said "saved 24 values, first 42.50" || fail "Yes did not write the edited values"
 poll ended || fail "Alt+F X did not end the driver"

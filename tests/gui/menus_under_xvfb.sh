@@ -10,63 +10,47 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark" files
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\nNEWOUTPUT=0\nSERIES=0\nPATH=%s/files\n' "$work" >"$ini"
 printf 'DISPLAY "opened by the menu"\n' >files/model.zpf
 
-no_window() { [ -z "$(window_named "$1")" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 remembered() { grep -qx "MRU1=2,$work/files/model.zpf" "$ini"; }
 # Opens a menu by its access key and keeps a screenshot of it.
 show_menu() {
-  xdotool windowfocus "$frame" 2>/dev/null
-  xdotool key "alt+$1"
-  sleep 0.6
-  import -window root "$2" 2>/dev/null
-  xdotool key Escape
-  sleep 0.3
+  focus "$frame"
+  open_menu "$pid" "alt+$1"
+  shot "${2%.png}"
+  close_menu "$pid"
 }
 
 "$exe" >run.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
-sleep 1
+ready "$frame"
 show_menu e edit_no_window.png
 show_menu d data_no_window.png
 show_menu f file_no_window.png
 
-xdotool windowfocus "$frame" 2>/dev/null
-xdotool key alt+f
-sleep 0.5
+focus "$frame"
+open_menu "$pid" alt+f
 xdotool key o
 poll has_window '^File to Open$' || { kill "$pid"; fail "File > Open... showed no \"File to Open\""; }
 dialog=$(window_named '^File to Open$')
 xdotool mousemove --window "$dialog" 200 200
-xdotool windowfocus "$dialog" 2>/dev/null
+focus "$dialog"
 xdotool type --delay 30 "$work/files/model.zpf"
-sleep 0.3
-import -window root file_to_open.png 2>/dev/null
-for _ in 1 2 3 4 5; do
-  no_window '^File to Open$' && break
-  xdotool key Return
-  for _ in $(seq 1 10); do no_window '^File to Open$' && break; sleep 0.1; done
-done
+shot file_to_open
+press_until Return no_window '^File to Open$'
 poll no_window '^File to Open$' || { kill "$pid"; fail "the dialog did not close"; }
-sleep 1
-import -window root opened.png 2>/dev/null
+shot opened
 show_menu e edit_with_window.png
 
-xdotool windowfocus "$frame" 2>/dev/null
-xdotool key alt+f
-sleep 0.5
+focus "$frame"
+open_menu "$pid" alt+f
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the workbench"; }
 wait "$pid" || fail "exit status $?: $(cat run.log)"

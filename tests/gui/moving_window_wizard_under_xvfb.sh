@@ -11,13 +11,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
-no_window() { [ -z "$(window_named "$1")" ]; }
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 saved_holds() { grep -qxF "$1" prog.zpf; }
 
 : >prog.zpf
@@ -25,39 +19,34 @@ saved_holds() { grep -qxF "$1" prog.zpf; }
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
-sleep 1
-xdotool windowfocus "$frame" 2>/dev/null
+ready "$frame"
+focus "$frame"
 # Enter runs each line.
 for line in 'ALLOCATE 6' 'SET X = T*T'; do
   xdotool type --delay 30 "$line"
   xdotool key Return
-  sleep 0.5
+  screen_settled
 done
-xdotool key alt+d
-sleep 0.5
-import -window root menu.png 2>/dev/null
+open_menu "$pid" alt+d
+shot menu
 # Its items stand where the menu table puts them, greyed or not: the
 # pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove 225 207 click 1
+xdotool mousemove --window "$frame" 225 207 click 1
 poll has_window '^Moving Window Statistics$' || { kill "$pid"; fail "the menu item opened no wizard"; }
 dialog=$(window_named '^Moving Window Statistics$')
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.3
+focus "$dialog"
 xdotool type --delay 30 '3'
 # Back from the width to the first target field, the means.
 for _ in $(seq 1 8); do xdotool key shift+Tab; done
 xdotool type --delay 30 'XM'
-sleep 0.3
-import -window root filled.png 2>/dev/null
+shot filled
 xdotool key Return
 poll no_window '^Moving Window Statistics$' || { kill "$pid"; fail "Enter did not accept the wizard"; }
-sleep 1
-xdotool windowfocus "$frame" 2>/dev/null
+focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'
 xdotool key Return
-sleep 1
-import -window root ran.png 2>/dev/null
+shot ran
 xdotool key ctrl+s
 poll saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
 # The window is also the output: PRINT's rows follow. X = T*T, so the

@@ -12,56 +12,46 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-no_window() { [ -z "$(window_named "$1")" ]; }
-poll_short() { for _ in $(seq 1 25); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 has_line() { grep -qx -- "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; sleep 0.5; has_line "$1" "$2"; }
+saved_with() { xdotool key ctrl+s; has_line "$1" "$2"; }
 
 printf 'DISPLAY "old window"\n' >old.zpf
 "$exe" old.zpf >run.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
-sleep 1
+ready "$frame"
 
 # File: the New pop-up comes first; its second item is Project...
 opened=0
 for _ in 1 2 3; do
-  xdotool windowfocus "$frame" 2>/dev/null
+  focus "$frame"
   xdotool key alt+f Right Down Return
-  poll_short has_window '^New Project$' && { opened=1; break; }
+  within 5 has_window '^New Project$' && { opened=1; break; }
   xdotool key Escape Escape
 done
 [ "$opened" = 1 ] || { import -window root no_dialog.png; kill "$pid"; fail "Project... opened no dialog"; }
-sleep 0.5
+focus "$(window_named '^New Project$')"
 # The title field has the focus; Tab goes on to the authors.
 xdotool type --delay 30 'Growth and inflation'
 xdotool key Tab
 xdotool type --delay 30 'A. Writer'
-sleep 0.3
-import -window root project.png 2>/dev/null
+shot project
 xdotool key Return
-poll_short no_window '^New Project$' || { import -window root refused.png; kill "$pid"; fail "OK was refused"; }
+within 5 no_window '^New Project$' || { import -window root refused.png; kill "$pid"; fail "OK was refused"; }
 
 # "No data needed" chains to the calendar wizard's date dialog.
 poll has_window '^New Series Date$' || { import -window root no_dates.png; kill "$pid"; fail "no date dialog"; }
 dates=$(window_named '^New Series Date$')
-sleep 0.5
-xdotool windowfocus "$dates" 2>/dev/null
+focus "$dates"
 # Clicks by the template's layout (256 x 196 dialog units): Quarterly,
 # Linear, then the year and the period typed.
 eval "$(xdotool getwindowgeometry --shell "$dates")"
 click_at() {
   xdotool mousemove --window "$dates" $(($1 * WIDTH / 256)) $(($2 * HEIGHT / 196)) click 1
-  sleep 0.3
 }
 click_at 24 53
 click_at 138 91
@@ -71,26 +61,24 @@ xdotool type --delay 30 '1990'
 click_at 200 46
 xdotool key ctrl+a
 xdotool type --delay 30 '1'
-sleep 0.3
-import -window root dates.png 2>/dev/null
+shot dates
 xdotool key Return
-poll_short no_window '^New Series Date$' || { import -window root dates_refused.png; kill "$pid"; fail "the date dialog stayed"; }
-sleep 1
-import -window root header.png 2>/dev/null
+within 5 no_window '^New Series Date$' || { import -window root dates_refused.png; kill "$pid"; fail "the date dialog stayed"; }
+shot header
 
 # The new window is the active input window: saved, it holds the header
 # and the calendar line (saving drops the blanks after bare marks).
-xdotool windowfocus "$frame" 2>/dev/null
+focus "$frame"
 xdotool key ctrl+s
 poll has_window '^Save As$' || { import -window root no_save.png; kill "$pid"; fail "the new window is not untitled"; }
 save=$(window_named '^Save As$')
-xdotool windowfocus "$save" 2>/dev/null
+focus "$save"
 xdotool key ctrl+a
 xdotool type --delay 30 "$work/project.zpf"
 for _ in 1 2 3 4 5; do
   no_window '^Save As$' && break
   xdotool key Return
-  poll_short no_window '^Save As$' && break
+  within 5 no_window '^Save As$' && break
 done
 want=$(printf '%s\n' '*' '* Growth and inflation' '* A. Writer' '*' 'CALENDAR(Q) 1990:1')
 poll file_is project.zpf "$want" || { kill "$pid"; fail "the header did not land: $(cat -A project.zpf)"; }
@@ -98,15 +86,13 @@ poll file_is project.zpf "$want" || { kill "$pid"; fail "the header did not land
 # Its lines run (Paste AND Execute ran the calendar line), into the old
 # window, which is the right half of the frame: a click there makes it
 # active for saving.
-xdotool windowfocus "$frame" 2>/dev/null
+focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'DISPLAY %DATELABEL(6)'
 xdotool key Return
-sleep 2
-import -window root ran.png 2>/dev/null
+shot ran
 eval "$(xdotool getwindowgeometry --shell "$frame")"
 xdotool mousemove --window "$frame" $((WIDTH * 3 / 4)) $((HEIGHT / 2)) click 1
-sleep 0.5
 poll saved_with '.*1991:02.*' old.zpf || { import -window root not_run.png; kill "$pid"; fail "no output: $(cat old.zpf)"; }
 grep -q '^## ' old.zpf && { kill "$pid"; fail "an error: $(cat old.zpf)"; }
 kill "$pid"; wait "$pid" 2>/dev/null

@@ -12,13 +12,7 @@ script=$(readlink -f "$0")
 build=$(readlink -f "$1") work=$2
 exe=$build/zoltv9_pro
 source_root=$(dirname "$(dirname "$(dirname "$script")")")
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-work=$(pwd)
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
 # The recorded replies and the server.
 mkdir -p site/cgi-bin site/files site/news procs
@@ -26,7 +20,6 @@ printf 'procedure alpha\nend alpha\n' >site/files/alpha.src
 printf 'procedure beta\nend beta\n' >site/files/beta.src
 /usr/bin/python3 "$source_root/tests/support/loopback_server.py" site requests.log --lifetime 250 >port.txt &
 server=$!
-trap 'kill $server 2>/dev/null' EXIT
 poll test -s port.txt || fail "the server did not start"
 port=$(head -1 port.txt)
 entry() { printf '<File><Procedure>TRUE</Procedure><Short>%s</Short><Long>127.0.0.1:%s/files/%s</Long><Description>%s</Description><Categories>c</Categories></File>' "$1" "$port" "$1" "$2"; }
@@ -51,24 +44,22 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 pid=$!
 poll has_frame || fail "no frame appeared: $(cat workbench.log)"
 window=$(frame_id)
-sleep 1
+ready "$window"
 
 # Help > Update Procedures: the second item of the Help menu.
 for _ in $(seq 1 5); do
-  xdotool windowfocus "$window" 2>/dev/null
-  xdotool key alt+h
-  sleep 0.5
+  focus "$window"
+  open_menu "$pid" alt+h
   xdotool key Down Return
   poll has_dialog && break
 done
 has_dialog || { kill "$pid"; fail "no Procedure Updates dialog: $(cat workbench.log)"; }
 requested "/cgi-bin/procupdater.cgi?Version=920" || { kill "$pid"; fail "the index was not asked for: $(cat requests.log)"; }
 dialog=$(dialog_id)
-sleep 1
+focus "$dialog"
 # The second row, clicked in the list under its title line, then Update.
 xdotool mousemove --window "$dialog" 40 62 click 1
-sleep 0.5
-import -window root updates.png 2>/dev/null
+shot updates
 xdotool key Return
 poll fetched || { kill "$pid"; fail "Update did not fetch beta.src: $(ls procs) $(cat requests.log)"; }
 [ -e procs/alpha.src ] && { kill "$pid"; fail "an unselected row was fetched"; }
@@ -76,17 +67,14 @@ xdotool key Escape
 poll no_dialog || { kill "$pid"; fail "the dialog did not close"; }
 
 # Help > News: the item above About, the last one (Up from the menu's top wraps to it).
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+h
-sleep 0.5
+focus "$window"
+open_menu "$pid" alt+h
 xdotool key Up Up Return
 poll requested "/news/zoltnews.xml" || { kill "$pid"; fail "the feed was not asked for: $(cat requests.log)"; }
-sleep 2
-import -window root news.png 2>/dev/null
+shot news
 
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+f
-sleep 1
+focus "$window"
+open_menu "$pid" alt+f
 xdotool key x
 poll ended || { kill "$pid"; fail "the workbench did not end"; }
 wait "$pid"

@@ -8,12 +8,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
 printf '; kept\n[Other]\nINDENT=9\n[Software\\Quenmark\\ZOLT]\nMRU1=2,%s/a.zpf\nLIBFAME=mine.so\n' "$work" >"$ini"
@@ -30,32 +25,23 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 pid=$!
 poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
-xdotool windowfocus "$window" 2>/dev/null
+focus "$window"
 xdotool key alt+f
-sleep 0.5
-import -window root file_menu.png 2>/dev/null
+shot file_menu
 xdotool key f
 poll has_dialog || { kill "$pid"; fail "Preferences... opened no dialog"; }
 dialog=$(dialog_id)
-sleep 0.5
-import -window root preferences.png 2>/dev/null
+shot preferences
 # The Directories and Graphics tabs, for the screenshots of their pages.
 xdotool mousemove --window "$dialog" 106 28 click 1
-sleep 0.5
-import -window root directories.png 2>/dev/null
+shot directories
 xdotool mousemove --window "$dialog" 179 28 click 1
-sleep 0.5
-import -window root graphics.png 2>/dev/null
-xdotool windowfocus "$dialog" 2>/dev/null
+shot graphics
+focus "$dialog"
 xdotool key Return
-sleep 0.8
-import -window root make_permanent.png 2>/dev/null
+shot make_permanent
 # Yes; the question's default is No.
-for _ in 1 2 3 4 5; do
-  written && break
-  xdotool key alt+y
-  for _ in $(seq 1 10); do written && break; sleep 0.1; done
-done
+press_until alt+y written
 poll written || { kill "$pid"; fail "Yes wrote no settings: $(cat "$ini")"; }
 poll no_dialog || { kill "$pid"; fail "the dialog did not close"; }
 check() {
@@ -68,9 +54,8 @@ check() {
     fail "$1: lines of other sections changed: $(cat "$ini")"
 }
 check "after Yes"
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+f
-sleep 0.5
+focus "$window"
+open_menu "$pid" alt+f
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the workbench"; }
 wait "$pid" || fail "exit status $?: $(cat run.log)"

@@ -6,11 +6,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$1 work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 box_id() { xdotool search --onlyvisible --name '^Print$' | head -1; }
 has_box() { [ -n "$(box_id)" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -20,8 +16,7 @@ printf 'the old file' >listing.pdf
 pid=$!
 poll has_box || { kill "$pid"; fail "no abort box appeared: $(cat driver.log)"; }
 box=$(box_id)
-sleep 0.5  # let the first paint reach the screen
-import -window "$box" printer.png 2>/dev/null
+shot printer "$box"
 timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null
 # Cancel is the box's default button.
 xdotool key --window "$box" Return

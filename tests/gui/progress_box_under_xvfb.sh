@@ -7,11 +7,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$1 work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 box_id() { xdotool search --onlyvisible --name '^Progress Box$' | head -1; }
 has_box() { [ -n "$(box_id)" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -20,8 +16,12 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 pid=$!
 poll has_box || { kill "$pid"; fail "no progress box appeared: $(cat driver.log)"; }
 box=$(box_id)
-sleep 2  # a few series in: the bar has moved
-import -window "$box" progress.png 2>/dev/null
+# A few series in, the bar has moved: the box looks other than at first.
+picture() { import -silent -window "$box" ppm:- 2>/dev/null | md5sum; }
+first=$(picture)
+moved() { [ "$(picture)" != "$first" ]; }
+poll moved || { kill "$pid"; fail "the progress box never changed"; }
+import -silent -window "$box" progress.png 2>/dev/null
 timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null
 # Cancel is the box's default button.
 xdotool key --window "$box" Return

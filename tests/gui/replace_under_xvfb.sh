@@ -9,12 +9,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 file_is() { [ "$(cat "$1")" = "$2" ]; }
 
@@ -23,7 +18,7 @@ printf '%s\n' "$original" >prog.zpf
 "$exe" prog.zpf >run.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-sleep 1
+ready "$(window_named '^Korvane Pro \(32-bit\)$')"
 
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
 # Answers the three questions Replace; fails on a fourth.
@@ -36,15 +31,17 @@ answer_three() {
   for n in 1 2 3; do
     poll other_question || { kill "$pid"; fail "no question for match $n"; }
     question=$(shown_question)
-    xdotool windowfocus "$question" 2>/dev/null
-    [ "$n" = 1 ] && import -window root "question$1.png" 2>/dev/null
+    focus "$question"
+    [ "$n" = 1 ] && shot "question$1"
     xdotool key Return
   done
-  sleep 1
+  # The last one gone and the screen settled, no other came.
+  poll no_window '^Replace$' || { kill "$pid"; fail "the third question stayed"; }
+  screen_settled
   other_question && { kill "$pid"; fail "a fourth question came"; }
   # Without a window manager the keyboard focus stays where it was set: a
   # person would click the window the keys are for.
-  xdotool windowfocus "$frame" 2>/dev/null
+  focus "$frame"
 }
 
 # Replace, then Ctrl+Z: all three come back as one step.
@@ -53,14 +50,12 @@ poll has_window '^Replace String Parameters$' || { kill "$pid"; fail "Ctrl+R ope
 xdotool type --delay 30 'abc'
 xdotool key Tab
 xdotool type --delay 30 'xyz'
-sleep 0.3
-import -window root replace_dialog.png 2>/dev/null
+shot replace_dialog
 xdotool key Return
 answer_three 1
-import -window root replaced.png 2>/dev/null
+shot replaced
 xdotool key ctrl+z
-sleep 0.3
-import -window root undone.png 2>/dev/null
+shot undone
 xdotool key ctrl+s
 poll file_is prog.zpf "$original" || { kill "$pid"; fail "Ctrl+Z then Ctrl+S wrote: $(cat prog.zpf)"; }
 
@@ -68,8 +63,7 @@ poll file_is prog.zpf "$original" || { kill "$pid"; fail "Ctrl+Z then Ctrl+S wro
 xdotool key ctrl+r
 poll has_window '^Replace String Parameters$' || { kill "$pid"; fail "no Replace dialog the second time"; }
 xdotool windowfocus "$(window_named '^Replace String Parameters$')" 2>/dev/null
-sleep 0.3
-import -window root replace_dialog2.png 2>/dev/null
+shot replace_dialog2
 xdotool key Return
 answer_three 2
 xdotool key ctrl+s

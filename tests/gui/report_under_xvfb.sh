@@ -9,18 +9,16 @@ title="Report Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver report
-import -window root report.png 2>/dev/null
+shot report
 
 xdotool key Down
 poll said "cell 1 0 top 0" || fail "Down did not move the current cell"
 xdotool key Next
 poll said "cell [1-9][0-9]* 0 top [1-9][0-9]*" || fail "Page Down did not scroll"
-sleep 0.3
-import -window root paged.png 2>/dev/null
+shot paged
 xdotool key End
 poll said "cell 99999 0 top [1-9][0-9]*" || fail "End did not go to the last row"
-sleep 0.3
-import -window root end.png 2>/dev/null
+shot end
 xdotool key Home
 poll said "cell 0 0 top 0" || fail "Home did not go back to the first row"
 quit_driver

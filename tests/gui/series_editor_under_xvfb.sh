@@ -9,11 +9,7 @@
 set -u
 script=$(readlink -f "$0")
 driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-source "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 fail() { echo "FAIL: $*"; echo "--- driver said:"; cat driver.log; kill "$pid" 2>/dev/null; exit 1; }
 said() { grep -qx "$1" driver.log; }
 has_frame() { [ -n "$(xdotool search --name '^Series Editor Driver' | head -1)" ]; }
@@ -25,17 +21,16 @@ poll has_frame || fail "no frame appeared: $(cat driver.err)"
 poll said painted || fail "the editor was never painted"
 poll said "state 0 39 0" || fail "the series did not open on its first observation"
 window=$(xdotool search --name '^Series Editor Driver' | head -1)
-xdotool windowfocus "$window" 2>/dev/null
-sleep 0.5
-import -window root opened.png 2>/dev/null
+focus "$window"
+shot opened
 
 # The edit line has the keys: typing replaces the shown value.
 xdotool type bad
 xdotool key Return
-sleep 0.3
 # "Bad number" comes as a message box; Enter closes it.
+screen_settled
 xdotool key Return
-sleep 0.3
+screen_settled
 xdotool key ctrl+a BackSpace
 xdotool type 12.5
 xdotool key Return
@@ -46,24 +41,17 @@ xdotool key Right
 poll said "state 0 40 40" || fail "Right on the last did not append one"
 xdotool key Home Left
 poll said "state -1 40 -1" || fail "Left on the first did not prepend one"
-sleep 0.3
-import -window root edited.png 2>/dev/null
+shot edited
 xdotool key ctrl+z
 poll said undone || fail "Ctrl+Z in the edit line did not reach the document"
 poll said "state 0 40 0" || fail "the undo did not take the prepended observation away"
 
-xdotool key alt+f
-sleep 0.5
+open_menu "$pid" alt+f
 xdotool key x
 # The series was edited, so Exit asks "Save Changes Before Close?" in a
 # box that takes the focus; Alt+N (No) drops the edit and the exit goes on.
-# Alt+N is pressed until the driver has ended: before the box is up it
-# reaches no menu or control of the editor.
-for _ in $(seq 1 30); do
-  sleep 0.5
-  ended && break
-  xdotool key alt+n
-done
+await_focus_away "$window" "the question before closing"
+xdotool key alt+n
 poll ended || fail "Exit answered No did not end the driver"
 wait "$pid"
 status=$?

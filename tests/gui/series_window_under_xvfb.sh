@@ -10,16 +10,13 @@ title="Series Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver "series list"
-import -window root series.png 2>/dev/null
+shot series
 
 xdotool key ctrl+a
 poll said "selected 2" || fail "Ctrl+A did not select X and Y"
-sleep 0.3
-import -window root selected.png 2>/dev/null
-xdotool key alt+v
-sleep 0.5
+shot selected
+open_menu "$pid" alt+v
 xdotool key d
 poll said "opened Data View rows 20" || fail "View/Data Table did not open a Data View of 20 rows"
-sleep 0.5
-import -window root dataview.png 2>/dev/null
+shot dataview
 quit_driver

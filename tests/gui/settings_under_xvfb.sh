@@ -9,12 +9,7 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark" "chosen folder"
 printf '; kept\n[Other]\nMRUDIR1=0,/not/ours\n[Software\\Quenmark\\ZOLT]\nBATCH = out\nMRU1=2,%s/a.zpf\n' "$work" >"$ini"
@@ -30,28 +25,21 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 pid=$!
 poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
-xdotool windowfocus "$window" 2>/dev/null
+focus "$window"
 xdotool key alt+f
-sleep 0.5
-import -window root file_menu.png 2>/dev/null
+shot file_menu
 xdotool key d
 poll has_chooser || { kill "$pid"; fail "Directory... opened no chooser"; }
 chooser=$(chooser_id)
 xdotool mousemove --window "$chooser" 200 200
-xdotool windowfocus "$chooser" 2>/dev/null
+focus "$chooser"
 xdotool type --delay 30 "$work/chosen folder"
-sleep 0.3
-import -window root chooser.png 2>/dev/null
-for _ in 1 2 3 4 5; do
-  no_chooser && break
-  xdotool key Return
-  for _ in $(seq 1 10); do no_chooser && break; sleep 0.1; done
-done
+shot chooser
+press_until Return no_chooser
 poll no_chooser || { kill "$pid"; fail "the chooser did not close"; }
-xdotool windowfocus "$window" 2>/dev/null
+focus "$window"
 xdotool key alt+f
-sleep 0.5
-import -window root recent_menu.png 2>/dev/null
+shot recent_menu
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the workbench"; }
 wait "$pid" || fail "exit status $?: $(cat run.log)"

@@ -9,7 +9,7 @@ title="Table Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver table
-import -window root table.png 2>/dev/null
+shot table
 
 xdotool key Right
 poll said "cell 0 1 rows 0" || fail "Right did not move the current cell alone"
@@ -17,12 +17,10 @@ xdotool key shift+Down
 poll said "cell 1 1 rows 2" || fail "Shift+Down did not extend the selection"
 xdotool key shift+Down
 poll said "cell 2 1 rows 3" || fail "Shift+Down did not extend again"
-sleep 0.3
-import -window root selected.png 2>/dev/null
+shot selected
 xdotool key Next
 poll said "cell [1-9][0-9]* 1 rows 3" || fail "Page Down did not move the current cell"
 xdotool key End
 poll said "cell 999999 1 rows 3" || fail "End did not go to the last row"
-sleep 0.3
-import -window root end.png 2>/dev/null
+shot end
 quit_driver

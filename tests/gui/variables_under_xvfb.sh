@@ -11,7 +11,7 @@ title="Variables Driver"
 source "$(dirname "$(readlink -f "$0")")/xvfb_driver.sh" "$@"
 
 start_driver "variables list"
-import -window root variables.png 2>/dev/null
+shot variables
 
 xdotool key ctrl+End
 poll said "row [0-9]* name ZZ3 selected 0" || fail "Ctrl+End did not reach ZZ3, the last name"
@@ -21,12 +21,9 @@ xdotool key space
 poll said "row [0-9]* name ZZ1 selected 1" || fail "Space did not select ZZ1"
 xdotool key shift+Down
 poll said "row [0-9]* name ZZ2 selected 2" || fail "Shift+Down did not select ZZ2 too"
-sleep 0.3
-import -window root selected.png 2>/dev/null
-xdotool key alt+e
-sleep 0.5
+shot selected
+open_menu "$pid" alt+e
 xdotool key d
 poll said "ZZ names ZZ3" || fail "Edit/Delete did not remove ZZ1 and ZZ2"
-sleep 0.3
-import -window root deleted.png 2>/dev/null
+shot deleted
 quit_driver

@@ -16,19 +16,15 @@ said_text() { grep -qxF "$1" driver.log; }
 start_driver wizard
 dialog=$(xdotool search --name "^Sample Wizard" | head -1)
 [ -n "$dialog" ] || fail "the wizard's dialog is not on screen"
-xdotool windowfocus "$dialog" 2>/dev/null
-sleep 0.3
-import -window root wizard.png 2>/dev/null
+focus "$dialog"
+shot wizard
 xdotool type --delay 20 'He said "hi"'
-sleep 0.3
-import -window root filled.png 2>/dev/null
+shot filled
 xdotool key Return
 poll said ok || fail "Enter did not accept the wizard"
 said_text "inserted * the wizard writes below|SAMPLE(HEADER='He said \"hi\"') X|" || fail "the inserted text differs"
 said_text "selected SAMPLE(HEADER='He said \"hi\"') X|" || fail "the inserted text is not left selected"
-sleep 0.5
-import -window root inserted.png 2>/dev/null
+shot inserted
 # The closed dialog leaves the keyboard to nobody: the frame takes it back.
-xdotool windowfocus "$window" 2>/dev/null
-sleep 0.3
+focus "$window"
 quit_driver

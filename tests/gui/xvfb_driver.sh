@@ -3,13 +3,8 @@
 # display the script runs again on a private Xvfb; the work happens in a fresh
 # WORK_DIR, where the driver says what it did, a line at a time, in
 # driver.log.
-script=$(readlink -f "$0")
 driver=$(readlink -f "$1") work=$2
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$(dirname "$script")/with_xvfb.sh" 1280x1024 bash "$script" "$@"
-fi
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-source "$(dirname "$script")/xvfb_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh" 1280x1024 "$@"
 
 fail() { echo "FAIL: $*"; echo "--- driver said:"; cat driver.log; kill "$pid" 2>/dev/null; exit 1; }
 said() { grep -qx "$1" driver.log; }
@@ -33,14 +28,12 @@ start_driver() {
   done
   poll said painted || fail "the $1 was never painted"
   window=$(xdotool search --name "^$title" | head -1)
-  xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.3
+  focus "$window"
 }
 
 # File/Exit by the keyboard ends the driver, which must exit with 0.
 quit_driver() {
-  xdotool key alt+f
-  sleep 0.5
+  open_menu "$pid" alt+f
   xdotool key x
   poll ended || fail "Alt+F X did not end the driver"
   wait "$pid"

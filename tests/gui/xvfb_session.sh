@@ -1,15 +1,120 @@
-# Sourced by the scripts that drive the workbench under Xvfb: settings and
-# run-time folders inside the test's own folder ($work), and the helpers.
+# Sourced by the scripts that drive a program under Xvfb, as
+#   . "$(dirname "$(readlink -f "$0")")/xvfb_session.sh" SIZE "$@"
+# once the script has set $work (its WORK_DIR). Without a display the
+# script runs again, whole, on a private Xvfb of SIZE (WIDTHxHEIGHT) in a
+# fresh $work; on the display it goes on in $work (made absolute), with
+# settings and run-time folders inside it, and the helpers below.
+script=$(readlink -f "$0")
+if [ -z "${DISPLAY:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work" || exit 1
+  exec "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "$1" bash "$script" "${@:2}"
+fi
+cd "$work" || exit 1
+work=$(pwd)
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
+# Whatever the script started in the background ends with it, however it
+# ends: a program left running would hold the test's output open.
+trap 'kill $(jobs -p) 2>/dev/null' EXIT
 
 # Waits (polling, up to 60 s) until the command succeeds.
 poll() {
   for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
   return 1
 }
+# Waits up to $1 seconds until the rest of the line succeeds.
+within() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+# Presses the key $1 until the rest of the line succeeds, as a person
+# presses again what did not take: up to five times, two seconds apart.
+press_until() {
+  local key=$1
+  shift
+  for _ in 1 2 3 4 5; do
+    "$@" >/dev/null 2>&1 && return 0
+    xdotool key "$key"
+    within 2 "$@" && return 0
+  done
+  return 1
+}
 
 # The first window whose title matches, and whether there is one.
 window_named() { xdotool search --name "$1" | head -1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+
+# Waits until no window's title matches $1 (a dialog closed).
+await_no_window() { poll no_window "$1" || fail "the window titled $1 was still open after 60 s"; }
+
+# Gives the window the keyboard and waits until it has it: keys sent
+# before would go to the window that had it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+focus() {
+  xdotool windowfocus "$1" 2>/dev/null
+  poll has_focus "$1" || fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) never took the keyboard"
+}
+
+# Waits until a window other than $1 has the keyboard: a question or a
+# dialog that the last keys opened and that takes the keys now.
+focus_elsewhere() { local now; now=$(xdotool getwindowfocus 2>/dev/null) && [ -n "$now" ] && [ "$now" != "$1" ]; }
+await_focus_away() { poll focus_elsewhere "$1" || fail "no other window took the keyboard from $1 ($2)"; }
+
+# Presses the keys that drop a menu down ($2...) in the program whose
+# process is $1 and waits until the menu shows (one more window of the
+# process is visible), so the next key goes to the menu.
+# Escape closes the menu again: close_menu waits until it has gone.
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+more_windows() { [ "$(visible_windows "$1")" -gt "$2" ]; }
+shows_windows() { [ "$(visible_windows "$1")" -eq "$2" ]; }
+open_menu() {
+  local process=$1
+  shift
+  windows_before_menu=$(visible_windows "$process")
+  xdotool key "$@"
+  poll more_windows "$process" "$windows_before_menu" || fail "$* dropped no menu down"
+}
+close_menu() {
+  xdotool key Escape
+  poll shows_windows "$1" "$windows_before_menu" || fail "Escape did not close the menu"
+}
+
+# Waits until the screen (or the window $1) shows the same picture twice
+# in a row, 0.1 s apart, so what the last keys changed has been painted
+# (up to some 10 s). A caret blinks every half second, so two equal
+# pictures come within a few tries. shot NAME [WINDOW] keeps the settled
+# picture as NAME.png.
+screen_settled() {
+  local target=${1:-root} previous= now
+  for _ in $(seq 1 50); do
+    now=$(import -silent -window "$target" ppm:- 2>/dev/null | md5sum)
+    [ "$now" = "$previous" ] && return 0
+    previous=$now
+    sleep 0.1
+  done
+  return 1
+}
+shot() {
+  screen_settled "${2:-root}" || echo "the screen was still changing when $1.png was taken"
+  import -silent -window "${2:-root}" "$1.png" 2>/dev/null
+}
+# Gives the window the keyboard and waits until the screen has settled: a
+# program just started has shown what it opens with and takes keys.
+ready() {
+  focus "$1"
+  screen_settled || fail "the screen was still changing after 10 s"
+}
+
+# Starts openbox, the window manager of a person's desktop, and waits
+# until it manages the screen.
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
+  openbox --sm-disable >openbox.log 2>&1 &
+  wm=$!
+  poll managed || fail "openbox did not start: $(cat openbox.log)"
+}

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +97,56 @@ TEST_F(QtFileDialogTypesTest, AnExtensionThatDoesNotFitIsRefusedOnceAndAcceptedO
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(GetLastFileType(), c.type);
   }
+}
+
+// The detail view of a folder: every column at least as wide as its
+// heading and its widest entry ("136 bytes", "zpf File"), once the
+// folder's entries are in, whatever widths earlier runs left.
+TEST_F(QtFileDialogTypesTest, TheDetailViewShowsWholeHeadingsAndEntries) {
+  WorkingFolder() = dir_.path() + "/columns";
+  std::filesystem::create_directory(WorkingFolder());
+  const std::pair<const char*, std::size_t> files[] = {{"a.txt", 136}, {"data.zol", 123456}, {"prog.zpf", 3}};
+  for (const auto& [name, size] : files) std::ofstream(WorkingFolder() + "/" + name) << std::string(size, 'x');
+  struct Column {
+    int width = 0, heading = 0, entries = 0;
+  };
+  std::vector<Column> columns;
+  std::vector<QString> sizes;
+  WhenDialogIsUp([&](QFileDialog* dialog) {
+    dialog->setViewMode(QFileDialog::Detail);
+    // The view's own measure of its widest entry (public on the base).
+    QAbstractItemView* view = dialog->findChild<QTreeView*>("treeView");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto loaded = [&] {
+      if (!view || view->model()->rowCount(view->rootIndex()) < 3) return false;
+      QHeaderView* header = static_cast<QTreeView*>(view)->header();
+      for (int c = 1; c < header->count(); ++c)
+        if (header->sectionSize(c) < view->sizeHintForColumn(c)) return false;
+      return true;
+    };
+    while (!loaded() && std::chrono::steady_clock::now() < end) QApplication::processEvents();
+    if (view) {
+      QHeaderView* header = static_cast<QTreeView*>(view)->header();
+      for (int c = 0; c < header->count(); ++c)
+        columns.push_back({header->sectionSize(c), header->sectionSizeHint(c), view->sizeHintForColumn(c)});
+      for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        sizes.push_back(view->model()->index(r, 1, view->rootIndex()).data().toString());
+    }
+    if (const char* shots = std::getenv("ZOLT_DIALOG_SHOTS")) {
+      std::filesystem::create_directories(shots);
+      dialog->grab().save(QString::fromStdString(std::string(shots) + "/file_dialog.png"));
+    }
+    dialog->reject();
+  });
+  std::FILE* slot = nullptr;
+  std::string path;
+  EXPECT_EQ(RunFileDialog(slot, path, "Open Data", {1}, 1, 0), -1);
+  ASSERT_EQ(columns.size(), 4u);  // Name, Size, Type, Date Modified
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    EXPECT_GE(columns[c].width, columns[c].heading) << c;
+    EXPECT_GE(columns[c].width, columns[c].entries) << c;
+  }
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), QString("136 bytes")), sizes.end());
 }
 
 TEST_F(QtFileDialogTypesTest, AUnitsFileOfFormat143OffersTextThenAnyFilesAndAMissingOneIsMinusOne) {

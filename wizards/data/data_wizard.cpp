@@ -9,6 +9,7 @@
 #include "core/calendar/calendar_conversion.h"
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
+#include "core/text/string_sink.h"
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
 #include "dataio/data_factories.h"
@@ -54,9 +55,17 @@ bool DateFormNeeded(const EBaseRead& reader) {
   return !natural;
 }
 
+// The delimited formats share one reader, whose keyword is PRN: the DATA
+// line names the one the person chose.
+const char* ChosenFormatKeyword(int type, const EBaseRead& reader) {
+  if (type == kFormatCDF) return "CDF";
+  if (type == kFormatTSD) return "TSD";
+  return reader.FormatKeyword();
+}
+
 // The layout options of the read, in the DATA instruction's order.
-void AddLayoutOptions(StringArray& options, EBaseRead& reader) {
-  std::string format = std::string("FORMAT=") + reader.FormatKeyword();
+void AddLayoutOptions(StringArray& options, EBaseRead& reader, int type) {
+  std::string format = std::string("FORMAT=") + ChosenFormatKeyword(type, reader);
   if (reader.labelMode == 0 || reader.labelMode == -1) format += ",NOLABELS";
   options.Add(format.c_str());
   if (reader.CanOrganizeByRows()) {
@@ -74,6 +83,19 @@ void AddLayoutOptions(StringArray& options, EBaseRead& reader) {
     options.Add((std::string("COMPACT=") + CompactionKeyword(reader.conversionMode)).c_str());
   if (DateFormNeeded(reader)) options.Add((std::string("DATEFORM=\"") + DateOrderText() + "\"").c_str());
 }
+
+// What is printed while the file is read (the reader's note that the file
+// holds dates) is held, so that it can follow the lines the wizard writes.
+class HeldOutput {
+ public:
+  explicit HeldOutput(StringSink& held) : previous_(CurrentOutputSink()) { SetOutputSink(&held); }
+  ~HeldOutput() { SetOutputSink(previous_); }
+  HeldOutput(const HeldOutput&) = delete;
+  HeldOutput& operator=(const HeldOutput&) = delete;
+
+ private:
+  OutputSink* previous_;
+};
 
 // The import chose target dates other than the workspace's.
 bool CalendarsDiffer(const CalendarScheme& a, const CalendarScheme& b) {
@@ -172,6 +194,7 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
   SavedDataWizardFileType() = type;
 
   int written = 0;
+  StringSink held;
   RunShowingErrors([&] {
     const int mode = IsDataWizTextType(type) ? 0 : unitmode::kBinary;
     UNIT* unit = OpenUnit("DATA", path, mode);
@@ -185,7 +208,11 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     reader->SetUnit(unit);
     StringArray options, parameters;
     DataWiz target(host, parameters);
-    const int result = reader->ReadTable(target);
+    int result;
+    {
+      HeldOutput holding(held);
+      result = reader->ReadTable(target);
+    }
     if (result == 1) {
       char text[300];
       FormatToBuffer(text, sizeof text, "File isn't %s\nDid you choose the correct file type?",
@@ -195,7 +222,7 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     }
     // A table reader ends its columns early at a stop and still answers 0.
     if (result != 0 || target.Stopped()) return;
-    AddLayoutOptions(options, *reader);
+    AddLayoutOptions(options, *reader, type);
     ETextDocument* input = WizardInputWindow(host);
     if (!input) return;
     TextWindowSink sink(*input);
@@ -209,9 +236,12 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     SetRangePlaceholders(parameters, first, last, dates);
     text.WriteInstructionLine("DATA", &options, &parameters, 0);
     if (!noCheckData) text.WriteCheckDataLines();
+    sink.SetNote(held.Take());
     text.EndInsertion();
     written = 1;
   });
+  // A read that wrote nothing still shows what it printed.
+  if (!held.Text().empty()) PrintOutput("%s", held.Take().c_str());
   return written;
 }
 

@@ -17,6 +17,8 @@ void TextWindowSink::Insert(std::string_view text) { window_.InsertText(text); }
 
 void TextWindowSink::EndInsertion(int execute) {
   end_ = window_.CaretPosition();
+  if (!note_.empty()) window_.InsertText(note_);
+  note_.clear();
   window_.SetCaret(end_);
   window_.SetSelection(start_, end_);
   window_.EndReplace(1);

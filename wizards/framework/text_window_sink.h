@@ -2,6 +2,9 @@
 // Generated text into a text window: after the selection's last line (at
 // the caret when nothing is selected), one "Wizard Insertion" undo step,
 // left selected, and run as Enter runs selected lines when asked.
+#include <string>
+#include <utility>
+
 #include "gui/text/text_document.h"
 #include "wizards/framework/wizard_text.h"
 
@@ -13,6 +16,9 @@ class TextWindowSink : public WizardTextSink {
   void BeginInsertion() override;
   void Insert(std::string_view text) override;
   void EndInsertion(int execute) override;
+  // Text put after the inserted lines by EndInsertion, in the same undo
+  // step but neither selected nor run (a note on what was written).
+  void SetNote(std::string note) { note_ = std::move(note); }
 
   TextPosition Start() const { return start_; }
   TextPosition End() const { return end_; }
@@ -22,6 +28,7 @@ class TextWindowSink : public WizardTextSink {
   TextPosition start_ = 0;
   TextPosition end_ = 0;
   int savedBuffering_ = 0;
+  std::string note_;
 };
 
 // The window wizards write into: the host's input window; for a host

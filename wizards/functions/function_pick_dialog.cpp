@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kFunctionLookupHelpContext = 1240;
 
+}  // namespace
+
 platform::DialogTemplate FunctionPickTemplate() {
   platform::DialogTemplate t;
   t.title = "Function Lookup";
@@ -30,8 +32,6 @@ platform::DialogTemplate FunctionPickTemplate() {
   };
   return t;
 }
-
-}  // namespace
 
 std::string FunctionHelpPage(const char* name) {
   std::string page = "functionlist#";

@@ -59,6 +59,9 @@ class FunctionPickDialogClass : public EDialog {
 // The lookup, modally; the View menu's runner.
 void RunFunctionPickDialog(WindowHost& host);
 
+// The lookup's template.
+platform::DialogTemplate FunctionPickTemplate();
+
 // The help page of a function: "functionlist#" and its name without one
 // leading per cent sign, in lower case.
 std::string FunctionHelpPage(const char* name);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kGRPARMHelpContext = 1380;
 
+}  // namespace
+
 platform::DialogTemplate GRPARMTemplate() {
   platform::DialogTemplate t;
   t.title = "Graph Parameters (GRPARM)";
@@ -28,6 +30,8 @@ platform::DialogTemplate GRPARMTemplate() {
   };
   return t;
 }
+
+namespace {
 
 // Rows that go on one GRPARM line: a new face (-1 when the face stays),
 // bold, italic.

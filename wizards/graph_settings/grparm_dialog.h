@@ -42,3 +42,6 @@ void WriteGRPARMLines(WizardText& text, const GraphFontList& fonts);
 
 // The wizard, modally; the Data/Graphics menu's runner.
 void RunGRPARMWizard(WindowHost& host);
+
+// The wizard's template.
+platform::DialogTemplate GRPARMTemplate();

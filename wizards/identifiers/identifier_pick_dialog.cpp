@@ -37,6 +37,8 @@ enum UserVariableType : std::int32_t {
   kUserSeriesAny = 512,
 };
 
+}  // namespace
+
 platform::DialogTemplate IdentifierPickTemplate() {
   platform::DialogTemplate t;
   t.title = "Identifier Lookup";
@@ -53,8 +55,6 @@ platform::DialogTemplate IdentifierPickTemplate() {
   };
   return t;
 }
-
-}  // namespace
 
 void IdentifierIndex::Clear() {
   names_.clear();

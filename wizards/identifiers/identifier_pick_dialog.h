@@ -121,3 +121,6 @@ std::int32_t UserNameCategories(int code, int typeId);
 // The pickers, modally; the View menu's runners.
 void RunIdentifierPickDialog(WindowHost& host);
 void RunUserVariablePickDialog(WindowHost& host);
+
+// The template both pickers share.
+platform::DialogTemplate IdentifierPickTemplate();

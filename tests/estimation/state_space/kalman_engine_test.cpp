@@ -338,6 +338,56 @@ TEST_F(KalmanEngineTest, ALongSteadyRunKeepsEveryDigitOfTheLikelihood) {
   EXPECT_NEAR(m.w.logLResult, want[0], 2e-14 * std::fabs(want[0]));
 }
 
+// The standardised errors are the prediction errors over the square roots
+// of their own variances, missing where an entry has no error: two
+// correlated observables with gaps, and one observable whose variance
+// settles between gaps (where the filter stops recomputing it).
+TEST_F(KalmanEngineTest, StandardisedErrorsAreErrorsOverTheirStandardDeviations) {
+  auto check = [](Model& m) -> std::int32_t {
+    const std::int32_t p = m.p, count = m.last - m.first + 1;
+    const auto packed = static_cast<std::int32_t>(p * (p + 1) / 2);
+    std::vector<double> errors(static_cast<std::size_t>(count * p)), variances(static_cast<std::size_t>(count * packed)),
+        z(errors.size());
+    EntryStorage se{errors.data(), m.first, m.last, p}, sv{variances.data(), m.first, m.last, packed},
+        sz{z.data(), m.first, m.last, p};
+    m.w.outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &se};
+    m.w.outputs[kOutMeasureVariance] = KalmanSlot{EntryStorageCallback, &sv};
+    m.w.outputs[kOutStandardised] = KalmanSlot{EntryStorageCallback, &sz};
+    KalmanFilterForward(&m.w, m.Range());
+    EXPECT_EQ(m.w.status, 0);
+    std::int32_t present = 0;
+    for (std::int32_t t = 0; t < count; ++t)
+      for (std::int32_t i = 0; i < p; ++i) {
+        const double v = errors[static_cast<std::size_t>(t * p + i)];
+        const double f = variances[static_cast<std::size_t>(t * packed + i * (i + 1) / 2 + i)];
+        const double got = z[static_cast<std::size_t>(t * p + i)];
+        if (IsNA(v)) {
+          EXPECT_TRUE(IsNA(got)) << t << ' ' << i;
+          continue;
+        }
+        ++present;
+        EXPECT_EQ(got, v / std::sqrt(f)) << t << ' ' << i;
+      }
+    return present;
+  };
+  Model two = TwoByTwo();
+  two.Install();
+  EXPECT_EQ(check(two), 57);
+  Model one;
+  one.n = 2;
+  one.last = 400;
+  one.A = {0.0, 0.6, 1.0, 0.0};
+  one.C = {1.0, 0.0};
+  one.SW = {1.0, 0.95, 0.95, 0.9025};
+  one.X0 = {0.0, 0.0};
+  one.SX0 = {2.5, 1.2, 1.2, 1.1};
+  std::mt19937 gen(9);
+  std::normal_distribution<double> draw;
+  for (int t = 0; t < 400; ++t) one.y.push_back(t == 150 || t == 151 ? NAValue : draw(gen));
+  one.Install();
+  EXPECT_EQ(check(one), 398);
+}
+
 TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNoBitOfTheFilter) {
   // An ARMA(1,1) in state form, one observable, gaps that interrupt the
   // settled variance. A start hook makes the filter recompute P at every

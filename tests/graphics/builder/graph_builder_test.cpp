@@ -131,6 +131,46 @@ TEST(GraphBuilderAxes, ZeroLineOnlyWhenTheAxisCrossesZero) {
   }
 }
 
+// Labels in a general format take their shortest text; fixed formats
+// keep their decimals so a column of labels lines up.
+TEST(GraphBuilderAxes, GeneralFormatLabelsTakeTheirShortestText) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* label;
+  } cases[] = {
+      {"%10lg", 1.25e8, "1.25e+08"},       {"%10lg", -1e8, "-1e+08"},
+      {"%10lg", 2e9, "2e+09"},             {"%10lg", 1234567891.0, "1.234568e+09"},
+      {"%10lg", 0, "0"},                   {"%10lg", 123.5, "123.5"},
+      {"%10lg", 1e-5, "1e-05"},            {"%10lg", NAValue, "NA"},
+      {"%10.0lf", 125000000, "125000000"}, {"%6.2lf", 2.5, "2.50"},
+      {"%15.3lf", 1e10, "10000000000.000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AxisLabelText(c.format, c.value), c.label) << c.format << " " << c.value;
+}
+
+// An axis from below 0 to 1.25e8 has too many digits for fixed labels of
+// ten places: every tick reads as its value in the shortest exponent form.
+TEST(GraphBuilderAxes, AWideAxisLabelsItsTicksShortly) {
+  GraphBuilder b;
+  double low = -5e7, high = 1.25e8;
+  AxisScale r;
+  b.WriteScaledRangeLabels(low, high, r, 3, 9, 0, 1, 1, 0, nullptr);
+  const GraphAxisScale scale = Linear(low, high);
+  b.WriteNumericAxis(r, 1, 0, 1, 1, &scale, nullptr);
+  const auto records = Records(b);
+  ASSERT_EQ(records.size(), 2u);
+  const auto& f = records[1].fields;
+  const int n = static_cast<int>(f[1].integer);
+  for (int i = 0; i <= n; ++i) {
+    const std::string label = f[6 + static_cast<std::size_t>(i)].text;
+    const double tick = (r.start + i * r.unitsPerTick) * r.unit;
+    EXPECT_NEAR(std::stod(label), tick, 1e-9 * std::fabs(high)) << label;
+    EXPECT_EQ(label.find("0e"), std::string::npos) << label;
+    EXPECT_LE(label.size(), 9u) << label;
+  }
+}
+
 TEST(GraphBuilderAxes, AHighEndOfRoundingNoiseIsZero) {
   // -0.3..0 in three intervals: unit 0.02 from -15 units, five units a
   // tick; -15 x 0.02 + 15 x 0.02 is 5.6e-17 in doubles, not 0.

@@ -16,8 +16,10 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
+#include "core/messages/message_file.h"
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
+#include "gui/framework/alert_errors.h"
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_drop.h"
@@ -29,6 +31,7 @@
 #include "platform/key_codes.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/alert_capture.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -469,6 +472,31 @@ TEST_F(DataDocumentTest, ImportingTheSameFileTwiceReplacesItsSeries) {
   d->Undo();
   app_->RefreshAfterCommand();
   EXPECT_TRUE(Names(d).empty());
+}
+
+// A column of dates in a file imported without dates: its 40 cells are
+// not numbers and read as NA, told in one alert (the first cell and how
+// many more), not one alert a cell.
+TEST_F(DataDocumentTest, ManyCellsReadAsNAAreToldInOneAlert) {
+  auto* d = new TestDataDocument(*app_);
+  Show(d);
+  std::string text = "DATE,X\n";
+  for (int i = 0; i < 40; ++i)
+    text += std::to_string(1990 + i / 4) + ":" + std::to_string(i % 4 + 1) + "," + std::to_string(i) + "\n";
+  const std::string path = dir_.Write("dated.csv", text);
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    system_.ScriptAnswer(platform::BoxAnswer::kYes);  // no dates: correct
+    r.Press(w, kImportOk);
+  });
+  testsupport::AlertCapture alerts;
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  EXPECT_TRUE(RunShowingErrors([&] { EXPECT_EQ(d->Merge(), 1); }));
+  CloseMessageFile();
+  ASSERT_EQ(alerts.Texts().size(), 1u);
+  EXPECT_NE(alerts.Texts()[0].find("Cell 1990:1 in row 2 of series DATE at 1 is not a number, nor are 39 other cells"),
+            std::string::npos)
+      << alerts.Texts()[0];
 }
 
 // A column without a label takes the name asked for it; Cancel in the

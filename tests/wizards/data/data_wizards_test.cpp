@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "dataio/format_registry.h"
 #include "gui/data/series_list_entry.h"
 #include "gui/data_file/zolt_data_document.h"
 #include "gui/import/import_dialog_template.h"
@@ -87,7 +88,7 @@ TEST_F(DataWizardTest, AWorkbookGivesOpenCalendarAndData) {
                                "\"\n"
                                "CALENDAR(M) 1990:1\n"
                                "DATA(FORMAT=XLSX,ORG=COLUMNS) 1990:01 2015:12 GDP CPI\n" +
-                               check);
+                               check + "Spreadsheet file contains dates.\n");
   }
   EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "Select Data File");
   EXPECT_EQ(SavedDataWizardFileType(), 126);
@@ -107,7 +108,9 @@ TEST_F(DataWizardTest, ADatedWorkspaceAsksForTheFilesDatesAndKeepsItsCalendar) {
   Run([&] { RunDataWizard(*workbench_, 1); });
   EXPECT_EQ(title, "Data File");
   // The workbook's first year falls before the workspace's start.
-  EXPECT_EQ(InputText(), "OPEN DATA \"" + path + "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n");
+  EXPECT_EQ(InputText(), "OPEN DATA \"" + path +
+                             "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n"
+                             "Spreadsheet file contains dates.\n");
 }
 
 TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
@@ -121,6 +124,40 @@ TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
   EXPECT_EQ(SavedDataWizardFileType(), 122);
   EXPECT_NE(InputText().find(",DATEFORM=\"m"), std::string::npos) << InputText();
   EXPECT_NE(InputText().find(" P\n"), std::string::npos) << InputText();
+}
+
+// Each text file type writes its own format keyword, and the reader's
+// note that the file holds dates follows the lines (neither selected nor
+// run with them).
+TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteFollows) {
+  struct Case {
+    const char* file;
+    const char* text;
+    int filterIndex;  // place in the file dialog's list of types
+    int type;
+    const char* keyword;
+  } cases[] = {
+      {"q.txt", "DATE GDP\n1990Q1 1\n1990Q2 2\n1990Q3 3\n1990Q4 4\n", 0, 2, "PRN"},
+      {"q.prn", "DATE GDP\n1990Q1 1\n1990Q2 2\n1990Q3 3\n1990Q4 4\n", 4, kFormatPRN, "PRN"},
+      {"q.csv", "DATE,GDP\n1990Q1,1\n1990Q2,2\n1990Q3,3\n1990Q4,4\n", 5, kFormatCDF, "CDF"},
+  };
+  for (const Case& c : cases) {
+    SetWorkspaceCalendar(calendartest::Undated());
+    input_->SelectAllText();
+    input_->DeleteSelection();
+    const std::string path = dir_.Write(c.file, c.text);
+    ChooseFile(path, c.filterIndex);
+    AcceptImport();
+    int written = -1;
+    const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+    EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
+    EXPECT_EQ(written, 1) << c.file;
+    EXPECT_EQ(SavedDataWizardFileType(), c.type);
+    const std::string lines = "OPEN DATA \"" + path + "\"\nCALENDAR(Q) 1990:1\nDATA(FORMAT=" + c.keyword +
+                              ",ORG=COLUMNS) 1990:01 1990:04 GDP\n";
+    EXPECT_EQ(InputText(), lines + "Spreadsheet file contains dates.\n") << c.file;
+    EXPECT_EQ(InsertedText(), lines) << c.file;
+  }
 }
 
 TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
