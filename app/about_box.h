@@ -1,7 +1,7 @@
 #pragma once
 // Help/About: the modal box "About ZOLT" with the product's logo, its line
 // of products, the maker's contact lines, and the product and version.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class AboutClass : public EDialog {
  public:

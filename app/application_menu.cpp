@@ -1,6 +1,6 @@
 #include "app/application_menu.h"
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 
 using platform::MenuEntry;
 

@@ -11,7 +11,7 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
-#include "gui/message_boxes.h"
+#include "gui/framework/message_boxes.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dialog_hooks.h"
 #include "language/interpreter/interpreter_loop.h"

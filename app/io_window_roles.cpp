@@ -2,7 +2,7 @@
 
 #include "app/program_text_document.h"
 #include "app/zolt_application.h"
-#include "gui/document_grid.h"
+#include "gui/framework/document_grid.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/run_state.h"
 

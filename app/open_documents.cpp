@@ -11,13 +11,13 @@
 #include "core/text/disk_file.h"
 #include "core/text/format.h"
 #include "gui/data_file/zolt_data_file_document.h"
-#include "gui/file_dialogs.h"
-#include "gui/file_types.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/file_types.h"
 #include "gui/graph/graph_document.h"
-#include "gui/openable_file.h"
+#include "gui/framework/openable_file.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/text/text_document.h"
-#include "gui/working_folder.h"
+#include "gui/framework/working_folder.h"
 #include "language/interpreter/run_state.h"
 
 namespace {

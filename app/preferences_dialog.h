@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "platform/common_dialogs.h"
 #include "wizards/graph_settings/graph_font_list.h"
 

@@ -3,8 +3,8 @@
 #include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
-#include "gui/command_ids.h"
-#include "gui/popup_menu.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/popup_menu.h"
 #include "gui/twod/document_menus.h"
 #include "language/interpreter/run_state.h"
 

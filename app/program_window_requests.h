@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/windowed_requests.h"
+#include "app/windowed_requests.h"
 
 class ZOLTAppl;
 

@@ -3,7 +3,7 @@
 // are queued.
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "language/interpreter/run_state.h"
 #include "wizards/functions/function_pick_dialog.h"
 

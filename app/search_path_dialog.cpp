@@ -1,7 +1,7 @@
 #include "app/search_path_dialog.h"
 
 #include "core/app/framework_hooks.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
 
 // The folders as rows: each row's value is a folder's index in the list
 // it was made over, so moving rows reorders the indexes only.

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "app/program_text_document.h"
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/dialog_template_builder.h"
-#include "gui/elist.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/elist.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/gui_calls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/settings_file.h"
+#include "gui/framework/settings_file.h"
 
 struct ProgramSettings {
   // Read at start-up, written only from the preferences dialog.

@@ -6,7 +6,7 @@
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
 #include "core/report/report_history.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/report/report_history_menu.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/run_state.h"

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "gui/help_pages.h"
+#include "gui/framework/help_pages.h"
+#include "gui/graph/graph_print_controller.h"
 #include "gui/printer/application_printers.h"
 #include "app/batch_run.h"
 #include "app/graph_plot_unit.h"
@@ -137,6 +138,7 @@ int RunProgram(const std::vector<std::string>& words) {
                                  Settings().urlTimeout};
   InstallUrlOpener();
   InstallPrinters(nullptr);
+  InstallGraphPrinting();
   BuildUnitTable();
   InstallInterpreter();
 

@@ -1,7 +1,7 @@
 #include "app/user_dialog_requests.h"
 
 #include "app/program_text_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "instructions/control/user_dialog_definition.h"
 #include "platform/gui_calls.h"
 #include "wizards/user_dialogs/user_dbox.h"

@@ -1,7 +1,7 @@
 #include "app/workbench_requests.h"
 
 #include "app/zolt_application.h"
-#include "gui/file_types.h"
+#include "gui/framework/file_types.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 

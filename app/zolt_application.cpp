@@ -3,9 +3,14 @@
 #include "app/about_box.h"
 #include "app/program_text_document.h"
 #include "app/settings.h"
+#include "gui/online/show_news.h"
 #include "gui/online/url_xml_document.h"
+#include "gui/printer/application_printers.h"
 
-ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {}
+ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {
+  ServeNewsCommand(*this);
+  ServePageSetupCommand(*this);
+}
 
 int ZOLTAppl::Start(const std::vector<std::string>& words) {
   command_.ParseCommandLine(words);

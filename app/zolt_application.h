@@ -8,7 +8,7 @@
 #include "app/ecommand.h"
 #include "app/input_hand_off.h"
 #include "app/io_window_roles.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 
 class EThread;
 class ProgramTextDocument;

@@ -2,7 +2,7 @@
 
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
-#include "gui/file_types.h"
+#include "gui/framework/file_types.h"
 #include "language/interpreter/run_state.h"
 
 namespace {

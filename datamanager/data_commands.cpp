@@ -17,9 +17,9 @@
 #include "datamanager/transfer_formats.h"
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "gui/command_ids.h"
-#include "gui/numbered_alert.h"
-#include "gui/working_folder.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/numbered_alert.h"
+#include "gui/framework/working_folder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/text/string_helpers.h"
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "gui/file_types.h"
-#include "gui/openable_file.h"
+#include "gui/framework/file_types.h"
+#include "gui/framework/openable_file.h"
 
 int ZOLTDataAppl::OpenStartupFiles(const std::vector<std::string>& words) {
   // The option table is empty: every option is unrecognizable.

@@ -1,7 +1,7 @@
 #pragma once
 // The data manager's own menu commands: its Import, Export, Series and
 // Graphics menus. The File, Edit, View, Window and Help commands are the
-// framework's (gui/command_ids.h); these numbers mean other things in the
+// framework's (gui/framework/command_ids.h); these numbers mean other things in the
 // workbench's menus.
 namespace datacommand {
 

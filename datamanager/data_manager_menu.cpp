@@ -2,7 +2,7 @@
 
 #include "datamanager/series_graph_commands.h"
 #include "datamanager/transfer_formats.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 
 using platform::MenuEntry;
 

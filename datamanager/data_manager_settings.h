@@ -4,7 +4,7 @@
 // and written once after a normal end.
 #include <string>
 
-#include "gui/recent_lists.h"
+#include "gui/framework/recent_lists.h"
 
 inline constexpr const char* kDataManagerSettingsSection = "Software\\Quenmark\\ZOLTDATA";
 

@@ -12,10 +12,11 @@
 #include "datamanager/data_manager_settings.h"
 #include "datamanager/zolt_data_appl.h"
 #include "gui/data/series_editor_views.h"
+#include "gui/graph/graph_print_controller.h"
 #include "gui/printer/application_printers.h"
 #include "gui/printer/printer_device.h"
 #include "gui/printer/printer_state.h"
-#include "gui/windowed_requests.h"
+#include "datamanager/data_manager_requests.h"
 #include "platform/qt_module.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr int kNoFrameExitStatus = 2;
 
 void PrepareDataManager() {
   InstallPrinters(nullptr);
+  InstallGraphPrinting();
   OpenMessageFile();
   UNIT* printer = UnitTable::FindUnit("PRINTER", UnitTable::kCreate);
   printer->ResetState();
@@ -58,7 +60,7 @@ int RunDataManager(ZOLTDataAppl& application, const std::vector<std::string>& wo
     std::fprintf(stderr, "Create Window Failed: %s\n", reason.c_str());
     return kNoFrameExitStatus;
   }
-  WindowedRequests requests(application);
+  DataManagerRequests requests(application);
   InstallWindowRequests(&requests);
   InstallSeriesEditorViews();
   application.OpenStartupFiles(words);

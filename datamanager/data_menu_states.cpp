@@ -5,7 +5,7 @@
 #include "datamanager/series_graph_commands.h"
 #include "datamanager/transfer_formats.h"
 #include "datamanager/zolt_data_appl.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 
 void ZOLTDataAppl::UpdateMenuStates() {
   for (const TransferMenuItem& item : TransferMenuItems()) EnableMainMenuItem(item.id, false);

@@ -1,7 +1,8 @@
 #include "datamanager/zolt_data_appl.h"
 
 #include "datamanager/zolt_file_document.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
+#include "gui/printer/application_printers.h"
 
 // The About box: the program's line, the maker's lines and OK.
 platform::DialogTemplate AboutTemplate() {
@@ -28,7 +29,7 @@ constexpr int kAboutControls = 7;
 
 }  // namespace
 
-ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") {}
+ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") { ServePageSetupCommand(*this); }
 
 ZOLTFileDocument* ZOLTDataAppl::CurrentDataWindow() {
   return dynamic_cast<ZOLTFileDocument*>(ZOLTDataDocument::CurrentDataFileWindow());

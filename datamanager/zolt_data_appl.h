@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/dialogs.h"
 
 class ZOLTFileDocument;

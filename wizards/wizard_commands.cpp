@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "wizards/box_jenkins/box_jenkins_wizard.h"
 #include "wizards/cointegration/cointegration_wizards.h"
 #include "wizards/correlation/correlation_wizards.h"

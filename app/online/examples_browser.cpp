@@ -2,9 +2,9 @@
 
 #include "app/online/find_in_files_dialog.h"
 #include "core/app/framework_hooks.h"
-#include "gui/file_types.h"
+#include "gui/framework/file_types.h"
 #include "gui/progress/progress_reporting.h"
-#include "gui/recent_lists.h"
+#include "gui/framework/recent_lists.h"
 #include "gui/text/text_document.h"
 #include "gui/text/text_search.h"
 

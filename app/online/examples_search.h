@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/online/find_in_files_settings.h"
-#include "gui/folder_listing.h"
+#include "gui/framework/folder_listing.h"
 
 class TextSearch;
 

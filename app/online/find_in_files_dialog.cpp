@@ -2,7 +2,7 @@
 
 #include "app/online/examples_search.h"
 #include "core/app/framework_hooks.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/text/search_settings.h"
 #include "gui/text/text_search.h"
 

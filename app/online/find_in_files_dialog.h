@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/online/find_in_files_settings.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // Control numbers of "FileExamplesDialog".
 enum FileExamplesControl : int {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
 
 class WindowHost;
 

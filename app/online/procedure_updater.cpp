@@ -2,7 +2,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/progress/progress_reporting.h"
 
 namespace PROCUPDATER {

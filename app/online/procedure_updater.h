@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/online/procedure_select_list.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "gui/online/url_xml_document.h"
 
 class TiXmlDocument;

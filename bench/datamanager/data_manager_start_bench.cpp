@@ -27,7 +27,7 @@
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data_file/zolt_file_save.h"
-#include "gui/windowed_requests.h"
+#include "datamanager/data_manager_requests.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ struct DataManagerStartBench {
     platform::WindowSystem* system = benchsupport::LoadOffscreen(folder + "/screen.json", reason, kScreenWidth, kScreenHeight);
     StartResult result;
     if (system && SetUpDataManagerWindow(application, system)) {
-      WindowedRequests requests(application);
+      DataManagerRequests requests(application);
       InstallWindowRequests(&requests);
       application.OpenStartupFiles({path});
       ZOLTFileDocument* window = application.CurrentDataWindow();

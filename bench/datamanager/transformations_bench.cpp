@@ -20,9 +20,9 @@
 #include "datamanager/data_manager_startup.h"
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/graph/graph_document.h"
-#include "gui/windowed_requests.h"
+#include "datamanager/data_manager_requests.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_TransformationsToDrawnWindow(benchmark::State& state) {
     state.SkipWithError("no frame");
     return;
   }
-  WindowedRequests requests(app);
+  DataManagerRequests requests(app);
   InstallWindowRequests(&requests);
 
   // A positive random walk, monthly from 1900:1, in a new window.

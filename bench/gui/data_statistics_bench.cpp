@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_statistics.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 
 namespace {

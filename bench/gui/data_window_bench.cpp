@@ -17,8 +17,8 @@
 
 #include "bench/support/offscreen_window_bench.h"
 #include "core/app/window_requests.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "tests/gui/data/hundred_series.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "bench/support/offscreen_window_bench.h"
 #include "gui/dedit/dedit_edit_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "instructions/dataio/dedit_file.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
-#include "gui/dialog_template_builder.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/qt_module.h"
 
 namespace {

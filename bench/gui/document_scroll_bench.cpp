@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "bench/support/offscreen_window_bench.h"
 #include "tests/gui/row_document.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/export/export_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/clipboard.h"
 #include "platform/qt_module.h"
 

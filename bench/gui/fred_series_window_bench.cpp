@@ -18,7 +18,7 @@
 #include "bench/support/offscreen_window_bench.h"
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/fred_series_window.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,7 +15,7 @@
 #include "core/calendar/calendar_scheme.h"
 #include "gui/data/data_views.h"
 #include "gui/graph/graph_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "core/app/batch_requests.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/app/matrix_window.h"
 #include "core/memory/eobject.h"
 #include "gui/matrix/matrix_windows.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "language/values/array_watch.h"
 #include "language/values/matrix_value.h"
 #include "language/values/matrix_window_request.h"

@@ -16,8 +16,8 @@
 #include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "gui/progress/progress_dialog.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 

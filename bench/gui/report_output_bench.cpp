@@ -20,10 +20,10 @@
 #include "core/report/output_report.h"
 #include "core/report/report_history.h"
 #include "core/report/spread_report.h"
-#include "gui/document_manager.h"
+#include "gui/framework/document_manager.h"
 #include "gui/report/zolt_report.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "bench/support/offscreen_window_bench.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/clipboard.h"
 
 namespace {

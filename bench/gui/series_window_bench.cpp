@@ -21,7 +21,7 @@
 #include "gui/report/report_document.h"
 #include "gui/series_list/series_window.h"
 #include "gui/series_list/zolt_series_list.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "language/values/series_table.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"

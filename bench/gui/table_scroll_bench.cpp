@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/command_ids.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/clipboard.h"
 #include "bench/support/offscreen_window_bench.h"
 #include "tests/gui/table/numeric_table_document.h"

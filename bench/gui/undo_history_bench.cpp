@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/memory/ememory.h"
-#include "gui/undo_history.h"
+#include "gui/framework/undo_history.h"
 
 namespace {
 

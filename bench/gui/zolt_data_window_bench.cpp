@@ -20,7 +20,7 @@
 #include "core/text/disk_file.h"
 #include "gui/data_file/zolt_data_document.h"
 #include "gui/data_file/zolt_file_save.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "gui/document_manager.h"
-#include "gui/document_window_proc.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/document_window_proc.h"
 #include "platform/qt_module.h"
 
 namespace benchsupport {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/wizards/wizard_open_timer.h"
-#include "gui/dialog_template_builder.h"
+#include "gui/framework/dialog_template_builder.h"
 #include "instructions/control/query_reply.h"
 #include "instructions/control/user_dialog_definition.h"
 #include "language/values/workspace_calendar.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <utility>
 
-#include "gui/dialog.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/window_system.h"
 #include "wizards/framework/series_lists.h"
 

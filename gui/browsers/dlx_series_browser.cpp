@@ -5,7 +5,7 @@
 
 #include "dataio/read_records.h"
 #include "dataio/vendor/haver_read.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 #include "gui/browsers/vendor_series_list.h"
 
 DLXSeriesBrowser::DLXSeriesBrowser(WindowHost& host)

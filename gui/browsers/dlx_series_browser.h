@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui/data/data_document.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 class DataDLX;
 

@@ -2,7 +2,7 @@
 
 #include "core/io/unit.h"
 #include "dataio/vendor/fame_read.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 #include "gui/browsers/vendor_series_list.h"
 
 FAMESeriesBrowser::FAMESeriesBrowser(WindowHost& host, const FameBrowserSource& source)

@@ -8,7 +8,7 @@
 
 #include "gui/browsers/fame_setup_dialog.h"
 #include "gui/data/data_document.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 class DataFAME;
 class UNIT;

@@ -1,9 +1,9 @@
 #include "gui/browsers/fame_setup_dialog.h"
 
 #include "dataio/format_registry.h"
-#include "gui/dialog.h"
-#include "gui/file_dialogs.h"
-#include "gui/file_types.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/file_types.h"
 
 platform::DialogTemplate FameSetupTemplate() {
   using K = platform::ControlKind;

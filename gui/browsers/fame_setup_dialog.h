@@ -4,7 +4,7 @@
 // connection ("service|host|user|password").
 #include <string>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 #include "platform/dialogs.h"
 
 inline constexpr int kFameLocalChoice = 0;

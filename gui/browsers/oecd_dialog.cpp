@@ -2,7 +2,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "dataio/sources/oecd/oecd_download.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // existing directory, or is longer than the dialog keeps, keeps it open.
 #include <string>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // Control numbers of "OECDDialog".
 enum OECDDialogControl : int {

@@ -7,7 +7,7 @@
 // never waits for a person.
 #include <string>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 // folder: the program's OECD folder, which the dialog edits. 1 when a
 // download started.

@@ -1,10 +1,10 @@
 // A data window's commands: the toolbar, the context menu, the menus it
 // enables, greys and relabels, and the commands it takes by id.
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/popup_menu.h"
-#include "gui/toolbar.h"
+#include "gui/framework/popup_menu.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "platform/key_codes.h"
 

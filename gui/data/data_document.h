@@ -22,8 +22,8 @@
 #include "dataio/data_target.h"
 #include "gui/data/series_list_entry.h"
 #include "gui/lines/list_document.h"
-#include "gui/navigator.h"
-#include "gui/undo_document.h"
+#include "gui/framework/navigator.h"
+#include "gui/framework/undo_document.h"
 
 class BasePrinter;
 class EBaseCopy;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/calendar/day_numbers.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/data/data_document.h"
 #include "gui/window_dialogs/date_dialog.h"
 

@@ -4,7 +4,7 @@
 // and the sort order; it works on a copy of the layout and writes it back
 // on OK. The frequency, year and sort choices are remembered for the run.
 #include "gui/data/series_list_entry.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class DataDocDialogClass : public EDialog {
  public:

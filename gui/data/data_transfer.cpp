@@ -18,7 +18,7 @@
 #include "dataio/read_records.h"
 #include "dataio/shared_text.h"
 #include "gui/data/data_document.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"

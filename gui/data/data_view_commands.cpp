@@ -6,7 +6,7 @@
 
 #include "core/app/window_requests.h"
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_statistics.h"
 #include "gui/data/data_views.h"

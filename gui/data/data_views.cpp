@@ -16,7 +16,7 @@
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
 #include "graphics/window/graph_window.h"
-#include "gui/numbered_alert.h"
+#include "gui/framework/numbered_alert.h"
 #include "language/interpreter/entry_range.h"
 
 namespace {

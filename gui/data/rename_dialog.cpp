@@ -6,7 +6,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "gui/data/data_document.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gui/data_file/zolt_data_file_document.h"
 
 #include "core/io/unit_table.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 
 namespace {
 

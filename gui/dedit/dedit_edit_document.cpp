@@ -7,7 +7,7 @@
 #include "core/calendar/calendar_conversion.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 #include "instructions/dataio/dedit_file.h"
 #include "language/interpreter/run_state.h"
 

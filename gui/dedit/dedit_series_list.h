@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 
 class Dedit;
 

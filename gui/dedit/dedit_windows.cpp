@@ -2,7 +2,7 @@
 
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/edit_series_dialog.h"
-#include "gui/document_manager.h"
+#include "gui/framework/document_manager.h"
 #include "instructions/dataio/dedit_edit_instruction.h"
 #include "platform/gui_calls.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gui/dedit/dedit_series_list.h"
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
 
 // The dialog's list: the file's names, one selected at a time; it tells
 // the dialog whether the pick it reported was meant as the choice.

@@ -2,7 +2,7 @@
 // The program marked busy while a window exports or copies its table, so
 // that document windows refuse to close meanwhile; the state before comes
 // back afterwards, also when the export ends by an error.
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 class BusyMark {
  public:

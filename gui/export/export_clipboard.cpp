@@ -5,7 +5,7 @@
 #include "core/messages/errors.h"
 #include "core/memory/ememory.h"
 #include "dataio/format_registry.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/export/busy_mark.h"
 #include "gui/export/export_document.h"
 

@@ -5,7 +5,7 @@
 #include "dataio/format_registry.h"
 #include "core/text/disk_file.h"
 #include "gui/export/export_document.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 
 namespace {
 

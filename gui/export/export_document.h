@@ -8,8 +8,8 @@
 // or printed lines.
 #include <string>
 
-#include "gui/document.h"
-#include "gui/multiple_choice.h"
+#include "gui/framework/document.h"
+#include "gui/framework/multiple_choice.h"
 
 class OutputSink;
 class UNIT;

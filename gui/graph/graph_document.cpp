@@ -5,12 +5,12 @@
 #include "core/text/disk_file.h"
 #include "graphics/devices/wmf_player.h"
 #include "graphics/window/graph_window.h"
-#include "gui/command_ids.h"
-#include "gui/document_manager.h"
-#include "gui/file_dialogs.h"
-#include "gui/numbered_alert.h"
-#include "gui/popup_menu.h"
-#include "gui/toolbar.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/numbered_alert.h"
+#include "gui/framework/popup_menu.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "gui/window_dialogs/properties_dialog.h"
 #include "platform/window_system.h"
@@ -22,7 +22,7 @@ constexpr int kOpenTypes[] = {kZgfType, 0};
 // A graph file that cannot be read or written.
 constexpr int kGraphFileMessage = 1803;
 constexpr int kPrintFailedMessage = 1228;
-// Pictures by id (gui/toolbar_pictures.cpp): the state buttons show what
+// Pictures by id (gui/framework/toolbar_pictures.cpp): the state buttons show what
 // a press does, their alternates the other way back.
 constexpr int kSavePicture = 121, kPrintPicture = 131, kCopyPicture = 104;
 constexpr int kFreezePicture = 4002, kFreePicture = 4001, kPatternsPicture = 4003, kColourPicture = 4004;

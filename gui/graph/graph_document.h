@@ -10,7 +10,7 @@
 
 #include "core/app/window_requests.h"
 #include "graphics/devices/graph_export.h"
-#include "gui/document.h"
+#include "gui/framework/document.h"
 
 class EGraphDoc;
 

@@ -4,11 +4,17 @@
 
 #include "graphics/devices/wmf_player.h"
 #include "graphics/picture/zgf_picture.h"
+#include "graphics/window/graph_window.h"
 #include "gui/printer/appl_printer.h"
+#include "gui/printer/application_printers.h"
 
 namespace {
 
 constexpr int kDefaultOrientation = 0;
+
+bool PrintGraphOnGraphPrinter(EGraphDoc& graph, std::string& reason) {
+  return PrintGraphPicture(GraphPrinter(), *graph.Picture(), graph.Title(), reason);
+}
 
 }  // namespace
 
@@ -56,3 +62,5 @@ bool PrintGraphPicture(ApplPrinter& printer, ZGFPicture& picture, const std::str
   reason = job.Reason();
   return chosen && reason.empty();
 }
+
+void InstallGraphPrinting() { SetGraphPrintFunction(PrintGraphOnGraphPrinter); }

@@ -27,3 +27,7 @@ class GraphPrintController : public EPrinterJob {
 // program has windows), then the page. False, with the reason (empty when
 // the person cancelled), when nothing was printed.
 bool PrintGraphPicture(ApplPrinter& printer, ZGFPicture& picture, const std::string& title, std::string& reason);
+
+// Graphs print on the program's graph printer (application_printers.h),
+// which InstallPrinters made.
+void InstallGraphPrinting();

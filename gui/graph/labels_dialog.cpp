@@ -4,7 +4,7 @@
 
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
-#include "gui/font_choosers.h"
+#include "gui/framework/font_choosers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and kept in the graph settings' roles.
 #include <cstdint>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class LabelsDialogClass : public EDialog {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // "Graph Types": the time-series graph type and scatter type of quick
 // graphs, and whether graphs show colours or patterns.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class TypesDialogClass : public EDialog {
  public:

@@ -6,7 +6,7 @@
 // reload shows after Refresh.
 #include <vector>
 
-#include "gui/dialog_table.h"
+#include "gui/table/dialog_table.h"
 
 class ETableRead;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/dialog.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/file_dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 #include "platform/dialogs.h"
 
 // Room of the name buffer: a name of the list has at most 31 characters.

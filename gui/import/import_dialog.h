@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class DataPreviewTable;
 class EBaseRead;

@@ -4,8 +4,8 @@
 // a document. Derived windows give the lines (the scroll list's item
 // count and texts), refresh them when they change, and open the item
 // behind a line on a double click or Enter.
-#include "gui/document.h"
-#include "gui/scroll_list.h"
+#include "gui/framework/document.h"
+#include "gui/framework/scroll_list.h"
 
 class ELineDocument : public virtual EDocument, public EScrollList {
  public:

@@ -7,10 +7,10 @@
 
 #include "core/text/format.h"
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
-#include "gui/dialog_field_rules.h"
-#include "gui/numbered_alert.h"
-#include "gui/toolbar.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/numbered_alert.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "language/interpreter/run_state.h"
 

@@ -13,7 +13,7 @@
 #include "gui/export/export_document.h"
 #include "gui/table/cell_edit_box.h"
 #include "gui/twod/two_d_display_document.h"
-#include "gui/undo_document.h"
+#include "gui/framework/undo_document.h"
 
 class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public EUndoDocument {
  public:

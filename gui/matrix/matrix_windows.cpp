@@ -1,7 +1,7 @@
 #include "gui/matrix/matrix_windows.h"
 
-#include "gui/command_ids.h"
-#include "gui/drag_drop.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/drag_drop.h"
 #include "gui/twod/document_menus.h"
 
 // ---- MatrixDisplay.

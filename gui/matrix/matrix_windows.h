@@ -6,7 +6,7 @@
 // closes.
 #include <memory>
 
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 #include "gui/matrix/matrix_spread.h"
 #include "gui/matrix/open_matrix_window.h"
 #include "gui/table/table_linear_select.h"

@@ -1,14 +1,16 @@
-// Help/News: the maker's news feed in a window of its own.
+#include "gui/online/show_news.h"
+
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "gui/online/news_document.h"
 #include "gui/online/url_xml_document.h"
-#include "gui/windowed_application.h"
 
-int EWindowedApplication::ShowNews() {
-  const std::string url = GetNewsFeedURL();
+int ShowNews(EWindowedApplication& application) {
+  const std::string url = application.GetNewsFeedURL();
   if (url.empty()) return 0;
   TiXmlURLDocument feed;
   if (!feed.Fetch(url, 1) || !feed.LoadFromPage()) return 0;
-  auto* window = new ENewsDocument(*this);
+  auto* window = new ENewsDocument(application);
   window->ApplyEditorSettings();
   window->SetTitleFromPath("News Update");
   if (!window->ShowFeed(feed)) return 0;
@@ -18,4 +20,8 @@ int EWindowedApplication::ShowNews() {
   window->SetCaret(0);
   window->RefreshView(1);
   return 1;
+}
+
+void ServeNewsCommand(EWindowedApplication& application) {
+  application.ServeFrameCommand(command::kNews, [](EWindowedApplication& a) { ShowNews(a); });
 }

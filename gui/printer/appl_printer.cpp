@@ -4,7 +4,7 @@
 
 #include "gui/printer/printer_box.h"
 #include "gui/printer/printer_job.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 #include "platform/common_dialogs.h"
 #include "platform/gui_calls.h"
 

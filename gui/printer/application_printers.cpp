@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "graphics/window/graph_window.h"
-#include "gui/graph/graph_print_controller.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_state.h"
 #include "platform/cups_destination.h"
@@ -27,11 +27,6 @@ bool FindBatchPrinters(PrinterAccess& access, std::string& reason) {
   return true;
 }
 
-// Graphs print on the graph printer.
-bool PrintGraphOnGraphPrinter(EGraphDoc& graph, std::string& reason) {
-  return PrintGraphPicture(GraphPrinter(), *graph.Picture(), graph.Title(), reason);
-}
-
 }  // namespace
 
 ApplPrinter& TextPrinter() {
@@ -48,7 +43,12 @@ void InstallPrinters(WindowHost* host) {
   TextPrinter();
   GraphPrinter();
   SetApplicationPrinter(&TextPrinter());
-  SetGraphPrintFunction(PrintGraphOnGraphPrinter);
   PrinterState().host = host;
   PrinterState().findPrinters = FindBatchPrinters;
+}
+
+void ServePageSetupCommand(EWindowedApplication& application) {
+  application.ServeFrameCommand(command::kPageSetup, [](EWindowedApplication&) {
+    if (BasePrinter* printer = ApplicationPrinter()) printer->PageSetup(1);
+  });
 }

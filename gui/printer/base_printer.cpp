@@ -3,7 +3,7 @@
 #include "gui/printer/print_page_dialog.h"
 #include "gui/printer/printer_job.h"
 #include "gui/printer/printer_state.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 BasePrinter::BasePrinter() = default;
 

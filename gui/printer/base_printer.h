@@ -6,7 +6,7 @@
 // device printer (ApplPrinter) overrides what concerns the device.
 #include <string>
 
-#include "gui/tab_stops.h"
+#include "gui/framework/tab_stops.h"
 
 class EPrinterJob;
 

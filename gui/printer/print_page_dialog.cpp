@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "gui/document.h"
-#include "gui/document_manager.h"
-#include "gui/message_boxes.h"
+#include "gui/framework/document.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/message_boxes.h"
 #include "gui/printer/printer_job.h"
 
 namespace {

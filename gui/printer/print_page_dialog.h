@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class PrintPageDialogClass : public EDialog {
  public:

@@ -1,9 +1,9 @@
 #include "gui/printer/printer_box.h"
 
-#include "gui/center_dialog.h"
-#include "gui/modeless_dialogs.h"
+#include "gui/framework/center_dialog.h"
+#include "gui/framework/modeless_dialogs.h"
 #include "gui/printer/printer_state.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 #include "platform/gui_calls.h"
 
 namespace {

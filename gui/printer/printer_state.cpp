@@ -1,6 +1,6 @@
 #include "gui/printer/printer_state.h"
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 SharedPrinterState& PrinterState() {
   static SharedPrinterState state;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/memory/ethread.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // The box's controls by number; the template ids are 1 for Cancel and the
 // number + 1000 for the others.

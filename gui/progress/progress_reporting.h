@@ -8,7 +8,7 @@
 // reporting thread there, after its state was reset.
 #include <string>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 void ProgressBegin(WindowHost& host, const char* text);
 // The open level's range; an empty or reversed one becomes one step wide

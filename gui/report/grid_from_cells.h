@@ -3,7 +3,7 @@
 // them with its first cell at the grid's top left. Numbers are
 // right-aligned, texts (labels and dates) left-aligned, empty positions
 // stay empty; each column's numbers share one format chosen for them.
-#include "gui/rect_select.h"
+#include "gui/framework/rect_select.h"
 
 class ReadCellTable;
 class SPREADREPORT;

@@ -1,14 +1,14 @@
 #include "gui/report/report_document.h"
 
-#include "gui/command_ids.h"
-#include "gui/popup_menu.h"
-#include "gui/toolbar.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/popup_menu.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "platform/window_system.h"
 
 namespace {
 
-// Pictures by id (gui/toolbar_pictures.cpp).
+// Pictures by id (gui/framework/toolbar_pictures.cpp).
 ToolbarButton reportToolbar[] = {
     {121, 0, EReport::kExportButton},   {131, 0, EReport::kPrintButton}, {0, 0, 0},
     {104, 0, EReport::kCopyButton},     {215, 0, EReport::kTeXButton},   {151, 0, EReport::kSelectAllButton},

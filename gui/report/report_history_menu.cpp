@@ -6,9 +6,9 @@
 #include "core/report/report_history.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/report/zolt_report.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 static_assert(command::kLastReportWindow - command::kFirstReportWindow + 1 == ReportHistory::kCapacity,
               "one command id per history entry");

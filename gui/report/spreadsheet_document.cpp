@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/twod/document_menus.h"
 #include "platform/window_system.h"
 

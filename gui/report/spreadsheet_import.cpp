@@ -12,11 +12,11 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/table_read.h"
-#include "gui/file_dialogs.h"
-#include "gui/numbered_alert.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/numbered_alert.h"
 #include "gui/report/grid_from_cells.h"
 #include "gui/report/spreadsheet_document.h"
-#include "gui/window_dialogs/data_import_dialog.h"
+#include "gui/import/data_import_dialog.h"
 
 namespace {
 

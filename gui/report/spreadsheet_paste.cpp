@@ -10,7 +10,7 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/table_read.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/report/grid_from_cells.h"
 #include "gui/report/spreadsheet_document.h"
 

@@ -1,7 +1,7 @@
 #include "gui/series_edit/data_edit_dialog.h"
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "gui/series_edit/ts_edit_document.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // "Data Editor Layout": a series editor's observations per row, number
 // width and decimal width, each with its up-down; an empty field is
 // automatic.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class TSEditDocument;
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Rename": a series' name and up to two comment lines, as the data
 // editor asks for them the first time a new series is saved.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // A name with its comment lines; count 0, 1 or 2 says how many are set.
 struct NameAndComments {

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "core/text/na_value.h"
-#include "gui/clipboard_kinds.h"
-#include "gui/command_ids.h"
-#include "gui/popup_menu.h"
+#include "gui/framework/clipboard_kinds.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/popup_menu.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/text/na_value.h"
-#include "gui/document_manager.h"
+#include "gui/framework/document_manager.h"
 #include "gui/window_dialogs/date_dialog.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "core/calendar/calendar_scheme.h"
 #include "core/report/number_formatter.h"
 #include "gui/export/export_document.h"
-#include "gui/select_cells.h"
+#include "gui/framework/select_cells.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/table/cell_edit_box.h"
 #include "gui/table/table_edit_document.h"
-#include "gui/undo_document.h"
+#include "gui/framework/undo_document.h"
 
 class TSEditDocument : public ETableEditDocument,
                        public EUndoDocument,

@@ -12,7 +12,7 @@
 #include "dataio/format_registry.h"
 #include "dataio/read_records.h"
 #include "dataio/table_read.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/series_edit/ts_edit_document.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "gui/series_edit/ts_edit_document.h"
 
 namespace {

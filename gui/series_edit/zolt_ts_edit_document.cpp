@@ -4,8 +4,8 @@
 
 #include "core/calendar/calendar_conversion.h"
 #include "core/messages/errors.h"
-#include "gui/alert_errors.h"
-#include "gui/command_ids.h"
+#include "gui/framework/alert_errors.h"
+#include "gui/framework/command_ids.h"
 #include "gui/series_edit/edit_name_dialog.h"
 #include "gui/series_edit/workspace_series.h"
 #include "gui/twod/document_menus.h"

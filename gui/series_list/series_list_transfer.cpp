@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/text/na_value.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 #include "gui/series_edit/workspace_series.h"
 #include "gui/series_list/zolt_series_list.h"
 #include "language/values/series_table.h"

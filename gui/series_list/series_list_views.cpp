@@ -13,7 +13,7 @@
 #include "estimation/output/regressor_labels.h"
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/cross_moments.h"
-#include "gui/alert_errors.h"
+#include "gui/framework/alert_errors.h"
 #include "gui/report/report_document.h"
 #include "gui/series_list/zolt_series_list.h"
 #include "language/interpreter/entry_range.h"

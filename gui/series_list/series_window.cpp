@@ -1,6 +1,6 @@
 #include "gui/series_list/series_window.h"
 
-#include "gui/notice_broadcast.h"
+#include "gui/framework/notice_broadcast.h"
 #include "gui/series_list/zolt_series_list.h"
 
 namespace {

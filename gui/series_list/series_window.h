@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 class ZOLTSeriesList;
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/series_edit/workspace_series.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/series_list/series_window.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "language/values/series_table.h"
 #include "language/values/series_walk.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text/text_encodings.h"
-#include "gui/scroll_object.h"
+#include "gui/framework/scroll_object.h"
 #include "platform/gui_calls.h"
 
 namespace {

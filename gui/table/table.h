@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/drag_drop.h"
-#include "gui/event_handler.h"
-#include "gui/multiple_choice.h"
+#include "gui/framework/drag_drop.h"
+#include "gui/framework/event_handler.h"
+#include "gui/framework/multiple_choice.h"
 #include "gui/table/table_scrollers.h"
 
 // What GetCellText tells the painter about a cell besides its text.

@@ -6,7 +6,7 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/table_copy.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "gui/table/table.h"
 
 int ETable::CopyToClipboard(int, int lastRow) {

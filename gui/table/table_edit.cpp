@@ -1,6 +1,6 @@
 #include "gui/table/table_edit.h"
 
-#include "gui/window.h"
+#include "gui/framework/window.h"
 
 namespace {
 

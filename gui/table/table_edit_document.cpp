@@ -1,7 +1,7 @@
 #include "gui/table/table_edit_document.h"
 
-#include "gui/command_ids.h"
-#include "gui/popup_menu.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/popup_menu.h"
 
 int ETableEditDocument::DoToolbarCommand(int button) {
   if (button == kDoneButton) DoneAction();

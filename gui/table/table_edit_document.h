@@ -3,7 +3,7 @@
 // saves and closes it, every toolbar button reports handled, and its
 // context menu offers "Copy", "Copy->TeX", "Select All" and "Export" as
 // menu commands.
-#include "gui/document.h"
+#include "gui/framework/document.h"
 #include "gui/table/table_edit.h"
 
 class ETableEditDocument : public virtual EDocument, public ETableEdit {

@@ -3,8 +3,8 @@
 // with one item per row. Space toggles the current row, Escape clears
 // every row (unless the selection is fixed), Enter activates the current
 // cell when the table allows activation.
-#include "gui/elist.h"
-#include "gui/select_cells.h"
+#include "gui/framework/elist.h"
+#include "gui/framework/select_cells.h"
 #include "gui/table/table.h"
 
 class ETableLinearSelect : public virtual ETable, public virtual ESelectCellsInteger {

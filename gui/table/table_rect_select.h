@@ -2,7 +2,7 @@
 // A table whose selection is one rectangle of cells: the table's current
 // cell is the model's current corner, its first and last cells the
 // corners of Select All.
-#include "gui/rect_select.h"
+#include "gui/framework/rect_select.h"
 #include "gui/table/table.h"
 
 class ETableRectSelect : public virtual ETable, public virtual ERectSelect {

@@ -2,7 +2,7 @@
 // A table whose selection is any set of cells (or one per row, or one per
 // column, by the kind given): Space toggles the current cell and keeps
 // the others.
-#include "gui/scattered_select.h"
+#include "gui/framework/scattered_select.h"
 #include "gui/table/table.h"
 
 class ETableScatteredSelect : public virtual ETable, public virtual EScatteredSelect {

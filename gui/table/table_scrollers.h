@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/view_scroll.h"
+#include "gui/framework/view_scroll.h"
 
 class HTableScroll : public virtual HViewScroll {
  public:

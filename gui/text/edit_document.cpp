@@ -9,14 +9,14 @@
 #include "core/app/framework_hooks.h"
 #include "core/io/replacing_write.h"
 #include "core/text/disk_file.h"
-#include "gui/command_ids.h"
-#include "gui/document_manager.h"
-#include "gui/file_dialogs.h"
-#include "gui/file_types.h"
-#include "gui/recent_lists.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/file_types.h"
+#include "gui/framework/recent_lists.h"
 #include "gui/text/text_document.h"
 #include "gui/window_dialogs/properties_dialog.h"
-#include "gui/message_boxes.h"
+#include "gui/framework/message_boxes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/undo_document.h"
+#include "gui/framework/undo_document.h"
 #include "platform/editing_control.h"
 
 using platform::TextPosition;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
-#include "gui/numbered_alert.h"
+#include "gui/framework/numbered_alert.h"
 #include "gui/text/replace_question.h"
 #include "gui/text/search_dialogs.h"
 #include "gui/text/search_settings.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gui/dialog_template_builder.h"
+#include "gui/framework/dialog_template_builder.h"
 
 namespace {
 

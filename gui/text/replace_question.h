@@ -2,7 +2,7 @@
 // The question Replace asks at each match: "Replace", "Replace All",
 // "Skip" or "Cancel". The Cancel button holds the cancelling id, so Escape
 // and the close box cancel too.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 enum ReplaceAnswer : int {
   kReplaceCancel = -1,

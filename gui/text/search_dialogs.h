@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // Control numbers of "SearchDialog".
 enum SearchDialogControl : int {

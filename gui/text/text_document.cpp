@@ -7,11 +7,11 @@
 
 #include "core/text/disk_file.h"
 #include "core/text/string_helpers.h"
-#include "gui/document_manager.h"
-#include "gui/file_dialogs.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_job.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "platform/clipboard.h"
 #include "platform/gui_calls.h"
 

@@ -3,7 +3,7 @@
 // update.
 #include <string>
 
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 void EnableDocumentCommand(WindowHost& host, int id, bool on);
 // Gives a frame's menu command a caption of the document's own.

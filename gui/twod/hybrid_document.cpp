@@ -1,6 +1,6 @@
 #include "gui/twod/hybrid_document.h"
 
-#include "gui/scroll_object.h"
+#include "gui/framework/scroll_object.h"
 #include "platform/window_system.h"
 
 EHybridDocument::EHybridDocument(WindowHost& host)

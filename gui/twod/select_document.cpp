@@ -1,6 +1,6 @@
 #include "gui/twod/select_document.h"
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/twod/document_menus.h"
 
 int ESelectDocument::ItemOfRow(int row) {

@@ -2,9 +2,9 @@
 // A document whose rows are selectable items, kept in an item list: the
 // selection steps work on items, reached from display rows through the
 // row-to-item mapping, and the Edit menu follows whether any is selected.
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 #include "gui/export/export_document.h"
-#include "gui/select_cells.h"
+#include "gui/framework/select_cells.h"
 
 class ESelectDocument : public EExportDocument, public virtual ESelectCellsInteger {
  public:

@@ -5,8 +5,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
-#include "gui/navigator.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/navigator.h"
 #include "gui/twod/document_menus.h"
 #include "gui/window_dialogs/value_find_dialog.h"
 

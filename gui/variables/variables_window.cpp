@@ -1,6 +1,6 @@
 #include "gui/variables/variables_window.h"
 
-#include "gui/notice_broadcast.h"
+#include "gui/framework/notice_broadcast.h"
 #include "gui/variables/zolt_hash_list.h"
 
 ZOLTHashList* OpenVariablesWindow(WindowHost& host) {

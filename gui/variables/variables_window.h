@@ -1,7 +1,7 @@
 #pragma once
 // Opening the global-variables window and telling the open windows that
 // the global names changed.
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 
 class ZOLTHashList;
 

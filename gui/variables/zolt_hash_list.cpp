@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/text/format.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/matrix/open_matrix_window.h"
-#include "gui/popup_menu.h"
+#include "gui/framework/popup_menu.h"
 #include "gui/twod/document_menus.h"
 #include "gui/variables/variables_window.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "language/values/array_watch.h"
 #include "language/values/matrix_value.h"
 #include "language/values/matrix_window_request.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/calendar/day_numbers.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "gui/window_dialogs/field_numbers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // date, whose fields show only as far as the scheme has them. The last
 // accepted calendar is remembered for the rest of the run.
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class DateDialogClass : public EDialog {
  public:

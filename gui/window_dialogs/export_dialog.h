@@ -3,7 +3,7 @@
 // or across it and labels the observations with dates. The choice is
 // remembered for the rest of the run.
 #include "dataio/copy_source.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class ExportDialogClass : public EDialog {
  public:

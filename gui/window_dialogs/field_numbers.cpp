@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_field_rules.h"
 
 bool QuietFieldNumber(EDialog& dialog, int n, int* out) {
   char text[kNumberFieldLength + 1];

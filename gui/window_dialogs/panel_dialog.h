@@ -4,7 +4,7 @@
 // individual has (balanced) or from the whole range. Whether balanced
 // ranges were asked for is remembered for the rest of the run.
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // First and last period entries; a last before the first is empty.
 struct PanelPeriodRange {

@@ -3,7 +3,7 @@
 // of its file, shown read-only.
 #include <string>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class PropertiesDialogClass : public EDialog {
  public:

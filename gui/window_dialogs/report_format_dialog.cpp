@@ -1,7 +1,7 @@
 #include "gui/window_dialogs/report_format_dialog.h"
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "gui/window_dialogs/field_numbers.h"
 
 namespace {

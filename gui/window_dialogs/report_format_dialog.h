@@ -4,7 +4,7 @@
 // not both. A number's text in the grid holds at most 255 characters, so
 // wider numbers, or more decimals than fit them, are refused.
 #include "core/report/spread_report.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class ReportFormatDialogClass : public EDialog {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // "Data Value Find": the value a data window's Find looks for, a number or
 // NA for the missing value.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class ValueFindDialogClass : public EDialog {
  public:

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/application_menu.h"
-#include "gui/command_ids.h"
-#include "gui/menu_positions.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/menu_positions.h"
 
 namespace {
 

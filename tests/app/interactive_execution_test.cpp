@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "language/executor/reset_session.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/command_ids.h"
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {

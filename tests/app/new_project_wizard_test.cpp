@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/import/import_dialog_template.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "language/values/workspace_calendar.h"

@@ -11,9 +11,9 @@
 
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
-#include "gui/command_ids.h"
-#include "gui/toolbar.h"
-#include "gui/working_folder.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/toolbar.h"
+#include "gui/framework/working_folder.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_editing_control.h"

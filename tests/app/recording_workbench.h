@@ -8,8 +8,8 @@
 
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
-#include "gui/document_manager.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/document_manager.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 
 inline void OpenRecordingWorkbench(platform::RecordingWindowSystem& system, std::unique_ptr<ZOLTAppl>& app,

@@ -13,7 +13,7 @@
 #include "dataio/vendor/vendor_settings.h"
 #include "gui/browsers/dlx_series_browser.h"
 #include "gui/browsers/fame_series_browser.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "platform/common_dialogs.h"
 #include "tests/app/workbench_fixture.h"
 #include "tests/support/alert_capture.h"

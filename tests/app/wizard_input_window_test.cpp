@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/zolt_text_document.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "tests/app/interactive_session_fixture.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 

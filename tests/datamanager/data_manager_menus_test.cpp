@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datamanager/data_manager_commands.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "tests/datamanager/data_manager_fixture.h"
 
 namespace {

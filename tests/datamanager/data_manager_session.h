@@ -9,7 +9,7 @@
 #include "core/messages/message_mode.h"
 #include "datamanager/data_manager_startup.h"
 #include "datamanager/zolt_data_appl.h"
-#include "gui/windowed_requests.h"
+#include "datamanager/data_manager_requests.h"
 #include "language/interpreter/run_state.h"
 #include "tests/support/oracle.h"
 
@@ -27,7 +27,7 @@ class DataManagerSession {
     if (!OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg")) return false;
     app_ = std::make_unique<ZOLTDataAppl>();
     if (!SetUpDataManagerWindow(*app_, system)) return false;
-    requests_ = std::make_unique<WindowedRequests>(*app_);
+    requests_ = std::make_unique<DataManagerRequests>(*app_);
     InstallWindowRequests(requests_.get());
     return true;
   }
@@ -48,5 +48,5 @@ class DataManagerSession {
 
  private:
   std::unique_ptr<ZOLTDataAppl> app_;
-  std::unique_ptr<WindowedRequests> requests_;
+  std::unique_ptr<DataManagerRequests> requests_;
 };

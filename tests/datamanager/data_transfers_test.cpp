@@ -12,7 +12,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/io/durable_file.h"
 #include "datamanager/data_manager_commands.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/import/import_dialog_template.h"
 #include "tests/datamanager/data_manager_fixture.h"
 #include "tests/support/zol_fixture.h"

@@ -33,7 +33,7 @@ TEST_F(GraphCommandsOffscreenTest, ScatterAndTransformationsOpenFinishedGraphWin
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   ZOLTDataAppl app;
   ASSERT_TRUE(SetUpDataManagerWindow(app, system_));
-  WindowedRequests requests(app);
+  DataManagerRequests requests(app);
   InstallWindowRequests(&requests);
   testsupport::AlertCapture alerts;
   app.OpenStartupFiles({folder.path() + "/f.zol"});

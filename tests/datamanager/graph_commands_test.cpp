@@ -18,7 +18,7 @@
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/window/graph_window.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/graph/graph_document.h"
 #include "gui/graph/labels_dialog.h"
 #include "gui/graph/types_dialog.h"

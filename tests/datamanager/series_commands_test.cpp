@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datamanager/data_manager_commands.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_edit_document.h"
 #include "gui/printer/printer_state.h"
 #include "platform/painter/recording_painter.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/application_menu.h"
-#include "gui/command_ids.h"
-#include "gui/toolbar.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/toolbar.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
 

@@ -15,8 +15,8 @@
 #include "dataio/format_registry.h"
 #include "dataio/formats/delimited_text.h"
 #include "gui/import/import_dialog.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

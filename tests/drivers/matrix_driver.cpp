@@ -11,7 +11,7 @@
 #include "app/application_menu.h"
 #include "core/app/matrix_window.h"
 #include "gui/matrix/matrix_windows.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/qt_module.h"
 
 namespace {

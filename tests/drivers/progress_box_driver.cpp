@@ -13,8 +13,8 @@
 #include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"
 

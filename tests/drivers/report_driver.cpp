@@ -12,7 +12,7 @@
 #include "app/application_menu.h"
 #include "core/report/spread_report.h"
 #include "gui/report/report_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/qt_module.h"
 
 namespace {

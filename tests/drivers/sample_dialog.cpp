@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/dialog_template_builder.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"

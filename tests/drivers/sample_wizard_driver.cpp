@@ -15,8 +15,8 @@
 #include "core/app/window_requests.h"
 #include "core/messages/message_file.h"
 #include "gui/text/text_document.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 #include "tests/wizards/framework/sample_wizard.h"
 

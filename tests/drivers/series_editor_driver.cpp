@@ -11,7 +11,7 @@
 
 #include "app/application_menu.h"
 #include "gui/series_edit/ts_edit_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/qt_module.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "app/startup.h"
 #include "core/app/window_requests.h"
 #include "core/messages/message_file.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/report/report_document.h"
 #include "gui/series_list/series_window.h"
 #include "gui/series_list/zolt_series_list.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/qt_module.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/application_menu.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/qt_module.h"
 #include "tests/gui/table/numeric_table_document.h"
 

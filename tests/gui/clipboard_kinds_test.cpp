@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/framework_hooks.h"
-#include "gui/clipboard_kinds.h"
+#include "gui/framework/clipboard_kinds.h"
 #include "platform/recording_window_system.h"
 
 namespace {

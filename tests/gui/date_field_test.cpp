@@ -1,4 +1,4 @@
-#include "gui/date_field.h"
+#include "gui/framework/date_field.h"
 
 #include <gtest/gtest.h>
 

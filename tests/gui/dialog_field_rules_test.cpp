@@ -1,5 +1,5 @@
 // The rules dialog fields read numbers, names and missing values by.
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_list_control.h"
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_list_control.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/key_codes.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_window_system.h"

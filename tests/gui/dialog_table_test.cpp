@@ -1,7 +1,7 @@
 // A table in a dialog's "DialogTable" control on the recording window
 // system: it paints into the control, moves its current cell by keys and
 // tells the dialog what it handled as a command of the control.
-#include "gui/dialog_table.h"
+#include "gui/table/dialog_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "platform/key_codes.h"
 #include "platform/painter/recording_painter.h"
 #include "tests/gui/recording_app_test.h"

@@ -1,6 +1,6 @@
 // In-memory dialog templates: the layout rules in dialog units, the ids of
 // EDialog's numbering and a built dialog run on the recording system.
-#include "gui/dialog_template_builder.h"
+#include "gui/framework/dialog_template_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Dialogs on the recording window system: numbering, the run and its end,
 // nesting, the field readers with their alerts, the writers, date fields
 // and the pages of a "FolderTabs" control.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/message_boxes.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/message_boxes.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/dialog_units.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/document.h"
-#include "gui/drag_drop.h"
-#include "gui/drop_target.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/document.h"
+#include "gui/framework/drag_drop.h"
+#include "gui/framework/drop_target.h"
+#include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 
 namespace {
 

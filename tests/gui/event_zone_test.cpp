@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/event_handler.h"
-#include "gui/tab_stops.h"
+#include "gui/framework/event_handler.h"
+#include "gui/framework/tab_stops.h"
 #include "platform/recording_window_system.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/export/export_document.h"
-#include "gui/rect_select.h"
+#include "gui/framework/rect_select.h"
 
 class ExportGridDocument : public EExportDocument, public ERectSelect {
  public:

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/styles/font_faces.h"
-#include "gui/font_choosers.h"
+#include "gui/framework/font_choosers.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 

@@ -6,8 +6,8 @@
 // rows that meet the update rectangle.
 #include <string>
 
-#include "gui/document.h"
-#include "gui/select_list.h"
+#include "gui/framework/document.h"
+#include "gui/framework/select_list.h"
 
 class ListDocument : public EDocument, public ESelectList {
  public:

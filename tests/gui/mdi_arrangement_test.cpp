@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "gui/command_ids.h"
-#include "gui/document.h"
-#include "gui/mdi_arrangement.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_arrangement.h"
+#include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/recording_window_system.h"
 

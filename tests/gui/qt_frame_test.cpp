@@ -11,7 +11,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "core/app/framework_hooks.h"
-#include "gui/command_ids.h"
-#include "gui/recent_lists.h"
-#include "gui/working_folder.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/recent_lists.h"
+#include "gui/framework/working_folder.h"
 #include "platform/gui_calls.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"

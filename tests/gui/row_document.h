@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gui/document.h"
+#include "gui/framework/document.h"
 
 class RowDocument : public EDocument {
  public:

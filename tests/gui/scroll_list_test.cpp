@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/select_list.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/select_list.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"

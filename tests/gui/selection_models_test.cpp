@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "gui/drag_drop.h"
-#include "gui/navigator.h"
-#include "gui/rect_select.h"
-#include "gui/scattered_select.h"
+#include "gui/framework/drag_drop.h"
+#include "gui/framework/navigator.h"
+#include "gui/framework/rect_select.h"
+#include "gui/framework/scattered_select.h"
 #include "platform/key_codes.h"
 
 namespace {

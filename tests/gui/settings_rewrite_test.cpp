@@ -1,6 +1,6 @@
 // Rewriting the program's section of a settings file: values replaced in
 // place, new ones at the end of the section, every other byte kept.
-#include "gui/settings_rewrite.h"
+#include "gui/framework/settings_rewrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 
 #include <gtest/gtest.h>
 

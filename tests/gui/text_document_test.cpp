@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
-#include "gui/command_ids.h"
-#include "gui/document_manager.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document_manager.h"
 #include "gui/printer/base_printer.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"
 #include "platform/recording_dialogs.h"

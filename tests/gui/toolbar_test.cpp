@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/document.h"
-#include "gui/toolbar.h"
-#include "gui/toolbar_pictures.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/document.h"
+#include "gui/framework/toolbar.h"
+#include "gui/framework/toolbar_pictures.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/recording_window_system.h"
 

@@ -1,4 +1,4 @@
-#include "gui/undo_history.h"
+#include "gui/framework/undo_history.h"
 
 #include <gtest/gtest.h>
 

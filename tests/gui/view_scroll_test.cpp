@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/event_handler.h"
-#include "gui/view_scroll.h"
+#include "gui/framework/event_handler.h"
+#include "gui/framework/view_scroll.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/command_ids.h"
-#include "gui/document.h"
-#include "gui/document_grid.h"
-#include "gui/popup_menu.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
+#include "gui/framework/document_grid.h"
+#include "gui/framework/popup_menu.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/recording_window_system.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "gui/drag_drop.h"
-#include "gui/event_handler.h"
-#include "gui/multiple_choice.h"
-#include "gui/view_scroll.h"
+#include "gui/framework/drag_drop.h"
+#include "gui/framework/event_handler.h"
+#include "gui/framework/multiple_choice.h"
+#include "gui/framework/view_scroll.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gui/zone_rect_operations.h"
+#include "gui/framework/zone_rect_operations.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/command_ids.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/gui/table/editor_grid_document.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/qt_poll.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 
 namespace {

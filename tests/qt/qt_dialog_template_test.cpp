@@ -11,10 +11,10 @@
 #include <QWidget>
 #include <string>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "gui/browsers/oecd_dialog.h"
-#include "gui/dialog_template_builder.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "dataio/vendor/vendor_settings.h"
 #include "gui/browsers/dlx_series_browser.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/qt_poll.h"

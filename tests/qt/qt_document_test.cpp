@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/command_ids.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
 #include "tests/gui/row_document.h"

@@ -19,8 +19,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/disk_file.h"
-#include "gui/file_dialogs.h"
-#include "gui/working_folder.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/working_folder.h"
 #include "platform/gui_calls.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/alert_capture.h"

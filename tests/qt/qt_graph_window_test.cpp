@@ -15,7 +15,7 @@
 #include "gui/graph/graph_print_controller.h"
 #include "gui/printer/appl_printer.h"
 #include "gui/printer/printer_state.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "gui/text/replace_question.h"
 #include "gui/text/search_dialogs.h"
 #include "gui/text/search_settings.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "platform/gui_calls.h"
 #include "tests/support/offscreen_qt.h"
 

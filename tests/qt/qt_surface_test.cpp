@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "core/messages/errors.h"
-#include "gui/idle_operations.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/idle_operations.h"
+#include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 #include "platform/qt_module.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/command_ids.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/gui/table/numeric_table_document.h"
 #include "tests/support/offscreen_qt.h"
 

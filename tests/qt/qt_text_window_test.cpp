@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/text/text_document.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"
 #include "gui/window_dialogs/panel_dialog.h"
 #include "gui/window_dialogs/properties_dialog.h"
 #include "gui/window_dialogs/report_format_dialog.h"
 #include "gui/window_dialogs/value_find_dialog.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 
 namespace {

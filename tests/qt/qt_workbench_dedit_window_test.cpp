@@ -11,7 +11,7 @@
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
 #include "gui/dedit/edit_series_dialog.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "instructions/dataio/dedit_edit_instruction.h"
 #include "instructions/dataio/dedit_file.h"
 #include "tests/core/calendar/calendar_fixtures.h"

@@ -4,9 +4,9 @@
 // manager; no toolbar, status line or menus.
 #include <string>
 
-#include "gui/document_manager.h"
-#include "gui/document_window_proc.h"
-#include "gui/window_host.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/document_window_proc.h"
+#include "gui/framework/window_host.h"
 #include "platform/gui_calls.h"
 
 namespace testsupport {

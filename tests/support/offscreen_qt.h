@@ -10,7 +10,7 @@
 
 #include "core/app/window_requests.h"
 #include "gui/printer/printer_state.h"
-#include "gui/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
 

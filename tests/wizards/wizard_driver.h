@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "gui/text/text_document.h"
 #include "platform/recording_editing_control.h"
 #include "tests/gui/variables/language_session.h"

@@ -6,7 +6,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/type_relations.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"

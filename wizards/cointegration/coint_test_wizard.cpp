@@ -5,7 +5,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"
 #include "wizards/cointegration/cointegration_wizards.h"

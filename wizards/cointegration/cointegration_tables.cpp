@@ -1,6 +1,6 @@
 #include "wizards/cointegration/cointegration_tables.h"
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/interpreter/procedure_files.h"
 #include "language/values/symbols.h"
 #include "wizards/cointegration/cointegration_templates.h"

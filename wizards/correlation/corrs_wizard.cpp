@@ -1,6 +1,6 @@
 // "Autocorrelations": CORRELATE on one series and, on request, the graph
 // procedure @ACF with the same settings.
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"

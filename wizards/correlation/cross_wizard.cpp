@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"

@@ -1,7 +1,7 @@
 #include "wizards/data/calendar_wizard.h"
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "wizards/framework/text_window_sink.h"
 #include "wizards/framework/wizard_text.h"

@@ -5,7 +5,7 @@
 // DATA(FORMAT=ZOLT) lines.
 #include "core/calendar/calendar_scheme.h"
 #include "dataio/data_target.h"
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class WindowHost;
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "gui/focus_object.h"
+#include "gui/framework/focus_object.h"
 #include "platform/key_codes.h"
 
 const char* SkipLeadingPercent(const char* name, bool all) {

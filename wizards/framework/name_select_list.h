@@ -5,8 +5,8 @@
 // not before the typed text as the user types.
 #include <string>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/navigator.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/navigator.h"
 
 // Single selection following the focus row; a double click or Enter acts;
 // Escape is left to the dialog.

@@ -1,7 +1,7 @@
 #include "wizards/framework/paste_and_execute.h"
 
-#include "gui/command_ids.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/windowed_application.h"
 
 int& PasteAndExecute() {
   static int on = 1;

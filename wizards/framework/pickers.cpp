@@ -4,7 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "language/values/series_value.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/picker_templates.h"
 
 namespace {

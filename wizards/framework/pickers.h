@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "wizards/framework/regress_items.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "core/app/framework_hooks.h"
-#include "gui/numbered_alert.h"
-#include "gui/string_array.h"
+#include "gui/framework/numbered_alert.h"
+#include "gui/framework/string_array.h"
 #include "language/values/list_numbers.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 
 class SERIES;
 class StringArray;

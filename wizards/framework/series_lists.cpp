@@ -5,7 +5,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/equation_value.h"
 #include "language/values/model_value.h"
 #include "language/values/series_table.h"

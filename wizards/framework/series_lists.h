@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/elist.h"
 
 class SERIES;
 class StringArray;

@@ -1,7 +1,7 @@
 #include "wizards/framework/text_window_sink.h"
 
-#include "gui/document_manager.h"
-#include "gui/window_host.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/window_host.h"
 #include "platform/key_codes.h"
 
 void TextWindowSink::BeginInsertion() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "numerics/kernels/sample_range.h"
 #include "wizards/framework/wizard_text.h"
 

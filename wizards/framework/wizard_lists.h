@@ -2,7 +2,7 @@
 // The option and parameter lists an OK action of a wizard fills before it
 // writes its instruction; the field readers add to them directly.
 #include "core/text/format.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 
 // The current lists; StartWizardLists makes both anew (empty).
 StringArray& WizardOptions();

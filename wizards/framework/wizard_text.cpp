@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/paste_and_execute.h"
 
 WizardTextLayout& SharedWizardTextLayout() {

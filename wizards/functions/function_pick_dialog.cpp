@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "gui/help_pages.h"
+#include "gui/framework/help_pages.h"
 #include "wizards/functions/function_catalogue.h"
 #include "wizards/functions/function_help_table.h"
 #include "wizards/functions/function_wizard.h"

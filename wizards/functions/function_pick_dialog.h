@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "wizards/framework/name_select_list.h"
 
 class WindowHost;

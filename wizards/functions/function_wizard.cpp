@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gui/dialog_template_builder.h"
+#include "gui/framework/dialog_template_builder.h"
 #include "gui/text/text_document.h"
 #include "language/builtins/builtin_function_rows.h"
 #include "language/expressions/check_expression_text.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/format.h"
 
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"

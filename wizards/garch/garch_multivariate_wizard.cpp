@@ -1,7 +1,7 @@
 #include "wizards/garch/garch_multivariate_wizard.h"
 
 #include "core/app/framework_hooks.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 #include "wizards/framework/wizard_lists.h"

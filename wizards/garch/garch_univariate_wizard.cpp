@@ -1,6 +1,6 @@
 #include "wizards/garch/garch_univariate_wizard.h"
 
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog_field_rules.h"
-#include "gui/string_array.h"
+#include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/graph/graph_choices.h"

@@ -4,7 +4,7 @@
 // writes GRAPH with its options and one "#" line per series.
 #include <memory>
 
-#include "gui/dialog_tab_set.h"
+#include "gui/framework/dialog_tab_set.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/graph/graph_item_list.h"

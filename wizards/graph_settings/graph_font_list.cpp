@@ -2,7 +2,7 @@
 
 #include "graphics/settings/graph_settings.h"
 #include "graphics/styles/graph_font_spec.h"
-#include "gui/font_choosers.h"
+#include "gui/framework/font_choosers.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/elist.h"
 
 // One kind of graph text: its label, its GRPARM keyword and its word of
 // the graph settings (graphics/settings/graph_settings.h).

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "wizards/framework/name_select_list.h"
 
 // One name of a picker's index.

@@ -1,6 +1,6 @@
 #include "wizards/nonparametric/nonparametric_settings.h"
 
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 

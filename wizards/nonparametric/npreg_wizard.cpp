@@ -1,5 +1,5 @@
 #include "core/text/na_value.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/nonparametric/nonparametric_settings.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "gui/dialog_field_rules.h"
-#include "gui/string_array.h"
+#include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_template.h"

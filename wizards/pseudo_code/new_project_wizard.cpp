@@ -4,7 +4,7 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/text/string_helpers.h"
-#include "gui/window_host.h"
+#include "gui/framework/window_host.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/data/calendar_wizard.h"
 #include "wizards/data/data_wizard.h"

@@ -1,7 +1,7 @@
 #include "wizards/regression/linear_regression_wizard.h"
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/instrument_list.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"

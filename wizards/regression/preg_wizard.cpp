@@ -1,6 +1,6 @@
 #include "wizards/regression/preg_wizard.h"
 
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"

@@ -1,7 +1,7 @@
 #include "wizards/regression/regression_form.h"
 
 #include "estimation/output/last_regression.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/regressor_term.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"

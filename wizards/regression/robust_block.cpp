@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/regression_form.h"

@@ -2,7 +2,7 @@
 // The robust (HAC) covariance block of the linear regression and DDV/LDV
 // wizards: a check box, the lags and the lag window. "Panel Clustered" is
 // offered only under a panel calendar and replaces the lags.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 // What the block keeps between runs of its wizard.
 struct RobustSettings {

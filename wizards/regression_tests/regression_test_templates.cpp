@@ -1,6 +1,6 @@
 #include "wizards/regression_tests/regression_test_templates.h"
 
-#include "gui/dialog_template_builder.h"
+#include "gui/framework/dialog_template_builder.h"
 #include "platform/window_system.h"
 #include "wizards/framework/wizard_template.h"
 

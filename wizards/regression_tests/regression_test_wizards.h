@@ -4,7 +4,7 @@
 // writes TEST(ZEROS), TEST(NOZEROS) or RESTRICT with their lines.
 #include <memory>
 
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/regression_tests/restriction_tables.h"
 

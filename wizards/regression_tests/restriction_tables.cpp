@@ -8,7 +8,7 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 
 int LastRegressionCoefficientCount() {

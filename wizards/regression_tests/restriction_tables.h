@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/dialog_table.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/table/dialog_table.h"
+#include "gui/framework/elist.h"
 #include "gui/table/cell_edit_box.h"
 
 // The coefficient count and labels of the last regression.

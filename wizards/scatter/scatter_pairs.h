@@ -4,8 +4,8 @@
 // each as "X v. Y".
 #include <vector>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/elist.h"
 
 class SERIES;
 

@@ -4,7 +4,7 @@
 // pages; OK writes one SCATTER and a supplementary line per pair.
 #include <memory>
 
-#include "gui/dialog_tab_set.h"
+#include "gui/framework/dialog_tab_set.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/scatter/scatter_pairs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // "Choose X-Y": which of two series is the X of a scatter pair.
-#include "gui/dialog.h"
+#include "gui/framework/dialog.h"
 
 class XYChoiceClass : public EDialog {
  public:

@@ -1,5 +1,5 @@
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"

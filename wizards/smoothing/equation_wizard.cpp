@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "core/text/string_helpers.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/expressions/check_expression_text.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"

@@ -1,6 +1,6 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/smoothing/smoothing_templates.h"

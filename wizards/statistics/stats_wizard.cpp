@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"

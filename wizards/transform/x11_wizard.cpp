@@ -5,8 +5,8 @@
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "estimation/seasonal/x11_state.h"
-#include "gui/dialog_field_rules.h"
-#include "gui/string_array.h"
+#include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 

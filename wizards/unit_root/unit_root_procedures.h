@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/elist.h"
 
 struct UnitRootProcedure {
   const char* caption;

@@ -4,7 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/unit_root/unit_root_template.h"
 

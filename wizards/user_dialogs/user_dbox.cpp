@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/dialog_template_builder.h"
-#include "gui/window_host.h"
+#include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/window_host.h"
 #include "instructions/control/user_dialog_values.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/workspace_calendar.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/dialog.h"
-#include "gui/dialog_controls/dialog_select_list.h"
-#include "gui/elist.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+#include "gui/framework/elist.h"
 #include "instructions/control/user_dialog_definition.h"
 #include "wizards/user_dialogs/interpreter_errands.h"
 #include "wizards/user_dialogs/user_dialog_tables.h"

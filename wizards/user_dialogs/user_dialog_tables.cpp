@@ -6,7 +6,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app/matrix_window.h"
-#include "gui/dialog_table.h"
-#include "gui/elist.h"
+#include "gui/table/dialog_table.h"
+#include "gui/framework/elist.h"
 #include "gui/table/cell_edit_box.h"
 #include "gui/table/table_linear_select.h"
 #include "gui/table/table_scattered_select.h"

@@ -4,8 +4,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/dialog.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
 

@@ -3,7 +3,7 @@
 // simulations, the range given as options.
 #include "core/app/framework_hooks.h"
 #include "estimation/output/last_regression.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"

@@ -4,7 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/model_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/text/format.h"
-#include "gui/dialog_field_rules.h"
+#include "gui/framework/dialog_field_rules.h"
 #include "language/values/list_numbers.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/pickers.h"

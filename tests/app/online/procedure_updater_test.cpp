@@ -12,7 +12,7 @@
 
 #include "app/online/procedure_updater.h"
 #include "core/io/durable_file.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "tests/app/online/online_app_fixture.h"
 #include "tests/support/loopback_server.h"
 

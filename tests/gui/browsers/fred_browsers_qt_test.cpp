@@ -13,7 +13,7 @@
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/fred_list_windows.h"
 #include "gui/browsers/fred_series_window.h"
-#include "gui/windowed_application.h"
+#include "gui/framework/windowed_application.h"
 #include "tests/gui/browsers/fred_browser_replies.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/loopback_server.h"

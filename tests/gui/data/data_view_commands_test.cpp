@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/graph/graph_document.h"
 #include "gui/report/report_document.h"

@@ -8,7 +8,7 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/report/report_cell.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/series_editor_views.h"
 #include "gui/printer/application_printer.h"

@@ -15,7 +15,7 @@
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "dataio/zolt_core.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/data_file/series_clipboard.h"
 #include "gui/data_file/zolt_data_document.h"
 #include "gui/data_file/zolt_entry_records.h"

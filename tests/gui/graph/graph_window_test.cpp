@@ -16,10 +16,11 @@
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
 #include "graphics/window/graph_window.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/file_types.h"
 #include "gui/data/data_views.h"
 #include "gui/graph/graph_document.h"
-#include "gui/toolbar.h"
+#include "gui/framework/toolbar.h"
 #include "platform/clipboard.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/graph_stream_decoder.h"
@@ -37,6 +38,9 @@ class GraphWindowsTest : public RecordingDocumentsTest {
     TheGraphSettings() = GraphSettings{};
     QuickGraphs() = QuickGraphSettings{};
     EGraphWindow::RememberedSaveFormat() = 201;
+    // Recent graph files open in graph windows, as the programs open them.
+    app_->ServeRecentFiles(filetype::kGraphFiles,
+                           [this](const std::string& path) { return OpenGraphFileWindow(*app_, path) != nullptr; });
   }
   void TearDown() override {
     FileFaults() = FileFaultPlan();

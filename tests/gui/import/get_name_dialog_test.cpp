@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/file_dialogs.h"
+#include "gui/framework/file_dialogs.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/lines/list_document.h"
 #include "platform/key_codes.h"
 #include "tests/gui/recording_app_test.h"

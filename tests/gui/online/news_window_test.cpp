@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/command_ids.h"
-#include "gui/document.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
 #include "gui/online/news_document.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/online/show_news.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_editing_control.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"
@@ -51,6 +52,7 @@ class NewsWindowTest : public testing::Test {
     ASSERT_TRUE(app_->SetUpMainWindow(&system_, {}));
     requests_ = std::make_unique<WindowedRequests>(*app_);
     InstallWindowRequests(requests_.get());
+    ServeNewsCommand(*app_);
     server_ = std::make_unique<LoopbackServer>(site_.path());
     ASSERT_TRUE(server_->started());
     alerts_ = std::make_unique<testsupport::AlertCapture>();
@@ -70,7 +72,7 @@ class NewsWindowTest : public testing::Test {
   int ShowFeed(const std::string& feed) {
     site_.Write("news/zoltnews.xml", feed);
     app_->feed = server_->Url("/news/zoltnews.xml");
-    return app_->ShowNews();
+    return ShowNews(*app_);
   }
   ENewsDocument* News() { return dynamic_cast<ENewsDocument*>(app_->Documents().FirstDocument()); }
   static platform::RecordingEditingControl& Control(ENewsDocument* w) {
@@ -162,9 +164,9 @@ TEST_F(NewsWindowTest, AFeedThatIsNoXmlOrCannotComeOpensNothingAndAFeedWithoutIt
   EXPECT_EQ(ShowFeed("<news><item><lead>open"), 0);
   EXPECT_EQ(DocumentCount(), 0);
   app_->feed = server_->Url("/news/missing.xml");
-  EXPECT_EQ(app_->ShowNews(), 0);
+  EXPECT_EQ(ShowNews(*app_), 0);
   app_->feed.clear();
-  EXPECT_EQ(app_->ShowNews(), 0);
+  EXPECT_EQ(ShowNews(*app_), 0);
   EXPECT_EQ(DocumentCount(), 0);
   EXPECT_TRUE(testsupport::AlertCapture::Texts().empty());
   EXPECT_EQ(ShowFeed("<feed>" + NewsItem("d", "Lead", "https://x", "y") + "</feed>"), 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"

@@ -2,7 +2,7 @@
 // A test's end closes every window as Exit does: the series editors it
 // left with edits (values changed, or a value still being typed) ask
 // whether to save, and each is answered No, dropping the edits.
-#include "gui/document_manager.h"
+#include "gui/framework/document_manager.h"
 #include "gui/series_edit/ts_edit_document.h"
 #include "platform/recording_window_system.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/series_edit/edit_name_dialog.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/window_dialogs/properties_dialog.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/command_ids.h"
+#include "gui/framework/command_ids.h"
 #include "gui/export/export_document.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/elist.h"
+#include "gui/framework/elist.h"
 #include "gui/table/table_linear_select.h"
 #include "gui/table/table_rect_select.h"
 #include "gui/table/table_scattered_select.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/app/window_requests.h"
-#include "gui/windowed_requests.h"
+#include "app/windowed_requests.h"
 #include "language/statements/declare_instructions.h"
 #include "platform/recording_window_system.h"
 #include "tests/language/interpreter/interpreter_fixture.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/command_ids.h"
-#include "gui/document_manager.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document_manager.h"
 #include "gui/variables/variables_window.h"
 #include "gui/variables/zolt_hash_list.h"
 #include "gui/matrix/matrix_spread.h"

@@ -17,8 +17,8 @@
 #include "gui/window_dialogs/properties_dialog.h"
 #include "gui/window_dialogs/report_format_dialog.h"
 #include "gui/window_dialogs/value_find_dialog.h"
-#include "gui/windowed_application.h"
-#include "gui/windowed_requests.h"
+#include "gui/framework/windowed_application.h"
+#include "app/windowed_requests.h"
 #include "platform/recording_window_system.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/regress_items.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"

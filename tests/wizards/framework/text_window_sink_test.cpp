@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "platform/key_codes.h"
 #include "tests/gui/text/text_window_fixture.h"
 #include "wizards/framework/paste_and_execute.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/string_array.h"
+#include "gui/framework/string_array.h"
 #include "wizards/framework/paste_and_execute.h"
 
 namespace {

@@ -1,0 +1,15 @@
+#include "gui/framework/dialog_controls/dialog_select_list.h"
+
+#include "platform/key_codes.h"
+
+// A release ends every click, so a dialog hears of one only as a double
+// click: a single click selects without telling it.
+int DialogSelectList::OnMouse(int action, int keys, int x, int y) {
+  const int handled = ESelectList::OnMouse(action, keys, x, y);
+  return action == platform::kMouseDoubleClick ? handled : 0;
+}
+
+void DialogSelectList::OnVScroll(int code, int position) {
+  VViewScroll::OnScrollCode(code, position);
+  redrawRequest_ = kNoRedraw;
+}

@@ -1,0 +1,3 @@
+#include "gui/framework/dialog_tab_set.h"
+
+DialogTabSet::DialogTabSet(const DialogTabPage* pageTable) : pages(pageTable) {}

@@ -1,0 +1,39 @@
+#include "gui/framework/help_pages.h"
+
+#include <filesystem>
+
+#include "core/app/framework_hooks.h"
+#include "platform/qt_module.h"
+
+std::string HelpPagePath(const std::string& page) {
+  const std::string folder = platform::ProgramFolder();
+  for (const std::string& candidate : {folder + "/help/" + page, folder + "/../share/zolt/help/" + page}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error))
+      return std::filesystem::weakly_canonical(candidate, error).string();
+  }
+  return {};
+}
+
+namespace {
+
+void OpenPage(WindowHost& host, const std::string& page, const std::string& anchor) {
+  const std::string path = HelpPagePath(page);
+  if (path.empty()) {
+    AlertHook(("The help page " + page + " is not installed").c_str());
+    return;
+  }
+  platform::WindowSystem* system = host.System();
+  if (!system || !system->OpenUrl("file://" + path + anchor))
+    AlertHook(("The browser could not be started for " + path).c_str());
+}
+
+}  // namespace
+
+void ShowHelpIndex(WindowHost& host) { OpenPage(host, "index.html", ""); }
+
+void ShowHelpTopic(WindowHost& host, const std::string& topic) {
+  const std::size_t hash = topic.find('#');
+  if (hash == std::string::npos) OpenPage(host, topic + ".html", "");
+  else OpenPage(host, topic.substr(0, hash) + ".html", topic.substr(hash));
+}

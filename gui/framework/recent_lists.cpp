@@ -1,0 +1,140 @@
+#include "gui/framework/recent_lists.h"
+
+#include <algorithm>
+
+#include "gui/framework/command_ids.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/working_folder.h"
+
+using platform::MenuEntry;
+
+void RecentList::MoveToTop(const RecentEntry& entry) {
+  auto found = std::find_if(entries_.begin(), entries_.end(),
+                            [&](const RecentEntry& e) { return e.path == entry.path; });
+  if (found != entries_.end()) {
+    entries_.erase(found);
+  } else if (Count() == kMaxEntries) {
+    entries_.pop_back();
+  }
+  entries_.insert(entries_.begin(), entry);
+}
+
+void RecentList::SetAt(int index, const RecentEntry& entry) {
+  if (index < 0 || index >= kMaxEntries) return;
+  if (index >= Count()) entries_.resize(index + 1);
+  entries_[index] = entry;
+}
+
+void RecentList::DropEmpty() {
+  std::erase_if(entries_, [](const RecentEntry& e) { return e.path.empty(); });
+}
+
+bool RecentList::Get(int n, RecentEntry& entry) const {
+  if (n < 0 || n >= Count()) return false;
+  entry = entries_[n];
+  return true;
+}
+
+std::string FolderForRecentList(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+namespace {
+
+// The pop-up of a list in place of its menu item.
+void AppendListPopup(std::vector<MenuEntry>& out, const MenuEntry& item, const RecentList& list, int firstId) {
+  out.push_back({MenuEntry::kPopup, item.id, item.caption, ""});
+  for (int n = 0; n < list.Count(); ++n)
+    out.push_back({MenuEntry::kItem, firstId + n, "&" + std::to_string(n + 1) + " " + list.Entries()[n].path, ""});
+  out.push_back({MenuEntry::kEnd, 0, "", ""});
+}
+
+}  // namespace
+
+std::vector<MenuEntry> MenuWithRecentLists(const std::vector<MenuEntry>& menu, const RecentList& files,
+                                           const RecentList& folders) {
+  std::vector<MenuEntry> out;
+  out.reserve(menu.size() + files.Count() + folders.Count() + 4);
+  for (const MenuEntry& e : menu) {
+    if (e.kind == MenuEntry::kItem && e.id == command::kRecentFiles && files.Count() > 0)
+      AppendListPopup(out, e, files, command::kFirstRecentFile);
+    else if (e.kind == MenuEntry::kItem && e.id == command::kRecentDirectories && folders.Count() > 0)
+      AppendListPopup(out, e, folders, command::kFirstRecentDirectory);
+    else
+      out.push_back(e);
+  }
+  return out;
+}
+
+void EMRUManager::AttachRecentMenus(platform::WindowSystem* system, platform::WindowId frame,
+                                    const std::vector<MenuEntry>& menu) {
+  system_ = system;
+  frame_ = frame;
+  menu_ = menu;
+  RebuildRecentMenus();
+}
+
+void EMRUManager::RebuildRecentMenus() {
+  if (system_) system_->SetMenuBar(frame_, MenuWithRecentLists(menu_, files_, folders_));
+}
+
+void EMRUManager::AddItem(const std::string& path, int type) {
+  files_.MoveToTop({path, type});
+  RebuildRecentMenus();
+}
+
+void EMRUManager::AddDirectory(const std::string& path, int index) {
+  const RecentEntry entry{FolderForRecentList(path), 0};
+  if (index >= 0) {
+    folders_.SetAt(index, entry);
+    return;
+  }
+  folders_.MoveToTop(entry);
+  RebuildRecentMenus();
+}
+
+void EMRUManager::SetRecentLists(const RecentList& files, const RecentList& folders) {
+  files_ = files;
+  folders_ = folders;
+  RebuildRecentMenus();
+}
+
+void EMRUManager::OpenItem(int n) {
+  RecentEntry entry;
+  // Copied: opening may move the entry in the list.
+  if (files_.Get(n, entry)) OpenRecent(entry.path, entry.type);
+}
+
+void EMRUManager::OpenDirectoryItem(int n) {
+  // No such entry changes nothing: an empty folder would join the list.
+  RecentEntry entry;
+  if (folders_.Get(n, entry)) SetWorkingDirectory(entry.path);
+}
+
+void EMRUManager::SetWorkingDirectory(const std::string& path) {
+  WorkingFolder() = FolderForRecentList(path);
+  AddDirectory(path, -1);
+}
+
+void EMRUManager::ChooseWorkingDirectory() {
+  std::string folder = WorkingFolder();
+  if (BrowseForFolder(folder)) SetWorkingDirectory(folder);
+}
+
+bool EMRUManager::DoRecentListCommand(int id) {
+  if (id == command::kDirectory) {
+    ChooseWorkingDirectory();
+    return true;
+  }
+  if (id == command::kRecentFiles || id == command::kRecentDirectories) return true;  // pop-ups once filled
+  if (id >= command::kFirstRecentFile && id <= command::kLastRecentFile) {
+    OpenItem(id - command::kFirstRecentFile);
+    return true;
+  }
+  if (id >= command::kFirstRecentDirectory && id <= command::kLastRecentDirectory) {
+    OpenDirectoryItem(id - command::kFirstRecentDirectory);
+    return true;
+  }
+  return false;
+}

@@ -1,6 +1,0 @@
-#include "gui/working_folder.h"
-
-std::string& WorkingFolder() {
-  static std::string folder;
-  return folder;
-}
