@@ -25,3 +25,5 @@ std::string ZOLTAppl::GetNewsFeedURL() const {
 }
 
 ETextDocument* ZOLTAppl::InputTextWindow() { return roles_.InputWindow(); }
+
+ETextDocument* ZOLTAppl::OutputTextWindow() { return roles_.OutputWindow(); }

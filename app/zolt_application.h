@@ -99,6 +99,7 @@ class ZOLTAppl : public EWindowedApplication {
   IOWindowRoles& Roles() { return roles_; }
   // Wizards write into the input window.
   ETextDocument* InputTextWindow() override;
+  ETextDocument* OutputTextWindow() override;
   // The new-project wizard's window: a new program window, active, the
   // input window, the I/O windows split side by side.
   ETextDocument* OpenProjectWindow() override;

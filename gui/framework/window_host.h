@@ -53,6 +53,8 @@ class WindowHost {
   // The text window whose lines run as typed, which wizards write into;
   // null for a host without such a role.
   virtual ETextDocument* InputTextWindow() { return nullptr; }
+  // The text window output goes to; null for a host without such a role.
+  virtual ETextDocument* OutputTextWindow() { return nullptr; }
   // File/New/Project...: a new text window, active, made the input window
   // with the output in a window of its own beside it; null for a host whose
   // text windows have no roles.

@@ -236,7 +236,10 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     SetRangePlaceholders(parameters, first, last, dates);
     text.WriteInstructionLine("DATA", &options, &parameters, 0);
     if (!noCheckData) text.WriteCheckDataLines();
-    sink.SetNote(held.Take());
+    // The note follows the lines only where output lands in the same
+    // window; an output window of its own gets it as before.
+    ETextDocument* output = host.OutputTextWindow();
+    if (!output || output == input) sink.SetNote(held.Take());
     text.EndInsertion();
     written = 1;
   });
