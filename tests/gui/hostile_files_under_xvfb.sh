@@ -21,7 +21,12 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
-mkdir -p "$XDG_CONFIG_HOME/Quenmark" files
+mkdir -p "$XDG_CONFIG_HOME/Quenmark" files bin
+# No browser: an opener that fails at once, as xdg-open does on a desktop
+# without one (the real one may take seconds to give up on a loaded machine).
+printf '#!/bin/sh\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' >bin/xdg-open
+chmod +x bin/xdg-open
+export PATH="$work/bin:$PATH"
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\nNEWOUTPUT=0\nSERIES=1\nPATH=%s/files\nGRAPHFORMAT=211\n' "$work" >"$ini"
 printf 'y\0y\n%s\n' "$(printf 'a%.0s' $(seq 1 1000))" >files/nul.txt
 cp files/nul.txt nul.orig
