@@ -21,26 +21,18 @@ CORES="${CORES:-0,1}"
 case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
 cd "$work"
 
-# run NAME CMD...: one pinned run; appends "wall cpu peak_kb" to NAME.
-run() {
-  local name=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$name.one" taskset -c "$CORES" "$@" >/dev/null 2>&1
-  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$name.one" >> "$name"
-}
-# column K of NAME's median.
-med() { awk -v k="$2" '{print $k}' "$1" | median; }
 # report JOB ROWS ZOLT_NAME ZOLT_BASE PEER_NAME PEER_BASE: medians, ratios,
 # and each estimation's peak above its data-only run in bytes an entry.
 report() {
   local job=$1 rows=$2 z=$3 zb=$4 p=$5 pb=$6
   printf '%s, %s entries: zoltv9_pro wall %.3f s, cpu %.2f s, peak %.0f MiB; gretl %.3f s, %.2f s, %.0f MiB' \
-    "$job" "$rows" "$(med "$z" 1)" "$(med "$z" 2)" "$(echo "$(med "$z" 3) / 1024" | bc -l)" \
-    "$(med "$p" 1)" "$(med "$p" 2)" "$(echo "$(med "$p" 3) / 1024" | bc -l)"
-  printf ' (ratios %s, %s, %s)' "$(ratio "$(med "$z" 1)" "$(med "$p" 1)")" "$(ratio "$(med "$z" 2)" "$(med "$p" 2)")" \
-    "$(ratio "$(med "$z" 3)" "$(med "$p" 3)")"
+    "$job" "$rows" "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(echo "$(median_column "$z" 3) / 1024" | bc -l)" \
+    "$(median_column "$p" 1)" "$(median_column "$p" 2)" "$(echo "$(median_column "$p" 3) / 1024" | bc -l)"
+  printf ' (ratios %s, %s, %s)' "$(ratio "$(median_column "$z" 1)" "$(median_column "$p" 1)")" "$(ratio "$(median_column "$z" 2)" "$(median_column "$p" 2)")" \
+    "$(ratio "$(median_column "$z" 3)" "$(median_column "$p" 3)")"
   printf '; above reading the data: zoltv9_pro %.1f, gretl %.1f bytes an entry\n' \
-    "$(echo "($(med "$z" 3) - $(med "$zb" 3)) * 1024 / $rows" | bc -l)" \
-    "$(echo "($(med "$p" 3) - $(med "$pb" 3)) * 1024 / $rows" | bc -l)"
+    "$(echo "($(median_column "$z" 3) - $(median_column "$zb" 3)) * 1024 / $rows" | bc -l)" \
+    "$(echo "($(median_column "$p" 3) - $(median_column "$pb" 3)) * 1024 / $rows" | bc -l)"
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -81,16 +73,16 @@ PY
   { cat gread_garch.inp; echo 'garch 1 1 ; r const --quiet'; echo 'printf "%.8f %.8f %.8f %.8f %.8f\n", $coeff[1], $coeff[2], $coeff[3], $coeff[4], $lnl'; } > ggarch.inp
   rm -f zolt_arima zolt_arima_read gretl_arima gretl_arima_read zolt_garch zolt_garch_read gretl_garch gretl_garch_read
   for _ in $(seq "$runs"); do
-    run zolt_arima "$ZOLT" -RUN zarima.zpf
-    run gretl_arima gretlcli -b garima.inp
-    run zolt_garch "$ZOLT" -RUN zgarch.zpf
-    run gretl_garch gretlcli -b ggarch.inp
+    pinned_run zolt_arima "$ZOLT" -RUN zarima.zpf
+    pinned_run gretl_arima gretlcli -b garima.inp
+    pinned_run zolt_garch "$ZOLT" -RUN zgarch.zpf
+    pinned_run gretl_garch gretlcli -b ggarch.inp
   done
   for _ in $(seq "$runs"); do
-    run zolt_arima_read "$ZOLT" -RUN zread_arma.zpf
-    run gretl_arima_read gretlcli -b gread_arma.inp
-    run zolt_garch_read "$ZOLT" -RUN zread_garch.zpf
-    run gretl_garch_read gretlcli -b gread_garch.inp
+    pinned_run zolt_arima_read "$ZOLT" -RUN zread_arma.zpf
+    pinned_run gretl_arima_read gretlcli -b gread_arma.inp
+    pinned_run zolt_garch_read "$ZOLT" -RUN zread_garch.zpf
+    pinned_run gretl_garch_read gretlcli -b gread_garch.inp
   done
   echo "ARMA(1,1) estimates, log likelihood: zoltv9_pro $(grep -v '^ *$' zarima.out | tail -n 1 | xargs)," \
     "gretl $(taskset -c "$CORES" gretlcli -b garima.inp | grep -E '^-?[0-9]' | tail -n 1)"

@@ -23,23 +23,15 @@ CORES="${CORES:-0,1}"
 case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
 cd "$work"
 
-# run NAME CMD...: one pinned run; appends "wall cpu peak_kb" to NAME.
-run() {
-  local name=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$name.one" taskset -c "$CORES" "$@" >/dev/null 2>&1
-  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$name.one" >> "$name"
-}
-# column K of NAME's median.
-med() { awk -v k="$2" '{print $k}' "$1" | median; }
 # report JOB ROWS NAME... : medians and ratios of the first to the others.
 report() {
   local job=$1 rows=$2 first=$3; shift 3
   printf '%s, %s rows: %s wall %.3f s, cpu %.2f s, peak %.0f MiB' "$job" "$rows" "$first" \
-    "$(med "$first" 1)" "$(med "$first" 2)" "$(echo "$(med "$first" 3) / 1024" | bc -l)"
+    "$(median_column "$first" 1)" "$(median_column "$first" 2)" "$(echo "$(median_column "$first" 3) / 1024" | bc -l)"
   for peer in "$@"; do
-    printf '; %s %.3f s, %.2f s, %.0f MiB (ratios %s, %s, %s)' "$peer" "$(med "$peer" 1)" "$(med "$peer" 2)" \
-      "$(echo "$(med "$peer" 3) / 1024" | bc -l)" "$(ratio "$(med "$first" 1)" "$(med "$peer" 1)")" \
-      "$(ratio "$(med "$first" 2)" "$(med "$peer" 2)")" "$(ratio "$(med "$first" 3)" "$(med "$peer" 3)")"
+    printf '; %s %.3f s, %.2f s, %.0f MiB (ratios %s, %s, %s)' "$peer" "$(median_column "$peer" 1)" "$(median_column "$peer" 2)" \
+      "$(echo "$(median_column "$peer" 3) / 1024" | bc -l)" "$(ratio "$(median_column "$first" 1)" "$(median_column "$peer" 1)")" \
+      "$(ratio "$(median_column "$first" 2)" "$(median_column "$peer" 2)")" "$(ratio "$(median_column "$first" 3)" "$(median_column "$peer" 3)")"
   done
   echo
 }
@@ -81,12 +73,12 @@ PY
   printf 'import pandas as pd\nprint(len(pd.read_csv("big.csv")))\n' > pcsv.py
   rm -f zolt_native gretl_gdtb pandas_pickle zolt_csv fread pandas_csv
   for _ in $(seq "$runs"); do
-    run zolt_native "$ZOLT" -RUN zread.zpf
-    run gretl_gdtb gretlcli -b gread.inp
-    run pandas_pickle "$PY" pread.py
-    run zolt_csv "$ZOLT" -RUN zcsv.zpf
-    run fread Rscript rcsv.R
-    run pandas_csv "$PY" pcsv.py
+    pinned_run zolt_native "$ZOLT" -RUN zread.zpf
+    pinned_run gretl_gdtb gretlcli -b gread.inp
+    pinned_run pandas_pickle "$PY" pread.py
+    pinned_run zolt_csv "$ZOLT" -RUN zcsv.zpf
+    pinned_run fread Rscript rcsv.R
+    pinned_run pandas_csv "$PY" pcsv.py
   done
   grep -v '^ *$' zread.out | tail -n 1
   grep -i -E 'error|warning' zcsv.out | head -n 3 || true

@@ -34,6 +34,15 @@ make_workdir() {
 seconds() { local t0 t1; t0=$EPOCHREALTIME; "$@" >/dev/null 2>&1; t1=$EPOCHREALTIME; echo "$t1 - $t0" | bc -l; }
 # median: the median of the numbers on standard input, one a line.
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# pinned_run NAME CMD...: one run on the cores in $CORES; appends
+# "wall cpu peak_kb" to the file NAME.
+pinned_run() {
+  local name=$1; shift
+  /usr/bin/time -f '%e %U %S %M' -o "$name.one" taskset -c "$CORES" "$@" >/dev/null 2>&1
+  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$name.one" >> "$name"
+}
+# median_column NAME K: the median of column K of the file NAME.
+median_column() { awk -v k="$2" '{print $k}' "$1" | median; }
 # time_in_turn NAME 'COMMAND' [NAME 'COMMAND' ...]: RUNS rounds, each
 # command run once a round in the order given (so a busy spell of the
 # machine falls on all of them); then the median seconds of each command
