@@ -189,17 +189,6 @@ const std::vector<NamedTemplate>& EveryTemplate() {
   return all;
 }
 
-// A text as a control shows it: "&&" is one ampersand, a single one marks
-// the next letter.
-QString Shown(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 std::string Describe(const char* kind, const QString& text, QSize need, QSize room) {
   return std::string(kind) + " \"" + text.toStdString() + "\" needs " + std::to_string(need.width()) + "x" +
          std::to_string(need.height()) + " in " + std::to_string(room.width()) + "x" +
