@@ -28,13 +28,6 @@
 
 namespace {
 
-std::vector<std::string> KilledSaveFolderFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Kills the calling process at once, as a person's kill -9 would.
 [[noreturn]] void KillThisProcess() {
   kill(getpid(), SIGKILL);
@@ -143,7 +136,7 @@ TEST_F(KilledSaveTest, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeftBesideIt) {
     }
     // The old file whole; the two leftovers beside it.
     EXPECT_EQ(testsupport::ReadFile(path), first);
-    std::vector<std::string> files = KilledSaveFolderFiles(dir_.path());
+    std::vector<std::string> files = testsupport::FolderNames(dir_.path());
     EXPECT_EQ(std::count_if(files.begin(), files.end(),
                             [&](const std::string& f) { return f.rfind(std::string(kind.fileName) + ".zolt-", 0) == 0; }),
               2);
@@ -152,7 +145,7 @@ TEST_F(KilledSaveTest, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeftBesideIt) {
     kind.save(path, 3, false);
     const std::string third = testsupport::ReadFile(path);
     EXPECT_NE(third, first);
-    EXPECT_EQ(KilledSaveFolderFiles(dir_.path()),
+    EXPECT_EQ(testsupport::FolderNames(dir_.path()),
               (std::vector<std::string>{kind.fileName, std::string(kind.fileName) + ".backup"}));
     std::filesystem::remove(keep);
     std::filesystem::remove(path);

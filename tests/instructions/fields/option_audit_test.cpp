@@ -16,15 +16,9 @@
 #include <vector>
 
 #include "tests/support/oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct OptionList {
   std::string name;
@@ -95,7 +89,7 @@ TEST(OptionAudit, EveryDeclaredOptionIsReadOrRefused) {
   int lists = 0, options = 0, refused = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".cpp") continue;
-    const std::string text = ReadText(entry.path());
+    const std::string text = testsupport::ReadFile(entry.path().string());
     for (const OptionList& list : OptionLists(text)) {
       // The declarations made from this list, directly or through a list
       // that names it (NAME(X) used inside another #define).

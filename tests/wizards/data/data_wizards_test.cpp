@@ -137,7 +137,7 @@ TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteFollows) {
     int type;
     const char* keyword;
   } cases[] = {
-      {"q.txt", "DATE GDP\n1990Q1 1\n1990Q2 2\n1990Q3 3\n1990Q4 4\n", 0, 2, "PRN"},
+      {"q.txt", "DATE GDP\n1990Q1 1\n1990Q2 2\n1990Q3 3\n1990Q4 4\n", 0, kFormatDelimitedAlias, "PRN"},
       {"q.prn", "DATE GDP\n1990Q1 1\n1990Q2 2\n1990Q3 3\n1990Q4 4\n", 4, kFormatPRN, "PRN"},
       {"q.csv", "DATE,GDP\n1990Q1,1\n1990Q2,2\n1990Q3,3\n1990Q4,4\n", 5, kFormatCDF, "CDF"},
   };
