@@ -132,4 +132,9 @@ int CreateFileExclusive(const std::string& path, unsigned permissions) {
 
 bool RemoveFile(const std::string& path) { return Step() && ::unlink(path.c_str()) == 0; }
 
+bool CloseStream(std::FILE* file) {
+  const bool allowed = Step();
+  return std::fclose(file) == 0 && allowed;
+}
+
 std::string SystemReason(int error) { return error ? std::string(": ") + std::strerror(error) : std::string(); }

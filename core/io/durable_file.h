@@ -7,6 +7,7 @@
 // write not yet synced (a power cut), and check what is left on disk.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct FileFaultPlan {
@@ -33,6 +34,9 @@ bool TruncateFile(int fd, std::int64_t length);
 // be made.
 int CreateFileExclusive(const std::string& path, unsigned permissions);
 bool RemoveFile(const std::string& path);
+// Closes the stream, always; false (errno set) when the close failed or
+// the plan failed this step.
+bool CloseStream(std::FILE* file);
 
 // ": " and the system's text for error number `error`, or nothing for 0:
 // the reason that ends a file error's message.

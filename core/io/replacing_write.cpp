@@ -27,20 +27,20 @@ WriteOutcome WriteReplacing(const std::string& path, bool binary,
   }
   errno = 0;
   WriteOutcome outcome = write(file, temporary);
-  if (outcome == WriteOutcome::kWritten && (std::fflush(file) != 0 || !SyncFile(fd))) outcome = WriteOutcome::kFailed;
+  // The error flag catches a write the writer did not check: the new file
+  // is renamed only when every byte reached it and the disk.
+  if (outcome == WriteOutcome::kWritten && (std::fflush(file) != 0 || std::ferror(file) || !SyncFile(fd)))
+    outcome = WriteOutcome::kFailed;
   int error = outcome == WriteOutcome::kFailed ? (errno ? errno : EIO) : 0;
   // Renamed while still open: the file's lock says the save is alive up
   // to the moment it takes the path.
   if (outcome == WriteOutcome::kWritten && PutReplacementInPlace(temporary, path) != 0)
     outcome = WriteOutcome::kFailed, error = errno;
-  const bool renamed = outcome == WriteOutcome::kWritten;
-  if (std::fclose(file) != 0 && renamed) outcome = WriteOutcome::kFailed, error = errno;
+  // Flushed and synced, the stream holds nothing a close could lose, and
+  // once renamed the new file is the user's: a failed close changes
+  // neither outcome.
+  CloseStream(file);
   if (outcome != WriteOutcome::kWritten) {
-    // A close that failed after the rename leaves the synced new file.
-    if (renamed) {
-      reason = SystemReason(error);
-      return outcome;
-    }
     RemoveFile(temporary);
     if (outcome == WriteOutcome::kFailed) reason = SystemReason(error);
     return outcome;
