@@ -100,15 +100,17 @@ double SumOfSquares(const double* x, void* user) {
 // rejected trial points collapse the simplex. The search goes on from the
 // best point with points outside taken to the region's edge, a fresh
 // simplex each round and a tight criterion, until a round no longer moves
-// the point; the result is the admissible point it stands for.
+// the point; the result is the admissible point it stands for. A search
+// that used every round without settling says so in `search`.
 const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, EstimationTarget& target,
-                                 const double* best) {
+                                 const double* best, SmoothingSearch& search) {
   const std::int32_t k = work.n;
   std::vector<double> point(best, best + k);
   state.iterations = kRefineIterations;
   state.cvCrit = kRefineCriterion;
   target.project = true;
-  for (int round = 0; round < kRefineRounds; ++round) {
+  search.settled = false;
+  for (int round = 0; round < kRefineRounds && !search.settled; ++round) {
     // Vertex 0 the best point; vertex i moved by a step along constant i,
     // towards the inside of [0, 1].
     for (std::int32_t v = 0; v <= k; ++v) {
@@ -123,7 +125,9 @@ const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, Estim
     double moved = 0.0;
     for (std::int32_t i = 0; i < k; ++i) moved = std::max(moved, std::fabs(found[i] - point[static_cast<std::size_t>(i)]));
     std::copy(found, found + k, point.begin());
-    if (moved < kRefineTolerance) break;
+    search.rounds = round + 1;
+    search.lastMove = moved;
+    search.settled = moved < kRefineTolerance;
   }
   target.project = false;
   double* x = work.Vertex(0);
@@ -288,7 +292,8 @@ bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const 
 }
 
 bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
-                       bool admissible, SmoothingPath& path) {
+                       bool admissible, SmoothingPath& path, SmoothingSearch& search) {
+  search = SmoothingSearch();
   const std::int32_t k = model.ConstantCount();
   OptimizerState state;
   InitOptimizerState(&state, k);
@@ -309,7 +314,7 @@ bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const S
   }
   EstimationTarget target{&data, model, &start, admissible, &path};
   const double* best = RunSimplex(&work, &state, SumOfSquares, &target);
-  if (admissible) best = RefineWithinRegion(work, state, target, best);
+  if (admissible) best = RefineWithinRegion(work, state, target, best, search);
   Unpack(best, model);
   return RunSmoothing(data, model, start, admissible, path);
 }

@@ -64,12 +64,21 @@ bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& mod
 bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const SmoothingStart& start,
                   bool admissible, SmoothingPath& path);
 
+// How the search within the admissible region ended: settled, or stopped
+// at its round limit with the constants still moving.
+struct SmoothingSearch {
+  bool settled = true;
+  std::int32_t rounds = 0;
+  double lastMove = 0.0;  // the largest change of a constant in the last round
+};
+
 // Minimises the sum of squared errors over the model's constants with the
 // simplex method (30 iterations of the NLPAR settings; within the
-// admissible region the search goes on until it settles), then runs the
-// recursion at the best point; false when even that fails.
+// admissible region the search goes on until it settles, or `search`
+// says it did not), then runs the recursion at the best point; false when
+// even that fails.
 bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
-                       bool admissible, SmoothingPath& path);
+                       bool admissible, SmoothingPath& path, SmoothingSearch& search);
 
 // Extends the last level, trend and factors over the forecast steps.
 void ForecastSmoothing(const SmoothingData& data, const SmoothingModel& model, SmoothingPath& path);

@@ -57,6 +57,7 @@ const char* const kSeasonalNames[] = {"None", "Additive", "Multiplicative"};
 struct Fit {
   SmoothingModel model;
   SmoothingPath path;
+  SmoothingSearch search;
   bool ok = false;
 };
 
@@ -68,7 +69,7 @@ Fit FitCombination(const SmoothingData& data, SmoothingModel model, bool estimat
   if (model.seasonal == kSeasonalNone) model.d = 0.0;
   SmoothingStart start;
   if (SmoothingInitialValues(data, model, start))
-    fit.ok = estimate ? EstimateSmoothing(data, model, start, admissible, fit.path)
+    fit.ok = estimate ? EstimateSmoothing(data, model, start, admissible, fit.path, fit.search)
                       : RunSmoothing(data, model, start, admissible, fit.path);
   fit.model = model;
   return fit;
@@ -233,6 +234,8 @@ void ExecuteESMOOTH() {
     PrintOutput("\n");
   }
   if (estimate && !admissible) WarnConstantsOutside(m, gamma, delta);
+  // Constants the search left still moving are no minimum: never shown as one.
+  if (!best.search.settled) ReportWarning(3190, static_cast<long>(best.search.rounds), best.search.lastMove);
 
   const SmoothingPath& path = best.path;
   WriteSeries(OptionSeries(kOptSmoothed), path, range.first, range.last, &SmoothingPath::Level);

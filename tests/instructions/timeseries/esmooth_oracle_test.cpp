@@ -265,6 +265,7 @@ TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "constant " << i;
   EXPECT_NEAR(got[3], want[3], 1e-9 * want[3]);
   EXPECT_EQ(r.output.find("3151"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;  // settled
 }
 
 }  // namespace
