@@ -411,8 +411,10 @@ double EntryLikelihood(KalmanWork& w, std::int32_t t, const EntryResult& e) {
   return ell;
 }
 
+// settledRoot: the square root of the error variance once it has settled
+// (taken once for the entries that share it), else NA.
 void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const double* C, const double* MU,
-                        const double* xPredicted, const EntryResult& e) {
+                        const double* xPredicted, const EntryResult& e, double settledRoot) {
   const std::int32_t n = w.stateCount, p = w.obsCount;
   if (double* yhat = w.outputs[kOutPrediction].At(t)) {
     for (std::int32_t i = 0; i < p; ++i) {
@@ -459,7 +461,9 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
   }
   if (double* z = w.outputs[kOutStandardised].At(t)) {
     auto scaled = [](double v, double f) { return IsNA(v) || IsNA(f) || !(f > 0.0) ? NAValue : v / std::sqrt(f); };
-    if (single) {
+    if (single && settledRoot > 0.0) {
+      z[0] = IsNA(w.v[0]) ? NAValue : w.v[0] / settledRoot;
+    } else if (single) {
       z[0] = scaled(w.v[0], w.ppack[0]);
     } else {
       for (std::int32_t i = 0; i < p; ++i) z[i] = NAValue;
@@ -606,6 +610,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   const bool canSettle = VarianceCanSettle(w);
   std::vector<double> settledP;
   bool comparable = false, settled = false;
+  double settledRoot = NAValue;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     if (settled && t > w.dataEnd) settled = false;
@@ -644,6 +649,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       if (m == 1 && e.updated && !e.diffuseEntry && w.diffuseRank == 0 && t <= w.dataEnd) {
         settled = comparable && std::memcmp(settledP.data(), w.P, nn * sizeof(double)) == 0;
         settledP.assign(w.P, w.P + nn);
+        if (settled) settledRoot = std::sqrt(w.ppack[0]);
         comparable = true;
       } else {
         comparable = false;
@@ -675,7 +681,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
         w.sumConst = -kHalfLogTwoPi * w.observationsCounted;
       }
     }
-    if (anyOutput) WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e);
+    if (anyOutput) WriteFilterOutputs(w, t, m, C, MU, w.nvec4, e, settled ? settledRoot : NAValue);
     if (w.updateHook) w.updateHook(t, w.x, w.P, n, w.hookContext);
     if (w.cumulativeLogL) w.cumulativeLogL[t] = w.varianceMode == kVarianceChiSquared ? w.logL
                                                 : w.sumConst - 0.5 * (w.sumQuad + w.sumLogDet);
