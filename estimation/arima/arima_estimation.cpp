@@ -179,6 +179,6 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
 }
 
 void ReleaseArimaBuffers(ArimaRun& run) {
-  for (std::vector<double>* v : {&run.moved, &run.residuals}) std::vector<double>().swap(*v);
+  for (std::vector<double>* v : {&run.moved, &run.current, &run.residuals}) std::vector<double>().swap(*v);
   std::vector<std::vector<double>>().swap(run.derivatives);
 }

@@ -107,7 +107,6 @@ int ApplyArimaParameters(BoxJenkinsModel& m, const double* x) {
 }
 
 void ComputeMeanPart(BoxJenkinsModel& m, std::int32_t from) {
-  if (m.u.size() != m.w.size()) m.u.assign(m.w.size(), NAValue);
   double* u = m.Series(m.u);
   const double* w = m.Series(m.w);
   for (std::int32_t t = std::max(from, m.lo); t <= m.hi; ++t) {

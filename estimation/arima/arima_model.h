@@ -75,7 +75,7 @@ struct BoxJenkinsModel {
   std::int32_t arSpan = 0, maSpan = 0, differenceSpan = 0;
   int lsPath = 1;
   std::vector<double> w;       // the differenced dependent series
-  std::vector<double> u;       // w less the mean part (sized at its first use)
+  std::vector<double> u;       // w less the mean part (sized with w, NA until computed)
   std::vector<double> trial;   // GLS path: the regression residuals
   // State-space work of the ML path.
   KalmanWork kalman;
@@ -117,7 +117,7 @@ std::vector<double> Differenced(const std::vector<double>& raw, std::int32_t raw
 int ApplyArimaParameters(BoxJenkinsModel& m, const double* x);
 
 // u(t) = w(t) - mu - (input effects)(t) for t from `from` on; NA where a
-// value it needs is missing.
+// value it needs is missing. u is sized with w before the first call.
 void ComputeMeanPart(BoxJenkinsModel& m, std::int32_t from);
 
 // Conditional least-squares residuals into e (indexed by entry) over the

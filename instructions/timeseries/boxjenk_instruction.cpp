@@ -454,6 +454,8 @@ void ExecuteBOXJENK() {
     mean = count > 0 ? sum / count : 0.0;
     m.w = m.differenceInState ? Differenced(raw, rawFirst, m.lo, m.hi, m.difference, false) : std::move(differenced);
   }
+  // Sized once here: every evaluation of the objective fills it.
+  m.u.assign(m.w.size(), NAValue);
   if (m.differenceInState) m.trend = DifferencingTrend(m);
   // On the GLS path the constant is the first regression column.
   const bool constant = OptionSwitch(kBoxConstant);
