@@ -105,11 +105,16 @@ bool EUnitSource::Echoing() const {
 
 void EUnitSource::Echo(int ch, int atLineStart) {
   if (stack) {
+    std::string& line = stack->readingLine;
     if (ch == '\n') {
-      stack->finishedLine.swap(stack->readingLine);
-      stack->readingLine.clear();
+      if (line.size() > kEchoedLineLimit) line.erase(0, line.size() - kEchoedLineLimit);
+      stack->finishedLine.swap(line);
+      line.clear();
     } else {
-      stack->readingLine.push_back(static_cast<char>(ch));
+      // Cut back once it holds twice the limit, so a line of any length
+      // costs a bounded string and a constant time per character.
+      if (line.size() >= 2 * kEchoedLineLimit) line.erase(0, line.size() - kEchoedLineLimit);
+      line.push_back(static_cast<char>(ch));
     }
   }
   if (!Echoing() || !CompilerListingPrefix(ch, atLineStart)) return;
@@ -263,5 +268,6 @@ void EchoRecentInput() {
   // at its newline.
   std::string line;
   if (stack) line = stack->readingLine.empty() ? stack->finishedLine : stack->readingLine;
+  if (line.size() > kEchoedLineLimit) line.erase(0, line.size() - kEchoedLineLimit);
   PrintOutput(">>>>%s<<<<\n", line);
 }

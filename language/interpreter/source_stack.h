@@ -3,6 +3,7 @@
 // bottom, program files pushed by SOURCE above it. The top entry is the
 // current source; each entry keeps the option and parameter arrays that
 // were current when it was made, so popping it restores the caller's.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class EUnitSource : public UnitSource, public ESource, public ELockedObject {
 // process's last file descriptor.
 inline constexpr int kSourceNestingLimit = 100;
 
+// The characters of a line an error echo shows; the reader keeps no more
+// of a line however long it is.
+inline constexpr std::size_t kEchoedLineLimit = 256;
+
 class EExecute : public ELockedObject {
  public:
   ESource* top = nullptr;
@@ -85,7 +90,9 @@ class EExecute : public ELockedObject {
   long nestedFiles = 0;  // entries that pop at the end of their file
   UNIT* savedInputTarget = nullptr;  // what INPUT led to before the first push
   // For error echoes: the line the command reader is in (as far as it
-  // has read) and the line it finished last.
+  // has read) and the line it finished last, each at most
+  // kEchoedLineLimit characters: the end of a longer line, nearest the
+  // error.
   std::string readingLine;
   std::string finishedLine;
   // Popped entries, deleted once no reader can be inside them.

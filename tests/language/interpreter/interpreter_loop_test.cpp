@@ -70,6 +70,33 @@ TEST_F(InterpreterLoopTest, WithoutEchoTheErrorShowsTheLineRead) {
   EXPECT_EQ(longer.substr(out.size()), "## 301 Unknown instruction FROBNICATE\n>>>>" + blanks + "FROBNICATE <<<<\n");
 }
 
+// The line an error echo shows, from CR LF program files and from lines
+// of any length: at most the last kEchoedLineLimit characters read, the
+// line in progress or, for an error at its end, the line just finished.
+TEST_F(InterpreterLoopTest, TheErrorEchoShowsTheLineReadAndNoMoreThanItsEnd) {
+  const std::string blanks(100000, ' ');
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string echoed;
+  };
+  const Case cases[] = {
+      {"CR LF", "* quiet\r\nFROBNICATE x\r\n", "FROBNICATE "},
+      {"CR LF, error at the line end", "* quiet\r\nFROBNICATE\r\n* after\r\n", "FROBNICATE"},
+      {"long line", "* quiet\n" + blanks + "FROBNICATE x\n", std::string(kEchoedLineLimit - 11, ' ') + "FROBNICATE "},
+      {"long line, error at the line end", "* quiet\n" + blanks + "FROBNICATE\n* after\n",
+       std::string(kEchoedLineLimit - 10, ' ') + "FROBNICATE"},
+  };
+  std::size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = RunProgram(c.program, sourceflag::kBase);
+    ASSERT_GE(out.size(), before);
+    EXPECT_EQ(out.substr(before), "## 301 Unknown instruction FROBNICATE\n>>>>" + c.echoed + "<<<<\n");
+    before = out.size();
+  }
+}
+
 TEST_F(InterpreterLoopTest, TheSessionStartReadsTheStartUpFileAndAppliesDefinitions) {
   static int applied = 0;
   applied = 0;
