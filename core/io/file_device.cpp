@@ -66,7 +66,15 @@ long FILEDEVICE::Size() {
 int FILEDEVICE::Close() {
   positionKnown_ = false;
   if (!File()) return 0;
+  const bool replacing = Replacing();
   if (PutInPlace() != 0) return -1;
+  if (replacing) {
+    // Flushed, synced and renamed: the new file is the user's, and a close
+    // that fails now loses nothing of it.
+    CloseStream(File());
+    handle_ = nullptr;
+    return 0;
+  }
   errno = 0;
   const int result = std::fclose(File()) == 0 ? 0 : -1;
   handle_ = nullptr;
@@ -89,7 +97,9 @@ int FILEDEVICE::PutInPlace() {
   if (!Replacing()) return Flush();
   positionKnown_ = false;
   errno = 0;
-  const bool written = File() && std::fflush(File()) == 0 && SyncFile(fileno(File())) &&
+  // A write that failed on the way (its data dropped from the buffer)
+  // leaves the error flag: such a file never replaces the user's.
+  const bool written = File() && std::fflush(File()) == 0 && !std::ferror(File()) && SyncFile(fileno(File())) &&
                        PutReplacementInPlace(replacement_, replacedPath_) == 0;
   if (!written) {
     const int error = errno ? errno : EIO;

@@ -1,14 +1,20 @@
 // File and memory devices: carriage-return folding per device, block
 // transfers, positions and output requests.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/io/durable_file.h"
 #include "core/io/file_device.h"
 #include "core/io/memory_device.h"
 #include "core/memory/ehandle.h"
+#include "core/text/disk_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -126,6 +132,57 @@ TEST(FileDevice, ARefusedWriteIsReported) {
   FILEDEVICE device;
   device.SetHandle(full);
   EXPECT_EQ(device.Put(TEXTOUTPUT::kLine, "lost\n"), 0);
+}
+
+// A unit writing a replacement, closed with each file step failed in
+// turn, and once after a write that failed on the way (past a file-size
+// limit, its bytes dropped from the buffer): the close succeeds exactly
+// when the new file has taken the path, and the old file stays whole
+// otherwise. A close that fails once the new file is in place is no
+// failure.
+TEST(FileDevice, AReplacementTakesThePathExactlyWhenItsCloseSucceeds) {
+  for (long at = 0;; ++at) {  // at 0: the write that fails
+    SCOPED_TRACE(at == 0 ? std::string("failed write") : "fail step " + std::to_string(at));
+    testsupport::TempDir dir;
+    const std::string path = dir.Write("out.txt", "before");
+    std::string replacement;
+    std::FILE* file = OpenReplacementDiskFile(path.c_str(), kFileWrite, replacement);
+    ASSERT_NE(file, nullptr);
+    FILEDEVICE device;
+    device.SetHandle(file);
+    device.SetReplacement(replacement, path);
+    ASSERT_EQ(device.Put(TEXTOUTPUT::kLine, "after\n"), 1);
+    if (at == 0) {
+      rlimit saved{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+      rlimit small = saved;
+      small.rlim_cur = 4096;
+      const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      const std::string line(1000, 'x');
+      int refused = 0;
+      for (int i = 0; i < 64; ++i) refused += device.Put(TEXTOUTPUT::kLine, line.c_str()) == 0;
+      refused += device.Flush() != 0;
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, previous);
+      EXPECT_GT(refused, 0);  // the limit was met
+    } else {
+      FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};
+    }
+    const int closed = device.Close();
+    const long steps = FileFaults().steps;
+    FileFaults() = FileFaultPlan();
+    EXPECT_FALSE(device.HasHandle());
+    EXPECT_EQ(testsupport::ReadFile(path), closed == 0 ? "after\n" : "before");
+    if (at == 0) EXPECT_EQ(closed, -1);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1);
+    if (at > 0 && steps < at) {  // no step failed
+      EXPECT_EQ(closed, 0);
+      break;
+    }
+  }
 }
 
 TEST(MemoryDevice, FoldsLikeAFileAndEndsAtANul) {
