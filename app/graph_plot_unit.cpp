@@ -4,8 +4,8 @@
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
-#include "graphics/window/graph_save_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/settings/graph_save_settings.h"
+#include "graphics/window/graph_content.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "dataio/sources/url_device.h"
 #include "dataio/sources/web_service_settings.h"
 #include "dataio/vendor/vendor_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/choice/choice_instructions.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/dataio/dataio_instructions.h"

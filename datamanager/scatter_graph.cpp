@@ -15,7 +15,7 @@
 #include "graphics/builder/quick_graph_titles.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/framework/numbered_alert.h"
 
 namespace {
@@ -118,8 +118,8 @@ void ZOLTDataAppl::ShowScatter(ZOLTFileDocument& window) {
     return;
   }
 
-  EGraphDoc* doc = OpenGraphWindow(0, title.c_str(), 0, 0);
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenGraphWindow(0, title.c_str(), 0, 0);
+  GraphBuilder& b = *graph->Builder();
   b.WriteDefaultMargins();
   WriteQuickGraphTitles(b);
   const ScatterAxis vertical = RoundScatterAxis(b, yLow, yHigh, kVerticalLabels);
@@ -133,5 +133,5 @@ void ZOLTDataAppl::ShowScatter(ZOLTFileDocument& window) {
   set.horizontal = horizontal.scale;
   set.vertical = vertical.scale;
   b.WriteScatterSeries(set);
-  doc->FinishGraph();
+  graph->FinishGraph();
 }

@@ -14,7 +14,7 @@
 #include "graphics/builder/graph_series_set.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "language/interpreter/entry_range.h"
 
 namespace {
@@ -78,8 +78,8 @@ void ZOLTDataAppl::ShowTransformations(ZOLTFileDocument& window) {
     }
   }
 
-  EGraphDoc* doc = OpenGraphWindow(0, "Data Transformations", 0, 0);
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenGraphWindow(0, "Data Transformations", 0, 0);
+  GraphBuilder& b = *graph->Builder();
   b.WriteDefaultMargins();
   b.WriteDateAxis(load.calendar, kDateTicks, 1, c);
   b.AppendOpcode(graphop::kEnterPlotBox);
@@ -101,5 +101,5 @@ void ZOLTDataAppl::ShowTransformations(ZOLTFileDocument& window) {
   // Stacked bars and high-low-close draw several values an entry.
   if (set.style == graphstyle::kStacked || set.style == graphstyle::kVertical) b.WriteBarSeries(set);
   else b.WriteLineSeries(set);
-  doc->FinishGraph();
+  graph->FinishGraph();
 }

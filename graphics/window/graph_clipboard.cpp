@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/app/framework_hooks.h"
-#include "graphics/window/graph_save_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/settings/graph_save_settings.h"
+#include "graphics/window/graph_content.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kClipboardBusyText = "ClipBoard is opened by another appli
 
 }  // namespace
 
-int EGraphDoc::CopyToClipboard(platform::Clipboard& clipboard, const GraphArea& area) {
+int GraphContent::CopyToClipboard(platform::Clipboard& clipboard, const GraphArea& area) {
   if (!picture_) return 0;
   const GraphSaving& saving = GraphSaveSettings();
   std::vector<platform::ClipboardItem> items;

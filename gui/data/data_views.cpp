@@ -15,7 +15,7 @@
 #include "graphics/builder/quick_graph_titles.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/framework/numbered_alert.h"
 #include "language/interpreter/entry_range.h"
 
@@ -47,15 +47,15 @@ EntryRange ViewRange(std::int32_t first, std::int32_t last) {
 // The window a quick graph is built in, its transform and title; with
 // quickTitles the texts the labels dialog set, when there are any, stand
 // in for the title.
-EGraphDoc* OpenQuickGraph(const std::string& title, bool quickTitles = false) {
-  EGraphDoc* doc = OpenGraphWindow(0, title.c_str(), 0, 0);
-  GraphBuilder& b = *doc->Builder();
+GraphContent* OpenQuickGraph(const std::string& title, bool quickTitles = false) {
+  GraphContent* graph = OpenGraphWindow(0, title.c_str(), 0, 0);
+  GraphBuilder& b = *graph->Builder();
   b.WriteDefaultMargins();
   if (quickTitles && HasQuickGraphTitles())
     WriteQuickGraphTitles(b);
   else
     b.WriteTitles(title.c_str(), nullptr, nullptr);
-  return doc;
+  return graph;
 }
 
 // A value axis rounded around low..high, placed between the plot
@@ -161,8 +161,8 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   const bool bars = style == graphstyle::kBar || style == graphstyle::kStacked || style == graphstyle::kOverlap;
   if (bars && low >= 0) low = 0;
 
-  EGraphDoc* doc = OpenQuickGraph(title, true);
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenQuickGraph(title, true);
+  GraphBuilder& b = *graph->Builder();
   const QuickAxis axis = RoundQuickAxis(b, low, high, kFirstSide, 0, 1);
   b.WriteDateAxis(graphCalendar, kDateTicks, 1, length);
   WriteQuickAxis(b, axis);
@@ -170,7 +170,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   set.vertical = axis.scale;
   if (style == graphstyle::kStacked || style == graphstyle::kVertical) b.WriteBarSeries(set);
   else b.WriteLineSeries(set);
-  doc->FinishGraph();
+  graph->FinishGraph();
   return 1;
 }
 
@@ -224,15 +224,15 @@ int DrawFrequencyPlot(std::int32_t first, std::int32_t last, const double* value
   std::vector<double> counts(static_cast<std::size_t>(binCount) + 1, NAValue);
   for (std::int32_t i = 0; i < binCount; ++i) counts[static_cast<std::size_t>(i) + 1] = bins.counts[static_cast<std::size_t>(i)];
 
-  EGraphDoc* doc = OpenQuickGraph(std::string("Frequency Plot: ") + name);
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenQuickGraph(std::string("Frequency Plot: ") + name);
+  GraphBuilder& b = *graph->Builder();
   const QuickAxis axis = RoundQuickAxis(b, 0, bins.largest, kFirstSide, 0, 1);
   b.WriteNumericAxis(bins.scale, kFirstSide, kInsetLabels, kTicksOutside, kZeroLineSolid, nullptr, nullptr);
   WriteQuickAxis(b, axis);
   EnterPlot(b);
   const std::vector<GraphSeriesEntry> entries = {{counts.data(), 1, binCount}};
   b.WriteLineSeries(SeriesSet(entries, 1, binCount, graphstyle::kBar, axis.scale));
-  doc->FinishGraph();
+  graph->FinishGraph();
   return 1;
 }
 
@@ -260,8 +260,8 @@ void DrawBoxPlots(const std::vector<ViewedSeries>& series) {
     any = true;
   }
 
-  EGraphDoc* doc = OpenQuickGraph("Box Plot");
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenQuickGraph("Box Plot");
+  GraphBuilder& b = *graph->Builder();
   const QuickAxis axis = RoundQuickAxis(b, low, high, kFirstSide, 0, 1);
   b.WriteCategoryLabelsHeader(1, 3, 0, 1, c, c);
   for (const ViewedSeries& s : series) b.WriteString(std::string(s.name).substr(0, kLongestBoxLabel));
@@ -274,7 +274,7 @@ void DrawBoxPlots(const std::vector<ViewedSeries>& series) {
     BoxPlotSpan(i, c, x0, x1);
     b.WriteBoxPlot(v.data(), static_cast<int>(v.size()), x0, x1, axis.scale);
   }
-  doc->FinishGraph();
+  graph->FinishGraph();
 }
 
 AutocorrelationView ComputeAutocorrelationView(const double* values, std::int32_t first, std::int32_t last) {
@@ -330,8 +330,8 @@ void DrawAutocorrelations(const char* name, const double* values, std::int32_t f
   CalendarScheme lagAxis;
   lagAxis.base = 0;
 
-  EGraphDoc* doc = OpenQuickGraph(std::string("Autocorrelations of ") + name);
-  GraphBuilder& b = *doc->Builder();
+  GraphContent* graph = OpenQuickGraph(std::string("Autocorrelations of ") + name);
+  GraphBuilder& b = *graph->Builder();
   const QuickAxis lowerAxis = RoundQuickAxis(b, -1, 1, kLowerScaleLeft, 0, 0.5);
   const QuickAxis upperAxis = RoundQuickAxis(b, -1, 1, kUpperScaleRight, 0.5, 1);
   b.WriteDateAxis(lagAxis, kDateTicks, 1, entries);
@@ -350,5 +350,5 @@ void DrawAutocorrelations(const char* name, const double* values, std::int32_t f
     const std::vector<GraphSeriesEntry> bands = {{panel.upper.data(), 1, entries}, {panel.lower.data(), 1, entries}};
     b.WriteLineSeries(SeriesSet(bands, 1, entries, graphstyle::kLine, panel.scale));
   }
-  doc->FinishGraph();
+  graph->FinishGraph();
 }

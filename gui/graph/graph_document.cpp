@@ -4,7 +4,7 @@
 
 #include "core/text/disk_file.h"
 #include "graphics/devices/wmf_player.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
@@ -45,7 +45,7 @@ constexpr const char* kShowPatternsText = "Show As B+W";
 // The refresh mode that pushes only the buttons that changed.
 constexpr int kRefreshChanged = 2;
 
-bool InColour(EGraphDoc* doc) { return doc && doc->Picture() && doc->Picture()->Colour() != 0; }
+bool InColour(GraphContent* graph) { return graph && graph->Picture() && graph->Picture()->Colour() != 0; }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ int& EGraphWindow::RememberedSaveFormat() {
   return format;
 }
 
-EGraphDoc* EGraphWindow::Doc() const { return dynamic_cast<EGraphDoc*>(graph_.get()); }
+GraphContent* EGraphWindow::Content() const { return dynamic_cast<GraphContent*>(graph_.get()); }
 
 void EGraphWindow::TakeGraph(std::unique_ptr<GraphWindowContent> graph) {
   graph_ = std::move(graph);
@@ -87,11 +87,11 @@ void EGraphWindow::Redraw() {
   const GraphArea area = DrawnArea();
   painter->SetBrush({0xFFFFFFFF});
   painter->FillRectangle(0, 0, area.width, area.height);
-  EGraphDoc* doc = Doc();
-  if (doc && doc->Picture() && area.width > 0 && area.height > 0) {
+  GraphContent* graph = Content();
+  if (graph && graph->Picture() && area.width > 0 && area.height > 0) {
     painter->SetClipRectangle(0, 0, area.width, area.height);
     WMFScreen player(*painter);
-    player.Attach(doc->Picture());
+    player.Attach(graph->Picture());
     player.SetupGraphics(0, 0, area.width, area.height);
     player.Play(0);
     player.Release();
@@ -119,7 +119,7 @@ int EGraphWindow::DoToolbarCommand(int button) {
       Copy();
       return 1;
     case kProportionsButton:
-      if (EGraphDoc* doc = Doc()) doc->ToggleProportions(DrawnArea());
+      if (GraphContent* graph = Content()) graph->ToggleProportions(DrawnArea());
       RefreshToolbarState();
       InvalidateAll();
       return 1;
@@ -144,7 +144,7 @@ int EGraphWindow::ShowContextMenu(int x, int y) {
   menu.Append("Copy", command::kCopy, true);
   menu.Append("Print", command::kPrint, true);
   menu.Append("Export", command::kExport, true);
-  menu.Append(InColour(Doc()) ? kShowPatternsText : kShowColourText, command::kChangeLayout, true);
+  menu.Append(InColour(Content()) ? kShowPatternsText : kShowColourText, command::kChangeLayout, true);
   const ZonePoint p = ZonePointToClient(x, y);
   return menu.Show(p.x, p.y, GetFrameWindow());
 }
@@ -161,17 +161,17 @@ int EGraphWindow::LoadFile(const std::string& path) {
     ShowNumberedAlert(kGraphFileMessage, path, std::string(": ") + FileErrorText());
     return 0;
   }
-  auto doc = std::make_unique<EGraphDoc>();
+  auto graph = std::make_unique<GraphContent>();
   // The picture owns the file from here on.
-  if (!doc->LoadPictureFile(file, path)) return 0;
-  SetTitleFromPathAndMarkMenus(doc->Title());
-  TakeGraph(std::move(doc));
+  if (!graph->LoadPictureFile(file, path)) return 0;
+  SetTitleFromPathAndMarkMenus(graph->Title());
+  TakeGraph(std::move(graph));
   return 1;
 }
 
 int EGraphWindow::SaveWithDialog() {
-  EGraphDoc* doc = Doc();
-  if (!doc || !doc->Picture()) return 0;
+  GraphContent* graph = Content();
+  if (!graph || !graph->Picture()) return 0;
   std::string path;
   if (ChooseFileName(path, "Save Graph As", {std::begin(kSaveTypes), std::end(kSaveTypes)}, RememberedSaveFormat(),
                      kFileWrite) < 0)
@@ -179,30 +179,30 @@ int EGraphWindow::SaveWithDialog() {
   const int format = GetLastFileType();
   RememberedSaveFormat() = format;
   std::string reason;
-  if (doc->SaveToPath(path, format, reason)) return 1;
+  if (graph->SaveToPath(path, format, reason)) return 1;
   if (!reason.empty()) ShowNumberedAlert(kGraphFileMessage, path, reason);
   return 0;
 }
 
 void EGraphWindow::Print() {
-  EGraphDoc* doc = Doc();
-  if (!doc) return;
+  GraphContent* graph = Content();
+  if (!graph) return;
   std::string reason;
-  if (!doc->PrintGraph(reason) && !reason.empty()) ShowNumberedAlert(kPrintFailedMessage, GetName(), reason);
+  if (!graph->PrintGraph(reason) && !reason.empty()) ShowNumberedAlert(kPrintFailedMessage, GetName(), reason);
 }
 
 void EGraphWindow::ShowProperties() { RunPropertiesDialog(Host(), GetName().c_str(), "Graph", nullptr); }
 
 void EGraphWindow::Copy() {
-  EGraphDoc* doc = Doc();
+  GraphContent* graph = Content();
   platform::WindowSystem* system = Host().System();
-  if (doc && system) doc->CopyToClipboard(system->SystemClipboard(), DrawnArea());
+  if (graph && system) graph->CopyToClipboard(system->SystemClipboard(), DrawnArea());
 }
 
 int EGraphWindow::ChangeLayout() {
-  EGraphDoc* doc = Doc();
-  if (!doc || !doc->Picture()) return 0;
-  doc->ToggleColour();
+  GraphContent* graph = Content();
+  if (!graph || !graph->Picture()) return 0;
+  graph->ToggleColour();
   RefreshToolbarState();
   SetMenusStale();
   InvalidateAll();
@@ -216,7 +216,7 @@ int EGraphWindow::GetHelpTopic(int* context, const char** topic) {
 }
 
 void EGraphWindow::OnActivate() {
-  if (Doc()) RefreshToolbarState();
+  if (Content()) RefreshToolbarState();
 }
 
 void EGraphWindow::UpdateDocumentMenus() {
@@ -230,7 +230,7 @@ void EGraphWindow::UpdateDocumentMenus() {
                  command::kFind, command::kFindNext, command::kReplace})
     EnableDocumentCommand(host, id, false);
   for (int id = command::kViewTimeSeriesGraph; id <= command::kViewDataTable; ++id) EnableDocumentCommand(host, id, false);
-  RelabelDocumentCommand(host, command::kChangeLayout, InColour(Doc()) ? kShowPatternsText : kShowColourText);
+  RelabelDocumentCommand(host, command::kChangeLayout, InColour(Content()) ? kShowPatternsText : kShowColourText);
 }
 
 int EGraphWindow::GetWindowKind(ToolbarButton** buttons, const char** name) {
@@ -241,10 +241,10 @@ int EGraphWindow::GetWindowKind(ToolbarButton** buttons, const char** name) {
 
 void EGraphWindow::RefreshContent() {
   ToolbarButtonSet* set = ButtonSet();
-  EGraphDoc* doc = Doc();
-  if (!set || !doc || !doc->Picture()) return;
-  set->SetAlternate(kProportionsButton, doc->Picture()->HasSize());
-  set->SetAlternate(kColourButton, !InColour(doc));
+  GraphContent* graph = Content();
+  if (!set || !graph || !graph->Picture()) return;
+  set->SetAlternate(kProportionsButton, graph->Picture()->HasSize());
+  set->SetAlternate(kColourButton, !InColour(graph));
 }
 
 void EGraphWindow::RefreshToolbarState() {

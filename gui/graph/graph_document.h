@@ -1,7 +1,7 @@
 #pragma once
 // The graph window: the document a graph is shown in. It is made, titled
 // and sized when a graphics instruction's graph begins (or by Open Graph)
-// and takes the graph (EGraphDoc) when the graph is finished; it paints
+// and takes the graph (GraphContent) when the graph is finished; it paints
 // the picture over its client area and offers the graph's commands: Save
 // and Export in the graph formats, Print, Copy, keeping the proportions
 // and colour or black and white.
@@ -12,7 +12,7 @@
 #include "graphics/devices/graph_export.h"
 #include "gui/framework/document.h"
 
-class EGraphDoc;
+class GraphContent;
 
 class EGraphWindow : public virtual EDocument {
  public:
@@ -33,7 +33,7 @@ class EGraphWindow : public virtual EDocument {
   // shows nothing until its next graph).
   void TakeGraph(std::unique_ptr<GraphWindowContent> graph);
   const GraphWindowContent* Graph() const { return graph_.get(); }
-  EGraphDoc* Doc() const;
+  GraphContent* Content() const;
   // The client area the graph is drawn over.
   GraphArea DrawnArea();
 

@@ -4,7 +4,7 @@
 
 #include "graphics/devices/wmf_player.h"
 #include "graphics/picture/zgf_picture.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/printer/appl_printer.h"
 #include "gui/printer/application_printers.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kDefaultOrientation = 0;
 
-bool PrintGraphOnGraphPrinter(EGraphDoc& graph, std::string& reason) {
+bool PrintGraphOnGraphPrinter(GraphContent& graph, std::string& reason) {
   return PrintGraphPicture(GraphPrinter(), *graph.Picture(), graph.Title(), reason);
 }
 

@@ -12,7 +12,7 @@ class ZGFPicture;
 class GraphPrintController : public EPrinterJob {
  public:
   GraphPrintController(ApplPrinter& printer, ZGFPicture& picture, std::string title);
-  // The graph's page (EGraphDoc's PrintPages): 1 when the page was printed.
+  // The graph's page (GraphContent's PrintPages): 1 when the page was printed.
   int PrintBody() override;
   const std::string& Reason() const { return reason_; }
 

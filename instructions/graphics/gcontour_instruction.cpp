@@ -9,7 +9,7 @@
 #include "estimation/statistics/moments.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/builder/graph_series_set.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
@@ -88,7 +88,7 @@ void ExecuteGCO() {
   // 4. Window, cell, plot area, titles.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
   const char* title = GraphTitle(window, header, footer);
-  EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(2, OptionInteger(kOptRow)),
+  GraphContent* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(2, OptionInteger(kOptRow)),
                               IntegerParameter(1, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();
   b.WriteTitles(header.Get(), subheader.Get(), footer.Get());

@@ -8,7 +8,7 @@
 #include "core/messages/range_errors.h"
 #include "core/text/na_value.h"
 #include "graphics/builder/graph_builder.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/graphics/graph_settings_access.h"
@@ -189,8 +189,8 @@ void WriteValueAxis(GraphBuilder& b, const ValueAxis& axis, const Ticks& ticks, 
     b.WriteNumericAxis(axis.result, sides, labelMode, extension, zeroLine, &axis.scale, format);
 }
 
-EGraphDoc* BeginGraph(const char* title, int widthOption, int heightOption, std::int32_t row, std::int32_t column) {
-  EGraphDoc* doc = CurrentGraphWindow();
+GraphContent* BeginGraph(const char* title, int widthOption, int heightOption, std::int32_t row, std::int32_t column) {
+  GraphContent* doc = CurrentGraphWindow();
   const bool inPage = doc && doc->Builder() && doc->Builder()->HasOpenPanel() == 0;
   if (inPage) {
     doc->Builder()->PopTransform();
@@ -206,6 +206,6 @@ EGraphDoc* BeginGraph(const char* title, int widthOption, int heightOption, std:
   return doc;
 }
 
-void EndGraph(EGraphDoc& doc) {
+void EndGraph(GraphContent& doc) {
   if (doc.Builder()->HasOpenPanel() < 0) doc.FinishGraph();
 }

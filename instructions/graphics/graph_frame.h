@@ -9,7 +9,7 @@
 #include "core/report/axis_scale.h"
 #include "graphics/transforms/graph_axis_scale.h"
 
-class EGraphDoc;
+class GraphContent;
 class GraphBuilder;
 class MATRIX;
 struct EntryRange;
@@ -103,6 +103,6 @@ void WriteValueAxis(GraphBuilder& b, const ValueAxis& axis, const Ticks& ticks, 
 // The window for a graph: the current one with record 3 inside an open
 // page, else a new one titled by the first given text, sized by the
 // width and height options; then the cell and the plot area.
-EGraphDoc* BeginGraph(const char* title, int widthOption, int heightOption, std::int32_t row, std::int32_t column);
+GraphContent* BeginGraph(const char* title, int widthOption, int heightOption, std::int32_t row, std::int32_t column);
 // Finishes the window unless a page of graphs is open.
-void EndGraph(EGraphDoc& doc);
+void EndGraph(GraphContent& doc);

@@ -11,7 +11,7 @@
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/transforms/entry_axis.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
@@ -77,7 +77,7 @@ constexpr InstructionDeclaration kGrtextDeclaration{222, "GRT", {5}, ZOLT_OPTION
 
 void ExecuteGRT() {
   // 1. Only on a graph being built, and only with a text.
-  EGraphDoc* doc = CurrentGraphWindow();
+  GraphContent* doc = CurrentGraphWindow();
   if (!doc || !doc->Builder()) return;
   const std::string text = TextParameter();
   if (text.empty()) return;

@@ -1,6 +1,6 @@
 // GSAVE: every graph finished from now on is also saved to a file named
 // from a template, in a chosen format.
-#include "graphics/window/graph_save_settings.h"
+#include "graphics/settings/graph_save_settings.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"

@@ -10,7 +10,7 @@
 #include "core/text/na_value.h"
 #include "graphics/builder/graph_builder.h"
 #include "graphics/builder/graph_series_set.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
@@ -233,7 +233,7 @@ void ExecuteSCATTER() {
   // The window, the cell and the plot area.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
   const char* title = GraphTitle(window, header, footer);
-  EGraphDoc* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
+  GraphContent* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
                               IntegerParameter(2, OptionInteger(kOptCol)));
   GraphBuilder& b = *doc->Builder();
 

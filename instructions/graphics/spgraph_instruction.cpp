@@ -13,7 +13,7 @@
 #include "graphics/builder/graph_builder.h"
 #include "graphics/picture/zgf_picture.h"
 #include "graphics/stream/graph_record_walk.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
@@ -94,7 +94,7 @@ bool ReadPaste(const std::string& path, std::vector<unsigned char>& bytes) {
 constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPG", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
 
 void ExecuteSPGRAPH() {
-  EGraphDoc* doc = CurrentGraphWindow();
+  GraphContent* doc = CurrentGraphWindow();
   // 1. DONE closes one level; the window is finished when none is left.
   if (OptionSwitch(kOptDon)) {
     if (doc && doc->Builder()) {

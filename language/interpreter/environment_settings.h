@@ -5,7 +5,7 @@
 // for the rest of the run.
 #include <string>
 
-#include "graphics/window/graph_save_settings.h"
+#include "graphics/settings/graph_save_settings.h"
 
 class TextSource;
 

@@ -7,7 +7,7 @@
 #include "core/memory/ememory.h"
 #include "core/memory/system_memory.h"
 #include "core/text/format.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/symbols.h"

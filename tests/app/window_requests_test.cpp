@@ -9,7 +9,7 @@
 
 #include "app/batch_run.h"
 #include "core/app/window_requests.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/graph/graph_document.h"
 #include "gui/report/report_document.h"
 #include "gui/framework/document_manager.h"
@@ -77,7 +77,7 @@ TEST_F(WindowRequestsTest, ATitledReportAndAGraphOpenDocumentWindowsThroughTheWi
   EXPECT_EQ(drawn, (std::vector<std::string>{"Entry", "Y", "1", " 1", "2", " 2", "3", " 3", "4", " 4"}));
   ASSERT_EQ(graphs.size(), 1u);
   EXPECT_EQ(graphs[0]->GetName().rfind("Graph.", 0), 0u) << graphs[0]->GetName();
-  const auto* graph = dynamic_cast<const EGraphDoc*>(graphs[0]->Graph());
+  const auto* graph = dynamic_cast<const GraphContent*>(graphs[0]->Graph());
   ASSERT_NE(graph, nullptr);
   EXPECT_TRUE(graph->Loaded());
   EXPECT_EQ(graph->Title(), graphs[0]->GetName());

@@ -11,7 +11,7 @@
 #include "datamanager/data_manager_startup.h"
 #include "datamanager/zolt_data_appl.h"
 #include "datamanager/zolt_file_document.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/graph/graph_document.h"
 #include "platform/gui_calls.h"
 #include "tests/support/alert_capture.h"
@@ -49,7 +49,7 @@ TEST_F(GraphCommandsOffscreenTest, ScatterAndTransformationsOpenFinishedGraphWin
     post([&] {
       post([&] {
         for (EDocument* d = app.Documents().FirstDocument(); d; d = d->NextDocument())
-          if (auto* g = dynamic_cast<EGraphWindow*>(d); g && g->Doc() && g->Doc()->Loaded())
+          if (auto* g = dynamic_cast<EGraphWindow*>(d); g && g->Content() && g->Content()->Loaded())
             titles.push_back(g->GetName());
         app.RequestQuit();
       });

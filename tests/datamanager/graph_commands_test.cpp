@@ -17,7 +17,7 @@
 #include "graphics/settings/quick_graph_settings.h"
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_document.h"
 #include "gui/graph/labels_dialog.h"
@@ -136,7 +136,7 @@ class GraphCommandsTest : public DataManagerTest {
     auto* window = dynamic_cast<EGraphWindow*>(app_->Documents().GetActiveDocument());
     if (!window) return shown;
     shown.title = window->GetName();
-    const auto* picture = dynamic_cast<const PictureMem*>(window->Doc()->Picture());
+    const auto* picture = dynamic_cast<const PictureMem*>(window->Content()->Picture());
     if (picture) shown.records = testsupport::DecodeGraphStream({picture->Bytes().begin(), picture->Bytes().end()}).records;
     return shown;
   }

@@ -6,7 +6,8 @@ instructions/<family>, gui/framework, gui/<kind>. A folder may include its
 own files and those of the folders in lower layers; folders of one layer
 stay apart. Inside the GUI's layer the framework comes first, then the
 building blocks the kinds of window are made of, then the kinds, which
-include each other only along the edges named below.
+include each other only along the edges named below. A few folders stay
+closed to a lower layer all the same, each for its reason.
 
 Usage: include_table.py SOURCE_ROOT. Exits 1, listing each include outside
 the table, when there is one. Before the tree it checks itself on a small
@@ -64,6 +65,13 @@ GUI_KIND_EDGES = {
     ("variables", "matrix"): "the variables window shows a matrix in a matrix window",
 }
 
+# Folders of a lower layer that a layer may still not include from, each
+# with its reason.
+CLOSED_FOLDERS = {
+    ("language", "graphics/window"): "what a graph window shows is made by the graph instructions and the "
+    "programs; the interpreter lets an unfinished graph go through its reset hook",
+}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_FOLDERS = {".git", ".ci", "runtime", "examples", "docs", "scripts", "cmake"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -105,6 +113,15 @@ def edge_allowed(source, target):
     return b < a
 
 
+def closed_reason(source, included):
+    """Why `included` lies in a folder closed to `source`; None when it
+    does not."""
+    for (a, folder), reason in CLOSED_FOLDERS.items():
+        if source == a and included.startswith(folder + "/"):
+            return reason
+    return None
+
+
 def source_files(root):
     for base, folders, files in os.walk(root):
         rel = os.path.relpath(base, root)
@@ -133,20 +150,27 @@ def violations(root):
                     found.append(f"{path}:{number}: folder {source} is in no layer")
                 elif not edge_allowed(source, target):
                     found.append(f"{path}:{number}: {source} includes {target} ({included})")
+                elif reason := closed_reason(source, included):
+                    found.append(f"{path}:{number}: {source} may not include {included}: {reason}")
     return found
 
 
 def check_planted():
     """The table refuses an upward include, a kind including a kind along
-    no named edge, and the framework including a kind."""
+    no named edge, the framework including a kind, and an include from a
+    folder closed to the includer, while the rest of that lower folder
+    stays open."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
         "gui/text/text.h": '#include "gui/graph/graph.h"\n#include "gui/printer/printer.h"\n',
         "gui/graph/graph.h": '#include "core/low.h"\n',
         "gui/printer/printer.h": "\n",
+        "language/loop.cpp": '#include "graphics/settings/saving.h"\n#include "graphics/window/graph.h"\n',
+        "graphics/settings/saving.h": "\n",
+        "graphics/window/graph.h": "\n",
     }
-    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1"}
+    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/graph/graph_document.h"
 #include "gui/graph/graph_print_controller.h"
 #include "gui/printer/appl_printer.h"
@@ -32,7 +32,7 @@ class GraphOffscreenApplication : public EWindowedApplication {
 };
 
 ApplPrinter* graphTestPrinter = nullptr;
-bool PrintOnTestPrinter(EGraphDoc& graph, std::string& reason) {
+bool PrintOnTestPrinter(GraphContent& graph, std::string& reason) {
   return PrintGraphPicture(*graphTestPrinter, *graph.Picture(), graph.Title(), reason);
 }
 
@@ -62,7 +62,7 @@ class QtGraphWindowTest : public OffscreenFrameTest<GraphOffscreenApplication> {
   }
   // GRAPH(WIDTH=6,HEIGHT=4,HEADER="Quarterly Sales") of a diagonal line.
   static void Graph() {
-    EGraphDoc* doc = OpenGraphWindow(0, "Sales", 6, 4);
+    GraphContent* doc = OpenGraphWindow(0, "Sales", 6, 4);
     GraphBuilder& b = *doc->Builder();
     b.WriteTitles("Quarterly Sales", nullptr, nullptr);
     b.SetThickLines();

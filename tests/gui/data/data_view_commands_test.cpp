@@ -12,7 +12,7 @@
 #include "gui/data/data_document.h"
 #include "gui/graph/graph_document.h"
 #include "gui/report/report_document.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/base_printer.h"
 #include "tests/gui/recording_app_test.h"
@@ -93,7 +93,7 @@ TEST_F(DataViewCommandsTest, EachViewOpensItsWindowOnTheSelection) {
   auto* graph = dynamic_cast<EGraphWindow*>(app_->Documents().GetActiveDocument());
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->GetName(), "Frequency Plot: S1");
-  const auto* picture = dynamic_cast<const EGraphDoc*>(graph->Graph());
+  const auto* picture = dynamic_cast<const GraphContent*>(graph->Graph());
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->Loaded());
 }

@@ -16,7 +16,7 @@
 #include "core/io/replacing_write.h"
 #include "core/text/na_value.h"
 #include "graphics/stream/graph_opcodes.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/data/data_views.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/graph_stream_decoder.h"
@@ -50,7 +50,7 @@ class ViewGraphs : public BatchRequests {
   std::vector<testsupport::GraphRecord> Records(std::size_t graph) const {
     return testsupport::DecodeGraphStream(Streams().at(graph)).records;
   }
-  EGraphDoc& Graph(std::size_t i) { return dynamic_cast<EGraphDoc&>(*kept.at(i)); }
+  GraphContent& Graph(std::size_t i) { return dynamic_cast<GraphContent&>(*kept.at(i)); }
 
   std::vector<std::unique_ptr<GraphWindowContent>> kept;
 };

@@ -15,7 +15,7 @@
 #include "core/messages/message_file.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/file_types.h"
 #include "gui/data/data_views.h"
@@ -56,7 +56,7 @@ class GraphWindowsTest : public RecordingDocumentsTest {
   }
   // A finished graph the way GRAPH(WIDTH=w,HEIGHT=h) begins and ends one.
   static void Graph(double width, double height) {
-    EGraphDoc* doc = OpenGraphWindow(0, nullptr, width, height);
+    GraphContent* doc = OpenGraphWindow(0, nullptr, width, height);
     doc->Builder()->WriteTitles("Sales", nullptr, nullptr);
     doc->FinishGraph();
   }
@@ -95,8 +95,8 @@ TEST_F(GraphWindowsTest, WithTheReusePreferenceOneWindowShowsTheLastGraph) {
   ASSERT_EQ(GraphWindows().size(), 1u);
   // Titled by the last graph (the counter is the process's: Graph.03 in
   // a process of its own).
-  ASSERT_NE(GraphWindows()[0]->Doc(), nullptr);
-  const std::string last = GraphWindows()[0]->Doc()->Title();
+  ASSERT_NE(GraphWindows()[0]->Content(), nullptr);
+  const std::string last = GraphWindows()[0]->Content()->Title();
   EXPECT_EQ(GraphWindows()[0]->GetName(), last);
   EXPECT_EQ(last.rfind("Graph.", 0), 0u);
   Graph(0, 0);
@@ -224,10 +224,10 @@ TEST_F(GraphWindowsTest, OpenGraphShowsAZgfFileAndRefusesOtherFiles) {
   EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "Open Graph");
   EXPECT_EQ(system_.Dialogs().FileRequests().back().filters.size(), 1u);
   EXPECT_EQ(opened->GetName(), "kept.zgf");
-  ASSERT_NE(opened->Doc(), nullptr);
-  EXPECT_TRUE(opened->Doc()->Loaded());
+  ASSERT_NE(opened->Content(), nullptr);
+  EXPECT_TRUE(opened->Content()->Loaded());
   // The file keeps the sizes scaled by 1000.
-  EXPECT_EQ(opened->Doc()->Picture()->Width(), 600000);
+  EXPECT_EQ(opened->Content()->Picture()->Width(), 600000);
   // A recent graph file opens in a graph window too.
   app_->OpenRecent(zgf, 201);
   EXPECT_EQ(GraphWindows().size(), before + 2);
@@ -247,7 +247,7 @@ TEST_F(GraphWindowsTest, TheColourToggleOffersTheOtherRepresentation) {
   w->ShowContextMenu(10, 10);
   EXPECT_EQ(lastItem(), "Show As Color");
   system_.Dispatch(false);
-  EXPECT_EQ(w->Doc()->Picture()->Colour(), 1);
+  EXPECT_EQ(w->Content()->Picture()->Colour(), 1);
   EXPECT_EQ(colourButton().state & ToolbarButton::kAlternate, 0u);
   system_.ScriptPopup(0);
   w->ShowContextMenu(10, 10);
@@ -257,7 +257,7 @@ TEST_F(GraphWindowsTest, TheColourToggleOffersTheOtherRepresentation) {
   EXPECT_EQ(items, (std::vector<std::string>{"Copy", "Print", "Export", "Show As B+W"}));
   // Button 5 turns it back.
   w->DoToolbarCommand(EGraphWindow::kColourButton);
-  EXPECT_EQ(w->Doc()->Picture()->Colour(), 0);
+  EXPECT_EQ(w->Content()->Picture()->Colour(), 0);
 }
 
 TEST_F(GraphWindowsTest, CopyPutsAnImageAndTheMetafileOnTheClipboard) {
@@ -300,7 +300,7 @@ TEST_F(GraphWindowsTest, TheQuickSettingsReachTheTimeSeriesGraph) {
   SeriesGraph();
   EGraphWindow* w = Active();
   ASSERT_NE(w, nullptr);
-  const auto* picture = dynamic_cast<PictureMem*>(w->Doc()->Picture());
+  const auto* picture = dynamic_cast<PictureMem*>(w->Content()->Picture());
   ASSERT_NE(picture, nullptr);
   const auto graph = testsupport::DecodeGraphStream({picture->Bytes().begin(), picture->Bytes().end()});
   std::string records;

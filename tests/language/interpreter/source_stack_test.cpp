@@ -1,6 +1,6 @@
 #include "tests/language/interpreter/interpreter_fixture.h"
 
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 #include "language/executor/reset_session.h"
 
 namespace {

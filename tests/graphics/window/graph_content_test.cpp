@@ -1,4 +1,4 @@
-// The graph window without a screen: numbered titles, the finished stream
+// A graph's content without a screen: numbered titles, the finished stream
 // handed to the PLOT writer, numbered files, printing and release.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/io/unit_settings.h"
-#include "graphics/window/graph_save_settings.h"
-#include "graphics/window/graph_window.h"
+#include "graphics/settings/graph_save_settings.h"
+#include "graphics/window/graph_content.h"
 #include "tests/core/messages/message_fixture.h"
 #include "tests/support/graph_stream_decoder.h"
 #include "tests/support/oracle.h"
@@ -30,7 +30,7 @@ int KeepAlert(const char* text) {
   return 1;
 }
 
-class GraphWindowTest : public MessageTest {
+class GraphContentTest : public MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
@@ -48,15 +48,15 @@ class GraphWindowTest : public MessageTest {
   }
   // One finished graph of the given size.
   static void Graph(const char* title, double width, double height) {
-    EGraphDoc* w = OpenGraphWindow(0, title, width, height);
+    GraphContent* w = OpenGraphWindow(0, title, width, height);
     w->Builder()->WriteTitles("T", nullptr, nullptr);
     w->FinishGraph();
   }
   testsupport::TempDir dir;
 };
 
-TEST_F(GraphWindowTest, AFinishedGraphGoesToThePlotWriterAndTheWindowIsReleased) {
-  EGraphDoc* w = OpenGraphWindow(1, nullptr, 6, 4);
+TEST_F(GraphContentTest, AFinishedGraphGoesToThePlotWriterAndTheWindowIsReleased) {
+  GraphContent* w = OpenGraphWindow(1, nullptr, 6, 4);
   ASSERT_EQ(CurrentGraphWindow(), w);
   EXPECT_TRUE(w->Sized());
   w->FinishGraph();
@@ -70,20 +70,20 @@ TEST_F(GraphWindowTest, AFinishedGraphGoesToThePlotWriterAndTheWindowIsReleased)
   EXPECT_EQ(graph.records[2].opcode, 1);
 }
 
-TEST_F(GraphWindowTest, UntitledWindowsAreNumberedFromTheBaseName) {
-  EGraphDoc* a = OpenGraphWindow(0, nullptr, 0, 0);
+TEST_F(GraphContentTest, UntitledWindowsAreNumberedFromTheBaseName) {
+  GraphContent* a = OpenGraphWindow(0, nullptr, 0, 0);
   const std::string first = a->Title();
   a->FinishGraph();
-  EGraphDoc* b = OpenGraphWindow(0, nullptr, 0, 0);
+  GraphContent* b = OpenGraphWindow(0, nullptr, 0, 0);
   EXPECT_EQ(first.substr(0, 6), "Graph.");
   EXPECT_EQ(std::stoi(b->Title().substr(6)), std::stoi(first.substr(6)) + 1);
   EXPECT_EQ(b->Title().size(), 8u);
-  EGraphDoc* c = OpenGraphWindow(0, "Named", 0, 0);
+  GraphContent* c = OpenGraphWindow(0, "Named", 0, 0);
   EXPECT_EQ(c, b);  // the window being built is taken again
   EXPECT_EQ(c->Title(), "Named");
 }
 
-TEST_F(GraphWindowTest, NumberedFilesTakeTheNextNumberAndScaledSizes) {
+TEST_F(GraphContentTest, NumberedFilesTakeTheNextNumberAndScaledSizes) {
   GraphSaveSettings().savePattern = "g*.zgf";
   GraphSaveSettings().fileFormat = 201;
   Graph(nullptr, 6, 4);
@@ -100,7 +100,7 @@ TEST_F(GraphWindowTest, NumberedFilesTakeTheNextNumberAndScaledSizes) {
   EXPECT_NE(st.st_mode & 0044, 0u);  // readable as a file made anew, not private
 }
 
-TEST_F(GraphWindowTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
+TEST_F(GraphContentTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
   GraphSaveSettings().savePattern = "missing/folder/g*.zgf";
   GraphSaveSettings().fileFormat = 201;
   Graph("G", 0, 0);
@@ -109,12 +109,12 @@ TEST_F(GraphWindowTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
   EXPECT_FALSE(plotted.empty());
 }
 
-TEST_F(GraphWindowTest, AFailedSaveGivesItsOwnReasonNotAnEarlierOne) {
+TEST_F(GraphContentTest, AFailedSaveGivesItsOwnReasonNotAnEarlierOne) {
   // A window without a picture: the export fails and sets no errno.
   GraphSaveSettings().savePattern = "g*.zgf";
   GraphSaveSettings().fileFormat = 201;
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
-  EGraphDoc window;
+  GraphContent window;
   errno = ENOSPC;
   SaveGraphToNumberedFile(window);
   EXPECT_EQ(LastMessageNumber(), 1803);
@@ -124,7 +124,7 @@ TEST_F(GraphWindowTest, AFailedSaveGivesItsOwnReasonNotAnEarlierOne) {
   EXPECT_NE(stat((dir.path() + "/g1.zgf").c_str(), &st), 0);
 }
 
-TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
+TEST_F(GraphContentTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
   GraphSaveSettings().print = 1;
   Graph("Printed", 0, 0);
   EXPECT_EQ(LastMessageNumber(), 1228);
@@ -136,13 +136,13 @@ TEST_F(GraphWindowTest, FormatsWithoutAWriterAreRefusedAndPrintingWarns) {
 }
 
 std::vector<std::string> printedTitles;
-bool PrintRefused(EGraphDoc& graph, std::string& reason) {
+bool PrintRefused(GraphContent& graph, std::string& reason) {
   printedTitles.push_back(graph.Title());
   reason = "the printer is out of paper";
   return false;
 }
 
-TEST_F(GraphWindowTest, AutomaticPrintingGoesToTheInstalledPrinterWhichTellsWhyItFailed) {
+TEST_F(GraphContentTest, AutomaticPrintingGoesToTheInstalledPrinterWhichTellsWhyItFailed) {
   printedTitles.clear();
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   SetGraphPrintFunction(PrintRefused);
@@ -155,17 +155,17 @@ TEST_F(GraphWindowTest, AutomaticPrintingGoesToTheInstalledPrinterWhichTellsWhyI
       << sink.All();
 }
 
-TEST_F(GraphWindowTest, LoadingAFileChecksItsFirstBytes) {
+TEST_F(GraphContentTest, LoadingAFileChecksItsFirstBytes) {
   const AlertHookFn saved = AlertHook;
   AlertHook = KeepAlert;
   Graph("G", 6, 4);
   const std::string good = dir.Write("good.zgf", std::string(plotted.begin(), plotted.end()));
   const std::string bad = dir.Write("bad.zgf", "%!PS-Adobe-3.0\n");
-  EGraphDoc window;
+  GraphContent window;
   EXPECT_EQ(window.LoadPictureFile(std::fopen(good.c_str(), "rb"), good), 1);
   EXPECT_TRUE(window.Loaded());
   EXPECT_EQ(window.Title(), "good.zgf");
-  EGraphDoc other;
+  GraphContent other;
   lastAlert.clear();
   EXPECT_EQ(other.LoadPictureFile(std::fopen(bad.c_str(), "rb"), bad), 0);
   EXPECT_FALSE(other.Loaded());
@@ -173,14 +173,14 @@ TEST_F(GraphWindowTest, LoadingAFileChecksItsFirstBytes) {
   AlertHook = saved;
 }
 
-TEST_F(GraphWindowTest, TextModeCodes) {
+TEST_F(GraphContentTest, TextModeCodes) {
   for (int code : {2, 3, 4, 121, 122, 123, 124, 129, 130, 202, 203, 204, 205, 304, 306}) EXPECT_EQ(IsBinaryFileCode(code), 0) << code;
   for (int code : {1, 101, 201, 206, 207, 209, 211, 305}) EXPECT_EQ(IsBinaryFileCode(code), 1) << code;
 }
 
-TEST_F(GraphWindowTest, AnUnfinishedWindowIsDiscarded) {
+TEST_F(GraphContentTest, AnUnfinishedWindowIsDiscarded) {
   OpenGraphWindow(0, "Half", 0, 0);
-  EGraphDoc::DiscardUnfinished();
+  GraphContent::DiscardUnfinished();
   EXPECT_EQ(CurrentGraphWindow(), nullptr);
   EXPECT_TRUE(plotted.empty());
 }

@@ -1,4 +1,4 @@
-#include "graphics/window/graph_window.h"
+#include "graphics/window/graph_content.h"
 
 #include <cstdlib>
 
@@ -9,8 +9,8 @@
 #include "core/text/format.h"
 #include "core/text/paths.h"
 #include "graphics/devices/graph_export.h"
+#include "graphics/settings/graph_save_settings.h"
 #include "graphics/settings/graph_settings.h"
-#include "graphics/window/graph_save_settings.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kMetafileFormat = 206;
 constexpr int kPngFormat = 211;
 
 struct WindowState {
-  std::unique_ptr<EGraphDoc> current;
+  std::unique_ptr<GraphContent> current;
   std::string titleBase = "Graph";
   int titleCounter = 1;
   GraphPlotWriter plotWriter = nullptr;
@@ -48,22 +48,22 @@ bool IsPdfFormat(int format) { return format == 209 || format == 210; }
 
 }  // namespace
 
-void EGraphDoc::StartBuilder(double width, double height) {
+void GraphContent::StartBuilder(double width, double height) {
   builder_ = std::make_unique<GraphBuilder>(width, height);
   builder_->WriteHeader(width, height);
 }
 
-void EGraphDoc::FinishStream() {
+void GraphContent::FinishStream() {
   builder_->AppendOpcode(graphop::kBuildEnd);
   builder_->AppendOpcode(graphop::kMarker1);
   CopyBuiltToPlotUnit();
 }
 
-void EGraphDoc::CopyBuiltToPlotUnit() {
+void GraphContent::CopyBuiltToPlotUnit() {
   if (builder_ && State().plotWriter) State().plotWriter(builder_->Bytes().data(), builder_->Bytes().size());
 }
 
-void EGraphDoc::AttachBuiltPicture() {
+void GraphContent::AttachBuiltPicture() {
   picture_ = std::make_unique<PictureMem>(builder_->TakeBytes(), PictureColour());
   builder_.reset();
   // The header gives the picture its proportions.
@@ -72,7 +72,7 @@ void EGraphDoc::AttachBuiltPicture() {
   loaded_ = true;
 }
 
-void EGraphDoc::FinishGraph() {
+void GraphContent::FinishGraph() {
   FinishStream();
   AttachBuiltPicture();
   GraphSaving& saving = GraphSaveSettings();
@@ -83,7 +83,7 @@ void EGraphDoc::FinishGraph() {
   if (State().current.get() == this) Requests().FinishGraphWindow(window_, std::move(State().current));
 }
 
-int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
+int GraphContent::LoadPictureFile(std::FILE* file, const std::string& path) {
   picture_ = std::make_unique<PictureFile>(file, PictureColour());
   long position = 0;
   if (!picture_->ReadHeader(position)) {
@@ -97,7 +97,7 @@ int EGraphDoc::LoadPictureFile(std::FILE* file, const std::string& path) {
   return 1;
 }
 
-WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format, std::string& reason) {
+WriteOutcome GraphContent::ExportAs(std::FILE* file, int format, std::string& reason) {
   if (!IsExportFormatBuilt(format) || IsPdfFormat(format)) RaiseError(1227, static_cast<long>(format));
   if (!picture_) return WriteOutcome::kFailed;
   const GraphSaving& saving = GraphSaveSettings();
@@ -120,7 +120,7 @@ WriteOutcome EGraphDoc::ExportAs(std::FILE* file, int format, std::string& reaso
   return written ? WriteOutcome::kWritten : WriteOutcome::kFailed;
 }
 
-bool EGraphDoc::IsExportFormatBuilt(int format) {
+bool GraphContent::IsExportFormatBuilt(int format) {
   switch (format) {
     case kZgfFormat: case 202: case 203: case 204: case 205: case kMetafileFormat: case 207: case 209: case 210:
     case kPngFormat:
@@ -130,7 +130,7 @@ bool EGraphDoc::IsExportFormatBuilt(int format) {
   }
 }
 
-bool EGraphDoc::PrintGraph(std::string& reason) {
+bool GraphContent::PrintGraph(std::string& reason) {
   reason.clear();
   if (!picture_) return false;
   if (!State().print) {
@@ -140,16 +140,16 @@ bool EGraphDoc::PrintGraph(std::string& reason) {
   return State().print(*this, reason);
 }
 
-void EGraphDoc::Print() {
+void GraphContent::Print() {
   std::string reason;
   if (!PrintGraph(reason) && !reason.empty()) ReportWarning(1228, title_, reason);
 }
 
-void EGraphDoc::ToggleColour() {
+void GraphContent::ToggleColour() {
   if (picture_) picture_->SetColour(picture_->Colour() ? 0 : 1);
 }
 
-void EGraphDoc::ToggleProportions(const GraphArea& area) {
+void GraphContent::ToggleProportions(const GraphArea& area) {
   if (!picture_) return;
   if (picture_->HasSize()) {
     picture_->ClearSize();
@@ -160,15 +160,15 @@ void EGraphDoc::ToggleProportions(const GraphArea& area) {
   picture_->SetSize(area.width * 100 / kScreenPixelsPerInch, area.height * 100 / kScreenPixelsPerInch);
 }
 
-void EGraphDoc::DiscardUnfinished() {
+void GraphContent::DiscardUnfinished() {
   if (State().current && !State().current->loaded_) ReleaseCurrentGraphWindow();
 }
 
-EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height) {
+GraphContent* OpenGraphWindow(int rotated, const char* title, double width, double height) {
   WindowState& state = State();
   const bool made = !state.current;
-  if (made) state.current = std::make_unique<EGraphDoc>();
-  EGraphDoc& window = *state.current;
+  if (made) state.current = std::make_unique<GraphContent>();
+  GraphContent& window = *state.current;
   window.picture_.reset();
   window.loaded_ = false;
   if (title) {
@@ -186,14 +186,14 @@ EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double 
   return &window;
 }
 
-EGraphDoc* CurrentGraphWindow() { return State().current.get(); }
+GraphContent* CurrentGraphWindow() { return State().current.get(); }
 
 void ReleaseCurrentGraphWindow() {
-  std::unique_ptr<EGraphDoc> unfinished = std::move(State().current);
+  std::unique_ptr<GraphContent> unfinished = std::move(State().current);
   if (unfinished) Requests().FinishGraphWindow(unfinished->Window(), nullptr);
 }
 
-bool EGraphDoc::SaveToPath(const std::string& path, int format, std::string& reason) {
+bool GraphContent::SaveToPath(const std::string& path, int format, std::string& reason) {
   reason.clear();
   // A format without its writer is refused before any file is made.
   if (!IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
@@ -218,10 +218,10 @@ bool EGraphDoc::SaveToPath(const std::string& path, int format, std::string& rea
   return outcome == WriteOutcome::kWritten;
 }
 
-void SaveGraphToNumberedFile(EGraphDoc& window) {
+void SaveGraphToNumberedFile(GraphContent& window) {
   GraphSaving& saving = GraphSaveSettings();
   const int format = saving.fileFormat;
-  if (!EGraphDoc::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
+  if (!GraphContent::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
   const std::string path = NumberedPath(saving.nextNumber++);
   std::string reason;
   if (!window.SaveToPath(path, format, reason) && !reason.empty()) ReportWarning(1803, path, reason);

@@ -20,14 +20,14 @@ namespace platform {
 class Clipboard;
 }
 
-class EGraphDoc;
-EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+class GraphContent;
+GraphContent* OpenGraphWindow(int rotated, const char* title, double width, double height);
 
-class EGraphDoc : public GraphWindowContent {
+class GraphContent : public GraphWindowContent {
  public:
-  EGraphDoc() = default;
-  EGraphDoc(const EGraphDoc&) = delete;
-  EGraphDoc& operator=(const EGraphDoc&) = delete;
+  GraphContent() = default;
+  GraphContent(const GraphContent&) = delete;
+  GraphContent& operator=(const GraphContent&) = delete;
 
   // A new builder with the sizes; the header written.
   void StartBuilder(double width, double height);
@@ -83,7 +83,7 @@ class EGraphDoc : public GraphWindowContent {
   int Window() const { return window_; }
 
  private:
-  friend EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+  friend GraphContent* OpenGraphWindow(int rotated, const char* title, double width, double height);
 
   std::unique_ptr<ZGFPicture> picture_;
   std::unique_ptr<GraphBuilder> builder_;
@@ -96,15 +96,15 @@ class EGraphDoc : public GraphWindowContent {
 // Makes the window a graph is built in (or takes the current one again)
 // and starts its stream with the header and record 5. A null title numbers
 // the window from the title base name.
-EGraphDoc* OpenGraphWindow(int rotated, const char* title, double width, double height);
+GraphContent* OpenGraphWindow(int rotated, const char* title, double width, double height);
 // The window being built, or null.
-EGraphDoc* CurrentGraphWindow();
+GraphContent* CurrentGraphWindow();
 // Error recovery and END: the window being built is dropped unfinished
 // (its window goes).
 void ReleaseCurrentGraphWindow();
 // Saves the window's picture under the next number of the template;
 // warning 1803 with the path when the file cannot be written.
-void SaveGraphToNumberedFile(EGraphDoc& window);
+void SaveGraphToNumberedFile(GraphContent& window);
 // 0 for the file codes written in text mode, 1 for the others.
 int IsBinaryFileCode(int code);
 
@@ -116,5 +116,5 @@ void SetGraphPlotWriter(GraphPlotWriter writer);
 // Graphs are printed through this function, which the application
 // installs with its graph printer: false, with the reason (empty when the
 // person cancelled), when the graph was not printed.
-using GraphPrintFunction = bool (*)(EGraphDoc& graph, std::string& reason);
+using GraphPrintFunction = bool (*)(GraphContent& graph, std::string& reason);
 void SetGraphPrintFunction(GraphPrintFunction print);

@@ -1,4 +1,4 @@
-#include "graphics/window/graph_save_settings.h"
+#include "graphics/settings/graph_save_settings.h"
 
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
