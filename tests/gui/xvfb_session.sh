@@ -118,3 +118,29 @@ start_window_manager() {
   wm=$!
   poll managed || fail "openbox did not start: $(cat openbox.log)"
 }
+
+# The title bar of the active document window inside a frame, once the
+# screen has settled, found as the topmost wide band of the active title
+# colour below the frame's own title: "LEFT TOP RIGHT BOTTOM" in screen
+# pixels, nothing when no document is active. Document windows live inside
+# the frame, where xdotool cannot see them; clicks into them are placed
+# from this band.
+active_document() {
+  screen_settled
+  import -silent -window root ppm:- 2>/dev/null | /usr/bin/python3 -c '
+import sys
+from PIL import Image
+img = Image.open(sys.stdin.buffer).convert("RGB")
+w, h = img.size
+px = img.load()
+band = []
+for y in range(40, h):
+    xs = [x for x in range(w) if px[x, y][2] > 140 and px[x, y][2] - px[x, y][0] > 60]
+    if len(xs) > 200:
+        band.append((y, min(xs), max(xs)))
+    elif band:
+        break
+if band:
+    print(min(b[1] for b in band), band[0][0], max(b[2] for b in band), band[-1][0])
+'
+}
