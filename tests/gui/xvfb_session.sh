@@ -129,18 +129,16 @@ active_document() {
   screen_settled
   import -silent -window root ppm:- 2>/dev/null | /usr/bin/python3 -c '
 import sys
+import numpy
 from PIL import Image
-img = Image.open(sys.stdin.buffer).convert("RGB")
-w, h = img.size
-px = img.load()
-band = []
-for y in range(40, h):
-    xs = [x for x in range(w) if px[x, y][2] > 140 and px[x, y][2] - px[x, y][0] > 60]
-    if len(xs) > 200:
-        band.append((y, min(xs), max(xs)))
-    elif band:
-        break
+rgb = numpy.asarray(Image.open(sys.stdin.buffer).convert("RGB")).astype(int)
+title = (rgb[:, :, 2] > 140) & (rgb[:, :, 2] - rgb[:, :, 0] > 60)
+rows = [y for y in range(40, title.shape[0]) if title[y].sum() > 200]
+band = rows[:1]
+while band and band[-1] + 1 in rows:
+    band.append(band[-1] + 1)
 if band:
-    print(min(b[1] for b in band), band[0][0], max(b[2] for b in band), band[-1][0])
+    xs = numpy.nonzero(title[band[0]:band[-1] + 1].any(axis=0))[0]
+    print(xs.min(), band[0], xs.max(), band[-1])
 '
 }
