@@ -128,6 +128,20 @@ void EDataDocument::OnActivate() {
     for (int button : kEditingButtons) set->SetEnabled(button, !GetReadOnly());
 }
 
+void EDataDocument::SizeToContent() {
+  if (GetFrameWindow() == platform::kNoWindow) return;
+  const platform::Rect area = Host().GetMDIClientRect();
+  int width = 0, height = 0;
+  ListContentSize(area.width, area.height, &width, &height);
+  GrowClientTo(width, height);
+  sizedWithLines_ = GetItemCount() > 0;
+}
+
+void EDataDocument::RefreshLines() {
+  EListDocument::RefreshLines();
+  if (!sizedWithLines_ && IsReady() && GetItemCount() > 0) SizeToContent();
+}
+
 int EDataDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {
   *buttons = dataToolbar;
   *name = kDataWindowKind;

@@ -91,6 +91,10 @@ void EDocument::OnMDIActivate() {
   if (!(ReadinessBits() & kCreated)) MarkCreated();
   TakeFocus();
   if (DocumentToolbar* toolbar = Host().Toolbar()) toolbar->SetButtons(buttonSet_);
+  if (!sizedToContent_) {
+    sizedToContent_ = true;
+    SizeToContent();
+  }
   OnActivate();
   toolbarRefresh_ = 1;
   manager.ShowStatusText(statusText_ ? statusText_ : "");

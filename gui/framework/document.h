@@ -71,6 +71,10 @@ class EDocument : public virtual EWindow {
   virtual void EditValueCommand(int id) {}
   virtual void OnCommand(int code, int argument) {}
   virtual void OnActivate() {}
+  // Once, at the first activation, before the window is first shown:
+  // windows that show a table or list grow to what it needs (see
+  // EWindow::GrowClientTo); nothing by default.
+  virtual void SizeToContent() {}
   virtual void OnDeactivate() {}
   virtual void OnOpened() {}
   virtual void OnClosing() {}
@@ -163,6 +167,7 @@ class EDocument : public virtual EWindow {
   const char* statusText_ = nullptr;
   ToolbarButtonSet* buttonSet_ = nullptr;
   int menusStale_ = 1;
+  bool sizedToContent_ = false;
   int toolbarRefresh_ = 1;
   int textFlag_ = 0;
   int keepOpen_ = 0;

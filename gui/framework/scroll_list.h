@@ -73,6 +73,10 @@ class EScrollList : public virtual VViewScroll,
   void SetListRect(int top, int left, int bottom, int right);
   // The scroller's range after the item count changed.
   void Recount();
+  // The pixels the list takes to show whole, each counted up to its limit:
+  // across, the title and the rows within the height, each text to its
+  // end; down, the title and every row.
+  void ListContentSize(int maxWidth, int maxHeight, int* width, int* height);
   ZoneRect GetRowRect(int row);
   void PaintRows(int firstRow, const ZoneRect& update);
   void DrawRowText(const std::string& text, int state, const ZoneRect& rect);
@@ -90,5 +94,7 @@ class EScrollList : public virtual VViewScroll,
   int linesPerRow_ = 1;
 
  private:
+  // How far the line's tab-separated texts reach, as the rows draw them.
+  int LineContentWidth(const std::string& text);
   int dropRow_ = -1;
 };

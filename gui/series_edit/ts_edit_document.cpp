@@ -278,6 +278,23 @@ void TSEditDocument::Initialize() {
   if (!GetReadOnly()) SendUserMessage();
 }
 
+void TSEditDocument::SizeToContent() {
+  if (GetFrameWindow() == platform::kNoWindow) return;
+  // The rows follow the calendar's row length, set when the window is laid
+  // out first: a system that reports a window's size only when it shows
+  // it has not done so yet.
+  if (!IsReady()) Relayout();
+  const platform::Rect area = Host().GetMDIClientRect();
+  const int above = GetReservedHeight();
+  int width = 0, height = 0;
+  GridContentSize(area.width, std::max(0, area.height - above), &width, &height);
+  // The header follows the edit box in the edit line, as Redraw puts it.
+  ClientRect box;
+  GetEditBoxRect(&box);
+  width = std::max(width, box.right + 10 + TextWidth(HeaderText()) + CharWidth());
+  GrowClientTo(width, height + above);
+}
+
 void TSEditDocument::OnResize() {
   MeasureLayout();
   ScrollEntryIntoView(current_, current_);

@@ -163,6 +163,8 @@ class TSEditDocument : public ETableEditDocument,
   void Redraw() override;
   void OnResize() override;
   void Initialize() override;
+  // The edit line with the header beside it, and the rows of values.
+  void SizeToContent() override;
 
   // Selection over entries: the cell's row is the entry.
   void GetAnchorCell(SelectCell* out) override { *out = {current_, 0}; }

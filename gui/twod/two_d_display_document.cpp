@@ -99,12 +99,6 @@ int ETwoDDisplayDocument::OnTableKey(int message, int key, int isKeyDown) {
 }
 
 void ETwoDDisplayDocument::OnActivate() {
-  // The first activation comes before the window is first laid out and
-  // shown.
-  if (!sizedToContent_) {
-    sizedToContent_ = true;
-    SizeToContent();
-  }
   ETableEditDocument::OnActivate();
   if (!IsReady()) return;
   if (!FocusBoxShown()) {

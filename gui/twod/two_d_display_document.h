@@ -47,6 +47,8 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   void UpdateDocumentMenus() override;
   int OnTableKey(int message, int key, int isKeyDown) override;
   void OnActivate() override;
+  // The header lines and the grid.
+  void SizeToContent() override;
   void OnDeactivate() override;
   void Redraw() override;
   void OnResize() override;
@@ -64,13 +66,9 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   // The height above the grid: the header lines, and the edit line unless
   // the cells are read-only.
   int AboveGridHeight() const;
-  // Grows the window, before it is first shown, to what its header lines
-  // and its grid need, within the MDI area.
-  void SizeToContent();
   // Makes (row, column) the current cell and shows the focus box there.
   void MoveToFound(int row, int column);
   int options_[4] = {0, 0, 0, 0};
   int headerMode_ = 0;
   int headerLines_ = 0;
-  bool sizedToContent_ = false;
 };

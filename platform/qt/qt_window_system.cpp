@@ -642,7 +642,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   void SizeClient(WindowId id, int width, int height) override {
     DocumentWindow* doc = Doc(id);
     if (!doc) return;
-    if (doc->widget() && doc->widget()->layout()) doc->widget()->layout()->activate();
+    LayOutParts(doc);
     doc->resize(doc->width() + width - doc->surface->width(), doc->height() + height - doc->surface->height());
   }
 
@@ -840,9 +840,19 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
     return it == windows_.end() ? nullptr : it->second.data();
   }
   // The widget whose pixels are the window's client area.
+  // A window not shown yet has parts of no size until Qt lays them out
+  // for the show: they are laid out at once, so its surface has the size
+  // it will show at.
+  static void LayOutParts(DocumentWindow* doc) {
+    if (doc->layout()) doc->layout()->activate();
+    if (doc->widget() && doc->widget()->layout()) doc->widget()->layout()->activate();
+  }
   QWidget* Client(WindowId id) const {
     if (FrameWindow* frame = Frame(id)) return frame->client;
-    if (DocumentWindow* doc = Doc(id)) return doc->surface;
+    if (DocumentWindow* doc = Doc(id)) {
+      LayOutParts(doc);
+      return doc->surface;
+    }
     return Widget(id);
   }
   QAction* Action(WindowId frameId, int commandId) const {

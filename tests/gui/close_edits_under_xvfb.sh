@@ -32,31 +32,13 @@ ended() { ! alive; }
 ended_or_asked() { ended || asked; }
 has_lines() { [ "$(grep -c . "$1" 2>/dev/null)" -eq "$2" ]; }
 
-# The close button of the active document window: the right end of the
-# topmost wide band of the active title colour below the frame's title.
+# The close button of the active document window: 14 pixels in from the
+# right end of its title bar.
 click_document_close() {
-  shot find
-  local at
-  at=$(/usr/bin/python3 - find.png <<'EOF'
-import sys
-from PIL import Image
-img = Image.open(sys.argv[1]).convert("RGB")
-w, h = img.size
-px = img.load()
-band = []
-for y in range(40, h):
-    xs = [x for x in range(w) if px[x, y][2] > 140 and px[x, y][2] - px[x, y][0] > 60]
-    if len(xs) > 200:
-        band.append((y, max(xs)))
-    elif band:
-        break
-if band:
-    print(max(b[1] for b in band) - 14, (band[0][0] + band[-1][0]) // 2)
-EOF
-)
-  [ -n "$at" ] || fail "no active document window to close"
-  # shellcheck disable=SC2086
-  xdotool mousemove $at click 1
+  local left top right bottom
+  read -r left top right bottom <<<"$(active_document)"
+  [ -n "${bottom:-}" ] || fail "no active document window to close"
+  xdotool mousemove $((right - 14)) $(((top + bottom) / 2)) click 1
 }
 # Answers the question: Return is Yes (the default), Alt+N No, Escape Cancel.
 answer() {
@@ -65,9 +47,12 @@ answer() {
   xdotool key "$1"
   poll not_asked || fail "$2: the question stayed"
 }
+# A click into the program window, the first the workbench opened: 150
+# pixels right of its title bar's left end and 100 below it.
+click_program() { xdotool mousemove $((program_left + 150)) $((program_bottom + 100)) click 1; }
 # A line typed at the end of the program window and run with Enter.
 run_line() {
-  xdotool mousemove 300 400 click 1
+  click_program
   xdotool key ctrl+End
   xdotool type --delay 20 "$1"
   xdotool key Return
@@ -92,6 +77,7 @@ edit_qv() {
   xdotool type --delay 20 "$1"
   xdotool key Return
   screen_settled
+  read -r editor_left _ _ editor_bottom <<<"$(active_document)"
 }
 
 printf 'ALLOCATE 2\nSET QV 1 1 = 841.47\nSET QV 2 2 = 900\n' >prog.zpf
@@ -99,6 +85,8 @@ printf 'ALLOCATE 2\nSET QV 1 1 = 841.47\nSET QV 2 2 = 900\n' >prog.zpf
 pid=$!
 poll has_frame || fail "no frame: $(cat run.log)"
 ready "$(frame_id)"
+read -r program_left _ _ program_bottom <<<"$(active_document)"
+[ -n "${program_bottom:-}" ] || fail "the program window is not the active window"
 xdotool key ctrl+a Return
 screen_settled
 
@@ -137,7 +125,7 @@ xdotool key ctrl+s
 poll grep -q '^ *42' prog.zpf || fail "the line after the cancelled HALT did not run: $(cat prog.zpf)"
 # The editor kept its edit: a click on its grid brings it forward, and
 # closed by its button and saved, it stores 222.
-xdotool mousemove 900 250 click 1
+xdotool mousemove $((editor_left + 150)) $((editor_bottom + 80)) click 1
 click_document_close
 answer Return kept_edit_question
 dump_qv qv4.txt
@@ -145,7 +133,7 @@ dump_qv qv4.txt
 # The frame's own close button (openbox's, top right of its title bar)
 # answered Cancel, then File > Exit answered Yes for the program file.
 run_line "* typed before the exit"
-xdotool mousemove 300 400 click 1
+click_program
 xdotool key ctrl+End
 xdotool type --delay 20 "* not yet entered"
 # The decoration openbox put above the frame's client area holds the

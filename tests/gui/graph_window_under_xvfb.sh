@@ -29,9 +29,13 @@ has_frame() { [ -n "$(frame_id)" ]; }
 "$exe" two1.zgf >run.log 2>&1 &
 pid=$!
 poll has_frame || { kill "$pid"; fail "no frame appeared: $(cat run.log)"; }
-# The part of the window's client area the graph takes (the window opens
-# at the top left of the frame's work area).
-region=520x340+40+110
+# The part of the window's client area the graph takes, wherever the
+# desktop put the window: 10 pixels in from its sides and below its title
+# bar, half as high as the window is wide.
+shows_document() { [ -n "$(active_document)" ]; }
+poll shows_document || { kill "$pid"; fail "no graph window appeared"; }
+read -r left _ right bottom <<<"$(active_document)"
+region=$((right - left - 20))x$(((right - left) / 2))+$((left + 10))+$((bottom + 10))
 dark_share() { convert graph.png -crop "$region" -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:; }
 white_share() { convert graph.png -crop "$region" -fill black +opaque white -format '%[fx:mean]' info:; }
 drawn() {

@@ -46,7 +46,9 @@ ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" >"$ini"
 # Minutes of work, whatever the machine: only a stop ends it in time.
-printf 'COMPUTE x = 0\nDO k=1,2000000000\n  COMPUTE x = x+1\nEND DO\n' >long.zpf
+# started.txt is written first, before the loop.
+printf '%s\n' 'OPEN COPY started.txt' 'DISPLAY(UNIT=COPY) "started"' 'CLOSE COPY' \
+  'COMPUTE x = 0' 'DO k=1,2000000000' '  COMPUTE x = x+1' 'END DO' >long.zpf
 
 start_workbench() {
   "$exe" >"run$1.log" 2>&1 &
@@ -79,28 +81,32 @@ xdotool key Escape
 exit_by_menu
 poll ended || { import -window root escape_exit.png; fail "Exit after Escape did not end the workbench (a question?)"; }
 
-# A matrix window. The layout is that of a 1024 x 768 screen: the window
-# "M" opens in the lower right of the frame, its edit line at the top,
-# cell (1,1) at (776, 513), one row 14 pixels down, one column 140 right.
+# A matrix window. Wherever the desktop places the window "M", its parts
+# lie where they do in the window: from the left end and the bottom of
+# its title bar, the edit line 25 right and 15 down, cell (1,1) 151 right
+# and 50 down, one row 14 pixels further down, one column 140 right.
 start_workbench 2
 run_line 'DECLARE RECTANGULAR m(2,2)'
 run_line 'EWISE m(i,j) = 10*i+j'
 run_line 'MEDIT(MODAL,WINDOW="M") m'
 shot matrix
+read -r left _ _ bottom <<<"$(active_document)"
+[ -n "${bottom:-}" ] || fail "the matrix window is not the active window"
+click_at() { xdotool mousemove $((left + $1)) $((bottom + $2)) click 1; }
 # A click selects a cell; Ctrl+C in the window just opened copies it, and
 # pasted into the input window it is there when that window is saved.
-xdotool mousemove 776 513 click 1
+click_at 151 50
 xdotool key ctrl+c
-xdotool mousemove 776 527 click 1
+click_at 151 64
 xdotool type --delay 30 '7.5'
 xdotool key Return
-xdotool mousemove 916 527 click 1
-xdotool mousemove 650 478 click 1
+click_at 291 64
+click_at 25 15
 xdotool key ctrl+a
 xdotool type --delay 30 '8.25'
 shot edit_line
 xdotool key Return
-xdotool mousemove 916 513 click 1
+click_at 291 50
 xdotool type --delay 30 '99'
 xdotool key Escape
 xdotool key ctrl+a
@@ -133,15 +139,15 @@ shot stopped
 save_as io.txt "Ctrl+S opened no Save As dialog"
 poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
 grep -q '^## 3120 Interrupted by the user$' io.txt || fail "no line of the stop: $(cat io.txt)"
-grep -q 'long.zpf Line [2-4]$' io.txt || fail "the stop does not name its place: $(cat io.txt)"
+grep -q 'long.zpf Line [5-7]$' io.txt || fail "the stop does not name its place: $(cat io.txt)"
 grep -q '^ *11\.0000000' io.txt || fail "Ctrl+C in the fresh matrix window copied nothing: $(cat io.txt)"
 
 # File > Exit during a run: the unsaved input window is asked about;
 # Cancel keeps the session, whose next line runs; then No quits.
 xdotool windowactivate "$frame" 2>/dev/null
+rm -f started.txt
 run_line 'SOURCE long.zpf'
-# Nothing shows that the loop has begun: it is given a moment.
-sleep 1.5
+poll holds started.txt started || fail "the second run of long.zpf did not start"
 exit_by_menu
 poll question_shown || fail "Exit during a run asked nothing"
 shot exit_question

@@ -16,8 +16,11 @@ exe=$build/zoltv9_pro
 # The program's window is the input window; a regression's report window
 # takes the focus, so a person clicks the program's title bar before
 # typing. What ran is seen in the program's window, where DISPLAY writes.
+# A click on the program window's title bar, near its left end: the
+# program window is the first, at the top left of the frame's work area,
+# and windows opened later may cover the rest of it.
 to_program() {
-  xdotool mousemove --window "$frame" 300 64 click 1
+  xdotool mousemove $((program_left + 60)) $(((program_top + program_bottom) / 2)) click 1
   xdotool key ctrl+End
 }
 # Ctrl+S in the program's window, then whether the file holds a line that
@@ -31,15 +34,22 @@ pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
 frame=$(window_named '^Korvane Pro \(32-bit\)$')
 ready "$frame"
+program_band=$(active_document)
+read -r program_left program_top _ program_bottom <<<"$program_band"
+[ -n "${program_bottom:-}" ] || fail "the program window is not the active window"
 xdotool key ctrl+a
 xdotool key Return
+# The report window the run opens becomes the active one.
+report_shown() { local band; band=$(active_document) && [ -n "$band" ] && [ "$band" != "$program_band" ]; }
+poll report_shown || { kill "$pid"; fail "the run opened no report window"; }
+read -r _ report_top report_right report_bottom <<<"$(active_document)"
 poll saved_with '^ *ran +20 *$' || { kill "$pid"; fail "the program did not run: $(cat regress.zpf)"; }
 shot first_run
 
 # The wizard is opened with the regression's report window active (a
-# click on its title bar, at the frame's lower right): its text still goes
-# to the input window.
-xdotool mousemove --window "$frame" 800 453 click 1
+# click on its title bar, near its right end, which the program window
+# does not cover): its text still goes to the input window.
+xdotool mousemove $((report_right - 120)) $(((report_top + report_bottom) / 2)) click 1
 shot report_active
 open_menu "$pid" alt+s
 xdotool key r

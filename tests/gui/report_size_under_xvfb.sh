@@ -6,34 +6,18 @@
 # opens its report window; View/Series Window, Ctrl+A and View/Statistics
 # open "Descriptive Statistics". Each report is saved (File/Export,
 # "Export Report", comma separated) and must hold the values the batch run
-# of the same program prints (read by Python's csv module); screenshots are left in WORK_DIR (linreg.png,
-# statistics.png) to be looked at: R^2, the log likelihood, Usable
-# Observations and Degrees of Freedom and the Std Error column whole.
+# of the same program prints (read by Python's csv module); the LINREG
+# window is wider than a window is made. Screenshots are left in WORK_DIR
+# (linreg.png, statistics.png) to be looked at: R^2, the log likelihood,
+# Usable Observations and Degrees of Freedom and the Std Error column
+# whole.
 # Usage: report_size_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
 build=$(readlink -f "$1") work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-work=$(pwd)
-. "$(dirname "$script")/xvfb_session.sh"
-
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 pid=
-stop_all() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null
-}
-fail() {
-  echo "FAIL: $*"
-  import -window root failed.png 2>/dev/null
-  stop_all
-  exit 1
-}
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # data4-1 (Ramanathan, "Introductory Econometrics"): price, sqft, bedrms,
 # baths of 14 single family homes, as gretl ships it.
@@ -66,25 +50,23 @@ CLOSE COPY
 PROGRAM
 "$exe" -RUN linreg.zpf >batch.log 2>&1 || fail "the batch run failed: $(cat batch.log)"
 
-openbox --startup "touch $work/wm.ready" >openbox.log 2>&1 &
-wm=$!
-poll test -e wm.ready || fail "openbox did not start: $(cat openbox.log)"
+start_window_manager
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" \
   >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
 "$exe" >run.log 2>&1 &
 pid=$!
 poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-xdotool windowactivate "$(window_named '^Korvane Pro \(32-bit\)$')" 2>/dev/null
-sleep 1
+frame=$(window_named '^Korvane Pro \(32-bit\)$')
+xdotool windowactivate "$frame" 2>/dev/null
+ready "$frame"
 
 # File/Export on the active report, answered with the file name.
 save_report() {
-  xdotool key alt+f
-  sleep 0.5
+  open_menu "$pid" alt+f
   xdotool key e
   poll has_window '^Export Report$' || fail "File/Export showed no Export Report dialog for $1"
-  xdotool windowactivate "$(window_named '^Export Report$')" 2>/dev/null
+  focus "$(window_named '^Export Report$')"
   xdotool key ctrl+a
   xdotool type --delay 30 "$work/$1"
   xdotool key Return
@@ -94,8 +76,11 @@ save_report() {
 xdotool type --delay 20 "SOURCE $work/linreg.zpf"
 xdotool key Return
 poll test -e linreg.done || fail "the LINREG did not run: $(cat run.log)"
-sleep 1
-import -window root linreg.png
+shot linreg
+# The report window grew past the 400 pixels a window is made at.
+read -r left _ right _ <<<"$(active_document)"
+[ -n "${right:-}" ] || fail "the report window is not the active window"
+[ $((right - left)) -gt 500 ] || fail "the report window is $((right - left)) pixels wide"
 save_report linreg.csv
 
 # The value in column $4 (the last by default) of the row whose first
@@ -120,20 +105,15 @@ for label in "Usable Observations" "Degrees of Freedom" "Centered R^2" "Log Like
   holds_value linreg.csv "$label" "$value" || fail "the saved report lacks $label $value: $(cat linreg.csv)"
 done
 
-xdotool key alt+v
-sleep 0.5
+open_menu "$pid" alt+v
 xdotool key s
-sleep 1
+screen_settled
 xdotool key ctrl+a
-sleep 0.5
-xdotool key alt+v
-sleep 0.5
+screen_settled
+open_menu "$pid" alt+v
 xdotool key Up Up Up Return
-sleep 1
-import -window root statistics.png
+shot statistics
 save_report statistics.csv
 holds_value statistics.csv PRICE 88.498157 3 || fail "the saved statistics lack the Std Error of PRICE: $(cat statistics.csv)"
 
-kill "$pid" 2>/dev/null
-stop_all
 echo "1 passed, 0 failed"

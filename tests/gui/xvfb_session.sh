@@ -118,3 +118,27 @@ start_window_manager() {
   wm=$!
   poll managed || fail "openbox did not start: $(cat openbox.log)"
 }
+
+# The title bar of the active document window inside a frame, once the
+# screen has settled, found as the topmost wide band of the active title
+# colour below the frame's own title: "LEFT TOP RIGHT BOTTOM" in screen
+# pixels, nothing when no document is active. Document windows live inside
+# the frame, where xdotool cannot see them; clicks into them are placed
+# from this band.
+active_document() {
+  screen_settled
+  import -silent -window root ppm:- 2>/dev/null | /usr/bin/python3 -c '
+import sys
+import numpy
+from PIL import Image
+rgb = numpy.asarray(Image.open(sys.stdin.buffer).convert("RGB")).astype(int)
+title = (rgb[:, :, 2] > 140) & (rgb[:, :, 2] - rgb[:, :, 0] > 60)
+rows = [y for y in range(40, title.shape[0]) if title[y].sum() > 200]
+band = rows[:1]
+while band and band[-1] + 1 in rows:
+    band.append(band[-1] + 1)
+if band:
+    xs = numpy.nonzero(title[band[0]:band[-1] + 1].any(axis=0))[0]
+    print(xs.min(), band[0], xs.max(), band[-1])
+'
+}
