@@ -6,7 +6,8 @@ instructions/<family>, gui/framework, gui/<kind>. A folder may include its
 own files and those of the folders in lower layers; folders of one layer
 stay apart. Inside the GUI's layer the framework comes first, then the
 building blocks the kinds of window are made of, then the kinds, which
-include each other only along the edges named below.
+include each other only along the edges named below. A few edges the
+layers would allow are closed, each with its reason.
 
 Usage: include_table.py SOURCE_ROOT. Exits 1, listing each include outside
 the table, when there is one. Before the tree it checks itself on a small
@@ -64,6 +65,12 @@ GUI_KIND_EDGES = {
     ("variables", "matrix"): "the variables window shows a matrix in a matrix window",
 }
 
+# Edges the layers allow but the tree keeps closed, each with its reason.
+FORBIDDEN_EDGES = {
+    ("wizards", "instructions/control"):
+        "the user dialogs' model (QUERY's reply, DBO's definition and values) is in language/dialogs/",
+}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_FOLDERS = {".git", ".ci", "runtime", "examples", "docs", "scripts", "cmake"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -97,6 +104,8 @@ def gui_edge_allowed(source, target):
 def edge_allowed(source, target):
     if source == target:
         return True
+    if (source, target) in FORBIDDEN_EDGES:
+        return False
     a, b = layer_of(source), layer_of(target)
     if a is None or b is None:
         return False
@@ -132,21 +141,27 @@ def violations(root):
                 if layer_of(source) is None:
                     found.append(f"{path}:{number}: folder {source} is in no layer")
                 elif not edge_allowed(source, target):
-                    found.append(f"{path}:{number}: {source} includes {target} ({included})")
+                    reason = FORBIDDEN_EDGES.get((source, target))
+                    why = f": {reason}" if reason else ""
+                    found.append(f"{path}:{number}: {source} includes {target} ({included}){why}")
     return found
 
 
 def check_planted():
     """The table refuses an upward include, a kind including a kind along
-    no named edge, and the framework including a kind."""
+    no named edge, the framework including a kind, and a forbidden edge
+    that the layers alone would allow."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
         "gui/text/text.h": '#include "gui/graph/graph.h"\n#include "gui/printer/printer.h"\n',
         "gui/graph/graph.h": '#include "core/low.h"\n',
         "gui/printer/printer.h": "\n",
+        "wizards/wizard.h": '#include "instructions/control/control.h"\n#include "instructions/fields/fields.h"\n',
+        "instructions/control/control.h": '#include "instructions/fields/fields.h"\n',
+        "instructions/fields/fields.h": "\n",
     }
-    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1"}
+    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "wizards/wizard.h:1"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
