@@ -12,7 +12,7 @@
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_template_builder.h"
 #include "gui/framework/windowed_application.h"
-#include "instructions/control/query_reply.h"
+#include "language/dialogs/query_reply.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dialog_hooks.h"
 #include "language/interpreter/run_state.h"

@@ -2,7 +2,7 @@
 
 #include "app/program_text_document.h"
 #include "gui/framework/windowed_application.h"
-#include "instructions/control/user_dialog_definition.h"
+#include "language/dialogs/user_dialog_definition.h"
 #include "platform/gui_calls.h"
 #include "wizards/user_dialogs/user_dbox.h"
 

@@ -11,8 +11,8 @@
 
 #include "bench/wizards/wizard_open_timer.h"
 #include "gui/framework/dialog_template_builder.h"
-#include "instructions/control/query_reply.h"
-#include "instructions/control/user_dialog_definition.h"
+#include "instructions/control/select_items.h"
+#include "language/dialogs/user_dialog_definition.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/user_dialogs/user_dbox.h"
 

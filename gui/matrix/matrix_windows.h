@@ -3,7 +3,9 @@
 // one rectangle of cells selected; MatrixSelect picks whole rows and
 // MatrixSelectScattered picks one cell per row, one per column or one
 // cell. A picking window writes its picks into its INTEGER target as it
-// closes.
+// closes. Each selects as the table selection it derives from: the table
+// is a virtual base of both the spreadsheet and the selection, so the
+// selection's handling of pointer, keys and drawing holds as it stands.
 #include <memory>
 
 #include "gui/framework/elist.h"
@@ -19,14 +21,6 @@ class MatrixDisplay : public MatrixSpread, public ETableRectSelect {
 
   void SelectAll() override;
 
-  int IsCellSelected(int row, int column) override { return ETableRectSelect::IsCellSelected(row, column); }
-  void BeginMouseSelect(int key, int isKeyDown) override { ETableRectSelect::BeginMouseSelect(key, isKeyDown); }
-  void ExtendMouseSelect(int key, int isKeyDown) override { ETableRectSelect::ExtendMouseSelect(key, isKeyDown); }
-  void GetAnchorCell(SelectCell* out) override { ETable::GetAnchorCell(out); }
-  void SelectAtPointer(int keys, const SelectCell& cell) override { ETableRectSelect::SelectAtPointer(keys, cell); }
-  void ExtendToPointer(int x, int y, int keys) override { ETableRectSelect::ExtendToPointer(x, y, keys); }
-  void RedrawSelection() override { ETable::RedrawSelection(); }
-
  protected:
   bool RowInSelection(int row) override;
   bool ColumnInSelection(int column) override;
@@ -40,15 +34,6 @@ class MatrixSelect : public MatrixSpread, public ETableLinearSelect {
 
   void SetTableSize(int rows, int columns) override;
   void SelectAll() override;
-
-  int IsCellSelected(int row, int column) override { return ETableLinearSelect::IsCellSelected(row, column); }
-  void BeginMouseSelect(int key, int isKeyDown) override { ETableLinearSelect::BeginMouseSelect(key, isKeyDown); }
-  void ExtendMouseSelect(int key, int isKeyDown) override { ETableLinearSelect::ExtendMouseSelect(key, isKeyDown); }
-  int DoKeyAction(int action) override { return ETableLinearSelect::DoKeyAction(action); }
-  void GetAnchorCell(SelectCell* out) override { ETable::GetAnchorCell(out); }
-  void SelectAtPointer(int keys, const SelectCell& cell) override { ETableLinearSelect::SelectAtPointer(keys, cell); }
-  void ExtendToPointer(int x, int y, int keys) override { ETableLinearSelect::ExtendToPointer(x, y, keys); }
-  void RedrawSelection() override { ETable::RedrawSelection(); }
 
  protected:
   bool RowInSelection(int row) override { return rowList_.IsSelected(row) != 0; }
@@ -71,19 +56,6 @@ class MatrixSelectScattered : public MatrixSpread, public ETableScatteredSelect 
   void SelectAll() override {}
   void UpdateDocumentMenus() override;
   int PickStyle() const { return pickStyle_; }
-
-  int IsCellSelected(int row, int column) override { return ETableScatteredSelect::IsCellSelected(row, column); }
-  void BeginMouseSelect(int key, int isKeyDown) override { ETableScatteredSelect::BeginMouseSelect(key, isKeyDown); }
-  void ExtendMouseSelect(int key, int isKeyDown) override {
-    ETableScatteredSelect::ExtendMouseSelect(key, isKeyDown);
-  }
-  int DoKeyAction(int action) override { return ETableScatteredSelect::DoKeyAction(action); }
-  void GetAnchorCell(SelectCell* out) override { ETable::GetAnchorCell(out); }
-  void SelectAtPointer(int keys, const SelectCell& cell) override {
-    ETableScatteredSelect::SelectAtPointer(keys, cell);
-  }
-  void ExtendToPointer(int x, int y, int keys) override { ETableScatteredSelect::ExtendToPointer(x, y, keys); }
-  void RedrawSelection() override { ETable::RedrawSelection(); }
 
  protected:
   void WriteResult() override;

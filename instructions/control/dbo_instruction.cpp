@@ -13,13 +13,13 @@
 #include "core/text/char_source.h"
 #include "core/text/format.h"
 #include "instructions/control/control_instructions.h"
-#include "instructions/control/query_reply.h"
+#include "instructions/control/select_items.h"
 #include "instructions/control/table_labels.h"
-#include "instructions/control/user_dialog_definition.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/option_reading.h"
-#include "language/executor/reset_session.h"
+#include "language/dialogs/query_reply.h"
+#include "language/dialogs/user_dialog_definition.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/field_values.h"
@@ -266,25 +266,9 @@ bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
   return true;
 }
 
-void ForgetUserDialogAtReset() { CurrentUserDialog().reset(); }
-
 }  // namespace
 
 constexpr InstructionDeclaration kDboxDeclaration{94, "DBO", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
-
-std::unique_ptr<UserDialogDefinition>& CurrentUserDialog() {
-  static std::unique_ptr<UserDialogDefinition> definition;
-  static bool resetHookAdded = false;
-  // The items point at variables that a reset frees.
-  if (!resetHookAdded) AddSessionResetHook(ForgetUserDialogAtReset);
-  resetHookAdded = true;
-  return definition;
-}
-
-UserDialogRunner& UserDialogHook() {
-  static UserDialogRunner runner = nullptr;
-  return runner;
-}
 
 void ExecuteDBO() {
   std::unique_ptr<UserDialogDefinition>& definition = CurrentUserDialog();

@@ -70,6 +70,8 @@ GUI_KIND_EDGES = {
 CLOSED_FOLDERS = {
     ("language", "graphics/window"): "what a graph window shows is made by the graph instructions and the "
     "programs; the interpreter lets an unfinished graph go through its reset hook",
+    ("wizards", "instructions/control"): "the user dialogs' model (QUERY's reply, DBO's definition and values) "
+    "is in language/dialogs/",
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
@@ -169,8 +171,12 @@ def check_planted():
         "language/loop.cpp": '#include "graphics/settings/saving.h"\n#include "graphics/window/graph.h"\n',
         "graphics/settings/saving.h": "\n",
         "graphics/window/graph.h": "\n",
+        "wizards/wizard.h": '#include "instructions/control/control.h"\n#include "instructions/fields/fields.h"\n',
+        "instructions/control/control.h": '#include "instructions/fields/fields.h"\n',
+        "instructions/fields/fields.h": "\n",
     }
-    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2"}
+    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2",
+                "wizards/wizard.h:1"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

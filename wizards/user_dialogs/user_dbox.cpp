@@ -6,7 +6,7 @@
 
 #include "gui/framework/dialog_template_builder.h"
 #include "gui/framework/window_host.h"
-#include "instructions/control/user_dialog_values.h"
+#include "language/dialogs/user_dialog_values.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/workspace_calendar.h"
 

@@ -12,7 +12,7 @@
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "gui/framework/elist.h"
-#include "instructions/control/user_dialog_definition.h"
+#include "language/dialogs/user_dialog_definition.h"
 #include "wizards/user_dialogs/interpreter_errands.h"
 #include "wizards/user_dialogs/user_dialog_tables.h"
 

@@ -3,7 +3,9 @@
 // REAL array that edits its values (UserTableEditMatrix), or picks whole
 // rows (UserTableSelect) or single cells (UserTableSelectScattered) whose
 // numbers go back into a VECTOR[INTEGER]. The array itself changes only
-// when the dialog writes the table back.
+// when the dialog writes the table back. A picking table selects as the
+// table selection it derives from, whose overrides hold as they stand
+// (the table is a virtual base of both sides).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,15 +78,6 @@ class UserTableSelect : public UserTableEditMatrix, public ETableLinearSelect {
   int IsReadOnly() override { return 1; }
   int GetReservedHeight() override { return 0; }
 
-  int IsCellSelected(int row, int column) override { return ETableLinearSelect::IsCellSelected(row, column); }
-  void BeginMouseSelect(int key, int isKeyDown) override { ETableLinearSelect::BeginMouseSelect(key, isKeyDown); }
-  void ExtendMouseSelect(int key, int isKeyDown) override { ETableLinearSelect::ExtendMouseSelect(key, isKeyDown); }
-  int DoKeyAction(int action) override { return ETableLinearSelect::DoKeyAction(action); }
-  void GetAnchorCell(SelectCell* out) override { ETable::GetAnchorCell(out); }
-  void SelectAtPointer(int keys, const SelectCell& cell) override { ETableLinearSelect::SelectAtPointer(keys, cell); }
-  void ExtendToPointer(int x, int y, int keys) override { ETableLinearSelect::ExtendToPointer(x, y, keys); }
-  void RedrawSelection() override { ETable::RedrawSelection(); }
-
  private:
   EList rowList_;
 };
@@ -100,19 +93,6 @@ class UserTableSelectScattered : public UserTableEditMatrix, public ETableScatte
   std::vector<std::int32_t> Picks() override;
   int IsReadOnly() override { return 1; }
   int GetReservedHeight() override { return 0; }
-
-  int IsCellSelected(int row, int column) override { return ETableScatteredSelect::IsCellSelected(row, column); }
-  void BeginMouseSelect(int key, int isKeyDown) override { ETableScatteredSelect::BeginMouseSelect(key, isKeyDown); }
-  void ExtendMouseSelect(int key, int isKeyDown) override {
-    ETableScatteredSelect::ExtendMouseSelect(key, isKeyDown);
-  }
-  int DoKeyAction(int action) override { return ETableScatteredSelect::DoKeyAction(action); }
-  void GetAnchorCell(SelectCell* out) override { ETable::GetAnchorCell(out); }
-  void SelectAtPointer(int keys, const SelectCell& cell) override {
-    ETableScatteredSelect::SelectAtPointer(keys, cell);
-  }
-  void ExtendToPointer(int x, int y, int keys) override { ETableScatteredSelect::ExtendToPointer(x, y, keys); }
-  void RedrawSelection() override { ETable::RedrawSelection(); }
 
  private:
   int pickStyle_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
-#include "instructions/control/user_dialog_definition.h"
+#include "language/dialogs/user_dialog_definition.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"

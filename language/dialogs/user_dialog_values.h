@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "instructions/control/user_dialog_definition.h"
+#include "language/dialogs/user_dialog_definition.h"
 
 // The text a text or combo box shows for its variable: REAL "%lg",
 // INTEGER "%ld" (a date of the workspace calendar with DAT), STRING as it

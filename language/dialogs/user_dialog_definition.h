@@ -10,7 +10,7 @@
 
 #include "core/app/matrix_window.h"
 #include "core/app/window_requests.h"
-#include "instructions/control/query_reply.h"
+#include "language/dialogs/query_reply.h"
 
 namespace userdialog {
 // Item kinds, numbered as the dialog template's control types.

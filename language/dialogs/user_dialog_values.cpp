@@ -1,4 +1,4 @@
-#include "instructions/control/user_dialog_values.h"
+#include "language/dialogs/user_dialog_values.h"
 
 #include <algorithm>
 #include <cstdio>

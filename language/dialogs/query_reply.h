@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "language/interpreter/dialog_hooks.h"
-
-class MATRIX;
 struct ValueCell;
 
 struct QueryTarget {
@@ -43,9 +40,3 @@ void StoreReplyValue(const QueryTarget& target, const ValueCell& cell);
 // The reference type through which a reply gives a value of type t.
 int QueryRefType(int t);
 
-// The items of a pick list from the first source given: the workspace
-// series, the strings, the integers, the regressors of the last regression
-// (error 1401 when none was run); error 1221 without a source. At most
-// `limit` items when above 0. Returns the widest text's length.
-int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* integers, bool series, bool regressors,
-                     std::int32_t limit, std::vector<SelectItem>& items);
