@@ -7,8 +7,8 @@
 
 class PropertiesDialogClass : public EDialog {
  public:
-  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
-  // platform::kOkId, kCancelId).
+  // Controls by dialog number (the id is 1000 + n; OK is platform::kOkId;
+  // the name's label has no number).
   enum Control : int {
     kName = 3,
     kDescriptionLabel = 4,
