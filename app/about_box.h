@@ -5,9 +5,21 @@
 
 class AboutClass : public EDialog {
  public:
-  static constexpr int kControls = 12;
-  // The line that names the product and its version.
-  static constexpr int kVersionLine = 3;
+  // Controls by dialog number (the id is 1000 + n; OK is platform::kOkId).
+  // Only the version line changes; the rest are the template's texts.
+  enum Control : int {
+    kVersionLine = 3,  // the product and its version
+    kLogo = 4,
+    kProductLine = 5,
+    kCopyright = 6,
+    kMaker = 7,
+    kStreet = 8,
+    kTown = 9,
+    kWeb = 10,
+    kMail = 11,
+    kFrame = 12,
+    kControls = kFrame
+  };
 
   explicit AboutClass(WindowHost& host);
   static platform::DialogTemplate Template();

@@ -11,6 +11,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/font_choosers.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/help_pages.h"
 #include "gui/text/text_document.h"
 #include "gui/window_dialogs/field_numbers.h"
@@ -29,9 +30,9 @@ constexpr const char* kMakePermanent = "Make Permanent?";
 
 const DialogTabPage kPreferencePages[DialogTabSet::kPages] = {
     {"Editor", PC::kNewInputWindow, PC::kCommentLength, 0},
-    {"Directories", 16, PC::kBatchExtension, 0},
-    {"Graphics", 30, PC::kOneGraphWindow, 0},
-    {"Data Sources", 34, PC::kBrowseCitibase, 0},
+    {"Directories", PC::kDefaultDirectoryLabel, PC::kBatchExtension, 0},
+    {"Graphics", PC::kLabelFontsLabel, PC::kOneGraphWindow, 0},
+    {"Data Sources", PC::kFredKeyLabel, PC::kBrowseCitibase, 0},
 };
 
 // Control n of 3 or more has the template id n + 1000.
@@ -75,7 +76,7 @@ platform::DialogTemplate PreferencesClass::Template() {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {184, 194, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 194, 50, 14}},
       button(kHelpButton, "Help", {10, 194, 50, 14}),
-      {ControlKind::kGroupBox, PreferenceId(4), "", kStyleNone, {6, 188, 288, 2}},
+      {ControlKind::kGroupBox, PreferenceId(kButtonRule), "", kStyleNone, {6, 188, 288, 2}},
       {ControlKind::kFolderTabs, PreferenceId(kTabs), "", kStyleNone, {6, 6, 288, 176}},
       // Editor
       check(kNewInputWindow, "Open New Input Window at Start", {16, 18, 200, 10}),
@@ -84,40 +85,40 @@ platform::DialogTemplate PreferencesClass::Template() {
       check(kBufferOutput, "Buffer Text Output", {16, 60, 200, 10}),
       button(kEditorFont, "Editor Font...", {16, 78, 70, 14}),
       label(kEditorFontText, "", {92, 81, 190, 8}),
-      label(12, "Indenting", {16, 104, 70, 8}),
+      label(kIndentingLabel, "Indenting", {16, 104, 70, 8}),
       edit(kIndenting, kPreferenceNumberField, {92, 102, 40, 12}),
-      label(14, "Comment Length", {16, 122, 70, 8}),
+      label(kCommentLengthLabel, "Comment Length", {16, 122, 70, 8}),
       edit(kCommentLength, kPreferenceNumberField, {92, 120, 40, 12}),
       // Directories
-      label(16, "Default Directory", {16, 20, 88, 8}),
+      label(kDefaultDirectoryLabel, "Default Directory", {16, 20, 88, 8}),
       edit(kDefaultDirectory, kPreferencePathField, {106, 18, 132, 12}),
       button(kBrowseDefault, "Browse", {244, 18, 42, 12}),
-      label(19, "Procedure Directories", {16, 38, 88, 8}),
+      label(kProcedureDirectoriesLabel, "Procedure Directories", {16, 38, 88, 8}),
       edit(kProcedureDirectories, kPreferenceFolderList, {106, 36, 132, 44}),
       button(kChangeDirectories, "Change", {244, 36, 42, 12}),
-      label(22, "Procedure Library", {16, 90, 88, 8}),
+      label(kProcedureLibraryLabel, "Procedure Library", {16, 90, 88, 8}),
       edit(kProcedureLibrary, kPreferencePathField, {106, 88, 132, 12}),
       button(kBrowseLibrary, "Browse", {244, 88, 42, 12}),
-      label(25, "VORN Directory", {16, 108, 88, 8}),
+      label(kVornDirectoryLabel, "VORN Directory", {16, 108, 88, 8}),
       edit(kVornDirectory, kPreferencePathField, {106, 106, 132, 12}),
       button(kBrowseVorn, "Browse", {244, 106, 42, 12}),
-      label(28, "Batch Output .ext", {16, 126, 88, 8}),
+      label(kBatchExtensionLabel, "Batch Output .ext", {16, 126, 88, 8}),
       edit(kBatchExtension, kPreferencePathField, {106, 124, 50, 12}),
       // Graphics
-      label(30, "Fonts for Label Types", {16, 18, 150, 8}),
+      label(kLabelFontsLabel, "Fonts for Label Types", {16, 18, 150, 8}),
       {ControlKind::kDialogList, PreferenceId(kLabelFonts), "", platform::kStyleVScroll, {16, 28, 220, 100}},
       button(kChangeLabelFont, "Change", {244, 28, 42, 12}),
       check(kOneGraphWindow, "One Graph Window Only", {16, 136, 150, 10}),
       // Data Sources
-      label(34, "FRED Key", {16, 20, 100, 8}),
+      label(kFredKeyLabel, "FRED Key", {16, 20, 100, 8}),
       edit(kFredKey, kPreferencePathField, {120, 18, 166, 12}),
-      label(36, "Haver Analytics Database", {16, 38, 100, 8}),
+      label(kHaverDatabaseLabel, "Haver Analytics Database", {16, 38, 100, 8}),
       edit(kHaverDatabase, kPreferencePathField, {120, 36, 118, 12}),
       button(kBrowseHaver, "Browse", {244, 36, 42, 12}),
-      label(39, "CRSP Database", {16, 56, 100, 8}),
+      label(kCrspDatabaseLabel, "CRSP Database", {16, 56, 100, 8}),
       edit(kCrspDatabase, kPreferencePathField, {120, 54, 118, 12}),
       button(kBrowseCrsp, "Browse", {244, 54, 42, 12}),
-      label(42, "Global Insight (Citibase) Directory", {16, 70, 100, 16}),
+      label(kCitibaseDirectoryLabel, "Global Insight (Citibase) Directory", {16, 70, 100, 16}),
       edit(kCitibaseDirectory, kPreferencePathField, {120, 72, 118, 12}),
       button(kBrowseCitibase, "Browse", {244, 72, 42, 12}),
   };
@@ -275,7 +276,7 @@ void PreferencesClass::ApplyResults() {
 }
 
 int PreferencesClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kHelpContext;
+  *context = kPreferencesHelpContext;
   *topic = kPreferencesTopic;
   return 1;
 }

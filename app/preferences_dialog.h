@@ -11,18 +11,57 @@
 
 class PreferencesClass : public EDialog {
  public:
-  static constexpr int kControls = 44;
-  static constexpr int kHelpContext = 1070;
-  // Controls by page.
-  static constexpr int kHelpButton = 3, kTabs = 5;
-  static constexpr int kNewInputWindow = 6, kNewOutputWindow = 7, kSeriesWindow = 8, kBufferOutput = 9,
-                       kEditorFont = 10, kEditorFontText = 11, kIndenting = 13, kCommentLength = 15;
-  static constexpr int kDefaultDirectory = 17, kBrowseDefault = 18, kProcedureDirectories = 20,
-                       kChangeDirectories = 21, kProcedureLibrary = 23, kBrowseLibrary = 24, kVornDirectory = 26,
-                       kBrowseVorn = 27, kBatchExtension = 29;
-  static constexpr int kLabelFonts = 31, kChangeLabelFont = 32, kOneGraphWindow = 33;
-  static constexpr int kFredKey = 35, kHaverDatabase = 37, kBrowseHaver = 38, kCrspDatabase = 40, kBrowseCrsp = 41,
-                       kCitibaseDirectory = 43, kBrowseCitibase = 44;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId), page by page.
+  enum Control : int {
+    kHelpButton = 3,
+    kButtonRule = 4,
+    kTabs = 5,
+    // Editor page
+    kNewInputWindow = 6,
+    kNewOutputWindow = 7,
+    kSeriesWindow = 8,
+    kBufferOutput = 9,
+    kEditorFont = 10,
+    kEditorFontText = 11,
+    kIndentingLabel = 12,
+    kIndenting = 13,
+    kCommentLengthLabel = 14,
+    kCommentLength = 15,
+    // Directories page
+    kDefaultDirectoryLabel = 16,
+    kDefaultDirectory = 17,
+    kBrowseDefault = 18,
+    kProcedureDirectoriesLabel = 19,
+    kProcedureDirectories = 20,
+    kChangeDirectories = 21,
+    kProcedureLibraryLabel = 22,
+    kProcedureLibrary = 23,
+    kBrowseLibrary = 24,
+    kVornDirectoryLabel = 25,
+    kVornDirectory = 26,
+    kBrowseVorn = 27,
+    kBatchExtensionLabel = 28,
+    kBatchExtension = 29,
+    // Graphics page
+    kLabelFontsLabel = 30,
+    kLabelFonts = 31,
+    kChangeLabelFont = 32,
+    kOneGraphWindow = 33,
+    // Data Sources page
+    kFredKeyLabel = 34,
+    kFredKey = 35,
+    kHaverDatabaseLabel = 36,
+    kHaverDatabase = 37,
+    kBrowseHaver = 38,
+    kCrspDatabaseLabel = 39,
+    kCrspDatabase = 40,
+    kBrowseCrsp = 41,
+    kCitibaseDirectoryLabel = 42,
+    kCitibaseDirectory = 43,
+    kBrowseCitibase = 44,
+    kControls = kBrowseCitibase
+  };
   // The bounds of the numbers.
   static constexpr int kMinimumIndent = 1, kMaximumIndent = 32767;
   static constexpr int kMinimumCommentWidth = 20, kMaximumCommentWidth = 200;

@@ -50,15 +50,16 @@ platform::DialogTemplate SearchPathClass::Template() {
   t.title = "Procedure Search Directories";
   t.rect = {0, 0, 280, 130};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {220, 10, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {220, 28, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Directories", kStyleNone, {10, 6, 100, 8}},
-      {ControlKind::kDialogList, 1004, "", platform::kStyleVScroll | platform::kStyleHScroll, {10, 16, 200, 104}},
-      {ControlKind::kPushButton, 1005, "Add", kStyleNone, {220, 52, 50, 12}},
-      {ControlKind::kPushButton, 1006, "Remove", kStyleNone, {220, 66, 50, 12}},
-      {ControlKind::kPushButton, 1007, "Edit", kStyleNone, {220, 80, 50, 12}},
-      {ControlKind::kPushButton, 1008, "Move Up", kStyleNone, {220, 94, 50, 12}},
-      {ControlKind::kPushButton, 1009, "Move Down", kStyleNone, {220, 108, 50, 12}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {220, 10, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {220, 28, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kListLabel, "Directories", kStyleNone, {10, 6, 100, 8}},
+      {ControlKind::kDialogList, 1000 + kList, "", platform::kStyleVScroll | platform::kStyleHScroll,
+       {10, 16, 200, 104}},
+      {ControlKind::kPushButton, 1000 + kAdd, "Add", kStyleNone, {220, 52, 50, 12}},
+      {ControlKind::kPushButton, 1000 + kRemove, "Remove", kStyleNone, {220, 66, 50, 12}},
+      {ControlKind::kPushButton, 1000 + kEdit, "Edit", kStyleNone, {220, 80, 50, 12}},
+      {ControlKind::kPushButton, 1000 + kMoveUp, "Move Up", kStyleNone, {220, 94, 50, 12}},
+      {ControlKind::kPushButton, 1000 + kMoveDown, "Move Down", kStyleNone, {220, 108, 50, 12}},
   };
   return t;
 }

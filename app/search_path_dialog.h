@@ -30,8 +30,18 @@ class SearchPathSelectList : public DialogSelectList {
 
 class SearchPathClass : public EDialog {
  public:
-  static constexpr int kControls = 9;
-  static constexpr int kList = 4, kAdd = 5, kRemove = 6, kEdit = 7, kMoveUp = 8, kMoveDown = 9;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kListLabel = 3,
+    kList = 4,
+    kAdd = 5,
+    kRemove = 6,
+    kEdit = 7,
+    kMoveUp = 8,
+    kMoveDown = 9,
+    kControls = kMoveDown
+  };
 
   SearchPathClass(WindowHost& host, SearchPathSelectList& list);
   static platform::DialogTemplate Template();

@@ -3,6 +3,7 @@
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
 #include "gui/framework/file_types.h"
+#include "gui/framework/help_contexts.h"
 #include "language/interpreter/run_state.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::vector<int> ZOLTTextDocument::GetEditorSettings() {
 }
 
 int ZOLTTextDocument::GetHelpTopic(int* context, const char** topic) {
-  *context = kHelpContext;
+  *context = kTextWindowHelpContext;
   *topic = kTextWindowsHelpTopic;
   return 1;
 }

@@ -28,7 +28,6 @@ class ZOLTTextDocument : public ProgramTextDocument {
   // Keys OnEditKey acts on: Enter, and the character of Ctrl+L.
   static constexpr int kEnterKey = 13;
   static constexpr int kModeKey = 12;
-  static constexpr int kHelpContext = 11660;
 
   // selfContained: a scratch window (ZOLTScratchDocument).
   explicit ZOLTTextDocument(ZOLTAppl& application, int selfContained = 0);

@@ -11,23 +11,19 @@ platform::DialogTemplate AboutTemplate() {
   t.title = "About ZOLTData";
   t.rect = {0, 0, 220, 110};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {85, 88, 50, 14}},
-      {ControlKind::kGroupBox, 1003, "", platform::kStyleNone, {8, 6, 204, 76}},
-      {ControlKind::kStaticText, 1004, "ZOLTData for Windows (v. 9.20e)", platform::kStyleNone, {16, 16, 188, 10}},
-      {ControlKind::kStaticText, 1005, "Quenmark", platform::kStyleNone, {16, 34, 188, 8}},
-      {ControlKind::kStaticText, 1006, "Native ZOL data files: import, export, edit and graph their series",
-       platform::kStyleNone, {16, 46, 188, 16}},
-      {ControlKind::kStaticText, 1007, "Help: the Contents item of the Help menu", platform::kStyleNone,
-       {16, 66, 188, 8}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {85, 88, 50, 14}},
+      {ControlKind::kGroupBox, 1000 + kDataAboutFrame, "", platform::kStyleNone, {8, 6, 204, 76}},
+      {ControlKind::kStaticText, 1000 + kDataAboutProductLine, "ZOLTData for Windows (v. 9.20e)", platform::kStyleNone,
+       {16, 16, 188, 10}},
+      {ControlKind::kStaticText, 1000 + kDataAboutMaker, "Quenmark", platform::kStyleNone, {16, 34, 188, 8}},
+      {ControlKind::kStaticText, 1000 + kDataAboutPurpose,
+       "Native ZOL data files: import, export, edit and graph their series", platform::kStyleNone,
+       {16, 46, 188, 16}},
+      {ControlKind::kStaticText, 1000 + kDataAboutHelp, "Help: the Contents item of the Help menu",
+       platform::kStyleNone,       {16, 66, 188, 8}},
   };
   return t;
 }
-
-namespace {
-
-constexpr int kAboutControls = 7;
-
-}  // namespace
 
 ZOLTDataAppl::ZOLTDataAppl() : EWindowedApplication("ZOLTData 9.20") { ServePageSetupCommand(*this); }
 
@@ -36,6 +32,6 @@ ZOLTFileDocument* ZOLTDataAppl::CurrentDataWindow() {
 }
 
 void ZOLTDataAppl::ShowAbout() {
-  EDialog about(*this, AboutTemplate(), kAboutControls);
+  EDialog about(*this, AboutTemplate(), kDataAboutControls);
   about.RunModal();
 }

@@ -84,5 +84,16 @@ class ZOLTDataAppl : public EWindowedApplication {
   void OpenDataWindowWithDialog();
 };
 
+// The About box's controls by dialog number (the id is 1000 + n; OK is
+// platform::kOkId), all texts the box never changes.
+enum DataAboutControl : int {
+  kDataAboutFrame = 3,
+  kDataAboutProductLine = 4,
+  kDataAboutMaker = 5,
+  kDataAboutPurpose = 6,
+  kDataAboutHelp = 7,
+  kDataAboutControls = kDataAboutHelp,
+};
+
 // The About box's template.
 platform::DialogTemplate AboutTemplate();

@@ -73,6 +73,9 @@ enum NotifyCode {
 
 // The ids of the two buttons that end a dialog, also sent by Enter and Escape.
 constexpr int kOkId = 1, kCancelId = 2;
+// The template id of a dialog's control n: OK and Cancel keep theirs, the
+// others are numbered from 3 and carry 1000 + n.
+constexpr int DialogControlId(int n) { return n < 3 ? n : n + 1000; }
 
 enum class DialogEventKind {
   kInit,     // the controls exist; answer nonzero to let the system place the focus

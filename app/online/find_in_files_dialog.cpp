@@ -3,6 +3,7 @@
 #include "app/online/examples_search.h"
 #include "core/app/framework_hooks.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/text/search_settings.h"
 #include "gui/text/text_search.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 using platform::ControlKind;
 
-constexpr int kExamplesHelpContext = 11680;
 constexpr int kExamplesWholeText = 32767;  // a selection end past any field's text
 
 struct ExamplesBox {
@@ -35,21 +35,26 @@ platform::DialogTemplate FileExamplesTemplate() {
   t.title = "Find in Files";
   t.rect = {0, 0, 260, 156};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {146, 136, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {203, 136, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Text to find:", platform::kStyleNone, {7, 9, 55, 8}},
-      {ControlKind::kComboBox, 1004, "", platform::kStyleNone, {65, 7, 188, 80}},
-      {ControlKind::kCheckBox, 1005, "Case Sensitive?", platform::kStyleNone, {65, 24, 90, 10}},
-      {ControlKind::kCheckBox, 1006, "Use Regular Expressions", platform::kStyleNone, {155, 24, 100, 10}},
-      {ControlKind::kStaticText, 1007, "In Directory", platform::kStyleNone, {7, 44, 55, 8}},
-      {ControlKind::kEdit, 1008, "", platform::kStyleNone, {65, 42, 140, 12}},
-      {ControlKind::kPushButton, 1009, "Browse", platform::kStyleNone, {210, 41, 43, 14}},
-      {ControlKind::kCheckBox, 1010, "Search in Subdirectories", platform::kStyleNone, {65, 59, 120, 10}},
-      {ControlKind::kGroupBox, 1011, "File Types", platform::kStyleNone, {7, 75, 246, 56}},
-      {ControlKind::kCheckBox, 1012, "ZPF (ZOLT Program Files)", platform::kStyleNone, {15, 88, 115, 10}},
-      {ControlKind::kCheckBox, 1013, "SRC (ZOLT Proc Files)", platform::kStyleNone, {135, 88, 110, 10}},
-      {ControlKind::kCheckBox, 1014, "PRG (ZOLT Program Files-old)", platform::kStyleNone, {15, 104, 115, 10}},
-      {ControlKind::kCheckBox, 1015, "Any text files", platform::kStyleNone, {135, 104, 110, 10}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {146, 136, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {203, 136, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kExamplesTextLabel, "Text to find:", platform::kStyleNone, {7, 9, 55, 8}},
+      {ControlKind::kComboBox, 1000 + kExamplesTextCombo, "", platform::kStyleNone, {65, 7, 188, 80}},
+      {ControlKind::kCheckBox, 1000 + kExamplesCaseBox, "Case Sensitive?", platform::kStyleNone, {65, 24, 90, 10}},
+      {ControlKind::kCheckBox, 1000 + kExamplesRegexBox, "Use Regular Expressions", platform::kStyleNone,
+       {155, 24, 100, 10}},
+      {ControlKind::kStaticText, 1000 + kExamplesFolderLabel, "In Directory", platform::kStyleNone, {7, 44, 55, 8}},
+      {ControlKind::kEdit, 1000 + kExamplesFolderEdit, "", platform::kStyleNone, {65, 42, 140, 12}},
+      {ControlKind::kPushButton, 1000 + kExamplesBrowse, "Browse", platform::kStyleNone, {210, 41, 43, 14}},
+      {ControlKind::kCheckBox, 1000 + kExamplesSubfoldersBox, "Search in Subdirectories", platform::kStyleNone,
+       {65, 59, 120, 10}},
+      {ControlKind::kGroupBox, 1000 + kExamplesTypesGroup, "File Types", platform::kStyleNone, {7, 75, 246, 56}},
+      {ControlKind::kCheckBox, 1000 + kExamplesZpfBox, "ZPF (ZOLT Program Files)", platform::kStyleNone,
+       {15, 88, 115, 10}},
+      {ControlKind::kCheckBox, 1000 + kExamplesSrcBox, "SRC (ZOLT Proc Files)", platform::kStyleNone,
+       {135, 88, 110, 10}},
+      {ControlKind::kCheckBox, 1000 + kExamplesPrgBox, "PRG (ZOLT Program Files-old)", platform::kStyleNone,
+       {15, 104, 115, 10}},
+      {ControlKind::kCheckBox, 1000 + kExamplesTxtBox, "Any text files", platform::kStyleNone, {135, 104, 110, 10}},
   };
   return t;
 }
@@ -99,7 +104,7 @@ void FileExamplesClass::ApplyResults() {
 }
 
 int FileExamplesClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kExamplesHelpContext;
+  *context = kFindInFilesHelpContext;
   *topic = "dialogfindinfiles";
   return 1;
 }

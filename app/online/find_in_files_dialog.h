@@ -24,7 +24,7 @@ enum FileExamplesControl : int {
   kExamplesSrcBox = 13,
   kExamplesPrgBox = 14,
   kExamplesTxtBox = 15,
-  kExamplesControls = 15,
+  kExamplesControls = kExamplesTxtBox,
 };
 
 // The longest text to find and folder the dialog takes.

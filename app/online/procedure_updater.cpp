@@ -3,6 +3,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/framework/command_ids.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/progress/progress_reporting.h"
 
 namespace PROCUPDATER {
@@ -10,8 +11,6 @@ namespace PROCUPDATER {
 namespace {
 
 using platform::ControlKind;
-
-constexpr int kUpdaterHelpContext = 11690;
 
 // The scheme of the service's address: downloads use it too.
 std::string UpdaterScheme(const std::string& address) {
@@ -31,12 +30,12 @@ platform::DialogTemplate ProcUpdateTemplate() {
   t.title = "Procedure Updates";
   t.rect = {0, 0, 320, 200};
   t.controls = {
-      {ControlKind::kPushButton, 1, "Update", platform::kStyleDefault, {206, 180, 50, 14}},
-      {ControlKind::kPushButton, 2, "Exit", platform::kStyleNone, {263, 180, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Select Procedures", platform::kStyleNone, {7, 7, 120, 8}},
-      {ControlKind::kDialogList, 1004, "", platform::kStyleVScroll, {7, 18, 306, 126}},
-      {ControlKind::kStaticText, 1005, "Target Directory", platform::kStyleNone, {7, 152, 70, 8}},
-      {ControlKind::kDropDownList, 1006, "", platform::kStyleNone, {80, 150, 233, 80}},
+      {ControlKind::kPushButton, kUpdateButton, "Update", platform::kStyleDefault, {206, 180, 50, 14}},
+      {ControlKind::kPushButton, kUpdateExit, "Exit", platform::kStyleNone, {263, 180, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kUpdateListLabel, "Select Procedures", platform::kStyleNone, {7, 7, 120, 8}},
+      {ControlKind::kDialogList, 1000 + kUpdateList, "", platform::kStyleVScroll, {7, 18, 306, 126}},
+      {ControlKind::kStaticText, 1000 + kUpdateFolderLabel, "Target Directory", platform::kStyleNone, {7, 152, 70, 8}},
+      {ControlKind::kDropDownList, 1000 + kUpdateFolders, "", platform::kStyleNone, {80, 150, 233, 80}},
   };
   return t;
 }
@@ -62,7 +61,7 @@ int ProcUpdaterClass::OnControl(int control, int message, int code) {
 }
 
 int ProcUpdaterClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kUpdaterHelpContext;
+  *context = kProcedureUpdaterHelpContext;
   *topic = "dialogupdateprocedures";
   return 1;
 }

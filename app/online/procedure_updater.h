@@ -21,7 +21,7 @@ enum ProcUpdateControl : int {
   kUpdateList = 4,
   kUpdateFolderLabel = 5,
   kUpdateFolders = 6,
-  kUpdateControls = 6,
+  kUpdateControls = kUpdateFolders,
 };
 
 // The program's version the index is asked for, and the most of the

@@ -7,20 +7,20 @@
 
 platform::DialogTemplate FameSetupTemplate() {
   using K = platform::ControlKind;
-  auto id = [](int n) { return n < 3 ? n : n + 1000; };
+  using platform::DialogControlId;
   platform::DialogTemplate t;
   t.title = "Fame Browser Source";
   t.rect = {0, 0, 330, 68};
   t.controls = {
-      {K::kPushButton, id(kFameSetupOk), "OK", platform::kStyleDefault, {216, 48, 50, 14}},
-      {K::kPushButton, id(kFameSetupCancel), "Cancel", platform::kStyleNone, {272, 48, 50, 14}},
-      {K::kRadioButton, id(kFameSetupLocal), "Local File", platform::kStyleAuto, {8, 9, 60, 10}},
-      {K::kRadioButton, id(kFameSetupServer), "Server File", platform::kStyleAuto, {8, 27, 60, 10}},
-      {K::kPushButton, id(kFameSetupBrowse), "Browse", platform::kStyleNone, {72, 8, 42, 12}},
-      {K::kStaticText, id(kFameSetupLocalFile), "", platform::kStyleNone, {120, 10, 202, 10}},
-      {K::kEdit, id(kFameSetupServerFile), "", platform::kStyleNone, {72, 26, 110, 12}},
-      {K::kStaticText, id(kFameSetupOn), "on", platform::kStyleNone, {188, 28, 12, 10}},
-      {K::kEdit, id(kFameSetupConnection), "", platform::kStyleNone, {202, 26, 120, 12}},
+      {K::kPushButton, DialogControlId(kFameSetupOk), "OK", platform::kStyleDefault, {216, 48, 50, 14}},
+      {K::kPushButton, DialogControlId(kFameSetupCancel), "Cancel", platform::kStyleNone, {272, 48, 50, 14}},
+      {K::kRadioButton, DialogControlId(kFameSetupLocal), "Local File", platform::kStyleAuto, {8, 9, 60, 10}},
+      {K::kRadioButton, DialogControlId(kFameSetupServer), "Server File", platform::kStyleAuto, {8, 27, 60, 10}},
+      {K::kPushButton, DialogControlId(kFameSetupBrowse), "Browse", platform::kStyleNone, {72, 8, 42, 12}},
+      {K::kStaticText, DialogControlId(kFameSetupLocalFile), "", platform::kStyleNone, {120, 10, 202, 10}},
+      {K::kEdit, DialogControlId(kFameSetupServerFile), "", platform::kStyleNone, {72, 26, 110, 12}},
+      {K::kStaticText, DialogControlId(kFameSetupOn), "on", platform::kStyleNone, {188, 28, 12, 10}},
+      {K::kEdit, DialogControlId(kFameSetupConnection), "", platform::kStyleNone, {202, 26, 120, 12}},
   };
   return t;
 }

@@ -3,12 +3,12 @@
 #include "core/app/framework_hooks.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/help_contexts.h"
 
 namespace {
 
 using platform::ControlKind;
 
-constexpr int kOECDHelpContext = 13080;
 constexpr int kOECDWholeText = 32767;  // a selection end past any field's text
 
 }  // namespace
@@ -18,8 +18,8 @@ platform::DialogTemplate OECDDialogTemplate() {
   t.title = "OECD MEI Download";
   t.rect = {0, 0, 250, 86};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {136, 66, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {193, 66, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {136, 66, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {193, 66, 50, 14}},
       {ControlKind::kStaticText, 1000 + kOECDFolderLabel, "To Directory", platform::kStyleNone, {7, 10, 50, 8}},
       {ControlKind::kEdit, 1000 + kOECDFolderEdit, "", platform::kStyleNone, {60, 8, 132, 12}},
       {ControlKind::kPushButton, 1000 + kOECDBrowse, "Browse", platform::kStyleNone, {197, 7, 46, 14}},
@@ -59,7 +59,7 @@ int OECDDialogClass::Validate() {
 void OECDDialogClass::ApplyResults() { folder_ = GetFieldString(kOECDFolderEdit); }
 
 int OECDDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kOECDHelpContext;
+  *context = kOecdDownloadHelpContext;
   *topic = "oecddownload";
   return 1;
 }

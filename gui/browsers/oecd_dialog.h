@@ -13,7 +13,7 @@ enum OECDDialogControl : int {
   kOECDFolderEdit = 4,
   kOECDBrowse = 5,
   kOECDNote = 6,
-  kOECDDialogControls = 6,
+  kOECDDialogControls = kOECDNote,
 };
 
 // The longest folder the dialog keeps.

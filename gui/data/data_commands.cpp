@@ -3,6 +3,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_edit_document.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
@@ -25,7 +26,6 @@ ToolbarButton dataToolbar[] = {
 };
 
 constexpr const char* kDataWindowKind = "EDataDoc";
-constexpr int kDataHelpContext = 2720;
 constexpr const char* kDataHelpTopic = "serieslistwindows";
 
 // The buttons that change the window, which a read-only one greys.
@@ -149,7 +149,7 @@ int EDataDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {
 }
 
 int EDataDocument::GetHelpTopic(int* context, const char** topic) {
-  *context = kDataHelpContext;
+  *context = kDataWindowHelpContext;
   *topic = kDataHelpTopic;
   return 1;
 }

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "gui/framework/help_contexts.h"
+
 namespace {
 
 using platform::ControlKind;
 using platform::kStyleNone;
 
-constexpr int kLayoutHelpContext = 11720;
 constexpr const char* kLayoutHelpTopic = "dialogdatachangelayout";
 constexpr const char* kFrequencyChoices = "All\nMonthly\nQuarterly\nAnnual\nDaily\nWeekly";
 constexpr const char* kSortChoices = "None\nName\nFrequency\nComments";
@@ -44,20 +45,20 @@ platform::DialogTemplate DataDocDialogClass::Template() {
   t.title = "List Which Series";
   t.rect = {0, 0, 230, 150};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {50, 130, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {130, 130, 50, 14}},
-      {ControlKind::kCheckBox, 1004, "Names which match", kStyleNone, {8, 10, 100, 10}},
-      {ControlKind::kEdit, 1005, "", kStyleNone, {112, 8, 110, 12}},
-      {ControlKind::kCheckBox, 1006, "Comments which include", kStyleNone, {8, 28, 100, 10}},
-      {ControlKind::kEdit, 1007, "", kStyleNone, {112, 26, 110, 12}},
-      {ControlKind::kStaticText, 1008, "Frequency", kStyleNone, {8, 48, 100, 8}},
-      {ControlKind::kDropDownList, 1009, "", kStyleNone, {112, 46, 110, 80}},
-      {ControlKind::kCheckBox, 1010, "Start Year <= ", kStyleNone, {8, 66, 100, 10}},
-      {ControlKind::kEdit, 1011, "", platform::kStyleNumber, {112, 64, 50, 12}},
-      {ControlKind::kCheckBox, 1012, "End Year >= ", kStyleNone, {8, 84, 100, 10}},
-      {ControlKind::kEdit, 1013, "", platform::kStyleNumber, {112, 82, 50, 12}},
-      {ControlKind::kStaticText, 1014, "Sort by", kStyleNone, {8, 104, 100, 8}},
-      {ControlKind::kDropDownList, 1015, "", kStyleNone, {112, 102, 110, 80}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {50, 130, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {130, 130, 50, 14}},
+      {ControlKind::kCheckBox, 1000 + kNameCheck, "Names which match", kStyleNone, {8, 10, 100, 10}},
+      {ControlKind::kEdit, 1000 + kNamePattern, "", kStyleNone, {112, 8, 110, 12}},
+      {ControlKind::kCheckBox, 1000 + kCommentCheck, "Comments which include", kStyleNone, {8, 28, 100, 10}},
+      {ControlKind::kEdit, 1000 + kCommentText, "", kStyleNone, {112, 26, 110, 12}},
+      {ControlKind::kStaticText, 1000 + kFrequencyLabel, "Frequency", kStyleNone, {8, 48, 100, 8}},
+      {ControlKind::kDropDownList, 1000 + kFrequency, "", kStyleNone, {112, 46, 110, 80}},
+      {ControlKind::kCheckBox, 1000 + kStartCheck, "Start Year <= ", kStyleNone, {8, 66, 100, 10}},
+      {ControlKind::kEdit, 1000 + kStartYear, "", platform::kStyleNumber, {112, 64, 50, 12}},
+      {ControlKind::kCheckBox, 1000 + kEndCheck, "End Year >= ", kStyleNone, {8, 84, 100, 10}},
+      {ControlKind::kEdit, 1000 + kEndYear, "", platform::kStyleNumber, {112, 82, 50, 12}},
+      {ControlKind::kStaticText, 1000 + kSortLabel, "Sort by", kStyleNone, {8, 104, 100, 8}},
+      {ControlKind::kDropDownList, 1000 + kSortOrder, "", kStyleNone, {112, 102, 110, 80}},
   };
   return t;
 }
@@ -138,7 +139,7 @@ void DataDocDialogClass::ApplyResults() {
 }
 
 int DataDocDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kLayoutHelpContext;
+  *context = kDataLayoutHelpContext;
   *topic = kLayoutHelpTopic;
   return 1;
 }

@@ -8,14 +8,23 @@
 
 class DataDocDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 15;
-  // Controls.
-  static constexpr int kNameCheck = 4, kNamePattern = 5;
-  static constexpr int kCommentCheck = 6, kCommentText = 7;
-  static constexpr int kFrequency = 9;
-  static constexpr int kStartCheck = 10, kStartYear = 11;
-  static constexpr int kEndCheck = 12, kEndYear = 13;
-  static constexpr int kSortOrder = 15;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId; no control has the number 3).
+  enum Control : int {
+    kNameCheck = 4,
+    kNamePattern = 5,
+    kCommentCheck = 6,
+    kCommentText = 7,
+    kFrequencyLabel = 8,
+    kFrequency = 9,
+    kStartCheck = 10,
+    kStartYear = 11,
+    kEndCheck = 12,
+    kEndYear = 13,
+    kSortLabel = 14,
+    kSortOrder = 15,
+    kControls = kSortOrder
+  };
   // Frequency choices.
   enum Frequency { kAll, kMonthly, kQuarterly, kAnnual, kDaily, kWeekly };
 

@@ -7,10 +7,10 @@
 #include "core/app/framework_hooks.h"
 #include "gui/data/data_document.h"
 #include "gui/framework/dialog.h"
+#include "gui/framework/help_contexts.h"
 
 namespace {
 
-constexpr int kRenameHelpContext = 11700;
 constexpr const char* kRenameHelpTopic = "dialogdataseriesrename";
 // Characters a comment line keeps.
 constexpr int kRenameCommentLength = kEntryCommentSize - 1;
@@ -19,19 +19,19 @@ constexpr int kRenameCommentLength = kEntryCommentSize - 1;
 
 platform::DialogTemplate RenameTemplate() {
   using K = platform::ControlKind;
-  auto id = [](int n) { return n < 3 ? n : n + 1000; };
+  using platform::DialogControlId;
   platform::DialogTemplate t;
   t.title = "Rename";
   t.rect = {0, 0, 320, 112};
   t.controls = {
-      {K::kPushButton, id(kRenameOk), "OK", platform::kStyleDefault, {206, 92, 50, 14}},
-      {K::kPushButton, id(kRenameCancel), "Cancel", platform::kStyleNone, {262, 92, 50, 14}},
-      {K::kStaticText, id(kRenameNameLabel), "Name", platform::kStyleNone, {8, 8, 120, 10}},
-      {K::kEdit, id(kRenameName), "", platform::kStyleNone, {8, 20, 120, 12}},
-      {K::kStaticText, id(kRenameComment1Label), "Comment Line 1", platform::kStyleNone, {8, 38, 120, 10}},
-      {K::kEdit, id(kRenameComment1), "", platform::kStyleNone, {8, 50, 304, 12}},
-      {K::kStaticText, id(kRenameComment2Label), "Comment Line 2", platform::kStyleNone, {8, 64, 120, 10}},
-      {K::kEdit, id(kRenameComment2), "", platform::kStyleNone, {8, 76, 304, 12}},
+      {K::kPushButton, DialogControlId(kRenameOk), "OK", platform::kStyleDefault, {206, 92, 50, 14}},
+      {K::kPushButton, DialogControlId(kRenameCancel), "Cancel", platform::kStyleNone, {262, 92, 50, 14}},
+      {K::kStaticText, DialogControlId(kRenameNameLabel), "Name", platform::kStyleNone, {8, 8, 120, 10}},
+      {K::kEdit, DialogControlId(kRenameName), "", platform::kStyleNone, {8, 20, 120, 12}},
+      {K::kStaticText, DialogControlId(kRenameComment1Label), "Comment Line 1", platform::kStyleNone, {8, 38, 120, 10}},
+      {K::kEdit, DialogControlId(kRenameComment1), "", platform::kStyleNone, {8, 50, 304, 12}},
+      {K::kStaticText, DialogControlId(kRenameComment2Label), "Comment Line 2", platform::kStyleNone, {8, 64, 120, 10}},
+      {K::kEdit, DialogControlId(kRenameComment2), "", platform::kStyleNone, {8, 76, 304, 12}},
   };
   return t;
 }

@@ -24,11 +24,11 @@ platform::DialogTemplate EditSeriesClass::Template() {
   t.title = "Edit Series";
   t.rect = {0, 0, 180, 150};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {124, 8, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {124, 26, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Series To Edit", kStyleNone, {8, 8, 100, 8}},
-      {ControlKind::kEdit, 1004, "", kStyleNone, {8, 18, 100, 12}},
-      {ControlKind::kDialogList, 1005, "", platform::kStyleVScroll, {8, 36, 100, 106}},
+      {ControlKind::kPushButton, kOk, "OK", platform::kStyleDefault, {124, 8, 50, 14}},
+      {ControlKind::kPushButton, kCancel, "Cancel", kStyleNone, {124, 26, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kLabel, "Series To Edit", kStyleNone, {8, 8, 100, 8}},
+      {ControlKind::kEdit, 1000 + kName, "", kStyleNone, {8, 18, 100, 12}},
+      {ControlKind::kDialogList, 1000 + kList, "", platform::kStyleVScroll, {8, 36, 100, 106}},
   };
   return t;
 }

@@ -51,7 +51,7 @@ class EDialog : public platform::DialogHandler {
   // Slots a subclass overrides.
   virtual int CancelId() { return platform::kCancelId; }
   virtual int OkId() { return platform::kOkId; }
-  virtual int ControlToId(int n) { return n < 3 ? n : n + 1000; }
+  virtual int ControlToId(int n) { return platform::DialogControlId(n); }
   virtual int IdToControl(int id) { return id < 1001 ? id : id - 1000; }
   virtual void InitDialog() {}
   // A command (kControlCommand, code: the notification) or a step

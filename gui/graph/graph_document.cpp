@@ -8,6 +8,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/numbered_alert.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/toolbar.h"
@@ -39,7 +40,6 @@ ToolbarButton graphToolbar[] = {
 
 constexpr const char* kWindowKindName = "Graph";
 constexpr const char* kHelpTopic = "graphwindows";
-constexpr int kHelpContext = 1400;
 constexpr const char* kShowColourText = "Show As Color";
 constexpr const char* kShowPatternsText = "Show As B+W";
 // The refresh mode that pushes only the buttons that changed.
@@ -210,7 +210,7 @@ int EGraphWindow::ChangeLayout() {
 }
 
 int EGraphWindow::GetHelpTopic(int* context, const char** topic) {
-  *context = kHelpContext;
+  *context = kGraphWindowHelpContext;
   *topic = kHelpTopic;
   return 1;
 }

@@ -18,7 +18,7 @@ struct LabelRow {
 };
 
 constexpr int kRowControls = 3;
-constexpr int kFirstRowControl = 3;
+constexpr int kFirstRowControl = LabelsDialogClass::kHeaderLabel;
 
 const LabelRow kLabelRows[LabelsDialogClass::kRows] = {
     {"&Header", &QuickGraphSettings::header, GraphSettings::kHeaderFont},
@@ -39,8 +39,8 @@ platform::DialogTemplate LabelsDialogClass::Template() {
   t.title = "Labels";
   t.rect = {0, 0, 260, 100};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {70, 80, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {140, 80, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {70, 80, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {140, 80, 50, 14}},
   };
   for (int row = 0; row < kRows; ++row) {
     const int y = 8 + row * 17;

@@ -8,13 +8,25 @@
 
 class LabelsDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 14;
   static constexpr int kRows = 4;
-  // Each row: its label, text field and "Font" button.
-  static constexpr int kHeaderText = 4, kHeaderFont = 5;
-  static constexpr int kSubheaderText = 7, kSubheaderFont = 8;
-  static constexpr int kBottomText = 10, kBottomFont = 11;
-  static constexpr int kLeftText = 13, kLeftFont = 14;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId). Each row: its label, text field and
+  // "Font" button.
+  enum Control : int {
+    kHeaderLabel = 3,
+    kHeaderText = 4,
+    kHeaderFont = 5,
+    kSubheaderLabel = 6,
+    kSubheaderText = 7,
+    kSubheaderFont = 8,
+    kBottomLabel = 9,
+    kBottomText = 10,
+    kBottomFont = 11,
+    kLeftLabel = 12,
+    kLeftText = 13,
+    kLeftFont = 14,
+    kControls = kLeftFont
+  };
 
   explicit LabelsDialogClass(WindowHost& host);
   static platform::DialogTemplate Template();

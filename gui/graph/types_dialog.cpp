@@ -33,8 +33,8 @@ platform::DialogTemplate TypesDialogClass::Template() {
   t.title = "Graph Types";
   t.rect = {0, 0, 220, 170};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {40, 150, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {130, 150, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {40, 150, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {130, 150, 50, 14}},
   };
   const int boxes[][4] = {{6, 4, 100, 140}, {114, 4, 100, 60}, {114, 70, 100, 46}};
   for (int g = 0; g < 3; ++g) {

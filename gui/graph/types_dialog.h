@@ -5,9 +5,18 @@
 
 class TypesDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 18;
-  // The first radio button of each group; the group's box comes before it.
-  static constexpr int kFirstTimeSeriesType = 4, kFirstScatterType = 13, kFirstRepresentation = 17;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId): each group's box, then its radio buttons
+  // in the order of its choices.
+  enum Control : int {
+    kTimeSeriesGroup = 3,
+    kFirstTimeSeriesType = 4,  // eight types
+    kScatterGroup = 12,
+    kFirstScatterType = 13,  // three types
+    kRepresentationGroup = 16,
+    kFirstRepresentation = 17,  // patterns, colours
+    kControls = kFirstRepresentation + 1
+  };
 
   explicit TypesDialogClass(WindowHost& host);
   static platform::DialogTemplate Template();

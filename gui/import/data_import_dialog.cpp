@@ -14,7 +14,7 @@ using D = DataImportDialogClass;
 
 platform::DialogControl ImportControl(ControlKind kind, int n, const char* text, unsigned style,
                                       platform::Rect rect) {
-  return {kind, n < 3 ? n : n + 1000, text, style, rect};
+  return {kind, platform::DialogControlId(n), text, style, rect};
 }
 
 // The sheet names of the reader, for the sheet list.
@@ -47,8 +47,8 @@ platform::DialogTemplate DataImportDialogClass::Template() {
   t.title = "Import Data";
   t.rect = {0, 0, 410, kShortHeight};
   t.controls = {
-      ImportControl(K::kPushButton, 1, "OK", platform::kStyleDefault, {350, 10, 50, 14}),
-      ImportControl(K::kPushButton, 2, "Cancel", kNone, {350, 28, 50, 14}),
+      ImportControl(K::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {350, 10, 50, 14}),
+      ImportControl(K::kPushButton, platform::kCancelId, "Cancel", kNone, {350, 28, 50, 14}),
       ImportControl(K::kEdit, kSkipRows, "", kNumber, {90, 10, 40, 12}),
       ImportControl(K::kUpDown, kSkipRowsSpin, "", kNone, {130, 10, 10, 12}),
       ImportControl(K::kStaticText, kSkipRowsLabel, "Rows to Skip", kNone, {10, 12, 76, 8}),

@@ -14,13 +14,27 @@ class ETableRead;
 
 class DataImportDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 18;
-  // Controls by number (template id: 1 and 2 as they are, else + 1000).
-  static constexpr int kSkipRows = 3, kSkipRowsSpin = 4, kSkipRowsLabel = 5;
-  static constexpr int kSkipColumns = 6, kSkipColumnsSpin = 7, kSkipColumnsLabel = 8;
-  static constexpr int kLastRow = 9, kLastRowSpin = 10, kLastRowLabel = 11;
-  static constexpr int kLastColumn = 12, kLastColumnSpin = 13, kLastColumnLabel = 14;
-  static constexpr int kSheetLabel = 15, kSheet = 16, kPreviewButton = 17, kPreview = 18;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kSkipRows = 3,
+    kSkipRowsSpin = 4,
+    kSkipRowsLabel = 5,
+    kSkipColumns = 6,
+    kSkipColumnsSpin = 7,
+    kSkipColumnsLabel = 8,
+    kLastRow = 9,
+    kLastRowSpin = 10,
+    kLastRowLabel = 11,
+    kLastColumn = 12,
+    kLastColumnSpin = 13,
+    kLastColumnLabel = 14,
+    kSheetLabel = 15,
+    kSheet = 16,
+    kPreviewButton = 17,
+    kPreview = 18,
+    kControls = kPreview
+  };
   // The client area's height in dialog units without and with the preview.
   static constexpr int kShortHeight = 140, kTallHeight = 270;
 

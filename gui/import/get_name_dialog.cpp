@@ -18,18 +18,19 @@ constexpr std::size_t kListNameLength = kSeriesNameRoom - 1;
 
 platform::DialogTemplate GetNameTemplate() {
   using K = platform::ControlKind;
-  auto id = [](int n) { return n < 3 ? n : n + 1000; };
+  using platform::DialogControlId;
   platform::DialogTemplate t;
   t.title = "Series Name(s)";
   t.rect = {0, 0, 200, 148};
   t.controls = {
-      {K::kPushButton, id(kNameOk), "OK", platform::kStyleDefault, {90, 128, 50, 14}},
-      {K::kPushButton, id(kNameCancel), "Cancel", platform::kStyleNone, {146, 128, 50, 14}},
-      {K::kStaticText, id(kNameLabel), "Name", platform::kStyleNone, {8, 8, 120, 10}},
-      {K::kEdit, id(kNameField), "", platform::kStyleNone, {8, 20, 120, 12}},
-      {K::kCheckBox, id(kNameUseList), "Use List from Below", platform::kStyleAuto, {8, 40, 96, 10}},
-      {K::kPushButton, id(kNameReadDescriptor), "Read Descriptor File", platform::kStyleNone, {110, 38, 86, 14}},
-      {K::kEdit, id(kNameListText), "", platform::kStyleMultiLine, {8, 56, 188, 66}},
+      {K::kPushButton, DialogControlId(kNameOk), "OK", platform::kStyleDefault, {90, 128, 50, 14}},
+      {K::kPushButton, DialogControlId(kNameCancel), "Cancel", platform::kStyleNone, {146, 128, 50, 14}},
+      {K::kStaticText, DialogControlId(kNameLabel), "Name", platform::kStyleNone, {8, 8, 120, 10}},
+      {K::kEdit, DialogControlId(kNameField), "", platform::kStyleNone, {8, 20, 120, 12}},
+      {K::kCheckBox, DialogControlId(kNameUseList), "Use List from Below", platform::kStyleAuto, {8, 40, 96, 10}},
+      {K::kPushButton, DialogControlId(kNameReadDescriptor), "Read Descriptor File", platform::kStyleNone,
+       {110, 38, 86, 14}},
+      {K::kEdit, DialogControlId(kNameListText), "", platform::kStyleMultiLine, {8, 56, 188, 66}},
   };
   return t;
 }

@@ -4,10 +4,11 @@ namespace {
 
 using platform::ControlKind;
 using platform::DialogControl;
+using platform::DialogControlId;
 using platform::Rect;
 
 DialogControl Make(ControlKind kind, int n, const char* text, unsigned style, Rect rect) {
-  return {kind, n < 3 ? n : n + 1000, text, style, rect};
+  return {kind, DialogControlId(n), text, style, rect};
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 using platform::ControlKind;
 using platform::kStyleNone;
 
-constexpr int kPageLabel = 5, kExampleLabel = 6, kFrame = 7;
-
 }  // namespace
 
 PrintPageDialogClass::ParseResult PrintPageDialogClass::ParsePageList(const std::string& text,
@@ -77,8 +75,8 @@ platform::DialogTemplate PrintPageDialogClass::Template() {
   t.title = "Print Pages";
   t.rect = {0, 0, 180, 92};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {10, 72, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {120, 72, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {10, 72, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {120, 72, 50, 14}},
       {ControlKind::kPushButton, 1000 + kAllPages, "&All Pages", kStyleNone, {65, 72, 50, 14}},
       {ControlKind::kEdit, 1000 + kPageList, "", kStyleNone, {50, 14, 120, 12}},
       {ControlKind::kStaticText, 1000 + kPageLabel, "&Pages", kStyleNone, {10, 16, 38, 8}},

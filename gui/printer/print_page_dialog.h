@@ -10,8 +10,18 @@
 
 class PrintPageDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 9;
-  static constexpr int kAllPages = 3, kPageList = 4, kCheckBox = 8, kCheckLabel = 9;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kAllPages = 3,
+    kPageList = 4,
+    kPageLabel = 5,
+    kExampleLabel = 6,
+    kFrame = 7,
+    kCheckBox = 8,
+    kCheckLabel = 9,
+    kControls = kCheckLabel
+  };
   static constexpr std::size_t kLongestList = 255;
 
   // What a page list's first fault is: none, a comma without a number

@@ -18,7 +18,7 @@ platform::DialogTemplate ProgressBoxTemplate() {
   box.pointSize = 9;
   box.rect = {0, 0, 200, 110};
   box.controls = {
-      {ControlKind::kPushButton, 1, "Cancel", platform::kStyleDefault, {75, 88, 50, 14}},
+      {ControlKind::kPushButton, kProgressCancelId, "Cancel", platform::kStyleDefault, {75, 88, 50, 14}},
       {ControlKind::kStaticText, 1000 + kProgressFirstLine, "", platform::kStyleNone, {10, 8, 180, 10}},
       {ControlKind::kStaticText, 1000 + kProgressSecondLine, "", platform::kStyleNone, {10, 22, 180, 10}},
       {ControlKind::kStaticText, 1000 + kProgressPercent, "", platform::kStyleNone, {164, 41, 26, 10}},

@@ -22,6 +22,8 @@ enum ProgressBoxControl : int {
   kProgressTime = 6,
 };
 inline constexpr int kProgressBoxControls = kProgressTime;
+// The Cancel button's template id: the one Enter sends, so Enter cancels.
+inline constexpr int kProgressCancelId = platform::kOkId;
 // The bar's full scale.
 inline constexpr int kProgressBarScale = 32767;
 
@@ -32,8 +34,8 @@ class ProgressDialog : public EDialog {
   ProgressDialog(WindowHost& host, EThread& owner);
 
   int OkId() override { return -9999; }  // no OK button
-  int ControlToId(int n) override { return n == kProgressCancel ? 1 : n + 1000; }
-  int IdToControl(int id) override { return id == 1 ? kProgressCancel : id - 1000; }
+  int ControlToId(int n) override { return n == kProgressCancel ? kProgressCancelId : n + 1000; }
+  int IdToControl(int id) override { return id == kProgressCancelId ? kProgressCancel : id - 1000; }
   void InitDialog() override;
   // The Cancel button ends the box (as Escape and the close box do).
   int OnControl(int control, int message, int code) override { return control == kProgressCancel ? 0 : 1; }

@@ -1,7 +1,9 @@
 #include "gui/report/zolt_report.h"
 
+#include "gui/framework/help_contexts.h"
+
 int ZOLTReport::GetHelpTopic(int* context, const char** topic) {
-  *context = kHelpContext;
+  *context = kReportWindowHelpContext;
   *topic = "reportwindow";
   return 1;
 }

@@ -8,7 +8,6 @@
 
 class ZOLTReport : public EReport {
  public:
-  static constexpr int kHelpContext = 4070;
   // The notice of "Close All Reports".
   static constexpr int kCloseReportsNotice = 1025;
 

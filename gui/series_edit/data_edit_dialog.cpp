@@ -45,17 +45,17 @@ platform::DialogTemplate DataEditDialogClass::Template() {
     return platform::DialogControl{ControlKind::kUpDown, id, "", platform::kStyleNone, {122, y, 10, 12}};
   };
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {20, 64, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {80, 64, 50, 14}},
-      label(1003, "Numbers Per Row", 8),
-      field(1004, 8),
-      spin(1005, 8),
-      label(1006, "Number Width", 24),
-      field(1007, 24),
-      spin(1008, 24),
-      label(1009, "Decimal Width", 40),
-      field(1010, 40),
-      spin(1011, 40),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {20, 64, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {80, 64, 50, 14}},
+      label(1000 + kRowLengthLabel, "Numbers Per Row", 8),
+      field(1000 + kRowLength, 8),
+      spin(1000 + kRowLengthSpin, 8),
+      label(1000 + kNumberWidthLabel, "Number Width", 24),
+      field(1000 + kNumberWidth, 24),
+      spin(1000 + kNumberWidthSpin, 24),
+      label(1000 + kDecimalWidthLabel, "Decimal Width", 40),
+      field(1000 + kDecimalWidth, 40),
+      spin(1000 + kDecimalWidthSpin, 40),
   };
   return t;
 }

@@ -8,10 +8,20 @@ class TSEditDocument;
 
 class DataEditDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 11;
-  static constexpr int kRowLength = 4, kRowLengthSpin = 5;
-  static constexpr int kNumberWidth = 7, kNumberWidthSpin = 8;
-  static constexpr int kDecimalWidth = 10, kDecimalWidthSpin = 11;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId): three rows of a label, a field, a spin.
+  enum Control : int {
+    kRowLengthLabel = 3,
+    kRowLength = 4,
+    kRowLengthSpin = 5,
+    kNumberWidthLabel = 6,
+    kNumberWidth = 7,
+    kNumberWidthSpin = 8,
+    kDecimalWidthLabel = 9,
+    kDecimalWidth = 10,
+    kDecimalWidthSpin = 11,
+    kControls = kDecimalWidthSpin
+  };
   // The least number width and decimal width a step gives.
   static constexpr int kLeastNumberWidth = 4, kLeastDecimals = 0;
 

@@ -5,9 +5,8 @@
 namespace {
 
 using platform::ControlKind;
+using platform::DialogControlId;
 using platform::kStyleNone;
-
-int ControlId(int n) { return n < 3 ? n : n + 1000; }
 
 }  // namespace
 
@@ -19,14 +18,14 @@ platform::DialogTemplate EditNameDialogClass::Template() {
   t.title = "Rename";
   t.rect = {0, 0, 260, 102};
   t.controls = {
-      {ControlKind::kPushButton, ControlId(kOk), "OK", platform::kStyleDefault, {74, 82, 50, 14}},
-      {ControlKind::kPushButton, ControlId(kCancel), "Cancel", kStyleNone, {136, 82, 50, 14}},
-      {ControlKind::kStaticText, ControlId(kNameLabel), "Name", kStyleNone, {8, 10, 60, 8}},
-      {ControlKind::kEdit, ControlId(kName), "", kStyleNone, {72, 8, 90, 12}},
-      {ControlKind::kStaticText, ControlId(kComment1Label), "Comment Line 1", kStyleNone, {8, 30, 60, 8}},
-      {ControlKind::kEdit, ControlId(kComment1), "", kStyleNone, {72, 28, 180, 12}},
-      {ControlKind::kStaticText, ControlId(kComment2Label), "Comment Line 2", kStyleNone, {8, 50, 60, 8}},
-      {ControlKind::kEdit, ControlId(kComment2), "", kStyleNone, {72, 48, 180, 12}},
+      {ControlKind::kPushButton, DialogControlId(kOk), "OK", platform::kStyleDefault, {74, 82, 50, 14}},
+      {ControlKind::kPushButton, DialogControlId(kCancel), "Cancel", kStyleNone, {136, 82, 50, 14}},
+      {ControlKind::kStaticText, DialogControlId(kNameLabel), "Name", kStyleNone, {8, 10, 60, 8}},
+      {ControlKind::kEdit, DialogControlId(kName), "", kStyleNone, {72, 8, 90, 12}},
+      {ControlKind::kStaticText, DialogControlId(kComment1Label), "Comment Line 1", kStyleNone, {8, 30, 60, 8}},
+      {ControlKind::kEdit, DialogControlId(kComment1), "", kStyleNone, {72, 28, 180, 12}},
+      {ControlKind::kStaticText, DialogControlId(kComment2Label), "Comment Line 2", kStyleNone, {8, 50, 60, 8}},
+      {ControlKind::kEdit, DialogControlId(kComment2), "", kStyleNone, {72, 48, 180, 12}},
   };
   return t;
 }

@@ -6,6 +6,7 @@
 #include "core/text/na_value.h"
 #include "gui/framework/clipboard_kinds.h"
 #include "gui/framework/command_ids.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
@@ -31,7 +32,6 @@ ToolbarButton tsEditToolbar[] = {
 };
 
 constexpr const char* kTSEditKindName = "TimeSeriesEdit";
-constexpr int kTSEditHelpContext = 800;
 
 SeriesViewCalls* seriesViewCalls = nullptr;
 
@@ -47,7 +47,7 @@ int TSEditDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {
 }
 
 int TSEditDocument::GetHelpTopic(int* context, const char** topic) {
-  *context = kTSEditHelpContext;
+  *context = kSeriesEditHelpContext;
   *topic = "serieseditingwindow";
   return 1;
 }

@@ -2,14 +2,13 @@
 
 #include <vector>
 
+#include "gui/framework/help_contexts.h"
 #include "gui/text/search_settings.h"
 
 namespace {
 
 using platform::ControlKind;
 
-// Help pages and their contexts.
-constexpr int kSearchHelpContext = 11730, kReplaceHelpContext = 11740;
 constexpr int kWholeText = 32767;  // a selection end past any field's text
 
 std::string AtMost(std::string text, std::size_t limit) {
@@ -36,15 +35,17 @@ platform::DialogTemplate SearchDialogTemplate() {
   t.title = "Search String Parameters";
   t.rect = {0, 0, 230, 96};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {116, 74, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {173, 74, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
-      {ControlKind::kComboBox, 1004, "", platform::kStyleNone, {60, 7, 163, 80}},
-      {ControlKind::kRadioButton, 1005, "File beginning", platform::kStyleNone, {7, 28, 80, 10}},
-      {ControlKind::kRadioButton, 1006, "Forward", platform::kStyleNone, {7, 41, 80, 10}},
-      {ControlKind::kRadioButton, 1007, "Backward", platform::kStyleNone, {7, 54, 80, 10}},
-      {ControlKind::kCheckBox, 1008, "Case Sensitive?", platform::kStyleNone, {100, 28, 110, 10}},
-      {ControlKind::kCheckBox, 1009, "Use Regular Expressions", platform::kStyleNone, {100, 41, 120, 10}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {116, 74, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {173, 74, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kSearchTextLabel, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, 1000 + kSearchTextCombo, "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kRadioButton, 1000 + kSearchFromBeginningRadio, "File beginning", platform::kStyleNone,
+       {7, 28, 80, 10}},
+      {ControlKind::kRadioButton, 1000 + kSearchForwardRadio, "Forward", platform::kStyleNone, {7, 41, 80, 10}},
+      {ControlKind::kRadioButton, 1000 + kSearchBackwardRadio, "Backward", platform::kStyleNone, {7, 54, 80, 10}},
+      {ControlKind::kCheckBox, 1000 + kSearchCaseBox, "Case Sensitive?", platform::kStyleNone, {100, 28, 110, 10}},
+      {ControlKind::kCheckBox, 1000 + kSearchRegexBox, "Use Regular Expressions", platform::kStyleNone,
+       {100, 41, 120, 10}},
   };
   return t;
 }
@@ -54,16 +55,16 @@ platform::DialogTemplate ReplaceDialogTemplate() {
   t.title = "Replace String Parameters";
   t.rect = {0, 0, 230, 102};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {116, 80, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {173, 80, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
-      {ControlKind::kComboBox, 1004, "", platform::kStyleNone, {60, 7, 163, 80}},
-      {ControlKind::kStaticText, 1005, "Replace with:", platform::kStyleNone, {7, 26, 50, 8}},
-      {ControlKind::kComboBox, 1006, "", platform::kStyleNone, {60, 24, 163, 80}},
-      {ControlKind::kRadioButton, 1007, "Entire File", platform::kStyleNone, {7, 44, 80, 10}},
-      {ControlKind::kRadioButton, 1008, "Hilighted Block", platform::kStyleNone, {7, 57, 80, 10}},
-      {ControlKind::kCheckBox, 1009, "Prompt on replace", platform::kStyleNone, {100, 44, 110, 10}},
-      {ControlKind::kCheckBox, 1010, "Case Sensitive", platform::kStyleNone, {100, 57, 110, 10}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {116, 80, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {173, 80, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kReplaceFindLabel, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, 1000 + kReplaceFindCombo, "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kStaticText, 1000 + kReplaceWithLabel, "Replace with:", platform::kStyleNone, {7, 26, 50, 8}},
+      {ControlKind::kComboBox, 1000 + kReplaceWithCombo, "", platform::kStyleNone, {60, 24, 163, 80}},
+      {ControlKind::kRadioButton, 1000 + kReplaceEntireFileRadio, "Entire File", platform::kStyleNone, {7, 44, 80, 10}},
+      {ControlKind::kRadioButton, 1000 + kReplaceBlockRadio, "Hilighted Block", platform::kStyleNone, {7, 57, 80, 10}},
+      {ControlKind::kCheckBox, 1000 + kReplacePromptBox, "Prompt on replace", platform::kStyleNone, {100, 44, 110, 10}},
+      {ControlKind::kCheckBox, 1000 + kReplaceCaseBox, "Case Sensitive", platform::kStyleNone, {100, 57, 110, 10}},
   };
   return t;
 }
@@ -86,7 +87,7 @@ std::string TextSearchDialog::InitialFindText() const {
 }
 
 SearchDialogClass::SearchDialogClass(WindowHost& host, SelectionFirstLine selection)
-    : TextSearchDialog(host, SearchDialogTemplate(), kSearchDialogControls, std::move(selection), kSearchHelpContext,
+    : TextSearchDialog(host, SearchDialogTemplate(), kSearchDialogControls, std::move(selection), kFindHelpContext,
                        "dialogtextfind") {}
 
 void SearchDialogClass::InitDialog() {

@@ -8,14 +8,17 @@
 
 #include "gui/framework/dialog.h"
 
-// Control numbers of "SearchDialog".
+// Control numbers of "SearchDialog" (the id is 1000 + n; OK and Cancel are
+// platform::kOkId, kCancelId).
 enum SearchDialogControl : int {
   kSearchTextLabel = 3,
   kSearchTextCombo = 4,
-  kSearchFromBeginningRadio = 5,  // then "Forward" and "Backward", by direction
+  kSearchFromBeginningRadio = 5,  // the three radios in the order of SearchDirection
+  kSearchForwardRadio = 6,
+  kSearchBackwardRadio = 7,
   kSearchCaseBox = 8,
   kSearchRegexBox = 9,
-  kSearchDialogControls = 9,
+  kSearchDialogControls = kSearchRegexBox,
 };
 
 // Control numbers of "ReplaceDialog".
@@ -28,7 +31,7 @@ enum ReplaceDialogControl : int {
   kReplaceBlockRadio = 8,
   kReplacePromptBox = 9,
   kReplaceCaseBox = 10,
-  kReplaceDialogControls = 10,
+  kReplaceDialogControls = kReplaceCaseBox,
 };
 
 // The window's selection as the dialogs start from it: its part on its

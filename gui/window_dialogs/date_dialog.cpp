@@ -6,6 +6,7 @@
 
 #include "core/calendar/day_numbers.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/window_dialogs/field_numbers.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr std::array<StandardFrequency, DateDialogClass::kOther> kStandardFreque
 }};
 
 // The help page of the calendar wizard.
-constexpr int kDateHelpContext = 170;
 constexpr const char* kDateHelpTopic = "wizcalendarwizard";
 
 // What the last accepted run gave: undated, one period, from 2000:1:1.
@@ -69,42 +69,42 @@ platform::DialogTemplate DateDialogClass::Template() {
     return platform::DialogControl{ControlKind::kUpDown, id, "", kStyleNone, {x, y, 10, 12}};
   };
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {136, 178, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {196, 178, 50, 14}},
-      label(1003, "Series:", 8, 6, 30),
-      label(1004, "", 40, 6, 200),
-      {ControlKind::kGroupBox, 1005, "Frequency", kStyleNone, {6, 22, 112, 96}},
-      radio(1006, "Monthly", 14, 34),
-      radio(1007, "Quarterly", 14, 48),
-      radio(1008, "Annual", 14, 62),
-      radio(1009, "Daily", 14, 76),
-      radio(1010, "Weekly", 14, 90),
-      radio(1011, "Other", 14, 104),
-      label(1012, "Year", 130, 24, 48),
-      field(1013, 180, 24, 40),
-      spin(1014, 220, 24),
-      label(1015, "Month/Period", 130, 40, 48),
-      field(1016, 180, 40, 40),
-      spin(1017, 220, 40),
-      label(1018, "Day", 130, 56, 48),
-      field(1019, 180, 56, 40),
-      spin(1020, 220, 56),
-      {ControlKind::kGroupBox, 1021, "Other Frequencies", kStyleNone, {6, 122, 244, 52}},
-      radio(1022, "Undated", 14, 132),
-      radio(1023, "Irregular Periods", 14, 144),
-      radio(1024, "Periods per Year", 14, 156),
-      radio(1025, "Periods per Week", 100, 132),
-      radio(1026, "Days per Period", 100, 144),
-      radio(1027, "Years per Period", 100, 156),
-      field(1028, 190, 144, 36),
-      spin(1029, 226, 144),
-      {ControlKind::kGroupBox, 1030, "Structure", kStyleNone, {124, 74, 126, 44}},
-      radio(1031, "Linear", 128, 86),
-      radio(1032, "Panel", 166, 86),
-      radio(1033, "Intraday", 206, 86),
-      field(1034, 130, 100, 30),
-      spin(1035, 161, 100),
-      label(1036, "per individual", 176, 100, 66),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {136, 178, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {196, 178, 50, 14}},
+      label(1000 + kSeriesLabel, "Series:", 8, 6, 30),
+      label(1000 + kTitleText, "", 40, 6, 200),
+      {ControlKind::kGroupBox, 1000 + kFrequencyGroup, "Frequency", kStyleNone, {6, 22, 112, 96}},
+      radio(1000 + kMonthlyRadio, "Monthly", 14, 34),
+      radio(1000 + kQuarterlyRadio, "Quarterly", 14, 48),
+      radio(1000 + kAnnualRadio, "Annual", 14, 62),
+      radio(1000 + kDailyRadio, "Daily", 14, 76),
+      radio(1000 + kWeeklyRadio, "Weekly", 14, 90),
+      radio(1000 + kOtherRadio, "Other", 14, 104),
+      label(1000 + kYearLabel, "Year", 130, 24, 48),
+      field(1000 + kYear, 180, 24, 40),
+      spin(1000 + kYearSpin, 220, 24),
+      label(1000 + kPeriodLabel, "Month/Period", 130, 40, 48),
+      field(1000 + kPeriod, 180, 40, 40),
+      spin(1000 + kPeriodSpin, 220, 40),
+      label(1000 + kDayLabel, "Day", 130, 56, 48),
+      field(1000 + kDay, 180, 56, 40),
+      spin(1000 + kDaySpin, 220, 56),
+      {ControlKind::kGroupBox, 1000 + kOtherGroup, "Other Frequencies", kStyleNone, {6, 122, 244, 52}},
+      radio(1000 + kFirstScheme + kSchemeUndated, "Undated", 14, 132),
+      radio(1000 + kFirstScheme + kSchemeUndatedAlt, "Irregular Periods", 14, 144),
+      radio(1000 + kFirstScheme + kSchemePeriodsPerYear, "Periods per Year", 14, 156),
+      radio(1000 + kFirstScheme + kSchemeDaysPerWeek, "Periods per Week", 100, 132),
+      radio(1000 + kFirstScheme + kSchemeEveryNDays, "Days per Period", 100, 144),
+      radio(1000 + kFirstScheme + kSchemeEveryNYears, "Years per Period", 100, 156),
+      field(1000 + kCount, 190, 144, 36),
+      spin(1000 + kCountSpin, 226, 144),
+      {ControlKind::kGroupBox, 1000 + kStructureGroup, "Structure", kStyleNone, {124, 74, 126, 44}},
+      radio(1000 + kFirstStructure + kPanelNone, "Linear", 128, 86),
+      radio(1000 + kFirstStructure + kPanelIndividuals, "Panel", 166, 86),
+      radio(1000 + kFirstStructure + kPanelIntraday, "Intraday", 206, 86),
+      field(1000 + kPanelSize, 130, 100, 30),
+      spin(1000 + kPanelSizeSpin, 161, 100),
+      label(1000 + kPanelSizeLabel, "per individual", 176, 100, 66),
   };
   return t;
 }
@@ -262,7 +262,7 @@ void DateDialogClass::ApplyResults() {
 }
 
 int DateDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kDateHelpContext;
+  *context = kDatesHelpContext;
   *topic = kDateHelpTopic;
   return 1;
 }

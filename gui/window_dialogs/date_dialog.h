@@ -9,17 +9,41 @@
 
 class DateDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 36;
-  // Controls.
-  static constexpr int kTitleText = 4;
-  static constexpr int kFirstStandard = 6;  // Monthly .. Other
-  static constexpr int kYear = 13, kYearSpin = 14;
-  static constexpr int kPeriod = 16, kPeriodSpin = 17;
-  static constexpr int kDay = 19, kDaySpin = 20;
-  static constexpr int kFirstScheme = 22;  // Undated .. Years per Period: scheme codes 0-5
-  static constexpr int kCount = 28, kCountSpin = 29;
-  static constexpr int kFirstStructure = 31;  // Linear, Panel, Intraday
-  static constexpr int kPanelSize = 34, kPanelSizeSpin = 35, kPanelSizeLabel = 36;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId). Each radio group runs in the order of its
+  // choices from its first radio.
+  enum Control : int {
+    kSeriesLabel = 3,
+    kTitleText = 4,
+    kFrequencyGroup = 5,
+    kMonthlyRadio = 6,  // the standard radios in the order of Standard
+    kQuarterlyRadio = 7,
+    kAnnualRadio = 8,
+    kDailyRadio = 9,
+    kWeeklyRadio = 10,
+    kOtherRadio = 11,
+    kYearLabel = 12,
+    kYear = 13,
+    kYearSpin = 14,
+    kPeriodLabel = 15,
+    kPeriod = 16,
+    kPeriodSpin = 17,
+    kDayLabel = 18,
+    kDay = 19,
+    kDaySpin = 20,
+    kOtherGroup = 21,
+    kFirstScheme = 22,  // Undated .. Years per Period: scheme codes 0-5
+    kCount = 28,
+    kCountSpin = 29,
+    kStructureGroup = 30,
+    kFirstStructure = 31,  // Linear, Panel, Intraday
+    kPanelSize = 34,
+    kPanelSizeSpin = 35,
+    kPanelSizeLabel = 36,
+    kControls = kPanelSizeLabel
+  };
+  // The radio of a Standard choice is kFirstStandard + the choice.
+  static constexpr int kFirstStandard = kMonthlyRadio;
   // Standard choices; kOther takes the scheme radios.
   enum Standard { kMonthly, kQuarterly, kAnnual, kDaily, kWeekly, kOther };
 

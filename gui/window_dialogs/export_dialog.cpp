@@ -28,13 +28,14 @@ platform::DialogTemplate ExportDialogClass::Template() {
   t.title = "Export Organization";
   t.rect = {0, 0, 170, 104};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {30, 84, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {90, 84, 50, 14}},
-      {ControlKind::kGroupBox, 1003, "Series", platform::kStyleNone, {8, 6, 154, 44}},
-      {ControlKind::kStaticText, 1004, "Write each series:", platform::kStyleNone, {16, 18, 80, 8}},
-      {ControlKind::kRadioButton, 1005, "Down Page?", platform::kStyleNone, {16, 32, 64, 10}},
-      {ControlKind::kRadioButton, 1006, "Across Page?", platform::kStyleNone, {86, 32, 70, 10}},
-      {ControlKind::kCheckBox, 1007, "Label Observations with Dates?", platform::kStyleNone, {16, 60, 140, 10}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {30, 84, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {90, 84, 50, 14}},
+      {ControlKind::kGroupBox, 1000 + kSeriesGroup, "Series", platform::kStyleNone, {8, 6, 154, 44}},
+      {ControlKind::kStaticText, 1000 + kWriteLabel, "Write each series:", platform::kStyleNone, {16, 18, 80, 8}},
+      {ControlKind::kRadioButton, 1000 + kDownPage, "Down Page?", platform::kStyleNone, {16, 32, 64, 10}},
+      {ControlKind::kRadioButton, 1000 + kAcrossPage, "Across Page?", platform::kStyleNone, {86, 32, 70, 10}},
+      {ControlKind::kCheckBox, 1000 + kDateLabels, "Label Observations with Dates?", platform::kStyleNone,
+       {16, 60, 140, 10}},
   };
   return t;
 }

@@ -7,8 +7,16 @@
 
 class ExportDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 7;
-  static constexpr int kDownPage = 5, kAcrossPage = 6, kDateLabels = 7;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kSeriesGroup = 3,
+    kWriteLabel = 4,
+    kDownPage = 5,
+    kAcrossPage = 6,
+    kDateLabels = 7,
+    kControls = kDateLabels
+  };
 
   ExportDialogClass(WindowHost& host, CopyOptions& options);
   static platform::DialogTemplate Template();

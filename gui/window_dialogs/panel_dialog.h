@@ -14,9 +14,21 @@ struct PanelPeriodRange {
 
 class PanelDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 12;
-  static constexpr int kResult = 4, kIndividuals = 6;
-  static constexpr int kFirst = 8, kFirstSpin = 9, kLast = 10, kLastSpin = 11, kBalanced = 12;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kResultLabel = 3,
+    kResult = 4,
+    kIndividualsLabel = 5,
+    kIndividuals = 6,
+    kPeriodsLabel = 7,
+    kFirst = 8,
+    kFirstSpin = 9,
+    kLast = 10,
+    kLastSpin = 11,
+    kBalanced = 12,
+    kControls = kBalanced
+  };
 
   // The result name (17 bytes) and the chosen range are written on OK.
   PanelDialogClass(WindowHost& host, char* resultName, int individuals, const CalendarScheme& calendar,

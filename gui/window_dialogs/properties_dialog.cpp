@@ -24,13 +24,13 @@ platform::DialogTemplate PropertiesDialogClass::Template() {
   t.title = "File/Window Properties";
   t.rect = {0, 0, 260, 84};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {105, 64, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {105, 64, 50, 14}},
       {ControlKind::kStaticText, kUnnumberedLabel, "Name", kStyleNone, {8, 10, 50, 8}},
-      {ControlKind::kEdit, 1003, "", kStyleReadOnly, {60, 8, 192, 12}},
-      {ControlKind::kStaticText, 1004, "Description", kStyleNone, {8, 26, 50, 8}},
-      {ControlKind::kEdit, 1005, "", kStyleReadOnly, {60, 24, 192, 12}},
-      {ControlKind::kStaticText, 1006, "Full Path", kStyleNone, {8, 42, 50, 8}},
-      {ControlKind::kEdit, 1007, "", kStyleReadOnly, {60, 40, 192, 12}},
+      {ControlKind::kEdit, 1000 + kName, "", kStyleReadOnly, {60, 8, 192, 12}},
+      {ControlKind::kStaticText, 1000 + kDescriptionLabel, "Description", kStyleNone, {8, 26, 50, 8}},
+      {ControlKind::kEdit, 1000 + kDescription, "", kStyleReadOnly, {60, 24, 192, 12}},
+      {ControlKind::kStaticText, 1000 + kPathLabel, "Full Path", kStyleNone, {8, 42, 50, 8}},
+      {ControlKind::kEdit, 1000 + kPath, "", kStyleReadOnly, {60, 40, 192, 12}},
   };
   return t;
 }

@@ -7,8 +7,16 @@
 
 class PropertiesDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 7;
-  static constexpr int kName = 3, kDescription = 5, kPathLabel = 6, kPath = 7;
+  // Controls by dialog number (the id is 1000 + n; OK is platform::kOkId;
+  // the name's label has no number).
+  enum Control : int {
+    kName = 3,
+    kDescriptionLabel = 4,
+    kDescription = 5,
+    kPathLabel = 6,
+    kPath = 7,
+    kControls = kPath
+  };
 
   // A null path hides the path's line.
   PropertiesDialogClass(WindowHost& host, const char* name, const char* description, const char* fullPath);

@@ -21,14 +21,14 @@ platform::DialogTemplate ReportFormatDialogClass::Template() {
   t.title = "Report Formatting";
   t.rect = {0, 0, 150, 72};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {18, 52, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {80, 52, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Number Width", kStyleNone, {10, 12, 60, 8}},
-      {ControlKind::kEdit, 1004, "", platform::kStyleNumber, {76, 10, 40, 12}},
-      {ControlKind::kUpDown, 1005, "", kStyleNone, {116, 10, 10, 12}},
-      {ControlKind::kStaticText, 1006, "Decimal Width", kStyleNone, {10, 30, 60, 8}},
-      {ControlKind::kEdit, 1007, "", platform::kStyleNumber, {76, 28, 40, 12}},
-      {ControlKind::kUpDown, 1008, "", kStyleNone, {116, 28, 10, 12}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {18, 52, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {80, 52, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kWidthLabel, "Number Width", kStyleNone, {10, 12, 60, 8}},
+      {ControlKind::kEdit, 1000 + kWidth, "", platform::kStyleNumber, {76, 10, 40, 12}},
+      {ControlKind::kUpDown, 1000 + kWidthSpin, "", kStyleNone, {116, 10, 10, 12}},
+      {ControlKind::kStaticText, 1000 + kDecimalsLabel, "Decimal Width", kStyleNone, {10, 30, 60, 8}},
+      {ControlKind::kEdit, 1000 + kDecimals, "", platform::kStyleNumber, {76, 28, 40, 12}},
+      {ControlKind::kUpDown, 1000 + kDecimalsSpin, "", kStyleNone, {116, 28, 10, 12}},
   };
   return t;
 }

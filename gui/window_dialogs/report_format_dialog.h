@@ -8,8 +8,17 @@
 
 class ReportFormatDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 8;
-  static constexpr int kWidth = 4, kWidthSpin = 5, kDecimals = 7, kDecimalsSpin = 8;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kWidthLabel = 3,
+    kWidth = 4,
+    kWidthSpin = 5,
+    kDecimalsLabel = 6,
+    kDecimals = 7,
+    kDecimalsSpin = 8,
+    kControls = kDecimalsSpin
+  };
   // The smallest width and decimals a field takes.
   static constexpr int kMinimumWidth = 4, kMinimumDecimals = 0;
   // The largest: the grid's display text, and the decimals after "0.".

@@ -29,11 +29,12 @@ platform::DialogTemplate ValueFindDialogClass::Template() {
   t.title = "Data Value Find";
   t.rect = {0, 0, 160, 62};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {24, 42, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {86, 42, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Value to Find:", platform::kStyleNone, {8, 10, 56, 8}},
-      {ControlKind::kEdit, 1004, "", platform::kStyleNone, {66, 8, 86, 12}},
-      {ControlKind::kStaticText, 1005, "Use NA for missing value", platform::kStyleNone, {66, 24, 86, 8}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {24, 42, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {86, 42, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kValueLabel, "Value to Find:", platform::kStyleNone, {8, 10, 56, 8}},
+      {ControlKind::kEdit, 1000 + kValueField, "", platform::kStyleNone, {66, 8, 86, 12}},
+      {ControlKind::kStaticText, 1000 + kMissingNote, "Use NA for missing value", platform::kStyleNone,
+       {66, 24, 86, 8}},
   };
   return t;
 }

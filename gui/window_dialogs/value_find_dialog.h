@@ -5,8 +5,14 @@
 
 class ValueFindDialogClass : public EDialog {
  public:
-  static constexpr int kControls = 5;
-  static constexpr int kValueField = 4;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kValueLabel = 3,
+    kValueField = 4,
+    kMissingNote = 5,
+    kControls = kMissingNote
+  };
 
   ValueFindDialogClass(WindowHost& host, double* value);
   static platform::DialogTemplate Template();

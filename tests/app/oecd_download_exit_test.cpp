@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
+#include "gui/browsers/oecd_dialog.h"
 #include "gui/framework/command_ids.h"
 #include "tests/app/workbench_fixture.h"
 #include "tests/gui/browsers/oecd_test_files.h"
@@ -58,7 +59,7 @@ TEST_F(OecdExitTest, TheMenuItemAsksForTheSettingsFolderAndTheExitStopsTheDownlo
   std::string offered;
   const auto start = [&] {
     system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& d, platform::WindowId dialog) {
-      offered = d.GetControl(dialog, 1004).text;
+      offered = d.GetControl(dialog, 1000 + kOECDFolderEdit).text;
       d.Press(dialog, 1);
     });
     app_->RunFrameCommand(command::kOecdDownload);

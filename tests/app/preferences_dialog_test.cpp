@@ -200,7 +200,7 @@ TEST_F(PreferencesTest, TheSearchPathDialogAlertsWithoutASelectionAndItsCancelLe
     for (int button : {PrefControlId(SearchPathClass::kRemove), PrefControlId(SearchPathClass::kEdit)}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
       r.Press(w, button);
-      EXPECT_EQ(r.Get(w).focus, 1004);
+      EXPECT_EQ(r.Get(w).focus, PrefControlId(SearchPathClass::kList));
     }
     r.PressEscape(w);
   });

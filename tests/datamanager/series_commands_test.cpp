@@ -10,6 +10,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_edit_document.h"
 #include "gui/printer/printer_state.h"
+#include "gui/window_dialogs/panel_dialog.h"
 #include "platform/painter/recording_painter.h"
 #include "tests/datamanager/data_manager_fixture.h"
 #include "tests/datamanager/series_commands_fixture.h"
@@ -50,11 +51,13 @@ class SeriesCommandsTest : public DataManagerTest {
     std::pair<std::string, std::string> shown;
     system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "Series-Form Panel");
-      EXPECT_EQ(r.GetControl(w, 1006).text, "2");
-      if (wasChecked) *wasChecked = r.GetControl(w, 1012).checked;
-      if (r.GetControl(w, 1012).enabled && r.GetControl(w, 1012).checked != balanced) r.Press(w, 1012);
-      shown = {r.GetControl(w, 1008).text, r.GetControl(w, 1010).text};
-      r.Type(w, 1004, result);
+      using Panel = PanelDialogClass;
+      EXPECT_EQ(r.GetControl(w, 1000 + Panel::kIndividuals).text, "2");
+      const auto& box = r.GetControl(w, 1000 + Panel::kBalanced);
+      if (wasChecked) *wasChecked = box.checked;
+      if (box.enabled && box.checked != balanced) r.Press(w, 1000 + Panel::kBalanced);
+      shown = {r.GetControl(w, 1000 + Panel::kFirst).text, r.GetControl(w, 1000 + Panel::kLast).text};
+      r.Type(w, 1000 + Panel::kResult, result);
       r.PressEnter(w);
     });
     Command(kFormPanel);
@@ -110,7 +113,7 @@ TEST_F(SeriesCommandsTest, FormPanelStacksTheBalancedOrTheWholeRangeAndRemembers
   const int entries = Current()->EntryCount();
   SelectSeries({"A", "B"});
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1012).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).checked);
     r.PressEscape(w);
   });
   Command(kFormPanel);
@@ -121,15 +124,15 @@ TEST_F(SeriesCommandsTest, FormPanelStacksTheBalancedOrTheWholeRangeAndRemembers
 TEST_F(SeriesCommandsTest, FormPanelOfSeriesThatNeverOverlapUsesTheWholeRange) {
   SelectSeries({"A", "C"});
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1012).enabled);
-    EXPECT_FALSE(r.GetControl(w, 1012).checked);
-    EXPECT_EQ(r.GetControl(w, 1012).text, "No Balanced Samples Can be Constructed");
-    EXPECT_EQ(r.GetControl(w, 1008).text, "1990:01");
-    EXPECT_EQ(r.GetControl(w, 1010).text, "2007:12");
+    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).enabled);
+    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).checked);
+    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).text, "No Balanced Samples Can be Constructed");
+    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kFirst).text, "1990:01");
+    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kLast).text, "2007:12");
     // Narrowed to 1999:1 .. 2006:12: the last year of A, the first of C.
-    r.Type(w, 1008, "1999:01");
-    r.Type(w, 1010, "2006:12");
-    r.Type(w, 1004, "ac");
+    r.Type(w, 1000 + PanelDialogClass::kFirst, "1999:01");
+    r.Type(w, 1000 + PanelDialogClass::kLast, "2006:12");
+    r.Type(w, 1000 + PanelDialogClass::kResult, "ac");
     r.PressEnter(w);
   });
   Command(kFormPanel);

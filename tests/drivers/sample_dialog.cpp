@@ -25,6 +25,25 @@ namespace {
 
 using namespace platform;
 
+// The sample's controls by dialog number (the id is 1000 + n).
+enum SampleControl : int {
+  kSampleTabs = 3,
+  kSampleDependentLabel = 4,
+  kSampleDependent = 5,
+  kSampleLagsLabel = 6,
+  kSampleLags = 7,
+  kSampleLagsSpin = 8,
+  kSampleMethodGroup = 9,
+  kSampleLeastSquares = 10,
+  kSampleMaximumLikelihood = 11,
+  kSampleConstant = 12,
+  kSampleTransform = 13,
+  kSampleSeries = 14,
+  kSampleDates = 15,
+  kSampleProgress = 16,
+  kSampleControls = kSampleProgress,
+};
+
 DialogTemplate SampleDialog() {
   DialogTemplate t;
   t.title = "Estimation Options";
@@ -32,20 +51,20 @@ DialogTemplate SampleDialog() {
   t.controls = {
       {ControlKind::kPushButton, kOkId, "OK", kStyleDefault, {140, 156, 50, 14}},
       {ControlKind::kPushButton, kCancelId, "Cancel", kStyleNone, {200, 156, 50, 14}},
-      {ControlKind::kFolderTabs, 1003, "", kStyleNone, {6, 4, 248, 146}},
-      {ControlKind::kStaticText, 1004, "Dependent:", kStyleNone, {14, 30, 44, 8}},
-      {ControlKind::kEdit, 1005, "GDP", kStyleNone, {60, 28, 60, 12}},
-      {ControlKind::kStaticText, 1006, "Lags:", kStyleNone, {130, 30, 24, 8}},
-      {ControlKind::kEdit, 1007, "4", kStyleNumber, {156, 28, 24, 12}},
-      {ControlKind::kUpDown, 1008, "", kStyleNone, {180, 28, 10, 12}},
-      {ControlKind::kGroupBox, 1009, "Method", kStyleNone, {14, 46, 106, 46}},
-      {ControlKind::kRadioButton, 1010, "Least squares", kStyleAuto, {20, 58, 90, 10}},
-      {ControlKind::kRadioButton, 1011, "Maximum likelihood", kStyleAuto, {20, 72, 94, 10}},
-      {ControlKind::kCheckBox, 1012, "Constant", kStyleAuto, {130, 48, 60, 10}},
-      {ControlKind::kDropDownList, 1013, "", kStyleNone, {130, 64, 110, 60}},
-      {ControlKind::kDialogList, 1014, "", kStyleVScroll, {14, 98, 106, 46}},
-      {ControlKind::kListBox, 1015, "", kStyleNone, {130, 82, 110, 40}},
-      {ControlKind::kProgressBar, 1016, "", kStyleNone, {130, 130, 110, 8}},
+      {ControlKind::kFolderTabs, 1000 + kSampleTabs, "", kStyleNone, {6, 4, 248, 146}},
+      {ControlKind::kStaticText, 1000 + kSampleDependentLabel, "Dependent:", kStyleNone, {14, 30, 44, 8}},
+      {ControlKind::kEdit, 1000 + kSampleDependent, "GDP", kStyleNone, {60, 28, 60, 12}},
+      {ControlKind::kStaticText, 1000 + kSampleLagsLabel, "Lags:", kStyleNone, {130, 30, 24, 8}},
+      {ControlKind::kEdit, 1000 + kSampleLags, "4", kStyleNumber, {156, 28, 24, 12}},
+      {ControlKind::kUpDown, 1000 + kSampleLagsSpin, "", kStyleNone, {180, 28, 10, 12}},
+      {ControlKind::kGroupBox, 1000 + kSampleMethodGroup, "Method", kStyleNone, {14, 46, 106, 46}},
+      {ControlKind::kRadioButton, 1000 + kSampleLeastSquares, "Least squares", kStyleAuto, {20, 58, 90, 10}},
+      {ControlKind::kRadioButton, 1000 + kSampleMaximumLikelihood, "Maximum likelihood", kStyleAuto, {20, 72, 94, 10}},
+      {ControlKind::kCheckBox, 1000 + kSampleConstant, "Constant", kStyleAuto, {130, 48, 60, 10}},
+      {ControlKind::kDropDownList, 1000 + kSampleTransform, "", kStyleNone, {130, 64, 110, 60}},
+      {ControlKind::kDialogList, 1000 + kSampleSeries, "", kStyleVScroll, {14, 98, 106, 46}},
+      {ControlKind::kListBox, 1000 + kSampleDates, "", kStyleNone, {130, 82, 110, 40}},
+      {ControlKind::kProgressBar, 1000 + kSampleProgress, "", kStyleNone, {130, 130, 110, 8}},
   };
   return t;
 }
@@ -132,19 +151,19 @@ class Sample : public DialogHandler {
     DialogSystem& d = system_.TemplateDialogs();
     switch (e.kind) {
       case DialogEventKind::kInit:
-        for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, 1013, m);
-        d.SelectItem(dialog, 1013, 0);
-        for (const char* m : {"1980:1", "1990:1", "2000:1"}) d.AddItem(dialog, 1015, m);
-        d.SelectItem(dialog, 1015, 1);
-        d.SetCheck(dialog, 1010, true);
-        d.SetCheck(dialog, 1012, true);
-        d.SetRange(dialog, 1016, 0, 100);
-        d.SetPosition(dialog, 1016, 60);
-        d.SetRange(dialog, 1008, 0, 12);
-        d.SetPosition(dialog, 1008, 4);
-        d.BindSurface(d.ControlWindow(dialog, 1014), &list_);
-        d.BindSurface(d.ControlWindow(dialog, 1003), &tabs_);
-        system_.SetScrollBar(d.ControlWindow(dialog, 1014), ScrollBar::kVertical, {0, 9, 3, 0, true});
+        for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, 1000 + kSampleTransform, m);
+        d.SelectItem(dialog, 1000 + kSampleTransform, 0);
+        for (const char* m : {"1980:1", "1990:1", "2000:1"}) d.AddItem(dialog, 1000 + kSampleDates, m);
+        d.SelectItem(dialog, 1000 + kSampleDates, 1);
+        d.SetCheck(dialog, 1000 + kSampleLeastSquares, true);
+        d.SetCheck(dialog, 1000 + kSampleConstant, true);
+        d.SetRange(dialog, 1000 + kSampleProgress, 0, 100);
+        d.SetPosition(dialog, 1000 + kSampleProgress, 60);
+        d.SetRange(dialog, 1000 + kSampleLagsSpin, 0, 12);
+        d.SetPosition(dialog, 1000 + kSampleLagsSpin, 4);
+        d.BindSurface(d.ControlWindow(dialog, 1000 + kSampleSeries), &list_);
+        d.BindSurface(d.ControlWindow(dialog, 1000 + kSampleTabs), &tabs_);
+        system_.SetScrollBar(d.ControlWindow(dialog, 1000 + kSampleSeries), ScrollBar::kVertical, {0, 9, 3, 0, true});
         return 1;
       case DialogEventKind::kCommand:
         if (e.control == kOkId || e.control == kCancelId) result = e.control == kOkId ? 1 : 0, ended = true;
@@ -183,27 +202,28 @@ class ShownDialog : public EDialog {
 // sample lists, the progress bar.
 class PagedSample : public ShownDialog {
  public:
-  PagedSample(WindowHost& host) : ShownDialog(host, PagedTemplate(), 16), tabs_(kPages) {}
+  PagedSample(WindowHost& host) : ShownDialog(host, PagedTemplate(), kSampleControls), tabs_(kPages) {}
   // The sample with the controls of the later pages at the top of the body.
   static DialogTemplate PagedTemplate() {
     DialogTemplate t = SampleDialog();
     for (DialogControl& c : t.controls)
-      if (c.id >= 1014) c.rect.y = 30;
+      if (c.id >= 1000 + kSampleSeries) c.rect.y = 30;
     return t;
   }
   void InitDialog() override {
     ShownDialog::InitDialog();
-    AddComboItems(13, "Levels\nDifferences\nLogarithms");
-    SetComboSelection(13, 0);
-    SetCheck(10, 1);
-    SetCheck(12, 1);
-    AttachTabControl(3, &tabs_);
-    SelectTabPage(3, 0);
+    AddComboItems(kSampleTransform, "Levels\nDifferences\nLogarithms");
+    SetComboSelection(kSampleTransform, 0);
+    SetCheck(kSampleLeastSquares, 1);
+    SetCheck(kSampleConstant, 1);
+    AttachTabControl(kSampleTabs, &tabs_);
+    SelectTabPage(kSampleTabs, 0);
   }
 
  private:
   static constexpr DialogTabPage kPages[4] = {
-      {"Model", 4, 13, 0}, {"Sample", 14, 15, 0}, {"Output", 16, 16, 0}, {"", 0, -1, 0}};
+      {"Model", kSampleDependentLabel, kSampleTransform, 0}, {"Sample", kSampleSeries, kSampleDates, 0},
+      {"Output", kSampleProgress, kSampleProgress, 0}, {"", 0, -1, 0}};
   DialogTabSet tabs_;
 };
 
@@ -211,25 +231,25 @@ class PagedSample : public ShownDialog {
 // "Method" group framed by the framework.
 class ListSample : public ShownDialog {
  public:
-  explicit ListSample(WindowHost& host) : ShownDialog(host, SampleDialog(), 16), list_(2, &series_) {
+  explicit ListSample(WindowHost& host) : ShownDialog(host, SampleDialog(), kSampleControls), list_(2, &series_) {
     for (const char* name : {"GDP", "CONS", "INV", "RATE", "M2", "EXPORTS", "IMPORTS"})
       series_.AddUnique(reinterpret_cast<EList::Value>(name));
   }
   void InitDialog() override {
     ShownDialog::InitDialog();
-    AddComboItems(13, "Levels\nDifferences\nLogarithms");
-    SetComboSelection(13, 0);
-    SetCheck(10, 1);
-    SetCheck(12, 1);
-    AttachSelectList(14, &list_);
+    AddComboItems(kSampleTransform, "Levels\nDifferences\nLogarithms");
+    SetComboSelection(kSampleTransform, 0);
+    SetCheck(kSampleLeastSquares, 1);
+    SetCheck(kSampleConstant, 1);
+    AttachSelectList(kSampleSeries, &list_);
     series_.SelectRange(1, 1, 1);
-    ListContentsChanged(14);
-    SubclassFramedGroup(9);
+    ListContentsChanged(kSampleSeries);
+    SubclassFramedGroup(kSampleMethodGroup);
   }
   // A double click on a series chooses it.
   int OnControl(int control, int message, int code) override { return control == 14 ? 0 : 1; }
   void ApplyResults() override {
-    if (const EList::Value chosen = FirstSelectedListItem(14))
+    if (const EList::Value chosen = FirstSelectedListItem(kSampleSeries))
       std::printf("chosen %s\n", reinterpret_cast<const char*>(chosen));
   }
 

@@ -15,6 +15,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/printer/base_printer.h"
 #include "gui/framework/toolbar.h"
+#include "gui/window_dialogs/properties_dialog.h"
 #include "platform/gui_calls.h"
 #include "platform/key_codes.h"
 #include "platform/recording_dialogs.h"
@@ -384,9 +385,9 @@ TEST_F(TextWindowTest, PropertiesShowTheFilesNameAndPathAsAnEditFile) {
   system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
     shown = true;
     EXPECT_EQ(r.Get(d).title, "File/Window Properties");
-    EXPECT_EQ(r.GetControl(d, 1003).text, "model.zpf");
-    EXPECT_EQ(r.GetControl(d, 1005).text, "Edit File");
-    EXPECT_EQ(r.GetControl(d, 1007).text, path);
+    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kName).text, "model.zpf");
+    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kDescription).text, "Edit File");
+    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kPath).text, path);
     r.PressEnter(d);
   });
   host_.Documents().DoActiveDocumentCommand(command::kProperties);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/type_key.h"
 #include "wizards/box_jenkins/box_jenkins_templates.h"
 #include "wizards/box_jenkins/lag_vector_text.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kBoxJenkHelpContext = 100;
 constexpr const char* kBoxJenkHelpTopic = "dialogboxjenkwizard";
 constexpr int kDifferencingChoices = 5;
 constexpr int kConstantChoices = 3;
@@ -233,7 +233,7 @@ void BoxJenkDialogClass::WriteTransferLines() {
 }
 
 int BoxJenkDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kBoxJenkHelpContext;
+  *context = kBoxJenkinsHelpContext;
   *topic = kBoxJenkHelpTopic;
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/type_relations.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"
@@ -139,7 +140,7 @@ class CointEstimateDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 12050;
+    *context = kCointegrationEstimateHelpContext;
     *topic = "dialogcointegrationestimationwizard";
     return 1;
   }

@@ -6,6 +6,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"
 #include "wizards/cointegration/cointegration_wizards.h"
@@ -166,7 +167,7 @@ class CointTestDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 320;
+    *context = kCointegrationTestHelpContext;
     *topic = "dialogwizcointegrationtestwizard";
     return 1;
   }

@@ -7,6 +7,7 @@
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/interpreter/procedure_files.h"
 #include "language/values/symbols.h"
 #include "wizards/cointegration/cointegration_templates.h"
@@ -111,7 +112,7 @@ class VORNDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 200;
+    *context = kVornHelpContext;
     *topic = "dialogvornwizard";
     return 1;
   }

@@ -1,6 +1,7 @@
 // "Autocorrelations": CORRELATE on one series and, on request, the graph
 // procedure @ACF with the same settings.
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
@@ -105,7 +106,7 @@ class CorrsDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 70;
+    *context = kCorrelationsHelpContext;
     *topic = "dialogautocorrelationswizard";
     return 1;
   }

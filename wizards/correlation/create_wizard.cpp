@@ -4,6 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/calendar/calendar_scheme.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
@@ -81,7 +82,7 @@ class CreateDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 3050;
+    *context = kTrendSeasonalHelpContext;
     *topic = "dialogtrendsseasonalwizard";
     return 1;
   }

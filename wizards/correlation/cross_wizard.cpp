@@ -4,6 +4,7 @@
 
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
@@ -116,7 +117,7 @@ class CrossDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 430;
+    *context = kCrossCorrelationsHelpContext;
     *topic = "dialogcrosscorrelationswizard";
     return 1;
   }

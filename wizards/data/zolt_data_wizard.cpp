@@ -9,6 +9,7 @@
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
 #include "gui/data_file/zolt_data_document.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/message_boxes.h"
 #include "gui/framework/string_array.h"
 #include "gui/window_dialogs/date_dialog.h"
@@ -50,18 +51,18 @@ platform::DialogTemplate ZOLTWizardClass::Template() {
   t.title = "ZOLT Data File Wizard";
   t.rect = {0, 0, 260, 130};
   t.controls = {
-      {K::kPushButton, 1, "OK", platform::kStyleDefault, {140, 110, 50, 14}},
-      {K::kPushButton, 2, "Cancel", kStyleNone, {200, 110, 50, 14}},
-      {K::kGroupBox, 1003, "Target Dates", kStyleNone, {6, 4, 248, 32}},
-      {K::kStaticText, 1004, "", kStyleNone, {12, 18, 180, 8}},
-      {K::kPushButton, 1005, "Set...", kStyleNone, {198, 15, 50, 14}},
-      {K::kGroupBox, 1006, "Range of Data to Read", kStyleNone, {6, 40, 248, 32}},
-      {K::kEdit, 1007, "", kStyleNone, {12, 54, 60, 12}},
-      {K::kUpDown, 1008, "", kStyleNone, {72, 54, 10, 12}},
-      {K::kEdit, 1009, "", kStyleNone, {100, 54, 60, 12}},
-      {K::kUpDown, 1010, "", kStyleNone, {160, 54, 10, 12}},
-      {K::kStaticText, 1011, "Compact by", kStyleNone, {12, 82, 50, 8}},
-      {K::kDropDownList, 1012, "", kStyleNone, {64, 80, 110, 100}},
+      {K::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {140, 110, 50, 14}},
+      {K::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {200, 110, 50, 14}},
+      {K::kGroupBox, 1000 + kTargetGroup, "Target Dates", kStyleNone, {6, 4, 248, 32}},
+      {K::kStaticText, 1000 + kTargetText, "", kStyleNone, {12, 18, 180, 8}},
+      {K::kPushButton, 1000 + kSetTarget, "Set...", kStyleNone, {198, 15, 50, 14}},
+      {K::kGroupBox, 1000 + kRangeGroup, "Range of Data to Read", kStyleNone, {6, 40, 248, 32}},
+      {K::kEdit, 1000 + kFirst, "", kStyleNone, {12, 54, 60, 12}},
+      {K::kUpDown, 1000 + kFirstSpin, "", kStyleNone, {72, 54, 10, 12}},
+      {K::kEdit, 1000 + kLast, "", kStyleNone, {100, 54, 60, 12}},
+      {K::kUpDown, 1000 + kLastSpin, "", kStyleNone, {160, 54, 10, 12}},
+      {K::kStaticText, 1000 + kCompactLabel, "Compact by", kStyleNone, {12, 82, 50, 8}},
+      {K::kDropDownList, 1000 + kCompaction, "", kStyleNone, {64, 80, 110, 100}},
   };
   return t;
 }
@@ -156,7 +157,7 @@ void ZOLTWizardClass::ApplyResults() {
 }
 
 int ZOLTWizardClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 500;
+  *context = kDataWizardHelpContext;
   *topic = "dialogdatazoltwizard";
   return 1;
 }

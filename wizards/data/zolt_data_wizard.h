@@ -27,9 +27,21 @@ class ZOLTDataWiz : public EDataTarget {
 
 class ZOLTWizardClass : public EDialog {
  public:
-  static constexpr int kControls = 12;
-  static constexpr int kTargetText = 4, kSetTarget = 5, kFirst = 7, kFirstSpin = 8, kLast = 9, kLastSpin = 10;
-  static constexpr int kCompactLabel = 11, kCompaction = 12;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kTargetGroup = 3,
+    kTargetText = 4,
+    kSetTarget = 5,
+    kRangeGroup = 6,
+    kFirst = 7,
+    kFirstSpin = 8,
+    kLast = 9,
+    kLastSpin = 10,
+    kCompactLabel = 11,
+    kCompaction = 12,
+    kControls = kCompaction
+  };
 
   ZOLTWizardClass(WindowHost& host, ZOLTDataWiz& data);
   static platform::DialogTemplate Template();

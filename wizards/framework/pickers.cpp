@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/framework_hooks.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/series_value.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/picker_templates.h"
@@ -80,7 +81,7 @@ int DepvarDialogClass::OnControl(int control, int message, int code) {
 }
 
 int DepvarDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kPickerHelpContext;
+  *context = kVariablePickerHelpContext;
   *topic = kPickerHelpTopic;
   return 1;
 }
@@ -128,7 +129,7 @@ int RegressorsDialogClass::OnControl(int control, int message, int code) {
 }
 
 int RegressorsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kPickerHelpContext;
+  *context = kVariablePickerHelpContext;
   *topic = kPickerHelpTopic;
   return 1;
 }

@@ -13,7 +13,6 @@
 #include "wizards/framework/wizard_dialog.h"
 
 // The help of both pickers.
-inline constexpr int kPickerHelpContext = 2710;
 inline constexpr const char* kPickerHelpTopic = "dialogselectvariables";
 
 // The chosen variables shown by display name.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/help_pages.h"
 #include "wizards/functions/function_catalogue.h"
 #include "wizards/functions/function_help_table.h"
@@ -9,26 +10,21 @@
 
 using platform::ControlKind;
 
-namespace {
-
-constexpr int kFunctionLookupHelpContext = 1240;
-
-}  // namespace
-
 platform::DialogTemplate FunctionPickTemplate() {
+  using F = FunctionPickDialogClass;
   platform::DialogTemplate t;
   t.title = "Function Lookup";
   t.rect = {0, 0, 330, 226};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {150, 206, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {210, 206, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Category", platform::kStyleNone, {8, 6, 120, 8}},
-      {ControlKind::kDialogList, 1004, "", platform::kStyleVScroll, {8, 16, 140, 136}},
-      {ControlKind::kStaticText, 1005, "Function Name", platform::kStyleNone, {156, 6, 120, 8}},
-      {ControlKind::kDialogList, 1006, "", platform::kStyleVScroll, {156, 16, 166, 136}},
-      {ControlKind::kStaticText, 1007, "", platform::kStyleNone, {8, 158, 314, 10}},
-      {ControlKind::kStaticText, 1008, "", platform::kStyleNone, {8, 170, 314, 30}},
-      {ControlKind::kPushButton, 1009, "Help", platform::kStyleNone, {270, 206, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {150, 206, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {210, 206, 50, 14}},
+      {ControlKind::kStaticText, 1000 + F::kCategoriesLabel, "Category", platform::kStyleNone, {8, 6, 120, 8}},
+      {ControlKind::kDialogList, 1000 + F::kCategories, "", platform::kStyleVScroll, {8, 16, 140, 136}},
+      {ControlKind::kStaticText, 1000 + F::kFunctionsLabel, "Function Name", platform::kStyleNone, {156, 6, 120, 8}},
+      {ControlKind::kDialogList, 1000 + F::kFunctions, "", platform::kStyleVScroll, {156, 16, 166, 136}},
+      {ControlKind::kStaticText, 1000 + F::kCallForm, "", platform::kStyleNone, {8, 158, 314, 10}},
+      {ControlKind::kStaticText, 1000 + F::kDescription, "", platform::kStyleNone, {8, 170, 314, 30}},
+      {ControlKind::kPushButton, 1000 + F::kHelp, "Help", platform::kStyleNone, {270, 206, 50, 14}},
   };
   return t;
 }

@@ -36,8 +36,18 @@ class FunctionNameSelectList : public NameSelectList {
 
 class FunctionPickDialogClass : public EDialog {
  public:
-  enum { kCategories = 4, kFunctions = 6, kCallForm = 7, kDescription = 8, kHelp = 9 };
-  static constexpr int kControls = 9;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kCategoriesLabel = 3,
+    kCategories = 4,
+    kFunctionsLabel = 5,
+    kFunctions = 6,
+    kCallForm = 7,
+    kDescription = 8,
+    kHelp = 9,
+    kControls = kHelp
+  };
   explicit FunctionPickDialogClass(WindowHost& host);
   ~FunctionPickDialogClass() override;
   void InitDialog() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/framework/dialog_template_builder.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/text/text_document.h"
 #include "language/builtins/builtin_function_rows.h"
 #include "language/expressions/check_expression_text.h"
@@ -84,7 +85,7 @@ void FunctionDialogClass::ApplyResults() {
 }
 
 int FunctionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 0;
+  *context = kNoHelpContext;
   *topic = helpPage_.c_str();
   return 1;
 }

@@ -11,7 +11,9 @@
 
 class FunctionDialogClass : public WizardDialogClass {
  public:
-  enum { kSyntaxCheck = 3, kName = 4, kFirstLabel = 5, kFirstBox = 6 };
+  // Controls in the order the builder adds them: Paste (OK), Cancel, then
+  // these; each argument has a label and its box, two numbers apart.
+  enum Control : int { kSyntaxCheck = 3, kName = 4, kFirstLabel = 5, kFirstBox = 6 };
   FunctionDialogClass(WindowHost& host, platform::DialogTemplate dialog, int function, std::int32_t signature,
                       int arguments);
   void InitDialog() override;

@@ -1,6 +1,7 @@
 #include "wizards/garch/garch_multivariate_wizard.h"
 
 #include "core/app/framework_hooks.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kGarchMVHelpContext = 50;
 constexpr const char* kGarchMVHelpTopic = "dialogarchgarchwizard";
 constexpr int kEigenStandardization = 1;
 
@@ -133,7 +133,7 @@ void GARCHMVDialogClass::ApplyResults() {
 }
 
 int GARCHMVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGarchMVHelpContext;
+  *context = kGarchMultivariateHelpContext;
   *topic = kGarchMVHelpTopic;
   return 1;
 }

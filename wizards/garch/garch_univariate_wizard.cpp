@@ -1,5 +1,6 @@
 #include "wizards/garch/garch_univariate_wizard.h"
 
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kGarchUVHelpContext = 12040;
 constexpr const char* kGarchUVHelpTopic = "dialoggarchunivariate";
 // The model type that carries its own asymmetry.
 constexpr int kExpAsymmetricModel = 1;
@@ -88,7 +88,7 @@ void GARCHUVDialogClass::ApplyResults() {
 }
 
 int GARCHUVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGarchUVHelpContext;
+  *context = kGarchUnivariateHelpContext;
   *topic = kGarchUVHelpTopic;
   return 1;
 }

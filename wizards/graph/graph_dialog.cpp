@@ -4,6 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kGraphHelpContext = 1340;
 // GetRealField's value for "no bound".
 
 const DialogTabPage kGraphPages[DialogTabSet::kPages] = {
@@ -206,7 +206,7 @@ void GraphDialogClass::ApplyResults() {
 }
 
 int GraphDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGraphHelpContext;
+  *context = kGraphWizardHelpContext;
   *topic = "dialoggraphwizard";
   return 1;
 }

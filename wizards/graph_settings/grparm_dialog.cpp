@@ -6,16 +6,11 @@
 #include "graphics/settings/graph_settings.h"
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
+#include "gui/framework/help_contexts.h"
 #include "platform/key_codes.h"
 #include "wizards/framework/wizard_lists.h"
 
 using platform::ControlKind;
-
-namespace {
-
-constexpr int kGRPARMHelpContext = 1380;
-
-}  // namespace
 
 platform::DialogTemplate GRPARMTemplate() {
   platform::DialogTemplate t;
@@ -106,7 +101,7 @@ int GRPARMDialogClass::OnControl(int control, int message, int code) {
 void GRPARMDialogClass::ApplyResults() { WriteGRPARMLines(*this, fonts_.Fonts()); }
 
 int GRPARMDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGRPARMHelpContext;
+  *context = kGraphSettingsHelpContext;
   *topic = "dialoggrparmwizard";
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/framework/help_contexts.h"
 #include "gui/text/text_document.h"
 #include "gui/variables/zolt_hash_list.h"
 #include "language/values/symbols.h"
@@ -13,7 +14,6 @@ using platform::ControlKind;
 
 namespace {
 
-constexpr int kStandardVariablesHelpContext = 2390;
 // Room reserved at first; both grow as needed.
 constexpr std::size_t kIdentifierNameRoom = 6000;
 constexpr std::size_t kIdentifierRecordRoom = 300;
@@ -40,18 +40,19 @@ enum UserVariableType : std::int32_t {
 }  // namespace
 
 platform::DialogTemplate IdentifierPickTemplate() {
+  using I = IdentifierLookupDialog;
   platform::DialogTemplate t;
   t.title = "Identifier Lookup";
   t.rect = {0, 0, 300, 222};
   t.controls = {
-      {ControlKind::kPushButton, 1, "Paste", platform::kStyleDefault, {180, 202, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {240, 202, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Category", platform::kStyleNone, {8, 6, 130, 8}},
-      {ControlKind::kDialogList, 1004, "", platform::kStyleVScroll, {8, 16, 130, 136}},
-      {ControlKind::kStaticText, 1005, "Symbol Name", platform::kStyleNone, {146, 6, 146, 8}},
-      {ControlKind::kDialogList, 1006, "", platform::kStyleVScroll, {146, 16, 146, 136}},
-      {ControlKind::kStaticText, 1007, "", platform::kStyleNone, {8, 158, 284, 10}},
-      {ControlKind::kStaticText, 1008, "", platform::kStyleNone, {8, 170, 284, 28}},
+      {ControlKind::kPushButton, platform::kOkId, "Paste", platform::kStyleDefault, {180, 202, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {240, 202, 50, 14}},
+      {ControlKind::kStaticText, 1000 + I::kCategoriesLabel, "Category", platform::kStyleNone, {8, 6, 130, 8}},
+      {ControlKind::kDialogList, 1000 + I::kCategories, "", platform::kStyleVScroll, {8, 16, 130, 136}},
+      {ControlKind::kStaticText, 1000 + I::kNamesLabel, "Symbol Name", platform::kStyleNone, {146, 6, 146, 8}},
+      {ControlKind::kDialogList, 1000 + I::kNames, "", platform::kStyleVScroll, {146, 16, 146, 136}},
+      {ControlKind::kStaticText, 1000 + I::kSelectedName, "", platform::kStyleNone, {8, 158, 284, 10}},
+      {ControlKind::kStaticText, 1000 + I::kDescription, "", platform::kStyleNone, {8, 170, 284, 28}},
   };
   return t;
 }

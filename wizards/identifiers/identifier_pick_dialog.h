@@ -65,8 +65,17 @@ class IdentifierCategorySelectList : public NotifyingSelectList {
 // What both pickers share; each fills the index and describes a name.
 class IdentifierLookupDialog : public EDialog {
  public:
-  enum { kCategories = 4, kNames = 6, kSelectedName = 7, kDescription = 8 };
-  static constexpr int kControls = 8;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kCategoriesLabel = 3,
+    kCategories = 4,
+    kNamesLabel = 5,
+    kNames = 6,
+    kSelectedName = 7,
+    kDescription = 8,
+    kControls = kDescription
+  };
   IdentifierLookupDialog(WindowHost& host, const char* const* categories, int categoryCount, bool skipAllPercents,
                          const char* undoStep);
   ~IdentifierLookupDialog() override;

@@ -1,5 +1,6 @@
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
@@ -84,7 +85,7 @@ void DensityDialogClass::ApplyResults() {
 }
 
 int DensityDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 630;
+  *context = kDensityHelpContext;
   *topic = "dialogdensitywizard";
   return 1;
 }

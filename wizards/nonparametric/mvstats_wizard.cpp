@@ -1,5 +1,6 @@
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
@@ -82,7 +83,7 @@ void MVStatsDialogClass::ApplyResults() {
 }
 
 int MVStatsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 1910;
+  *context = kMultivariateStatisticsHelpContext;
   *topic = "dialogmovingwindowstatswizard";
   return 1;
 }

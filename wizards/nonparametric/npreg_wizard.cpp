@@ -1,5 +1,6 @@
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
@@ -124,7 +125,7 @@ void NPRegDialogClass::ApplyResults() {
 }
 
 int NPRegDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 2040;
+  *context = kNonparametricRegressionHelpContext;
   *topic = "dialognpregwizard";
   return 1;
 }

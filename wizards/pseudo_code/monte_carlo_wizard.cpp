@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/wizard_lists.h"
@@ -43,25 +44,25 @@ platform::DialogTemplate MCWizardDialogClass::Template() {
   t.title = "Monte Carlo/Gibbs Pseudo-code Generator";
   t.rect = {0, 0, 300, 170};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 150, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 150, 50, 14}},
-      wizardtemplate::Label(3, "Loop Type", 8, 8, 128),
-      {ControlKind::kDropDownList, 1004, "", kStyleNone, {140, 8, 150, 80}},
-      wizardtemplate::Label(5, "Loop Variable Name", 8, 26, 128),
-      wizardtemplate::Edit(6, 140, 26, 70),
-      wizardtemplate::Label(7, "Draw Limit Variable Name", 8, 44, 128),
-      wizardtemplate::Edit(8, 140, 44, 70),
-      wizardtemplate::Label(9, "=", 214, 44, 8),
-      wizardtemplate::Edit(10, 224, 44, 50),
-      wizardtemplate::Label(11, "Burn-in Limit Variable Name", 8, 62, 128),
-      wizardtemplate::Edit(12, 140, 62, 70),
-      wizardtemplate::Label(13, "=", 214, 62, 8),
-      wizardtemplate::Edit(14, 224, 62, 50),
-      wizardtemplate::Label(15, "Acceptance Count Variable Name", 8, 80, 128),
-      wizardtemplate::Edit(16, 140, 80, 70),
-      {ControlKind::kCheckBox, 1017, "Include Progress Bar?", platform::kStyleAuto, {8, 100, 120, 10}},
-      wizardtemplate::Label(18, "Title", 8, 116, 40),
-      wizardtemplate::Edit(19, 50, 116, 240),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 150, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 150, 50, 14}},
+      wizardtemplate::Label(kLoopTypeLabel, "Loop Type", 8, 8, 128),
+      {ControlKind::kDropDownList, 1000 + kLoopType, "", kStyleNone, {140, 8, 150, 80}},
+      wizardtemplate::Label(kLoopVariableLabel, "Loop Variable Name", 8, 26, 128),
+      wizardtemplate::Edit(kLoopVariable, 140, 26, 70),
+      wizardtemplate::Label(kDrawNameLabel, "Draw Limit Variable Name", 8, 44, 128),
+      wizardtemplate::Edit(kDrawName, 140, 44, 70),
+      wizardtemplate::Label(kDrawsEquals, "=", 214, 44, 8),
+      wizardtemplate::Edit(kDraws, 224, 44, 50),
+      wizardtemplate::Label(kBurnNameLabel, "Burn-in Limit Variable Name", 8, 62, 128),
+      wizardtemplate::Edit(kBurnName, 140, 62, 70),
+      wizardtemplate::Label(kBurnEquals, "=", 214, 62, 8),
+      wizardtemplate::Edit(kBurn, 224, 62, 50),
+      wizardtemplate::Label(kAcceptNameLabel, "Acceptance Count Variable Name", 8, 80, 128),
+      wizardtemplate::Edit(kAcceptName, 140, 80, 70),
+      {ControlKind::kCheckBox, 1000 + kProgress, "Include Progress Bar?", platform::kStyleAuto, {8, 100, 120, 10}},
+      wizardtemplate::Label(kTitleLabel, "Title", 8, 116, 40),
+      wizardtemplate::Edit(kTitle, 50, 116, 240),
   };
   return t;
 }
@@ -221,7 +222,7 @@ void MCWizardDialogClass::ApplyResults() {
 }
 
 int MCWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 14050;
+  *context = kMonteCarloHelpContext;
   *topic = "dialogmontecarlogibbsloop";
   return 1;
 }

@@ -7,9 +7,28 @@
 
 class MCWizardDialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 19;
-  static constexpr int kLoopType = 4, kLoopVariable = 6, kDrawName = 8, kDraws = 10;
-  static constexpr int kBurnName = 12, kBurn = 14, kAcceptName = 16, kProgress = 17, kTitle = 19;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kLoopTypeLabel = 3,
+    kLoopType = 4,
+    kLoopVariableLabel = 5,
+    kLoopVariable = 6,
+    kDrawNameLabel = 7,
+    kDrawName = 8,
+    kDrawsEquals = 9,
+    kDraws = 10,
+    kBurnNameLabel = 11,
+    kBurnName = 12,
+    kBurnEquals = 13,
+    kBurn = 14,
+    kAcceptNameLabel = 15,
+    kAcceptName = 16,
+    kProgress = 17,
+    kTitleLabel = 18,
+    kTitle = 19,
+    kControls = kTitle
+  };
   enum LoopType { kSimple, kGibbs, kRandomWalk, kIndependence };
 
   explicit MCWizardDialogClass(WindowHost& host);

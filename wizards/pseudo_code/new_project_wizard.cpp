@@ -4,6 +4,7 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/text/string_helpers.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/window_host.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/data/calendar_wizard.h"
@@ -36,16 +37,16 @@ platform::DialogTemplate NewProjectDialogClass::Template() {
   t.title = "New Project";
   t.rect = {0, 0, 300, 190};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 170, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 170, 50, 14}},
-      wizardtemplate::Label(3, "Title", 8, 8, 60),
-      {ControlKind::kEdit, 1004, "", kStyleNone, {72, 8, 218, 12}},
-      wizardtemplate::Label(5, "Author(s)", 8, 26, 60),
-      {ControlKind::kEdit, 1006, "", kStyleNone, {72, 26, 218, 12}},
-      wizardtemplate::Label(7, "Description", 8, 44, 60),
-      {ControlKind::kEdit, 1008, "", platform::kStyleMultiLine, {72, 44, 218, 96}},
-      wizardtemplate::Label(9, "Data source(s)", 8, 148, 60),
-      {ControlKind::kDropDownList, 1010, "", kStyleNone, {72, 148, 170, 80}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 170, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 170, 50, 14}},
+      wizardtemplate::Label(kTitleLabel, "Title", 8, 8, 60),
+      {ControlKind::kEdit, 1000 + kTitle, "", kStyleNone, {72, 8, 218, 12}},
+      wizardtemplate::Label(kAuthorsLabel, "Author(s)", 8, 26, 60),
+      {ControlKind::kEdit, 1000 + kAuthors, "", kStyleNone, {72, 26, 218, 12}},
+      wizardtemplate::Label(kDescriptionLabel, "Description", 8, 44, 60),
+      {ControlKind::kEdit, 1000 + kDescription, "", platform::kStyleMultiLine, {72, 44, 218, 96}},
+      wizardtemplate::Label(kDataSourceLabel, "Data source(s)", 8, 148, 60),
+      {ControlKind::kDropDownList, 1000 + kDataSource, "", kStyleNone, {72, 148, 170, 80}},
   };
   return t;
 }
@@ -86,7 +87,7 @@ void NewProjectDialogClass::ApplyResults() {
 }
 
 int NewProjectDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 14070;
+  *context = kNewProjectHelpContext;
   *topic = "dialognewproject";
   return 1;
 }

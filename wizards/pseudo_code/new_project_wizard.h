@@ -9,8 +9,19 @@
 
 class NewProjectDialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 10;
-  static constexpr int kTitle = 4, kAuthors = 6, kDescription = 8, kDataSource = 10;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kTitleLabel = 3,
+    kTitle = 4,
+    kAuthorsLabel = 5,
+    kAuthors = 6,
+    kDescriptionLabel = 7,
+    kDescription = 8,
+    kDataSourceLabel = 9,
+    kDataSource = 10,
+    kControls = kDataSource
+  };
   // The items of the data source list, in order.
   enum DataSource { kSingleForeignFile, kSingleZOLTFile, kNonFileSource, kMultipleFiles, kNoData };
 

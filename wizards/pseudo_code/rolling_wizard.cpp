@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
@@ -31,29 +32,29 @@ platform::DialogTemplate RollingWizardDialogClass::Template() {
   t.title = "Rolling Analysis Pseudo-code Generator";
   t.rect = {0, 0, 300, 200};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {240, 180, 50, 14}},
-      wizardtemplate::Label(3, "Loop Type", 8, 8, 100),
-      {ControlKind::kDropDownList, 1004, "", kStyleNone, {110, 8, 150, 80}},
-      wizardtemplate::Label(5, "Loop Variable Name", 8, 26, 100),
-      wizardtemplate::Edit(6, 110, 26, 70),
-      wizardtemplate::Label(7, "Hold Back Span Name", 8, 44, 100),
-      wizardtemplate::Edit(8, 110, 44, 70),
-      wizardtemplate::Label(9, "=", 184, 44, 8),
-      wizardtemplate::Edit(10, 194, 44, 50),
-      {ControlKind::kGroupBox, 1011, "Usable Range for Analysis", kStyleNone, {6, 62, 140, 44}},
-      wizardtemplate::Edit(12, 40, 74, 60),
-      {ControlKind::kUpDown, 1013, "", kStyleNone, {100, 74, 10, 12}},
-      wizardtemplate::Edit(14, 40, 90, 60),
-      {ControlKind::kUpDown, 1015, "", kStyleNone, {100, 90, 10, 12}},
-      wizardtemplate::Label(16, "Start", 12, 74, 26),
-      wizardtemplate::Label(17, "End", 12, 90, 26),
-      {ControlKind::kGroupBox, 1018, "Usable Range Variable Names", kStyleNone, {152, 62, 140, 44}},
-      wizardtemplate::Edit(19, 158, 74, 70),
-      wizardtemplate::Edit(20, 158, 90, 70),
-      {ControlKind::kCheckBox, 1021, "Include Progress Bar?", platform::kStyleAuto, {8, 114, 120, 10}},
-      wizardtemplate::Label(22, "Title", 8, 130, 40),
-      wizardtemplate::Edit(23, 50, 130, 240),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 180, 50, 14}},
+      wizardtemplate::Label(kLoopTypeLabel, "Loop Type", 8, 8, 100),
+      {ControlKind::kDropDownList, 1000 + kLoopType, "", kStyleNone, {110, 8, 150, 80}},
+      wizardtemplate::Label(kLoopVariableLabel, "Loop Variable Name", 8, 26, 100),
+      wizardtemplate::Edit(kLoopVariable, 110, 26, 70),
+      wizardtemplate::Label(kSpanLabel, "Hold Back Span Name", 8, 44, 100),
+      wizardtemplate::Edit(kSpanName, 110, 44, 70),
+      wizardtemplate::Label(kSpanEquals, "=", 184, 44, 8),
+      wizardtemplate::Edit(kSpan, 194, 44, 50),
+      {ControlKind::kGroupBox, 1000 + kRangeGroup, "Usable Range for Analysis", kStyleNone, {6, 62, 140, 44}},
+      wizardtemplate::Edit(kStart, 40, 74, 60),
+      {ControlKind::kUpDown, 1000 + kStartSpin, "", kStyleNone, {100, 74, 10, 12}},
+      wizardtemplate::Edit(kEnd, 40, 90, 60),
+      {ControlKind::kUpDown, 1000 + kEndSpin, "", kStyleNone, {100, 90, 10, 12}},
+      wizardtemplate::Label(kStartLabel, "Start", 12, 74, 26),
+      wizardtemplate::Label(kEndLabel, "End", 12, 90, 26),
+      {ControlKind::kGroupBox, 1000 + kNamesGroup, "Usable Range Variable Names", kStyleNone, {152, 62, 140, 44}},
+      wizardtemplate::Edit(kStartName, 158, 74, 70),
+      wizardtemplate::Edit(kEndName, 158, 90, 70),
+      {ControlKind::kCheckBox, 1000 + kProgress, "Include Progress Bar?", platform::kStyleAuto, {8, 114, 120, 10}},
+      wizardtemplate::Label(kTitleLabel, "Title", 8, 130, 40),
+      wizardtemplate::Edit(kTitle, 50, 130, 240),
   };
   return t;
 }
@@ -191,7 +192,7 @@ void RollingWizardDialogClass::ApplyResults() {
 }
 
 int RollingWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 14060;
+  *context = kRollingHelpContext;
   *topic = "dialogrollinganalysis";
   return 1;
 }

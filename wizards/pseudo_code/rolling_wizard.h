@@ -5,10 +5,32 @@
 
 class RollingWizardDialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 23;
-  static constexpr int kLoopType = 4, kLoopVariable = 6, kSpanLabel = 7, kSpanName = 8, kSpan = 10;
-  static constexpr int kStart = 12, kStartSpin = 13, kEnd = 14, kEndSpin = 15;
-  static constexpr int kStartName = 19, kEndName = 20, kProgress = 21, kTitle = 23;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kLoopTypeLabel = 3,
+    kLoopType = 4,
+    kLoopVariableLabel = 5,
+    kLoopVariable = 6,
+    kSpanLabel = 7,
+    kSpanName = 8,
+    kSpanEquals = 9,
+    kSpan = 10,
+    kRangeGroup = 11,
+    kStart = 12,
+    kStartSpin = 13,
+    kEnd = 14,
+    kEndSpin = 15,
+    kStartLabel = 16,
+    kEndLabel = 17,
+    kNamesGroup = 18,
+    kStartName = 19,
+    kEndName = 20,
+    kProgress = 21,
+    kTitleLabel = 22,
+    kTitle = 23,
+    kControls = kTitle
+  };
   enum LoopType { kFixedStart, kMovingWindow };
 
   explicit RollingWizardDialogClass(WindowHost& host);

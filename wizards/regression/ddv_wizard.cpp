@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text/string_helpers.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
@@ -204,7 +205,7 @@ void DDVDialogClass::ApplyResults() {
 }
 
 int DDVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 1690;
+  *context = kDiscreteDependentHelpContext;
   *topic = "dialogldvddvwizard";
   return 1;
 }

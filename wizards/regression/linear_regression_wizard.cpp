@@ -2,6 +2,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/instrument_list.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
@@ -288,7 +289,7 @@ void RegressionDialogClass::ApplyResults() {
 }
 
 int RegressionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 2470;
+  *context = kLinearRegressionHelpContext;
   *topic = "dialoglinearregressionswizard";
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "wizards/regression/preg_wizard.h"
 
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -195,7 +196,7 @@ void PRegDialogClass::ApplyResults() {
 }
 
 int PRegDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 2130;
+  *context = kPanelRegressionHelpContext;
   *topic = "dialogpaneldataregressionswizard";
   return 1;
 }

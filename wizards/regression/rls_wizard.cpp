@@ -1,5 +1,6 @@
 #include "wizards/regression/rls_wizard.h"
 
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -95,7 +96,7 @@ void RLSDialogClass::ApplyResults() {
 }
 
 int RLSDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 2430;
+  *context = kRecursiveLeastSquaresHelpContext;
   *topic = "dialogrecursivelswizard";
   return 1;
 }

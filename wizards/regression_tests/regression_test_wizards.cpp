@@ -5,6 +5,7 @@
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "estimation/output/last_regression.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression_tests/regression_test_templates.h"

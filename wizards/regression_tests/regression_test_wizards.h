@@ -11,7 +11,6 @@
 class WindowHost;
 
 // The help of all three dialogs.
-inline constexpr int kRegressionTestsHelpContext = 2460;
 inline constexpr const char* kRegressionTestsHelpTopic = "dialogregressiontestswizard";
 
 // The restriction kinds, as the chooser numbers them.

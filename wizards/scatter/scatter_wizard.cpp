@@ -4,6 +4,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
@@ -31,17 +32,17 @@ constexpr const char* kTickItems = "Outside\nExtended Across";
 constexpr int kExtendedAcross = 1;
 
 const DialogTabPage kScatterPages[DialogTabSet::kPages] = {
-    {"Labels", 17, 26, 0},
-    {"Key/Legend", 27, 29, 0},
-    {"Y Axis", 30, 39, 0},
-    {"X Axis", 40, 49, 0},
+    {"Labels", ScatterDialogClass::kHeaderCaption, ScatterDialogClass::kFooter, 0},
+    {"Key/Legend", ScatterDialogClass::kKeyCaption, ScatterDialogClass::kKeyBox, 0},
+    {"Y Axis", ScatterDialogClass::kVerticalPositionCaption, ScatterDialogClass::kVerticalLog, 0},
+    {"X Axis", ScatterDialogClass::kHorizontalPositionCaption, ScatterDialogClass::kHorizontalLog, 0},
 };
 
 platform::DialogControl ScatterControl(ControlKind kind, int n, const char* text, int x, int y, int w, int h) {
   unsigned style = kStyleNone;
   if (kind == ControlKind::kCheckBox) style = platform::kStyleAuto;
   if (kind == ControlKind::kDialogList) style = platform::kStyleVScroll;
-  return {kind, n < 3 ? n : 1000 + n, text, style, {x, y, w, h}};
+  return {kind, platform::DialogControlId(n), text, style, {x, y, w, h}};
 }
 
 // A number typed into field n, written as the option; nothing when empty.
@@ -63,55 +64,55 @@ platform::DialogTemplate ScatterDialogClass::Template() {
   t.title = "Scatter Graph Wizard";
   t.rect = {0, 0, 500, 315};
   t.controls = {
-      {K::kPushButton, 1, "OK", platform::kStyleDefault, {380, 296, 50, 14}},
-      ScatterControl(K::kPushButton, 2, "Cancel", 440, 296, 50, 14),
-      ScatterControl(K::kStaticText, 3, "Base Style/Series", 8, 8, 120, 8),
-      ScatterControl(K::kDropDownList, 4, "", 8, 18, 120, 100),
-      ScatterControl(K::kDialogList, 5, "", 8, 34, 130, 130),
-      ScatterControl(K::kPushButton, 6, "<< Add <<", 144, 60, 64, 14),
-      ScatterControl(K::kPushButton, 7, ">> Remove >>", 144, 80, 64, 14),
-      ScatterControl(K::kStaticText, 8, "Available Series", 214, 8, 90, 8),
-      ScatterControl(K::kDialogList, 9, "", 214, 18, 80, 146),
-      ScatterControl(K::kPushButton, 10, ">> Add >>", 300, 60, 64, 14),
-      ScatterControl(K::kPushButton, 11, "<< Remove <<", 300, 80, 64, 14),
-      ScatterControl(K::kStaticText, 12, "Overlay Style/Series", 370, 8, 120, 8),
-      ScatterControl(K::kDropDownList, 13, "", 370, 18, 120, 100),
-      ScatterControl(K::kDialogList, 14, "", 370, 34, 120, 116),
-      ScatterControl(K::kCheckBox, 15, "Same Scale as Base?", 370, 154, 120, 10),
-      ScatterControl(K::kFolderTabs, 16, "", 8, 172, 484, 118),
-      ScatterControl(K::kStaticText, 17, "Header", 16, 194, 70, 8),
-      ScatterControl(K::kEdit, 18, "", 90, 192, 390, 12),
-      ScatterControl(K::kStaticText, 19, "Subheader", 16, 212, 70, 8),
-      ScatterControl(K::kEdit, 20, "", 90, 210, 390, 12),
-      ScatterControl(K::kStaticText, 21, "Vertical Axis", 16, 230, 70, 8),
-      ScatterControl(K::kEdit, 22, "", 90, 228, 390, 12),
-      ScatterControl(K::kStaticText, 23, "Horizontal Axis", 16, 248, 70, 8),
-      ScatterControl(K::kEdit, 24, "", 90, 246, 390, 12),
-      ScatterControl(K::kStaticText, 25, "Footer", 16, 266, 70, 8),
-      ScatterControl(K::kEdit, 26, "", 90, 264, 390, 12),
-      ScatterControl(K::kStaticText, 27, "Position", 16, 194, 70, 8),
-      ScatterControl(K::kDropDownList, 28, "", 90, 192, 130, 120),
-      ScatterControl(K::kCheckBox, 29, "Box Around Key?", 90, 212, 100, 10),
-      ScatterControl(K::kStaticText, 30, "Position of Value Labels", 16, 194, 100, 8),
-      ScatterControl(K::kDropDownList, 31, "", 120, 192, 80, 80),
-      ScatterControl(K::kStaticText, 32, "Style for Value Ticks", 16, 212, 100, 8),
-      ScatterControl(K::kDropDownList, 33, "", 120, 210, 80, 60),
-      ScatterControl(K::kStaticText, 34, "Maximum Scale Value", 220, 194, 100, 8),
-      ScatterControl(K::kEdit, 35, "", 324, 192, 60, 12),
-      ScatterControl(K::kStaticText, 36, "Minimum Scale Value", 220, 212, 100, 8),
-      ScatterControl(K::kEdit, 37, "", 324, 210, 60, 12),
-      ScatterControl(K::kStaticText, 38, "Logarithm for Log Scale", 220, 230, 100, 8),
-      ScatterControl(K::kEdit, 39, "", 324, 228, 60, 12),
-      ScatterControl(K::kStaticText, 40, "Position of Value Labels", 16, 194, 100, 8),
-      ScatterControl(K::kDropDownList, 41, "", 120, 192, 80, 80),
-      ScatterControl(K::kStaticText, 42, "Style for Value Ticks", 16, 212, 100, 8),
-      ScatterControl(K::kDropDownList, 43, "", 120, 210, 80, 60),
-      ScatterControl(K::kStaticText, 44, "Maximum Scale Value", 220, 194, 100, 8),
-      ScatterControl(K::kEdit, 45, "", 324, 192, 60, 12),
-      ScatterControl(K::kStaticText, 46, "Minimum Scale Value", 220, 212, 100, 8),
-      ScatterControl(K::kEdit, 47, "", 324, 210, 60, 12),
-      ScatterControl(K::kStaticText, 48, "Logarithm for Log Scale", 220, 230, 100, 8),
-      ScatterControl(K::kEdit, 49, "", 324, 228, 60, 12),
+      {K::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {380, 296, 50, 14}},
+      ScatterControl(K::kPushButton, platform::kCancelId, "Cancel", 440, 296, 50, 14),
+      ScatterControl(K::kStaticText, kBaseCaption, "Base Style/Series", 8, 8, 120, 8),
+      ScatterControl(K::kDropDownList, kBaseStyle, "", 8, 18, 120, 100),
+      ScatterControl(K::kDialogList, kBasePairs, "", 8, 34, 130, 130),
+      ScatterControl(K::kPushButton, kAddBase, "<< Add <<", 144, 60, 64, 14),
+      ScatterControl(K::kPushButton, kRemoveBase, ">> Remove >>", 144, 80, 64, 14),
+      ScatterControl(K::kStaticText, kAvailableCaption, "Available Series", 214, 8, 90, 8),
+      ScatterControl(K::kDialogList, kAvailable, "", 214, 18, 80, 146),
+      ScatterControl(K::kPushButton, kAddOverlay, ">> Add >>", 300, 60, 64, 14),
+      ScatterControl(K::kPushButton, kRemoveOverlay, "<< Remove <<", 300, 80, 64, 14),
+      ScatterControl(K::kStaticText, kOverlayCaption, "Overlay Style/Series", 370, 8, 120, 8),
+      ScatterControl(K::kDropDownList, kOverlayStyle, "", 370, 18, 120, 100),
+      ScatterControl(K::kDialogList, kOverlayPairs, "", 370, 34, 120, 116),
+      ScatterControl(K::kCheckBox, kSameScale, "Same Scale as Base?", 370, 154, 120, 10),
+      ScatterControl(K::kFolderTabs, kTabs, "", 8, 172, 484, 118),
+      ScatterControl(K::kStaticText, kHeaderCaption, "Header", 16, 194, 70, 8),
+      ScatterControl(K::kEdit, kHeader, "", 90, 192, 390, 12),
+      ScatterControl(K::kStaticText, kSubheaderCaption, "Subheader", 16, 212, 70, 8),
+      ScatterControl(K::kEdit, kSubheader, "", 90, 210, 390, 12),
+      ScatterControl(K::kStaticText, kVerticalLabelCaption, "Vertical Axis", 16, 230, 70, 8),
+      ScatterControl(K::kEdit, kVerticalLabel, "", 90, 228, 390, 12),
+      ScatterControl(K::kStaticText, kHorizontalLabelCaption, "Horizontal Axis", 16, 248, 70, 8),
+      ScatterControl(K::kEdit, kHorizontalLabel, "", 90, 246, 390, 12),
+      ScatterControl(K::kStaticText, kFooterCaption, "Footer", 16, 266, 70, 8),
+      ScatterControl(K::kEdit, kFooter, "", 90, 264, 390, 12),
+      ScatterControl(K::kStaticText, kKeyCaption, "Position", 16, 194, 70, 8),
+      ScatterControl(K::kDropDownList, kKey, "", 90, 192, 130, 120),
+      ScatterControl(K::kCheckBox, kKeyBox, "Box Around Key?", 90, 212, 100, 10),
+      ScatterControl(K::kStaticText, kVerticalPositionCaption, "Position of Value Labels", 16, 194, 100, 8),
+      ScatterControl(K::kDropDownList, kVerticalPosition, "", 120, 192, 80, 80),
+      ScatterControl(K::kStaticText, kVerticalTicksCaption, "Style for Value Ticks", 16, 212, 100, 8),
+      ScatterControl(K::kDropDownList, kVerticalTicks, "", 120, 210, 80, 60),
+      ScatterControl(K::kStaticText, kVerticalMaxCaption, "Maximum Scale Value", 220, 194, 100, 8),
+      ScatterControl(K::kEdit, kVerticalMax, "", 324, 192, 60, 12),
+      ScatterControl(K::kStaticText, kVerticalMinCaption, "Minimum Scale Value", 220, 212, 100, 8),
+      ScatterControl(K::kEdit, kVerticalMin, "", 324, 210, 60, 12),
+      ScatterControl(K::kStaticText, kVerticalLogCaption, "Logarithm for Log Scale", 220, 230, 100, 8),
+      ScatterControl(K::kEdit, kVerticalLog, "", 324, 228, 60, 12),
+      ScatterControl(K::kStaticText, kHorizontalPositionCaption, "Position of Value Labels", 16, 194, 100, 8),
+      ScatterControl(K::kDropDownList, kHorizontalPosition, "", 120, 192, 80, 80),
+      ScatterControl(K::kStaticText, kHorizontalTicksCaption, "Style for Value Ticks", 16, 212, 100, 8),
+      ScatterControl(K::kDropDownList, kHorizontalTicks, "", 120, 210, 80, 60),
+      ScatterControl(K::kStaticText, kHorizontalMaxCaption, "Maximum Scale Value", 220, 194, 100, 8),
+      ScatterControl(K::kEdit, kHorizontalMax, "", 324, 192, 60, 12),
+      ScatterControl(K::kStaticText, kHorizontalMinCaption, "Minimum Scale Value", 220, 212, 100, 8),
+      ScatterControl(K::kEdit, kHorizontalMin, "", 324, 210, 60, 12),
+      ScatterControl(K::kStaticText, kHorizontalLogCaption, "Logarithm for Log Scale", 220, 230, 100, 8),
+      ScatterControl(K::kEdit, kHorizontalLog, "", 324, 228, 60, 12),
   };
   return t;
 }
@@ -270,7 +271,7 @@ void ScatterDialogClass::ApplyResults() {
 }
 
 int ScatterDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 2630;
+  *context = kScatterHelpContext;
   *topic = "dialogscatterwizard";
   return 1;
 }

@@ -11,16 +11,58 @@
 
 class ScatterDialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 49;
-  static constexpr int kBaseStyle = 4, kBasePairs = 5, kAddBase = 6, kRemoveBase = 7, kAvailable = 9;
-  static constexpr int kAddOverlay = 10, kRemoveOverlay = 11, kOverlayStyle = 13, kOverlayPairs = 14;
-  static constexpr int kSameScale = 15, kTabs = 16;
-  static constexpr int kHeader = 18, kSubheader = 20, kVerticalLabel = 22, kHorizontalLabel = 24, kFooter = 26;
-  static constexpr int kKey = 28, kKeyBox = 29;
-  static constexpr int kVerticalPosition = 31, kVerticalTicks = 33, kVerticalMax = 35, kVerticalMin = 37,
-                       kVerticalLog = 39;
-  static constexpr int kHorizontalPosition = 41, kHorizontalTicks = 43, kHorizontalMax = 45, kHorizontalMin = 47,
-                       kHorizontalLog = 49;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId); the pages of the tabs follow it.
+  enum Control : int {
+    kBaseCaption = 3,
+    kBaseStyle = 4,
+    kBasePairs = 5,
+    kAddBase = 6,
+    kRemoveBase = 7,
+    kAvailableCaption = 8,
+    kAvailable = 9,
+    kAddOverlay = 10,
+    kRemoveOverlay = 11,
+    kOverlayCaption = 12,
+    kOverlayStyle = 13,
+    kOverlayPairs = 14,
+    kSameScale = 15,
+    kTabs = 16,
+    kHeaderCaption = 17,
+    kHeader = 18,
+    kSubheaderCaption = 19,
+    kSubheader = 20,
+    kVerticalLabelCaption = 21,
+    kVerticalLabel = 22,
+    kHorizontalLabelCaption = 23,
+    kHorizontalLabel = 24,
+    kFooterCaption = 25,
+    kFooter = 26,
+    kKeyCaption = 27,
+    kKey = 28,
+    kKeyBox = 29,
+    kVerticalPositionCaption = 30,
+    kVerticalPosition = 31,
+    kVerticalTicksCaption = 32,
+    kVerticalTicks = 33,
+    kVerticalMaxCaption = 34,
+    kVerticalMax = 35,
+    kVerticalMinCaption = 36,
+    kVerticalMin = 37,
+    kVerticalLogCaption = 38,
+    kVerticalLog = 39,
+    kHorizontalPositionCaption = 40,
+    kHorizontalPosition = 41,
+    kHorizontalTicksCaption = 42,
+    kHorizontalTicks = 43,
+    kHorizontalMaxCaption = 44,
+    kHorizontalMax = 45,
+    kHorizontalMinCaption = 46,
+    kHorizontalMin = 47,
+    kHorizontalLogCaption = 48,
+    kHorizontalLog = 49,
+    kControls = kHorizontalLog
+  };
 
   explicit ScatterDialogClass(WindowHost& host);
   ~ScatterDialogClass() override;

@@ -1,5 +1,6 @@
 #include "core/calendar/calendar_scheme.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
@@ -121,7 +122,7 @@ void DifferDialogClass::ApplyResults() {
 }
 
 int DifferDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 660;
+  *context = kDifferHelpContext;
   *topic = "dialogdifferencewizard";
   return 1;
 }

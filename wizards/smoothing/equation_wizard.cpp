@@ -2,6 +2,7 @@
 
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/expressions/check_expression_text.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
@@ -125,7 +126,7 @@ void EquationDialogClass::ApplyResults() {
 }
 
 int EquationDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 910;
+  *context = kEquationHelpContext;
   *topic = "dialogequationfrmlwizard";
   return 1;
 }

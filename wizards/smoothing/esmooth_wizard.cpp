@@ -1,4 +1,5 @@
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/smoothing/smoothing_templates.h"
@@ -159,7 +160,7 @@ void ESmoothDialogClass::ApplyResults() {
 }
 
 int ESmoothDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 1030;
+  *context = kExponentialSmoothingHelpContext;
   *topic = "dialogexpsmoothingwizard";
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/smoothing/smoothing_templates.h"
@@ -172,7 +173,7 @@ void FilterDialogClass::ApplyResults() {
 }
 
 int FilterDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 1120;
+  *context = kFilterHelpContext;
   *topic = "dialogfiltersmoothwizard";
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "core/app/framework_hooks.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -38,18 +39,22 @@ platform::DialogTemplate StatsDialogTemplate() {
   t.title = "Basic Statistics";
   t.rect = {0, 0, 450, 155};
   t.controls = {
-      Button(1, "OK", 390, 8, 52), Button(2, "Cancel", 390, 26, 52),
-      Label(3, "Series", 8, 8, 40), DropList(4, 50, 8, 110),
-      Check(5, "Basic Statistics", 8, 28, 100), Check(6, "Extreme Values", 8, 42, 100),
-      Check(7, "Autocorrelations", 8, 56, 100),
-      Label(8, "Sample Start and End", 8, 90, 100), Label(9, "(Leave Blank for Full Range)", 8, 100, 110),
-      Edit(10, 120, 92, 60), Spin(11, 180, 92), Edit(12, 196, 92, 60), Spin(13, 256, 92),
-      Label(14, "SMPL Series", 8, 118, 50), Combo(15, 60, 118, 110),
-      {ControlKind::kGroupBox, Id(16), "Options for Autocorrelations", platform::kStyleNone, {200, 4, 184, 80}},
-      Label(17, "Number to Compute", 208, 18, 70), Edit(18, 290, 18, 40),
-      Label(19, "Estimation Method", 208, 34, 70), DropList(20, 290, 34, 60),
-      Label(21, "Correlations to", 208, 50, 70), Combo(22, 290, 50, 90),
-      Label(23, "Partial Corrs to", 208, 64, 70), Combo(24, 290, 64, 90),
+      Button(platform::kOkId, "OK", 390, 8, 52), Button(platform::kCancelId, "Cancel", 390, 26, 52),
+      Label(S::kSeriesLabel, "Series", 8, 8, 40), DropList(S::kSeries, 50, 8, 110),
+      Check(S::kBasic, "Basic Statistics", 8, 28, 100), Check(S::kExtremes, "Extreme Values", 8, 42, 100),
+      Check(S::kAutocorrelations, "Autocorrelations", 8, 56, 100),
+      Label(S::kSampleLabel, "Sample Start and End", 8, 90, 100),
+      Label(S::kSampleNote, "(Leave Blank for Full Range)", 8, 100, 110),
+      Edit(S::kStart, 120, 92, 60),
+      Spin(S::kStartSpin, 180, 92),
+      Edit(S::kEnd, 196, 92, 60),
+      Spin(S::kEndSpin, 256, 92),
+      Label(S::kSmplLabel, "SMPL Series", 8, 118, 50), Combo(S::kSmpl, 60, 118, 110),
+      {ControlKind::kGroupBox, Id(S::kGroup), "Options for Autocorrelations", platform::kStyleNone, {200, 4, 184, 80}},
+      Label(S::kNumberLabel, "Number to Compute", 208, 18, 70), Edit(S::kNumber, 290, 18, 40),
+      Label(S::kMethodLabel, "Estimation Method", 208, 34, 70), DropList(S::kMethod, 290, 34, 60),
+      Label(S::kCorrelationsLabel, "Correlations to", 208, 50, 70), Combo(S::kCorrelations, 290, 50, 90),
+      Label(S::kPartialsLabel, "Partial Corrs to", 208, 64, 70), Combo(S::kPartials, 290, 64, 90),
   };
   return t;
 }
@@ -130,7 +135,7 @@ void StatsDialogClass::ApplyResults() {
 }
 
 int StatsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 3120;
+  *context = kStatisticsHelpContext;
   *topic = "dialogunivariatestatisticswizard";
   return 1;
 }

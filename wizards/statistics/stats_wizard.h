@@ -10,10 +10,31 @@ platform::DialogTemplate StatsDialogTemplate();
 
 class StatsDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kBasic = 5, kExtremes = 6, kAutocorrelations = 7, kStart = 10, kStartSpin = 11, kEnd = 12,
-    kEndSpin = 13, kSmpl = 15, kGroup = 16, kNumber = 18, kMethod = 20, kCorrelations = 22, kPartials = 24,
-    kControls = 24
+  // Controls by dialog number; OK and Cancel are platform::kOkId, kCancelId.
+  enum Control : int {
+    kSeriesLabel = 3,
+    kSeries = 4,
+    kBasic = 5,
+    kExtremes = 6,
+    kAutocorrelations = 7,
+    kSampleLabel = 8,
+    kSampleNote = 9,
+    kStart = 10,
+    kStartSpin = 11,
+    kEnd = 12,
+    kEndSpin = 13,
+    kSmplLabel = 14,
+    kSmpl = 15,
+    kGroup = 16,
+    kNumberLabel = 17,
+    kNumber = 18,
+    kMethodLabel = 19,
+    kMethod = 20,
+    kCorrelationsLabel = 21,
+    kCorrelations = 22,
+    kPartialsLabel = 23,
+    kPartials = 24,
+    kControls = kPartials
   };
   enum { kYule, kBurg };
 

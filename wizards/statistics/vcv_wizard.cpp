@@ -1,6 +1,7 @@
 #include "wizards/statistics/vcv_wizard.h"
 
 #include "core/app/framework_hooks.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
 
@@ -19,17 +20,24 @@ VcvSettings& SavedVcvSettings() {
 
 platform::DialogTemplate VCVDialogTemplate() {
   using namespace formtemplate;
+  using V = VCVDialogClass;
   platform::DialogTemplate t;
   t.title = "VCV Wizard";
   t.rect = {0, 0, 330, 130};
   t.controls = {
-      Button(1, "OK", 270, 8, 52), Button(2, "Cancel", 270, 26, 52),
-      Label(3, "Variables", 8, 8, 60), TextBox(4, 8, 20, 230, 36), Button(5, "...", 240, 20, 16),
-      Label(6, "Sample Start and End", 8, 62, 100), Label(7, "(Leave Blank for Full Range)", 8, 72, 110),
-      Edit(8, 120, 64, 60), Spin(9, 180, 64), Edit(10, 196, 64, 60), Spin(11, 256, 64),
-      Label(12, "SMPL Series", 8, 88, 50), Combo(13, 60, 88, 100),
-      Label(14, "Spread Series", 170, 88, 50), Combo(15, 222, 88, 100),
-      Check(16, "Show Matrix (PRINT)", 8, 110, 110), Check(17, "Center Data (De-mean)", 130, 110, 110),
+      Button(platform::kOkId, "OK", 270, 8, 52), Button(platform::kCancelId, "Cancel", 270, 26, 52),
+      Label(V::kVariablesLabel, "Variables", 8, 8, 60),
+      TextBox(V::kVariables, 8, 20, 230, 36),
+      Button(V::kEditVariables, "...", 240, 20, 16),
+      Label(V::kSampleLabel, "Sample Start and End", 8, 62, 100),
+      Label(V::kSampleNote, "(Leave Blank for Full Range)", 8, 72, 110),
+      Edit(V::kStart, 120, 64, 60),
+      Spin(V::kStartSpin, 180, 64),
+      Edit(V::kEnd, 196, 64, 60),
+      Spin(V::kEndSpin, 256, 64),
+      Label(V::kSmplLabel, "SMPL Series", 8, 88, 50), Combo(V::kSmpl, 60, 88, 100),
+      Label(V::kSpreadLabel, "Spread Series", 170, 88, 50), Combo(V::kSpread, 222, 88, 100),
+      Check(V::kPrint, "Show Matrix (PRINT)", 8, 110, 110), Check(V::kCenter, "Center Data (De-mean)", 130, 110, 110),
   };
   return t;
 }
@@ -85,7 +93,7 @@ void VCVDialogClass::ApplyResults() {
 }
 
 int VCVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 400;
+  *context = kCovarianceMatrixHelpContext;
   *topic = "dialogcovariancematrixwizard";
   return 1;
 }

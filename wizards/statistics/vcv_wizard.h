@@ -10,10 +10,24 @@ platform::DialogTemplate VCVDialogTemplate();
 
 class VCVDialogClass : public RegressionWizardDialogClass {
  public:
-  enum {
-    kVariables = 4, kEditVariables = 5, kStart = 8, kStartSpin = 9, kEnd = 10, kEndSpin = 11, kSmpl = 13,
-    kSpread = 15, kPrint = 16, kCenter = 17,
-    kControls = 17
+  // Controls by dialog number; OK and Cancel are platform::kOkId, kCancelId.
+  enum Control : int {
+    kVariablesLabel = 3,
+    kVariables = 4,
+    kEditVariables = 5,
+    kSampleLabel = 6,
+    kSampleNote = 7,
+    kStart = 8,
+    kStartSpin = 9,
+    kEnd = 10,
+    kEndSpin = 11,
+    kSmplLabel = 12,
+    kSmpl = 13,
+    kSpreadLabel = 14,
+    kSpread = 15,
+    kPrint = 16,
+    kCenter = 17,
+    kControls = kCenter
   };
 
   explicit VCVDialogClass(WindowHost& host);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app/framework_hooks.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
@@ -34,22 +35,22 @@ platform::DialogTemplate TransformDialogClass::Template() {
   t.title = "Basic Transformations";
   t.rect = {0, 0, 400, 120};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {340, 8, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {340, 26, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Create", kStyleNone, {8, 10, 40, 8}},
-      {ControlKind::kComboBox, 1004, "", kStyleNone, {50, 8, 80, 100}},
-      {ControlKind::kStaticText, 1005, "By/As", kStyleNone, {138, 10, 30, 8}},
-      {ControlKind::kDropDownList, 1006, "", kStyleNone, {170, 8, 110, 100}},
-      {ControlKind::kStaticText, 1007, "From", kStyleNone, {8, 28, 40, 8}},
-      {ControlKind::kDropDownList, 1008, "", kStyleNone, {50, 26, 80, 100}},
-      {ControlKind::kStaticText, 1009, "Sample Start and End", kStyleNone, {8, 48, 90, 8}},
-      {ControlKind::kStaticText, 1010, "(Leave Blank for Full Range)", kStyleNone, {100, 48, 120, 8}},
-      {ControlKind::kEdit, 1011, "", kStyleNone, {8, 60, 60, 12}},
-      {ControlKind::kUpDown, 1012, "", kStyleNone, {68, 60, 10, 12}},
-      {ControlKind::kEdit, 1013, "", kStyleNone, {90, 60, 60, 12}},
-      {ControlKind::kUpDown, 1014, "", kStyleNone, {150, 60, 10, 12}},
-      {ControlKind::kStaticText, 1015, "Formula for Transformation", kStyleNone, {8, 82, 120, 8}},
-      {ControlKind::kEdit, 1016, "", kStyleNone, {8, 94, 380, 12}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {340, 8, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {340, 26, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kTargetLabel, "Create", kStyleNone, {8, 10, 40, 8}},
+      {ControlKind::kComboBox, 1000 + kTarget, "", kStyleNone, {50, 8, 80, 100}},
+      {ControlKind::kStaticText, 1000 + kTransformationLabel, "By/As", kStyleNone, {138, 10, 30, 8}},
+      {ControlKind::kDropDownList, 1000 + kTransformation, "", kStyleNone, {170, 8, 110, 100}},
+      {ControlKind::kStaticText, 1000 + kSourceLabel, "From", kStyleNone, {8, 28, 40, 8}},
+      {ControlKind::kDropDownList, 1000 + kSource, "", kStyleNone, {50, 26, 80, 100}},
+      {ControlKind::kStaticText, 1000 + kSampleLabel, "Sample Start and End", kStyleNone, {8, 48, 90, 8}},
+      {ControlKind::kStaticText, 1000 + kSampleNote, "(Leave Blank for Full Range)", kStyleNone, {100, 48, 120, 8}},
+      {ControlKind::kEdit, 1000 + kStart, "", kStyleNone, {8, 60, 60, 12}},
+      {ControlKind::kUpDown, 1000 + kStartSpin, "", kStyleNone, {68, 60, 10, 12}},
+      {ControlKind::kEdit, 1000 + kEnd, "", kStyleNone, {90, 60, 60, 12}},
+      {ControlKind::kUpDown, 1000 + kEndSpin, "", kStyleNone, {150, 60, 10, 12}},
+      {ControlKind::kStaticText, 1000 + kFormulaLabel, "Formula for Transformation", kStyleNone, {8, 82, 120, 8}},
+      {ControlKind::kEdit, 1000 + kFormula, "", kStyleNone, {8, 94, 380, 12}},
   };
   return t;
 }
@@ -128,7 +129,7 @@ void TransformDialogClass::ApplyResults() {
 }
 
 int TransformDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 3040;
+  *context = kTransformHelpContext;
   *topic = "dialogtransformationwizard";
   return 1;
 }

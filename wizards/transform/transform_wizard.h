@@ -6,10 +6,25 @@
 
 class TransformDialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 16;
-  static constexpr int kTarget = 4, kTransformation = 6, kSource = 8;
-  static constexpr int kStart = 11, kStartSpin = 12, kEnd = 13, kEndSpin = 14;
-  static constexpr int kFormulaLabel = 15, kFormula = 16;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kTargetLabel = 3,
+    kTarget = 4,
+    kTransformationLabel = 5,
+    kTransformation = 6,
+    kSourceLabel = 7,
+    kSource = 8,
+    kSampleLabel = 9,
+    kSampleNote = 10,
+    kStart = 11,
+    kStartSpin = 12,
+    kEnd = 13,
+    kEndSpin = 14,
+    kFormulaLabel = 15,
+    kFormula = 16,
+    kControls = kFormula
+  };
   // Items of the transformation list.
   enum Item { kLog, kSquareRoot, kDifference, kGrowthRate, kRemovedMean, kPartialSums, kGeneralFormula };
 

@@ -6,6 +6,7 @@
 #include "core/text/string_helpers.h"
 #include "estimation/seasonal/x11_state.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
@@ -43,37 +44,37 @@ platform::DialogTemplate X11DialogClass::Template() {
   t.title = "X11 Adjustment";
   t.rect = {0, 0, 350, 200};
   t.controls = {
-      {K::kPushButton, 1, "OK", platform::kStyleDefault, {290, 8, 50, 14}},
-      {K::kPushButton, 2, "Cancel", kStyleNone, {290, 26, 50, 14}},
-      X11Label(3, "Series to Adjust", 8, 10, 90),
-      X11Control(K::kDropDownList, 4, 110, 8, 90),
-      X11Label(5, "Adjusted Series (Output)", 8, 28, 100),
-      X11Control(K::kComboBox, 6, 110, 26, 90),
-      X11Label(7, "Seasonal Factors (Output)", 8, 46, 100),
-      X11Control(K::kComboBox, 8, 110, 44, 90),
-      X11Label(9, "Preliminary Factors (Input)", 8, 64, 100),
-      X11Control(K::kComboBox, 10, 110, 62, 90),
-      X11Label(11, "Sample Start and End", 8, 82, 90),
-      X11Label(12, "(Leave Blank for Full Range)", 110, 82, 120),
-      X11Control(K::kEdit, 13, 8, 94, 60),
-      X11Control(K::kUpDown, 14, 68, 94, 10),
-      X11Control(K::kEdit, 15, 90, 94, 60),
-      X11Control(K::kUpDown, 16, 150, 94, 10),
-      X11Label(17, "Adjustment Mode", 8, 114, 90),
-      X11Control(K::kDropDownList, 18, 110, 112, 90),
-      X11Label(19, "Output Level", 8, 132, 90),
-      X11Control(K::kDropDownList, 20, 110, 130, 90),
-      X11Control(K::kCheckBox, 21, 210, 60, 100, "Graduate Extremes?"),
-      X11Label(22, "Lower", 220, 76, 30),
-      X11Control(K::kEdit, 23, 252, 74, 30),
-      X11Label(24, "Upper", 220, 92, 30),
-      X11Control(K::kEdit, 25, 252, 90, 30),
-      X11Control(K::kCheckBox, 26, 210, 112, 130, "Trading Day Adjustment?"),
-      X11Control(K::kCheckBox, 27, 210, 126, 130, "Easter Adjustment?"),
-      X11Control(K::kCheckBox, 28, 210, 140, 130, "Labor Day Adjustment?"),
-      X11Control(K::kCheckBox, 29, 210, 154, 130, "Thanksgiving Adjustment?"),
-      X11Label(30, "CV for Outliers", 8, 152, 90),
-      X11Control(K::kEdit, 31, 110, 150, 40),
+      {K::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {290, 8, 50, 14}},
+      {K::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {290, 26, 50, 14}},
+      X11Label(kSeriesLabel, "Series to Adjust", 8, 10, 90),
+      X11Control(K::kDropDownList, kSeries, 110, 8, 90),
+      X11Label(kAdjustedLabel, "Adjusted Series (Output)", 8, 28, 100),
+      X11Control(K::kComboBox, kAdjusted, 110, 26, 90),
+      X11Label(kFactorsLabel, "Seasonal Factors (Output)", 8, 46, 100),
+      X11Control(K::kComboBox, kFactors, 110, 44, 90),
+      X11Label(kPrefactorsLabel, "Preliminary Factors (Input)", 8, 64, 100),
+      X11Control(K::kComboBox, kPrefactors, 110, 62, 90),
+      X11Label(kSampleLabel, "Sample Start and End", 8, 82, 90),
+      X11Label(kSampleNote, "(Leave Blank for Full Range)", 110, 82, 120),
+      X11Control(K::kEdit, kStart, 8, 94, 60),
+      X11Control(K::kUpDown, kStartSpin, 68, 94, 10),
+      X11Control(K::kEdit, kEnd, 90, 94, 60),
+      X11Control(K::kUpDown, kEndSpin, 150, 94, 10),
+      X11Label(kModeLabel, "Adjustment Mode", 8, 114, 90),
+      X11Control(K::kDropDownList, kMode, 110, 112, 90),
+      X11Label(kOutputLabel, "Output Level", 8, 132, 90),
+      X11Control(K::kDropDownList, kOutput, 110, 130, 90),
+      X11Control(K::kCheckBox, kGraduate, 210, 60, 100, "Graduate Extremes?"),
+      X11Label(kLowerLabel, "Lower", 220, 76, 30),
+      X11Control(K::kEdit, kLower, 252, 74, 30),
+      X11Label(kUpperLabel, "Upper", 220, 92, 30),
+      X11Control(K::kEdit, kUpper, 252, 90, 30),
+      X11Control(K::kCheckBox, kTradingDay, 210, 112, 130, "Trading Day Adjustment?"),
+      X11Control(K::kCheckBox, kEaster, 210, 126, 130, "Easter Adjustment?"),
+      X11Control(K::kCheckBox, kLaborDay, 210, 140, 130, "Labor Day Adjustment?"),
+      X11Control(K::kCheckBox, kThanksgiving, 210, 154, 130, "Thanksgiving Adjustment?"),
+      X11Label(kCriticalLabel, "CV for Outliers", 8, 152, 90),
+      X11Control(K::kEdit, kCritical, 110, 150, 40),
   };
   return t;
 }
@@ -165,7 +166,7 @@ void X11DialogClass::ApplyResults() {
 }
 
 int X11DialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = 3320;
+  *context = kX11HelpContext;
   *topic = "dialogx11wizard";
   return 1;
 }

@@ -6,12 +6,40 @@
 
 class X11DialogClass : public WizardDialogClass {
  public:
-  static constexpr int kControls = 31;
-  static constexpr int kSeries = 4, kAdjusted = 6, kFactors = 8, kPrefactors = 10;
-  static constexpr int kStart = 13, kStartSpin = 14, kEnd = 15, kEndSpin = 16;
-  static constexpr int kMode = 18, kOutput = 20, kGraduate = 21, kLower = 23, kUpper = 25;
-  static constexpr int kTradingDay = 26, kEaster = 27, kLaborDay = 28, kThanksgiving = 29;
-  static constexpr int kCritical = 31;
+  // Controls by dialog number (the id is 1000 + n; OK and Cancel are
+  // platform::kOkId, kCancelId).
+  enum Control : int {
+    kSeriesLabel = 3,
+    kSeries = 4,
+    kAdjustedLabel = 5,
+    kAdjusted = 6,
+    kFactorsLabel = 7,
+    kFactors = 8,
+    kPrefactorsLabel = 9,
+    kPrefactors = 10,
+    kSampleLabel = 11,
+    kSampleNote = 12,
+    kStart = 13,
+    kStartSpin = 14,
+    kEnd = 15,
+    kEndSpin = 16,
+    kModeLabel = 17,
+    kMode = 18,
+    kOutputLabel = 19,
+    kOutput = 20,
+    kGraduate = 21,
+    kLowerLabel = 22,
+    kLower = 23,
+    kUpperLabel = 24,
+    kUpper = 25,
+    kTradingDay = 26,
+    kEaster = 27,
+    kLaborDay = 28,
+    kThanksgiving = 29,
+    kCriticalLabel = 30,
+    kCritical = 31,
+    kControls = kCritical
+  };
 
   explicit X11DialogClass(WindowHost& host);
   static platform::DialogTemplate Template();

@@ -4,13 +4,13 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
+#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/unit_root/unit_root_template.h"
 
 namespace {
 
-constexpr int kUnitRootHelpContext = 3110;
 constexpr const char* kUnitRootHelpTopic = "dialogunitrootswizard";
 
 constexpr const char* kNullChoices = "Any\nUnit Root\nStationarity";

@@ -4,6 +4,7 @@
 #include "core/app/framework_hooks.h"
 #include "estimation/output/last_regression.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
@@ -144,7 +145,7 @@ class UForecastDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 2770;
+    *context = kUnivariateForecastHelpContext;
     *topic = "dialogsingleequationwizard";
     return 1;
   }

@@ -5,6 +5,7 @@
 #include "core/app/framework_hooks.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/model_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -168,7 +169,7 @@ class VARForecastDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 3180;
+    *context = kVarForecastHelpContext;
     *topic = "dialogvarforecastwizard";
     return 1;
   }

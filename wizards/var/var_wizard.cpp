@@ -5,6 +5,7 @@
 
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
+#include "gui/framework/help_contexts.h"
 #include "language/values/list_numbers.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/pickers.h"
@@ -160,7 +161,7 @@ class VARDialogClass : public RegressionWizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = 3200;
+    *context = kVarHelpContext;
     *topic = "dialogvarsetupwizard";
     return 1;
   }

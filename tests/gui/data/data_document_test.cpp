@@ -28,6 +28,7 @@
 #include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog_template.h"
 #include "gui/window_dialogs/date_dialog.h"
+#include "gui/window_dialogs/value_find_dialog.h"
 #include "platform/key_codes.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/alert_capture.h"
@@ -373,7 +374,7 @@ TEST_F(DataDocumentTest, FindOpensTheFirstSeriesHoldingTheValueAtItsObservation)
     d->opened.clear();
     alerts.Texts().clear();
     system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-      r.Type(w, 1004, c.typed);
+      r.Type(w, 1000 + ValueFindDialogClass::kValueField, c.typed);
       r.Press(w, 1);
     });
     d->Find();
@@ -422,9 +423,9 @@ TEST_F(DataDocumentTest, TheLayoutDialogSetsTheFiltersAndTheSortOrder) {
   TestDataDocument* d = OpenABC();
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "List Which Series");
-    EXPECT_EQ(r.GetControl(w, 1015).selection, kSortByName);
-    r.Type(w, 1007, "gross");  // ticks "Comments which include"
-    r.Choose(w, 1015, kSortByComments);
+    EXPECT_EQ(r.GetControl(w, 1000 + DataDocDialogClass::kSortOrder).selection, kSortByName);
+    r.Type(w, 1000 + DataDocDialogClass::kCommentText, "gross");  // ticks "Comments which include"
+    r.Choose(w, 1000 + DataDocDialogClass::kSortOrder, kSortByComments);
     r.Press(w, 1);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);

@@ -84,16 +84,17 @@ class GraphDialogsTest : public RecordingAppTest {
 TEST_F(GraphDialogsTest, AFaultyPageListStaysOpenWithTheRestSelected) {
   std::vector<int> pages{99};
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.Get(w).focus, 1004);
+    EXPECT_EQ(r.Get(w).focus, 1000 + PrintPageDialogClass::kPageList);
     for (const char* text : {"1-2-3", "4,,5"}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
-      r.Type(w, 1004, text);
+      r.Type(w, 1000 + PrintPageDialogClass::kPageList, text);
       r.PressEnter(w);
       EXPECT_FALSE(r.Get(w).ended) << text;
-      EXPECT_EQ(r.GetControl(w, 1004).selStart, text[0] == '1' ? 3 : 2) << text;
-      EXPECT_EQ(r.GetControl(w, 1004).selEnd, static_cast<int>(std::string(text).size())) << text;
+      EXPECT_EQ(r.GetControl(w, 1000 + PrintPageDialogClass::kPageList).selStart, text[0] == '1' ? 3 : 2) << text;
+      EXPECT_EQ(r.GetControl(w, 1000 + PrintPageDialogClass::kPageList).selEnd, static_cast<int>(std::string(text).size()))
+          << text;
     }
-    r.Type(w, 1004, "2-4, 9");
+    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "2-4, 9");
     r.PressEnter(w);
   });
   EXPECT_EQ(RunPrintPageDialog(*app_, pages), 1);
@@ -101,8 +102,8 @@ TEST_F(GraphDialogsTest, AFaultyPageListStaysOpenWithTheRestSelected) {
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"Misplaced -", "Misplaced ,"}));
   // All Pages ends the dialog at once with an empty list.
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1004, "7");
-    r.Press(w, 1003);
+    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "7");
+    r.Press(w, 1000 + PrintPageDialogClass::kAllPages);
   });
   EXPECT_EQ(RunPrintPageDialog(*app_, pages), 1);
   EXPECT_EQ(pages, (std::vector<int>{kPageListEnd}));
@@ -155,17 +156,20 @@ TEST_F(GraphDialogsTest, CancelledLabelsChangeNothing) {
 }
 
 TEST_F(GraphDialogsTest, TypesAreChosenOnePerGroup) {
+  using Types = TypesDialogClass;
+  constexpr int kHighLowClose = Types::kFirstTimeSeriesType + 5;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Graph Types");
-    EXPECT_TRUE(r.GetControl(w, 1004).checked);   // Line
-    EXPECT_TRUE(r.GetControl(w, 1013).checked);   // Dots
-    EXPECT_TRUE(r.GetControl(w, 1018).checked);   // Colors
-    r.Press(w, 1006);  // Bar
-    r.Press(w, 1009);  // High-Low-Close
-    r.Press(w, 1015);  // Connected
-    r.Press(w, 1017);  // Patterns
-    for (int id = 1004; id <= 1011; ++id) EXPECT_EQ(r.GetControl(w, id).checked, id == 1009) << id;
-    EXPECT_FALSE(r.GetControl(w, 1018).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstTimeSeriesType).checked);  // Line
+    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstScatterType).checked);  // Dots
+    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstRepresentation + 1).checked);  // Colors
+    r.Press(w, 1000 + Types::kFirstTimeSeriesType + 2);  // Bar
+    r.Press(w, 1000 + kHighLowClose);
+    r.Press(w, 1000 + Types::kFirstScatterType + 2);  // Connected
+    r.Press(w, 1000 + Types::kFirstRepresentation);  // Patterns
+    for (int n = Types::kFirstTimeSeriesType; n < Types::kScatterGroup; ++n)
+      EXPECT_EQ(r.GetControl(w, 1000 + n).checked, n == kHighLowClose) << n;
+    EXPECT_FALSE(r.GetControl(w, 1000 + Types::kFirstRepresentation + 1).checked);
     r.PressEnter(w);
   });
   EXPECT_EQ(RunTypesDialog(*app_), 1);

@@ -20,6 +20,7 @@
 #include "gui/printer/printer_state.h"
 #include "gui/report/report_document.h"
 #include "gui/import/data_import_dialog.h"
+#include "gui/window_dialogs/report_format_dialog.h"
 #include "platform/recording_window_system.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/oracle.h"
@@ -146,17 +147,17 @@ TEST_F(ReportWindowTest, ReportFormattingGivesTheBlocksRealCellsOneFormat) {
   d->SelectAll();
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     // The block's formats propose no width and six decimals ("%lf").
-    EXPECT_EQ(r.GetControl(w, 1004).text, "");
-    EXPECT_EQ(r.GetControl(w, 1007).text, "");
+    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kWidth).text, "");
+    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kDecimals).text, "");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // neither width nor decimals
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1004, "256");  // more than a number's text holds
-    r.Type(w, 1007, "0");
+    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "256");  // more than a number's text holds
+    r.Type(w, 1000 + ReportFormatDialogClass::kDecimals, "0");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1004, "");
+    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "");
     r.PressEnter(w);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);
@@ -173,10 +174,10 @@ TEST_F(ReportWindowTest, ReportFormattingGivesTheBlocksRealCellsOneFormat) {
   // The next run proposes the block's format; a wider one widens the
   // column (a column's width is a minimum: it never narrows).
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1004).text, "");
-    EXPECT_EQ(r.GetControl(w, 1007).text, "0");
-    r.Type(w, 1004, "12");
-    r.Type(w, 1007, "2");
+    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kWidth).text, "");
+    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kDecimals).text, "0");
+    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "12");
+    r.Type(w, 1000 + ReportFormatDialogClass::kDecimals, "2");
     r.PressEnter(w);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);

@@ -14,6 +14,7 @@
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
+#include "gui/window_dialogs/value_find_dialog.h"
 #include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
 #include "tests/core/calendar/calendar_fixtures.h"
@@ -296,7 +297,7 @@ TEST_F(TSEditDocumentTest, FindMatchesWithinARelativeTolerance) {
   TestSeriesEditor* d = Open({1.000001, NAValue, 5, 1.0000000000001}, Quarterly(2000, 1));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Data Value Find");
-    r.Type(w, 1004, "1");
+    r.Type(w, 1000 + ValueFindDialogClass::kValueField, "1");
     r.PressEnter(w);
   });
   d->Find();
@@ -315,26 +316,27 @@ TEST_F(TSEditDocumentTest, FindMatchesWithinARelativeTolerance) {
 }
 
 TEST_F(TSEditDocumentTest, TheLayoutDialogNeedsAWidthAndFixedDecimalsWidenTheColumns) {
+  using Layout = DataEditDialogClass;
   TestSeriesEditor* d = Open({1.5, 123456.25, -3}, Quarterly(2000, 1));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Data Editor Layout");
-    EXPECT_EQ(r.GetControl(w, 1004).text, "4");
-    EXPECT_EQ(r.GetControl(w, 1007).text, "15");
-    EXPECT_EQ(r.GetControl(w, 1010).text, "");
-    r.Type(w, 1007, "");
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "4");
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kNumberWidth).text, "15");
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "");
+    r.Type(w, 1000 + Layout::kNumberWidth, "");
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
-    EXPECT_EQ(r.Get(w).focus, 1007);
+    EXPECT_EQ(r.Get(w).focus, 1000 + Layout::kNumberWidth);
     // The row length steps by the quarters: 4 up gives 8, down 4.
-    r.Spin(w, 1005, 1);
-    EXPECT_EQ(r.GetControl(w, 1004).text, "8");
-    r.Spin(w, 1005, -1);
-    EXPECT_EQ(r.GetControl(w, 1004).text, "4");
-    r.Spin(w, 1011, 1);
-    EXPECT_EQ(r.GetControl(w, 1010).text, "0");
-    r.Spin(w, 1011, 1);
-    r.Spin(w, 1011, 1);
-    EXPECT_EQ(r.GetControl(w, 1010).text, "2");
+    r.Spin(w, 1000 + Layout::kRowLengthSpin, 1);
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "8");
+    r.Spin(w, 1000 + Layout::kRowLengthSpin, -1);
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "4");
+    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "0");
+    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
+    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
+    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "2");
     r.PressEnter(w);
   });
   EXPECT_EQ(d->ChangeLayout(), 1);

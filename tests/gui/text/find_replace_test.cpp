@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "gui/text/search_dialogs.h"
 #include "tests/gui/text/text_window_fixture.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/oracle.h"
@@ -21,22 +22,23 @@ class FindReplaceTest : public TextWindowFixture {
   using Selection = std::pair<TextPosition, TextPosition>;
   static Selection Selected(ETextDocument* w) { return {w->SelectionStart(), w->SelectionEnd()}; }
 
-  // The Find dialog: the text, the direction radio (1005 + direction), OK.
+  // The Find dialog: the text, the direction radio, OK.
   void FindDialog(const std::string& text, int direction, bool regex = false) {
     Dialogs().ScriptModal([=](RecordingDialogs& r, WindowId d) {
-      r.Type(d, 1004, text);
-      r.Press(d, 1005 + direction);
-      if (regex != r.GetControl(d, 1009).checked) r.Press(d, 1009);
+      r.Type(d, 1000 + kSearchTextCombo, text);
+      r.Press(d, 1000 + kSearchFromBeginningRadio + direction);
+      if (regex != r.GetControl(d, 1000 + kSearchRegexBox).checked) r.Press(d, 1000 + kSearchRegexBox);
       r.PressEnter(d);
     });
   }
   // The Replace dialog: texts, prompt, whole file (when it can be chosen).
   void ReplaceDialog(const std::string& find, const std::string& with, bool prompt, bool entireFile) {
     Dialogs().ScriptModal([=](RecordingDialogs& r, WindowId d) {
-      r.Type(d, 1004, find);
-      r.Type(d, 1006, with);
-      if (prompt != r.GetControl(d, 1009).checked) r.Press(d, 1009);
-      if (r.GetControl(d, 1007).enabled) r.Press(d, entireFile ? 1007 : 1008);
+      r.Type(d, 1000 + kReplaceFindCombo, find);
+      r.Type(d, 1000 + kReplaceWithCombo, with);
+      if (prompt != r.GetControl(d, 1000 + kReplacePromptBox).checked) r.Press(d, 1000 + kReplacePromptBox);
+      if (r.GetControl(d, 1000 + kReplaceEntireFileRadio).enabled)
+        r.Press(d, 1000 + (entireFile ? kReplaceEntireFileRadio : kReplaceBlockRadio));
       r.PressEnter(d);
     });
   }
@@ -113,13 +115,13 @@ TEST_F(FindReplaceTest, TheDialogsOfferTheFirstLineOfAMultiLineSelection) {
   ETextDocument* w = Window("one two\nthree\n", 4, 11);
   std::string offered;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    offered = r.GetControl(d, 1004).text;
+    offered = r.GetControl(d, 1000 + kSearchTextCombo).text;
     r.PressEscape(d);
   });
   w->Find();
   EXPECT_EQ(offered, "two");
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    offered = r.GetControl(d, 1004).text;
+    offered = r.GetControl(d, 1000 + kReplaceFindCombo).text;
     r.PressEscape(d);
   });
   w->Replace();
@@ -170,7 +172,7 @@ TEST_F(FindReplaceTest, TheQuestionSkipsReplacesAllAndCancels) {
   EXPECT_EQ(SharedSearchSettings().promptOnReplace, 0);
   bool promptShown = true;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    promptShown = r.GetControl(d, 1009).checked;
+    promptShown = r.GetControl(d, 1000 + kReplacePromptBox).checked;
     r.PressEscape(d);
   });
   all->Replace();

@@ -38,24 +38,24 @@ TEST_F(SearchDialogsTest, FindShowsTheSettingsAndOkStoresThem) {
   s.findHistory.Add("second");
   const int ok = Find(SelectionFirstLine("selected"), [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Search String Parameters");
-    EXPECT_EQ(r.GetControl(w, 1003).text, "Text to find:");
+    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextLabel).text, "Text to find:");
     // The selection's text, the history most recent first, the text selected.
-    EXPECT_EQ(r.GetControl(w, 1004).text, "selected");
-    EXPECT_EQ(Items(r, w, 1004), (std::vector<std::string>{"second", "first"}));
-    EXPECT_EQ(r.Get(w).focus, 1004);
-    EXPECT_EQ(r.GetControl(w, 1004).selEnd, 8);
-    EXPECT_TRUE(r.GetControl(w, 1008).checked);
-    EXPECT_FALSE(r.GetControl(w, 1009).checked);
-    EXPECT_FALSE(r.GetControl(w, 1005).checked);
-    EXPECT_TRUE(r.GetControl(w, 1006).checked);
-    EXPECT_FALSE(r.GetControl(w, 1007).checked);
+    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).text, "selected");
+    EXPECT_EQ(Items(r, w, 1000 + kSearchTextCombo), (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(r.Get(w).focus, 1000 + kSearchTextCombo);
+    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).selEnd, 8);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchCaseBox).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchRegexBox).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchFromBeginningRadio).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchForwardRadio).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchBackwardRadio).checked);
     // A direction unchecks the others; boxes toggle.
-    r.Press(w, 1007);
-    EXPECT_FALSE(r.GetControl(w, 1006).checked);
-    EXPECT_TRUE(r.GetControl(w, 1007).checked);
-    r.Press(w, 1008);
-    r.Press(w, 1009);
-    r.Type(w, 1004, "typed");
+    r.Press(w, 1000 + kSearchBackwardRadio);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchForwardRadio).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchBackwardRadio).checked);
+    r.Press(w, 1000 + kSearchCaseBox);
+    r.Press(w, 1000 + kSearchRegexBox);
+    r.Type(w, 1000 + kSearchTextCombo, "typed");
     r.Press(w, 1);
   });
   EXPECT_NE(ok, 0);
@@ -72,8 +72,8 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
   SearchSettings& s = SharedSearchSettings();
   s.findText = "kept";
   const int ok = Find(SelectionFirstLine("other"), [](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1005);
-    r.Press(w, 1009);
+    r.Press(w, 1000 + kSearchFromBeginningRadio);
+    r.Press(w, 1000 + kSearchRegexBox);
     r.PressEscape(w);
   });
   EXPECT_EQ(ok, 0);
@@ -83,7 +83,7 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
   EXPECT_EQ(s.findHistory.Count(), 0);
   // Without a selection the last text is offered.
   Find(std::nullopt, [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1004).text, "kept");
+    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).text, "kept");
     r.CloseBox(w);
   });
 }
@@ -91,19 +91,19 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
 TEST_F(SearchDialogsTest, ATextUsedTwiceIsListedOnceAndLongTextsAreCut) {
   for (const char* text : {"alpha", "beta", "alpha"})
     Find(std::nullopt, [&](RecordingDialogs& r, WindowId w) {
-      r.Type(w, 1004, text);
+      r.Type(w, 1000 + kSearchTextCombo, text);
       r.PressEnter(w);
     });
   Find(std::nullopt, [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(Items(r, w, 1004), (std::vector<std::string>{"beta", "alpha"}));
-    r.Type(w, 1004, std::string(200, 'f'));
+    EXPECT_EQ(Items(r, w, 1000 + kSearchTextCombo), (std::vector<std::string>{"beta", "alpha"}));
+    r.Type(w, 1000 + kSearchTextCombo, std::string(200, 'f'));
     r.PressEnter(w);
   });
   EXPECT_EQ(SharedSearchSettings().findText, std::string(128, 'f'));
   // The selection offered is cut the same way; Replace reads 99.
   Replace(SelectionFirstLine(std::string(150, 's')), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1004).text, std::string(128, 's'));
-    r.Type(w, 1006, std::string(120, 'r'));
+    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceFindCombo).text, std::string(128, 's'));
+    r.Type(w, 1000 + kReplaceWithCombo, std::string(120, 'r'));
     r.PressEnter(w);
   });
   EXPECT_EQ(SharedSearchSettings().findText, std::string(99, 's'));
@@ -116,27 +116,27 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
   s.replaceHistory.Add("new");
   Replace(std::nullopt, [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Replace String Parameters");
-    EXPECT_EQ(r.GetControl(w, 1005).text, "Replace with:");
-    EXPECT_EQ(r.GetControl(w, 1006).text, "new");
-    EXPECT_EQ(Items(r, w, 1006), std::vector<std::string>{"new"});
-    EXPECT_TRUE(r.GetControl(w, 1007).checked);
-    EXPECT_FALSE(r.GetControl(w, 1008).checked);
-    EXPECT_FALSE(r.GetControl(w, 1007).enabled);
-    EXPECT_FALSE(r.GetControl(w, 1008).enabled);
-    EXPECT_TRUE(r.GetControl(w, 1009).checked);
-    EXPECT_EQ(r.Get(w).focus, 1004);
-    r.Type(w, 1004, "a");
+    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceWithLabel).text, "Replace with:");
+    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceWithCombo).text, "new");
+    EXPECT_EQ(Items(r, w, 1000 + kReplaceWithCombo), std::vector<std::string>{"new"});
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).enabled);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).enabled);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplacePromptBox).checked);
+    EXPECT_EQ(r.Get(w).focus, 1000 + kReplaceFindCombo);
+    r.Type(w, 1000 + kReplaceFindCombo, "a");
     r.PressEnter(w);
   });
   EXPECT_EQ(s.entireFile, 1);
   Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1004).text, "sel");
-    EXPECT_FALSE(r.GetControl(w, 1007).checked);
-    EXPECT_TRUE(r.GetControl(w, 1008).checked);
-    EXPECT_TRUE(r.GetControl(w, 1007).enabled);
-    r.Press(w, 1009);  // prompt off
-    r.Press(w, 1010);  // case on
-    r.Type(w, 1006, "b");
+    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceFindCombo).text, "sel");
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).enabled);
+    r.Press(w, 1000 + kReplacePromptBox);  // prompt off
+    r.Press(w, 1000 + kReplaceCaseBox);  // case on
+    r.Type(w, 1000 + kReplaceWithCombo, "b");
     r.PressEnter(w);
   });
   EXPECT_EQ(s.findText, "sel");
@@ -147,11 +147,11 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
   EXPECT_EQ(s.replaceHistory.Count(), 2);
   // The next dialog shows what was chosen; radios uncheck each other.
   Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1009).checked);
-    EXPECT_TRUE(r.GetControl(w, 1010).checked);
-    r.Press(w, 1007);
-    EXPECT_TRUE(r.GetControl(w, 1007).checked);
-    EXPECT_FALSE(r.GetControl(w, 1008).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplacePromptBox).checked);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceCaseBox).checked);
+    r.Press(w, 1000 + kReplaceEntireFileRadio);
+    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
+    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
     r.PressEnter(w);
   });
   EXPECT_EQ(s.entireFile, 1);
