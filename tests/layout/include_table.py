@@ -6,7 +6,8 @@ instructions/<family>, gui/framework, gui/<kind>. A folder may include its
 own files and those of the folders in lower layers; folders of one layer
 stay apart. Inside the GUI's layer the framework comes first, then the
 building blocks the kinds of window are made of, then the kinds, which
-include each other only along the edges named below.
+include each other only along the edges named below. A few edges the
+layers would let through are closed as well (FORBIDDEN).
 
 Usage: include_table.py SOURCE_ROOT. Exits 1, listing each include outside
 the table, when there is one. Before the tree it checks itself on a small
@@ -64,6 +65,13 @@ GUI_KIND_EDGES = {
     ("variables", "matrix"): "the variables window shows a matrix in a matrix window",
 }
 
+# Edges between layers that no file may take, each with its reason: the
+# folders are named by prefix.
+FORBIDDEN = {
+    ("gui/", "instructions/"): "a window reaches what an instruction works on through the models in "
+    "dataio/ and language/, never through the instruction",
+}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_FOLDERS = {".git", ".ci", "runtime", "examples", "docs", "scripts", "cmake"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -94,9 +102,18 @@ def gui_edge_allowed(source, target):
     return (a, b) in GUI_KIND_EDGES
 
 
+def forbidden_reason(source, target):
+    for (a, b), reason in FORBIDDEN.items():
+        if source.startswith(a) and target.startswith(b):
+            return reason
+    return None
+
+
 def edge_allowed(source, target):
     if source == target:
         return True
+    if forbidden_reason(source, target):
+        return False
     a, b = layer_of(source), layer_of(target)
     if a is None or b is None:
         return False
@@ -132,21 +149,27 @@ def violations(root):
                 if layer_of(source) is None:
                     found.append(f"{path}:{number}: folder {source} is in no layer")
                 elif not edge_allowed(source, target):
-                    found.append(f"{path}:{number}: {source} includes {target} ({included})")
+                    reason = forbidden_reason(source, target)
+                    found.append(f"{path}:{number}: {source} includes {target} ({included})"
+                                 + (f": forbidden, {reason}" if reason else ""))
     return found
 
 
 def check_planted():
     """The table refuses an upward include, a kind including a kind along
-    no named edge, and the framework including a kind."""
+    no named edge, the framework including a kind, and a forbidden edge
+    (a window including an instruction family) while the program above
+    may take it."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
         "gui/text/text.h": '#include "gui/graph/graph.h"\n#include "gui/printer/printer.h"\n',
-        "gui/graph/graph.h": '#include "core/low.h"\n',
+        "gui/graph/graph.h": '#include "core/low.h"\n#include "instructions/dataio/model.h"\n',
         "gui/printer/printer.h": "\n",
+        "instructions/dataio/model.h": '#include "core/low.h"\n',
+        "app/main.cpp": '#include "instructions/dataio/model.h"\n#include "gui/graph/graph.h"\n',
     }
-    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1"}
+    expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "gui/graph/graph.h:2"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
