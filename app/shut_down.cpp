@@ -6,9 +6,9 @@
 #include "app/zolt_application.h"
 #include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
+#include "dataio/dedit_file.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "gui/graph/graph_document.h"
-#include "instructions/dataio/dedit_file.h"
 
 void ZOLTAppl::ShutDown() {
   shutDown_ = true;

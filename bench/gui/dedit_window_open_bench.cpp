@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/support/offscreen_window_bench.h"
+#include "dataio/dedit_file.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/framework/windowed_application.h"
-#include "instructions/dataio/dedit_file.h"
 
 namespace {
 

@@ -39,6 +39,16 @@ int ValidateName(char* text) {
   return *p == '\0' ? 1 : 0;
 }
 
+int CheckIdentifierText(char* text) {
+  auto isStart = [](unsigned char c) { return std::isalpha(c) || c == '%'; };
+  auto isPart = [](unsigned char c) { return std::isalnum(c) || c == '$' || c == '%' || c == '_'; };
+  char* p = text;
+  if (!isStart(static_cast<unsigned char>(*p))) return 0;
+  for (; isPart(static_cast<unsigned char>(*p)); ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  while (*p == ' ') ++p;
+  return *p == '\0' ? 1 : 0;
+}
+
 void NameFromString(Name16& name, const char* text) { StoreName(name, text, true); }
 
 void PadName(Name16& name, const char* text) { StoreName(name, text, false); }

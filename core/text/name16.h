@@ -15,6 +15,10 @@ struct Name16 {
 // A null text is invalid.
 int ValidateName(char* text);
 
+// 1 when the text is one identifier (letter or % first, then letters,
+// digits, $, % and _), blanks only after it; letters upper-cased in place.
+int CheckIdentifierText(char* text);
+
 // Stores text (null: empty) upper-cased and blank-padded, cut at 16.
 void NameFromString(Name16& name, const char* text);
 // The same without changing case.

@@ -7,8 +7,8 @@
 #include "core/calendar/calendar_conversion.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "dataio/dedit_file.h"
 #include "gui/framework/alert_errors.h"
-#include "instructions/dataio/dedit_file.h"
 #include "language/interpreter/run_state.h"
 
 const Dedit*& ClosingDeditFile() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "instructions/dataio/dedit_file.h"
+#include "dataio/dedit_file.h"
 
 void DeditSeriesList::Fill() {
   names_.clear();

@@ -1,9 +1,9 @@
 #include "gui/dedit/dedit_windows.h"
 
+#include "dataio/dedit_edit_windows.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/edit_series_dialog.h"
 #include "gui/framework/document_manager.h"
-#include "instructions/dataio/dedit_edit_instruction.h"
 #include "platform/gui_calls.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include "core/app/framework_hooks.h"
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
-#include "instructions/dataio/dedit_file.h"
+#include "core/text/name16.h"
+#include "dataio/dedit_edit_windows.h"
+#include "dataio/dedit_file.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "language/statements/instruction_declaration.h"
-#include "language/values/series_walk.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ void ReportInvalidEditName(const std::string& name, bool interactive) {
 }  // namespace
 
 constexpr InstructionDeclaration kEditDeclaration{92, "EDI", {423, 408}, ZOLT_OPTION_ROWS(EDIT_OPTIONS), {}};
-
-DeditEditWindows& DeditWindows() {
-  static DeditEditWindows windows;
-  return windows;
-}
-
-void CloseDeditWindows(const Dedit& dedit) {
-  if (DeditWindows().closeWindowsOf) DeditWindows().closeWindowsOf(dedit);
-}
 
 void ExecuteEDIT() {
   Dedit& dedit = RequireDedit();

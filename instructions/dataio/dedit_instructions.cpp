@@ -1,7 +1,7 @@
 // DEDIT, SAV and QUI: open a native data file for editing, write its
 // pending changes, drop them.
+#include "dataio/dedit_file.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/dedit_file.h"
 #include "instructions/fields/entry_fields.h"
 #include "language/interpreter/field_text.h"
 #include "language/statements/instruction_declaration.h"

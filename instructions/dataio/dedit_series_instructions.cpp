@@ -10,8 +10,9 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
+#include "dataio/dedit_file.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/dedit_file.h"
+#include "instructions/dataio/dedit_workspace_series.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
 #include "instructions/fields/input_lines.h"
@@ -25,7 +26,6 @@
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/series_value.h"
-#include "language/values/series_walk.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 
@@ -64,14 +64,34 @@ SERIES* WorkspaceSeriesNamed(const std::string& name) {
   return static_cast<SERIES*>(entry.object);
 }
 
+// Replaces the record's comments: the strings given, else `lines` lines
+// of the instruction input.
+void ReplaceComments(DeditSeries& record, const std::vector<std::string>* given, int lines) {
+  std::memset(record.comments, 0, sizeof record.comments);
+  record.commentCount = 0;
+  if (given) {
+    for (const std::string& text : *given) {
+      if (record.commentCount == 2) break;
+      std::snprintf(record.comments[record.commentCount++], 81, "%s", text.c_str());
+    }
+    return;
+  }
+  if (lines > 2) ReportWarning(1832, static_cast<long>(lines));
+  for (int i = 0; i < lines; ++i) {
+    std::string line;
+    if (!ReadNextInputLine(line, 79)) break;
+    if (i < 2) std::snprintf(record.comments[record.commentCount++], 81, "%s", line.c_str());
+  }
+}
+
 // The comment lines of COM, or those read from the input.
 void SetRecordComments(DeditSeries& record, int countParameter) {
   const bool given = Interpreter().optionValues[kOptComments].given != 0;
   if (given) {
     const std::vector<std::string> strings = OptionStrings(kOptComments);
-    record.SetComments(&strings, 0);
+    ReplaceComments(record, &strings, 0);
   } else {
-    record.SetComments(nullptr, IntegerParameter(countParameter, 0));
+    ReplaceComments(record, nullptr, IntegerParameter(countParameter, 0));
   }
 }
 
@@ -85,24 +105,6 @@ void CheckNewName(Dedit& dedit, const std::string& name, const DeditSeries* exce
 
 }  // namespace
 
-void DeditSeries::SetComments(const std::vector<std::string>* given, int lines) {
-  std::memset(comments, 0, sizeof comments);
-  commentCount = 0;
-  if (given) {
-    for (const std::string& text : *given) {
-      if (commentCount == 2) break;
-      std::snprintf(comments[commentCount++], 81, "%s", text.c_str());
-    }
-    return;
-  }
-  if (lines > 2) ReportWarning(1832, static_cast<long>(lines));
-  for (int i = 0; i < lines; ++i) {
-    std::string line;
-    if (!ReadNextInputLine(line, 79)) break;
-    if (i < 2) std::snprintf(comments[commentCount++], 81, "%s", line.c_str());
-  }
-}
-
 void ExecuteSeriesToDeditFile(bool replace) {
   Dedit& dedit = RequireDedit();
   const std::string name = ParameterText(1);
@@ -114,7 +116,7 @@ void ExecuteSeriesToDeditFile(bool replace) {
   const std::string onFile = DeditName(name.empty() ? std::string(series->DisplayName()) : name);
   if (!replace && dedit.FindSeries(onFile)) RaiseError(1831, onFile);
   DeditSeries* record =
-      dedit.StoreWorkspaceSeries(onFile, series, IntegerParameter(3, kAbsent), IntegerParameter(4, kAbsent));
+      StoreWorkspaceSeries(dedit, onFile, series, IntegerParameter(3, kAbsent), IntegerParameter(4, kAbsent));
   if (record) SetRecordComments(*record, 5);
 }
 

@@ -10,9 +10,10 @@
 #include "dataio/base_copy.h"
 #include "dataio/base_read.h"
 #include "dataio/data_factories.h"
+#include "dataio/dedit_file.h"
 #include "dataio/format_registry.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/dedit_file.h"
+#include "instructions/dataio/dedit_workspace_series.h"
 #include "instructions/fields/data_units.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
@@ -161,7 +162,7 @@ void ExecuteSTORE() {
     StoreFromReader(dedit);
     return;
   }
-  for (SERIES* s : ResolveSeriesList(1)) dedit.StoreWorkspaceSeries("", s, kEntryNotGiven, kEntryNotGiven);
+  for (SERIES* s : ResolveSeriesList(1)) StoreWorkspaceSeries(dedit, "", s, kEntryNotGiven, kEntryNotGiven);
 }
 
 constexpr InstructionDeclaration kPrtdataDeclaration{

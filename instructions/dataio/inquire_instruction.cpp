@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "dataio/dedit_file.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/regressors/term_ranges.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/dedit_file.h"
+#include "instructions/dataio/dedit_workspace_series.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
@@ -134,7 +135,7 @@ void ExecuteINQUIRE() {
     first = CalendarPeriods();
     last = 0;
   } else if (OptionWritten(kOptDataSeries)) {
-    RequireDedit().SeriesRangeInWorkspace(OptionWord(kOptDataSeries), first, last);
+    SeriesRangeInWorkspace(RequireDedit(), OptionWord(kOptDataSeries), first, last);
   } else if (Switch(kOptRegressors)) {
     std::int32_t count = 0;
     const RegressorTerm* card = ReadRegressorCard(count, kMostRegressorTokens);

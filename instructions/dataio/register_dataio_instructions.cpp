@@ -1,6 +1,6 @@
+#include "dataio/dedit_file.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_edit_instruction.h"
-#include "instructions/dataio/dedit_file.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"

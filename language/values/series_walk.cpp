@@ -1,7 +1,5 @@
 #include "language/values/series_walk.h"
 
-#include <cctype>
-
 #include "core/messages/errors.h"
 #include "core/text/wildcard.h"
 #include "language/values/series_table.h"
@@ -57,14 +55,4 @@ std::vector<std::int32_t> SeriesNumbersMatching(const char* pattern) {
 
 SERIES* SeriesVariableByName(const char* name) {
   return static_cast<SERIES*>(FindOrCreateVariable(name, typeid_::kSeriesReal));
-}
-
-int CheckIdentifierText(char* text) {
-  auto isStart = [](unsigned char c) { return std::isalpha(c) || c == '%'; };
-  auto isPart = [](unsigned char c) { return std::isalnum(c) || c == '$' || c == '%' || c == '_'; };
-  char* p = text;
-  if (!isStart(static_cast<unsigned char>(*p))) return 0;
-  for (; isPart(static_cast<unsigned char>(*p)); ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  while (*p == ' ') ++p;
-  return *p == '\0' ? 1 : 0;
 }

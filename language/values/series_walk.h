@@ -18,6 +18,3 @@ std::vector<std::int32_t> SeriesNumbersMatching(const char* pattern);
 // The SERIES[REAL] variable of the name, made when missing; 101 when the
 // name is bound to something else.
 SERIES* SeriesVariableByName(const char* name);
-// 1 when the text is one identifier (letter or % first, then letters,
-// digits, $, % and _), blanks only after it; letters upper-cased in place.
-int CheckIdentifierText(char* text);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/interpreter_session.h"
+#include "dataio/dedit_file.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
-#include "instructions/dataio/dedit_file.h"
 #include "tests/app/interactive_session_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "app/about_box.h"
 #include "core/messages/errors.h"
+#include "dataio/dedit_file.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/file_types.h"
-#include "instructions/dataio/dedit_file.h"
 #include "language/interpreter/run_state.h"
 #include "tests/app/workbench_fixture.h"
 #include "tests/support/oracle.h"

@@ -66,12 +66,14 @@ GUI_KIND_EDGES = {
 }
 
 # Folders of a lower layer that a layer may still not include from, each
-# with its reason.
+# with its reason; "gui/*" names every kind of window.
 CLOSED_FOLDERS = {
     ("language", "graphics/window"): "what a graph window shows is made by the graph instructions and the "
     "programs; the interpreter lets an unfinished graph go through its reset hook",
     ("wizards", "instructions/control"): "the user dialogs' model (QUERY's reply, DBO's definition and values) "
     "is in language/dialogs/",
+    ("gui/*", "instructions"): "a window reaches what an instruction works on through the models in "
+    "dataio/ and language/, never through the instruction",
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
@@ -119,7 +121,8 @@ def closed_reason(source, included):
     """Why `included` lies in a folder closed to `source`; None when it
     does not."""
     for (a, folder), reason in CLOSED_FOLDERS.items():
-        if source == a and included.startswith(folder + "/"):
+        includer = source == a or (a.endswith("/*") and source.startswith(a[:-1]))
+        if includer and included.startswith(folder + "/"):
             return reason
     return None
 
@@ -160,13 +163,14 @@ def violations(root):
 def check_planted():
     """The table refuses an upward include, a kind including a kind along
     no named edge, the framework including a kind, and an include from a
-    folder closed to the includer, while the rest of that lower folder
-    stays open."""
+    folder closed to the includer (a window including an instruction
+    family among them), while the rest of that lower folder stays open
+    and the program above may take it."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
         "gui/text/text.h": '#include "gui/graph/graph.h"\n#include "gui/printer/printer.h"\n',
-        "gui/graph/graph.h": '#include "core/low.h"\n',
+        "gui/graph/graph.h": '#include "core/low.h"\n#include "instructions/dataio/model.h"\n',
         "gui/printer/printer.h": "\n",
         "language/loop.cpp": '#include "graphics/settings/saving.h"\n#include "graphics/window/graph.h"\n',
         "graphics/settings/saving.h": "\n",
@@ -174,9 +178,11 @@ def check_planted():
         "wizards/wizard.h": '#include "instructions/control/control.h"\n#include "instructions/fields/fields.h"\n',
         "instructions/control/control.h": '#include "instructions/fields/fields.h"\n',
         "instructions/fields/fields.h": "\n",
+        "instructions/dataio/model.h": '#include "core/low.h"\n',
+        "app/main.cpp": '#include "instructions/dataio/model.h"\n#include "gui/graph/graph.h"\n',
     }
     expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2",
-                "wizards/wizard.h:1"}
+                "wizards/wizard.h:1", "gui/graph/graph.h:2"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dataio/dedit_edit_windows.h"
+#include "dataio/dedit_file.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
 #include "gui/dedit/edit_series_dialog.h"
 #include "gui/framework/windowed_application.h"
-#include "instructions/dataio/dedit_edit_instruction.h"
-#include "instructions/dataio/dedit_file.h"
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/support/offscreen_qt.h"
 

@@ -1,6 +1,7 @@
 // 16-character names: validation, storing, comparing and building.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,26 @@ TEST(Name16, ValidateNameChecksAndUpperCases) {
     EXPECT_EQ(text, c.after) << c.text;
   }
   EXPECT_EQ(ValidateName(nullptr), 0);
+}
+
+TEST(Name16, IdentifierTexts) {
+  struct Case {
+    const char* text;
+    int ok;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"gdp  ", 1, "GDP  "}, {"%x_1$", 1, "%X_1$"}, {"two words", 0, nullptr},
+      {"9lives", 0, nullptr}, {"", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    EXPECT_EQ(CheckIdentifierText(buffer), c.ok) << c.text;
+    if (c.after) {
+      EXPECT_STREQ(buffer, c.after);
+    }
+  }
 }
 
 TEST(Name16, StoringPadsCutsAndConverts) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "dataio/dedit_file.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
 #include "gui/dedit/edit_series_dialog.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "instructions/dataio/dataio_instructions.h"
-#include "instructions/dataio/dedit_file.h"
 #include "language/interpreter/run_state.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"

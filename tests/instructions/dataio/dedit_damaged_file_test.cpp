@@ -14,8 +14,8 @@
 
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
+#include "dataio/dedit_file.h"
 #include "dataio/zolt_core.h"
-#include "instructions/dataio/dedit_file.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/data_families.h"
 #include "tests/support/series_language_fixture.h"

@@ -13,16 +13,17 @@
 #include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
-#include "instructions/dataio/dedit_file.h"
+#include "dataio/dedit_file.h"
+#include "instructions/dataio/dedit_workspace_series.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "language/values/value_factory.h"
 #include "language/values/value_kinds.h"
 #include "language/values/workspace_calendar.h"
-#include "tests/support/zol_fixture.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
+#include "tests/support/zol_fixture.h"
 
 namespace {
 
@@ -247,10 +248,10 @@ TEST_F(DeditFileTest, AStartTheFileCannotKeepLeavesTheRecordsAsTheyWere) {
   auto* data = reinterpret_cast<double*>(x->PrepareForWrite({1, 12}));
   for (int t = 1; t <= 12; ++t) data[t] = t;
   Dedit& dedit = *CurrentDedit();
-  ASSERT_NE(dedit.StoreWorkspaceSeries("KEPT", x, 1, 4), nullptr);
+  ASSERT_NE(StoreWorkspaceSeries(dedit, "KEPT", x, 1, 4), nullptr);
   const auto raised = [&](const char* name) {
     try {
-      dedit.StoreWorkspaceSeries(name, x, 9, 12);
+      StoreWorkspaceSeries(dedit, name, x, 9, 12);
     } catch (const InterruptException&) {
       return LastMessageNumber();
     }
@@ -280,12 +281,12 @@ TEST_F(DeditFileTest, SeriesRangeInTheWorkspaceCalendar) {
   dates = quarterly;
   dates.startPeriod = 3;  // 2000:3 to 2001:3
   std::int32_t first = 0, last = 0;
-  CurrentDedit()->SeriesRangeInWorkspace("q", first, last);
+  SeriesRangeInWorkspace(*CurrentDedit(), "q", first, last);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 7);
   int raised = 0;
   try {
-    CurrentDedit()->SeriesRangeInWorkspace("NONE", first, last);
+    SeriesRangeInWorkspace(*CurrentDedit(), "NONE", first, last);
   } catch (const InterruptException&) {
     raised = LastMessageNumber();
   }

@@ -1,4 +1,4 @@
-// Walks over the series table, pattern look-ups and identifier texts.
+// Walks over the series table and pattern look-ups.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,26 +52,6 @@ TEST_F(SeriesWalkTest, WalksWithoutATableWarn) {
   ClearSeriesState();
   EXPECT_EQ(StartSeriesIteration(0), nullptr);
   EXPECT_EQ(LastMessageNumber(), 501);
-}
-
-TEST_F(SeriesWalkTest, IdentifierTexts) {
-  struct Case {
-    const char* text;
-    int ok;
-    const char* after;
-  };
-  const Case cases[] = {
-      {"gdp  ", 1, "GDP  "}, {"%x_1$", 1, "%X_1$"}, {"two words", 0, nullptr},
-      {"9lives", 0, nullptr}, {"", 0, nullptr},
-  };
-  for (const Case& c : cases) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s", c.text);
-    EXPECT_EQ(CheckIdentifierText(buffer), c.ok) << c.text;
-    if (c.after) {
-      EXPECT_STREQ(buffer, c.after);
-    }
-  }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "dataio/zolt_core.h"
 
 class Dedit;
-class SERIES;
 
 struct DeditSeries {
   std::string name;          // upper case, no trailing blanks
@@ -30,10 +29,6 @@ struct DeditSeries {
   char comments[2][81] = {};
   CalendarScheme dates;
   bool deleted = false, modified = false, selected = false;
-
-  // Replaces the comments: the COM option's strings, or `lines` lines of
-  // the instruction input when none were given.
-  void SetComments(const std::vector<std::string>* given, int lines);
 };
 
 class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
@@ -56,13 +51,6 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   void DeleteSeries(DeditSeries& record);
   // Every value of the record, from memory or read from the file.
   std::vector<double> LoadValues(DeditSeries& record);
-  // Stores a workspace series over first..last of its range (a mask makes
-  // it undated); false when the range is empty and nothing was stored.
-  DeditSeries* StoreWorkspaceSeries(const std::string& nameOnFile, SERIES* series, std::int32_t first,
-                                    std::int32_t last);
-  // The workspace entries of the series' first and last dates (the first
-  // rounded up, the last down); 1830 when the name is not on the file.
-  void SeriesRangeInWorkspace(const std::string& name, std::int32_t& first, std::int32_t& last);
   // Marks the records to list or copy: the listed names (warning 1830 for
   // one not on the file), else those matching the pattern.
   void SelectSeries(const std::vector<std::string>& names, const std::string& pattern);

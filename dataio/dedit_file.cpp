@@ -1,4 +1,4 @@
-#include "instructions/dataio/dedit_file.h"
+#include "dataio/dedit_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/app/framework_hooks.h"
-#include "core/calendar/calendar_conversion.h"
 #include "core/io/durable_file.h"
 #include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
@@ -22,14 +21,10 @@
 #include "core/text/name16.h"
 #include "core/text/paths.h"
 #include "dataio/base_read.h"
+#include "dataio/dedit_edit_windows.h"
 #include "dataio/shared_text.h"
 #include "dataio/zolt_journal.h"
 #include "dataio/zolt_pending_writes.h"
-#include "instructions/dataio/dedit_edit_instruction.h"
-#include "language/interpreter/entry_range.h"
-#include "language/values/series_value.h"
-#include "language/values/series_walk.h"
-#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -176,13 +171,6 @@ void Dedit::ClearRecords() {
   records_.clear();
   copying_ = nullptr;
   importing_.clear();
-}
-
-void Dedit::SeriesRangeInWorkspace(const std::string& name, std::int32_t& first, std::int32_t& last) {
-  DeditSeries* record = FindSeries(name);
-  if (!record) RaiseError(1830, DeditName(name));
-  first = ConvertEntry(1, record->dates, WorkspaceCalendar(), true);
-  last = ConvertEntry(record->count, record->dates, WorkspaceCalendar(), false);
 }
 
 int Dedit::LiveCount() const {
@@ -591,44 +579,4 @@ void QuitDedit() {
   if (unit && !unit->InUse()) unit->Close();
   dedit.modified = false;
   dedit.open = false;
-}
-
-// ---- workspace series
-
-DeditSeries* Dedit::StoreWorkspaceSeries(const std::string& nameOnFile, SERIES* series, std::int32_t first,
-                                         std::int32_t last) {
-  EntryRange range;
-  range.Init();
-  range.first = first;
-  range.last = last;
-  range.DefaultFromSeries(series, 0);
-  range.ApplySmplExclusion();
-  if (range.IsMarkedEmpty()) return nullptr;
-  const std::int32_t count = range.Check();
-  // The dates come first: a start the file cannot keep (error 1851) leaves
-  // the record of that name as it was.
-  CalendarScheme dates;
-  if (range.mask) {
-    // Entries left out leave no dates to keep.
-    dates.scheme = kSchemeUndated;
-    dates.base = 1;
-    dates.periods = 1;
-  } else {
-    MakeCalendarStartingAt(range.first, WorkspaceCalendar(), dates);
-    // Undated entries keep their numbers: entry 1 on the file is the
-    // range's first.
-    if (WorkspaceCalendar().IsUndated()) dates.base = WorkspaceCalendar().base + range.first - 1;
-    dates.dayTable = nullptr;
-    dates.dayTableEntries = 0;
-  }
-  DeditSeries& record = ReplaceSeries(nameOnFile.empty() ? std::string(series->DisplayName()) : nameOnFile, count);
-  record.dates = dates;
-  const double* data = series->HasStorage() ? series->RealData() : nullptr;
-  for (std::int32_t t = range.first; t <= range.last; ++t) {
-    if (range.mask && !range.Flag(t)) continue;
-    const bool stored = data && t >= series->storedFirst && t <= series->storedLast;
-    record.values.push_back(stored ? data[t] : NAValue);
-  }
-  record.count = static_cast<std::int32_t>(record.values.size());
-  return &record;
 }

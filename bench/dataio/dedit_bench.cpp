@@ -16,8 +16,8 @@
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
+#include "dataio/dedit_file.h"
 #include "dataio/zolt_core.h"
-#include "instructions/dataio/dedit_file.h"
 
 namespace {
 
