@@ -270,7 +270,7 @@ void ForgetUserDialogAtReset() { CurrentUserDialog().reset(); }
 
 }  // namespace
 
-constexpr InstructionDeclaration kDboxDeclaration{94, "DBO", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
+constexpr InstructionDeclaration kDboxDeclaration{94, "DBOX", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
 
 std::unique_ptr<UserDialogDefinition>& CurrentUserDialog() {
   static std::unique_ptr<UserDialogDefinition> definition;
