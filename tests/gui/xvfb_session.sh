@@ -113,12 +113,12 @@ ready() {
   screen_settled || fail "the screen was still changing after 10 s"
 }
 # A line typed at the end of the window that has the keyboard, run with
-# Enter; waits until what it showed has been painted.
+# Enter. It waits for nothing: the caller waits on what the line does (a
+# running program keeps the screen changing).
 run_line() {
   xdotool key ctrl+End
   xdotool type --delay 20 "$1"
   xdotool key Return
-  screen_settled
 }
 
 # Clicks the close button of the frame $1 (the workbench's by default):
