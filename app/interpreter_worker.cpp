@@ -167,12 +167,17 @@ void ZOLTAppl::ShowLastError() {
   window->RefreshView(1);
 }
 
+bool ZOLTAppl::MemoryClearable() const {
+  const InterpreterRunState& run = RunState();
+  return run.interactiveFlag && !handOff_.Feeding() && !IsBusy() && run.interactiveWaitCount.load() == 0;
+}
+
 void ZOLTAppl::ClearMemory() {
   InterpreterRunState& run = RunState();
   if (!run.interactiveFlag || handOff_.Feeding()) return;
-  // Not under a running or waiting program, which still uses what the
-  // reset releases (the toolbar button is grey then; the menu item is not).
-  if (IsBusy() || run.interactiveWaitCount.load() > 0) {
+  // The button and the menu item are grey under a running or waiting
+  // program; a click that came before they greyed only beeps.
+  if (!MemoryClearable()) {
     ::Beep();
     return;
   }

@@ -6,7 +6,6 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/twod/document_menus.h"
-#include "language/interpreter/run_state.h"
 
 namespace {
 
@@ -66,5 +65,5 @@ void ZOLTTextDocument::UpdateApplicationMenus() {
   EnableDocumentCommand(host, command::kSelectToMarker, marker);
   for (const int id : {command::kCreateNewView, command::kUseForInput, command::kUseForOutput})
     EnableDocumentCommand(host, id, true);
-  EnableDocumentCommand(host, command::kClearMemory, RunState().interactiveFlag != 0);
+  EnableDocumentCommand(host, command::kClearMemory, application_.MemoryClearable());
 }

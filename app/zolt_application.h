@@ -133,6 +133,9 @@ class ZOLTAppl : public EWindowedApplication {
   void ShowLastError();
   // File/Clear Memory and the toolbar button: a fresh language state.
   void ClearMemory();
+  // Clear Memory is carried out: interactive, no lines fed, no program
+  // running or waiting (which still uses what the reset releases).
+  bool MemoryClearable() const;
   // A window opened while lines run comes to the front when they have run
   // (at once when nothing runs).
   void ActivateWhenRunEnds(EDocument* window);

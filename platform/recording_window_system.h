@@ -37,7 +37,6 @@ class RecordingWindowSystem : public WindowSystem {
     bool shown = false;
     Rect client;
     std::vector<MenuEntry> menu;
-    int windowListMenu = -1;
     std::map<int, bool> disabled;
     std::map<FrameChild, Rect> children;
     std::string status;
@@ -77,9 +76,8 @@ class RecordingWindowSystem : public WindowSystem {
   void DestroyWindow(WindowId window) override;
   bool IsWindow(WindowId window) const override { return windows_.count(window) != 0; }
   void SetMenuBar(WindowId frame, const std::vector<MenuEntry>& menu) override;
-  void SetWindowListMenu(WindowId frame, int popup) override {
-    if (IsWindow(frame)) windows_[frame].windowListMenu = popup;
-  }
+  // Menus are recorded, not shown: no popup lists the documents.
+  void SetWindowListMenu(WindowId, int) override {}
   void EnableMenuItem(WindowId frame, int commandId, bool enabled) override;
   void PlaceChild(WindowId frame, FrameChild child, const Rect& rect) override;
   void SetStatusText(WindowId frame, const std::string& text) override;

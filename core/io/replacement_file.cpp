@@ -29,6 +29,28 @@ bool IsReplacementName(const char* name, const std::string& base) {
   return true;
 }
 
+// Removes the unlocked replacements of the path lying beside it.
+void RemoveLeftoverReplacements(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  const int folderFd = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsReplacementName(entry->d_name, base)) continue;
+    const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only a plain file whose maker let go of it: a locked one is a save
+    // still under way.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(folderFd, entry->d_name, 0);
+    close(fd);
+  }
+  closedir(listing);
+}
+
 }  // namespace
 
 bool CanBeReplaced(const std::string& path) {
@@ -65,27 +87,6 @@ int CreateReplacementFile(const std::string& path, std::string& temporary) {
     return fd;
   }
   return -1;  // errno is EEXIST
-}
-
-void RemoveLeftoverReplacements(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* listing = opendir(folder.c_str());
-  if (!listing) return;
-  const int folderFd = dirfd(listing);
-  while (const dirent* entry = readdir(listing)) {
-    if (!IsReplacementName(entry->d_name, base)) continue;
-    const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    // Only a plain file whose maker let go of it: a locked one is a save
-    // still under way.
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlinkat(folderFd, entry->d_name, 0);
-    close(fd);
-  }
-  closedir(listing);
 }
 
 int PutReplacementInPlace(const std::string& temporary, const std::string& path) {

@@ -20,9 +20,6 @@ int CreateReplacementFile(const std::string& path, std::string& temporary);
 // when the rename failed (the new file is then left to the caller).
 int PutReplacementInPlace(const std::string& temporary, const std::string& path);
 
-// Removes the unlocked replacements of the path lying beside it.
-void RemoveLeftoverReplacements(const std::string& path);
-
 // A regular file, or a name with no file yet: what a replacement may take
 // the place of. A device, a pipe or a folder is written in place, or not
 // at all.

@@ -8,8 +8,9 @@ namespace {
 
 constexpr int kNotAFileMessage = 3130;
 
-}  // namespace
-
+// What the path names when it is something a window cannot read; empty
+// for a regular file and for a path that does not exist (its open reports
+// that).
 std::string UnopenableFileKind(const std::string& path) {
   struct stat info {};
   // stat never opens the file, so a FIFO without a writer does not block.
@@ -20,6 +21,8 @@ std::string UnopenableFileKind(const std::string& path) {
   if (S_ISSOCK(info.st_mode)) return "a socket";
   return "a device";
 }
+
+}  // namespace
 
 bool CheckOpenableFile(const std::string& path) {
   const std::string kind = UnopenableFileKind(path);

@@ -6,10 +6,7 @@
 // end.
 #include <string>
 
-// What the path names when it is something a window cannot read ("a
-// folder", "a FIFO", "a device", "a socket"); empty for a regular file and
-// for a path that does not exist (its open reports that).
-std::string UnopenableFileKind(const std::string& path);
-
-// Shows message 3130 and answers false for such a path; true otherwise.
+// Shows message 3130, naming what the path is ("a folder", "a FIFO", "a
+// device", "a socket"), and answers false for such a path; true for a
+// regular file and for a path that does not exist (its open reports that).
 bool CheckOpenableFile(const std::string& path);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/app/window_requests.h"
+#include "platform/window_system.h"
 
-class EGraphWindow;
 class WindowHost;
 
 // The graph windows by number while their graph is built.
@@ -18,12 +18,13 @@ class GraphWindowsBuilt {
   void ReuseWhile(const int* preference) { reuse_ = preference; }
 
  private:
-  // A window the person closed meanwhile is no longer registered.
-  std::map<int, EGraphWindow*> building_;
+  // Windows are held by their frames: one the person closed meanwhile has
+  // no document any more.
+  std::map<int, platform::WindowId> building_;
   int lastNumber_ = 0;
   const int* reuse_ = nullptr;
-  // The last window given a graph, with its number.
-  EGraphWindow* shown_ = nullptr;
+  // The frame of the last window given a graph, with its number.
+  platform::WindowId shown_ = platform::kNoWindow;
   int shownNumber_ = 0;
 };
 

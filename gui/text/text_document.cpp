@@ -30,6 +30,8 @@ ToolbarButton textToolbar[] = {
 constexpr const char* kWindowKindName = "SimpleText";
 // Files are read in blocks of this many bytes.
 constexpr std::size_t kReadBlock = 512;
+// The character Delete sends when typed (ASCII DEL): a control character.
+constexpr int kDeleteCharacter = 0x7F;
 
 std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 TextClock textClock = SystemSeconds;
@@ -646,7 +648,7 @@ int ETextDocument::OnKey(int message, int key, int isKeyDown) {
     if (!HasSelection() && ((key == platform::kVkBack && SelectionStart() == 0) ||
                             (key == platform::kVkDelete && SelectionEnd() >= TextLength())))
       return 0;
-  } else if (key == kCarriageReturn || (key < ' ' && key != '\t') || key == 0x7F) {
+  } else if (key == kCarriageReturn || (key < ' ' && key != '\t') || key == kDeleteCharacter) {
     // Escape and the other control characters insert nothing.
     return 0;
   }

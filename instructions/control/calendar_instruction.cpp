@@ -124,7 +124,7 @@ CalendarScheme Build() {
 }  // namespace
 
 constexpr InstructionDeclaration kCalendarDeclaration{
-    46, "CAL", {420, 420, 420, 420},
+    46, "CALENDAR", {420, 420, 420, 420},
     ZOLT_OPTION_ROWS(CALENDAR_OPTIONS),
     {{"WEE", "W"}, {"DAI", "D"}, {"SEV", "7"}, {"BIW", "B"}, {"IRR", "I"},
      {"DAY", "DPP"}, {"ENT", "PPW"}, {"PER", "PPD"}, {"YEA", "YPP"}}};

@@ -6,7 +6,7 @@
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 
-constexpr InstructionDeclaration kDefDeclaration{55, "DEF", {406}, {}, {}};
+constexpr InstructionDeclaration kDefDeclaration{55, "DEFAULT", {406}, {}, {}};
 
 void ExecuteDEF() {
   const InstructionDef def = ReadInstructionName();

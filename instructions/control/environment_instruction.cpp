@@ -9,7 +9,7 @@ namespace {
 constexpr int kLongestSettings = 255;
 }  // namespace
 
-constexpr InstructionDeclaration kEnvDeclaration{57, "ENV", {406}, {}, {}};
+constexpr InstructionDeclaration kEnvDeclaration{57, "ENVIRONMENT", {406}, {}, {}};
 
 void ExecuteENV() {
   char text[kLongestSettings + 1];

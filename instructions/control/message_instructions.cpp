@@ -85,7 +85,7 @@ std::string BreakMessageLines(std::string text) {
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptDefault, "DEF", typeid_::kInteger, 1)
 
-constexpr InstructionDeclaration kMesDeclaration{61, "MES", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
+constexpr InstructionDeclaration kMesDeclaration{61, "MESSAGE", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
 
 void ExecuteMES() {
   ZOLT_OPTION_ENUM(MesOption, MES_OPTIONS);
@@ -121,7 +121,7 @@ void ExecuteMES() {
   X(kOptTrace, "TRA", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kCntDeclaration{
-    58, "CNT", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
+    58, "CNTRL", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
 
 void ExecuteCNT() {
   ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
@@ -147,7 +147,7 @@ void ExecuteCNT() {
   X(kOptUpper, "UPP", typeid_::kInteger, 1) \
   X(kOptCurrent, "CUR", typeid_::kInteger, -32766)
 
-constexpr InstructionDeclaration kInfDeclaration{63, "INF", {5}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
+constexpr InstructionDeclaration kInfDeclaration{63, "INFOBOX", {5}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
 
 void ExecuteINF() {
   ZOLT_OPTION_ENUM(InfOption, INF_OPTIONS);
@@ -176,7 +176,7 @@ void ExecuteINF() {
   X(kOptCheck, "CHE", kChoiceOption, 0, "NO YES") \
   X(kOptId, "ID", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kUseDeclaration{62, "USE", {415, 1, 5}, ZOLT_OPTION_ROWS(USE_OPTIONS), {}};
+constexpr InstructionDeclaration kUseDeclaration{62, "USERMENU", {415, 1, 5}, ZOLT_OPTION_ROWS(USE_OPTIONS), {}};
 
 void ExecuteUSE() {
   ZOLT_OPTION_ENUM(UseOption, USE_OPTIONS);
@@ -251,7 +251,7 @@ void ExecuteDOS() {
   X(kOptR2, "R2", typeid_::kReal, 0)
 
 constexpr InstructionDeclaration kDebDeclaration{
-    60, "DEB", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"COM", "EXE", "SYM", "INS", "I1", "I2", "R1", "R2"}};
+    60, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"COM", "EXE", "SYM", "INS", "I1", "I2", "R1", "R2"}};
 
 void ExecuteDEB() {
   ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);

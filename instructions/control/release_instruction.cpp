@@ -44,7 +44,7 @@ void ReleaseReservedArray(const char* name) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRelDeclaration{59, "REL", {423, 76}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
+constexpr InstructionDeclaration kRelDeclaration{59, "RELEASE", {423, 76}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
 
 void ExecuteREL() {
   if (Switch(kOptRegression)) {

@@ -73,7 +73,7 @@ void ShowFiles(const std::string& given) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kShoDeclaration{56, "SHO", {408, 426}, {}, {}};
+constexpr InstructionDeclaration kShoDeclaration{56, "SHOW", {408, 426}, {}, {}};
 
 void ExecuteSHO() {
   const std::string word = ParameterText(1);

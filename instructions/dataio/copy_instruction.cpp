@@ -94,7 +94,7 @@ void CheckNativeStarts(const SeriesCopy& source) {
 }  // namespace
 
 constexpr InstructionDeclaration kCopyDeclaration{
-    91, "COP", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"SER"}};
+    91, "COPY", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"SER"}};
 
 void ExecuteCOPY() {
   SeriesCopy source;

@@ -171,7 +171,7 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 }  // namespace
 
 constexpr InstructionDeclaration kDataDeclaration{
-    78, "DAT", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "IND"}};
+    78, "DATA", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "IND"}};
 
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";

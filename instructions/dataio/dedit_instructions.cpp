@@ -16,7 +16,7 @@ ZOLT_OPTION_ENUM(DeditOption, DEDIT_OPTIONS);
 
 }  // namespace
 
-constexpr InstructionDeclaration kDeditDeclaration{79, "DED", {426}, ZOLT_OPTION_ROWS(DEDIT_OPTIONS), {}};
+constexpr InstructionDeclaration kDeditDeclaration{79, "DEDIT", {426}, ZOLT_OPTION_ROWS(DEDIT_OPTIONS), {}};
 
 void ExecuteDEDIT() {
   const OptionValue* options = Interpreter().optionValues;
@@ -25,10 +25,10 @@ void ExecuteDEDIT() {
   OpenDeditFile(ParameterText(1), createNew, version3);
 }
 
-constexpr InstructionDeclaration kSaveDeclaration{80, "SAV", {}, {}, {}};
+constexpr InstructionDeclaration kSaveDeclaration{80, "SAVE", {}, {}, {}};
 
 void ExecuteSAVE() { SaveDedit(); }
 
-constexpr InstructionDeclaration kQuitDeclaration{81, "QUI", {}, {}, {}};
+constexpr InstructionDeclaration kQuitDeclaration{81, "QUIT", {}, {}, {}};
 
 void ExecuteQUIT() { QuitDedit(); }

@@ -121,16 +121,16 @@ void ExecuteSeriesToDeditFile(bool replace) {
 }
 
 constexpr InstructionDeclaration kIncDeclaration{
-    83, "INC", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+    83, "INCLUDE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteINC() { ExecuteSeriesToDeditFile(false); }
 constexpr InstructionDeclaration kDreDeclaration{
-    82, "DRE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+    82, "DREPLACE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteDRE() { ExecuteSeriesToDeditFile(true); }
 
 constexpr InstructionDeclaration kRenameDeclaration{
-    84, "REN", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+    84, "RENAME", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
 
 void ExecuteRENAME() {
   Dedit& dedit = RequireDedit();
@@ -145,7 +145,7 @@ void ExecuteRENAME() {
   dedit.modified = true;
 }
 
-constexpr InstructionDeclaration kDeleteDeclaration{86, "DEL", {423, 408}, {}, {}};
+constexpr InstructionDeclaration kDeleteDeclaration{86, "DELETE", {423, 408}, {}, {}};
 
 void ExecuteDELETE() {
   Dedit& dedit = RequireDedit();
@@ -156,7 +156,7 @@ void ExecuteDELETE() {
   }
 }
 
-constexpr InstructionDeclaration kCatalogDeclaration{88, "CAT", {423, 408}, ZOLT_OPTION_ROWS(CATALOG_OPTIONS), {}};
+constexpr InstructionDeclaration kCatalogDeclaration{88, "CATALOG", {423, 408}, ZOLT_OPTION_ROWS(CATALOG_OPTIONS), {}};
 
 void ExecuteCATALOG() {
   Dedit& dedit = RequireDedit();
@@ -188,7 +188,7 @@ void ExecuteCATALOG() {
   PrintToUnit(unit, "\n");
 }
 
-constexpr InstructionDeclaration kUpdateDeclaration{85, "UPD", {408, 420, 420, 420, 420, 420, 420}, {}, {}};
+constexpr InstructionDeclaration kUpdateDeclaration{85, "UPDATE", {408, 420, 420, 420, 420, 420, 420}, {}, {}};
 
 void ExecuteUPDATE() {
   Dedit& dedit = RequireDedit();

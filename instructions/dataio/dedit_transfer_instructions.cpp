@@ -154,7 +154,7 @@ void StoreFromReader(Dedit& dedit) {
 }  // namespace
 
 constexpr InstructionDeclaration kStoreDeclaration{
-    87, "STO", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM", "SER"}};
+    87, "STORE", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM", "SER"}};
 
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
@@ -166,7 +166,7 @@ void ExecuteSTORE() {
 }
 
 constexpr InstructionDeclaration kPrtdataDeclaration{
-    89, "PRT", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}, {}, {"ACR", "VER", "PIC", "SER"}};
+    89, "PRTSER", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}, {}, {"ACR", "VER", "PIC", "SER"}};
 
 void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();

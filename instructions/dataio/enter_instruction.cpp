@@ -73,7 +73,7 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kEnterDeclaration{76, "ENT", {423, 76}, ZOLT_OPTION_ROWS(ENTER_OPTIONS), {}};
+constexpr InstructionDeclaration kEnterDeclaration{76, "ENTER", {423, 76}, ZOLT_OPTION_ROWS(ENTER_OPTIONS), {}};
 
 void ExecuteENTER() {
   const std::vector<InputVariable> variables = ParameterVariables();

@@ -65,7 +65,7 @@ bool ReadableItemByItem(int code) {
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptSingle, "SIN", kSwitchOption, 1)
 
-constexpr InstructionDeclaration kInputDeclaration{73, "INP", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}};
+constexpr InstructionDeclaration kInputDeclaration{73, "INPUT", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}};
 
 void ExecuteINPUT() {
   ZOLT_OPTION_ENUM(InputOption, INPUT_OPTIONS);
@@ -90,7 +90,7 @@ void ExecuteINPUT() {
   X(kOptBottom, "BOT", typeid_::kInteger, 0) \
   X(kOptRight, "RIG", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kReadDeclaration{74, "REA", {423, 76}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
+constexpr InstructionDeclaration kReadDeclaration{74, "READ", {423, 76}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
 
 void ExecuteREAD() {
   ZOLT_OPTION_ENUM(ReadOption, READ_OPTIONS);

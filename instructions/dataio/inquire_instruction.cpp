@@ -90,7 +90,8 @@ void AddEquationTerms(const EQUATION* equation, std::vector<RegressorTerm>& term
 
 }  // namespace
 
-constexpr InstructionDeclaration kInquireDeclaration{50, "INQ", {415, 47, 1}, ZOLT_OPTION_ROWS(INQUIRE_OPTIONS), {}};
+constexpr InstructionDeclaration kInquireDeclaration{
+    50, "INQUIRE", {415, 47, 1}, ZOLT_OPTION_ROWS(INQUIRE_OPTIONS), {}};
 
 void ExecuteINQUIRE() {
   std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;

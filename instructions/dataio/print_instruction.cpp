@@ -243,7 +243,7 @@ void BuildReport(const std::vector<Column>& columns, const EntryRange& range, co
 
 }  // namespace
 
-constexpr InstructionDeclaration kPrintDeclaration{90, "PRI", {43, 423, 424}, ZOLT_OPTION_ROWS(PRINT_OPTIONS), {}};
+constexpr InstructionDeclaration kPrintDeclaration{90, "PRINT", {43, 423, 424}, ZOLT_OPTION_ROWS(PRINT_OPTIONS), {}};
 
 void ExecutePRINT() {
   std::vector<Column> columns = MakeColumns(ResolveSeriesList(3));

@@ -86,7 +86,8 @@ void SwapDependent(EQUATION& e, SERIES* oldSeries, SERIES* newSeries) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kModDeclaration{132, "MOD", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}, {}, {"UNR"}};
+constexpr InstructionDeclaration kModDeclaration{
+    132, "MODIFY", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}, {}, {"UNR"}};
 
 void ExecuteMOD() {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));
@@ -104,7 +105,7 @@ void ExecuteMOD() {
 }
 
 constexpr InstructionDeclaration kVadDeclaration{
-    134, "VAD", {48, 408, 423, 50}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
+    134, "VADD", {48, 408, 423, 50}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
 
 void ExecuteVAD() {
   EQUATION& e = SelectedEquation();
@@ -122,7 +123,7 @@ void ExecuteVAD() {
 }
 
 constexpr InstructionDeclaration kVreplaceDeclaration{
-    133, "VRE", {23, 408, 48, 408, 1, 408, 1}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
+    133, "VREPLACE", {23, 408, 48, 408, 1, 408, 1}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
 
 void ExecuteVREPLACE() {
   EQUATION& e = SelectedEquation();

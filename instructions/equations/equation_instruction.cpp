@@ -125,7 +125,7 @@ bool ReadCoefficientsFromUnit(std::vector<double>& out, std::int32_t n) {
 
 // A linked formula follows the equation's new coefficients.
 constexpr InstructionDeclaration kEquationDeclaration{
-    126, "EQU", {52, 48, 50, 50}, ZOLT_OPTION_ROWS(EQUATION_OPTIONS), {{"MOR", "REG"}}};
+    126, "EQUATION", {52, 48, 50, 50}, ZOLT_OPTION_ROWS(EQUATION_OPTIONS), {{"MOR", "REG"}}};
 
 void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");
@@ -169,7 +169,7 @@ void ExecuteEQUATION() {
 }
 
 constexpr InstructionDeclaration kAssociateDeclaration{
-    127, "ASS", {6, 14, 408, 408}, ZOLT_OPTION_ROWS(ASSOCIATE_OPTIONS), {}};
+    127, "ASSOCIATE", {6, 14, 408, 408}, ZOLT_OPTION_ROWS(ASSOCIATE_OPTIONS), {}};
 
 void ExecuteASSOCIATE() {
   EQUATION* e = RequiredEquation("ASSOCIATE");

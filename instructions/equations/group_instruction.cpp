@@ -29,7 +29,7 @@ SERIES* ResultSeries(const ParameterRecord& record) {
 }  // namespace
 
 constexpr InstructionDeclaration kGroupDeclaration{
-    36, "GRO", {414, 415, 418, 48}, ZOLT_OPTION_ROWS(GROUP_OPTIONS), {{"VCV", "CV"}}};
+    36, "GROUP", {414, 415, 418, 48}, ZOLT_OPTION_ROWS(GROUP_OPTIONS), {{"VCV", "CV"}}};
 
 void ExecuteGROUP() {
   auto* model = static_cast<MODEL*>(ParameterObject(1));

@@ -227,7 +227,7 @@ void AddItems(PARMSET* set, const std::int32_t* words) {
 
 void CompileRestOfNonlin(std::vector<std::int32_t>& words) { CompileItems(words); }
 
-constexpr InstructionDeclaration kNonDeclaration{37, "NON", {406}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
+constexpr InstructionDeclaration kNonDeclaration{37, "NONLIN", {406}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
 
 void ExecuteNON() {
   if (OptionSwitch(kOptDrop)) {

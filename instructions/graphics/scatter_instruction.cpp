@@ -116,7 +116,7 @@ double CallAt(const ValueCell& function, double x) {
 }  // namespace
 
 constexpr InstructionDeclaration kScatterDeclaration{
-    221, "SCA", {1, 1, 1}, ZOLT_OPTION_ROWS(SCATTER_OPTIONS), {}, {}, {"SOR"}};
+    221, "SCATTER", {1, 1, 1}, ZOLT_OPTION_ROWS(SCATTER_OPTIONS), {}, {}, {"SOR"}};
 
 void ExecuteSCATTER() {
   GraphBuilderTrace() = GraphDebugSwitch();

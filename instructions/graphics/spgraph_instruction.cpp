@@ -91,7 +91,7 @@ bool ReadPaste(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPG", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
+constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPGRAPH", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
 
 void ExecuteSPGRAPH() {
   GraphContent* doc = CurrentGraphWindow();

@@ -242,7 +242,7 @@ void SelectBlock(QZWork& qz, std::int32_t n, int rule, double cutoff) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kEigenDeclaration{225, "EIG", {36, 413, 422}, ZOLT_OPTION_ROWS(EIGEN_OPTIONS), {}};
+constexpr InstructionDeclaration kEigenDeclaration{225, "EIGEN", {36, 413, 422}, ZOLT_OPTION_ROWS(EIGEN_OPTIONS), {}};
 
 void ExecuteEIGEN() {
   std::int32_t n = 0;

@@ -77,7 +77,7 @@ void CompileEWI(std::vector<std::int32_t>& words) {
   words.insert(words.end(), compiler.Words().begin(), compiler.Words().end());
 }
 
-constexpr InstructionDeclaration kEwiDeclaration{31, "EWI", {406}, {}, {}};
+constexpr InstructionDeclaration kEwiDeclaration{31, "EWISE", {406}, {}, {}};
 
 void ExecuteEWI() {
   std::vector<std::int32_t> local;

@@ -164,7 +164,7 @@ void StartRange(MaximizeWork& w, const double* x) {
 }  // namespace
 
 constexpr InstructionDeclaration kMaximizeDeclaration{
-    157, "MAX", {13, 43, 48, 48}, ZOLT_OPTION_ROWS(MAXIMIZE_OPTIONS), {}, {}, {"REC"}};
+    157, "MAXIMIZE", {13, 43, 48, 48}, ZOLT_OPTION_ROWS(MAXIMIZE_OPTIONS), {}, {}, {"REC"}};
 
 void ExecuteMAXIMIZE() {
   auto* frml = static_cast<FRML*>(ObjectField(1));

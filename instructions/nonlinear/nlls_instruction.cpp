@@ -185,7 +185,7 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
 }  // namespace
 
 constexpr InstructionDeclaration kNllsDeclaration{
-    153, "NLL", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(NLLS_OPTIONS), {}, {}, {"SEC", "CEN", "ZUD"}};
+    153, "NLLS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(NLLS_OPTIONS), {}, {}, {"SEC", "CEN", "ZUD"}};
 
 void ExecuteNLLS() {
   auto* frml = static_cast<FRML*>(OptionField(kOptFrml));

@@ -159,7 +159,7 @@ void ByIdentifiers(SERIES* target, SERIES* input, const EntryRange& range) {
 }  // namespace
 
 constexpr InstructionDeclaration kPformDeclaration{
-    147, "PFO", {48, 43}, ZOLT_OPTION_ROWS(PFORM_OPTIONS), {}, {}, {"ID", "TID"}};
+    147, "PFORM", {48, 43}, ZOLT_OPTION_ROWS(PFORM_OPTIONS), {}, {}, {"ID", "TID"}};
 
 void ExecutePFORM() {
   SERIES* target = SeriesField(1);

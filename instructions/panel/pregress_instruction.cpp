@@ -165,7 +165,7 @@ void CopyFitToRegWork(PanelRegWork& p) {
 }  // namespace
 
 constexpr InstructionDeclaration kPregressDeclaration{
-    146, "PRE", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"UNR", "ABS"}};
+    146, "PREGRESS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"UNR", "ABS"}};
 
 void ExecutePREGRESS() {
   RegWork w;

@@ -97,7 +97,7 @@ void PrintTable(const char* name, const std::vector<EffectRow>& effects, double 
 }  // namespace
 
 constexpr InstructionDeclaration kPstatsDeclaration{
-    145, "PST", {23, 43}, ZOLT_OPTION_ROWS(PSTATS_OPTIONS), {}, {}, {"AR1"}};
+    145, "PSTATS", {23, 43}, ZOLT_OPTION_ROWS(PSTATS_OPTIONS), {}, {}, {"AR1"}};
 
 void ExecutePSTATS() {
   SERIES* series = SeriesField(1);

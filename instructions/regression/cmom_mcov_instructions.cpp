@@ -251,7 +251,7 @@ void ShowFullMatrixReport(const char* title, const char* labels, const double* f
 
 }  // namespace
 
-constexpr InstructionDeclaration kCmoDeclaration{136, "CMO", {43}, ZOLT_OPTION_ROWS(CMOM_OPTIONS), {}, {}, {"EXT"}};
+constexpr InstructionDeclaration kCmoDeclaration{136, "CMOMENT", {43}, ZOLT_OPTION_ROWS(CMOM_OPTIONS), {}, {}, {"EXT"}};
 
 void ExecuteCMO() {
   EntryRange range;
@@ -316,7 +316,7 @@ void ExecuteCMO() {
 }
 
 constexpr InstructionDeclaration kMcoDeclaration{
-    137, "MCO", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}, {}, {"MAS"}};
+    137, "MCOV", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}, {}, {"MAS"}};
 
 void ExecuteMCO() {
   std::vector<SERIES*> residualSeries;

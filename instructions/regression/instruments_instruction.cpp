@@ -27,7 +27,7 @@ ZOLT_OPTION_ENUM(InstrumentsOption, INSTRUMENTS_OPTIONS);
 }  // namespace
 
 constexpr InstructionDeclaration kInstrumentsDeclaration{
-    130, "INS", {423, 50}, ZOLT_OPTION_ROWS(INSTRUMENTS_OPTIONS), {}};
+    130, "INSTRUMENTS", {423, 50}, ZOLT_OPTION_ROWS(INSTRUMENTS_OPTIONS), {}};
 
 void ExecuteINSTRUMENTS() {
   const int given = Interpreter().parameterCount;

@@ -64,7 +64,7 @@ double* ZeroedBuffer(const EntryRange& range, std::int32_t before) {
 }  // namespace
 
 constexpr InstructionDeclaration kIterateDeclaration{
-    154, "ITE", {6, 43, 48, 48}, ZOLT_OPTION_ROWS(ITERATE_OPTIONS), {}};
+    154, "ITERATE", {6, 43, 48, 48}, ZOLT_OPTION_ROWS(ITERATE_OPTIONS), {}};
 
 void ExecuteITERATE() {
   auto* equation = static_cast<EQUATION*>(ObjectField(1));

@@ -97,7 +97,8 @@ std::string MethodText(bool create, const EntryRange& range, const LinregRobust&
 
 }  // namespace
 
-constexpr InstructionDeclaration kLinregDeclaration{138, "LIN", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}};
+constexpr InstructionDeclaration kLinregDeclaration{
+    138, "LINREG", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}};
 
 void ExecuteLINREG() {
 

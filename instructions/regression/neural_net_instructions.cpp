@@ -139,7 +139,7 @@ double NNOutputVariance(const std::vector<double>& targets, std::int32_t count, 
 }  // namespace
 
 constexpr InstructionDeclaration kNnlDeclaration{
-    230, "NNL", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}, {}, {"THE", "XMI", "XMA", "PRI"}};
+    230, "NNLEARN", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}, {}, {"THE", "XMI", "XMA", "PRI"}};
 
 void ExecuteNNL() {
   NeuralNet net;
@@ -199,7 +199,7 @@ void ExecuteNNL() {
   SetReservedScalar("%SIGMASQ", &net.bestMeanSquaredError);
 }
 
-constexpr InstructionDeclaration kNntestDeclaration{231, "NNT", {43, 14}, ZOLT_OPTION_ROWS(NNTEST_OPTIONS), {}};
+constexpr InstructionDeclaration kNntestDeclaration{231, "NNTEST", {43, 14}, ZOLT_OPTION_ROWS(NNTEST_OPTIONS), {}};
 
 void ExecuteNNTEST() {
   std::int32_t inputCount = 0;

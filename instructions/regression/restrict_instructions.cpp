@@ -237,7 +237,8 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRestrictDeclaration{178, "RES", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
+constexpr InstructionDeclaration kRestrictDeclaration{
+    178, "RESTRICT", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
 
 void ExecuteRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "RESTRICT", "restrictions");
@@ -263,7 +264,7 @@ void ExecuteRESTRICT() {
 }
 
 constexpr InstructionDeclaration kMrestrictDeclaration{
-    179, "MRE", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
+    179, "MRESTRICT", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
 
 void ExecuteMRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "MRESTRICT", "restrictions");

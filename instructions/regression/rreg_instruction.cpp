@@ -120,7 +120,7 @@ std::string MethodText(bool quantile, double tau) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRregDeclaration{141, "RRE", {23, 43, 48}, ZOLT_OPTION_ROWS(RREG_OPTIONS), {}};
+constexpr InstructionDeclaration kRregDeclaration{141, "RREG", {23, 43, 48}, ZOLT_OPTION_ROWS(RREG_OPTIONS), {}};
 
 void ExecuteRREG() {
   RegWork w;

@@ -125,7 +125,7 @@ void ExecuteVCV() {
   PublishReservedInteger("%NVAR", n);
 }
 
-constexpr InstructionDeclaration kRatioDeclaration{150, "RAT", {43}, ZOLT_OPTION_ROWS(RATIO_OPTIONS), {}};
+constexpr InstructionDeclaration kRatioDeclaration{150, "RATIO", {43}, ZOLT_OPTION_ROWS(RATIO_OPTIONS), {}};
 
 void ExecuteRATIO() {
   const std::vector<RegressorTerm> first = ReadSeriesListCard();

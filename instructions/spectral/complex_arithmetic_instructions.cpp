@@ -46,7 +46,7 @@ void FillTarget(Complex value) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kCexDeclaration{185, "CEX", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCexDeclaration{185, "CEXP", {24, 43, 49, 39}, {}, {}};
 
 void ExecuteCEX() { ApplyUnary([](Complex z) { return ComplexExp(z.re, z.im); }); }
 constexpr InstructionDeclaration kClnDeclaration{186, "CLN", {24, 43, 49, 39}, {}, {}};
@@ -55,15 +55,15 @@ void ExecuteCLN() { ApplyUnary([](Complex z) { return ComplexLog(z.re, z.im); })
 constexpr InstructionDeclaration kCmvDeclaration{187, "CMV", {24, 43, 49, 39}, {}, {}};
 
 void ExecuteCMV() { ApplyUnary([](Complex z) { return z; }); }
-constexpr InstructionDeclaration kCsqDeclaration{188, "CSQ", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCsqDeclaration{188, "CSQRT", {24, 43, 49, 39}, {}, {}};
 
 void ExecuteCSQ() { ApplyUnary([](Complex z) { return ComplexSqrt(z.re, z.im); }); }
-constexpr InstructionDeclaration kConDeclaration{189, "CON", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kConDeclaration{189, "CONJUGATE", {24, 43, 49, 39}, {}, {}};
 
 void ExecuteCON() { ApplyUnary([](Complex z) { return ComplexConj(z); }); }
 
 constexpr InstructionDeclaration kCscDeclaration{
-    190, "CSC", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
+    190, "CSCALE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
 
 void ExecuteCSC() {
   const double scale = OptionRealValue(kOptScale, 1.0);
@@ -71,7 +71,7 @@ void ExecuteCSC() {
 }
 
 constexpr InstructionDeclaration kCacDeclaration{
-    184, "CAC", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CAC_OPTIONS), {{"SCA", "STA"}}};
+    184, "CACCUMULATE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CAC_OPTIONS), {{"SCA", "STA"}}};
 
 void ExecuteCAC() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -86,7 +86,7 @@ void ExecuteCAC() {
     for (std::int32_t k = 0; k < n; ++k) r.y[k] = ComplexDivide(r.y[k], sum);
 }
 
-constexpr InstructionDeclaration kCsaDeclaration{191, "CSA", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CSA_OPTIONS), {}};
+constexpr InstructionDeclaration kCsaDeclaration{191, "CSAMPLE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CSA_OPTIONS), {}};
 
 void ExecuteCSA() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -96,7 +96,7 @@ void ExecuteCSA() {
   for (std::int32_t k = 0; k < m; ++k) r.y[k] = r.x[k * interval];
 }
 
-constexpr InstructionDeclaration kFolDeclaration{192, "FOL", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOL_OPTIONS), {}};
+constexpr InstructionDeclaration kFolDeclaration{192, "FOLD", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOL_OPTIONS), {}};
 
 void ExecuteFOL() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -111,25 +111,25 @@ void ExecuteFOL() {
   std::copy(sums.begin(), sums.end(), r.y);
 }
 
-constexpr InstructionDeclaration kCunDeclaration{197, "CUN", {49, 43}, {}, {}};
+constexpr InstructionDeclaration kCunDeclaration{197, "CUNITS", {49, 43}, {}, {}};
 
 void ExecuteCUN() { FillTarget({1.0, 0.0}); }
-constexpr InstructionDeclaration kCzeDeclaration{198, "CZE", {49, 43}, {}, {}};
+constexpr InstructionDeclaration kCzeDeclaration{198, "CZEROS", {49, 43}, {}, {}};
 
 void ExecuteCZE() { FillTarget({0.0, 0.0}); }
 
-constexpr InstructionDeclaration kCadDeclaration{201, "CAD", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCadDeclaration{201, "CADD", {24, 24, 43, 49, 39}, {}, {}};
 
 void ExecuteCAD() { ApplyPair([](Complex a, Complex b) { return ComplexAdd(a, b); }); }
-constexpr InstructionDeclaration kCsuDeclaration{202, "CSU", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCsuDeclaration{202, "CSUBTRACT", {24, 24, 43, 49, 39}, {}, {}};
 
 void ExecuteCSU() { ApplyPair([](Complex a, Complex b) { return ComplexSub(a, b); }); }
-constexpr InstructionDeclaration kCdiDeclaration{204, "CDI", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCdiDeclaration{204, "CDIVIDE", {24, 24, 43, 49, 39}, {}, {}};
 
 void ExecuteCDI() { ApplyPair([](Complex a, Complex b) { return ComplexDivide(a, b); }); }
 
 constexpr InstructionDeclaration kCmuDeclaration{
-    203, "CMU", {24, 24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
+    203, "CMULTIPLY", {24, 24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
 
 void ExecuteCMU() {
   const double scale = OptionRealValue(kOptScale, 1.0);

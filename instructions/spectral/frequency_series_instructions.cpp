@@ -104,7 +104,7 @@ void AttachFrequencyArray(Complex* block, std::int32_t number, std::int32_t leng
 
 }  // namespace
 
-constexpr InstructionDeclaration kFreDeclaration{181, "FRE", {1, 1}, {}, {}};
+constexpr InstructionDeclaration kFreDeclaration{181, "FREQUENCY", {1, 1}, {}, {}};
 
 void ExecuteFRE() {
   const std::int32_t number = IntegerParameter(1, 0);
@@ -117,7 +117,7 @@ void ExecuteFRE() {
   AttachFrequencyArray(block, number, length);
 }
 
-constexpr InstructionDeclaration kRtoDeclaration{205, "RTO", {43, 39}, ZOLT_OPTION_ROWS(RTO_OPTIONS), {}};
+constexpr InstructionDeclaration kRtoDeclaration{205, "RTOC", {43, 39}, ZOLT_OPTION_ROWS(RTO_OPTIONS), {}};
 
 void ExecuteRTO() {
   const std::vector<SERIES*> real = CardSeries(0, false);
@@ -127,7 +127,7 @@ void ExecuteRTO() {
   SetReservedScalar("%NOBS", &count);
 }
 
-constexpr InstructionDeclaration kCtoDeclaration{206, "CTO", {43, 39}, ZOLT_OPTION_ROWS(CTO_OPTIONS), {}};
+constexpr InstructionDeclaration kCtoDeclaration{206, "CTOR", {43, 39}, ZOLT_OPTION_ROWS(CTO_OPTIONS), {}};
 
 void ExecuteCTO() {
   const std::vector<SERIES*> complex = CardSeries(0, true);
@@ -135,7 +135,7 @@ void ExecuteCTO() {
   for (std::size_t i = 0; i < real.size() && i < complex.size(); ++i) ComplexToReal(complex[i], real[i]);
 }
 
-constexpr InstructionDeclaration kCclDeclaration{207, "CCL", {423, 457}, {}, {}};
+constexpr InstructionDeclaration kCclDeclaration{207, "CCLEAR", {423, 457}, {}, {}};
 
 void ExecuteCCL() {
   std::vector<SERIES*> list = SeriesParameters(1);

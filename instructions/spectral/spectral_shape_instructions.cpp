@@ -103,7 +103,7 @@ void WriteExtremesReport(SERIES* s, int part, double low, std::int32_t lowAt, do
 
 }  // namespace
 
-constexpr InstructionDeclaration kWinDeclaration{193, "WIN", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(WIN_OPTIONS), {}};
+constexpr InstructionDeclaration kWinDeclaration{193, "WINDOW", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(WIN_OPTIONS), {}};
 
 void ExecuteWIN() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -126,7 +126,7 @@ void ExecuteWIN() {
   Publish("%EBW", edf * std::numbers::pi / n);
 }
 
-constexpr InstructionDeclaration kTapDeclaration{194, "TAP", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(TAP_OPTIONS), {}};
+constexpr InstructionDeclaration kTapDeclaration{194, "TAPER", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(TAP_OPTIONS), {}};
 
 void ExecuteTAP() {
   SERIES* input = ComplexSeriesField(1);
@@ -161,7 +161,7 @@ void ExecuteTAP() {
   Publish("%SCALETAP", f.scale);
 }
 
-constexpr InstructionDeclaration kPolDeclaration{195, "POL", {24, 43, 49, 49, 39}, ZOLT_OPTION_ROWS(POL_OPTIONS), {}};
+constexpr InstructionDeclaration kPolDeclaration{195, "POLAR", {24, 43, 49, 49, 39}, ZOLT_OPTION_ROWS(POL_OPTIONS), {}};
 
 void ExecutePOL() {
   SERIES* input = ComplexSeriesField(1);
@@ -192,7 +192,7 @@ void ExecutePOL() {
   }
 }
 
-constexpr InstructionDeclaration kCxtDeclaration{196, "CXT", {24, 43}, ZOLT_OPTION_ROWS(CXT_OPTIONS), {}};
+constexpr InstructionDeclaration kCxtDeclaration{196, "CXTREMUM", {24, 43}, ZOLT_OPTION_ROWS(CXT_OPTIONS), {}};
 
 void ExecuteCXT() {
   SERIES* s = ComplexSeriesField(1);
@@ -219,7 +219,7 @@ void ExecuteCXT() {
   if (OptionSwitch(kOptPrint)) WriteExtremesReport(s, part, low, lowAt, high, highAt);
 }
 
-constexpr InstructionDeclaration kCmaDeclaration{199, "CMA", {49, 43, 39, 39, 39}, {}, {}};
+constexpr InstructionDeclaration kCmaDeclaration{199, "CMASK", {49, 43, 39, 39, 39}, {}, {}};
 
 void ExecuteCMA() {
   ComplexRanges r = ComplexTargetRange();

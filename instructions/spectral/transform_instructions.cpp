@@ -73,7 +73,7 @@ constexpr InstructionDeclaration kIftDeclaration{183, "IFT", {24, 43, 49, 39}, Z
 
 void ExecuteIFT() { Transform(false); }
 
-constexpr InstructionDeclaration kTrfuncDeclaration{200, "TRF", {49, 43}, ZOLT_OPTION_ROWS(TRFUNC_OPTIONS), {}};
+constexpr InstructionDeclaration kTrfuncDeclaration{200, "TRFUNCTION", {49, 43}, ZOLT_OPTION_ROWS(TRFUNC_OPTIONS), {}};
 
 void ExecuteTRFUNC() {
   auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));

@@ -101,7 +101,7 @@ void DrawIndividuals(std::int32_t* out, std::int32_t start, std::int32_t end, st
 }  // namespace
 
 constexpr InstructionDeclaration kBootDeclaration{
-    122, "BOO", {433, 43, 43}, ZOLT_OPTION_ROWS(BOOT_OPTIONS), {}, {}, {"SMP"}};
+    122, "BOOT", {433, 43, 43}, ZOLT_OPTION_ROWS(BOOT_OPTIONS), {}, {}, {"SMP"}};
 
 void ExecuteBOOT() {
   SERIES* index = SeriesField(1);

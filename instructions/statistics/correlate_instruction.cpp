@@ -119,7 +119,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 }  // namespace
 
 constexpr InstructionDeclaration kCorrelateDeclaration{
-    117, "COR", {23, 43, 48}, ZOLT_OPTION_ROWS(CORRELATE_OPTIONS), {{"COR", "RES"}}};
+    117, "CORRELATE", {23, 43, 48}, ZOLT_OPTION_ROWS(CORRELATE_OPTIONS), {{"COR", "RES"}}};
 
 void ExecuteCORRELATE() {
   SERIES* series = SeriesField(1);

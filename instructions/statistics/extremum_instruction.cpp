@@ -81,7 +81,8 @@ void PrintReport(const EntryRange& range, const Extremes& e, const std::string& 
 
 }  // namespace
 
-constexpr InstructionDeclaration kExtremumDeclaration{109, "EXT", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+constexpr InstructionDeclaration kExtremumDeclaration{
+    109, "EXTREMUM", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
 
 void ExecuteEXTREMUM() {
   SERIES* series = SeriesField(1);

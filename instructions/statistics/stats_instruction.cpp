@@ -183,7 +183,7 @@ void BuildReport(SPREADREPORT& report, const EntryRange& range, const std::strin
 
 }  // namespace
 
-constexpr InstructionDeclaration kStatsDeclaration{108, "STA", {23, 43}, ZOLT_OPTION_ROWS(STATS_OPTIONS), {}};
+constexpr InstructionDeclaration kStatsDeclaration{108, "STATISTICS", {23, 43}, ZOLT_OPTION_ROWS(STATS_OPTIONS), {}};
 
 void ExecuteSTATS() {
   SERIES* series = SeriesField(1);

@@ -100,7 +100,7 @@ SPREADREPORT* BuildReport(const std::vector<Row>& rows, const std::string& title
 }  // namespace
 
 constexpr InstructionDeclaration kTableDeclaration{
-    107, "TAB", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}, {}, {"SHU"}};
+    107, "TABLE", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}, {}, {"SHU"}};
 
 void ExecuteTABLE() {
   const std::vector<SERIES*> list = ResolveSeriesList(kFirstSeriesParameter);

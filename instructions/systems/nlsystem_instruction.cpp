@@ -441,7 +441,7 @@ std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
 }  // namespace
 
 constexpr InstructionDeclaration kNlsystemDeclaration{
-    158, "NLS", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS),
+    158, "NLSYSTEM", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS),
     {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}}, {}, {"SV", "DFC"}};
 
 void ExecuteNLSYSTEM() {

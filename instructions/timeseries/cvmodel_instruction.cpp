@@ -178,7 +178,7 @@ void WriteOutputs(CvmodelWork& w, const std::vector<double>& x, bool covarianceF
 }  // namespace
 
 constexpr InstructionDeclaration kCvmodelDeclaration{
-    151, "CVM", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}, {}, {"VCV"}};
+    151, "CVMODEL", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}, {}, {"VCV"}};
 
 void ExecuteCVMODEL() {
   CvmodelWork w;

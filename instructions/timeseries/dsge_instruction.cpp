@@ -178,7 +178,7 @@ void Solve(const DsgeCanonical& c) {
 }  // namespace
 
 constexpr InstructionDeclaration kDsgeDeclaration{
-    232, "DSG", {415, 23, 2}, ZOLT_OPTION_ROWS(DSGE_OPTIONS), {}, {}, {"DEF"}};
+    232, "DSGE", {415, 23, 2}, ZOLT_OPTION_ROWS(DSGE_OPTIONS), {}, {}, {"DEF"}};
 
 void ExecuteDSGE() {
   if (OptionChoice(kOptAnalyze) == kInput) {

@@ -71,7 +71,7 @@ Responses SolveResponses(ForecastEngine& e, bool print) {
 }  // namespace
 
 constexpr InstructionDeclaration kErrorsDeclaration{
-    213, "ERR", {39, 39, 16}, ZOLT_OPTION_ROWS(ERRORS_OPTIONS), {{"DEC", "FAC"}}};
+    213, "ERRORS", {39, 39, 16}, ZOLT_OPTION_ROWS(ERRORS_OPTIONS), {{"DEC", "FAC"}}};
 
 void ExecuteERRORS() {
   ForecastEngine e;

@@ -48,7 +48,8 @@ constexpr int kCardFields[] = {52, 48, 39, 0};
 
 }  // namespace
 
-constexpr InstructionDeclaration kForecastDeclaration{209, "FOR", {39, 39, 39}, ZOLT_OPTION_ROWS(FORECAST_OPTIONS), {}};
+constexpr InstructionDeclaration kForecastDeclaration{
+    209, "FORECAST", {39, 39, 39}, ZOLT_OPTION_ROWS(FORECAST_OPTIONS), {}};
 
 void ExecuteFORECAST() {
   ForecastEngine e;

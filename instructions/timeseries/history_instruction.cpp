@@ -110,7 +110,7 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
 }  // namespace
 
 constexpr InstructionDeclaration kHistoryDeclaration{
-    215, "HIS", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(HISTORY_OPTIONS), {{"DEC", "FAC"}}};
+    215, "HISTORY", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(HISTORY_OPTIONS), {{"DEC", "FAC"}}};
 
 void ExecuteHISTORY() {
   ForecastEngine e;

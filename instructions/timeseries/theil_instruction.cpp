@@ -200,7 +200,7 @@ void Pass() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kTheilDeclaration{211, "THE", {39, 39, 39}, ZOLT_OPTION_ROWS(THEIL_OPTIONS), {}};
+constexpr InstructionDeclaration kTheilDeclaration{211, "THEIL", {39, 39, 39}, ZOLT_OPTION_ROWS(THEIL_OPTIONS), {}};
 
 void ExecuteTHEIL() {
   if (OptionSwitch(kOptSetUp)) SetUp();

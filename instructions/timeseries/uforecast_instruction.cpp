@@ -44,7 +44,8 @@ EQUATION* ForecastEquation() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kUforecastDeclaration{216, "UFO", {48, 43}, ZOLT_OPTION_ROWS(UFORECAST_OPTIONS), {}};
+constexpr InstructionDeclaration kUforecastDeclaration{
+    216, "UFORECAST", {48, 43}, ZOLT_OPTION_ROWS(UFORECAST_OPTIONS), {}};
 
 void ExecuteUFORECAST() {
   EQUATION* equation = ForecastEquation();

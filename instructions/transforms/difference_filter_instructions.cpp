@@ -148,7 +148,7 @@ void ApplyScale(LagList& list, double scale) {
 }  // namespace
 
 constexpr InstructionDeclaration kDiffDeclaration{
-    119, "DIF", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(DIFF_OPTIONS), {{"DIF", "D"}, {"FRA", "D"}}};
+    119, "DIFFERENCE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(DIFF_OPTIONS), {{"DIF", "D"}, {"FRA", "D"}}};
 
 void ExecuteDIFF() {
   SERIES* source = SeriesField(1);
@@ -201,7 +201,7 @@ void ExecuteDIFF() {
 }
 
 constexpr InstructionDeclaration kFilterDeclaration{
-    120, "FIL", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}, {}, {"END"}};
+    120, "FILTER", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}, {}, {"END"}};
 
 void ExecuteFILTER() {
   SERIES* source = SeriesField(1);
@@ -265,7 +265,7 @@ void ExecuteFILTER() {
   StoreResult(source, range, out.at);
 }
 
-constexpr InstructionDeclaration kFmaDeclaration{121, "FMA", {15, 1, 1, 1}, ZOLT_OPTION_ROWS(FMA_OPTIONS), {}};
+constexpr InstructionDeclaration kFmaDeclaration{121, "FMATRIX", {15, 1, 1, 1}, ZOLT_OPTION_ROWS(FMA_OPTIONS), {}};
 
 void ExecuteFMA() {
   LagList weights;

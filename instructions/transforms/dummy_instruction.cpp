@@ -89,7 +89,7 @@ void DateWindow(double* x, const EntryRange& range, const std::vector<std::int32
 }  // namespace
 
 constexpr InstructionDeclaration kDummyDeclaration{
-    116, "DUM", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}, {}, {"EAS", "THA", "LAB"}};
+    116, "DUMMY", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}, {}, {"EAS", "THA", "LAB"}};
 
 void ExecuteDUMMY() {
   EntryRange range = RangeFromParameters(2);

@@ -83,15 +83,15 @@ void SetSeriesLabels(bool equivalence, int seriesType) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kLabDeclaration{51, "LAB", {423, 424}, {}, {}};
+constexpr InstructionDeclaration kLabDeclaration{51, "LABELS", {423, 424}, {}, {}};
 
 void ExecuteLAB() { SetSeriesLabels(false, typeid_::kSeriesReal); }
-constexpr InstructionDeclaration kClaDeclaration{52, "CLA", {423, 425}, {}, {}};
+constexpr InstructionDeclaration kClaDeclaration{52, "CLABELS", {423, 425}, {}, {}};
 
 void ExecuteCLA() { SetSeriesLabels(false, typeid_::kSeriesComplex); }
 constexpr InstructionDeclaration kEqvDeclaration{53, "EQV", {423, 424, 406}, {}, {}};
 
 void ExecuteEQV() { SetSeriesLabels(true, typeid_::kSeriesReal); }
-constexpr InstructionDeclaration kCeqvDeclaration{54, "CEQ", {423, 425, 406}, {}, {}};
+constexpr InstructionDeclaration kCeqvDeclaration{54, "CEQV", {423, 425, 406}, {}, {}};
 
 void ExecuteCEQV() { SetSeriesLabels(true, typeid_::kSeriesComplex); }

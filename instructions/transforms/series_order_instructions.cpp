@@ -56,7 +56,7 @@ std::vector<SERIES*> SeriesOfList(int k, bool all) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSamDeclaration{105, "SAM", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(SAM_OPTIONS), {}};
+constexpr InstructionDeclaration kSamDeclaration{105, "SAMPLE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(SAM_OPTIONS), {}};
 
 void ExecuteSAM() {
   SERIES* source = SeriesField(1);
@@ -82,7 +82,7 @@ void ExecuteSAM() {
   PublishCount(written);
 }
 
-constexpr InstructionDeclaration kOrdDeclaration{106, "ORD", {23, 43, 423, 424}, ZOLT_OPTION_ROWS(ORD_OPTIONS), {}};
+constexpr InstructionDeclaration kOrdDeclaration{106, "ORDER", {23, 43, 423, 424}, ZOLT_OPTION_ROWS(ORD_OPTIONS), {}};
 
 void ExecuteORD() {
   SERIES* key = SeriesField(1);
@@ -135,7 +135,7 @@ void ExecuteORD() {
   }
 }
 
-constexpr InstructionDeclaration kCleDeclaration{115, "CLE", {423, 428}, ZOLT_OPTION_ROWS(CLE_OPTIONS), {}};
+constexpr InstructionDeclaration kCleDeclaration{115, "CLEAR", {423, 428}, ZOLT_OPTION_ROWS(CLE_OPTIONS), {}};
 
 void ExecuteCLE() {
   const std::int32_t length = OptionChoice(kOptLength);

@@ -69,14 +69,14 @@ void Binary(Op op) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kUnitsDeclaration{97, "UNI", {48, 43}, {}, {}};
+constexpr InstructionDeclaration kUnitsDeclaration{97, "UNITS", {48, 43}, {}, {}};
 
 void ExecuteUNITS() { FillConstant("UNITS", 1.0); }
-constexpr InstructionDeclaration kZerosDeclaration{98, "ZER", {48, 43}, {}, {}};
+constexpr InstructionDeclaration kZerosDeclaration{98, "ZEROS", {48, 43}, {}, {}};
 
 void ExecuteZEROS() { FillConstant("ZEROS", 0.0); }
 
-constexpr InstructionDeclaration kSeaDeclaration{99, "SEA", {48, 43, 1, 39}, ZOLT_OPTION_ROWS(SEA_OPTIONS), {}};
+constexpr InstructionDeclaration kSeaDeclaration{99, "SEASONAL", {48, 43, 1, 39}, ZOLT_OPTION_ROWS(SEA_OPTIONS), {}};
 
 void ExecuteSEA() {
   EntryRange range = RangeFromParameters(2);
@@ -117,7 +117,7 @@ void ExecuteSEA() {
 }
 
 constexpr InstructionDeclaration kAccDeclaration{
-    100, "ACC", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ACC_OPTIONS), {{"SCA", "STA"}}};
+    100, "ACCUMULATE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ACC_OPTIONS), {{"SCA", "STA"}}};
 
 void ExecuteACC() {
   SeriesTransform w;
@@ -148,22 +148,22 @@ void ExecuteLOG() { Unary([](double x) { return std::log(x); }); }
 constexpr InstructionDeclaration kExpDeclaration{102, "EXP", {23, 43, 48, 39}, {}, {}};
 
 void ExecuteEXP() { Unary([](double x) { return std::exp(x); }); }
-constexpr InstructionDeclaration kSqrDeclaration{103, "SQR", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kSqrDeclaration{103, "SQRT", {23, 43, 48, 39}, {}, {}};
 
 void ExecuteSQR() { Unary([](double x) { return std::sqrt(x); }); }
-constexpr InstructionDeclaration kMovDeclaration{104, "MOV", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kMovDeclaration{104, "MOVE", {23, 43, 48, 39}, {}, {}};
 
 void ExecuteMOV() { Unary([](double x) { return x; }); }
 
 constexpr InstructionDeclaration kAddDeclaration{111, "ADD", {23, 23, 43, 48, 39}, {}, {}};
 
 void ExecuteADD() { Binary([](double a, double b) { return a + b; }); }
-constexpr InstructionDeclaration kSubDeclaration{112, "SUB", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kSubDeclaration{112, "SUBTRACT", {23, 23, 43, 48, 39}, {}, {}};
 
 void ExecuteSUB() { Binary([](double a, double b) { return a - b; }); }
-constexpr InstructionDeclaration kMulDeclaration{113, "MUL", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kMulDeclaration{113, "MULTIPLY", {23, 23, 43, 48, 39}, {}, {}};
 
 void ExecuteMUL() { Binary([](double a, double b) { return a * b; }); }
-constexpr InstructionDeclaration kDivDeclaration{114, "DIV", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kDivDeclaration{114, "DIVIDE", {23, 23, 43, 48, 39}, {}, {}};
 
 void ExecuteDIV() { Binary([](double a, double b) { return a / b; }); }

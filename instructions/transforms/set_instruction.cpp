@@ -168,7 +168,7 @@ void ExecuteSET() {
   SetEntries<double>(kSet, range);
 }
 
-constexpr InstructionDeclaration kCsetDeclaration{33, "CSE", {49, 43, 40, 409}, ZOLT_OPTION_ROWS(CSET_OPTIONS), {}};
+constexpr InstructionDeclaration kCsetDeclaration{33, "CSET", {49, 43, 40, 409}, ZOLT_OPTION_ROWS(CSET_OPTIONS), {}};
 
 void ExecuteCSET() {
   // Frequency-domain series run over 1 .. the frequency length whatever

@@ -498,7 +498,7 @@ void PublishResidualCovariance(EstimateRun& run) {
 }  // namespace
 
 constexpr InstructionDeclaration kEstimateDeclaration{
-    172, "EST", {43, 48, 48, 1, 1}, ZOLT_OPTION_ROWS(ESTIMATE_OPTIONS), {{"OUT", "CVO"}}, {}, {"LAG", "TIT"}};
+    172, "ESTIMATE", {43, 48, 48, 1, 1}, ZOLT_OPTION_ROWS(ESTIMATE_OPTIONS), {{"OUT", "CVO"}}, {}, {"LAG", "TIT"}};
 
 void ExecuteESTIMATE() {
   EstimateRun run;

@@ -69,7 +69,7 @@ double* SystemMatrix(MATRIX* m, std::int32_t k) {
 }  // namespace
 
 constexpr InstructionDeclaration kKalmanDeclaration{
-    173, "KAL", {48, 48, 1, 1}, ZOLT_OPTION_ROWS(KALMAN_OPTIONS), {}, {}, {"SMP", "TIT"}};
+    173, "KALMAN", {48, 48, 1, 1}, ZOLT_OPTION_ROWS(KALMAN_OPTIONS), {}, {}, {"SMP", "TIT"}};
 
 void ExecuteKALMAN() {
   SystemDefinition& s = ProcessSystem();

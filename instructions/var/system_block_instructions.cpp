@@ -182,7 +182,7 @@ MATRIX* NewKalmanMatrix() {
 }  // namespace
 
 constexpr InstructionDeclaration kSystemDeclaration{
-    164, "SYS", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}, {}, {"KAL"}};
+    164, "SYSTEM", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}, {}, {"KAL"}};
 
 void ExecuteSYSTEM() {
   SystemDefinition& s = System();
@@ -200,7 +200,7 @@ void ExecuteSYSTEM() {
   s.crossProductsOnce = OptionSwitch(kSysCmoment) ? 1 : 0;
 }
 
-constexpr InstructionDeclaration kVariablesDeclaration{165, "VAR", {423, 424}, {}, {}};
+constexpr InstructionDeclaration kVariablesDeclaration{165, "VARIABLES", {423, 424}, {}, {}};
 
 void ExecuteVARIABLES() {
   RequireOpen();
@@ -211,7 +211,7 @@ void ExecuteVARIABLES() {
   s.state = systemstate::kVariables;
 }
 
-constexpr InstructionDeclaration kLagsDeclaration{166, "LAG", {423, 50}, {}, {}};
+constexpr InstructionDeclaration kLagsDeclaration{166, "LAGS", {423, 50}, {}, {}};
 
 void ExecuteLAGS() {
   RequireOpen();
@@ -222,7 +222,7 @@ void ExecuteLAGS() {
   System().lags = ExpandNumberList(items.data(), static_cast<int>(items.size()));
 }
 
-constexpr InstructionDeclaration kDetDeclaration{167, "DET", {423, 50}, {}, {}};
+constexpr InstructionDeclaration kDetDeclaration{167, "DETERMINISTIC", {423, 50}, {}, {}};
 
 void ExecuteDET() {
   RequireOpen();
@@ -232,7 +232,7 @@ void ExecuteDET() {
   System().deterministicItems = tokens;
 }
 
-constexpr InstructionDeclaration kSpecifyDeclaration{168, "SPE", {2}, ZOLT_OPTION_ROWS(SPECIFY_OPTIONS), {}};
+constexpr InstructionDeclaration kSpecifyDeclaration{168, "SPECIFY", {2}, ZOLT_OPTION_ROWS(SPECIFY_OPTIONS), {}};
 
 void ExecuteSPECIFY() {
   SystemDefinition& s = System();
@@ -292,7 +292,7 @@ void ExecuteSPECIFY() {
 }
 
 constexpr InstructionDeclaration kKfsetDeclaration{
-    169, "KFS", {423, 455}, ZOLT_OPTION_ROWS(KFSET_OPTIONS), {{"VEC", "V"}}};
+    169, "KFSET", {423, 455}, ZOLT_OPTION_ROWS(KFSET_OPTIONS), {{"VEC", "V"}}};
 
 void ExecuteKFSET() {
   RequireOpen();
@@ -332,7 +332,8 @@ void ExecuteKFSET() {
   }
 }
 
-constexpr InstructionDeclaration kTvaryingDeclaration{170, "TVA", {423, 455}, ZOLT_OPTION_ROWS(TVARYING_OPTIONS), {}};
+constexpr InstructionDeclaration kTvaryingDeclaration{
+    170, "TVARYING", {423, 455}, ZOLT_OPTION_ROWS(TVARYING_OPTIONS), {}};
 
 void ExecuteTVARYING() {
   RequireOpen();
@@ -350,7 +351,7 @@ void ExecuteECT() {
   s.errorCorrectionEquations = EquationListParameters();
 }
 
-constexpr InstructionDeclaration kEndsystemDeclaration{171, "END", {}, {}, {}};
+constexpr InstructionDeclaration kEndsystemDeclaration{171, "END(SYSTEM)", {}, {}, {}};
 
 void ExecuteENDSYSTEM() {
   RequireOpen();

@@ -63,7 +63,7 @@ void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
   X(kOptRegressors, "REG", typeid_::kInteger, 0) \
   X(kOptCmoment, "CMO", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kAllDeclaration{47, "ALL", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}};
+constexpr InstructionDeclaration kAllDeclaration{47, "ALLOCATE", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}};
 
 void ExecuteALL() {
   const int count = Interpreter().parameterCount;

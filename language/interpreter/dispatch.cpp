@@ -27,13 +27,13 @@ constexpr int kCodeSeed = 123;
 InstructionHandler registered[kMaxInstructionCode + 1] = {};
 // The interpreter's own, besides SOURCE (declared with its handler).
 constexpr InstructionDeclaration kInterpreterInstructions[] = {
-    {kCodeCompute, "COM", {406}, {}, {}},
-    {kCodeList, "LIS", {406}, {}, {}},
-    {kCodeResetSession, "END", {408}, {}, {}},
-    {kCodeHalt, "HAL", {408}, {}, {}},
+    {kCodeCompute, "COMPUTE", {406}, {}, {}},
+    {kCodeList, "LIST", {406}, {}, {}},
+    {kCodeResetSession, "END(RESET)", {408}, {}, {}},
+    {kCodeHalt, "HALT", {408}, {}, {}},
     {kCodeNoHandlerDDD, "DDD", {406}, {}, {}},
-    {kCodeNoHandlerVIE, "VIE", {423, 424}, {{"MOD", kSwitchOption, 0, ""}}, {}},
-    {kCodeSeed, "SEE", {1}, {}, {}},
+    {kCodeNoHandlerVIE, "VIEW", {423, 424}, {{"MOD", kSwitchOption, 0, ""}}, {}},
+    {kCodeSeed, "SEED", {1}, {}, {}},
 };
 
 }  // namespace

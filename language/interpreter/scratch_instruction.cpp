@@ -38,7 +38,7 @@ MATRIX* MatrixOption() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kScrDeclaration{48, "SCR", {1, 43, 47}, ZOLT_OPTION_ROWS(SCR_OPTIONS), {}};
+constexpr InstructionDeclaration kScrDeclaration{48, "SCRATCH", {1, 43, 47}, ZOLT_OPTION_ROWS(SCR_OPTIONS), {}};
 
 void ExecuteSCR() {
   const std::int32_t number = IntegerParameter(1, 0);

@@ -14,7 +14,7 @@ namespace {
 ZOLT_OPTION_ENUM(SourceOption, SOURCE_OPTIONS);
 }  // namespace
 
-constexpr InstructionDeclaration kSourceDeclaration{69, "SOU", {426}, ZOLT_OPTION_ROWS(SOURCE_OPTIONS), {}};
+constexpr InstructionDeclaration kSourceDeclaration{69, "SOURCE", {426}, ZOLT_OPTION_ROWS(SOURCE_OPTIONS), {}};
 
 void ExecuteSOURCE() {
   const std::string file = ParameterText(1);

@@ -124,9 +124,9 @@ void DeclareParameterType(const char* name, int type, bool byAddress) {
 }  // namespace
 
 // DECLARE, LOCAL and TYPE share their handler.
-constexpr InstructionDeclaration kDeclareDeclaration{24, "DEC", {406}, {}, {}};
-constexpr InstructionDeclaration kLocalDeclaration{25, "LOC", {406}, {}, {}};
-constexpr InstructionDeclaration kTypeDeclaration{26, "TYP", {406}, {}, {}};
+constexpr InstructionDeclaration kDeclareDeclaration{24, "DECLARE", {406}, {}, {}};
+constexpr InstructionDeclaration kLocalDeclaration{25, "LOCAL", {406}, {}, {}};
+constexpr InstructionDeclaration kTypeDeclaration{26, "TYPE", {406}, {}, {}};
 
 void ExecuteDEC(int variant) {
   TextSource& source = Source();
@@ -165,7 +165,7 @@ void ExecuteDEC(int variant) {
   }
 }
 
-constexpr InstructionDeclaration kDimDeclaration{27, "DIM", {406}, {}, {}};
+constexpr InstructionDeclaration kDimDeclaration{27, "DIMENSION", {406}, {}, {}};
 
 void ExecuteDIM() {
   TextSource& source = Source();

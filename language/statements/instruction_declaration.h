@@ -8,7 +8,7 @@
 // (ZOLT_OPTION_ROWS). The table's offsets follow from the declarations.
 // A declaration is a constant:
 //   constexpr InstructionDeclaration kExtremumDeclaration{
-//       109, "EXT", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+//       109, "EXTREMUM", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
 #include <cstdint>
 #include <initializer_list>
 
@@ -37,7 +37,9 @@ struct OptionAliasDeclaration {
 
 struct InstructionDeclaration {
   std::int32_t code;
-  const char* key;  // one to three characters, upper case
+  // As programs write it (LINREG, END(SYSTEM)), upper case; its first
+  // three characters are the instruction's key.
+  const char* word;
   std::initializer_list<std::int32_t> parameterTypes;
   std::initializer_list<OptionDeclaration> options;
   std::initializer_list<OptionAliasDeclaration> aliases;
@@ -69,11 +71,12 @@ struct InstructionDeclaration {
 #define ZOLT_OPTION_ROWS(LIST) {LIST(ZOLT_OPTION_ROW)}
 
 // Adds the instruction's row, parameter types, option descriptors and
-// aliases to the table. Declaring a code again with the same key and
+// aliases to the table. Declaring a code again with the same word and
 // counts keeps its first row. A declaration the table cannot hold (a code
 // outside 1..kMaxInstructionCode or declared already as another
-// instruction, a key or token of no or more than three characters, more
-// options than an OptionValue array holds) is a fault of the program:
+// instruction, a word whose key is not of upper-case letters and digits,
+// a token of no or more than three characters, more options than an
+// OptionValue array holds) is a fault of the program:
 // std::logic_error. So is an option a program can never reach: the option
 // parser upper-cases the word, reads its letters and digits only, takes a
 // leading NO for a negation and gives a word to the first option of that

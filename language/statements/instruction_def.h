@@ -35,6 +35,9 @@ enum InstructionCode : int {
 const InstructionDef* InstructionTable();
 // The highest code declared.
 int InstructionCount();
+// The instruction's word as programs write it (LINREG, END(SYSTEM)), as
+// its declaration gives it; null for a code nothing declared.
+const char* InstructionWord(int code);
 
 // Index of the first row whose key equals the three bytes of word, or -1.
 int FindInstructionKey(const char* word);

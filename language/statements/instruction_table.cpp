@@ -4,6 +4,7 @@
 // order of declaration.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ namespace {
 
 struct Vocabulary {
   std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
+  // By code, as programs write them; a deque keeps each where it is as
+  // codes are added, so the words handed out stay valid.
+  std::deque<std::string> words;
   std::vector<OptionToken> tokens;
   std::vector<std::int32_t> parameterTypes;
   std::vector<std::int32_t> descriptors;
@@ -36,7 +40,7 @@ Vocabulary& Table() {
 }
 
 [[noreturn]] void Refuse(const InstructionDeclaration& d, const std::string& why) {
-  throw std::logic_error("instruction " + std::to_string(d.code) + " (" + (d.key ? d.key : "") + "): " + why);
+  throw std::logic_error("instruction " + std::to_string(d.code) + " (" + (d.word ? d.word : "") + "): " + why);
 }
 
 // Copies a word of one to three characters, NUL-padded.
@@ -155,13 +159,17 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   Vocabulary& table = Table();
   if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
   if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  const std::string_view word = d.word ? d.word : "";
+  // The recognizer matches the key against the upper-cased letters and
+  // digits a program wrote.
+  if (!ReadableWord(word.substr(0, 3))) Refuse(d, "the word does not begin with upper-case letters or digits");
   InstructionDef row{};
-  CopyWord(row.key, d.key ? d.key : "", d);
+  CopyWord(row.key, word.substr(0, 3), d);
   if (static_cast<std::size_t>(d.code) <= table.rows.size() && table.rows[d.code - 1].key[0]) {
     // Registering again keeps the row; another instruction under the code
     // would run a handler against rows not its own.
     const InstructionDef& held = table.rows[d.code - 1];
-    if (std::memcmp(held.key, row.key, sizeof row.key) != 0 ||
+    if (table.words[d.code - 1] != word ||
         held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
         held.optionCount != static_cast<std::int32_t>(d.options.size()))
       Refuse(d, std::string("the code is declared already, as ") + held.key);
@@ -182,7 +190,11 @@ void DeclareInstruction(const InstructionDeclaration& d) {
     aliases.push_back(a);
   }
   // Nothing is added before the whole declaration was found sound.
-  if (static_cast<std::size_t>(d.code) > table.rows.size()) table.rows.resize(d.code, InstructionDef{});
+  if (static_cast<std::size_t>(d.code) > table.rows.size()) {
+    table.rows.resize(d.code, InstructionDef{});
+    table.words.resize(d.code);
+  }
+  table.words[d.code - 1] = word;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
@@ -206,6 +218,12 @@ void DeclareInstruction(const InstructionDeclaration& d) {
 const InstructionDef* InstructionTable() { return Table().rows.data(); }
 
 int InstructionCount() { return static_cast<int>(Table().rows.size()); }
+
+const char* InstructionWord(int code) {
+  const std::deque<std::string>& words = Table().words;
+  if (code < 1 || code > static_cast<int>(words.size()) || words[code - 1].empty()) return nullptr;
+  return words[code - 1].c_str();
+}
 
 int FindInstructionKey(const char* word) {
   const std::vector<InstructionDef>& rows = Table().rows;

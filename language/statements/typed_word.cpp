@@ -3,7 +3,6 @@
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "language/statements/instruction_def.h"
-#include "language/statements/instruction_words.h"
 #include "language/statements/nearest_words.h"
 #include "language/statements/option_words.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "instructions/regression/regression_instructions.h"
 #include "language/statements/instruction_def.h"
-#include "language/statements/instruction_words.h"
 #include "language/statements/nearest_words.h"
 #include "language/statements/option_value.h"
 #include "language/statements/option_vocabulary.h"
@@ -181,9 +181,9 @@ TEST_F(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
     if (std::strcmp(t[i].key, "END") == 0) ends.push_back(i + 1);
     if (std::strcmp(t[i].key, "RET") == 0) rets.push_back(i + 1);
   }
-  EXPECT_EQ(ends, (std::vector<int>{18, 41, 171}));
-  EXPECT_EQ(rets, (std::vector<int>{16, 72}));
-  EXPECT_EQ(FindInstructionKey("END"), 17);
+  EXPECT_EQ(ends, (std::vector<int>{kCodeEndBlock, kCodeResetSession, kCodeEndSystem}));
+  EXPECT_EQ(rets, (std::vector<int>{kCodeReturnCompiled, kCodeReturn}));
+  EXPECT_EQ(FindInstructionKey("END"), kCodeEndBlock - 1);  // the row of the first END
   EXPECT_EQ(FindInstructionKey("XYZ"), -1);
 
   // ACCUMULATE's SCALE stands for STANDARDIZE; CALENDAR has nine aliases.
@@ -203,7 +203,6 @@ TEST_F(InstructionTable, KeysThatOccurMoreThanOnceAndTheAliases) {
 // the handler's name for it, begins with its token and can be typed.
 TEST_F(InstructionTable, WordsThatMessagesPropose) {
   const InstructionDef* t = ::InstructionTable();
-  EXPECT_EQ(InstructionWordCount(), InstructionCount());
   for (int code = 1; code <= InstructionCount(); ++code) {
     const InstructionDef& row = t[code - 1];
     if (!row.key[0]) continue;
@@ -220,9 +219,9 @@ TEST_F(InstructionTable, WordsThatMessagesPropose) {
           << row.key << " " << words[i];
     }
   }
-  EXPECT_STREQ(InstructionWord(138), "LINREG");
-  EXPECT_STREQ(InstructionWord(171), "END(SYSTEM)");
-  const InstructionDef& linreg = t[137];
+  EXPECT_STREQ(InstructionWord(kLinregDeclaration.code), "LINREG");
+  EXPECT_STREQ(InstructionWord(kCodeEndSystem), "END(SYSTEM)");
+  const InstructionDef& linreg = t[kLinregDeclaration.code - 1];
   const std::vector<std::string> words = OptionWordsAt(linreg.firstOption, linreg.optionCount);
   for (const char* expected : {"ROBUST", "LWINDOW", "CVCRIT", "SMPL", "PRINT", "INSTRUMENTS"})
     EXPECT_NE(std::find(words.begin(), words.end(), expected), words.end()) << expected;

@@ -163,6 +163,32 @@ TEST_F(MenuCommandsTest, WhileASelectionIsFedTheWizardItemsAreGreyAndPasteAndExe
   EXPECT_FALSE(MenuEnabled(command::kShowLastError));
 }
 
+// Clear Memory would release what a run still uses: grey while lines are
+// fed, while a program runs and while one waits, as its toolbar button is.
+TEST_F(MenuCommandsTest, ClearMemoryIsGreyWhileAProgramRunsOrWaits) {
+  ZOLTTextDocument* w = OpenText("DISPLAY 1\n");
+  const auto enabledAfterRefresh = [&] {
+    app_->OnInitMenu();
+    return MenuEnabled(command::kClearMemory);
+  };
+  ASSERT_TRUE(enabledAfterRefresh());
+  std::deque<InputLine> lines(1);
+  lines[0].text = "DISPLAY 1";
+  ASSERT_TRUE(app_->HandOff().Queue(*w, lines, true));
+  EXPECT_FALSE(enabledAfterRefresh()) << "lines fed";
+  app_->HandOff().Drop();
+  ASSERT_TRUE(enabledAfterRefresh());
+  app_->BeginRun();
+  EXPECT_FALSE(enabledAfterRefresh()) << "a program runs";
+  app_->SetPaused(true);  // a paused program is not busy, yet still waits on the person
+  RunState().interactiveWaitCount.store(1);
+  EXPECT_FALSE(enabledAfterRefresh()) << "a program waits";
+  RunState().interactiveWaitCount.store(0);
+  app_->SetPaused(false);
+  app_->EndRun();
+  EXPECT_TRUE(enabledAfterRefresh());
+}
+
 TEST_F(MenuCommandsTest, UserMenusGoFirstAndSurviveTheRefreshAndANewMenuBar) {
   UserMenuDefine("Pick", 4);
   UserMenuAddItem(11, "Eleven");

@@ -16,24 +16,8 @@ set -u
 script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
-if [ -z "${DISPLAY:-}" ]; then
-  rm -rf "$work" && mkdir -p "$work" || exit 1
-  exec "$(dirname "$script")/with_xvfb.sh" 1024x768 bash "$script" "$@"
-fi
-cd "$work" || exit 1
-. "$(dirname "$script")/xvfb_session.sh"
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh)"
-
-pid=
-openbox --sm-disable >openbox.log 2>&1 &
-wm=$!
-finish() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null
-}
-trap finish EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-poll wm_ready || fail "openbox did not start: $(cat openbox.log)"
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
+start_window_manager
 
 ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
@@ -42,49 +26,43 @@ printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n'
 # ends it in time.
 printf 'OPEN COPY started.txt\nWRITE(UNIT=COPY) 1\nCLOSE COPY\nCOMPUTE x = 0\nDO k=1,2000000000\n  COMPUTE x = x+1\nEND DO\n' >long.zpf
 
+pid=
 alive() { kill -0 "$pid" 2>/dev/null; }
 ended() { ! alive; }
-shot() { sleep 0.4; import -window root "$1.png" 2>/dev/null; }
-holds() { grep -q -- "$2" "$1" 2>/dev/null; }
-# Waits up to $1 seconds until the rest of the line succeeds.
-within() {
-  local tries=$(($1 * 5))
-  shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
-frame_id() { window_named '^Korvane Pro \(32-bit\)$'; }
 start_workbench() {
   "$exe" "$@" >run.log 2>&1 &
   pid=$!
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
   xdotool windowactivate "$(frame_id)" 2>/dev/null
-  sleep 1
+  ready "$(frame_id)"
 }
 # A question box (untitled: the desktop names it after the program) is
 # the active window while it is up.
 asked() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = zolt ]; }
-# A line typed at the end of the active window and run with Enter.
-run_line() {
-  xdotool key ctrl+End
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-  sleep 0.5
-}
+not_asked() { ! asked; }
 start_long_run() {
   rm -f started.txt
   run_line 'SOURCE long.zpf'
   poll test -s started.txt || fail "the long program did not start: $(cat run.log)"
 }
-# The toolbar's Stop.
-stop_run() { xdotool mousemove 517 51 click 1; }
+# Clicks in the frame's client area at $1 pixels from its left ("w/4":
+# a quarter of its width) and $2 from its top.
+click_in_frame() {
+  local frame WINDOW X Y WIDTH HEIGHT SCREEN
+  frame=$(frame_id)
+  eval "$(xdotool getwindowgeometry --shell "$frame")"
+  xdotool mousemove --window "$frame" $(($(sed 's/w/WIDTH/' <<<"$1"))) "$2" click 1
+}
+# The toolbar's Stop, the program window's Execute while lines run.
+stop_run() { click_in_frame 517 32; }
 wizard_open() { has_window '^Univariate Linear Regressions$'; }
-# Statistics > Linear Regressions by the keyboard.
+# Statistics > Linear Regressions by the keyboard; the open menu is left
+# as the screenshot $1.
 choose_wizard() {
   xdotool windowactivate "$(frame_id)" 2>/dev/null
-  xdotool key alt+s
-  sleep 0.5
-  [ -n "${1:-}" ] && shot "$1"
+  focus "$(frame_id)"
+  open_menu "$pid" alt+s
+  shot "$1"
   xdotool key r
 }
 
@@ -94,36 +72,32 @@ start_workbench a.zpf
 start_long_run
 choose_wizard running_menu
 within 3 wizard_open && fail "a wizard opened while lines run"
-xdotool key Escape
-sleep 0.3
+close_menu "$pid"
 stop_run
 # The window saved says where the run stopped.
-stopped() {
-  xdotool key ctrl+s
-  sleep 0.3
-  holds a.zpf '^## 3120 Interrupted by the user'
+press_until ctrl+s holds a.zpf '^## 3120 Interrupted by the user' || {
+  shot not_stopped
+  fail "the run did not stop: $(cat a.zpf)"
 }
-within 10 stopped || { shot not_stopped; fail "the run did not stop: $(cat a.zpf)"; }
 choose_wizard stopped_menu
 poll wizard_open || fail "Linear Regressions opened no wizard after the run"
 shot wizard
-xdotool windowactivate "$(window_named '^Univariate Linear Regressions$')" 2>/dev/null
+focus "$(window_named '^Univariate Linear Regressions$')"
 xdotool key Escape
-poll sh -c "! xdotool search --name '^Univariate Linear Regressions$' | grep -q ." || fail "Escape left the wizard up"
+await_no_window '^Univariate Linear Regressions$'
 
 # 2. Title bars. A new window beside the program's, tiled side by side
 # (the program's at the left, the new one at the right, their title bars
 # at the top of the frame's client area): a press on the inactive one's
 # title bar makes it take the keys, judged by which file the typed line
 # is saved in (the new window has no name, so its Ctrl+S asks for one).
-left_title() { xdotool mousemove 150 83 click 1; sleep 0.5; }
-right_title() { xdotool mousemove 650 83 click 1; sleep 0.5; }
+left_title() { click_in_frame w/4 64; screen_settled; }
+right_title() { click_in_frame w*3/4 64; screen_settled; }
 xdotool key ctrl+n
-sleep 0.5
-xdotool key alt+w
-sleep 0.5
+screen_settled
+open_menu "$pid" alt+w
 xdotool key v
-sleep 0.5
+poll shows_windows "$pid" "$windows_before_menu" || fail "Window > Tile Side by Side left the menu up"
 shot tiled
 left_title
 shot left_active
@@ -136,7 +110,7 @@ shot right_active
 xdotool type --delay 20 '* typed into the new window'
 xdotool key ctrl+s
 poll has_window '^Save As$' || fail "a press on the new window's title bar did not activate it"
-xdotool windowactivate "$(window_named '^Save As$')" 2>/dev/null
+focus "$(window_named '^Save As$')"
 xdotool key ctrl+a
 xdotool type --delay 30 "$work/new.txt"
 xdotool key Return
@@ -147,25 +121,14 @@ left_title
 # 3. The frame's close button during a run, as File > Exit: the edited
 # input window is asked about; Cancel keeps the session (the next line
 # runs), No ends the workbench at once.
-# The decoration openbox put above the frame's client area holds the
-# button, at its right end.
-click_frame_close() {
-  local info left top decoration width
-  info=$(xwininfo -id "$(frame_id)")
-  left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  decoration=$(sed -n 's/.*Relative upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
-}
 start_long_run
 shot before_close
 click_frame_close
 poll asked || fail "the frame's close button during a run asked nothing"
 shot close_question
 xdotool key Escape
-poll sh -c "! [ \"\$(xdotool getactivewindow getwindowname 2>/dev/null)\" = zolt ]" || fail "Cancel left the question up"
-sleep 0.5
+poll not_asked || fail "Cancel left the question up"
+focus "$(frame_id)"
 alive || fail "Cancel ended the workbench"
 rm -f goes_on.txt
 run_line 'OPEN COPY goes_on.txt'

@@ -21,7 +21,6 @@ LD_DEBUG=files "$exe" -RUN batch.zpf 2>loaded.txt || fail "the batch run failed"
 grep -q "zoltv9_pro" loaded.txt || fail "the loader's log is empty"
 if grep -Eq "libQt6|libzolt_qt" loaded.txt; then fail "a batch run mapped Qt"; fi
 
-frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 

@@ -32,7 +32,6 @@ grep -q "^Usage: zoltv9_pro -RUN" bad_errors.txt || fail "-bogus printed no usag
 index=$(readlink -f "$build/help/index.html")
 [ -f "$index" ] || fail "no help/index.html beside the program"
 
-frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 asked() { [ "$(wc -l <urls.txt 2>/dev/null || echo 0)" -ge "$1" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }

@@ -4,8 +4,6 @@
 // the leftover away. A save still under way, and files of the user's that
 // only look like leftovers, are never touched.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,16 +21,13 @@
 #include "gui/data_file/zolt_file_save.h"
 #include "gui/framework/settings_file.h"
 #include "tests/core/messages/message_fixture.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// Kills the calling process at once, as a person's kill -9 would.
-[[noreturn]] void KillThisProcess() {
-  kill(getpid(), SIGKILL);
-  _exit(3);
-}
+using testsupport::KillThisProcess;
 
 // A program file's save, as a text window writes it: `version` lines, the
 // process killed halfway when asked.
@@ -120,20 +115,8 @@ TEST_F(KilledSaveTest, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeftBesideIt) {
     const std::string first = testsupport::ReadFile(path);
     ASSERT_FALSE(first.empty());
     // Two killed saves in a row: each leaves its own new file.
-    for (int killed = 0; killed < 2; ++killed) {
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        try {
-          kind.save(path, 2, true);
-        } catch (...) {
-        }
-        _exit(4);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    }
+    for (int killed = 0; killed < 2; ++killed)
+      ASSERT_TRUE(testsupport::RunKilledChild([&] { kind.save(path, 2, true); })) << killed;
     // The old file whole; the two leftovers beside it.
     EXPECT_EQ(testsupport::ReadFile(path), first);
     std::vector<std::string> files = testsupport::FolderNames(dir_.path());

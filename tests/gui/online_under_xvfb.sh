@@ -31,7 +31,6 @@ mkdir -p "$XDG_CONFIG_HOME/Quenmark"
 printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=0\nURLUPDATE=http://127.0.0.1:%s\nURLNEWS=http://127.0.0.1:%s/\nn_SEARCH=1\n0_SEARCH=%s/procs\n' \
   "$port" "$port" "$work" >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
 
-frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 dialog_id() { xdotool search --name '^Procedure Updates$' | head -1; }
 has_dialog() { [ -n "$(dialog_id)" ]; }

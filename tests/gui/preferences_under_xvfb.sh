@@ -13,7 +13,6 @@ ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark"
 printf '; kept\n[Other]\nINDENT=9\n[Software\\Quenmark\\ZOLT]\nMRU1=2,%s/a.zpf\nLIBFAME=mine.so\n' "$work" >"$ini"
 
-frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 dialog_id() { xdotool search --name '^ZOLT Preferences$' | head -1; }
 has_dialog() { [ -n "$(dialog_id)" ]; }

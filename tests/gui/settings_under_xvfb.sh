@@ -14,7 +14,6 @@ ini=$XDG_CONFIG_HOME/Quenmark/ZOLT.ini
 mkdir -p "$XDG_CONFIG_HOME/Quenmark" "chosen folder"
 printf '; kept\n[Other]\nMRUDIR1=0,/not/ours\n[Software\\Quenmark\\ZOLT]\nBATCH = out\nMRU1=2,%s/a.zpf\n' "$work" >"$ini"
 
-frame_id() { xdotool search --name '^Korvane Pro \(32-bit\)$' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 chooser_id() { xdotool search --name '^Directory$' | head -1; }
 has_chooser() { [ -n "$(chooser_id)" ]; }

@@ -23,6 +23,8 @@ poll() {
   for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
   return 1
 }
+# Whether the file $1 has a line matching the pattern $2.
+holds() { grep -q -- "$2" "$1" 2>/dev/null; }
 # Waits up to $1 seconds until the rest of the line succeeds.
 within() {
   local tries=$(($1 * 10))
@@ -47,6 +49,8 @@ press_until() {
 window_named() { xdotool search --name "$1" | head -1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
+# The workbench's frame.
+frame_id() { window_named '^Korvane Pro \(32-bit\)$'; }
 
 # Waits until no window's title matches $1 (a dialog closed).
 await_no_window() { poll no_window "$1" || fail "the window titled $1 was still open after 60 s"; }
@@ -107,6 +111,27 @@ shot() {
 ready() {
   focus "$1"
   screen_settled || fail "the screen was still changing after 10 s"
+}
+# A line typed at the end of the window that has the keyboard, run with
+# Enter. It waits for nothing: the caller waits on what the line does (a
+# running program keeps the screen changing).
+run_line() {
+  xdotool key ctrl+End
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# Clicks the close button of the frame $1 (the workbench's by default):
+# the window manager's decoration above the frame's client area holds it,
+# at its right end.
+click_frame_close() {
+  local info left top decoration width
+  info=$(xwininfo -id "${1:-$(frame_id)}")
+  left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  decoration=$(sed -n 's/.*Relative upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
 }
 
 # Starts openbox, the window manager of a person's desktop, and waits

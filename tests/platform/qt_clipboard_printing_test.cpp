@@ -3,9 +3,7 @@
 // QClipboard; a job of two pages printed to a PDF file has those pages,
 // the paper asked for and the texts drawn, as poppler's tools read them.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/printing.h"
 #include "platform/qt_module.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
@@ -180,16 +179,10 @@ TEST(QtPrinting, AJobUnderWayKeepsItsNewFileAndTheNextEndTakesAKilledOnesAway) {
   ASSERT_TRUE(System());
   testsupport::TempDir dir;
   const std::string pdf = dir.Write("out.pdf", "the old file");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ASSERT_TRUE(testsupport::RunKilledChild([&] {
     std::string name;
-    if (CreateReplacementFile(pdf, name) >= 0) kill(getpid(), SIGKILL);
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    if (CreateReplacementFile(pdf, name) >= 0) testsupport::KillThisProcess();
+  }));
   ASSERT_EQ(testsupport::FolderNames(dir.path()).size(), 2u);
 
   std::string error;

@@ -3,9 +3,6 @@
 #include "xlsx/workbook.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 #include "xlsx/styles.h"
@@ -245,18 +243,12 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
   std::string before = testsupport::ReadFile(target);
   for (long at = 1; at <= steps; ++at) {
     SCOPED_TRACE(at);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(testsupport::RunKilledChild([&] {
       // Every step from `at` on stops, as in a process that died there.
       FileFaults() = FileFaultPlan{FileFaultPlan::Action::kStop, at, 0};
       SaveTitled(target, "New");
-      kill(getpid(), SIGKILL);
-      _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      testsupport::KillThisProcess();
+    }));
     const std::vector<std::string> left = testsupport::FolderNames(out.path());
     if (at == steps) {
       // Stopped at the folder's sync: the new file is already in place.

@@ -107,6 +107,32 @@ TEST_F(GraphWindowsTest, WithTheReusePreferenceOneWindowShowsTheLastGraph) {
   EXPECT_EQ(GraphWindows().size(), 2u);
 }
 
+// The window last given a graph is known by its frame: once the person
+// closed it, a new graph gets a window of its own, and a graph window
+// opened meanwhile (most likely where the closed one lay in memory) is
+// left as it is.
+TEST_F(GraphWindowsTest, AClosedWindowIsNotReusedNorTakenForOneOpenedAfterIt) {
+  int reuse = 1;
+  requests_->ReuseGraphWindowsWhile(&reuse);
+  Graph(0, 0);
+  system_.Dispatch(false);
+  ASSERT_EQ(GraphWindows().size(), 1u);
+  GraphWindows()[0]->Close();
+  system_.Dispatch(false);
+  ASSERT_TRUE(GraphWindows().empty());
+  auto* opened = new EGraphWindow(*app_);
+  opened->SetTitleFromPathAndMarkMenus("kept.zgf");
+  Graph(0, 0);
+  system_.Dispatch(false);
+  EXPECT_EQ(GraphWindows().size(), 2u);
+  EXPECT_EQ(opened->GetName(), "kept.zgf");
+  EXPECT_EQ(opened->Graph(), nullptr);
+  // The new window is the one reused by the next graph.
+  Graph(0, 0);
+  EXPECT_EQ(GraphWindows().size(), 2u);
+  EXPECT_EQ(opened->Graph(), nullptr);
+}
+
 TEST_F(GraphWindowsTest, TheWindowPaintsItsGraphOverTheClientArea) {
   SeriesGraph();
   EGraphWindow* w = Active();

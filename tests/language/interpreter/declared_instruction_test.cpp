@@ -24,7 +24,7 @@ namespace {
 ZOLT_OPTION_ENUM(ProbeOption, PROBE_OPTIONS);
 
 constexpr InstructionDeclaration kProbeDeclaration{
-    250, "ZZP", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {{"VOL", "LOU"}}};
+    250, "ZZPROBE", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {{"VOL", "LOU"}}};
 
 struct Seen {
   long loud, shape, quiet;
@@ -79,7 +79,10 @@ TEST_F(DeclaredInstructionTest, AnUnappliedOptionIsRefusedWhenWritten) {
 
 TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
   const InstructionDef& row = InstructionTable()[kProbeDeclaration.code - 1];
+  // The word as programs write it; its first three letters key the row.
   EXPECT_STREQ(row.key, "ZZP");
+  EXPECT_STREQ(InstructionWord(kProbeDeclaration.code), "ZZPROBE");
+  EXPECT_EQ(InstructionWord(kProbeDeclaration.code - 1), nullptr) << "no instruction has code 249";
   EXPECT_EQ(row.optionCount, 3);
   EXPECT_EQ(row.paramCount, 0);
   EXPECT_GE(InstructionCount(), 250);
@@ -88,6 +91,8 @@ TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
   const InstructionDef before = row;
   DeclareInstruction(kProbeDeclaration);
   EXPECT_THROW(DeclareInstruction(InstructionDeclaration{250, "ZZQ", {1}, {}, {}}), std::logic_error);
+  EXPECT_THROW(DeclareInstruction(InstructionDeclaration{250, "ZZPLAIN", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {}}),
+               std::logic_error);
   EXPECT_STREQ(InstructionTable()[249].key, "ZZP");
   EXPECT_EQ(InstructionTable()[249].firstOption, before.firstOption);
 }
@@ -96,7 +101,8 @@ TEST(DeclareInstruction, RefusesWhatTheTableCannotHold) {
   const InstructionDeclaration bad[] = {
       {0, "ZZA", {}, {}, {}},
       {kMaxInstructionCode + 1, "ZZA", {}, {}, {}},
-      {251, "ZZLONG", {}, {}, {}},
+      {251, "Z-LONG", {}, {}, {}},
+      {251, "zzlong", {}, {}, {}},
       {251, "", {}, {}, {}},
       {251, "ZZA", {}, {{"TOOLONG", kSwitchOption, 0, ""}}, {}},
       {251, "ZZA", {}, {{"CHO", kChoiceOption, 1, ""}}, {}},
