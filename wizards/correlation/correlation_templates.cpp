@@ -24,8 +24,8 @@ platform::DialogTemplate CorrFrame(const char* title, int w, int h) {
   t.title = title;
   t.rect = {0, 0, w, h};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {w - 120, h - 20, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {w - 60, h - 20, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {w - 120, h - 20, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {w - 60, h - 20, 50, 14}},
   };
   return t;
 }
@@ -44,56 +44,56 @@ void CorrDateFields(platform::DialogTemplate& t, int n, const char* title, const
 
 platform::DialogTemplate CorrsDialogTemplate() {
   platform::DialogTemplate t = CorrFrame("Autocorrelations Wizard", 300, 210);
-  t.controls.push_back(CorrLabel(3, "Series", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 4, 8, 18, 120));
-  CorrDateFields(t, 5, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
-  t.controls.push_back({ControlKind::kGroupBox, 1011, "Options", kStyleNone, {8, 50, 284, 130}});
-  t.controls.push_back(CorrLabel(12, "Number to Compute", 16, 64, 100));
-  t.controls.push_back(wizardtemplate::Edit(13, 120, 62, 40));
-  t.controls.push_back(CorrLabel(14, "Estimation Method", 16, 80, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 15, 120, 78, 80));
-  t.controls.push_back(CorrLabel(16, "Correlations to", 16, 96, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 17, 120, 94, 100));
-  t.controls.push_back(CorrLabel(18, "Partial Corrs to", 16, 112, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 19, 120, 110, 100));
-  t.controls.push_back(CorrCheck(20, "Compute Q-Statistic", 16, 130, 100));
-  t.controls.push_back(CorrLabel(21, "Degrees Correction", 130, 130, 70));
-  t.controls.push_back(wizardtemplate::Edit(22, 204, 128, 40));
-  t.controls.push_back(CorrCheck(23, "Do Graph", 16, 148, 100));
+  t.controls.push_back(CorrLabel(kCorrsSeriesLabel, "Series", 8, 8, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, kCorrsSeries, 8, 18, 120));
+  CorrDateFields(t, kCorrsSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
+  t.controls.push_back({ControlKind::kGroupBox, 1000 + kCorrsOptions, "Options", kStyleNone, {8, 50, 284, 130}});
+  t.controls.push_back(CorrLabel(kCorrsNumberLabel, "Number to Compute", 16, 64, 100));
+  t.controls.push_back(wizardtemplate::Edit(kCorrsNumber, 120, 62, 40));
+  t.controls.push_back(CorrLabel(kCorrsMethodLabel, "Estimation Method", 16, 80, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, kCorrsMethod, 120, 78, 80));
+  t.controls.push_back(CorrLabel(kCorrsCorrelationsLabel, "Correlations to", 16, 96, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kComboBox, kCorrsCorrelations, 120, 94, 100));
+  t.controls.push_back(CorrLabel(kCorrsPartialsLabel, "Partial Corrs to", 16, 112, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kComboBox, kCorrsPartials, 120, 110, 100));
+  t.controls.push_back(CorrCheck(kCorrsQStats, "Compute Q-Statistic", 16, 130, 100));
+  t.controls.push_back(CorrLabel(kCorrsDfcLabel, "Degrees Correction", 130, 130, 70));
+  t.controls.push_back(wizardtemplate::Edit(kCorrsDfc, 204, 128, 40));
+  t.controls.push_back(CorrCheck(kCorrsGraph, "Do Graph", 16, 148, 100));
   return t;
 }
 
 platform::DialogTemplate CrossDialogTemplate() {
   platform::DialogTemplate t = CorrFrame("Cross-Correlations/Covariances", 320, 230);
-  t.controls.push_back(CorrLabel(3, "Series 1", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 4, 8, 18, 120));
-  t.controls.push_back(CorrLabel(5, "Series 2", 8, 36, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 6, 8, 46, 120));
-  CorrDateFields(t, 7, "Sample Start and End", "(Leave Blank for Full Range)", 160, 8);
-  t.controls.push_back(CorrLabel(13, "Save Statistics to", 160, 46, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 14, 160, 56, 120));
-  t.controls.push_back(CorrLabel(15, "From Lag", 8, 72, 60));
-  t.controls.push_back(wizardtemplate::Edit(16, 70, 70, 40));
-  t.controls.push_back(CorrLabel(17, "To Lag", 130, 72, 40));
-  t.controls.push_back(wizardtemplate::Edit(18, 172, 70, 40));
-  t.controls.push_back(CorrLabel(19, "Lags are the number of periods that Series 2 is ", 8, 88, 300));
-  t.controls.push_back(CorrLabel(20, "behind Series 1. Use negative numbers for leads.", 8, 98, 300));
-  t.controls.push_back(CorrCheck(21, "Compute Q-Statistic", 8, 116, 100));
-  t.controls.push_back(CorrLabel(22, "Degrees Correction", 120, 116, 70));
-  t.controls.push_back(wizardtemplate::Edit(23, 194, 114, 40));
-  t.controls.push_back(CorrCheck(24, "Do Graph", 8, 132, 100));
-  t.controls.push_back(CorrCheck(25, "With Means Subtracted from Data", 8, 148, 160));
-  t.controls.push_back(CorrCheck(26, "Compute Covariances, not Correlations", 8, 164, 180));
+  t.controls.push_back(CorrLabel(kCrossSeries1Label, "Series 1", 8, 8, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, kCrossSeries1, 8, 18, 120));
+  t.controls.push_back(CorrLabel(kCrossSeries2Label, "Series 2", 8, 36, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, kCrossSeries2, 8, 46, 120));
+  CorrDateFields(t, kCrossSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 160, 8);
+  t.controls.push_back(CorrLabel(kCrossResultsLabel, "Save Statistics to", 160, 46, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kComboBox, kCrossResults, 160, 56, 120));
+  t.controls.push_back(CorrLabel(kCrossFromLabel, "From Lag", 8, 72, 60));
+  t.controls.push_back(wizardtemplate::Edit(kCrossFrom, 70, 70, 40));
+  t.controls.push_back(CorrLabel(kCrossToLabel, "To Lag", 130, 72, 40));
+  t.controls.push_back(wizardtemplate::Edit(kCrossTo, 172, 70, 40));
+  t.controls.push_back(CorrLabel(kCrossLagNote, "Lags are the number of periods that Series 2 is ", 8, 88, 300));
+  t.controls.push_back(CorrLabel(kCrossLeadNote, "behind Series 1. Use negative numbers for leads.", 8, 98, 300));
+  t.controls.push_back(CorrCheck(kCrossQStats, "Compute Q-Statistic", 8, 116, 100));
+  t.controls.push_back(CorrLabel(kCrossDfcLabel, "Degrees Correction", 120, 116, 70));
+  t.controls.push_back(wizardtemplate::Edit(kCrossDfc, 194, 114, 40));
+  t.controls.push_back(CorrCheck(kCrossGraph, "Do Graph", 8, 132, 100));
+  t.controls.push_back(CorrCheck(kCrossCentred, "With Means Subtracted from Data", 8, 148, 160));
+  t.controls.push_back(CorrCheck(kCrossCovariances, "Compute Covariances, not Correlations", 8, 164, 180));
   return t;
 }
 
 platform::DialogTemplate CreateDialogTemplate() {
   platform::DialogTemplate t = CorrFrame("Data Creation", 300, 170);
-  t.controls.push_back(CorrLabel(3, "Create", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 4, 8, 18, 120));
-  t.controls.push_back(CorrLabel(5, "As", 8, 36, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 6, 8, 46, 120));
-  CorrDateFields(t, 7, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
-  CorrDateFields(t, 13, "Start and End for 1.0 Value", "(Can Leave Blank for Open-ended Range)", 150, 70);
+  t.controls.push_back(CorrLabel(kCreateNameLabel, "Create", 8, 8, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kComboBox, kCreateName, 8, 18, 120));
+  t.controls.push_back(CorrLabel(kCreateAsLabel, "As", 8, 36, 100));
+  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, kCreateAs, 8, 46, 120));
+  CorrDateFields(t, kCreateSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
+  CorrDateFields(t, kCreateDummyLabel, "Start and End for 1.0 Value", "(Can Leave Blank for Open-ended Range)", 150, 70);
   return t;
 }
