@@ -14,7 +14,6 @@
 
 namespace {
 
-using W = SampleWizard;
 constexpr std::int32_t TO = kNumberListTo;
 
 TEST(ParseLagList, NumbersAndTriplesPassMisplacedToAndWordsStopAtTheirToken) {
@@ -127,7 +126,7 @@ TEST_F(PickersTest, RegressorTextsParseIntoItemsAndFaultsGiveTheirPosition) {
 
 TEST_F(PickersTest, SelectVariablesAddsInListOrderOnceRemovesMovesAndWritesTheFieldBack) {
   std::vector<std::string> alerts;
-  const std::string field = ThroughPicker(W::kVariables, W::kEditVariables, "Y", [](WizardSteps& p) {
+  const std::string field = ThroughPicker(kSampleVariables, kSampleEditVariables, "Y", [](WizardSteps& p) {
     EXPECT_EQ(p.Title(), "Select Variables");
     EXPECT_EQ(p.Rows(kPickerAvailable), (std::vector<std::string>{"X", "Y"}));
     EXPECT_EQ(p.Rows(kPickerChosen), std::vector<std::string>{"Y"});
@@ -146,18 +145,18 @@ TEST_F(PickersTest, SelectVariablesAddsInListOrderOnceRemovesMovesAndWritesTheFi
   EXPECT_EQ(alerts, (std::vector<std::string>{"Select a series first", "Select variable to drop"}));
 
   // Cancel leaves the field; a name that is no series opens no picker.
-  EXPECT_EQ(ThroughPicker(W::kVariables, W::kEditVariables, "Y X", [](WizardSteps& p) {
+  EXPECT_EQ(ThroughPicker(kSampleVariables, kSampleEditVariables, "Y X", [](WizardSteps& p) {
               p.SelectRows(kPickerChosen, {0});
               p.Press(kDepvarRemove);
               p.Press(platform::kCancelId);
             }),
             "Y X");
-  EXPECT_EQ(ThroughPicker(W::kVariables, W::kEditVariables, "Y Q", nullptr, &alerts), "Y Q");
+  EXPECT_EQ(ThroughPicker(kSampleVariables, kSampleEditVariables, "Y Q", nullptr, &alerts), "Y Q");
   EXPECT_EQ(alerts, std::vector<std::string>{"Identifier Q Isn't Recognizable"});
 }
 
 TEST_F(PickersTest, SelectRegressorsListsConstantFirstAndAddsLagsThroughSetLags) {
-  const std::string field = ThroughPicker(W::kRegressors, W::kEditRegressors, "Y", [this](WizardSteps& p) {
+  const std::string field = ThroughPicker(kSampleRegressors, kSampleEditRegressors, "Y", [this](WizardSteps& p) {
     EXPECT_EQ(p.Title(), "Select Regressors");
     EXPECT_EQ(p.Rows(kPickerAvailable), (std::vector<std::string>{"Constant", "X", "Y"}));
     p.SelectRows(kPickerAvailable, {1});
@@ -184,7 +183,7 @@ TEST_F(PickersTest, SelectRegressorsListsConstantFirstAndAddsLagsThroughSetLags)
 
   // A field that does not parse opens no picker: the caret at the fault.
   std::vector<std::string> alerts;
-  EXPECT_EQ(ThroughPicker(W::kRegressors, W::kEditRegressors, "X{1", nullptr, &alerts), "X{1");
+  EXPECT_EQ(ThroughPicker(kSampleRegressors, kSampleEditRegressors, "X{1", nullptr, &alerts), "X{1");
   EXPECT_EQ(alerts, std::vector<std::string>{"{ is Never Closed"});
   EXPECT_EQ(caret_, std::make_pair(1, 1));
 }
@@ -195,8 +194,8 @@ namespace {
 
 TEST_F(PickersTest, ARegressorFieldIsReadWholeHoweverLong) {
   Next([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kRegressors, "X " + std::string(5000, ' ') + "Y{2}");
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleRegressors, "X " + std::string(5000, ' ') + "Y{2}");
     s.Press(platform::kOkId);
   });
   EXPECT_TRUE(Run([&] { RunSampleWizard(*workbench_); }).empty());
