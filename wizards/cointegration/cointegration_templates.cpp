@@ -1,19 +1,14 @@
 #include "wizards/cointegration/cointegration_templates.h"
 
+#include "wizards/framework/series_template.h"
 #include "wizards/framework/wizard_template.h"
 
 using platform::ControlKind;
-using platform::DialogControl;
 using platform::kStyleNone;
+using seriestemplate::Label;
+using seriestemplate::List;
 
 namespace {
-
-DialogControl CointLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
-}
-DialogControl CointDropDown(int n, int x, int y, int w) {
-  return {ControlKind::kDropDownList, 1000 + n, "", kStyleNone, {x, y, w, 80}};
-}
 
 // OK, Cancel, the variables (label, field, "...") on top.
 platform::DialogTemplate CointFrame(const char* title, int h) {
@@ -23,7 +18,7 @@ platform::DialogTemplate CointFrame(const char* title, int h) {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {200, h - 20, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {260, h - 20, 50, 14}},
-      CointLabel(kCointVariablesLabel, "Endogenous Variables", 8, 8, 120),
+      Label(kCointVariablesLabel, "Endogenous Variables", 8, 8, 120),
       {ControlKind::kEdit, 1000 + kCointVariables, "", platform::kStyleMultiLine, {8, 18, 280, 30}},
       {ControlKind::kPushButton, 1000 + kCointEditVariables, "...", kStyleNone, {292, 18, 18, 14}},
   };
@@ -33,8 +28,8 @@ platform::DialogTemplate CointFrame(const char* title, int h) {
 // The sample fields from control n: the two labels, then start and end
 // with their spins.
 void CointSampleFields(platform::DialogTemplate& t, int n, int x, int y) {
-  t.controls.push_back(CointLabel(n, "Sample Start and End", x, y, 120));
-  t.controls.push_back(CointLabel(n + 1, "(Leave Blank for Full Range)", x, y + 10, 120));
+  t.controls.push_back(Label(n, "Sample Start and End", x, y, 120));
+  t.controls.push_back(Label(n + 1, "(Leave Blank for Full Range)", x, y + 10, 120));
   t.controls.push_back(wizardtemplate::Edit(n + 2, x, y + 22, 50));
   t.controls.push_back(wizardtemplate::Spin(n + 3, x + 50, y + 22));
   t.controls.push_back(wizardtemplate::Edit(n + 4, x + 66, y + 22, 50));
@@ -44,12 +39,12 @@ void CointSampleFields(platform::DialogTemplate& t, int n, int x, int y) {
 // The shared controls of the test and estimation dialogs: the procedure list,
 // the sample, the deterministic terms and the lags.
 void CointProcedureControls(platform::DialogTemplate& t, const char* listTitle) {
-  t.controls.push_back(CointLabel(kCointProceduresLabel, listTitle, 8, 56, 120));
+  t.controls.push_back(Label(kCointProceduresLabel, listTitle, 8, 56, 120));
   t.controls.push_back({ControlKind::kDialogList, 1000 + kCointProcedures, "", platform::kStyleVScroll, {8, 66, 130, 48}});
   CointSampleFields(t, kCointSampleLabel, 160, 56);
-  t.controls.push_back(CointLabel(kCointDeterministicLabel, "Deterministic Components", 8, 122, 120));
-  t.controls.push_back(CointDropDown(kCointDeterministic, 8, 132, 130));
-  t.controls.push_back(CointLabel(kCointLagLabel, "Number of Lags", 160, 122, 140));
+  t.controls.push_back(Label(kCointDeterministicLabel, "Deterministic Components", 8, 122, 120));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCointDeterministic, 8, 132, 130));
+  t.controls.push_back(Label(kCointLagLabel, "Number of Lags", 160, 122, 140));
   t.controls.push_back(wizardtemplate::Edit(kCointLags, 160, 132, 40));
   t.controls.push_back(wizardtemplate::Spin(kCointLagSpin, 200, 132));
 }
@@ -58,9 +53,9 @@ void CointProcedureControls(platform::DialogTemplate& t, const char* listTitle) 
 
 platform::DialogTemplate VORNDialogTemplate() {
   platform::DialogTemplate t = CointFrame("VORN Wizard", 150);
-  t.controls.push_back(CointLabel(kVORNDeterministicLabel, "Standard Deterministic Components", 8, 56, 140));
-  t.controls.push_back(CointDropDown(kVORNDeterministic, 8, 66, 140));
-  t.controls.push_back(CointLabel(kVORNLagsLabel, "Lags", 8, 88, 60));
+  t.controls.push_back(Label(kVORNDeterministicLabel, "Standard Deterministic Components", 8, 56, 140));
+  t.controls.push_back(List(ControlKind::kDropDownList, kVORNDeterministic, 8, 66, 140));
+  t.controls.push_back(Label(kVORNLagsLabel, "Lags", 8, 88, 60));
   t.controls.push_back(wizardtemplate::Edit(kVORNLags, 8, 98, 40));
   CointSampleFields(t, kVORNSampleLabel, 160, 56);
   return t;
@@ -69,13 +64,13 @@ platform::DialogTemplate VORNDialogTemplate() {
 platform::DialogTemplate CointTestDialogTemplate() {
   platform::DialogTemplate t = CointFrame("Cointegration Test Wizard", 230);
   CointProcedureControls(t, "Testing Procedure");
-  t.controls.push_back(CointLabel(kCointTestMethodLabel, "Method of Lag Selection", 8, 154, 120));
-  t.controls.push_back(CointDropDown(kCointTestMethod, 8, 164, 130));
-  t.controls.push_back(CointLabel(kCointTestSignifLabel, "Signif Level for Marginal Lag", 160, 154, 120));
+  t.controls.push_back(Label(kCointTestMethodLabel, "Method of Lag Selection", 8, 154, 120));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCointTestMethod, 8, 164, 130));
+  t.controls.push_back(Label(kCointTestSignifLabel, "Signif Level for Marginal Lag", 160, 154, 120));
   t.controls.push_back(wizardtemplate::Edit(kCointTestSignif, 160, 164, 40));
-  t.controls.push_back(CointLabel(kCointTestBreakLabel, "Type of Break", 8, 184, 120));
-  t.controls.push_back(CointDropDown(kCointTestBreak, 8, 194, 130));
-  t.controls.push_back(CointLabel(kCointTestBreaksLabel, "Number of Breaks", 160, 184, 120));
+  t.controls.push_back(Label(kCointTestBreakLabel, "Type of Break", 8, 184, 120));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCointTestBreak, 8, 194, 130));
+  t.controls.push_back(Label(kCointTestBreaksLabel, "Number of Breaks", 160, 184, 120));
   t.controls.push_back(wizardtemplate::Edit(kCointTestBreaks, 160, 194, 40));
   t.controls.push_back(wizardtemplate::Spin(kCointTestBreaksSpin, 200, 194));
   return t;
@@ -84,10 +79,10 @@ platform::DialogTemplate CointTestDialogTemplate() {
 platform::DialogTemplate CointEstimateDialogTemplate() {
   platform::DialogTemplate t = CointFrame("Cointegration Estimation Wizard", 210);
   CointProcedureControls(t, "Estimation Procedure");
-  t.controls.push_back(CointLabel(kCointEstimateRankLabel, "Rank of Cointegration Space", 8, 154, 120));
+  t.controls.push_back(Label(kCointEstimateRankLabel, "Rank of Cointegration Space", 8, 154, 120));
   t.controls.push_back(wizardtemplate::Edit(kCointEstimateRank, 8, 164, 40));
   t.controls.push_back(wizardtemplate::Spin(kCointEstimateRankSpin, 48, 164));
-  t.controls.push_back(CointLabel(kCointEstimateEquationsLabel, "Error Correction Equations", 160, 154, 120));
+  t.controls.push_back(Label(kCointEstimateEquationsLabel, "Error Correction Equations", 160, 154, 120));
   t.controls.push_back(wizardtemplate::Edit(kCointEstimateEquations, 160, 164, 100));
   return t;
 }
