@@ -52,7 +52,7 @@ void BM_DataWizardsOpenWithTenThousandSeries(benchmark::State& state) {
     bench.TimeOpenings("transform", [&] { return OpenDataWizard(bench, OpenedOnly<TransformDialogClass>(app)); });
     bench.TimeOpenings("x11", [&] { return OpenDataWizard(bench, OpenedOnly<X11DialogClass>(app)); });
     bench.TimeOpenings("scatter", [&] {
-      OpenedOnly<AvailableSeriesWatched<ScatterDialogClass>> scatter(app);
+      OpenedOnly<AvailableSeriesWatched<ScatterDialogClass, ScatterDialogClass::kAvailable>> scatter(app);
       return OpenDataWizard(bench, scatter, [&] { return scatter.Painted(); });
     });
     bench.TimeOpenings("monte_carlo", [&] { return OpenDataWizard(bench, OpenedOnly<MCWizardDialogClass>(app)); });

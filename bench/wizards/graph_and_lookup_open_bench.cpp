@@ -17,6 +17,7 @@
 #include "wizards/functions/function_catalogue.h"
 #include "wizards/functions/function_pick_dialog.h"
 #include "wizards/graph/graph_dialog.h"
+#include "wizards/graph/graph_dialog_template.h"
 #include "wizards/graph_settings/grparm_dialog.h"
 #include "wizards/identifiers/identifier_pick_dialog.h"
 
@@ -67,11 +68,11 @@ double OpenOnce(WizardOpenBench& bench, A&... arguments) {
 // first shows: milliseconds from choosing the page through one pass of the
 // loop, the wizard already painted.
 double TimeAxisPageOnce(WizardOpenBench& bench) {
-  TimedDialog<GraphDialogClass, GraphDialogClass::kAvailable> graph(bench.App());
+  TimedDialog<GraphDialogClass, kGraphWizardAvailable> graph(bench.App());
   graph.ShowModeless();
   while (!graph.Painted()) bench.Dispatch();
   const auto start = WizardClock::now();
-  graph.SelectTabPage(GraphDialogClass::kPages, 2);
+  graph.SelectTabPage(kGraphWizardPages, 2);
   bench.Dispatch();
   const double ms = std::chrono::duration<double, std::milli>(WizardClock::now() - start).count();
   bench.Finish(graph);
@@ -85,12 +86,12 @@ void BM_GraphWizardsAndLookupsOpen(benchmark::State& state) {
   WindowHost& host = bench.App();
   GRPARMFontList fonts;
   for (auto _ : state) {
-    bench.TimeOpenings("graph", [&] { return OpenOnce<GraphDialogClass, GraphDialogClass::kAvailable>(bench, host); });
+    bench.TimeOpenings("graph", [&] { return OpenOnce<GraphDialogClass, kGraphWizardAvailable>(bench, host); });
     std::vector<double> page;
     for (int i = 0; i < kWizardOpenSamples; ++i) page.push_back(TimeAxisPageOnce(bench));
     state.counters["graph_time_axis_page_median_ms"] = benchsupport::Percentile(page, 0.5);
     bench.TimeOpenings("grparm",
-                       [&] { return OpenOnce<GRPARMDialogClass, GRPARMDialogClass::kFonts>(bench, host, fonts); });
+                       [&] { return OpenOnce<GRPARMDialogClass, kGRPARMFonts>(bench, host, fonts); });
     bench.TimeOpenings("function_lookup", [&] {
       return OpenOnce<FunctionPickDialogClass, FunctionPickDialogClass::kFunctions>(bench, host);
     });

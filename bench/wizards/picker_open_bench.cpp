@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/wizards/wizard_open_timer.h"
+#include "wizards/framework/picker_templates.h"
 #include "wizards/framework/pickers.h"
 
 namespace {
@@ -36,7 +37,7 @@ template <class Picker, class Chosen>
 double OpenPicker(WizardOpenBench& bench) {
   const auto start = WizardClock::now();
   Chosen chosen;
-  AvailableSeriesWatched<Picker> picker(bench.App(), chosen);
+  AvailableSeriesWatched<Picker, kPickerAvailable> picker(bench.App(), chosen);
   const double ms = bench.ShowUntilPainted(picker, start, [&] { return picker.Painted(); });
   bench.Finish(picker);
   return ms;

@@ -64,10 +64,10 @@ void BM_RegressionWizardsOpenWithTenThousandSeries(benchmark::State& state) {
   for (auto _ : state) {
     TimeRegressionWizard<StatsDialogClass, kFirstLabel>(state, bench, "stats", 0);
     TimeRegressionWizard<VCVDialogClass, kFirstLabel>(state, bench, "vcv", 0);
-    TimeRegressionWizard<RegressionDialogClass>(state, bench, "linreg", RegressionDialogClass::kRegressors);
-    TimeRegressionWizard<DDVDialogClass>(state, bench, "ddv", DDVDialogClass::kRegressors);
-    TimeRegressionWizard<PRegDialogClass>(state, bench, "preg", PRegDialogClass::kRegressors);
-    TimeRegressionWizard<RLSDialogClass>(state, bench, "rls", RLSDialogClass::kRegressors);
+    TimeRegressionWizard<RegressionDialogClass>(state, bench, "linreg", kRegressionRegressors);
+    TimeRegressionWizard<DDVDialogClass>(state, bench, "ddv", kDDVRegressors);
+    TimeRegressionWizard<PRegDialogClass>(state, bench, "preg", kPRegRegressors);
+    TimeRegressionWizard<RLSDialogClass>(state, bench, "rls", kRLSRegressors);
   }
 }
 BENCHMARK(BM_RegressionWizardsOpenWithTenThousandSeries)->Iterations(1)->Unit(benchmark::kMillisecond);

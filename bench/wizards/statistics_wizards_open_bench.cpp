@@ -24,6 +24,7 @@
 #include "language/values/series_table.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
 #include "wizards/regression_tests/regression_test_wizards.h"
+#include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
 namespace {
@@ -58,7 +59,7 @@ class FilledEquationWizard : public EquationDialogClass {
   FilledEquationWizard(WindowHost& host, std::string field) : EquationDialogClass(host), field_(std::move(field)) {}
   void InitDialog() override {
     EquationDialogClass::InitDialog();
-    SetMultilineText(kList, field_.c_str());
+    SetMultilineText(kEquationList, field_.c_str());
   }
 
  private:

@@ -134,18 +134,18 @@ class FormatCountingList : public List {
   int formatted = 0;
 };
 
-// A wizard whose available series (control Wizard::kAvailable), once made,
+// A wizard whose available series (its control available), once made,
 // are shown by a list that counts the rows it formats: the first paint of
 // the list is the wizard's.
-template <class Wizard>
+template <class Wizard, int available>
 class AvailableSeriesWatched : public Wizard {
  public:
   using Wizard::Wizard;
   void InitDialog() override {
     Wizard::InitDialog();
     counting_ = std::make_unique<FormatCountingList<SeriesSelectList>>(
-        this->AttachedList(Wizard::kAvailable)->List(), kWizardListStyle);
-    this->AttachSelectList(Wizard::kAvailable, counting_.get());
+        this->AttachedList(available)->List(), kWizardListStyle);
+    this->AttachSelectList(available, counting_.get());
   }
   bool Painted() const { return counting_ && counting_->formatted > 0; }
 

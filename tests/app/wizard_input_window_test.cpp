@@ -8,6 +8,7 @@
 #include "app/zolt_text_document.h"
 #include "gui/framework/command_ids.h"
 #include "tests/app/interactive_session_fixture.h"
+#include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
 namespace {
@@ -24,8 +25,8 @@ TEST_F(WizardInputWindowTest, AWizardWritesIntoTheInputWindowWhileAnotherWindowI
   other->Activate();
   ASSERT_EQ(app_->Documents().GetActiveDocument(), other);
   system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
-    r.Choose(d, ControlId(DifferDialogClass::kSeries), 0);
-    r.Type(d, ControlId(DifferDialogClass::kOutput), "DX");
+    r.Choose(d, ControlId(kSmoothingInput), 0);
+    r.Type(d, ControlId(kSmoothingOutput), "DX");
     r.Press(d, platform::kOkId);
   });
   EXPECT_EQ(app_->DoCommand(command::kDifferencingWizard), 1);

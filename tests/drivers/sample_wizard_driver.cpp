@@ -34,7 +34,7 @@ class DriverWizard : public SampleWizard {
   using SampleWizard::SampleWizard;
   void InitDialog() override {
     SampleWizard::InitDialog();
-    FocusControl(kHeader);
+    FocusControl(kSampleHeader);
     Say("painted");
   }
 };

@@ -47,7 +47,7 @@ BoxJenkSettings& SavedBoxJenkSettings() {
 }
 
 BoxJenkDialogClass::BoxJenkDialogClass(WindowHost& host)
-    : RegressionWizardDialogClass(host, BoxJenkDialogTemplate(), kControls) {}
+    : RegressionWizardDialogClass(host, BoxJenkDialogTemplate(), kBoxJenkControls) {}
 
 BoxJenkDialogClass::~BoxJenkDialogClass() = default;
 
@@ -56,30 +56,30 @@ void BoxJenkDialogClass::InitDialog() {
   transferRecords_.clear();
   transferItems_ = std::make_unique<TransferItemList>(transferRecords_);
   transferList_ = std::make_unique<TransferItemSelectList>(transferItems_.get());
-  AttachSelectList(kTransferList, transferList_.get());
-  ListContentsChanged(kTransferList);
-  for (const int group : {kDifferencingGroup, kEstimationGroup, kArmaGroup, kOtherInputs}) SubclassFramedGroup(group);
+  AttachSelectList(kBoxJenkTransferList, transferList_.get());
+  ListContentsChanged(kBoxJenkTransferList);
+  for (const int group : {kBoxJenkDifferencingGroup, kBoxJenkEstimationGroup, kBoxJenkArmaGroup, kBoxJenkOtherInputs}) SubclassFramedGroup(group);
 
   const BoxJenkSettings& saved = SavedBoxJenkSettings();
   differencing_ = saved.differencing;
   constant_ = saved.constant;
   estimation_ = saved.estimation;
-  SetRadioGroup(kNoDifferencing, kDifferencingChoices, differencing_);
-  SetRadioGroup(kNoConstant, kConstantChoices, constant_);
-  SetRadioGroup(kLeastSquares, 2, estimation_);
+  SetRadioGroup(kBoxJenkNoDifferencing, kDifferencingChoices, differencing_);
+  SetRadioGroup(kBoxJenkNoConstant, kConstantChoices, constant_);
+  SetRadioGroup(kBoxJenkLeastSquares, 2, estimation_);
   for (int k = 0; k < 4; ++k)
-    SetFieldTextF(kArCount + k * kPartStride, "%ld", saved.counts[static_cast<std::size_t>(k)]);
-  SetCheck(kApplyDifferences, saved.applyDifferences);
+    SetFieldTextF(kBoxJenkArCount + k * kPartStride, "%ld", saved.counts[static_cast<std::size_t>(k)]);
+  SetCheck(kBoxJenkApplyDifferences, saved.applyDifferences);
 
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  FillSeriesCombo(kSeries);
-  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
+  startSpin_ = kBoxJenkStartSpin;
+  endSpin_ = kBoxJenkEndSpin;
+  seriesControl_ = kBoxJenkSeries;
+  FillSeriesCombo(kBoxJenkSeries);
+  FillComboFromEnumerator(kBoxJenkResiduals, SeriesNameEnumerator, nullptr);
 
   regressors_.Clear();
   UpdateApplyDifferences();
-  FocusControl(kSeries);
+  FocusControl(kBoxJenkSeries);
 }
 
 void BoxJenkDialogClass::UpdateApplyDifferences() {
@@ -87,79 +87,79 @@ void BoxJenkDialogClass::UpdateApplyDifferences() {
   if (differencing_ != 0) {
     BoxJenkQuietAlerts quiet;
     int error = 0;
-    if (!regressors_.ParseText(FieldText(kRegressors).c_str(), &error)) regressors_.Clear();
+    if (!regressors_.ParseText(FieldText(kBoxJenkRegressors).c_str(), &error)) regressors_.Clear();
     on = transferItems_->Count() > 0 || regressors_.Count() > 0;
   }
-  EnableControl(kApplyDifferences, on);
+  EnableControl(kBoxJenkApplyDifferences, on);
 }
 
 void BoxJenkDialogClass::ClearSettings() {
   for (int k = 0; k < 4; ++k) {
-    SetFieldText(kArCount + k * kPartStride, "0");
-    ClearFieldText(kArLags + k * kPartStride);
+    SetFieldText(kBoxJenkArCount + k * kPartStride, "0");
+    ClearFieldText(kBoxJenkArLags + k * kPartStride);
   }
 }
 
 int BoxJenkDialogClass::OnControl(int control, int message, int code) {
   if (message == kControlStep) {
-    if (control == kStartSpin || control == kEndSpin) {
-      SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-    } else if (control > kArCount && control <= kArCount + 3 * kPartStride + 1 &&
-               (control - kArCount - 1) % kPartStride == 0) {
+    if (control == kBoxJenkStartSpin || control == kBoxJenkEndSpin) {
+      SpinDateField(control, control == kBoxJenkStartSpin, kRangeSeries, nullptr, code);
+    } else if (control > kBoxJenkArCount && control <= kBoxJenkArCount + 3 * kPartStride + 1 &&
+               (control - kBoxJenkArCount - 1) % kPartStride == 0) {
       StepIntegerField(control - 1, code, 0, kNoIntegerBound, 0);
     }
     UpdateApplyDifferences();
     return 1;
   }
-  if (control >= kNoDifferencing && control < kNoDifferencing + kDifferencingChoices) {
-    differencing_ = control - kNoDifferencing;
-    SetRadioGroup(kNoDifferencing, kDifferencingChoices, differencing_);
-  } else if (control >= kNoConstant && control < kNoConstant + kConstantChoices) {
-    constant_ = control - kNoConstant;
-    SetRadioGroup(kNoConstant, kConstantChoices, constant_);
-  } else if (control == kLeastSquares || control == kMaximumLikelihood) {
-    estimation_ = control - kLeastSquares;
-    SetRadioGroup(kLeastSquares, 2, estimation_);
-  } else if (control == kClearSettings) {
+  if (control >= kBoxJenkNoDifferencing && control < kBoxJenkNoDifferencing + kDifferencingChoices) {
+    differencing_ = control - kBoxJenkNoDifferencing;
+    SetRadioGroup(kBoxJenkNoDifferencing, kDifferencingChoices, differencing_);
+  } else if (control >= kBoxJenkNoConstant && control < kBoxJenkNoConstant + kConstantChoices) {
+    constant_ = control - kBoxJenkNoConstant;
+    SetRadioGroup(kBoxJenkNoConstant, kConstantChoices, constant_);
+  } else if (control == kBoxJenkLeastSquares || control == kBoxJenkMaximumLikelihood) {
+    estimation_ = control - kBoxJenkLeastSquares;
+    SetRadioGroup(kBoxJenkLeastSquares, 2, estimation_);
+  } else if (control == kBoxJenkClearSettings) {
     ClearSettings();
-  } else if (control == kAddTransfer) {
+  } else if (control == kBoxJenkAddTransfer) {
     TransferItem item;
     if (RunBJTransferDialog(Host(), item)) {
       transferRecords_.push_back(item);
       transferItems_->Rebuild();
-      ListContentsChanged(kTransferList);
+      ListContentsChanged(kBoxJenkTransferList);
     }
-  } else if (control == kRemoveTransfer) {
+  } else if (control == kBoxJenkRemoveTransfer) {
     transferItems_->RemoveSelected();
-    ListContentsChanged(kTransferList);
-  } else if (control == kEditRegressors) {
-    EditRegressors(kRegressors, regressors_);
-  } else if (control == kGlsOptions) {
+    ListContentsChanged(kBoxJenkTransferList);
+  } else if (control == kBoxJenkEditRegressors) {
+    EditRegressors(kBoxJenkRegressors, regressors_);
+  } else if (control == kBoxJenkGlsOptions) {
     estimation_ = kMaximumLikelihoodChoice;
     constant_ = 0;
-    SetRadioGroup(kLeastSquares, 2, estimation_);
-    SetRadioGroup(kNoConstant, kConstantChoices, constant_);
-    SetCheck(kApplyDifferences, 1);
-  } else if (control == kApplyDifferences) {
-    ToggleCheck(kApplyDifferences);
+    SetRadioGroup(kBoxJenkLeastSquares, 2, estimation_);
+    SetRadioGroup(kBoxJenkNoConstant, kConstantChoices, constant_);
+    SetCheck(kBoxJenkApplyDifferences, 1);
+  } else if (control == kBoxJenkApplyDifferences) {
+    ToggleCheck(kBoxJenkApplyDifferences);
   }
   UpdateApplyDifferences();
   return 1;
 }
 
 int BoxJenkDialogClass::Validate() {
-  if (!RequireSelection(kSeries) || !CheckDateFields(kStartSpin, kEndSpin)) return 0;
+  if (!RequireSelection(kBoxJenkSeries) || !CheckDateFields(kBoxJenkStartSpin, kBoxJenkEndSpin)) return 0;
   double value = 0;
   for (int k = 0; k < 4; ++k)
-    if (GetRealField(kArCount + k * kPartStride, &value, kNoNumberBound, false, 0) < 0) return 0;
+    if (GetRealField(kBoxJenkArCount + k * kPartStride, &value, kNoNumberBound, false, 0) < 0) return 0;
   for (int k = 0; k < 4; ++k)
-    if (!ReadLagListField(*this, kArLags + k * kPartStride, specificLags_[static_cast<std::size_t>(k)])) return 0;
-  if (!GetNewNameField(kResiduals, 0) || !GetVariableNameField(kDefineEquation, typeid_::kEquation, 0) ||
-      !ReadRegressorField(kRegressors, regressors_))
+    if (!ReadLagListField(*this, kBoxJenkArLags + k * kPartStride, specificLags_[static_cast<std::size_t>(k)])) return 0;
+  if (!GetNewNameField(kBoxJenkResiduals, 0) || !GetVariableNameField(kBoxJenkDefineEquation, typeid_::kEquation, 0) ||
+      !ReadRegressorField(kBoxJenkRegressors, regressors_))
     return 0;
   if (regressors_.Count() > 0 && transferItems_->Count() > 0) {
     AlertHook("You can't use both transfer terms and other regressors");
-    FocusControl(kRegressors);
+    FocusControl(kBoxJenkRegressors);
     return 0;
   }
   return 1;
@@ -177,7 +177,7 @@ void BoxJenkDialogClass::ApplyResults() {
   saved.differencing = differencing_;
   if (inputs) options.AddFormat("INPUTS=%d", transferItems_->Count());
   int apply = saved.applyDifferences;
-  if (regressors || inputs) apply = saved.applyDifferences = IsChecked(kApplyDifferences);
+  if (regressors || inputs) apply = saved.applyDifferences = IsChecked(kBoxJenkApplyDifferences);
   saved.estimation = estimation_;
   const bool maximumLikelihood = estimation_ == kMaximumLikelihoodChoice;
   if (regressors && maximumLikelihood && apply) {
@@ -198,16 +198,16 @@ void BoxJenkDialogClass::ApplyResults() {
       continue;
     }
     double count = 0;
-    if (GetRealField(kArCount + k * kPartStride, &count, kNoNumberBound, false, 0) < 0) count = 0;
+    if (GetRealField(kBoxJenkArCount + k * kPartStride, &count, kNoNumberBound, false, 0) < 0) count = 0;
     saved.counts[part] = static_cast<int>(count);
     if (saved.counts[part] > 0) options.AddFormat("%s=%d", kArmaOptions[part], saved.counts[part]);
   }
   char name[17] = {};
-  if (GetNameField(kDefineEquation, name, false) == 0) options.AddFormat("DEFINE=%s", name);
+  if (GetNameField(kBoxJenkDefineEquation, name, false) == 0) options.AddFormat("DEFINE=%s", name);
 
-  AddSelectedSeries(kSeries, 1);
+  AddSelectedSeries(kBoxJenkSeries, 1);
   AddRangeFields();
-  if (GetNameField(kResiduals, name, false) == 0) parameters.Add(name);
+  if (GetNameField(kBoxJenkResiduals, name, false) == 0) parameters.Add(name);
 
   BeginInsertion();
   WriteInstructionLine("BOXJENK", &options, &parameters, 0);

@@ -24,18 +24,6 @@ BoxJenkSettings& SavedBoxJenkSettings();
 
 class BoxJenkDialogClass : public RegressionWizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kStart = 7, kStartSpin = 8, kEnd = 9, kEndSpin = 10,
-    kDifferencingGroup = 11, kNoDifferencing = 12,  // 12-16
-    kNoConstant = 17,                               // 17-19
-    kEstimationGroup = 20, kLeastSquares = 21, kMaximumLikelihood = 22,
-    kArmaGroup = 23, kArCount = 24,  // counts 24, 28, 32, 36; their spins one after
-    kArLags = 27,                    // specific lags 27, 31, 35, 39
-    kClearSettings = 42, kResiduals = 44, kDefineEquation = 46, kOtherInputs = 47, kTransferList = 49,
-    kAddTransfer = 50, kRemoveTransfer = 51, kRegressors = 53, kEditRegressors = 54, kGlsOptions = 55,
-    kApplyDifferences = 56,
-  };
-  static constexpr int kControls = 56;
   // The four ARMA parts are four controls apart.
   static constexpr int kPartStride = 4;
 
@@ -50,7 +38,8 @@ class BoxJenkDialogClass : public RegressionWizardDialogClass {
   void ClearSettings();
 
  private:
-  // Check box 56 is on offer only with differencing and other inputs.
+  // "Apply Differences to These" is on offer only with differencing and
+  // other inputs.
   void UpdateApplyDifferences();
   void WriteTransferLines();
 

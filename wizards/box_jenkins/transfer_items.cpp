@@ -49,26 +49,26 @@ int TransferItemSelectList::FormatItem(EList::Value value, std::string& text) {
 }
 
 BJTransferDialogClass::BJTransferDialogClass(WindowHost& host, TransferItem& item)
-    : WizardDialogClass(host, BJTransferDialogTemplate(), kControls), item_(item) {}
+    : WizardDialogClass(host, BJTransferDialogTemplate(), kBJTransferControls), item_(item) {}
 
 void BJTransferDialogClass::InitDialog() {
-  FillComboFromEnumerator(kSeries, SeriesNameEnumerator, nullptr);
-  SetFieldText(kDenominator, "0");
-  SetFieldText(kNumerator, "0");
-  SetFieldText(kDelay, "0");
-  FocusControl(kSeries);
+  FillComboFromEnumerator(kBJTransferSeries, SeriesNameEnumerator, nullptr);
+  SetFieldText(kBJTransferDenominator, "0");
+  SetFieldText(kBJTransferNumerator, "0");
+  SetFieldText(kBJTransferDelay, "0");
+  FocusControl(kBJTransferSeries);
 }
 
 int BJTransferDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kNumeratorSpin || control == kDenominatorSpin || control == kDelaySpin))
+  if (message == kControlStep && (control == kBJTransferNumeratorSpin || control == kBJTransferDenominatorSpin || control == kBJTransferDelaySpin))
     StepIntegerField(control - 1, code, 0, kNoIntegerBound, 0);
   return 1;
 }
 
 int BJTransferDialogClass::Validate() {
-  if (!RequireSelection(kSeries)) return 0;
+  if (!RequireSelection(kBJTransferSeries)) return 0;
   double value = 0;
-  for (const int n : {kDenominator, kNumerator, kDelay})
+  for (const int n : {kBJTransferDenominator, kBJTransferNumerator, kBJTransferDelay})
     if (GetRealField(n, &value, kTransferCountLimit, false, 0) < 0) return 0;
   return 1;
 }
@@ -79,10 +79,10 @@ void BJTransferDialogClass::ApplyResults() {
     double value = 0;
     return GetRealField(n, &value, kTransferCountLimit, false, 0) == 0 ? static_cast<std::int32_t>(value) : 0;
   };
-  item_.r = count(kDenominator);
-  item_.s = count(kNumerator);
-  item_.b = count(kDelay);
-  item_.series = SelectedSeries(kSeries);
+  item_.r = count(kBJTransferDenominator);
+  item_.s = count(kBJTransferNumerator);
+  item_.b = count(kBJTransferDelay);
+  item_.series = SelectedSeries(kBJTransferSeries);
 }
 
 int RunBJTransferDialog(WindowHost& host, TransferItem& item) {

@@ -51,9 +51,6 @@ class TransferItemSelectList : public DialogSelectList {
 
 class BJTransferDialogClass : public WizardDialogClass {
  public:
-  enum { kSeries = 4, kNumerator = 6, kNumeratorSpin = 7, kDenominator = 9, kDenominatorSpin = 10, kDelay = 12,
-         kDelaySpin = 13 };
-  static constexpr int kControls = 13;
   BJTransferDialogClass(WindowHost& host, TransferItem& item);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kCointTestControls = 27;
 constexpr const char* kLagMethodItems = "Fixed\nAIC (Akaike)\nBIC/SBC/Schwarz\nHannan-Quinn\nGeneral-to-Specific";
 constexpr const char* kLagMethodOptions[] = {nullptr, "METHOD=AIC", "METHOD=BIC", "METHOD=HQ", "METHOD=GTOS"};
 constexpr int kGeneralToSpecific = 4;
@@ -24,52 +23,32 @@ constexpr int kMaxBreaks = 3;
 
 class CointTestDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kVariables = 4,
-    kEditVariables = 5,
-    kProcedures = 7,
-    kStartSpin = 11,
-    kEndSpin = 13,
-    kDeterministic = 15,
-    kLagLabel = 16,
-    kLags = 17,
-    kLagSpin = 18,
-    kMethodLabel = 19,
-    kMethod = 20,
-    kSignifLabel = 21,
-    kSignif = 22,
-    kBreakLabel = 23,
-    kBreak = 24,
-    kBreaksLabel = 25,
-    kBreaks = 26,
-    kBreaksSpin = 27
-  };
 
   explicit CointTestDialogClass(WindowHost& host)
       : WizardDialogClass(host, CointTestDialogTemplate(), kCointTestControls) {}
 
   void InitDialog() override {
     const CointTestSettings& saved = SavedCointTestSettings();
-    if (variables_.FillFromSeriesWindow()) WriteListField(kVariables, variables_);
-    AddComboItems(kMethod, kLagMethodItems);
-    SetComboSelection(kMethod, saved.lagMethod);
+    if (variables_.FillFromSeriesWindow()) WriteListField(kCointVariables, variables_);
+    AddComboItems(kCointTestMethod, kLagMethodItems);
+    SetComboSelection(kCointTestMethod, saved.lagMethod);
     std::vector<const char*> texts;
     for (const CointTestProcedure& row : CointTestProcedureTable) texts.push_back(row.text);
     procedures_ = std::make_unique<CointSelectList>(texts);
-    AttachSelectList(kProcedures, procedures_.get());
+    AttachSelectList(kCointProcedures, procedures_.get());
     procedures_->SelectRow(saved.row);
-    ListContentsChanged(kProcedures);
+    ListContentsChanged(kCointProcedures);
     allowed_ = CointTestProcedureTable[saved.row].allowed;
-    FillDeterministicCombo(*this, kDeterministic, allowed_, saved.deterministic);
-    AddComboItems(kBreak, "Intercept Only\nFull Break (all coefficients)");
-    SetComboSelection(kBreak, saved.breakType);
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
+    FillDeterministicCombo(*this, kCointDeterministic, allowed_, saved.deterministic);
+    AddComboItems(kCointTestBreak, "Intercept Only\nFull Break (all coefficients)");
+    SetComboSelection(kCointTestBreak, saved.breakType);
+    startSpin_ = kCointStartSpin;
+    endSpin_ = kCointEndSpin;
     seriesControl_ = 0;
-    if (saved.lags >= 0) SetFieldTextF(kLags, "%ld", saved.lags);
-    SetFieldTextF(kBreaks, "%ld", 0);
-    SetFieldTextF(kSignif, "%lg", saved.significance);
-    FocusControl(kVariables);
+    if (saved.lags >= 0) SetFieldTextF(kCointLags, "%ld", saved.lags);
+    SetFieldTextF(kCointTestBreaks, "%ld", 0);
+    SetFieldTextF(kCointTestSignif, "%lg", saved.significance);
+    FocusControl(kCointVariables);
     UpdateProcedureControls();
   }
 
@@ -77,53 +56,53 @@ class CointTestDialogClass : public WizardDialogClass {
     const int row = procedures_->SelectedRow();
     if (row < 0) return;
     const CointTestProcedure& procedure = CointTestProcedureTable[row];
-    const int code = SelectedDeterministicCode(*this, kDeterministic, allowed_);
+    const int code = SelectedDeterministicCode(*this, kCointDeterministic, allowed_);
     allowed_ = procedure.allowed;
-    FillDeterministicCombo(*this, kDeterministic, allowed_, code);
+    FillDeterministicCombo(*this, kCointDeterministic, allowed_, code);
     const bool gregoryHansen = row == kGregoryHansenRow;
-    SetFieldTextF(kBreaks, "%ld", gregoryHansen ? 1 : 0);
-    for (int n = kBreaksLabel; n <= kBreaksSpin; ++n) EnableControl(n, false);
-    EnableControl(kBreakLabel, gregoryHansen);
-    EnableControl(kBreak, gregoryHansen);
-    SetFieldText(kLagLabel, row == kPhillipsOuliarisRow ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
-    EnableControl(kLagLabel, true);
-    EnableControl(kLags, true);
+    SetFieldTextF(kCointTestBreaks, "%ld", gregoryHansen ? 1 : 0);
+    for (int n = kCointTestBreaksLabel; n <= kCointTestBreaksSpin; ++n) EnableControl(n, false);
+    EnableControl(kCointTestBreakLabel, gregoryHansen);
+    EnableControl(kCointTestBreak, gregoryHansen);
+    SetFieldText(kCointLagLabel, row == kPhillipsOuliarisRow ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
+    EnableControl(kCointLagLabel, true);
+    EnableControl(kCointLags, true);
     const bool method = procedure.lagMethod == 1;
-    EnableControl(kMethodLabel, method);
-    EnableControl(kMethod, method);
-    const bool signif = method && GetComboSelection(kMethod) == kGeneralToSpecific;
-    EnableControl(kSignifLabel, signif);
-    EnableControl(kSignif, signif);
+    EnableControl(kCointTestMethodLabel, method);
+    EnableControl(kCointTestMethod, method);
+    const bool signif = method && GetComboSelection(kCointTestMethod) == kGeneralToSpecific;
+    EnableControl(kCointTestSignifLabel, signif);
+    EnableControl(kCointTestSignif, signif);
   }
 
   int OnControl(int control, int message, int code) override {
     if (message == kControlStep) {
-      if (control == kStartSpin || control == kEndSpin)
-        SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-      if (control == kLagSpin) StepIntegerField(kLags, code, 0, kNoIntegerBound, 0);
-      if (control == kBreaksSpin) StepIntegerField(kBreaks, code, 0, kMaxBreaks, 0);
+      if (control == kCointStartSpin || control == kCointEndSpin)
+        SpinDateField(control, control == kCointStartSpin, kRangeSeries, nullptr, code);
+      if (control == kCointLagSpin) StepIntegerField(kCointLags, code, 0, kNoIntegerBound, 0);
+      if (control == kCointTestBreaksSpin) StepIntegerField(kCointTestBreaks, code, 0, kMaxBreaks, 0);
       return 1;
     }
-    if (control == kEditVariables) EditVariableList(kVariables, variables_);
-    if (control == kProcedures || control == kMethod) UpdateProcedureControls();
+    if (control == kCointEditVariables) EditVariableList(kCointVariables, variables_);
+    if (control == kCointProcedures || control == kCointTestMethod) UpdateProcedureControls();
     return 1;
   }
 
   int Validate() override {
-    if (!ReadVariableListField(kVariables, variables_)) return 0;
-    if (variables_.Count() == 0) return RefuseField(kVariables, "You need at least one endogenous variable");
-    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    if (!ReadVariableListField(kCointVariables, variables_)) return 0;
+    if (variables_.Count() == 0) return RefuseField(kCointVariables, "You need at least one endogenous variable");
+    if (!CheckDateFields(kCointStartSpin, kCointEndSpin)) return 0;
     const int row = procedures_->SelectedRow();
     if (row < 0) {
       AlertHook("Please choose a testing procedure");
-      FocusControl(kProcedures);
+      FocusControl(kCointProcedures);
       return 0;
     }
     double value = 0;
-    if (GetRealField(kLags, &value, kNoNumberBound, false, 0) < 0) return 0;
+    if (GetRealField(kCointLags, &value, kNoNumberBound, false, 0) < 0) return 0;
     // The significance level is checked with the other fields, not found
     // wrong while the text is written.
-    if (GeneralToSpecific(row) && GetRealField(kSignif, &value, 1, false, 0) < 0) return 0;
+    if (GeneralToSpecific(row) && GetRealField(kCointTestSignif, &value, 1, false, 0) < 0) return 0;
     return 1;
   }
 
@@ -134,22 +113,22 @@ class CointTestDialogClass : public WizardDialogClass {
     const int row = procedures_->SelectedRow();
     const CointTestProcedure& procedure = CointTestProcedureTable[row];
     saved.row = row;
-    saved.deterministic = SelectedDeterministicCode(*this, kDeterministic, allowed_);
+    saved.deterministic = SelectedDeterministicCode(*this, kCointDeterministic, allowed_);
     if (const char* option = DeterministicTermTable[saved.deterministic].option) WizardOptions().Add(option);
     double value = 0;
-    if (GetRealField(kLags, &value, kNoNumberBound, false, 0) == 0) {
+    if (GetRealField(kCointLags, &value, kNoNumberBound, false, 0) == 0) {
       saved.lags = static_cast<int>(value);
       AddNumberOption("LAGS=%d", saved.lags);
     } else {
       saved.lags = -1;
     }
     if (procedure.lagMethod == 1) {
-      const int method = GetComboSelection(kMethod);
+      const int method = GetComboSelection(kCointTestMethod);
       saved.lagMethod = method < 0 ? 0 : method;
       if (const char* option = kLagMethodOptions[saved.lagMethod]) WizardOptions().Add(option);
       if (saved.lagMethod == kGeneralToSpecific) {
         double signif = 0;
-        if (GetRealField(kSignif, &signif, 1, false, 0) != 0) signif = 0;
+        if (GetRealField(kCointTestSignif, &signif, 1, false, 0) != 0) signif = 0;
         saved.significance = signif;
         char option[64];
         FormatToBuffer(option, sizeof option, "SIGNIF=%lg", signif);
@@ -157,7 +136,7 @@ class CointTestDialogClass : public WizardDialogClass {
       }
     }
     if (row == kGregoryHansenRow) {
-      saved.breakType = GetComboSelection(kBreak) == 1 ? 1 : 0;
+      saved.breakType = GetComboSelection(kCointTestBreak) == 1 ? 1 : 0;
       WizardOptions().Add(saved.breakType == 1 ? "BREAK=ALL" : "BREAK=INTERCEPT");
     }
     StringArray names;
@@ -174,7 +153,7 @@ class CointTestDialogClass : public WizardDialogClass {
 
  private:
   bool GeneralToSpecific(int row) {
-    return CointTestProcedureTable[row].lagMethod == 1 && GetComboSelection(kMethod) == kGeneralToSpecific;
+    return CointTestProcedureTable[row].lagMethod == 1 && GetComboSelection(kCointTestMethod) == kGeneralToSpecific;
   }
   static void AddNumberOption(const char* format, int value) {
     char option[64];

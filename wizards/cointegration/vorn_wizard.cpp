@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kVORNControls = 15;
 constexpr const char* kVORNDeterministicItems =
     "None\nRestricted Constant (CIMEAN)\nUnrestricted Constant (DRIFT)\nRestricted Trend";
 constexpr const char* kVORNDeterministicOptions[] = {"DETTREND=NONE", "DETTREND=CIMEAN", "DETTREND=DRIFT",
@@ -26,7 +25,6 @@ constexpr const char* kVORNDeterministicOptions[] = {"DETTREND=NONE", "DETTREND=
 
 class VORNDialogClass : public WizardDialogClass {
  public:
-  enum { kVariables = 4, kEditVariables = 5, kDeterministic = 7, kLags = 9, kStartSpin = 13, kEndSpin = 15 };
   // Where VORN stands for this opening: not looked for, a procedure
   // already, or its file found (the SOURCE line loads it).
   enum ProcedureState { kNotLookedFor = 0, kLoaded = 1, kFileFound = 2 };
@@ -36,29 +34,29 @@ class VORNDialogClass : public WizardDialogClass {
   void InitDialog() override {
     const VORNSettings& saved = SavedVORNSettings();
     state_ = kNotLookedFor;
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
+    startSpin_ = kVORNStartSpin;
+    endSpin_ = kVORNEndSpin;
     seriesControl_ = 0;
-    if (variables_.FillFromSeriesWindow()) WriteListField(kVariables, variables_);
-    AddComboItems(kDeterministic, kVORNDeterministicItems);
-    SetComboSelection(kDeterministic, saved.deterministic);
-    SetFieldTextF(kLags, "%d", saved.lags);
-    FocusControl(kVariables);
+    if (variables_.FillFromSeriesWindow()) WriteListField(kCointVariables, variables_);
+    AddComboItems(kVORNDeterministic, kVORNDeterministicItems);
+    SetComboSelection(kVORNDeterministic, saved.deterministic);
+    SetFieldTextF(kVORNLags, "%d", saved.lags);
+    FocusControl(kCointVariables);
   }
 
   int OnControl(int control, int message, int code) override {
-    if (control == kEditVariables) EditVariableList(kVariables, variables_);
-    if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-      SpinDateField(control, control == kStartSpin, kRangeSample, nullptr, code);
+    if (control == kCointEditVariables) EditVariableList(kCointVariables, variables_);
+    if (message == kControlStep && (control == kVORNStartSpin || control == kVORNEndSpin))
+      SpinDateField(control, control == kVORNStartSpin, kRangeSample, nullptr, code);
     return 1;
   }
 
   int Validate() override {
-    if (!ReadVariableListField(kVariables, variables_)) return 0;
-    if (variables_.Count() == 0) return RefuseField(kVariables, "You need at least one endogenous variable");
+    if (!ReadVariableListField(kCointVariables, variables_)) return 0;
+    if (variables_.Count() == 0) return RefuseField(kCointVariables, "You need at least one endogenous variable");
     double lags = 0;
-    if (GetRealField(kLags, &lags, kNoNumberBound, true, 1) != 0) return 0;
-    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    if (GetRealField(kVORNLags, &lags, kNoNumberBound, true, 1) != 0) return 0;
+    if (!CheckDateFields(kVORNStartSpin, kVORNEndSpin)) return 0;
     if (state_ != kNotLookedFor) return 1;
     SymbolEntry entry;
     if (LookupSymbol("VORN", &entry, symbolscope::kGlobal) && entry.code != symbolcode::kToLoad) {
@@ -94,12 +92,12 @@ class VORNDialogClass : public WizardDialogClass {
       WizardParameters().Clear();
     }
     double lags = 0;
-    GetRealField(kLags, &lags, kNoNumberBound, true, 1);
+    GetRealField(kVORNLags, &lags, kNoNumberBound, true, 1);
     saved.lags = static_cast<int>(lags);
     char option[64];
     FormatToBuffer(option, sizeof option, "LAGS=%d", saved.lags);
     WizardOptions().Add(option);
-    const int choice = GetComboSelection(kDeterministic);
+    const int choice = GetComboSelection(kVORNDeterministic);
     if (choice >= 0 && choice < 4) {
       saved.deterministic = choice;
       WizardOptions().Add(kVORNDeterministicOptions[choice]);

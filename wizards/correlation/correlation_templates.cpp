@@ -1,99 +1,67 @@
 #include "wizards/correlation/correlation_templates.h"
 
+#include "wizards/framework/series_template.h"
 #include "wizards/framework/wizard_template.h"
 
 using platform::ControlKind;
-using platform::DialogControl;
-using platform::kStyleNone;
-
-namespace {
-
-DialogControl CorrLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
-}
-DialogControl CorrCombo(ControlKind kind, int n, int x, int y, int w) {
-  return {kind, 1000 + n, "", kStyleNone, {x, y, w, 80}};
-}
-// Plain check boxes: the wizards set their marks themselves.
-DialogControl CorrCheck(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kCheckBox, 1000 + n, text, kStyleNone, {x, y, w, 10}};
-}
-
-platform::DialogTemplate CorrFrame(const char* title, int w, int h) {
-  platform::DialogTemplate t;
-  t.title = title;
-  t.rect = {0, 0, w, h};
-  t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {w - 120, h - 20, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {w - 60, h - 20, 50, 14}},
-  };
-  return t;
-}
-
-// Two labels from control n, then the start and end fields with spins.
-void CorrDateFields(platform::DialogTemplate& t, int n, const char* title, const char* note, int x, int y) {
-  t.controls.push_back(CorrLabel(n, title, x, y, 150));
-  t.controls.push_back(CorrLabel(n + 1, note, x, y + 10, 150));
-  t.controls.push_back(wizardtemplate::Edit(n + 2, x, y + 22, 50));
-  t.controls.push_back(wizardtemplate::Spin(n + 3, x + 50, y + 22));
-  t.controls.push_back(wizardtemplate::Edit(n + 4, x + 66, y + 22, 50));
-  t.controls.push_back(wizardtemplate::Spin(n + 5, x + 116, y + 22));
-}
-
-}  // namespace
+using seriestemplate::DateFields;
+using seriestemplate::Frame;
+using seriestemplate::Label;
+using seriestemplate::List;
+using wizardtemplate::Check;
 
 platform::DialogTemplate CorrsDialogTemplate() {
-  platform::DialogTemplate t = CorrFrame("Autocorrelations Wizard", 300, 210);
-  t.controls.push_back(CorrLabel(3, "Series", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 4, 8, 18, 120));
-  CorrDateFields(t, 5, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
-  t.controls.push_back({ControlKind::kGroupBox, 1011, "Options", kStyleNone, {8, 50, 284, 130}});
-  t.controls.push_back(CorrLabel(12, "Number to Compute", 16, 64, 100));
-  t.controls.push_back(wizardtemplate::Edit(13, 120, 62, 40));
-  t.controls.push_back(CorrLabel(14, "Estimation Method", 16, 80, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 15, 120, 78, 80));
-  t.controls.push_back(CorrLabel(16, "Correlations to", 16, 96, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 17, 120, 94, 100));
-  t.controls.push_back(CorrLabel(18, "Partial Corrs to", 16, 112, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 19, 120, 110, 100));
-  t.controls.push_back(CorrCheck(20, "Compute Q-Statistic", 16, 130, 100));
-  t.controls.push_back(CorrLabel(21, "Degrees Correction", 130, 130, 70));
-  t.controls.push_back(wizardtemplate::Edit(22, 204, 128, 40));
-  t.controls.push_back(CorrCheck(23, "Do Graph", 16, 148, 100));
+  platform::DialogTemplate t = Frame("Autocorrelations Wizard", 300, 210);
+  t.controls.push_back(Label(kCorrsSeriesLabel, "Series", 8, 8, 100));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCorrsSeries, 8, 18, 120));
+  DateFields(t, kCorrsSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
+  t.controls.push_back(wizardtemplate::Group(kCorrsOptions, "Options", 8, 50, 284, 130));
+  t.controls.push_back(Label(kCorrsNumberLabel, "Number to Compute", 16, 64, 100));
+  t.controls.push_back(wizardtemplate::Edit(kCorrsNumber, 120, 62, 40));
+  t.controls.push_back(Label(kCorrsMethodLabel, "Estimation Method", 16, 80, 100));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCorrsMethod, 120, 78, 80));
+  t.controls.push_back(Label(kCorrsCorrelationsLabel, "Correlations to", 16, 96, 100));
+  t.controls.push_back(List(ControlKind::kComboBox, kCorrsCorrelations, 120, 94, 100));
+  t.controls.push_back(Label(kCorrsPartialsLabel, "Partial Corrs to", 16, 112, 100));
+  t.controls.push_back(List(ControlKind::kComboBox, kCorrsPartials, 120, 110, 100));
+  t.controls.push_back(Check(kCorrsQStats, "Compute Q-Statistic", 16, 130, 100));
+  t.controls.push_back(Label(kCorrsDfcLabel, "Degrees Correction", 130, 130, 70));
+  t.controls.push_back(wizardtemplate::Edit(kCorrsDfc, 204, 128, 40));
+  t.controls.push_back(Check(kCorrsGraph, "Do Graph", 16, 148, 100));
   return t;
 }
 
 platform::DialogTemplate CrossDialogTemplate() {
-  platform::DialogTemplate t = CorrFrame("Cross-Correlations/Covariances", 320, 230);
-  t.controls.push_back(CorrLabel(3, "Series 1", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 4, 8, 18, 120));
-  t.controls.push_back(CorrLabel(5, "Series 2", 8, 36, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 6, 8, 46, 120));
-  CorrDateFields(t, 7, "Sample Start and End", "(Leave Blank for Full Range)", 160, 8);
-  t.controls.push_back(CorrLabel(13, "Save Statistics to", 160, 46, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 14, 160, 56, 120));
-  t.controls.push_back(CorrLabel(15, "From Lag", 8, 72, 60));
-  t.controls.push_back(wizardtemplate::Edit(16, 70, 70, 40));
-  t.controls.push_back(CorrLabel(17, "To Lag", 130, 72, 40));
-  t.controls.push_back(wizardtemplate::Edit(18, 172, 70, 40));
-  t.controls.push_back(CorrLabel(19, "Lags are the number of periods that Series 2 is ", 8, 88, 300));
-  t.controls.push_back(CorrLabel(20, "behind Series 1. Use negative numbers for leads.", 8, 98, 300));
-  t.controls.push_back(CorrCheck(21, "Compute Q-Statistic", 8, 116, 100));
-  t.controls.push_back(CorrLabel(22, "Degrees Correction", 120, 116, 70));
-  t.controls.push_back(wizardtemplate::Edit(23, 194, 114, 40));
-  t.controls.push_back(CorrCheck(24, "Do Graph", 8, 132, 100));
-  t.controls.push_back(CorrCheck(25, "With Means Subtracted from Data", 8, 148, 160));
-  t.controls.push_back(CorrCheck(26, "Compute Covariances, not Correlations", 8, 164, 180));
+  platform::DialogTemplate t = Frame("Cross-Correlations/Covariances", 320, 230);
+  t.controls.push_back(Label(kCrossSeries1Label, "Series 1", 8, 8, 100));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCrossSeries1, 8, 18, 120));
+  t.controls.push_back(Label(kCrossSeries2Label, "Series 2", 8, 36, 100));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCrossSeries2, 8, 46, 120));
+  DateFields(t, kCrossSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 160, 8);
+  t.controls.push_back(Label(kCrossResultsLabel, "Save Statistics to", 160, 46, 100));
+  t.controls.push_back(List(ControlKind::kComboBox, kCrossResults, 160, 56, 120));
+  t.controls.push_back(Label(kCrossFromLabel, "From Lag", 8, 72, 60));
+  t.controls.push_back(wizardtemplate::Edit(kCrossFrom, 70, 70, 40));
+  t.controls.push_back(Label(kCrossToLabel, "To Lag", 130, 72, 40));
+  t.controls.push_back(wizardtemplate::Edit(kCrossTo, 172, 70, 40));
+  t.controls.push_back(Label(kCrossLagNote, "Lags are the number of periods that Series 2 is ", 8, 88, 300));
+  t.controls.push_back(Label(kCrossLeadNote, "behind Series 1. Use negative numbers for leads.", 8, 98, 300));
+  t.controls.push_back(Check(kCrossQStats, "Compute Q-Statistic", 8, 116, 100));
+  t.controls.push_back(Label(kCrossDfcLabel, "Degrees Correction", 120, 116, 70));
+  t.controls.push_back(wizardtemplate::Edit(kCrossDfc, 194, 114, 40));
+  t.controls.push_back(Check(kCrossGraph, "Do Graph", 8, 132, 100));
+  t.controls.push_back(Check(kCrossCentred, "With Means Subtracted from Data", 8, 148, 160));
+  t.controls.push_back(Check(kCrossCovariances, "Compute Covariances, not Correlations", 8, 164, 180));
   return t;
 }
 
 platform::DialogTemplate CreateDialogTemplate() {
-  platform::DialogTemplate t = CorrFrame("Data Creation", 300, 170);
-  t.controls.push_back(CorrLabel(3, "Create", 8, 8, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kComboBox, 4, 8, 18, 120));
-  t.controls.push_back(CorrLabel(5, "As", 8, 36, 100));
-  t.controls.push_back(CorrCombo(ControlKind::kDropDownList, 6, 8, 46, 120));
-  CorrDateFields(t, 7, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
-  CorrDateFields(t, 13, "Start and End for 1.0 Value", "(Can Leave Blank for Open-ended Range)", 150, 70);
+  platform::DialogTemplate t = Frame("Data Creation", 300, 170);
+  t.controls.push_back(Label(kCreateNameLabel, "Create", 8, 8, 100));
+  t.controls.push_back(List(ControlKind::kComboBox, kCreateName, 8, 18, 120));
+  t.controls.push_back(Label(kCreateAsLabel, "As", 8, 36, 100));
+  t.controls.push_back(List(ControlKind::kDropDownList, kCreateAs, 8, 46, 120));
+  DateFields(t, kCreateSampleLabel, "Sample Start and End", "(Leave Blank for Full Range)", 150, 8);
+  DateFields(t, kCreateDummyLabel, "Start and End for 1.0 Value", "(Can Leave Blank for Open-ended Range)", 150, 70);
   return t;
 }

@@ -14,65 +14,54 @@
 
 namespace {
 
-constexpr int kCreateControls = 18;
 enum CreateKind { kTrend = 0, kSeasonal = 1, kDummy = 2, kRandom = 3 };
 
 class CreateDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kName = 4,
-    kAs = 6,
-    kStartSpin = 10,
-    kEndSpin = 12,
-    kDummyFirst = 13,
-    kDummyStartSpin = 16,
-    kDummyEndSpin = 18
-  };
-
   explicit CreateDialogClass(WindowHost& host) : WizardDialogClass(host, CreateDialogTemplate(), kCreateControls) {}
 
   void InitDialog() override {
-    FillComboFromEnumerator(kName, SeriesNameEnumerator, nullptr);
-    AddComboItems(kAs, "Trend\nSeasonal\nTime-based Dummy\nRandom N(0,1)");
-    SetComboSelection(kAs, SavedCreateSettings().as);
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
+    FillComboFromEnumerator(kCreateName, SeriesNameEnumerator, nullptr);
+    AddComboItems(kCreateAs, "Trend\nSeasonal\nTime-based Dummy\nRandom N(0,1)");
+    SetComboSelection(kCreateAs, SavedCreateSettings().as);
+    startSpin_ = kCreateStartSpin;
+    endSpin_ = kCreateEndSpin;
     seriesControl_ = 0;
     ShowDummyDates();
-    FocusControl(kName);
+    FocusControl(kCreateName);
   }
 
   int OnControl(int control, int message, int code) override {
-    if (control == kAs) ShowDummyDates();
+    if (control == kCreateAs) ShowDummyDates();
     if (message != kControlStep) return 1;
-    if (control == kStartSpin || control == kEndSpin)
-      SpinDateField(control, control == kStartSpin, kRangeOpenEnded, nullptr, code);
-    if (control == kDummyStartSpin || control == kDummyEndSpin)
-      SpinDateField(control, control == kDummyStartSpin, kRangeSample, nullptr, code);
+    if (control == kCreateStartSpin || control == kCreateEndSpin)
+      SpinDateField(control, control == kCreateStartSpin, kRangeOpenEnded, nullptr, code);
+    if (control == kCreateDummyStartSpin || control == kCreateDummyEndSpin)
+      SpinDateField(control, control == kCreateDummyStartSpin, kRangeSample, nullptr, code);
     return 1;
   }
 
   int Validate() override {
-    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
-    if (!GetNewNameField(kName, 1)) return 0;
-    const int as = GetComboSelection(kAs);
+    if (!CheckDateFields(kCreateStartSpin, kCreateEndSpin)) return 0;
+    if (!GetNewNameField(kCreateName, 1)) return 0;
+    const int as = GetComboSelection(kCreateAs);
     if (as == kSeasonal && WorkspaceCalendar().scheme != kSchemePeriodsPerYear) {
       AlertHook(
           "Wizard can't create a seasonal dummy unless the work space\nis set for a 'years per period' seasonal. If "
           "you haven't done so yet,\nrun the Calendar wizard to set this");
-      FocusControl(kAs);
+      FocusControl(kCreateAs);
       return 0;
     }
-    if (as == kDummy && !CheckDateFields(kDummyStartSpin, kDummyEndSpin)) return 0;
+    if (as == kDummy && !CheckDateFields(kCreateDummyStartSpin, kCreateDummyEndSpin)) return 0;
     return 1;
   }
 
   void ApplyResults() override {
     StartWizardLists();
-    const int as = GetComboSelection(kAs) < 0 ? kTrend : GetComboSelection(kAs);
+    const int as = GetComboSelection(kCreateAs) < 0 ? kTrend : GetComboSelection(kCreateAs);
     SavedCreateSettings().as = as;
     char name[17] = {};
-    if (GetNameField(kName, name, true) == 0) WizardParameters().Add(name);
+    if (GetNameField(kCreateName, name, true) == 0) WizardParameters().Add(name);
     AddRangeFields();
     if (as != kSeasonal) {
       WizardParameters().Add("=");
@@ -89,8 +78,8 @@ class CreateDialogClass : public WizardDialogClass {
 
  private:
   void ShowDummyDates() {
-    const bool on = GetComboSelection(kAs) == kDummy;
-    for (int n = kDummyFirst; n <= kDummyEndSpin; ++n) {
+    const bool on = GetComboSelection(kCreateAs) == kDummy;
+    for (int n = kCreateDummyLabel; n <= kCreateDummyEndSpin; ++n) {
       SetControlShown(n, on);
       EnableControl(n, on);
     }
@@ -101,9 +90,9 @@ class CreateDialogClass : public WizardDialogClass {
     if (as == kRandom) return "%RAN(1.0)";
     const CalendarScheme& calendar = WorkspaceCalendar();
     int start = kNoIntegerBound, end = kNoIntegerBound;
-    if (GetDateField(kDummyStartSpin - 1, calendar, kNoIntegerBound, kNoIntegerBound, &start, true) < 0)
+    if (GetDateField(kCreateDummyStart, calendar, kNoIntegerBound, kNoIntegerBound, &start, true) < 0)
       start = kNoIntegerBound;
-    if (GetDateField(kDummyEndSpin - 1, calendar, kNoIntegerBound, kNoIntegerBound, &end, true) < 0)
+    if (GetDateField(kCreateDummyEnd, calendar, kNoIntegerBound, kNoIntegerBound, &end, true) < 0)
       end = kNoIntegerBound;
     // A dummy open on both sides is 1 everywhere.
     if (start == kNoIntegerBound && end == kNoIntegerBound) return "1";

@@ -8,37 +8,37 @@ using platform::kStyleNone;
 
 namespace {
 
-DialogControl PickerButton(int id, const char* text, int x, int y) {
-  return {ControlKind::kPushButton, id, text, kStyleNone, {x, y, 64, 14}};
+DialogControl PickerButton(int n, const char* text, int x, int y) {
+  return {ControlKind::kPushButton, 1000 + n, text, kStyleNone, {x, y, 64, 14}};
 }
-DialogControl PickerLabel(int id, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, id, text, kStyleNone, {x, y, w, 8}};
+DialogControl PickerLabel(int n, const char* text, int x, int y, int w) {
+  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
 }
-DialogControl PickerList(int id, int x) {
-  return {ControlKind::kDialogList, id, "", platform::kStyleVScroll, {x, 18, 110, 140}};
+DialogControl PickerList(int n, int x) {
+  return {ControlKind::kDialogList, 1000 + n, "", platform::kStyleVScroll, {x, 18, 110, 140}};
 }
 
 }  // namespace
 
 namespace {
 
-// The two pickers' layout: the chosen list (4) left, the available series
-// (6) right, the buttons (7 on) between them.
+// The two pickers' layout: the chosen list left, the available series
+// right, the buttons between them.
 platform::DialogTemplate TwoListPickerTemplate(const char* title, std::initializer_list<const char*> buttons) {
   platform::DialogTemplate t;
   t.title = title;
   t.rect = {0, 0, 310, 190};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {190, 170, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {250, 170, 50, 14}},
-      PickerLabel(1003, "Variables", 8, 6, 100),
-      PickerList(1004, 8),
-      PickerLabel(1005, "Available Series", 192, 6, 100),
-      PickerList(1006, 192),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {190, 170, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {250, 170, 50, 14}},
+      PickerLabel(kPickerChosenLabel, "Variables", 8, 6, 100),
+      PickerList(kPickerChosen, 8),
+      PickerLabel(kPickerAvailableLabel, "Available Series", 192, 6, 100),
+      PickerList(kPickerAvailable, 192),
   };
-  int id = 1007, y = 30;
+  int n = kPickerFirstButton, y = 30;
   for (const char* button : buttons) {
-    t.controls.push_back(PickerButton(id++, button, 123, y));
+    t.controls.push_back(PickerButton(n++, button, 123, y));
     y += 20;
   }
   return t;
@@ -59,13 +59,13 @@ platform::DialogTemplate PickLagsDialogTemplate() {
   t.title = "Set Lags";
   t.rect = {0, 0, 240, 96};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {120, 76, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", kStyleNone, {180, 76, 50, 14}},
-      PickerLabel(1003, "Lags of ", 8, 8, 30),
-      PickerLabel(1004, "", 38, 8, 60),
-      {ControlKind::kEdit, 1005, "", kStyleNone, {8, 22, 224, 12}},
-      PickerLabel(1006, "Use positive numbers for lags (for x(t-1), use 1)", 8, 42, 224),
-      PickerLabel(1007, "You can use m TO n to show a range, like 1 TO 6", 8, 54, 224),
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {120, 76, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {180, 76, 50, 14}},
+      PickerLabel(kPickLagsLabel, "Lags of ", 8, 8, 30),
+      PickerLabel(kPickLagsCaption, "", 38, 8, 60),
+      {ControlKind::kEdit, 1000 + kPickLagsLags, "", kStyleNone, {8, 22, 224, 12}},
+      PickerLabel(kPickLagsNote, "Use positive numbers for lags (for x(t-1), use 1)", 8, 42, 224),
+      PickerLabel(kPickLagsRangeNote, "You can use m TO n to show a range, like 1 TO 6", 8, 54, 224),
   };
   return t;
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int kDepvarControls = 10;
-constexpr int kRegressorsControls = 9;
-constexpr int kPickLagsControls = 7;
-
 // The listed series selected in a picker's available list, in list order.
 std::vector<SERIES*> PickerSelectedSeries(const EList& list) {
   std::vector<SERIES*> selected;
@@ -30,7 +26,6 @@ int PickerHasSelection(EDialog& dialog, const EList& list, int control, const ch
   dialog.FocusControl(control);
   return 0;
 }
-
 
 }  // namespace
 
@@ -53,30 +48,30 @@ DepvarDialogClass::~DepvarDialogClass() = default;
 void DepvarDialogClass::InitDialog() {
   chosenList_ = std::make_unique<DepvarSelectList>(&chosen_);
   available_ = std::make_unique<SeriesSelectList>();
-  AttachSelectList(kChosen, chosenList_.get());
-  AttachSelectList(kAvailable, available_.get());
-  FocusControl(kAvailable);
+  AttachSelectList(kPickerChosen, chosenList_.get());
+  AttachSelectList(kPickerAvailable, available_.get());
+  FocusControl(kPickerAvailable);
 }
 
 int DepvarDialogClass::OnControl(int control, int message, int code) {
   EList& available = *available_->List();
   switch (control) {
-    case kAdd:
-    case kAvailable: {
-      if (!PickerHasSelection(*this, available, kAvailable, "Select a series first")) return 1;
+    case kDepvarAdd:
+    case kPickerAvailable: {
+      if (!PickerHasSelection(*this, available, kPickerAvailable, "Select a series first")) return 1;
       for (SERIES* s : PickerSelectedSeries(available)) chosen_.AddUnique(reinterpret_cast<EList::Value>(s));
       break;
     }
-    case kRemove:
-    case kChosen:
-      if (!PickerHasSelection(*this, chosen_, kChosen, "Select variable to drop")) return 1;
+    case kDepvarRemove:
+    case kPickerChosen:
+      if (!PickerHasSelection(*this, chosen_, kPickerChosen, "Select variable to drop")) return 1;
       chosen_.RemoveSelected();
       break;
-    case kMoveUp: chosen_.MoveSelectedUp(); break;
-    case kMoveDown: chosen_.MoveSelectedDown(); break;
+    case kDepvarMoveUp: chosen_.MoveSelectedUp(); break;
+    case kDepvarMoveDown: chosen_.MoveSelectedDown(); break;
     default: return 1;
   }
-  ListContentsChanged(kChosen);
+  ListContentsChanged(kPickerChosen);
   return 1;
 }
 
@@ -96,19 +91,19 @@ void RegressorsDialogClass::InitDialog() {
   series_ = std::make_unique<SeriesList>(true);
   available_ = std::make_unique<SeriesSelectList>(series_.get(), kWizardListStyle);
   chosenList_ = std::make_unique<RegressItemSelect>(&regressors_);
-  AttachSelectList(kChosen, chosenList_.get());
-  AttachSelectList(kAvailable, available_.get());
-  FocusControl(kAvailable);
+  AttachSelectList(kPickerChosen, chosenList_.get());
+  AttachSelectList(kPickerAvailable, available_.get());
+  FocusControl(kPickerAvailable);
 }
 
 int RegressorsDialogClass::OnControl(int control, int message, int code) {
   switch (control) {
-    case kAdd:
-    case kAvailable:
-    case kAddLags: {
-      if (!PickerHasSelection(*this, *series_, kAvailable, "Select a series first")) return 1;
+    case kRegressorsAdd:
+    case kPickerAvailable:
+    case kRegressorsAddLags: {
+      if (!PickerHasSelection(*this, *series_, kPickerAvailable, "Select a series first")) return 1;
       const std::vector<SERIES*> selected = PickerSelectedSeries(*series_);
-      if (control == kAddLags) {
+      if (control == kRegressorsAddLags) {
         const std::string caption = selected.size() == 1 ? selected[0]->DisplayName() : "Selected Series";
         if (!RunPickLagsDialog(Host(), caption, lags_)) return 1;
         for (SERIES* s : selected) regressors_.AddLagList(s, lags_);
@@ -117,14 +112,14 @@ int RegressorsDialogClass::OnControl(int control, int message, int code) {
       }
       break;
     }
-    case kRemove:
-    case kChosen:
-      if (!PickerHasSelection(*this, regressors_, kChosen, "Select variable to drop")) return 1;
+    case kRegressorsRemove:
+    case kPickerChosen:
+      if (!PickerHasSelection(*this, regressors_, kPickerChosen, "Select variable to drop")) return 1;
       regressors_.RemoveItems(0);
       break;
     default: return 1;
   }
-  ListContentsChanged(kChosen);
+  ListContentsChanged(kPickerChosen);
   return 1;
 }
 
@@ -139,11 +134,11 @@ PickLagsDialogClass::PickLagsDialogClass(WindowHost& host, const std::string& ca
     : EDialog(host, PickLagsDialogTemplate(), kPickLagsControls), caption_(caption), lags_(lags) {}
 
 void PickLagsDialogClass::InitDialog() {
-  SetFieldText(kCaption, caption_.c_str());
-  FocusControl(kLags);
+  SetFieldText(kPickLagsCaption, caption_.c_str());
+  FocusControl(kPickLagsLags);
 }
 
-int PickLagsDialogClass::Validate() { return ReadLagListField(*this, kLags, lags_); }
+int PickLagsDialogClass::Validate() { return ReadLagListField(*this, kPickLagsLags, lags_); }
 
 int RunPickLagsDialog(WindowHost& host, const std::string& caption, std::vector<std::int32_t>& lags) {
   PickLagsDialogClass dialog(host, caption, lags);

@@ -35,7 +35,6 @@ class RegressItemSelect : public DialogSelectList {
 class DepvarDialogClass : public EDialog {
  public:
   // Control numbers.
-  enum { kChosen = 4, kAvailable = 6, kAdd = 7, kRemove = 8, kMoveUp = 9, kMoveDown = 10 };
   DepvarDialogClass(WindowHost& host, DepvarList& list);
   ~DepvarDialogClass() override;
   void InitDialog() override;
@@ -50,7 +49,6 @@ class DepvarDialogClass : public EDialog {
 
 class RegressorsDialogClass : public WizardDialogClass {
  public:
-  enum { kChosen = 4, kAvailable = 6, kAdd = 7, kAddLags = 8, kRemove = 9 };
   RegressorsDialogClass(WindowHost& host, RegressItemList& list);
   ~RegressorsDialogClass() override;
   void InitDialog() override;
@@ -67,7 +65,6 @@ class RegressorsDialogClass : public WizardDialogClass {
 
 class PickLagsDialogClass : public EDialog {
  public:
-  enum { kCaption = 4, kLags = 5 };
   PickLagsDialogClass(WindowHost& host, const std::string& caption, std::vector<std::int32_t>& lags);
   void InitDialog() override;
   int Validate() override;

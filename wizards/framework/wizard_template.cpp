@@ -61,8 +61,8 @@ platform::DialogTemplate WizardDialogTemplate(const char* title, int width, int 
   t.title = title;
   t.rect = {0, 0, width, height};
   t.controls = {
-      {platform::ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {width - 116, height - 20, 50, 14}},
-      {platform::ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {width - 58, height - 20, 50, 14}},
+      {platform::ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {width - 116, height - 20, 50, 14}},
+      {platform::ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {width - 58, height - 20, 50, 14}},
   };
   for (platform::DialogControl& c : controls) t.controls.push_back(std::move(c));
   return t;

@@ -28,6 +28,6 @@ void AddSampleRange(std::vector<platform::DialogControl>& controls, int n, int x
 }  // namespace wizardtemplate
 
 // The template of width by height dialog units with the controls after
-// OK (1) and Cancel (2).
+// OK (platform::kOkId) and Cancel (platform::kCancelId).
 platform::DialogTemplate WizardDialogTemplate(const char* title, int width, int height,
                                               std::vector<platform::DialogControl> controls);

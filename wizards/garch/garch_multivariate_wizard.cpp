@@ -20,19 +20,19 @@ constexpr const char* kGarchVarianceOptions[] = {nullptr, "VARIANCES=VARMA", "VA
                                                  "VARIANCES=SPILLOVER", "VARIANCES=KOUTMOS"};
 
 const GarchControls kGarchMVControls = {
-    GARCHMVDialogClass::kMeanModel,      GARCHMVDialogClass::kMeanButton,
-    GARCHMVDialogClass::kVarianceShift,  GARCHMVDialogClass::kVarianceButton,
-    GARCHMVDialogClass::kStartSpin,      GARCHMVDialogClass::kEndSpin,
-    GARCHMVDialogClass::kQ,              GARCHMVDialogClass::kQSpin,
-    GARCHMVDialogClass::kP,              GARCHMVDialogClass::kPSpin,
-    GARCHMVDialogClass::kIgarch,         GARCHMVDialogClass::kAsymmetric,
-    GARCHMVDialogClass::kDistribution,   GARCHMVDialogClass::kShapeLabel,
-    GARCHMVDialogClass::kShape,          GARCHMVDialogClass::kMethod,
-    GARCHMVDialogClass::kIterations,     GARCHMVDialogClass::kPreliminaryMethod,
-    GARCHMVDialogClass::kPreliminaryLabel, GARCHMVDialogClass::kPreliminaryIterations,
-    GARCHMVDialogClass::kRobust,         GARCHMVDialogClass::kLags,
-    GARCHMVDialogClass::kLagWindow,      GARCHMVDialogClass::kShowOutput,
-    GARCHMVDialogClass::kShowVcv,
+    kGARCHMVMeanModel,      kGARCHMVMeanButton,
+    kGARCHMVVarianceShift,  kGARCHMVVarianceButton,
+    kGARCHMVStartSpin,      kGARCHMVEndSpin,
+    kGARCHMVQ,              kGARCHMVQSpin,
+    kGARCHMVP,              kGARCHMVPSpin,
+    kGARCHMVIgarch,         kGARCHMVAsymmetric,
+    kGARCHMVDistribution,   kGARCHMVShapeLabel,
+    kGARCHMVShape,          kGARCHMVMethod,
+    kGARCHMVIterations,     kGARCHMVPreliminaryMethod,
+    kGARCHMVPreliminaryLabel, kGARCHMVPreliminaryIterations,
+    kGARCHMVRobust,         kGARCHMVLags,
+    kGARCHMVLagWindow,      kGARCHMVShowOutput,
+    kGARCHMVShowVcv,
 };
 
 // The type ids of the three targets: SERIES[VECTOR[REAL]],
@@ -46,59 +46,59 @@ int GarchModelHasUnivariateModels(int model) {
 }
 
 GARCHMVDialogClass::GARCHMVDialogClass(WindowHost& host)
-    : GARCHDialogClass(host, GARCHMVDialogTemplate(), kControls, kGarchMVControls) {}
+    : GARCHDialogClass(host, GARCHMVDialogTemplate(), kGARCHMVControls, kGarchMVControls) {}
 
 GARCHMVDialogClass::~GARCHMVDialogClass() = default;
 
 void GARCHMVDialogClass::InitDialog() {
-  if (dependents_.FillFromSeriesWindow()) WriteListField(kDependents, dependents_);
+  if (dependents_.FillFromSeriesWindow()) WriteListField(kGARCHMVDependents, dependents_);
   InitShared();
   const GarchSettings& saved = SavedGarchSettings();
-  AddComboItems(kModelType, kGarchMultivariateChoices);
-  AddComboItems(kUnivariateModels, kGarchUnivariateModelChoices);
-  AddComboItems(kStandardization, kGarchStandardizationChoices);
-  SetComboSelection(kModelType, saved.multivariateModel);
-  SetComboSelection(kUnivariateModels, saved.univariateModels);
-  SetComboSelection(kStandardization, saved.standardization);
-  FocusControl(kDependents);
+  AddComboItems(kGARCHMVModelType, kGarchMultivariateChoices);
+  AddComboItems(kGARCHMVUnivariateModels, kGarchUnivariateModelChoices);
+  AddComboItems(kGARCHMVStandardization, kGarchStandardizationChoices);
+  SetComboSelection(kGARCHMVModelType, saved.multivariateModel);
+  SetComboSelection(kGARCHMVUnivariateModels, saved.univariateModels);
+  SetComboSelection(kGARCHMVStandardization, saved.standardization);
+  FocusControl(kGARCHMVDependents);
   UpdateControls();
 }
 
 void GARCHMVDialogClass::UpdateControls() {
-  if (!dependents_.ParseNames(FieldText(kDependents).c_str())) {
-    SelectFieldText(kDependents, 0, 32767);
+  if (!dependents_.ParseNames(FieldText(kGARCHMVDependents).c_str())) {
+    SelectFieldText(kGARCHMVDependents, 0, 32767);
     return;
   }
   UpdateShared();
-  const bool univariate = GarchModelHasUnivariateModels(Choice(kModelType)) != 0;
-  SetControlShown(kUnivariateLabel, univariate);
-  SetControlShown(kUnivariateModels, univariate);
-  if (!univariate) SetComboSelection(kIgarch, 0);
-  EnableControl(kIgarch, univariate);
+  const bool univariate = GarchModelHasUnivariateModels(Choice(kGARCHMVModelType)) != 0;
+  SetControlShown(kGARCHMVUnivariateLabel, univariate);
+  SetControlShown(kGARCHMVUnivariateModels, univariate);
+  if (!univariate) SetComboSelection(kGARCHMVIgarch, 0);
+  EnableControl(kGARCHMVIgarch, univariate);
 }
 
 int GARCHMVDialogClass::OnControl(int control, int message, int code) {
-  if (control == kDependentsButton) {
-    EditVariableList(kDependents, dependents_);
+  if (control == kGARCHMVDependentsButton) {
+    EditVariableList(kGARCHMVDependents, dependents_);
     UpdateControls();
-  } else if (SharedControl(control, message, code) || control == kModelType || control == kUnivariateModels ||
-             control == kStandardization) {
+  } else if (SharedControl(control, message, code) || control == kGARCHMVModelType || control == kGARCHMVUnivariateModels ||
+             control == kGARCHMVStandardization) {
     UpdateControls();
   }
   return 1;
 }
 
 int GARCHMVDialogClass::Validate() {
-  if (!ValidateOrders() || !ReadVariableListField(kDependents, dependents_) || !ValidateRegressors()) return 0;
+  if (!ValidateOrders() || !ReadVariableListField(kGARCHMVDependents, dependents_) || !ValidateRegressors()) return 0;
   if (dependents_.Count() == 0) {
     AlertHook("You need at least one variable");
-    FocusControl(kDependents);
+    FocusControl(kGARCHMVDependents);
     return 0;
   }
-  return ValidateLags() && CheckDateFields(kStartSpin, kEndSpin) &&
-         GetVariableNameField(kResiduals, GarchTargetType(typekind::kSeries, typeid_::kVectorReal), 0) &&
-         GetVariableNameField(kVariances, GarchTargetType(typekind::kSeries, typeid_::kSymmetricReal), 0) &&
-         GetVariableNameField(kStdResiduals, GarchTargetType(typekind::kVector, typeid_::kSeriesReal), 0) &&
+  return ValidateLags() && CheckDateFields(kGARCHMVStartSpin, kGARCHMVEndSpin) &&
+         GetVariableNameField(kGARCHMVResiduals, GarchTargetType(typekind::kSeries, typeid_::kVectorReal), 0) &&
+         GetVariableNameField(kGARCHMVVariances, GarchTargetType(typekind::kSeries, typeid_::kSymmetricReal), 0) &&
+         GetVariableNameField(kGARCHMVStdResiduals, GarchTargetType(typekind::kVector, typeid_::kSeriesReal), 0) &&
          ValidateShapeAndIterations();
 }
 
@@ -106,20 +106,20 @@ void GARCHMVDialogClass::ApplyResults() {
   StartWizardLists();
   GarchSettings& saved = SavedGarchSettings();
   AddOrderOptions();
-  saved.multivariateModel = Choice(kModelType);
+  saved.multivariateModel = Choice(kGARCHMVModelType);
   if (kGarchMultivariateOptions[saved.multivariateModel])
     WizardOptions().Add(kGarchMultivariateOptions[saved.multivariateModel]);
   if (GarchModelHasUnivariateModels(saved.multivariateModel)) {
-    saved.univariateModels = Choice(kUnivariateModels);
+    saved.univariateModels = Choice(kGARCHMVUnivariateModels);
     if (const char* option = kGarchVarianceOptions[saved.univariateModels]) WizardOptions().Add(option);
   }
   AddDistributionOptions();
-  saved.asymmetric = IsChecked(kAsymmetric);
+  saved.asymmetric = IsChecked(kGARCHMVAsymmetric);
   if (saved.asymmetric) WizardOptions().Add("ASYMMETRIC");
-  AddNameOption(kResiduals, "RVECTORS");
-  AddNameOption(kVariances, "HMATRICES");
-  if (AddNameOption(kStdResiduals, "STDRESIDS")) {
-    saved.standardization = Choice(kStandardization);
+  AddNameOption(kGARCHMVResiduals, "RVECTORS");
+  AddNameOption(kGARCHMVVariances, "HMATRICES");
+  if (AddNameOption(kGARCHMVStdResiduals, "STDRESIDS")) {
+    saved.standardization = Choice(kGARCHMVStandardization);
     if (saved.standardization == kEigenStandardization) WizardOptions().Add("FACTORBY=EIGEN");
   }
   AddTailOptions();

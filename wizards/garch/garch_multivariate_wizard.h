@@ -7,15 +7,6 @@
 
 class GARCHMVDialogClass : public GARCHDialogClass {
  public:
-  enum {
-    kDependents = 4, kDependentsButton = 5, kMeanModel = 7, kMeanButton = 8, kVarianceShift = 10,
-    kVarianceButton = 11, kStartSpin = 15, kEndSpin = 17, kQ = 19, kQSpin = 20, kP = 22, kPSpin = 23,
-    kIgarch = 25, kModelType = 27, kUnivariateLabel = 28, kUnivariateModels = 29, kAsymmetric = 30,
-    kDistribution = 32, kShapeLabel = 33, kShape = 34, kMethod = 36, kIterations = 38, kPreliminaryMethod = 40,
-    kPreliminaryLabel = 41, kPreliminaryIterations = 42, kResiduals = 44, kVariances = 46, kStdResiduals = 48,
-    kStandardization = 50, kRobust = 51, kLags = 53, kLagWindow = 55, kShowOutput = 56, kShowVcv = 57,
-  };
-  static constexpr int kControls = 57;
 
   explicit GARCHMVDialogClass(WindowHost& host);
   ~GARCHMVDialogClass() override;

@@ -15,73 +15,73 @@ constexpr int kExpAsymmetricModel = 1;
 constexpr const char* kGarchModelTypeOptions[] = {nullptr, "EXP,ASYMMETRIC", "EXP"};
 
 const GarchControls kGarchUVControls = {
-    GARCHUVDialogClass::kMeanModel,      GARCHUVDialogClass::kMeanButton,
-    GARCHUVDialogClass::kVarianceShift,  GARCHUVDialogClass::kVarianceButton,
-    GARCHUVDialogClass::kStartSpin,      GARCHUVDialogClass::kEndSpin,
-    GARCHUVDialogClass::kQ,              GARCHUVDialogClass::kQSpin,
-    GARCHUVDialogClass::kP,              GARCHUVDialogClass::kPSpin,
-    GARCHUVDialogClass::kIgarch,         GARCHUVDialogClass::kAsymmetric,
-    GARCHUVDialogClass::kDistribution,   GARCHUVDialogClass::kShapeLabel,
-    GARCHUVDialogClass::kShape,          GARCHUVDialogClass::kMethod,
-    GARCHUVDialogClass::kIterations,     GARCHUVDialogClass::kPreliminaryMethod,
-    GARCHUVDialogClass::kPreliminaryLabel, GARCHUVDialogClass::kPreliminaryIterations,
-    GARCHUVDialogClass::kRobust,         GARCHUVDialogClass::kLags,
-    GARCHUVDialogClass::kLagWindow,      GARCHUVDialogClass::kShowOutput,
-    GARCHUVDialogClass::kShowVcv,
+    kGARCHUVMeanModel,      kGARCHUVMeanButton,
+    kGARCHUVVarianceShift,  kGARCHUVVarianceButton,
+    kGARCHUVStartSpin,      kGARCHUVEndSpin,
+    kGARCHUVQ,              kGARCHUVQSpin,
+    kGARCHUVP,              kGARCHUVPSpin,
+    kGARCHUVIgarch,         kGARCHUVAsymmetric,
+    kGARCHUVDistribution,   kGARCHUVShapeLabel,
+    kGARCHUVShape,          kGARCHUVMethod,
+    kGARCHUVIterations,     kGARCHUVPreliminaryMethod,
+    kGARCHUVPreliminaryLabel, kGARCHUVPreliminaryIterations,
+    kGARCHUVRobust,         kGARCHUVLags,
+    kGARCHUVLagWindow,      kGARCHUVShowOutput,
+    kGARCHUVShowVcv,
 };
 
 }  // namespace
 
 GARCHUVDialogClass::GARCHUVDialogClass(WindowHost& host)
-    : GARCHDialogClass(host, GARCHUVDialogTemplate(), kControls, kGarchUVControls) {}
+    : GARCHDialogClass(host, GARCHUVDialogTemplate(), kGARCHUVControls, kGarchUVControls) {}
 
 GARCHUVDialogClass::~GARCHUVDialogClass() = default;
 
 void GARCHUVDialogClass::InitDialog() {
-  FillSeriesCombo(kDependent);
+  FillSeriesCombo(kGARCHUVDependent);
   InitShared();
-  AddComboItems(kModelType, kGarchModelTypeChoices);
-  SetComboSelection(kModelType, SavedGarchSettings().modelType);
-  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kVariances, SeriesNameEnumerator, nullptr);
-  FocusControl(kDependent);
+  AddComboItems(kGARCHUVModelType, kGarchModelTypeChoices);
+  SetComboSelection(kGARCHUVModelType, SavedGarchSettings().modelType);
+  FillComboFromEnumerator(kGARCHUVResiduals, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kGARCHUVVariances, SeriesNameEnumerator, nullptr);
+  FocusControl(kGARCHUVDependent);
   UpdateControls();
 }
 
 void GARCHUVDialogClass::UpdateControls() {
   UpdateShared();
-  EnableControl(kIgarch, true);
+  EnableControl(kGARCHUVIgarch, true);
 }
 
 int GARCHUVDialogClass::OnControl(int control, int message, int code) {
-  if (SharedControl(control, message, code) || control == kModelType) UpdateControls();
+  if (SharedControl(control, message, code) || control == kGARCHUVModelType) UpdateControls();
   return 1;
 }
 
 int GARCHUVDialogClass::Validate() {
   // With no series there is no name to write.
-  if (!RequireSelection(kDependent)) return 0;
-  return ValidateOrders() && ValidateRegressors() && ValidateLags() && CheckDateFields(kStartSpin, kEndSpin) &&
-         GetVariableNameField(kResiduals, typeid_::kSeriesReal, 0) &&
-         GetVariableNameField(kVariances, typeid_::kSeriesReal, 0) && ValidateShapeAndIterations();
+  if (!RequireSelection(kGARCHUVDependent)) return 0;
+  return ValidateOrders() && ValidateRegressors() && ValidateLags() && CheckDateFields(kGARCHUVStartSpin, kGARCHUVEndSpin) &&
+         GetVariableNameField(kGARCHUVResiduals, typeid_::kSeriesReal, 0) &&
+         GetVariableNameField(kGARCHUVVariances, typeid_::kSeriesReal, 0) && ValidateShapeAndIterations();
 }
 
 void GARCHUVDialogClass::ApplyResults() {
   StartWizardLists();
   GarchSettings& saved = SavedGarchSettings();
   AddOrderOptions();
-  saved.modelType = Choice(kModelType);
+  saved.modelType = Choice(kGARCHUVModelType);
   if (kGarchModelTypeOptions[saved.modelType]) WizardOptions().Add(kGarchModelTypeOptions[saved.modelType]);
-  AddNameOption(kResiduals, "RESIDS");
-  AddNameOption(kVariances, "HSERIES");
+  AddNameOption(kGARCHUVResiduals, "RESIDS");
+  AddNameOption(kGARCHUVVariances, "HSERIES");
   AddDistributionOptions();
-  saved.asymmetric = IsChecked(kAsymmetric);
+  saved.asymmetric = IsChecked(kGARCHUVAsymmetric);
   // EXP,ASYMMETRIC holds it already; a second one is refused when it runs.
   if (saved.asymmetric && saved.modelType != kExpAsymmetricModel) WizardOptions().Add("ASYMMETRIC");
   AddTailOptions();
 
   AddRangeFields();
-  AddSelectedSeries(kDependent, 0);
+  AddSelectedSeries(kGARCHUVDependent, 0);
   BeginInsertion();
   WriteGarchLines();
   EndInsertion();

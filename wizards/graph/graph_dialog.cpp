@@ -45,7 +45,7 @@ GraphWizardSettings& SavedGraphWizardSettings() {
 }
 
 GraphDialogClass::GraphDialogClass(WindowHost& host)
-    : WizardDialogClass(host, GraphDialogTemplate(), kControls), tabs_(kGraphPages) {}
+    : WizardDialogClass(host, GraphDialogTemplate(), kGraphWizardControls), tabs_(kGraphPages) {}
 
 GraphDialogClass::~GraphDialogClass() = default;
 
@@ -54,24 +54,24 @@ void GraphDialogClass::InitDialog() {
   available_ = std::make_unique<SeriesSelectList>();
   baseList_ = std::make_unique<GraphItemSelectList>(&base_);
   overlayList_ = std::make_unique<GraphItemSelectList>(&overlay_);
-  AttachSelectList(kBase, baseList_.get());
-  AttachSelectList(kAvailable, available_.get());
-  AttachSelectList(kOverlay, overlayList_.get());
+  AttachSelectList(kGraphWizardBase, baseList_.get());
+  AttachSelectList(kGraphWizardAvailable, available_.get());
+  AttachSelectList(kGraphWizardOverlay, overlayList_.get());
   baseList_->ResetView();
   available_->ResetView();
   overlayList_->ResetView();
 
-  FillChoices(*this, kBaseStyle, kGraphStyles, saved.baseStyle);
-  FillChoices(*this, kOverlayStyle, kGraphStyles, saved.overlayStyle);
-  FillChoices(*this, kKeyPosition, kGraphKeyPositions, saved.keyPosition);
-  FillChoices(*this, kTimeLabels, kGraphTimeLabels, saved.timeLabels);
-  FillChoices(*this, kValueLabels, kGraphValueLabels, saved.valueLabels);
-  FillChoices(*this, kValueTicks, kGraphValueTicks, saved.valueTicks);
-  SetCheck(kSameScale, saved.sameScale);
-  SetCheck(kKeyBox, saved.keyBox);
+  FillChoices(*this, kGraphWizardBaseStyle, kGraphStyles, saved.baseStyle);
+  FillChoices(*this, kGraphWizardOverlayStyle, kGraphStyles, saved.overlayStyle);
+  FillChoices(*this, kGraphWizardKeyPosition, kGraphKeyPositions, saved.keyPosition);
+  FillChoices(*this, kGraphWizardTimeLabels, kGraphTimeLabels, saved.timeLabels);
+  FillChoices(*this, kGraphWizardValueLabels, kGraphValueLabels, saved.valueLabels);
+  FillChoices(*this, kGraphWizardValueTicks, kGraphValueTicks, saved.valueTicks);
+  SetCheck(kGraphWizardSameScale, saved.sameScale);
+  SetCheck(kGraphWizardKeyBox, saved.keyBox);
 
-  AttachTabControl(kPages, &tabs_);
-  SelectTabPage(kPages, 0);
+  AttachTabControl(kGraphWizardPages, &tabs_);
+  SelectTabPage(kGraphWizardPages, 0);
   UpdateControls();
 }
 
@@ -81,24 +81,24 @@ void GraphDialogClass::OnTabPageSelected(int page) {
   // more than a frame.
   if (page != kTimeAxisPage || seriesCombosFilled_) return;
   seriesCombosFilled_ = true;
-  FillComboFromEnumerator(kGrid, OptionalSeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kShade, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kGraphWizardGrid, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kGraphWizardShade, OptionalSeriesNameEnumerator, nullptr);
 }
 
 void GraphDialogClass::UpdateControls() {
-  const bool numbers = GetComboSelection(kTimeLabels) == 1;
-  EnableControl(kFirstNumberLabel, numbers);
-  EnableControl(kFirstNumber, numbers);
+  const bool numbers = GetComboSelection(kGraphWizardTimeLabels) == 1;
+  EnableControl(kGraphWizardFirstNumberLabel, numbers);
+  EnableControl(kGraphWizardFirstNumber, numbers);
   const bool overlay = overlay_.Count() > 0;
-  EnableControl(kOverlayStyle, overlay);
-  EnableControl(kSameScale, overlay);
+  EnableControl(kGraphWizardOverlayStyle, overlay);
+  EnableControl(kGraphWizardSameScale, overlay);
 }
 
 void GraphDialogClass::AddSeries(GraphItemList& list, int control) {
   SeriesList& series = *static_cast<SeriesList*>(available_->List());
   if (series.SelectedCount() == 0) {
     AlertHook("Select a series first");
-    FocusControl(kAvailable);
+    FocusControl(kGraphWizardAvailable);
     return;
   }
   for (int i = 0; i < series.Count(); ++i)
@@ -118,12 +118,12 @@ void GraphDialogClass::RemoveSeries(GraphItemList& list, int control) {
 
 int GraphDialogClass::OnControl(int control, int message, int code) {
   switch (control) {
-    case kAddBase: AddSeries(base_, kBase); break;
-    case kAddOverlay: AddSeries(overlay_, kOverlay); break;
-    case kRemoveBase: RemoveSeries(base_, kBase); break;
-    case kRemoveOverlay: RemoveSeries(overlay_, kOverlay); break;
-    case kSameScale:
-    case kKeyBox: ToggleCheck(control); break;
+    case kGraphWizardAddBase: AddSeries(base_, kGraphWizardBase); break;
+    case kGraphWizardAddOverlay: AddSeries(overlay_, kGraphWizardOverlay); break;
+    case kGraphWizardRemoveBase: RemoveSeries(base_, kGraphWizardBase); break;
+    case kGraphWizardRemoveOverlay: RemoveSeries(overlay_, kGraphWizardOverlay); break;
+    case kGraphWizardSameScale:
+    case kGraphWizardKeyBox: ToggleCheck(control); break;
     default: break;
   }
   UpdateControls();
@@ -136,22 +136,22 @@ bool GraphDialogClass::OptionalNumber(int n, double* value, double min) {
 
 int GraphDialogClass::Validate() {
   double value = 0;
-  for (const int n : {kHeader, kSubheader, kVerticalLabel, kHorizontalLabel, kFooter})
+  for (const int n : {kGraphWizardHeader, kGraphWizardSubheader, kGraphWizardVerticalLabel, kGraphWizardHorizontalLabel, kGraphWizardFooter})
     if (!CheckTextOptionField(n)) return 0;
-  return CheckExpressionField(kGrid) && CheckExpressionField(kShade) && OptionalNumber(kFirstNumber, &value, kNoNumberBound) &&
-         OptionalNumber(kMaximum, &value, kNoNumberBound) && OptionalNumber(kMinimum, &value, kNoNumberBound) &&
-         OptionalNumber(kLogBase, &value, 0);
+  return CheckExpressionField(kGraphWizardGrid) && CheckExpressionField(kGraphWizardShade) && OptionalNumber(kGraphWizardFirstNumber, &value, kNoNumberBound) &&
+         OptionalNumber(kGraphWizardMaximum, &value, kNoNumberBound) && OptionalNumber(kGraphWizardMinimum, &value, kNoNumberBound) &&
+         OptionalNumber(kGraphWizardLogBase, &value, 0);
 }
 
 void GraphDialogClass::ApplyResults() {
   GraphWizardSettings& saved = SavedGraphWizardSettings();
-  saved.baseStyle = ChosenRow(*this, kBaseStyle);
-  saved.overlayStyle = ChosenRow(*this, kOverlayStyle);
-  saved.keyPosition = ChosenRow(*this, kKeyPosition);
-  saved.timeLabels = ChosenRow(*this, kTimeLabels);
-  saved.valueLabels = ChosenRow(*this, kValueLabels);
-  saved.valueTicks = ChosenRow(*this, kValueTicks);
-  saved.sameScale = IsChecked(kSameScale) != 0;
+  saved.baseStyle = ChosenRow(*this, kGraphWizardBaseStyle);
+  saved.overlayStyle = ChosenRow(*this, kGraphWizardOverlayStyle);
+  saved.keyPosition = ChosenRow(*this, kGraphWizardKeyPosition);
+  saved.timeLabels = ChosenRow(*this, kGraphWizardTimeLabels);
+  saved.valueLabels = ChosenRow(*this, kGraphWizardValueLabels);
+  saved.valueTicks = ChosenRow(*this, kGraphWizardValueTicks);
+  saved.sameScale = IsChecked(kGraphWizardSameScale) != 0;
 
   StartWizardLists();
   WizardParameters().AddFormat("%d", base_.Count() + overlay_.Count());
@@ -161,15 +161,15 @@ void GraphDialogClass::ApplyResults() {
     if (overlay_.Count() > 1) WizardOptions().AddFormat("OVCOUNT=%d", overlay_.Count());
     if (saved.sameScale) WizardOptions().Add("OVSAME");
   }
-  AddTextOption(kHeader, "HEADER");
-  AddTextOption(kSubheader, "SUBHEADER");
-  AddTextOption(kVerticalLabel, "VLABEL");
-  AddTextOption(kHorizontalLabel, "HLABEL");
-  AddTextOption(kFooter, "FOOTER");
+  AddTextOption(kGraphWizardHeader, "HEADER");
+  AddTextOption(kGraphWizardSubheader, "SUBHEADER");
+  AddTextOption(kGraphWizardVerticalLabel, "VLABEL");
+  AddTextOption(kGraphWizardHorizontalLabel, "HLABEL");
+  AddTextOption(kGraphWizardFooter, "FOOTER");
   if (const char* key = kGraphKeyPositions[static_cast<std::size_t>(saved.keyPosition)].word) {
     WizardOptions().AddFormat("KEY=%s", key);
     // The box is remembered only when a key is shown.
-    saved.keyBox = IsChecked(kKeyBox) != 0;
+    saved.keyBox = IsChecked(kGraphWizardKeyBox) != 0;
     if (!saved.keyBox) WizardOptions().Add("NOKBOX");
   }
   double value = 0;
@@ -177,10 +177,10 @@ void GraphDialogClass::ApplyResults() {
     WizardOptions().Add("NOTICKS");
   } else if (saved.timeLabels == 1) {
     WizardOptions().Add("NODATES");
-    if (GetRealField(kFirstNumber, &value, kNoNumberBound, false, kNoNumberBound) == 0)
+    if (GetRealField(kGraphWizardFirstNumber, &value, kNoNumberBound, false, kNoNumberBound) == 0)
       WizardOptions().AddFormat("NUMBER=%ld", static_cast<long>(value));
   }
-  const std::string grid = FieldText(kGrid), shade = FieldText(kShade);
+  const std::string grid = FieldText(kGraphWizardGrid), shade = FieldText(kGraphWizardShade);
   if (HasNonBlank(grid)) WizardOptions().Add(("GRID=" + grid).c_str());
   if (HasNonBlank(shade)) WizardOptions().Add(("SHADE=" + shade).c_str());
   if (const char* scale = kGraphValueLabels[static_cast<std::size_t>(saved.valueLabels)].word)
@@ -189,7 +189,7 @@ void GraphDialogClass::ApplyResults() {
   const struct {
     int n;
     const char* format;
-  } numbers[] = {{kMaximum, "MAX=%g"}, {kMinimum, "MIN=%g"}, {kLogBase, "LOG=%g"}};
+  } numbers[] = {{kGraphWizardMaximum, "MAX=%g"}, {kGraphWizardMinimum, "MIN=%g"}, {kGraphWizardLogBase, "LOG=%g"}};
   for (const auto& f : numbers)
     if (GetRealField(f.n, &value, kNoNumberBound, false, kNoNumberBound) == 0) WizardOptions().AddFormat(f.format, value);
 

@@ -24,14 +24,6 @@ GraphWizardSettings& SavedGraphWizardSettings();
 
 class GraphDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kBaseStyle = 4, kBase = 5, kAddBase = 6, kRemoveBase = 7, kAvailable = 9, kAddOverlay = 10,
-    kRemoveOverlay = 11, kOverlayStyle = 13, kOverlay = 14, kSameScale = 15, kPages = 16,
-    kHeader = 18, kSubheader = 20, kVerticalLabel = 22, kHorizontalLabel = 24, kFooter = 26,
-    kKeyPosition = 28, kKeyBox = 29, kTimeLabels = 31, kFirstNumberLabel = 32, kFirstNumber = 33,
-    kGrid = 35, kShade = 37, kValueLabels = 39, kValueTicks = 41, kMaximum = 43, kMinimum = 45, kLogBase = 47,
-  };
-  static constexpr int kControls = 47;
 
   explicit GraphDialogClass(WindowHost& host);
   ~GraphDialogClass() override;

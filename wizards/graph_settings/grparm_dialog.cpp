@@ -17,11 +17,11 @@ platform::DialogTemplate GRPARMTemplate() {
   t.title = "Graph Parameters (GRPARM)";
   t.rect = {0, 0, 260, 150};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {140, 130, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", platform::kStyleNone, {200, 130, 50, 14}},
-      {ControlKind::kStaticText, 1003, "Label Type", platform::kStyleNone, {8, 6, 120, 8}},
-      {ControlKind::kDialogList, 1004, "", platform::kStyleVScroll, {8, 16, 244, 106}},
-      {ControlKind::kPushButton, 1005, "Change", platform::kStyleNone, {8, 130, 50, 14}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {140, 130, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {200, 130, 50, 14}},
+      {ControlKind::kStaticText, 1000 + kGRPARMFontsLabel, "Label Type", platform::kStyleNone, {8, 6, 120, 8}},
+      {ControlKind::kDialogList, 1000 + kGRPARMFonts, "", platform::kStyleVScroll, {8, 16, 244, 106}},
+      {ControlKind::kPushButton, 1000 + kGRPARMChange, "Change", platform::kStyleNone, {8, 130, 50, 14}},
   };
   return t;
 }
@@ -86,15 +86,15 @@ void WriteGRPARMLines(WizardText& text, const GraphFontList& fonts) {
 }
 
 GRPARMDialogClass::GRPARMDialogClass(WindowHost& host, GRPARMFontList& fonts)
-    : WizardDialogClass(host, GRPARMTemplate(), kControls), fonts_(fonts) {}
+    : WizardDialogClass(host, GRPARMTemplate(), kGRPARMControls), fonts_(fonts) {}
 
 void GRPARMDialogClass::InitDialog() {
-  AttachSelectList(kFonts, &fonts_);
+  AttachSelectList(kGRPARMFonts, &fonts_);
   fonts_.ResetView();
 }
 
 int GRPARMDialogClass::OnControl(int control, int message, int code) {
-  if (control == kChange || (control == kFonts && fonts_.DoubleClicked())) fonts_.ChangeSelectedFont();
+  if (control == kGRPARMChange || (control == kGRPARMFonts && fonts_.DoubleClicked())) fonts_.ChangeSelectedFont();
   return 1;
 }
 

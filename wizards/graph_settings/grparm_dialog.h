@@ -8,6 +8,17 @@
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/graph_settings/graph_font_list.h"
 
+// The wizard's template and its controls by dialog number (the template
+// id is the number + 1000; OK and Cancel are platform::kOkId and
+// kCancelId).
+enum GRPARMControl : int {
+  kGRPARMFontsLabel = 3,
+  kGRPARMFonts = 4,
+  kGRPARMChange = 5,
+  kGRPARMControls = kGRPARMChange,
+};
+platform::DialogTemplate GRPARMTemplate();
+
 // The font list, telling the dialog whether its last event was a double
 // click (keys reach the dialog too).
 class GRPARMFontList : public GraphFontSelectList {
@@ -22,8 +33,6 @@ class GRPARMFontList : public GraphFontSelectList {
 
 class GRPARMDialogClass : public WizardDialogClass {
  public:
-  enum { kFonts = 4, kChange = 5 };
-  static constexpr int kControls = 5;
   GRPARMDialogClass(WindowHost& host, GRPARMFontList& fonts);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
@@ -42,6 +51,3 @@ void WriteGRPARMLines(WizardText& text, const GraphFontList& fonts);
 
 // The wizard, modally; the Data/Graphics menu's runner.
 void RunGRPARMWizard(WindowHost& host);
-
-// The wizard's template.
-platform::DialogTemplate GRPARMTemplate();

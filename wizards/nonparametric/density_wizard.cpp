@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kDensityControls = 25;
-
 // The density's own relative smoothing.
 double& SavedDensitySmoothing() {
   static double smoothing = 1.0;
@@ -23,52 +21,52 @@ DensityDialogClass::DensityDialogClass(WindowHost& host)
     : WizardDialogClass(host, DensityDialogTemplate(), kDensityControls) {}
 
 void DensityDialogClass::InitDialog() {
-  FillSeriesCombo(kSeries);
-  FillComboFromEnumerator(kDensity, SeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kGridSeries, SeriesNameEnumerator, nullptr);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  ShowNonparametricSettings(*this, kWindowType, kGridSetup, kBandwidth, kSmoothing, kGridPoints,
+  FillSeriesCombo(kDensitySeries);
+  FillComboFromEnumerator(kDensityDensity, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kDensityGridSeries, SeriesNameEnumerator, nullptr);
+  startSpin_ = kDensityStartSpin;
+  endSpin_ = kDensityEndSpin;
+  seriesControl_ = kDensitySeries;
+  ShowNonparametricSettings(*this, kDensityWindowType, kDensityGridSetup, kDensityBandwidth, kDensitySmoothing, kDensityGridPoints,
                             SavedDensitySmoothing());
-  SetCheck(kGraph, SharedNonparametricSettings().graph);
-  FocusControl(kSeries);
+  SetCheck(kDensityGraph, SharedNonparametricSettings().graph);
+  FocusControl(kDensitySeries);
   UpdateControls();
 }
 
 void DensityDialogClass::UpdateControls() {
-  const bool points = GetComboSelection(kGridSetup) != 1;
-  SetControlShown(kGridPointsLabel, points);
-  SetControlShown(kGridPoints, points);
+  const bool points = GetComboSelection(kDensityGridSetup) != 1;
+  SetControlShown(kDensityGridPointsLabel, points);
+  SetControlShown(kDensityGridPoints, points);
 }
 
 int DensityDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  else if (control == kGridSetup || control == kWindowType)
+  if (message == kControlStep && (control == kDensityStartSpin || control == kDensityEndSpin))
+    SpinDateField(control, control == kDensityStartSpin, kRangeSeries, nullptr, code);
+  else if (control == kDensityGridSetup || control == kDensityWindowType)
     UpdateControls();
-  else if (control == kGraph)
-    ToggleCheck(kGraph);
+  else if (control == kDensityGraph)
+    ToggleCheck(kDensityGraph);
   return 1;
 }
 
 int DensityDialogClass::Validate() {
-  return CheckDateFields(kStartSpin, kEndSpin) && RequireSelection(kSeries) && GetNewNameField(kDensity, 1) &&
-         GetNewNameField(kGridSeries, 1) && CheckOptionalNonNegative(*this, kSmoothing) &&
-         CheckOptionalNonNegative(*this, kBandwidth) &&
-         (GetComboSelection(kGridSetup) == 1 || CheckOptionalNonNegative(*this, kGridPoints));
+  return CheckDateFields(kDensityStartSpin, kDensityEndSpin) && RequireSelection(kDensitySeries) && GetNewNameField(kDensityDensity, 1) &&
+         GetNewNameField(kDensityGridSeries, 1) && CheckOptionalNonNegative(*this, kDensitySmoothing) &&
+         CheckOptionalNonNegative(*this, kDensityBandwidth) &&
+         (GetComboSelection(kDensityGridSetup) == 1 || CheckOptionalNonNegative(*this, kDensityGridPoints));
 }
 
 void DensityDialogClass::ApplyResults() {
   NonparametricSettings& shared = SharedNonparametricSettings();
   StartWizardLists();
-  AddSelectedSeries(kSeries, 1);
+  AddSelectedSeries(kDensitySeries, 1);
   AddRangeFields();
-  AddNameParameter(kGridSeries);
-  AddNameParameter(kDensity);
-  AddKernelOptions(*this, kWindowType, kBandwidth, kSmoothing, SavedDensitySmoothing());
-  AddGridOptions(*this, kGridSetup, kGridPoints);
-  shared.graph = IsChecked(kGraph);
+  AddNameParameter(kDensityGridSeries);
+  AddNameParameter(kDensityDensity);
+  AddKernelOptions(*this, kDensityWindowType, kDensityBandwidth, kDensitySmoothing, SavedDensitySmoothing());
+  AddGridOptions(*this, kDensityGridSetup, kDensityGridPoints);
+  shared.graph = IsChecked(kDensityGraph);
   BeginInsertion();
   WriteInstructionLine("DENSITY", &WizardOptions(), &WizardParameters(), 0);
   if (shared.graph) {
@@ -77,8 +75,8 @@ void DensityDialogClass::ApplyResults() {
     WizardOptions().Add("STYLE=LINE");
     WizardOptions().Add("VMIN=0.0");
     WriteInstructionLine("SCATTER", &WizardOptions(), nullptr, 0);
-    AddNameParameter(kGridSeries);
-    AddNameParameter(kDensity);
+    AddNameParameter(kDensityGridSeries);
+    AddNameParameter(kDensityDensity);
     WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
   }
   EndInsertion();

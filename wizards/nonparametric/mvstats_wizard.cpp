@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kMVStatsControls = 28;
-
 struct MVStatsSettings {
   int width = 0;  // field blank while 0
   int centred = 0;
@@ -25,9 +23,9 @@ constexpr struct {
   int field;
   const char* key;
 } kMVStatsTargets[] = {
-    {MVStatsDialogClass::kMeans, "MEANS"},       {MVStatsDialogClass::kVariances, "VARIANCES"},
-    {MVStatsDialogClass::kMinima, "MINIMUMS"},   {MVStatsDialogClass::kMaxima, "MAXIMUMS"},
-    {MVStatsDialogClass::kMedians, "MEDIANS"},   {MVStatsDialogClass::kIQRanges, "IQRANGES"},
+    {kMVStatsMeans, "MEANS"},       {kMVStatsVariances, "VARIANCES"},
+    {kMVStatsMinima, "MINIMUMS"},   {kMVStatsMaxima, "MAXIMUMS"},
+    {kMVStatsMedians, "MEDIANS"},   {kMVStatsIQRanges, "IQRANGES"},
 };
 constexpr const char* kMVStatsExtend[] = {nullptr, "EXTEND=ZEROS", "EXTEND=REPEAT", "EXTEND=SHORTEN"};
 
@@ -38,45 +36,45 @@ MVStatsDialogClass::MVStatsDialogClass(WindowHost& host)
 
 void MVStatsDialogClass::InitDialog() {
   const MVStatsSettings& s = SavedMVStats();
-  const int preselected = FillSeriesCombo(kSeries);
+  const int preselected = FillSeriesCombo(kMVStatsSeries);
   for (const auto& target : kMVStatsTargets) FillComboFromEnumerator(target.field, SeriesNameEnumerator, nullptr);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  AddComboItems(kEndPoints,
+  startSpin_ = kMVStatsStartSpin;
+  endSpin_ = kMVStatsEndSpin;
+  seriesControl_ = kMVStatsSeries;
+  AddComboItems(kMVStatsEndPoints,
                 "Truncate output\nExtend data with zeros\nExtend data with last value\nShorten Window");
-  SetComboSelection(kEndPoints, s.endPoints);
-  if (s.width > 0) SetFieldTextF(kWidth, "%ld", s.width);
-  SetRadioGroup(kLagging, 2, s.centred);
-  FocusControl(preselected ? kWidth : kSeries);
+  SetComboSelection(kMVStatsEndPoints, s.endPoints);
+  if (s.width > 0) SetFieldTextF(kMVStatsWidth, "%ld", s.width);
+  SetRadioGroup(kMVStatsLagging, 2, s.centred);
+  FocusControl(preselected ? kMVStatsWidth : kMVStatsSeries);
 }
 
 int MVStatsDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  else if (control == kLagging || control == kCentered)
-    SetRadioGroup(kLagging, 2, control - kLagging);
+  if (message == kControlStep && (control == kMVStatsStartSpin || control == kMVStatsEndSpin))
+    SpinDateField(control, control == kMVStatsStartSpin, kRangeSeries, nullptr, code);
+  else if (control == kMVStatsLagging || control == kMVStatsCentered)
+    SetRadioGroup(kMVStatsLagging, 2, control - kMVStatsLagging);
   return 1;
 }
 
 int MVStatsDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kSeries)) return 0;
+  if (!CheckDateFields(kMVStatsStartSpin, kMVStatsEndSpin) || !RequireSelection(kMVStatsSeries)) return 0;
   for (const auto& target : kMVStatsTargets)
     if (!GetNewNameField(target.field, 0)) return 0;
   double width = 0;
-  return GetRealField(kWidth, &width, kNoNumberBound, true, 1) == 0;
+  return GetRealField(kMVStatsWidth, &width, kNoNumberBound, true, 1) == 0;
 }
 
 void MVStatsDialogClass::ApplyResults() {
   MVStatsSettings& s = SavedMVStats();
   StartWizardLists();
-  AddSelectedSeries(kSeries, 1);
+  AddSelectedSeries(kMVStatsSeries, 1);
   AddRangeFields();
-  s.width = FieldInteger(kWidth);
+  s.width = FieldInteger(kMVStatsWidth);
   AddFormatted(WizardOptions(), "WIDTH=%ld", s.width);
-  s.centred = IsChecked(kLagging) ? 0 : 1;
+  s.centred = IsChecked(kMVStatsLagging) ? 0 : 1;
   if (s.centred) WizardOptions().Add("CENTERED");
-  s.endPoints = GetComboSelection(kEndPoints);
+  s.endPoints = GetComboSelection(kMVStatsEndPoints);
   if (s.endPoints > 0 && s.endPoints < 4) WizardOptions().Add(kMVStatsExtend[s.endPoints]);
   for (const auto& target : kMVStatsTargets) AddNameOption(target.field, target.key);
   WriteInstruction("MVStats", &WizardOptions(), &WizardParameters());

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kNPRegControls = 31;
-
 struct NPRegSettings {
   int method = NPRegDialogClass::kNadarayaWatson;
   double fraction = 0.5;  // field blank while missing
@@ -27,81 +25,81 @@ NPRegDialogClass::NPRegDialogClass(WindowHost& host) : WizardDialogClass(host, N
 
 void NPRegDialogClass::InitDialog() {
   const NPRegSettings& s = SavedNPReg();
-  FillSeriesCombo(kDependent);
-  FillSeriesCombo(kExplanatory);
-  FillComboFromEnumerator(kFitted, SeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kGridSeries, SeriesNameEnumerator, nullptr);
-  AddComboItems(kMethod, "Nadaraya-Watson\nLOWESS\nNearest Neighbor");
-  SetComboSelection(kMethod, s.method);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kDependent;
-  ShowNonparametricSettings(*this, kWindowType, kGridSetup, kBandwidth, kSmoothing, kGridPoints, s.smoothing);
-  if (IsNotNA(s.fraction)) SetFieldTextF(kFraction, "%lg", s.fraction);
-  SetCheck(kGraph, SharedNonparametricSettings().graph);
-  FocusControl(kDependent);
+  FillSeriesCombo(kNPRegDependent);
+  FillSeriesCombo(kNPRegExplanatory);
+  FillComboFromEnumerator(kNPRegFitted, SeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kNPRegGridSeries, SeriesNameEnumerator, nullptr);
+  AddComboItems(kNPRegMethod, "Nadaraya-Watson\nLOWESS\nNearest Neighbor");
+  SetComboSelection(kNPRegMethod, s.method);
+  startSpin_ = kNPRegStartSpin;
+  endSpin_ = kNPRegEndSpin;
+  seriesControl_ = kNPRegDependent;
+  ShowNonparametricSettings(*this, kNPRegWindowType, kNPRegGridSetup, kNPRegBandwidth, kNPRegSmoothing, kNPRegGridPoints, s.smoothing);
+  if (IsNotNA(s.fraction)) SetFieldTextF(kNPRegFraction, "%lg", s.fraction);
+  SetCheck(kNPRegGraph, SharedNonparametricSettings().graph);
+  FocusControl(kNPRegDependent);
   UpdateControls();
 }
 
 void NPRegDialogClass::UpdateControls() {
-  const bool kernel = GetComboSelection(kMethod) == kNadarayaWatson;
-  for (int n = kWindowLabel; n <= kBandwidth; ++n) {
-    const bool fraction = n == kFractionLabel || n == kFraction;
+  const bool kernel = GetComboSelection(kNPRegMethod) == kNadarayaWatson;
+  for (int n = kNPRegWindowLabel; n <= kNPRegBandwidth; ++n) {
+    const bool fraction = n == kNPRegFractionLabel || n == kNPRegFraction;
     SetControlShown(n, fraction != kernel);
     EnableControl(n, fraction != kernel);
   }
-  const bool points = GetComboSelection(kGridSetup) != 1;
-  SetControlShown(kGridPointsLabel, points);
-  SetControlShown(kGridPoints, points);
+  const bool points = GetComboSelection(kNPRegGridSetup) != 1;
+  SetControlShown(kNPRegGridPointsLabel, points);
+  SetControlShown(kNPRegGridPoints, points);
 }
 
 int NPRegDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  else if (control == kGridSetup || control == kMethod || control == kWindowType)
+  if (message == kControlStep && (control == kNPRegStartSpin || control == kNPRegEndSpin))
+    SpinDateField(control, control == kNPRegStartSpin, kRangeSeries, nullptr, code);
+  else if (control == kNPRegGridSetup || control == kNPRegMethod || control == kNPRegWindowType)
     UpdateControls();
-  else if (control == kGraph)
-    ToggleCheck(kGraph);
+  else if (control == kNPRegGraph)
+    ToggleCheck(kNPRegGraph);
   return 1;
 }
 
 int NPRegDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kDependent) || !RequireSelection(kExplanatory) ||
-      !GetNewNameField(kFitted, 1) || !GetNewNameField(kGridSeries, 1))
+  if (!CheckDateFields(kNPRegStartSpin, kNPRegEndSpin) || !RequireSelection(kNPRegDependent) || !RequireSelection(kNPRegExplanatory) ||
+      !GetNewNameField(kNPRegFitted, 1) || !GetNewNameField(kNPRegGridSeries, 1))
     return 0;
   double value = 0;
-  if (GetComboSelection(kMethod) != kNadarayaWatson) {
-    if (GetRealField(kFraction, &value, 1, false, 0) < 0) return 0;
-  } else if (!CheckOptionalNonNegative(*this, kSmoothing) || !CheckOptionalNonNegative(*this, kBandwidth)) {
+  if (GetComboSelection(kNPRegMethod) != kNadarayaWatson) {
+    if (GetRealField(kNPRegFraction, &value, 1, false, 0) < 0) return 0;
+  } else if (!CheckOptionalNonNegative(*this, kNPRegSmoothing) || !CheckOptionalNonNegative(*this, kNPRegBandwidth)) {
     return 0;
   }
-  return GetComboSelection(kGridSetup) == 1 || CheckOptionalNonNegative(*this, kGridPoints);
+  return GetComboSelection(kNPRegGridSetup) == 1 || CheckOptionalNonNegative(*this, kNPRegGridPoints);
 }
 
 void NPRegDialogClass::ApplyResults() {
   NPRegSettings& s = SavedNPReg();
   NonparametricSettings& shared = SharedNonparametricSettings();
   StartWizardLists();
-  AddSelectedSeries(kDependent, 1);
-  AddSelectedSeries(kExplanatory, 0);
+  AddSelectedSeries(kNPRegDependent, 1);
+  AddSelectedSeries(kNPRegExplanatory, 0);
   AddRangeFields();
-  AddNameParameter(kGridSeries);
-  AddNameParameter(kFitted);
-  s.method = GetComboSelection(kMethod);
+  AddNameParameter(kNPRegGridSeries);
+  AddNameParameter(kNPRegFitted);
+  s.method = GetComboSelection(kNPRegMethod);
   if (s.method != kNadarayaWatson) {
     WizardOptions().Add(s.method == kLowess ? "METHOD=LOWESS" : "METHOD=NN");
     double fraction = 0;
-    if (GetRealField(kFraction, &fraction, 1, false, 0) == 0) {
+    if (GetRealField(kNPRegFraction, &fraction, 1, false, 0) == 0) {
       s.fraction = fraction;
       AddFormatted(WizardOptions(), "FRACTION=%lg", fraction);
     } else {
       s.fraction = NAValue;
     }
   } else {
-    AddKernelOptions(*this, kWindowType, kBandwidth, kSmoothing, s.smoothing);
+    AddKernelOptions(*this, kNPRegWindowType, kNPRegBandwidth, kNPRegSmoothing, s.smoothing);
   }
-  AddGridOptions(*this, kGridSetup, kGridPoints);
-  shared.graph = IsChecked(kGraph);
+  AddGridOptions(*this, kNPRegGridSetup, kNPRegGridPoints);
+  shared.graph = IsChecked(kNPRegGraph);
   BeginInsertion();
   WriteInstructionLine("NPREG", &WizardOptions(), &WizardParameters(), 0);
   if (shared.graph) {
@@ -113,12 +111,12 @@ void NPRegDialogClass::ApplyResults() {
     WizardParameters().Add("2");
     WriteInstructionLine("SCATTER", &WizardOptions(), &WizardParameters(), 0);
     WizardParameters().Clear();
-    AddSelectedSeries(kExplanatory, 0);
-    AddSelectedSeries(kDependent, 0);
+    AddSelectedSeries(kNPRegExplanatory, 0);
+    AddSelectedSeries(kNPRegDependent, 0);
     WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
     WizardParameters().Clear();
-    AddNameParameter(kGridSeries);
-    AddNameParameter(kFitted);
+    AddNameParameter(kNPRegGridSeries);
+    AddNameParameter(kNPRegFitted);
     WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
   }
   EndInsertion();

@@ -60,109 +60,109 @@ platform::DialogTemplate DDVDialogTemplate() {
   t.title = "Limited/Discrete Dependent Variables";
   t.rect = {0, 0, 490, 240};
   t.controls = {
-      Button(1, "OK", 430, 8, 52), Button(2, "Cancel", 430, 26, 52), Button(3, "Clear Settings", 430, 44, 52),
-      Label(4, "Dependent Variable", 8, 8, 70), DropList(5, 80, 8, 110),
-      Label(6, "Method", 200, 8, 30), DropList(7, 232, 8, 140),
-      Label(8, "Distribution", 200, 26, 42), DropList(9, 246, 26, 100),
-      Label(10, "Lower Limit", 8, 44, 70), Combo(11, 80, 44, 110),
-      Label(12, "Upper Limit", 200, 44, 44), Combo(13, 246, 44, 110),
-      Label(14, "Sample Start and End", 8, 64, 100), Label(15, "(Leave Blank for Full Range)", 8, 74, 110),
-      Edit(16, 120, 66, 60), Spin(17, 180, 66), Edit(18, 196, 66, 60), Spin(19, 256, 66),
-      Label(20, "SMPL Series", 8, 88, 70), Combo(21, 80, 88, 110),
-      Label(22, "Generalized Residuals To", 200, 88, 90), Combo(23, 292, 88, 110),
-      Label(24, "Explanatory Variables", 8, 106, 100), TextBox(25, 8, 118, 300, 44), Button(26, "...", 310, 118, 16),
-      Check(27, "Robust (HAC) Standard Errors", 8, 170, 150),
-      Label(28, "Lags/Bandwidth", 8, 186, 70), Edit(29, 80, 186, 40),
-      Label(30, "Lag Window Type", 130, 186, 64), DropList(31, 196, 186, 110),
-      Check(32, "Show Standard Output", 8, 210, 120), Check(33, "Show VCV of Coefficients", 140, 210, 120),
+      Button(platform::kOkId, "OK", 430, 8, 52), Button(platform::kCancelId, "Cancel", 430, 26, 52), Button(kDDVClear, "Clear Settings", 430, 44, 52),
+      Label(kDDVDependentLabel, "Dependent Variable", 8, 8, 70), DropList(kDDVDependent, 80, 8, 110),
+      Label(kDDVMethodLabel, "Method", 200, 8, 30), DropList(kDDVMethod, 232, 8, 140),
+      Label(kDDVDistributionLabel, "Distribution", 200, 26, 42), DropList(kDDVDistribution, 246, 26, 100),
+      Label(kDDVLowerLabel, "Lower Limit", 8, 44, 70), Combo(kDDVLower, 80, 44, 110),
+      Label(kDDVUpperLabel, "Upper Limit", 200, 44, 44), Combo(kDDVUpper, 246, 44, 110),
+      Label(kDDVSampleLabel, "Sample Start and End", 8, 64, 100), Label(kDDVSampleNote, "(Leave Blank for Full Range)", 8, 74, 110),
+      Edit(kDDVStart, 120, 66, 60), Spin(kDDVStartSpin, 180, 66), Edit(kDDVEnd, 196, 66, 60), Spin(kDDVEndSpin, 256, 66),
+      Label(kDDVSmplLabel, "SMPL Series", 8, 88, 70), Combo(kDDVSmpl, 80, 88, 110),
+      Label(kDDVResidualsLabel, "Generalized Residuals To", 200, 88, 90), Combo(kDDVResiduals, 292, 88, 110),
+      Label(kDDVRegressorsLabel, "Explanatory Variables", 8, 106, 100), TextBox(kDDVRegressors, 8, 118, 300, 44), Button(kDDVEditRegressors, "...", 310, 118, 16),
+      Check(kDDVRobust, "Robust (HAC) Standard Errors", 8, 170, 150),
+      Label(kDDVLagsLabel, "Lags/Bandwidth", 8, 186, 70), Edit(kDDVLags, 80, 186, 40),
+      Label(kDDVWindowLabel, "Lag Window Type", 130, 186, 64), DropList(kDDVWindow, 196, 186, 110),
+      Check(kDDVShowOutput, "Show Standard Output", 8, 210, 120), Check(kDDVShowVcv, "Show VCV of Coefficients", 140, 210, 120),
   };
   return t;
 }
 
 DDVDialogClass::DDVDialogClass(WindowHost& host)
-    : RegressionFormDialog(host, DDVDialogTemplate(), kControls,
-                           {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}),
-      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, SavedDdvSettings().robust) {}
+    : RegressionFormDialog(host, DDVDialogTemplate(), kDDVControls,
+                           {kDDVDependent, kDDVStartSpin, kDDVEndSpin, kDDVSmpl, kDDVRegressors, kDDVEditRegressors}),
+      robust_(*this, {kDDVRobust, kDDVLagsLabel, kDDVLags, kDDVWindowLabel, kDDVWindow}, SavedDdvSettings().robust) {}
 
 void DDVDialogClass::InitDialog() {
   const DdvSettings& s = SavedDdvSettings();
-  AddComboItems(kMethod,
+  AddComboItems(kDDVMethod,
                 "Binary Probit\nBinary Logit\nBinary Choice\nOrdered Choice\nMultinomial Choice\n"
                 "Conditional Logit\nCount Model (Poisson)\nCensored (Tobit)\nTruncated Regression");
-  AddComboItems(kDistribution, "Normal\nLogistic\nExtreme Value");
-  FillComboFromEnumerator(kLower, OptionalSeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kUpper, OptionalSeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
-  SetComboSelection(kMethod, s.method);
-  SetComboSelection(kDistribution, s.distribution);
+  AddComboItems(kDDVDistribution, "Normal\nLogistic\nExtreme Value");
+  FillComboFromEnumerator(kDDVLower, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kDDVUpper, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kDDVResiduals, SeriesNameEnumerator, nullptr);
+  SetComboSelection(kDDVMethod, s.method);
+  SetComboSelection(kDDVDistribution, s.distribution);
   robust_.Init();
-  SetCheck(kShowOutput, s.showOutput);
-  SetCheck(kShowVcv, s.showVcv);
+  SetCheck(kDDVShowOutput, s.showOutput);
+  SetCheck(kDDVShowVcv, s.showVcv);
   InitForm();
   UpdateControls();
 }
 
 void DDVDialogClass::UpdateControls() {
-  const DdvMethod* row = MethodRow(GetComboSelection(kMethod));
+  const DdvMethod* row = MethodRow(GetComboSelection(kDDVMethod));
   if (!row) {
-    EnableControl(kDistributionLabel, false);
-    EnableControl(kDistribution, false);
+    EnableControl(kDDVDistributionLabel, false);
+    EnableControl(kDDVDistribution, false);
   } else {
-    if (row->distribution != kKeepDistribution) SetComboSelection(kDistribution, row->distribution);
-    EnableControl(kDistributionLabel, row->distributionFree);
-    EnableControl(kDistribution, row->distributionFree);
-    for (const int n : {kLowerLabel, kLower, kUpperLabel, kUpper}) {
+    if (row->distribution != kKeepDistribution) SetComboSelection(kDDVDistribution, row->distribution);
+    EnableControl(kDDVDistributionLabel, row->distributionFree);
+    EnableControl(kDDVDistribution, row->distributionFree);
+    for (const int n : {kDDVLowerLabel, kDDVLower, kDDVUpperLabel, kDDVUpper}) {
       SetControlShown(n, row->limits);
       EnableControl(n, row->limits);
     }
     if (row->limits) {
-      SetFieldText(kLowerLabel, row->lowerLabel);
-      SetFieldText(kUpperLabel, row->upperLabel);
+      SetFieldText(kDDVLowerLabel, row->lowerLabel);
+      SetFieldText(kDDVUpperLabel, row->upperLabel);
     }
   }
   robust_.EnableByCheck();
 }
 
 void DDVDialogClass::ClearSettings() {
-  SetComboSelection(kMethod, kProbit);
-  SetCheck(kRobust, 0);
-  SetCheck(kShowOutput, 1);
+  SetComboSelection(kDDVMethod, kProbit);
+  SetCheck(kDDVRobust, 0);
+  SetCheck(kDDVShowOutput, 1);
   ClearForm();
-  ClearCombo(kResiduals);
+  ClearCombo(kDDVResiduals);
   UpdateControls();
 }
 
 int DDVDialogClass::OnControl(int control, int message, int code) {
   if (FormControl(control, message, code)) return 1;
   switch (control) {
-    case kClear: ClearSettings(); break;
-    case kMethod: UpdateControls(); break;
-    case kRobust:
-      ToggleCheck(kRobust);
+    case kDDVClear: ClearSettings(); break;
+    case kDDVMethod: UpdateControls(); break;
+    case kDDVRobust:
+      ToggleCheck(kDDVRobust);
       UpdateControls();
       break;
-    case kShowOutput:
-    case kShowVcv: ToggleCheck(control); break;
+    case kDDVShowOutput:
+    case kDDVShowVcv: ToggleCheck(control); break;
     default: break;
   }
   return 1;
 }
 
 int DDVDialogClass::Validate() {
-  if (!CheckDependent() || !GetNewNameField(kResiduals, 0) || !CheckDates() || !CheckSmpl() || !CheckRegressors() ||
+  if (!CheckDependent() || !GetNewNameField(kDDVResiduals, 0) || !CheckDates() || !CheckSmpl() || !CheckRegressors() ||
       !robust_.Check())
     return 0;
-  const int m = GetComboSelection(kMethod);
+  const int m = GetComboSelection(kDDVMethod);
   // Conditional logit cannot run without its individuals: refused here
   // rather than written as an empty INDIV=.
-  if (m == kConditional) return GetRequiredTextField(kLower, typeid_::kFormulaReal) && CheckExpressionField(kUpper);
-  if (m == kCensored || m == kTruncated) return CheckExpressionField(kLower) && CheckExpressionField(kUpper);
+  if (m == kConditional) return GetRequiredTextField(kDDVLower, typeid_::kFormulaReal) && CheckExpressionField(kDDVUpper);
+  if (m == kCensored || m == kTruncated) return CheckExpressionField(kDDVLower) && CheckExpressionField(kDDVUpper);
   return 1;
 }
 
 void DDVDialogClass::AddLimitOptions(const char* key) {
-  const int lower = AddWizardOption(FieldText(kLower).c_str(), "LOWER=");
-  const int upper = AddWizardOption(FieldText(kUpper).c_str(), "UPPER=");
+  const int lower = AddWizardOption(FieldText(kDDVLower).c_str(), "LOWER=");
+  const int upper = AddWizardOption(FieldText(kDDVUpper).c_str(), "UPPER=");
   const char* word = lower && upper ? "BOTH" : upper ? "UPPER" : lower ? "LOWER" : "NEITHER";
   std::string option = key;
   option += '=';
@@ -173,31 +173,31 @@ void DDVDialogClass::AddLimitOptions(const char* key) {
 void DDVDialogClass::ApplyResults() {
   DdvSettings& s = SavedDdvSettings();
   StartWizardLists();
-  const int m = GetComboSelection(kMethod);
+  const int m = GetComboSelection(kDDVMethod);
   s.method = m;
   const DdvMethod* row = MethodRow(m);
   if (row && *row->options) WizardOptions().Add(row->options);
   if (m == kBinary || m == kOrdered) {
     static const char* const distributions[] = {"DIST=PROBIT", "DIST=LOGIT", "DIST=EXTREME"};
-    const int d = GetComboSelection(kDistribution);
+    const int d = GetComboSelection(kDDVDistribution);
     if (d >= kNormal && d <= kExtremeValue) {
       s.distribution = d;
       WizardOptions().Add(distributions[d]);
     }
   }
   if (m == kConditional) {
-    AddWizardOption(FieldText(kLower).c_str(), "INDIV=");
-    AddWizardOption(FieldText(kUpper).c_str(), "MODES=");
+    AddWizardOption(FieldText(kDDVLower).c_str(), "INDIV=");
+    AddWizardOption(FieldText(kDDVUpper).c_str(), "MODES=");
   }
   if (m == kCensored) AddLimitOptions("CENSOR");
   if (m == kTruncated) AddLimitOptions("TRUNCATE");
-  s.showOutput = IsChecked(kShowOutput);
+  s.showOutput = IsChecked(kDDVShowOutput);
   if (!s.showOutput) WizardOptions().Add("NOPRINT");
-  AddFieldOption(kSmpl, "SMPL=");
+  AddFieldOption(kDDVSmpl, "SMPL=");
   robust_.AddOptions(true);
-  s.showVcv = IsChecked(kShowVcv);
+  s.showVcv = IsChecked(kDDVShowVcv);
   if (s.showVcv) WizardOptions().Add("VCV");
-  AddTargetOption(kResiduals, "GRESIDS");
+  AddTargetOption(kDDVResiduals, "GRESIDS");
   WizardParameters().Clear();
   AddDependentAndRange(1);
   BeginInsertion();

@@ -8,18 +8,47 @@
 
 class WindowHost;
 
+// The controls of "Limited/Discrete Dependent Variables" by dialog number
+// (OK and Cancel are platform::kOkId and kCancelId).
+enum DDVControl : int {
+  kDDVClear = 3,
+  kDDVDependentLabel = 4,
+  kDDVDependent = 5,
+  kDDVMethodLabel = 6,
+  kDDVMethod = 7,
+  kDDVDistributionLabel = 8,
+  kDDVDistribution = 9,
+  kDDVLowerLabel = 10,
+  kDDVLower = 11,
+  kDDVUpperLabel = 12,
+  kDDVUpper = 13,
+  kDDVSampleLabel = 14,  // then its note, start, spin, end, spin
+  kDDVSampleNote = 15,
+  kDDVStart = 16,
+  kDDVStartSpin = 17,
+  kDDVEnd = 18,
+  kDDVEndSpin = 19,
+  kDDVSmplLabel = 20,
+  kDDVSmpl = 21,
+  kDDVResidualsLabel = 22,
+  kDDVResiduals = 23,
+  kDDVRegressorsLabel = 24,
+  kDDVRegressors = 25,
+  kDDVEditRegressors = 26,
+  kDDVRobust = 27,
+  kDDVLagsLabel = 28,
+  kDDVLags = 29,
+  kDDVWindowLabel = 30,
+  kDDVWindow = 31,
+  kDDVShowOutput = 32,
+  kDDVShowVcv = 33,
+  kDDVControls = kDDVShowVcv,
+};
+
 platform::DialogTemplate DDVDialogTemplate();
 
 class DDVDialogClass : public RegressionFormDialog {
  public:
-  enum {
-    kClear = 3, kDependent = 5, kMethod = 7, kDistributionLabel = 8, kDistribution = 9,
-    kLowerLabel = 10, kLower = 11, kUpperLabel = 12, kUpper = 13,
-    kStart = 16, kStartSpin = 17, kEnd = 18, kEndSpin = 19, kSmpl = 21, kResiduals = 23,
-    kRegressors = 25, kEditRegressors = 26, kRobust = 27, kLagsLabel = 28, kLags = 29, kWindowLabel = 30,
-    kWindow = 31, kShowOutput = 32, kShowVcv = 33,
-    kControls = 33
-  };
   enum { kProbit, kLogit, kBinary, kOrdered, kMultinomial, kConditional, kCount, kCensored, kTruncated };
 
   explicit DDVDialogClass(WindowHost& host);

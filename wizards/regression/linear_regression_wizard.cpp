@@ -56,141 +56,141 @@ platform::DialogTemplate RegressionDialogTemplate() {
   t.title = "Univariate Linear Regressions";
   t.rect = {0, 0, 460, 255};
   t.controls = {
-      Button(1, "OK", 400, 8, 52), Button(2, "Cancel", 400, 26, 52), Button(3, "Clear Settings", 400, 44, 52),
-      Label(4, "Dependent Variable", 8, 8, 70), DropList(5, 80, 8, 110),
-      Label(6, "Method", 200, 8, 30), DropList(7, 232, 8, 160),
-      Label(8, "Sample Start and End", 8, 26, 100), Label(9, "(Leave Blank for Full Range)", 8, 36, 110),
-      Edit(10, 120, 28, 60), Spin(11, 180, 28), Edit(12, 196, 28, 60), Spin(13, 256, 28),
-      Label(14, "SMPL Series", 8, 50, 70), Combo(15, 80, 50, 110),
-      Label(16, "Spread Series", 200, 50, 50), Combo(17, 252, 50, 110),
-      Label(18, "Explanatory Variables", 8, 68, 100), TextBox(19, 8, 80, 180, 44), Button(20, "...", 190, 80, 16),
-      Label(21, "Instruments", 214, 68, 100), TextBox(22, 214, 80, 180, 44), Button(23, "...", 396, 80, 16),
-      Check(24, "Robust (HAC) Standard Errors", 8, 132, 150),
-      Label(25, "Lags/Bandwidth", 8, 146, 70), Edit(26, 80, 146, 40),
-      Label(27, "Lag Window Type", 130, 146, 64), DropList(28, 196, 146, 110),
-      Label(29, "AR1 Method", 8, 132, 70), DropList(30, 80, 132, 130),
-      Label(31, "Input Value", 8, 148, 70), Edit(32, 80, 148, 50),
-      Label(33, "Estimator", 8, 132, 70), DropList(34, 80, 132, 150),
-      Label(35, "Quantile", 8, 148, 70), Edit(36, 80, 148, 50),
-      Label(37, "Selection Method", 8, 132, 70), DropList(38, 80, 132, 150),
-      Label(39, "Sig Level to Enter", 8, 148, 70), Edit(40, 80, 148, 50),
-      Label(41, "Sig Level to Stay", 140, 148, 64), Edit(42, 206, 148, 50),
-      Label(43, "Residuals To", 8, 176, 70), Combo(44, 80, 176, 110),
-      Check(45, "Show Standard Output", 8, 196, 120), Check(46, "Show VCV of Coefficients", 140, 196, 120),
-      Label(47, "Define Equation", 8, 214, 70), Edit(48, 80, 214, 80),
+      Button(platform::kOkId, "OK", 400, 8, 52), Button(platform::kCancelId, "Cancel", 400, 26, 52), Button(kRegressionClear, "Clear Settings", 400, 44, 52),
+      Label(kRegressionDependentLabel, "Dependent Variable", 8, 8, 70), DropList(kRegressionDependent, 80, 8, 110),
+      Label(kRegressionMethodLabel, "Method", 200, 8, 30), DropList(kRegressionMethod, 232, 8, 160),
+      Label(kRegressionSampleLabel, "Sample Start and End", 8, 26, 100), Label(kRegressionSampleNote, "(Leave Blank for Full Range)", 8, 36, 110),
+      Edit(kRegressionStart, 120, 28, 60), Spin(kRegressionStartSpin, 180, 28), Edit(kRegressionEnd, 196, 28, 60), Spin(kRegressionEndSpin, 256, 28),
+      Label(kRegressionSmplLabel, "SMPL Series", 8, 50, 70), Combo(kRegressionSmpl, 80, 50, 110),
+      Label(kRegressionSpreadLabel, "Spread Series", 200, 50, 50), Combo(kRegressionSpread, 252, 50, 110),
+      Label(kRegressionRegressorsLabel, "Explanatory Variables", 8, 68, 100), TextBox(kRegressionRegressors, 8, 80, 180, 44), Button(kRegressionEditRegressors, "...", 190, 80, 16),
+      Label(kRegressionInstrumentsLabel, "Instruments", 214, 68, 100), TextBox(kRegressionInstruments, 214, 80, 180, 44), Button(kRegressionEditInstruments, "...", 396, 80, 16),
+      Check(kRegressionRobust, "Robust (HAC) Standard Errors", 8, 132, 150),
+      Label(kRegressionLagsLabel, "Lags/Bandwidth", 8, 146, 70), Edit(kRegressionLags, 80, 146, 40),
+      Label(kRegressionWindowLabel, "Lag Window Type", 130, 146, 64), DropList(kRegressionWindow, 196, 146, 110),
+      Label(kRegressionAr1Label, "AR1 Method", 8, 132, 70), DropList(kRegressionAr1Method, 80, 132, 130),
+      Label(kRegressionRhoLabel, "Input Value", 8, 148, 70), Edit(kRegressionRho, 80, 148, 50),
+      Label(kRegressionEstimatorLabel, "Estimator", 8, 132, 70), DropList(kRegressionEstimator, 80, 132, 150),
+      Label(kRegressionQuantileLabel, "Quantile", 8, 148, 70), Edit(kRegressionQuantile, 80, 148, 50),
+      Label(kRegressionSelectionLabel, "Selection Method", 8, 132, 70), DropList(kRegressionSelection, 80, 132, 150),
+      Label(kRegressionEnterLabel, "Sig Level to Enter", 8, 148, 70), Edit(kRegressionEnter, 80, 148, 50),
+      Label(kRegressionStayLabel, "Sig Level to Stay", 140, 148, 64), Edit(kRegressionStay, 206, 148, 50),
+      Label(kRegressionResidualsLabel, "Residuals To", 8, 176, 70), Combo(kRegressionResiduals, 80, 176, 110),
+      Check(kRegressionShowOutput, "Show Standard Output", 8, 196, 120), Check(kRegressionShowVcv, "Show VCV of Coefficients", 140, 196, 120),
+      Label(kRegressionDefineLabel, "Define Equation", 8, 214, 70), Edit(kRegressionDefine, 80, 214, 80),
   };
   return t;
 }
 
 RegressionDialogClass::RegressionDialogClass(WindowHost& host)
-    : RegressionFormDialog(host, RegressionDialogTemplate(), kControls,
-                           {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}),
-      robust_(*this, {kRobust, kLagsLabel, kLags, kWindowLabel, kWindow}, SavedRegressionSettings().robust) {}
+    : RegressionFormDialog(host, RegressionDialogTemplate(), kRegressionControls,
+                           {kRegressionDependent, kRegressionStartSpin, kRegressionEndSpin, kRegressionSmpl, kRegressionRegressors, kRegressionEditRegressors}),
+      robust_(*this, {kRegressionRobust, kRegressionLagsLabel, kRegressionLags, kRegressionWindowLabel, kRegressionWindow}, SavedRegressionSettings().robust) {}
 
-int RegressionDialogClass::Method() { return GetComboSelection(kMethod); }
+int RegressionDialogClass::Method() { return GetComboSelection(kRegressionMethod); }
 
 void RegressionDialogClass::InitDialog() {
   const RegressionSettings& s = SavedRegressionSettings();
-  AddComboItems(kMethod,
+  AddComboItems(kRegressionMethod,
                 "Least Squares\nTwo Stage Least Squares\nGMM (IV with Optimal Weights)\nAR(1) Regression\n"
                 "AR(1)-Instrumental Variables\nRobust Regression\nStepwise Regression");
-  AddComboItems(kAr1Method,
+  AddComboItems(kRegressionAr1Method,
                 "Grid Search(Hildreth-Lu)\nIterated (CORC/Fair)\nML-Iterated\nML-Grid Search\n"
                 "Iterated (Prais-Winsten)\nUser Input");
-  AddComboItems(kEstimator, "LAD (Least Absolute Deviations)\nQuantile Regression");
-  AddComboItems(kSelection, "Stepwise (Forward & Backward)\nForward\nBackward");
-  FillComboFromEnumerator(kSpread, OptionalSeriesNameEnumerator, nullptr);
-  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
-  SetComboSelection(kMethod, s.method);
-  SetComboSelection(kAr1Method, s.ar1Method);
-  SetComboSelection(kEstimator, s.estimator);
-  SetComboSelection(kSelection, s.selection);
+  AddComboItems(kRegressionEstimator, "LAD (Least Absolute Deviations)\nQuantile Regression");
+  AddComboItems(kRegressionSelection, "Stepwise (Forward & Backward)\nForward\nBackward");
+  FillComboFromEnumerator(kRegressionSpread, OptionalSeriesNameEnumerator, nullptr);
+  FillComboFromEnumerator(kRegressionResiduals, SeriesNameEnumerator, nullptr);
+  SetComboSelection(kRegressionMethod, s.method);
+  SetComboSelection(kRegressionAr1Method, s.ar1Method);
+  SetComboSelection(kRegressionEstimator, s.estimator);
+  SetComboSelection(kRegressionSelection, s.selection);
   robust_.Init();
-  SetCheck(kShowOutput, s.showOutput);
-  SetCheck(kShowVcv, s.showVcv);
-  SetFieldTextF(kEnter, "%lg", s.enter);
-  SetFieldTextF(kStay, "%lg", s.stay);
-  SetFieldTextF(kRho, "%lg", s.rho);
-  SetFieldTextF(kQuantile, "%lg", s.quantile);
+  SetCheck(kRegressionShowOutput, s.showOutput);
+  SetCheck(kRegressionShowVcv, s.showVcv);
+  SetFieldTextF(kRegressionEnter, "%lg", s.enter);
+  SetFieldTextF(kRegressionStay, "%lg", s.stay);
+  SetFieldTextF(kRegressionRho, "%lg", s.rho);
+  SetFieldTextF(kRegressionQuantile, "%lg", s.quantile);
   InitForm();
   instruments_.Clear();
   const std::vector<RegressorTerm>& instruments = InstrumentList();
   if (!instruments.empty()) instruments_.SetFromPairs(TermPairs(instruments.data(), instruments.size()));
-  SetRegressorField(kInstruments, instruments_);
+  SetRegressorField(kRegressionInstruments, instruments_);
   UpdateControls();
 }
 
 void RegressionDialogClass::UpdateControls() {
   const int m = Method();
   robust_.Show(RobustMethod(m));
-  for (int n = kAr1Label; n <= kRho; ++n) {
+  for (int n = kRegressionAr1Label; n <= kRegressionRho; ++n) {
     SetControlShown(n, Ar1Method(m));
     EnableControl(n, Ar1Method(m));
   }
-  for (int n = kEstimatorLabel; n <= kQuantile; ++n) {
+  for (int n = kRegressionEstimatorLabel; n <= kRegressionQuantile; ++n) {
     SetControlShown(n, m == kRobustRegression);
     EnableControl(n, m == kRobustRegression);
   }
-  for (int n = kSelectionLabel; n <= kStay; ++n) {
+  for (int n = kRegressionSelectionLabel; n <= kRegressionStay; ++n) {
     SetControlShown(n, m == kStepwise);
     EnableControl(n, m == kStepwise);
   }
-  for (int n = kInstrumentsLabel; n <= kEditInstruments; ++n) EnableControl(n, UsesInstruments(m));
+  for (int n = kRegressionInstrumentsLabel; n <= kRegressionEditInstruments; ++n) EnableControl(n, UsesInstruments(m));
   // AR1 refuses SPREAD, so the wizard never offers it there.
-  EnableControl(kSpreadLabel, !Ar1Method(m));
-  EnableControl(kSpread, !Ar1Method(m));
+  EnableControl(kRegressionSpreadLabel, !Ar1Method(m));
+  EnableControl(kRegressionSpread, !Ar1Method(m));
   if (RobustMethod(m)) {
     // GMM is robust by its weights: the box is on and stays so.
-    if (m == kGmm) SetCheck(kRobust, 1);
-    EnableControl(kRobust, m != kGmm);
+    if (m == kGmm) SetCheck(kRegressionRobust, 1);
+    EnableControl(kRegressionRobust, m != kGmm);
     robust_.EnableByCheck();
   }
   if (Ar1Method(m)) {
-    const bool user = GetComboSelection(kAr1Method) == kUserRho;
-    EnableControl(kRhoLabel, user);
-    EnableControl(kRho, user);
+    const bool user = GetComboSelection(kRegressionAr1Method) == kUserRho;
+    EnableControl(kRegressionRhoLabel, user);
+    EnableControl(kRegressionRho, user);
   }
   if (m == kRobustRegression) {
-    const bool quantile = GetComboSelection(kEstimator) == kQuantileRegression;
-    EnableControl(kQuantileLabel, quantile);
-    EnableControl(kQuantile, quantile);
+    const bool quantile = GetComboSelection(kRegressionEstimator) == kQuantileRegression;
+    EnableControl(kRegressionQuantileLabel, quantile);
+    EnableControl(kRegressionQuantile, quantile);
   }
   if (m == kStepwise) {
-    const int selection = GetComboSelection(kSelection);
-    EnableControl(kStayLabel, selection != kForward);
-    EnableControl(kStay, selection != kForward);
-    EnableControl(kEnterLabel, selection != kBackward);
-    EnableControl(kEnter, selection != kBackward);
+    const int selection = GetComboSelection(kRegressionSelection);
+    EnableControl(kRegressionStayLabel, selection != kForward);
+    EnableControl(kRegressionStay, selection != kForward);
+    EnableControl(kRegressionEnterLabel, selection != kBackward);
+    EnableControl(kRegressionEnter, selection != kBackward);
   }
 }
 
 void RegressionDialogClass::ClearSettings() {
-  SetComboSelection(kMethod, kLeastSquares);
-  SetCheck(kRobust, 0);
-  SetCheck(kShowOutput, 1);
+  SetComboSelection(kRegressionMethod, kLeastSquares);
+  SetCheck(kRegressionRobust, 0);
+  SetCheck(kRegressionShowOutput, 1);
   ClearForm();
-  ClearCombo(kResiduals);
-  ClearCombo(kSpread);
+  ClearCombo(kRegressionResiduals);
+  ClearCombo(kRegressionSpread);
   instruments_.RemoveItems(1);
-  SetRegressorField(kInstruments, instruments_);
+  SetRegressorField(kRegressionInstruments, instruments_);
   UpdateControls();
 }
 
 int RegressionDialogClass::OnControl(int control, int message, int code) {
   if (FormControl(control, message, code)) return 1;
   switch (control) {
-    case kClear: ClearSettings(); break;
-    case kEditInstruments: EditRegressors(kInstruments, instruments_); break;
-    case kRobust:
-      ToggleCheck(kRobust);
+    case kRegressionClear: ClearSettings(); break;
+    case kRegressionEditInstruments: EditRegressors(kRegressionInstruments, instruments_); break;
+    case kRegressionRobust:
+      ToggleCheck(kRegressionRobust);
       UpdateControls();
       break;
-    case kMethod:
-    case kAr1Method:
-    case kEstimator:
-    case kSelection: UpdateControls(); break;
-    case kShowOutput:
-    case kShowVcv: ToggleCheck(control); break;
+    case kRegressionMethod:
+    case kRegressionAr1Method:
+    case kRegressionEstimator:
+    case kRegressionSelection: UpdateControls(); break;
+    case kRegressionShowOutput:
+    case kRegressionShowVcv: ToggleCheck(control); break;
     default: break;
   }
   return 1;
@@ -199,35 +199,35 @@ int RegressionDialogClass::OnControl(int control, int message, int code) {
 int RegressionDialogClass::Validate() {
   const int m = Method();
   if (!CheckDependent() || !CheckDates() || !CheckRegressors()) return 0;
-  if (UsesInstruments(m) && !ReadRegressorField(kInstruments, instruments_)) return 0;
+  if (UsesInstruments(m) && !ReadRegressorField(kRegressionInstruments, instruments_)) return 0;
   if (RobustMethod(m) && !robust_.Check()) return 0;
-  if (!GetVariableNameField(kDefine, typeid_::kEquation, 0) || !GetNewNameField(kResiduals, 0)) return 0;
+  if (!GetVariableNameField(kRegressionDefine, typeid_::kEquation, 0) || !GetNewNameField(kRegressionResiduals, 0)) return 0;
   double value = 0;
   if (Ar1Method(m)) {
-    const int ar1 = GetComboSelection(kAr1Method);
+    const int ar1 = GetComboSelection(kRegressionAr1Method);
     if (m == kAr1Iv && (ar1 == kMaxl || ar1 == kSearch || ar1 == kPraisWinsten)) {
       AlertHook("With IV, you can't use a maximum likelihood or Prais-Winsten AR1 method");
-      FocusControl(kAr1Method);
+      FocusControl(kRegressionAr1Method);
       return 0;
     }
-    if (ar1 == kUserRho && GetRealField(kRho, &value, 1, true, -1) < 0) return 0;
+    if (ar1 == kUserRho && GetRealField(kRegressionRho, &value, 1, true, -1) < 0) return 0;
   }
-  if (m == kRobustRegression && GetComboSelection(kEstimator) == kQuantileRegression &&
-      GetRealField(kQuantile, &value, 1, true, 0) < 0)
+  if (m == kRobustRegression && GetComboSelection(kRegressionEstimator) == kQuantileRegression &&
+      GetRealField(kRegressionQuantile, &value, 1, true, 0) < 0)
     return 0;
   if (m == kStepwise) {
-    const int selection = GetComboSelection(kSelection);
+    const int selection = GetComboSelection(kRegressionSelection);
     double enter = 0, stay = 0;
-    if (selection != kForward && GetRealField(kStay, &stay, 1, true, 0) < 0) return 0;
-    if (selection != kBackward && GetRealField(kEnter, &enter, 1, true, 0) < 0) return 0;
+    if (selection != kForward && GetRealField(kRegressionStay, &stay, 1, true, 0) < 0) return 0;
+    if (selection != kBackward && GetRealField(kRegressionEnter, &enter, 1, true, 0) < 0) return 0;
     if (selection == kStepwiseBoth && enter > stay) {
       AlertHook("Sig Level to Stay must be >= Sig Level to Enter");
-      SelectFieldText(kEnter, 0, 32767);
-      FocusControl(kEnter);
+      SelectFieldText(kRegressionEnter, 0, 32767);
+      FocusControl(kRegressionEnter);
       return 0;
     }
   }
-  return CheckExpressionField(kSmpl) && CheckExpressionField(kSpread);
+  return CheckExpressionField(kRegressionSmpl) && CheckExpressionField(kRegressionSpread);
 }
 
 void RegressionDialogClass::ApplyResults() {
@@ -242,49 +242,49 @@ void RegressionDialogClass::ApplyResults() {
     WizardOptions().Add("INST");
   }
   if (m == kGmm) WizardOptions().Add("OPTIMALWEIGHTS");
-  AddFieldOption(kSmpl, "SMPL=");
-  if (!Ar1Method(m)) AddFieldOption(kSpread, "SPREAD=");
+  AddFieldOption(kRegressionSmpl, "SMPL=");
+  if (!Ar1Method(m)) AddFieldOption(kRegressionSpread, "SPREAD=");
   if (Ar1Method(m)) {
-    s.ar1Method = GetComboSelection(kAr1Method);
+    s.ar1Method = GetComboSelection(kRegressionAr1Method);
     static const char* const methods[] = {"METHOD=HILU", "METHOD=CORC", "METHOD=MAXL", "METHOD=SEARCH",
                                           "METHOD=PW"};
     if (s.ar1Method == kUserRho) {
-      GetRealField(kRho, &s.rho, 1, true, -1);
+      GetRealField(kRegressionRho, &s.rho, 1, true, -1);
       AddNumberOption("RHO=%lg", s.rho);
     } else if (s.ar1Method >= kHildrethLu && s.ar1Method < kUserRho) {
       WizardOptions().Add(methods[s.ar1Method]);
     }
   }
   if (m == kRobustRegression) {
-    s.estimator = GetComboSelection(kEstimator);
+    s.estimator = GetComboSelection(kRegressionEstimator);
     if (s.estimator == kQuantileRegression) {
-      GetRealField(kQuantile, &s.quantile, 1, true, 0);
+      GetRealField(kRegressionQuantile, &s.quantile, 1, true, 0);
       WizardOptions().Add("METHOD=QUANTILE");
       AddNumberOption("QUANTILE=%lg", s.quantile);
     }
   }
   if (m == kStepwise) {
-    s.selection = GetComboSelection(kSelection);
+    s.selection = GetComboSelection(kRegressionSelection);
     static const char* const selections[] = {"METHOD=STEPWISE", "METHOD=FORWARD", "METHOD=BACKWARD"};
     if (s.selection >= kStepwiseBoth && s.selection <= kBackward) WizardOptions().Add(selections[s.selection]);
     if (s.selection != kForward) {
-      GetRealField(kStay, &s.stay, 1, true, 0);
+      GetRealField(kRegressionStay, &s.stay, 1, true, 0);
       AddNumberOption("SLSTAY=%lg", s.stay);
     }
     if (s.selection != kBackward) {
-      GetRealField(kEnter, &s.enter, 1, true, 0);
+      GetRealField(kRegressionEnter, &s.enter, 1, true, 0);
       AddNumberOption("SLENTER=%lg", s.enter);
     }
   }
   if (RobustMethod(m)) robust_.AddOptions(m != kGmm);
-  s.showOutput = IsChecked(kShowOutput);
+  s.showOutput = IsChecked(kRegressionShowOutput);
   if (!s.showOutput) WizardOptions().Add("NOPRINT");
-  s.showVcv = IsChecked(kShowVcv);
+  s.showVcv = IsChecked(kRegressionShowVcv);
   if (s.showVcv) WizardOptions().Add("VCV");
-  AddTargetOption(kDefine, "DEFINE");
+  AddTargetOption(kRegressionDefine, "DEFINE");
   WizardParameters().Clear();
   AddDependentAndRange(0);
-  AddTargetParameter(kResiduals);
+  AddTargetParameter(kRegressionResiduals);
   FinishRegression(InstructionOf(m));
 }
 

@@ -7,22 +7,63 @@
 
 class WindowHost;
 
+// The controls of "Univariate Linear Regressions" by dialog number (OK and
+// Cancel are platform::kOkId and kCancelId).
+enum RegressionControl : int {
+  kRegressionClear = 3,
+  kRegressionDependentLabel = 4,
+  kRegressionDependent = 5,
+  kRegressionMethodLabel = 6,
+  kRegressionMethod = 7,
+  kRegressionSampleLabel = 8,  // then its note, start, spin, end, spin
+  kRegressionSampleNote = 9,
+  kRegressionStart = 10,
+  kRegressionStartSpin = 11,
+  kRegressionEnd = 12,
+  kRegressionEndSpin = 13,
+  kRegressionSmplLabel = 14,
+  kRegressionSmpl = 15,
+  kRegressionSpreadLabel = 16,
+  kRegressionSpread = 17,
+  kRegressionRegressorsLabel = 18,
+  kRegressionRegressors = 19,
+  kRegressionEditRegressors = 20,
+  kRegressionInstrumentsLabel = 21,
+  kRegressionInstruments = 22,
+  kRegressionEditInstruments = 23,
+  kRegressionRobust = 24,
+  kRegressionLagsLabel = 25,
+  kRegressionLags = 26,
+  kRegressionWindowLabel = 27,
+  kRegressionWindow = 28,
+  kRegressionAr1Label = 29,
+  kRegressionAr1Method = 30,
+  kRegressionRhoLabel = 31,
+  kRegressionRho = 32,
+  kRegressionEstimatorLabel = 33,
+  kRegressionEstimator = 34,
+  kRegressionQuantileLabel = 35,
+  kRegressionQuantile = 36,
+  kRegressionSelectionLabel = 37,
+  kRegressionSelection = 38,
+  kRegressionEnterLabel = 39,
+  kRegressionEnter = 40,
+  kRegressionStayLabel = 41,
+  kRegressionStay = 42,
+  kRegressionResidualsLabel = 43,
+  kRegressionResiduals = 44,
+  kRegressionShowOutput = 45,
+  kRegressionShowVcv = 46,
+  kRegressionDefineLabel = 47,
+  kRegressionDefine = 48,
+  kRegressionControls = kRegressionDefine,
+};
+
 platform::DialogTemplate RegressionDialogTemplate();
 
 class RegressionDialogClass : public RegressionFormDialog {
  public:
   // Control numbers.
-  enum {
-    kClear = 3, kDependent = 5, kMethod = 7, kStart = 10, kStartSpin = 11, kEnd = 12, kEndSpin = 13,
-    kSmpl = 15, kSpreadLabel = 16, kSpread = 17, kRegressors = 19, kEditRegressors = 20,
-    kInstrumentsLabel = 21, kInstruments = 22, kEditInstruments = 23,
-    kRobust = 24, kLagsLabel = 25, kLags = 26, kWindowLabel = 27, kWindow = 28,
-    kAr1Label = 29, kAr1Method = 30, kRhoLabel = 31, kRho = 32,
-    kEstimatorLabel = 33, kEstimator = 34, kQuantileLabel = 35, kQuantile = 36,
-    kSelectionLabel = 37, kSelection = 38, kEnterLabel = 39, kEnter = 40, kStayLabel = 41, kStay = 42,
-    kResiduals = 44, kShowOutput = 45, kShowVcv = 46, kDefine = 48,
-    kControls = 48
-  };
   // Methods, by their place in the list.
   enum { kLeastSquares, kTwoStage, kGmm, kAr1, kAr1Iv, kRobustRegression, kStepwise };
 

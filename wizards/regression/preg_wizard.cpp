@@ -58,62 +58,62 @@ platform::DialogTemplate PRegDialogTemplate() {
   t.title = "Panel Regression Wizard";
   t.rect = {0, 0, 480, 210};
   t.controls = {
-      Button(1, "OK", 420, 8, 52), Button(2, "Cancel", 420, 26, 52), Button(3, "Clear Settings", 420, 44, 52),
-      Label(4, "Dependent Variable", 8, 8, 70), DropList(5, 80, 8, 110),
-      Label(6, "Method", 200, 8, 30), DropList(7, 232, 8, 110),
-      Label(8, "Effects", 200, 26, 30), DropList(9, 232, 26, 110),
-      Label(10, "Sample Start and End", 8, 44, 100), Label(11, "(Leave Blank for Full Range)", 8, 54, 110),
-      Edit(12, 120, 46, 60), Spin(13, 180, 46), Edit(14, 196, 46, 60), Spin(15, 256, 46),
-      Label(16, "Explanatory Variables", 8, 68, 100), TextBox(17, 8, 80, 250, 44), Button(18, "...", 260, 80, 16),
-      Label(19, "SMPL Series", 8, 130, 70), Combo(20, 80, 130, 110),
-      Label(21, "Residuals To", 200, 130, 50), Combo(22, 252, 130, 110),
-      Label(23, "Variance Components by", 286, 68, 90), DropList(24, 376, 68, 96),
-      Label(25, "Corrections", 286, 86, 90), DropList(26, 376, 86, 96),
-      Label(27, "Random", 286, 104, 90), Edit(28, 376, 104, 50),
-      Label(29, "Individual", 8, 150, 40), Edit(30, 50, 150, 50),
-      Label(31, "Time", 110, 150, 30), Edit(32, 142, 150, 50),
-      Check(33, "Show Standard Output", 8, 176, 120), Check(34, "Show VCV of Coefficients", 140, 176, 120),
+      Button(platform::kOkId, "OK", 420, 8, 52), Button(platform::kCancelId, "Cancel", 420, 26, 52), Button(kPRegClear, "Clear Settings", 420, 44, 52),
+      Label(kPRegDependentLabel, "Dependent Variable", 8, 8, 70), DropList(kPRegDependent, 80, 8, 110),
+      Label(kPRegMethodLabel, "Method", 200, 8, 30), DropList(kPRegMethod, 232, 8, 110),
+      Label(kPRegEffectsLabel, "Effects", 200, 26, 30), DropList(kPRegEffects, 232, 26, 110),
+      Label(kPRegSampleLabel, "Sample Start and End", 8, 44, 100), Label(kPRegSampleNote, "(Leave Blank for Full Range)", 8, 54, 110),
+      Edit(kPRegStart, 120, 46, 60), Spin(kPRegStartSpin, 180, 46), Edit(kPRegEnd, 196, 46, 60), Spin(kPRegEndSpin, 256, 46),
+      Label(kPRegRegressorsLabel, "Explanatory Variables", 8, 68, 100), TextBox(kPRegRegressors, 8, 80, 250, 44), Button(kPRegEditRegressors, "...", 260, 80, 16),
+      Label(kPRegSmplLabel, "SMPL Series", 8, 130, 70), Combo(kPRegSmpl, 80, 130, 110),
+      Label(kPRegResidualsLabel, "Residuals To", 200, 130, 50), Combo(kPRegResiduals, 252, 130, 110),
+      Label(kPRegComponentsLabel, "Variance Components by", 286, 68, 90), DropList(kPRegComponents, 376, 68, 96),
+      Label(kPRegCorrectionsLabel, "Corrections", 286, 86, 90), DropList(kPRegCorrections, 376, 86, 96),
+      Label(kPRegRandomLabel, "Random", 286, 104, 90), Edit(kPRegRandom, 376, 104, 50),
+      Label(kPRegIndividualLabel, "Individual", 8, 150, 40), Edit(kPRegIndividual, 50, 150, 50),
+      Label(kPRegTimeLabel, "Time", 110, 150, 30), Edit(kPRegTime, 142, 150, 50),
+      Check(kPRegShowOutput, "Show Standard Output", 8, 176, 120), Check(kPRegShowVcv, "Show VCV of Coefficients", 140, 176, 120),
   };
   return t;
 }
 
 PRegDialogClass::PRegDialogClass(WindowHost& host)
-    : RegressionFormDialog(host, PRegDialogTemplate(), kControls,
-                           {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}) {}
+    : RegressionFormDialog(host, PRegDialogTemplate(), kPRegControls,
+                           {kPRegDependent, kPRegStartSpin, kPRegEndSpin, kPRegSmpl, kPRegRegressors, kPRegEditRegressors}) {}
 
 void PRegDialogClass::InitDialog() {
   const PregSettings& s = SavedPregSettings();
-  AddComboItems(kMethod, "Fixed Effects\nRandom Effects\nFirst Differences\nSUR\nBetween\nPooled");
-  AddComboItems(kEffects, "Individual\nTime\nBoth Indiv & Time");
-  AddComboItems(kCorrections, "Full regressors\nDegrees only\nNone");
-  for (const VarianceComponents& row : kComponentRows) AddComboItems(kComponents, row.item);
-  FillComboFromEnumerator(kResiduals, SeriesNameEnumerator, nullptr);
-  SetComboSelection(kMethod, s.method);
-  SetComboSelection(kEffects, s.effects);
-  SetComboSelection(kComponents, s.components);
-  SetComboSelection(kCorrections, s.corrections);
-  SetCheck(kShowOutput, s.showOutput);
-  SetCheck(kShowVcv, s.showVcv);
+  AddComboItems(kPRegMethod, "Fixed Effects\nRandom Effects\nFirst Differences\nSUR\nBetween\nPooled");
+  AddComboItems(kPRegEffects, "Individual\nTime\nBoth Indiv & Time");
+  AddComboItems(kPRegCorrections, "Full regressors\nDegrees only\nNone");
+  for (const VarianceComponents& row : kComponentRows) AddComboItems(kPRegComponents, row.item);
+  FillComboFromEnumerator(kPRegResiduals, SeriesNameEnumerator, nullptr);
+  SetComboSelection(kPRegMethod, s.method);
+  SetComboSelection(kPRegEffects, s.effects);
+  SetComboSelection(kPRegComponents, s.components);
+  SetComboSelection(kPRegCorrections, s.corrections);
+  SetCheck(kPRegShowOutput, s.showOutput);
+  SetCheck(kPRegShowVcv, s.showVcv);
   InitForm();
   UpdateControls();
 }
 
 void PRegDialogClass::UpdateControls() {
-  const int m = GetComboSelection(kMethod);
-  const int e = GetComboSelection(kEffects);
-  const VarianceComponents* row = ComponentsRow(GetComboSelection(kComponents));
+  const int m = GetComboSelection(kPRegMethod);
+  const int e = GetComboSelection(kPRegEffects);
+  const VarianceComponents* row = ComponentsRow(GetComboSelection(kPRegComponents));
   const bool random = m == kRandomEffects;
   const bool input = random && row && row->inputValues;
   const struct {
     int label;
     bool on;
   } pairs[] = {
-      {kEffectsLabel, m == kFixed || random},
-      {kComponentsLabel, random},
-      {kCorrectionsLabel, random && row && row->corrections},
-      {kRandomLabel, input},
-      {kIndividualLabel, input && e != kTimeEffects},
-      {kTimeLabel, input && e != kIndividualEffects},
+      {kPRegEffectsLabel, m == kFixed || random},
+      {kPRegComponentsLabel, random},
+      {kPRegCorrectionsLabel, random && row && row->corrections},
+      {kPRegRandomLabel, input},
+      {kPRegIndividualLabel, input && e != kTimeEffects},
+      {kPRegTimeLabel, input && e != kIndividualEffects},
   };
   for (const auto& pair : pairs)
     for (const int n : {pair.label, pair.label + 1}) {
@@ -123,57 +123,57 @@ void PRegDialogClass::UpdateControls() {
 }
 
 void PRegDialogClass::ClearSettings() {
-  SetComboSelection(kMethod, SavedPregSettings().method);
-  SetComboSelection(kEffects, SavedPregSettings().effects);
-  SetCheck(kShowOutput, 1);
+  SetComboSelection(kPRegMethod, SavedPregSettings().method);
+  SetComboSelection(kPRegEffects, SavedPregSettings().effects);
+  SetCheck(kPRegShowOutput, 1);
   ClearForm();
-  ClearCombo(kResiduals);
+  ClearCombo(kPRegResiduals);
   UpdateControls();
 }
 
 int PRegDialogClass::OnControl(int control, int message, int code) {
   if (!FormControl(control, message, code)) {
-    if (control == kClear) ClearSettings();
-    if (control == kShowOutput || control == kShowVcv) ToggleCheck(control);
+    if (control == kPRegClear) ClearSettings();
+    if (control == kPRegShowOutput || control == kPRegShowVcv) ToggleCheck(control);
   }
   UpdateControls();
   return 1;
 }
 
 int PRegDialogClass::Validate() {
-  if (!CheckDependent() || !GetNewNameField(kResiduals, 0) || !CheckDates() || !CheckSmpl() || !CheckRegressors())
+  if (!CheckDependent() || !GetNewNameField(kPRegResiduals, 0) || !CheckDates() || !CheckSmpl() || !CheckRegressors())
     return 0;
-  const VarianceComponents* row = ComponentsRow(GetComboSelection(kComponents));
-  if (GetComboSelection(kMethod) != kRandomEffects || !row || !row->inputValues) return 1;
-  const int e = GetComboSelection(kEffects);
+  const VarianceComponents* row = ComponentsRow(GetComboSelection(kPRegComponents));
+  if (GetComboSelection(kPRegMethod) != kRandomEffects || !row || !row->inputValues) return 1;
+  const int e = GetComboSelection(kPRegEffects);
   double value = 0;
-  if (GetRealField(kRandom, &value, kNoNumberBound, true, 0) < 0) return 0;
-  if (e != kTimeEffects && GetRealField(kIndividual, &value, kNoNumberBound, true, 0) < 0) return 0;
-  if (e != kIndividualEffects && GetRealField(kTime, &value, kNoNumberBound, true, 0) < 0) return 0;
+  if (GetRealField(kPRegRandom, &value, kNoNumberBound, true, 0) < 0) return 0;
+  if (e != kTimeEffects && GetRealField(kPRegIndividual, &value, kNoNumberBound, true, 0) < 0) return 0;
+  if (e != kIndividualEffects && GetRealField(kPRegTime, &value, kNoNumberBound, true, 0) < 0) return 0;
   return 1;
 }
 
 void PRegDialogClass::ApplyResults() {
   PregSettings& s = SavedPregSettings();
   StartWizardLists();
-  s.method = GetComboSelection(kMethod);
-  s.effects = GetComboSelection(kEffects);
-  s.components = GetComboSelection(kComponents);
-  s.corrections = GetComboSelection(kCorrections);
+  s.method = GetComboSelection(kPRegMethod);
+  s.effects = GetComboSelection(kPRegEffects);
+  s.components = GetComboSelection(kPRegComponents);
+  s.corrections = GetComboSelection(kPRegCorrections);
   if (s.method >= kFixed && s.method <= kPooled) WizardOptions().Add(kMethodOptions[s.method]);
   const char* effects = s.effects >= kIndividualEffects && s.effects <= kBothEffects ? kEffectOptions[s.effects] : nullptr;
   if (s.method == kRandomEffects) {
     const VarianceComponents* row = ComponentsRow(s.components);
     if (row && row->inputValues) {
       double value = 0;
-      GetRealField(kRandom, &value, kNoNumberBound, true, 0);
+      GetRealField(kPRegRandom, &value, kNoNumberBound, true, 0);
       AddNumberOption("VRANDOM=%lg", value);
       if (s.effects != kTimeEffects) {
-        GetRealField(kIndividual, &value, kNoNumberBound, true, 0);
+        GetRealField(kPRegIndividual, &value, kNoNumberBound, true, 0);
         AddNumberOption("VINDIV=%lg", value);
       }
       if (s.effects != kIndividualEffects) {
-        GetRealField(kTime, &value, kNoNumberBound, true, 0);
+        GetRealField(kPRegTime, &value, kNoNumberBound, true, 0);
         AddNumberOption("VTIME=%lg", value);
       }
     } else if (row) {
@@ -183,14 +183,14 @@ void PRegDialogClass::ApplyResults() {
     }
   }
   if ((s.method == kFixed || s.method == kRandomEffects) && effects) WizardOptions().Add(effects);
-  s.showOutput = IsChecked(kShowOutput);
+  s.showOutput = IsChecked(kPRegShowOutput);
   if (!s.showOutput) WizardOptions().Add("NOPRINT");
-  AddFieldOption(kSmpl, "SMPL=");
-  s.showVcv = IsChecked(kShowVcv);
+  AddFieldOption(kPRegSmpl, "SMPL=");
+  s.showVcv = IsChecked(kPRegShowVcv);
   if (s.showVcv) WizardOptions().Add("VCV");
   WizardParameters().Clear();
   AddDependentAndRange(1);
-  AddTargetParameter(kResiduals);
+  AddTargetParameter(kPRegResiduals);
   BeginInsertion();
   FinishRegression("PREG");
 }

@@ -5,18 +5,48 @@
 
 class WindowHost;
 
+// The controls of "Panel Regression Wizard" by dialog number (OK and Cancel
+// are platform::kOkId and kCancelId).
+enum PRegControl : int {
+  kPRegClear = 3,
+  kPRegDependentLabel = 4,
+  kPRegDependent = 5,
+  kPRegMethodLabel = 6,
+  kPRegMethod = 7,
+  kPRegEffectsLabel = 8,
+  kPRegEffects = 9,
+  kPRegSampleLabel = 10,  // then its note, start, spin, end, spin
+  kPRegSampleNote = 11,
+  kPRegStart = 12,
+  kPRegStartSpin = 13,
+  kPRegEnd = 14,
+  kPRegEndSpin = 15,
+  kPRegRegressorsLabel = 16,
+  kPRegRegressors = 17,
+  kPRegEditRegressors = 18,
+  kPRegSmplLabel = 19,
+  kPRegSmpl = 20,
+  kPRegResidualsLabel = 21,
+  kPRegResiduals = 22,
+  kPRegComponentsLabel = 23,
+  kPRegComponents = 24,
+  kPRegCorrectionsLabel = 25,
+  kPRegCorrections = 26,
+  kPRegRandomLabel = 27,
+  kPRegRandom = 28,
+  kPRegIndividualLabel = 29,
+  kPRegIndividual = 30,
+  kPRegTimeLabel = 31,
+  kPRegTime = 32,
+  kPRegShowOutput = 33,
+  kPRegShowVcv = 34,
+  kPRegControls = kPRegShowVcv,
+};
+
 platform::DialogTemplate PRegDialogTemplate();
 
 class PRegDialogClass : public RegressionFormDialog {
  public:
-  enum {
-    kClear = 3, kDependent = 5, kMethod = 7, kEffectsLabel = 8, kEffects = 9,
-    kStart = 12, kStartSpin = 13, kEnd = 14, kEndSpin = 15, kRegressors = 17, kEditRegressors = 18,
-    kSmpl = 20, kResiduals = 22, kComponentsLabel = 23, kComponents = 24, kCorrectionsLabel = 25,
-    kCorrections = 26, kRandomLabel = 27, kRandom = 28, kIndividualLabel = 29, kIndividual = 30,
-    kTimeLabel = 31, kTime = 32, kShowOutput = 33, kShowVcv = 34,
-    kControls = 34
-  };
   enum { kFixed, kRandomEffects, kFirstDifferences, kSur, kBetween, kPooled };
   enum { kIndividualEffects, kTimeEffects, kBothEffects };
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-using L = RLSDialogClass;
-
 struct RlsSettings {
   int showOutput = 1;
   int showVcv = 0;
@@ -22,7 +20,7 @@ RlsSettings& SavedRlsSettings() {
 const struct {
   int control;
   const char* key;
-} kTargetOptions[] = {{L::kStdErrors, "SIGHIST"}, {L::kCusums, "CSUM"}, {L::kCusumSquares, "CSQUARED"}};
+} kTargetOptions[] = {{kRLSStdErrors, "SIGHIST"}, {kRLSCusums, "CSUM"}, {kRLSCusumSquares, "CSQUARED"}};
 
 }  // namespace
 
@@ -32,49 +30,49 @@ platform::DialogTemplate RLSDialogTemplate() {
   t.title = "Recursive Least Squares Wizard";
   t.rect = {0, 0, 480, 205};
   t.controls = {
-      Button(1, "OK", 420, 8, 52), Button(2, "Cancel", 420, 26, 52), Button(3, "Clear Settings", 420, 44, 52),
-      Label(4, "Dependent Variable", 8, 8, 70), DropList(5, 80, 8, 110),
-      Label(6, "Sample Start and End", 8, 26, 100), Label(7, "(Leave Blank for Full Range)", 8, 36, 110),
-      Edit(8, 120, 28, 60), Spin(9, 180, 28), Edit(10, 196, 28, 60), Spin(11, 256, 28),
-      Label(12, "Explanatory Variables", 8, 50, 100), TextBox(13, 8, 62, 300, 44), Button(14, "...", 310, 62, 16),
-      Label(15, "SMPL Series", 8, 114, 70), Combo(16, 80, 114, 110),
-      Label(17, "Recursive Residuals", 8, 132, 70), Combo(18, 80, 132, 110),
-      Label(19, "Recursive Std Err", 200, 132, 64), Combo(20, 266, 132, 110),
-      Label(21, "Cusums", 8, 150, 70), Combo(22, 80, 150, 110),
-      Label(23, "Cusum Squares", 200, 150, 64), Combo(24, 266, 150, 110),
-      Check(25, "Show Standard Output", 8, 176, 120), Check(26, "Show VCV of Coefficients", 140, 176, 120),
+      Button(platform::kOkId, "OK", 420, 8, 52), Button(platform::kCancelId, "Cancel", 420, 26, 52), Button(kRLSClear, "Clear Settings", 420, 44, 52),
+      Label(kRLSDependentLabel, "Dependent Variable", 8, 8, 70), DropList(kRLSDependent, 80, 8, 110),
+      Label(kRLSSampleLabel, "Sample Start and End", 8, 26, 100), Label(kRLSSampleNote, "(Leave Blank for Full Range)", 8, 36, 110),
+      Edit(kRLSStart, 120, 28, 60), Spin(kRLSStartSpin, 180, 28), Edit(kRLSEnd, 196, 28, 60), Spin(kRLSEndSpin, 256, 28),
+      Label(kRLSRegressorsLabel, "Explanatory Variables", 8, 50, 100), TextBox(kRLSRegressors, 8, 62, 300, 44), Button(kRLSEditRegressors, "...", 310, 62, 16),
+      Label(kRLSSmplLabel, "SMPL Series", 8, 114, 70), Combo(kRLSSmpl, 80, 114, 110),
+      Label(kRLSResidualsLabel, "Recursive Residuals", 8, 132, 70), Combo(kRLSResiduals, 80, 132, 110),
+      Label(kRLSStdErrorsLabel, "Recursive Std Err", 200, 132, 64), Combo(kRLSStdErrors, 266, 132, 110),
+      Label(kRLSCusumsLabel, "Cusums", 8, 150, 70), Combo(kRLSCusums, 80, 150, 110),
+      Label(kRLSCusumSquaresLabel, "Cusum Squares", 200, 150, 64), Combo(kRLSCusumSquares, 266, 150, 110),
+      Check(kRLSShowOutput, "Show Standard Output", 8, 176, 120), Check(kRLSShowVcv, "Show VCV of Coefficients", 140, 176, 120),
   };
   return t;
 }
 
 RLSDialogClass::RLSDialogClass(WindowHost& host)
-    : RegressionFormDialog(host, RLSDialogTemplate(), kControls,
-                           {kDependent, kStartSpin, kEndSpin, kSmpl, kRegressors, kEditRegressors}) {}
+    : RegressionFormDialog(host, RLSDialogTemplate(), kRLSControls,
+                           {kRLSDependent, kRLSStartSpin, kRLSEndSpin, kRLSSmpl, kRLSRegressors, kRLSEditRegressors}) {}
 
 void RLSDialogClass::InitDialog() {
-  for (const int n : {kResiduals, kStdErrors, kCusums, kCusumSquares})
+  for (const int n : {kRLSResiduals, kRLSStdErrors, kRLSCusums, kRLSCusumSquares})
     FillComboFromEnumerator(n, SeriesNameEnumerator, nullptr);
-  SetCheck(kShowOutput, SavedRlsSettings().showOutput);
-  SetCheck(kShowVcv, SavedRlsSettings().showVcv);
+  SetCheck(kRLSShowOutput, SavedRlsSettings().showOutput);
+  SetCheck(kRLSShowVcv, SavedRlsSettings().showVcv);
   InitForm();
 }
 
 void RLSDialogClass::ClearSettings() {
-  SetCheck(kShowOutput, 1);
+  SetCheck(kRLSShowOutput, 1);
   ClearForm();
-  for (const int n : {kResiduals, kStdErrors, kCusums, kCusumSquares}) ClearCombo(n);
+  for (const int n : {kRLSResiduals, kRLSStdErrors, kRLSCusums, kRLSCusumSquares}) ClearCombo(n);
 }
 
 int RLSDialogClass::OnControl(int control, int message, int code) {
   if (FormControl(control, message, code)) return 1;
-  if (control == kClear) ClearSettings();
-  if (control == kShowOutput || control == kShowVcv) ToggleCheck(control);
+  if (control == kRLSClear) ClearSettings();
+  if (control == kRLSShowOutput || control == kRLSShowVcv) ToggleCheck(control);
   return 1;
 }
 
 int RLSDialogClass::Validate() {
   if (!CheckDependent()) return 0;
-  for (const int n : {kResiduals, kStdErrors, kCusums, kCusumSquares})
+  for (const int n : {kRLSResiduals, kRLSStdErrors, kRLSCusums, kRLSCusumSquares})
     if (!GetNewNameField(n, 0)) return 0;
   return CheckDates() && CheckSmpl() && CheckRegressors();
 }
@@ -82,15 +80,15 @@ int RLSDialogClass::Validate() {
 void RLSDialogClass::ApplyResults() {
   RlsSettings& s = SavedRlsSettings();
   StartWizardLists();
-  s.showOutput = IsChecked(kShowOutput);
+  s.showOutput = IsChecked(kRLSShowOutput);
   if (!s.showOutput) WizardOptions().Add("NOPRINT");
-  AddFieldOption(kSmpl, "SMPL=");
-  s.showVcv = IsChecked(kShowVcv);
+  AddFieldOption(kRLSSmpl, "SMPL=");
+  s.showVcv = IsChecked(kRLSShowVcv);
   if (s.showVcv) WizardOptions().Add("VCV");
   for (const auto& target : kTargetOptions) AddTargetOption(target.control, target.key);
   WizardParameters().Clear();
   AddDependentAndRange(1);
-  AddTargetParameter(kResiduals);
+  AddTargetParameter(kRLSResiduals);
   BeginInsertion();
   FinishRegression("RLS");
 }

@@ -6,15 +6,15 @@
 
 namespace {
 
-// "Select Regressors to test" or "Set Restrictions" over the list or table
-// (4), then the title (6).
+// "Select Regressors to test" or "Set Restrictions" over the list or
+// table, then the title.
 platform::DialogTemplate RestrictionListTemplate(const char* title, const char* label, platform::ControlKind kind) {
   using namespace wizardtemplate;
   return WizardDialogTemplate(
       title, 280, 210,
-      {Label(3, label, 8, 6, 200),
-       {kind, 1004, "", platform::kStyleVScroll | platform::kStyleHScroll, {8, 18, 264, 140}},
-       Label(5, "Optional Title", 8, 164, 60), Edit(6, 70, 164, 202)});
+      {Label(kRestrictionItemsLabel, label, 8, 6, 200),
+       {kind, 1000 + kRestrictionItems, "", platform::kStyleVScroll | platform::kStyleHScroll, {8, 18, 264, 140}},
+       Label(kRestrictionTitleLabel, "Optional Title", 8, 164, 60), Edit(kRestrictionTitle, 70, 164, 202)});
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kChooserControls = 6;
-constexpr int kRestrictionControls = 6;
 // The capability of a regression on which restrictions can be tested.
 constexpr int kTestableRegression = 2;
 
@@ -33,13 +31,13 @@ RestrictionDialogClass::RestrictionDialogClass(WindowHost& host)
 
 void RestrictionDialogClass::InitDialog() {
   kind_ = kExclusionRestrictions;
-  SetRadioGroup(kExclusion, 3, kind_);
+  SetRadioGroup(kChooserExclusion, 3, kind_);
 }
 
 int RestrictionDialogClass::OnControl(int control, int message, int code) {
-  if (control >= kExclusion && control <= kGeneral) {
-    kind_ = control - kExclusion;
-    SetRadioGroup(kExclusion, 3, kind_);
+  if (control >= kChooserExclusion && control <= kChooserGeneral) {
+    kind_ = control - kChooserExclusion;
+    SetRadioGroup(kChooserExclusion, 3, kind_);
   }
   return 1;
 }
@@ -58,8 +56,8 @@ ExclusionDialogClass::~ExclusionDialogClass() = default;
 void ExclusionDialogClass::InitDialog() {
   coefficients_ = std::make_unique<LastRegressList>();
   list_ = std::make_unique<LastRegressSelectList>(coefficients_.get());
-  AttachSelectList(kCoefficients, list_.get());
-  FocusControl(kCoefficients);
+  AttachSelectList(kRestrictionItems, list_.get());
+  FocusControl(kRestrictionItems);
 }
 
 int ExclusionDialogClass::Validate() {
@@ -71,7 +69,7 @@ int ExclusionDialogClass::Validate() {
 void ExclusionDialogClass::ApplyResults() {
   StartWizardLists();
   WizardOptions().Add("ZEROS");
-  AddTitleOption(*this, kTitle);
+  AddTitleOption(*this, kRestrictionTitle);
   BeginInsertion();
   WriteInstructionLine("TEST", &WizardOptions(), nullptr, 0);
   for (int j = 0; j < coefficients_->Count(); ++j)
@@ -93,9 +91,9 @@ ConstantRestrictionDialogClass::~ConstantRestrictionDialogClass() = default;
 
 void ConstantRestrictionDialogClass::InitDialog() {
   table_ = std::make_unique<LastRegressRestrict>(general_);
-  table_->AttachTo(*this, kTable);
+  table_->AttachTo(*this, kRestrictionItems);
   table_->SetCurrentCell(0, 0, 1);
-  FocusControl(kTable);
+  FocusControl(kRestrictionItems);
 }
 
 bool ConstantRestrictionDialogClass::RowHasWeights(int row) const {
@@ -116,7 +114,7 @@ int ConstantRestrictionDialogClass::Validate() {
   }
   if (any) return 1;
   AlertHook("No Test Values Provided");
-  FocusControl(kTable);
+  FocusControl(kRestrictionItems);
   return 0;
 }
 
@@ -132,7 +130,7 @@ void ConstantRestrictionDialogClass::ApplyResults() {
       AddFormatted(values, "%lg", t.Value(0, j));
     }
     WizardOptions().Add("NOZEROS");
-    AddTitleOption(*this, kTitle);
+    AddTitleOption(*this, kRestrictionTitle);
     WriteInstructionLine("TEST", &WizardOptions(), nullptr, 0);
     WriteInstructionLine("#", nullptr, &WizardParameters(), 0);
     WriteInstructionLine("#", nullptr, &values, 0);
@@ -142,7 +140,7 @@ void ConstantRestrictionDialogClass::ApplyResults() {
     int count = 0;
     for (int row = 0; row < t.Rows(); ++row) count += RowHasWeights(row) ? 1 : 0;
     AddFormatted(WizardParameters(), "%ld", count);
-    AddTitleOption(*this, kTitle);
+    AddTitleOption(*this, kRestrictionTitle);
     WriteInstructionLine("RESTRICT", &WizardOptions(), &WizardParameters(), 0);
     const int n = t.Columns() - 1;
     for (int row = 0; row < t.Rows(); ++row) {

@@ -18,7 +18,6 @@ enum RestrictionKind { kExclusionRestrictions = 0, kConstantRestrictions = 1, kG
 
 class RestrictionDialogClass : public EDialog {
  public:
-  enum { kQuestion = 3, kExclusion = 4, kConstant = 5, kGeneral = 6 };
   explicit RestrictionDialogClass(WindowHost& host);
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
@@ -31,7 +30,6 @@ class RestrictionDialogClass : public EDialog {
 
 class ExclusionDialogClass : public WizardDialogClass {
  public:
-  enum { kCoefficients = 4, kTitle = 6 };
   explicit ExclusionDialogClass(WindowHost& host);
   ~ExclusionDialogClass() override;
   void InitDialog() override;
@@ -46,7 +44,6 @@ class ExclusionDialogClass : public WizardDialogClass {
 
 class ConstantRestrictionDialogClass : public WizardDialogClass {
  public:
-  enum { kTable = 4, kTitle = 6 };
   // general 0: other constant restrictions; 1: general linear ones.
   ConstantRestrictionDialogClass(WindowHost& host, int general);
   ~ConstantRestrictionDialogClass() override;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kDifferControls = 24;
-
 struct DifferSettings {
   int type = DifferDialogClass::kOneRegular;
   int regular = 0;
@@ -36,86 +34,89 @@ DifferDialogClass::DifferDialogClass(WindowHost& host)
 
 void DifferDialogClass::InitDialog() {
   const DifferSettings& s = SavedDiffer();
-  const int preselected = FillSeriesCombo(kSeries);
-  FillComboFromEnumerator(kOutput, SeriesNameEnumerator, nullptr);
-  AddComboItems(kType, "One Regular\nTwo Regular\nOne Seasonal\nOne Regular, One Seasonal\nOther\nFractional");
-  SetComboSelection(kType, s.type);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  SetFieldTextF(kFraction, "%lg", s.fraction);
-  SetFieldTextF(kPadding, "%lg", s.padding);
-  SetFieldTextF(kRegular, "%ld", s.regular);
-  SetFieldTextF(kSeasonal, "%ld", s.seasonal);
-  SetFieldTextF(kSpan, "%ld", s.span);
-  FocusControl(preselected ? kType : kSeries);
+  const int preselected = FillSeriesCombo(kSmoothingInput);
+  FillComboFromEnumerator(kSmoothingOutput, SeriesNameEnumerator, nullptr);
+  AddComboItems(kDifferType, "One Regular\nTwo Regular\nOne Seasonal\nOne Regular, One Seasonal\nOther\nFractional");
+  SetComboSelection(kDifferType, s.type);
+  startSpin_ = kDifferStartSpin;
+  endSpin_ = kDifferEndSpin;
+  seriesControl_ = kSmoothingInput;
+  SetFieldTextF(kDifferFraction, "%lg", s.fraction);
+  SetFieldTextF(kDifferPadding, "%lg", s.padding);
+  SetFieldTextF(kDifferRegular, "%ld", s.regular);
+  SetFieldTextF(kDifferSeasonal, "%ld", s.seasonal);
+  SetFieldTextF(kDifferSpan, "%ld", s.span);
+  if (preselected)
+    FocusControl(kDifferType);
+  else
+    FocusControl(kSmoothingInput);
   spanNeeded_ = SeasonalSpanNeeded();
   UpdateTypeControls();
 }
 
 void DifferDialogClass::UpdateTypeControls() {
-  const int type = GetComboSelection(kType);
-  for (int n = kRegular - 1; n <= kSeasonal; ++n) SetControlShown(n, type == kOther);
-  for (int n = kFraction - 1; n <= kPadding; ++n) SetControlShown(n, type == kFractional);
+  const int type = GetComboSelection(kDifferType);
+  for (int n = kDifferRegular - 1; n <= kDifferSeasonal; ++n) SetControlShown(n, type == kOther);
+  for (int n = kDifferFraction - 1; n <= kDifferPadding; ++n) SetControlShown(n, type == kFractional);
   const bool span = spanNeeded_ && (type == kOneSeasonal || type == kRegularAndSeasonal || type == kOther);
-  SetControlShown(kSpanLabel, span);
-  SetControlShown(kSpan, span);
+  SetControlShown(kDifferSpanLabel, span);
+  SetControlShown(kDifferSpan, span);
 }
 
 int DifferDialogClass::NeedsSeasonalSpan(int read) {
-  switch (GetComboSelection(kType)) {
+  switch (GetComboSelection(kDifferType)) {
     case kOneSeasonal:
     case kRegularAndSeasonal: return 1;
-    case kOther: return !read || FieldInteger(kSeasonal) > 0 ? 1 : 0;
+    case kOther: return !read || FieldInteger(kDifferSeasonal) > 0 ? 1 : 0;
     default: return 0;
   }
 }
 
 int DifferDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  else if (control == kType)
+  if (message == kControlStep && (control == kDifferStartSpin || control == kDifferEndSpin))
+    SpinDateField(control, control == kDifferStartSpin, kRangeSeries, nullptr, code);
+  else if (control == kDifferType)
     UpdateTypeControls();
   return 1;
 }
 
 int DifferDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
-  if (!RequireSelection(kSeries)) return 0;
-  if (!GetNewNameField(kOutput, 1)) return 0;
+  if (!CheckDateFields(kDifferStartSpin, kDifferEndSpin)) return 0;
+  if (!RequireSelection(kSmoothingInput)) return 0;
+  if (!GetNewNameField(kSmoothingOutput, 1)) return 0;
   double value = 0;
-  const int type = GetComboSelection(kType);
-  if (type == kOther && (GetRealField(kRegular, &value, kNoNumberBound, false, 0) < 0 ||
-                         GetRealField(kSeasonal, &value, kNoNumberBound, false, 0) < 0))
+  const int type = GetComboSelection(kDifferType);
+  if (type == kOther && (GetRealField(kDifferRegular, &value, kNoNumberBound, false, 0) < 0 ||
+                         GetRealField(kDifferSeasonal, &value, kNoNumberBound, false, 0) < 0))
     return 0;
-  if (type == kFractional && (GetRealField(kFraction, &value, 1, true, -1) < 0 ||
-                              GetRealField(kPadding, &value, kNoNumberBound, false, kNoNumberBound) < 0))
+  if (type == kFractional && (GetRealField(kDifferFraction, &value, 1, true, -1) < 0 ||
+                              GetRealField(kDifferPadding, &value, kNoNumberBound, false, kNoNumberBound) < 0))
     return 0;
-  if (spanNeeded_ && NeedsSeasonalSpan(1) && GetRealField(kSpan, &value, kNoNumberBound, true, 1) < 0) return 0;
+  if (spanNeeded_ && NeedsSeasonalSpan(1) && GetRealField(kDifferSpan, &value, kNoNumberBound, true, 1) < 0) return 0;
   return 1;
 }
 
 void DifferDialogClass::ApplyResults() {
   DifferSettings& s = SavedDiffer();
   StartWizardLists();
-  s.type = GetComboSelection(kType);
-  AddSelectedSeries(kSeries, 0);
+  s.type = GetComboSelection(kDifferType);
+  AddSelectedSeries(kSmoothingInput, 0);
   AddRangeFields();
-  AddNameParameter(kOutput);
+  AddNameParameter(kSmoothingOutput);
   if (s.type > kOneRegular && s.type < kOther) WizardOptions().Add(kDifferTypeOptions[s.type]);
   if (s.type == kOther) {
-    s.regular = FieldInteger(kRegular);
-    s.seasonal = FieldInteger(kSeasonal);
+    s.regular = FieldInteger(kDifferRegular);
+    s.seasonal = FieldInteger(kDifferSeasonal);
     if (s.regular > 0) AddFormatted(WizardOptions(), "DIFFS=%ld", s.regular);
     if (s.seasonal > 0) AddFormatted(WizardOptions(), "SDIFFS=%ld", s.seasonal);
   } else if (s.type == kFractional) {
-    GetRealField(kFraction, &s.fraction, 1, true, -1);
+    GetRealField(kDifferFraction, &s.fraction, 1, true, -1);
     AddFormatted(WizardOptions(), "FRACTION=%lg", s.fraction);
-    if (GetRealField(kPadding, &s.padding, kNoNumberBound, false, kNoNumberBound) != 0) s.padding = 0;
+    if (GetRealField(kDifferPadding, &s.padding, kNoNumberBound, false, kNoNumberBound) != 0) s.padding = 0;
     if (s.padding != 0) AddFormatted(WizardOptions(), "PADDING=%lg", s.padding);
   }
   if (spanNeeded_ && NeedsSeasonalSpan(1)) {
-    s.span = FieldInteger(kSpan);
+    s.span = FieldInteger(kDifferSpan);
     AddFormatted(WizardOptions(), "SPAN=%ld", s.span);
   }
   WriteInstruction("DIFF", &WizardOptions(), &WizardParameters());

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kEquationControls = 16;
 // What a free parameter may be: a REAL variable (made on first use, as
 // NONLIN makes it), an element of a REAL array, or a constraint on one.
 constexpr int kParameterReferenceType = 61;
@@ -36,39 +35,39 @@ EquationDialogClass::EquationDialogClass(WindowHost& host)
 void EquationDialogClass::InitDialog() {
   const EquationSettings& s = SavedEquation();
   regressors_.Clear();
-  FillSeriesCombo(kDependent);
-  AddComboItems(kKind, "Linear Equation\nFRML (General)\nFRML (from Linear Specification)");
-  SetComboSelection(kKind, s.kind);
-  SetCheck(kIdentity, s.identity);
+  FillSeriesCombo(kEquationDependent);
+  AddComboItems(kEquationKind, "Linear Equation\nFRML (General)\nFRML (from Linear Specification)");
+  SetComboSelection(kEquationKind, s.kind);
+  SetCheck(kEquationIdentity, s.identity);
   UpdateKindControls();
 }
 
 void EquationDialogClass::UpdateKindControls() {
-  const int kind = GetComboSelection(kKind);
-  const bool variance = !IsChecked(kIdentity);
-  SetControlShown(kVarianceLabel, variance);
-  SetControlShown(kVariance, variance);
-  SetFieldText(kListLabel, kind == kGeneralFormula ? "Formula" : "Explanatory Variables");
-  SetControlShown(kPick, kind != kGeneralFormula);
-  SetFieldText(kParametersLabel,
+  const int kind = GetComboSelection(kEquationKind);
+  const bool variance = !IsChecked(kEquationIdentity);
+  SetControlShown(kEquationVarianceLabel, variance);
+  SetControlShown(kEquationVariance, variance);
+  SetFieldText(kEquationListLabel, kind == kGeneralFormula ? "Formula" : "Explanatory Variables");
+  SetControlShown(kEquationPick, kind != kGeneralFormula);
+  SetFieldText(kEquationParametersLabel,
                kind == kLinearFormula ? "VECTOR for Free Parameters" : "Free Parameters (separated by blanks)");
-  SetControlShown(kParametersLabel, kind != kLinearEquation);
-  SetControlShown(kParameters, kind != kLinearEquation);
+  SetControlShown(kEquationParametersLabel, kind != kLinearEquation);
+  SetControlShown(kEquationParameters, kind != kLinearEquation);
 }
 
 int EquationDialogClass::OnControl(int control, int message, int code) {
-  if (control == kPick) EditRegressors(kList, regressors_);
-  else if (control == kIdentity) ToggleCheck(kIdentity);
+  if (control == kEquationPick) EditRegressors(kEquationList, regressors_);
+  else if (control == kEquationIdentity) ToggleCheck(kEquationIdentity);
   UpdateKindControls();
   return 1;
 }
 
 int EquationDialogClass::CheckFreeParameters() {
-  std::istringstream words(FieldText(kParameters).substr(0, kEquationTextLimit));
+  std::istringstream words(FieldText(kEquationParameters).substr(0, kEquationTextLimit));
   std::string word;
   while (words >> word) {
     if (!CheckExpressionText(word.c_str(), kParameterReferenceType)) {
-      FocusControl(kParameters);
+      FocusControl(kEquationParameters);
       return 0;
     }
   }
@@ -76,48 +75,48 @@ int EquationDialogClass::CheckFreeParameters() {
 }
 
 int EquationDialogClass::Validate() {
-  const int kind = GetComboSelection(kKind);
-  if (kind == kLinearEquation && !RequireSelection(kDependent)) return 0;
-  if (!GetVariableNameField(kName, kind == kLinearEquation ? typeid_::kEquation : typeid_::kFrmlReal, 1)) return 0;
-  if (kind != kGeneralFormula && !ReadRegressorField(kList, regressors_)) return 0;
-  if (kind == kLinearFormula && !GetVariableNameField(kParameters, typeid_::kVectorReal, 1)) return 0;
-  if (kind == kGeneralFormula && (!CheckFreeParameters() || !GetRequiredTextField(kList, typeid_::kFormulaReal)))
+  const int kind = GetComboSelection(kEquationKind);
+  if (kind == kLinearEquation && !RequireSelection(kEquationDependent)) return 0;
+  if (!GetVariableNameField(kEquationName, kind == kLinearEquation ? typeid_::kEquation : typeid_::kFrmlReal, 1)) return 0;
+  if (kind != kGeneralFormula && !ReadRegressorField(kEquationList, regressors_)) return 0;
+  if (kind == kLinearFormula && !GetVariableNameField(kEquationParameters, typeid_::kVectorReal, 1)) return 0;
+  if (kind == kGeneralFormula && (!CheckFreeParameters() || !GetRequiredTextField(kEquationList, typeid_::kFormulaReal)))
     return 0;
   double variance = 0;
-  return IsChecked(kIdentity) || GetRealField(kVariance, &variance, kNoNumberBound, false, 0) >= 0;
+  return IsChecked(kEquationIdentity) || GetRealField(kEquationVariance, &variance, kNoNumberBound, false, 0) >= 0;
 }
 
 void EquationDialogClass::ApplyResults() {
   EquationSettings& s = SavedEquation();
   StartWizardLists();
   BeginInsertion();
-  s.kind = GetComboSelection(kKind);
+  s.kind = GetComboSelection(kEquationKind);
   if (s.kind == kGeneralFormula) {
-    const std::string parameters = FieldText(kParameters).substr(0, kEquationTextLimit);
+    const std::string parameters = FieldText(kEquationParameters).substr(0, kEquationTextLimit);
     if (!IsBlankString(parameters.c_str())) {
       WizardParameters().Add(parameters.c_str());
       WriteInstructionLine("NONLIN", nullptr, &WizardParameters(), 0);
       WizardParameters().Clear();
     }
   }
-  s.identity = IsChecked(kIdentity);
+  s.identity = IsChecked(kEquationIdentity);
   if (s.identity) WizardOptions().Add("IDENTITY");
-  AddNameParameter(kName);
+  AddNameParameter(kEquationName);
   // The FRML kinds may have no dependent variable: then none is written.
-  AddSelectedSeries(kDependent, 1);
+  AddSelectedSeries(kEquationDependent, 1);
   double variance = 0;
-  if (!s.identity && GetRealField(kVariance, &variance, kNoNumberBound, false, 0) == 0)
+  if (!s.identity && GetRealField(kEquationVariance, &variance, kNoNumberBound, false, 0) == 0)
     AddFormatted(WizardOptions(), "VARIANCE=%lg", variance);
   if (s.kind == kGeneralFormula) {
     // The formula stays on its instruction's line.
-    std::string formula = FieldText(kList).substr(0, kEquationTextLimit);
+    std::string formula = FieldText(kEquationList).substr(0, kEquationTextLimit);
     for (char& c : formula)
       if (c == '\n' || c == '\r') c = ' ';
     WizardParameters().Add("=");
     WizardParameters().Add(formula.c_str());
   } else if (s.kind == kLinearFormula) {
     WizardOptions().Add("REGRESSORS");
-    AddNameOption(kParameters, "VECTOR");
+    AddNameOption(kEquationParameters, "VECTOR");
   }
   StringArray regressors;
   regressors_.AppendTextsTo(regressors);

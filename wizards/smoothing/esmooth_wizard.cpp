@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kESmoothControls = 46;
-
 struct ESmoothSettings {
   int trend = 0;
   int seasonal = 0;
@@ -38,52 +36,52 @@ ESmoothDialogClass::ESmoothDialogClass(WindowHost& host)
 void ESmoothDialogClass::InitDialog() {
   const ESmoothSettings& s = SavedESmooth();
   for (const int group : {11, 16, 23, 33, 42}) SubclassFramedGroup(group);
-  FillSeriesCombo(kSeries);
-  for (const int target : {kSmoothed, kFitted, kResiduals, kFactors, kForecasts})
+  FillSeriesCombo(kESmoothSeries);
+  for (const int target : {kESmoothSmoothed, kESmoothFitted, kESmoothResiduals, kESmoothFactors, kESmoothForecasts})
     FillComboFromEnumerator(target, SeriesNameEnumerator, nullptr);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
+  startSpin_ = kESmoothStartSpin;
+  endSpin_ = kESmoothEndSpin;
+  seriesControl_ = kESmoothSeries;
   trend_ = s.trend;
   seasonal_ = s.seasonal;
-  SetRadioGroup(kTrendNone, 4, trend_);
-  SetRadioGroup(kSeasonalNone, 4, seasonal_);
-  SetFieldTextF(kLevel, "%lg", s.level);
-  SetFieldTextF(kTrend, "%lg", s.trendParameter);
-  SetFieldTextF(kSeasonal, "%lg", s.seasonalParameter);
-  if (s.steps > 0) SetFieldTextF(kSteps, "%ld", s.steps);
-  SetFieldTextF(kSpan, "%ld", s.span);
-  SetCheck(kEstimate, s.estimate);
-  SetCheck(kConstrain, s.constrain);
-  SetCheck(kStartOnly, s.startOnly);
+  SetRadioGroup(kESmoothTrendNone, 4, trend_);
+  SetRadioGroup(kESmoothSeasonalNone, 4, seasonal_);
+  SetFieldTextF(kESmoothLevel, "%lg", s.level);
+  SetFieldTextF(kESmoothTrend, "%lg", s.trendParameter);
+  SetFieldTextF(kESmoothSeasonal, "%lg", s.seasonalParameter);
+  if (s.steps > 0) SetFieldTextF(kESmoothSteps, "%ld", s.steps);
+  SetFieldTextF(kESmoothSpan, "%ld", s.span);
+  SetCheck(kESmoothEstimate, s.estimate);
+  SetCheck(kESmoothConstrain, s.constrain);
+  SetCheck(kESmoothStartOnly, s.startOnly);
   spanNeeded_ = SeasonalSpanNeeded();
   UpdateControls();
 }
 
 void ESmoothDialogClass::UpdateControls() {
-  if (trend_ == kProgramSelected || seasonal_ == kProgramSelected) SetCheck(kEstimate, 1);
-  const bool estimate = IsChecked(kEstimate) != 0;
-  EnableControl(kLevel, !estimate);
-  EnableControl(kTrend, !estimate && trend_ != 0);
-  EnableControl(kSeasonal, !estimate && seasonal_ != 0);
-  EnableControl(kFactors, seasonal_ != 0);
-  EnableControl(kConstrain, estimate);
-  EnableControl(kStartOnly, trend_ != 0 || seasonal_ != 0);
+  if (trend_ == kProgramSelected || seasonal_ == kProgramSelected) SetCheck(kESmoothEstimate, 1);
+  const bool estimate = IsChecked(kESmoothEstimate) != 0;
+  EnableControl(kESmoothLevel, !estimate);
+  EnableControl(kESmoothTrend, !estimate && trend_ != 0);
+  EnableControl(kESmoothSeasonal, !estimate && seasonal_ != 0);
+  EnableControl(kESmoothFactors, seasonal_ != 0);
+  EnableControl(kESmoothConstrain, estimate);
+  EnableControl(kESmoothStartOnly, trend_ != 0 || seasonal_ != 0);
   const bool span = spanNeeded_ && seasonal_ != 0;
-  SetControlShown(kSpanLabel, span);
-  SetControlShown(kSpan, span);
+  SetControlShown(kESmoothSpanLabel, span);
+  SetControlShown(kESmoothSpan, span);
 }
 
 int ESmoothDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin)) {
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  } else if (control >= kTrendNone && control < kTrendNone + 4) {
-    trend_ = control - kTrendNone;
-    SetRadioGroup(kTrendNone, 4, trend_);
-  } else if (control >= kSeasonalNone && control < kSeasonalNone + 4) {
-    seasonal_ = control - kSeasonalNone;
-    SetRadioGroup(kSeasonalNone, 4, seasonal_);
-  } else if (control == kEstimate || control == kConstrain || control == kStartOnly) {
+  if (message == kControlStep && (control == kESmoothStartSpin || control == kESmoothEndSpin)) {
+    SpinDateField(control, control == kESmoothStartSpin, kRangeSeries, nullptr, code);
+  } else if (control >= kESmoothTrendNone && control < kESmoothTrendNone + 4) {
+    trend_ = control - kESmoothTrendNone;
+    SetRadioGroup(kESmoothTrendNone, 4, trend_);
+  } else if (control >= kESmoothSeasonalNone && control < kESmoothSeasonalNone + 4) {
+    seasonal_ = control - kESmoothSeasonalNone;
+    SetRadioGroup(kESmoothSeasonalNone, 4, seasonal_);
+  } else if (control == kESmoothEstimate || control == kESmoothConstrain || control == kESmoothStartOnly) {
     ToggleCheck(control);
   }
   UpdateControls();
@@ -91,19 +89,19 @@ int ESmoothDialogClass::OnControl(int control, int message, int code) {
 }
 
 int ESmoothDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kSeries)) return 0;
+  if (!CheckDateFields(kESmoothStartSpin, kESmoothEndSpin) || !RequireSelection(kESmoothSeries)) return 0;
   double value = 0;
-  if (!IsChecked(kEstimate)) {
+  if (!IsChecked(kESmoothEstimate)) {
     // A parameter the text will carry must be there.
-    if (GetRealField(kLevel, &value, 2, true, 0) < 0) return 0;
-    if (GetRealField(kTrend, &value, kNoNumberBound, trend_ != 0, 0) < 0) return 0;
-    if (GetRealField(kSeasonal, &value, 1, seasonal_ != 0, 0) < 0) return 0;
+    if (GetRealField(kESmoothLevel, &value, 2, true, 0) < 0) return 0;
+    if (GetRealField(kESmoothTrend, &value, kNoNumberBound, trend_ != 0, 0) < 0) return 0;
+    if (GetRealField(kESmoothSeasonal, &value, 1, seasonal_ != 0, 0) < 0) return 0;
   }
-  for (const int target : {kSmoothed, kFitted, kResiduals, kFactors})
+  for (const int target : {kESmoothSmoothed, kESmoothFitted, kESmoothResiduals, kESmoothFactors})
     if (!GetNewNameField(target, 0)) return 0;
-  if (GetRealField(kSteps, &value, kNoNumberBound, false, 0) < 0) return 0;
-  if (FieldInteger(kSteps) > 0 && !GetNewNameField(kForecasts, 1)) return 0;
-  if (spanNeeded_ && seasonal_ != 0 && GetRealField(kSpan, &value, kNoNumberBound, true, 1) < 0) return 0;
+  if (GetRealField(kESmoothSteps, &value, kNoNumberBound, false, 0) < 0) return 0;
+  if (FieldInteger(kESmoothSteps) > 0 && !GetNewNameField(kESmoothForecasts, 1)) return 0;
+  if (spanNeeded_ && seasonal_ != 0 && GetRealField(kESmoothSpan, &value, kNoNumberBound, true, 1) < 0) return 0;
   return 1;
 }
 
@@ -112,49 +110,49 @@ void ESmoothDialogClass::ApplyResults() {
   StartWizardLists();
   s.trend = trend_;
   s.seasonal = seasonal_;
-  s.estimate = IsChecked(kEstimate);
+  s.estimate = IsChecked(kESmoothEstimate);
   if (trend_ > 0) WizardOptions().Add(kTrendOptions[trend_]);
   if (seasonal_ > 0) WizardOptions().Add(kSeasonalOptions[seasonal_]);
   if (spanNeeded_ && seasonal_ != 0) {
-    s.span = FieldInteger(kSpan);
+    s.span = FieldInteger(kESmoothSpan);
     AddFormatted(WizardOptions(), "SPAN=%ld", s.span);
   }
   if (trend_ != kProgramSelected && seasonal_ != kProgramSelected) {
     if (s.estimate) {
       WizardOptions().Add("ESTIMATE");
     } else {
-      GetRealField(kLevel, &s.level, 2, true, 0);
+      GetRealField(kESmoothLevel, &s.level, 2, true, 0);
       AddFormatted(WizardOptions(), "ALPHA=%lg", s.level);
       if (trend_ != 0) {
-        GetRealField(kTrend, &s.trendParameter, kNoNumberBound, true, 0);
+        GetRealField(kESmoothTrend, &s.trendParameter, kNoNumberBound, true, 0);
         AddFormatted(WizardOptions(), "GAMMA=%lg", s.trendParameter);
       }
       if (seasonal_ != 0) {
-        GetRealField(kSeasonal, &s.seasonalParameter, 1, true, 0);
+        GetRealField(kESmoothSeasonal, &s.seasonalParameter, 1, true, 0);
         AddFormatted(WizardOptions(), "DELTA=%lg", s.seasonalParameter);
       }
     }
   }
   if (s.estimate) {
-    s.constrain = IsChecked(kConstrain);
+    s.constrain = IsChecked(kESmoothConstrain);
     if (s.constrain) WizardOptions().Add("CONSTRAIN");
   }
   if (trend_ != 0 || seasonal_ != 0) {
-    s.startOnly = IsChecked(kStartOnly);
+    s.startOnly = IsChecked(kESmoothStartOnly);
     if (s.startOnly) WizardOptions().Add("INITIAL=START");
   }
-  AddNameOption(kSmoothed, "SMOOTHED");
-  AddNameOption(kFitted, "FITTED");
-  AddNameOption(kResiduals, "RESIDS");
-  if (seasonal_ != 0) AddNameOption(kFactors, "FACTORS");
-  s.steps = FieldInteger(kSteps);
+  AddNameOption(kESmoothSmoothed, "SMOOTHED");
+  AddNameOption(kESmoothFitted, "FITTED");
+  AddNameOption(kESmoothResiduals, "RESIDS");
+  if (seasonal_ != 0) AddNameOption(kESmoothFactors, "FACTORS");
+  s.steps = FieldInteger(kESmoothSteps);
   if (s.steps > 0) {
-    AddNameOption(kForecasts, "FORECAST");
+    AddNameOption(kESmoothForecasts, "FORECAST");
     AddFormatted(WizardOptions(), "STEPS=%ld", s.steps);
   } else {
     s.steps = 0;
   }
-  AddSelectedSeries(kSeries, 0);
+  AddSelectedSeries(kESmoothSeries, 0);
   AddRangeFields();
   WriteInstruction("ESMOOTH", &WizardOptions(), &WizardParameters());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kFilterControls = 27;
-
 struct FilterSettings {
   int type = FilterDialogClass::kCenteredFlat;
   int endPoints = 0;
@@ -60,75 +58,78 @@ FilterDialogClass::FilterDialogClass(WindowHost& host)
 
 void FilterDialogClass::InitDialog() {
   const FilterSettings& s = SavedFilter();
-  const int preselected = FillSeriesCombo(kSeries);
-  FillComboFromEnumerator(kOutput, SeriesNameEnumerator, nullptr);
-  AddComboItems(kType,
+  const int preselected = FillSeriesCombo(kSmoothingInput);
+  FillComboFromEnumerator(kSmoothingOutput, SeriesNameEnumerator, nullptr);
+  AddComboItems(kFilterType,
                 "Centered (flat)\nCentered (n x m)\nHodrick-Prescott\nHenderson\nSpencer\nLagging (flat)\n"
                 "Lagging (input weights)\nCentered (input weights)\nOLS Trend/Seasonal Removal");
-  SetComboSelection(kType, s.type);
-  AddComboItems(kEndPoints,
+  SetComboSelection(kFilterType, s.type);
+  AddComboItems(kFilterEndPoints,
                 "Truncate output\nExtend data with zeros\nExtend data with last value\nRescale weights\n"
                 "Minimum MSE Reweighting");
-  SetComboSelection(kEndPoints, s.endPoints);
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  if (s.tuning > 0) SetFieldTextF(kTuning, "%lg", s.tuning);
-  if (s.width > 0) SetFieldTextF(kWidth, "%ld", s.width);
-  if (s.by > 0) SetFieldTextF(kBy, "%ld", s.by);
-  SetCheck(kRemoveTrend, s.removeTrend);
-  SetCheck(kRemoveSeasonal, s.removeSeasonal);
-  FocusControl(preselected ? kType : kSeries);
+  SetComboSelection(kFilterEndPoints, s.endPoints);
+  startSpin_ = kFilterStartSpin;
+  endSpin_ = kFilterEndSpin;
+  seriesControl_ = kSmoothingInput;
+  if (s.tuning > 0) SetFieldTextF(kFilterTuning, "%lg", s.tuning);
+  if (s.width > 0) SetFieldTextF(kFilterWidth, "%ld", s.width);
+  if (s.by > 0) SetFieldTextF(kFilterBy, "%ld", s.by);
+  SetCheck(kFilterRemoveTrend, s.removeTrend);
+  SetCheck(kFilterRemoveSeasonal, s.removeSeasonal);
+  if (preselected)
+    FocusControl(kFilterType);
+  else
+    FocusControl(kSmoothingInput);
   weights_.clear();
   UpdateTypeControls();
 }
 
 void FilterDialogClass::UpdateTypeControls() {
-  const int type = GetComboSelection(kType);
+  const int type = GetComboSelection(kFilterType);
   const auto show = [this](int first, int last, bool on) {
     for (int n = first; n <= last; ++n) {
       SetControlShown(n, on);
       EnableControl(n, on);
     }
   };
-  show(kWidth - 1, kWidth, UsesWidth(type));
-  show(kEndPoints - 1, kEndPoints, UsesWidth(type));
-  show(kBy - 1, kBy, type == kCenteredNByM);
-  show(kTuning - 1, kTuning, type == kHodrickPrescott);
-  show(kRemoveTrend, kRemoveSeasonal, type == kTrendSeasonalRemoval);
-  show(kWeights - 1, kUnitSum, UsesWeights(type));
+  show(kFilterWidth - 1, kFilterWidth, UsesWidth(type));
+  show(kFilterEndPoints - 1, kFilterEndPoints, UsesWidth(type));
+  show(kFilterBy - 1, kFilterBy, type == kCenteredNByM);
+  show(kFilterTuning - 1, kFilterTuning, type == kHodrickPrescott);
+  show(kFilterRemoveTrend, kFilterRemoveSeasonal, type == kTrendSeasonalRemoval);
+  show(kFilterWeights - 1, kFilterUnitSum, UsesWeights(type));
 }
 
 int FilterDialogClass::OnControl(int control, int message, int code) {
-  if (message == kControlStep && (control == kStartSpin || control == kEndSpin))
-    SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-  else if (control == kRemoveTrend || control == kRemoveSeasonal || control == kUnitSum)
+  if (message == kControlStep && (control == kFilterStartSpin || control == kFilterEndSpin))
+    SpinDateField(control, control == kFilterStartSpin, kRangeSeries, nullptr, code);
+  else if (control == kFilterRemoveTrend || control == kFilterRemoveSeasonal || control == kFilterUnitSum)
     ToggleCheck(control);
-  else if (control == kType)
+  else if (control == kFilterType)
     UpdateTypeControls();
   return 1;
 }
 
 int FilterDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kSeries) || !GetNewNameField(kOutput, 1)) return 0;
-  const int type = GetComboSelection(kType);
+  if (!CheckDateFields(kFilterStartSpin, kFilterEndSpin) || !RequireSelection(kSmoothingInput) || !GetNewNameField(kSmoothingOutput, 1)) return 0;
+  const int type = GetComboSelection(kFilterType);
   double value = 0;
   if (UsesWidth(type)) {
-    if (GetRealField(kWidth, &value, kNoNumberBound, true, 1) < 0) return 0;
-    const int width = FieldInteger(kWidth);
-    if (type == kSpencer && width != 15 && width != 21) return RefuseField(kWidth, "Spencer MA must be width 15 or 21");
+    if (GetRealField(kFilterWidth, &value, kNoNumberBound, true, 1) < 0) return 0;
+    const int width = FieldInteger(kFilterWidth);
+    if (type == kSpencer && width != 15 && width != 21) return RefuseField(kFilterWidth, "Spencer MA must be width 15 or 21");
     if (type == kHenderson && (width < 5 || width % 2 == 0))
-      return RefuseField(kWidth, "Henderson MA must have odd width >= 5");
-    if (type == kCenteredNByM && GetRealField(kBy, &value, kNoNumberBound, true, 1) < 0) return 0;
+      return RefuseField(kFilterWidth, "Henderson MA must have odd width >= 5");
+    if (type == kCenteredNByM && GetRealField(kFilterBy, &value, kNoNumberBound, true, 1) < 0) return 0;
   } else if (type == kHodrickPrescott) {
-    if (GetRealField(kTuning, &value, kNoNumberBound, false, 1) < 0) return 0;
+    if (GetRealField(kFilterTuning, &value, kNoNumberBound, false, 1) < 0) return 0;
   } else if (UsesWeights(type)) {
-    if (!GetWeightsField(kWeights, weights_)) return 0;
+    if (!GetWeightsField(kFilterWeights, weights_)) return 0;
     // A filter of no weights is no filter.
-    if (weights_.empty()) return RefuseField(kWeights, "Value must be provided");
-  } else if (type == kTrendSeasonalRemoval && !IsChecked(kRemoveTrend) && !IsChecked(kRemoveSeasonal)) {
+    if (weights_.empty()) return RefuseField(kFilterWeights, "Value must be provided");
+  } else if (type == kTrendSeasonalRemoval && !IsChecked(kFilterRemoveTrend) && !IsChecked(kFilterRemoveSeasonal)) {
     AlertHook("Choose Component(s) to Remove");
-    FocusControl(kRemoveTrend);
+    FocusControl(kFilterRemoveTrend);
     return 0;
   }
   return 1;
@@ -136,37 +137,37 @@ int FilterDialogClass::Validate() {
 
 void FilterDialogClass::ApplyResults() {
   FilterSettings& s = SavedFilter();
-  s.type = GetComboSelection(kType);
+  s.type = GetComboSelection(kFilterType);
   StartWizardLists();
-  AddSelectedSeries(kSeries, 0);
+  AddSelectedSeries(kSmoothingInput, 0);
   AddRangeFields();
-  AddNameParameter(kOutput);
+  AddNameParameter(kSmoothingOutput);
   if (kFilterTypeOptions[s.type]) WizardOptions().Add(kFilterTypeOptions[s.type]);
   if (s.type == kHodrickPrescott) {
-    if (GetRealField(kTuning, &s.tuning, kNoNumberBound, false, 1) != 0) s.tuning = 0;
+    if (GetRealField(kFilterTuning, &s.tuning, kNoNumberBound, false, 1) != 0) s.tuning = 0;
     if (s.tuning > 0) AddFormatted(WizardOptions(), "TUNING=%lg", s.tuning);
   } else if (s.type == kTrendSeasonalRemoval) {
-    s.removeTrend = IsChecked(kRemoveTrend);
-    s.removeSeasonal = IsChecked(kRemoveSeasonal);
+    s.removeTrend = IsChecked(kFilterRemoveTrend);
+    s.removeSeasonal = IsChecked(kFilterRemoveSeasonal);
     WizardOptions().Add(s.removeTrend && s.removeSeasonal ? "REMOVE=BOTH"
                         : s.removeTrend                   ? "REMOVE=TREND"
                                                           : "REMOVE=SEASONAL");
   }
   if (UsesWidth(s.type)) {
-    s.width = FieldInteger(kWidth);
+    s.width = FieldInteger(kFilterWidth);
     AddFormatted(WizardOptions(), "WIDTH=%ld", s.width);
     if (s.type == kCenteredNByM) {
-      s.by = FieldInteger(kBy);
+      s.by = FieldInteger(kFilterBy);
       AddFormatted(WizardOptions(), "BY=%ld", s.by);
     }
   }
   if (UsesWeights(s.type)) {
     WizardOptions().Add(("WEIGHTS=" + WeightsToVectorText(weights_)).c_str());
-    if (IsChecked(kUnitSum)) WizardOptions().Add("UNITSUM");
+    if (IsChecked(kFilterUnitSum)) WizardOptions().Add("UNITSUM");
   }
   if (s.type != kHodrickPrescott && s.type != kTrendSeasonalRemoval) {
     // The weights types keep the hidden list's choice.
-    s.endPoints = GetComboSelection(kEndPoints);
+    s.endPoints = GetComboSelection(kFilterEndPoints);
     if (s.endPoints > 0 && s.endPoints < 5) WizardOptions().Add(kFilterExtend[s.endPoints]);
   }
   WriteInstruction("FILTER", &WizardOptions(), &WizardParameters());

@@ -11,10 +11,6 @@ class WindowHost;
 
 class DifferDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kOutput = 6, kStartSpin = 10, kEndSpin = 12, kType = 14, kRegular = 16, kSeasonal = 18,
-    kFraction = 20, kPadding = 22, kSpanLabel = 23, kSpan = 24,
-  };
   enum Type { kOneRegular, kTwoRegular, kOneSeasonal, kRegularAndSeasonal, kOther, kFractional };
   explicit DifferDialogClass(WindowHost& host);
   void InitDialog() override;
@@ -32,10 +28,6 @@ class DifferDialogClass : public WizardDialogClass {
 
 class EquationDialogClass : public RegressionWizardDialogClass {
  public:
-  enum {
-    kKind = 4, kName = 6, kDependent = 8, kIdentity = 9, kVarianceLabel = 10, kVariance = 11, kListLabel = 12,
-    kList = 13, kPick = 14, kParametersLabel = 15, kParameters = 16,
-  };
   enum Kind { kLinearEquation, kGeneralFormula, kLinearFormula };
   explicit EquationDialogClass(WindowHost& host);
   void InitDialog() override;
@@ -52,11 +44,6 @@ class EquationDialogClass : public RegressionWizardDialogClass {
 
 class ESmoothDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kStartSpin = 8, kEndSpin = 10, kTrendNone = 12, kSeasonalNone = 17, kSpanLabel = 21, kSpan = 22,
-    kEstimate = 24, kConstrain = 25, kLevel = 27, kTrend = 29, kSeasonal = 31, kStartOnly = 32, kSmoothed = 35,
-    kFitted = 37, kResiduals = 39, kFactors = 41, kForecasts = 44, kSteps = 46,
-  };
   // Forms of trend and seasonal: 0 None .. 3 Program Selected.
   static constexpr int kProgramSelected = 3;
   explicit ESmoothDialogClass(WindowHost& host);
@@ -75,10 +62,6 @@ class ESmoothDialogClass : public WizardDialogClass {
 
 class FilterDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kOutput = 6, kStartSpin = 10, kEndSpin = 12, kType = 14, kWidth = 16, kBy = 18, kTuning = 20,
-    kEndPoints = 22, kRemoveTrend = 23, kRemoveSeasonal = 24, kWeights = 26, kUnitSum = 27,
-  };
   enum Type {
     kCenteredFlat, kCenteredNByM, kHodrickPrescott, kHenderson, kSpencer, kLaggingFlat, kLaggingWeights,
     kCenteredWeights, kTrendSeasonalRemoval,

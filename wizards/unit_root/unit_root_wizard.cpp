@@ -46,53 +46,53 @@ UnitRootSettings& SavedUnitRootSettings() {
 }
 
 UnitRootDialogClass::UnitRootDialogClass(WindowHost& host)
-    : WizardDialogClass(host, UnitRootDialogTemplate(), kControls) {}
+    : WizardDialogClass(host, UnitRootDialogTemplate(), kUnitRootControls) {}
 
 UnitRootDialogClass::~UnitRootDialogClass() = default;
 
 void UnitRootDialogClass::InitDialog() {
   const UnitRootSettings& saved = SavedUnitRootSettings();
-  FillSeriesCombo(kSeries);
-  AddComboItems(kNullFilter, kNullChoices);
-  AddComboItems(kTypeFilter, kTypeChoices);
-  AddComboItems(kBreaksFilter, kBreaksChoices);
-  SetComboSelection(kNullFilter, saved.nullFilter);
-  SetComboSelection(kTypeFilter, saved.typeFilter);
-  SetComboSelection(kBreaksFilter, saved.breaksFilter);
+  FillSeriesCombo(kUnitRootSeries);
+  AddComboItems(kUnitRootNullFilter, kNullChoices);
+  AddComboItems(kUnitRootTypeFilter, kTypeChoices);
+  AddComboItems(kUnitRootBreaksFilter, kBreaksChoices);
+  SetComboSelection(kUnitRootNullFilter, saved.nullFilter);
+  SetComboSelection(kUnitRootTypeFilter, saved.typeFilter);
+  SetComboSelection(kUnitRootBreaksFilter, saved.breaksFilter);
 
   procedures_ = std::make_unique<ProcedureSelectList>();
-  AttachSelectList(kProcedures, procedures_.get());
+  AttachSelectList(kUnitRootProcedures, procedures_.get());
   procedures_->SelectRow(saved.row);
-  ListContentsChanged(kProcedures);
+  ListContentsChanged(kUnitRootProcedures);
   FillDeterministicList(saved.row, saved.code);
-  AddComboItems(kLagMethod, kLagMethodChoices);
-  SetComboSelection(kLagMethod, saved.lagMethod);
+  AddComboItems(kUnitRootLagMethod, kLagMethodChoices);
+  SetComboSelection(kUnitRootLagMethod, saved.lagMethod);
 
-  startSpin_ = kStartSpin;
-  endSpin_ = kEndSpin;
-  seriesControl_ = kSeries;
-  SetFieldTextF(kLags, "%ld", saved.lags);
-  SetFieldTextF(kBreaks, "%ld", saved.breaks);
-  SetFieldTextF(kSignificance, "%lg", saved.significance);
-  FocusControl(kSeries);
+  startSpin_ = kUnitRootStartSpin;
+  endSpin_ = kUnitRootEndSpin;
+  seriesControl_ = kUnitRootSeries;
+  SetFieldTextF(kUnitRootLags, "%ld", saved.lags);
+  SetFieldTextF(kUnitRootBreaks, "%ld", saved.breaks);
+  SetFieldTextF(kUnitRootSignificance, "%lg", saved.significance);
+  FocusControl(kUnitRootSeries);
   UpdateControls();
-  if (saved.breakType < GetComboCount(kBreakType)) SetComboSelection(kBreakType, saved.breakType);
+  if (saved.breakType < GetComboCount(kUnitRootBreakType)) SetComboSelection(kUnitRootBreakType, saved.breakType);
 }
 
 int UnitRootDialogClass::SelectedCode() {
-  const int k = GetComboSelection(kDeterministic);
+  const int k = GetComboSelection(kUnitRootDeterministic);
   return codes_ && k >= 0 && k < static_cast<int>(codes_->size()) ? (*codes_)[static_cast<std::size_t>(k)] : -1;
 }
 
 void UnitRootDialogClass::FillDeterministicList(int row, int code) {
   codes_ = &UnitRootProcedures()[static_cast<std::size_t>(row)].codes;
-  ResetCombo(kDeterministic);
+  ResetCombo(kUnitRootDeterministic);
   int selection = -1;
   for (std::size_t k = 0; k < codes_->size(); ++k) {
-    AddComboItems(kDeterministic, DeterministicComponentText((*codes_)[k]));
+    AddComboItems(kUnitRootDeterministic, DeterministicComponentText((*codes_)[k]));
     if (selection < 0 && (*codes_)[k] >= code) selection = static_cast<int>(k);
   }
-  SetComboSelection(kDeterministic, selection >= 0 ? selection : static_cast<int>(codes_->size()) - 1);
+  SetComboSelection(kUnitRootDeterministic, selection >= 0 ? selection : static_cast<int>(codes_->size()) - 1);
 }
 
 void UnitRootDialogClass::UpdateControls() {
@@ -100,72 +100,72 @@ void UnitRootDialogClass::UpdateControls() {
   if (row < 0) return;
   FillDeterministicList(row, std::max(SelectedCode(), 0));
   const bool breaks = OneBreakRow(row) || row == kLeeStrazicichRow;
-  EnableControl(kBreakTypeLabel, breaks);
-  EnableControl(kBreakType, breaks);
+  EnableControl(kUnitRootBreakTypeLabel, breaks);
+  EnableControl(kUnitRootBreakType, breaks);
   const bool breakCount = row == kLeeStrazicichRow || row == kLumsdainePapellRow;
-  for (const int n : {kBreaksLabel, kBreaks, kBreaksSpin}) EnableControl(n, breakCount);
+  for (const int n : {kUnitRootBreaksLabel, kUnitRootBreaks, kUnitRootBreaksSpin}) EnableControl(n, breakCount);
 
   // The break types are refilled when the procedure changes, not when the
   // lag method does: a type chosen for this procedure stays chosen.
   if (breaks && row != breakTypesRow_) {
-    const int previous = GetComboSelection(kBreakType);
-    ResetCombo(kBreakType);
-    AddComboItems(kBreakType, OneBreakRow(row) ? kOneBreakChoices : kLeeStrazicichChoices);
+    const int previous = GetComboSelection(kUnitRootBreakType);
+    ResetCombo(kUnitRootBreakType);
+    AddComboItems(kUnitRootBreakType, OneBreakRow(row) ? kOneBreakChoices : kLeeStrazicichChoices);
     const int wanted = std::max(previous, OneBreakRow(row) ? 0 : 1);
-    SetComboSelection(kBreakType, std::min(wanted, GetComboCount(kBreakType) - 1));
+    SetComboSelection(kUnitRootBreakType, std::min(wanted, GetComboCount(kUnitRootBreakType) - 1));
   }
   breakTypesRow_ = breaks ? row : -1;
 
   const bool windowLags = row == kPhillipsPerronRow || row == kKpssRow;
   const bool lags = row != kSchmidtPhillipsRow;
-  for (const int n : {kLagsLabel, kLags, kLagsSpin}) EnableControl(n, lags);
-  SetFieldText(kLagsLabel, windowLags ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
+  for (const int n : {kUnitRootLagsLabel, kUnitRootLags, kUnitRootLagsSpin}) EnableControl(n, lags);
+  SetFieldText(kUnitRootLagsLabel, windowLags ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
 
   const bool selection = UnitRootProcedures()[static_cast<std::size_t>(row)].lagSelection;
-  EnableControl(kLagMethodLabel, selection);
-  EnableControl(kLagMethod, selection);
-  const bool significance = selection && GetComboSelection(kLagMethod) == kGeneralToSpecific;
-  EnableControl(kSignificanceLabel, significance);
-  EnableControl(kSignificance, significance);
+  EnableControl(kUnitRootLagMethodLabel, selection);
+  EnableControl(kUnitRootLagMethod, selection);
+  const bool significance = selection && GetComboSelection(kUnitRootLagMethod) == kGeneralToSpecific;
+  EnableControl(kUnitRootSignificanceLabel, significance);
+  EnableControl(kUnitRootSignificance, significance);
 }
 
 int UnitRootDialogClass::OnControl(int control, int message, int code) {
   if (message == kControlStep) {
-    if (control == kStartSpin || control == kEndSpin)
-      SpinDateField(control, control == kStartSpin, kRangeSeries, nullptr, code);
-    else if (control == kLagsSpin)
-      StepIntegerField(kLags, code, 0, kNoIntegerBound, 0);
-    else if (control == kBreaksSpin)
-      StepIntegerField(kBreaks, code, 0, kMostBreaks, 1);
+    if (control == kUnitRootStartSpin || control == kUnitRootEndSpin)
+      SpinDateField(control, control == kUnitRootStartSpin, kRangeSeries, nullptr, code);
+    else if (control == kUnitRootLagsSpin)
+      StepIntegerField(kUnitRootLags, code, 0, kNoIntegerBound, 0);
+    else if (control == kUnitRootBreaksSpin)
+      StepIntegerField(kUnitRootBreaks, code, 0, kMostBreaks, 1);
     return 1;
   }
-  if ((control == kNullFilter || control == kTypeFilter || control == kBreaksFilter) &&
+  if ((control == kUnitRootNullFilter || control == kUnitRootTypeFilter || control == kUnitRootBreaksFilter) &&
       code == platform::kNotifySelChange) {
-    procedures_->Filter(std::max(GetComboSelection(kNullFilter), 0), std::max(GetComboSelection(kTypeFilter), 0),
-                        std::max(GetComboSelection(kBreaksFilter), 0));
-    ListContentsChanged(kProcedures);
-    FocusControl(kProcedures);
-  } else if (control == kProcedures || control == kLagMethod) {
+    procedures_->Filter(std::max(GetComboSelection(kUnitRootNullFilter), 0), std::max(GetComboSelection(kUnitRootTypeFilter), 0),
+                        std::max(GetComboSelection(kUnitRootBreaksFilter), 0));
+    ListContentsChanged(kUnitRootProcedures);
+    FocusControl(kUnitRootProcedures);
+  } else if (control == kUnitRootProcedures || control == kUnitRootLagMethod) {
     UpdateControls();
   }
   return 1;
 }
 
 int UnitRootDialogClass::Validate() {
-  if (!CheckDateFields(kStartSpin, kEndSpin) || !RequireSelection(kSeries)) return 0;
+  if (!CheckDateFields(kUnitRootStartSpin, kUnitRootEndSpin) || !RequireSelection(kUnitRootSeries)) return 0;
   const int row = procedures_->SelectedRow();
   if (row < 0) {
     AlertHook("Please choose a testing procedure");
-    FocusControl(kProcedures);
+    FocusControl(kUnitRootProcedures);
     return 0;
   }
   double value = 0;
-  if (GetRealField(kLags, &value, kUnitRootCountLimit, false, 0) < 0) return 0;
-  if (row == kLeeStrazicichRow && GetRealField(kBreaks, &value, kUnitRootCountLimit, false, 0) < 0) return 0;
+  if (GetRealField(kUnitRootLags, &value, kUnitRootCountLimit, false, 0) < 0) return 0;
+  if (row == kLeeStrazicichRow && GetRealField(kUnitRootBreaks, &value, kUnitRootCountLimit, false, 0) < 0) return 0;
   // The level is written only with the general-to-specific method: checked then.
   if (UnitRootProcedures()[static_cast<std::size_t>(row)].lagSelection &&
-      GetComboSelection(kLagMethod) == kGeneralToSpecific &&
-      GetRealField(kSignificance, &value, kNoNumberBound, false, 0) < 0)
+      GetComboSelection(kUnitRootLagMethod) == kGeneralToSpecific &&
+      GetRealField(kUnitRootSignificance, &value, kNoNumberBound, false, 0) < 0)
     return 0;
   return 1;
 }
@@ -174,16 +174,16 @@ void UnitRootDialogClass::ApplyResults() {
   StartWizardLists();
   StringArray& options = WizardOptions();
   UnitRootSettings& saved = SavedUnitRootSettings();
-  AddSelectedSeries(kSeries, 1);
+  AddSelectedSeries(kUnitRootSeries, 1);
   AddRangeFields();
 
   const int row = procedures_->SelectedRow();
   const UnitRootProcedure& procedure = UnitRootProcedures()[static_cast<std::size_t>(row)];
   saved.row = row;
   saved.code = std::max(SelectedCode(), 0);
-  saved.nullFilter = std::max(GetComboSelection(kNullFilter), 0);
-  saved.typeFilter = std::max(GetComboSelection(kTypeFilter), 0);
-  saved.breaksFilter = std::max(GetComboSelection(kBreaksFilter), 0);
+  saved.nullFilter = std::max(GetComboSelection(kUnitRootNullFilter), 0);
+  saved.typeFilter = std::max(GetComboSelection(kUnitRootTypeFilter), 0);
+  saved.breaksFilter = std::max(GetComboSelection(kUnitRootBreaksFilter), 0);
   if (row == kSchmidtPhillipsRow) {
     options.AddFormat("P=%d", saved.code - 1);
   } else if (row < kSchmidtPhillipsRow) {
@@ -192,24 +192,24 @@ void UnitRootDialogClass::ApplyResults() {
   }
 
   double value = 0;
-  saved.lags = GetRealField(kLags, &value, kUnitRootCountLimit, false, 0) == 0 ? static_cast<int>(value) : 0;
+  saved.lags = GetRealField(kUnitRootLags, &value, kUnitRootCountLimit, false, 0) == 0 ? static_cast<int>(value) : 0;
   if (saved.lags > 0 && row != kSchmidtPhillipsRow) options.AddFormat("LAGS=%d", saved.lags);
 
   if (OneBreakRow(row)) {
-    saved.breakType = std::max(GetComboSelection(kBreakType), 0);
+    saved.breakType = std::max(GetComboSelection(kUnitRootBreakType), 0);
     options.Add(kBreakOptions[std::min(saved.breakType, 2)]);
   } else if (row == kLeeStrazicichRow) {
-    saved.breakType = std::max(GetComboSelection(kBreakType), 0);
+    saved.breakType = std::max(GetComboSelection(kUnitRootBreakType), 0);
     options.Add(saved.breakType == 0 ? "MODEL=CRASH" : "MODEL=BREAK");
-    saved.breaks = GetRealField(kBreaks, &value, kUnitRootCountLimit, false, 0) == 0 ? static_cast<int>(value) : 0;
+    saved.breaks = GetRealField(kUnitRootBreaks, &value, kUnitRootCountLimit, false, 0) == 0 ? static_cast<int>(value) : 0;
     options.AddFormat("BREAKS=%d", saved.breaks);
   }
 
   if (procedure.lagSelection) {
-    saved.lagMethod = std::max(GetComboSelection(kLagMethod), 0);
+    saved.lagMethod = std::max(GetComboSelection(kUnitRootLagMethod), 0);
     if (kLagMethodOptions[saved.lagMethod]) options.Add(kLagMethodOptions[saved.lagMethod]);
     if (saved.lagMethod == kGeneralToSpecific) {
-      if (GetRealField(kSignificance, &value, kNoNumberBound, false, 0) >= 0) saved.significance = value;
+      if (GetRealField(kUnitRootSignificance, &value, kNoNumberBound, false, 0) >= 0) saved.significance = value;
       char option[64];
       FormatToBuffer(option, sizeof option, "SIGNIF=%lg", saved.significance);
       options.Add(option);

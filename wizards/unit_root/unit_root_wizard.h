@@ -24,13 +24,6 @@ UnitRootSettings& SavedUnitRootSettings();
 
 class UnitRootDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kSeries = 4, kStartSpin = 8, kEndSpin = 10, kProcedures = 12, kNullFilter = 15, kTypeFilter = 17,
-    kBreaksFilter = 19, kDeterministic = 21, kLagsLabel = 22, kLags = 23, kLagsSpin = 24, kLagMethodLabel = 25,
-    kLagMethod = 26, kSignificanceLabel = 27, kSignificance = 28, kBreakTypeLabel = 29, kBreakType = 30,
-    kBreaksLabel = 31, kBreaks = 32, kBreaksSpin = 33,
-  };
-  static constexpr int kControls = 33;
 
   explicit UnitRootDialogClass(WindowHost& host);
   ~UnitRootDialogClass() override;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kUForecastControls = 23;
 constexpr std::size_t kUForecastWindowTitleLimit = 255;
 
 struct UForecastAction {
@@ -34,62 +33,43 @@ enum { kUDynamic = 0, kUStatic = 1, kUBootstrap = 3 };
 
 class UForecastDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kEquation = 4,
-    kAction = 6,
-    kOutputLabel = 7,
-    kOutput = 8,
-    kOtherLabel = 9,
-    kOther = 10,
-    kRangeNote = 12,
-    kStart = 13,
-    kStartSpin = 14,
-    kEnd = 15,
-    kEndSpin = 16,
-    kSteps = 18,
-    kStepsSpin = 19,
-    kShow = 21,
-    kTitleLabel = 22,
-    kTitle = 23
-  };
-
   explicit UForecastDialogClass(WindowHost& host)
       : WizardDialogClass(host, UForecastDialogTemplate(), kUForecastControls) {}
 
   void InitDialog() override {
     const UForecastSettings& saved = SavedUForecastSettings();
-    FillComboFromEnumerator(kEquation, EquationNameEnumerator, nullptr);
-    SetComboSelection(kEquation, 0);
-    for (const UForecastAction& action : kUForecastActions) AddComboItems(kAction, action.item);
-    SetComboSelection(kAction, saved.action);
-    FillComboFromEnumerator(kOutput, SeriesNameEnumerator, nullptr);
-    FillComboFromEnumerator(kOther, SeriesNameEnumerator, nullptr);
-    AddComboItems(kShow, kForecastShowItems);
-    SetComboSelection(kShow, saved.show);
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
+    FillComboFromEnumerator(kUForecastEquation, EquationNameEnumerator, nullptr);
+    SetComboSelection(kUForecastEquation, 0);
+    for (const UForecastAction& action : kUForecastActions) AddComboItems(kUForecastAction, action.item);
+    SetComboSelection(kUForecastAction, saved.action);
+    FillComboFromEnumerator(kUForecastOutput, SeriesNameEnumerator, nullptr);
+    FillComboFromEnumerator(kUForecastOther, SeriesNameEnumerator, nullptr);
+    AddComboItems(kUForecastShow, kForecastShowItems);
+    SetComboSelection(kUForecastShow, saved.show);
+    startSpin_ = kUForecastStartSpin;
+    endSpin_ = kUForecastEndSpin;
     seriesControl_ = 0;
-    FocusControl(kEquation);
+    FocusControl(kUForecastEquation);
     UpdateControls();
   }
 
   void UpdateControls() {
     const int a = Action();
-    SetFieldText(kOutputLabel, kUForecastActions[a].outputLabel);
+    SetFieldText(kUForecastOutputLabel, kUForecastActions[a].outputLabel);
     const char* other = kUForecastActions[a].otherLabel;
-    if (other) SetFieldText(kOtherLabel, other);
-    SetControlShown(kOtherLabel, other != nullptr);
-    SetControlShown(kOther, other != nullptr);
-    SetControlShown(kRangeNote, a != kUDynamic);
-    const bool window = GetComboSelection(kShow) == kShowWindow;
-    SetControlShown(kTitleLabel, window);
-    SetControlShown(kTitle, window);
+    if (other) SetFieldText(kUForecastOtherLabel, other);
+    SetControlShown(kUForecastOtherLabel, other != nullptr);
+    SetControlShown(kUForecastOther, other != nullptr);
+    SetControlShown(kUForecastRangeNote, a != kUDynamic);
+    const bool window = GetComboSelection(kUForecastShow) == kShowWindow;
+    SetControlShown(kUForecastTitleLabel, window);
+    SetControlShown(kUForecastTitle, window);
   }
 
   // The chosen equation's estimation range; false when no start is known.
   // Only the last regression keeps one: defined equations record none.
   bool GetEquationRange(SampleRange& range) {
-    if (GetComboSelection(kEquation) != 0 || !LastRegressionForecastable()) return false;
+    if (GetComboSelection(kUForecastEquation) != 0 || !LastRegressionForecastable()) return false;
     const RegWork& last = LastRegressionImage();
     range.first = last.range.first;
     range.last = last.range.last;
@@ -99,13 +79,13 @@ class UForecastDialogClass : public WizardDialogClass {
 
   int OnControl(int control, int message, int code) override {
     if (message == kControlStep) {
-      if (control == kStartSpin || control == kEndSpin) {
+      if (control == kUForecastStartSpin || control == kUForecastEndSpin) {
         SampleRange given{};
         int mode = kRangeOpenEnded;
         if (GetEquationRange(given)) mode = Action() == kUStatic ? kRangeGiven : kRangeAfterGiven;
-        SpinDateField(control, control == kStartSpin, mode, &given, code);
+        SpinDateField(control, control == kUForecastStartSpin, mode, &given, code);
       }
-      if (control == kStepsSpin) StepIntegerField(kSteps, code, 1, kNoIntegerBound, 1);
+      if (control == kUForecastStepsSpin) StepIntegerField(kUForecastSteps, code, 1, kNoIntegerBound, 1);
     }
     UpdateControls();
     return 1;
@@ -113,17 +93,17 @@ class UForecastDialogClass : public WizardDialogClass {
 
   int Validate() override {
     const int a = Action();
-    if (!CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    if (!CheckDateFields(kUForecastStartSpin, kUForecastEndSpin)) return 0;
     double value = 0;
-    if (GetRealField(kSteps, &value, kNoNumberBound, false, 1) < 0) return 0;
-    if (a == kUDynamic && !CheckRangeOrSteps(*this, kStart, kEnd, kSteps)) return 0;
-    if (!GetNewNameField(kOutput, 0)) return 0;
-    if (kUForecastActions[a].otherLabel && !GetNewNameField(kOther, 0)) return 0;
-    if (GetComboSelection(kShow) == kShowWindow && IsFieldEmpty(kTitle))
-      return RefuseField(kTitle, "Need window title");
-    if (GetComboSelection(kEquation) == 0 && !LastRegressionForecastable()) {
+    if (GetRealField(kUForecastSteps, &value, kNoNumberBound, false, 1) < 0) return 0;
+    if (a == kUDynamic && !CheckRangeOrSteps(*this, kUForecastStart, kUForecastEnd, kUForecastSteps)) return 0;
+    if (!GetNewNameField(kUForecastOutput, 0)) return 0;
+    if (kUForecastActions[a].otherLabel && !GetNewNameField(kUForecastOther, 0)) return 0;
+    if (GetComboSelection(kUForecastShow) == kShowWindow && IsFieldEmpty(kUForecastTitle))
+      return RefuseField(kUForecastTitle, "Need window title");
+    if (GetComboSelection(kUForecastEquation) == 0 && !LastRegressionForecastable()) {
       AlertHook("No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST");
-      FocusControl(kEquation);
+      FocusControl(kUForecastEquation);
       return 0;
     }
     return 1;
@@ -135,12 +115,12 @@ class UForecastDialogClass : public WizardDialogClass {
     saved.action = Action();
     const UForecastAction& action = kUForecastActions[saved.action];
     char name[17] = {};
-    if (GetNameField(kOutput, name, false) == 0) WizardParameters().Add(name);
-    AddForecastRangeOptions(*this, kStart, kEnd, kSteps);
-    if (GetComboSelection(kEquation) > 0) AddWizardOption(FieldText(kEquation).c_str(), "EQUATION=");
+    if (GetNameField(kUForecastOutput, name, false) == 0) WizardParameters().Add(name);
+    AddForecastRangeOptions(*this, kUForecastStart, kUForecastEnd, kUForecastSteps);
+    if (GetComboSelection(kUForecastEquation) > 0) AddWizardOption(FieldText(kUForecastEquation).c_str(), "EQUATION=");
     if (action.option) WizardOptions().Add(action.option);
-    if (action.otherOption) AddNamedOption(*this, kOther, action.otherOption);
-    saved.show = AddShowOptions(*this, kShow, kTitle, kUForecastWindowTitleLimit);
+    if (action.otherOption) AddNamedOption(*this, kUForecastOther, action.otherOption);
+    saved.show = AddShowOptions(*this, kUForecastShow, kUForecastTitle, kUForecastWindowTitleLimit);
     WriteInstruction("UFORECAST", &WizardOptions(), &WizardParameters());
   }
 
@@ -152,7 +132,7 @@ class UForecastDialogClass : public WizardDialogClass {
 
  private:
   int Action() {
-    const int a = GetComboSelection(kAction);
+    const int a = GetComboSelection(kUForecastAction);
     return a < 0 || a > kUBootstrap ? kUDynamic : a;
   }
 };

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kVARForecastControls = 27;
 // The longest window title the instruction takes here.
 constexpr std::size_t kVARWindowTitleLimit = 32;
 
@@ -52,77 +51,53 @@ int SeriesArrayType(bool rectangular) {
 
 class VARForecastDialogClass : public WizardDialogClass {
  public:
-  enum {
-    kModel = 4,
-    kAction = 6,
-    kRangeLabel = 7,
-    kRangeNote = 8,
-    kStart = 9,
-    kStartSpin = 10,
-    kEnd = 11,
-    kEndSpin = 12,
-    kSteps = 14,
-    kStepsSpin = 15,
-    kCovarianceLabel = 16,
-    kCovariance = 17,
-    kMatrixLabel = 18,
-    kMatrix = 19,
-    kResultLabel = 20,
-    kResult = 21,
-    kOtherLabel = 22,
-    kOther = 23,
-    kShow = 25,
-    kTitleLabel = 26,
-    kTitle = 27
-  };
-
   explicit VARForecastDialogClass(WindowHost& host)
       : WizardDialogClass(host, VARForecastDialogTemplate(), kVARForecastControls) {}
 
   void InitDialog() override {
     const VARForecastSettings& saved = SavedVARForecastSettings();
-    FillComboFromEnumerator(kModel, ModelNameEnumerator, nullptr);
-    if (GetComboCount(kModel) > 0) SetComboSelection(kModel, 0);
-    for (const VARForecastAction& action : kVARForecastActions) AddComboItems(kAction, action.item);
-    SetComboSelection(kAction, saved.action);
-    AddComboItems(kShow, kForecastShowItems);
-    SetComboSelection(kShow, saved.show);
-    AddComboItems(kCovariance, "Matrix from Model\nInput Covariance Matrix\nInput Factor Matrix");
-    SetComboSelection(kCovariance, saved.covariance);
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
+    FillComboFromEnumerator(kVARForecastModel, ModelNameEnumerator, nullptr);
+    if (GetComboCount(kVARForecastModel) > 0) SetComboSelection(kVARForecastModel, 0);
+    for (const VARForecastAction& action : kVARForecastActions) AddComboItems(kVARForecastAction, action.item);
+    SetComboSelection(kVARForecastAction, saved.action);
+    AddComboItems(kVARForecastShow, kForecastShowItems);
+    SetComboSelection(kVARForecastShow, saved.show);
+    AddComboItems(kVARForecastCovariance, "Matrix from Model\nInput Covariance Matrix\nInput Factor Matrix");
+    SetComboSelection(kVARForecastCovariance, saved.covariance);
+    startSpin_ = kVARForecastStartSpin;
+    endSpin_ = kVARForecastEndSpin;
     seriesControl_ = 0;
-    FocusControl(kModel);
+    FocusControl(kVARForecastModel);
     UpdateControls();
   }
 
   void UpdateControls() {
     const int a = Action();
-    const int c = GetComboSelection(kCovariance);
+    const int c = GetComboSelection(kVARForecastCovariance);
     const VARForecastAction& action = kVARForecastActions[a];
-    SetControlShown(kCovarianceLabel, action.covariance);
-    SetControlShown(kCovariance, action.covariance);
-    SetControlShown(kMatrixLabel, action.covariance && c > 0);
-    SetControlShown(kMatrix, action.covariance && c > 0);
-    for (const int n : {kRangeLabel, kStart, kStartSpin, kEnd, kEndSpin}) EnableControl(n, action.rangeFields);
-    SetControlShown(kRangeNote, a == kStatic || a == kSimulate || a == kHistory);
-    SetFieldText(kResultLabel, action.resultLabel);
-    if (action.otherLabel) SetFieldText(kOtherLabel, action.otherLabel);
-    SetControlShown(kOtherLabel, action.otherLabel != nullptr);
-    SetControlShown(kOther, action.otherLabel != nullptr);
-    const bool window = GetComboSelection(kShow) == kShowWindow;
-    SetControlShown(kTitleLabel, window);
-    SetControlShown(kTitle, window);
+    SetControlShown(kVARForecastCovarianceLabel, action.covariance);
+    SetControlShown(kVARForecastCovariance, action.covariance);
+    SetControlShown(kVARForecastMatrixLabel, action.covariance && c > 0);
+    SetControlShown(kVARForecastMatrix, action.covariance && c > 0);
+    for (const int n : {kVARForecastRangeLabel, kVARForecastStart, kVARForecastStartSpin, kVARForecastEnd, kVARForecastEndSpin}) EnableControl(n, action.rangeFields);
+    SetControlShown(kVARForecastRangeNote, a == kStatic || a == kSimulate || a == kHistory);
+    SetFieldText(kVARForecastResultLabel, action.resultLabel);
+    if (action.otherLabel) SetFieldText(kVARForecastOtherLabel, action.otherLabel);
+    SetControlShown(kVARForecastOtherLabel, action.otherLabel != nullptr);
+    SetControlShown(kVARForecastOther, action.otherLabel != nullptr);
+    const bool window = GetComboSelection(kVARForecastShow) == kShowWindow;
+    SetControlShown(kVARForecastTitleLabel, window);
+    SetControlShown(kVARForecastTitle, window);
   }
 
   int OnControl(int control, int message, int code) override {
     if (message == kControlStep) {
-      if (control == kStartSpin || control == kEndSpin) {
+      if (control == kVARForecastStartSpin || control == kVARForecastEndSpin) {
         SampleRange given{};
         const int mode = ForecastRangeMode(given);
-        SpinDateField(control, control == kStartSpin, mode, &given, code);
+        SpinDateField(control, control == kVARForecastStartSpin, mode, &given, code);
       }
-      if (control == kStepsSpin) StepIntegerField(kSteps, code, 1, kNoIntegerBound, 1);
+      if (control == kVARForecastStepsSpin) StepIntegerField(kVARForecastSteps, code, 1, kNoIntegerBound, 1);
     }
     UpdateControls();
     return 1;
@@ -131,20 +106,20 @@ class VARForecastDialogClass : public WizardDialogClass {
   int Validate() override {
     const int a = Action();
     const VARForecastAction& action = kVARForecastActions[a];
-    if (!GetRequiredTextField(kModel, typeid_::kModel)) return 0;
-    if (action.rangeFields && !CheckDateFields(kStartSpin, kEndSpin)) return 0;
+    if (!GetRequiredTextField(kVARForecastModel, typeid_::kModel)) return 0;
+    if (action.rangeFields && !CheckDateFields(kVARForecastStartSpin, kVARForecastEndSpin)) return 0;
     double value = 0;
-    if (GetRealField(kSteps, &value, kNoNumberBound, !action.rangeFields, 1) < 0) return 0;
-    if (a == kDynamic && !CheckRangeOrSteps(*this, kStart, kEnd, kSteps)) return 0;
+    if (GetRealField(kVARForecastSteps, &value, kNoNumberBound, !action.rangeFields, 1) < 0) return 0;
+    if (a == kDynamic && !CheckRangeOrSteps(*this, kVARForecastStart, kVARForecastEnd, kVARForecastSteps)) return 0;
     if (action.covariance) {
-      const int c = GetComboSelection(kCovariance);
-      if (c == 1 && !GetRequiredTextField(kMatrix, typeid_::kSymmetricReal)) return 0;
-      if (c == 2 && !GetRequiredTextField(kMatrix, typeid_::kRectangularReal)) return 0;
+      const int c = GetComboSelection(kVARForecastCovariance);
+      if (c == 1 && !GetRequiredTextField(kVARForecastMatrix, typeid_::kSymmetricReal)) return 0;
+      if (c == 2 && !GetRequiredTextField(kVARForecastMatrix, typeid_::kRectangularReal)) return 0;
     }
-    if (!GetVariableNameField(kResult, SeriesArrayType(action.rectangularResult), 0)) return 0;
-    if (action.otherLabel && !GetVariableNameField(kOther, SeriesArrayType(false), 0)) return 0;
-    if (GetComboSelection(kShow) == kShowWindow && IsFieldEmpty(kTitle))
-      return RefuseField(kTitle, "Need window title");
+    if (!GetVariableNameField(kVARForecastResult, SeriesArrayType(action.rectangularResult), 0)) return 0;
+    if (action.otherLabel && !GetVariableNameField(kVARForecastOther, SeriesArrayType(false), 0)) return 0;
+    if (GetComboSelection(kVARForecastShow) == kShowWindow && IsFieldEmpty(kVARForecastTitle))
+      return RefuseField(kVARForecastTitle, "Need window title");
     return 1;
   }
 
@@ -153,18 +128,18 @@ class VARForecastDialogClass : public WizardDialogClass {
     StartWizardLists();
     saved.action = Action();
     const VARForecastAction& action = kVARForecastActions[saved.action];
-    AddWizardOption(FieldText(kModel).c_str(), "MODEL=");
+    AddWizardOption(FieldText(kVARForecastModel).c_str(), "MODEL=");
     if (action.rangeFields)
-      AddForecastRangeOptions(*this, kStart, kEnd, kSteps);
+      AddForecastRangeOptions(*this, kVARForecastStart, kVARForecastEnd, kVARForecastSteps);
     else
-      AddForecastStepsOption(*this, kSteps);
-    saved.covariance = GetComboSelection(kCovariance) < 0 ? 0 : GetComboSelection(kCovariance);
-    if (action.covariance && saved.covariance == 1) AddWizardOption(FieldText(kMatrix).c_str(), "CV=");
-    if (action.covariance && saved.covariance == 2) AddWizardOption(FieldText(kMatrix).c_str(), "FACTOR=");
-    AddNamedOption(*this, kResult, "RESULT");
+      AddForecastStepsOption(*this, kVARForecastSteps);
+    saved.covariance = GetComboSelection(kVARForecastCovariance) < 0 ? 0 : GetComboSelection(kVARForecastCovariance);
+    if (action.covariance && saved.covariance == 1) AddWizardOption(FieldText(kVARForecastMatrix).c_str(), "CV=");
+    if (action.covariance && saved.covariance == 2) AddWizardOption(FieldText(kVARForecastMatrix).c_str(), "FACTOR=");
+    AddNamedOption(*this, kVARForecastResult, "RESULT");
     if (saved.action == kStatic) WizardOptions().Add("STATIC");
-    if (action.otherOption) AddNamedOption(*this, kOther, action.otherOption);
-    saved.show = AddShowOptions(*this, kShow, kTitle, kVARWindowTitleLimit);
+    if (action.otherOption) AddNamedOption(*this, kVARForecastOther, action.otherOption);
+    saved.show = AddShowOptions(*this, kVARForecastShow, kVARForecastTitle, kVARWindowTitleLimit);
     WriteInstruction(action.instruction, &WizardOptions(), nullptr);
   }
 
@@ -176,13 +151,13 @@ class VARForecastDialogClass : public WizardDialogClass {
 
  private:
   int Action() {
-    const int a = GetComboSelection(kAction);
+    const int a = GetComboSelection(kVARForecastAction);
     return a < 0 || a > kHistory ? kDynamic : a;
   }
 
   // The spins' range mode, with the chosen model's estimation range.
   int ForecastRangeMode(SampleRange& given) {
-    const int position = GetComboSelection(kModel);
+    const int position = GetComboSelection(kVARForecastModel);
     MODEL* model = position >= 0 && position < ModelCount() ? ModelByNumber(position + 1) : nullptr;
     if (!model || model->start == kNoIntegerBound) return kRangeOpenEnded;
     given.first = model->start;

@@ -8,14 +8,12 @@
 
 #include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/box_jenkins/box_jenkins_templates.h"
 #include "wizards/framework/wizard_state.h"
 #include "wizards/box_jenkins/box_jenkins_wizard.h"
 #include "wizards/box_jenkins/lag_vector_text.h"
 
 namespace {
-
-using BoxJenkW = BoxJenkDialogClass;
-using BJTransferW = BJTransferDialogClass;
 
 class BoxJenkWizardTest : public WizardDriverTest {
  protected:
@@ -37,10 +35,10 @@ class BoxJenkWizardTest : public WizardDriverTest {
     bjFocus_ = 0;
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         bjFocus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { RunBoxJenkWizard(*workbench_); });
@@ -49,12 +47,12 @@ class BoxJenkWizardTest : public WizardDriverTest {
   void BjTransfer(int series, const char* s, const char* r, const char* b) {
     Next([=](WizardSteps& t) {
       EXPECT_EQ(t.Title(), "Transfer/Intervention Item");
-      EXPECT_EQ(t.Text(BJTransferW::kNumerator), "0");
-      t.Choose(BJTransferW::kSeries, series);
-      t.SetText(BJTransferW::kNumerator, s);
-      t.SetText(BJTransferW::kDenominator, r);
-      t.SetText(BJTransferW::kDelay, b);
-      t.Press(1);
+      EXPECT_EQ(t.Text(kBJTransferNumerator), "0");
+      t.Choose(kBJTransferSeries, series);
+      t.SetText(kBJTransferNumerator, s);
+      t.SetText(kBJTransferDenominator, r);
+      t.SetText(kBJTransferDelay, b);
+      t.Press(platform::kOkId);
     });
   }
   int bjFocus_ = 0;
@@ -63,12 +61,12 @@ class BoxJenkWizardTest : public WizardDriverTest {
 TEST_F(BoxJenkWizardTest, TheExampleOfTheMenuWritesItsLine) {
   const auto alerts = BjOk([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Box-Jenkins");
-    s.Choose(BoxJenkW::kSeries, 0);
-    s.Press(13);  // One Regular (1-L)
-    s.Press(BoxJenkW::kMaximumLikelihood);
-    s.SetText(BoxJenkW::kArCount, "1");
-    s.SetText(31, "1 4");  // specific MA lags
-    s.SetText(BoxJenkW::kResiduals, "RESIDS");
+    s.Choose(kBoxJenkSeries, 0);
+    s.Press(kBoxJenkOneRegular);  // One Regular (1-L)
+    s.Press(kBoxJenkMaximumLikelihood);
+    s.SetText(kBoxJenkArCount, "1");
+    s.SetText(kBoxJenkMaLags, "1 4");  // specific MA lags
+    s.SetText(kBoxJenkResiduals, "RESIDS");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,MAXL,CONST,AR=1,MA=||1,4||) LOGY / RESIDS\n");
@@ -81,20 +79,20 @@ TEST_F(BoxJenkWizardTest, RegressorsWriteGlsOrMaxlAndRegressorsByTheApplyDiffere
     const char* text;
   };
   const Case cases[] = {
-      {BoxJenkW::kMaximumLikelihood, true, "BOXJENK(DIFFS=1,GLS,CONST) LOGY\n# X Z{1 to 3}\n"},
-      {BoxJenkW::kMaximumLikelihood, false, "BOXJENK(DIFFS=1,MAXL,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
-      {BoxJenkW::kLeastSquares, true, "BOXJENK(DIFFS=1,APPLYDIFFS,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {kBoxJenkMaximumLikelihood, true, "BOXJENK(DIFFS=1,GLS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {kBoxJenkMaximumLikelihood, false, "BOXJENK(DIFFS=1,MAXL,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
+      {kBoxJenkLeastSquares, true, "BOXJENK(DIFFS=1,APPLYDIFFS,REGRESSORS,CONST) LOGY\n# X Z{1 to 3}\n"},
   };
   for (const Case& c : cases) {
     const auto alerts = BjOk([&](WizardSteps& s) {
-      s.Choose(BoxJenkW::kSeries, 0);
-      EXPECT_FALSE(s.Enabled(BoxJenkW::kApplyDifferences));  // no differencing, no inputs
-      s.Press(13);
-      EXPECT_FALSE(s.Enabled(BoxJenkW::kApplyDifferences));  // differencing, no inputs
-      s.SetText(BoxJenkW::kRegressors, "X Z{1 TO 3}");
-      EXPECT_TRUE(s.Enabled(BoxJenkW::kApplyDifferences));
+      s.Choose(kBoxJenkSeries, 0);
+      EXPECT_FALSE(s.Enabled(kBoxJenkApplyDifferences));  // no differencing, no inputs
+      s.Press(kBoxJenkOneRegular);
+      EXPECT_FALSE(s.Enabled(kBoxJenkApplyDifferences));  // differencing, no inputs
+      s.SetText(kBoxJenkRegressors, "X Z{1 TO 3}");
+      EXPECT_TRUE(s.Enabled(kBoxJenkApplyDifferences));
       s.Press(c.estimation);
-      s.Check(BoxJenkW::kApplyDifferences, c.apply);
+      s.Check(kBoxJenkApplyDifferences, c.apply);
     });
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(InsertedText(), c.text);
@@ -102,33 +100,33 @@ TEST_F(BoxJenkWizardTest, RegressorsWriteGlsOrMaxlAndRegressorsByTheApplyDiffere
   // The box's state is kept only while there were other inputs: without
   // them the saved state stands and nothing of it is written.
   const auto alerts = BjOk([](WizardSteps& s) {
-    EXPECT_TRUE(s.Checked(BoxJenkW::kApplyDifferences));
-    s.Press(BoxJenkW::kGlsOptions);  // Maximum Likelihood, no constant, the box on
+    EXPECT_TRUE(s.Checked(kBoxJenkApplyDifferences));
+    s.Press(kBoxJenkGlsOptions);  // Maximum Likelihood, no constant, the box on
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,MAXL) LOGY\n");
-  BjOk([](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X"); });
+  BjOk([](WizardSteps& s) { s.SetText(kBoxJenkRegressors, "X"); });
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,GLS) LOGY\n# X\n");
 }
 
 TEST_F(BoxJenkWizardTest, TransferItemsWriteInputsAndOneLineEachInTheOrderAddedSkippingRemovedOnes) {
   const auto alerts = BjOk([this](WizardSteps& s) {
-    s.Choose(BoxJenkW::kSeries, 0);
-    s.Press(16);  // One Regular, One Seasonal
+    s.Choose(kBoxJenkSeries, 0);
+    s.Press(kBoxJenkRegularAndSeasonal);  // One Regular, One Seasonal
     BjTransfer(1, "1", "2", "3");
-    s.Press(BoxJenkW::kAddTransfer);
+    s.Press(kBoxJenkAddTransfer);
     BjTransfer(2, "0", "1", "0");
-    s.Press(BoxJenkW::kAddTransfer);
+    s.Press(kBoxJenkAddTransfer);
     // A cancelled item adds nothing.
-    Next([](WizardSteps& t) { t.Press(2); });
-    s.Press(BoxJenkW::kAddTransfer);
+    Next([](WizardSteps& t) { t.Press(platform::kCancelId); });
+    s.Press(kBoxJenkAddTransfer);
     BjTransfer(1, "4", "", "2");
-    s.Press(BoxJenkW::kAddTransfer);
-    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "Z\t0\t1\t0", "X\t4\t0\t2"}));
-    s.SelectRows(BoxJenkW::kTransferList, {1});
-    s.Press(BoxJenkW::kRemoveTransfer);
-    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), (std::vector<std::string>{"X\t1\t2\t3", "X\t4\t0\t2"}));
-    EXPECT_TRUE(s.Enabled(BoxJenkW::kApplyDifferences));
+    s.Press(kBoxJenkAddTransfer);
+    EXPECT_EQ(s.Rows(kBoxJenkTransferList), (std::vector<std::string>{"X\t1\t2\t3", "Z\t0\t1\t0", "X\t4\t0\t2"}));
+    s.SelectRows(kBoxJenkTransferList, {1});
+    s.Press(kBoxJenkRemoveTransfer);
+    EXPECT_EQ(s.Rows(kBoxJenkTransferList), (std::vector<std::string>{"X\t1\t2\t3", "X\t4\t0\t2"}));
+    EXPECT_TRUE(s.Enabled(kBoxJenkApplyDifferences));
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=1,SDIFFS=1,INPUTS=2,APPLYDIFFS,CONST) LOGY\n# X 1 2 3\n# X 4 0 2\n");
@@ -137,24 +135,24 @@ TEST_F(BoxJenkWizardTest, TransferItemsWriteInputsAndOneLineEachInTheOrderAddedS
 TEST_F(BoxJenkWizardTest, TheTransferItemDialogStepsItsCountsAndRefusesFaults) {
   const auto alerts = BjOk([this](WizardSteps& s) {
     Next([](WizardSteps& t) {
-      t.Press(1);  // no series
+      t.Press(platform::kOkId);  // no series
       EXPECT_FALSE(t.Ended());
-      t.Choose(BJTransferW::kSeries, 2);
-      t.SetText(BJTransferW::kDenominator, "-1");
-      t.Press(1);
+      t.Choose(kBJTransferSeries, 2);
+      t.SetText(kBJTransferDenominator, "-1");
+      t.Press(platform::kOkId);
       EXPECT_FALSE(t.Ended());
-      t.SetText(BJTransferW::kDenominator, "");
-      t.Spin(BJTransferW::kDenominatorSpin, 1);  // blank becomes 0
-      EXPECT_EQ(t.Text(BJTransferW::kDenominator), "0");
-      t.Spin(BJTransferW::kDenominatorSpin, 1);
-      t.Spin(BJTransferW::kNumeratorSpin, -1);  // never below 0
-      t.Spin(BJTransferW::kDelaySpin, 1);
-      t.Press(1);
+      t.SetText(kBJTransferDenominator, "");
+      t.Spin(kBJTransferDenominatorSpin, 1);  // blank becomes 0
+      EXPECT_EQ(t.Text(kBJTransferDenominator), "0");
+      t.Spin(kBJTransferDenominatorSpin, 1);
+      t.Spin(kBJTransferNumeratorSpin, -1);  // never below 0
+      t.Spin(kBJTransferDelaySpin, 1);
+      t.Press(platform::kOkId);
     });
-    s.Press(BoxJenkW::kAddTransfer);
-    EXPECT_EQ(s.Rows(BoxJenkW::kTransferList), std::vector<std::string>{"Z\t0\t1\t1"});
-    s.Choose(BoxJenkW::kSeries, 0);
-    s.Press(BoxJenkW::kNoConstant);
+    s.Press(kBoxJenkAddTransfer);
+    EXPECT_EQ(s.Rows(kBoxJenkTransferList), std::vector<std::string>{"Z\t0\t1\t1"});
+    s.Choose(kBoxJenkSeries, 0);
+    s.Press(kBoxJenkNoConstant);
   });
   EXPECT_EQ(alerts, (std::vector<std::string>{"Please Select a Series", "Value is too Small"}));
   EXPECT_EQ(InsertedText(), "BOXJENK(INPUTS=1) LOGY\n# Z 0 1 1\n");
@@ -168,26 +166,26 @@ TEST_F(BoxJenkWizardTest, FaultsAreRefusedOnTheirControlAndNothingIsWritten) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "Please Select a Series", BoxJenkW::kSeries},
-      {[](WizardSteps& s) { s.SetText(BoxJenkW::kStart, "50"); s.SetText(BoxJenkW::kEnd, "10"); }, "Date Too Small", BoxJenkW::kEnd},
-      {[](WizardSteps& s) { s.SetText(32, "-1"); }, "Value is too Small", 32},
-      {[](WizardSteps& s) { s.SetText(35, "1 TO"); }, "TO triple not finished", 35},
-      {[](WizardSteps& s) { s.SetText(BoxJenkW::kArLags, "1 X"); },
-       "Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions", BoxJenkW::kArLags},
-      {[](WizardSteps& s) { s.SetText(BoxJenkW::kResiduals, "LOGX"); }, "LOGX is already in use as a REAL", BoxJenkW::kResiduals},
-      {[](WizardSteps& s) { s.SetText(BoxJenkW::kDefineEquation, "X"); }, "X is already in use as a SERIES[REAL]",
-       BoxJenkW::kDefineEquation},
-      {[](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X{1"); }, "{ is Never Closed", BoxJenkW::kRegressors},
+      {[](WizardSteps&) {}, "Please Select a Series", kBoxJenkSeries},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkStart, "50"); s.SetText(kBoxJenkEnd, "10"); }, "Date Too Small", kBoxJenkEnd},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkSarCount, "-1"); }, "Value is too Small", kBoxJenkSarCount},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkSarLags, "1 TO"); }, "TO triple not finished", kBoxJenkSarLags},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkArLags, "1 X"); },
+       "Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions", kBoxJenkArLags},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkResiduals, "LOGX"); }, "LOGX is already in use as a REAL", kBoxJenkResiduals},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkDefineEquation, "X"); }, "X is already in use as a SERIES[REAL]",
+       kBoxJenkDefineEquation},
+      {[](WizardSteps& s) { s.SetText(kBoxJenkRegressors, "X{1"); }, "{ is Never Closed", kBoxJenkRegressors},
       {[this](WizardSteps& s) {
          BjTransfer(1, "0", "0", "0");
-         s.Press(BoxJenkW::kAddTransfer);
-         s.SetText(BoxJenkW::kRegressors, "Z");
+         s.Press(kBoxJenkAddTransfer);
+         s.SetText(kBoxJenkRegressors, "Z");
        },
-       "You can't use both transfer terms and other regressors", BoxJenkW::kRegressors},
+       "You can't use both transfer terms and other regressors", kBoxJenkRegressors},
   };
   for (const Case& c : cases) {
     const auto alerts = BjOk([&](WizardSteps& s) {
-      if (c.focus != BoxJenkW::kSeries) s.Choose(BoxJenkW::kSeries, 0);
+      if (c.focus != kBoxJenkSeries) s.Choose(kBoxJenkSeries, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -198,48 +196,48 @@ TEST_F(BoxJenkWizardTest, FaultsAreRefusedOnTheirControlAndNothingIsWritten) {
 
 TEST_F(BoxJenkWizardTest, SpecificLagsOverrideCountsWhichAreKeptAndClearSettingsEmptiesBoth) {
   BjOk([](WizardSteps& s) {
-    s.Choose(BoxJenkW::kSeries, 0);
-    s.Press(14);  // Two Regular
-    s.Press(19);  // Remove Mean
-    s.SetText(BoxJenkW::kArCount, "2");
-    s.SetText(28, "3");
-    s.SetText(32, "1");
-    s.SetText(36, "0");
-    s.SetText(BoxJenkW::kDefineEquation, "ARMAEQ");
+    s.Choose(kBoxJenkSeries, 0);
+    s.Press(kBoxJenkTwoRegular);  // Two Regular
+    s.Press(kBoxJenkRemoveMean);  // Remove Mean
+    s.SetText(kBoxJenkArCount, "2");
+    s.SetText(kBoxJenkMaCount, "3");
+    s.SetText(kBoxJenkSarCount, "1");
+    s.SetText(kBoxJenkSmaCount, "0");
+    s.SetText(kBoxJenkDefineEquation, "ARMAEQ");
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(DIFFS=2,DEMEAN,AR=2,MA=3,SAR=1,DEFINE=ARMAEQ) LOGY\n");
   // The counts come back; specific lags override them, and the count of
   // an overridden part keeps its saved value.
   BjOk([](WizardSteps& s) {
-    EXPECT_TRUE(s.Checked(14));
-    EXPECT_TRUE(s.Checked(19));
-    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "2");
-    EXPECT_EQ(s.Text(36), "0");
-    EXPECT_EQ(s.Text(BoxJenkW::kDefineEquation), "");
-    s.SetText(BoxJenkW::kArLags, "1 TO 4 12");
-    s.SetText(BoxJenkW::kArCount, "7");
-    s.Press(12);
-    s.Press(18);
+    EXPECT_TRUE(s.Checked(kBoxJenkTwoRegular));
+    EXPECT_TRUE(s.Checked(kBoxJenkRemoveMean));
+    EXPECT_EQ(s.Text(kBoxJenkArCount), "2");
+    EXPECT_EQ(s.Text(kBoxJenkSmaCount), "0");
+    EXPECT_EQ(s.Text(kBoxJenkDefineEquation), "");
+    s.SetText(kBoxJenkArLags, "1 TO 4 12");
+    s.SetText(kBoxJenkArCount, "7");
+    s.Press(kBoxJenkNoDifferencing);
+    s.Press(kBoxJenkEstimatedConstant);
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(CONST,AR=||1,2,3,4,12||,MA=3,SAR=1) LOGY\n");
   BjOk([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "2");
-    EXPECT_EQ(s.Text(BoxJenkW::kArLags), "");
-    s.SetText(31, "4");
-    s.Spin(25, 1);
-    s.Spin(29, -5);  // never below 0
-    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "3");
-    EXPECT_EQ(s.Text(28), "0");
-    s.Press(BoxJenkW::kClearSettings);
-    EXPECT_EQ(s.Text(BoxJenkW::kArCount), "0");
-    EXPECT_EQ(s.Text(31), "");
-    s.SetText(BoxJenkW::kStart, "5");
+    EXPECT_EQ(s.Text(kBoxJenkArCount), "2");
+    EXPECT_EQ(s.Text(kBoxJenkArLags), "");
+    s.SetText(kBoxJenkMaLags, "4");
+    s.Spin(kBoxJenkArSpin, 1);
+    s.Spin(kBoxJenkMaSpin, -5);  // never below 0
+    EXPECT_EQ(s.Text(kBoxJenkArCount), "3");
+    EXPECT_EQ(s.Text(kBoxJenkMaCount), "0");
+    s.Press(kBoxJenkClearSettings);
+    EXPECT_EQ(s.Text(kBoxJenkArCount), "0");
+    EXPECT_EQ(s.Text(kBoxJenkMaLags), "");
+    s.SetText(kBoxJenkStart, "5");
   });
   EXPECT_EQ(InsertedText(), "BOXJENK(CONST) LOGY 5 *\n");
   // Cancel keeps what the last OK stored.
   Next([](WizardSteps& s) {
-    s.Press(13);
-    s.Press(2);
+    s.Press(kBoxJenkOneRegular);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunBoxJenkWizard(*workbench_); });
   EXPECT_EQ(SavedBoxJenkSettings().differencing, 0);
@@ -251,22 +249,22 @@ TEST_F(BoxJenkWizardTest, TheTextsRunInTheProgram) {
   std::string program =
       "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET LOGY = LOG(10+T+%RAN(1.0))\n";
   BjOk([](WizardSteps& s) {
-    s.Choose(BoxJenkW::kSeries, 0);
-    s.Press(13);
-    s.Press(BoxJenkW::kMaximumLikelihood);
-    s.SetText(BoxJenkW::kArCount, "1");
-    s.SetText(31, "1 4");
-    s.SetText(BoxJenkW::kResiduals, "RESIDS");
+    s.Choose(kBoxJenkSeries, 0);
+    s.Press(kBoxJenkOneRegular);
+    s.Press(kBoxJenkMaximumLikelihood);
+    s.SetText(kBoxJenkArCount, "1");
+    s.SetText(kBoxJenkMaLags, "1 4");
+    s.SetText(kBoxJenkResiduals, "RESIDS");
   });
   program += InsertedText();
-  BjOk([](WizardSteps& s) { s.SetText(BoxJenkW::kRegressors, "X{0 TO 2}"); });
+  BjOk([](WizardSteps& s) { s.SetText(kBoxJenkRegressors, "X{0 TO 2}"); });
   program += InsertedText();
   BjOk([this](WizardSteps& s) {
-    s.Press(BoxJenkW::kLeastSquares);
+    s.Press(kBoxJenkLeastSquares);
     BjTransfer(1, "1", "2", "3");
-    s.Press(BoxJenkW::kAddTransfer);
+    s.Press(kBoxJenkAddTransfer);
     BjTransfer(2, "0", "1", "0");
-    s.Press(BoxJenkW::kAddTransfer);
+    s.Press(kBoxJenkAddTransfer);
   });
   program += InsertedText();
   EXPECT_NE(program.find("GLS"), std::string::npos) << program;

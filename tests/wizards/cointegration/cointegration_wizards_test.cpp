@@ -14,26 +14,9 @@
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/cointegration/cointegration_templates.h"
 
 namespace {
-
-// Control numbers of the three dialogs.
-enum { kCoVariables = 4, kCoVORNDeterministic = 7, kCoVORNLags = 9, kCoVORNStart = 12 };
-enum {
-  kCoProcedures = 7,
-  kCoStart = 10,
-  kCoEnd = 12,
-  kCoDeterministic = 15,
-  kCoLagLabel = 16,
-  kCoLags = 17,
-  kCoLagSpin = 18,
-  kCoMethod = 20,
-  kCoSignif = 22,
-  kCoBreak = 24,
-  kCoBreaks = 26,
-  kCoRank = 20,
-  kCoEquations = 23
-};
 
 class CointegrationWizardsTest : public WizardDriverTest {
  protected:
@@ -50,10 +33,10 @@ class CointegrationWizardsTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(void (*run)(WindowHost&), const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { run(*workbench_); });
@@ -70,9 +53,9 @@ TEST_F(CointegrationWizardsTest, VORNSourcesItsFileUntilItIsAProcedureThenCallsI
   const std::string path = WriteVORN();
   auto alerts = FillAndOk(RunVORNWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "VORN Wizard");
-    EXPECT_EQ(s.Selection(kCoVORNDeterministic), 3);
-    EXPECT_EQ(s.Text(kCoVORNLags), "2");
-    s.SetText(kCoVariables, "Y1 Y2");
+    EXPECT_EQ(s.Selection(kVORNDeterministic), 3);
+    EXPECT_EQ(s.Text(kVORNLags), "2");
+    s.SetText(kCointVariables, "Y1 Y2");
   });
   EXPECT_TRUE(alerts.empty());
   const std::string text = InsertedText();
@@ -82,10 +65,10 @@ TEST_F(CointegrationWizardsTest, VORNSourcesItsFileUntilItIsAProcedureThenCallsI
 
   // The variables are remembered; VORN is a procedure now.
   alerts = FillAndOk(RunVORNWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(kCoVariables), "Y1 Y2 ");
-    s.Choose(kCoVORNDeterministic, 1);
-    s.SetText(kCoVORNLags, "4");
-    s.SetText(kCoVORNStart, "1995:1");
+    EXPECT_EQ(s.Text(kCointVariables), "Y1 Y2 ");
+    s.Choose(kVORNDeterministic, 1);
+    s.SetText(kVORNLags, "4");
+    s.SetText(kVORNStart, "1995:1");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "@VORN(LAGS=4,DETTREND=CIMEAN) 1995:01 *\n# Y1 Y2\n");
@@ -101,19 +84,19 @@ TEST_F(CointegrationWizardsTest, VORNRefusesWithoutItsFileANameInUseAndBadFields
   };
   const Case cases[] = {
       {"Y1 Y2", "2", "", "Can't find VORN procedure", 0},
-      {"", "2", "", "You need at least one endogenous variable", kCoVariables},
-      {"Y1 Q9", "2", "", "Identifier Q9 Isn't Recognizable", kCoVariables},
-      {"Y1", "0", "", "Value is too Small", kCoVORNLags},
-      {"Y1", "", "", "Value must be provided", kCoVORNLags},
+      {"", "2", "", "You need at least one endogenous variable", kCointVariables},
+      {"Y1 Q9", "2", "", "Identifier Q9 Isn't Recognizable", kCointVariables},
+      {"Y1", "0", "", "Value is too Small", kVORNLags},
+      {"Y1", "", "", "Value must be provided", kVORNLags},
       // The sample fields are checked at OK, not dropped from the text.
-      {"Y1", "2", "1995:x", "Illegal Date", kCoVORNStart},
+      {"Y1", "2", "1995:x", "Illegal Date", kVORNStart},
   };
   for (const Case& c : cases) {
     focus_ = 0;
     const auto alerts = FillAndOk(RunVORNWizard, [&](WizardSteps& s) {
-      s.SetText(kCoVariables, c.variables);
-      s.SetText(kCoVORNLags, c.lags);
-      s.SetText(kCoVORNStart, c.start);
+      s.SetText(kCointVariables, c.variables);
+      s.SetText(kVORNLags, c.lags);
+      s.SetText(kVORNStart, c.start);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.variables << "|" << c.lags;
     if (c.focus) {
@@ -123,7 +106,7 @@ TEST_F(CointegrationWizardsTest, VORNRefusesWithoutItsFileANameInUseAndBadFields
   }
   WriteVORN();
   RunLines("DECLARE REAL VORN\n");
-  const auto alerts = FillAndOk(RunVORNWizard, [](WizardSteps& s) { s.SetText(kCoVariables, "Y1"); });
+  const auto alerts = FillAndOk(RunVORNWizard, [](WizardSteps& s) { s.SetText(kCointVariables, "Y1"); });
   EXPECT_EQ(alerts, std::vector<std::string>{"Can't use. VORN is already in use as a REAL"});
   EXPECT_EQ(InputText(), "");
 }
@@ -152,54 +135,54 @@ TEST_F(CointegrationWizardsTest, TestWizardWritesTheChosenProcedureWithItsOption
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCointTestWizard, [&](WizardSteps& s) {
-      s.SetText(kCoVariables, "Y1 Y2");
-      s.SelectRows(kCoProcedures, {c.row});
-      s.Press(kCoProcedures);
-      s.Choose(kCoDeterministic, c.deterministic);
-      s.SetText(kCoLags, c.lags);
-      s.Choose(kCoMethod, c.method);
-      if (*c.signif) s.SetText(kCoSignif, c.signif);
-      s.Choose(kCoBreak, c.breakType);
-      EXPECT_EQ(s.Text(kCoBreaks), c.row == 3 ? "1" : "0");
-      EXPECT_FALSE(s.Enabled(kCoBreaks));
-      EXPECT_EQ(s.Enabled(kCoMethod), c.row == 0 || c.row == 3);
-      EXPECT_EQ(s.Enabled(kCoSignif), (c.row == 0 || c.row == 3) && c.method == 4);
-      EXPECT_EQ(s.Enabled(kCoBreak), c.row == 3);
-      EXPECT_EQ(s.Text(kCoLagLabel), c.row == 1 ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
+      s.SetText(kCointVariables, "Y1 Y2");
+      s.SelectRows(kCointProcedures, {c.row});
+      s.Press(kCointProcedures);
+      s.Choose(kCointDeterministic, c.deterministic);
+      s.SetText(kCointLags, c.lags);
+      s.Choose(kCointTestMethod, c.method);
+      if (*c.signif) s.SetText(kCointTestSignif, c.signif);
+      s.Choose(kCointTestBreak, c.breakType);
+      EXPECT_EQ(s.Text(kCointTestBreaks), c.row == 3 ? "1" : "0");
+      EXPECT_FALSE(s.Enabled(kCointTestBreaks));
+      EXPECT_EQ(s.Enabled(kCointTestMethod), c.row == 0 || c.row == 3);
+      EXPECT_EQ(s.Enabled(kCointTestSignif), (c.row == 0 || c.row == 3) && c.method == 4);
+      EXPECT_EQ(s.Enabled(kCointTestBreak), c.row == 3);
+      EXPECT_EQ(s.Text(kCointLagLabel), c.row == 1 ? "Number of (Window) Lags" : "Number of (Augmenting) Lags");
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // A blank lag field opens blank again; the last procedure is chosen.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(kCoLags), "");
-    EXPECT_EQ(s.Rows(kCoProcedures), (std::vector<std::string>{"Engle-Granger", "Phillips-Ouliaris",
+    EXPECT_EQ(s.Text(kCointLags), "");
+    EXPECT_EQ(s.Rows(kCointProcedures), (std::vector<std::string>{"Engle-Granger", "Phillips-Ouliaris",
                                                                "Johansen Likelihood", "Gregory-Hansen"}));
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunCointTestWizard(*workbench_); });
 }
 
 TEST_F(CointegrationWizardsTest, DeterministicChoiceFollowsWhatTheNewProcedureAllows) {
   Next([](WizardSteps& s) {
-    s.SelectRows(kCoProcedures, {2});
-    s.Press(kCoProcedures);
-    EXPECT_EQ(s.Items(kCoDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)",
+    s.SelectRows(kCointProcedures, {2});
+    s.Press(kCointProcedures);
+    EXPECT_EQ(s.Items(kCointDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)",
                                                                    "Restricted Constant", "Restricted Trend"}));
     // Restricted Trend, then Engle-Granger: the last allowed, Trend (Linear).
-    s.Choose(kCoDeterministic, 4);
-    s.SelectRows(kCoProcedures, {0});
-    s.Press(kCoProcedures);
-    EXPECT_EQ(s.Items(kCoDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
-    EXPECT_EQ(s.Selection(kCoDeterministic), 1);
+    s.Choose(kCointDeterministic, 4);
+    s.SelectRows(kCointProcedures, {0});
+    s.Press(kCointProcedures);
+    EXPECT_EQ(s.Items(kCointDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
+    EXPECT_EQ(s.Selection(kCointDeterministic), 1);
     // None, then Engle-Granger: Constant.
-    s.SelectRows(kCoProcedures, {2});
-    s.Press(kCoProcedures);
-    s.Choose(kCoDeterministic, 0);
-    s.SelectRows(kCoProcedures, {0});
-    s.Press(kCoProcedures);
-    EXPECT_EQ(s.Selection(kCoDeterministic), 0);
-    s.Press(2);
+    s.SelectRows(kCointProcedures, {2});
+    s.Press(kCointProcedures);
+    s.Choose(kCointDeterministic, 0);
+    s.SelectRows(kCointProcedures, {0});
+    s.Press(kCointProcedures);
+    EXPECT_EQ(s.Selection(kCointDeterministic), 0);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunCointTestWizard(*workbench_); });
 }
@@ -215,20 +198,20 @@ TEST_F(CointegrationWizardsTest, TestWizardRefusesMissingPiecesAndABadSignifican
     int focus;
   };
   const Case cases[] = {
-      {"", 0, "", 0, "", "You need at least one endogenous variable", kCoVariables},
-      {"Y1", -1, "", 0, "", "Please choose a testing procedure", kCoProcedures},
-      {"Y1", 0, "-1", 0, "", "Value is too Small", kCoLags},
-      {"Y1", 0, "", 4, "x", "Ill-Formatted Number", kCoSignif},
-      {"Y1", 0, "", 4, "1.5", "Value is too Large", kCoSignif},
+      {"", 0, "", 0, "", "You need at least one endogenous variable", kCointVariables},
+      {"Y1", -1, "", 0, "", "Please choose a testing procedure", kCointProcedures},
+      {"Y1", 0, "-1", 0, "", "Value is too Small", kCointLags},
+      {"Y1", 0, "", 4, "x", "Ill-Formatted Number", kCointTestSignif},
+      {"Y1", 0, "", 4, "1.5", "Value is too Large", kCointTestSignif},
   };
   for (const Case& c : cases) {
     focus_ = 0;
     const auto alerts = FillAndOk(RunCointTestWizard, [&](WizardSteps& s) {
-      s.SetText(kCoVariables, c.variables);
-      s.SelectRows(kCoProcedures, c.row < 0 ? std::vector<int>{} : std::vector<int>{c.row});
-      s.SetText(kCoLags, c.lags);
-      s.Choose(kCoMethod, c.method);
-      if (*c.signif) s.SetText(kCoSignif, c.signif);
+      s.SetText(kCointVariables, c.variables);
+      s.SelectRows(kCointProcedures, c.row < 0 ? std::vector<int>{} : std::vector<int>{c.row});
+      s.SetText(kCointLags, c.lags);
+      s.Choose(kCointTestMethod, c.method);
+      if (*c.signif) s.SetText(kCointTestSignif, c.signif);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus) << c.alert;
@@ -238,16 +221,16 @@ TEST_F(CointegrationWizardsTest, TestWizardRefusesMissingPiecesAndABadSignifican
 
 TEST_F(CointegrationWizardsTest, SpinsStepTheLagAndNeverGoBelowZero) {
   Next([](WizardSteps& s) {
-    s.Spin(kCoLagSpin, 1);
-    EXPECT_EQ(s.Text(kCoLags), "0");
-    s.Spin(kCoLagSpin, 1);
-    EXPECT_EQ(s.Text(kCoLags), "1");
-    s.Spin(kCoLagSpin, -5);
-    EXPECT_EQ(s.Text(kCoLags), "0");
-    s.SetText(kCoLags, "2x");
-    s.Spin(kCoLagSpin, 1);
-    EXPECT_EQ(s.Text(kCoLags), "2x");
-    s.Press(2);
+    s.Spin(kCointLagSpin, 1);
+    EXPECT_EQ(s.Text(kCointLags), "0");
+    s.Spin(kCointLagSpin, 1);
+    EXPECT_EQ(s.Text(kCointLags), "1");
+    s.Spin(kCointLagSpin, -5);
+    EXPECT_EQ(s.Text(kCointLags), "0");
+    s.SetText(kCointLags, "2x");
+    s.Spin(kCointLagSpin, 1);
+    EXPECT_EQ(s.Text(kCointLags), "2x");
+    s.Press(platform::kCancelId);
   });
   const auto alerts = Run([&] { RunCointTestWizard(*workbench_); });
   EXPECT_EQ(alerts, std::vector<std::string>{"Ill-Formatted Number"});
@@ -271,24 +254,24 @@ TEST_F(CointegrationWizardsTest, EstimationWizardWritesRankAndErrorCorrectionWhe
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCointEstimateWizard, [&](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Cointegration Estimation Wizard");
-      s.SetText(kCoVariables, "Y1 Y2 Y3");
-      s.SelectRows(kCoProcedures, {c.row});
-      s.Press(kCoProcedures);
-      s.Choose(kCoDeterministic, c.deterministic);
-      s.SetText(kCoLags, c.lags);
-      if (c.row != 1) s.SetText(kCoRank, c.rank);
-      s.SetText(kCoEquations, c.equations);
-      EXPECT_EQ(s.Text(kCoLagLabel), c.label);
-      EXPECT_EQ(s.Enabled(kCoRank), c.row != 1);
+      s.SetText(kCointVariables, "Y1 Y2 Y3");
+      s.SelectRows(kCointProcedures, {c.row});
+      s.Press(kCointProcedures);
+      s.Choose(kCointDeterministic, c.deterministic);
+      s.SetText(kCointLags, c.lags);
+      if (c.row != 1) s.SetText(kCointEstimateRank, c.rank);
+      s.SetText(kCointEstimateEquations, c.equations);
+      EXPECT_EQ(s.Text(kCointLagLabel), c.label);
+      EXPECT_EQ(s.Enabled(kCointEstimateRank), c.row != 1);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   RunLines("DECLARE RECTANGULAR R(2,2)\nDECLARE VECTOR[EQUATION] EQS(2)\n");
-  auto alerts = FillAndOk(RunCointEstimateWizard, [](WizardSteps& s) { s.SetText(kCoEquations, "R"); });
+  auto alerts = FillAndOk(RunCointEstimateWizard, [](WizardSteps& s) { s.SetText(kCointEstimateEquations, "R"); });
   EXPECT_EQ(alerts, std::vector<std::string>{"R is already in use as a RECTANGULAR[REAL]"});
-  EXPECT_EQ(focus_, kCoEquations);
-  alerts = FillAndOk(RunCointEstimateWizard, [](WizardSteps& s) { s.SetText(kCoEquations, "eqs"); });
+  EXPECT_EQ(focus_, kCointEstimateEquations);
+  alerts = FillAndOk(RunCointEstimateWizard, [](WizardSteps& s) { s.SetText(kCointEstimateEquations, "eqs"); });
   EXPECT_TRUE(alerts.empty());
   // The rank of the last OK shows again and Dynamic OLS takes it.
   EXPECT_EQ(InsertedText(), "@SWDOLS(RANK=1,ECT=EQS)\n# Y1 Y2 Y3\n");
@@ -322,19 +305,19 @@ TEST_F(CointegrationWizardsTest, TheTextsRunInTheProgramWithStandInProcedures) {
   folder.Write("egtest.src", kCoEgtestStandIn);
   folder.Write("johmle.src", kCoJohmleStandIn);
   std::string texts;
-  FillAndOk(RunVORNWizard, [](WizardSteps& s) { s.SetText(kCoVariables, "Y1 Y2"); });
+  FillAndOk(RunVORNWizard, [](WizardSteps& s) { s.SetText(kCointVariables, "Y1 Y2"); });
   texts += InsertedText();
   FillAndOk(RunCointTestWizard, [](WizardSteps& s) {
-    s.Choose(kCoDeterministic, 1);
-    s.SetText(kCoLags, "4");
-    s.Choose(kCoMethod, 1);
+    s.Choose(kCointDeterministic, 1);
+    s.SetText(kCointLags, "4");
+    s.Choose(kCointTestMethod, 1);
   });
   texts += InsertedText();
   FillAndOk(RunCointEstimateWizard, [](WizardSteps& s) {
-    s.SetText(kCoVariables, "Y1 Y2 Y3");
-    s.Choose(kCoDeterministic, 3);
-    s.SetText(kCoLags, "2");
-    s.SetText(kCoEquations, "ECTEQ");
+    s.SetText(kCointVariables, "Y1 Y2 Y3");
+    s.Choose(kCointDeterministic, 3);
+    s.SetText(kCointLags, "2");
+    s.SetText(kCointEstimateEquations, "ECTEQ");
   });
   texts += InsertedText();
   ASSERT_EQ(texts, "SOURCE '" + folder.path() + "/vorn.src'\n@VORN(LAGS=2,DETTREND=CIDRIFT)\n# Y1 Y2\n" +

@@ -14,33 +14,9 @@
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/correlation/correlation_templates.h"
 
 namespace {
-
-enum {
-  kAcSeries = 4,
-  kAcStart = 7,
-  kAcNumber = 13,
-  kAcMethod = 15,
-  kAcCorrs = 17,
-  kAcPartials = 19,
-  kAcQStats = 20,
-  kAcDfc = 22,
-  kAcGraph = 23
-};
-enum {
-  kCcSeries1 = 4,
-  kCcSeries2 = 6,
-  kCcResults = 14,
-  kCcFrom = 16,
-  kCcTo = 18,
-  kCcQStats = 21,
-  kCcDfc = 23,
-  kCcGraph = 24,
-  kCcCentred = 25,
-  kCcCovariances = 26
-};
-enum { kCrName = 4, kCrAs = 6, kCrStart = 9, kCrDummyStart = 15, kCrDummyStartSpin = 16, kCrDummyEnd = 17 };
 
 class CorrelationWizardsTest : public WizardDriverTest {
  protected:
@@ -55,10 +31,10 @@ class CorrelationWizardsTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(void (*run)(WindowHost&), const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { run(*workbench_); });
@@ -86,26 +62,26 @@ TEST_F(CorrelationWizardsTest, AutocorrelationsRepeatTheirSettingsOnTheGraphLine
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCorrsWizard, [&](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Autocorrelations Wizard");
-      s.Choose(kAcSeries, 0);
-      s.SetText(kAcNumber, c.number);
-      s.Choose(kAcMethod, c.method);
-      s.Check(kAcQStats, c.qstats);
-      EXPECT_EQ(s.Dialog().IsControlShown(kAcDfc), c.qstats ? 1 : 0);
-      if (c.qstats) s.SetText(kAcDfc, c.dfc);
-      s.SetText(kAcPartials, c.partials);
-      s.Check(kAcGraph, c.graph);
+      s.Choose(kCorrsSeries, 0);
+      s.SetText(kCorrsNumber, c.number);
+      s.Choose(kCorrsMethod, c.method);
+      s.Check(kCorrsQStats, c.qstats);
+      EXPECT_EQ(s.Dialog().IsControlShown(kCorrsDfc), c.qstats ? 1 : 0);
+      if (c.qstats) s.SetText(kCorrsDfc, c.dfc);
+      s.SetText(kCorrsPartials, c.partials);
+      s.Check(kCorrsGraph, c.graph);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // What OK stored shows again.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(kAcSeries), 0);
-    EXPECT_EQ(s.Text(kAcNumber), "8");
-    EXPECT_EQ(s.Selection(kAcMethod), 1);
-    EXPECT_FALSE(s.Checked(kAcQStats));
-    EXPECT_FALSE(s.Dialog().IsControlShown(kAcDfc));
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kCorrsSeries), 0);
+    EXPECT_EQ(s.Text(kCorrsNumber), "8");
+    EXPECT_EQ(s.Selection(kCorrsMethod), 1);
+    EXPECT_FALSE(s.Checked(kCorrsQStats));
+    EXPECT_FALSE(s.Dialog().IsControlShown(kCorrsDfc));
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunCorrsWizard(*workbench_); });
 }
@@ -121,17 +97,17 @@ TEST_F(CorrelationWizardsTest, AutocorrelationsRefuseBadFields) {
     int focus;
   };
   const Case cases[] = {
-      {-1, "", "", "", "Please Select a Series", kAcSeries},
-      {0, "0", "", "", "Value is too Small", kAcNumber},
-      {0, "", "M", "", "M is already in use as a RECTANGULAR[REAL]", kAcCorrs},
-      {0, "", "", "1989:4", "Date Too Small", kAcStart},
+      {-1, "", "", "", "Please Select a Series", kCorrsSeries},
+      {0, "0", "", "", "Value is too Small", kCorrsNumber},
+      {0, "", "M", "", "M is already in use as a RECTANGULAR[REAL]", kCorrsCorrelations},
+      {0, "", "", "1989:4", "Date Too Small", kCorrsStart},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCorrsWizard, [&](WizardSteps& s) {
-      if (c.series >= 0) s.Choose(kAcSeries, c.series);
-      s.SetText(kAcNumber, c.number);
-      s.SetText(kAcCorrs, c.corrs);
-      s.SetText(kAcStart, c.start);
+      if (c.series >= 0) s.Choose(kCorrsSeries, c.series);
+      s.SetText(kCorrsNumber, c.number);
+      s.SetText(kCorrsCorrelations, c.corrs);
+      s.SetText(kCorrsStart, c.start);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus) << c.alert;
@@ -155,15 +131,15 @@ TEST_F(CorrelationWizardsTest, CrossCorrelationsWriteLagsChecksAndTheGraphLineIn
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCrossWizard, [&](WizardSteps& s) {
-      s.Choose(kCcSeries1, 0);
-      s.Choose(kCcSeries2, 1);
-      s.SetText(kCcFrom, c.from);
-      s.SetText(kCcTo, c.to);
-      s.Check(kCcQStats, c.qstats);
-      s.Check(kCcGraph, c.graph);
-      s.Check(kCcCentred, c.centred);
-      s.Check(kCcCovariances, c.covariances);
-      s.SetText(kCcResults, c.results);
+      s.Choose(kCrossSeries1, 0);
+      s.Choose(kCrossSeries2, 1);
+      s.SetText(kCrossFrom, c.from);
+      s.SetText(kCrossTo, c.to);
+      s.Check(kCrossQStats, c.qstats);
+      s.Check(kCrossGraph, c.graph);
+      s.Check(kCrossCentred, c.centred);
+      s.Check(kCrossCovariances, c.covariances);
+      s.SetText(kCrossResults, c.results);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     // Both lines are one insertion: all of it is left selected.
@@ -171,11 +147,11 @@ TEST_F(CorrelationWizardsTest, CrossCorrelationsWriteLagsChecksAndTheGraphLineIn
   }
   // A saved from lag with a blank to lag opens with a blank To Lag.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(kCcFrom), "2");
-    EXPECT_EQ(s.Text(kCcTo), "");
-    EXPECT_FALSE(s.Checked(kCcCentred));
-    EXPECT_TRUE(s.Checked(kCcCovariances));
-    s.Press(2);
+    EXPECT_EQ(s.Text(kCrossFrom), "2");
+    EXPECT_EQ(s.Text(kCrossTo), "");
+    EXPECT_FALSE(s.Checked(kCrossCentred));
+    EXPECT_TRUE(s.Checked(kCrossCovariances));
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunCrossWizard(*workbench_); });
 }
@@ -188,14 +164,14 @@ TEST_F(CorrelationWizardsTest, CrossCorrelationsNeedTwoSeriesAndNumbers) {
     int focus;
   };
   const Case cases[] = {
-      {-1, "", "Please Select a Series", kCcSeries2},
-      {1, "x", "Ill-Formatted Number", kCcFrom},
+      {-1, "", "Please Select a Series", kCrossSeries2},
+      {1, "x", "Ill-Formatted Number", kCrossFrom},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCrossWizard, [&](WizardSteps& s) {
-      s.Choose(kCcSeries1, 0);
-      if (c.series2 >= 0) s.Choose(kCcSeries2, c.series2);
-      s.SetText(kCcFrom, c.from);
+      s.Choose(kCrossSeries1, 0);
+      if (c.series2 >= 0) s.Choose(kCrossSeries2, c.series2);
+      s.SetText(kCrossFrom, c.from);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus);
@@ -223,23 +199,23 @@ TEST_F(CorrelationWizardsTest, SeriesCreationWritesSetExpressionsOrSeasonal) {
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCreateWizard, [&](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Data Creation");
-      s.SetText(kCrName, c.name);
-      s.Choose(kCrAs, c.as);
-      EXPECT_EQ(s.Dialog().IsControlShown(kCrDummyStart), c.as == 2 ? 1 : 0);
-      if (*c.dummyStart) s.SetText(kCrDummyStart, c.dummyStart);
-      if (*c.dummyEnd) s.SetText(kCrDummyEnd, c.dummyEnd);
+      s.SetText(kCreateName, c.name);
+      s.Choose(kCreateAs, c.as);
+      EXPECT_EQ(s.Dialog().IsControlShown(kCreateDummyStart), c.as == 2 ? 1 : 0);
+      if (*c.dummyStart) s.SetText(kCreateDummyStart, c.dummyStart);
+      if (*c.dummyEnd) s.SetText(kCreateDummyEnd, c.dummyEnd);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // A range before the name; the dummy spin starts from the sample.
   const auto alerts = FillAndOk(RunCreateWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(kCrAs), 1);
-    s.SetText(kCrName, "D2");
-    s.Choose(kCrAs, 2);
-    s.SetText(kCrStart, "1991:1");
-    s.Spin(kCrDummyStartSpin, 1);
-    EXPECT_EQ(s.Text(kCrDummyStart), "1990:02");
+    EXPECT_EQ(s.Selection(kCreateAs), 1);
+    s.SetText(kCreateName, "D2");
+    s.Choose(kCreateAs, 2);
+    s.SetText(kCreateStart, "1991:1");
+    s.Spin(kCreateDummyStartSpin, 1);
+    EXPECT_EQ(s.Text(kCreateDummyStart), "1990:02");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "SET D2 1991:01 * = T>=1990:02\n");
@@ -254,26 +230,26 @@ TEST_F(CorrelationWizardsTest, SeriesCreationRefusesNoNameANameInUseAndSeasonals
     int focus;
   };
   const Case cases[] = {
-      {"", 0, "Name must be provided", kCrName},
-      {"m", 0, "M is already in use as a RECTANGULAR[REAL]", kCrName},
+      {"", 0, "Name must be provided", kCreateName},
+      {"m", 0, "M is already in use as a RECTANGULAR[REAL]", kCreateName},
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunCreateWizard, [&](WizardSteps& s) {
-      s.SetText(kCrName, c.name);
-      s.Choose(kCrAs, c.as);
+      s.SetText(kCreateName, c.name);
+      s.Choose(kCreateAs, c.as);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus);
   }
   SetWorkspaceCalendar(calendartest::Undated());
   const auto alerts = FillAndOk(RunCreateWizard, [](WizardSteps& s) {
-    s.SetText(kCrName, "S");
-    s.Choose(kCrAs, 1);
+    s.SetText(kCreateName, "S");
+    s.Choose(kCreateAs, 1);
   });
   EXPECT_EQ(alerts, std::vector<std::string>{
                         "Wizard can't create a seasonal dummy unless the work space\nis set for a 'years per period' "
                         "seasonal. If you haven't done so yet,\nrun the Calendar wizard to set this"});
-  EXPECT_EQ(focus_, kCrAs);
+  EXPECT_EQ(focus_, kCreateAs);
   EXPECT_EQ(InputText(), "");
 }
 
@@ -295,35 +271,35 @@ constexpr const char* kCorrCrossStandIn =
 TEST_F(CorrelationWizardsTest, TheTextsRunInTheProgramWithStandInProcedures) {
   std::string texts;
   FillAndOk(RunCorrsWizard, [](WizardSteps& s) {
-    s.Choose(kAcSeries, 0);
-    s.SetText(kAcNumber, "24");
-    s.Check(kAcQStats, true);
-    s.SetText(kAcDfc, "2");
-    s.SetText(kAcPartials, "PX");
-    s.Check(kAcGraph, true);
+    s.Choose(kCorrsSeries, 0);
+    s.SetText(kCorrsNumber, "24");
+    s.Check(kCorrsQStats, true);
+    s.SetText(kCorrsDfc, "2");
+    s.SetText(kCorrsPartials, "PX");
+    s.Check(kCorrsGraph, true);
   });
   texts += InsertedText();
   FillAndOk(RunCrossWizard, [](WizardSteps& s) {
-    s.Choose(kCcSeries1, 0);
-    s.Choose(kCcSeries2, 1);
-    s.SetText(kCcFrom, "-4");
-    s.SetText(kCcTo, "4");
-    s.Check(kCcQStats, true);
-    s.Check(kCcGraph, true);
+    s.Choose(kCrossSeries1, 0);
+    s.Choose(kCrossSeries2, 1);
+    s.SetText(kCrossFrom, "-4");
+    s.SetText(kCrossTo, "4");
+    s.Check(kCrossQStats, true);
+    s.Check(kCrossGraph, true);
   });
   texts += InsertedText();
   for (const auto& [name, as] : {std::pair{"TREND", 0}, std::pair{"S", 1}}) {
     FillAndOk(RunCreateWizard, [&](WizardSteps& s) {
-      s.SetText(kCrName, name);
-      s.Choose(kCrAs, as);
+      s.SetText(kCreateName, name);
+      s.Choose(kCreateAs, as);
     });
     texts += InsertedText();
   }
   FillAndOk(RunCreateWizard, [](WizardSteps& s) {
-    s.SetText(kCrName, "D");
-    s.Choose(kCrAs, 2);
-    s.SetText(kCrDummyStart, "1990:1");
-    s.SetText(kCrDummyEnd, "1995:4");
+    s.SetText(kCreateName, "D");
+    s.Choose(kCreateAs, 2);
+    s.SetText(kCreateDummyStart, "1990:1");
+    s.SetText(kCreateDummyEnd, "1995:4");
   });
   texts += InsertedText();
   ASSERT_EQ(texts,

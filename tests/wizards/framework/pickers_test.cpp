@@ -10,10 +10,10 @@
 #include "language/values/list_numbers.h"
 #include "tests/wizards/framework/sample_wizard.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/framework/picker_templates.h"
 
 namespace {
 
-using W = SampleWizard;
 constexpr std::int32_t TO = kNumberListTo;
 
 TEST(ParseLagList, NumbersAndTriplesPassMisplacedToAndWordsStopAtTheirToken) {
@@ -72,7 +72,7 @@ class PickersTest : public WizardDriverTest {
       s.Press(button);
       after = s.Text(field);
       caret_ = s.TextSelection(field);
-      s.Press(2);
+      s.Press(platform::kCancelId);
     });
     if (picker) Next(std::move(picker));
     const auto shown = Run([&] { RunSampleWizard(*workbench_); });
@@ -126,64 +126,64 @@ TEST_F(PickersTest, RegressorTextsParseIntoItemsAndFaultsGiveTheirPosition) {
 
 TEST_F(PickersTest, SelectVariablesAddsInListOrderOnceRemovesMovesAndWritesTheFieldBack) {
   std::vector<std::string> alerts;
-  const std::string field = ThroughPicker(W::kVariables, W::kEditVariables, "Y", [](WizardSteps& p) {
+  const std::string field = ThroughPicker(kSampleVariables, kSampleEditVariables, "Y", [](WizardSteps& p) {
     EXPECT_EQ(p.Title(), "Select Variables");
-    EXPECT_EQ(p.Rows(DepvarDialogClass::kAvailable), (std::vector<std::string>{"X", "Y"}));
-    EXPECT_EQ(p.Rows(DepvarDialogClass::kChosen), std::vector<std::string>{"Y"});
-    p.Press(DepvarDialogClass::kAdd);       // nothing selected
-    p.Press(DepvarDialogClass::kRemove);    // nothing selected
-    p.SelectRows(DepvarDialogClass::kAvailable, {0, 1});
-    p.Press(DepvarDialogClass::kAdd);
-    EXPECT_EQ(p.Rows(DepvarDialogClass::kChosen), (std::vector<std::string>{"Y", "X"}));
-    p.SelectRows(DepvarDialogClass::kChosen, {0});
-    p.Press(DepvarDialogClass::kMoveUp);  // the first stays
-    p.Press(DepvarDialogClass::kMoveDown);
-    EXPECT_EQ(p.Rows(DepvarDialogClass::kChosen), (std::vector<std::string>{"X", "Y"}));
-    p.Press(1);
+    EXPECT_EQ(p.Rows(kPickerAvailable), (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(p.Rows(kPickerChosen), std::vector<std::string>{"Y"});
+    p.Press(kDepvarAdd);       // nothing selected
+    p.Press(kDepvarRemove);    // nothing selected
+    p.SelectRows(kPickerAvailable, {0, 1});
+    p.Press(kDepvarAdd);
+    EXPECT_EQ(p.Rows(kPickerChosen), (std::vector<std::string>{"Y", "X"}));
+    p.SelectRows(kPickerChosen, {0});
+    p.Press(kDepvarMoveUp);  // the first stays
+    p.Press(kDepvarMoveDown);
+    EXPECT_EQ(p.Rows(kPickerChosen), (std::vector<std::string>{"X", "Y"}));
+    p.Press(platform::kOkId);
   }, &alerts);
   EXPECT_EQ(field, "X Y ");
   EXPECT_EQ(alerts, (std::vector<std::string>{"Select a series first", "Select variable to drop"}));
 
   // Cancel leaves the field; a name that is no series opens no picker.
-  EXPECT_EQ(ThroughPicker(W::kVariables, W::kEditVariables, "Y X", [](WizardSteps& p) {
-              p.SelectRows(DepvarDialogClass::kChosen, {0});
-              p.Press(DepvarDialogClass::kRemove);
-              p.Press(2);
+  EXPECT_EQ(ThroughPicker(kSampleVariables, kSampleEditVariables, "Y X", [](WizardSteps& p) {
+              p.SelectRows(kPickerChosen, {0});
+              p.Press(kDepvarRemove);
+              p.Press(platform::kCancelId);
             }),
             "Y X");
-  EXPECT_EQ(ThroughPicker(W::kVariables, W::kEditVariables, "Y Q", nullptr, &alerts), "Y Q");
+  EXPECT_EQ(ThroughPicker(kSampleVariables, kSampleEditVariables, "Y Q", nullptr, &alerts), "Y Q");
   EXPECT_EQ(alerts, std::vector<std::string>{"Identifier Q Isn't Recognizable"});
 }
 
 TEST_F(PickersTest, SelectRegressorsListsConstantFirstAndAddsLagsThroughSetLags) {
-  const std::string field = ThroughPicker(W::kRegressors, W::kEditRegressors, "Y", [this](WizardSteps& p) {
+  const std::string field = ThroughPicker(kSampleRegressors, kSampleEditRegressors, "Y", [this](WizardSteps& p) {
     EXPECT_EQ(p.Title(), "Select Regressors");
-    EXPECT_EQ(p.Rows(RegressorsDialogClass::kAvailable), (std::vector<std::string>{"Constant", "X", "Y"}));
-    p.SelectRows(RegressorsDialogClass::kAvailable, {1});
+    EXPECT_EQ(p.Rows(kPickerAvailable), (std::vector<std::string>{"Constant", "X", "Y"}));
+    p.SelectRows(kPickerAvailable, {1});
     Next([](WizardSteps& lags) {
       EXPECT_EQ(lags.Title(), "Set Lags");
-      EXPECT_EQ(lags.Text(PickLagsDialogClass::kCaption), "X");
-      lags.SetText(PickLagsDialogClass::kLags, "1 TO 3 TO 5");
-      lags.Press(1);  // refused: the caret at the second TO
+      EXPECT_EQ(lags.Text(kPickLagsCaption), "X");
+      lags.SetText(kPickLagsLags, "1 TO 3 TO 5");
+      lags.Press(platform::kOkId);  // refused: the caret at the second TO
       EXPECT_FALSE(lags.Ended());
-      EXPECT_EQ(lags.TextSelection(PickLagsDialogClass::kLags), std::make_pair(7, 7));
-      lags.SetText(PickLagsDialogClass::kLags, "1 TO 3");
-      lags.Press(1);
+      EXPECT_EQ(lags.TextSelection(kPickLagsLags), std::make_pair(7, 7));
+      lags.SetText(kPickLagsLags, "1 TO 3");
+      lags.Press(platform::kOkId);
     });
-    p.Press(RegressorsDialogClass::kAddLags);
-    p.Press(RegressorsDialogClass::kAdd);
-    p.SelectRows(RegressorsDialogClass::kAvailable, {0});
-    p.Press(RegressorsDialogClass::kAdd);
-    EXPECT_EQ(p.Rows(RegressorsDialogClass::kChosen), (std::vector<std::string>{"Y", "X{1 to 3 0}", "Constant"}));
-    p.SelectRows(RegressorsDialogClass::kChosen, {0});
-    p.Press(RegressorsDialogClass::kRemove);
-    p.Press(1);
+    p.Press(kRegressorsAddLags);
+    p.Press(kRegressorsAdd);
+    p.SelectRows(kPickerAvailable, {0});
+    p.Press(kRegressorsAdd);
+    EXPECT_EQ(p.Rows(kPickerChosen), (std::vector<std::string>{"Y", "X{1 to 3 0}", "Constant"}));
+    p.SelectRows(kPickerChosen, {0});
+    p.Press(kRegressorsRemove);
+    p.Press(platform::kOkId);
   });
   EXPECT_EQ(field, "X{1 to 3 0} Constant ");
 
   // A field that does not parse opens no picker: the caret at the fault.
   std::vector<std::string> alerts;
-  EXPECT_EQ(ThroughPicker(W::kRegressors, W::kEditRegressors, "X{1", nullptr, &alerts), "X{1");
+  EXPECT_EQ(ThroughPicker(kSampleRegressors, kSampleEditRegressors, "X{1", nullptr, &alerts), "X{1");
   EXPECT_EQ(alerts, std::vector<std::string>{"{ is Never Closed"});
   EXPECT_EQ(caret_, std::make_pair(1, 1));
 }
@@ -194,9 +194,9 @@ namespace {
 
 TEST_F(PickersTest, ARegressorFieldIsReadWholeHoweverLong) {
   Next([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kRegressors, "X " + std::string(5000, ' ') + "Y{2}");
-    s.Press(1);
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleRegressors, "X " + std::string(5000, ' ') + "Y{2}");
+    s.Press(platform::kOkId);
   });
   EXPECT_TRUE(Run([&] { RunSampleWizard(*workbench_); }).empty());
   EXPECT_EQ(InsertedText(), "SAMPLE X\n# X Y{2}\n");

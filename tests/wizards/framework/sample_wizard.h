@@ -1,8 +1,8 @@
 #pragma once
 // A small wizard built on the framework for the framework's tests: a
-// series combo (3), start and end dates with spins (4/5, 6/7), a target
-// name (8), a HEADER text (9), a variable list (10) with its "..." (11),
-// a regressor field (12) with its "..." (13). OK writes
+// series combo, start and end dates with spins, a target name, a HEADER
+// text, a variable list with its "...", a regressor field with its "...".
+// OK writes
 //   SAMPLE(HEADER=...) series start end target
 //   # regressors
 #include <string>
@@ -14,33 +14,47 @@
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 
+// The sample wizard's controls by dialog number.
+enum SampleWizardControl : int {
+  kSampleSeries = 3,
+  kSampleStart = 4,
+  kSampleStartSpin = 5,
+  kSampleEnd = 6,
+  kSampleEndSpin = 7,
+  kSampleTarget = 8,
+  kSampleHeader = 9,
+  kSampleVariables = 10,
+  kSampleEditVariables = 11,
+  kSampleRegressors = 12,
+  kSampleEditRegressors = 13,
+  kSampleControls = kSampleEditRegressors,
+};
+
 inline platform::DialogTemplate SampleWizardTemplate() {
   using platform::ControlKind;
   platform::DialogTemplate t;
   t.title = "Sample Wizard";
   t.rect = {0, 0, 300, 200};
   t.controls = {
-      {ControlKind::kPushButton, 1, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
-      {ControlKind::kPushButton, 2, "Cancel", 0, {240, 180, 50, 14}},
-      {ControlKind::kDropDownList, 1003, "", 0, {8, 8, 100, 80}},
-      {ControlKind::kEdit, 1004, "", 0, {8, 24, 60, 12}},
-      {ControlKind::kUpDown, 1005, "", 0, {68, 24, 10, 12}},
-      {ControlKind::kEdit, 1006, "", 0, {90, 24, 60, 12}},
-      {ControlKind::kUpDown, 1007, "", 0, {150, 24, 10, 12}},
-      {ControlKind::kEdit, 1008, "", 0, {8, 40, 60, 12}},
-      {ControlKind::kEdit, 1009, "", 0, {8, 56, 200, 12}},
-      {ControlKind::kEdit, 1010, "", platform::kStyleMultiLine, {8, 72, 200, 24}},
-      {ControlKind::kPushButton, 1011, "...", 0, {210, 72, 16, 12}},
-      {ControlKind::kEdit, 1012, "", platform::kStyleMultiLine, {8, 100, 200, 24}},
-      {ControlKind::kPushButton, 1013, "...", 0, {210, 100, 16, 12}},
+      {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
+      {ControlKind::kPushButton, platform::kCancelId, "Cancel", 0, {240, 180, 50, 14}},
+      {ControlKind::kDropDownList, 1000 + kSampleSeries, "", 0, {8, 8, 100, 80}},
+      {ControlKind::kEdit, 1000 + kSampleStart, "", 0, {8, 24, 60, 12}},
+      {ControlKind::kUpDown, 1000 + kSampleStartSpin, "", 0, {68, 24, 10, 12}},
+      {ControlKind::kEdit, 1000 + kSampleEnd, "", 0, {90, 24, 60, 12}},
+      {ControlKind::kUpDown, 1000 + kSampleEndSpin, "", 0, {150, 24, 10, 12}},
+      {ControlKind::kEdit, 1000 + kSampleTarget, "", 0, {8, 40, 60, 12}},
+      {ControlKind::kEdit, 1000 + kSampleHeader, "", 0, {8, 56, 200, 12}},
+      {ControlKind::kEdit, 1000 + kSampleVariables, "", platform::kStyleMultiLine, {8, 72, 200, 24}},
+      {ControlKind::kPushButton, 1000 + kSampleEditVariables, "...", 0, {210, 72, 16, 12}},
+      {ControlKind::kEdit, 1000 + kSampleRegressors, "", platform::kStyleMultiLine, {8, 100, 200, 24}},
+      {ControlKind::kPushButton, 1000 + kSampleEditRegressors, "...", 0, {210, 100, 16, 12}},
   };
   return t;
 }
 
 class SampleWizard : public RegressionWizardDialogClass {
  public:
-  enum { kSeries = 3, kStart = 4, kStartSpin = 5, kEnd = 6, kEndSpin = 7, kTarget = 8, kHeader = 9,
-         kVariables = 10, kEditVariables = 11, kRegressors = 12, kEditRegressors = 13 };
   // Saved settings: what OK stored last.
   static std::string& SavedHeader() {
     static std::string header;
@@ -48,36 +62,36 @@ class SampleWizard : public RegressionWizardDialogClass {
   }
 
   explicit SampleWizard(WindowHost& host, int spinMode = kRangeSample)
-      : RegressionWizardDialogClass(host, SampleWizardTemplate(), 13), spinMode_(spinMode) {}
+      : RegressionWizardDialogClass(host, SampleWizardTemplate(), kSampleControls), spinMode_(spinMode) {}
   void InitDialog() override {
-    startSpin_ = kStartSpin;
-    endSpin_ = kEndSpin;
-    seriesControl_ = kSeries;
-    FillSeriesCombo(kSeries);
-    SetFieldText(kHeader, SavedHeader().c_str());
+    startSpin_ = kSampleStartSpin;
+    endSpin_ = kSampleEndSpin;
+    seriesControl_ = kSampleSeries;
+    FillSeriesCombo(kSampleSeries);
+    SetFieldText(kSampleHeader, SavedHeader().c_str());
   }
   int OnControl(int control, int message, int code) override {
-    if (message == kControlStep && (control == kStartSpin || control == kEndSpin)) {
-      SpinDateField(control, control == kStartSpin, spinMode_, nullptr, code);
+    if (message == kControlStep && (control == kSampleStartSpin || control == kSampleEndSpin)) {
+      SpinDateField(control, control == kSampleStartSpin, spinMode_, nullptr, code);
       return 1;
     }
-    if (control == kEditVariables) EditVariableList(kVariables, variables_);
-    if (control == kEditRegressors) EditRegressors(kRegressors, regressors_);
+    if (control == kSampleEditVariables) EditVariableList(kSampleVariables, variables_);
+    if (control == kSampleEditRegressors) EditRegressors(kSampleRegressors, regressors_);
     return 1;
   }
   int Validate() override {
-    return RequireSelection(kSeries) && CheckDateFields(kStartSpin, kEndSpin) && GetNewNameField(kTarget, 0) &&
-           CheckTextOptionField(kHeader) && ReadVariableListField(kVariables, variables_) &&
-           ReadRegressorField(kRegressors, regressors_);
+    return RequireSelection(kSampleSeries) && CheckDateFields(kSampleStartSpin, kSampleEndSpin) && GetNewNameField(kSampleTarget, 0) &&
+           CheckTextOptionField(kSampleHeader) && ReadVariableListField(kSampleVariables, variables_) &&
+           ReadRegressorField(kSampleRegressors, regressors_);
   }
   void ApplyResults() override {
     StartWizardLists();
-    SavedHeader() = FieldText(kHeader);
-    AddTextOption(kHeader, "HEADER");
-    AddSelectedSeries(kSeries, 1);
+    SavedHeader() = FieldText(kSampleHeader);
+    AddTextOption(kSampleHeader, "HEADER");
+    AddSelectedSeries(kSampleSeries, 1);
     AddRangeFields();
     char target[17] = {};
-    if (GetNameField(kTarget, target, false) == 0) WizardParameters().Add(target);
+    if (GetNameField(kSampleTarget, target, false) == 0) WizardParameters().Add(target);
     variables_.Remember();
     BeginInsertion();
     WriteInstructionLine("SAMPLE", &WizardOptions(), &WizardParameters(), 0);

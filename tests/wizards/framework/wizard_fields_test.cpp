@@ -15,8 +15,6 @@
 
 namespace {
 
-using W = SampleWizard;
-
 class WizardFieldsTest : public WizardDriverTest {
  protected:
   void SetUp() override {
@@ -32,10 +30,10 @@ class WizardFieldsTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focusAfterOk_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { RunSampleWizard(*workbench_); });
@@ -47,7 +45,7 @@ TEST_F(WizardFieldsTest, BlankDatesNeedARangeUntilDataFixOneThenWriteNone) {
   RunLines("DECLARE SERIES X\n");
   auto alerts = FillAndOk([](WizardSteps& s) {});
   EXPECT_EQ(alerts, std::vector<std::string>{"You need to include an entry range.\nNo previous instruction has set one"});
-  EXPECT_EQ(focusAfterOk_, W::kEnd);
+  EXPECT_EQ(focusAfterOk_, kSampleEnd);
   EXPECT_EQ(InputText(), "");
 
   RunLines("ALLOCATE 12\n");
@@ -67,9 +65,9 @@ TEST_F(WizardFieldsTest, DatesBeforeEntryOneOrEndsBeforeTheStartAreTooSmall) {
     const char* text;
   };
   const Case cases[] = {
-      {"1989:4", "", {"Date Too Small"}, W::kStart, ""},
-      {"1991:1", "1990:4", {"Date Too Small"}, W::kEnd, ""},
-      {"19x", "", {"Illegal Date"}, W::kStart, ""},
+      {"1989:4", "", {"Date Too Small"}, kSampleStart, ""},
+      {"1991:1", "1990:4", {"Date Too Small"}, kSampleEnd, ""},
+      {"19x", "", {"Illegal Date"}, kSampleStart, ""},
       {"1990:2", "", {}, 0, "SAMPLE X 1990:02 *\n"},
       {"", "1991:4", {}, 0, "SAMPLE X * 1991:04\n"},
       {"1990:2", "1990:3", {}, 0, "SAMPLE X 1990:02 1990:03\n"},
@@ -79,9 +77,9 @@ TEST_F(WizardFieldsTest, DatesBeforeEntryOneOrEndsBeforeTheStartAreTooSmall) {
     input_->SelectAllText();
     input_->DeleteSelection();
     const auto alerts = FillAndOk([&](WizardSteps& s) {
-      s.Choose(W::kSeries, 0);
-      s.SetText(W::kStart, c.start);
-      s.SetText(W::kEnd, c.end);
+      s.Choose(kSampleSeries, 0);
+      s.SetText(kSampleStart, c.start);
+      s.SetText(kSampleEnd, c.end);
     });
     EXPECT_EQ(alerts, c.alerts) << c.start << " " << c.end;
     EXPECT_EQ(focusAfterOk_, c.focus) << c.start;
@@ -93,14 +91,14 @@ TEST_F(WizardFieldsTest, ATargetNameInUseAsAnotherTypeIsRefusedASeriesNameIsFine
   QuarterlyData();
   RunLines("DECLARE RECTANGULAR R(2,2)\n");
   auto alerts = FillAndOk([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kTarget, "r");
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleTarget, "r");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"R is already in use as a RECTANGULAR[REAL]"});
-  EXPECT_EQ(focusAfterOk_, W::kTarget);
+  EXPECT_EQ(focusAfterOk_, kSampleTarget);
   alerts = FillAndOk([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kTarget, "y");
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleTarget, "y");
   });
   EXPECT_TRUE(alerts.empty());
   // The default range before another parameter stays: a slash.
@@ -120,27 +118,27 @@ TEST_F(WizardFieldsTest, TextOptionsTakeTheQuoteTheyDoNotHoldAndBothAreRefused) 
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(FillAndOk([&](WizardSteps& s) {
-      s.Choose(W::kSeries, 0);
-      s.SetText(W::kHeader, c.header);
+      s.Choose(kSampleSeries, 0);
+      s.SetText(kSampleHeader, c.header);
     }).empty());
     EXPECT_EQ(InsertedText(), c.text);
   }
   // What OK stored shows at the next opening; Cancel keeps it.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(W::kHeader), "  ");
-    s.SetText(W::kHeader, "changed");
-    s.Press(2);
+    EXPECT_EQ(s.Text(kSampleHeader), "  ");
+    s.SetText(kSampleHeader, "changed");
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunSampleWizard(*workbench_); });
   EXPECT_EQ(SampleWizard::SavedHeader(), "  ");
 
   const auto alerts = FillAndOk([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kHeader, "it's \"both\"");
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleHeader, "it's \"both\"");
   });
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_NE(alerts[0].find("1975"), std::string::npos) << alerts[0];
-  EXPECT_EQ(focusAfterOk_, W::kHeader);
+  EXPECT_EQ(focusAfterOk_, kSampleHeader);
 }
 
 TEST_F(WizardFieldsTest, VariableListsTakeEachSeriesOnceAndStopAtACharacterNoNameHolds) {
@@ -179,21 +177,21 @@ TEST_F(WizardFieldsTest, ConstantNamesSeriesZeroSoThePickersConstantParsesBackAn
 TEST_F(WizardFieldsTest, ALoneSeriesIsSelectedTheLastOneTakenIsPreselectedUntilClearMemory) {
   RunLines("ALLOCATE 12\nDECLARE SERIES ONLY\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Items(W::kSeries), std::vector<std::string>{"ONLY"});
-    EXPECT_EQ(s.Selection(W::kSeries), 0);
-    s.Press(2);
+    EXPECT_EQ(s.Items(kSampleSeries), std::vector<std::string>{"ONLY"});
+    EXPECT_EQ(s.Selection(kSampleSeries), 0);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunSampleWizard(*workbench_); });
 
   RunLines("DECLARE SERIES A B\n");
   FillAndOk([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(W::kSeries), -1);
-    s.Choose(W::kSeries, 2);
+    EXPECT_EQ(s.Selection(kSampleSeries), -1);
+    s.Choose(kSampleSeries, 2);
   });
   EXPECT_EQ(InsertedText(), "SAMPLE B\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(W::kSeries), 2);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kSampleSeries), 2);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunSampleWizard(*workbench_); });
 
@@ -201,8 +199,8 @@ TEST_F(WizardFieldsTest, ALoneSeriesIsSelectedTheLastOneTakenIsPreselectedUntilC
   EXPECT_EQ(WizardCurrentSeries(), nullptr);
   RunLines("ALLOCATE 12\nDECLARE SERIES C D\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(W::kSeries), -1);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kSampleSeries), -1);
+    s.Press(platform::kCancelId);
   });
   const auto alerts = Run([&] { RunSampleWizard(*workbench_); });
   EXPECT_TRUE(alerts.empty());
@@ -212,7 +210,7 @@ TEST_F(WizardFieldsTest, NoSeriesChosenAsksForOne) {
   QuarterlyData();
   const auto alerts = FillAndOk([](WizardSteps& s) {});
   EXPECT_EQ(alerts, std::vector<std::string>{"Please Select a Series"});
-  EXPECT_EQ(focusAfterOk_, W::kSeries);
+  EXPECT_EQ(focusAfterOk_, kSampleSeries);
 }
 
 }  // namespace
@@ -233,17 +231,17 @@ TEST_F(WizardFieldsTest, DateSpinsStepFromTheSampleOrTheSelectedSeriesDataClampe
   };
   // Z is the third listed series (X, Y, Z).
   const Case cases[] = {
-      {kRangeSample, W::kStartSpin, 1, "1990:02"},  {kRangeSample, W::kStartSpin, -1, "1990:01"},
-      {kRangeSample, W::kEndSpin, 1, "1992:04"},    {kRangeSeries, W::kStartSpin, 1, "1990:04"},
-      {kRangeSeries, W::kStartSpin, -1, "1990:03"}, {kRangeSeries, W::kEndSpin, 1, "1991:04"},
-      {kRangeOpenEnded, W::kEndSpin, 1, "1993:01"},
+      {kRangeSample, kSampleStartSpin, 1, "1990:02"},  {kRangeSample, kSampleStartSpin, -1, "1990:01"},
+      {kRangeSample, kSampleEndSpin, 1, "1992:04"},    {kRangeSeries, kSampleStartSpin, 1, "1990:04"},
+      {kRangeSeries, kSampleStartSpin, -1, "1990:03"}, {kRangeSeries, kSampleEndSpin, 1, "1991:04"},
+      {kRangeOpenEnded, kSampleEndSpin, 1, "1993:01"},
   };
   for (const Case& c : cases) {
     Next([&](WizardSteps& s) {
-      s.Choose(W::kSeries, 2);
+      s.Choose(kSampleSeries, 2);
       s.Spin(c.spin, c.step);
       EXPECT_EQ(s.Text(c.spin - 1), c.field) << c.mode << " " << c.spin << " " << c.step;
-      s.Press(2);
+      s.Press(platform::kCancelId);
     });
     EXPECT_TRUE(Run([&] { RunSampleWizard(*workbench_, c.mode); }).empty());
   }
@@ -253,14 +251,14 @@ TEST_F(WizardFieldsTest, WeightsAreNumbersBetweenBlanksCommasAndSemicolonsNeverE
   std::vector<double> weights;
   Next([&](WizardSteps& s) {
     auto& wizard = dynamic_cast<SampleWizard&>(s.Dialog());
-    s.SetText(W::kHeader, "1, 2;3\n");
-    EXPECT_EQ(wizard.GetWeightsField(W::kHeader, weights), 1);
+    s.SetText(kSampleHeader, "1, 2;3\n");
+    EXPECT_EQ(wizard.GetWeightsField(kSampleHeader, weights), 1);
     EXPECT_EQ(weights, (std::vector<double>{1, 2, 3}));
-    s.SetText(W::kHeader, "0.5 1+2");
-    EXPECT_EQ(wizard.GetWeightsField(W::kHeader, weights), 0);
-    EXPECT_EQ(s.TextSelection(W::kHeader), std::make_pair(4, 4));
-    EXPECT_EQ(s.Focus(), W::kHeader);
-    s.Press(2);
+    s.SetText(kSampleHeader, "0.5 1+2");
+    EXPECT_EQ(wizard.GetWeightsField(kSampleHeader, weights), 0);
+    EXPECT_EQ(s.TextSelection(kSampleHeader), std::make_pair(4, 4));
+    EXPECT_EQ(s.Focus(), kSampleHeader);
+    s.Press(platform::kCancelId);
   });
   EXPECT_EQ(Run([&] { RunSampleWizard(*workbench_); }),
             std::vector<std::string>{"Ill-Formatted Number. Note: you can't use expressions here"});
@@ -269,8 +267,8 @@ TEST_F(WizardFieldsTest, WeightsAreNumbersBetweenBlanksCommasAndSemicolonsNeverE
 TEST_F(WizardFieldsTest, TheLastVariableListFillsPickersUntilClearMemory) {
   QuarterlyData();
   FillAndOk([](WizardSteps& s) {
-    s.Choose(W::kSeries, 0);
-    s.SetText(W::kVariables, "Y X");
+    s.Choose(kSampleSeries, 0);
+    s.SetText(kSampleVariables, "Y X");
   });
   ASSERT_NE(LastVariableList(), nullptr);
   DepvarList list;
@@ -294,14 +292,14 @@ TEST_F(WizardFieldsTest, TheSeriesWindowsSelectionIsPreselectedBeforeTheLastSeri
   WizardCurrentSeries() = CheckSeriesIdentifier("X");
   SetSeriesWindowSelection(SelectedInSeriesWindow);
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(W::kSeries), 1);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kSampleSeries), 1);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunSampleWizard(*workbench_); });
   SetSeriesWindowSelection(nullptr);
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(W::kSeries), 0);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kSampleSeries), 0);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunSampleWizard(*workbench_); });
 }

@@ -11,12 +11,10 @@
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/framework/wizard_state.h"
 #include "wizards/garch/garch_multivariate_wizard.h"
+#include "wizards/garch/garch_templates.h"
 #include "wizards/garch/garch_univariate_wizard.h"
 
 namespace {
-
-using GARCHUVW = GARCHUVDialogClass;
-using GARCHMVW = GARCHMVDialogClass;
 
 class GarchWizardsTest : public WizardDriverTest {
  protected:
@@ -38,10 +36,10 @@ class GarchWizardsTest : public WizardDriverTest {
     garchFocus_ = 0;
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         garchFocus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { creator(*workbench_); });
@@ -58,17 +56,17 @@ class GarchWizardsTest : public WizardDriverTest {
 TEST_F(GarchWizardsTest, TheInitialSettingsWritePAndQAloneWithTheConstantAsMeanModel) {
   const auto alerts = Univariate([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "GARCH(Univariate) Wizard");
-    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "Constant ");
-    EXPECT_EQ(s.Text(GARCHUVW::kQ), "1");
-    EXPECT_EQ(s.Text(GARCHUVW::kP), "1");
-    EXPECT_EQ(s.Text(GARCHUVW::kShape), "");
-    EXPECT_EQ(s.Text(GARCHUVW::kLags), "0");
-    EXPECT_EQ(s.Text(GARCHUVW::kIterations), "200");
-    EXPECT_EQ(s.Text(GARCHUVW::kPreliminaryIterations), "10");
-    EXPECT_TRUE(s.Checked(GARCHUVW::kShowOutput));
-    EXPECT_FALSE(s.Enabled(GARCHUVW::kLags));
-    EXPECT_FALSE(s.Enabled(GARCHUVW::kPreliminaryIterations));
-    s.Choose(GARCHUVW::kDependent, 0);
+    EXPECT_EQ(s.Text(kGARCHUVMeanModel), "Constant ");
+    EXPECT_EQ(s.Text(kGARCHUVQ), "1");
+    EXPECT_EQ(s.Text(kGARCHUVP), "1");
+    EXPECT_EQ(s.Text(kGARCHUVShape), "");
+    EXPECT_EQ(s.Text(kGARCHUVLags), "0");
+    EXPECT_EQ(s.Text(kGARCHUVIterations), "200");
+    EXPECT_EQ(s.Text(kGARCHUVPreliminaryIterations), "10");
+    EXPECT_TRUE(s.Checked(kGARCHUVShowOutput));
+    EXPECT_FALSE(s.Enabled(kGARCHUVLags));
+    EXPECT_FALSE(s.Enabled(kGARCHUVPreliminaryIterations));
+    s.Choose(kGARCHUVDependent, 0);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1) / Y\n");
@@ -89,45 +87,45 @@ TEST_F(GarchWizardsTest, TheMeanModelWritesNomeanNothingOrRegressorsWithItsLine)
   };
   for (const Case& c : cases) {
     const auto alerts = Univariate([&](WizardSteps& s) {
-      s.Choose(GARCHUVW::kDependent, 0);
-      s.SetText(GARCHUVW::kMeanModel, c.mean);
-      s.SetText(GARCHUVW::kVarianceShift, c.shift);
+      s.Choose(kGARCHUVDependent, 0);
+      s.SetText(kGARCHUVMeanModel, c.mean);
+      s.SetText(kGARCHUVVarianceShift, c.shift);
     });
     EXPECT_TRUE(alerts.empty()) << c.mean;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // Other regressors are not remembered: the constant alone comes back.
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "Constant ");
-    EXPECT_EQ(s.Text(GARCHUVW::kVarianceShift), "");
-    s.Press(2);
+    EXPECT_EQ(s.Text(kGARCHUVMeanModel), "Constant ");
+    EXPECT_EQ(s.Text(kGARCHUVVarianceShift), "");
+    s.Press(platform::kCancelId);
   });
 }
 
 TEST_F(GarchWizardsTest, EveryChoiceWritesItsOptionInOrderAndAsymmetryOnlyOnce) {
   const auto alerts = Univariate([](WizardSteps& s) {
-    s.Choose(GARCHUVW::kDependent, 1);
-    s.SetText(GARCHUVW::kQ, "2");
-    s.SetText(GARCHUVW::kP, "0");
-    s.Choose(GARCHUVW::kIgarch, 1);
-    s.Choose(GARCHUVW::kModelType, 1);  // E-GARCH with asymmetry
-    s.Press(GARCHUVW::kAsymmetric);
-    s.SetText(GARCHUVW::kResiduals, "U");
-    s.SetText(GARCHUVW::kVariances, "H");
-    s.Choose(GARCHUVW::kDistribution, 1);
-    EXPECT_TRUE(s.Enabled(GARCHUVW::kShape));
-    s.SetText(GARCHUVW::kShape, "5.5");
-    s.Press(GARCHUVW::kShowOutput);
-    s.Press(GARCHUVW::kShowVcv);
-    s.Press(GARCHUVW::kRobust);
-    EXPECT_TRUE(s.Enabled(GARCHUVW::kLags));
-    s.SetText(GARCHUVW::kLags, "4");
-    s.Choose(GARCHUVW::kLagWindow, 2);
-    s.Choose(GARCHUVW::kMethod, 1);
-    s.SetText(GARCHUVW::kIterations, "300");
-    s.Choose(GARCHUVW::kPreliminaryMethod, 1);
-    EXPECT_TRUE(s.Enabled(GARCHUVW::kPreliminaryIterations));
-    s.SetText(GARCHUVW::kStart, "3");
+    s.Choose(kGARCHUVDependent, 1);
+    s.SetText(kGARCHUVQ, "2");
+    s.SetText(kGARCHUVP, "0");
+    s.Choose(kGARCHUVIgarch, 1);
+    s.Choose(kGARCHUVModelType, 1);  // E-GARCH with asymmetry
+    s.Press(kGARCHUVAsymmetric);
+    s.SetText(kGARCHUVResiduals, "U");
+    s.SetText(kGARCHUVVariances, "H");
+    s.Choose(kGARCHUVDistribution, 1);
+    EXPECT_TRUE(s.Enabled(kGARCHUVShape));
+    s.SetText(kGARCHUVShape, "5.5");
+    s.Press(kGARCHUVShowOutput);
+    s.Press(kGARCHUVShowVcv);
+    s.Press(kGARCHUVRobust);
+    EXPECT_TRUE(s.Enabled(kGARCHUVLags));
+    s.SetText(kGARCHUVLags, "4");
+    s.Choose(kGARCHUVLagWindow, 2);
+    s.Choose(kGARCHUVMethod, 1);
+    s.SetText(kGARCHUVIterations, "300");
+    s.Choose(kGARCHUVPreliminaryMethod, 1);
+    EXPECT_TRUE(s.Enabled(kGARCHUVPreliminaryIterations));
+    s.SetText(kGARCHUVStart, "3");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -138,34 +136,34 @@ TEST_F(GarchWizardsTest, EveryChoiceWritesItsOptionInOrderAndAsymmetryOnlyOnce) 
   // ASYMMETRIC; "Truncated" writes LAGS alone; ITERS=200 is not written.
   Univariate([](WizardSteps& s) {
     // The dependent series is not remembered as the current series.
-    EXPECT_EQ(s.Selection(GARCHUVW::kDependent), -1);
-    s.Choose(GARCHUVW::kDependent, 1);
-    EXPECT_EQ(s.Selection(GARCHUVW::kModelType), 1);
-    EXPECT_TRUE(s.Checked(GARCHUVW::kAsymmetric));
-    EXPECT_EQ(s.Text(GARCHUVW::kShape), "5.5");
-    EXPECT_EQ(s.Text(GARCHUVW::kLags), "4");
-    EXPECT_EQ(s.Text(GARCHUVW::kQ), "2");
-    s.Choose(GARCHUVW::kModelType, 2);
-    s.Choose(GARCHUVW::kIgarch, 2);
-    s.Choose(GARCHUVW::kDistribution, 2);
-    s.SetText(GARCHUVW::kShape, "");
-    s.Press(GARCHUVW::kShowOutput);
-    s.Press(GARCHUVW::kShowVcv);
-    s.Choose(GARCHUVW::kLagWindow, 0);
-    s.Choose(GARCHUVW::kMethod, 3);
-    s.SetText(GARCHUVW::kIterations, "200");
-    s.Choose(GARCHUVW::kPreliminaryMethod, 4);
-    s.SetText(GARCHUVW::kPreliminaryIterations, "7");
+    EXPECT_EQ(s.Selection(kGARCHUVDependent), -1);
+    s.Choose(kGARCHUVDependent, 1);
+    EXPECT_EQ(s.Selection(kGARCHUVModelType), 1);
+    EXPECT_TRUE(s.Checked(kGARCHUVAsymmetric));
+    EXPECT_EQ(s.Text(kGARCHUVShape), "5.5");
+    EXPECT_EQ(s.Text(kGARCHUVLags), "4");
+    EXPECT_EQ(s.Text(kGARCHUVQ), "2");
+    s.Choose(kGARCHUVModelType, 2);
+    s.Choose(kGARCHUVIgarch, 2);
+    s.Choose(kGARCHUVDistribution, 2);
+    s.SetText(kGARCHUVShape, "");
+    s.Press(kGARCHUVShowOutput);
+    s.Press(kGARCHUVShowVcv);
+    s.Choose(kGARCHUVLagWindow, 0);
+    s.Choose(kGARCHUVMethod, 3);
+    s.SetText(kGARCHUVIterations, "200");
+    s.Choose(kGARCHUVPreliminaryMethod, 4);
+    s.SetText(kGARCHUVPreliminaryIterations, "7");
   });
   EXPECT_EQ(InsertedText(),
             "GARCH(P=0,Q=2,I=NODRIFT,EXP,DIST=GED,ASYMMETRIC,ROBUST,LAGS=4,METHOD=GENETIC,PMETHOD=BHHH,"
             "PITERS=7) / X\n");
   // A blank shape reopens blank; the normal distribution hides it.
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(GARCHUVW::kShape), "");
-    s.Choose(GARCHUVW::kDistribution, 0);
-    EXPECT_FALSE(s.Dialog().IsControlShown(GARCHUVW::kShape));
-    s.Press(2);
+    EXPECT_EQ(s.Text(kGARCHUVShape), "");
+    s.Choose(kGARCHUVDistribution, 0);
+    EXPECT_FALSE(s.Dialog().IsControlShown(kGARCHUVShape));
+    s.Press(platform::kCancelId);
   });
 }
 
@@ -177,35 +175,35 @@ TEST_F(GarchWizardsTest, UnivariateFaultsAreRefusedOnTheirControl) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "Please Select a Series", GARCHUVW::kDependent},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kQ, "0"); }, "Value is too Small", GARCHUVW::kQ},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kQ, ""); }, "Value must be provided", GARCHUVW::kQ},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kP, "x"); }, "Ill-Formatted Number", GARCHUVW::kP},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kVarianceShift, "Q"); }, "Identifier Q Isn't Recognizable",
-       GARCHUVW::kVarianceShift},
+      {[](WizardSteps&) {}, "Please Select a Series", kGARCHUVDependent},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVQ, "0"); }, "Value is too Small", kGARCHUVQ},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVQ, ""); }, "Value must be provided", kGARCHUVQ},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVP, "x"); }, "Ill-Formatted Number", kGARCHUVP},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVVarianceShift, "Q"); }, "Identifier Q Isn't Recognizable",
+       kGARCHUVVarianceShift},
       {[](WizardSteps& s) {
-         s.Press(GARCHUVW::kRobust);
-         s.SetText(GARCHUVW::kLags, "-2");
+         s.Press(kGARCHUVRobust);
+         s.SetText(kGARCHUVLags, "-2");
        },
-       "Value is too Small", GARCHUVW::kLags},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kResiduals, "R"); }, "R is already in use as a RECTANGULAR[REAL]",
-       GARCHUVW::kResiduals},
+       "Value is too Small", kGARCHUVLags},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVResiduals, "R"); }, "R is already in use as a RECTANGULAR[REAL]",
+       kGARCHUVResiduals},
       {[](WizardSteps& s) {
-         s.Choose(GARCHUVW::kDistribution, 2);
-         s.SetText(GARCHUVW::kShape, "-1");
+         s.Choose(kGARCHUVDistribution, 2);
+         s.SetText(kGARCHUVShape, "-1");
        },
-       "Value is too Small", GARCHUVW::kShape},
-      {[](WizardSteps& s) { s.SetText(GARCHUVW::kIterations, ""); }, "Value must be provided", GARCHUVW::kIterations},
+       "Value is too Small", kGARCHUVShape},
+      {[](WizardSteps& s) { s.SetText(kGARCHUVIterations, ""); }, "Value must be provided", kGARCHUVIterations},
       {[](WizardSteps& s) {
-         s.Choose(GARCHUVW::kPreliminaryMethod, 2);
-         s.SetText(GARCHUVW::kPreliminaryIterations, "");
+         s.Choose(kGARCHUVPreliminaryMethod, 2);
+         s.SetText(kGARCHUVPreliminaryIterations, "");
        },
-       "Value must be provided", GARCHUVW::kPreliminaryIterations},
+       "Value must be provided", kGARCHUVPreliminaryIterations},
   };
   for (const Case& c : cases) {
     SavedGarchSettings() = {};
     const auto alerts = Univariate([&](WizardSteps& s) {
-      if (c.focus != GARCHUVW::kDependent) s.Choose(GARCHUVW::kDependent, 0);
+      if (c.focus != kGARCHUVDependent) s.Choose(kGARCHUVDependent, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -214,46 +212,46 @@ TEST_F(GarchWizardsTest, UnivariateFaultsAreRefusedOnTheirControl) {
   }
   // A name that is already a series is fine.
   EXPECT_TRUE(Univariate([](WizardSteps& s) {
-                s.Choose(GARCHUVW::kDependent, 0);
-                s.SetText(GARCHUVW::kResiduals, "Z");
+                s.Choose(kGARCHUVDependent, 0);
+                s.SetText(kGARCHUVResiduals, "Z");
               }).empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,RESIDS=Z) / Y\n");
 }
 
 TEST_F(GarchWizardsTest, TheOrderSpinsStopAtOneForQAndZeroForP) {
   Univariate([](WizardSteps& s) {
-    s.Spin(GARCHUVW::kQSpin, -1);
-    EXPECT_EQ(s.Text(GARCHUVW::kQ), "1");
-    s.Spin(GARCHUVW::kQSpin, 1);
-    EXPECT_EQ(s.Text(GARCHUVW::kQ), "2");
-    s.Spin(GARCHUVW::kPSpin, -1);
-    s.Spin(GARCHUVW::kPSpin, -1);
-    EXPECT_EQ(s.Text(GARCHUVW::kP), "0");
+    s.Spin(kGARCHUVQSpin, -1);
+    EXPECT_EQ(s.Text(kGARCHUVQ), "1");
+    s.Spin(kGARCHUVQSpin, 1);
+    EXPECT_EQ(s.Text(kGARCHUVQ), "2");
+    s.Spin(kGARCHUVPSpin, -1);
+    s.Spin(kGARCHUVPSpin, -1);
+    EXPECT_EQ(s.Text(kGARCHUVP), "0");
     // A spin over a field that holds no number shows why and changes nothing.
-    s.SetText(GARCHUVW::kP, "1x");
-    s.Spin(GARCHUVW::kPSpin, 1);
-    EXPECT_EQ(s.Text(GARCHUVW::kP), "1x");
-    s.Press(2);
+    s.SetText(kGARCHUVP, "1x");
+    s.Spin(kGARCHUVPSpin, 1);
+    EXPECT_EQ(s.Text(kGARCHUVP), "1x");
+    s.Press(platform::kCancelId);
   });
 }
 
 TEST_F(GarchWizardsTest, MultivariateWritesTheModelItsUnivariateModelsAndTargets) {
   const auto alerts = Multivariate([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Multivariate GARCH Wizard");
-    EXPECT_EQ(s.Text(GARCHMVW::kDependents), "");
-    s.SetText(GARCHMVW::kDependents, "Y X");
-    s.Choose(GARCHMVW::kModelType, 3);  // DCC
-    EXPECT_TRUE(s.Enabled(GARCHMVW::kIgarch));
-    EXPECT_TRUE(s.Dialog().IsControlShown(GARCHMVW::kUnivariateModels));
-    s.Choose(GARCHMVW::kUnivariateModels, 4);
-    s.Choose(GARCHMVW::kIgarch, 1);
-    s.Choose(GARCHMVW::kDistribution, 1);
-    s.Press(GARCHMVW::kAsymmetric);
-    s.SetText(GARCHMVW::kResiduals, "RV");
-    s.SetText(GARCHMVW::kVariances, "HH");
-    s.SetText(GARCHMVW::kStdResiduals, "SR");
-    s.Choose(GARCHMVW::kStandardization, 1);
-    s.SetText(GARCHMVW::kMeanModel, "");
+    EXPECT_EQ(s.Text(kGARCHMVDependents), "");
+    s.SetText(kGARCHMVDependents, "Y X");
+    s.Choose(kGARCHMVModelType, 3);  // DCC
+    EXPECT_TRUE(s.Enabled(kGARCHMVIgarch));
+    EXPECT_TRUE(s.Dialog().IsControlShown(kGARCHMVUnivariateModels));
+    s.Choose(kGARCHMVUnivariateModels, 4);
+    s.Choose(kGARCHMVIgarch, 1);
+    s.Choose(kGARCHMVDistribution, 1);
+    s.Press(kGARCHMVAsymmetric);
+    s.SetText(kGARCHMVResiduals, "RV");
+    s.SetText(kGARCHMVVariances, "HH");
+    s.SetText(kGARCHMVStdResiduals, "SR");
+    s.Choose(kGARCHMVStandardization, 1);
+    s.SetText(kGARCHMVMeanModel, "");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -264,20 +262,20 @@ TEST_F(GarchWizardsTest, MultivariateWritesTheModelItsUnivariateModelsAndTargets
   // univariate models and resets I-GARCH to "No"; the univariate wizard
   // shows the shared settings.
   Multivariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(GARCHMVW::kDependents), "Y X ");
-    EXPECT_EQ(s.Selection(GARCHMVW::kIgarch), 1);
-    s.Choose(GARCHMVW::kModelType, 1);
-    EXPECT_FALSE(s.Dialog().IsControlShown(GARCHMVW::kUnivariateModels));
-    EXPECT_EQ(s.Selection(GARCHMVW::kIgarch), 0);
-    EXPECT_FALSE(s.Enabled(GARCHMVW::kIgarch));
-    s.Choose(GARCHMVW::kDistribution, 0);
-    s.Press(GARCHMVW::kAsymmetric);
+    EXPECT_EQ(s.Text(kGARCHMVDependents), "Y X ");
+    EXPECT_EQ(s.Selection(kGARCHMVIgarch), 1);
+    s.Choose(kGARCHMVModelType, 1);
+    EXPECT_FALSE(s.Dialog().IsControlShown(kGARCHMVUnivariateModels));
+    EXPECT_EQ(s.Selection(kGARCHMVIgarch), 0);
+    EXPECT_FALSE(s.Enabled(kGARCHMVIgarch));
+    s.Choose(kGARCHMVDistribution, 0);
+    s.Press(kGARCHMVAsymmetric);
   });
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,MV=BEKK,NOMEAN) / Y X\n");
   Univariate([](WizardSteps& s) {
-    EXPECT_EQ(s.Text(GARCHUVW::kMeanModel), "");
-    EXPECT_EQ(s.Selection(GARCHUVW::kIgarch), 0);
-    s.Press(2);
+    EXPECT_EQ(s.Text(kGARCHUVMeanModel), "");
+    EXPECT_EQ(s.Selection(kGARCHUVIgarch), 0);
+    s.Press(platform::kCancelId);
   });
 }
 
@@ -289,18 +287,18 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps&) {}, "You need at least one variable", GARCHMVW::kDependents},
-      {[](WizardSteps& s) { s.SetText(GARCHMVW::kDependents, "Y, X"); }, "Identifier  Isn't Recognizable", GARCHMVW::kDependents},
+      {[](WizardSteps&) {}, "You need at least one variable", kGARCHMVDependents},
+      {[](WizardSteps& s) { s.SetText(kGARCHMVDependents, "Y, X"); }, "Identifier  Isn't Recognizable", kGARCHMVDependents},
       {[](WizardSteps& s) {
-         s.SetText(GARCHMVW::kDependents, "Y");
-         s.SetText(GARCHMVW::kVariances, "SV");
+         s.SetText(kGARCHMVDependents, "Y");
+         s.SetText(kGARCHMVVariances, "SV");
        },
-       "SV is already in use as a SERIES[VECTOR[REAL]]", GARCHMVW::kVariances},
+       "SV is already in use as a SERIES[VECTOR[REAL]]", kGARCHMVVariances},
       {[](WizardSteps& s) {
-         s.SetText(GARCHMVW::kDependents, "Y");
-         s.SetText(GARCHMVW::kStdResiduals, "R");
+         s.SetText(kGARCHMVDependents, "Y");
+         s.SetText(kGARCHMVStdResiduals, "R");
        },
-       "R is already in use as a RECTANGULAR[REAL]", GARCHMVW::kStdResiduals},
+       "R is already in use as a RECTANGULAR[REAL]", kGARCHMVStdResiduals},
   };
   for (const Case& c : cases) {
     const auto alerts = Multivariate(c.fill);
@@ -309,8 +307,8 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
     EXPECT_EQ(InputText(), "");
   }
   EXPECT_TRUE(Multivariate([](WizardSteps& s) {
-                s.SetText(GARCHMVW::kDependents, "Z;Y");
-                s.SetText(GARCHMVW::kResiduals, "SV");
+                s.SetText(kGARCHMVDependents, "Z;Y");
+                s.SetText(kGARCHMVResiduals, "SV");
               }).empty());
   EXPECT_EQ(InsertedText(), "GARCH(P=1,Q=1,RVECTORS=SV) / Z Y\n");
 }
@@ -321,20 +319,20 @@ TEST_F(GarchWizardsTest, MultivariateFaultsAreRefusedOnTheirControl) {
 TEST_F(GarchWizardsTest, TheTextsRunInTheProgram) {
   std::string program = "ALLOCATE 300\nSEED 1234\nSET X = %RAN(1.0)\nSET Z = %RAN(1.0)\nSET Y = 0.5*X+%RAN(1.0)\n";
   Univariate([](WizardSteps& s) {
-    s.Choose(GARCHUVW::kDependent, 0);
-    s.Choose(GARCHUVW::kModelType, 1);
-    s.Press(GARCHUVW::kAsymmetric);
-    s.Press(GARCHUVW::kShowOutput);
-    s.SetText(GARCHUVW::kMeanModel, "Constant X{1}");
-    s.SetText(GARCHUVW::kVarianceShift, "Z");
+    s.Choose(kGARCHUVDependent, 0);
+    s.Choose(kGARCHUVModelType, 1);
+    s.Press(kGARCHUVAsymmetric);
+    s.Press(kGARCHUVShowOutput);
+    s.SetText(kGARCHUVMeanModel, "Constant X{1}");
+    s.SetText(kGARCHUVVarianceShift, "Z");
   });
   program += InsertedText();
   Multivariate([](WizardSteps& s) {
-    s.SetText(GARCHMVW::kDependents, "Y X");
-    s.Choose(GARCHMVW::kModelType, 3);
-    s.Choose(GARCHMVW::kUnivariateModels, 4);
-    s.SetText(GARCHMVW::kStdResiduals, "SR");
-    s.Choose(GARCHMVW::kStandardization, 1);
+    s.SetText(kGARCHMVDependents, "Y X");
+    s.Choose(kGARCHMVModelType, 3);
+    s.Choose(kGARCHMVUnivariateModels, 4);
+    s.SetText(kGARCHMVStdResiduals, "SR");
+    s.Choose(kGARCHMVStandardization, 1);
   });
   program += InsertedText();
   EXPECT_NE(program.find("EXP,ASYMMETRIC"), std::string::npos) << program;

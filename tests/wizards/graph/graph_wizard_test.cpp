@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/graph/graph_dialog_template.h"
 
 namespace {
-
-using GraphW = GraphDialogClass;
 
 class GraphWizardTest : public WizardDriverTest {
  protected:
@@ -28,17 +27,17 @@ class GraphWizardTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focusAfterOk_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { RunGraphWizard(*workbench_); });
   }
   // Available series by row (A 0, B 1, C 2) to the base or overlay list.
   static void Add(WizardSteps& s, const std::vector<int>& rows, int button) {
-    s.SelectRows(GraphW::kAvailable, rows);
+    s.SelectRows(kGraphWizardAvailable, rows);
     s.Press(button);
   }
   void ClearInput() {
@@ -47,7 +46,7 @@ class GraphWizardTest : public WizardDriverTest {
   }
   // Shows a page as a click on its tab does: 0 labels, 1 key, 2 time
   // axis, 3 value axis.
-  static void OnPage(WizardSteps& s, int page) { s.Dialog().SelectTabPage(GraphW::kPages, page); }
+  static void OnPage(WizardSteps& s, int page) { s.Dialog().SelectTabPage(kGraphWizardPages, page); }
   int focusAfterOk_ = 0;
 };
 
@@ -58,52 +57,52 @@ TEST_F(GraphWizardTest, OkWritesGraphWithItsOptionsAndOneLinePerSeries) {
     const char* text;
   };
   const Case cases[] = {
-      {"two base series", [](WizardSteps& s) { Add(s, {0, 1}, GraphW::kAddBase); }, "GRAPH(STYLE=LINE) 2\n# A\n# B\n"},
+      {"two base series", [](WizardSteps& s) { Add(s, {0, 1}, kGraphWizardAddBase); }, "GRAPH(STYLE=LINE) 2\n# A\n# B\n"},
       {"no series", [](WizardSteps&) {}, "GRAPH(STYLE=LINE) 0\n"},
       {"one overlay",
        [](WizardSteps& s) {
-         Add(s, {0}, GraphW::kAddBase);
-         Add(s, {2}, GraphW::kAddOverlay);
+         Add(s, {0}, kGraphWizardAddBase);
+         Add(s, {2}, kGraphWizardAddOverlay);
        },
        "GRAPH(STYLE=LINE,OVERLAY=LINE) 2\n# A\n# C\n"},
       {"two overlays on the same scale",
        [](WizardSteps& s) {
-         s.Choose(GraphW::kBaseStyle, 2);
-         Add(s, {0}, GraphW::kAddBase);
-         Add(s, {1, 2}, GraphW::kAddOverlay);
-         s.Choose(GraphW::kOverlayStyle, 7);
-         s.Check(GraphW::kSameScale, true);
+         s.Choose(kGraphWizardBaseStyle, 2);
+         Add(s, {0}, kGraphWizardAddBase);
+         Add(s, {1, 2}, kGraphWizardAddOverlay);
+         s.Choose(kGraphWizardOverlayStyle, 7);
+         s.Check(kGraphWizardSameScale, true);
        },
        "GRAPH(STYLE=BAR,OVERLAY=SYMBOLS,OVCOUNT=2,OVSAME) 3\n# A\n# B\n# C\n"},
       {"labels, key, axes",
        [](WizardSteps& s) {
-         Add(s, {0}, GraphW::kAddBase);
+         Add(s, {0}, kGraphWizardAddBase);
          OnPage(s, 0);
-         s.SetText(GraphW::kHeader, "Output \"gap\"");
+         s.SetText(kGraphWizardHeader, "Output \"gap\"");
          OnPage(s, 0);
-         s.SetText(GraphW::kFooter, "Source: survey");
+         s.SetText(kGraphWizardFooter, "Source: survey");
          OnPage(s, 1);
-         s.Choose(GraphW::kKeyPosition, 1);
+         s.Choose(kGraphWizardKeyPosition, 1);
          OnPage(s, 1);
-         s.Check(GraphW::kKeyBox, false);
+         s.Check(kGraphWizardKeyBox, false);
          OnPage(s, 2);
-         s.Choose(GraphW::kTimeLabels, 1);
+         s.Choose(kGraphWizardTimeLabels, 1);
          OnPage(s, 2);
-         s.SetText(GraphW::kFirstNumber, "1990.7");
+         s.SetText(kGraphWizardFirstNumber, "1990.7");
          OnPage(s, 2);
-         s.SetText(GraphW::kGrid, "A>10");
+         s.SetText(kGraphWizardGrid, "A>10");
          OnPage(s, 2);
-         s.SetText(GraphW::kShade, "   ");
+         s.SetText(kGraphWizardShade, "   ");
          OnPage(s, 3);
-         s.Choose(GraphW::kValueLabels, 2);
+         s.Choose(kGraphWizardValueLabels, 2);
          OnPage(s, 3);
-         s.Choose(GraphW::kValueTicks, 1);
+         s.Choose(kGraphWizardValueTicks, 1);
          OnPage(s, 3);
-         s.SetText(GraphW::kMaximum, "40");
+         s.SetText(kGraphWizardMaximum, "40");
          OnPage(s, 3);
-         s.SetText(GraphW::kMinimum, "-2.5");
+         s.SetText(kGraphWizardMinimum, "-2.5");
          OnPage(s, 3);
-         s.SetText(GraphW::kLogBase, "10");
+         s.SetText(kGraphWizardLogBase, "10");
        },
        // Past 100 characters the options go on after a dollar sign.
        "GRAPH(STYLE=LINE,HEADER='Output \"gap\"',FOOTER=\"Source: survey\",KEY=UPLEFT,NOKBOX,NODATES,NUMBER=1990,"
@@ -111,22 +110,22 @@ TEST_F(GraphWizardTest, OkWritesGraphWithItsOptionsAndOneLinePerSeries) {
       {"no time labels ignore the number",
        [](WizardSteps& s) {
          OnPage(s, 2);
-         s.Choose(GraphW::kTimeLabels, 1);
-         s.Press(GraphW::kTimeLabels);
-         s.SetText(GraphW::kFirstNumber, "5");
-         s.Choose(GraphW::kTimeLabels, 2);
-         s.Press(GraphW::kTimeLabels);
+         s.Choose(kGraphWizardTimeLabels, 1);
+         s.Press(kGraphWizardTimeLabels);
+         s.SetText(kGraphWizardFirstNumber, "5");
+         s.Choose(kGraphWizardTimeLabels, 2);
+         s.Press(kGraphWizardTimeLabels);
          OnPage(s, 3);
-         s.Choose(GraphW::kValueLabels, 3);
+         s.Choose(kGraphWizardValueLabels, 3);
        },
        "GRAPH(STYLE=LINE,NOTICKS,SCALE=NONE) 0\n"},
-      {"numbers without a first number", [](WizardSteps& s) { s.Choose(GraphW::kTimeLabels, 1); }, "GRAPH(STYLE=LINE,NODATES) 0\n"},
+      {"numbers without a first number", [](WizardSteps& s) { s.Choose(kGraphWizardTimeLabels, 1); }, "GRAPH(STYLE=LINE,NODATES) 0\n"},
       {"a series twice, one removed from the middle",
        [](WizardSteps& s) {
-         Add(s, {0, 1, 2}, GraphW::kAddBase);
-         Add(s, {0}, GraphW::kAddBase);
-         s.SelectRows(GraphW::kBase, {1});
-         s.Press(GraphW::kRemoveBase);
+         Add(s, {0, 1, 2}, kGraphWizardAddBase);
+         Add(s, {0}, kGraphWizardAddBase);
+         s.SelectRows(kGraphWizardBase, {1});
+         s.Press(kGraphWizardRemoveBase);
        },
        "GRAPH(STYLE=LINE) 3\n# A\n# C\n# A\n"},
   };
@@ -142,11 +141,11 @@ TEST_F(GraphWizardTest, OkWritesGraphWithItsOptionsAndOneLinePerSeries) {
 TEST_F(GraphWizardTest, EmptySelectionsAndBadFieldsAreRefusedOnTheirControl) {
   std::vector<std::string> alerts;
   Next([&](WizardSteps& s) {
-    s.Press(GraphW::kAddBase);
-    alerts.push_back(s.Focus() == GraphW::kAvailable ? "focus on available" : "focus elsewhere");
-    s.Press(GraphW::kRemoveOverlay);
-    alerts.push_back(s.Focus() == GraphW::kOverlay ? "focus on overlay" : "focus elsewhere");
-    s.Press(2);
+    s.Press(kGraphWizardAddBase);
+    alerts.push_back(s.Focus() == kGraphWizardAvailable ? "focus on available" : "focus elsewhere");
+    s.Press(kGraphWizardRemoveOverlay);
+    alerts.push_back(s.Focus() == kGraphWizardOverlay ? "focus on overlay" : "focus elsewhere");
+    s.Press(platform::kCancelId);
   });
   const auto shown = Run([&] { RunGraphWizard(*workbench_); });
   EXPECT_EQ(shown, (std::vector<std::string>{"Select a series first", "Select variable to drop"}));
@@ -157,8 +156,8 @@ TEST_F(GraphWizardTest, EmptySelectionsAndBadFieldsAreRefusedOnTheirControl) {
     int page;
     const char* text;
   };
-  const Case bad[] = {{GraphW::kGrid, 2, "A+"}, {GraphW::kShade, 2, "NOSUCHNAME>0"}, {GraphW::kFirstNumber, 2, "x"},
-                      {GraphW::kMaximum, 3, "1e"}, {GraphW::kLogBase, 3, "-1"}};
+  const Case bad[] = {{kGraphWizardGrid, 2, "A+"}, {kGraphWizardShade, 2, "NOSUCHNAME>0"}, {kGraphWizardFirstNumber, 2, "x"},
+                      {kGraphWizardMaximum, 3, "1e"}, {kGraphWizardLogBase, 3, "-1"}};
   for (const Case& c : bad) {
     ClearInput();
     focusAfterOk_ = 0;
@@ -174,45 +173,45 @@ TEST_F(GraphWizardTest, EmptySelectionsAndBadFieldsAreRefusedOnTheirControl) {
 
 TEST_F(GraphWizardTest, OverlayAndNumberControlsAreGreyedUntilTheyApply) {
   Next([&](WizardSteps& s) {
-    EXPECT_FALSE(s.Enabled(GraphW::kOverlayStyle));
-    EXPECT_FALSE(s.Enabled(GraphW::kSameScale));
-    EXPECT_FALSE(s.Enabled(GraphW::kFirstNumber));
-    Add(s, {1}, GraphW::kAddOverlay);
-    EXPECT_TRUE(s.Enabled(GraphW::kOverlayStyle));
-    EXPECT_TRUE(s.Enabled(GraphW::kSameScale));
+    EXPECT_FALSE(s.Enabled(kGraphWizardOverlayStyle));
+    EXPECT_FALSE(s.Enabled(kGraphWizardSameScale));
+    EXPECT_FALSE(s.Enabled(kGraphWizardFirstNumber));
+    Add(s, {1}, kGraphWizardAddOverlay);
+    EXPECT_TRUE(s.Enabled(kGraphWizardOverlayStyle));
+    EXPECT_TRUE(s.Enabled(kGraphWizardSameScale));
     OnPage(s, 2);
-    s.Choose(GraphW::kTimeLabels, 1);
+    s.Choose(kGraphWizardTimeLabels, 1);
     OnPage(s, 2);
-    s.Press(GraphW::kTimeLabels);
-    EXPECT_TRUE(s.Enabled(GraphW::kFirstNumber));
-    s.SelectRows(GraphW::kOverlay, {0});
-    s.Press(GraphW::kRemoveOverlay);
-    EXPECT_FALSE(s.Enabled(GraphW::kOverlayStyle));
-    EXPECT_EQ(s.Rows(GraphW::kAvailable), (std::vector<std::string>{"A", "B", "C"}));
+    s.Press(kGraphWizardTimeLabels);
+    EXPECT_TRUE(s.Enabled(kGraphWizardFirstNumber));
+    s.SelectRows(kGraphWizardOverlay, {0});
+    s.Press(kGraphWizardRemoveOverlay);
+    EXPECT_FALSE(s.Enabled(kGraphWizardOverlayStyle));
+    EXPECT_EQ(s.Rows(kGraphWizardAvailable), (std::vector<std::string>{"A", "B", "C"}));
     // The grid and shading combos offer the series once their page shows.
     for (const int page : {2, 0, 2}) OnPage(s, page);
-    EXPECT_EQ(s.Items(GraphW::kGrid), (std::vector<std::string>{"", "A", "B", "C"}));
-    EXPECT_EQ(s.Items(GraphW::kShade), (std::vector<std::string>{"", "A", "B", "C"}));
-    s.Press(2);
+    EXPECT_EQ(s.Items(kGraphWizardGrid), (std::vector<std::string>{"", "A", "B", "C"}));
+    EXPECT_EQ(s.Items(kGraphWizardShade), (std::vector<std::string>{"", "A", "B", "C"}));
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunGraphWizard(*workbench_); });
 }
 
 TEST_F(GraphWizardTest, ChoicesPersistFromOkButNotFromCancelAndTheBoxOnlyWithAKey) {
   FillAndOk([](WizardSteps& s) {
-    s.Choose(GraphW::kBaseStyle, 6);
+    s.Choose(kGraphWizardBaseStyle, 6);
     OnPage(s, 3);
-    s.Choose(GraphW::kValueTicks, 1);
+    s.Choose(kGraphWizardValueTicks, 1);
     OnPage(s, 1);
-    s.Check(GraphW::kKeyBox, false);  // no key chosen: not remembered
+    s.Check(kGraphWizardKeyBox, false);  // no key chosen: not remembered
   });
   Next([&](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(GraphW::kBaseStyle), 6);
-    EXPECT_EQ(s.Selection(GraphW::kValueTicks), 1);
-    EXPECT_TRUE(s.Checked(GraphW::kKeyBox));
-    EXPECT_TRUE(s.Rows(GraphW::kBase).empty());
-    s.Choose(GraphW::kBaseStyle, 3);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kGraphWizardBaseStyle), 6);
+    EXPECT_EQ(s.Selection(kGraphWizardValueTicks), 1);
+    EXPECT_TRUE(s.Checked(kGraphWizardKeyBox));
+    EXPECT_TRUE(s.Rows(kGraphWizardBase).empty());
+    s.Choose(kGraphWizardBaseStyle, 3);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunGraphWizard(*workbench_); });
   EXPECT_EQ(SavedGraphWizardSettings().baseStyle, 6);

@@ -13,8 +13,6 @@
 
 namespace {
 
-using GRPARMW = GRPARMDialogClass;
-
 // A font the person picks: face, points, bold.
 struct GrparmPick {
   int row;
@@ -28,7 +26,7 @@ struct GrparmPick {
 std::string GrparmRow(WizardSteps& s, int row) {
   std::string text;
   int selected = 0;
-  s.Dialog().AttachedList(GRPARMW::kFonts)->GetItemText(row, text, &selected);
+  s.Dialog().AttachedList(kGRPARMFonts)->GetItemText(row, text, &selected);
   return text;
 }
 
@@ -47,12 +45,12 @@ class GRPARMWizardTest : public WizardDriverTest {
   std::string ChangeAndOk(const std::vector<GrparmPick>& picks) {
     Next([&](WizardSteps& s) {
       for (const GrparmPick& p : picks) {
-        s.SelectRows(GRPARMW::kFonts, {p.row});
+        s.SelectRows(kGRPARMFonts, {p.row});
         system_.Dialogs().Script(
             platform::FontDialogAnswer{false, {p.face, p.points, p.bold ? 700 : 400, p.italic}});
-        s.Press(GRPARMW::kChange);
+        s.Press(kGRPARMChange);
       }
-      s.Press(1);
+      s.Press(platform::kOkId);
     });
     Run([&] { RunGRPARMWizard(*workbench_); });
     return InputText();
@@ -91,12 +89,12 @@ TEST_F(GRPARMWizardTest, NothingChangedOrCancelledWritesNothingAndChangeNeedsARo
   EXPECT_FALSE(input_->CanUndo());
 
   Next([&](WizardSteps& s) {
-    s.Press(GRPARMW::kChange);  // no row selected: no font dialog
-    s.SelectRows(GRPARMW::kFonts, {0});
+    s.Press(kGRPARMChange);  // no row selected: no font dialog
+    s.SelectRows(kGRPARMFonts, {0});
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"Helvetica", 30, 700, false}});
-    s.Press(GRPARMW::kChange);
+    s.Press(kGRPARMChange);
     EXPECT_EQ(GrparmRow(s, 0), "Header\tHelvetica,30,Bold");
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunGRPARMWizard(*workbench_); });
   EXPECT_EQ(system_.Dialogs().FontRequests().size(), 1u);
@@ -104,7 +102,7 @@ TEST_F(GRPARMWizardTest, NothingChangedOrCancelledWritesNothingAndChangeNeedsARo
   // The next opening starts again from the graph settings.
   Next([&](WizardSteps& s) {
     EXPECT_EQ(GrparmRow(s, 0), "Header\tHelvetica,24,Bold");
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunGRPARMWizard(*workbench_); });
 }

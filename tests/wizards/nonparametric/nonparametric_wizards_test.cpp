@@ -9,13 +9,12 @@
 
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
+#include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
 
 namespace {
 
-using NpMV = MVStatsDialogClass;
 using NpNP = NPRegDialogClass;
-using NpDE = DensityDialogClass;
 
 class NonparametricWizardsTest : public WizardDriverTest {
  protected:
@@ -31,10 +30,10 @@ class NonparametricWizardsTest : public WizardDriverTest {
     focus_ = 0;
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { run(*workbench_); });
@@ -45,39 +44,39 @@ class NonparametricWizardsTest : public WizardDriverTest {
 TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOrder) {
   auto alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Moving Window Statistics");
-    EXPECT_EQ(s.Text(NpMV::kWidth), "");
-    s.Choose(NpMV::kSeries, 0);
+    EXPECT_EQ(s.Text(kMVStatsWidth), "");
+    s.Choose(kMVStatsSeries, 0);
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focus_, NpMV::kWidth);
+  EXPECT_EQ(focus_, kMVStatsWidth);
 
   struct Case {
     std::function<void(WizardSteps&)> fill;
     const char* text;
   };
   const Case cases[] = {
-      {[](WizardSteps& s) { s.SetText(NpMV::kWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
+      {[](WizardSteps& s) { s.SetText(kMVStatsWidth, "12"); }, "MVStats(WIDTH=12) X\n"},
       {[](WizardSteps& s) {
-         s.SetText(NpMV::kWidth, "5.7");
-         s.Press(NpMV::kCentered);
-         s.Choose(NpMV::kEndPoints, 2);
-         s.SetText(NpMV::kMeans, "xm");
-         s.SetText(NpMV::kIQRanges, "XIQ");
+         s.SetText(kMVStatsWidth, "5.7");
+         s.Press(kMVStatsCentered);
+         s.Choose(kMVStatsEndPoints, 2);
+         s.SetText(kMVStatsMeans, "xm");
+         s.SetText(kMVStatsIQRanges, "XIQ");
        },
        "MVStats(WIDTH=5,CENTERED,EXTEND=REPEAT,MEANS=XM,IQRANGES=XIQ) X\n"},
       {[](WizardSteps& s) {
          // The last OK's width and centring are kept.
-         EXPECT_EQ(s.Text(NpMV::kWidth), "5");
-         EXPECT_TRUE(s.Checked(NpMV::kCentered));
-         s.Press(NpMV::kLagging);
-         s.Choose(NpMV::kEndPoints, 0);
-         s.SetText(NpMV::kStart, "3");
+         EXPECT_EQ(s.Text(kMVStatsWidth), "5");
+         EXPECT_TRUE(s.Checked(kMVStatsCentered));
+         s.Press(kMVStatsLagging);
+         s.Choose(kMVStatsEndPoints, 0);
+         s.SetText(kMVStatsStart, "3");
        },
        "MVStats(WIDTH=5) X 3 *\n"},
   };
   for (const Case& c : cases) {
     alerts = NonparametricOk(&RunMVStatsWizard, [&](WizardSteps& s) {
-      s.Choose(NpMV::kSeries, 0);
+      s.Choose(kMVStatsSeries, 0);
       c.fill(s);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
@@ -85,28 +84,28 @@ TEST_F(NonparametricWizardsTest, MovingWindowNeedsAWidthThenWritesItsOptionsInOr
   }
 
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Choose(NpMV::kSeries, 0);
-    s.SetText(NpMV::kWidth, "0");
+    s.Choose(kMVStatsSeries, 0);
+    s.SetText(kMVStatsWidth, "0");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
   alerts = NonparametricOk(&RunMVStatsWizard, [](WizardSteps& s) {
-    s.Dialog().SetComboSelection(NpMV::kSeries, -1);
-    s.SetText(NpMV::kWidth, "4");
+    s.Dialog().SetComboSelection(kMVStatsSeries, -1);
+    s.SetText(kMVStatsWidth, "4");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Please Select a Series"});
-  EXPECT_EQ(focus_, NpMV::kSeries);
+  EXPECT_EQ(focus_, kMVStatsSeries);
 }
 
 TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraphListsTheExplanatoryFirst) {
   const auto base = [](WizardSteps& s) {
-    s.Choose(NpNP::kDependent, 1);
-    s.Choose(NpNP::kExplanatory, 0);
-    s.SetText(NpNP::kFitted, "FIT");
-    s.SetText(NpNP::kGridSeries, "GRD");
-    s.Choose(NpNP::kMethod, NpNP::kNadarayaWatson);
-    s.Choose(NpNP::kGridSetup, 0);
-    s.SetText(NpNP::kGridPoints, "");
-    s.Check(NpNP::kGraph, false);
+    s.Choose(kNPRegDependent, 1);
+    s.Choose(kNPRegExplanatory, 0);
+    s.SetText(kNPRegFitted, "FIT");
+    s.SetText(kNPRegGridSeries, "GRD");
+    s.Choose(kNPRegMethod, NpNP::kNadarayaWatson);
+    s.Choose(kNPRegGridSetup, 0);
+    s.SetText(kNPRegGridPoints, "");
+    s.Check(kNPRegGraph, false);
   };
   struct Case {
     std::function<void(WizardSteps&)> fill;
@@ -114,40 +113,40 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   };
   const Case cases[] = {
       {[](WizardSteps& s) {
-         s.SetText(NpNP::kSmoothing, "1");
-         s.SetText(NpNP::kBandwidth, "");
+         s.SetText(kNPRegSmoothing, "1");
+         s.SetText(kNPRegBandwidth, "");
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.SetText(NpNP::kSmoothing, "1.5");
-         s.Choose(NpNP::kWindowType, 2);
-         s.SetText(NpNP::kGridPoints, "50.9");
+         s.SetText(kNPRegSmoothing, "1.5");
+         s.Choose(kNPRegWindowType, 2);
+         s.SetText(kNPRegGridPoints, "50.9");
        },
        "NPREG(TYPE=GAUSSIAN,SMOOTHING=1.5,GRID=AUTOMATIC,MAXGRID=50) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NpNP::kSmoothing), "1.5");
-         s.Choose(NpNP::kWindowType, 0);
-         s.SetText(NpNP::kBandwidth, "0.3");
-         s.Choose(NpNP::kGridSetup, 1);
+         EXPECT_EQ(s.Text(kNPRegSmoothing), "1.5");
+         s.Choose(kNPRegWindowType, 0);
+         s.SetText(kNPRegBandwidth, "0.3");
+         s.Choose(kNPRegGridSetup, 1);
        },
        "NPREG(BANDWIDTH=0.3,GRID=INPUT) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         EXPECT_EQ(s.Text(NpNP::kBandwidth), "0.3");
-         s.SetText(NpNP::kBandwidth, "");
-         s.SetText(NpNP::kSmoothing, "1");
-         s.Check(NpNP::kGraph, true);
+         EXPECT_EQ(s.Text(kNPRegBandwidth), "0.3");
+         s.SetText(kNPRegBandwidth, "");
+         s.SetText(kNPRegSmoothing, "1");
+         s.Check(kNPRegGraph, true);
        },
        "NPREG(GRID=AUTOMATIC) Y X / GRD FIT\nSCATTER(OVERLAY=LINE,OVSAME) 2\n# X Y\n# GRD FIT\n"},
       {[](WizardSteps& s) {
          // A blank bandwidth stays blank at the next opening.
-         EXPECT_EQ(s.Text(NpNP::kBandwidth), "");
-         s.Choose(NpNP::kMethod, NpNP::kLowess);
-         s.SetText(NpNP::kFraction, "0.25");
+         EXPECT_EQ(s.Text(kNPRegBandwidth), "");
+         s.Choose(kNPRegMethod, NpNP::kLowess);
+         s.SetText(kNPRegFraction, "0.25");
        },
        "NPREG(METHOD=LOWESS,FRACTION=0.25,GRID=AUTOMATIC) Y X / GRD FIT\n"},
       {[](WizardSteps& s) {
-         s.Choose(NpNP::kMethod, NpNP::kNearestNeighbor);
-         s.SetText(NpNP::kFraction, "");
+         s.Choose(kNPRegMethod, NpNP::kNearestNeighbor);
+         s.SetText(kNPRegFraction, "");
        },
        "NPREG(METHOD=NN,GRID=AUTOMATIC) Y X / GRD FIT\n"},
   };
@@ -162,48 +161,48 @@ TEST_F(NonparametricWizardsTest, RegressionWritesSmoothingOrBandwidthAndItsGraph
   // The blank fraction is forgotten; 1.2 is too large for one.
   auto alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    EXPECT_EQ(s.Text(NpNP::kFraction), "");
-    s.Choose(NpNP::kMethod, NpNP::kLowess);
-    s.SetText(NpNP::kFraction, "1.2");
+    EXPECT_EQ(s.Text(kNPRegFraction), "");
+    s.Choose(kNPRegMethod, NpNP::kLowess);
+    s.SetText(kNPRegFraction, "1.2");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Large"});
-  EXPECT_EQ(focus_, NpNP::kFraction);
+  EXPECT_EQ(focus_, kNPRegFraction);
   alerts = NonparametricOk(&RunNPRegWizard, [&](WizardSteps& s) {
     base(s);
-    s.SetText(NpNP::kFitted, "");
+    s.SetText(kNPRegFitted, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Name must be provided"});
-  EXPECT_EQ(focus_, NpNP::kFitted);
+  EXPECT_EQ(focus_, kNPRegFitted);
 }
 
 TEST_F(NonparametricWizardsTest, MethodAndGridShowTheirOwnFields) {
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
     auto& d = s.Dialog();
-    s.Choose(NpNP::kMethod, NpNP::kLowess);
-    EXPECT_TRUE(d.IsControlShown(NpNP::kFraction));
-    EXPECT_FALSE(d.IsControlShown(NpNP::kWindowType));
-    EXPECT_FALSE(d.IsControlShown(NpNP::kBandwidth));
-    s.Choose(NpNP::kMethod, NpNP::kNadarayaWatson);
-    EXPECT_FALSE(d.IsControlShown(NpNP::kFraction));
-    EXPECT_TRUE(d.IsControlShown(NpNP::kSmoothing));
-    s.Choose(NpNP::kGridSetup, 1);
-    EXPECT_FALSE(d.IsControlShown(NpNP::kGridPoints));
-    s.Press(2);
+    s.Choose(kNPRegMethod, NpNP::kLowess);
+    EXPECT_TRUE(d.IsControlShown(kNPRegFraction));
+    EXPECT_FALSE(d.IsControlShown(kNPRegWindowType));
+    EXPECT_FALSE(d.IsControlShown(kNPRegBandwidth));
+    s.Choose(kNPRegMethod, NpNP::kNadarayaWatson);
+    EXPECT_FALSE(d.IsControlShown(kNPRegFraction));
+    EXPECT_TRUE(d.IsControlShown(kNPRegSmoothing));
+    s.Choose(kNPRegGridSetup, 1);
+    EXPECT_FALSE(d.IsControlShown(kNPRegGridPoints));
+    s.Press(platform::kCancelId);
   });
 }
 
 TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndSharesTheKernel) {
   auto alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Kernel Density Estimation");
-    s.Choose(NpDE::kSeries, 0);
-    s.SetText(NpDE::kDensity, "DENS");
-    s.SetText(NpDE::kGridSeries, "GRD");
-    s.Choose(NpDE::kWindowType, 5);
-    s.Choose(NpDE::kGridSetup, 0);
-    s.SetText(NpDE::kGridPoints, "");
-    s.SetText(NpDE::kBandwidth, "");
-    s.SetText(NpDE::kSmoothing, "2");
-    s.Check(NpDE::kGraph, true);
+    s.Choose(kDensitySeries, 0);
+    s.SetText(kDensityDensity, "DENS");
+    s.SetText(kDensityGridSeries, "GRD");
+    s.Choose(kDensityWindowType, 5);
+    s.Choose(kDensityGridSetup, 0);
+    s.SetText(kDensityGridPoints, "");
+    s.SetText(kDensityBandwidth, "");
+    s.SetText(kDensitySmoothing, "2");
+    s.Check(kDensityGraph, true);
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -212,20 +211,20 @@ TEST_F(NonparametricWizardsTest, DensityWritesItsGraphWithoutParametersAndShares
   // The regression wizard starts where the density left the shared settings,
   // with its own smoothing.
   NonparametricOk(&RunNPRegWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(NpNP::kWindowType), 5);
-    EXPECT_TRUE(s.Checked(NpNP::kGraph));
-    EXPECT_NE(s.Text(NpNP::kSmoothing), "2");
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kNPRegWindowType), 5);
+    EXPECT_TRUE(s.Checked(kNPRegGraph));
+    EXPECT_NE(s.Text(kNPRegSmoothing), "2");
+    s.Press(platform::kCancelId);
   });
 
   alerts = NonparametricOk(&RunDensityWizard, [](WizardSteps& s) {
-    s.Choose(NpDE::kSeries, 0);
-    s.SetText(NpDE::kDensity, "DENS");
-    s.SetText(NpDE::kGridSeries, "GRD");
-    s.SetText(NpDE::kBandwidth, "-1");
+    s.Choose(kDensitySeries, 0);
+    s.SetText(kDensityDensity, "DENS");
+    s.SetText(kDensityGridSeries, "GRD");
+    s.SetText(kDensityBandwidth, "-1");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value is too Small"});
-  EXPECT_EQ(focus_, NpDE::kBandwidth);
+  EXPECT_EQ(focus_, kDensityBandwidth);
 }
 
 }  // namespace

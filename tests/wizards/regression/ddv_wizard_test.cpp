@@ -14,12 +14,12 @@ using DDVW = DDVDialogClass;
 class DdvWizardTest : public RegressionWizardTest {
  protected:
   static void DdvBasics(WizardSteps& s, int method) {
-    s.Choose(DDVW::kDependent, At("Y"));
-    s.SetText(DDVW::kRegressors, "X1 X2");
-    s.Choose(DDVW::kMethod, method);
-    s.Check(DDVW::kRobust, false);
-    s.Check(DDVW::kShowOutput, true);
-    s.Check(DDVW::kShowVcv, false);
+    s.Choose(kDDVDependent, At("Y"));
+    s.SetText(kDDVRegressors, "X1 X2");
+    s.Choose(kDDVMethod, method);
+    s.Check(kDDVRobust, false);
+    s.Check(kDDVShowOutput, true);
+    s.Check(kDDVShowVcv, false);
   }
 };
 
@@ -31,8 +31,8 @@ TEST_F(DdvWizardTest, EachMethodWritesItsOptions) {
   };
   const auto limits = [](const char* lower, const char* upper) {
     return [=](WizardSteps& s) {
-      s.SetText(DDVW::kLower, lower);
-      s.SetText(DDVW::kUpper, upper);
+      s.SetText(kDDVLower, lower);
+      s.SetText(kDDVUpper, upper);
     };
   };
   const auto none = [](WizardSteps&) {};
@@ -43,18 +43,18 @@ TEST_F(DdvWizardTest, EachMethodWritesItsOptions) {
       {DDVW::kTruncated, limits("", "Z"), "LDV(UPPER=Z,TRUNCATE=UPPER) Y\n# X1 X2\n"},
       {DDVW::kProbit, none, "DDV(DIST=PROBIT) Y\n# X1 X2\n"},
       {DDVW::kLogit, none, "DDV(DIST=LOGIT) Y\n# X1 X2\n"},
-      {DDVW::kBinary, [](WizardSteps& s) { s.Choose(DDVW::kDistribution, 2); }, "DDV(DIST=EXTREME) Y\n# X1 X2\n"},
-      {DDVW::kOrdered, [](WizardSteps& s) { s.Choose(DDVW::kDistribution, 1); }, "DDV(TYPE=ORDERED,DIST=LOGIT) Y\n# X1 X2\n"},
+      {DDVW::kBinary, [](WizardSteps& s) { s.Choose(kDDVDistribution, 2); }, "DDV(DIST=EXTREME) Y\n# X1 X2\n"},
+      {DDVW::kOrdered, [](WizardSteps& s) { s.Choose(kDDVDistribution, 1); }, "DDV(TYPE=ORDERED,DIST=LOGIT) Y\n# X1 X2\n"},
       {DDVW::kMultinomial, none, "DDV(TYPE=MULTINOMIAL) Y\n# X1 X2\n"},
       {DDVW::kConditional, limits("Z1", ""), "DDV(TYPE=CONDITIONAL,INDIV=Z1) Y\n# X1 X2\n"},
       {DDVW::kConditional, limits("Z1", "Z2"), "DDV(TYPE=CONDITIONAL,INDIV=Z1,MODES=Z2) Y\n# X1 X2\n"},
       {DDVW::kCount,
        [](WizardSteps& s) {
-         s.Check(DDVW::kShowOutput, false);
-         s.Check(DDVW::kShowVcv, true);
-         s.SetText(DDVW::kSmpl, "D");
-         s.SetText(DDVW::kResiduals, "gr");
-         s.SetText(DDVW::kEnd, "30");
+         s.Check(kDDVShowOutput, false);
+         s.Check(kDDVShowVcv, true);
+         s.SetText(kDDVSmpl, "D");
+         s.SetText(kDDVResiduals, "gr");
+         s.SetText(kDDVEnd, "30");
        },
        "DDV(TYPE=COUNT,NOPRINT,SMPL=D,VCV,GRESIDS=GR) Y * 30\n# X1 X2\n"},
   };
@@ -76,17 +76,17 @@ TEST_F(DdvWizardTest, RobustWithPanelClustersWritesNoLags) {
   EXPECT_EQ(TextOf(RunDDVWizard,
                    [](WizardSteps& s) {
                      DdvBasics(s, DDVW::kProbit);
-                     s.Check(DDVW::kRobust, true);
-                     s.SetText(DDVW::kLags, "4");
-                     s.Choose(DDVW::kWindow, 4);
+                     s.Check(kDDVRobust, true);
+                     s.SetText(kDDVLags, "4");
+                     s.Choose(kDDVWindow, 4);
                    }),
             "DDV(DIST=PROBIT,ROBUST,LWINDOW=PANEL) Y\n# X1 X2\n");
   EXPECT_EQ(TextOf(RunDDVWizard,
                    [](WizardSteps& s) {
                      DdvBasics(s, DDVW::kLogit);
-                     s.Check(DDVW::kRobust, true);
-                     s.SetText(DDVW::kLags, "2");
-                     s.Choose(DDVW::kWindow, 1);
+                     s.Check(kDDVRobust, true);
+                     s.SetText(kDDVLags, "2");
+                     s.Choose(kDDVWindow, 1);
                    }),
             "DDV(DIST=LOGIT,ROBUST,LAGS=2,LWINDOW=NEWEY) Y\n# X1 X2\n");
 }
@@ -94,29 +94,29 @@ TEST_F(DdvWizardTest, RobustWithPanelClustersWritesNoLags) {
 TEST_F(DdvWizardTest, MethodsSetTheDistributionAndShowTheLimitsTheyUse) {
   Look(RunDDVWizard, [](WizardSteps& s) {
     const auto shown = [&](int n) { return s.Dialog().IsControlShown(n) != 0; };
-    s.Choose(DDVW::kMethod, DDVW::kBinary);
-    s.Choose(DDVW::kDistribution, 2);
-    s.Choose(DDVW::kMethod, DDVW::kProbit);
-    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
-    EXPECT_FALSE(s.Enabled(DDVW::kDistribution));
-    EXPECT_FALSE(shown(DDVW::kLower));
+    s.Choose(kDDVMethod, DDVW::kBinary);
+    s.Choose(kDDVDistribution, 2);
+    s.Choose(kDDVMethod, DDVW::kProbit);
+    EXPECT_EQ(s.Selection(kDDVDistribution), 0);
+    EXPECT_FALSE(s.Enabled(kDDVDistribution));
+    EXPECT_FALSE(shown(kDDVLower));
     // Binary choice takes input again and keeps what stands.
-    s.Choose(DDVW::kMethod, DDVW::kBinary);
-    EXPECT_TRUE(s.Enabled(DDVW::kDistribution));
-    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
-    s.Choose(DDVW::kMethod, DDVW::kConditional);
-    EXPECT_EQ(s.Selection(DDVW::kDistribution), 1);
-    EXPECT_TRUE(shown(DDVW::kLower) && shown(DDVW::kUpper));
-    EXPECT_EQ(s.Text(DDVW::kLowerLabel), "Individual ID's");
-    EXPECT_EQ(s.Text(DDVW::kUpperLabel), "Mode ID's");
-    s.Choose(DDVW::kMethod, DDVW::kCount);
-    EXPECT_EQ(s.Selection(DDVW::kDistribution), 1);
-    EXPECT_FALSE(s.Enabled(DDVW::kDistribution));
-    s.Choose(DDVW::kMethod, DDVW::kTruncated);
-    EXPECT_EQ(s.Text(DDVW::kLowerLabel), "Lower Limit");
-    EXPECT_EQ(s.Selection(DDVW::kDistribution), 0);
-    s.Check(DDVW::kRobust, false);
-    EXPECT_FALSE(s.Enabled(DDVW::kLags) || s.Enabled(DDVW::kWindow));
+    s.Choose(kDDVMethod, DDVW::kBinary);
+    EXPECT_TRUE(s.Enabled(kDDVDistribution));
+    EXPECT_EQ(s.Selection(kDDVDistribution), 0);
+    s.Choose(kDDVMethod, DDVW::kConditional);
+    EXPECT_EQ(s.Selection(kDDVDistribution), 1);
+    EXPECT_TRUE(shown(kDDVLower) && shown(kDDVUpper));
+    EXPECT_EQ(s.Text(kDDVLowerLabel), "Individual ID's");
+    EXPECT_EQ(s.Text(kDDVUpperLabel), "Mode ID's");
+    s.Choose(kDDVMethod, DDVW::kCount);
+    EXPECT_EQ(s.Selection(kDDVDistribution), 1);
+    EXPECT_FALSE(s.Enabled(kDDVDistribution));
+    s.Choose(kDDVMethod, DDVW::kTruncated);
+    EXPECT_EQ(s.Text(kDDVLowerLabel), "Lower Limit");
+    EXPECT_EQ(s.Selection(kDDVDistribution), 0);
+    s.Check(kDDVRobust, false);
+    EXPECT_FALSE(s.Enabled(kDDVLags) || s.Enabled(kDDVWindow));
   });
 }
 
@@ -129,14 +129,14 @@ TEST_F(DdvWizardTest, ConditionalLogitNeedsItsIndividualsAndLimitsMustCompile) {
     int focus;
   };
   const Case cases[] = {
-      {DDVW::kConditional, "  ", "Z2", "This field must not be empty", DDVW::kLower},
-      {DDVW::kCensored, "0", "1+", nullptr, DDVW::kUpper},
+      {DDVW::kConditional, "  ", "Z2", "This field must not be empty", kDDVLower},
+      {DDVW::kCensored, "0", "1+", nullptr, kDDVUpper},
   };
   for (const Case& c : cases) {
     const auto alerts = Ok(RunDDVWizard, [&](WizardSteps& s) {
       DdvBasics(s, c.method);
-      s.SetText(DDVW::kLower, c.lower);
-      s.SetText(DDVW::kUpper, c.upper);
+      s.SetText(kDDVLower, c.lower);
+      s.SetText(kDDVUpper, c.upper);
     });
     ASSERT_EQ(alerts.size(), 1u) << c.method;
     if (c.alert) {
@@ -150,16 +150,16 @@ TEST_F(DdvWizardTest, ConditionalLogitNeedsItsIndividualsAndLimitsMustCompile) {
 TEST_F(DdvWizardTest, ClearSettingsGoesBackToProbitWithAnEmptyForm) {
   SaveRegression("Y", {{"X", 0}}, 0x3f);
   Look(RunDDVWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Text(DDVW::kRegressors), "X ");
-    s.Choose(DDVW::kMethod, DDVW::kCensored);
-    s.Check(DDVW::kRobust, true);
-    s.SetText(DDVW::kSmpl, "D");
-    s.SetText(DDVW::kResiduals, "GR");
-    s.Press(DDVW::kClear);
-    EXPECT_EQ(s.Selection(DDVW::kMethod), DDVW::kProbit);
-    EXPECT_FALSE(s.Checked(DDVW::kRobust));
-    EXPECT_EQ(s.Selection(DDVW::kDependent), -1);
-    EXPECT_EQ(s.Text(DDVW::kSmpl) + s.Text(DDVW::kResiduals) + s.Text(DDVW::kRegressors), "");
+    EXPECT_EQ(s.Text(kDDVRegressors), "X ");
+    s.Choose(kDDVMethod, DDVW::kCensored);
+    s.Check(kDDVRobust, true);
+    s.SetText(kDDVSmpl, "D");
+    s.SetText(kDDVResiduals, "GR");
+    s.Press(kDDVClear);
+    EXPECT_EQ(s.Selection(kDDVMethod), DDVW::kProbit);
+    EXPECT_FALSE(s.Checked(kDDVRobust));
+    EXPECT_EQ(s.Selection(kDDVDependent), -1);
+    EXPECT_EQ(s.Text(kDDVSmpl) + s.Text(kDDVResiduals) + s.Text(kDDVRegressors), "");
   });
 }
 

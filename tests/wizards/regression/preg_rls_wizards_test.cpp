@@ -9,17 +9,16 @@
 namespace {
 
 using PRegW = PRegDialogClass;
-using RLSW = RLSDialogClass;
 
 class PregRlsWizardsTest : public RegressionWizardTest {
  protected:
   static void PregBasics(WizardSteps& s, int method, int effects) {
-    s.Choose(PRegW::kDependent, At("Y"));
-    s.SetText(PRegW::kRegressors, "X1 X2");
-    s.Choose(PRegW::kMethod, method);
-    s.Choose(PRegW::kEffects, effects);
-    s.Check(PRegW::kShowOutput, true);
-    s.Check(PRegW::kShowVcv, false);
+    s.Choose(kPRegDependent, At("Y"));
+    s.SetText(kPRegRegressors, "X1 X2");
+    s.Choose(kPRegMethod, method);
+    s.Choose(kPRegEffects, effects);
+    s.Check(kPRegShowOutput, true);
+    s.Check(kPRegShowVcv, false);
   }
 };
 
@@ -31,8 +30,8 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
   };
   const auto components = [](int v, int corrections) {
     return [=](WizardSteps& s) {
-      s.Choose(PRegW::kComponents, v);
-      s.Choose(PRegW::kCorrections, corrections);
+      s.Choose(kPRegComponents, v);
+      s.Choose(kPRegCorrections, corrections);
     };
   };
   const Case cases[] = {
@@ -43,20 +42,20 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
       {PRegW::kRandomEffects, PRegW::kTimeEffects, components(1, 0), "PREG(METHOD=RANDOM,EFFECTS=TIME) Y\n# X1 X2\n"},
       {PRegW::kRandomEffects, PRegW::kTimeEffects,
        [](WizardSteps& s) {
-         s.Choose(PRegW::kComponents, 0);
-         s.SetText(PRegW::kRandom, "1.5");
-         s.SetText(PRegW::kTime, "0.25");
+         s.Choose(kPRegComponents, 0);
+         s.SetText(kPRegRandom, "1.5");
+         s.SetText(kPRegTime, "0.25");
        },
        "PREG(METHOD=RANDOM,VRANDOM=1.5,VTIME=0.25,EFFECTS=TIME) Y\n# X1 X2\n"},
       {PRegW::kFixed, PRegW::kIndividualEffects,
        [](WizardSteps& s) {
-         s.SetText(PRegW::kSmpl, "D");
-         s.SetText(PRegW::kResiduals, "u");
-         s.Check(PRegW::kShowVcv, true);
+         s.SetText(kPRegSmpl, "D");
+         s.SetText(kPRegResiduals, "u");
+         s.Check(kPRegShowVcv, true);
        },
        "PREG(METHOD=FIXED,EFFECTS=INDIV,SMPL=D,VCV) Y / U\n# X1 X2\n"},
       {PRegW::kFirstDifferences, PRegW::kBothEffects, [](WizardSteps&) {}, "PREG(METHOD=FD) Y\n# X1 X2\n"},
-      {PRegW::kPooled, PRegW::kTimeEffects, [](WizardSteps& s) { s.Check(PRegW::kShowOutput, false); },
+      {PRegW::kPooled, PRegW::kTimeEffects, [](WizardSteps& s) { s.Check(kPRegShowOutput, false); },
        "PREG(METHOD=POOLED,NOPRINT) Y\n# X1 X2\n"},
   };
   for (const Case& c : cases) {
@@ -73,56 +72,56 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
 TEST_F(PregRlsWizardsTest, PanelInputVariancesFollowTheEffectsAndAreRequired) {
   Look(RunPRegWizard, [](WizardSteps& s) {
     const auto shown = [&](int n) { return s.Dialog().IsControlShown(n) != 0; };
-    s.Choose(PRegW::kMethod, PRegW::kRandomEffects);
-    s.Choose(PRegW::kComponents, 0);
-    s.Choose(PRegW::kEffects, PRegW::kIndividualEffects);
-    EXPECT_TRUE(shown(PRegW::kRandom) && shown(PRegW::kIndividual));
-    EXPECT_FALSE(shown(PRegW::kTime) || shown(PRegW::kCorrections));
-    s.Choose(PRegW::kEffects, PRegW::kBothEffects);
-    EXPECT_TRUE(shown(PRegW::kIndividual) && shown(PRegW::kTime));
-    s.Choose(PRegW::kComponents, 2);
-    EXPECT_TRUE(shown(PRegW::kCorrections));
-    EXPECT_FALSE(shown(PRegW::kRandom));
-    s.Choose(PRegW::kMethod, PRegW::kSur);
-    EXPECT_FALSE(shown(PRegW::kEffects) || shown(PRegW::kComponents) || shown(PRegW::kCorrections));
+    s.Choose(kPRegMethod, PRegW::kRandomEffects);
+    s.Choose(kPRegComponents, 0);
+    s.Choose(kPRegEffects, PRegW::kIndividualEffects);
+    EXPECT_TRUE(shown(kPRegRandom) && shown(kPRegIndividual));
+    EXPECT_FALSE(shown(kPRegTime) || shown(kPRegCorrections));
+    s.Choose(kPRegEffects, PRegW::kBothEffects);
+    EXPECT_TRUE(shown(kPRegIndividual) && shown(kPRegTime));
+    s.Choose(kPRegComponents, 2);
+    EXPECT_TRUE(shown(kPRegCorrections));
+    EXPECT_FALSE(shown(kPRegRandom));
+    s.Choose(kPRegMethod, PRegW::kSur);
+    EXPECT_FALSE(shown(kPRegEffects) || shown(kPRegComponents) || shown(kPRegCorrections));
   });
   const auto alerts = Ok(RunPRegWizard, [](WizardSteps& s) {
     PregBasics(s, PRegW::kRandomEffects, PRegW::kBothEffects);
-    s.Choose(PRegW::kComponents, 0);
-    s.SetText(PRegW::kRandom, "1");
-    s.SetText(PRegW::kIndividual, "2");
-    s.SetText(PRegW::kTime, "");
+    s.Choose(kPRegComponents, 0);
+    s.SetText(kPRegRandom, "1");
+    s.SetText(kPRegIndividual, "2");
+    s.SetText(kPRegTime, "");
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Value must be provided"});
-  EXPECT_EQ(focusAfterOk_, PRegW::kTime);
+  EXPECT_EQ(focusAfterOk_, kPRegTime);
 }
 
 TEST_F(PregRlsWizardsTest, PanelClearSettingsKeepsTheMethodAndEffectsOfTheLastOk) {
   TextOf(RunPRegWizard, [](WizardSteps& s) { PregBasics(s, PRegW::kBetween, PRegW::kTimeEffects); });
   Look(RunPRegWizard, [](WizardSteps& s) {
-    s.Choose(PRegW::kMethod, PRegW::kFixed);
-    s.Choose(PRegW::kEffects, PRegW::kBothEffects);
-    s.Check(PRegW::kShowOutput, false);
-    s.Press(PRegW::kClear);
-    EXPECT_EQ(s.Selection(PRegW::kMethod), PRegW::kBetween);
-    EXPECT_EQ(s.Selection(PRegW::kEffects), PRegW::kTimeEffects);
-    EXPECT_TRUE(s.Checked(PRegW::kShowOutput));
-    EXPECT_EQ(s.Selection(PRegW::kDependent), -1);
-    EXPECT_EQ(s.Text(PRegW::kRegressors), "");
+    s.Choose(kPRegMethod, PRegW::kFixed);
+    s.Choose(kPRegEffects, PRegW::kBothEffects);
+    s.Check(kPRegShowOutput, false);
+    s.Press(kPRegClear);
+    EXPECT_EQ(s.Selection(kPRegMethod), PRegW::kBetween);
+    EXPECT_EQ(s.Selection(kPRegEffects), PRegW::kTimeEffects);
+    EXPECT_TRUE(s.Checked(kPRegShowOutput));
+    EXPECT_EQ(s.Selection(kPRegDependent), -1);
+    EXPECT_EQ(s.Text(kPRegRegressors), "");
   });
 }
 
 TEST_F(PregRlsWizardsTest, RlsWritesItsTargets) {
   const auto rls = [](const char* residuals, const char* stdErrors, const char* cusums, const char* squares) {
     return [=](WizardSteps& s) {
-      s.Choose(RLSW::kDependent, At("Y"));
-      s.SetText(RLSW::kRegressors, "X1 X2");
-      s.Check(RLSW::kShowOutput, true);
-      s.Check(RLSW::kShowVcv, false);
-      s.SetText(RLSW::kResiduals, residuals);
-      s.SetText(RLSW::kStdErrors, stdErrors);
-      s.SetText(RLSW::kCusums, cusums);
-      s.SetText(RLSW::kCusumSquares, squares);
+      s.Choose(kRLSDependent, At("Y"));
+      s.SetText(kRLSRegressors, "X1 X2");
+      s.Check(kRLSShowOutput, true);
+      s.Check(kRLSShowVcv, false);
+      s.SetText(kRLSResiduals, residuals);
+      s.SetText(kRLSStdErrors, stdErrors);
+      s.SetText(kRLSCusums, cusums);
+      s.SetText(kRLSCusumSquares, squares);
     };
   };
   EXPECT_EQ(TextOf(RunRLSWizard, rls("", "", "CS", "")), "RLS(CSUM=CS) Y\n# X1 X2\n");
@@ -132,18 +131,18 @@ TEST_F(PregRlsWizardsTest, RlsWritesItsTargets) {
   RunLines("DECLARE VECTOR V\n");
   const auto alerts = Ok(RunRLSWizard, rls("", "", "", "V"));
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(focusAfterOk_, RLSW::kCusumSquares);
+  EXPECT_EQ(focusAfterOk_, kRLSCusumSquares);
 }
 
 TEST_F(PregRlsWizardsTest, RlsStartsFromTheLastRegressionAndClears) {
   SaveRegression("Y", {{"CONSTANT", 0}, {"X", 0}}, 0x3f);
   Look(RunRLSWizard, [](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(RLSW::kDependent), At("Y"));
-    EXPECT_EQ(s.Text(RLSW::kRegressors), "Constant X ");
-    s.SetText(RLSW::kCusums, "CS");
-    s.Press(RLSW::kClear);
-    EXPECT_EQ(s.Selection(RLSW::kDependent), -1);
-    EXPECT_EQ(s.Text(RLSW::kRegressors) + s.Text(RLSW::kCusums), "");
+    EXPECT_EQ(s.Selection(kRLSDependent), At("Y"));
+    EXPECT_EQ(s.Text(kRLSRegressors), "Constant X ");
+    s.SetText(kRLSCusums, "CS");
+    s.Press(kRLSClear);
+    EXPECT_EQ(s.Selection(kRLSDependent), -1);
+    EXPECT_EQ(s.Text(kRLSRegressors) + s.Text(kRLSCusums), "");
   });
 }
 

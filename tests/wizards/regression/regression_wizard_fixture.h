@@ -41,10 +41,10 @@ class RegressionWizardTest : public WizardDriverTest {
     focusAfterOk_ = 0;
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focusAfterOk_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { run(*workbench_); });
@@ -53,7 +53,7 @@ class RegressionWizardTest : public WizardDriverTest {
   void Look(Runner run, const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(2);
+      s.Press(platform::kCancelId);
     });
     Run([&] { run(*workbench_); });
   }

@@ -13,12 +13,11 @@
 #include "estimation/output/last_regression.h"
 #include "platform/recording_window_system.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/regression_tests/regression_test_templates.h"
 #include "wizards/regression_tests/regression_test_wizards.h"
 
 namespace {
 
-using RtChooser = RestrictionDialogClass;
-using RtExclusion = ExclusionDialogClass;
 using RtConstant = ConstantRestrictionDialogClass;
 
 // The saved image of a regression on the labelled coefficients.
@@ -56,14 +55,14 @@ class RegressionTestWizardsTest : public WizardDriverTest {
     Clear();
     Next([kind](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Regression Restrictions");
-      s.Press(RtChooser::kExclusion + kind);
-      s.Press(1);
+      s.Press(kChooserExclusion + kind);
+      s.Press(platform::kOkId);
     });
     Next([&steps](WizardSteps& s) {
       steps(s);
       if (s.Ended()) return;
-      s.Press(1);
-      if (!s.Ended()) s.Press(2);
+      s.Press(platform::kOkId);
+      if (!s.Ended()) s.Press(platform::kCancelId);
     });
     return Run([&] { RunRegressionTestsWizard(*workbench_); });
   }
@@ -92,17 +91,17 @@ TEST_F(RegressionTestWizardsTest, NoUsableRegressionShowsWhyAndOpensNothing) {
 TEST_F(RegressionTestWizardsTest, ExclusionWritesTheTickedCoefficientNumbersAndTheQuotedTitle) {
   auto alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "Exclusion Test");
-    EXPECT_EQ(s.Rows(RtExclusion::kCoefficients), (std::vector<std::string>{"Constant", "X1", "X2", "X3"}));
-    s.SetText(RtExclusion::kTitle, "joint");
-    s.SelectRows(RtExclusion::kCoefficients, {2, 3});
+    EXPECT_EQ(s.Rows(kRestrictionItems), (std::vector<std::string>{"Constant", "X1", "X2", "X3"}));
+    s.SetText(kRestrictionTitle, "joint");
+    s.SelectRows(kRestrictionItems, {2, 3});
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "TEST(ZEROS,TITLE='joint')\n# 3 4\n");
 
-  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SetText(RtExclusion::kTitle, "  "); });
+  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SetText(kRestrictionTitle, "  "); });
   EXPECT_EQ(alerts, std::vector<std::string>{"No Regressors Selected"});
   EXPECT_EQ(InputText(), "");
-  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SelectRows(RtExclusion::kCoefficients, {1}); });
+  alerts = Restrict(kExclusionRestrictions, [](WizardSteps& s) { s.SelectRows(kRestrictionItems, {1}); });
   EXPECT_EQ(InsertedText(), "TEST(ZEROS)\n# 2\n");
 }
 
@@ -178,7 +177,7 @@ TEST_F(RegressionTestWizardsTest, TheTablesShowLabelsTitlesAndFormattedValues) {
     CellInfo info;
     table.GetCellText(0, 1, text, &info);
     EXPECT_EQ(text, "       0.250000");
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   Restrict(kConstantRestrictions, [](WizardSteps& s) {
     auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
@@ -188,7 +187,7 @@ TEST_F(RegressionTestWizardsTest, TheTablesShowLabelsTitlesAndFormattedValues) {
     EXPECT_EQ(text, "Test Value");
     EXPECT_EQ(table.Rows(), 1);
     EXPECT_EQ(table.Columns(), 4);
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   EXPECT_EQ(InputText(), "");
 }

@@ -10,11 +10,10 @@
 #include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/framework/wizard_state.h"
+#include "wizards/unit_root/unit_root_template.h"
 #include "wizards/unit_root/unit_root_wizard.h"
 
 namespace {
-
-using UnitRootW = UnitRootDialogClass;
 
 class UnitRootWizardTest : public WizardDriverTest {
  protected:
@@ -33,10 +32,10 @@ class UnitRootWizardTest : public WizardDriverTest {
     unitRootFocus_ = 0;
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         unitRootFocus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { RunUnitRootWizard(*workbench_); });
@@ -46,8 +45,8 @@ class UnitRootWizardTest : public WizardDriverTest {
 
 // Picks the procedure at list position k, as a click does.
 void PickProcedure(WizardSteps& s, int k) {
-  s.SelectRows(UnitRootW::kProcedures, {k});
-  s.Press(UnitRootW::kProcedures);
+  s.SelectRows(kUnitRootProcedures, {k});
+  s.Press(kUnitRootProcedures);
 }
 
 TEST_F(UnitRootWizardTest, EachTestWritesItsProcedureWithItsOptions) {
@@ -74,13 +73,13 @@ TEST_F(UnitRootWizardTest, EachTestWritesItsProcedureWithItsOptions) {
   for (const Case& c : cases) {
     SavedUnitRootSettings() = {};
     const auto alerts = UnitRootOk([&](WizardSteps& s) {
-      s.Choose(UnitRootW::kSeries, 0);
+      s.Choose(kUnitRootSeries, 0);
       PickProcedure(s, c.row);
-      s.Choose(UnitRootW::kDeterministic, c.deterministic);
-      if (c.row != 4) s.SetText(UnitRootW::kLags, c.lags);
-      if (c.method >= 0) s.Choose(UnitRootW::kLagMethod, c.method);
-      if (c.breakType >= 0) s.Choose(UnitRootW::kBreakType, c.breakType);
-      if (*c.breaks) s.SetText(UnitRootW::kBreaks, c.breaks);
+      s.Choose(kUnitRootDeterministic, c.deterministic);
+      if (c.row != 4) s.SetText(kUnitRootLags, c.lags);
+      if (c.method >= 0) s.Choose(kUnitRootLagMethod, c.method);
+      if (c.breakType >= 0) s.Choose(kUnitRootBreakType, c.breakType);
+      if (*c.breaks) s.SetText(kUnitRootBreaks, c.breaks);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
@@ -100,78 +99,78 @@ TEST_F(UnitRootWizardTest, FiltersKeepTheRowsOfTheirCharacteristicsAndASelection
   };
   for (const Case& c : cases) {
     UnitRootOk([&](WizardSteps& s) {
-      EXPECT_EQ(s.Rows(UnitRootW::kProcedures).size(), 8u);
-      s.Choose(UnitRootW::kNullFilter, c.null);
-      s.Choose(UnitRootW::kTypeFilter, c.type);
-      s.Choose(UnitRootW::kBreaksFilter, c.breaks);
-      EXPECT_EQ(s.Rows(UnitRootW::kProcedures), c.rows);
-      EXPECT_EQ(s.Focus(), UnitRootW::kProcedures);
-      s.Press(2);
+      EXPECT_EQ(s.Rows(kUnitRootProcedures).size(), 8u);
+      s.Choose(kUnitRootNullFilter, c.null);
+      s.Choose(kUnitRootTypeFilter, c.type);
+      s.Choose(kUnitRootBreaksFilter, c.breaks);
+      EXPECT_EQ(s.Rows(kUnitRootProcedures), c.rows);
+      EXPECT_EQ(s.Focus(), kUnitRootProcedures);
+      s.Press(platform::kCancelId);
     });
   }
   // Dickey-Fuller survives "Unit Root"; "Stationarity" drops it and OK asks
   // for a procedure; the dependent controls keep their last state.
   const auto alerts = UnitRootOk([](WizardSteps& s) {
-    s.Choose(UnitRootW::kSeries, 1);
-    s.Choose(UnitRootW::kNullFilter, 1);
-    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->IsSelected(0), 1);
-    s.Choose(UnitRootW::kNullFilter, 2);
-    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->SelectedCount(), 0);
-    EXPECT_TRUE(s.Enabled(UnitRootW::kLagMethod));
+    s.Choose(kUnitRootSeries, 1);
+    s.Choose(kUnitRootNullFilter, 1);
+    EXPECT_EQ(s.Dialog().AttachedList(kUnitRootProcedures)->List()->IsSelected(0), 1);
+    s.Choose(kUnitRootNullFilter, 2);
+    EXPECT_EQ(s.Dialog().AttachedList(kUnitRootProcedures)->List()->SelectedCount(), 0);
+    EXPECT_TRUE(s.Enabled(kUnitRootLagMethod));
   });
   EXPECT_EQ(alerts, std::vector<std::string>{"Please choose a testing procedure"});
-  EXPECT_EQ(unitRootFocus_, UnitRootW::kProcedures);
+  EXPECT_EQ(unitRootFocus_, kUnitRootProcedures);
 }
 
 TEST_F(UnitRootWizardTest, SwitchingProceduresKeepsTheNearestDeterministicCodeAndSetsTheControls) {
   UnitRootOk([](WizardSteps& s) {
-    EXPECT_EQ(s.Items(UnitRootW::kDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)"}));
-    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 2);
-    s.Choose(UnitRootW::kDeterministic, 0);
+    EXPECT_EQ(s.Items(kUnitRootDeterministic), (std::vector<std::string>{"None", "Constant", "Trend (Linear)"}));
+    EXPECT_EQ(s.Selection(kUnitRootDeterministic), 2);
+    s.Choose(kUnitRootDeterministic, 0);
     PickProcedure(s, 1);  // Phillips-Perron offers no "None"
-    EXPECT_EQ(s.Items(UnitRootW::kDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
-    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 0);
-    EXPECT_EQ(s.Text(UnitRootW::kLagsLabel), "Number of (Window) Lags");
-    EXPECT_FALSE(s.Enabled(UnitRootW::kLagMethod));
+    EXPECT_EQ(s.Items(kUnitRootDeterministic), (std::vector<std::string>{"Constant", "Trend (Linear)"}));
+    EXPECT_EQ(s.Selection(kUnitRootDeterministic), 0);
+    EXPECT_EQ(s.Text(kUnitRootLagsLabel), "Number of (Window) Lags");
+    EXPECT_FALSE(s.Enabled(kUnitRootLagMethod));
     PickProcedure(s, 4);
-    EXPECT_FALSE(s.Enabled(UnitRootW::kLags));
-    s.Choose(UnitRootW::kDeterministic, 4);  // 4th Degree Poly
+    EXPECT_FALSE(s.Enabled(kUnitRootLags));
+    s.Choose(kUnitRootDeterministic, 4);  // 4th Degree Poly
     PickProcedure(s, 0);
-    EXPECT_EQ(s.Selection(UnitRootW::kDeterministic), 2);
-    EXPECT_EQ(s.Text(UnitRootW::kLagsLabel), "Number of (Augmenting) Lags");
-    EXPECT_TRUE(s.Enabled(UnitRootW::kLags));
-    EXPECT_FALSE(s.Enabled(UnitRootW::kBreakType));
-    EXPECT_FALSE(s.Enabled(UnitRootW::kSignificance));
-    s.Choose(UnitRootW::kLagMethod, 4);
-    EXPECT_TRUE(s.Enabled(UnitRootW::kSignificance));
+    EXPECT_EQ(s.Selection(kUnitRootDeterministic), 2);
+    EXPECT_EQ(s.Text(kUnitRootLagsLabel), "Number of (Augmenting) Lags");
+    EXPECT_TRUE(s.Enabled(kUnitRootLags));
+    EXPECT_FALSE(s.Enabled(kUnitRootBreakType));
+    EXPECT_FALSE(s.Enabled(kUnitRootSignificance));
+    s.Choose(kUnitRootLagMethod, 4);
+    EXPECT_TRUE(s.Enabled(kUnitRootSignificance));
     PickProcedure(s, 5);
-    EXPECT_EQ(s.Items(UnitRootW::kBreakType), (std::vector<std::string>{"Intercept", "Trend", "Both Intercept & Trend"}));
-    EXPECT_FALSE(s.Enabled(UnitRootW::kBreaks));
+    EXPECT_EQ(s.Items(kUnitRootBreakType), (std::vector<std::string>{"Intercept", "Trend", "Both Intercept & Trend"}));
+    EXPECT_FALSE(s.Enabled(kUnitRootBreaks));
     PickProcedure(s, 7);  // Lumsdaine-Papell takes a number of breaks
-    EXPECT_TRUE(s.Enabled(UnitRootW::kBreaks));
+    EXPECT_TRUE(s.Enabled(kUnitRootBreaks));
     PickProcedure(s, 6);
-    EXPECT_EQ(s.Items(UnitRootW::kBreakType),
+    EXPECT_EQ(s.Items(kUnitRootBreakType),
               (std::vector<std::string>{"Crash (Intercept Only)", "Break (Intercept & Trend)"}));
-    EXPECT_EQ(s.Selection(UnitRootW::kBreakType), 1);
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kUnitRootBreakType), 1);
+    s.Press(platform::kCancelId);
   });
 }
 
 TEST_F(UnitRootWizardTest, TheSpinsStepLagsAndBreaksWithinTheirBounds) {
   UnitRootOk([](WizardSteps& s) {
     PickProcedure(s, 6);
-    s.SetText(UnitRootW::kBreaks, "");
-    s.Spin(UnitRootW::kBreaksSpin, 1);  // empty gives 1
-    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "1");
-    for (int i = 0; i < 4; ++i) s.Spin(UnitRootW::kBreaksSpin, 1);
-    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "3");
-    for (int i = 0; i < 5; ++i) s.Spin(UnitRootW::kBreaksSpin, -1);
-    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "0");
-    s.Spin(UnitRootW::kLagsSpin, -1);
-    EXPECT_EQ(s.Text(UnitRootW::kLags), "0");
-    s.Spin(UnitRootW::kLagsSpin, 2);
-    EXPECT_EQ(s.Text(UnitRootW::kLags), "2");
-    s.Press(2);
+    s.SetText(kUnitRootBreaks, "");
+    s.Spin(kUnitRootBreaksSpin, 1);  // empty gives 1
+    EXPECT_EQ(s.Text(kUnitRootBreaks), "1");
+    for (int i = 0; i < 4; ++i) s.Spin(kUnitRootBreaksSpin, 1);
+    EXPECT_EQ(s.Text(kUnitRootBreaks), "3");
+    for (int i = 0; i < 5; ++i) s.Spin(kUnitRootBreaksSpin, -1);
+    EXPECT_EQ(s.Text(kUnitRootBreaks), "0");
+    s.Spin(kUnitRootLagsSpin, -1);
+    EXPECT_EQ(s.Text(kUnitRootLags), "0");
+    s.Spin(kUnitRootLagsSpin, 2);
+    EXPECT_EQ(s.Text(kUnitRootLags), "2");
+    s.Press(platform::kCancelId);
   });
 }
 
@@ -182,23 +181,23 @@ TEST_F(UnitRootWizardTest, FaultsAreRefusedAtOkTheSignificanceLevelToo) {
     int focus;
   };
   const Case cases[] = {
-      {[](WizardSteps& s) { s.SetText(7, "x"); }, "Illegal Date", 7},
-      {[](WizardSteps&) {}, "Please Select a Series", UnitRootW::kSeries},
-      {[](WizardSteps& s) { s.SetText(UnitRootW::kLags, "-1"); }, "Value is too Small", UnitRootW::kLags},
+      {[](WizardSteps& s) { s.SetText(kUnitRootStart, "x"); }, "Illegal Date", kUnitRootStart},
+      {[](WizardSteps&) {}, "Please Select a Series", kUnitRootSeries},
+      {[](WizardSteps& s) { s.SetText(kUnitRootLags, "-1"); }, "Value is too Small", kUnitRootLags},
       {[](WizardSteps& s) {
          PickProcedure(s, 6);
-         s.SetText(UnitRootW::kBreaks, "2.x");
+         s.SetText(kUnitRootBreaks, "2.x");
        },
-       "Ill-Formatted Number", UnitRootW::kBreaks},
+       "Ill-Formatted Number", kUnitRootBreaks},
       {[](WizardSteps& s) {
-         s.Choose(UnitRootW::kLagMethod, 4);
-         s.SetText(UnitRootW::kSignificance, "0,05");
+         s.Choose(kUnitRootLagMethod, 4);
+         s.SetText(kUnitRootSignificance, "0,05");
        },
-       "Ill-Formatted Number", UnitRootW::kSignificance},
+       "Ill-Formatted Number", kUnitRootSignificance},
   };
   for (const Case& c : cases) {
     const auto alerts = UnitRootOk([&](WizardSteps& s) {
-      if (c.focus != UnitRootW::kSeries) s.Choose(UnitRootW::kSeries, 0);
+      if (c.focus != kUnitRootSeries) s.Choose(kUnitRootSeries, 0);
       c.fill(s);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
@@ -209,24 +208,24 @@ TEST_F(UnitRootWizardTest, FaultsAreRefusedAtOkTheSignificanceLevelToo) {
 
 TEST_F(UnitRootWizardTest, SettingsComeBackAfterOkAndCancelKeepsThem) {
   UnitRootOk([](WizardSteps& s) {
-    s.Choose(UnitRootW::kSeries, 1);
+    s.Choose(kUnitRootSeries, 1);
     PickProcedure(s, 6);
-    s.SetText(UnitRootW::kLags, "3");
-    s.Choose(UnitRootW::kBreakType, 0);
-    s.SetText(UnitRootW::kBreaks, "2");
-    s.Choose(UnitRootW::kLagMethod, 4);
-    s.SetText(UnitRootW::kSignificance, "0.05");
+    s.SetText(kUnitRootLags, "3");
+    s.Choose(kUnitRootBreakType, 0);
+    s.SetText(kUnitRootBreaks, "2");
+    s.Choose(kUnitRootLagMethod, 4);
+    s.SetText(kUnitRootSignificance, "0.05");
   });
   EXPECT_EQ(InsertedText(), "@LSUNIT(LAGS=3,MODEL=CRASH,BREAKS=2,METHOD=GTOS,SIGNIF=0.05) X\n");
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(UnitRootW::kSeries), 1);
-    EXPECT_EQ(s.Dialog().AttachedList(UnitRootW::kProcedures)->List()->IsSelected(6), 1);
-    EXPECT_EQ(s.Selection(UnitRootW::kBreakType), 0);
-    EXPECT_EQ(s.Text(UnitRootW::kLags), "3");
-    EXPECT_EQ(s.Text(UnitRootW::kBreaks), "2");
-    EXPECT_EQ(s.Text(UnitRootW::kSignificance), "0.05");
+    EXPECT_EQ(s.Selection(kUnitRootSeries), 1);
+    EXPECT_EQ(s.Dialog().AttachedList(kUnitRootProcedures)->List()->IsSelected(6), 1);
+    EXPECT_EQ(s.Selection(kUnitRootBreakType), 0);
+    EXPECT_EQ(s.Text(kUnitRootLags), "3");
+    EXPECT_EQ(s.Text(kUnitRootBreaks), "2");
+    EXPECT_EQ(s.Text(kUnitRootSignificance), "0.05");
     PickProcedure(s, 0);
-    s.Press(2);
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunUnitRootWizard(*workbench_); });
   EXPECT_EQ(SavedUnitRootSettings().row, 6);
@@ -269,14 +268,14 @@ TEST_F(UnitRootWizardTest, TheCallsRunWithStandInProceduresOfTheLibrary) {
   } calls[] = {{0, 2, "4", 1}, {6, 0, "3", 4}, {4, 2, "", -1}};
   for (const auto& c : calls) {
     UnitRootOk([&](WizardSteps& s) {
-      s.Choose(UnitRootW::kSeries, 0);
+      s.Choose(kUnitRootSeries, 0);
       PickProcedure(s, c.row);
-      s.Choose(UnitRootW::kDeterministic, c.deterministic);
-      if (*c.lags) s.SetText(UnitRootW::kLags, c.lags);
-      if (c.method >= 0) s.Choose(UnitRootW::kLagMethod, c.method);
+      s.Choose(kUnitRootDeterministic, c.deterministic);
+      if (*c.lags) s.SetText(kUnitRootLags, c.lags);
+      if (c.method >= 0) s.Choose(kUnitRootLagMethod, c.method);
       if (c.row == 6) {
-        s.Choose(UnitRootW::kBreakType, 0);
-        s.SetText(UnitRootW::kBreaks, "2");
+        s.Choose(kUnitRootBreakType, 0);
+        s.SetText(kUnitRootBreaks, "2");
       }
     });
     program += InsertedText();

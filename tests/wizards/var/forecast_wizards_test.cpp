@@ -14,38 +14,10 @@
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
 
 namespace {
-
-enum {
-  kVfModel = 4,
-  kVfAction = 6,
-  kVfStart = 9,
-  kVfEnd = 11,
-  kVfSteps = 14,
-  kVfStepsSpin = 15,
-  kVfCovariance = 17,
-  kVfMatrix = 19,
-  kVfResultLabel = 20,
-  kVfResult = 21,
-  kVfOtherLabel = 22,
-  kVfOther = 23,
-  kVfShow = 25,
-  kVfTitle = 27
-};
-enum {
-  kUfEquation = 4,
-  kUfAction = 6,
-  kUfOutput = 8,
-  kUfOtherLabel = 9,
-  kUfOther = 10,
-  kUfStart = 13,
-  kUfEnd = 15,
-  kUfSteps = 18,
-  kUfShow = 21,
-  kUfTitle = 23
-};
 
 class ForecastWizardsTest : public WizardDriverTest {
  protected:
@@ -63,10 +35,10 @@ class ForecastWizardsTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(void (*run)(WindowHost&), const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { run(*workbench_); });
@@ -115,37 +87,37 @@ TEST_F(ForecastWizardsTest, VARForecastWritesOneInstructionPerAction) {
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunVARForecastWizard, [&](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Linear Systems Forecasts");
-      EXPECT_EQ(s.Items(kVfModel), std::vector<std::string>{"VARMOD"});
-      EXPECT_EQ(s.Selection(kVfModel), 0);
-      s.Choose(kVfAction, c.action);
-      if (*c.start) s.SetText(kVfStart, c.start);
-      if (*c.end) s.SetText(kVfEnd, c.end);
-      s.SetText(kVfSteps, c.steps);
-      s.Choose(kVfCovariance, c.covariance);
-      EXPECT_EQ(s.Dialog().IsControlShown(kVfMatrix), c.action >= 2 && c.covariance > 0 ? 1 : 0);
-      EXPECT_EQ(s.Enabled(kVfStart), c.action != 2 && c.action != 3);
-      if (*c.matrix) s.SetText(kVfMatrix, c.matrix);
-      s.SetText(kVfResult, c.result);
-      if (*c.other) s.SetText(kVfOther, c.other);
-      s.Choose(kVfShow, c.show);
-      if (*c.title) s.SetText(kVfTitle, c.title);
+      EXPECT_EQ(s.Items(kVARForecastModel), std::vector<std::string>{"VARMOD"});
+      EXPECT_EQ(s.Selection(kVARForecastModel), 0);
+      s.Choose(kVARForecastAction, c.action);
+      if (*c.start) s.SetText(kVARForecastStart, c.start);
+      if (*c.end) s.SetText(kVARForecastEnd, c.end);
+      s.SetText(kVARForecastSteps, c.steps);
+      s.Choose(kVARForecastCovariance, c.covariance);
+      EXPECT_EQ(s.Dialog().IsControlShown(kVARForecastMatrix), c.action >= 2 && c.covariance > 0 ? 1 : 0);
+      EXPECT_EQ(s.Enabled(kVARForecastStart), c.action != 2 && c.action != 3);
+      if (*c.matrix) s.SetText(kVARForecastMatrix, c.matrix);
+      s.SetText(kVARForecastResult, c.result);
+      if (*c.other) s.SetText(kVARForecastOther, c.other);
+      s.Choose(kVARForecastShow, c.show);
+      if (*c.title) s.SetText(kVARForecastTitle, c.title);
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   // The choices of the last OK show again, with their labels.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(kVfAction), 5);
-    EXPECT_EQ(s.Selection(kVfCovariance), 0);
-    EXPECT_EQ(s.Text(kVfResultLabel), "Results to");
-    EXPECT_FALSE(s.Dialog().IsControlShown(kVfOther));
-    s.Choose(kVfAction, 1);
-    EXPECT_EQ(s.Text(kVfOtherLabel), "Errors to");
-    s.Spin(kVfStepsSpin, 1);
-    EXPECT_EQ(s.Text(kVfSteps), "1");
-    s.Spin(kVfStepsSpin, -3);
-    EXPECT_EQ(s.Text(kVfSteps), "1");
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kVARForecastAction), 5);
+    EXPECT_EQ(s.Selection(kVARForecastCovariance), 0);
+    EXPECT_EQ(s.Text(kVARForecastResultLabel), "Results to");
+    EXPECT_FALSE(s.Dialog().IsControlShown(kVARForecastOther));
+    s.Choose(kVARForecastAction, 1);
+    EXPECT_EQ(s.Text(kVARForecastOtherLabel), "Errors to");
+    s.Spin(kVARForecastStepsSpin, 1);
+    EXPECT_EQ(s.Text(kVARForecastSteps), "1");
+    s.Spin(kVARForecastStepsSpin, -3);
+    EXPECT_EQ(s.Text(kVARForecastSteps), "1");
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunVARForecastWizard(*workbench_); });
 }
@@ -153,7 +125,7 @@ TEST_F(ForecastWizardsTest, VARForecastWritesOneInstructionPerAction) {
 TEST_F(ForecastWizardsTest, VARForecastRefusesWhatCannotRun) {
   auto alerts = FillAndOk(RunVARForecastWizard, [](WizardSteps& s) {});
   EXPECT_EQ(alerts, std::vector<std::string>{"This field must not be empty"});
-  EXPECT_EQ(focus_, kVfModel);
+  EXPECT_EQ(focus_, kVARForecastModel);
 
   RunLines("DECLARE MODEL VARMOD\nDECLARE RECTANGULAR F(2,2)\n");
   struct Case {
@@ -168,24 +140,24 @@ TEST_F(ForecastWizardsTest, VARForecastRefusesWhatCannotRun) {
     int focus;
   };
   const Case cases[] = {
-      {0, "", "", 0, "", "", 0, "You need to provide either a range or number of steps", kVfSteps},
-      {0, "2020:1", "", 0, "", "", 0, "You need to provide either a range or number of steps", kVfEnd},
-      {2, "", "", 0, "", "", 0, "Value must be provided", kVfSteps},
-      {0, "", "0", 0, "", "", 0, "Value is too Small", kVfSteps},
-      {3, "", "4", 1, "", "", 0, "This field must not be empty", kVfMatrix},
-      {1, "", "", 0, "", "Y", 0, "Y is already in use as a SERIES[REAL]", kVfResult},
-      {1, "", "", 0, "", "", 2, "Need window title", kVfTitle},
+      {0, "", "", 0, "", "", 0, "You need to provide either a range or number of steps", kVARForecastSteps},
+      {0, "2020:1", "", 0, "", "", 0, "You need to provide either a range or number of steps", kVARForecastEnd},
+      {2, "", "", 0, "", "", 0, "Value must be provided", kVARForecastSteps},
+      {0, "", "0", 0, "", "", 0, "Value is too Small", kVARForecastSteps},
+      {3, "", "4", 1, "", "", 0, "This field must not be empty", kVARForecastMatrix},
+      {1, "", "", 0, "", "Y", 0, "Y is already in use as a SERIES[REAL]", kVARForecastResult},
+      {1, "", "", 0, "", "", 2, "Need window title", kVARForecastTitle},
   };
   for (const Case& c : cases) {
     focus_ = 0;
     alerts = FillAndOk(RunVARForecastWizard, [&](WizardSteps& s) {
-      s.Choose(kVfAction, c.action);
-      if (*c.start) s.SetText(kVfStart, c.start);
-      s.SetText(kVfSteps, c.steps);
-      s.Choose(kVfCovariance, c.covariance);
-      if (*c.matrix) s.SetText(kVfMatrix, c.matrix);
-      s.SetText(kVfResult, c.result);
-      s.Choose(kVfShow, c.show);
+      s.Choose(kVARForecastAction, c.action);
+      if (*c.start) s.SetText(kVARForecastStart, c.start);
+      s.SetText(kVARForecastSteps, c.steps);
+      s.Choose(kVARForecastCovariance, c.covariance);
+      if (*c.matrix) s.SetText(kVARForecastMatrix, c.matrix);
+      s.SetText(kVARForecastResult, c.result);
+      s.Choose(kVARForecastShow, c.show);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.action;
     EXPECT_EQ(focus_, c.focus) << c.alert;
@@ -216,27 +188,27 @@ TEST_F(ForecastWizardsTest, SingleEquationForecastsForTheLastRegressionOrAnEquat
   for (const Case& c : cases) {
     const auto alerts = FillAndOk(RunUForecastWizard, [&](WizardSteps& s) {
       EXPECT_EQ(s.Title(), "Univariate Forecasting/Simulation");
-      EXPECT_EQ(s.Items(kUfEquation), (std::vector<std::string>{"Last Regression", "EQ1"}));
-      s.Choose(kUfEquation, c.equation);
-      s.Choose(kUfAction, c.action);
-      EXPECT_EQ(s.Dialog().IsControlShown(kUfOther), c.action < 2 ? 1 : 0);
-      s.SetText(kUfStart, c.start);
-      s.SetText(kUfEnd, c.end);
-      s.SetText(kUfSteps, c.steps);
-      s.SetText(kUfOutput, c.output);
-      if (*c.other) s.SetText(kUfOther, c.other);
-      s.Choose(kUfShow, c.show);
-      if (c.show == 2) s.SetText(kUfTitle, "Draws");
+      EXPECT_EQ(s.Items(kUForecastEquation), (std::vector<std::string>{"Last Regression", "EQ1"}));
+      s.Choose(kUForecastEquation, c.equation);
+      s.Choose(kUForecastAction, c.action);
+      EXPECT_EQ(s.Dialog().IsControlShown(kUForecastOther), c.action < 2 ? 1 : 0);
+      s.SetText(kUForecastStart, c.start);
+      s.SetText(kUForecastEnd, c.end);
+      s.SetText(kUForecastSteps, c.steps);
+      s.SetText(kUForecastOutput, c.output);
+      if (*c.other) s.SetText(kUForecastOther, c.other);
+      s.Choose(kUForecastShow, c.show);
+      if (c.show == 2) s.SetText(kUForecastTitle, "Draws");
     });
     EXPECT_TRUE(alerts.empty()) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
   }
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(kUfAction), 3);
-    EXPECT_EQ(s.Selection(kUfShow), 2);
-    s.Choose(kUfAction, 1);
-    EXPECT_EQ(s.Text(kUfOtherLabel), "Forecast errors");
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kUForecastAction), 3);
+    EXPECT_EQ(s.Selection(kUForecastShow), 2);
+    s.Choose(kUForecastAction, 1);
+    EXPECT_EQ(s.Text(kUForecastOtherLabel), "Forecast errors");
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunUForecastWizard(*workbench_); });
 }
@@ -250,23 +222,23 @@ TEST_F(ForecastWizardsTest, SingleEquationForecastsRefuseWhatCannotRun) {
     int focus;
   };
   const Case cases[] = {
-      {0, "", 0, "You need to provide either a range or number of steps", kUfSteps},
-      {0, "2000:1", 0, "You need to provide either a range or number of steps", kUfEnd},
-      {1, "", 2, "Need window title", kUfTitle},
-      {1, "", 0, "No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST", kUfEquation},
+      {0, "", 0, "You need to provide either a range or number of steps", kUForecastSteps},
+      {0, "2000:1", 0, "You need to provide either a range or number of steps", kUForecastEnd},
+      {1, "", 2, "Need window title", kUForecastTitle},
+      {1, "", 0, "No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST", kUForecastEquation},
   };
   for (const Case& c : cases) {
     focus_ = 0;
     const auto alerts = FillAndOk(RunUForecastWizard, [&](WizardSteps& s) {
-      s.Choose(kUfAction, c.action);
-      s.SetText(kUfStart, c.start);
-      s.Choose(kUfShow, c.show);
+      s.Choose(kUForecastAction, c.action);
+      s.SetText(kUForecastStart, c.start);
+      s.Choose(kUForecastShow, c.show);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus) << c.alert;
   }
   ForecastableRegression();
-  const auto alerts = FillAndOk(RunUForecastWizard, [](WizardSteps& s) { s.Choose(kUfAction, 1); });
+  const auto alerts = FillAndOk(RunUForecastWizard, [](WizardSteps& s) { s.Choose(kUForecastAction, 1); });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(), "UFORECAST(STATIC)\n");
 }
@@ -278,31 +250,31 @@ TEST_F(ForecastWizardsTest, TheTextsRunInTheProgramAndStaticForecastsAreTheFitte
   ForecastableRegression();
   std::string texts;
   Next([](WizardSteps& s) {
-    s.SetText(4, "VARMOD");
-    s.SetText(6, "Y1 Y2");
-    s.SetText(12, "2");
-    s.SetText(9, "Constant");
-    s.Press(1);
+    s.SetText(kVARModelName, "VARMOD");
+    s.SetText(kVARVariables, "Y1 Y2");
+    s.SetText(kVARLags, "2");
+    s.SetText(kVARDeterministic, "Constant");
+    s.Press(platform::kOkId);
   });
   Run([&] { RunVARWizard(*workbench_); });
   texts += InsertedText();
   FillAndOk(RunVARForecastWizard, [](WizardSteps& s) {
-    s.SetText(kVfStart, "2020:1");
-    s.SetText(kVfSteps, "8");
-    s.SetText(kVfResult, "FCST");
+    s.SetText(kVARForecastStart, "2020:1");
+    s.SetText(kVARForecastSteps, "8");
+    s.SetText(kVARForecastResult, "FCST");
   });
   texts += InsertedText();
   FillAndOk(RunVARForecastWizard, [](WizardSteps& s) {
-    s.Choose(kVfAction, 2);
-    s.SetText(kVfSteps, "12");
-    s.Choose(kVfCovariance, 2);
-    s.SetText(kVfMatrix, "F");
+    s.Choose(kVARForecastAction, 2);
+    s.SetText(kVARForecastSteps, "12");
+    s.Choose(kVARForecastCovariance, 2);
+    s.SetText(kVARForecastMatrix, "F");
   });
   texts += InsertedText();
   FillAndOk(RunUForecastWizard, [](WizardSteps& s) {
-    s.Choose(kUfAction, 1);
-    s.SetText(kUfOutput, "YHAT");
-    s.SetText(kUfOther, "ERR");
+    s.Choose(kUForecastAction, 1);
+    s.SetText(kUForecastOutput, "YHAT");
+    s.SetText(kUForecastOther, "ERR");
   });
   texts += InsertedText();
   ASSERT_EQ(texts,

@@ -9,24 +9,10 @@
 #include "language/values/workspace_calendar.h"
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/wizards/wizard_driver.h"
+#include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
 
 namespace {
-
-enum {
-  kVsName = 4,
-  kVsVariables = 6,
-  kVsDeterministic = 9,
-  kVsLags = 12,
-  kVsAction = 14,
-  kVsType = 16,
-  kVsStart = 19,
-  kVsTight = 24,
-  kVsOthers = 26,
-  kVsMean = 28,
-  kVsDecayType = 30,
-  kVsDecay = 32
-};
 
 class VARWizardTest : public WizardDriverTest {
  protected:
@@ -39,10 +25,10 @@ class VARWizardTest : public WizardDriverTest {
   std::vector<std::string> FillAndOk(const std::function<void(WizardSteps&)>& steps) {
     Next([&](WizardSteps& s) {
       steps(s);
-      s.Press(1);
+      s.Press(platform::kOkId);
       if (!s.Ended()) {
         focus_ = s.Focus();
-        s.Press(2);
+        s.Press(platform::kCancelId);
       }
     });
     return Run([&] { RunVARWizard(*workbench_); });
@@ -53,20 +39,20 @@ class VARWizardTest : public WizardDriverTest {
 TEST_F(VARWizardTest, BayesianVARWithHarmonicDecayWritesTheWholeBlock) {
   const auto alerts = FillAndOk([](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "VAR Wizard");
-    EXPECT_EQ(s.Text(kVsTight), "0.15");
-    EXPECT_EQ(s.Text(kVsOthers), "1");
-    EXPECT_EQ(s.Text(kVsMean), "1");
-    EXPECT_EQ(s.Text(kVsDecay), "0.5");
-    EXPECT_FALSE(s.Dialog().IsControlShown(kVsTight));
-    s.SetText(kVsName, "varmod");
-    s.SetText(kVsVariables, "Y1 Y2");
-    s.SetText(kVsLags, "4");
-    s.SetText(kVsDeterministic, "TREND");
-    s.Choose(kVsType, 1);
-    EXPECT_TRUE(s.Dialog().IsControlShown(kVsTight));
-    EXPECT_FALSE(s.Dialog().IsControlShown(kVsDecay));
-    s.Choose(kVsDecayType, 1);
-    EXPECT_TRUE(s.Dialog().IsControlShown(kVsDecay));
+    EXPECT_EQ(s.Text(kVARTightness), "0.15");
+    EXPECT_EQ(s.Text(kVAROtherTightness), "1");
+    EXPECT_EQ(s.Text(kVARMean), "1");
+    EXPECT_EQ(s.Text(kVARDecay), "0.5");
+    EXPECT_FALSE(s.Dialog().IsControlShown(kVARTightness));
+    s.SetText(kVARModelName, "varmod");
+    s.SetText(kVARVariables, "Y1 Y2");
+    s.SetText(kVARLags, "4");
+    s.SetText(kVARDeterministic, "TREND");
+    s.Choose(kVARModelType, 1);
+    EXPECT_TRUE(s.Dialog().IsControlShown(kVARTightness));
+    EXPECT_FALSE(s.Dialog().IsControlShown(kVARDecay));
+    s.Choose(kVARDecayType, 1);
+    EXPECT_TRUE(s.Dialog().IsControlShown(kVARDecay));
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
@@ -94,14 +80,14 @@ TEST_F(VARWizardTest, LagsDeterministicTermsActionAndMeanShapeTheLines) {
   };
   for (const Case& c : cases) {
     const auto alerts = FillAndOk([&](WizardSteps& s) {
-      s.SetText(kVsVariables, "Y1 Y2");
-      s.SetText(kVsLags, c.lags);
-      s.SetText(kVsDeterministic, c.deterministic);
-      s.Choose(kVsAction, c.action);
-      EXPECT_EQ(s.Dialog().IsControlShown(kVsStart), c.action == 0 ? 1 : 0);
-      s.Choose(kVsType, c.type);
-      if (c.type == 1) s.SetText(kVsMean, c.mean);
-      if (*c.start) s.SetText(kVsStart, c.start);
+      s.SetText(kVARVariables, "Y1 Y2");
+      s.SetText(kVARLags, c.lags);
+      s.SetText(kVARDeterministic, c.deterministic);
+      s.Choose(kVARAction, c.action);
+      EXPECT_EQ(s.Dialog().IsControlShown(kVARStart), c.action == 0 ? 1 : 0);
+      s.Choose(kVARModelType, c.type);
+      if (c.type == 1) s.SetText(kVARMean, c.mean);
+      if (*c.start) s.SetText(kVARStart, c.start);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{}) << c.text;
     EXPECT_EQ(InsertedText(), c.text);
@@ -120,22 +106,22 @@ TEST_F(VARWizardTest, RefusesMissingVariablesBadLagsNamesInUseAndDecaysOutOfRang
     int focus;
   };
   const Case cases[] = {
-      {"", "", "", 0, "0.5", "1", "You need at least one endogenous variable", kVsVariables},
-      {"Y1", "1 TO", "", 0, "0.5", "1", "TO triple not finished", kVsLags},
-      {"Y1", "", "Y2", 0, "0.5", "1", "Y2 is already in use as a SERIES[REAL]", kVsName},
-      {"Y1", "", "", 2, "1.2", "1", "Value is too Large", kVsDecay},
-      {"Y1", "", "", 0, "0.5", "1.5", "Value is too Large", kVsOthers},
+      {"", "", "", 0, "0.5", "1", "You need at least one endogenous variable", kVARVariables},
+      {"Y1", "1 TO", "", 0, "0.5", "1", "TO triple not finished", kVARLags},
+      {"Y1", "", "Y2", 0, "0.5", "1", "Y2 is already in use as a SERIES[REAL]", kVARModelName},
+      {"Y1", "", "", 2, "1.2", "1", "Value is too Large", kVARDecay},
+      {"Y1", "", "", 0, "0.5", "1.5", "Value is too Large", kVAROtherTightness},
   };
   for (const Case& c : cases) {
     focus_ = 0;
     const auto alerts = FillAndOk([&](WizardSteps& s) {
-      s.SetText(kVsVariables, c.variables);
-      s.SetText(kVsLags, c.lags);
-      s.SetText(kVsName, c.name);
-      s.Choose(kVsType, 1);
-      s.Choose(kVsDecayType, c.decayType);
-      if (c.decayType > 0) s.SetText(kVsDecay, c.decay);
-      s.SetText(kVsOthers, c.others);
+      s.SetText(kVARVariables, c.variables);
+      s.SetText(kVARLags, c.lags);
+      s.SetText(kVARModelName, c.name);
+      s.Choose(kVARModelType, 1);
+      s.Choose(kVARDecayType, c.decayType);
+      if (c.decayType > 0) s.SetText(kVARDecay, c.decay);
+      s.SetText(kVAROtherTightness, c.others);
     });
     EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(focus_, c.focus) << c.alert;
@@ -144,29 +130,29 @@ TEST_F(VARWizardTest, RefusesMissingVariablesBadLagsNamesInUseAndDecaysOutOfRang
   // A typed deterministic list that does not parse is refused, not dropped.
   focus_ = 0;
   auto refused = FillAndOk([](WizardSteps& s) {
-    s.SetText(kVsVariables, "Y1");
-    s.SetText(kVsDeterministic, "TREND Q9");
+    s.SetText(kVARVariables, "Y1");
+    s.SetText(kVARDeterministic, "TREND Q9");
   });
   EXPECT_EQ(refused, std::vector<std::string>{"Identifier Q9 Isn't Recognizable"});
-  EXPECT_EQ(focus_, kVsDeterministic);
+  EXPECT_EQ(focus_, kVARDeterministic);
   EXPECT_EQ(InputText(), "");
   // A harmonic decay above 1 is fine.
   const auto alerts = FillAndOk([](WizardSteps& s) {
-    s.SetText(kVsVariables, "Y1");
-    s.Choose(kVsType, 1);
-    s.Choose(kVsDecayType, 1);
-    s.SetText(kVsDecay, "1.2");
+    s.SetText(kVARVariables, "Y1");
+    s.Choose(kVARModelType, 1);
+    s.Choose(kVARDecayType, 1);
+    s.SetText(kVARDecay, "1.2");
   });
   EXPECT_TRUE(alerts.empty());
   EXPECT_EQ(InsertedText(),
             "SYSTEM\nVARIABLES Y1\nDET\nSPECIFY(TIGHT=0.15,LAGTYPE=HARMONIC,DECAY=1.2) 1\nEND(SYSTEM)\nESTIMATE\n");
   // The Bayesian settings of that OK show again.
   Next([](WizardSteps& s) {
-    EXPECT_EQ(s.Selection(kVsType), 1);
-    EXPECT_EQ(s.Selection(kVsDecayType), 1);
-    EXPECT_EQ(s.Text(kVsDecay), "1.2");
-    EXPECT_EQ(s.Text(kVsVariables), "Y1 ");
-    s.Press(2);
+    EXPECT_EQ(s.Selection(kVARModelType), 1);
+    EXPECT_EQ(s.Selection(kVARDecayType), 1);
+    EXPECT_EQ(s.Text(kVARDecay), "1.2");
+    EXPECT_EQ(s.Text(kVARVariables), "Y1 ");
+    s.Press(platform::kCancelId);
   });
   Run([&] { RunVARWizard(*workbench_); });
 }
