@@ -249,7 +249,8 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     } else {
       target.GetRequestedName(static_cast<int>(i));
     }
-    std::snprintf(cell.name, sizeof cell.name, "%s", SharedText());
+    // A name longer than the cell holds is cut.
+    std::snprintf(cell.name, sizeof cell.name, "%.*s", static_cast<int>(sizeof cell.name - 1), SharedText());
     cell.state = kCellNotWanted;
     if (!target.AcceptSeries(cell, SharedText())) {
       // A column refused is read no more: its memory goes before the

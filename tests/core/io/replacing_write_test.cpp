@@ -69,8 +69,12 @@ TEST(ReplacingWrite, AFailureIsReportedExactlyWhenTheOldFileIsKept) {
       const long steps = FileFaults().steps;
       FileFaults() = FileFaultPlan();
       EXPECT_EQ(testsupport::ReadFile(path), outcome == WriteOutcome::kWritten ? "after" : "before");
-      if (outcome != WriteOutcome::kWritten) EXPECT_FALSE(reason.empty());
-      if (action == FileFaultPlan::Action::kFail) EXPECT_EQ(FilesIn(dir.path()), 1);
+      if (outcome != WriteOutcome::kWritten) {
+        EXPECT_FALSE(reason.empty());
+      }
+      if (action == FileFaultPlan::Action::kFail) {
+        EXPECT_EQ(FilesIn(dir.path()), 1);
+      }
       if (steps < at) {  // no step failed
         EXPECT_EQ(outcome, WriteOutcome::kWritten) << reason;
         break;

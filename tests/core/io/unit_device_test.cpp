@@ -174,7 +174,9 @@ TEST(FileDevice, AReplacementTakesThePathExactlyWhenItsCloseSucceeds) {
     FileFaults() = FileFaultPlan();
     EXPECT_FALSE(device.HasHandle());
     EXPECT_EQ(testsupport::ReadFile(path), closed == 0 ? "after\n" : "before");
-    if (at == 0) EXPECT_EQ(closed, -1);
+    if (at == 0) {
+      EXPECT_EQ(closed, -1);
+    }
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1);
