@@ -29,7 +29,7 @@ class EDocument : public virtual EWindow {
   // The deleting destructor.
   virtual void DestroyDocument() { delete this; }
   virtual void OnFocusChange(int gained) {}
-  // Notices sent to every document; 1027 applies a pending toolbar
+  // Notices sent to every document; kRefreshNotice applies a pending toolbar
   // refresh of the active one.
   virtual void OnAppNotify(int code, int argument);
   virtual int ShowContextMenu(int x, int y) { return 0; }

@@ -1,5 +1,5 @@
 #pragma once
-// A window-requests mixin: notice 516 to the host's windows when the
+// A window-requests mixin: the series-changed notice to the host's windows when the
 // series change, and the series window's selection read on the GUI thread
 // (series_window.h).
 #include <cstdint>

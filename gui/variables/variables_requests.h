@@ -1,5 +1,5 @@
 #pragma once
-// A window-requests mixin: notice 517 to the host's windows when the
+// A window-requests mixin: the variables-changed notice to the host's windows when the
 // variables change (variables_window.h).
 #include "gui/variables/variables_window.h"
 
