@@ -8,11 +8,9 @@ regressions written out with LINREG (each lag's AIC and Dickey-Fuller t,
 the chosen lag and its statistic) against adfuller, whose critical values
 must also round to the page's table.
 Usage: check_page_numbers.py ZOLTV9_PRO WORK HELP_SOURCE"""
-import html
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 import numpy as np
@@ -20,6 +18,8 @@ import pandas as pd
 import statsmodels.api as sm
 from scipy.stats import norm
 from statsmodels.tsa.stattools import adfuller
+
+from run_help_examples import batch_env, page_example, run
 
 failures = []
 
@@ -30,23 +30,16 @@ def check(condition, what):
 
 
 def run_page(exe, work, source, page):
-    with open(os.path.join(source, "pages", page), encoding="utf-8") as f:
-        text = f.read()
-    blocks = re.findall(r'<pre class="example"[^>]*>(.*?)</pre>', text, re.S)
+    """The page's program run in a folder of its own: its output, the
+    page's text and the data folder."""
+    path = os.path.join(source, "pages", page)
+    program, _, _ = page_example(path)
     folder = os.path.join(work, page[:-5])
-    os.makedirs(folder)
     data = os.path.join(source, "..", "examples", "data")
-    for name in os.listdir(data):
-        if name.endswith(".csv"):
-            shutil.copy(os.path.join(data, name), folder)
-    with open(os.path.join(folder, "page.zpf"), "w") as f:
-        f.write(html.unescape("".join(b if b.endswith("\n") else b + "\n" for b in blocks)))
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-    status = subprocess.run([exe, "-RUN", "page.zpf"], cwd=folder, env=env).returncode
-    check(status == 0, f"{page}: exit status {status}")
-    with open(os.path.join(folder, "page.out"), encoding="utf-8") as f:
-        return f.read(), text, data
+    result, out = run(exe, folder, program, batch_env(folder), data)
+    check(result.returncode == 0, f"{page}: exit status {result.returncode}")
+    with open(path, encoding="utf-8") as f:
+        return out, f.read(), data
 
 
 def numbers_after(out, label):

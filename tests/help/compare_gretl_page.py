@@ -7,12 +7,13 @@ installed, runs each gretl command on the same files and compares the
 numbers to the tolerance the page's claim allows. Without gretl only the
 ZOLT side runs (each paired report must be there).
 Usage: compare_gretl_page.py ZOLTV9_PRO WORK HELP_SOURCE"""
-import html
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+from run_help_examples import batch_env, page_example, run
 
 NUMBER = r"-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?"
 COEFF_ROW = re.compile(r"^\s*\d+\.\s+\S.*?\s+(" + NUMBER + r")\s+(" + NUMBER + r")\s+" + NUMBER + r"\s+" + NUMBER + r"\s*$")
@@ -95,12 +96,6 @@ endif
 """
 
 
-def page_program(path):
-    with open(path, encoding="utf-8") as f:
-        blocks = re.findall(r'<pre class="example"[^>]*>(.*?)</pre>', f.read(), re.S)
-    return html.unescape("".join(b if b.endswith("\n") else b + "\n" for b in blocks))
-
-
 def report_of(line, out, program_lines):
     """The output lines after the echo of LINE and its cards, up to the
     next echoed program line."""
@@ -127,20 +122,29 @@ def read_report(report):
     return values
 
 
-def run_gretl(folder, script):
+def gretl_lines(folder, script):
+    """The "name value" lines gretlcli prints running SCRIPT in FOLDER, as
+    (name, number) pairs in order (NA read as None)."""
     path = os.path.join(folder, "case.inp")
     with open(path, "w") as f:
-        f.write(script + PRINT_GRETL)
+        f.write(script)
     result = subprocess.run(["gretlcli", "-b", path], cwd=folder, capture_output=True, text=True)
-    values = {"coeff": [], "se": [], "lnl": None}
+    pairs = []
     for text in result.stdout.split("\n"):
         parts = text.split()
-        if len(parts) == 2 and parts[0] in values:
-            number = float("nan") if parts[1] in ("nan", "NA") else float(parts[1])
-            if parts[0] == "lnl":
-                values["lnl"] = None if number != number else number
-            else:
-                values[parts[0]].append(number)
+        if len(parts) == 2 and re.fullmatch(r"[a-z]+", parts[0]) and re.fullmatch(NUMBER + "|nan|NA", parts[1]):
+            pairs.append((parts[0], None if parts[1] in ("nan", "NA") else float(parts[1])))
+    return pairs, result
+
+
+def run_gretl(folder, script):
+    values = {"coeff": [], "se": [], "lnl": None}
+    pairs, result = gretl_lines(folder, script + PRINT_GRETL)
+    for name, number in pairs:
+        if name == "lnl":
+            values["lnl"] = number
+        elif name in values:
+            values[name].append(number)
     return values, result
 
 
@@ -164,12 +168,7 @@ printf "skew %.12g\\n", skewness(realcons)
 printf "kurt %.12g\\n", kurtosis(realcons)
 printf "n %.12g\\n", n
 """
-    path = os.path.join(folder, "summary.inp")
-    with open(path, "w") as f:
-        f.write(script)
-    result = subprocess.run(["gretlcli", "-b", path], cwd=folder, capture_output=True, text=True)
-    g = {p[0]: float(p[1]) for p in (l.split() for l in result.stdout.split("\n")) if len(p) == 2 and p[0] in
-         ("mean", "var", "min", "max", "median", "skew", "kurt", "n")}
+    g = dict(gretl_lines(folder, script)[0])
     n = g["n"]
     corrected_skew = g["skew"] * (n * (n - 1)) ** 0.5 / (n - 2)
     corrected_kurt = ((n + 1) * g["kurt"] + 6) * (n - 1) / ((n - 2) * (n - 3))
@@ -189,12 +188,7 @@ printf "pd %d\\n", $pd
 printf "nobs %d\\n", nobs(DLY)
 printf "diff %.12g\\n", abs(mean(DLY) - want)
 """
-    path = os.path.join(folder, "store.inp")
-    with open(path, "w") as f:
-        f.write(script)
-    result = subprocess.run(["gretlcli", "-b", path], cwd=folder, capture_output=True, text=True)
-    got = {p[0]: float(p[1]) for p in (l.split() for l in result.stdout.split("\n")) if len(p) == 2 and p[0] in
-           ("pd", "nobs", "diff")}
+    got = dict(gretl_lines(folder, script)[0])
     if got.get("pd") != 4 or got.get("nobs") != 203 or got.get("diff", 1.0) > 1e-10:
         failed.append(f"gretl's open of mydata.csv: {got} (want pd 4, nobs 203, the mean of dly)")
 
@@ -202,22 +196,13 @@ printf "diff %.12g\\n", abs(mean(DLY) - want)
 def main():
     exe, work, source = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
     data = os.path.join(source, "..", "examples", "data")
-    for name in os.listdir(data):
-        if name.endswith(".csv"):
-            shutil.copy(os.path.join(data, name), work)
-    program = page_program(os.path.join(source, "pages", "from-gretl-or-r.html"))
-    with open(os.path.join(work, "page.zpf"), "w") as f:
-        f.write(program)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-    result = subprocess.run([exe, "-RUN", "page.zpf"], cwd=work, env=env, capture_output=True, text=True)
-    out = open(os.path.join(work, "page.out"), encoding="utf-8").read()
+    program, _, _ = page_example(os.path.join(source, "pages", "from-gretl-or-r.html"))
+    result, out = run(exe, work, program, batch_env(work), data)
     if result.returncode != 0:
-        print(f"the page's program stopped: status {result.returncode} (see {work}/page.out)")
+        print(f"the page's program stopped: status {result.returncode} (see {work}/example.out)")
         return 1
-    program_lines = set(l for l in program.split("\n") if l.strip())
+    program_lines = set(l for l in program if l.strip())
     failed = []
     zolt = {}
     for case in CASES:
@@ -231,9 +216,9 @@ def main():
     if gretl and not failed:
         for case in CASES:
             z = zolt[case["line"]]
-            g, run = run_gretl(work, case["gretl"])
+            g, ran = run_gretl(work, case["gretl"])
             if not g["coeff"]:
-                failed.append(f"{case['line']}: gretl printed no coefficients: {run.stdout[-500:]}")
+                failed.append(f"{case['line']}: gretl printed no coefficients: {ran.stdout[-500:]}")
                 continue
             for what in ("coeff", "se"):
                 if what not in case:

@@ -103,7 +103,15 @@ def missing_lines(shown, out):
     return None
 
 
+def batch_env(work):
+    """The environment of a batch run: no display, settings of its own."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+    return env
+
+
 def run(exe, folder, lines, env, data):
+    """Runs LINES as example.zpf in FOLDER, beside the CSV files of DATA."""
     os.makedirs(folder, exist_ok=True)
     for name in os.listdir(data):
         if name.endswith(".csv"):
@@ -120,8 +128,7 @@ def main():
     exe, work, source, expected = sys.argv[1:5]
     update = "--update" in sys.argv[5:]
     shutil.rmtree(work, ignore_errors=True)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+    env = batch_env(work)
     data = os.path.join(source, "..", "examples", "data")
     types = reserved_types(source)
     cases, failed = [], []
