@@ -141,10 +141,8 @@ def main():
                 cases.append((name, lines, shows))
             elif path in prose:
                 failed.append(f"{stem} {key}: no example")
-            unknown = [s for s in sets if s not in types]
-            if unknown:
-                failed.append(f"{stem} {key}: sets {' '.join(unknown)}, which are no reserved variables")
-            elif sets and lines:
+            # The page generator refuses a name that is no reserved variable.
+            if sets and lines:
                 _, out = run(exe, os.path.join(work, name + "_sets"), probed(lines, sets, types), env, data)
                 unset = [s for s in sets if not re.search(r"^sets " + re.escape(s) + r"\s+1\s*$", out, re.M)]
                 if unset:
