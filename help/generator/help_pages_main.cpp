@@ -15,6 +15,7 @@
 #include "help/generator/function_pages.h"
 #include "help/generator/instruction_pages.h"
 #include "help/generator/prose_file.h"
+#include "help/generator/reserved_variable_page.h"
 #include "help/generator/topic_pages.h"
 #include "language/interpreter/interpreter_loop.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   WriteInstructionPages(output, instructions, MakeSharedOptionProse(shared), problems);
   WriteFunctionPages(output, functions, problems);
   WriteTopicPages(output, topics, problems);
+  WriteReservedVariablePage(output, instructions, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "zolt_help_pages: %s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -160,6 +160,11 @@ std::string Page(const InstructionDef& row, const ProseEntry& entry, const Share
     for (const std::string& line : entry.example) html += EscapeHtml(line) + "\n";
     html += "</pre>\n";
   }
+  if (!entry.shows.empty()) {
+    html += "<p>Among what it prints:</p>\n<pre class=\"result\">";
+    for (const std::string& line : entry.shows) html += EscapeHtml(line) + "\n";
+    html += "</pre>\n";
+  }
   return html + PageFoot();
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Section { kDescription, kParameters, kOptions, kErrors, kExample };
+enum class Section { kDescription, kParameters, kOptions, kErrors, kExample, kShows };
 
 std::string Trimmed(const std::string& line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
@@ -58,7 +58,7 @@ bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, st
       section = Section::kDescription;
       continue;
     }
-    if (section != Section::kExample && line.rfind("#", 0) == 0) continue;
+    if (section != Section::kExample && section != Section::kShows && line.rfind("#", 0) == 0) continue;
     if (line.rfind("title:", 0) == 0) {
       title = Trimmed(line.substr(6));
       continue;
@@ -74,6 +74,10 @@ bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, st
     if (text == "parameters:") section = Section::kParameters;
     else if (text == "options:") section = Section::kOptions;
     else if (text == "example:") section = Section::kExample;
+    else if (text == "shows:" && section == Section::kExample) section = Section::kShows;
+    else if (section == Section::kShows) {
+      if (!text.empty()) entry->shows.push_back(line);
+    }
     else if (text == "errors:") section = Section::kErrors;
     else if (text.rfind("sets:", 0) == 0) entry->sets = Trimmed(text.substr(5));
     else if (text.rfind("match:", 0) == 0) entry->match = Trimmed(text.substr(6));

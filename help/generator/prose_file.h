@@ -14,6 +14,9 @@
 //   match: WORD WORD ...     (function groups: words of the signatures)
 //   example:
 //   program lines
+//   shows:
+//   lines of the example's output the page states (the help test finds
+//   each, in order, in what the example prints)
 // Lines starting with "#" outside an example are comments; a line
 // "title: TEXT" names the family of the entries after it.
 #include <map>
@@ -40,6 +43,7 @@ struct ProseEntry {
   std::string sets;
   std::string match;
   std::vector<std::string> example;
+  std::vector<std::string> shows;
 };
 
 // Reads "WORD [default]: meaning" (each part but the word may be left out).

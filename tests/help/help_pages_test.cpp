@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "help/generator/html_page.h"
 #include "help/generator/instruction_pages.h"
 #include "help/generator/prose_file.h"
+#include "language/builtins/reserved_variable_list.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
@@ -161,6 +163,54 @@ TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {
                            "preferences.html", "dialogtextfind.html", "dialogtextreplace.html", "serieslistwindows.html",
                            "serieseditingwindow.html", "textwindows.html", "oecddownload.html"})
     EXPECT_FALSE(Page(page).empty()) << page;
+}
+
+// The page of reserved variables has a row for each the language declares,
+// with what it holds, and links each to the instructions whose prose says
+// they set it.
+TEST_F(HelpPages, EveryReservedVariableHasARowNamingWhatSetsIt) {
+  const std::string page = Page("reserved-variables.html");
+  ASSERT_FALSE(page.empty());
+  // The row of a variable, its cells after the name: type, what it holds,
+  // the instructions that set it.
+  auto cells = [&](const std::string& name) {
+    std::vector<std::string> found;
+    const std::string head = "<tr><td><code>" + name + "</code></td><td>";
+    const std::size_t at = page.find(head);
+    if (at == std::string::npos) return found;
+    const std::string row = page.substr(at + head.size(), page.find("</td></tr>", at) - at - head.size());
+    for (std::size_t from = 0;;) {
+      const std::size_t end = row.find("</td><td>", from);
+      found.push_back(row.substr(from, end == std::string::npos ? std::string::npos : end - from));
+      if (end == std::string::npos) break;
+      from = end + 9;
+    }
+    return found;
+  };
+#define ZOLT_RESERVED_VARIABLE_NAME(name, type) name,
+  const std::vector<std::string> names = {ZOLT_RESERVED_VARIABLES(ZOLT_RESERVED_VARIABLE_NAME)};
+#undef ZOLT_RESERVED_VARIABLE_NAME
+  ASSERT_EQ(static_cast<int>(names.size()), kReservedVariableCount);
+  for (const std::string& name : names) {
+    const std::vector<std::string> row = cells(name);
+    ASSERT_EQ(row.size(), 3u) << name;
+    EXPECT_FALSE(row[0].empty()) << name << " has no type";
+    EXPECT_FALSE(row[1].empty()) << name << " says nothing of what it holds";
+  }
+  for (const ProseEntry& e : InstructionProse()) {
+    std::istringstream words(e.sets);
+    std::string name;
+    while (words >> name) {
+      const std::vector<std::string> row = cells(name);
+      ASSERT_EQ(row.size(), 3u) << e.key << " sets " << name << ", which has no row";
+      EXPECT_NE(row[2].find("href=\"" + InstructionPageName(e) + "\""), std::string::npos) << e.key << " sets " << name;
+    }
+  }
+  const std::vector<std::string> prj = cells("%PRJDENSITY");
+  ASSERT_EQ(prj.size(), 3u);
+  EXPECT_EQ(prj[0], "a number");
+  EXPECT_EQ(prj[1], "Density at the Fitted Value");
+  EXPECT_EQ(prj[2], "<a href=\"prj.html\">PRJ</a>");
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Runs the programs of two help pages in batch mode on the published data
+of examples/data and checks what they print against statsmodels: the
+marginal effects after a probit (at the means and averaged, with their
+delta-method standard errors, and a discrete change) against
+Probit.get_margeff and the normal distribution function, and the unit-root
+regressions written out with LINREG (each lag's AIC and Dickey-Fuller t,
+the chosen lag and its statistic) against adfuller, whose critical values
+must also round to the page's table.
+Usage: check_page_numbers.py ZOLTV9_PRO WORK HELP_SOURCE"""
+import os
+import re
+import shutil
+import sys
+
+import numpy as np
+import pandas as pd
+import statsmodels.api as sm
+from scipy.stats import norm
+from statsmodels.tsa.stattools import adfuller
+
+from run_help_examples import batch_env, page_example, run
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run_page(exe, work, source, page):
+    """The page's program run in a folder of its own: its output, the
+    page's text and the data folder."""
+    path = os.path.join(source, "pages", page)
+    program, _, _ = page_example(path)
+    folder = os.path.join(work, page[:-5])
+    data = os.path.join(source, "..", "examples", "data")
+    result, out = run(exe, folder, program, batch_env(folder), data)
+    check(result.returncode == 0, f"{page}: exit status {result.returncode}")
+    with open(path, encoding="utf-8") as f:
+        return out, f.read(), data
+
+
+def numbers_after(out, label):
+    """The numbers of the output line that starts with LABEL."""
+    for line in out.split("\n"):
+        if line.startswith(label):
+            return [float(x) for x in re.findall(r"-?\d+\.\d+", line[len(label):])]
+    failures.append(f"no line starting {label!r} in the output")
+    return []
+
+
+def marginal_effects(exe, work, source):
+    out, _, data = run_page(exe, work, source, "marginal-effects.html")
+    m = pd.read_csv(os.path.join(data, "mroz.csv"))
+    names = ["WE", "KL6", "WA"]
+    X = sm.add_constant(m[names].astype(float))
+    fit = sm.Probit(m["LFP"], X).fit(disp=0)
+    at_mean = fit.get_margeff(at="mean")
+    average = fit.get_margeff(at="overall")
+    for i, name in enumerate(names):
+        want = [at_mean.margeff[i], at_mean.margeff_se[i], average.margeff[i], average.margeff_se[i]]
+        got = numbers_after(out, f"{name:<4s}" if len(name) < 3 else name + " ")
+        check(len(got) == 4 and all(abs(a - b) < 1e-6 for a, b in zip(got, want)),
+              f"marginal effects of {name}: {got}, statsmodels {want}")
+    means = X.mean()
+    one, none = means.copy(), means.copy()
+    one["KL6"], none["KL6"] = 1.0, 0.0
+    want = norm.cdf(one @ fit.params) - norm.cdf(none @ fit.params)
+    got = numbers_after(out, "KL6 from 0 to 1:")
+    check(len(got) == 1 and abs(got[0] - want) < 1e-6, f"KL6 from 0 to 1: {got}, from statsmodels {want}")
+
+
+def unit_roots(exe, work, source):
+    out, page, data = run_page(exe, work, source, "unit-root-regressions.html")
+    ly = np.log(pd.read_csv(os.path.join(data, "usmacro.csv"))["realgdp"].to_numpy(float))
+    chosen = adfuller(ly, maxlag=4, regression="ct", autolag="AIC", regresults=True)
+    # adfuller keys its candidates by regressor count: constant, trend and
+    # the lagged level (the third), then one per lagged difference.
+    for k in range(5):
+        candidate = chosen[3].autolag_results[3 + k]
+        got = numbers_after(out, f"lags {k} AIC")
+        want = [candidate.aic, candidate.tvalues[2]]
+        check(len(got) == 2 and abs(got[0] - want[0]) < 1e-3 and abs(got[1] - want[1]) < 1e-4,
+              f"{k} lags: AIC and t {got}, statsmodels {want}")
+    got = numbers_after(out, f"lags {chosen[3].usedlag} Dickey-Fuller t")
+    check(len(got) == 1 and abs(got[0] - chosen[0]) < 1e-4,
+          f"chosen regression: {got} with {chosen[3].usedlag} lags, statsmodels {chosen[0]}")
+    # The page's table of critical values, by row, against statsmodels' for
+    # the sample of the chosen regression.
+    constant = adfuller(ly, maxlag=chosen[3].usedlag, regression="c", autolag=None)[4]
+    for row, values in (("constant", constant), ("constant and trend", chosen[2])):
+        m = re.search(r"<tr><td>" + row + r"</td><td>(\S+)</td><td>(\S+)</td><td>(\S+)</td></tr>", page)
+        stated = [float(x) for x in m.groups()] if m else []
+        want = [round(values[p], 2) for p in ("1%", "5%", "10%")]
+        check(stated == want, f"critical values with a {row}: page {stated}, statsmodels {want}")
+
+
+def main():
+    exe, work, source = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    marginal_effects(exe, work, source)
+    unit_roots(exe, work, source)
+    for f in failures:
+        print(f)
+    print(f"2 pages checked against statsmodels, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
