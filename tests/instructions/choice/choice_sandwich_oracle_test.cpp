@@ -105,6 +105,14 @@ class ChoiceSandwichTest : public testing::Test {
     v.resize(count);
     return v;
   }
+  // The plain fit's estimates (line "est") followed by the weighted fit's
+  // ("west"), count of each, for the oracle's input.
+  static std::vector<double> BothEstimates(const ProgramResult& r, std::size_t count) {
+    std::vector<double> v = Tagged(r, "est", count);
+    const std::vector<double> weighted = Tagged(r, "west", count);
+    v.insert(v.end(), weighted.begin(), weighted.end());
+    return v;
+  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -131,26 +139,24 @@ TEST_F(ChoiceSandwichTest, OrderedModelsEqualStatsmodelsSandwich) {
     const std::string ddv = std::string("DDV(TYPE=ORDERED,CVCRIT=1e-13,ITERATIONS=1000,DIST=") + c.dist;
     const ProgramResult r = Run(
         ddv + ") y\n# x1 x2\n"
-        "DISPLAY \"est\" *.################ %BETASYS(1) %BETASYS(2) %BETASYS(3) %BETASYS(4) %CONVERGED\n" +
+        "DISPLAY \"est\" *.################ %BETASYS(1) %BETASYS(2) %BETASYS(3) %BETASYS(4)\n"
+        "DISPLAY \"converged\" %CONVERGED\n" +
         ShowCovariance("bhhh", 4) +
         ddv + ",ROBUST) y\n# x1 x2\n" +
         ShowCovariance("rob", 4) +
         ddv + ",CLUSTER=g) y\n# x1 x2\n" +
         ShowCovariance("clu", 4) +
         ddv + ",WEIGHT=fw,ROBUST,NOPRINT) y\n# x1 x2\n"
-        "DISPLAY \"west\" *.################ %BETASYS(1) %BETASYS(2) %BETASYS(3) %BETASYS(4) %CONVERGED\n" +
+        "DISPLAY \"west\" *.################ %BETASYS(1) %BETASYS(2) %BETASYS(3) %BETASYS(4)\n"
+        "DISPLAY \"converged\" %CONVERGED\n" +
         ShowCovariance("wrob", 4) +
         ddv + ",WEIGHT=fw,CLUSTER=g,NOPRINT) y\n# x1 x2\n" +
         ShowCovariance("wclu", 4));
     EXPECT_TRUE(Has(r, "With Outer Product of Gradients (BHHH) Standard Errors")) << r.output;
     EXPECT_TRUE(Has(r, "With Heteroscedasticity/Misspecification Adjusted Standard Errors")) << r.output;
     EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
-    std::vector<double> estimates = Tagged(r, "est", 5);
-    const std::vector<double> weighted = Tagged(r, "west", 5);
-    EXPECT_EQ(estimates[4], 1.0);
-    EXPECT_EQ(weighted[4], 1.0);
-    estimates.pop_back();
-    estimates.insert(estimates.end(), weighted.begin(), weighted.end() - 1);
+    EXPECT_EQ(Tagged(r, "converged", 2), std::vector<double>({1.0, 1.0}));
+    const std::vector<double> estimates = BothEstimates(r, 4);
     const std::vector<double> want = Python(
         std::string("from scipy import stats\n"
                     "from statsmodels.miscmodels.ordinal_model import OrderedModel\n"
@@ -211,9 +217,7 @@ TEST_F(ChoiceSandwichTest, MultinomialLogitEqualsStatsmodelsSandwich) {
       ShowCovariance("wclu", 6));
   EXPECT_TRUE(Has(r, "With Heteroscedasticity/Misspecification Adjusted Standard Errors")) << r.output;
   EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
-  std::vector<double> input = Tagged(r, "est", 6);
-  const std::vector<double> weighted = Tagged(r, "west", 6);
-  input.insert(input.end(), weighted.begin(), weighted.end());
+  const std::vector<double> input = BothEstimates(r, 6);
   const std::vector<double> want = Python(
       "import statsmodels.api as sm\n"
       "for i, (yy, XX, gg, t) in enumerate([(y, X3, g, z_in[:6]), tuple(expand(y, X3, g)) + (z_in[6:],)]):\n"
@@ -279,9 +283,7 @@ TEST_F(ChoiceSandwichTest, ConditionalLogitRobustAndGeneralizedResidualsEqualClo
   EXPECT_TRUE(Has(r, "Conditional Logit - Estimation by Newton-Raphson")) << r.output;
   EXPECT_TRUE(Has(r, "With Heteroscedasticity/Misspecification Adjusted Standard Errors")) << r.output;
   EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
-  std::vector<double> input = Tagged(r, "est", 2);
-  const std::vector<double> weighted = Tagged(r, "west", 2);
-  input.insert(input.end(), weighted.begin(), weighted.end());
+  const std::vector<double> input = BothEstimates(r, 2);
   const std::vector<double> want = Python(
       std::string(data) +
           "p, s, H = parts(z_in[:2], np.ones(ns))\n"
@@ -351,9 +353,7 @@ TEST_F(ChoiceSandwichTest, TobitSandwichEqualsClosedForm) {
       ShowCovariance("wrob", 3));
   EXPECT_TRUE(Has(r, "ML-Censored Below - Estimation by Newton-Raphson")) << r.output;
   EXPECT_TRUE(Has(r, "With Clustered Standard Error Calculations")) << r.output;
-  std::vector<double> input = Tagged(r, "est", 3);
-  const std::vector<double> weighted = Tagged(r, "west", 3);
-  input.insert(input.end(), weighted.begin(), weighted.end());
+  const std::vector<double> input = BothEstimates(r, 3);
   const std::vector<double> want = Python(
       "from scipy import stats\n"
       "def scores(p, yy, XX):\n"
