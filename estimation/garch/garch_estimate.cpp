@@ -14,6 +14,7 @@
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/diagnostic_trace.h"
+#include "estimation/optimization/numerical_hessian.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
@@ -279,6 +280,13 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   if (!e.hasCovariance) return;
   std::vector<double> V(s->invHessian, s->invHessian + PackedSize(n));
   if (binding) AdjustCovarianceForConstraints(V.data(), binding, s);
+  // BHHH's curvature is the outer product of the scores, which as the
+  // sandwich's outer factors would give the plain covariance back: the
+  // Hessian from differences takes its place, and where it cannot be
+  // formed the plain covariance is shown as such.
+  if (e.robust && n > 0 && method == kMethodBHHH &&
+      !InverseNumericalHessian(Objective, s->x, n, &e, V.data(), "GARCH"))
+    e.robust = nullptr;
   if (e.robust && n > 0) {
     // Sandwich of the per-entry scores of the last gradient evaluation
     // with the inverse Hessian as the bread.

@@ -13,13 +13,19 @@ enum class ChoiceDistribution { kProbit, kLogit, kExtremeValue };
 void UseBinaryModel(LdvWork& w, ChoiceDistribution d);
 void UsePoissonModel(LdvWork& w);
 // Ordered models with J = w.categories: the J - 1 cut points follow the k
-// coefficients; the cut array is loaded before each row.
+// coefficients; the cut array is loaded before each row. Their Newton
+// curvature is the outer product of the scores; the analytic Hessian is
+// their hessian callback.
 void UseOrderedModel(LdvWork& w, ChoiceDistribution d);
 // Multinomial logit with J = w.categories (category 0 the base): J - 1
-// blocks of k coefficients; each row counts with its weight.
+// blocks of k coefficients; each row counts with its weight. Curvature and
+// Hessian as for the ordered models.
 void UseMultinomialLogit(LdvWork& w);
 // Conditional logit: consecutive rows with the same w.sets value form a
-// choice set; y is 1 on the chosen rows.
+// choice set; y is 1 on the chosen rows. Its curvature is the Hessian; the
+// generalized residual of a row is the derivative of its set's log
+// likelihood with respect to the row's index, and a set's score is kept on
+// the row of its chosen entry.
 void UseConditionalLogit(LdvWork& w);
 
 // The probability that y = 1 at the index (binary models).

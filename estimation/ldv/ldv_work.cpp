@@ -70,10 +70,11 @@ void EvaluateObservationResiduals(double* out, const double* parameters, LdvWork
 void AccumulateIndexTerms(LdvWork& w, double s, double h) {
   const double* xr = w.Regressors(w.current);
   double* g = w.state.gradient;
-  for (std::int32_t j = 0; j < w.k; ++j) g[j] -= s * xr[j];
+  const double ws = w.weight * s;
+  for (std::int32_t j = 0; j < w.k; ++j) g[j] -= ws * xr[j];
   // The leading k x k block of the packed n x n curvature is its first
   // k(k+1)/2 elements.
-  SymPackedAddScaledOuter(w.state.invHessian, xr, h, w.k);
+  SymPackedAddScaledOuter(w.state.invHessian, xr, w.weight * h, w.k);
   if (w.keepScores) {
     double* score = w.ScoreRow(w.current);
     for (std::int32_t j = 0; j < w.k; ++j) score[j] = s * xr[j];
@@ -84,10 +85,7 @@ void AccumulateScoreRow(LdvWork& w, const double* row, double weight) {
   double* g = w.state.gradient;
   for (std::int32_t j = 0; j < w.n; ++j) g[j] -= weight * row[j];
   SymPackedAddScaledOuter(w.state.invHessian, row, weight, w.n);
-  if (w.keepScores) {
-    double* score = w.ScoreRow(w.current);
-    for (std::int32_t j = 0; j < w.n; ++j) score[j] = weight * row[j];
-  }
+  if (w.keepScores) std::copy(row, row + w.n, w.ScoreRow(w.current));
 }
 
 LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSettings& settings) {
@@ -141,10 +139,13 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
 
 namespace {
 
+// The kept score rows read by entry; clustered sums take them weighted,
+// the other middle matrices count each row with its weight themselves.
 struct ScoreSource {
   LdvWork* work;
   std::vector<std::int32_t> rowOfEntry;  // from range.first, -1 for none
   std::int32_t first;
+  bool weighted;
 };
 
 int ScoreSkip(std::int32_t entry, const void* data) {
@@ -157,15 +158,23 @@ int ScoreSkip(std::int32_t entry, const void* data) {
 double ScoreColumn(std::int32_t entry, std::int32_t column, const void* data, const void*) {
   const auto* src = static_cast<const ScoreSource*>(data);
   const std::int32_t r = src->rowOfEntry[static_cast<std::size_t>(entry - src->first)];
-  return src->work->ScoreRow(r)[column];
+  const double score = src->work->ScoreRow(r)[column];
+  return src->weighted ? src->work->WeightOf(r) * score : score;
 }
 
 }  // namespace
 
 void LdvRobustCovariance(LdvWork& w, LagWindowSpec& spec, const EntryRange& range, double* covariance) {
   const std::int32_t n = w.n;
-  ScoreSource src{&w, {}, range.first};
-  src.rowOfEntry.assign(static_cast<std::size_t>(range.last - range.first) + 1, -1);
+  std::vector<double> bread(covariance, covariance + PackedSize(n));
+  if (w.hessian) {
+    w.hessian(w.state.x, w, bread.data());
+    SymPackedFactor(bread.data(), n, kPackedInverse, nullptr, nullptr);
+  }
+  const bool clustered = (spec.methodFlags & covmethod::kClustered) != 0;
+  ScoreSource src{&w, {}, range.first, clustered};
+  const std::size_t span = static_cast<std::size_t>(range.last - range.first) + 1;
+  src.rowOfEntry.assign(span, -1);
   for (std::int32_t r = 0; r < w.Rows(); ++r)
     src.rowOfEntry[static_cast<std::size_t>(w.entries[static_cast<std::size_t>(r)] - range.first)] = r;
   CovWork cov;
@@ -176,12 +185,19 @@ void LdvRobustCovariance(LdvWork& w, LagWindowSpec& spec, const EntryRange& rang
   cov.scores.skipTest = ScoreSkip;
   cov.scores.skipData = &src;
   cov.spec = &spec;
-  std::vector<double> bread(covariance, covariance + PackedSize(n));
   cov.bread = bread.data();
-  // The scores carry their weights already and are read by entry.
+  // The scores are read by entry; the engine weights each row by the
+  // weight series, here the rows' weights by entry.
   EntryRange plain = range;
   plain.weights = nullptr;
   plain.spread = nullptr;
   plain.indexMap = nullptr;
+  std::vector<double> weightOfEntry;
+  if (!w.weights.empty() && !clustered) {
+    weightOfEntry.assign(span, 0.0);
+    for (std::int32_t r = 0; r < w.Rows(); ++r)
+      weightOfEntry[static_cast<std::size_t>(w.entries[static_cast<std::size_t>(r)] - range.first)] = w.WeightOf(r);
+    plain.weights = weightOfEntry.data() - range.first;
+  }
   CovRobustSandwich(plain, cov, covariance, nullptr);
 }

@@ -29,6 +29,10 @@ using LdvResidualFn = double (*)(double index, double y, LdvWork& w);
 // evaluated there); with derivatives the gradient and curvature go into
 // the state.
 using LdvLoopFn = double (*)(const double* parameters, LdvWork& w, bool withDerivatives);
+// Minus the Hessian of the (weighted) log likelihood at the parameters into
+// out (packed n x n), for models whose Newton curvature is the outer
+// product of the scores.
+using LdvHessianFn = void (*)(const double* parameters, LdvWork& w, double* out);
 
 struct LdvWork {
   std::int32_t k = 0;           // regressor coefficients
@@ -42,8 +46,10 @@ struct LdvWork {
   std::vector<double> weights;
   // Generalized residuals, indexed by entry.
   double* generalized = nullptr;
-  // With keepScores, each row's score (n values): its term of the gradient
-  // of the log likelihood, for the robust covariance.
+  // With keepScores, each row's score (n values): the gradient of its log
+  // likelihood, unweighted (a weight counts the row that many times), for
+  // the robust covariance. The conditional logit keeps one score per choice
+  // set, on the row of its chosen entry, and zeros on the set's other rows.
   bool keepScores = false;
   std::vector<double> scores;
   OptimizerState state;
@@ -55,6 +61,7 @@ struct LdvWork {
   LdvAdjustFn adjust = nullptr;
   LdvResidualFn residual = nullptr;
   LdvLoopFn loop = nullptr;
+  LdvHessianFn hessian = nullptr;  // null: the Newton curvature is the Hessian
 
   // Ordered models: c_0 .. c_J (the ends NA).
   std::vector<double> cuts;
@@ -94,11 +101,12 @@ double ObservationLoglikValue(const double* parameters, void* work);
 // left alone).
 void EvaluateObservationResiduals(double* out, const double* parameters, LdvWork& w);
 
-// Single-index terms of the current row: gradient -= s x, curvature += h
-// x x' (s and h already weighted), score s x.
+// Single-index terms of the current row, s = d log L / d index and h = -d2
+// log L / d index2 unweighted: gradient -= w s x, curvature += w h x x'
+// with the row's weight w, score s x.
 void AccumulateIndexTerms(LdvWork& w, double s, double h);
 // A full score row of the current row: gradient -= weight row, curvature
-// += weight row row', score weight row.
+// += weight row row', score row.
 void AccumulateScoreRow(LdvWork& w, const double* row, double weight);
 
 struct LdvIterationSettings {
@@ -120,7 +128,11 @@ struct LdvEstimate {
 // fewer than one iteration the loop runs once at the start values.
 LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSettings& settings);
 
-// covariance (packed n) = V S V with V the given covariance and S the
-// middle matrix of the kept score rows by the descriptor (White, lag
-// window or clusters) over the entries of the range.
+// The robust covariance at the final parameters (w.state.x), packed n:
+// A^-1 B A^-1 with A minus the Hessian of the log likelihood (the model's
+// hessian callback, else the inverse of the given covariance, which is
+// then the inverse Hessian) and B the middle matrix of the kept score rows
+// by the descriptor: White or lag window (each row counted with its weight)
+// or clusters (the weighted scores summed within each cluster), over the
+// entries of the range.
 void LdvRobustCovariance(LdvWork& w, LagWindowSpec& spec, const EntryRange& range, double* covariance);

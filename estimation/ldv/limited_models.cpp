@@ -32,8 +32,8 @@ void AccumulateLdvDerivs(LdvWork& w, const LdvTerms& d) {
   }
   if (w.keepScores) {
     double* score = w.ScoreRow(w.current);
-    for (std::int32_t j = 0; j < k; ++j) score[j] = wt * d.st * xr[j];
-    if (!w.thetaFixed) score[k] = wt * d.stheta;
+    for (std::int32_t j = 0; j < k; ++j) score[j] = d.st * xr[j];
+    if (!w.thetaFixed) score[k] = d.stheta;
   }
 }
 

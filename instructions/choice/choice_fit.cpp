@@ -38,10 +38,11 @@ void WriteDiscreteChoiceFit(REGOUT* report, RegWork& reg, const std::vector<Choi
   double L0 = 0.0;
   for (const ChoiceCategory& c : table)
     if (c.weight > 0.0) L0 += c.weight * std::log(c.weight / W);
-  const double N = reg.observations;
+  // Weights count as repeated rows, here as in L and L0: N is the total
+  // weight, the number of rows without weights.
   double r2 = NAValue, lr = NAValue, signif = NAValue;
   if (!IsNA(L)) {
-    r2 = L == 0.0 ? 1.0 : 1.0 - std::pow(L0 / L, 2.0 * L0 / N);
+    r2 = L == 0.0 ? 1.0 : 1.0 - std::pow(L0 / L, 2.0 * L0 / W);
     lr = 2.0 * (L - L0);
   }
   const std::int32_t df = blocks * (includesAll ? reg.regressorCount : reg.regressorCount - 1);

@@ -88,6 +88,11 @@ std::vector<double> ValuesOfRows(const LdvWork& w, SERIES* series, const EntryRa
   return y;
 }
 
+void WarnNonBinaryValues(const std::vector<double>& values, SERIES* dependent, const char* instruction) {
+  const auto others = std::count_if(values.begin(), values.end(), [](double v) { return v != 0.0 && v != 1.0; });
+  if (others > 0) ReportWarning(3200, instruction, static_cast<long>(others), dependent->Name());
+}
+
 void ApplyInitialValues(const ChoiceSlots& s, double* start, std::int32_t m) {
   if (!OptionWritten(s.initial)) return;
   auto* ini = static_cast<MATRIX*>(OptionField(s.initial));
@@ -113,7 +118,8 @@ double* ChoiceClusters(EntryRange& range, const ChoiceSlots& s) {
 }
 
 bool ChoiceRobustRequested(RegWork& reg, const ChoiceSlots& s, double* clusters, const EntryRange& range) {
-  if (!OptionSwitch(s.robust)) return false;
+  // CLUSTER asks for the clustered covariance by itself, as in LINREG.
+  if (!OptionSwitch(s.robust) && !clusters) return false;
   const LagWindowSlots slots{s.lags, s.damping, s.lwform, s.lwindow};
   SetupLagWindowFromOptions(reg.lagWindow, slots, 0, clusters, range);
   return true;

@@ -63,6 +63,10 @@ void LoadChoiceRows(LdvWork& w, const ChoiceTerms& terms, const EntryRange& rang
 // A series' value at each row (read through the index map).
 std::vector<double> ValuesOfRows(const LdvWork& w, SERIES* series, const EntryRange& range);
 
+// Warning 3200 with the count when the dependent values of a binary model
+// (by row) hold values other than 0 and 1, which count as 1.
+void WarnNonBinaryValues(const std::vector<double>& values, SERIES* dependent, const char* instruction);
+
 // The first min(length, m) entries of INI into start (error 601 when the
 // array has no data).
 void ApplyInitialValues(const ChoiceSlots& s, double* start, std::int32_t m);
@@ -72,11 +76,13 @@ LdvIterationSettings ChoiceIterationSettings(const ChoiceSlots& s);
 // CLU over the range (NA entries dropped), or null: read before the range
 // is checked, since it may drop entries.
 double* ChoiceClusters(EntryRange& range, const ChoiceSlots& s);
-// True with ROB; the record's lag-window descriptor is set from the options.
+// True with ROB or CLU; the record's lag-window descriptor is set from the
+// options.
 bool ChoiceRobustRequested(RegWork& reg, const ChoiceSlots& s, double* clusters, const EntryRange& range);
 
 // Coefficients and covariance (the state's inverse curvature, or the
-// robust sandwich around it) into the record, n parameters.
+// robust sandwich with the Hessian of the log likelihood as its outer
+// factors) into the record, n parameters.
 void StoreChoiceEstimate(RegWork& reg, LdvWork& w, const LdvEstimate& estimate, bool robust);
 
 // Header, convergence report and standard-error line.

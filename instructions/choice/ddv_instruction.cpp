@@ -7,6 +7,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "estimation/covariance/lag_window.h"
 #include "estimation/ldv/choice_models.h"
 #include "estimation/ldv/ldv_work.h"
 #include "estimation/output/publish.h"
@@ -110,6 +111,7 @@ void ExecuteDDV() {
   std::vector<double> distinct;
   for (std::int32_t r = 0; r < rows && type == kCount; ++r)
     if (raw[static_cast<std::size_t>(r)] < 0.0) RaiseError(1441, terms.dependent->Name(), raw[static_cast<std::size_t>(r)]);
+  if (type == kBinary) WarnNonBinaryValues(raw, terms.dependent, "DDV");
   for (std::int32_t r = 0; r < rows; ++r) {
     double& p = prepared[static_cast<std::size_t>(r)];
     if (type == kBinary || (type == kConditional && !modes)) p = p != 0.0 ? 1.0 : 0.0;
@@ -154,10 +156,12 @@ void ExecuteDDV() {
   SERIES* gre = OptionSeries(kOptGresids);
   reg.range = range;
   const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
-  // The conditional model keeps no per-entry scores or generalized
-  // residuals, so a sandwich or GRESIDS would come out all zero. Refused
+  // A choice set is the conditional model's observation: its scores are
+  // kept one per set, so lags between entries mean nothing there. Refused
   // before the GRESIDS series is touched.
-  if (type == kConditional && (robust || gre)) RaiseError(1030, "DDV(TYPE=CONDITIONAL) with ROBUST or GRESIDS");
+  if (type == kConditional && robust && !(reg.lagWindow.methodFlags & covmethod::kClustered) &&
+      reg.lagWindow.lagCount > 0)
+    RaiseError(3201);
   if (gre) gre->FillWithMissing();
   w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
 

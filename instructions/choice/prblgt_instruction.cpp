@@ -93,6 +93,7 @@ void ExecutePRBLGT(int logit) {
   LdvWork w;
   LoadChoiceRows(w, terms, range);
   w.y = ValuesOfRows(w, terms.dependent, range);
+  WarnNonBinaryValues(w.y, terms.dependent, logit ? "LGT" : "PRBIT");
   std::int32_t ones = 0;
   for (double& y : w.y) {
     y = y != 0.0 ? 1.0 : 0.0;

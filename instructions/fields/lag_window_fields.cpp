@@ -17,6 +17,7 @@ bool SetupLagWindowFromOptions(LagWindowSpec& spec, const LagWindowSlots& slots,
     std::int32_t rows = 0, cols = 0;
     user.data = static_cast<const double*>(m->GetData(&rows, &cols));
     user.length = m->ElementCount();
+    user.name = m->Name();
   }
   const std::int32_t type = OptionWritten(slots.lwindow) ? OptionChoice(slots.lwindow) : defaultType;
   SetupLagWindowSpec(spec, lagGiven ? &lag : nullptr, type, userGiven ? &user : nullptr,

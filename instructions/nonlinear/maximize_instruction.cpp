@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/numerical_hessian.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/publish.h"
@@ -255,7 +256,11 @@ void ExecuteMAXIMIZE() {
   const bool covariance = HasCovariance(state.method) && state.block;
   FillParameterEstimates(w, bound, state, covariance);
   w.range = range;
-  if (SetupRobustCovariance(w, kRobustSlots, clusters, range) && covariance) {
+  // BHHH's curvature is the outer product of the scores, which as the
+  // sandwich's outer factors would give the plain covariance back.
+  if (SetupRobustCovariance(w, kRobustSlots, clusters, range) && covariance &&
+      (state.method != kMethodBHHH ||
+       InverseNumericalHessian(MaximizeObjective, state.x, n, &work, w.covariance, "MAXIMIZE"))) {
     ObsRowSource rows = StandardRowSource(work.scores, n);
     InstallMaskSkip(rows, range);
     ApplyRobustSandwich(w, rows, nullptr, range);

@@ -280,11 +280,14 @@ void ExecuteNLLS() {
   InitRegWork(w);
   w.regressorCount = n;
   AllocRegWork(w, 0);
-  const bool robustAsked = SetupRobustCovariance(w, kRobustSlots, clusters, range);
+  bool robustAsked = SetupRobustCovariance(w, kRobustSlots, clusters, range);
   if (gmm.on) {
     SetupNllsGmm(gmm, kGmmSlots, n, state.range, &w.lagWindow);
     InstallNllsGmm(gmm, &state);
     work.gmm = &gmm;
+    // As in LINREG, CLUSTER alone gives no sandwich where the weight
+    // matrix is itself re-estimated from the clustered moments.
+    robustAsked = robustAsked && (OptionSwitch(kOptRobust) || gmm.update == 1);
   }
   state.iterations = OptionInteger(kOptIters);
   state.subiterations = OptionInteger(kOptSubiters);

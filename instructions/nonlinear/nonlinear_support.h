@@ -24,7 +24,8 @@ struct RobustSlots {
 // CLU over the range (entries with NA dropped), or null when not given.
 double* EvaluateClusters(EntryRange& range, const RobustSlots& slots);
 // The lag-window descriptor of the record from LAG, LWI, LWF, DAM and the
-// cluster values; true when ROB asks for the robust covariance.
+// cluster values; true when ROB asks for the robust covariance or CLU for
+// the clustered one.
 bool SetupRobustCovariance(RegWork& w, const RobustSlots& slots, double* clusters, const EntryRange& range);
 // The record's covariance (n x n) becomes bread S bread, S the middle
 // matrix of the score rows (times the residuals, null when the rows are

@@ -198,7 +198,8 @@ void ExecuteSTWISE() {
   const bool knownVariance = range.spread && form == kFormChi;
   w.testDistribution = knownVariance ? 2 : 1;
   w.varianceKind = knownVariance ? 2 : 0;
-  if (OptionSwitch(kOptRobust)) {
+  // CLUSTER asks for the clustered covariance by itself, as in LINREG.
+  if (OptionSwitch(kOptRobust) || clusters) {
     SetupLagWindowFromOptions(w.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, range);
     CovWork cov{};
     AllocCovWork(cov, chosen, chosen);
@@ -224,6 +225,7 @@ void ExecuteSTWISE() {
   auto* report = new REGOUT(print ? 1 : 0);
   const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "Stepwise Regression";
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), nullptr);
+  report->WriteStdErrorType(w);
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, range);
   report->WriteObservationLines(w, range, 0);

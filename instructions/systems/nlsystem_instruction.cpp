@@ -622,7 +622,9 @@ void ExecuteNLSYSTEM() {
   if (constrained) AdjustCovarianceForConstraints(rw.covariance, &bound.binding, &state);
   else std::copy(state.invHessian, state.invHessian + PackedSize(n), rw.covariance);
   if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
-  if (OptionSwitch(kOptRobust)) {
+  // CLUSTER asks for the clustered sandwich by itself, as in LINREG, but
+  // where the weight matrix is re-estimated from the clustered moments.
+  if (OptionSwitch(kOptRobust) || (clusters && (!instruments || w.update == 1))) {
     rw.robustRequested = 1;
     if (!instruments) {
       RobustCovariance(w, rw);

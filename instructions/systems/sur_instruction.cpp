@@ -499,7 +499,9 @@ void ExecuteSUR() {
   std::copy(b.begin(), b.begin() + K, w.coefficients);
   w.rank = K;
 
-  if (!create && OptionSwitch(kOptRobust)) {
+  // CLUSTER asks for the clustered sandwich by itself, as in LINREG, but
+  // where the weight matrix is re-estimated from the clustered moments.
+  if (!create && (OptionSwitch(kOptRobust) || (clusters && (!instruments || r.update == 1)))) {
     w.robustRequested = 1;
     std::vector<double> bread(w.covariance, w.covariance + PackedSize(K));
     if (!instruments) SystemCovAccumulate(r.system, &w.lagWindow, range, bread.data(), w.covariance);

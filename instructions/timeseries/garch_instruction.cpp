@@ -475,7 +475,9 @@ void ExecuteGARCH() {
 
   run.estimation.model = &g;
   run.estimation.analytic = OptionSwitch(kGarchAnalytic) && GarchAnalyticAvailable(g);
-  run.estimation.keepScores = OptionWritten(kGarchDerives) || OptionSwitch(kGarchRobust);
+  // CLUSTER asks for the clustered covariance by itself, as in LINREG.
+  const bool robust = OptionSwitch(kGarchRobust) || OptionWritten(kGarchCluster);
+  run.estimation.keepScores = OptionWritten(kGarchDerives) || robust;
   PrepareGarchEstimation(run.estimation);
   GarchPassSettings settings;
   settings.method = OptionChoice(kGarchMethod);
@@ -494,10 +496,10 @@ void ExecuteGARCH() {
     hessian.assign(d, d + PackedSize(k));
     settings.startHessian = hessian.data();
   }
-  LagWindowSpec robust;
-  if (OptionSwitch(kGarchRobust) && (settings.method == 1 || settings.method == 2)) {
-    SetupRobust(run, robust);
-    run.estimation.robust = &robust;
+  LagWindowSpec window;
+  if (robust && (settings.method == 1 || settings.method == 2)) {
+    SetupRobust(run, window);
+    run.estimation.robust = &window;
     run.estimation.range = run.range;
   }
   EstimateGarch(run.estimation, settings);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,117 @@ TEST(NllsOracle, RobustCovarianceEqualsLinregs) {
       << r.output;
   ExpectRelative(Tagged(r, "nlsw"), Tagged(r, "olsw"), 1e-5, "white");
   ExpectRelative(Tagged(r, "nlsh"), Tagged(r, "olsh"), 1e-5, "newey-west");
+}
+
+// CLUSTER alone gives the clustered sandwich (J'J)^-1 (sum over clusters of
+// s_c s_c') (J'J)^-1, s_c the sum of J_t u_t over the cluster's entries,
+// as ROBUST with CLUSTER does: against numpy's closed form with the exact
+// derivatives of y = a exp(b x) at scipy's least-squares estimates, on
+// errors whose spread grows with x, in clusters of eight entries.
+TEST(NllsOracle, ClusterAloneGivesClusteredSandwich) {
+  if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  const std::vector<double> want = ParseNumbers(testsupport::RunPython(
+      "import os, numpy as np\n"
+      "from scipy.optimize import least_squares\n"
+      "os.chdir('" + folder.path() + "')\n"
+      "rs = np.random.RandomState(3)\n"
+      "x = rs.uniform(0.0, 2.0, 200); y = 2.0 * np.exp(0.6 * x) + rs.normal(size=200) * (0.2 + 0.5 * x)\n"
+      "g = np.floor(np.arange(200) / 8.0)\n"
+      "np.savetxt('n.csv', np.column_stack([x, y, g]), delimiter=',', header='x,y,g', comments='')\n"
+      "a, b = least_squares(lambda p: y - p[0] * np.exp(p[1] * x), [1.0, 0.1], xtol=1e-15, ftol=1e-15, gtol=1e-15).x\n"
+      "J = np.column_stack([np.exp(b * x), a * x * np.exp(b * x)]); u = y - a * np.exp(b * x)\n"
+      "B = np.linalg.inv(J.T @ J); S = J * u[:, None]\n"
+      "G = np.array([S[g == c].sum(0) for c in np.unique(g)])\n"
+      "V = B @ G.T @ G @ B\n"
+      "print(a, b, np.sqrt(V[0, 0]), np.sqrt(V[1, 1]))\n"));
+  ASSERT_EQ(want.size(), 4u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 200\n"
+      "OPEN DATA n.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 200 x y g\n"
+      "NONLIN a b\n"
+      "FRML f y = a*EXP(b*x)\n"
+      "COMPUTE a = 1.0, b = 0.1\n"
+      "NLLS(FRML=f,CVCRIT=1e-12,CLUSTER=g) y\n"
+      "DISPLAY \"clu\" *.############## a b %STDERRS(1) %STDERRS(2)\n"
+      "COMPUTE a = 1.0, b = 0.1\n"
+      "NLLS(FRML=f,CVCRIT=1e-12,NOPRINT,ROBUST,CLUSTER=g) y\n"
+      "DISPLAY \"both\" *.############## %STDERRS(1) %STDERRS(2)\n"
+      "COMPUTE a = 1.0, b = 0.1\n"
+      "NLLS(FRML=f,CVCRIT=1e-12,NOPRINT) y\n"
+      "DISPLAY \"plain\" *.############## %STDERRS(1) %STDERRS(2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("With Clustered Standard Error Calculations"), std::string::npos) << r.output;
+  const std::vector<double> clustered = Tagged(r, "clu");
+  // Forward-difference derivatives (step 1e-6) bound the agreement.
+  testsupport::ExpectAllNear(clustered, want, 1e-5, 0.0, "clustered");
+  testsupport::ExpectAllNear(Tagged(r, "both"), {want.begin() + 2, want.end()}, 1e-5, 0.0, "with ROBUST");
+  const std::vector<double> plain = Tagged(r, "plain");
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_GT(std::fabs(plain[1] / clustered[3] - 1.0), 0.05) << "CLUSTER left the classic errors";
+}
+
+// With METHOD=BHHH the curvature is the outer product of the scores, so
+// ROBUST takes the Hessian of the log likelihood (from differences) for
+// the sandwich's outer factors: a regression's normal log likelihood with
+// errors spreading with x, against numpy's closed-form scores and Hessian
+// at the program's estimates; CLUSTER alone likewise, in clusters of six.
+TEST(MaximizeOracle, BhhhRobustAndClusteredTakeTheHessian) {
+  if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "numpy missing";
+  ProgramFolder folder;
+  testsupport::RunPython(
+      "import os, numpy as np\n"
+      "os.chdir('" + folder.path() + "')\n"
+      "rs = np.random.RandomState(31)\n"
+      "x = rs.normal(size=300); y = 1.0 + 0.5 * x + rs.normal(size=300) * np.exp(0.6 * x)\n"
+      "np.savetxt('m.csv', np.column_stack([x, y, np.floor(np.arange(300) / 6.0)]), delimiter=',',\n"
+      "           header='x,y,g', comments='')\n");
+  const std::string cells = " %XX(1,1) %XX(2,1) %XX(2,2) %XX(3,1) %XX(3,2) %XX(3,3)";
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 300\n"
+      "OPEN DATA m.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 300 x y g\n"
+      "NONLIN b0 b1 s\n"
+      "FRML logl = -LOG(s) - 0.5*((y - b0 - b1*x)/s)**2\n"
+      "COMPUTE b0 = 0.0, b1 = 0.0, s = 1.0\n"
+      "MAXIMIZE(METHOD=BHHH,CVCRIT=1e-12,NOPRINT) logl\n"
+      "DISPLAY \"plain\" *.############## %XX(1,1) %XX(2,2) %XX(3,3)\n"
+      "MAXIMIZE(METHOD=BHHH,CVCRIT=1e-12,ROBUST) logl\n"
+      "DISPLAY \"est\" *.############## b0 b1 s\n"
+      "DISPLAY \"rob\" *.##############" + cells + "\n"
+      "MAXIMIZE(METHOD=BHHH,CVCRIT=1e-12,CLUSTER=g) logl\n"
+      "DISPLAY \"clu\" *.##############" + cells + "\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("With Heteroscedasticity/Misspecification Adjusted Standard Errors"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("With Clustered Standard Error Calculations"), std::string::npos) << r.output;
+  const std::vector<double> estimates = Tagged(r, "est");
+  ASSERT_EQ(estimates.size(), 3u);
+  std::ostringstream input;
+  input.precision(17);
+  for (double v : estimates) input << v << ' ';
+  const std::vector<double> want = ParseNumbers(testsupport::RunPython(
+      "import os, sys, numpy as np\n"
+      "os.chdir('" + folder.path() + "')\n"
+      "x, y, g = np.loadtxt('m.csv', delimiter=',', skiprows=1).T\n"
+      "b0, b1, s = np.array(sys.stdin.read().split(), dtype=float)\n"
+      "X = np.column_stack([np.ones_like(x), x]); u = y - b0 - b1 * x\n"
+      "S = np.column_stack([(u / s ** 2)[:, None] * X, -1.0 / s + u ** 2 / s ** 3])\n"
+      "A = np.zeros((3, 3)); A[:2, :2] = X.T @ X / s ** 2; A[:2, 2] = A[2, :2] = 2.0 * (u / s ** 3) @ X\n"
+      "A[2, 2] = np.sum(3.0 * u ** 2 / s ** 4 - 1.0 / s ** 2); Ai = np.linalg.inv(A)\n"
+      "G = np.array([S[g == c].sum(0) for c in np.unique(g)])\n"
+      "i = np.tril_indices(3)\n"
+      "print(*(Ai @ S.T @ S @ Ai)[i], *(Ai @ G.T @ G @ Ai)[i])\n",
+      input.str()));
+  ASSERT_EQ(want.size(), 12u);
+  // The scores are differences of the formula, which bound the agreement.
+  const std::vector<double> robust = Tagged(r, "rob");
+  testsupport::ExpectAllNear(robust, {want.begin(), want.begin() + 6}, 1e-5, 1e-10, "robust");
+  testsupport::ExpectAllNear(Tagged(r, "clu"), {want.begin() + 6, want.end()}, 1e-5, 1e-10, "clustered");
+  const std::vector<double> plain = Tagged(r, "plain");
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_GT(std::fabs(robust[2] / plain[1] - 1.0), 0.1) << "the sandwich collapsed to the outer product";
 }
 
 // LIK and parameter 4 hold the per-entry values at the estimates, DER
