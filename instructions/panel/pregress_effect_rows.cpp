@@ -1,10 +1,12 @@
 // The rows that the fixed- and random-effects fits of PREGRESS stand on,
 // which their robust covariances are formed from.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "estimation/regressors/obs_row.h"
 #include "instructions/panel/pregress_work.h"
 #include "numerics/linalg/blocked_solvers.h"
 
@@ -52,31 +54,33 @@ void QuasiDemeanedRows(PanelRegWork& p, double* const* columns) {
   const double r2 = period ? std::sqrt(w.vTime / w.vRandom) : 0.0;
   const auto vars = static_cast<std::size_t>(p.vars), size = static_cast<std::size_t>(G);
 
-  // Each usable entry's effects (-1 for none) and, per effect, A'x of every
-  // variable.
+  // A usable entry's rows of A: its individual's place (0..G1-1) and its
+  // period's (G1..G-1), false when it has no group in a dimension used.
   std::vector<double> row(vars), sums(size * vars, 0.0), counts(size, 0.0);
-  auto effectsOf = [&](std::int32_t e, std::int32_t& a, std::int32_t& b) {
-    a = individual ? w.GroupOf1(e) : -1;
-    b = period ? w.GroupOf2(e) : -1;
-    return (!individual || a >= 0) && (!period || b >= 0);
+  auto placesOf = [&](std::int32_t e, std::size_t& a, std::size_t& b) {
+    const std::int32_t i = individual ? w.GroupOf1(e) : 0, t = period ? w.GroupOf2(e) : 0;
+    a = static_cast<std::size_t>(i);
+    b = static_cast<std::size_t>(G1) + static_cast<std::size_t>(t);
+    return i >= 0 && t >= 0 && UsableEntry(p.range, e) && FetchObsRow(p.rows, e, row.data());
   };
-  std::vector<double> cross;  // packed A'A, both ways only
+  // A'x of every variable by effect, and A'A: diagonal one-way, packed both
+  // ways.
+  std::vector<double> cross;
   if (individual && period) cross.assign(size * (size + 1) / 2, 0.0);
   auto packed = [](std::size_t r, std::size_t c) { return r * (r + 1) / 2 + c; };
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    std::int32_t a = -1, b = -1;
-    if (!UsableEntry(p.range, e) || !effectsOf(e, a, b) || !FetchObsRow(p.rows, e, row.data())) continue;
-    const std::size_t ta = individual ? static_cast<std::size_t>(a) : 0, tb = static_cast<std::size_t>(G1 + b);
+    std::size_t a = 0, b = 0;
+    if (!placesOf(e, a, b)) continue;
     for (std::size_t j = 0; j < vars; ++j) {
-      if (individual) sums[ta * vars + j] += r1 * row[j];
-      if (period) sums[tb * vars + j] += r2 * row[j];
+      if (individual) sums[a * vars + j] += r1 * row[j];
+      if (period) sums[b * vars + j] += r2 * row[j];
     }
-    if (individual) counts[ta] += 1.0;
-    if (period) counts[tb] += 1.0;
+    if (individual) counts[a] += 1.0;
+    if (period) counts[b] += 1.0;
     if (!cross.empty()) {
-      cross[packed(ta, ta)] += r1 * r1;
-      cross[packed(tb, tb)] += r2 * r2;
-      cross[packed(tb, ta)] += r1 * r2;
+      cross[packed(a, a)] += r1 * r1;
+      cross[packed(b, b)] += r2 * r2;
+      cross[packed(b, a)] += r1 * r2;
     }
   }
 
@@ -102,12 +106,12 @@ void QuasiDemeanedRows(PanelRegWork& p, double* const* columns) {
   }
 
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    std::int32_t a = -1, b = -1;
-    if (!UsableEntry(p.range, e) || !effectsOf(e, a, b) || !FetchObsRow(p.rows, e, row.data())) continue;
+    std::size_t a = 0, b = 0;
+    if (!placesOf(e, a, b)) continue;
     for (std::size_t j = 0; j < vars; ++j) {
       double v = row[j];
-      if (individual) v += r1 * shrunk[static_cast<std::size_t>(a) * vars + j];
-      if (period) v += r2 * shrunk[static_cast<std::size_t>(G1 + b) * vars + j];
+      if (individual) v += r1 * shrunk[a * vars + j];
+      if (period) v += r2 * shrunk[b * vars + j];
       columns[j][e] = v;
     }
   }
