@@ -264,38 +264,49 @@ TEST(EsmoothOracle, ConstantsWithoutAValueAreNaAndConstrainKeepsTheRegion) {
   EXPECT_EQ(r.output.find("Exponential Smoothing"), std::string::npos) << r.output;
 }
 
-// CONSTRAIN searches until it settles: on the airline passengers
-// (tests/programs/esmooth/airline.csv, from gretl-data misc/bjg.gdt) the
-// constants of the linear-trend multiplicative model equal, to 1e-6, the
-// minimum of the same sum of squares that scipy finds within [0, 1] for
-// alpha, gamma and delta from several starts.
-TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
+// ESMOOTH's constants and sum of squares on the airline passengers
+// (tests/programs/esmooth/airline.csv, from gretl-data misc/bjg.gdt) with
+// `options`, against the minimum that `minimiser` (Python after kRecursion)
+// prints: alpha, gamma and delta as the report gives them, and the sum.
+// The search must have settled (no 3190); `output` receives what it printed.
+void ExpectTheAirlineMinimum(const std::string& options, const std::string& minimiser, std::string& output) {
   ProgramFolder folder;
   const std::string fixture = testsupport::SourceDir() + "/tests/programs/esmooth/airline.csv";
   PythonInFolder(folder, "import shutil\nshutil.copy('" + fixture + "', 'q.csv')\n");
-  const std::vector<double> want = PythonInFolder(
-      folder, std::string(kRecursion) +
-                  "from scipy import optimize\n"
-                  "def sse(c): return smooth('lin', 'mul', c[0], c[1]*c[0], c[2]*(1 - c[0]), p=12, steps=0)[0]\n"
-                  "best = None\n"
-                  "for x0 in ([0.5, 0.1, 0.1], [0.8, 0.01, 0.01], [0.3, 0.3, 0.3], [0.9, 0.5, 0.5]):\n"
-                  "    r = optimize.minimize(sse, x0, method='L-BFGS-B', bounds=[(0, 1)]*3,\n"
-                  "                          options={'ftol': 1e-15, 'gtol': 1e-10, 'maxiter': 10000})\n"
-                  "    if best is None or r.fun < best.fun: best = r\n"
-                  "print(' '.join(repr(float(v)) for v in list(best.x) + [best.fun]))\n");
+  const std::vector<double> want =
+      PythonInFolder(folder, std::string(kRecursion) + "from scipy import optimize\n" + minimiser);
   ASSERT_EQ(want.size(), 4u);
   const ProgramResult r = folder.Run(
       "CALENDAR(M) 1949 1\nALLOCATE 1960:12\nOPEN DATA q.csv\n"
       "DATA(FORMAT=CDF,ORG=COL) 1949:1 1960:12 g\n"
-      "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN,NOPRINT) g\n"
-      "DISPLAY \"con\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
+      "ESMOOTH(" + options + ",NOPRINT) g\n"
+      "DISPLAY \"est\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
+  output = r.output;
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> got = TaggedNumbers(r.output, "con");
+  const std::vector<double> got = TaggedNumbers(r.output, "est");
   ASSERT_EQ(got.size(), 4u) << r.output;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "constant " << i;
   EXPECT_NEAR(got[3], want[3], 1e-9 * want[3]);
-  EXPECT_EQ(r.output.find("3151"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;  // settled
+  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;
+}
+
+// CONSTRAIN searches until it settles: on the airline passengers the
+// constants of the linear-trend multiplicative model equal, to 1e-6, the
+// minimum of the same sum of squares that scipy finds within [0, 1] for
+// alpha, gamma and delta from several starts.
+TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
+  std::string output;
+  ExpectTheAirlineMinimum(
+      "TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN",
+      "def sse(c): return smooth('lin', 'mul', c[0], c[1]*c[0], c[2]*(1 - c[0]), p=12, steps=0)[0]\n"
+      "best = None\n"
+      "for x0 in ([0.5, 0.1, 0.1], [0.8, 0.01, 0.01], [0.3, 0.3, 0.3], [0.9, 0.5, 0.5]):\n"
+      "    r = optimize.minimize(sse, x0, method='L-BFGS-B', bounds=[(0, 1)]*3,\n"
+      "                          options={'ftol': 1e-15, 'gtol': 1e-10, 'maxiter': 10000})\n"
+      "    if best is None or r.fun < best.fun: best = r\n"
+      "print(' '.join(repr(float(v)) for v in list(best.x) + [best.fun]))\n",
+      output);
+  EXPECT_EQ(output.find("3151"), std::string::npos) << output;
 }
 
 // Series of each model's own form without noise, 42 quarters (ten years
@@ -341,45 +352,30 @@ TEST(EsmoothOracle, NoiseFreeSeriesOfTheModelsOwnFormHaveNoErrors) {
 }
 
 // ESTIMATE without CONSTRAIN searches until the constants settle: on the
-// airline passengers (tests/programs/esmooth/airline.csv, from gretl-data
-// misc/bjg.gdt) the constants of the linear-trend additive model equal, to
-// 1e-6, the smallest sum of squares of the same recursion (over alpha and
-// the trend's and seasonal's own constants, alpha x gamma and (1 - alpha)
-// x delta) that scipy finds from several starts without bounds. The sum
-// has two minima there,
-// 41,340.87 at alpha 1.161 and 33,300.45 at alpha 0.263 (delta 1.149), and
-// the first simplex of the search leads to the higher one.
+// airline passengers the constants of the linear-trend additive model
+// equal, to 1e-6, the smallest sum of squares of the same recursion (over
+// alpha and the trend's and seasonal's own constants, alpha x gamma and
+// (1 - alpha) x delta) that scipy finds from several starts without
+// bounds. The sum has two minima there, 41,340.87 at alpha 1.161 and
+// 33,300.45 at alpha 0.263 (delta 1.149), and the first simplex of the
+// search leads to the higher one.
 TEST(EsmoothOracle, EstimateReachesTheMinimumOfAFullSearch) {
-  ProgramFolder folder;
-  const std::string fixture = testsupport::SourceDir() + "/tests/programs/esmooth/airline.csv";
-  PythonInFolder(folder, "import shutil\nshutil.copy('" + fixture + "', 'q.csv')\n");
-  const std::vector<double> want = PythonInFolder(
-      folder, std::string(kRecursion) +
-                  "from scipy import optimize\n"
-                  "def sse(c):\n"
-                  "    try: v = smooth('lin', 'add', c[0], c[1], c[2], p=12, steps=0)[0]\n"
-                  "    except (ZeroDivisionError, OverflowError): return 1e300\n"
-                  "    return v if np.isfinite(v) else 1e300\n"
-                  "best = None\n"
-                  "for x0 in ([0.5, 0.05, 0.25], [0.2, 0.0, 0.8], [0.9, 0.1, 0.05]):\n"
-                  "    r = optimize.minimize(sse, x0, method='Nelder-Mead',\n"
-                  "                          options={'xatol': 1e-10, 'fatol': 1e-10, 'maxfev': 20000})\n"
-                  "    r = optimize.minimize(sse, r.x, method='BFGS', options={'gtol': 1e-8})\n"
-                  "    if best is None or r.fun < best.fun: best = r\n"
-                  "a, g, d = best.x\n"
-                  "print(repr(a), repr(g / a), repr(d / (1 - a)), repr(best.fun))\n");
-  ASSERT_EQ(want.size(), 4u);
-  const ProgramResult r = folder.Run(
-      "CALENDAR(M) 1949 1\nALLOCATE 1960:12\nOPEN DATA q.csv\n"
-      "DATA(FORMAT=CDF,ORG=COL) 1949:1 1960:12 g\n"
-      "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE,NOPRINT) g\n"
-      "DISPLAY \"est\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> got = TaggedNumbers(r.output, "est");
-  ASSERT_EQ(got.size(), 4u) << r.output;
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "constant " << i;
-  EXPECT_NEAR(got[3], want[3], 1e-9 * want[3]);
-  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;  // settled
+  std::string output;
+  ExpectTheAirlineMinimum(
+      "TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE",
+      "def sse(c):\n"
+      "    try: v = smooth('lin', 'add', c[0], c[1], c[2], p=12, steps=0)[0]\n"
+      "    except (ZeroDivisionError, OverflowError): return 1e300\n"
+      "    return v if np.isfinite(v) else 1e300\n"
+      "best = None\n"
+      "for x0 in ([0.5, 0.05, 0.25], [0.2, 0.0, 0.8], [0.9, 0.1, 0.05]):\n"
+      "    r = optimize.minimize(sse, x0, method='Nelder-Mead',\n"
+      "                          options={'xatol': 1e-10, 'fatol': 1e-10, 'maxfev': 20000})\n"
+      "    r = optimize.minimize(sse, r.x, method='BFGS', options={'gtol': 1e-8})\n"
+      "    if best is None or r.fun < best.fun: best = r\n"
+      "a, g, d = best.x\n"
+      "print(repr(a), repr(g / a), repr(d / (1 - a)), repr(best.fun))\n",
+      output);
 }
 
 }  // namespace
