@@ -162,7 +162,5 @@ void AccumulatePanelCrossProducts(PanelWork& work, const SampleRange& range) {
       }
     }
     if (work.output) work.output[e] = diffuse ? 0.0 : out[0];
-    if (work.rowOutputs)
-      for (std::int32_t j = 0; j < k; ++j) work.rowOutputs[j][e] = diffuse ? 0.0 : out[j];
   }
 }

@@ -16,6 +16,5 @@ void SizePanelEffects(std::int32_t k, PanelWork& work, std::int32_t type, double
 // Starts a pass; a missing effect variance makes those effects diffuse.
 void ResetPanelAccumulators(PanelWork& work, double errorVariance, double individualVariance,
                             double periodVariance);
-// One pass over the included entries of the range; with work.rowOutputs
-// set the transformed rows (0 on a diffuse step) are also written there.
+// One pass over the included entries of the range.
 void AccumulatePanelCrossProducts(PanelWork& work, const SampleRange& range);

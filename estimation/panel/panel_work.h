@@ -86,7 +86,6 @@ struct PanelWork {
   std::vector<double> row, transformed;
   std::vector<double> crossProducts;  // packed k x k, empty when an output is kept
   double* output = nullptr;           // indexed by entry
-  double* const* rowOutputs = nullptr;  // k series by entry receiving the transformed rows, or null
   const ObsRowSource* rows = nullptr;
   const double* single = nullptr;  // indexed by entry, when no row source
   double errorVariance = 1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/text/na_value.h"
@@ -12,15 +13,20 @@
 namespace {
 
 constexpr double kErrorLimit = 1e100;
-constexpr int kStartPasses = 50;
+// Passes of the initial values before their factors must have settled.
+constexpr int kStartPasses = 1000;
 constexpr std::int32_t kSimplexIterations = 30;
-// The search within the admissible region: rounds of simplex steps from the
+// The search after the first simplex: rounds of simplex steps from the
 // best point until a round moves no constant by kRefineTolerance.
 constexpr int kRefineRounds = 50;
 constexpr std::int32_t kRefineIterations = 2000;
 constexpr double kRefineCriterion = 1e-12;
 constexpr double kRefineStep = 0.05;
 constexpr double kRefineTolerance = 1e-9;
+// The grid whose best points start further searches: each constant at
+// these shares of its admissible range.
+constexpr double kGridShares[] = {0.1, 0.3, 0.5, 0.7, 0.9};
+constexpr std::size_t kGridStarts = 3;
 
 // Intercept and slope of x on i, centred sums for accuracy; without a
 // trend (or a single point) the slope is 0 and the intercept the mean.
@@ -95,20 +101,20 @@ double SumOfSquares(const double* x, void* user) {
              : NAValue;
 }
 
-// Within the admissible region a fixed count of simplex steps can stop
-// short of the optimum, which often lies on the region's edge, where
+// A fixed count of simplex steps stops short of the minimum, and within
+// the admissible region the minimum often lies on the region's edge, where
 // rejected trial points collapse the simplex. The search goes on from the
-// best point with points outside taken to the region's edge, a fresh
-// simplex each round and a tight criterion, until a round no longer moves
-// the point; the result is the admissible point it stands for. A search
-// that used every round without settling says so in `search`.
-const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, EstimationTarget& target,
+// best point with a fresh simplex each round and a tight criterion (within
+// the region, points outside taken to its edge) until a round no longer
+// moves the point; the result is the (admissible) point it stands for. A
+// search that used every round without settling says so in `search`.
+const double* SearchUntilSettled(SimplexWork& work, OptimizerState& state, EstimationTarget& target,
                                  const double* best, SmoothingSearch& search) {
   const std::int32_t k = work.n;
   std::vector<double> point(best, best + k);
   state.iterations = kRefineIterations;
   state.cvCrit = kRefineCriterion;
-  target.project = true;
+  target.project = target.admissible;
   search.settled = false;
   for (int round = 0; round < kRefineRounds && !search.settled; ++round) {
     // Vertex 0 the best point; vertex i moved by a step along constant i,
@@ -121,7 +127,7 @@ const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, Estim
       c += c > 0.5 ? -kRefineStep : kRefineStep;
     }
     double* found = RunSimplex(&work, &state, SumOfSquares, &target);
-    ProjectIntoRegion(found, target.model);
+    if (target.admissible) ProjectIntoRegion(found, target.model);
     double moved = 0.0;
     for (std::int32_t i = 0; i < k; ++i) moved = std::max(moved, std::fabs(found[i] - point[static_cast<std::size_t>(i)]));
     std::copy(found, found + k, point.begin());
@@ -133,6 +139,29 @@ const double* RefineWithinRegion(SimplexWork& work, OptimizerState& state, Estim
   double* x = work.Vertex(0);
   std::copy(point.begin(), point.end(), x);
   return x;
+}
+
+// The best few points of a coarse grid over the admissible region (each
+// constant at a few shares of its range), as further starts of the search.
+std::vector<std::vector<double>> GridStarts(EstimationTarget& target) {
+  const SmoothingModel& m = target.model;
+  const bool trend = m.trend != kTrendNone, seasonal = m.seasonal != kSeasonalNone;
+  std::vector<std::pair<double, std::vector<double>>> scored;
+  for (double alpha : kGridShares)
+    for (double gamma : kGridShares)
+      for (double delta : kGridShares) {
+        if ((!trend && gamma != kGridShares[0]) || (!seasonal && delta != kGridShares[0])) continue;
+        std::vector<double> x{alpha};
+        if (trend) x.push_back(gamma * alpha);
+        if (seasonal) x.push_back(delta * (1.0 - alpha));
+        const double value = SumOfSquares(x.data(), &target);
+        if (!IsNA(value)) scored.emplace_back(value, std::move(x));
+      }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (scored.size() > kGridStarts) scored.resize(kGridStarts);
+  std::vector<std::vector<double>> starts;
+  for (auto& s : scored) starts.push_back(std::move(s.second));
+  return starts;
 }
 
 }  // namespace
@@ -150,6 +179,12 @@ bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& mod
   bool limited = data.startInitial;
   double a = 0.0, b = 0.0;
   std::vector<double> is, xs, sums, counts;
+  // Passes alternate the line through the deseasonalised values with the
+  // factors of what the line leaves, until the factors settle: the line
+  // and the factors then describe the data together (on a series of the
+  // model's own form, exactly), and the last line is fitted with the
+  // factors kept.
+  bool settled = !hasSeasonal;
   for (int pass = 0;;) {
     const std::int64_t limit = limited ? startCount : std::numeric_limits<std::int64_t>::max();
     is.clear();
@@ -168,7 +203,7 @@ bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& mod
     }
     if (xs.empty()) return false;
     LeastSquaresLine(is, xs, hasTrend, a, b);
-    if (!hasSeasonal) break;
+    if (settled) break;
     sums.assign(static_cast<std::size_t>(p), 0.0);
     counts.assign(static_cast<std::size_t>(p), 0.0);
     bool restart = false;
@@ -204,22 +239,22 @@ bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& mod
       mean += sums[j];
     }
     mean /= p;
+    // Additive factors settle to within the rounding of the data they
+    // are taken from, multiplicative ones to within that of ratios.
     double change = 0.0, size = 0.0;
     for (std::size_t j = 0; j < sums.size(); ++j) {
       const double factor = multiplicative ? std::exp(sums[j] - mean) : sums[j] - mean;
       change = std::max(change, std::fabs(factor - f[j]));
-      size = std::max(size, std::fabs(factor));
       f[j] = factor;
     }
-    // Repeated passes stop once the factors settle.
-    if (!limited || ++pass >= kStartPasses || change <= 1e-14 * (1.0 + size)) break;
+    for (std::size_t k = 0; k < is.size() && !multiplicative; ++k)
+      size = std::max(size, std::fabs(data.y[first + static_cast<std::int32_t>(is[k])]));
+    settled = ++pass >= kStartPasses || change <= 1e-14 * (1.0 + size);
   }
+  // The line's value and slope at the first entry are the level and trend
+  // there: the factors stand beside the level, as in every forecast.
   start.trend = !hasTrend ? 0.0 : exponential ? std::exp(b) : b;
   start.level = exponential ? std::exp(a) : a;
-  if (multiplicative)
-    start.level /= f[0];
-  else
-    start.level -= f[0];
   return true;
 }
 
@@ -293,7 +328,6 @@ bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const 
 
 bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
                        bool admissible, SmoothingPath& path, SmoothingSearch& search) {
-  search = SmoothingSearch();
   const std::int32_t k = model.ConstantCount();
   OptimizerState state;
   InitOptimizerState(&state, k);
@@ -313,9 +347,33 @@ bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const S
     if (v >= 1) x[v] = 0.5;
   }
   EstimationTarget target{&data, model, &start, admissible, &path};
-  const double* best = RunSimplex(&work, &state, SumOfSquares, &target);
-  if (admissible) best = RefineWithinRegion(work, state, target, best, search);
-  Unpack(best, model);
+  std::vector<std::vector<double>> starts{std::vector<double>(k)};
+  {
+    const double* first = RunSimplex(&work, &state, SumOfSquares, &target);
+    std::copy(first, first + k, starts[0].begin());
+  }
+  for (std::vector<double>& point : GridStarts(target)) starts.push_back(std::move(point));
+
+  // The sum of squares has local minima (the level's constant trades
+  // against the seasonal's): the search runs to its end from the first
+  // simplex's best point and from the best points of the grid, and the
+  // lowest sum wins (the earlier start on a tie).
+  std::vector<double> best(static_cast<std::size_t>(k));
+  double bestValue = NAValue;
+  for (const std::vector<double>& point : starts) {
+    SmoothingSearch tried;
+    const double* found = SearchUntilSettled(work, state, target, point.data(), tried);
+    const double value = SumOfSquares(found, &target);
+    if (IsNA(value) || (!IsNA(bestValue) && !(value < bestValue))) continue;
+    std::copy(found, found + k, best.begin());
+    bestValue = value;
+    search = tried;
+  }
+  if (IsNA(bestValue)) {
+    search = SmoothingSearch();
+    std::copy(starts[0].begin(), starts[0].end(), best.begin());
+  }
+  Unpack(best.data(), model);
   return RunSmoothing(data, model, start, admissible, path);
 }
 

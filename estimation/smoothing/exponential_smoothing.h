@@ -64,8 +64,8 @@ bool SmoothingInitialValues(const SmoothingData& data, const SmoothingModel& mod
 bool RunSmoothing(const SmoothingData& data, const SmoothingModel& model, const SmoothingStart& start,
                   bool admissible, SmoothingPath& path);
 
-// How the search within the admissible region ended: settled, or stopped
-// at its round limit with the constants still moving.
+// How the search ended: settled, or stopped at its round limit with the
+// constants still moving.
 struct SmoothingSearch {
   bool settled = true;
   std::int32_t rounds = 0;
@@ -73,10 +73,12 @@ struct SmoothingSearch {
 };
 
 // Minimises the sum of squared errors over the model's constants with the
-// simplex method (30 iterations of the NLPAR settings; within the
-// admissible region the search goes on until it settles, or `search`
-// says it did not), then runs the recursion at the best point; false when
-// even that fails.
+// simplex method (30 iterations of the NLPAR settings from its first
+// simplex, then rounds from the best point until a round moves no constant
+// by 1e-9), searching likewise from the best points of a coarse grid over
+// the admissible region and keeping the lowest sum (`search` says whether
+// that search settled); then runs the recursion at the best point; false
+// when even that fails.
 bool EstimateSmoothing(const SmoothingData& data, SmoothingModel& model, const SmoothingStart& start,
                        bool admissible, SmoothingPath& path, SmoothingSearch& search);
 

@@ -245,12 +245,10 @@ void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
   std::vector<double> store(static_cast<std::size_t>(vars) * length, 0.0);
   std::vector<double*> columns(static_cast<std::size_t>(vars));
   for (std::int32_t j = 0; j < vars; ++j) columns[static_cast<std::size_t>(j)] = store.data() + static_cast<std::size_t>(j) * length;
-  if (kind == 1 || kind == 2) {
-    // The filter's rows are standardised by the prediction variance (error
-    // variance included), so the sandwich needs no further scaling.
-    p.panel.rowOutputs = columns.data();
-    PanelFilterRegression(p, kind);
-    p.panel.rowOutputs = nullptr;
+  if (kind == 1) {
+    WithinTransformedRows(p, columns.data());
+  } else if (kind == 2) {
+    QuasiDemeanedRows(p, columns.data());
   } else if (kind == 5) {
     SpreadGroupMeanRows(p, columns.data());
   } else {
@@ -343,5 +341,9 @@ void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
     cov.bread = p.inverse.data();
     CovFinishSandwich(cov, sandwich.data());
   }
-  for (std::size_t i = 0; i < sandwich.size(); ++i) p.w->covariance[i] = sandwich[i];
+  // The random-effects bread is (X' Omega^-1 X)^-1, Omega with the error
+  // variance in it, where the quasi-demeaned rows are that variance's
+  // square root times the standardised ones.
+  const double scale = kind == 2 ? 1.0 / (p.panel.vRandom * p.panel.vRandom) : 1.0;
+  for (std::size_t i = 0; i < sandwich.size(); ++i) p.w->covariance[i] = sandwich[i] * scale;
 }

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/covariance/lag_window.h"
+#include "estimation/least_squares/composite_regressors.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/nlpar_settings.h"
 #include "estimation/output/publish.h"
@@ -165,7 +166,7 @@ void CopyFitToRegWork(PanelRegWork& p) {
 }  // namespace
 
 constexpr InstructionDeclaration kPregressDeclaration{
-    146, "PREGRESS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"UNR", "ABS"}};
+    146, "PREGRESS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"ABS"}};
 
 void ExecutePREGRESS() {
   RegWork w;
@@ -304,6 +305,9 @@ void ExecutePREGRESS() {
     w.robustRequested = 1;
     PanelRobustCovariance(p, method == kFixed ? 1 : method == kRandom ? 2 : method);
   }
+  // The same fit restated in the series the encoded regressors were made
+  // of; the degrees of freedom stay those of the fit.
+  const std::int32_t shown = OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(w) ? w.regressorCount : K;
   const double* residuals = p.Residuals();
   w.residuals = p.Residuals();
 
@@ -315,10 +319,10 @@ void ExecutePREGRESS() {
     p.diffuse = p.N - groups;
   }
 
-  MakeRegressorLabels(w.terms, K, w.labels);
+  MakeRegressorLabels(w.terms, shown, w.labels);
   w.capabilities = kCapabilities;
   w.dfCorrection = OptionWritten(kDfc) ? OptionInteger(kDfc) : 0;
-  w.rankAdjustment = w.rank + p.diffuse - K;
+  w.rankAdjustment = w.rank + p.diffuse - shown;
   w.freeParameters = w.rank + p.diffuse + (method == kSur ? p.equations * (p.equations + 1) / 2 : 1);
   w.varianceKind = 0;
   w.hasCovariance = 1;
@@ -338,6 +342,8 @@ void ExecutePREGRESS() {
   if (OptionWritten(kTitle)) name = OptionText(kTitle);
   report->WriteHeader(w, print ? 1 : 0, "Panel Regression", name.c_str());
   report->WriteStdErrorType(w);
+  if (print && robust && (method == kFixed || method == kRandom))
+    report->AddTitleRow(method == kFixed ? "Formed on the Within-Transformed Rows" : "Formed on the Quasi-Demeaned Rows");
   const bool summaryOnly = method == kBetween || method == kSur;
   std::int32_t flags = summaryOnly ? 0x103 : 0x10f;
   if (instruments) flags = summaryOnly ? 0x43 : 0x4f;
@@ -370,7 +376,7 @@ void ExecutePREGRESS() {
   if (OptionWritten(kFrml))
     if (auto* frml = static_cast<FRML*>(OptionField(kFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
-  StoreCoefficientSeries(SeriesField(5), w.coefficients, K);
+  StoreCoefficientSeries(SeriesField(5), w.coefficients, shown);
   if (method == kFixed || method == kRandom) {
     if (p.effects != 2) WriteEffects(p, OptionSeries(kIndivOut), true);
     if (p.effects != 1) WriteEffects(p, OptionSeries(kTimeOut), false);

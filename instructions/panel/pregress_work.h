@@ -90,11 +90,21 @@ void ComputeRawResiduals(PanelRegWork& p);
 // The Hausman statistic of the kept fixed-effects fit against the last
 // (random-effects) fit.
 void PanelHausmanTest(PanelRegWork& p);
+// The rows the effects fits stand on, one series by entry per variable
+// (usable entries only): within-transformed, each variable less its
+// effects as the fixed-effects fit just made estimated them; or
+// quasi-demeaned, the symmetric square root sigma_e Omega^-1/2 of the
+// random-effects covariance applied with the variance components in
+// p.panel (one-way: x - theta_g mean_g(x), theta_g = 1 - sqrt(s2e / (s2e +
+// n_g s2))). Error 3220 when the decomposition behind a two-way root fails.
+void WithinTransformedRows(PanelRegWork& p, double* const* columns);
+void QuasiDemeanedRows(PanelRegWork& p, double* const* columns);
 // The robust (White, HAC or clustered, by w->lagWindow) covariance over
-// the transformed rows of the fit just made (kind 1 fixed effects, 2
-// random effects, 3 first differences, 4 cross-individual SUR, 5 between
-// groups, 6 pooled) into w->covariance; with instruments the instruments'
-// scores and the two-stage least-squares sandwich. Between groups the
+// the rows of the fit just made (kind 1 fixed effects: within-transformed,
+// 2 random effects: quasi-demeaned, 3 first differences, 4
+// cross-individual SUR, 5 between groups, 6 pooled) into w->covariance;
+// with instruments the instruments' scores and the two-stage least-squares
+// sandwich. Between groups the
 // observations are the groups and for the SUR the periods: White and lag
 // windows run over their scores, clusters over each entry's share.
 void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind);

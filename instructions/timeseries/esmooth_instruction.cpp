@@ -210,10 +210,8 @@ void ExecuteESMOOTH() {
     if (!best.ok) RaiseError(1208, series->Name());
   }
   const SmoothingModel& m = best.model;
-  const bool gammaDefined = m.alpha != 0.0;
-  const bool deltaDefined = m.alpha != 1.0;
-  const double gamma = gammaDefined ? m.g / m.alpha : NAValue;
-  const double delta = deltaDefined ? m.d / (1.0 - m.alpha) : NAValue;
+  const double gamma = m.alpha != 0.0 ? m.g / m.alpha : NAValue;
+  const double delta = m.alpha != 1.0 ? m.d / (1.0 - m.alpha) : NAValue;
 
   if (report) {
     grid->AddTextF(row++, 0, kReportLast, kTitleFlags, "Model with TREND=%s , SEASONAL=%s", kTrendNames[m.trend - 1],
@@ -255,7 +253,9 @@ void ExecuteESMOOTH() {
   SetReservedScalar("%NOBS", &n);
   PublishReservedReal("%RSS", path.ssr);
   PublishReservedReal("%SSERROR", path.ssr);
+  // A constant the model has no use for, or one its ratio leaves undefined
+  // (gamma at alpha 0, delta at alpha 1), is NA, never an earlier value.
   PublishReservedReal("%ESALPHA", m.alpha);
-  if (gammaDefined) PublishReservedReal("%ESGAMMA", gamma);
-  if (deltaDefined) PublishReservedReal("%ESDELTA", delta);
+  PublishReservedReal("%ESGAMMA", m.trend != kTrendNone ? gamma : NAValue);
+  PublishReservedReal("%ESDELTA", m.seasonal != kSeasonalNone ? delta : NAValue);
 }

@@ -128,9 +128,7 @@ TEST_F(PregressOracleTest, FixedEffectsIsLeastSquaresOnDemeanedData) {
 }
 
 TEST_F(PregressOracleTest, ClusteredFixedEffectsCovarianceIsTheWithinSandwich) {
-  // The filter's rows differ from demeaned rows, but their sums within an
-  // individual are the same: clustering by individual gives the usual
-  // within sandwich.
+  // Clustering by individual gives the usual within sandwich.
   const ProgramResult r = Run(
       "PREGRESS(SMPL=keep,METHOD=FIXED,CLUSTER=%INDIV(t)) invest\n"
       "# value kstock\n"
@@ -292,13 +290,74 @@ TEST_F(PregressOracleTest, EqualVariancesTestPoolsTheWithinFirmSpreads) {
   testsupport::ExpectAllNear(TaggedNumbers(r.output, "shifted"), {want[0]}, 1e-9, 0, r.output);
 }
 
+const char kShow[] = "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
+                     "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n";
+
+// Fixed and random effects form their robust covariances on the rows they
+// fit: the within-transformed rows (each column less its least-squares fit
+// on the effect dummies) and the quasi-demeaned rows (sigma_e times the
+// symmetric square root of the inverse random-effects covariance, written
+// out densely here), each handed to statsmodels' least squares with HC0 or
+// uncorrected clusters, as R plm's vcovHC(type="HC0") forms them ("white1"
+// and "arellano": on the full panel 0.0187877 / 0.0414913 and, by period,
+// 0.0164157 / 0.0305797 for fixed effects; 0.0196100 / 0.0415237 for
+// Swamy-Arora random effects, White).
+TEST_F(PregressOracleTest, RobustEffectsCovariancesAreFormedOnTheFittedRows) {
+  if (!testsupport::PythonHas({"statsmodels"})) GTEST_SKIP() << "no python3 with statsmodels";
+  struct Case {
+    const char* options;
+    const char* regressors;
+    const char* python;  // R, the rows' transformation; grp, the clusters or None
+    const char* form;    // the report's line
+  };
+  const Case cases[] = {
+      {"METHOD=FIXED,ROBUST", "value kstock", "R = within(D1)\ngrp = None\n", "Within-Transformed"},
+      {"METHOD=FIXED,CLUSTER=%PERIOD(t)", "value kstock", "R = within(D1)\ngrp = yr\n", "Within-Transformed"},
+      {"METHOD=FIXED,EFFECTS=TIME,CLUSTER=%INDIV(t)", "value kstock", "R = within(D2)\ngrp = f\n",
+       "Within-Transformed"},
+      {"METHOD=FIXED,EFFECTS=BOTH,ROBUST", "value kstock", "R = within(np.hstack([D1, D2]))\ngrp = None\n",
+       "Within-Transformed"},
+      {"METHOD=RANDOM,VCOMP=SA,ROBUST", "constant value kstock", "R = root(sa[0], sa[1], 0.0)\ngrp = None\n",
+       "Quasi-Demeaned"},
+      {"METHOD=RANDOM,VCOMP=SA,CLUSTER=%PERIOD(t)", "constant value kstock",
+       "R = root(sa[0], sa[1], 0.0)\ngrp = yr\n", "Quasi-Demeaned"},
+      {"METHOD=RANDOM,EFFECTS=TIME,VRANDOM=2500,VTIME=900,ROBUST", "constant value kstock",
+       "R = root(2500.0, 0.0, 900.0)\ngrp = None\n", "Quasi-Demeaned"},
+      {"METHOD=RANDOM,EFFECTS=BOTH,VRANDOM=2500,VINDIV=7000,VTIME=300,ROBUST", "constant value kstock",
+       "R = root(2500.0, 7000.0, 300.0)\ngrp = None\n", "Quasi-Demeaned"},
+      {"METHOD=RANDOM,EFFECTS=BOTH,VRANDOM=2500,VINDIV=7000,VTIME=300,CLUSTER=%PERIOD(t)", "constant value kstock",
+       "R = root(2500.0, 7000.0, 300.0)\ngrp = yr\n", "Quasi-Demeaned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const bool constant = std::string(c.regressors).find("constant") == 0;
+    const ProgramResult r = Run(std::string("PREGRESS(SMPL=keep,") + c.options + ") invest\n# " + c.regressors +
+                                "\n" +
+                                (constant ? kShow
+                                          : "DISPLAY \"b\" *.############### %BETA(1) %BETA(2)\n"
+                                            "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2)\n"));
+    const std::vector<double> want = Python(
+        std::string("import statsmodels.api as sm\n"
+                    "D1, D2 = np.eye(10)[f], np.eye(20)[yr]\n"
+                    "def within(D): return np.eye(N) - D @ np.linalg.pinv(D)\n"
+                    "def root(s2e, s2u, s2t):\n"
+                    "    w, V = np.linalg.eigh(s2e * np.eye(N) + s2u * D1 @ D1.T + s2t * D2 @ D2.T)\n"
+                    "    return np.sqrt(s2e) * (V / np.sqrt(w)) @ V.T\n") +
+        c.python +
+        "Z = X if " + (constant ? "True" : "False") + " else X0\n"
+        "fit = sm.OLS(R @ y, R @ Z)\n"
+        "res = fit.fit(cov_type='HC0') if grp is None else fit.fit(cov_type='cluster',\n"
+        "    cov_kwds={'groups': grp, 'use_correction': False, 'df_correction': False})\n"
+        "print(*map(repr, list(res.params) + list(res.bse)))\n");
+    testsupport::ExpectAllNear(TaggedNumbers(r.output, {"b", "s"}), want, 1e-8, 1e-12, r.output);
+    EXPECT_NE(r.output.find(std::string("Formed on the ") + c.form + " Rows"), std::string::npos) << r.output;
+  }
+}
+
 // The robust covariances that need more than the rows of the fit: the
 // between regression (the groups are its observations), two-stage least
 // squares (the instruments' scores) and the cross-individual SUR (the
 // periods are its observations).
-const char kShow[] = "DISPLAY \"b\" *.############### %BETA(1) %BETA(2) %BETA(3)\n"
-                     "DISPLAY \"s\" *.############### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n";
-
 TEST_F(PregressOracleTest, RobustBetweenIsTheWhiteSandwichOfTheGroupMeans) {
   struct Case {
     const char* options;
@@ -338,9 +397,10 @@ TEST_F(PregressOracleTest, RobustBetweenIsTheWhiteSandwichOfTheGroupMeans) {
 }
 
 TEST_F(PregressOracleTest, RobustInstrumentalVariablesIsTheTwoStageSandwich) {
-  // Within and random-effects rows clustered by firm: the filter's rows
-  // and the demeaned (or GLS-whitened) rows have the same sums within a
-  // firm. Pooled rows are the raw ones, so White applies row by row.
+  // Within and random-effects rows clustered by firm: any square root of
+  // the inverse covariance that keeps each firm apart (the Choleski factor
+  // here) gives the same sums within a firm. Pooled rows are the raw ones,
+  // so White applies row by row.
   struct Case {
     const char* options;
     const char* regressors;
@@ -358,6 +418,13 @@ TEST_F(PregressOracleTest, RobustInstrumentalVariablesIsTheTwoStageSandwich) {
        "    R[np.ix_(i, i)] = np.linalg.cholesky(np.linalg.inv(2000 * np.eye(len(i)) + 6000))\n"
        "Xt, yt, Zt = R.T @ X, R.T @ y, R.T @ np.column_stack([np.ones(N), Z0])\n"
        "def scores(Zt, u): return gsum(Zt * u[:, None])\n"},
+      // White row by row: the quasi-demeaned rows, sigma_e times the
+      // symmetric root of the inverse covariance.
+      {"METHOD=RANDOM,VRANDOM=2000,VINDIV=6000,ROBUST", "constant value kstock",
+       "w, V = np.linalg.eigh(2000 * np.eye(N) + 6000 * np.eye(10)[f] @ np.eye(10)[f].T)\n"
+       "R = np.sqrt(2000) * (V / np.sqrt(w)) @ V.T\n"
+       "Xt, yt, Zt = R @ X, R @ y, R @ np.column_stack([np.ones(N), Z0])\n"
+       "def scores(Zt, u): return Zt * u[:, None]\n"},
       {"METHOD=POOLED,ROBUST", "constant value kstock",
        "Xt, yt, Zt = X, y, np.column_stack([np.ones(N), Z0])\n"
        "def scores(Zt, u): return Zt * u[:, None]\n"},

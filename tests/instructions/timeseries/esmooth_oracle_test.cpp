@@ -32,34 +32,59 @@ const char* kReadQuarterly =
     "OPEN DATA q.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1990:1 2004:4 y\n";
 
-// Least-squares start (one pass), then the recursion of each model code;
-// prints SSR, the last level and the first `steps` forecasts.
+// The start: a line (in logs for an exponential trend) and seasonal
+// factors (centred, in logs when multiplicative) that describe the data
+// together. Where both parts are additive in the same scale that is one
+// least-squares fit on the index and the seasons' dummies; otherwise the
+// line and the factors of what it leaves are fitted in turn until the
+// factors settle. The level and trend at the first entry are the line's;
+// then the recursion of each model code. Prints SSR, the last level and
+// the first `steps` forecasts.
 const char* kRecursion =
     "y = np.loadtxt('q.csv', skiprows=1)\n"
-    "def smooth(trend, seas, a, g, d, p=4, steps=5):\n"
-    "    n = len(y); i = np.arange(n, dtype=float)\n"
+    "def start(trend, seas, p):\n"
+    "    n = len(y); i = np.arange(n, dtype=float); slot = np.arange(n) % p\n"
+    "    logs = trend == 'exp' and seas == 'mul'\n"
+    "    if seas == 'none' or logs or (trend != 'exp' and seas == 'add'):\n"
+    "        x = np.log(y) if trend == 'exp' else y\n"
+    "        cols = [i] if trend != 'none' else []\n"
+    "        D = np.eye(p)[slot] if seas != 'none' else np.ones((n, 1))\n"
+    "        c = np.linalg.lstsq(np.column_stack(cols + [D]), x, rcond=None)[0]\n"
+    "        b = c[0] if trend != 'none' else 0.0\n"
+    "        m = c[len(cols):]\n"
+    "        a = m.mean()\n"
+    "        f = np.exp(m - a) if logs else (m - a if seas != 'none' else np.zeros(p))\n"
+    "        return a, b, f\n"
     "    f = np.ones(p) if seas == 'mul' else np.zeros(p)\n"
-    "    x = y / f[np.arange(n) % p] if seas == 'mul' else y - f[np.arange(n) % p]\n"
-    "    if trend == 'exp': x = np.log(x)\n"
-    "    if trend == 'none': b, c = 0.0, x.mean()\n"
-    "    else: b, c = np.polyfit(i, x, 1)\n"
-    "    if seas != 'none':\n"
-    "        v = c + b*i\n"
-    "        if trend == 'exp': v = np.exp(v)\n"
+    "    for _ in range(1000):\n"
+    "        x = y / f[slot] if seas == 'mul' else y - f[slot]\n"
+    "        if trend == 'exp': x = np.log(x)\n"
+    "        b, a = np.polyfit(i, x, 1) if trend != 'none' else (0.0, x.mean())\n"
+    "        v = np.exp(a + b*i) if trend == 'exp' else a + b*i\n"
     "        r = np.log(y/v) if seas == 'mul' else y - v\n"
     "        m = np.array([r[k::p].mean() for k in range(p)]); m -= m.mean()\n"
-    "        f = np.exp(m) if seas == 'mul' else m\n"
+    "        new = np.exp(m) if seas == 'mul' else m\n"
+    "        done = np.abs(new - f).max() < 1e-15 * (1 + np.abs(y).max())\n"
+    "        f = new\n"
+    "        if done: break\n"
+    "    x = y / f[slot] if seas == 'mul' else y - f[slot]\n"
+    "    if trend == 'exp': x = np.log(x)\n"
+    "    b, a = np.polyfit(i, x, 1) if trend != 'none' else (0.0, x.mean())\n"
+    "    return a, b, f\n"
+    "def smooth(trend, seas, a, g, d, p=4, steps=5):\n"
+    "    n = len(y)\n"
+    "    c, b, f = start(trend, seas, p)\n"
     "    T = 0.0 if trend == 'none' else (np.exp(b) if trend == 'exp' else b)\n"
     "    L = np.exp(c) if trend == 'exp' else c\n"
-    "    L = L / f[0] if seas == 'mul' else L - f[0]\n"
-    "    S = list(f) + [f[0]]\n"
+    "    S = f.tolist() + [float(f[0])]\n"
+    "    L, T, obs = float(L), float(T), y.tolist()\n"
     "    mul, ex = seas == 'mul', trend == 'exp'\n"
     "    ssr = 0.0\n"
     "    for t in range(1, n):\n"
     "        s = S[t]\n"
     "        base = L*T if ex else L + T\n"
     "        F = base*s if mul else base + s\n"
-    "        e = y[t] - F; ssr += e*e\n"
+    "        e = obs[t] - F; ssr += e*e\n"
     "        if not ex and not mul: T2 = T + g*e; Sn = s + d*e; L2 = L + T + a*e\n"
     "        elif mul and not ex: T2 = T + g*e/s; L2 = L + T + a*e/s; Sn = s + d*e/L2\n"
     "        elif ex and not mul: T2 = T + g*e/L; Sn = s + d*e; L2 = L*T + a*e\n"
@@ -209,63 +234,148 @@ TEST(EsmoothOracle, SelectSkipsLogFormsOnNonPositiveData) {
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4 + 3) << table;
 }
 
-// ALPHA=0 leaves %ESGAMMA as it was; CONSTRAIN keeps the estimates in the
-// admissible region.
-TEST(EsmoothOracle, ZeroAlphaKeepsGammaAndConstrainKeepsTheRegion) {
+// ALPHA=0 leaves gamma undefined and a model without a seasonal has no
+// delta: both are NA, whatever an earlier ESMOOTH published. CONSTRAIN
+// keeps the estimates in the admissible region.
+TEST(EsmoothOracle, ConstantsWithoutAValueAreNaAndConstrainKeepsTheRegion) {
   ProgramFolder folder;
   PythonInFolder(folder, kQuarterlyData);
   const ProgramResult r = folder.Run(std::string(kReadQuarterly) +
-                                     "ESMOOTH(TREND=LINEAR,ALPHA=0.5,GAMMA=0.25) y\n"
+                                     "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ALPHA=0.5,GAMMA=0.25) y\n"
                                      "ESMOOTH(TREND=LINEAR,ALPHA=0.0,GAMMA=0.9) y\n"
-                                     "DISPLAY \"zero\" %ESALPHA %ESGAMMA\n"
+                                     "DISPLAY \"zero\" %ESALPHA %VALID(%ESGAMMA) %VALID(%ESDELTA)\n"
                                      "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN,NOPRINT) y\n"
                                      "DISPLAY \"con\" *.################ %ESALPHA %ESGAMMA %ESDELTA\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> zero = TaggedNumbers(r.output, "zero");
-  ASSERT_EQ(zero.size(), 2u);
-  EXPECT_EQ(zero[0], 0.0);
-  EXPECT_EQ(zero[1], 0.25);
+  EXPECT_EQ(TaggedNumbers(r.output, "zero"), (std::vector<double>{0.0, 0.0, 0.0})) << r.output;
+  // Each constant in [0, 1]; gamma NA exactly when alpha is 0.
   const std::vector<double> con = TaggedNumbers(r.output, "con");
   ASSERT_EQ(con.size(), 3u);
-  for (double v : con) {
-    EXPECT_GE(v, 0.0);
-    EXPECT_LE(v, 1.0);
+  for (int i : {0, 2}) {
+    EXPECT_GE(con[i], 0.0) << i;
+    EXPECT_LE(con[i], 1.0) << i;
+  }
+  if (con[0] == 0.0) {
+    EXPECT_TRUE(std::isnan(con[1])) << r.output;
+  } else {
+    EXPECT_GE(con[1], 0.0);
+    EXPECT_LE(con[1], 1.0);
   }
   EXPECT_EQ(r.output.find("Exponential Smoothing"), std::string::npos) << r.output;
 }
 
-// CONSTRAIN searches until it settles: on the airline passengers
-// (tests/programs/esmooth/airline.csv, from gretl-data misc/bjg.gdt) the
-// constants of the linear-trend multiplicative model equal, to 1e-6, the
-// minimum of the same sum of squares that scipy finds within [0, 1] for
-// alpha, gamma and delta from several starts.
-TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
+// ESMOOTH's constants and sum of squares on the airline passengers
+// (tests/programs/esmooth/airline.csv, from gretl-data misc/bjg.gdt) with
+// `options`, against the minimum that `minimiser` (Python after kRecursion)
+// prints: alpha, gamma and delta as the report gives them, and the sum.
+// The search must have settled (no 3190); `output` receives what it printed.
+void ExpectTheAirlineMinimum(const std::string& options, const std::string& minimiser, std::string& output) {
   ProgramFolder folder;
   const std::string fixture = testsupport::SourceDir() + "/tests/programs/esmooth/airline.csv";
   PythonInFolder(folder, "import shutil\nshutil.copy('" + fixture + "', 'q.csv')\n");
-  const std::vector<double> want = PythonInFolder(
-      folder, std::string(kRecursion) +
-                  "from scipy import optimize\n"
-                  "def sse(c): return smooth('lin', 'mul', c[0], c[1]*c[0], c[2]*(1 - c[0]), p=12, steps=0)[0]\n"
-                  "best = None\n"
-                  "for x0 in ([0.5, 0.1, 0.1], [0.8, 0.01, 0.01], [0.3, 0.3, 0.3], [0.9, 0.5, 0.5]):\n"
-                  "    r = optimize.minimize(sse, x0, method='L-BFGS-B', bounds=[(0, 1)]*3,\n"
-                  "                          options={'ftol': 1e-15, 'gtol': 1e-10, 'maxiter': 10000})\n"
-                  "    if best is None or r.fun < best.fun: best = r\n"
-                  "print(' '.join(repr(float(v)) for v in list(best.x) + [best.fun]))\n");
+  const std::vector<double> want =
+      PythonInFolder(folder, std::string(kRecursion) + "from scipy import optimize\n" + minimiser);
   ASSERT_EQ(want.size(), 4u);
   const ProgramResult r = folder.Run(
       "CALENDAR(M) 1949 1\nALLOCATE 1960:12\nOPEN DATA q.csv\n"
       "DATA(FORMAT=CDF,ORG=COL) 1949:1 1960:12 g\n"
-      "ESMOOTH(TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN,NOPRINT) g\n"
-      "DISPLAY \"con\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
+      "ESMOOTH(" + options + ",NOPRINT) g\n"
+      "DISPLAY \"est\" *.################ %ESALPHA %ESGAMMA %ESDELTA %RSS\n");
+  output = r.output;
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> got = TaggedNumbers(r.output, "con");
+  const std::vector<double> got = TaggedNumbers(r.output, "est");
   ASSERT_EQ(got.size(), 4u) << r.output;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "constant " << i;
   EXPECT_NEAR(got[3], want[3], 1e-9 * want[3]);
-  EXPECT_EQ(r.output.find("3151"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;  // settled
+  EXPECT_EQ(r.output.find("3190"), std::string::npos) << r.output;
+}
+
+// CONSTRAIN searches until it settles: on the airline passengers the
+// constants of the linear-trend multiplicative model equal, to 1e-6, the
+// minimum of the same sum of squares that scipy finds within [0, 1] for
+// alpha, gamma and delta from several starts.
+TEST(EsmoothOracle, ConstrainReachesTheBoundedMinimum) {
+  std::string output;
+  ExpectTheAirlineMinimum(
+      "TREND=LINEAR,SEASONAL=MULTIPLICATIVE,CONSTRAIN",
+      "def sse(c): return smooth('lin', 'mul', c[0], c[1]*c[0], c[2]*(1 - c[0]), p=12, steps=0)[0]\n"
+      "best = None\n"
+      "for x0 in ([0.5, 0.1, 0.1], [0.8, 0.01, 0.01], [0.3, 0.3, 0.3], [0.9, 0.5, 0.5]):\n"
+      "    r = optimize.minimize(sse, x0, method='L-BFGS-B', bounds=[(0, 1)]*3,\n"
+      "                          options={'ftol': 1e-15, 'gtol': 1e-10, 'maxiter': 10000})\n"
+      "    if best is None or r.fun < best.fun: best = r\n"
+      "print(' '.join(repr(float(v)) for v in list(best.x) + [best.fun]))\n",
+      output);
+  EXPECT_EQ(output.find("3151"), std::string::npos) << output;
+}
+
+// Series of each model's own form without noise, 42 quarters (ten years
+// and a half): a line or exponential trend and seasonal factors that add
+// or multiply. Started from the whole series or from its first values, the
+// level, trend and factors describe them exactly, so every one-step error
+// is 0 whatever the constants (the first, 10 + 0.5t + (5, -1, -3, -1), is
+// the series on which a start shifted by the first factor gave errors of
+// 4.75, 3.71, 2.80, ...).
+TEST(EsmoothOracle, NoiseFreeSeriesOfTheModelsOwnFormHaveNoErrors) {
+  ProgramFolder folder;
+  PythonInFolder(folder,
+                 "t = np.arange(42); q = t % 4\n"
+                 "add, mul = np.array([5.0, -1.0, -3.0, -1.0])[q], np.array([1.3, 0.9, 0.7, 1.1])[q]\n"
+                 "cols = {'al': 10 + 0.5*t + add, 'an': 10 + add, 'ae': 10*1.03**t + add,\n"
+                 "        'ml': (10 + 0.5*t)*mul, 'mn': 10*mul, 'me': 10*1.03**t*mul, 'nl': 10 + 0.5*t,\n"
+                 "        'ne': 10*1.03**t}\n"
+                 "open('nf.csv', 'w').write(','.join(cols) + '\\n' +\n"
+                 "    '\\n'.join(','.join(repr(cols[k][i]) for k in cols) for i in range(42)) + '\\n')\n");
+  struct Case {
+    const char* series;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"al", "TREND=LINEAR,SEASONAL=ADDITIVE"},        {"an", "SEASONAL=ADDITIVE"},
+      {"ae", "TREND=EXPONENTIAL,SEASONAL=ADDITIVE"},   {"ml", "TREND=LINEAR,SEASONAL=MULTIPLICATIVE"},
+      {"mn", "SEASONAL=MULTIPLICATIVE"},               {"me", "TREND=EXPONENTIAL,SEASONAL=MULTIPLICATIVE"},
+      {"nl", "TREND=LINEAR"},                          {"ne", "TREND=EXPONENTIAL"},
+  };
+  std::string program =
+      "CALENDAR(Q) 1990:1\nALLOCATE 2000:2\nOPEN DATA nf.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1990:1 2000:2 al an ae ml mn me nl ne\n";
+  for (const Case& c : cases)
+    for (const char* initial : {"FULL", "START"})
+      program += std::string("ESMOOTH(") + c.options + ",INITIAL=" + initial + ",ALPHA=0.4,GAMMA=0.3,DELTA=0.2) " +
+                 c.series + "\nDISPLAY \"rss\" *.################ %RSS\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> rss = TaggedNumbers(r.output, "rss");
+  ASSERT_EQ(rss.size(), 2 * std::size(cases)) << r.output;
+  for (std::size_t k = 0; k < rss.size(); ++k)
+    EXPECT_LT(std::sqrt(rss[k]), 1e-10) << cases[k / 2].options << (k % 2 ? " START" : " FULL");
+}
+
+// ESTIMATE without CONSTRAIN searches until the constants settle: on the
+// airline passengers the constants of the linear-trend additive model
+// equal, to 1e-6, the smallest sum of squares of the same recursion (over
+// alpha and the trend's and seasonal's own constants, alpha x gamma and
+// (1 - alpha) x delta) that scipy finds from several starts without
+// bounds. The sum has two minima there, 41,340.87 at alpha 1.161 and
+// 33,300.45 at alpha 0.263 (delta 1.149), and the first simplex of the
+// search leads to the higher one.
+TEST(EsmoothOracle, EstimateReachesTheMinimumOfAFullSearch) {
+  std::string output;
+  ExpectTheAirlineMinimum(
+      "TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE",
+      "def sse(c):\n"
+      "    try: v = smooth('lin', 'add', c[0], c[1], c[2], p=12, steps=0)[0]\n"
+      "    except (ZeroDivisionError, OverflowError): return 1e300\n"
+      "    return v if np.isfinite(v) else 1e300\n"
+      "best = None\n"
+      "for x0 in ([0.5, 0.05, 0.25], [0.2, 0.0, 0.8], [0.9, 0.1, 0.05]):\n"
+      "    r = optimize.minimize(sse, x0, method='Nelder-Mead',\n"
+      "                          options={'xatol': 1e-10, 'fatol': 1e-10, 'maxfev': 20000})\n"
+      "    r = optimize.minimize(sse, r.x, method='BFGS', options={'gtol': 1e-8})\n"
+      "    if best is None or r.fun < best.fun: best = r\n"
+      "a, g, d = best.x\n"
+      "print(repr(a), repr(g / a), repr(d / (1 - a)), repr(best.fun))\n",
+      output);
 }
 
 }  // namespace
