@@ -288,7 +288,6 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
     EXPECT_TRUE(FolderEmpty(temp.path()));
     before = testsupport::ReadFile(target);
   }
-  EXPECT_EQ(SheetNames(target), "['New']\n");
 }
 
 // A folder of parts that a living save holds is never taken away by

@@ -119,13 +119,17 @@ TEST_F(InterpreterLoopTest, ANewSessionForgetsTheVariablesOfTheLast) {
   EXPECT_TRUE(RunState().resetPending);
 }
 
-// A person's Stop inside a loop: the stop is told first, then where it
-// stopped.
+// A person's Stop inside a loop (pressed while the loop's first
+// instruction runs): the stop is told first, then where it stopped.
 TEST_F(InterpreterLoopTest, AStopInCompiledCodeIsToldBeforeWhereItStopped) {
   EApplication application;
-  RunState().userBreak.store(true);
-  CurrentThreadRecord()->breakFlag.store(1);
-  const std::string out = RunProgram("DO I=1,3\nDISPLAY I\nEND DO\n");
+  constexpr int kUnbuiltCode = 31;  // EWI
+  SetInstructionHandler(kUnbuiltCode, [] {
+    RunState().userBreak.store(true);
+    CurrentThreadRecord()->breakFlag.store(1);
+  });
+  const std::string out = RunProgram("DO I=1,3\nEWI\nEND DO\n");
+  SetInstructionHandler(kUnbuiltCode, nullptr);
   const std::size_t stop = out.find("## 3120 Interrupted by the user\n");
   const std::size_t where = out.find("The Error Occurred At Location ");
   ASSERT_NE(stop, std::string::npos) << out;
