@@ -109,7 +109,8 @@ TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError3260NamingTheTemporaryFol
   if (old) setenv("TMPDIR", kept.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_EQ(r.status, 1) << r.output << r.errors;
-  EXPECT_NE(r.output.find("## 3260 Workbook x.xlsx is not written: the temporary folder " + folder.path() +
+  EXPECT_NE(r.output.find("## 3260 Workbook " + folder.path() + "/x.xlsx is not written: the temporary folder " +
+                           folder.path() +
                            "/no-such-folder (TMPDIR names it) could not take its parts: No such file or directory"),
             std::string::npos)
       << r.output;
