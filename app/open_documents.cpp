@@ -13,6 +13,7 @@
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
+#include "gui/framework/numbered_alert.h"
 #include "gui/graph/graph_document.h"
 #include "gui/framework/openable_file.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
@@ -35,6 +36,10 @@ bool FileOpensForReading(const std::string& path) {
   std::fclose(file);
   return true;
 }
+
+// Data of other formats (a workbook, a CSV file) is read by the data
+// wizard or copied by zoltdatav9, not shown in a window.
+constexpr int kNotShownInAWindow = 3262;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -93,6 +98,7 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     if (window && activate) AddItem(path, filetype::kNativeDataFiles);
     return window ? 1 : 0;
   }
+  ShowNumberedAlert(kNotShownInAWindow, path);
   return 0;
 }
 

@@ -416,11 +416,16 @@ void ZOLTCore::CopyAllSeriesTo(ZOLTCore& other) {
   other.Flush();
 }
 
-void ZOLTCore::CheckChains() {
+void ZOLTCore::CheckLength() {
   UNITDEVICE* device = Device();
   const long fileRecords = device ? device->Size() / kZOLTRecordBytes : 0;
   position_ = -1;
-  if (header_.recordsInUse < 1 || header_.recordsInUse > fileRecords) Damaged(1);
+  if (header_.recordsInUse < 1) Damaged(1);
+  if (header_.recordsInUse > fileRecords) Damaged(static_cast<std::int32_t>(fileRecords + 1));
+}
+
+void ZOLTCore::CheckChains() {
+  CheckLength();
   // One mark per record: a record met twice closes a loop or is shared by
   // two chains, and every walk ends within the records in use.
   std::vector<bool> seen(static_cast<std::size_t>(header_.recordsInUse) + 1);

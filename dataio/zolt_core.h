@@ -98,6 +98,10 @@ class ZOLTCore {
   // file that passes has counts that fit it and a free list that holds no
   // record of a series.
   void CheckChains();
+  // Raises 1828 naming the first record missing when the file ends before
+  // the records its header has in use: a file cut short is told at once,
+  // not when its last series are read.
+  void CheckLength();
 
   // From now on records written are held in `pending`, not written to the
   // file, and reads see them there; null writes to the file again. A save

@@ -1,17 +1,19 @@
 #pragma once
 // The entry of the spreadsheet package writer: a caller makes a workbook,
 // adds worksheets, fills them row by row and saves the workbook to a target
-// path. Every part is a file in a private temporary folder; Save writes the
-// parts that are not worksheets, packs all of them into the target with the
-// zip archive writer and removes the folder. The workbook owns what the
-// parts share: the part list, the shared-string table, the styles and the
-// worksheets.
+// path. Every part is a file in a private temporary folder (PartsFolder:
+// one a killed process left goes when the next workbook is made); Save
+// writes the parts that are not worksheets, packs all of them into the
+// target with the zip archive writer and removes the folder. The workbook
+// owns what the parts share: the part list, the shared-string table, the
+// styles and the worksheets.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "xlsx/package_paths.h"
 #include "xlsx/styles.h"
 #include "xlsx/worksheet.h"
 
@@ -35,11 +37,17 @@ class CWorkbook {
   // placing failed. Called once.
   bool Save(const std::string& target);
 
-  // The system's error number behind a failed Save (0 when it had none).
+  // Why Save failed: the system's error number, and the folder that could
+  // not take the files: the temporary one (its parts) or the target's (the
+  // archive).
+  enum class FailedFolder { kNone, kTemporary, kTarget };
   int SaveError() const { return saveError_; }
+  FailedFolder SaveFailedIn() const { return failedIn_; }
 
   StyleManager& Styles() { return styles_; }
-  const std::string& TemporaryFolder() const { return folder_; }
+  const std::string& TemporaryFolder() const { return folder_.Path(); }
+  // The folder the temporary one is made in ($TMPDIR, else /tmp).
+  const std::string& TemporaryParent() const { return folder_.Parent(); }
   const std::vector<std::string>& PartNames() const { return partNames_; }
 
  private:
@@ -56,12 +64,12 @@ class CWorkbook {
   bool WriteWorkbook();
   bool AnyFormula() const;
   bool ZipParts(const std::string& archive);
-  void RemoveTemporaryFiles();
+  // Notes why Save fails (the first failure only); false.
+  bool Fail(FailedFolder folder, int error);
 
-  std::string folder_;
-  int folderError_ = 0;  // why the temporary folder could not be made
+  PartsFolder folder_;
   int saveError_ = 0;
-  bool replaced_ = false;
+  FailedFolder failedIn_ = FailedFolder::kNone;
   std::vector<std::string> partNames_;
   std::vector<std::unique_ptr<CWorksheet>> sheets_;
   SharedStringTable sharedStrings_;

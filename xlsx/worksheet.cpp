@@ -6,30 +6,21 @@
 
 #include "xlsx/cell_reference.h"
 #include "xlsx/package_names.h"
-#include "xlsx/package_paths.h"
 
 namespace {
 
-constexpr std::size_t kFileBufferSize = 1 << 16;
 // Room for the longest used range, "A1:XFD2147483647" and more.
 constexpr std::size_t kDimensionRoom = 32;
 
 }  // namespace
 
-CWorksheet::CWorksheet(std::int32_t index, const std::string& folder) : index_(index) {
-  const std::string path = folder + "/" + WorksheetPartName(index);
-  MakePathFolders(path);
-  fileBuffer_.resize(kFileBufferSize);
-  file_.rdbuf()->pubsetbuf(fileBuffer_.data(), static_cast<std::streamsize>(fileBuffer_.size()));
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  xml_ = std::make_unique<XmlWriter>(file_);
+CWorksheet::CWorksheet(std::int32_t index, const std::string& folder)
+    : file_(folder + "/" + WorksheetPartName(index)), index_(index) {
+  xml_ = std::make_unique<XmlWriter>(file_.Stream());
   WriteHead();
 }
 
-CWorksheet::~CWorksheet() {
-  xml_.reset();
-  if (file_.is_open()) file_.close();
-}
+CWorksheet::~CWorksheet() { xml_.reset(); }
 
 void CWorksheet::WriteHead() {
   XmlWriter& x = *xml_;
@@ -43,8 +34,9 @@ void CWorksheet::WriteHead() {
       .EndStart();
   // The used range is known only at the end: blanks after the element leave
   // room for the final one, which Save writes over it.
-  dimensionAt_ = file_.tellp();
-  file_ << "<dimension ref=\"A1\"/>" << std::string(kDimensionRoom, ' ');
+  std::ostream& out = file_.Stream();
+  dimensionAt_ = out.tellp();
+  out << "<dimension ref=\"A1\"/>" << std::string(kDimensionRoom, ' ');
   x.Open("sheetViews").EndStart();
   x.Open("sheetView").Attribute("tabSelected", 0).Attribute("workbookViewId", 0).Close();
   x.Close();
@@ -139,9 +131,8 @@ bool CWorksheet::Save() {
     if (lastColumn_ != firstColumn_ || lastRow_ != firstRow_) range += ":" + CellReference(lastColumn_, lastRow_);
     std::string tag = "<dimension ref=\"" + range + "\"/>";
     tag.resize(std::string("<dimension ref=\"A1\"/>").size() + kDimensionRoom, ' ');
-    file_.seekp(dimensionAt_);
-    file_ << tag;
+    file_.Stream().seekp(dimensionAt_);
+    file_.Stream() << tag;
   }
-  file_.close();
-  return !file_.fail();
+  return file_.Close();
 }

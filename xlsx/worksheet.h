@@ -6,13 +6,13 @@
 // workbook's shared-string table; a text cell beginning with "=" is a
 // formula.
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "xlsx/part_file.h"
 #include "xlsx/xml_writer.h"
 
 // Exact text (bytes) to its index, in order of first use.
@@ -45,8 +45,9 @@ class CWorksheet {
   void SkipCell() { ++column_; }
 
   // Writes the tail and closes the file; false when the part did not reach
-  // the disk whole.
+  // the disk whole (WriteError() tells why).
   bool Save();
+  int WriteError() const { return file_.Error(); }
 
   std::int32_t Index() const { return index_; }
   const std::string& Title() const { return title_; }
@@ -59,7 +60,7 @@ class CWorksheet {
   void StartCell(std::uint32_t style);
   void WriteHead();
 
-  std::ofstream file_;
+  PartFile file_;
   std::unique_ptr<XmlWriter> xml_;
   std::vector<std::string> formulaCells_;
   SharedStringTable* sharedStrings_ = nullptr;
@@ -74,5 +75,4 @@ class CWorksheet {
   // room for it.
   std::int32_t firstColumn_ = -1, lastColumn_ = -1, firstRow_ = 0, lastRow_ = 0;
   std::streamoff dimensionAt_ = -1;
-  std::vector<char> fileBuffer_;
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,14 @@ int CreateFileExclusive(const std::string& path, unsigned permissions) {
 }
 
 bool RemoveFile(const std::string& path) { return Step() && ::unlink(path.c_str()) == 0; }
+
+bool RemoveTree(const std::string& path) {
+  if (!Step()) return false;
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error) errno = error.value();
+  return !error;
+}
 
 bool CloseStream(std::FILE* file) {
   const bool allowed = Step();

@@ -34,6 +34,8 @@ bool TruncateFile(int fd, std::int64_t length);
 // be made.
 int CreateFileExclusive(const std::string& path, unsigned permissions);
 bool RemoveFile(const std::string& path);
+// Removes a folder and all it holds, as one step.
+bool RemoveTree(const std::string& path);
 // Closes the stream, always; false (errno set) when the close failed or
 // the plan failed this step.
 bool CloseStream(std::FILE* file);

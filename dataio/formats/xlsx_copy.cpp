@@ -1,5 +1,6 @@
 #include "dataio/formats/xlsx_copy.h"
 
+#include <filesystem>
 #include <string>
 
 #include "core/io/durable_file.h"
@@ -12,6 +13,15 @@
 namespace {
 constexpr long kMostRows = 1048576;
 constexpr long kMostColumns = 16384;
+constexpr int kPartsFolderFailed = 3260;
+constexpr int kTargetFolderFailed = 3261;
+
+// The folder the workbook goes into, named whole.
+std::string FolderOf(const std::string& target) {
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  return (folder.empty() ? std::filesystem::current_path(ignored) : folder).string();
+}
 }  // namespace
 
 CopyXLSX::CopyXLSX() : workbook_(std::make_unique<CWorkbook>()) {}
@@ -70,7 +80,13 @@ void CopyXLSX::EndFile() {
   if (io->Close() != 0) io->Device()->RaiseWriteFailure();
   const bool saved = workbook->Save(target);
   const int error = workbook->SaveError();
+  const bool inTemporary = workbook->SaveFailedIn() == CWorkbook::FailedFolder::kTemporary;
+  const std::string temporary = workbook->TemporaryParent();
   workbook.reset();
-  // A workbook not saved leaves the old file as it was.
-  if (!saved) RaiseError(1811, "Write Workbook", 0L, SystemReason(error));
+  // A workbook not saved leaves the old file as it was. The message names
+  // the folder that could not take the files: a full temporary folder
+  // needs another TMPDIR, a full target folder room there.
+  if (saved) return;
+  if (inTemporary) RaiseError(kPartsFolderFailed, target, temporary, SystemReason(error));
+  RaiseError(kTargetFolderFailed, target, FolderOf(target), SystemReason(error));
 }

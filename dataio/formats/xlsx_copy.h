@@ -4,7 +4,8 @@
 // number cells, missing values and empty items as empty cells. The
 // workbook is saved under the output unit's file name when the file ends,
 // replacing the file there only once whole; a workbook that could not be
-// saved leaves the old file as it was and raises 1811.
+// saved leaves the old file as it was and raises 3260 or 3261, naming the
+// folder (the temporary one or the file's) that could not take it.
 #include <cstdint>
 #include <memory>
 

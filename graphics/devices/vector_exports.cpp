@@ -1,12 +1,11 @@
 // Pictures exported through the vector devices: EPS in two passes, PDF
 // through GhostScript, HP-GL and PIC.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 #include "core/io/replacing_write.h"
 #include "core/io/runtime_file.h"
 #include "core/messages/errors.h"
@@ -19,33 +18,30 @@
 
 namespace {
 
-// A temporary file in $TMPDIR (else /tmp), removed when this goes.
-class TemporaryFile {
+// The EPS GhostScript converts, made beside the PDF as a replacement of it
+// would be (core/io/replacement_file.h) and held until it is removed: a
+// killed export leaves it to the next save of the PDF, which removes it.
+class EpsBesideTarget {
  public:
-  TemporaryFile() {
-    const char* folder = std::getenv("TMPDIR");
-    path_ = std::string(folder && *folder ? folder : "/tmp") + "/zoltXXXXXX.eps";
-    fd_ = mkstemps(path_.data(), 4);
+  explicit EpsBesideTarget(const std::string& target) {
+    fd_ = CreateReplacementFile(target, path_);
     if (fd_ < 0) error_ = errno, path_.clear();
   }
-  ~TemporaryFile() {
+  ~EpsBesideTarget() {
+    // Removed while its descriptor still holds the lock.
+    if (!path_.empty()) RemoveFile(path_);
     if (file_) std::fclose(file_);
     else if (fd_ >= 0) close(fd_);
-    if (!path_.empty()) unlink(path_.c_str());
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  EpsBesideTarget(const EpsBesideTarget&) = delete;
+  EpsBesideTarget& operator=(const EpsBesideTarget&) = delete;
   std::FILE* Open() {
     if (fd_ >= 0 && !file_) file_ = fdopen(fd_, "w");
     return file_;
   }
-  // Closes the file; false when that lost data.
-  bool Close() {
-    std::FILE* f = file_;
-    file_ = nullptr;
-    fd_ = -1;
-    return f && std::fclose(f) == 0;
-  }
+  // Writes what the stream holds; false when that lost data. The file
+  // stays open: its lock marks it as in use while GhostScript reads it.
+  bool Finish() { return file_ && std::fflush(file_) == 0 && !std::ferror(file_); }
   const std::string& Path() const { return path_; }
   int Error() const { return error_; }
 
@@ -99,7 +95,7 @@ bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMod
   // GhostScript writes a new file beside the path, which replaces the
   // path only when the conversion succeeded.
   auto convert = [&](std::FILE*, const std::string& pdf) {
-    TemporaryFile eps;
+    EpsBesideTarget eps(path);
     std::FILE* file = eps.Open();
     if (!file) {
       ReportWarning(1246, path, SystemReason(eps.Error() ? eps.Error() : errno));
@@ -107,9 +103,9 @@ bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMod
     }
     const PlayResult played = PlayPostScript(*this, file, portrait, colourMode, playFlags);
     const int error = errno;
-    const bool closed = eps.Close();
+    const bool finished = eps.Finish();
     if (played == PlayResult::kNotPlayed) return WriteOutcome::kReported;
-    if (played != PlayResult::kWritten || !closed) {
+    if (played != PlayResult::kWritten || !finished) {
       ReportWarning(1246, path, SystemReason(error ? error : EIO));
       return WriteOutcome::kReported;
     }

@@ -76,9 +76,11 @@ int ZOLTDataDocument::OpenWithDialog() {
 int ZOLTDataDocument::OpenPath(const std::string& path) {
   if (!AttachPath(path, true)) return 0;
   try {
+    engine_.CheckLength();
     ReadListAgain();
   } catch (...) {
-    // A damaged directory: the window keeps no part of it, nor the file.
+    // A file cut short or a damaged directory: the window keeps no part of
+    // it, nor the file.
     engine_.CloseOwnedUnit();
     openResult_ = kNotOpen;
     ClearEntries();

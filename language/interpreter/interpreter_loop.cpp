@@ -8,6 +8,7 @@
 #include "core/messages/error_cleanup.h"
 #include "core/messages/errors.h"
 #include "core/messages/interpreter_link.h"
+#include "core/messages/message_mode.h"
 #include "core/text/format.h"
 #include "language/builtins/builtin_table.h"
 #include "language/compiler/compile_loop.h"
@@ -235,8 +236,15 @@ void ReportUserBreak() {
   long line = 0;
   if (EUnitSource* entry = CurrentUnitEntry())
     if (entry->Unit() && entry->Unit()->IoUnit()) line = entry->Unit()->IoUnit()->lineNumber;
-  if (line > 0 && !CurrentMessageInterpreterLink().RunningCompiledCode()) ReportWarning(3121, line);
-  else ReportWarning(3120);
+  MessageInterpreterLink& link = CurrentMessageInterpreterLink();
+  if (line > 0 && !link.RunningCompiledCode()) {
+    ReportWarning(3121, line);
+    return;
+  }
+  // The stop is told first, then where it happened (a warning puts the
+  // traceback before its text).
+  ExpandMessage(3120, FormatArgs());
+  if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback();
 }
 
 bool OnStack(const EExecute* stack, const ESource* wanted) {

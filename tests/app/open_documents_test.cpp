@@ -134,6 +134,31 @@ TEST_F(OpenDocumentsTest, AFifoAFolderOrADeviceIsRefusedAtOnceByEveryWayIn) {
   EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
 }
 
+// A workbook or a CSV file given on the command line, dropped or opened by
+// type is not shown in a window, and the alert says how to read it.
+TEST_F(OpenDocumentsTest, DataOfOtherFormatsIsNotOpenedAndTheAlertSaysHowToReadIt) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  const std::string book = folder_.Write("book.xlsx", "PK");
+  const std::string csv = folder_.Write("gdp.csv", "A\n1\n");
+  const std::function<void(const std::string&)> ways[] = {
+      [&](const std::string& p) { app_->OpenCommandLineFiles({p}); },
+      [&](const std::string& p) { app_->DropFiles({p}); },
+      [&](const std::string& p) { app_->OpenDocumentFile(p, TypeCodeForExtension(p), 1); },
+  };
+  std::size_t shown = 0;
+  for (const std::string& path : {book, csv})
+    for (const auto& open : ways) {
+      system_.ScriptAnswer(platform::BoxAnswer::kOk);
+      open(path);
+      ASSERT_EQ(Alerts().size(), ++shown) << path;
+      EXPECT_EQ(Alerts().back(), "3262 " + path +
+                                     " is not opened: windows here show programs, texts, ZOLT data files and graphs; "
+                                     "read its data with Data/Graphics > Data (Other Formats), or import it into a "
+                                     "ZOLT data file with zoltdatav9");
+    }
+  EXPECT_EQ(app_->Documents().FirstDocument(), nullptr);
+}
+
 TEST_F(OpenDocumentsTest, AGraphFileOpensInAGraphWindow) {
   // The ZGF magic, no sizes, then the end of the graph (records 25 and 1).
   const std::string graph = folder_.Write("plot.zgf", std::string("\x56\x56\x12\x12\0\0\0\0\0\0\0\0\x19\x01", 14));

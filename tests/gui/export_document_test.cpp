@@ -192,7 +192,8 @@ TEST_F(ExportDocumentTest, AFailedWriteLeavesTheOldFileWhole) {
     std::fputs("old contents\n", file);
     std::fclose(file);
     FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
-    EXPECT_EQ(ExportInto(*document, code, 0, path), 1811) << code;
+    // A workbook's parts meet the fault first, in the temporary folder.
+    EXPECT_EQ(ExportInto(*document, code, 0, path), code == 126 ? 3260 : 1811) << code;
     FileFaults() = FileFaultPlan();
     EXPECT_EQ(ReadFile(path), "old contents\n") << code;
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.dat"}) << code;

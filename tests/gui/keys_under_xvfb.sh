@@ -7,9 +7,9 @@
 #   line, Ctrl+A there and typing replaces the text, Escape after typing
 #   reverts, Ctrl+A selects the cells, Ctrl+W's question Yes writes the
 #   array (read back by WRITE); Stop clicked once ends a long run within
-#   seconds and the output says where; File > Exit during a run stops it
-#   and asks about the unsaved window (Cancel goes on with the session,
-#   No quits).
+#   seconds and the output says so, then where; File > Exit during a run
+#   stops it and asks about the unsaved window (Cancel goes on with the
+#   session, No quits).
 # - zoltdatav9: Ctrl+A, Ctrl+C, Ctrl+N, Ctrl+V right after, Ctrl+S makes a
 #   second file with the series; Ctrl+A and the Delete key, then Ctrl+S,
 #   write the first file without them.
@@ -140,6 +140,9 @@ save_as io.txt "Ctrl+S opened no Save As dialog"
 poll holds io.txt 'Interrupted' || fail "io.txt: $(cat io.txt 2>&1)"
 grep -q '^## 3120 Interrupted by the user$' io.txt || fail "no line of the stop: $(cat io.txt)"
 grep -q 'long.zpf Line [5-7]$' io.txt || fail "the stop does not name its place: $(cat io.txt)"
+first_line() { grep -n -m1 -- "$1" io.txt | cut -d: -f1; }
+[ "$(first_line '^## 3120 ')" -lt "$(first_line 'The Error Occurred At')" ] ||
+  fail "the place of the stop is told before the stop: $(cat io.txt)"
 grep -q '^ *11\.0000000' io.txt || fail "Ctrl+C in the fresh matrix window copied nothing: $(cat io.txt)"
 
 # File > Exit during a run: the unsaved input window is asked about;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/killed_child.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xlsx/lowered_zip64_limit.h"
 #include "xlsx/styles.h"
 
 namespace {
@@ -197,10 +199,12 @@ std::string SheetNames(const std::string& target) {
                    target);
 }
 
-// The archive replaces a user's file. A write that fails at any step
-// leaves the old file and nothing beside it; a process killed at any step
-// leaves the old file and its new one, which the next save of the file
-// takes away.
+// The parts are written in the temporary folder, then the archive beside
+// the target, which it replaces. A write that fails at any step (a full
+// disk) leaves the old file and nothing in either folder, and says which
+// folder failed: the temporary one for every step before the archive's,
+// the target's from its first step on. A process killed at any step leaves
+// the old file, and what it left in either folder goes with the next save.
 TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeftover) {
   if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "no python3 with openpyxl";
   TempDir temp, out;
@@ -210,7 +214,7 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
   std::string old = testsupport::ReadFile(target);
   const std::vector<std::string> onlyTarget{"book.xlsx"};
 
-  long steps = 0;
+  long steps = 0, partSteps = 0, syncStep = 0;
   for (long at = 1; at < 1000 && steps == 0; ++at) {
     SCOPED_TRACE(at);
     FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};
@@ -220,23 +224,35 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
     const long taken = FileFaults().steps;
     FileFaults() = FileFaultPlan();
     if (saved) {
-      ASSERT_LT(taken, at);
+      // The last step, the removal of the folder of parts, fails unseen:
+      // the workbook is in place, the folder goes with the next save.
+      ASSERT_LE(taken, at);
       steps = taken;
       break;
     }
-    EXPECT_NE(book.SaveError(), 0);
+    EXPECT_EQ(book.SaveError(), ENOSPC);
+    ASSERT_TRUE(FolderEmpty(temp.path()));
     ASSERT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
-    if (taken == at) {
-      // The last step, the folder's sync, failed: the file was already in
-      // place, the failure is still told.
+    if (book.SaveFailedIn() == CWorkbook::FailedFolder::kTemporary) {
+      ASSERT_EQ(partSteps, at - 1) << "a step of the parts after one of the archive";
+      partSteps = at;
+    } else {
+      ASSERT_EQ(book.SaveFailedIn(), CWorkbook::FailedFolder::kTarget);
+    }
+    if (testsupport::ReadFile(target) != old) {
+      // The folder's sync failed: the file was already in place, the
+      // failure is still told.
+      ASSERT_EQ(book.SaveFailedIn(), CWorkbook::FailedFolder::kTarget);
+      EXPECT_EQ(syncStep, 0) << "a second step after the file was in place";
+      syncStep = at;
       EXPECT_EQ(SheetNames(target), "['New']\n");
       ASSERT_TRUE(SaveTitled(target, "Old"));
       old = testsupport::ReadFile(target);
-      continue;
     }
-    ASSERT_EQ(testsupport::ReadFile(target), old);
   }
-  ASSERT_GT(steps, 2);  // the archive's writes, its sync and the folder's
+  ASSERT_GT(partSteps, 8);              // each part's file and its bytes
+  ASSERT_GT(syncStep, partSteps + 2);   // the archive's writes, its sync and its rename
+  ASSERT_EQ(steps, syncStep + 1);       // then the folder of parts goes
   EXPECT_EQ(SheetNames(target), "['New']\n");
 
   ASSERT_TRUE(SaveTitled(target, "Old"));
@@ -250,20 +266,97 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
       testsupport::KillThisProcess();
     }));
     const std::vector<std::string> left = testsupport::FolderNames(out.path());
-    if (at == steps) {
-      // Stopped at the folder's sync: the new file is already in place.
+    // The killed save's folder of parts, and from the archive's first step
+    // on its new file beside the target.
+    const std::vector<std::string> parts = testsupport::FolderNames(temp.path());
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].rfind("zolt-xlsx-", 0), 0u) << parts[0];
+    if (at >= syncStep) {
+      // Stopped at the folder's sync or later: the new file is in place.
       EXPECT_EQ(left, onlyTarget);
       EXPECT_EQ(SheetNames(target), "['New']\n");
-      continue;
+    } else if (at <= partSteps) {
+      ASSERT_EQ(testsupport::ReadFile(target), before);
+      ASSERT_EQ(left, onlyTarget);
+    } else {
+      ASSERT_EQ(testsupport::ReadFile(target), before);
+      ASSERT_EQ(left.size(), 2u);
+      EXPECT_EQ(left[1].rfind("book.xlsx.zolt-", 0), 0u) << left[1];
     }
-    ASSERT_EQ(testsupport::ReadFile(target), before);
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[1].rfind("book.xlsx.zolt-", 0), 0u) << left[1];
     ASSERT_TRUE(SaveTitled(target, "Old"));
     EXPECT_EQ(testsupport::FolderNames(out.path()), onlyTarget);
+    EXPECT_TRUE(FolderEmpty(temp.path()));
     before = testsupport::ReadFile(target);
   }
-  EXPECT_EQ(SheetNames(target), "['New']\n");
+}
+
+// A folder of parts that a living save holds is never taken away by
+// another save; once its maker is gone, the next workbook removes it. A
+// folder of another name, or a file of the pattern, stays.
+TEST(Workbook, AnotherSavesFolderOfPartsStaysWhileItLivesAndGoesOnceItIsGone) {
+  TempDir temp, out;
+  ScopedTmpDir scope(temp.path());
+  const std::string other = temp.Write("zolt-xlsx-notdir", "a file, not a folder");
+  std::filesystem::create_directory(temp.path() + "/zolt-xlsx-toolong1");
+  auto living = std::make_unique<CWorkbook>();
+  living->AddSheet("Sheet1")->BeginRow();
+  const std::string held = living->TemporaryFolder();
+  ASSERT_EQ(held.rfind(temp.path() + "/zolt-xlsx-", 0), 0u) << held;
+  {
+    CWorkbook book;
+    book.AddSheet("Sheet1");
+    EXPECT_TRUE(book.Save(out.path() + "/a.xlsx"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(held + "/xl/worksheets/sheet1.xml"));
+  EXPECT_TRUE(living->Save(out.path() + "/b.xlsx"));
+  // A folder whose maker died holds no lock.
+  std::filesystem::create_directories(temp.path() + "/zolt-xlsx-Ab3dE9/xl");
+  { CWorkbook next; }
+  EXPECT_EQ(testsupport::FolderNames(temp.path()),
+            (std::vector<std::string>{"zolt-xlsx-notdir", "zolt-xlsx-toolong1"}));
+  EXPECT_EQ(testsupport::ReadFile(other), "a file, not a folder");
+}
+
+// A sheet part past the limit of the archive's 32-bit fields (lowered here
+// to meet it with a small sheet) goes into zip64 records, as does the
+// directory after it: openpyxl and pandas read the workbook back whole.
+// (LibreOffice 7.4 refuses any archive whose zip64 records hold sizes below
+// 4 GiB, Python's own with a lowered limit too, so it cannot judge these.)
+TEST(Workbook, APartPastTheArchivesLimitIsReadBackByOpenpyxlAndPandas) {
+  if (!testsupport::PythonHas({"openpyxl", "pandas"})) GTEST_SKIP() << "no python3 with openpyxl and pandas";
+  TempDir dir;
+  const std::string target = dir.path() + "/big.xlsx";
+  constexpr int kRows = 3000;
+  {
+    LoweredZip64Limit limit(30000);
+    CWorkbook book;
+    CWorksheet* sheet = book.AddSheet("Sheet1");
+    sheet->BeginRow();
+    for (const char* name : {"T", "S", "N"}) sheet->AddTextCell(name, 0);
+    for (int t = 1; t <= kRows; ++t) {
+      sheet->BeginRow();
+      sheet->AddIntCell(t, 0);
+      sheet->AddNumberCell(t / 7.0, 0);
+      sheet->AddNumberCell(-t * 1e-3, 0);
+    }
+    ASSERT_TRUE(book.Save(target));
+  }
+  const std::string read = RunPython(R"PY(
+import sys, zipfile, numpy as np, pandas as pd, openpyxl
+book = sys.stdin.read().strip() + '/big.xlsx'
+raw = open(book, 'rb').read()
+info = zipfile.ZipFile(book).getinfo('xl/worksheets/sheet1.xml')
+print('zip64', info.extra[:2] == b'\x01\x00', info.file_size > 30000, raw.find(b'PK\x06\x06') > 0)
+want = np.array([[t, t / 7.0, -t * 1e-3] for t in range(1, 3001)])
+rows = list(openpyxl.load_workbook(book, read_only=True).active.iter_rows(values_only=True))
+print('openpyxl', rows[0], np.array_equal(np.array(rows[1:], dtype=float), want))
+frame = pd.read_excel(book, engine='openpyxl')
+print('pandas', list(frame.columns), np.array_equal(frame.to_numpy(), want))
+)PY",
+                                     dir.path());
+  EXPECT_NE(read.find("zip64 True True True\nopenpyxl ('T', 'S', 'N') True\npandas ['T', 'S', 'N'] True\n"),
+            std::string::npos)
+      << read;
 }
 
 TEST(StyleManager, EqualPartsAreSharedAndCustomFormatsNumberedFrom164) {

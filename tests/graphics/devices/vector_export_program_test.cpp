@@ -206,6 +206,41 @@ TEST(VectorExport, GhostscriptMissingOrFailingWarnsAndLeavesNoFiles) {
   }
 }
 
+// A process killed while GhostScript converts (here by the converter
+// itself) leaves the old PDF, and its two new files, the EPS and the PDF
+// to be, beside it and nothing in the temporary folder; the next export
+// of the PDF takes them away.
+TEST(VectorExport, AnExportKilledWhileGhostscriptRunsLeavesItsFilesToTheNextExport) {
+  ProgramFolder folder;
+  const std::string temporary = folder.path() + "/tmp";
+  std::filesystem::create_directory(temporary);
+  // Files in the temporary folder: the export makes none there (a run
+  // time folder that libraries make there is no file of it).
+  const auto filesIn = [](const std::string& path) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) files += entry.is_regular_file();
+    return files;
+  };
+  Environment tmp("TMPDIR", temporary.c_str());
+  const std::string killer = folder.Write("killer", "#!/bin/sh\nkill -9 $PPID\nsleep 1\n");
+  std::filesystem::permissions(killer, std::filesystem::perms::owner_all);
+  folder.Write("d1.pdf", "old");
+  const std::string program = std::string(kQuarterly) + "GSAVE(FORMAT=PDF) \"d*.pdf\"\nGRAPH 1\n# x\n";
+  {
+    Environment gs("GHOSTSCRIPT", killer.c_str());
+    const auto run = folder.Run(program);
+    ASSERT_NE(run.status, 0) << run.output << run.errors;
+  }
+  EXPECT_EQ(folder.Read("d1.pdf"), "old");
+  EXPECT_EQ(Count(Leftovers(folder.path()), "d1.pdf.zolt-"), 2) << Leftovers(folder.path());
+  EXPECT_EQ(filesIn(temporary), 0);
+  const auto run = folder.Run(program);
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(folder.Read("d1.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(Leftovers(folder.path()), "");
+  EXPECT_EQ(filesIn(temporary), 0);
+}
+
 TEST(VectorExport, HpglAndPicOfAGraphWithAHeader) {
   ProgramFolder folder;
   const auto run = folder.Run(std::string(kQuarterly) +

@@ -18,6 +18,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data_file/series_clipboard.h"
 #include "gui/data_file/zolt_data_document.h"
+#include "gui/data_file/zolt_data_file_document.h"
 #include "gui/data_file/zolt_entry_records.h"
 #include "platform/common_dialogs.h"
 #include "tests/core/messages/message_fixture.h"
@@ -509,6 +510,27 @@ TEST_F(ZOLTDataDocumentTest, FilesThatAreNotNativeOrDamagedAreRefused) {
   EXPECT_EQ(d->Items().Count(), 0);
   EXPECT_EQ(d->Engine().Unit(), nullptr);
   d->CloseWithoutPrompt();
+}
+
+// A file cut short, inside a record or at a record's end, is refused as
+// the window opens it, with 1828 naming the first record it lacks: the
+// person does not meet the damage later, when a series is first read.
+TEST_F(ZOLTDataDocumentTest, AFileCutShortIsRefusedAtOpenWith1828NamingTheFirstRecordMissing) {
+  const std::string whole = testsupport::ReadFile(path_);
+  ASSERT_EQ(whole.size(), 10u * 256);
+  for (const std::size_t cut : {whole.size() - 1, whole.size() - 256, std::size_t{256 * 3 + 19}}) {
+    SCOPED_TRACE(cut);
+    testsupport::AlertCapture alerts;
+    folder_.Write("cut.zol", whole.substr(0, cut));
+    EXPECT_EQ(OpenDataFileWindow(*app_, folder_.path() + "/cut.zol"), nullptr);
+    ASSERT_EQ(alerts.Texts().size(), 1u);
+    EXPECT_NE(alerts.Texts()[0].find("1828 The data file is damaged: record " + std::to_string(cut / 256 + 1) +
+                                     " is missing"),
+              std::string::npos)
+        << alerts.Texts()[0];
+    system_.Dispatch(false);
+    EXPECT_EQ(ZOLTDataDocument::CurrentDataFileWindow(), nullptr);
+  }
 }
 
 }  // namespace

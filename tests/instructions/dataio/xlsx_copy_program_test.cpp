@@ -96,7 +96,7 @@ for ro in (False, True):
   EXPECT_EQ(read, once + once);
 }
 
-TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError1811AndLeavesNoFile) {
+TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError3260NamingTheTemporaryFolderAndLeavesNoFile) {
   ProgramFolder folder;
   // No folder for the package's parts.
   const char* old = std::getenv("TMPDIR");
@@ -109,8 +109,11 @@ TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError1811AndLeavesNoFile) {
   if (old) setenv("TMPDIR", kept.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_EQ(r.status, 1) << r.output << r.errors;
-  EXPECT_NE(r.output.find("## 1811 Data file I/O failed: Write Workbook 0: "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("No such file or directory"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 3260 Workbook " + folder.path() + "/x.xlsx is not written: the temporary folder " +
+                           folder.path() +
+                           "/no-such-folder (TMPDIR names it) could not take its parts: No such file or directory"),
+            std::string::npos)
+      << r.output;
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.xlsx"));
 }
 

@@ -2,6 +2,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/app/eapplication.h"
+#include "core/memory/ethread.h"
 #include "core/memory/refused_request.h"
 
 #include "language/interpreter/dispatch.h"
@@ -115,6 +117,25 @@ TEST_F(InterpreterLoopTest, ANewSessionForgetsTheVariablesOfTheLast) {
   ResetLanguageState();
   EXPECT_FALSE(LookupSymbol("X", &entry, 0));
   EXPECT_TRUE(RunState().resetPending);
+}
+
+// A person's Stop inside a loop (pressed while the loop's first
+// instruction runs): the stop is told first, then where it stopped.
+TEST_F(InterpreterLoopTest, AStopInCompiledCodeIsToldBeforeWhereItStopped) {
+  EApplication application;
+  constexpr int kUnbuiltCode = 31;  // EWI
+  SetInstructionHandler(kUnbuiltCode, [] {
+    RunState().userBreak.store(true);
+    CurrentThreadRecord()->breakFlag.store(1);
+  });
+  const std::string out = RunProgram("DO I=1,3\nEWI\nEND DO\n");
+  SetInstructionHandler(kUnbuiltCode, nullptr);
+  const std::size_t stop = out.find("## 3120 Interrupted by the user\n");
+  const std::size_t where = out.find("The Error Occurred At Location ");
+  ASSERT_NE(stop, std::string::npos) << out;
+  ASSERT_NE(where, std::string::npos) << out;
+  EXPECT_LT(stop, where) << out;
+  EXPECT_FALSE(RunState().userBreak.load());
 }
 
 TEST_F(InterpreterLoopTest, DispatchRunsHandlersOrSaysTheyAreNotBuilt) {
