@@ -57,7 +57,10 @@ int ClassifyField(char* text, std::size_t length, double& value, std::size_t roo
 
 int ClassifyFieldText(std::string& field, double& value) {
   const std::size_t length = field.size();
-  // Room for the closing quote of an unclosed quoted text, and its NUL.
+  if (length == 0 || (field[0] != '"' && field[0] != '\'' && field[0] != '^'))
+    return ClassifyField(field.data(), length, value, length + 1);
+  // A quoted text is normalised in place: room for the closing quote of
+  // an unclosed one, and its NUL.
   field.append(2, '\0');
   const int kind = ClassifyField(field.data(), length, value, field.size());
   field.resize(std::strlen(field.c_str()));

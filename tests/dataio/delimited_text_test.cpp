@@ -76,6 +76,16 @@ class DelimitedTextTest : public DataioTest {
     unit_->SetDevice(device);
     return *unit_;
   }
+  // The bytes of a file loaded whole by the bulk loader `bulk` and by
+  // `serial` cell by cell.
+  void LoadBoth(const std::string& bytes, DataPRN& bulk, DataPRN& serial) {
+    bulk.SetUnit(&FileUnit(bytes));
+    ASSERT_EQ(bulk.Open(), 1);
+    bulk.LoadCells();
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1);
+    serial.ETableRead::LoadCells();
+  }
   void TearDown() override {
     unit_.reset();
     for (int i = 1; i <= files_; ++i)
@@ -231,13 +241,8 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
     if (trial == 4) text.pop_back();  // no line end at the end
     const int code = trial < 3 ? kFormatCDF : kFormatPRN;
     SmallBlocksPRN bulk(code);
-    bulk.SetUnit(&FileUnit(text));
-    ASSERT_EQ(bulk.Open(), 1);
-    bulk.LoadCells();
     DataPRN serial(code);
-    serial.SetUnit(unit_.get());
-    ASSERT_EQ(serial.Open(), 1);
-    serial.ETableRead::LoadCells();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     ASSERT_GT(serial.rows, 390) << trial;
     ASSERT_EQ(bulk.rows, serial.rows) << trial;
     ASSERT_EQ(bulk.columns, serial.columns) << trial;
@@ -265,14 +270,8 @@ TEST_F(DelimitedTextTest, LongFieldsStayOneCell) {
   text += "\"";
   const std::string file = heading + ",B\n" + number + "," + text + ",7\n";
   for (const int code : {kFormatCDF, kFormatPRN}) {
-    DataPRN bulk(code);
-    bulk.SetUnit(&FileUnit(file));
-    ASSERT_EQ(bulk.Open(), 1);
-    bulk.LoadCells();
-    DataPRN serial(code);
-    serial.SetUnit(unit_.get());
-    ASSERT_EQ(serial.Open(), 1);
-    serial.ETableRead::LoadCells();
+    DataPRN bulk(code), serial(code);
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(file, bulk, serial));
     for (DataPRN* reader : {&bulk, &serial}) {
       const ReadCellTable& cells = reader->Cells();
       EXPECT_EQ(reader->columns, 3) << code;
@@ -368,13 +367,8 @@ TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
     for (const Case& c : cases) text += std::string(ends[variant]) + c.field;
     text += std::string(ends[variant]) + "9,8,-1.25e1";
     SmallBlocksPRN bulk(kFormatCDF);
-    bulk.SetUnit(&FileUnit(text));
-    ASSERT_EQ(bulk.Open(), 1);
-    bulk.LoadCells();
     DataPRN serial(kFormatCDF);
-    serial.SetUnit(unit_.get());
-    ASSERT_EQ(serial.Open(), 1);
-    serial.ETableRead::LoadCells();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     const int rows = 2 + 2 * static_cast<int>(std::size(cases));
     ASSERT_EQ(serial.rows, rows);
     ASSERT_EQ(bulk.rows, serial.rows);
@@ -628,6 +622,31 @@ TEST_F(DelimitedTextTest, ReadTableHandsOverTheColumnNamesAndTheExtent) {
   again.SetUnit(unit_.get());
   EXPECT_EQ(again.ReadTable(stopping), 0);
   EXPECT_EQ(stopping.columns.size(), 2u) << "the target's 2 ends the names";
+}
+
+// A table read shows texts: those longer than a cell keeps are told once,
+// with their number and the first one's place, in the bulk loader and cell
+// by cell.
+TEST_F(DelimitedTextTest, ReadTableTellsTheTextsItCut) {
+  const std::string file = "a,b\n1,\"" + std::string(300, 'x') + "\"\n" + std::string(256, 'y') + ",2\nz,3\n";
+  const std::string told =
+      "## 3252 Texts of the file longer than 255 bytes are cut to them, never inside a character: 2 of them, the first at "
+      "row 2, column 2";
+  DataPRN bulk(kFormatCDF);
+  bulk.SetUnit(&FileUnit(file));
+  NamingTarget target;
+  EXPECT_EQ(bulk.ReadTable(target), 0);
+  EXPECT_NE(sink.All().find(told), std::string::npos) << sink.All();
+  sink.lines.clear();
+  struct CellByCell : DataPRN {
+    CellByCell() : DataPRN(kFormatCDF) {}
+    void LoadCells() override { ETableRead::LoadCells(); }
+  } serial;
+  serial.SetUnit(unit_.get());
+  NamingTarget again;
+  EXPECT_EQ(serial.ReadTable(again), 0);
+  EXPECT_NE(sink.All().find(told), std::string::npos) << sink.All();
+  EXPECT_EQ(sink.All().find("3252", sink.All().find("3252") + 1), std::string::npos) << "told once";
 }
 
 TEST_F(DelimitedTextTest, StatementTextEndsAtASemicolonLine) {
