@@ -74,7 +74,7 @@ one_run() {
   local name=$1 t0 t1 rc=0
   shift
   t0=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/$name.one" timeout "$TIMEOUT" "$@" >/dev/null 2>&1 || rc=$?
+  /usr/bin/time -f %M -o "$work/$name.one" timeout "$TIMEOUT" "$@" >"$work/$name.out" 2>&1 || rc=$?
   t1=$EPOCHREALTIME
   if [ "$rc" -eq 124 ]; then touch "$work/$name.late"; elif [ "$rc" -ne 0 ]; then touch "$work/$name.failed"; fi
   tail -n 1 "$work/$name.one" >> "$work/$name.kb"
@@ -96,7 +96,7 @@ for case in wide digits numbers; do
     [ -e "$work/$case.r.late" ] || [ -e "$work/$case.r.failed" ] || one_run "$case.r" Rscript "$work/$case.R"
     [ -e "$work/$case.p.late" ] || [ -e "$work/$case.p.failed" ] || one_run "$case.p" "$PY" "$work/$case.py"
   done
-  grep -i -E 'wide|numbers|error' "$work/$case.out" | head -n 3 || true
+  grep -E 'wide|numbers|##' "$work/$case.z.out" | head -n 3 || true
   printf '%s: zoltv9_pro %s; fread %s; pandas %s\n' "$case" "$(report z)" "$(report r)" "$(report p)"
   best=""
   for who in r p; do
