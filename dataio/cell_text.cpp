@@ -1,11 +1,13 @@
 #include "dataio/cell_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/calendar/day_numbers.h"
 #include "core/text/na_value.h"
@@ -58,28 +60,82 @@ const char* ScanReal(const char* p, const char* end, const char** dExponent) {
   return p;
 }
 
+// Number texts longer than this are shortened before the conversion,
+// whose time grows faster than their length.
+constexpr std::size_t kLongNumber = 300;
+// Significant digits a shortened number keeps: more than any double's
+// rounding can depend on.
+constexpr std::size_t kKeptDigits = 800;
+
+// The text of a long unsigned decimal [p, stop) (digits with an optional
+// point, an optional exponent after e, E, d or D) as its first kKeptDigits
+// significant digits, a last 1 standing for any non-zero digit dropped,
+// and an exponent: the same double, converted in a time that does not
+// grow with the text.
+std::string ShortDecimal(const char* p, const char* stop) {
+  std::string digits;
+  long long pointShift = 0;  // the value is digits x 10^(pointShift + exponent)
+  bool afterPoint = false, sticky = false;
+  for (; p < stop && (IsDigit(*p) || *p == '.'); ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (digits.empty() && *p == '0') {
+      if (afterPoint) --pointShift;
+      continue;
+    }
+    if (digits.size() < kKeptDigits) {
+      digits.push_back(*p);
+      if (afterPoint) --pointShift;
+    } else {
+      sticky = sticky || *p != '0';
+      if (!afterPoint) ++pointShift;
+    }
+  }
+  if (digits.empty()) return "0";
+  if (sticky) {
+    digits.push_back('1');
+    --pointShift;
+  }
+  long long exponent = 0;
+  if (p < stop) {  // the exponent letter
+    ++p;
+    bool negative = false;
+    if (p < stop && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    for (; p < stop && IsDigit(*p); ++p)
+      if (exponent < 1000000000LL) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+  }
+  // Far beyond a double's range either way: an infinity or zero follows.
+  const long long total = std::clamp(pointShift + exponent, -100000LL, 100000LL);
+  return digits + "e" + std::to_string(total);
+}
+
 // The value of a text ScanReal accepted, [begin, end).
 double RealValue(const char* begin, const char* end, const char* dExponent) {
   while (begin < end && IsSpace(*begin)) ++begin;
-  char local[320];
+  bool negative = false;
+  if (begin < end && (*begin == '+' || *begin == '-')) negative = *begin++ == '-';
   const std::size_t n = static_cast<std::size_t>(end - begin);
+  std::string shortened;
+  char local[kLongNumber + 1];
   const char* text = begin;
-  if (dExponent || *begin == '+') {
-    if (n >= sizeof local) return NAValue;
+  if (n > kLongNumber) {
+    shortened = ShortDecimal(begin, end);
+    text = shortened.data();
+  } else if (dExponent) {
     std::memcpy(local, begin, n);
-    if (dExponent) local[dExponent - begin] = 'E';
+    local[dExponent - begin] = 'E';
     text = local;
   }
-  const char* p = text;
-  const char* stop = text + n;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  const char* stop = text == shortened.data() ? text + shortened.size() : text + n;
   double v = 0;
-  const auto result = std::from_chars(p, stop, v, std::chars_format::general);
+  const auto result = std::from_chars(text, stop, v, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // Overflow gives an infinity and underflow zero or a tiny value, as
     // the C conversion does.
-    std::string copy(p, stop);
+    std::string copy(text, stop);
     v = std::strtod(copy.c_str(), nullptr);
   }
   return negative ? -v : v;
@@ -198,7 +254,7 @@ bool ParseDateOrderText(const char* text, DateOrder& order) {
   return order.IsSet();
 }
 
-int ClassifyCellText(char* text, std::size_t length) {
+int ClassifyCellText(char* text, std::size_t length, std::size_t room) {
   bool blank = true;
   for (std::size_t i = 0; i < length && blank; ++i) blank = text[i] == ' ';
   if (blank) return kReadEmptyAlt;
@@ -209,7 +265,7 @@ int ClassifyCellText(char* text, std::size_t length) {
       text[length - 1] = '\'';
     } else {
       while (length > 1 && text[length - 1] == ' ') --length;
-      if (length >= 255) length = 254;
+      if (length + 2 > room) length = room - 2;
       text[length++] = '\'';
       text[length] = '\0';
     }
@@ -276,6 +332,8 @@ const char* ScanPlainNumber(const char* p, const char* end, double& value, bool&
       p = q;
     }
   }
+  // A long number is left to the full reading, which shortens it first.
+  if (static_cast<std::size_t>(p - digitsFrom) > kLongNumber) return nullptr;
   double v = 0;
   const auto result = std::from_chars(digitsFrom, p, v, std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != p || !std::isfinite(v)) return nullptr;

@@ -21,10 +21,11 @@ bool ParseDateOrderText(const char* text, DateOrder& order);
 
 // The kind (a ReadCellKind with kReadFromText for a recognised number,
 // missing value or date) of a cell text. A text that opens with a double
-// quote, an apostrophe or a caret is normalised in place to apostrophes,
-// so `text` must have room for one more character (at most 256 bytes in
-// all). `length` is strlen(text).
-int ClassifyCellText(char* text, std::size_t length);
+// quote, an apostrophe or a caret is normalised in place to apostrophes:
+// an unclosed one gets its closing apostrophe behind it, within the
+// `room` bytes `text` may hold (one that fills them loses its last
+// character to it). `length` is strlen(text).
+int ClassifyCellText(char* text, std::size_t length, std::size_t room = 256);
 
 // The same for a text that is not normalised (read-only); quoted texts
 // are copied to a local buffer first.

@@ -7,6 +7,7 @@
 // at the end of input) and void Unget(int c) (gives back the character
 // just read).
 #include <cstddef>
+#include <string>
 
 // How fields are separated. Standard: a tab, a comma or a blank ends a
 // field, and a comma with blanks around it counts as one separator. With
@@ -17,12 +18,10 @@ struct FieldSplitting {
   char only = 0;
 };
 
-inline constexpr int kFieldBytes = 256;  // 255 characters and a NUL
-
 struct FieldResult {
   int read = 0;         // 1 when anything was read or the field ended at a separator
   std::size_t length = 0;
-  int terminator = 0;   // the character that ended the field (-1 end of input, 0 none: the field was full)
+  int terminator = 0;   // the character that ended the field (-1 end of input)
   bool nul = false;     // the field holds a NUL byte
 };
 
@@ -33,22 +32,23 @@ inline bool IsLeadingBlank(int c, char only) { return c == ' ' || c == 0xA0 || (
 
 }  // namespace fieldscan
 
-// Reads one field into out (kFieldBytes). `skipAfter`: skip the blanks
+// Reads one field, however long, into `out`: a field ends only at its
+// separator, a line end or the end of input. `skipAfter`: skip the blanks
 // and one comma after the field (the standard splitting, unless a read is
 // to be repeated).
 template <class In>
-FieldResult ScanField(In& in, char* out, FieldSplitting rules, bool skipAfter) {
+FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipAfter) {
   using fieldscan::IsLeadingBlank;
   using fieldscan::IsQuote;
   FieldResult r;
-  std::size_t n = 0;
+  out.clear();
   int c = in.Get();
   while (c >= 0 && IsLeadingBlank(c, rules.only)) c = in.Get();
   int quote = 0;
   bool quoted = false;
   for (;;) {
     if (c < 0 || c == '\n') break;
-    if (n == 0 && !quoted && IsQuote(c)) {
+    if (out.empty() && !quoted && IsQuote(c)) {
       quote = c;
       quoted = true;
     } else if (quote && c == quote) {
@@ -57,20 +57,33 @@ FieldResult ScanField(In& in, char* out, FieldSplitting rules, bool skipAfter) {
       if (rules.only ? c == rules.only : (c == '\t' || c == ',' || c == ' ')) break;
     }
     r.nul = r.nul || c == 0;
-    out[n++] = static_cast<char>(c);
-    if (n == kFieldBytes - 1) {
-      c = 0;  // full: the next character starts the next field
-      break;
+    out.push_back(static_cast<char>(c));
+    if constexpr (requires { in.Position(); in.End(); in.MoveTo(in.Position()); }) {
+      // Text in memory: a run of bytes that neither end the field nor
+      // close its quote goes over at once.
+      const char* p = in.Position();
+      const char* q = p;
+      const char* end = in.End();
+      const auto plain = [&](unsigned char b) {
+        if (b == '\n' || b == '\r' || b == 0) return false;
+        if (quote) return b != quote;
+        return rules.only ? b != static_cast<unsigned char>(rules.only) : b != '\t' && b != ',' && b != ' ';
+      };
+      while (q < end && plain(static_cast<unsigned char>(*q))) ++q;
+      if (q > p) {
+        out.append(p, q);
+        in.MoveTo(q);
+      }
     }
     c = in.Get();
   }
   r.terminator = c;
   if (rules.only) {
     // Blanks around the field are not part of it.
-    while (n > 0 && IsLeadingBlank(static_cast<unsigned char>(out[n - 1]), rules.only)) --n;
-    if (c != rules.only && c != 0) in.Unget(c);
+    while (!out.empty() && IsLeadingBlank(static_cast<unsigned char>(out.back()), rules.only)) out.pop_back();
+    if (c != rules.only) in.Unget(c);
   } else {
-    if (c != 0) in.Unget(c);
+    in.Unget(c);
     if (skipAfter) {
       int d = in.Get();
       while (d == ' ') d = in.Get();
@@ -81,8 +94,7 @@ FieldResult ScanField(In& in, char* out, FieldSplitting rules, bool skipAfter) {
       in.Unget(d);
     }
   }
-  out[n] = '\0';
-  r.length = n;
-  r.read = n > 0 || (rules.only ? c == rules.only : c == ',');
+  r.length = out.size();
+  r.read = !out.empty() || (rules.only ? c == rules.only : c == ',');
   return r;
 }

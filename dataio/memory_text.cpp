@@ -33,14 +33,14 @@ const char* AfterLine(const char* p, const char* end) {
   return p < end ? p + 1 : end;
 }
 
-int ClassifyField(char* text, std::size_t length, double& value) {
+int ClassifyField(char* text, std::size_t length, double& value, std::size_t room) {
   bool integer = false;
   int kind;
   // Plain numbers, the bulk of any data file, take the short way.
   if (length && text[0] != ' ' && ParseWholeNumber(text, length, value, integer)) {
     kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
   } else {
-    kind = ClassifyCellText(text, length);
+    kind = ClassifyCellText(text, length, room);
     const int base = kind & 0xFF;
     value = base == kReadMissing ? NAValue : (base == kReadInteger || base == kReadReal) ? ScanCellNumber(text, length) : 0;
   }
@@ -55,12 +55,25 @@ int ClassifyField(char* text, std::size_t length, double& value) {
   return kind;
 }
 
-const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd) {
+int ClassifyFieldText(std::string& field, double& value) {
+  const std::size_t length = field.size();
+  if (length == 0 || (field[0] != '"' && field[0] != '\'' && field[0] != '^'))
+    return ClassifyField(field.data(), length, value, length + 1);
+  // A quoted text is normalised in place: room for the closing quote of
+  // an unclosed one, and its NUL.
+  field.append(2, '\0');
+  const int kind = ClassifyField(field.data(), length, value, field.size());
+  field.resize(std::strlen(field.c_str()));
+  return kind;
+}
+
+const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd, std::size_t held) {
   if (atEnd) return end;
+  const char* floor = begin + (held > 0 ? held - 1 : 0);
   const char* cut = end;
   if (cut > begin && cut[-1] == '\r') --cut;
-  while (cut > begin && cut[-1] != '\n' && cut[-1] != '\r') --cut;
-  return cut;
+  while (cut > floor && cut[-1] != '\n' && cut[-1] != '\r') --cut;
+  return cut == floor ? begin : cut;
 }
 
 unsigned LoaderThreads() {
@@ -101,7 +114,10 @@ std::size_t ReadTextBlock(UNITDEVICE& device, std::vector<char>& buffer, std::si
   if (buffer.size() < held + blockBytes) {
     // Room for the part of a line carried over from block to block, so the
     // buffer is not moved to a new place each time that part grows it.
-    if (buffer.capacity() < held + blockBytes) buffer.reserve(held + blockBytes + blockBytes / 8);
+    // A line longer than a block doubles the room, so that it is not
+    // copied again for every block it spans.
+    if (buffer.capacity() < held + blockBytes)
+      buffer.reserve(std::max(held + blockBytes + blockBytes / 8, 2 * buffer.capacity()));
     buffer.resize(held + blockBytes);
   }
   const std::size_t got = blockBytes > 0 ? device.Read(buffer.data() + held, 1, blockBytes) : 0;

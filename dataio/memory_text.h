@@ -3,6 +3,7 @@
 // split the same text read from a unit: the bulk loaders parse file blocks
 // with it.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class UNITDEVICE;
@@ -50,15 +51,19 @@ int CountLines(const char* begin, const char* end);
 const char* AfterLine(const char* p, const char* end);
 
 // The kind and value of a field as the text readers' NextCell classifies
-// it; the text is normalised in place. A number that overflows a double is
-// a label.
-int ClassifyField(char* text, std::size_t length, double& value);
+// it; the text is normalised in place (ClassifyCellText, `room` the bytes
+// `text` may hold). A number that overflows a double is a label.
+int ClassifyField(char* text, std::size_t length, double& value, std::size_t room = 256);
+// The same for a field of any length; the string takes the normalised text.
+int ClassifyFieldText(std::string& field, double& value);
 
 // Where the whole lines of a block read from a file end: after the last
 // line end, or `end` when the file ends there. A CR at the very end may be
 // the first half of a CR LF pair, so its line waits. `begin` when no line
-// ends in the block.
-const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd);
+// ends in the block. The first `held` bytes, carried over from the last
+// block, hold no line end but maybe in their last byte: they are not
+// searched again, so a line read block by block costs its length once.
+const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd, std::size_t held = 0);
 
 // Splits the whole lines in [begin, cut) into pieces, one per loader
 // thread, each at least `least` bytes: the start of every piece, then cut.

@@ -11,6 +11,7 @@
 
 #include "core/memory/refused_request.h"
 #include "core/memory/system_memory.h"
+#include "core/text/text_encodings.h"
 #include "dataio/read_records.h"
 
 namespace {
@@ -23,6 +24,21 @@ std::uint8_t StoreKind(int kind) {
 }
 
 int LoadKind(std::uint8_t stored) { return (stored & 0x7F) | ((stored & kStoredFromText) ? kReadFromText : 0); }
+
+// Appends a cell's text (cut before the character that would not fit) to
+// a text store: its length byte, then its characters. The text's offset.
+double KeepText(std::string& texts, std::string_view text) {
+  const std::size_t length = Utf8CutLength(text, ReadCellTable::kTextBytes);
+  const auto at = static_cast<double>(texts.size());
+  texts.push_back(static_cast<char>(length));
+  texts.append(text.data(), length);
+  return at;
+}
+
+std::string_view TextAt(const std::string& texts, double offset) {
+  const auto at = static_cast<std::size_t>(offset);
+  return std::string_view(texts.data() + at + 1, static_cast<unsigned char>(texts[at]));
+}
 
 }  // namespace
 
@@ -74,19 +90,57 @@ void ReadCellTable::Block::MakeRoom(Column& c, std::size_t rows) {
   c.length = n;
 }
 
+void ReadCellTable::Block::ColumnsFor(int rows) {
+  if (!byRows_ || rows <= kRowBlockRows) return;
+  byRows_ = false;
+  const std::vector<Row> cells = std::move(rowCells_);
+  const std::string texts = std::move(rowTexts_);
+  rowCells_.clear();
+  rowTexts_.clear();
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    const Row& row = cells[r];
+    for (std::size_t c = 0; c < row.kind.size(); ++c) {
+      if (!row.kind[c]) continue;
+      const int kind = LoadKind(row.kind[c]);
+      const bool text = CellKeepsText(kind);
+      Put(static_cast<int>(r), static_cast<int>(c), kind, text ? 0 : row.value[c],
+          text ? TextAt(texts, row.value[c]) : std::string_view());
+    }
+  }
+}
+
 void ReadCellTable::Block::Put(int row, int column, int kind, double value, std::string_view text) {
   if (row < 0 || column < 0) return;
-  Column& c = ColumnAt(column);
-  const auto r = static_cast<std::size_t>(row);
-  MakeRoom(c, r + 1);
-  c.kind[r] = StoreKind(kind);
-  if (CellKeepsText(kind)) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    c.value[r] = static_cast<double>(c.texts.size());
-    c.texts.push_back(static_cast<char>(length));
-    c.texts.append(text.data(), length);
+  ColumnsFor(row + 1);
+  const bool keepsText = CellKeepsText(kind);
+  if (byRows_) {
+    if (row >= static_cast<int>(rowCells_.size())) {
+      rowCells_.resize(static_cast<std::size_t>(row) + 1);
+      // A new row is as wide as the rows before it, most likely.
+      rowCells_.back().kind.reserve(static_cast<std::size_t>(width_));
+      rowCells_.back().value.reserve(static_cast<std::size_t>(width_));
+    }
+    Row& cells = rowCells_[static_cast<std::size_t>(row)];
+    const auto c = static_cast<std::size_t>(column);
+    const double stored = keepsText ? KeepText(rowTexts_, text) : value;
+    if (c == cells.kind.size()) {  // the next column, as a loader puts them
+      cells.kind.push_back(StoreKind(kind));
+      cells.value.push_back(stored);
+    } else {
+      if (c > cells.kind.size()) {
+        cells.kind.resize(c + 1, 0);
+        cells.value.resize(c + 1);
+      }
+      cells.kind[c] = StoreKind(kind);
+      cells.value[c] = stored;
+    }
+    width_ = std::max(width_, column + 1);
   } else {
-    c.value[r] = value;
+    Column& c = ColumnAt(column);
+    const auto r = static_cast<std::size_t>(row);
+    MakeRoom(c, r + 1);
+    c.kind[r] = StoreKind(kind);
+    c.value[r] = keepsText ? KeepText(c.texts, text) : value;
   }
   SetRows(row + 1);
   used_ = std::max(used_, row + 1);
@@ -94,13 +148,16 @@ void ReadCellTable::Block::Put(int row, int column, int kind, double value, std:
 
 void ReadCellTable::Block::Skip(int row, int column) {
   if (row < 0 || column < 0) return;
-  ColumnAt(column);
+  ColumnsFor(row + 1);
+  if (byRows_) width_ = std::max(width_, column + 1);
+  else ColumnAt(column);
   SetRows(row + 1);
   used_ = std::max(used_, row + 1);
 }
 
 void ReadCellTable::Block::PutRealColumn(int column, Values values, int rows) {
   if (column < 0 || rows <= 0) return;
+  ColumnsFor(kRowBlockRows + 1);
   Column& c = ColumnAt(column);
   // The values' block has room for as many kinds behind the first `rows`
   // numbers as it has numbers.
@@ -118,56 +175,89 @@ void ReadCellTable::Block::Clear() {
     if (c.length) std::memset(c.kind, 0, std::min(c.length, static_cast<std::size_t>(used_)));
     c.texts.clear();
   }
+  rowCells_.clear();
+  rowTexts_.clear();
+  byRows_ = true;
   rows_ = used_ = reserve_ = width_ = 0;
 }
 
 void ReadCellTable::Block::AppendRowsOf(const Block& from, int first, int n) {
   if (first < 0 || n <= 0) return;
+  ColumnsFor(rows_ + n);
   const auto at = static_cast<std::size_t>(rows_);
-  for (int j = 0; j < from.width_ && j < static_cast<int>(from.columns_.size()); ++j) {
-    const Column& source = from.columns_[static_cast<std::size_t>(j)];
-    Column& c = ColumnAt(j);
-    if (source.length <= static_cast<std::size_t>(first)) continue;
-    // Rows past a column's room hold nothing.
-    const std::size_t count = std::min(static_cast<std::size_t>(n), source.length - static_cast<std::size_t>(first));
-    MakeRoom(c, at + count);
-    const std::uint8_t* kinds = source.kind + first;
-    const double* values = source.value.get() + first;
-    std::memcpy(c.kind + at, kinds, count);
-    if (source.texts.empty()) {
-      std::copy(values, values + count, c.value.get() + at);
-      continue;
+  if (byRows_ || from.byRows_) {
+    // One side holds a few rows: cell by cell.
+    width_ = std::max(width_, from.width_);
+    for (int k = 0; k < n; ++k) {
+      const int row = first + k;
+      const int width = from.byRows_ ? (row < static_cast<int>(from.rowCells_.size())
+                                            ? static_cast<int>(from.rowCells_[static_cast<std::size_t>(row)].kind.size())
+                                            : 0)
+                                     : from.width_;
+      for (int j = 0; j < width; ++j) {
+        const CellView cell = from.Get(row, j);
+        if (cell.kind) Put(static_cast<int>(at) + k, j, cell.kind, cell.value, cell.text);
+      }
     }
-    // Text cells hold the offset of their text, which moves with the texts.
-    const auto base = static_cast<double>(c.texts.size());
-    for (std::size_t r = 0; r < count; ++r)
-      c.value[at + r] = kinds[r] && CellKeepsText(LoadKind(kinds[r])) ? values[r] + base : values[r];
-    c.texts += source.texts;
+  } else {
+    for (int j = 0; j < from.width_ && j < static_cast<int>(from.columns_.size()); ++j) {
+      const Column& source = from.columns_[static_cast<std::size_t>(j)];
+      Column& c = ColumnAt(j);
+      if (source.length <= static_cast<std::size_t>(first)) continue;
+      // Rows past a column's room hold nothing.
+      const std::size_t count = std::min(static_cast<std::size_t>(n), source.length - static_cast<std::size_t>(first));
+      MakeRoom(c, at + count);
+      const std::uint8_t* kinds = source.kind + first;
+      const double* values = source.value.get() + first;
+      std::memcpy(c.kind + at, kinds, count);
+      if (source.texts.empty()) {
+        std::copy(values, values + count, c.value.get() + at);
+        continue;
+      }
+      // Text cells hold the offset of their text, which moves with the texts.
+      const auto base = static_cast<double>(c.texts.size());
+      for (std::size_t r = 0; r < count; ++r)
+        c.value[at + r] = kinds[r] && CellKeepsText(LoadKind(kinds[r])) ? values[r] + base : values[r];
+      c.texts += source.texts;
+    }
   }
   width_ = std::max(width_, from.width_);
-  if (from.used_ > first) used_ = rows_ + std::min(n, from.used_ - first);
-  rows_ += n;
+  if (from.used_ > first) used_ = static_cast<int>(at) + std::min(n, from.used_ - first);
+  rows_ = static_cast<int>(at) + n;
 }
 
 CellView ReadCellTable::Block::Get(int row, int column) const {
   CellView cell;
-  if (row < 0 || column < 0 || column >= static_cast<int>(columns_.size())) return cell;
-  const Column& c = columns_[static_cast<std::size_t>(column)];
+  if (row < 0 || column < 0) return cell;
   const auto r = static_cast<std::size_t>(row);
-  if (r >= c.length || c.kind[r] == 0) return cell;
-  cell.kind = LoadKind(c.kind[r]);
-  if (CellKeepsText(cell.kind)) {
-    const auto at = static_cast<std::size_t>(c.value[r]);
-    cell.text = std::string_view(c.texts.data() + at + 1, static_cast<unsigned char>(c.texts[at]));
+  const auto c = static_cast<std::size_t>(column);
+  std::uint8_t stored = 0;
+  double value = 0;
+  const std::string* texts = nullptr;
+  if (byRows_) {
+    if (r >= rowCells_.size() || c >= rowCells_[r].kind.size()) return cell;
+    stored = rowCells_[r].kind[c];
+    value = rowCells_[r].value[c];
+    texts = &rowTexts_;
   } else {
-    cell.value = c.value[r];
+    if (c >= columns_.size()) return cell;
+    const Column& x = columns_[c];
+    if (r >= x.length) return cell;
+    stored = x.kind[r];
+    value = x.value[r];
+    texts = &x.texts;
   }
+  if (stored == 0) return cell;
+  cell.kind = LoadKind(stored);
+  if (CellKeepsText(cell.kind)) cell.text = TextAt(*texts, value);
+  else cell.value = value;
   return cell;
 }
 
 std::size_t ReadCellTable::Block::Bytes() const {
-  std::size_t n = 0;
+  std::size_t n = rowTexts_.capacity();
   for (const Column& c : columns_) n += c.length * (1 + sizeof(double)) + c.texts.capacity();
+  for (const Row& r : rowCells_) n += r.kind.capacity() * (1 + sizeof(double));
   return n;
 }
 
@@ -255,7 +345,9 @@ ReadCellTable::ColumnRun ReadCellTable::RunFrom(int row, int column) const {
   ColumnRun run;
   int local = 0;
   const Block* block = FindBlock(row, local);
-  if (!block || local >= block->Rows() || column < 0) return run;
+  // A block by rows has no column to run along: its few rows take the
+  // path of single cells.
+  if (!block || block->byRows_ || local >= block->Rows() || column < 0) return run;
   run.rows = block->Rows() - local;
   if (column >= static_cast<int>(block->columns_.size())) return run;
   const Block::Column& c = block->columns_[static_cast<std::size_t>(column)];
@@ -269,16 +361,28 @@ ReadCellTable::ColumnRun ReadCellTable::RunFrom(int row, int column) const {
 
 void ReadCellTable::Erase(int row, int column) {
   int local = 0;
-  const Block* block = FindBlock(row, local);
-  if (!block || column < 0 || column >= static_cast<int>(block->columns_.size())) return;
-  auto& c = const_cast<Block*>(block)->columns_[static_cast<std::size_t>(column)];
-  if (static_cast<std::size_t>(local) < c.length) c.kind[static_cast<std::size_t>(local)] = 0;
+  const Block* found = FindBlock(row, local);
+  if (!found || column < 0) return;
+  Block& block = const_cast<Block&>(*found);
+  const auto r = static_cast<std::size_t>(local);
+  const auto c = static_cast<std::size_t>(column);
+  if (block.byRows_) {
+    if (r < block.rowCells_.size() && c < block.rowCells_[r].kind.size()) block.rowCells_[r].kind[c] = 0;
+  } else if (c < block.columns_.size() && r < block.columns_[c].length) {
+    block.columns_[c].kind[r] = 0;
+  }
 }
 
 void ReadCellTable::DropColumn(int column) {
+  if (column < 0) return;
+  const auto c = static_cast<std::size_t>(column);
   for (Block& block : blocks_) {
-    if (column < 0 || column >= static_cast<int>(block.columns_.size())) continue;
-    block.columns_[static_cast<std::size_t>(column)] = Block::Column();
+    if (block.byRows_) {
+      for (Block::Row& row : block.rowCells_)
+        if (c < row.kind.size()) row.kind[c] = 0;
+    } else if (c < block.columns_.size()) {
+      block.columns_[c] = Block::Column();
+    }
   }
 }
 
@@ -286,6 +390,8 @@ void ReadCellTable::ReleaseRowsBefore(int row) {
   for (std::size_t b = released_; b + 1 < blocks_.size() && firstRows_[b + 1] <= row; ++b) {
     releasedBytes_ += blocks_[b].Bytes();
     blocks_[b].columns_ = std::vector<Block::Column>();
+    blocks_[b].rowCells_ = std::vector<Block::Row>();
+    blocks_[b].rowTexts_ = std::string();
     released_ = b + 1;
   }
 #ifdef __GLIBC__

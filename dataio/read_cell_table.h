@@ -32,10 +32,18 @@ class ReadCellTable {
   static Values NewValues(std::size_t n);
   // Rows whose numbers and kinds fill one large page.
   static constexpr int kLargePageRows = (2 << 20) / (sizeof(double) + 1);
+  // Bytes of a cell's text the table keeps: a longer text is cut before
+  // the character that would not fit.
+  static constexpr std::size_t kTextBytes = 255;
 
-  // A block of consecutive rows, filled by one loader.
+  // A block of consecutive rows, filled by one loader. A block of a few
+  // rows keeps its cells by rows, so that a wide table (a file of one long
+  // line) costs its cells and not a column's record each; it turns to
+  // columns as it is given more rows.
   class Block {
    public:
+    static constexpr int kRowBlockRows = 8;
+
     // row counts from the block's first row.
     void Put(int row, int column, int kind, double value, std::string_view text);
     // A cell left out: its position counts in the extent, and reads empty.
@@ -71,15 +79,25 @@ class ReadCellTable {
       std::size_t length = 0;        // rows the column has room for
       std::string texts;             // length byte, then the characters, per text cell
     };
+    struct Row {
+      std::vector<double> value;       // number, or offset of the text in rowTexts_
+      std::vector<std::uint8_t> kind;  // stored kind, 0 empty
+    };
     // Room in a column for rows 0 to rows - 1 (the loader's expected rows
     // at once, else twice what there is).
     void MakeRoom(Column& c, std::size_t rows);
     Column& ColumnAt(int column);
+    // Keeps the cells by columns from now on when the block is to span
+    // `rows` rows, more than a block by rows holds.
+    void ColumnsFor(int rows);
     int rows_ = 0;
     int used_ = 0;
     int reserve_ = 0;
     int width_ = 0;  // columns up to the last put
     std::vector<Column> columns_;
+    bool byRows_ = true;
+    std::vector<Row> rowCells_;
+    std::string rowTexts_;  // length byte, then the characters, per text cell kept by rows
   };
 
   // The stored cells of one column from a row on, as far as that row's

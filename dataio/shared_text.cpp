@@ -1,7 +1,8 @@
 #include "dataio/shared_text.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "core/text/text_encodings.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ thread_local char sharedText[kSharedTextBytes];
 thread_local char dateOrderText[kSharedTextBytes];
 
 void CopyCut(char* buffer, std::string_view text) {
-  const std::size_t n = std::min<std::size_t>(text.size(), kSharedTextBytes - 1);
+  const std::size_t n = Utf8CutLength(text, kSharedTextBytes - 1);
   if (n) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }

@@ -14,6 +14,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
+#include "core/text/name16.h"
 #include "dataio/data_target.h"
 #include "dataio/shared_text.h"
 #include "dataio/table_read.h"
@@ -41,6 +42,31 @@ std::string ObservationText(const CalendarScheme& c, int entry) {
   if (c.IsUndated()) return std::to_string(entry);
   return c.EntryToText(entry, true);
 }
+
+// Headings longer than a name, which name their series by their first
+// 16 characters: told once for the whole read.
+class CutHeadings {
+ public:
+  // position: the 0-based column (row) of a series whose heading is cut.
+  void Note(int position, const char* heading) {
+    if (count_++ > 0) return;
+    position_ = position;
+    Name16 name;
+    NameFromString(name, heading);
+    char text[kNameLength + 1];
+    NameToString(text, name);
+    name_ = text;
+  }
+  void Report(const char* what) const {
+    if (count_ == 1) ReportWarning(3250, what, static_cast<long>(position_ + 1), name_);
+    if (count_ > 1) ReportWarning(3251, count_, what, what, static_cast<long>(position_ + 1), name_);
+  }
+
+ private:
+  long count_ = 0;
+  int position_ = 0;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -236,16 +262,19 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   std::vector<ImportCell> cells(seriesAt.size());
   std::vector<char> accepted(seriesAt.size(), 0);
+  CutHeadings cut;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
     const char* name = nullptr;
+    std::string heading;  // a label that names the series
     if (labels && organization != kOrganizeSeriesOnLines) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       if ((kind & 0xFF) == kReadLabel) name = SharedText();
       std::string copy = name ? SeriesNameOfLabel(name) : "";
       target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
       SetSharedText(copy);
+      if (name) heading = copy;
     } else {
       target.GetRequestedName(static_cast<int>(i));
     }
@@ -260,12 +289,15 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     cell.state = kCellWanted;
     accepted[i] = 1;
+    if (heading.size() > static_cast<std::size_t>(kNameLength)) cut.Note(seriesAt[i], heading.c_str());
     if (messages) PrintOutput("Processing %s\n", cell.name);
     target.BeginSeries(cell);
     target.CreateSeries(cell);
     cell.weight = 0;
     cell.value = NAValue;
   }
+
+  cut.Report(organization == kOrganizeRows ? "row" : "column");
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.
@@ -385,6 +417,7 @@ int ETableRead::ReadTable(EDataTarget& target) {
   ProgressTextHook("Importing to Table");
   target.reader = this;
   LoadCells();
+  ReportCutTexts();
   rows = cells_.Rows();
   columns = cells_.Columns();
   const auto declined = [&] {

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "core/app/framework_hooks.h"
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
+#include "core/text/text_encodings.h"
 #include "dataio/cell_text.h"
 #include "dataio/shared_text.h"
 
@@ -122,7 +124,24 @@ void ETableRead::ResetRead() {
   descendingDates = false;
   order_.clear();
   cells_.Clear();
+  cutTexts_ = 0;
   rows = columns = 0;
+}
+
+void ETableRead::NoteCutTexts(long count, int row, int column) {
+  if (count <= 0) return;
+  if (cutTexts_ == 0) {
+    cutRow_ = row;
+    cutColumn_ = column;
+  }
+  cutTexts_ += count;
+}
+
+void ETableRead::ReportCutTexts() {
+  if (cutTexts_ == 0) return;
+  ReportWarning(3252, static_cast<long>(ReadCellTable::kTextBytes), cutTexts_, static_cast<long>(cutRow_ + 1),
+                static_cast<long>(cutColumn_ + 1));
+  cutTexts_ = 0;
 }
 
 int ETableRead::RestartItems() {
@@ -133,7 +152,9 @@ int ETableRead::RestartItems() {
 
 int ETableRead::LoadItems() {
   cells_.Clear();
+  cutTexts_ = 0;
   LoadCells();
+  ReportCutTexts();
   itemRow_ = topRow;
   itemColumn_ = leftColumn;
   return 1;
@@ -191,7 +212,8 @@ int ETableRead::ReadText(std::string& out, std::size_t limit) {
   } else if ((cell.kind & 0xFF) == kReadLabel) {
     out = cell.text;
   }
-  out = TrimRight(out.c_str(), limit);
+  out.resize(Utf8CutLength(out, limit));
+  out = TrimRight(out.c_str(), 0);
   return code;
 }
 

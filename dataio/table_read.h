@@ -119,6 +119,11 @@ class ETableRead : public EBaseRead {
   // reported by their text): the cells are then loaded again in full.
   EDataTarget* loadingFor_ = nullptr;
   bool droppedLabels_ = false;
+  // Texts longer than the cell table keeps, noted by the loader (`count`
+  // of them, the first at a 0-based row and column) and told once by the
+  // reads that show texts (ReportCutTexts).
+  void NoteCutTexts(long count, int row, int column);
+  void ReportCutTexts();
   // The date column's dates run backwards; cleared once the rows are
   // reversed.
   bool descendingDates = false;
@@ -181,6 +186,9 @@ class ETableRead : public EBaseRead {
     long row = 0;
     bool told = false;
   } firstBadCell_;
+
+  long cutTexts_ = 0;
+  int cutRow_ = 0, cutColumn_ = 0;
 
   int itemRow_ = 0;
   int itemColumn_ = 0;

@@ -63,14 +63,17 @@ int TextDataSource::ReadField(int continuation) {
     repeatFlag = false;
     return 1;
   }
-  char* buffer = SharedText();
-  buffer[0] = '\0';
+  SharedText()[0] = '\0';
+  field_.clear();
+  fieldNul_ = false;
   if (AtEndOfInput()) return 0;
   const int saved = Continuation();
   SetContinuation(continuation);
   SetHold(0);
-  const FieldResult r = ScanField(*this, buffer, splitting_, true);
+  const FieldResult r = ScanField(*this, field_, splitting_, true);
   SetContinuation(saved);
+  fieldNul_ = r.nul;
+  SetSharedText(field_);
   return r.read;
 }
 

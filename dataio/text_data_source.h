@@ -30,8 +30,14 @@ class TextDataSource : public TextSource {
   // One field into the shared text buffer: 1 when anything was read or
   // the field ended at a separator (an empty field between two commas),
   // 0 at a line end with nothing before it or at the end of input.
-  // `continuation`: '$' continues the line while the field is read.
+  // `continuation`: '$' continues the line while the field is read. A
+  // field runs to its separator however long it is; the buffer holds at
+  // most 255 characters of it, Field() all of it.
   int ReadField(int continuation);
+  // The whole of the field ReadField last read, and whether it held a
+  // NUL byte.
+  const std::string& Field() const { return field_; }
+  bool FieldHasNul() const { return fieldNul_; }
   // The next field, skipping lines that give none; 0 at the end of input.
   int NextField();
   // The rest of the line (at most 255 characters) into the buffer, then on
@@ -59,6 +65,8 @@ class TextDataSource : public TextSource {
 
  private:
   FieldSplitting splitting_;
+  std::string field_;
+  bool fieldNul_ = false;
 };
 
 // A text-data source over an I/O unit. A UTF-8 byte-order mark at the

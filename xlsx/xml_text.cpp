@@ -28,23 +28,14 @@ bool IsPlainXmlText(std::string_view text) {
 }
 
 std::string XmlCharacters(std::string_view text) {
+  const std::string utf8 = ValidUtf8(text);
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      if (XmlAllows(c)) out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
-    if (const std::size_t n = DecodeUtf8(text, i, cp)) {
-      if (XmlAllows(cp)) out.append(text.substr(i, n));
-      i += n;
-      continue;
-    }
-    AppendUtf8(out, Windows1252ToCodePoint(c));
-    ++i;
+    const std::size_t n = DecodeUtf8(utf8, i, cp);
+    if (XmlAllows(cp)) out.append(utf8, i, n);
+    i += n;
   }
   return out;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/text/text_encodings.h"
+
 namespace {
 
 constexpr std::size_t kAppendLimit = 255;
@@ -17,8 +19,24 @@ std::string_view Prefix(const char* src, std::size_t n) {
   return n == 0 || n >= v.size() ? v : v.substr(0, n);
 }
 
+// The bytes C2 A0: the no-break space in UTF-8.
+bool StartsWithNoBreakSpace(std::string_view v) {
+  return v.size() >= 2 && v[0] == '\xC2' && v[1] == '\xA0';
+}
+
+// A blank byte 0xA0 or 0xFE (of an 8-bit text) is no blank where it ends
+// a UTF-8 character (U+00E0 is C3 A0); the UTF-8 no-break space is one.
 std::string_view WithoutTrailingBlanks(std::string_view v) {
-  while (!v.empty() && IsBlankChar(v.back())) v.remove_suffix(1);
+  while (!v.empty() && IsBlankChar(v.back())) {
+    if (v.back() == ' ' || v.back() == '\t') {
+      v.remove_suffix(1);
+      continue;
+    }
+    const std::size_t start = Utf8CutLength(v, v.size() - 1);
+    if (start == v.size() - 1) v.remove_suffix(1);
+    else if (start == v.size() - 2 && StartsWithNoBreakSpace(v.substr(start))) v.remove_suffix(2);
+    else break;
+  }
   return v;
 }
 
@@ -87,7 +105,8 @@ int IsBlankString(const char* s) {
 
 std::string TrimBoth(const char* src, std::size_t n) {
   std::string_view v = WithoutTrailingBlanks(Prefix(src, n));
-  while (!v.empty() && IsBlankChar(v.front())) v.remove_prefix(1);
+  while (!v.empty() && (IsBlankChar(v.front()) || StartsWithNoBreakSpace(v)))
+    v.remove_prefix(StartsWithNoBreakSpace(v) ? 2 : 1);
   return std::string(v);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Tab, space, 0xA0 and 0xFE: what trimming removes.
+// Tab, space, 0xA0 and 0xFE: what trimming removes (a byte 0xA0 or 0xFE
+// only where it is no part of a UTF-8 character; the UTF-8 no-break space
+// C2 A0 too).
 bool IsBlankChar(char c);
 
 std::size_t StringLength(const char* s);

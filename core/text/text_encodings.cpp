@@ -37,6 +37,19 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
   return n;
 }
 
+std::size_t Utf8CutLength(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  // The character the cut falls in starts at most three bytes before it.
+  for (std::size_t back = 1; back <= 3 && back <= most; ++back) {
+    if ((static_cast<unsigned char>(text[most - back + 1]) & 0xC0) != 0x80) break;
+    char32_t cp = 0;
+    const std::size_t n = DecodeUtf8(text, most - back, cp);
+    if (n > back) return most - back;
+    if (n) break;
+  }
+  return most;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -80,6 +93,24 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (const char b : bytes) AppendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(b)));
+  return out;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    char32_t cp = 0;
+    const std::size_t n = c < 0x80 ? 1 : DecodeUtf8(text, i, cp);
+    if (n) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      AppendUtf8(out, Windows1252ToCodePoint(c));
+      ++i;
+    }
+  }
   return out;
 }
 

@@ -7,6 +7,8 @@
 
 #include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
+#include "core/messages/errors.h"
+#include "core/text/text_encodings.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
@@ -26,7 +28,7 @@ bool TakePlainNumber(MemoryText& in, char separator, int& kind, double& value) {
   const char* end = in.End();
   bool integer = false;
   const char* q = ScanPlainNumber(p, end, value, integer);
-  if (!q || q - p >= kFieldBytes - 1) return false;
+  if (!q) return false;
   if (q < end && *q != separator && *q != '\n' && *q != '\r') return false;
   kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
   // The separator goes with the field; a line end stays for the next.
@@ -51,12 +53,21 @@ int TableBlockRows(int columns) {
   return static_cast<int>(std::clamp<std::size_t>(rows, 4096, ReadCellTable::kLargePageRows));
 }
 
+// What a loader met besides cells: label cells it left out, and texts
+// longer than the cell table keeps (how many; the first, its row counted
+// from the loader's first line).
+struct ParseNotes {
+  char dropped = 0;
+  long cutTexts = 0;
+  int cutRow = 0, cutColumn = 0;
+};
+
 // Splits the whole lines in [begin, end) into cells of one block; label
-// cells of the columns `drop` marks are left out (`dropped` then set).
+// cells of the columns `drop` marks are left out.
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
-                const std::vector<char>* drop, char& dropped) {
+                const std::vector<char>* drop, ParseNotes& notes) {
   MemoryText in(begin, end);
-  char field[kFieldBytes + 2];
+  std::string field;
   int row = 0, column = 0;
   // Columns are sized from the length of the first lines, and again as
   // the estimate is passed (no pass that counts lines first).
@@ -81,16 +92,19 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       }
       continue;
     }
-    // A NUL byte ends the text, as it does in the shared text buffer.
-    const std::size_t length = r.nul ? std::strlen(field) : r.length;
-    kind = ClassifyField(field, length, value);
+    kind = ClassifyFieldText(field, value);
     if (drop && (kind & 0xFF) == kReadLabel && static_cast<std::size_t>(column) < drop->size() &&
         (*drop)[static_cast<std::size_t>(column)]) {
       block.Skip(row, column++);
-      dropped = 1;
+      notes.dropped = 1;
       continue;
     }
-    block.Put(row, column++, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+    const bool text = CellKeepsText(kind);
+    if (text && field.size() > ReadCellTable::kTextBytes && notes.cutTexts++ == 0) {
+      notes.cutRow = row;
+      notes.cutColumn = column;
+    }
+    block.Put(row, column++, kind, value, text ? std::string_view(field) : std::string_view());
   }
   // A last line without a line end counts as a line.
   const int lines = row + (end > begin && end[-1] != '\n' && end[-1] != '\r' ? 1 : 0);
@@ -104,16 +118,15 @@ std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplit
   std::vector<char> drop;
   const char* line = std::find(begin, end, '\n');
   MemoryText in(begin, line);
-  char field[kFieldBytes + 2];
+  std::string field;
   bool any = false;
   for (;;) {
     const FieldResult r = ScanField(in, field, rules, true);
     if (!r.read) break;
     double value = 0;
-    const std::size_t length = r.nul ? std::strlen(field) : r.length;
-    const int kind = ClassifyField(field, length, value);
-    // As the cell table keeps it: at most 255 characters.
-    const std::string label(field, std::min<std::size_t>(length, 255));
+    const int kind = ClassifyFieldText(field, value);
+    // As the cell table keeps it.
+    const std::string label(field, 0, Utf8CutLength(field, ReadCellTable::kTextBytes));
     const bool unwanted = (kind & 0xFF) == kReadLabel && !target.MayWantColumn(SeriesNameOfLabel(label.c_str()).c_str());
     drop.push_back(unwanted ? 1 : 0);
     any = any || unwanted;
@@ -126,20 +139,41 @@ std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplit
 
 DataPRN::DataPRN(int code) : code_(code) { cellsClassified = true; }
 
+const char* DataPRN::FormatKeyword() const { return code_ == kFormatCDF ? "CDF" : code_ == kFormatTSD ? "TSD" : "PRN"; }
+
 FieldSplitting DataPRN::ChooseSplitting() {
   FieldSplitting rules;
   const char separator = code_ == kFormatCDF ? ',' : code_ == kFormatTSD ? '\t' : 0;
   if (!separator) return rules;
-  // The separator on the first line, outside double quotes.
+  // The separator on the first line, outside double quotes. The line is
+  // read from the file in blocks when there is one: a first line may be
+  // the whole file.
   bool quoted = false;
-  for (;;) {
-    const int c = content_->Get();
-    if (c < 0 || c == '\n') break;
+  const auto ends = [&](int c) {
+    if (c < 0 || c == '\n' || c == '\r') return true;
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == separator) {
-      rules.only = separator;
-      break;
+    if (!quoted && c == separator) rules.only = separator;
+    return rules.only != 0;
+  };
+  UNIT* io = unit ? unit->IoUnit() : nullptr;
+  if (UNITDEVICE* device = io ? io->Device() : nullptr) {
+    device->Rewind();
+    std::vector<char> block(64u << 10);
+    const long size = device->Size();
+    for (;;) {
+      // A memory device answers whole requests only: the last asks for
+      // what is left.
+      const long left = size - device->Tell();
+      const std::size_t want = size > 0 && left >= 0 && static_cast<std::size_t>(left) < block.size()
+                                   ? static_cast<std::size_t>(left)
+                                   : block.size();
+      const std::size_t n = want > 0 ? device->Read(block.data(), 1, want) : 0;
+      if (n == 0) return rules;
+      for (std::size_t i = 0; i < n; ++i)
+        if (ends(static_cast<unsigned char>(block[i]))) return rules;
     }
+  }
+  while (!ends(content_->Get())) {
   }
   return rules;
 }
@@ -173,10 +207,14 @@ int DataPRN::NextCell(int& kind, int& row, int& column) {
     if (c.AtEndOfInput()) return kind = kReadEndOfData;
     read = c.ReadField(0);
   }
+  if (c.FieldHasNul()) RaiseError(1819, FormatKeyword());
   row = c.row;
   column = c.column++;
   double v = 0;
-  kind = ClassifyField(SharedText(), std::strlen(SharedText()), v);
+  std::string field = c.Field();
+  kind = ClassifyFieldText(field, v);
+  if (CellKeepsText(kind) && field.size() > ReadCellTable::kTextBytes) NoteCutTexts(1, row, column);
+  SetSharedText(field);
   value = v;
   return kind;
 }
@@ -202,8 +240,10 @@ void DataPRN::LoadCells() {
     const std::size_t size = ReadTextBlock(*device, buffer, held, blockBytes_, first, atEnd, markBytes);
     const char* begin = buffer.data();
     const char* end = buffer.data() + size;
+    // No text holds a NUL byte, wherever it stands.
+    if (size > held && std::memchr(begin + held, 0, size - held)) RaiseError(1819, FormatKeyword());
     // Whole lines only, unless the file ends here.
-    const char* cut = WholeLinesEnd(begin, end, atEnd);
+    const char* cut = WholeLinesEnd(begin, end, atEnd, held);
     if (cut == begin && !atEnd) {  // one line longer than the buffer: read more
       held = size;
       continue;
@@ -219,25 +259,39 @@ void DataPRN::LoadCells() {
     const std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
     parsed.resize(starts.size() - 1);
     for (ReadCellTable::Block& b : parsed) b.Clear();
-    std::vector<char> dropped(parsed.size(), 0);
+    std::vector<ParseNotes> notes(parsed.size());
     const auto dropFor = [&](std::size_t i) { return drop.empty() || (firstBlock && i == 0) ? nullptr : &drop; };
     if (parsed.size() == 1) {
-      ParseLines(starts[0], starts[1], splitting_, parsed[0], dropFor(0), dropped[0]);
+      ParseLines(starts[0], starts[1], splitting_, parsed[0], dropFor(0), notes[0]);
     } else {
       std::vector<std::thread> workers;
       for (std::size_t i = 0; i < parsed.size(); ++i)
         workers.emplace_back(ParseLines, starts[i], starts[i + 1], splitting_, std::ref(parsed[i]), dropFor(i),
-                             std::ref(dropped[i]));
+                             std::ref(notes[i]));
       for (std::thread& w : workers) w.join();
     }
-    for (char d : dropped) droppedLabels_ = droppedLabels_ || d;
+    for (const ParseNotes& n : notes) droppedLabels_ = droppedLabels_ || n.dropped;
     readBytes += static_cast<std::size_t>(cut - begin);
     int spanned = cells_.Spanned();
     for (const ReadCellTable::Block& b : parsed) spanned += b.Rows();
-    const int expected = fileBytes > 0 ? ::ExpectedRows(spanned, readBytes, static_cast<std::size_t>(fileBytes)) : 0;
-    for (const ReadCellTable::Block& b : parsed) {
-      const int blockRows = tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(std::max(cells_.Columns(), b.Columns()));
-      cells_.AppendRows(b, blockRows, expected);
+    // Once the file is read the rows are known: no room is made for more.
+    const int expected = atEnd          ? spanned
+                         : fileBytes > 0 ? ::ExpectedRows(spanned, readBytes, static_cast<std::size_t>(fileBytes))
+                                         : 0;
+    for (std::size_t i = 0, firstRow = static_cast<std::size_t>(cells_.Spanned()); i < parsed.size(); ++i) {
+      NoteCutTexts(notes[i].cutTexts, static_cast<int>(firstRow) + notes[i].cutRow, notes[i].cutColumn);
+      firstRow += static_cast<std::size_t>(parsed[i].Rows());
+    }
+    if (atEnd && cells_.Spanned() == 0 && parsed.size() == 1) {
+      // The whole file in one piece (a small file, or one long line): the
+      // table takes the piece as it is, not a copy beside it.
+      cells_.AppendBlock(std::move(parsed[0]));
+    } else {
+      for (const ReadCellTable::Block& b : parsed) {
+        const int blockRows =
+            tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(std::max(cells_.Columns(), b.Columns()));
+        cells_.AppendRows(b, blockRows, expected);
+      }
     }
     if (++blocks % 4 == 0) {
       char text[48];

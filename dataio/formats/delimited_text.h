@@ -24,7 +24,8 @@ class DataPRN : public ETableRead {
   // separator outside quotes are split at that character alone.
   explicit DataPRN(int code);
 
-  const char* FormatKeyword() const override { return "PRN"; }
+  // The keyword of the format the file was named as.
+  const char* FormatKeyword() const override;
   const char* FormatDescription() const override { return "Labeled, Delimited Text"; }
   int CanReadSeriesOnLines() const override { return 0; }
   int CanReadObservationOnLines() const override { return 0; }
@@ -70,8 +71,9 @@ class DelimitedTextCopy : public ETableCopy {
                           std::int32_t alignment) override;
 
  protected:
-  // The text of a label as written: trailing blanks, tabs, 0xA0 and 0xFE
-  // dropped, at most 255 characters.
+  // The text of a label as written: at most 255 bytes (cut before a
+  // character), trailing blanks, tabs, 0xA0 and 0xFE dropped, in UTF-8
+  // (a byte of no UTF-8 character read as Windows-1252).
   static std::string Trimmed(const char* text);
   // The value by a printf number format; the default "%lf" when the format
   // is not one conversion of a double.

@@ -6,6 +6,8 @@
 #include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
+#include "core/text/string_helpers.h"
+#include "core/text/text_encodings.h"
 #include "dataio/formats/delimited_text.h"
 
 namespace {
@@ -57,14 +59,9 @@ void DelimitedTextCopy::WriteRealFormatted(std::int32_t row, std::int32_t column
 }
 
 std::string DelimitedTextCopy::Trimmed(const char* text) {
-  std::size_t n = text ? std::strlen(text) : 0;
-  if (n > 255) n = 255;
-  while (n > 0) {
-    const unsigned char c = static_cast<unsigned char>(text[n - 1]);
-    if (c != ' ' && c != '\t' && c != 0xA0 && c != 0xFE) break;
-    --n;
-  }
-  return std::string(text ? text : "", n);
+  const std::string_view whole = text ? text : "";
+  const std::string cut(whole.substr(0, Utf8CutLength(whole, 255)));
+  return ValidUtf8(TrimRight(cut.c_str(), 0));
 }
 
 std::string DelimitedTextCopy::Number(const std::string& format, double value) {

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/text/format.h"
 #include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "core/text/output_sink.h"
+#include "core/text/text_encodings.h"
 #include "dataio/formats/dif_format.h"
 
 void CopyDIF::Lines(const std::string& first, const std::string& second) {
@@ -38,9 +40,10 @@ void CopyDIF::BeginFile(std::int32_t rows, std::int32_t columns) {
 void CopyDIF::BeginRow(std::int32_t) { Lines("-1,0", "BOT"); }
 
 void CopyDIF::WriteLabel(std::int32_t, std::int32_t, const char* text) {
-  std::size_t n = text ? strnlen(text, 255) : 0;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  Lines("1,0", "\"" + std::string(text ? text : "", n) + "\"");
+  const std::string_view whole = text ? text : "";
+  std::size_t n = Utf8CutLength(whole, 255);
+  while (n > 0 && whole[n - 1] == ' ') --n;
+  Lines("1,0", "\"" + ValidUtf8(whole.substr(0, n)) + "\"");
 }
 
 void CopyDIF::WriteReal(std::int32_t row, std::int32_t column, double value, const char*) {

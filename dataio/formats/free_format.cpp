@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/text/format.h"
 #include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
+#include "core/text/text_encodings.h"
 #include "dataio/cell_text.h"
 #include "dataio/data_target.h"
 #include "dataio/field_scanner.h"
@@ -92,18 +94,14 @@ int DataFree::NextCell(int& kind, int& row, int& column) {
   }
   row = c.row;
   column = c.column++;
-  // Plain numbers, the bulk of any data file, take the short way.
-  const char* text = SharedText();
-  const std::size_t length = std::strlen(text);
+  // Classified whole, as the bulk loader does: a number is read to its
+  // last digit however long it is.
+  std::string field = c.Field();
+  if (c.FieldHasNul()) field.resize(std::strlen(field.c_str()));  // a NUL byte ends the text
   double v = 0;
-  bool integer = false;
-  if (length && text[0] != ' ' && ParseWholeNumber(text, length, v, integer)) {
-    value = v;
-    return kind = (integer ? kReadInteger : kReadReal) | kReadFromText;
-  }
-  CellKind(kind);
-  const int base = kind & 0xFF;
-  value = base == kReadInteger || base == kReadReal ? CellValue() : 0.0;
+  kind = ClassifyFieldText(field, v);
+  SetSharedText(field);
+  value = v;
   return kind;
 }
 
@@ -172,9 +170,11 @@ int DataFree::ReadString(std::string& out) {
   while (c == '\n' || c == ' ' || c == '\t' || c == '\r') c = s.Get();
   if (c < 0) return kItemEndOfData;
   while (c >= 0 && c != '\n') {
-    if (c != '\r' && out.size() < static_cast<std::size_t>(kSharedTextBytes - 1)) out += static_cast<char>(c);
+    if (c != '\r') out += static_cast<char>(c);
     c = s.Get();
   }
+  // At most 255 bytes, cut before a character.
+  out.resize(Utf8CutLength(out, kSharedTextBytes - 1));
   while (!out.empty() && out.back() == ' ') out.pop_back();
   // The line end stays to be read: the next item starts on the next line.
   s.Unget('\n');
@@ -200,18 +200,18 @@ struct FreePiece {
 
 // A scanned field, classified, into its cell of a table or block.
 template <class Cells>
-void PutField(Cells& cells, int row, int column, char* field, const FieldResult& r) {
+void PutField(Cells& cells, int row, int column, std::string& field, const FieldResult& r) {
   double value = 0;
   // A NUL byte ends the text, as it does in the shared text buffer.
-  const std::size_t length = r.nul ? std::strlen(field) : r.length;
-  const int kind = ClassifyField(field, length, value);
+  if (r.nul) field.resize(std::strlen(field.c_str()));
+  const int kind = ClassifyFieldText(field, value);
   cells.Put(row, column, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
 }
 
 void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece) {
   piece.block.ReserveRows(CountLines(begin, end));
   MemoryText in(begin, end);
-  char field[kFieldBytes + 2];
+  std::string field;
   while (!in.AtEnd()) {
     int column = 0;
     while (column < columns) {
@@ -234,7 +234,7 @@ void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece
 bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop) {
   CONTENT& c = *content_;
   MemoryText in(begin, end);
-  char field[kFieldBytes + 2];
+  std::string field;
   for (;;) {
     if (c.column >= columnCount_) {
       in.SkipLine();

@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "dataio/formats/text_lines.h"
 #include "core/text/string_helpers.h"
+#include "core/text/text_encodings.h"
 
 void MarkupTableCopy::BeginFile(std::int32_t rows, std::int32_t columns) {
   rows_ = rows;
@@ -31,9 +32,8 @@ void MarkupTableCopy::Flush() {
 }
 
 std::string MarkupTableCopy::Trimmed(const char* text) {
-  std::string s = TrimBoth(text, 0);
-  if (s.size() > 255) s.resize(255);
-  return s;
+  const std::string s = TrimBoth(text, 0);
+  return ValidUtf8(std::string_view(s).substr(0, Utf8CutLength(s, 255)));
 }
 
 std::string MarkupTableCopy::NumberText(double value) const {

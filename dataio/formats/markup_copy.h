@@ -20,7 +20,9 @@ class MarkupTableCopy : public ETableCopy {
   void Put(std::string_view text);
   // Ends and sends a line left open.
   void Flush();
-  // The text without leading and trailing blanks, at most 255 characters.
+  // The text without leading and trailing blanks, at most 255 bytes (cut
+  // before a character), in UTF-8 (a byte of no UTF-8 character read as
+  // Windows-1252).
   static std::string Trimmed(const char* text);
   // The value in the writer's number format, without outer blanks.
   std::string NumberText(double value) const;

@@ -1,9 +1,11 @@
 #include "dataio/formats/rtf_copy.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
+#include "core/text/text_encodings.h"
 
 namespace {
 
@@ -23,7 +25,32 @@ const char* AlignmentWord(std::int32_t alignment) {
 
 }  // namespace
 
-std::string CopyRTF::Escaped(const char* text) { return EscapeChars(Trimmed(text).c_str(), "\\{}", '\\'); }
+std::string CopyRTF::Escaped(const char* text) {
+  // RTF is 7-bit text: a character beyond ASCII goes as \uN? (N its UTF-16
+  // code unit as a signed number, ? what a reader without Unicode shows).
+  const std::string escaped = EscapeChars(Trimmed(text).c_str(), "\\{}", '\\');
+  std::string out;
+  out.reserve(escaped.size());
+  for (std::size_t i = 0; i < escaped.size();) {
+    char32_t cp = 0;
+    const std::size_t n = DecodeUtf8(escaped, i, cp);
+    i += n ? n : 1;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    const auto unit = [&](std::uint32_t u) {
+      out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))) + "?";
+    };
+    if (cp < 0x10000) {
+      unit(cp);
+    } else {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
 
 void CopyRTF::BeginFile(std::int32_t rows, std::int32_t columns) {
   MarkupTableCopy::BeginFile(rows, columns);

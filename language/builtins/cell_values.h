@@ -1,6 +1,7 @@
 #pragma once
 // Setting the result cell of a built-in function.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/memory/ememory.h"
@@ -37,10 +38,12 @@ inline void SetArray(ValueCell& c, MATRIX* m) {
 // A REAL matrix of the storage mode in the current temporary level, not
 // dimensioned yet.
 inline MATRIX* NewRealMatrix(int storageMode) { return NewTemporaryMatrix(typeid_::kReal, storageMode); }
-// A new temporary STRING of at most 255 characters.
+// A new temporary STRING, the text fitted to it (text::FittedLength).
 inline void SetText(ValueCell& c, const std::string& s) {
+  const std::size_t n = text::FittedLength(s.c_str());
   char* t = static_cast<char*>(MemAllocTemp(1, text::kMaxText + 1));
-  CopyAtMost(t, text::kMaxText, s.c_str());
+  std::memcpy(t, s.data(), n);
+  t[n] = '\0';
   c.typeId = typeid_::kString;
   c.value.string = t;
 }

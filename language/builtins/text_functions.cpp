@@ -1,5 +1,5 @@
 // Functions of STRING and LABEL values. STRING results are new 256-byte
-// temporary texts of at most 255 characters.
+// temporary texts of at most 255 bytes.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,7 +68,11 @@ bool CallText(int code, ValueCell* a) {
       return true;
     }
     case BuiltinCode("%STRLEN"): SetInteger(a[0], static_cast<std::int32_t>(StringLength(s))); return true;
-    case BuiltinCode("%STRREP"): SetText(a[0], RepeatString(s, a[1].value.integer, text::kMaxText)); return true;
+    case BuiltinCode("%STRREP"):
+      // Built a whole copy past the limit, so that the cut sees the whole
+      // character it falls in.
+      SetText(a[0], RepeatString(s, a[1].value.integer, text::kMaxText + StringLength(s)));
+      return true;
     case BuiltinCode("%STRUPPER"): SetText(a[0], UpperCaseCopy(s)); return true;
     case BuiltinCode("%STRLOWER"): SetText(a[0], LowerCaseCopy(s)); return true;
     case BuiltinCode("%STRCMP"): SetInteger(a[0], SignOf(CompareStrings(s, a[1].value.string))); return true;

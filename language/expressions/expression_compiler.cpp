@@ -11,6 +11,7 @@
 #include "core/text/char_source_number.h"
 #include "language/expressions/expression_tokens.h"
 #include "language/expressions/opcodes.h"
+#include "language/expressions/text_values.h"
 #include "language/expressions/type_conversion.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
@@ -265,9 +266,10 @@ int ExpressionCompiler::ReadQuoted(int quote) {
       const char q[2] = {static_cast<char>(quote), '\0'};
       RaiseInputError(102, q);
     }
-    if (static_cast<int>(text.size()) < kMaxStringBytes) text.push_back(static_cast<char>(c));
+    text.push_back(static_cast<char>(c));
   }
   source_->SetContinuation(continuation);
+  text.resize(text::FittedLength(text));
   next_.text = text;
   return tok::kString;
 }
@@ -281,10 +283,11 @@ int ExpressionCompiler::ReadLabelText() {
   for (;;) {
     c = source_->GetChar();
     if (c < 0 || c == '\n' || c == '\0' || (c <= 0xFF && std::strchr(ends, c))) break;
-    if (static_cast<int>(text.size()) < kMaxStringBytes) text.push_back(static_cast<char>(c));
+    text.push_back(static_cast<char>(c));
   }
   source_->UngetChar(c);
   source_->SetContinuation(continuation);
+  text.resize(text::FittedLength(text));
   next_.text = text;
   labelRead_ = true;
   return tok::kString;

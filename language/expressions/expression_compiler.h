@@ -40,7 +40,6 @@ enum OperandKind : int {
 class ExpressionCompiler {
  public:
   static constexpr int kStackDepth = 50;
-  static constexpr int kMaxStringBytes = 255;
   static constexpr int kMaxMatrixNesting = 2;
   static constexpr int kFrozenPlaceholder = 9999;
 

@@ -2,13 +2,18 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "core/text/text_encodings.h"
 
 namespace text {
 
 namespace {
+
+bool cutTold = false;
 
 // Length of the left part of a join: up to its last non-blank character,
 // plus one blank when blanks followed it.
@@ -22,18 +27,27 @@ std::size_t KeptLength(const char* left) {
 const char* JoinParts(const char* left, const char* right) {
   if (!left) left = "";
   if (!right) right = "";
-  std::size_t l = KeptLength(left);
-  if (l > kMaxText) l = kMaxText;
-  std::size_t r = std::strlen(right);
-  if (l + r > kMaxText) r = kMaxText - l;
-  char* out = static_cast<char*>(MemAllocTemp(l + r + 1, 1));
-  std::memcpy(out, left, l);
-  std::memcpy(out + l, right, r);
-  out[l + r] = '\0';
+  std::string joined(left, KeptLength(left));
+  joined += right;
+  const std::size_t n = FittedLength(joined);
+  char* out = static_cast<char*>(MemAllocTemp(n + 1, 1));
+  std::memcpy(out, joined.data(), n);
+  out[n] = '\0';
   return out;
 }
 
 }  // namespace
+
+std::size_t FittedLength(std::string_view text) {
+  if (text.size() <= static_cast<std::size_t>(kMaxText)) return text.size();
+  if (!cutTold) {
+    cutTold = true;
+    ReportWarning(3253, static_cast<long>(kMaxText));
+  }
+  return Utf8CutLength(text, kMaxText);
+}
+
+void ForgetToldCut() { cutTold = false; }
 
 const char* Join(const char* left, const char* right) { return JoinParts(left, right); }
 
@@ -45,8 +59,7 @@ const char* JoinInteger(const char* left, std::int32_t right) {
 
 void Store(char* storage, const char* text) {
   if (!text) text = "";
-  std::size_t n = std::strlen(text);
-  if (n > kMaxText) n = kMaxText;
+  const std::size_t n = FittedLength(text);
   std::memmove(storage, text, n);
   storage[n] = '\0';
 }
@@ -70,10 +83,10 @@ const char* LabelToString(const char label[kLabelChars]) {
 }
 
 void StringToLabel(const char* text, char label[kLabelChars]) {
-  int n = 0;
-  if (text)
-    for (; n < kLabelChars && text[n] != '\0'; ++n) label[n] = text[n];
-  for (; n < kLabelChars; ++n) label[n] = ' ';
+  const std::string_view whole = text ? text : "";
+  const std::size_t n = Utf8CutLength(whole, kLabelChars);
+  std::memcpy(label, whole.data(), n);
+  std::memset(label + n, ' ', kLabelChars - n);
 }
 
 void LabelToName(char label[kLabelChars]) {

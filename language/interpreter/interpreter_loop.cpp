@@ -14,6 +14,7 @@
 #include "language/compiler/compile_loop.h"
 #include "language/executor/compiled_source.h"
 #include "language/executor/executor.h"
+#include "language/expressions/text_values.h"
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
@@ -260,6 +261,7 @@ void InteractiveStep() {
   if (run.resetPending) StartSession();
   MemFreeAllTemp();
   DeleteRetiredSources();
+  text::ForgetToldCut();
   StatementStep();
 }
 

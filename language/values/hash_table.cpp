@@ -1,6 +1,9 @@
 #include "language/values/hash_table.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/format.h"
@@ -27,22 +30,31 @@ int CompareSimilarity(const void* a, const void* b) {
 
 EHashTable::EHashTable(int buckets) : EPermHandle(sizeof(SymbolEntry)), buckets_(buckets) {
   AllocateFresh(buckets);
-  Clear();
+  EmptyBuckets();
 }
 
-void EHashTable::Clear() {
+void EHashTable::EmptyBuckets() {
   for (int b = 0; b < buckets_; ++b) MakeEmpty(*Bucket(b));
 }
 
+void EHashTable::Clear() {
+  EmptyBuckets();
+  entries_ = 0;
+}
+
 int EHashTable::BucketOf(const char* name) const {
-  // Upper-cased like the comparison ignores case, so a name is found in
-  // whatever case it is given.
-  unsigned sum = 0;
+  // FNV-1a over the name upper-cased (a name is found in whatever case it
+  // is given, as the comparison ignores case), then mixed so that names
+  // differing only in their last digits spread over every bucket.
+  std::uint64_t h = 14695981039346656037ull;
   for (int i = 0; i < kNameLength && name[i] != '\0' && name[i] != ' '; ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    sum += (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    h = (h ^ ((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c)) * 1099511628211ull;
   }
-  return static_cast<int>(sum % static_cast<unsigned>(buckets_));
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return static_cast<int>(h % static_cast<std::uint64_t>(buckets_));
 }
 
 SymbolEntry* EHashTable::Find(const char* name, SymbolEntry* out) {
@@ -55,29 +67,60 @@ SymbolEntry* EHashTable::Find(const char* name, SymbolEntry* out) {
   return nullptr;
 }
 
+SymbolEntry* EHashTable::Place(const SymbolEntry& record, SymbolEntry*& spare) {
+  SymbolEntry* head = Bucket(BucketOf(record.name.text));
+  if (head->name.text[0] == ' ') {
+    *head = record;
+    head->next = nullptr;
+    return head;
+  }
+  SymbolEntry* tail = head;
+  while (tail->next) tail = tail->next;
+  SymbolEntry* node = spare ? spare : static_cast<SymbolEntry*>(MemAllocPerm(1, sizeof(SymbolEntry)));
+  spare = nullptr;
+  *node = record;
+  node->next = nullptr;
+  tail->next = node;
+  return node;
+}
+
+void EHashTable::Rehash() {
+  // The old buckets stay until every entry is in the new ones; their chain
+  // blocks are used again for the new chains.
+  auto* old = reinterpret_cast<SymbolEntry*>(Buffer());
+  const int oldBuckets = buckets_;
+  buckets_ *= 2;
+  AllocateFresh(buckets_);
+  EmptyBuckets();
+  std::vector<SymbolEntry*> pool;  // old chain blocks free to take a new chain entry
+  for (int b = 0; b < oldBuckets; ++b) {
+    if (old[b].name.text[0] == ' ') continue;
+    for (SymbolEntry* e = &old[b]; e;) {
+      const SymbolEntry record = *e;
+      if (e != &old[b]) pool.push_back(e);
+      e = record.next;
+      SymbolEntry* spare = pool.empty() ? nullptr : pool.back();
+      const bool offered = spare != nullptr;
+      Place(record, spare);
+      if (offered && !spare) pool.pop_back();
+    }
+  }
+  for (SymbolEntry* node : pool) MemFreePerm(node);
+  Free(old);
+}
+
 SymbolEntry* EHashTable::Bind(const char* name, void* object, int code, int typeId, bool builtIn,
                               bool& isNew) {
-  SymbolEntry* e = Bucket(BucketOf(name));
-  isNew = true;
-  if (e->name.text[0] == ' ') {
-    MakeEmpty(*e);
-    StoreName(*e, name);
-  } else {
-    for (;;) {
-      if (NamesEqual(e->name.text, name)) {
-        isNew = false;
-        break;
-      }
-      if (!e->next) {
-        auto* added = static_cast<SymbolEntry*>(MemAllocPerm(1, sizeof(SymbolEntry)));
-        MakeEmpty(*added);
-        StoreName(*added, name);
-        e->next = added;
-        e = added;
-        break;
-      }
-      e = e->next;
-    }
+  SymbolEntry* e = Find(name, nullptr);
+  isNew = e == nullptr;
+  if (isNew) {
+    if (entries_ >= buckets_ && buckets_ <= INT_MAX / 2) Rehash();
+    SymbolEntry record;
+    MakeEmpty(record);
+    StoreName(record, name);
+    SymbolEntry* spare = nullptr;
+    e = Place(record, spare);
+    ++entries_;
   }
   e->object = object;
   e->code = code;
@@ -96,6 +139,7 @@ void EHashTable::Remove(const char* name) {
     } else {
       MakeEmpty(*head);
     }
+    --entries_;
     return;
   }
   for (SymbolEntry* prev = head; prev->next; prev = prev->next) {
@@ -103,6 +147,7 @@ void EHashTable::Remove(const char* name) {
     if (NamesEqual(e->name.text, name)) {
       prev->next = e->next;
       MemFreePerm(e);
+      --entries_;
       return;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
-// A symbol table: a fixed number of buckets of SymbolEntry records, with
-// overflow entries in permanent blocks chained from their bucket.
+// A symbol table: buckets of SymbolEntry records, with overflow entries in
+// permanent blocks chained from their bucket. The buckets double as the
+// names outnumber them, so a look-up stays quick with a million names.
 #include "core/memory/ehandle.h"
 #include "language/values/symbol_entry.h"
 
@@ -15,6 +16,7 @@ int CompareSimilarity(const void* a, const void* b);
 
 class EHashTable : public EPermHandle {
  public:
+  // Buckets a table starts with.
   static constexpr int kGlobalBuckets = 500;
   static constexpr int kLocalBuckets = 40;
 
@@ -28,12 +30,14 @@ class EHashTable : public EPermHandle {
   SymbolEntry* Find(const char* name, SymbolEntry* out);
   // Binds the name: an existing entry is overwritten in place, otherwise a
   // new entry goes into the empty bucket or the end of the chain. isNew
-  // tells which.
+  // tells which. A new entry may double the buckets first, which moves the
+  // entries (a pointer from an earlier Find or Bind is then stale).
   SymbolEntry* Bind(const char* name, void* object, int code, int typeId, bool builtIn, bool& isNew);
   // Removes the name's entry; absent names are ignored.
   void Remove(const char* name);
 
   int BucketCount() const { return buckets_; }
+  long EntryCount() const { return entries_; }
   SymbolEntry* Bucket(int i) const { return reinterpret_cast<SymbolEntry*>(ItemAddress(i)); }
   int BucketOf(const char* name) const;
 
@@ -51,5 +55,14 @@ class EHashTable : public EPermHandle {
   void ListNeverUsed(const char* blockName) const;
 
  private:
+  void EmptyBuckets();
+  // Doubles the buckets and enters every entry again.
+  void Rehash();
+  // Enters a record whose name is absent into an empty bucket or the end
+  // of its chain. A chain entry takes the permanent block `spare` (then
+  // null) or a new one.
+  SymbolEntry* Place(const SymbolEntry& record, SymbolEntry*& spare);
+
   int buckets_;
+  long entries_ = 0;
 };

@@ -76,6 +76,16 @@ class DelimitedTextTest : public DataioTest {
     unit_->SetDevice(device);
     return *unit_;
   }
+  // The bytes of a file loaded whole by the bulk loader `bulk` and by
+  // `serial` cell by cell.
+  void LoadBoth(const std::string& bytes, DataPRN& bulk, DataPRN& serial) {
+    bulk.SetUnit(&FileUnit(bytes));
+    ASSERT_EQ(bulk.Open(), 1);
+    bulk.LoadCells();
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1);
+    serial.ETableRead::LoadCells();
+  }
   void TearDown() override {
     unit_.reset();
     for (int i = 1; i <= files_; ++i)
@@ -107,12 +117,21 @@ TEST_F(DelimitedTextTest, SplittingAtOneSeparatorKeepsBlanksInsideFields) {
   EXPECT_EQ(Fields(tabs, 1), (FieldList{{"a b", 1}, {"", 1}, {"c", 1}, {"", 0}}));
 }
 
-TEST_F(DelimitedTextTest, LongFieldsAreCutAndGoOnAsTheNextField) {
-  StringData source(std::string(300, 'a') + "\n");
-  const FieldList fields = Fields(source, 1);
-  ASSERT_EQ(fields.size(), 3u);
-  EXPECT_EQ(fields[0].first, std::string(255, 'a'));
-  EXPECT_EQ(fields[1].first, std::string(45, 'a'));
+// A long field is one field: the shared buffer holds its first 255
+// characters (cut before a character), the source the whole of it.
+TEST_F(DelimitedTextTest, ALongFieldIsOneFieldWhoseTextTheBufferCuts) {
+  std::string accents;
+  for (int i = 0; i < 150; ++i) accents += "\xC3\xA9";
+  StringData source(std::string(300, 'a') + "," + accents + " b\n");
+  ASSERT_EQ(source.ReadField(0), 1);
+  EXPECT_EQ(std::string(SharedText()), std::string(255, 'a'));
+  EXPECT_EQ(source.Field(), std::string(300, 'a'));
+  ASSERT_EQ(source.ReadField(0), 1);
+  EXPECT_EQ(std::string(SharedText()), accents.substr(0, 254)) << "127 whole characters";
+  EXPECT_EQ(source.Field(), accents);
+  ASSERT_EQ(source.ReadField(0), 1);
+  EXPECT_STREQ(SharedText(), "b");
+  EXPECT_EQ(source.ReadField(0), 0);
 }
 
 TEST_F(DelimitedTextTest, TheRepeatFlagReturnsTheFieldAgain) {
@@ -222,13 +241,8 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
     if (trial == 4) text.pop_back();  // no line end at the end
     const int code = trial < 3 ? kFormatCDF : kFormatPRN;
     SmallBlocksPRN bulk(code);
-    bulk.SetUnit(&FileUnit(text));
-    ASSERT_EQ(bulk.Open(), 1);
-    bulk.LoadCells();
     DataPRN serial(code);
-    serial.SetUnit(unit_.get());
-    ASSERT_EQ(serial.Open(), 1);
-    serial.ETableRead::LoadCells();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     ASSERT_GT(serial.rows, 390) << trial;
     ASSERT_EQ(bulk.rows, serial.rows) << trial;
     ASSERT_EQ(bulk.columns, serial.columns) << trial;
@@ -244,14 +258,82 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
   }
 }
 
+// A field runs to its separator however long it is: nothing spills into
+// the next column. The cell table keeps 255 bytes of a text, cut before
+// the character that would not fit; a number keeps every digit.
+TEST_F(DelimitedTextTest, LongFieldsStayOneCell) {
+  const std::string han = "\xE4\xB8\xAD";  // U+4E2D, three bytes
+  const std::string heading = "A" + std::string(299, 'N');
+  const std::string number(300, '1');
+  std::string text = "\"1";
+  for (int i = 0; i < 100; ++i) text += han;
+  text += "\"";
+  const std::string file = heading + ",B\n" + number + "," + text + ",7\n";
+  for (const int code : {kFormatCDF, kFormatPRN}) {
+    DataPRN bulk(code), serial(code);
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(file, bulk, serial));
+    for (DataPRN* reader : {&bulk, &serial}) {
+      const ReadCellTable& cells = reader->Cells();
+      EXPECT_EQ(reader->columns, 3) << code;
+      EXPECT_EQ(cells.Get(0, 0).text, heading.substr(0, 255)) << code;
+      EXPECT_EQ(cells.Get(0, 1).text, "B") << code;
+      EXPECT_EQ(cells.Get(1, 0).kind & 0xFF, kReadInteger) << code;
+      EXPECT_EQ(cells.Get(1, 0).value, std::strtod(number.c_str(), nullptr)) << code;
+      // The quotes are made apostrophes; 2 + 84 characters of 3 bytes fit.
+      std::string kept = "'1";
+      for (int i = 0; i < 84; ++i) kept += han;
+      EXPECT_EQ(cells.Get(1, 1).text, kept) << code;
+      EXPECT_EQ(cells.Get(1, 2).value, 7.0) << code;
+    }
+  }
+}
+
+// A NUL byte is refused with error 1819 naming the format read wherever
+// it stands: past the sniff's sample, in a later block and thread, on the
+// last line, and cell by cell.
+TEST_F(DelimitedTextTest, ANulByteAnywhereRefusesTheFile) {
+  struct Case {
+    int line;
+    int code;
+    const char* format;
+  };
+  // Line 61 is past the 200 bytes the sniff looks at (which refuses a NUL
+  // byte among them, as Open's 0).
+  const Case cases[] = {{61, kFormatCDF, "CDF"},   {61, kFormatTSD, "TSD"},   {61, kFormatPRN, "PRN"},
+                        {2000, kFormatCDF, "CDF"}, {4999, kFormatCDF, "CDF"}};
+  for (const Case& c : cases) {
+    const char separator = c.code == kFormatTSD ? '\t' : c.code == kFormatCDF ? ',' : ' ';
+    std::string file = std::string("A") + separator + "B\n";
+    for (int i = 1; i < 5000; ++i) {
+      file += std::to_string(i) + separator;
+      if (i == c.line) file += '\0';
+      file += std::to_string(i + 1) + "\n";
+    }
+    SmallBlocksPRN bulk(c.code);
+    bulk.SetUnit(&FileUnit(file));
+    ASSERT_EQ(bulk.Open(), 1) << c.line;
+    EXPECT_EQ(RaisedNumber([&] { bulk.LoadCells(); }), 1819) << c.line << " " << c.format;
+    DataPRN serial(c.code);
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1) << c.line;
+    EXPECT_EQ(RaisedNumber([&] { serial.ETableRead::LoadCells(); }), 1819) << c.line << " " << c.format;
+    EXPECT_NE(sink.All().find(std::string("1819 The file is not a ") + c.format + " file"), std::string::npos)
+        << sink.All();
+  }
+}
+
 // Numbers read where they stand in the bulk loader give the cells the
 // field scan gives, and the values a C conversion of the text gives.
 TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
   struct Case {
     const char* what;
     const char* field;
-    int kind;  // of the cell, 0 when not a number, -1 unchecked (cut at 255 characters)
+    int kind;  // of the cell, 0 when not a number
   };
+  // Numbers longer than a field once was are read to their last digit.
+  const std::string longInteger(300, '9');
+  const std::string longFraction = std::string(299, '1') + "." + std::string(300, '5') + "e-10";
+  const std::string longZeros = "-0." + std::string(1000, '0') + "25e1020";
   const Case cases[] = {
       {"integer", "12", kReadInteger},          {"negative integer", "-7", kReadInteger},
       {"leading zeros", "007", kReadInteger},   {"long integer", "12345678901234567890123", kReadInteger},
@@ -270,7 +352,11 @@ TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
       {"day date", "2000-01-03", 0},            {"empty", "", 0},
       {"long number", "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", -1},
+                      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+       kReadReal},
+      {"300 digits", longInteger.c_str(), kReadInteger},
+      {"600 digits and an exponent", longFraction.c_str(), kReadReal},
+      {"a thousand zeros after the point", longZeros.c_str(), kReadReal},
   };
   const char* ends[] = {"\n", "\r\n", "\r"};
   for (int variant = 0; variant < 3; ++variant) {
@@ -281,13 +367,8 @@ TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
     for (const Case& c : cases) text += std::string(ends[variant]) + c.field;
     text += std::string(ends[variant]) + "9,8,-1.25e1";
     SmallBlocksPRN bulk(kFormatCDF);
-    bulk.SetUnit(&FileUnit(text));
-    ASSERT_EQ(bulk.Open(), 1);
-    bulk.LoadCells();
     DataPRN serial(kFormatCDF);
-    serial.SetUnit(unit_.get());
-    ASSERT_EQ(serial.Open(), 1);
-    serial.ETableRead::LoadCells();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     const int rows = 2 + 2 * static_cast<int>(std::size(cases));
     ASSERT_EQ(serial.rows, rows);
     ASSERT_EQ(bulk.rows, serial.rows);
@@ -304,7 +385,6 @@ TEST_F(DelimitedTextTest, NumbersReadInPlaceEqualTheFieldScan) {
       const Case& c = cases[i];
       for (const CellView cell : {bulk.Cells().Get(static_cast<int>(i) + 1, 1),
                                   bulk.Cells().Get(static_cast<int>(std::size(cases) + i) + 1, 0)}) {
-        if (c.kind < 0) continue;
         if (!c.kind) {
           EXPECT_NE(cell.kind & 0xFF, kReadReal) << c.what;
           EXPECT_NE(cell.kind & 0xFF, kReadInteger) << c.what;
@@ -542,6 +622,31 @@ TEST_F(DelimitedTextTest, ReadTableHandsOverTheColumnNamesAndTheExtent) {
   again.SetUnit(unit_.get());
   EXPECT_EQ(again.ReadTable(stopping), 0);
   EXPECT_EQ(stopping.columns.size(), 2u) << "the target's 2 ends the names";
+}
+
+// A table read shows texts: those longer than a cell keeps are told once,
+// with their number and the first one's place, in the bulk loader and cell
+// by cell.
+TEST_F(DelimitedTextTest, ReadTableTellsTheTextsItCut) {
+  const std::string file = "a,b\n1,\"" + std::string(300, 'x') + "\"\n" + std::string(256, 'y') + ",2\nz,3\n";
+  const std::string told =
+      "## 3252 Texts of the file longer than 255 bytes are cut to them, never inside a character: 2 of them, the first at "
+      "row 2, column 2";
+  DataPRN bulk(kFormatCDF);
+  bulk.SetUnit(&FileUnit(file));
+  NamingTarget target;
+  EXPECT_EQ(bulk.ReadTable(target), 0);
+  EXPECT_NE(sink.All().find(told), std::string::npos) << sink.All();
+  sink.lines.clear();
+  struct CellByCell : DataPRN {
+    CellByCell() : DataPRN(kFormatCDF) {}
+    void LoadCells() override { ETableRead::LoadCells(); }
+  } serial;
+  serial.SetUnit(unit_.get());
+  NamingTarget again;
+  EXPECT_EQ(serial.ReadTable(again), 0);
+  EXPECT_NE(sink.All().find(told), std::string::npos) << sink.All();
+  EXPECT_EQ(sink.All().find("3252", sink.All().find("3252") + 1), std::string::npos) << "told once";
 }
 
 TEST_F(DelimitedTextTest, StatementTextEndsAtASemicolonLine) {

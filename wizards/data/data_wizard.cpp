@@ -55,17 +55,9 @@ bool DateFormNeeded(const EBaseRead& reader) {
   return !natural;
 }
 
-// The delimited formats share one reader, whose keyword is PRN: the DATA
-// line names the one the person chose.
-const char* ChosenFormatKeyword(int type, const EBaseRead& reader) {
-  if (type == kFormatCDF) return "CDF";
-  if (type == kFormatTSD) return "TSD";
-  return reader.FormatKeyword();
-}
-
 // The layout options of the read, in the DATA instruction's order.
-void AddLayoutOptions(StringArray& options, EBaseRead& reader, int type) {
-  std::string format = std::string("FORMAT=") + ChosenFormatKeyword(type, reader);
+void AddLayoutOptions(StringArray& options, EBaseRead& reader) {
+  std::string format = std::string("FORMAT=") + reader.FormatKeyword();
   if (reader.labelMode == 0 || reader.labelMode == -1) format += ",NOLABELS";
   options.Add(format.c_str());
   if (reader.CanOrganizeByRows()) {
@@ -222,7 +214,7 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     }
     // A table reader ends its columns early at a stop and still answers 0.
     if (result != 0 || target.Stopped()) return;
-    AddLayoutOptions(options, *reader, type);
+    AddLayoutOptions(options, *reader);
     ETextDocument* input = WizardInputWindow(host);
     if (!input) return;
     TextWindowSink sink(*input);

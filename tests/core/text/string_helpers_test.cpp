@@ -67,6 +67,11 @@ TEST(StringHelpers, BlanksAndTrimming) {
       {"  abcdef  ", 5, "abc", "  abc"},
       {"   ", 0, "", ""},
       {nullptr, 0, "", ""},
+      // In UTF-8 a byte 0xA0 may end a letter: voil\xC3\xA0 keeps its a-grave;
+      // the no-break space C2 A0 is trimmed as the byte A0 is.
+      {" voil\xC3\xA0 ", 0, "voil\xC3\xA0", " voil\xC3\xA0"},
+      {"\xC2\xA0x\xC2\xA0\xC2\xA0", 0, "x", "\xC2\xA0x"},
+      {"\xE4\xB8\xA0 \xFE", 0, "\xE4\xB8\xA0", "\xE4\xB8\xA0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TrimBoth(c.src, c.n), c.both);

@@ -2,11 +2,14 @@
 // local tables, and the reserved-variable setter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/app/framework_hooks.h"
 #include "core/text/na_value.h"
@@ -18,6 +21,19 @@ namespace {
 using SymbolTableTest = ValuesTest;
 
 int dummyA = 1, dummyB = 2, dummyC = 3;
+
+// Three names that fall into one bucket of a fresh global table, so that
+// they make a chain of three: N0, N1, ... tried in turn.
+std::vector<std::string> ThreeNamesInOneBucket() {
+  EHashTable probe(EHashTable::kGlobalBuckets);
+  std::map<int, std::vector<std::string>> byBucket;
+  for (int i = 0;; ++i) {
+    std::string name = "N" + std::to_string(i);
+    std::vector<std::string>& names = byBucket[probe.BucketOf(name.c_str())];
+    names.push_back(name);
+    if (names.size() == 3) return names;
+  }
+}
 
 TEST_F(SymbolTableTest, DefinedNamesAreFoundInAnyCase) {
   DefineSymbol("ALPHA", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
@@ -35,46 +51,55 @@ TEST_F(SymbolTableTest, DefinedNamesAreFoundInAnyCase) {
 }
 
 TEST_F(SymbolTableTest, RedefinitionOverwritesInPlaceAndBuiltInsAreMarked) {
-  // AC, CA and BB have the same byte sum: one bucket, a chain of three.
-  DefineSymbol("AC", &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
-  DefineSymbol("CA", &dummyB, symbolcode::kVariable, 2, symbolscope::kNormal);
-  DefineSymbol("BB", &dummyC, symbolcode::kVariable, 5, symbolscope::kBuiltIn);
-  ASSERT_EQ(global->BucketOf("AC"), global->BucketOf("BB"));
-  SymbolEntry* before = global->Find("CA", nullptr);
-  DefineSymbol("ca", &dummyC, symbolcode::kProcedure, 0, symbolscope::kNormal);
+  // One bucket, a chain of three.
+  const std::vector<std::string> names = ThreeNamesInOneBucket();
+  const char* head = names[0].c_str();
+  const char* middle = names[1].c_str();
+  const char* last = names[2].c_str();
+  DefineSymbol(head, &dummyA, symbolcode::kVariable, 1, symbolscope::kNormal);
+  DefineSymbol(middle, &dummyB, symbolcode::kVariable, 2, symbolscope::kNormal);
+  DefineSymbol(last, &dummyC, symbolcode::kVariable, 5, symbolscope::kBuiltIn);
+  ASSERT_EQ(global->BucketOf(head), global->BucketOf(last));
+  SymbolEntry* before = global->Find(middle, nullptr);
+  ASSERT_NE(before, global->Bucket(global->BucketOf(middle)));  // a chained entry
+  std::string lower = names[1];
+  lower[0] = 'n';
+  DefineSymbol(lower.c_str(), &dummyC, symbolcode::kProcedure, 0, symbolscope::kNormal);
   SymbolEntry e;
-  EXPECT_EQ(global->Find("CA", &e), before);
+  EXPECT_EQ(global->Find(middle, &e), before);
   EXPECT_EQ(e.object, &dummyC);
   EXPECT_EQ(e.code, symbolcode::kProcedure);
-  ASSERT_TRUE(LookupSymbol("BB", &e, symbolscope::kNormal));
+  ASSERT_TRUE(LookupSymbol(last, &e, symbolscope::kNormal));
   EXPECT_EQ(e.builtIn, 1);
-  DefineSymbol("BB", &dummyC, symbolcode::kVariable, 5, symbolscope::kNormal);
-  ASSERT_TRUE(LookupSymbol("BB", &e, symbolscope::kNormal));
+  DefineSymbol(last, &dummyC, symbolcode::kVariable, 5, symbolscope::kNormal);
+  ASSERT_TRUE(LookupSymbol(last, &e, symbolscope::kNormal));
   EXPECT_EQ(e.builtIn, 0);
 }
 
 TEST_F(SymbolTableTest, DeletionFromEveryPlaceInAChain) {
   struct Case {
-    const char* removed;
+    std::string removed;
     const char* why;
   };
-  const Case cases[] = {{"AC", "head with successors"},
-                        {"CA", "middle of the chain"},
-                        {"BB", "end of the chain"},
+  const std::vector<std::string> chain = ThreeNamesInOneBucket();
+  const Case cases[] = {{chain[0], "head with successors"},
+                        {chain[1], "middle of the chain"},
+                        {chain[2], "end of the chain"},
                         {"XYZZY", "absent: ignored"}};
   for (const Case& c : cases) {
     EHashTable table(EHashTable::kGlobalBuckets);
     Symbols().global = &table;
     int n = 0;
-    for (const char* name : {"AC", "CA", "BB"})
-      DefineSymbol(name, &dummyA, symbolcode::kVariable, ++n, symbolscope::kNormal);
-    DeleteGlobalSymbol(c.removed);
+    for (const std::string& name : chain)
+      DefineSymbol(name.c_str(), &dummyA, symbolcode::kVariable, ++n, symbolscope::kNormal);
+    DeleteGlobalSymbol(c.removed.c_str());
+    EXPECT_EQ(table.EntryCount(), c.removed == "XYZZY" ? 3 : 2) << c.why;
     n = 0;
-    for (const char* name : {"AC", "CA", "BB"}) {
+    for (const std::string& name : chain) {
       ++n;
       SymbolEntry e;
-      const bool found = LookupSymbol(name, &e, symbolscope::kNormal);
-      EXPECT_EQ(found, std::string(name) != c.removed) << c.why << ": " << name;
+      const bool found = LookupSymbol(name.c_str(), &e, symbolscope::kNormal);
+      EXPECT_EQ(found, name != c.removed) << c.why << ": " << name;
       if (found) {
         EXPECT_EQ(e.typeId, n) << c.why << ": " << name;
       }
@@ -87,6 +112,44 @@ TEST_F(SymbolTableTest, DeletionFromEveryPlaceInAChain) {
   EXPECT_EQ(global->Find("LONE", nullptr), nullptr);
   DefineSymbol("LONE", &dummyB, symbolcode::kVariable, 2, symbolscope::kNormal);
   EXPECT_EQ(global->Find("LONE", nullptr), global->Bucket(global->BucketOf("LONE")));
+}
+
+// Names that differ only in their digits (C0 ... C299999, the headings of
+// a wide file) spread over buckets that double as the names outnumber
+// them: every chain stays short, every name is found and listed once, and
+// deletion still finds its entry after the table has grown.
+TEST_F(SymbolTableTest, ManyNamesKeepShortChains) {
+  constexpr int kNames = 300000;
+  static int objects[kNames];
+  for (int i = 0; i < kNames; ++i)
+    DefineSymbol(("C" + std::to_string(i)).c_str(), &objects[i], symbolcode::kVariable, 2, symbolscope::kNormal);
+  EXPECT_EQ(global->EntryCount(), kNames);
+  EXPECT_GE(global->BucketCount(), kNames);
+  int longest = 0;
+  for (int b = 0; b < global->BucketCount(); ++b) {
+    int length = 0;
+    for (SymbolEntry* e = global->Bucket(b); e && e->name.text[0] != ' '; e = e->next) ++length;
+    longest = std::max(longest, length);
+  }
+  // Names thrown at random into as many buckets as names give a longest
+  // chain of about 8 or 9; a byte sum gave thousands.
+  EXPECT_LE(longest, 12);
+  SymbolEntry e;
+  for (int i = 0; i < kNames; i += 997) {
+    ASSERT_TRUE(LookupSymbol(("c" + std::to_string(i)).c_str(), &e, symbolscope::kNormal)) << i;
+    EXPECT_EQ(e.object, &objects[i]);
+  }
+  std::set<std::string> listed;
+  global->ForEachEntry([&](const SymbolEntry& entry) {
+    char text[kNameLength + 1];
+    NameToString(text, entry.name);
+    listed.insert(text);
+  });
+  EXPECT_EQ(listed.size(), static_cast<std::size_t>(kNames));
+  DeleteGlobalSymbol("C12345");
+  EXPECT_FALSE(LookupSymbol("C12345", &e, symbolscope::kNormal));
+  EXPECT_TRUE(LookupSymbol("C12346", &e, symbolscope::kNormal));
+  EXPECT_EQ(global->EntryCount(), kNames - 1);
 }
 
 TEST_F(SymbolTableTest, DeletedMarkHidesANameFromLookupButNotFromFind) {
