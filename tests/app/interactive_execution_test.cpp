@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gui/framework/command_ids.h"
 #include "language/executor/reset_session.h"
@@ -151,17 +152,21 @@ TEST_F(InteractiveExecutionTest, ClearMemoryResetsOnTheWorkerAndTheNextLineRuns)
   EXPECT_TRUE(app_->HasLastError()) << "Q is no longer defined: " << Text(w);
 }
 
-// Clear Memory while INPUT waits for the keyboard, or while a typed block
-// waits for its END: the reset would free what the read works on, so the
-// read ends first (quietly, as a break ends it) and the reset follows.
-// The next line then runs as a statement of its own, not as the value or
-// the line the read was waiting for.
+// Clear Memory while INPUT waits for the keyboard, while a typed block
+// waits for its END, or while an instruction waits for its supplementary
+// card: the reset would free what the read works on, so the read ends
+// first (quietly, as a break ends it) and the reset follows. The next line
+// then runs as a statement of its own, not as the value or the line the
+// read was waiting for.
 TEST_F(InteractiveExecutionTest, ClearMemoryDuringAKeyboardReadEndsTheReadThenResets) {
   struct Case {
-    const char* waiting;  // the line that leaves the worker reading
-    const char* name;     // a name it would have defined
+    std::vector<std::string> before;  // lines run first
+    const char* waiting;              // the line that leaves the worker reading
+    const char* name;                 // a name it would have defined
   };
-  const Case cases[] = {{"INPUT x", "X"}, {"DO i=1,2", "I"}, {"LINREG y", ""}};
+  const Case cases[] = {{{"COMPUTE q = 5"}, "INPUT x", "X"},
+                        {{"COMPUTE q = 5"}, "DO k=1,2", "K"},
+                        {{"COMPUTE q = 5", "ALLOCATE 10", "SET y = t"}, "LINREG y", "Y"}};
   ProgramTextDocument* w = OpenWindow("");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.waiting);
@@ -169,16 +174,18 @@ TEST_F(InteractiveExecutionTest, ClearMemoryDuringAKeyboardReadEndsTheReadThenRe
     const auto at = [&](const std::string& line) {
       return static_cast<TextPosition>(Text(w).rfind(line + "\n"));
     };
+    std::string lines;
+    for (const std::string& line : c.before) lines += line + "\n";
     w->SetCaret(w->TextLength());
-    w->InsertText(std::string("COMPUTE q = 5\n") + c.waiting + "\nDISPLAY 6*7\n");
-    Run(w, at("COMPUTE q = 5"));
+    w->InsertText(lines + c.waiting + "\nDISPLAY 6*7\n");
+    for (const std::string& line : c.before) Run(w, at(line));
     Run(w, at(c.waiting));
     ASSERT_FALSE(app_->HasLastError()) << Text(w);
     ASSERT_TRUE(app_->MemoryClearable());
     app_->ClearMemory();
     SymbolEntry entry{};
     EXPECT_FALSE(LookupSymbol("Q", &entry, symbolscope::kGlobal));
-    if (*c.name) EXPECT_FALSE(LookupSymbol(c.name, &entry, symbolscope::kGlobal));
+    EXPECT_FALSE(LookupSymbol(c.name, &entry, symbolscope::kGlobal));
     Run(w, at("DISPLAY 6*7"));
     EXPECT_NE(Text(w).rfind("DISPLAY 6*7\n42\n"), std::string::npos) << Text(w);
     EXPECT_EQ(Text(w).find("##"), std::string::npos) << Text(w);
