@@ -1,5 +1,6 @@
 #include "app/input_hand_off.h"
 
+#include "core/messages/errors.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
 
@@ -96,6 +97,14 @@ int InputHandOff::ReadChar() {
       continue;
     }
     blockMode_ = false;
+    if (readerWork_ && !run.betweenStatements) {
+      // A read inside an instruction (INPUT from the keyboard, a card) or a
+      // block being typed: the work would free what they use. The read
+      // ends as a break ends it, quietly; the work runs when the loop next
+      // waits for a statement.
+      lock.unlock();
+      throw InterruptException{0};
+    }
     if (readerWork_) {
       // A copy runs: the member stays set until the work has ended (or
       // thrown), so the GUI thread waits for all of it.

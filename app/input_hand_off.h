@@ -36,8 +36,10 @@ class InputHandOff {
   void Drop();
 
   // GUI thread. The work runs on the worker, the thread that owns the
-  // sources, when it next waits for lines (at once while it is idle); false
-  // when work handed over before has not run yet.
+  // sources, when it next waits for lines between statements (at once
+  // while it is idle); a read the worker waits on inside an instruction or
+  // a block being typed ends first, as a break ends it. False when work
+  // handed over before has not run yet.
   bool RunOnReader(std::function<void()> work);
   bool ReaderWorkPending() const;
 

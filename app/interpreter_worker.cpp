@@ -187,8 +187,10 @@ void ZOLTAppl::ClearMemory() {
     return;
   }
   // The worker owns the sources and the language state: it resets them
-  // itself while it waits for lines, the GUI thread serving its calls
-  // until it has.
+  // itself while it waits for the next statement, the GUI thread serving
+  // its calls until it has. A keyboard read it waits on inside an
+  // instruction (INPUT) or a block being typed ends first: the reset would
+  // free what they hold.
   if (!handOff_.RunOnReader(ClearMemoryOnReader)) return;
   platform::GuiCalls::Instance().ServeUntil([this] { return !handOff_.ReaderWorkPending(); });
 }

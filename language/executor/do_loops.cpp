@@ -12,6 +12,7 @@
 
 #include "core/memory/ehandle.h"
 #include "core/memory/ememory.h"
+#include "core/memory/refused_request.h"
 #include "core/messages/errors.h"
 #include "language/executor/entry_pins.h"
 #include "language/executor/executor.h"
@@ -21,6 +22,8 @@
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/card_values.h"
 #include "language/values/dlm_record.h"
+#include "language/values/equation_value.h"
+#include "language/values/list_numbers.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/matrix_elements.h"
@@ -193,79 +196,120 @@ void PushItem(LoopList& loop, const ValueCell& value) {
 }
 
 // The loop writes into listed objects until its end, and listed pointers
-// may address elements: the series, arrays and lists that hold them must
-// keep them where they are.
-void PinHolders(LoopList& loop, const ValueCell& item) {
+// may address elements: the series, arrays, lists and hashes that hold
+// them must keep them where they are.
+void PinHolders(LoopList& loop, const ValueCell& value) {
   if (!IsObjectLoopValue(loop.typeId) && !IsSlotLoopValue(loop.typeId)) return;
-  if (item.ownerArray) loop.pins.Add(item.ownerArray);
-  if (item.ownerList) loop.pins.Add(item.ownerList);
-  if (item.ownerSeries) loop.pins.Add(item.ownerSeries);
-  if (item.typeId <= 0 || !item.value.object) return;
-  // An array or list that gives all its elements.
-  const int kind = TypeKind(item.typeId);
-  const int elementKind = TypeKind(loop.typeId);
-  if (IsArrayKind(kind) && !IsArrayKind(elementKind)) {
-    auto* array = static_cast<MATRIX*>(item.value.object);
-    if (!array->IsTemporary()) loop.pins.Add(array);
-  } else if (kind == typekind::kList && elementKind != typekind::kList) {
-    auto* list = static_cast<LIST*>(item.value.object);
-    if (!list->IsTemporary()) loop.pins.Add(list);
-  }
+  if (value.ownerArray) loop.pins.Add(value.ownerArray);
+  if (value.ownerList) loop.pins.Add(value.ownerList);
+  if (value.ownerSeries) loop.pins.Add(value.ownerSeries);
+  if (value.ownerHash) loop.pins.Add(value.ownerHash);
 }
 
-// The series numbered strictly between two series of a TO range.
-void PushSeriesBetween(LoopList& loop, const SERIES* from, const SERIES* to) {
-  const std::int32_t first = SeriesNumber(from);
-  const std::int32_t last = SeriesNumber(to);
-  const std::int32_t step = last >= first ? 1 : -1;
-  for (std::int32_t n = first + step; n != last; n += step) {
-    SERIES* s = SeriesByNumber(n);
-    if (!s || s == SeriesToMarker() || s->deleted) continue;
-    void* object = s;
-    loop.entries->Push(&object);
+// One item of an INTEGER, SERIES or EQUATION list: a value, or the TO of
+// a range.
+struct NumberedItem {
+  bool to;
+  ValueCell value;
+};
+
+// The number a value goes by in a range; false for a series or equation
+// that does not exist.
+bool NumberOfValue(const ValueCell& value, int typeId, std::int32_t& number) {
+  if (typeId == typeid_::kInteger) {
+    number = value.value.integer;
+    return true;
   }
+  if (!value.value.object) return false;
+  if (typeId == typeid_::kEquation) {
+    number = static_cast<const EQUATION*>(value.value.object)->Number();
+  } else {
+    number = SeriesNumber(static_cast<const SERIES*>(value.value.object));
+  }
+  return true;
+}
+
+// The value numbered n inside a range; false when no such series or
+// equation exists.
+bool ValueNumbered(std::int32_t n, int typeId, ValueCell& out) {
+  out = ValueCell{};
+  out.typeId = typeId;
+  switch (typeId) {
+    case typeid_::kInteger: out.value.integer = n; return true;
+    case typeid_::kEquation: out.value.object = EquationByNumber(n); break;
+    case typeid_::kSeriesComplex: out.value.object = ComplexSeriesByNumber(n); break;
+    default: {
+      SERIES* s = SeriesByNumber(n);
+      out.value.object = s == SeriesToMarker() || (s && s->deleted) ? nullptr : s;
+    }
+  }
+  return out.value.object != nullptr;
+}
+
+// The values of a list with its TO ranges expanded by the number-list
+// rules: the start value, then the values numbered after it up to the
+// end. 3 TO 1 is error 509; a TO first, last or after another TO, or a
+// range end that does not exist, error 508. Series and equations that do
+// not exist are left out.
+std::vector<ValueCell> ExpandNumberedItems(const std::vector<NumberedItem>& items, int typeId) {
+  NumberListBuilder builder;
+  // Per value the builder gives: the item it is, or -1 for a number inside
+  // a range.
+  std::vector<std::ptrdiff_t> origins;
+  bool afterTo = false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const NumberedItem& item = items[k];
+    std::int32_t number = kNumberListTo;
+    if (!item.to && !NumberOfValue(item.value, typeId, number)) {
+      if (afterTo) RaiseError(508);
+      continue;
+    }
+    afterTo = item.to;
+    bool first = true;
+    bool again;
+    do {
+      const std::size_t before = builder.Count();
+      again = builder.Add(number);
+      if (builder.Count() > before) origins.push_back(first ? static_cast<std::ptrdiff_t>(k) : -1);
+      first = false;
+    } while (again);
+  }
+  const std::vector<std::int32_t>& numbers = builder.Finish();
+  std::vector<ValueCell> values;
+  values.reserve(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    ValueCell value;
+    if (origins[i] >= 0) values.push_back(items[static_cast<std::size_t>(origins[i])].value);
+    else if (ValueNumbered(numbers[i], typeId, value)) values.push_back(value);
+  }
+  return values;
 }
 
 // Appends the element values of a DOFOR's items to the list: an array or
-// list gives each of its elements. A range marker between two INTEGER or
-// two SERIES values stands for the values between them.
+// list gives each of its elements; INTEGER, SERIES and EQUATION lists
+// follow the number-list rules.
 void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& loop) {
-  EPermHandle& list = *loop.entries;
   const int elementType = loop.typeId;
-  const bool series = elementType == typeid_::kSeriesReal || elementType == typeid_::kSeriesComplex;
-  bool range = false;
+  const bool numbered = IsNumberedLoopValue(elementType);
+  std::vector<NumberedItem> items;
   std::vector<ValueCell> values;
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
       ++at;
-      range = list.Count() > 0 && (elementType == typeid_::kInteger || series);
+      items.push_back({true, ValueCell{}});
       continue;
     }
     const ValueCell& item = Evaluate(code, at);
-    PinHolders(loop, item);
     values.clear();
     AddCardValues(item, elementType, true, values);
-    if (range && !values.empty()) {
-      if (series) {
-        void* last = nullptr;
-        list.GetItem(list.Count() - 1, &last, sizeof last);
-        if (last && values.front().value.object)
-          PushSeriesBetween(loop, static_cast<const SERIES*>(last),
-                            static_cast<const SERIES*>(values.front().value.object));
-      } else {
-        std::int32_t last = 0;
-        list.GetItem(list.Count() - 1, &last, 4);
-        const std::int32_t target = values.front().value.integer;
-        const std::int32_t step = target >= last ? 1 : -1;
-        for (std::int64_t v = static_cast<std::int64_t>(last) + step; v != target; v += step) {
-          const auto value = static_cast<std::int32_t>(v);
-          list.Push(&value);
-        }
-      }
+    for (const ValueCell& value : values) {
+      PinHolders(loop, value);
+      if (numbered) items.push_back({false, value});
+      else PushItem(loop, value);
     }
-    range = false;
-    for (const ValueCell& value : values) PushItem(loop, value);
   }
+  if (numbered)
+    for (const ValueCell& value : ExpandNumberedItems(items, elementType)) PushItem(loop, value);
 }
 
 // Words of the item blocks from code[at] on.
@@ -331,7 +375,8 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
   ListOwner owner{new LoopList(elementType, elementSize, size)};
   LoopList* loop = owner.loop;
-  BuildList(code, at, count, *loop);
+  // A range too long for memory ends the loop's start with error 1504.
+  RunRefusingOutOfMemory([&] { BuildList(code, at, count, *loop); });
   if (IsObjectLoopValue(elementType)) {
     loop->savedObject = PermanentCopy(elementType, size, variable);
     loop->copies.push_back(loop->savedObject);

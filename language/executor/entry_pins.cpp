@@ -1,5 +1,6 @@
 #include "language/executor/entry_pins.h"
 
+#include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
@@ -8,6 +9,7 @@ EntryPins::~EntryPins() {
   for (SERIES* series : series_) series->Unpin();
   for (MATRIX* array : arrays_) array->Unpin();
   for (LIST* list : lists_) list->Unpin();
+  for (HASH* hash : hashes_) hash->Unpin();
 }
 
 // Room first, so a failed allocation cannot leave a pin unrecorded.
@@ -29,8 +31,15 @@ void EntryPins::Add(LIST* list) {
   lists_.push_back(list);
 }
 
+void EntryPins::Add(HASH* hash) {
+  hashes_.reserve(hashes_.size() + 1);
+  hash->Pin();
+  hashes_.push_back(hash);
+}
+
 void EntryPins::Forget() {
   series_.clear();
   arrays_.clear();
   lists_.clear();
+  hashes_.clear();
 }

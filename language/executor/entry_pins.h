@@ -1,12 +1,12 @@
 #pragma once
-// The series, arrays and lists whose elements a call received by address.
-// Each stays pinned from the binding of its argument until the call is
-// over, by its end or by an error unwinding through it: the procedure
-// holds the address of the element, which growing the series (error 1548),
-// re-dimensioning the array or growing or re-filling the list (error 615)
-// would free.
+// The series, arrays, lists and hashes whose elements a call or a DOFOR
+// holds by address. Each stays pinned until the call or loop is over, by
+// its end or by an error unwinding through it: growing the series (error
+// 1548), re-dimensioning the array, growing or re-filling the list or
+// re-filling the hash (error 3243) would free the element.
 #include <vector>
 
+class HASH;
 class LIST;
 class MATRIX;
 class SERIES;
@@ -21,6 +21,7 @@ class EntryPins {
   void Add(SERIES* series);
   void Add(MATRIX* array);
   void Add(LIST* list);
+  void Add(HASH* hash);
   // Drops the records without unpinning: the pinned values are gone.
   void Forget();
 
@@ -28,4 +29,5 @@ class EntryPins {
   std::vector<SERIES*> series_;
   std::vector<MATRIX*> arrays_;
   std::vector<LIST*> lists_;
+  std::vector<HASH*> hashes_;
 };

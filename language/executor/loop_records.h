@@ -21,7 +21,8 @@ inline constexpr int kRecordWords = 6;  // the opcode 7 included
 namespace dofor {
 // The head: [8][element type][element size][item count].
 inline constexpr int kHeadWords = 4;
-// Item word that stands for TO between two items: the range between them.
+// Item word that stands for TO between two items: the values numbered
+// between them (INTEGER, SERIES and EQUATION lists only).
 inline constexpr std::int32_t kRangeMarker = 0;
 // The record from its opcode 9: words filled by the compiler...
 inline constexpr int kBody = 1;
@@ -41,6 +42,13 @@ inline constexpr int kCurrent = 14;      // two words
 inline constexpr int kWriteBack = 16;    // two words
 inline constexpr int kSavedValue = 18;
 }  // namespace dofor
+
+// Element types whose lists follow the number-list rules: TO ranges, and
+// series and equations by their numbers.
+inline bool IsNumberedLoopValue(int typeId) {
+  return typeId == typeid_::kInteger || typeId == typeid_::kEquation || typeId == typeid_::kSeriesReal ||
+         typeId == typeid_::kSeriesComplex;
+}
 
 // Element types whose values are copied as they stand: the loop's own list
 // holds them.

@@ -59,6 +59,7 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
     if (value.ownerSeries) pins.Add(value.ownerSeries);
     if (value.ownerArray) pins.Add(value.ownerArray);
     if (value.ownerList) pins.Add(value.ownerList);
+    if (value.ownerHash) pins.Add(value.ownerHash);
     SetCellPointer(cell, cellword::kValue, value.value.object);
     return;
   }

@@ -306,6 +306,7 @@ int ExpressionCompiler::ReadName(int c) {
     return tok::kUndefinedName;
   next_.info = entry.typeId;
   next_.object = entry.object;
+  next_.builtIn = entry.builtIn != 0;
   if (entry.code == symbolcode::kFunction && source_->PeekNonBlank() != '(')
     RaiseInputError(107, name);
   return entry.code;
@@ -566,6 +567,7 @@ bool ExpressionCompiler::Push(int token) {
   pushed.real = next_.real;
   pushed.text = next_.text;
   pushed.object = next_.object;
+  pushed.builtIn = next_.builtIn;
   std::memcpy(pushed.name, next_.name, sizeof pushed.name);
   return false;
 }

@@ -68,6 +68,7 @@ class ExpressionCompiler {
     char name[17];
     void* object;
     int operandMark;   // operand count when it was pushed
+    bool builtIn;      // a name entered with the built-ins
   };
   struct Operand {
     int type;
@@ -112,6 +113,8 @@ class ExpressionCompiler {
   // Reductions.
   void ReduceTop();
   void ReduceName(Operator& top);
+  // Whether the wrapper below asks for the storage of a constant of the type.
+  bool WantsConstantStorage(int type) const;
   void ReduceReference(Operator& top);
   void ReduceConstant(Operator& top);
   void ReduceOperator(const Operator& top);

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kSeriesAny = 35;
+// The reference form of a variable passed by address.
+constexpr int kByAddressForm = 3;
 
 int ReferenceTo(int form, int type) {
   return CurrentTypeTable().FindOrAddKey(typekind::kReference, form, type);
@@ -302,9 +304,9 @@ void ExpressionCompiler::ReduceName(Operator& top) {
   const int start = static_cast<int>(code_.size());
   if (!firstName_[0]) std::memcpy(firstName_, top.name, sizeof firstName_);
   if (top.token == tok::kGlobalVariable || top.token == tok::kUserFunction) {
-    if (TypeKind(type) == typekind::kConstant && TypeElement(type) == typeid_::kInteger) {
-      // Such a name holds its INTEGER in place of an object (CONSTANT is
-      // series 0, TO the list marker).
+    if (top.builtIn && TypeKind(type) == typekind::kConstant && TypeElement(type) == typeid_::kInteger) {
+      // A built-in constant holds its INTEGER in place of an object
+      // (CONSTANT is series 0, TO the list marker).
       const auto value = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(top.object));
       NewOperand(typeid_::kInteger, kOperandConstant, start);
       Emit(op::kPushInteger);
@@ -335,6 +337,14 @@ void ExpressionCompiler::ReduceName(Operator& top) {
   AddSpan(start, o.length);
 }
 
+bool ExpressionCompiler::WantsConstantStorage(int type) const {
+  // Only the variable of a DOFOR asks for the address of a constant's own
+  // type: the loop stores each value there.
+  if (operators_.size() < 2) return false;
+  const Operator& below = operators_[operators_.size() - 2];
+  return below.token == WrapperOfForm(kByAddressForm) && below.info == type;
+}
+
 void ExpressionCompiler::ReduceReference(Operator& top) {
   Operand& o = TopOperand();
   const bool through = top.token == tok::kReferenceThrough;
@@ -345,7 +355,14 @@ void ExpressionCompiler::ReduceReference(Operator& top) {
     top.token = tok::kSeriesAtEntry;
     return;
   }
-  if (kind >= typekind::kVector && kind <= typekind::kFunction) {
+  if (kind == typekind::kConstant && IsScalarType(TypeElement(o.type)) && !WantsConstantStorage(o.type)) {
+    // A declared constant: its value, read when the code runs (a DOFOR
+    // over it sets it), which nothing can assign.
+    o.type = TypeElement(o.type);
+    Emit(FetchOpcode(o.type));
+    o.lastOpcode = static_cast<int>(code_.size()) - 1;
+    o.kind = kOperandComputed;
+  } else if (kind >= typekind::kVector && kind <= typekind::kFunction) {
     if (!through) {
       Emit(op::kCheckExists);
       o.lastOpcode = static_cast<int>(code_.size()) - 1;

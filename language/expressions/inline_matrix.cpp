@@ -16,7 +16,7 @@ InlineMatrixMaker gMaker = nullptr;
 void SetInlineMatrixMaker(InlineMatrixMaker maker) { gMaker = maker; }
 
 void* MakeInlineMatrix(int rows, int columns, int elementType) {
-  if (!gMaker) RaiseError(1540, "MATRIX");
+  if (!gMaker) ProgramBug(__FILE__, __LINE__);
   return gMaker(rows, columns, elementType);
 }
 

@@ -7,5 +7,5 @@
 using InlineMatrixMaker = void* (*)(int rows, int columns, int elementType);
 
 void SetInlineMatrixMaker(InlineMatrixMaker maker);
-// Makes the matrix; error 1540 while no maker is installed.
+// Makes the matrix; a program bug (it stops) while no maker is installed.
 void* MakeInlineMatrix(int rows, int columns, int elementType);

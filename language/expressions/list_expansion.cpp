@@ -45,6 +45,8 @@ bool NextListElement(ValueCell& out) {
     auto* list = static_cast<LIST*>(expansion.object);
     if (k >= list->Count()) return false;
     out = ElementCell(list->ElementType(), list->ElementAt(k + 1));
+    // A temporary list's old buffers stay until their level goes.
+    if (!list->IsTemporary()) out.ownerList = list;
     return true;
   }
   auto* matrix = static_cast<MATRIX*>(expansion.object);
@@ -52,5 +54,6 @@ bool NextListElement(ValueCell& out) {
   if (k >= matrix->ElementCount() || !matrix->Data()) return false;
   out = ElementCell(matrix->ElementType(),
                     static_cast<const char*>(matrix->Data()) + static_cast<std::size_t>(k) * matrix->Stride());
+  if (!matrix->IsTemporary()) out.ownerArray = matrix;
   return true;
 }

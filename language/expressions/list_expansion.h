@@ -8,6 +8,7 @@
 // The cell holds the array (its own type id); it becomes the expanding
 // cell and the elements are handed out from the first.
 void BeginListExpansion(ValueCell& cell);
-// The next element as a cell of the element's type; false when all have
-// been handed out.
+// The next element as a cell of the element's type, with the permanent
+// array or list it lies in as its owner; false when all have been handed
+// out.
 bool NextListElement(ValueCell& out);

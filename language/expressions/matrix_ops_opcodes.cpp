@@ -141,6 +141,8 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (!hash) RaiseMissingObject();
       cells[sp - 1].value.object = hash->FindOrAddKey(top.value.string);
       cells[sp - 1].ForgetOwner();
+      // A temporary hash's blocks stay until their level goes.
+      if (!hash->IsTemporary()) cells[sp - 1].ownerHash = hash;
       cells[sp - 1].typeId = hash->ElementType();
       --sp;
       return true;

@@ -3,6 +3,7 @@
 // the stack itself: one process-wide array of 100 cells.
 #include <cstdint>
 
+class HASH;
 class LIST;
 class MATRIX;
 class SERIES;
@@ -31,18 +32,21 @@ struct ValueCell {
     std::int32_t second;  // 0 when there was one subscript
     const char* name;     // the object's name for messages; null when not known
   } outOfRange;
-  // The series, permanent array or permanent list whose storage holds the
+  // The series, permanent array, list or hash whose storage holds the
   // element this cell references; all null for every other cell. A call
-  // that takes the element by address pins its owner, since growing a
-  // series or list, or re-dimensioning an array, frees the storage.
+  // or loop that takes the element by address pins its owner, since
+  // growing a series or list, re-dimensioning an array or re-filling a
+  // hash frees the storage.
   SERIES* ownerSeries;
   MATRIX* ownerArray;
   LIST* ownerList;
+  HASH* ownerHash;
 
   void ForgetOwner() {
     ownerSeries = nullptr;
     ownerArray = nullptr;
     ownerList = nullptr;
+    ownerHash = nullptr;
   }
 };
 

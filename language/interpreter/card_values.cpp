@@ -81,6 +81,10 @@ ValueCell ConvertCardValue(const ValueCell& cell, int t) {
     default:
       if (IsBasic(wanted) || IsBasic(cell.typeId) || !TypesRelated(cell.typeId, wanted)) break;
       out.value.object = cell.value.object;
+      out.ownerSeries = cell.ownerSeries;
+      out.ownerArray = cell.ownerArray;
+      out.ownerList = cell.ownerList;
+      out.ownerHash = cell.ownerHash;
       return out;
   }
   RaiseMismatch(cell.typeId, wanted);

@@ -1,8 +1,5 @@
 #include "language/interpreter/dispatch.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "core/app/eapplication.h"
 #include "core/memory/refused_request.h"
 #include "core/messages/errors.h"
@@ -116,14 +113,5 @@ void Dispatch() {
   const int code = Interpreter().currentInstructionCode;
   if (code < kFirstHandledCode || code > InstructionCount()) return;
   EndCardsState();
-  // A container that could not grow ends the instruction like any request
-  // the memory manager refuses, never the process. The handler's own
-  // storage has unwound by now, so the message can be printed.
-  try {
-    RunHandler(code);
-  } catch (const std::bad_alloc&) {
-    RaiseError(1504, static_cast<double>(TakeRefusedRequest()));
-  } catch (const std::length_error&) {
-    RaiseError(1504, static_cast<double>(TakeRefusedRequest()));
-  }
+  RunRefusingOutOfMemory([code] { RunHandler(code); });
 }

@@ -181,6 +181,18 @@ void RecoverFromError() {
 
 namespace {
 
+// Skips to the next statement of the source; while that reads the base
+// input, the loop is between statements.
+int SkipToNextStatement(TextSource& source) {
+  struct BetweenStatements {
+    bool& flag;
+    ~BetweenStatements() { flag = false; }
+  } between{RunState().betweenStatements};
+  const EExecute* stack = SourceStack();
+  between.flag = stack && stack->top && stack->top->IsBaseInput();
+  return source.SkipToNextLine();
+}
+
 // One statement read from the current source, or a step of the compiled
 // code or compilation in progress.
 void StatementStep() {
@@ -195,7 +207,7 @@ void StatementStep() {
   }
   if (EUnitSource* entry = CurrentUnitEntry()) entry->SetPromptKind(1);
   TextSource& source = *Interpreter().currentSource;
-  const int c = source.SkipToNextLine();
+  const int c = SkipToNextStatement(source);
   if (c == TextSource::kSourceEnd) return;
   if (c == TextSource::kEndOfInput) {
     StopInterpreter();

@@ -18,6 +18,10 @@ struct InterpreterRunState {
   bool afterError = false;   // set by recovery, cleared when input is typed
   bool stoppedOnError = false;  // the last batch run ended on an error
   bool inputEcho = true;     // echo of echoing sources to the output
+  // The loop waits for the next statement of the base input, interactively:
+  // no instruction runs and no block is being compiled, so nothing of the
+  // language state is in use (Clear Memory may run). Interpreter thread only.
+  bool betweenStatements = false;
   std::string startupFile;   // read as a source at the start of every session
   // Defines the command line's variables again (none without a shell).
   void (*applyDefinitions)() = nullptr;

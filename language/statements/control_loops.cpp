@@ -57,13 +57,13 @@ bool EndsStatement(int c) {
   return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
-// The element type of a DOFOR: a bracketed type name, else the declared
-// type of an existing variable, else INTEGER.
-int DoForElementType(char* name) {
+// The type of a DOFOR's variable: a bracketed type name, else the
+// declared type of an existing variable, else INTEGER.
+int DoForVariableType(char* name) {
   TextSource& source = Source();
-  int elementType = typeid_::kInteger;
+  int variableType = typeid_::kInteger;
   if (source.PeekNonBlank() == '[') {
-    elementType = ReadBracketedType(source);
+    variableType = ReadBracketedType(source);
   }
   source.PeekNonBlank();
   if (!charclass::IsLetter(source.PeekChar()) && source.PeekChar() != '%') RaiseInputError(103);
@@ -71,8 +71,26 @@ int DoForElementType(char* name) {
   SymbolEntry entry;
   if (LookupSymbol(name, &entry, symbolscope::kNormal)) {
     if (!IsVariableCode(entry.code)) RaiseError(101, TrimmedName(name), DescribeSymbolType(entry.code, entry.typeId));
-    elementType = DereferenceType(entry.typeId);
+    // CONSTANT, TO and the like hold their values in the symbol table.
+    if (entry.builtIn && CurrentTypeTable().Key(entry.typeId).kind == typekind::kConstant)
+      RaiseError(3241, TrimmedName(name));
+    variableType = DereferenceType(entry.typeId);
   }
+  return variableType;
+}
+
+// The values the loop gives its variable: those of the variable's type,
+// or for a constant of INTEGER, REAL, COMPLEX, LABEL or STRING those it
+// holds (the loop sets it; the body reads it).
+int DoForElementType(int variableType) {
+  int elementType = variableType;
+  const TypeKey& key = CurrentTypeTable().Key(variableType);
+  if (key.kind == typekind::kConstant &&
+      (key.sub == typeid_::kInteger || key.sub == typeid_::kReal || key.sub == typeid_::kComplex ||
+       key.sub == typeid_::kLabel || key.sub == typeid_::kString))
+    elementType = key.sub;
+  if (!IsByValueLoopValue(elementType) && !IsByReferenceLoopValue(elementType))
+    RaiseError(3240, CurrentTypeTable().TypeName(variableType));
   return elementType;
 }
 
@@ -106,20 +124,20 @@ void CompileDoFor() {
   TextSource& source = Source();
   RequireOperands(kDoForSyntax);
   char name[kLabelLength + 1];
-  const int elementType = DoForElementType(name);
-  if (!IsByValueLoopValue(elementType) && !IsByReferenceLoopValue(elementType))
-    RaiseError(1540, CurrentTypeTable().TypeName(elementType));
+  const int variableType = DoForVariableType(name);
+  const int elementType = DoForElementType(variableType);
   source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();
   status.EmitWords({8, elementType, 0, 0});
-  CompileBlock(AddressOf(elementType), kModeBeforeEquals);
+  CompileBlock(AddressOf(variableType), kModeBeforeEquals);
   ExpectChar('=', kDoForSyntax);
   std::int32_t count = 0;
   for (int c = source.PeekNonBlank(); !EndsStatement(c); c = source.PeekNonBlank()) {
     char word[3] = {};
     source.PeekWord(2, word);
     if (std::strcmp(word, "TO") == 0 && !charclass::IsLetterOrDigit(LetterAfterWord(source, 2))) {
-      // A range: the values from the item before to the item after.
+      // A range: the values numbered from the item before to the item after.
+      if (!IsNumberedLoopValue(elementType)) RaiseInputError(3242, CurrentTypeTable().TypeName(elementType));
       source.GetChar();
       source.GetChar();
       status.EmitWords({dofor::kRangeMarker});

@@ -72,7 +72,16 @@ HASH* HASH::Construct(void* memory, int pool) {
   return hash;
 }
 
+bool HASH::HoldsPin() const {
+  if (pins_ > 0) return true;
+  for (std::int32_t k = 0; k < Count(); ++k)
+    if (ElementsPinned(ElementAtIndex(k), 1, elementType_, elementSize_)) return true;
+  return false;
+}
+
 void HASH::Init(int elementType) {
+  // A temporary hash's blocks stay until their level goes.
+  if (!IsTemporary() && HoldsPin()) RaiseError(3243, Name());
   ReleaseAll();
   elementType_ = elementType;
   elementSize_ = static_cast<std::int32_t>(ValueSizeOfType(elementType));

@@ -40,6 +40,14 @@ class HASH : public virtual EObject {
   // The keys as a count x 1 VECTOR[STRING]: the given one, or a new
   // temporary one when null.
   MATRIX* KeysToVector(MATRIX* vector) const;
+  // A loop or call holding one of the elements by address pins the hash:
+  // re-filling it (which frees the elements) meanwhile is refused (3243),
+  // and so is re-filling while an element array, series, list or hash of
+  // it is pinned.
+  void Pin() { ++pins_; }
+  void Unpin() { --pins_; }
+  // Pinned itself, or through an element (at any depth).
+  bool HoldsPin() const;
 
  protected:
   HASH() = default;
@@ -83,6 +91,7 @@ class HASH : public virtual EObject {
   // temporary hash's index stays at the hash's own level.
   EMemoryHandle* index_ = nullptr;
   EMemoryHandle* spareIndex_ = nullptr;
+  int pins_ = 0;
 };
 
 std::size_t HashValueBytes();

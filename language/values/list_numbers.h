@@ -14,6 +14,9 @@ class NumberListBuilder {
  public:
   // True when the same item has to be fed again.
   bool Add(std::int32_t item);
+  // Values given so far: a value grows it on its first feed, a range on
+  // each feed again.
+  std::size_t Count() const { return out_.size(); }
   // Ends the list: a TO without its end is error 508.
   const std::vector<std::int32_t>& Finish();
 

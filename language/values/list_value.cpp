@@ -81,7 +81,7 @@ bool LIST::HoldsPin() const {
 void LIST::RefuseWhilePinned() const {
   // A temporary list's old buffers stay until their level goes, which
   // outlives any call holding one of its elements.
-  if (!IsTemporary() && HoldsPin()) RaiseMissingObject();
+  if (!IsTemporary() && HoldsPin()) RaiseError(3243, Name());
 }
 
 void LIST::Init(int elementType) {
@@ -210,5 +210,8 @@ void InstallListValues() {
   hooks.construct = [](void* memory, int pool) { LIST::Construct(memory, pool); };
   hooks.initialize = [](void* value, int, int sub) { static_cast<LIST*>(value)->Init(sub); };
   hooks.object = [](void* value) -> EObject* { return static_cast<LIST*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<LIST*>(target)->CopyFrom(*static_cast<const LIST*>(source));
+  };
   InstallValueKind(ValueKind::List, hooks);
 }

@@ -48,10 +48,10 @@ class LIST : public virtual EObject {
   // A temporary copy.
   LIST* Clone() const;
 
-  // A call holding one of the elements by address pins the list: growing
-  // a permanent list (which moves its elements), re-filling or clearing it
-  // meanwhile is refused (615), and so is any of these while an element
-  // array, series or list of it is pinned.
+  // A loop or call holding one of the elements by address pins the list:
+  // growing a permanent list (which moves its elements), re-filling or
+  // clearing it meanwhile is refused (3243), and so is any of these while
+  // an element of it is pinned.
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
   // Pinned itself, or through an element (at any depth).

@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "language/values/hash_value.h"
 #include "language/values/list_value.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
@@ -87,36 +88,23 @@ void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t 
 bool ElementsPinned(const void* block, std::int32_t n, int elementType, std::int32_t stride) {
   if (n <= 0 || !block || elementType == typeid_::kString) return false;
   const int kind = CurrentTypeTable().Key(elementType).kind;
-  if (!IsMatrixKind(kind) && kind != typekind::kSeries && kind != typekind::kList) return false;
+  if (!IsMatrixKind(kind) && kind != typekind::kSeries && kind != typekind::kList && kind != typekind::kHash)
+    return false;
   const auto* bytes = static_cast<const char*>(block);
   for (std::int32_t k = 0; k < n; ++k) {
     const void* e = bytes + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride);
     if (IsMatrixKind(kind) && static_cast<const MATRIX*>(e)->HoldsPin()) return true;
     // A series built in place starts at its element's memory.
     if (kind == typekind::kSeries && static_cast<const SERIES*>(e)->Pinned()) return true;
-    // So does a list.
+    // So do a list and a hash.
     if (kind == typekind::kList && static_cast<const LIST*>(e)->HoldsPin()) return true;
+    if (kind == typekind::kHash && static_cast<const HASH*>(e)->HoldsPin()) return true;
   }
   return false;
 }
 
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride) {
   if (n <= 0 || !target || !source) return;
-  const int kind = CurrentTypeTable().Key(elementType).kind;
-  if (IsMatrixKind(kind)) {
-    for (std::int32_t k = 0; k < n; ++k) {
-      const auto* from = static_cast<const MATRIX*>(static_cast<const void*>(At(const_cast<void*>(source), k, stride)));
-      from->CopyTo(static_cast<MATRIX*>(static_cast<void*>(At(target, k, stride))));
-    }
-    return;
-  }
-  if (kind == typekind::kList) {
-    for (std::int32_t k = 0; k < n; ++k) {
-      const auto* from = static_cast<const LIST*>(static_cast<const void*>(At(const_cast<void*>(source), k, stride)));
-      static_cast<LIST*>(static_cast<void*>(At(target, k, stride)))->CopyFrom(*from);
-    }
-    return;
-  }
   if (IsObjectType(elementType)) {
     for (std::int32_t k = 0; k < n; ++k)
       CopyValueOfType(elementType, At(target, k, stride), At(const_cast<void*>(source), k, stride));

@@ -18,11 +18,11 @@ void InitElementBlock(void* block, std::int32_t n, int elementType, std::int32_t
                       const ElementNamer& namer, bool enterInTables = true);
 // STRING elements emptied, nested arrays and series released.
 void ReleaseElements(void* block, std::int32_t n, int elementType, std::int32_t stride);
-// An element array, series or list (or one nested in an element array or
-// list) is pinned by a running call: releasing the elements would free it.
+// An element array, series, list or hash (or one nested in an element
+// array, list or hash) is pinned by a running loop or call: releasing the
+// elements would free it.
 bool ElementsPinned(const void* block, std::int32_t n, int elementType, std::int32_t stride);
 // Copies n elements into a block already initialised for the type: plain
-// values by bytes, nested arrays and lists each into its own storage.
-// Other object elements cannot be copied yet (error 1550 naming their
-// type).
+// values by bytes, objects (nested arrays, lists, series...) each into its
+// own storage.
 void CopyElements(void* target, const void* source, std::int32_t n, int elementType, std::int32_t stride);

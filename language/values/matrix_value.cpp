@@ -29,7 +29,7 @@ namespace {
 template <class Pool>
 class MatrixIn final : public MATRIX, public Pool {
  public:
-  ~MatrixIn() override { ReleaseData(); }
+  ~MatrixIn() override { ReleaseStorage(); }
 };
 using MATRIX_TEMP = MatrixIn<ETempObject>;
 using MATRIX_PERM = MatrixIn<EPermObject>;
@@ -178,10 +178,15 @@ bool MATRIX::HoldsPin() const { return pins_ > 0 || ElementsPinned(owned_, count
 void MATRIX::RefuseWhilePinned() const {
   // Only a permanent block is freed at once; a temporary one stays until
   // its level goes, which outlives the call that pinned the matrix.
-  if (owned_ && !IsTemporary() && HoldsPin()) RaiseMissingObject();
+  if (owned_ && !IsTemporary() && HoldsPin()) RaiseError(3243, Name());
 }
 
 void MATRIX::ReleaseData() {
+  RefuseWhilePinned();
+  ReleaseStorage();
+}
+
+void MATRIX::ReleaseStorage() {
   // A window holding the array may no longer write into it.
   ForgetWatchedArray(this);
   FreeOwnedBlock();
@@ -342,6 +347,9 @@ void InstallMatrixValues() {
   hooks.construct = [](void* memory, int pool) { MATRIX::Construct(memory, pool); };
   hooks.initialize = [](void* value, int kind, int sub) { static_cast<MATRIX*>(value)->Init(sub, kind); };
   hooks.object = [](void* value) -> EObject* { return static_cast<MATRIX*>(value); };
+  hooks.copy = [](void* target, const void* source) {
+    static_cast<const MATRIX*>(source)->CopyTo(static_cast<MATRIX*>(target));
+  };
   InstallValueKind(ValueKind::Matrix, hooks);
   SetInlineMatrixMaker(MakeInline);
 }

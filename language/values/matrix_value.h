@@ -44,7 +44,8 @@ class MATRIX : public virtual EObject {
   void* Dimension(std::int32_t rows, std::int32_t cols);
   // Uses a block owned elsewhere as the data.
   void AttachData(std::int32_t rows, std::int32_t cols, void* block);
-  // Frees an owned block of a permanent matrix, releasing nested elements.
+  // Frees an owned block of a permanent matrix, releasing nested elements;
+  // refused (3243) while the matrix is pinned.
   void ReleaseData();
   // New elements in their initial state by element type.
   void InitElements(std::int32_t n);
@@ -82,9 +83,9 @@ class MATRIX : public virtual EObject {
   bool BorrowStorageOf(const MATRIX& owner);
   // The storage borrowed from an owner has since been freed or replaced.
   bool Stale() const;
-  // A call holding one of the elements by address pins the matrix: freeing
-  // or replacing its own permanent block meanwhile is refused (615), and
-  // so is freeing a block with a pinned element array or series.
+  // A loop or call holding one of the elements by address pins the matrix:
+  // freeing or replacing its own permanent block meanwhile is refused
+  // (3243), and so is freeing a block with a pinned element.
   void Pin() { ++pins_; }
   void Unpin() { --pins_; }
   // Pinned itself, or through an element (at any depth) its block holds.
@@ -94,6 +95,8 @@ class MATRIX : public virtual EObject {
 
  protected:
   MATRIX() = default;
+  // ReleaseData without the refusal: the matrix itself goes.
+  void ReleaseStorage();
   MATRIX(const MATRIX&) = delete;
   MATRIX& operator=(const MATRIX&) = delete;
 

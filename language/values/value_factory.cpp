@@ -65,6 +65,10 @@ void* ModuleValue(ValueKind kind, int pool, bool& plain) {
   return plain ? PoolBlock(pool, hooks.size) : hooks.create(pool);
 }
 
+// INTEGER, REAL, COMPLEX, LABEL and STRING: a CONSTANT of one of them
+// holds a value of it (which a DOFOR sets).
+bool IsScalarBasic(int sub) { return sub >= basictype::kInteger && sub <= basictype::kString; }
+
 bool EntersTable(int typeId) {
   return typeId == typeid_::kSeriesReal || typeId == typeid_::kSeriesComplex ||
          typeId == typeid_::kEquation || typeId == typeid_::kModel;
@@ -121,6 +125,7 @@ void InitValueOfType(void* value, int kind, int sub) {
     *static_cast<void**>(value) = nullptr;
     return;
   }
+  if (kind == typekind::kConstant && IsScalarBasic(sub)) kind = typekind::kBasic;
   if (kind != typekind::kBasic) return;
   switch (sub) {
     case basictype::kReal: *static_cast<double*>(value) = NAValue; break;
@@ -157,6 +162,9 @@ std::size_t ValueSizeOfType(int typeId) {
       break;
     case typekind::kFunction:
     case typekind::kPointer: return sizeof(void*);
+    case typekind::kConstant:
+      if (IsScalarBasic(k.sub)) return ValueSizeOfType(k.sub);
+      break;
     default: break;
   }
   return RequireValueKind(ValueKind::Matrix).size;
@@ -178,7 +186,7 @@ void NameValueObject(void* value, int typeId, const char* name) {
 void CopyValueOfType(int typeId, void* target, const void* source) {
   ValueKind module;
   const ValueKindHooks* hooks = ModuleKind(KeyOfValid(typeId), module) ? InstalledValueKind(module) : nullptr;
-  if (!hooks || !hooks->copy) RaiseError(1550, CurrentTypeTable().TypeName(typeId));
+  if (!hooks || !hooks->copy) ProgramBug(__FILE__, __LINE__);
   hooks->copy(target, source);
 }
 

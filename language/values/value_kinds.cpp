@@ -17,13 +17,6 @@ const ValueKindHooks* InstalledValueKind(ValueKind kind) {
 
 const ValueKindHooks& RequireValueKind(ValueKind kind) {
   const ValueKindHooks* h = InstalledValueKind(kind);
-  if (!h) RaiseError(1540, ValueKindName(kind));
+  if (!h) ProgramBug(__FILE__, __LINE__);
   return *h;
-}
-
-const char* ValueKindName(ValueKind kind) {
-  static const char* const names[kValueKindCount] = {"MATRIX",   "SERIES", "FRML",    "LIST",
-                                                     "HASH",     "EQUATION", "MODEL", "PARMSET",
-                                                     "REGRESSION", "REPORT"};
-  return names[static_cast<int>(kind)];
 }

@@ -2,8 +2,8 @@
 // The value kinds whose classes live in their own modules (matrices,
 // series, formulas, lists, hashes, equations, models, parameter sets, the
 // regression record, reports) install here how the value factory makes,
-// sizes, empties and names their values. Asking for a kind that is not
-// installed is a numbered error.
+// sizes, empties and names their values. The program installs every kind
+// at start-up; asking for one that is not installed is a program bug.
 #include <cstddef>
 
 class EObject;
@@ -25,14 +25,12 @@ struct ValueKindHooks {
   void (*enter)(void* value) = nullptr;
   // The value as a managed object, to take its variable's name.
   EObject* (*object)(void* value) = nullptr;
-  // Makes target (of the same type) a copy of source; null when the kind's
-  // values cannot be copied.
+  // Makes target (of the same type) a copy of source.
   void (*copy)(void* target, const void* source) = nullptr;
 };
 
 void InstallValueKind(ValueKind kind, const ValueKindHooks& hooks);
 // Null when the kind is not installed (a zero size marks that).
 const ValueKindHooks* InstalledValueKind(ValueKind kind);
-// The hooks of an installed kind; otherwise error 1540 naming the kind.
+// The hooks of an installed kind; otherwise a program bug (it stops).
 const ValueKindHooks& RequireValueKind(ValueKind kind);
-const char* ValueKindName(ValueKind kind);

@@ -1,7 +1,7 @@
 // The instruction table, its aliases and the option vocabulary as the
 // program's instructions declare them: the rows tile the streams, every
-// option is reachable, sample rows against the instruction list, keys that
-// occur twice.
+// option is reachable, every instruction has its handler, sample rows
+// against the instruction list, keys that occur twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/nearest_words.h"
 #include "language/statements/option_value.h"
@@ -97,6 +98,13 @@ TEST_F(InstructionTable, RowsTileTheStreams) {
     const int code = OptionAliasTable()[i].code;
     ASSERT_TRUE(code >= 1 && code <= InstructionCount() && t[code - 1].key[0]) << OptionAliasTable()[i].alias;
   }
+}
+
+// The program registers a handler for every instruction it declares, so
+// none answers that it is not available (error 1030).
+TEST_F(InstructionTable, EveryInstructionOfTheProgramHasItsHandler) {
+  for (int code = 1; code <= InstructionCount(); ++code)
+    EXPECT_TRUE(HandlerAvailable(code)) << code << " " << std::string(::InstructionTable()[code - 1].key, 3);
 }
 
 TEST_F(InstructionTable, TokensAreDistinctAndNoOptionBeginsWithNo) {

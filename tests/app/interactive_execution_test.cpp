@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gui/framework/command_ids.h"
 #include "language/executor/reset_session.h"
@@ -149,6 +150,46 @@ TEST_F(InteractiveExecutionTest, ClearMemoryResetsOnTheWorkerAndTheNextLineRuns)
   EXPECT_FALSE(LookupSymbol("Q", &entry, symbolscope::kGlobal));
   Run(w, static_cast<TextPosition>(Text(w).find("DISPLAY q")));
   EXPECT_TRUE(app_->HasLastError()) << "Q is no longer defined: " << Text(w);
+}
+
+// Clear Memory while INPUT waits for the keyboard, while a typed block
+// waits for its END, or while an instruction waits for its supplementary
+// card: the reset would free what the read works on, so the read ends
+// first (quietly, as a break ends it) and the reset follows. The next line
+// then runs as a statement of its own, not as the value or the line the
+// read was waiting for.
+TEST_F(InteractiveExecutionTest, ClearMemoryDuringAKeyboardReadEndsTheReadThenResets) {
+  struct Case {
+    std::vector<std::string> before;  // lines run first
+    const char* waiting;              // the line that leaves the worker reading
+    const char* name;                 // a name it would have defined
+  };
+  const Case cases[] = {{{"COMPUTE q = 5"}, "INPUT x", "X"},
+                        {{"COMPUTE q = 5"}, "DO k=1,2", "K"},
+                        {{"COMPUTE q = 5", "ALLOCATE 10", "SET y = t"}, "LINREG y", "Y"}};
+  ProgramTextDocument* w = OpenWindow("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waiting);
+    // The lines go at the end of the window, after what earlier cases ran.
+    const auto at = [&](const std::string& line) {
+      return static_cast<TextPosition>(Text(w).rfind(line + "\n"));
+    };
+    std::string lines;
+    for (const std::string& line : c.before) lines += line + "\n";
+    w->SetCaret(w->TextLength());
+    w->InsertText(lines + c.waiting + "\nDISPLAY 6*7\n");
+    for (const std::string& line : c.before) Run(w, at(line));
+    Run(w, at(c.waiting));
+    ASSERT_FALSE(app_->HasLastError()) << Text(w);
+    ASSERT_TRUE(app_->MemoryClearable());
+    app_->ClearMemory();
+    SymbolEntry entry{};
+    EXPECT_FALSE(LookupSymbol("Q", &entry, symbolscope::kGlobal));
+    EXPECT_FALSE(LookupSymbol(c.name, &entry, symbolscope::kGlobal));
+    Run(w, at("DISPLAY 6*7"));
+    EXPECT_NE(Text(w).rfind("DISPLAY 6*7\n42\n"), std::string::npos) << Text(w);
+    EXPECT_EQ(Text(w).find("##"), std::string::npos) << Text(w);
+  }
 }
 
 // A HALT whose quit is answered Cancel at a series editor with an edit

@@ -107,29 +107,31 @@ TEST_F(ValueFactoryTest, SizesOfValuesAndListElements) {
     std::size_t size;
   };
   const Case sizes[] = {{0, 0},  {1, 4},   {2, 8},   {3, 16},           {4, 16},
-                        {5, 256}, {10, 88}, {66, sizeof(void*)}, {75, sizeof(void*)}};
+                        {5, 256}, {10, 88}, {66, sizeof(void*)}, {75, sizeof(void*)},
+                        {12, 4}};  // CONSTANT[INTEGER] holds an INTEGER
   for (const Case& c : sizes) EXPECT_EQ(ValueSizeOfType(c.typeId), c.size) << c.typeId;
   const Case listSizes[] = {{2, 8},  {3, 16}, {4, 16}, {58, 8},  // a reference to REAL
                             {1, sizeof(void*)}, {23, sizeof(void*)}, {5, sizeof(void*)}};
   for (const Case& c : listSizes) EXPECT_EQ(ListElementSize(c.typeId), c.size) << c.typeId;
 }
 
-TEST_F(ValueFactoryTest, KindsWithoutTheirModuleAreNotAvailableYet) {
-  // Other tests of the same process may have installed modules: none is for
-  // this test, and each is put back after it.
-  ValueKindHooks saved[kValueKindCount];
-  for (int k = 0; k < kValueKindCount; ++k) {
-    const ValueKindHooks* installed = InstalledValueKind(static_cast<ValueKind>(k));
-    if (installed) saved[k] = *installed;
-    InstallValueKind(static_cast<ValueKind>(k), ValueKindHooks{});
-  }
+// The program installs every kind at start-up: a kind asked for without
+// its module is a fault of the program's making, which stops it (in a
+// child process here, so no module of this one is touched).
+TEST_F(ValueFactoryTest, AKindWithoutItsModuleIsAProgramBug) {
+  const auto withoutModules = [](auto ask) {
+    for (int k = 0; k < kValueKindCount; ++k) InstallValueKind(static_cast<ValueKind>(k), ValueKindHooks{});
+    ask();
+  };
   // MATRIX, SERIES, FRML, LIST, HASH, EQUATION, MODEL, PARMSET, REGRESSION, REPORT
   for (int typeId : {14, 36, 23, 13, 391, 347, 6, 7, 8, 9, 11}) {
-    EXPECT_EQ(RaisedNumber([&] { CreateValueOfType(0, typeId); }), 1540) << typeId;
-    EXPECT_EQ(RaisedNumber([&] { ValueSizeOfType(typeId); }), 1540) << typeId;
+    EXPECT_EXIT(withoutModules([&] { CreateValueOfType(0, typeId); }), testing::ExitedWithCode(3), "Program Bug")
+        << typeId;
+    EXPECT_EXIT(withoutModules([&] { ValueSizeOfType(typeId); }), testing::ExitedWithCode(3), "Program Bug")
+        << typeId;
   }
-  EXPECT_EQ(RaisedNumber([] { ValueSizeOfType(12); }), 1540);  // CONSTANT: a MATRIX's size
-  for (int k = 0; k < kValueKindCount; ++k) InstallValueKind(static_cast<ValueKind>(k), saved[k]);
+  // CONSTANT[VOID]: a MATRIX's size.
+  EXPECT_EXIT(withoutModules([] { ValueSizeOfType(405); }), testing::ExitedWithCode(3), "Program Bug");
 }
 
 // A stand-in module for SERIES values that records what the factory asks.

@@ -38,7 +38,6 @@ TEST_F(ValuesMessagesTest, ErrorsNameWhatWentWrong) {
       {[t] { StringSource s("FUNCTION[REAL](REAL;"); t->ParseTypeFrom(s); }, "## 120 Expected ,"},
       {[] { RaiseTypeMismatch(14, 2, false); }, "## 122 Type mismatch: REAL where VECTOR[REAL] is required"},
       {[] { FindOrCreateVariable("X", 2); FindOrCreateVariable("X", 1); }, "## 101 X is already defined as REAL"},
-      {[] { CreateValueOfType(0, 23); }, "## 1540 SERIES values are not available in this build yet"},
   };
   for (const Case& c : cases) {
     sink.lines.clear();
