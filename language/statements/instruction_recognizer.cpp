@@ -78,7 +78,8 @@ InstructionDef ReadInstructionName() {
   ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
   const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
-  if (index < 0) RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
+  if (index < 0)
+    RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
   int code = index + 1;
   NoteForeignInstructionWord(typed, foreign, code);
   state.currentInstructionCode = code;
