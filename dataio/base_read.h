@@ -159,6 +159,10 @@ class EBaseRead {
   // program did not ask for by COMPACT= or SELECT= (3142).
   bool warnBeforeCalendar = false;
   bool warnCompaction = false;
+  // And a first column (or row) whose texts look like dates but do not
+  // read as dates in the date order (3291): without it the rows would be
+  // placed from the start of the range without a word.
+  bool warnUnreadDates = false;
 
  private:
   // The share that ConvertStep weighs an observation by for target entry c;

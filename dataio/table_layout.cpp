@@ -2,9 +2,12 @@
 // range, collects how they are spaced and ordered, and derives the file's
 // calendar from that.
 #include <algorithm>
+#include <string>
 
 #include "core/calendar/day_numbers.h"
+#include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "dataio/shared_text.h"
 #include "dataio/table_read.h"
 
 long long DateOrderKey(const CalendarDate& date) {
@@ -51,10 +54,32 @@ void ETableRead::ScanLayout() {
   // scan but a label row (or column).
   observations = stats_.noDateYet ? std::max(0, last - first + 1 - (labels ? 1 : 0)) : stats_.cells;
   ChooseFileDates();
+  if (stats_.noDateYet && warnUnreadDates) WarnAboutUnreadDates(first, last);
   if (!stats_.noDateYet) {
     hasDateColumn = true;
     emptyEntries = stats_.missing;
     PrintOutput("Spreadsheet file contains dates.\n");
+  }
+}
+
+void ETableRead::WarnAboutUnreadDates(int first, int last) {
+  if (organization == kOrganizeSeriesOnLines) return;
+  const bool acrossRows = organization == kOrganizeRows;
+  for (int p = first; p <= last; ++p) {
+    const int kind = (acrossRows ? GetCell(topRow, p) : GetCell(p, leftColumn)) & 0xFF;
+    if (kind == kReadMissing || (kind >= kReadEmpty && kind <= kReadEmptyOther)) continue;
+    if (p == first && kind == kReadLabel) continue;  // the column's heading
+    if (kind < kReadYearDate || kind > kReadYearMonthDayDate) return;
+    const std::string text = SharedText();
+    std::string where = acrossRows ? "Row " : "Column ";
+    // The heading of the date column (or row) is its first cell.
+    const int heading = GetCell(topRow, leftColumn);
+    if ((heading & 0xFF) == kReadLabel) where += SeriesNameOfLabel(SharedText());
+    else where += std::to_string((acrossRows ? topRow : leftColumn) + 1);
+    const std::string order = DateOrderText()[0] ? std::string("under DATEFORM=\"") + DateOrderText() + "\""
+                                                 : std::string("in the order year, month, day");
+    ReportWarning(3291, where, text, order);
+    return;
   }
 }
 

@@ -141,6 +141,9 @@ class ETableRead : public EBaseRead {
   // The date statistics of the positions first to last, visited in the
   // order of ObservationPosition.
   void ScanDates(int first, int last);
+  // Warning 3291 when a scan of the positions first to last found no date
+  // but its first cell that is not empty (nor the heading) looks like one.
+  void WarnAboutUnreadDates(int first, int last);
   // After a scan whose dates fall back without running all backwards or
   // being panel data: orders the observations from `first` to `last` by
   // their dates; false when the order stays the file's.

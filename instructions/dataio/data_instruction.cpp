@@ -150,6 +150,7 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
   // Data a person may not know were cut or compacted are reported once
   // (a compaction VERBOSE's mode line names already is not).
   reader.warnBeforeCalendar = true;
+  reader.warnUnreadDates = true;
   reader.warnCompaction = select == 0 && !Given(kOptCompact) && !OptionSwitch(kOptVerbose);
   if (select != 0) {
     reader.conversionMode = reader.compactMethod = kConvertSelect;

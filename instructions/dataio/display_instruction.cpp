@@ -137,6 +137,9 @@ void CompileDISPLAY(std::vector<std::int32_t>& words) {
       AppendExpression(source, typeid_::kString, words);
     } else if (c == '@') {
       CompilePosition(source, words);
+    } else if (c == '{' || c == '}') {
+      // A lag written after an item (s{0}(1)) would show brace markers.
+      RaiseInputError(3292);
     } else {
       words.push_back(kValue);
       AppendExpression(source, typeid_::kAny, words);

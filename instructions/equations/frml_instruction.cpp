@@ -90,7 +90,7 @@ void AddCoefficientParameters(std::int32_t n, const RegressorTerm* terms, const 
 }
 
 void BuildLinearFrml(FRML& f) {
-  if (f.elementType != typeid_::kReal) RaiseError(122, "Other FRML", "FRML[REAL]");
+  if (f.elementType != typeid_::kReal) RaiseError(122, "Other FRML", "FRML[REAL]", "");
   std::int32_t n = 0;
   const RegressorTerm* terms = nullptr;
   std::vector<double> coefficients;
@@ -216,7 +216,7 @@ void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
   // Code compiled for another element type cannot fill this FRML.
   if (words[0] != f.elementType)
     RaiseError(122, CurrentTypeTable().TypeName(CurrentTypeTable().FindOrAdd(typekind::kFrml, words[0])),
-               CurrentTypeTable().TypeName(CurrentTypeTable().FindOrAdd(typekind::kFrml, f.elementType)));
+               CurrentTypeTable().TypeName(CurrentTypeTable().FindOrAdd(typekind::kFrml, f.elementType)), "");
   const std::int32_t* at = words + 1;
   SERIES* dependent = nullptr;
   if (const std::int32_t n = *at++; n > 0) {

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
 
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
@@ -10,6 +13,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/disk_file.h"
+#include "core/text/paths.h"
 #include "core/text/string_helpers.h"
 #include "dataio/format_registry.h"
 #include "dataio/formats/odbc_read.h"
@@ -23,8 +27,24 @@ namespace {
 // Nobody can answer a file request in batch mode, and a data instruction
 // that ended quietly would report a failure as success. `reason` says why
 // the system refused the file.
+// A relative name was looked for in the default folder, or the working
+// one when none is set: a program run from elsewhere misses its files, and
+// the message says where they were looked for.
+std::string FolderSearched(const std::string& name) {
+  if (name.empty() || name[0] == '/' || IsWebAddress(name)) return {};
+  std::string folder = CurrentUnitSettings().defaultFolder;
+  if (folder.empty() || folder[0] != '/') {
+    std::error_code failed;
+    const std::string working = std::filesystem::current_path(failed).string();
+    if (failed) return {};
+    folder = folder.empty() ? working : BuildPath(folder, working, -1);
+  }
+  const std::string path = BuildPath(name, folder, -1);
+  return " (looked for in " + path.substr(0, path.rfind('/')) + ")";
+}
+
 [[noreturn]] void RaiseNotOpened(UNIT* unit, const std::string& reason = std::string()) {
-  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), reason);
+  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), FolderSearched(unit->FileName()) + reason);
   char name[17];
   unit->GetName(name);
   RaiseError(1803, std::string("(none named for unit ") + name + ")", "");

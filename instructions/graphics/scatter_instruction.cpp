@@ -97,7 +97,7 @@ ValueCell FunctionOption(int index) {
   const int list = function ? table.Key(type).sub2 : 0;
   const bool one = list > 0 && table.Key(DereferenceType(list)).kind != typekind::kArgumentPair &&
                    ArgumentType(list, 0) == typeid_::kReal;
-  if (!one) RaiseError(122, table.TypeName(type), "FUNCTION(REAL)-->REAL");
+  if (!one) RaiseError(122, table.TypeName(type), "FUNCTION(REAL)-->REAL", "");
   return cell;
 }
 

@@ -345,12 +345,12 @@ void ExpressionCompiler::HandleToken(int token) {
         OpenMatrix();
         return;
       }
-      if (matrices_.empty()) RaiseInputError(134);
+      if (matrices_.empty()) RaiseInputError(134, OperatorExpectedHint(token));
       Push(tok::kCloseRow);
       Push(tok::kCloseMatrix);
       return;
     case tok::kBar:
-      if (matrices_.empty()) RaiseInputError(134);
+      if (matrices_.empty()) RaiseInputError(134, "");
       if (AdjacencyOf(TopClass(), kOpener) != kAllowed) Push(tok::kCloseRow);
       Push(tok::kOpenRow);
       return;
@@ -362,7 +362,7 @@ void ExpressionCompiler::HandleToken(int token) {
       OpenOrCloseBrace(token);
       return;
     case tok::kOpenBracket:
-      if (AdjacencyOf(TopClass(), kPrefix) == kOperandMisplaced) RaiseInputError(117);
+      if (AdjacencyOf(TopClass(), kPrefix) == kOperandMisplaced) RaiseInputError(117, "");
       ReadCast();
       return;
     case tok::kAssign:
@@ -469,6 +469,14 @@ void ExpressionCompiler::OpenOrCloseBrace(int token) {
   Push(tok::kEnd);
 }
 
+// && and || of other languages read here as a frozen value (&) and an
+// in-line matrix's bars (||), where an operator was expected.
+std::string ExpressionCompiler::OperatorExpectedHint(int token) const {
+  const bool doubleAmpersand = token == tok::kAmpersand && source_ && source_->PeekChar() == '&';
+  if (!doubleAmpersand && token != tok::kDoubleBar) return {};
+  return "; && and || are written .AND. and .OR. here";
+}
+
 bool ExpressionCompiler::Push(int token) {
   const PrecedenceRecord* rec = RecordOf(token);
   if (!rec) RaiseInputError(116);
@@ -476,7 +484,7 @@ bool ExpressionCompiler::Push(int token) {
   if (token != tok::kCloseMatrix) {
     switch (AdjacencyOf(TopClass(), rec->tokenClass)) {
       case kOperatorMisplaced: RaiseInputError(116);
-      case kOperandMisplaced: RaiseInputError(117);
+      case kOperandMisplaced: RaiseInputError(117, OperatorExpectedHint(token));
       case kReportName: ReportUndefinedName(top.name);
       default: break;
     }

@@ -107,6 +107,8 @@ class ExpressionCompiler {
   void OpenOrCloseBrace(int token);
   bool LagSeriesOnTop();
   bool Push(int token);
+  // What 117 adds for the token met where an operator was expected.
+  std::string OperatorExpectedHint(int token) const;
   void PushPlain(int token, int info);
   void Finish();
 

@@ -648,7 +648,10 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
       MergeOperands(index, kExpandingArrayType, kOperandComputed);
       return;
     }
-    RaiseTypeMismatch(target, o.type, true);
+    // A value that cannot be stored names the variable it was meant for,
+    // whose type was fixed where it was first set or declared.
+    const bool stored = RecordOf(operators_.back().token)->tokenClass == kAssignment && index > 0;
+    RaiseTypeMismatch(target, o.type, true, stored ? operands_[index - 1].name : nullptr);
   }
   if (form == 5) {
     ReduceElementTarget(o, target);

@@ -75,7 +75,7 @@ void PutAtEntry(ValueCell* a) {
 
 // The series variable of the label's name, made when the name is new.
 void SeriesOfName(ValueCell* a) {
-  if (a[0].typeId == 0) RaiseError(122, "STRING", "Out-of-Range Reference");
+  if (a[0].typeId == 0) RaiseError(122, "STRING", "Out-of-Range Reference", "");
   char name[text::kLabelChars + 1];
   std::memcpy(name, a[0].value.label, text::kLabelChars);
   text::LabelToName(name);
@@ -84,7 +84,8 @@ void SeriesOfName(ValueCell* a) {
   if (LookupSymbol(name, &entry, symbolscope::kNormal)) {
     if (!IsVariableCode(entry.code)) RaiseError(127);
     if (entry.typeId != typeid_::kSeriesReal)
-      RaiseError(122, CurrentTypeTable().TypeName(entry.typeId), CurrentTypeTable().TypeName(typeid_::kSeriesReal));
+      RaiseError(122, CurrentTypeTable().TypeName(entry.typeId), CurrentTypeTable().TypeName(typeid_::kSeriesReal),
+                 "");
   }
   a[0].value.object = FindOrCreateVariable(name, typeid_::kSeriesReal);
   a[0].typeId = typeid_::kSeriesReal;

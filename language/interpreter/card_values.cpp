@@ -25,7 +25,7 @@ int WantedElement(int t) { return DereferenceType(t); }
 
 [[noreturn]] void RaiseMismatch(int found, int wanted) {
   const TypeTable& types = CurrentTypeTable();
-  RaiseError(122, types.TypeName(found), types.TypeName(wanted));
+  RaiseError(122, types.TypeName(found), types.TypeName(wanted), "");
 }
 
 }  // namespace

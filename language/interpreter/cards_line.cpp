@@ -71,6 +71,21 @@ void CompileCardsLine(const int* fieldTypes) {
   words[2] = count;
 }
 
+void CompileCardsListLine(int t) {
+  std::vector<std::int32_t>& words = CardsLineWords();
+  words.clear();
+  words.reserve(kFirstCapacity);
+  words.insert(words.end(), {-14, 0, 0});
+  TextSource& source = *Interpreter().currentSource;
+  std::int32_t count = 0;
+  while (!EndsStatement(source.PeekNonBlank())) {
+    CompileCardItem(words, t);
+    ++count;
+  }
+  words[1] = static_cast<std::int32_t>(words.size());
+  words[2] = count;
+}
+
 const std::int32_t* CompiledCardsLine() { return CardsLineWords().data(); }
 
 ValueCell ReadCardItem(TextSource& source, int t) {

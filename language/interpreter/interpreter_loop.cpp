@@ -20,6 +20,7 @@
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/foreign_words.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_field.h"
@@ -217,6 +218,7 @@ void StatementStep() {
   if (c == '_') SkipJumpUnderscores(source);
   const int upperCase = source.UpperCase();
   source.SetUpperCase(1);
+  ForgetForeignInstructionWord();
   const InstructionDef def = ReadInstructionName();
   source.SetUpperCase(upperCase);
   const int code = Interpreter().currentInstructionCode;
@@ -316,6 +318,7 @@ void RunInterpreter() {
     } catch (const InterruptException&) {
       if (EApplication* app = EApplication::Instance()) app->ClearBreak();
       if (run.userBreak.exchange(false)) ReportUserBreak();
+      else ReportForeignInstructionWord();
       RecoverFromError();
       Symbols().mode = interpmode::kInteractive;
       try {

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kElementOrArrayForm = 8;
+constexpr std::int32_t kCardsOpcode = -14;
 
 // The block of the CARDS statement that serves the cards of the running
 // instruction, one card per LIST value; none while cards are read singly.
@@ -91,12 +92,18 @@ void ReadCompiledList(const std::int32_t* block, std::int32_t wanted, int t, std
 // Consumes the "#" of the card's line, whose first character is c
 // (input error 701 when the next statement is no card).
 void EnterTextCard(TextSource& source, int c) {
-  if (c != '#') RaiseInputError(701);
+  if (c != '#') {
+    // The line read in place of the card is echoed whole before the
+    // message, not cut at its first character.
+    source.SkipStatement();
+    RaiseInputError(701);
+  }
   source.GetChar();
 }
 
-void ReadTextList(TextSource& source, std::int32_t wanted, int t, std::vector<ValueCell>& out) {
-  EnterTextCard(source, source.SkipToNextLine());
+// The card whose line begins with `first`, unread.
+void ReadTextList(TextSource& source, int first, std::int32_t wanted, int t, std::vector<ValueCell>& out) {
+  EnterTextCard(source, first);
   const bool expand = ReferenceForm(t) == kElementOrArrayForm;
   for (;;) {
     const int c = source.PeekNonBlank();
@@ -121,15 +128,46 @@ void ReadTextList(TextSource& source, std::int32_t wanted, int t, std::vector<Va
   source.SkipStatement();
 }
 
+// A CARDS block read as one card: its items for each value of the LIST in
+// turn, so that CARDS x(i) after LIST i = 1 TO 3 lists x(1) x(2) x(3).
+void ReadCardsBlockList(const std::int32_t* block, std::int32_t wanted, int t, std::vector<ValueCell>& out) {
+  CardList& list = ActiveCardList();
+  if (!list.index) RaiseError(706);
+  for (const std::int32_t value : list.values) {
+    *list.index = value;
+    ReadCompiledList(block, wanted, t, out);
+  }
+}
+
+// A CARDS statement written as the line after the instruction; c is the
+// first character of that line, unread.
+bool AtCardsLine(TextSource& source, int c) {
+  if (!charclass::IsLetter(c)) return false;
+  char word[4] = {};
+  source.PeekWord(3, word);
+  return std::strcmp(word, "CAR") == 0;
+}
+
 std::vector<ValueCell> ReadCardValues(std::int32_t wanted, int t) {
   std::vector<ValueCell> values;
-  CardSource found = FindCardSource(false);
+  CardSource found = FindCardSource(true);
   if (found.unit) {
-    ReadCompiledList(found.TakeBlock(), wanted, t, values);
-  } else {
-    const CardTextScope scope(found.text);
-    ReadTextList(*found.text, wanted, t, values);
+    const std::int32_t* block = found.TakeBlock();
+    if (block[0] == kCardsOpcode) ReadCardsBlockList(block, wanted, t, values);
+    else ReadCompiledList(block, wanted, t, values);
+    return values;
   }
+  const CardTextScope scope(found.text);
+  TextSource& source = *found.text;
+  const int c = source.SkipToNextLine();
+  if (AtCardsLine(source, c)) {
+    source.SkipWord();
+    CompileCardsListLine(t);
+    source.SkipStatement();
+    ReadCardsBlockList(CompiledCardsLine(), wanted, t, values);
+    return values;
+  }
+  ReadTextList(source, c, wanted, t, values);
   return values;
 }
 
@@ -189,15 +227,6 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
   }
   source.SkipStatement();
-}
-
-// A CARDS statement written as the line after the instruction; c is the
-// first character of that line, unread.
-bool AtCardsLine(TextSource& source, int c) {
-  if (!charclass::IsLetter(c)) return false;
-  char word[4] = {};
-  source.PeekWord(3, word);
-  return std::strcmp(word, "CAR") == 0;
 }
 
 }  // namespace

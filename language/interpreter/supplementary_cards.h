@@ -18,7 +18,9 @@ inline constexpr int kEntryNumberType = 39;
 }  // namespace cardfield
 
 // Reads one card as values of type t (an Element/Array form expands
-// arrays) until `wanted` values are read (0: all of the card). Returns a
+// arrays) until `wanted` values are read (0: all of the card). A CARDS
+// statement in place of the card gives its items for each value of the
+// active LIST in turn (error 706 without one). Returns a
 // temporary array of t's element size and sets `count`. Unless quiet,
 // fewer than wanted is error 703 and more is warning 703.
 void* ReadSupplementaryCard(std::int32_t wanted, std::int32_t& count, int t, bool quiet);
@@ -35,6 +37,9 @@ void ReadCardFields(int card, const int* fieldTypes, ValueCell* out);
 // A CARDS line typed after the instruction, compiled with the fields'
 // types into a block of its own.
 void CompileCardsLine(const int* fieldTypes);
+// A CARDS line typed after an instruction that reads one card of values
+// of type t, its items compiled up to the end of the line.
+void CompileCardsListLine(int t);
 // The block the last CARDS line was compiled to.
 const std::int32_t* CompiledCardsLine();
 // One item of a card: an asterisk is omitted (the word 0), anything else

@@ -7,6 +7,7 @@
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
 #include "core/text/format.h"
+#include "language/statements/foreign_words.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/typed_word.h"
 #include "language/values/symbol_context.h"
@@ -76,8 +77,11 @@ InstructionDef ReadInstructionName() {
   }
   ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
-  if (index < 0) RaiseInputError(301, typed, NearestInstructionsHint(typed));
+  const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
+  if (index < 0)
+    RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
   int code = index + 1;
+  NoteForeignInstructionWord(typed, foreign, code);
   state.currentInstructionCode = code;
   std::memcpy(state.currentInstructionWord, word, 4);
   if (code == kCodeReturnCompiled || code == kCodeEndBlock) {

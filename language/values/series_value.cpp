@@ -138,8 +138,14 @@ void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
   if (deleted) RaiseError(506);
   if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
   if (range.first == kEntryEmpty) RaiseError(514, "Empty", Name());
-  if (range.first < 1)
-    RaiseError(505, purpose, static_cast<long>(range.first), static_cast<long>(range.last), Name());
+  if (range.first < 1) {
+    // Under a dated calendar the range is shown by dates, as programs
+    // write it; entry numbers say little about 1959:4 to 1960:1.
+    const CalendarScheme& calendar = WorkspaceCalendar();
+    const bool dated = !calendar.IsUndated();
+    const auto at = [&](int entry) { return dated ? calendar.EntryToText(entry, true) : std::to_string(entry); };
+    RaiseError(505, purpose, (dated ? "" : "entries ") + at(range.first), at(range.last), Name(), at(1));
+  }
   // A range that ends before it starts would size a negative block.
   if (range.last < range.first) RaiseReversedRange(range.first, range.last);
   if (!block_) {

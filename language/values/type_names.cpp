@@ -69,10 +69,11 @@ std::string TypeTable::TypeName(int id) const {
   return text;
 }
 
-void RaiseTypeMismatch(int wanted, int got, bool asInputError) {
+void RaiseTypeMismatch(int wanted, int got, bool asInputError, const char* variable) {
   const TypeTable& table = CurrentTypeTable();
   const std::string gotText = table.TypeName(got);
   const std::string wantedText = table.TypeName(wanted);
-  if (asInputError) RaiseInputError(122, gotText, wantedText);
-  RaiseError(122, gotText, wantedText);
+  const std::string by = variable && variable[0] ? std::string(" by ") + variable : std::string();
+  if (asInputError) RaiseInputError(122, gotText, wantedText, by);
+  RaiseError(122, gotText, wantedText, by);
 }

@@ -7,7 +7,8 @@ bool IsCompatible(int a, int b);
 
 // Error 122 with the texts of `got` and `wanted`; as an input error (with
 // the marker line) when asInputError is set.
-[[noreturn]] void RaiseTypeMismatch(int wanted, int got, bool asInputError);
+// Error 122; a variable's name, when given, says what needed the type.
+[[noreturn]] void RaiseTypeMismatch(int wanted, int got, bool asInputError, const char* variable = nullptr);
 
 bool IsSeriesOrFrml(int t);  // kind 6 or 7
 bool IsContainer(int t);     // kinds 1 to 10

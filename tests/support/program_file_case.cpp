@@ -112,7 +112,13 @@ int main(int argc, char** argv) {
 
   const fs::path output = work / (stem + ".out");
   if (!fs::exists(output)) return Fail("no output file " + stem + ".out\n" + errors);
-  const std::string got = testsupport::ReadFile(output.string());
+  std::string got = testsupport::ReadFile(output.string());
+  // Messages that name the folder a file was looked for in name the run's
+  // own folder, which differs from machine to machine.
+  const std::string runFolder = fs::weakly_canonical(fs::absolute(work), ignored).string();
+  for (std::size_t at = got.find(runFolder); !runFolder.empty() && at != std::string::npos;
+       at = got.find(runFolder, at))
+    got.replace(at, runFolder.size(), "<run folder>");
   const std::string expected = testsupport::ReadFile((folder / (stem + ".expected")).string());
   if (got != expected) {
     return Fail("output differs from " + stem + ".expected\n--- got ---\n" + got + "--- expected ---\n" + expected);
