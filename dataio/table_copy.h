@@ -17,6 +17,10 @@ class ETableCopy : public EBaseCopy, public ReportTableWriter {
   OutputSink* OutputUnit() const override { return unit; }
 
   virtual void AdjustOptions(CopyOptions& /*options*/) {}
+  // Whether a table of rows by columns fits the format whole: a worksheet
+  // ends at a last row and column. A copy to the clipboard leaves out a
+  // format that cannot hold it.
+  virtual bool HoldsTable(std::int32_t /*rows*/, std::int32_t /*columns*/) const { return true; }
   void BeginFile(std::int32_t /*rows*/, std::int32_t /*columns*/) override {}
   virtual void BeginColumns() {}
   void BeginRow(std::int32_t /*row*/) override {}

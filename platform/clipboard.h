@@ -7,6 +7,7 @@
 // the MIME type ClipboardMimeType gives. An image (kPngImageFormat) is a
 // PNG file's bytes, which other programs see as "image/png" and as a
 // picture. GUI thread only.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,18 @@ inline constexpr const char* kMetafileFormat = "Enhanced Metafile";
 struct ClipboardItem {
   std::string format;
   std::string bytes;
+  // When set, the format is offered at once and its bytes are made by it
+  // the first time a program asks for them (then kept): a large copy
+  // writes only what is pasted. It must not throw.
+  std::function<std::string()> render = nullptr;
 };
 
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
   // Replaces what the clipboard holds with these formats together; false
-  // when the clipboard cannot be had.
+  // when the clipboard cannot be had. Has and Get answer an offered format
+  // as they answer one put whole (Get makes its bytes).
   virtual bool Put(const std::vector<ClipboardItem>& items) = 0;
   virtual bool Has(const std::string& format) = 0;
   // The format's bytes (text as UTF-8); false when the clipboard has none.

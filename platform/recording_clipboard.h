@@ -1,6 +1,9 @@
 #pragma once
 // An in-memory clipboard for tests, with the system's rules for text; a
-// test may make it busy, as when another program holds it.
+// test may make it busy, as when another program holds it. An offered
+// format is made when first read, as a desktop's clipboard makes it when
+// a program pastes it.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,10 +19,17 @@ class RecordingClipboard : public Clipboard {
 
   // Test side.
   void SetBusy(bool busy) { busy_ = busy; }
+  // Offered formats whose bytes were made so far.
+  int Rendered() const { return rendered_; }
 
  private:
-  std::map<std::string, std::string> items_;
+  struct Held {
+    std::string bytes;
+    std::function<std::string()> render;  // until the bytes are made
+  };
+  std::map<std::string, Held> items_;
   bool busy_ = false;
+  int rendered_ = 0;
 };
 
 }  // namespace platform

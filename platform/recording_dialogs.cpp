@@ -449,4 +449,6 @@ void RecordingDialogs::PressEscape(WindowId dialog) { Send(dialog, {DialogEventK
 
 void RecordingDialogs::CloseBox(WindowId dialog) { Send(dialog, {DialogEventKind::kClose}); }
 
+void RecordingDialogs::PressF1(WindowId dialog) { Send(dialog, {DialogEventKind::kHelp}); }
+
 }  // namespace platform

@@ -95,7 +95,8 @@ class RecordingDialogs : public DialogSystem {
   const Control& GetControl(WindowId dialog, int id) const;
   // What a person does: a click on a button (an automatic check box or
   // radio button takes its mark first), typing a field's text, picking a
-  // list or combo item, a step of a spinner, Enter, Escape, the close box.
+  // list or combo item, a step of a spinner, Enter, Escape, the close box,
+  // F1.
   void Press(WindowId dialog, int id);
   void Type(WindowId dialog, int id, const std::string& text);
   void Choose(WindowId dialog, int id, int index);
@@ -103,6 +104,7 @@ class RecordingDialogs : public DialogSystem {
   void PressEnter(WindowId dialog);
   void PressEscape(WindowId dialog);
   void CloseBox(WindowId dialog);
+  void PressF1(WindowId dialog);
   // The dialog window goes (from the window system's DestroyWindow).
   void Forget(WindowId dialog);
 

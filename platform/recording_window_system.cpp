@@ -283,7 +283,9 @@ Rect RecordingWindowSystem::FrameRect(WindowId window) const {
 void RecordingWindowSystem::MoveWindow(WindowId window, const Rect& frameRect, bool repaint) {
   if (!IsWindow(window)) return;
   calls_.push_back("Move " + std::to_string(window) + " " + Text(frameRect) + (repaint ? "" : " norepaint"));
-  windows_[window].frameRect = frameRect;
+  Window& w = windows_[window];
+  if (w.showMode == ShowMode::kMaximize) w.showMode = ShowMode::kRestore;
+  w.frameRect = frameRect;
   PlaceClient(window);
   if (repaint) Invalidate(window, nullptr);
 }

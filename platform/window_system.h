@@ -224,7 +224,8 @@ class WindowSystem {
   virtual void ShowWindow(WindowId window, ShowMode mode) = 0;
   virtual bool IsMinimized(WindowId window) const = 0;
   // The document's outer rectangle in its MDI area; moving it repaints
-  // when asked.
+  // when asked, and a maximised document moved is restored (tiling one
+  // leaves it maximised no longer).
   virtual Rect FrameRect(WindowId window) const = 0;
   virtual void MoveWindow(WindowId window, const Rect& frameRect, bool repaint) = 0;
   // Resizes the document, not moving it, so that its client area is

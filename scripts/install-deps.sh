@@ -16,7 +16,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   qt6-base-dev fonts-liberation2 fonts-dejavu-core python3-pil
   ghostscript poppler-utils
-  xvfb xdotool imagemagick openbox x11-utils libxcb1-dev
+  xvfb xdotool imagemagick openbox x11-utils libxcb1-dev xclip
   gretl-data
   libqscintilla2-qt6-dev
 )

@@ -1,13 +1,17 @@
 // Copying a selection of 10^5 rows by 10 numeric columns from an export
-// document onto the system clipboard, on the Qt back end offscreen: from
-// the command to the data on the clipboard, as tab-delimited text (Copy)
-// and in the seven formats of Copy Special. The report gives the median
-// of the runs in milliseconds, wall clock and processor time (a busy
-// machine stretches the first), the bytes put in one format and the
-// formats on the clipboard (a Lotus worksheet holds 65536 rows, so Copy
-// Special of 10^5 rows puts six):
+// document onto the system clipboard, on the Qt back end offscreen, and
+// reading it back as a paste does. Copy takes the selection and offers
+// its formats; a format is written when it is read. The runs time, from
+// the command on: Copy then its text read back; Copy Special (what a
+// matrix or report window's Ctrl+C does) then the text read back; Copy
+// Special then every format it offers read back. The report gives the
+// median of the runs in milliseconds, wall clock and processor time (a
+// busy machine stretches the first), the time of the command alone, the
+// bytes of the text and the formats offered (a Lotus worksheet holds
+// 65536 rows and a BIFF sheet 65535, so Copy Special of 10^5 rows offers
+// five):
 //   build/bench/bench_gui --benchmark_filter=Copy
-// Target: Copy at most 500 ms.
+// Target: Copy Special then the text read back under 2 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,17 +80,22 @@ CopyBench& TheCopyBench() {
   return bench;
 }
 
-// kCopyRuns copies made by copy(), timed from the command until it
-// returns with the data on the clipboard.
+// The formats read back after each copy.
+enum class ReadBack { kText, kEveryFormat };
+
+// kCopyRuns copies made by copy(), each timed from the command until the
+// formats asked for were read back from the clipboard.
 template <class Copy>
-void TimeCopies(benchmark::State& state, Copy copy, const std::string& format) {
+void TimeCopies(benchmark::State& state, Copy copy, ReadBack read) {
   CopyBench& bench = TheCopyBench();
   if (!bench.failure.empty()) {
     state.SkipWithError(bench.failure.c_str());
     return;
   }
   for (auto _ : state) {
-    std::vector<double> times, processor;
+    std::vector<double> times, processor, commands;
+    std::size_t textBytes = 0;
+    int formats = 0;
     for (int i = 0; i < kCopyRuns; ++i) {
       const auto start = std::chrono::steady_clock::now();
       const std::clock_t cpuStart = std::clock();
@@ -94,31 +103,45 @@ void TimeCopies(benchmark::State& state, Copy copy, const std::string& format) {
         state.SkipWithError("the clipboard refused the copy");
         return;
       }
+      commands.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      std::string text;
+      GetClipboardText(*bench.system, text);
+      formats = 0;
+      for (const ClipboardKind kind : kCopyFormatOrder) {
+        if (!IsClipboardKindAvailable(*bench.system, kind)) continue;
+        ++formats;
+        std::string bytes;
+        if (read == ReadBack::kEveryFormat) GetClipboardBytes(*bench.system, kind, bytes);
+      }
       processor.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
       times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      textBytes = text.size();
     }
     std::sort(times.begin(), times.end());
     std::sort(processor.begin(), processor.end());
+    std::sort(commands.begin(), commands.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["cpu_median_ms"] = processor[processor.size() / 2];
-    std::string bytes;
-    bench.system->SystemClipboard().Get(format, bytes);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    int formats = 0;
-    for (const ClipboardKind kind : kCopyFormatOrder) formats += IsClipboardKindAvailable(*bench.system, kind);
+    state.counters["command_median_ms"] = commands[commands.size() / 2];
+    state.counters["text_bytes"] = static_cast<double>(textBytes);
     state.counters["formats"] = formats;
   }
 }
 
-void BM_CopyTabDelimited(benchmark::State& state) {
-  TimeCopies(state, [](NumberTable& d) { return d.CopyToClipboard(EExportDocument::kCopyFormat); }, "Text");
+void BM_CopyThenText(benchmark::State& state) {
+  TimeCopies(state, [](NumberTable& d) { return d.CopyToClipboard(EExportDocument::kCopyFormat); }, ReadBack::kText);
 }
 
-void BM_CopySpecialSevenFormats(benchmark::State& state) {
-  TimeCopies(state, [](NumberTable& d) { return d.CopySpecialToClipboard(); }, "Biff3");
+void BM_CopySpecialThenText(benchmark::State& state) {
+  TimeCopies(state, [](NumberTable& d) { return d.CopySpecialToClipboard(); }, ReadBack::kText);
 }
 
-BENCHMARK(BM_CopyTabDelimited)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopySpecialSevenFormats)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_CopySpecialThenEveryFormat(benchmark::State& state) {
+  TimeCopies(state, [](NumberTable& d) { return d.CopySpecialToClipboard(); }, ReadBack::kEveryFormat);
+}
+
+BENCHMARK(BM_CopyThenText)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySpecialThenText)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySpecialThenEveryFormat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,6 +101,10 @@ void CopyXLS::BeginFile(std::int32_t rows, std::int32_t columns) {
   Send();
 }
 
+bool CopyXLS::HoldsTable(std::int32_t rows, std::int32_t columns) const {
+  return rows <= kMaxRows && columns <= kMaxColumns;
+}
+
 bool CopyXLS::Admit(std::int32_t row, std::int32_t column) {
   CONTENT& c = *content_;
   if (row < 0 || column < 0) return false;

@@ -22,6 +22,7 @@ class CopyXLS : public ETableCopy {
   // Rows past 65,535 or columns past 255 draw warning 1848 and are left
   // out: a BIFF3 sheet's 16-bit dimensions cannot count them.
   void BeginFile(std::int32_t rows, std::int32_t columns) override;
+  bool HoldsTable(std::int32_t rows, std::int32_t columns) const override;
   void EndRow(std::int32_t) override {}
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
   // NA becomes the error cell #N/A.

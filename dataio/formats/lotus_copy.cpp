@@ -47,6 +47,10 @@ void CopyWKS::BeginFile(std::int32_t rows, std::int32_t columns) {
   out_.PutBytes(prologue.data(), prologue.size());
 }
 
+bool CopyWKS::HoldsTable(std::int32_t rows, std::int32_t columns) const {
+  return rows <= kMostCells && columns <= kMostCells;
+}
+
 void CopyWKS::CellHeader(unsigned type, unsigned length, unsigned format, std::int32_t row, std::int32_t column) {
   CheckAddress("row", row + 1L);
   CheckAddress("column", column + 1L);

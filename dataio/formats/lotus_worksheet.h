@@ -73,6 +73,7 @@ class CopyWKS : public ETableCopy {
   // BOF and RANGE; error 1501 for a table whose rows or columns a 16-bit
   // cell address cannot hold.
   void BeginFile(std::int32_t rows, std::int32_t columns) override;
+  bool HoldsTable(std::int32_t rows, std::int32_t columns) const override;
   void EndRow(std::int32_t) override {}
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
   void WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) override;

@@ -3,7 +3,6 @@
 #include "gui/data/data_statistics.h"
 #include "gui/data/data_views.h"
 #include "gui/data/series_print.h"
-#include "gui/printer/application_printer.h"
 #include "gui/printer/base_printer.h"
 #include "gui/series_edit/series_view_calls.h"
 
@@ -24,13 +23,9 @@ class DataWindowSeriesViews : public SeriesViewCalls {
   void ShowSeriesStatistics(WindowHost& host, const EditedSeries& s) override {
     ::ShowSeriesStatistics(host, s.name.c_str(), s.values, 1, s.count);
   }
-  // A print job named after the series; 0 without a printer.
-  int PrintSeries(WindowHost&, const EditedSeries& s) override {
-    BasePrinter* printer = ApplicationPrinter();
-    if (!printer || !printer->BeginDocument(s.name.c_str(), 0)) return 0;
-    const int printed = PrintSeriesData(*printer, s.values, 1, s.count, s.name.c_str(), s.calendar, "", "");
-    printer->FinishDocument();
-    return printed;
+  // Without comment lines: the editor has none.
+  int PrintSeriesPages(BasePrinter& printer, const EditedSeries& s) override {
+    return PrintSeriesData(printer, s.values, 1, s.count, s.name.c_str(), s.calendar, "", "");
   }
 };
 

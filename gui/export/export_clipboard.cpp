@@ -1,18 +1,22 @@
-// Copies of an export document's selection onto the clipboard.
+// Copies of an export document's selection onto the clipboard. The
+// selection is taken at once and its formats are offered: each is written
+// from the taken selection when a program first asks for it, so a large
+// selection reaches the clipboard at once. A format that cannot hold the
+// selection (a worksheet with too few rows) is left out.
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/io/memory_unit.h"
-#include "core/messages/errors.h"
 #include "core/memory/ememory.h"
 #include "dataio/format_registry.h"
-#include "gui/framework/clipboard_kinds.h"
 #include "gui/export/busy_mark.h"
 #include "gui/export/export_document.h"
+#include "gui/export/export_snapshot.h"
+#include "gui/framework/clipboard_kinds.h"
 
 namespace {
-
-// The code of the interruption an error throws (a break throws 1).
-constexpr int kErrorInterrupt = 0;
 
 // The format each clipboard kind of Copy Special is written in.
 int FormatOfKind(ClipboardKind kind) {
@@ -35,59 +39,44 @@ int FormatOfKind(ClipboardKind kind) {
   return kFormatTSD;
 }
 
-// The memory unit's bytes after an export into it.
-std::string UnitBytes(MEMORYUNIT& unit) {
+// The format's bytes, written from the taken selection through a memory
+// unit whose storage goes with this call.
+std::string WrittenFromSnapshot(const ExportSnapshot& selection, int formatCode) {
+  TempLevelScope level;
+  MEMORYUNIT unit("copy");
+  const std::unique_ptr<ExportTableReader> reader = selection.Reader();
+  WriteExportTable(formatCode, &unit, *reader);
   const EMemoryHandle* bytes = unit.Bytes();
   return bytes ? std::string(bytes->Buffer(), static_cast<std::size_t>(bytes->Count())) : std::string();
 }
 
-void EmptyUnit(MEMORYUNIT& unit) {
-  if (EMemoryHandle* bytes = unit.Bytes()) {
-    bytes->SetCount(0);
-    bytes->Rewind();
-  }
-}
-
-// The unit a copy is written into (its bytes in a temporary level of
-// their own, let go with the copy) and the formats collected from it by
-// fill, the program busy meanwhile; then they go on the clipboard at once.
-template <class Fill>
-int CopyThroughUnit(WindowHost& host, Fill fill) {
-  platform::WindowSystem* system = host.System();
+// The selection taken (the program busy meanwhile) and offered in each
+// kind, by its format, that holds it whole.
+int OfferSelection(EExportDocument& document, const std::vector<std::pair<ClipboardKind, int>>& kinds) {
+  platform::WindowSystem* system = document.Host().System();
   if (!system) return 0;
-  TempLevelScope level;
-  MEMORYUNIT unit("copy");
-  ClipboardCopy copy(*system);
+  std::shared_ptr<const ExportSnapshot> selection;
   {
-    BusyMark busy(host);
-    fill(unit, copy);
+    BusyMark busy(document.Host());
+    DocumentTableReader table(document, 1);
+    selection = std::make_shared<const ExportSnapshot>(table);
+  }
+  ClipboardCopy copy(*system);
+  for (const auto& [kind, formatCode] : kinds) {
+    if (!FormatHoldsTable(formatCode, selection->Layout())) continue;
+    copy.OfferClipboardBytes(kind, [selection, formatCode = formatCode] {
+      return WrittenFromSnapshot(*selection, formatCode);
+    });
   }
   return copy.Close();
 }
 
 }  // namespace
 
-int EExportDocument::CopyToClipboard(int formatCode) {
-  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
-    ExportTable(formatCode, &unit, 1);
-    if (const EMemoryHandle* bytes = unit.Bytes())
-      copy.PutClipboardText(bytes->Buffer(), static_cast<std::size_t>(bytes->Count()));
-  });
-}
+int EExportDocument::CopyToClipboard(int formatCode) { return OfferSelection(*this, {{kClipboardText, formatCode}}); }
 
 int EExportDocument::CopySpecialToClipboard() {
-  return CopyThroughUnit(Host(), [&](MEMORYUNIT& unit, ClipboardCopy& copy) {
-    for (const ClipboardKind kind : kCopyFormatOrder) {
-      EmptyUnit(unit);
-      try {
-        ExportTable(FormatOfKind(kind), &unit, 1);
-      } catch (const InterruptException& stop) {
-        // A format that cannot hold the selection (a worksheet has too few
-        // rows) is left out once its error was shown; a break ends the copy.
-        if (stop.code != kErrorInterrupt) throw;
-        continue;
-      }
-      copy.PutClipboardBytes(kind, UnitBytes(unit));
-    }
-  });
+  std::vector<std::pair<ClipboardKind, int>> kinds;
+  for (const ClipboardKind kind : kCopyFormatOrder) kinds.emplace_back(kind, FormatOfKind(kind));
+  return OfferSelection(*this, kinds);
 }

@@ -50,6 +50,21 @@ int ClipboardCopy::PutClipboardBytes(int kind, std::string bytes) {
   return 1;
 }
 
+int ClipboardCopy::OfferClipboardBytes(int kind, std::function<std::string()> render) {
+  const char* format = ClipboardFormatFor(kind);
+  if (!format) return 0;
+  // Made inside the system's clipboard request, where nothing may be
+  // thrown: a failure leaves the format empty.
+  items_.push_back({format, std::string(), [render = std::move(render)]() -> std::string {
+                      try {
+                        return render();
+                      } catch (...) {
+                        return std::string();
+                      }
+                    }});
+  return 1;
+}
+
 int ClipboardCopy::Close() {
   if (system_.SystemClipboard().Put(items_)) return 1;
   AlertHook("ClipBoard is opened by the other application!");

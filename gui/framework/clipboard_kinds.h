@@ -1,10 +1,12 @@
 #pragma once
 // The clipboard as window kinds use it: numbered kinds standing for the
-// formats they copy and paste, a copy that puts all its formats at once,
-// and reads that give exactly the bytes put. A clipboard the system will
+// formats they copy and paste, a copy that puts all its formats at once
+// (or offers them, to be made when pasted), and reads that give exactly
+// the bytes put. A clipboard the system will
 // not give shows "ClipBoard is opened by the other application!" and the
 // copy does nothing.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ class ClipboardCopy {
   int PutClipboardTextBuffer(std::string&& bytes);
   // The bytes as they are, in the kind's format; 0 for a kind without one.
   int PutClipboardBytes(int kind, std::string bytes);
+  // The kind's format offered, its bytes made by render when a program
+  // first asks for them (text as PutClipboardText takes it); 0 for a kind
+  // without a format. A render that fails gives no bytes.
+  int OfferClipboardBytes(int kind, std::function<std::string()> render);
   // 1 when the clipboard took every format; 0 after the alert.
   int Close();
 

@@ -48,6 +48,7 @@ enum HelpContext : int {
   kFindInFilesHelpContext = 11680,
   kProcedureUpdaterHelpContext = 11690,
   kRenameHelpContext = 11700,
+  kDataExportHelpContext = 11710,
   kDataLayoutHelpContext = 11720,
   kFindHelpContext = 11730,
   kReplaceHelpContext = 11740,

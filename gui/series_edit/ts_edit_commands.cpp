@@ -8,7 +8,9 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
+#include "gui/printer/application_printer.h"
 #include "gui/series_edit/data_edit_dialog.h"
+#include "gui/series_edit/edit_series_print_controller.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
 #include "gui/framework/toolbar.h"
@@ -132,7 +134,15 @@ int TSEditDocument::DoDocumentCommand(int id) {
 }
 
 void TSEditDocument::Print() {
-  if (SeriesViewCalls* views = GetSeriesViewCalls()) views->PrintSeries(Host(), SeriesForViews());
+  BasePrinter* printer = ApplicationPrinter();
+  if (!printer || !GetSeriesViewCalls()) return;
+  // The Print dialog, the abort box while the pages go out, the dialog
+  // closed after.
+  EditSeriesPrintController job(SeriesForViews());
+  job.SetPrinter(printer);
+  job.UseStandardFooter();
+  job.Run();
+  printer->SetJob(nullptr);
 }
 
 void TSEditDocument::UpdateDocumentMenus() {

@@ -1,5 +1,7 @@
 #include "gui/window_dialogs/export_dialog.h"
 
+#include "gui/framework/help_contexts.h"
+
 namespace {
 
 using platform::ControlKind;
@@ -60,6 +62,12 @@ void ExportDialogClass::ApplyResults() {
   options_.organization = organization_;
   options_.withDates = dateLabels_;
   RememberedExportChoice() = {organization_, dateLabels_};
+}
+
+int ExportDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *context = kDataExportHelpContext;
+  *topic = "dialogdataexport";
+  return 1;
 }
 
 int RunExportDialog(WindowHost& host, CopyOptions& options) {

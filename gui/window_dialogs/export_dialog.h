@@ -24,6 +24,7 @@ class ExportDialogClass : public EDialog {
   void InitDialog() override;
   int OnControl(int control, int message, int code) override;
   void ApplyResults() override;
+  int GetHelpTopic(int* context, const char** topic) override;
 
  private:
   CopyOptions& options_;

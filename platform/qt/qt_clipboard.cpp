@@ -1,10 +1,15 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include <functional>
+#include <vector>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QStringList>
+#include <QVariant>
 
 namespace platform {
 
@@ -12,17 +17,65 @@ namespace {
 
 QClipboard* SystemBoard() { return QGuiApplication::clipboard(); }
 
+QString ClipboardQString(const std::string& text) {
+  const auto cut = ClipboardTextAsItStands(text);
+  return cut ? QString::fromUtf8(cut->data(), static_cast<qsizetype>(cut->size()))
+             : QString::fromStdString(ClipboardText(text));
+}
+
+// The formats of one copy: those put whole are the mime data's own; an
+// offered one is made the first time a program asks for it (a paste here
+// or in another program), then kept for the next.
+class OfferedMimeData : public QMimeData {
+ public:
+  void Offer(const ClipboardItem& item) {
+    offered_.push_back({QString::fromStdString(ClipboardMimeType(item.format)), item.format == kTextFormat,
+                        item.render, QVariant()});
+  }
+  QStringList formats() const override {
+    QStringList list = QMimeData::formats();
+    for (const Offered& o : offered_)
+      if (!list.contains(o.mime)) list << o.mime;
+    return list;
+  }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType type) const override {
+    for (Offered& o : offered_) {
+      // Text is also asked for under the type that names its encoding.
+      if (mime != o.mime && !(o.text && mime == QLatin1String("text/plain;charset=utf-8"))) continue;
+      if (o.render) {
+        const std::string bytes = o.render();
+        o.render = nullptr;
+        o.made = o.text ? QVariant(ClipboardQString(bytes))
+                        : QVariant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+      }
+      return o.made;
+    }
+    return QMimeData::retrieveData(mime, type);
+  }
+
+ private:
+  struct Offered {
+    QString mime;
+    bool text;
+    std::function<std::string()> render;  // until the bytes are made
+    QVariant made;
+  };
+  mutable std::vector<Offered> offered_;
+};
+
 }  // namespace
 
 bool QtClipboard::Put(const std::vector<ClipboardItem>& items) {
   QClipboard* board = SystemBoard();
   if (!board) return false;
-  auto* data = new QMimeData;
+  auto* data = new OfferedMimeData;
   for (const ClipboardItem& item : items) {
-    if (item.format == kTextFormat) {
-      const auto cut = ClipboardTextAsItStands(item.bytes);
-      data->setText(cut ? QString::fromUtf8(cut->data(), static_cast<qsizetype>(cut->size()))
-                        : QString::fromStdString(ClipboardText(item.bytes)));
+    if (item.render) {
+      data->Offer(item);
+    } else if (item.format == kTextFormat) {
+      data->setText(ClipboardQString(item.bytes));
     } else {
       const QByteArray bytes(item.bytes.data(), static_cast<qsizetype>(item.bytes.size()));
       // Programs that take pictures in their own forms get the image too;

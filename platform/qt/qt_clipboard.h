@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's clipboard through QClipboard: text as text/plain (UTF-8),
-// the framework's formats under their MIME types.
+// the framework's formats under their MIME types, an offered format made
+// when a program first asks for it.
 #include "platform/clipboard.h"
 
 namespace platform {

@@ -49,6 +49,11 @@ class HandledLineEdit : public QLineEdit {
         return false;
       }
     }
+    // Qt drops the selection of a box without the focus when its window
+    // comes to the front again (after a dialog, or another program, had
+    // it). The box keeps it: what is typed next through the window, which
+    // has the keys, replaces the shown text and never joins it.
+    if (event->type() == QEvent::WindowActivate) return QWidget::event(event);
     return QLineEdit::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override {

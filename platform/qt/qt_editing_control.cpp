@@ -75,7 +75,13 @@ class Editor : public QsciScintillaBase {
   }
   void focusInEvent(QFocusEvent* event) override {
     QsciScintillaBase::focusInEvent(event);
-    if (listener_) listener_->OnControlFocus(true);
+    // Only a focus a person gave (a click, a key) is told: Qt hands the
+    // focus round on its own while it restores a maximised window behind a
+    // new one, and that must not bring this window to the front again.
+    const Qt::FocusReason reason = event->reason();
+    const bool byPerson = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                          reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (listener_ && byPerson) listener_->OnControlFocus(true);
   }
   void focusOutEvent(QFocusEvent* event) override {
     QsciScintillaBase::focusOutEvent(event);

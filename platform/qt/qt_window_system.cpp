@@ -46,6 +46,7 @@
 #include "platform/rect_geometry.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/window_list.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -260,8 +261,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   }
 
   // Each time the popup opens, its list of windows is made again below its
-  // own items, in the order the windows were opened: "&1 title" to "&9
-  // title", then titles alone.
+  // own items, in the order the windows were opened (WindowListCaptions).
   static void ListWindowsIn(FrameWindow* frame, QMenu* menu) {
     QObject::connect(menu, &QMenu::aboutToShow, frame, [frame, menu] {
       for (QAction* a : menu->actions())
@@ -270,13 +270,13 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
           a->deleteLater();
         }
       const QList<QMdiSubWindow*> windows = frame->mdi->subWindowList(QMdiArea::CreationOrder);
-      int n = 0;
-      for (QMdiSubWindow* sub : windows) {
-        if (n == 0) menu->addSeparator()->setProperty("windowList", true);
-        QString title = sub->windowTitle();
-        title.replace("&", "&&");
-        ++n;
-        QAction* a = menu->addAction(n <= 9 ? QString("&%1 %2").arg(n).arg(title) : title);
+      std::vector<std::string> titles;
+      for (QMdiSubWindow* sub : windows) titles.push_back(ToText(sub->windowTitle()));
+      const std::vector<std::string> captions = WindowListCaptions(titles);
+      if (!windows.isEmpty()) menu->addSeparator()->setProperty("windowList", true);
+      for (qsizetype n = 0; n < windows.size(); ++n) {
+        QMdiSubWindow* sub = windows[n];
+        QAction* a = menu->addAction(FromText(captions[static_cast<std::size_t>(n)]));
         a->setProperty("windowList", true);
         a->setCheckable(true);
         a->setChecked(sub == frame->mdi->activeSubWindow());
@@ -632,6 +632,9 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   void MoveWindow(WindowId id, const Rect& frameRect, bool repaint) override {
     QWidget* w = Widget(id);
     if (!w) return;
+    // Placed, a window is maximised no longer: Qt would otherwise keep the
+    // state and maximise it again at its next activation.
+    if (w->isMaximized()) w->showNormal();
     w->setGeometry(ToQRect(frameRect));
     if (repaint) w->update();
     if (DocumentWindow* doc = Doc(id)) {
@@ -891,6 +894,12 @@ FrameWindow::FrameWindow(QtWindowSystem* system, WindowId id, WindowHandler* han
   setAcceptDrops(true);
   QObject::connect(mdi, &QMdiArea::subWindowActivated, this,
                    [this](QMdiSubWindow* sub) { system_->MdiActivated(this, sub); });
+  // The key of a desktop's MDI programs that closes the active document
+  // window as its title-bar button does: the document is asked first.
+  auto* closeDocument = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+  QObject::connect(closeDocument, &QShortcut::activated, this, [this] {
+    if (QMdiSubWindow* active = mdi->activeSubWindow()) active->close();
+  });
 }
 
 long FrameWindow::Send(const WindowEvent& event) {

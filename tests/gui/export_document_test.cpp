@@ -330,22 +330,66 @@ TEST_F(ExportDocumentTest, CopiesPutTheSelectionOnlyAndABusyClipboardShowsTheAle
   EXPECT_EQ(host_.runState, 0);
 }
 
-// A worksheet of Lotus holds 65536 rows: Copy Special of more leaves that
-// format out after its error (1501), and puts the six others (the BIFF
-// sheet cut at its last row with warning 1848).
-TEST_F(ExportDocumentTest, CopySpecialLeavesOutAFormatThatCannotHoldTheSelection) {
-  std::vector<std::vector<Cell>> rows(70000, {Cell{kExportInteger, "", 1}, Cell{}, Cell{}, Cell{}});
-  ExportGridDocument* document = MakeDocument(rows);
-  document->SelectCells(0, 0, 69999, 0);
-  ASSERT_EQ(document->CopySpecialToClipboard(), 1);
+// A Lotus worksheet holds 65536 rows, a BIFF sheet 65535 rows and 255
+// columns: Copy Special leaves out, without a word, each format whose
+// sheet the selection (with its heading row) does not fit, and offers the
+// others; their bytes are written only when read. The text holds every
+// row.
+TEST_F(ExportDocumentTest, CopySpecialLeavesOutTheFormatsThatCannotHoldTheSelection) {
+  testsupport::AlertCapture alerts;
+  const struct {
+    int rows, columns;
+    std::vector<std::string> left;  // the formats left out
+  } cases[] = {
+      {65534, 1, {}},
+      {65535, 1, {"Biff3"}},
+      {65536, 1, {"Biff3", "Wk1"}},
+      {70000, 1, {"Biff3", "Wk1"}},
+      {2, 255, {}},
+      {2, 256, {"Biff3"}},
+  };
   auto& clipboard = system_.SystemClipboard();
-  EXPECT_FALSE(clipboard.Has("Wk1"));
-  for (const char* format : {platform::kTextFormat, "DIF", "Csv", "Biff3", "XML Spreadsheet", "Rich Text Format"})
-    EXPECT_TRUE(clipboard.Has(format)) << format;
-  std::string text;
-  ASSERT_TRUE(clipboard.Get("Csv", text));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 70001);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    std::vector<std::string> headings(static_cast<std::size_t>(c.columns + 1), "H");
+    std::vector<std::vector<Cell>> rows(static_cast<std::size_t>(c.rows),
+                                        std::vector<Cell>(headings.size(), Cell{kExportInteger, "", 7}));
+    auto* document = new ExportGridDocument(host_, "Wide", headings, std::move(rows), -1);
+    document->SelectCells(0, 0, c.rows - 1, c.columns - 1);
+    ASSERT_EQ(document->CopySpecialToClipboard(), 1);
+    EXPECT_EQ(system_.SystemClipboard().Rendered(), 0) << "nothing is written before it is read";
+    for (const char* format : {platform::kTextFormat, "DIF", "Csv", "Wk1", "Biff3", "XML Spreadsheet", "Rich Text Format"}) {
+      const bool left = std::find(c.left.begin(), c.left.end(), format) != c.left.end();
+      EXPECT_EQ(clipboard.Has(format), !left) << format;
+    }
+    std::string text;
+    ASSERT_TRUE(clipboard.Get(platform::kTextFormat, text));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.rows + 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '7'), static_cast<long>(c.rows) * c.columns);
+    EXPECT_EQ(system_.SystemClipboard().Rendered(), 1);
+    document->Close();
+  }
+  EXPECT_TRUE(alerts.Texts().empty());
   EXPECT_EQ(host_.runState, 0);
+}
+
+// What Copy took is what a later paste gets: a cell changed after the
+// copy, or the window closed, changes nothing on the clipboard.
+TEST_F(ExportDocumentTest, TheClipboardKeepsTheSelectionAsItWasCopied) {
+  std::vector<std::vector<Cell>> rows = {{Cell{kExportText, "first"}, Cell{}, Cell{kExportReal, "1.5", 1.5}, Cell{}},
+                                         {Cell{kExportText, "second"}, Cell{}, Cell{kExportReal, "2.5", 2.5}, Cell{}}};
+  ExportGridDocument* document = MakeDocument(rows);
+  document->SelectCells(0, 0, 1, 2);
+  ASSERT_EQ(document->CopySpecialToClipboard(), 1);
+  document->SetCell(1, 2, Cell{kExportReal, "9.5", 9.5});
+  std::string csv;
+  ASSERT_TRUE(system_.SystemClipboard().Get("Csv", csv));
+  EXPECT_EQ(CsvRows(csv), "['Name', 'Real']\n['first', 1.5]\n['second', 2.5]\n");
+  ASSERT_EQ(document->CopyToClipboard(EExportDocument::kCopyFormat), 1);
+  document->Close();
+  std::string text;
+  ASSERT_TRUE(system_.SystemClipboard().Get(platform::kTextFormat, text));
+  EXPECT_EQ(TabRows(text), "['Name', 'Real']\n['first', 1.5]\n['second', 9.5]\n");
 }
 
 // Printing on the recording printer: every page starts with the title and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/export/export_document.h"
@@ -38,6 +39,8 @@ class ExportGridDocument : public EExportDocument, public ERectSelect {
     SelectRange({firstRow, firstColumn}, {lastRow, lastColumn}, 1);
     RefreshSelection();
   }
+  // A cell changed after the document was made.
+  void SetCell(int row, int column, Cell cell) { rows_.at(row).at(column) = std::move(cell); }
   void ClearSelection() {
     BeginChange();
     SelectAllCells(0);

@@ -1,6 +1,7 @@
 // Cascade and tiling of document windows in the MDI area: the rectangles
 // for one to seven windows, worked by hand, and the Window menu commands
-// moving the open windows on the recording window system.
+// moving the open windows on the recording window system (a maximised one
+// restored first).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +102,20 @@ TEST_F(ArrangeTest, WindowMenuCommandsUseTheMdiClientAndPassMinimisedWindowsBy) 
   EXPECT_EQ(Frames()[2].y, client.height / 2);
   EXPECT_EQ(app_->DoCommand(command::kCascade), 1);
   EXPECT_EQ(Frames()[2], (Rect{24, 24, client.width * 3 / 4, client.height * 3 / 4}));
+}
+
+// A window maximised before the tiling takes its tile and is maximised no
+// longer, so that activating it later (a click into it) keeps the tiles.
+TEST_F(ArrangeTest, TilingRestoresAMaximisedWindow) {
+  const platform::WindowId first = docs_[0]->GetFrameWindow();
+  system_.ShowWindow(first, platform::ShowMode::kMaximize);
+  ASSERT_EQ(system_.Get(first).showMode, platform::ShowMode::kMaximize);
+  TileWindows(*app_, {0, 0, 900, 600}, false);
+  EXPECT_NE(system_.Get(first).showMode, platform::ShowMode::kMaximize);
+  EXPECT_EQ(Frames(), (Rects{{0, 0, 300, 600}, {300, 0, 300, 600}, {600, 0, 300, 600}}));
+  docs_[0]->Activate();
+  system_.Dispatch(false);
+  EXPECT_EQ(system_.FrameRect(first), (Rect{0, 0, 300, 600}));
 }
 
 }  // namespace

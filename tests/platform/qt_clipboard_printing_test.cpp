@@ -1,6 +1,6 @@
 // The Qt back end's clipboard and printers, offscreen: text with
 // non-ASCII characters and a private format survive a round trip through
-// QClipboard; a job of two pages printed to a PDF file has those pages,
+// QClipboard, put whole or offered and made when first read; a job of two pages printed to a PDF file has those pages,
 // the paper asked for and the texts drawn, as poppler's tools read them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,6 +59,41 @@ TEST(QtClipboard, TextAndAPrivateFormatRoundTrip) {
   ASSERT_TRUE(board.Get(platform::kTextFormat, got));
   EXPECT_EQ(got, utf8);
   EXPECT_FALSE(board.Has("Biff3"));
+}
+
+// Offered formats are listed at once and made the first time they are
+// read, then kept; an offered text follows the rules of text put whole.
+TEST(QtClipboard, OfferedFormatsAreMadeWhenFirstRead) {
+  ASSERT_TRUE(System());
+  platform::Clipboard& board = System()->SystemClipboard();
+  int madeText = 0, madeCsv = 0;
+  const std::string biff("\x09\x02\x00\xff", 4);
+  platform::ClipboardItem text{platform::kTextFormat, "", [&] {
+                                 ++madeText;
+                                 return std::string("Gr\xF6\xDF" "e\tx\r\n");
+                               }};
+  platform::ClipboardItem csv{"Csv", "", [&] {
+                                ++madeCsv;
+                                return std::string("a,1\r\n");
+                              }};
+  ASSERT_TRUE(board.Put({text, csv, {"Biff3", biff}}));
+  EXPECT_TRUE(board.Has(platform::kTextFormat));
+  EXPECT_TRUE(board.Has("Csv"));
+  EXPECT_TRUE(board.Has("Biff3"));
+  EXPECT_FALSE(board.Has("DIF"));
+  EXPECT_EQ(madeText + madeCsv, 0) << "nothing is made before it is read";
+  std::string got;
+  for (int read = 0; read < 2; ++read) {
+    ASSERT_TRUE(board.Get(platform::kTextFormat, got));
+    EXPECT_EQ(got, "Gr\xC3\xB6\xC3\x9F" "e\tx\r\n");
+  }
+  EXPECT_EQ(madeText, 1);
+  EXPECT_EQ(madeCsv, 0);
+  ASSERT_TRUE(board.Get("Csv", got));
+  EXPECT_EQ(got, "a,1\r\n");
+  ASSERT_TRUE(board.Get("Biff3", got));
+  EXPECT_EQ(got, biff);
+  EXPECT_EQ(madeCsv, 1);
 }
 
 TEST(QtClipboard, AnImageKeepsItsPngBytes) {

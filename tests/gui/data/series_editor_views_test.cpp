@@ -1,6 +1,8 @@
 // The series editor's View commands and Print with the data windows' views
 // installed, on the recording window system: each view opens its window on
-// the edited series, and Print prints the series as a job of its own.
+// the edited series, and Print prints the series as a job of its own: the
+// Print dialog first, the abort box naming the series while its pages go
+// out, nothing at all after a Cancel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +13,11 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/series_editor_views.h"
+#include "gui/printer/appl_printer.h"
 #include "gui/printer/application_printer.h"
 #include "gui/printer/base_printer.h"
+#include "gui/printer/printer_box.h"
+#include "gui/printer/printer_state.h"
 #include "gui/report/report_document.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
@@ -99,6 +104,80 @@ TEST_F(SeriesEditorViewsTest, PrintPrintsTheSeriesAsAJobNamedAfterIt) {
   EXPECT_NE(text.find("\nGDP\nQuarterly Data From 2001:01 To 2003:04\n"), std::string::npos) << text;
   EXPECT_NE(text.find("12"), std::string::npos) << text;
   EXPECT_EQ(printer.PageCounter(), 1);
+}
+
+// The data windows' views, passed on; the printout notes what the abort
+// box shows while it runs.
+class AbortBoxWatch : public SeriesViewCalls {
+ public:
+  AbortBoxWatch(SeriesViewCalls& views, platform::RecordingDialogs& dialogs) : views_(views), dialogs_(dialogs) {}
+  void DrawSeriesGraph(WindowHost& h, const EditedSeries& s) override { views_.DrawSeriesGraph(h, s); }
+  void DrawFrequencyPlot(WindowHost& h, const EditedSeries& s) override { views_.DrawFrequencyPlot(h, s); }
+  void DrawAutocorrelations(WindowHost& h, const EditedSeries& s) override { views_.DrawAutocorrelations(h, s); }
+  void ShowSeriesStatistics(WindowHost& h, const EditedSeries& s) override { views_.ShowSeriesStatistics(h, s); }
+  int PrintSeriesPages(BasePrinter& printer, const EditedSeries& s) override {
+    const platform::WindowId box = PrinterState().abortBox;
+    if (box != platform::kNoWindow)
+      shown = dialogs_.Get(box).title + ": " + dialogs_.Text(box, kPrinterBoxDocument) + " on " +
+              dialogs_.Text(box, kPrinterBoxPrinter);
+    return views_.PrintSeriesPages(printer, s);
+  }
+  std::string shown;
+
+ private:
+  SeriesViewCalls& views_;
+  platform::RecordingDialogs& dialogs_;
+};
+
+TEST_F(SeriesEditorViewsTest, PrintAsksForThePrinterAndPrintsWhileTheAbortBoxNamesTheSeries) {
+  TSEditDocument* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  SharedPrinterState& state = PrinterState();
+  state.settings = {};
+  state.printerChosen = state.paperChosen = false;
+  state.host = app_.get();
+  state.findPrinters = [this](PrinterAccess& access, std::string&) {
+    access = {&system_.Printers(), &system_.Measurer()};
+    return true;
+  };
+  ApplPrinter printer;
+  SetApplicationPrinter(&printer);
+  AbortBoxWatch watch(*GetSeriesViewCalls(), system_.RecordedDialogs());
+  SetSeriesViewCalls(&watch);
+
+  platform::PrintDialogAnswer answer;
+  answer.cancelled = false;
+  answer.settings.printer = "Recording Printer";
+  system_.Dialogs().Script(answer);
+  editor->Print();
+  EXPECT_EQ(system_.Dialogs().PrintRequests().size(), 1u);
+  EXPECT_EQ(watch.shown, "Print: GDP on Recording Printer");
+  EXPECT_EQ(state.abortBox, platform::kNoWindow) << "the abort box goes with the job";
+  const auto& jobs = system_.Printers().Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].document, "GDP");
+  EXPECT_TRUE(jobs[0].ended);
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  std::string page;
+  for (const RecordedDrawing& d : jobs[0].pages[0])
+    if (d.kind == RecordedDrawing::kText) page += d.text + "|";
+  // Name, dates, a year of four quarters a line, then the footer.
+  EXPECT_NE(page.find("GDP|Quarterly Data From 2001:01 To 2003:04|"), std::string::npos) << page;
+  EXPECT_NE(page.find("2003:01"), std::string::npos) << page;
+  EXPECT_NE(page.find("12"), std::string::npos) << page;
+  EXPECT_NE(page.find("Page 1 Printed by ZOLT."), std::string::npos) << page;
+
+  // Cancel in the Print dialog prints nothing.
+  system_.Dialogs().Script(platform::PrintDialogAnswer{});
+  watch.shown.clear();
+  editor->Print();
+  EXPECT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(watch.shown, "");
+
+  SetSeriesViewCalls(nullptr);
+  SetApplicationPrinter(nullptr);
+  state.findPrinters = nullptr;
+  state.host = nullptr;
 }
 
 }  // namespace

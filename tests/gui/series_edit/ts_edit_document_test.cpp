@@ -11,6 +11,8 @@
 
 #include "core/text/na_value.h"
 #include "gui/framework/command_ids.h"
+#include "gui/printer/application_printer.h"
+#include "gui/printer/base_printer.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
@@ -404,7 +406,7 @@ class RecordedSeriesViews : public SeriesViewCalls {
   void DrawFrequencyPlot(WindowHost&, const EditedSeries& s) override { Take("histogram", s); }
   void DrawAutocorrelations(WindowHost&, const EditedSeries& s) override { Take("autocorrelations", s); }
   void ShowSeriesStatistics(WindowHost&, const EditedSeries& s) override { Take("statistics", s); }
-  int PrintSeries(WindowHost&, const EditedSeries& s) override {
+  int PrintSeriesPages(BasePrinter&, const EditedSeries& s) override {
     Take("print", s);
     return 1;
   }
@@ -426,7 +428,10 @@ TEST_F(TSEditDocumentTest, ViewsAndPrintGetTheEditedSeriesFromItsFirstObservatio
   d->DoDocumentCommand(command::kViewAutocorrelations);
   d->DoToolbarCommand(TSEditDocument::kButtonStatistics);
   EXPECT_EQ(d->DoDocumentCommand(command::kViewBoxPlot), 1);
+  BasePrinter printer;
+  SetApplicationPrinter(&printer);
   d->Print();
+  SetApplicationPrinter(nullptr);
   SetSeriesViewCalls(nullptr);
   // The prepended observation comes first, dated a quarter before 2000:1.
   ASSERT_EQ(views.calls.size(), 5u);

@@ -143,6 +143,19 @@ TEST_F(WindowDialogsTest, TheExportOrganisationIsRememberedOnlyWhenAccepted) {
   EXPECT_EQ(options.withDates, 1);
 }
 
+// F1 in the dialog opens its own page; the test program's folder has no
+// help pages, so the alert names the page looked for.
+TEST_F(WindowDialogsTest, F1InTheExportDialogOpensItsPage) {
+  CopyOptions options;
+  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    system_.ScriptAnswer(BoxAnswer::kOk);
+    r.PressF1(w);
+    r.PressEscape(w);
+  });
+  EXPECT_EQ(RunExportDialog(*app_, options), 0);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The help page dialogdataexport.html is not installed"});
+}
+
 TEST_F(WindowDialogsTest, AMonthlyCalendarShowsItsStartWithoutADay) {
   CalendarScheme monthly;
   monthly.scheme = kSchemePeriodsPerYear;
