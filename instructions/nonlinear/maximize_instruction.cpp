@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/publish.h"
@@ -247,6 +248,7 @@ void ExecuteMAXIMIZE() {
       RunGradientPass(&state, work, estimate, p == 0);
     }
   }
+  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work);
 
   RegWork w;
   InitRegWork(w);

@@ -366,3 +366,46 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
   EXPECT_EQ(r.output.find("Estimation by Simplex"), std::string::npos) << "PRINT=NO\n" << r.output;
 }
+
+// BFGS's standard errors are those of the Hessian at the estimates, at the
+// default criterion and at one far tighter alike: numpy's central
+// differences of the textbook likelihood at the same estimates.
+TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
+  ProgramFolder folder;
+  PythonInFolder(folder, kLocalLevelData);
+  std::string program = std::string(kReadLocalLevel) + "NONLIN lsw lsv\n";
+  for (const char* criterion : {"", ",CVCRIT=1e-12"})
+    program += std::string("COMPUTE lsw = 0.0, lsv = 0.0\n"
+                           "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0,METHOD=BFGS,"
+                           "NOPRINT") + criterion + ")\n"
+               "DISPLAY \"est\" *.################ lsw lsv\n"
+               "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2)\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> est = TaggedNumbers(r.output, "est"), se = TaggedNumbers(r.output, "se");
+  ASSERT_EQ(est.size(), 4u) << r.output;
+  ASSERT_EQ(se.size(), 4u) << r.output;
+  std::ostringstream points;
+  points.precision(17);
+  for (double v : est) points << v << ",";
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "y = np.loadtxt('ll.csv', skiprows=1)\n"
+      "def nll(p):\n"
+      "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
+      "    for yt in y:\n"
+      "        P = P + sw; f = P + sv; v = yt - x\n"
+      "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+      "        x = x + P/f*v; P = P - P*P/f\n"
+      "    return -ll\n"
+      "def se(p):\n"
+      "    p = np.array(p); H = np.zeros((2, 2)); d = 1e-4\n"
+      "    for i in range(2):\n"
+      "        for j in range(2):\n"
+      "            e = np.zeros(2); e[i] = d; g = np.zeros(2); g[j] = d\n"
+      "            H[i, j] = (nll(p + e + g) - nll(p + e - g) - nll(p - e + g) + nll(p - e - g))/(4*d*d)\n"
+      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
+      "b = [" + points.str() + "]\n"
+      "print(*map(repr, np.concatenate([se(b[0:2]), se(b[2:4])])))\n");
+  ExpectAllNear(se, want, 1e-4, 0, "standard errors");
+}
