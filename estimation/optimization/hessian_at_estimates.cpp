@@ -43,11 +43,12 @@ struct Diagonal {
   double relativeError = 0.0;
 };
 
-// The second difference along i with the step, of a set from scale down,
-// whose value agrees best with the next smaller step's (the disagreement
-// bounds the truncation error, the rounding of the values is added).
-bool DiagonalElement(Differences& d, std::int32_t i, double scale, double f0, double noise, Diagonal& out) {
-  double values[kStepsTried], steps[kStepsTried];
+// The second difference along i of the step, of a set from scale down,
+// that agrees best with the step ten times as large: their disagreement
+// bounds its truncation error, to which the rounding of its values is
+// added.
+bool DiagonalElement(Differences& d, std::int32_t i, double scale, double f0, Diagonal& out) {
+  double values[kStepsTried], steps[kStepsTried], rounding[kStepsTried];
   bool valid[kStepsTried];
   const double xi = d.s->x[i];
   double h = scale;
@@ -60,13 +61,15 @@ bool DiagonalElement(Differences& d, std::int32_t i, double scale, double f0, do
     const double up = d.At(i, step, -1, 0.0), down = d.At(i, -step, -1, 0.0);
     if (!Usable(up) || !Usable(down)) continue;
     values[k] = ((up - f0) + (down - f0)) / (step * step);
+    const double magnitude = std::fmax(std::fabs(f0), std::fmax(std::fabs(up), std::fabs(down)));
+    rounding[k] = 4.0 * kValueRounding * DBL_EPSILON * magnitude / (step * step);
     valid[k] = true;
   }
   bool found = false;
   double best = 0.0;
-  for (int k = 0; k + 1 < kStepsTried; ++k) {
-    if (!valid[k] || !valid[k + 1]) continue;
-    const double error = std::fabs(values[k] - values[k + 1]) + 4.0 * noise / (steps[k] * steps[k]);
+  for (int k = 1; k < kStepsTried; ++k) {
+    if (!valid[k - 1] || !valid[k]) continue;
+    const double error = std::fabs(values[k - 1] - values[k]) + rounding[k];
     if (found && error >= best) continue;
     found = true;
     best = error;
@@ -98,7 +101,6 @@ HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective
   Differences d{s, objective, user, {}};
   const double f0 = objective(s->x, user);
   if (!Usable(f0)) return HessianTrouble::kNotEvaluable;
-  const double noise = kValueRounding * DBL_EPSILON * std::fmax(std::fabs(f0), DBL_MIN);
   std::vector<Diagonal> diagonal(static_cast<std::size_t>(n));
   double worst = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -108,7 +110,7 @@ HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective
     const double fallback = 0.1 * std::fmax(std::fabs(s->x[i]), 1.0);
     const double scale = Usable(approximation) && approximation > 0.0 ? std::sqrt(approximation) : fallback;
     Diagonal& e = diagonal[static_cast<std::size_t>(i)];
-    if (!DiagonalElement(d, i, scale, f0, noise, e) && !DiagonalElement(d, i, fallback, f0, noise, e))
+    if (!DiagonalElement(d, i, scale, f0, e) && !DiagonalElement(d, i, fallback, f0, e))
       return HessianTrouble::kNotEvaluable;
     if (!(e.value > 0.0)) return HessianTrouble::kNotPositiveDefinite;
     worst = std::fmax(worst, e.relativeError);
