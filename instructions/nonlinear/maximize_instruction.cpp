@@ -289,7 +289,7 @@ void ExecuteMAXIMIZE() {
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   report->WriteStdErrorType(w);
-  report->WriteObservationLines(w, range, 0);
+  report->WriteObservationLines(w, range, degreesrow::kDegreesRowUnchecked);
   AddFunctionValueRow(report, f);
   FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kMaximizePublish);

@@ -226,7 +226,7 @@ void ExecuteSTWISE() {
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), nullptr);
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, range);
-  report->WriteObservationLines(w, range, 0);
+  report->WriteObservationLines(w, range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   PublishReservedReal("%LOGL", w.logLikelihood);

@@ -342,7 +342,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   out->WriteHeader(w, report.print, report.title, methodName);
   char convergence[1024];
   if (FormatConvergenceReport(&result.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
-  out->WriteObservationLines(w, pass.range, 0);
+  out->WriteObservationLines(w, pass.range, degreesrow::kDegreesRow);
   out->AddIntegerLine(static_cast<std::int32_t>(k.observationsCounted), "Rank of Observables");
   if (control) out->WriteFunctionValue(w);
   else out->WriteLogLikelihood(w);

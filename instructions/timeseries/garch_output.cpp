@@ -405,7 +405,7 @@ void FinishGarch(GarchRun& run) {
   if (FormatConvergenceReport(&e.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
   out->WriteStdErrorType(w);
   if (g.n == 1) out->WriteDependentLine(w, 0);
-  out->WriteObservationLines(w, run.range, 0);
+  out->WriteObservationLines(w, run.range, degreesrow::kDegreesRow);
   out->AddStatLine(e.logLikelihood, "Log Likelihood", 3);
   out->AddTitleRow(PresampleText(run).c_str());
   GARCHREGTABLE table(&g);

@@ -340,6 +340,17 @@ TEST(GarchOracle, CasesOfTheInstruction) {
        {"With Heteroscedasticity/Misspecification Adjusted Standard Errors"}, {}},
       {"ROBUST has no effect with simplex", "GARCH(ROBUST,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
        {"Adjusted Standard Errors"}},
+      {"a given presample variance is named", "GARCH(PRESAMPLE=||0.5||) / r\n", 0,
+       {"\nPresample variance 0.5, from PRESAMPLE\n"}, {}},
+      {"without a mean the presample is the series' mean square", "GARCH(NOMEAN) / r\n", 0,
+       {": mean square of the series, fixed in the search\n"}, {}},
+      {"two series: the presample covariance", "SET s = r{1}\nGARCH(MV=DIAG) 2 * r s\n", 0,
+       {"\nPresample covariance: mean products of the least-squares residuals, fixed in the search\n"}, {}},
+      {"negative lag counts", "GARCH(P=-1,Q=-5) / r\n", 1, {"## 1501 The P -1 "}, {"Estimation by"}},
+      {"a lag count beyond any series", "GARCH(Q=2000000) / r\n", 1, {"## 1501 The Q 2000000 "}, {"Estimation by"}},
+      {"lag counts beyond the range", "GARCH(P=5,Q=5) 1 4 r\n", 1, {"## 1421 GARCH"}, {"Estimation by"}},
+      {"three observations for four parameters", "GARCH 1 3 r\n", 1, {"## 3211 ", ": 3 usable observations for 4 "},
+       {"Estimation by", "Convergence", "NO CONVERGENCE"}},
   };
   for (const Case& c : cases) {
     const ProgramResult r = folder.Run(head + c.program);
