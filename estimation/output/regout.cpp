@@ -306,10 +306,20 @@ void REGOUT::WriteJSpecification(RegWork& w) {
 void REGOUT::WriteDurbinWatson(const double* residuals, const SampleRange& range) {
   double differences = 0.0, squares = 0.0, previous = 0.0;
   bool havePrevious = false;
+  // On a panel calendar each individual's residuals are a series of their
+  // own: the first of one individual follows no residual of another.
+  const CalendarScheme& calendar = WorkspaceCalendar();
+  const std::int32_t periods = calendar.panelKind == kPanelIndividuals ? calendar.panelSize : 0;
+  std::int32_t previousIndividual = 0;
   if (residuals && range.last >= range.first) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t) || IsNA(residuals[t])) continue;
       const double e = residuals[t];
+      if (periods > 0) {
+        const std::int32_t individual = (t - 1) / periods;
+        if (individual != previousIndividual) havePrevious = false;
+        previousIndividual = individual;
+      }
       if (havePrevious) differences += (e - previous) * (e - previous);
       squares += e * e;
       previous = e;

@@ -178,15 +178,8 @@ TEST(CvmodelOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
       "def f(p):\n"
       "    A = np.array([[1, 0, 0], [p[0], 1, 0], [0, p[1], 1.0]])\n"
       "    return 75.0*np.sum(np.log(np.diag(A @ S @ A.T)))\n"
-      "def se(p):\n"
-      "    p = np.array(p); H = np.zeros((2, 2)); d = 1e-4\n"
-      "    for i in range(2):\n"
-      "        for j in range(2):\n"
-      "            e = np.zeros(2); e[i] = d; g = np.zeros(2); g[j] = d\n"
-      "            H[i, j] = (f(p + e + g) - f(p + e - g) - f(p - e + g) + f(p - e - g))/(4*d*d)\n"
-      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
-      "b = " + std::string(points) + "\n"
-      "print(*map(repr, np.concatenate([se(b[0:2]), se(b[2:4])])))\n"));
+      + std::string(testsupport::kPythonHessianErrors) + "b = " + points + "\n"
+      "print(*map(repr, np.concatenate([hessian_errors(f, b[0:2], 1e-4), hessian_errors(f, b[2:4], 1e-4)])))\n"));
   ASSERT_EQ(want.size(), 4u);
   testsupport::ExpectAllNear({v[2], v[3], v[6], v[7]}, want, 1e-5, 0, "standard errors");
 }

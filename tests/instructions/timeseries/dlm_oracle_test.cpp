@@ -32,6 +32,17 @@ const char* kReadLocalLevel =
     "OPEN DATA ll.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 120 y\n";
 
+// Minus the textbook likelihood in the two log variances, from x(0) ~ N(10, 4).
+const char* kLocalLevelLikelihood =
+    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+    "def nll(p):\n"
+    "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
+    "    for yt in y:\n"
+    "        P = P + sw; f = P + sv; v = yt - x\n"
+    "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+    "        x = x + P/f*v; P = P - P*P/f\n"
+    "    return -ll\n";
+
 // Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
 const char* kLocalLevelOracle =
     "y = np.loadtxt('ll.csv', skiprows=1)\n"
@@ -300,15 +311,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   PythonInFolder(folder, kLocalLevelData);
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize\n"
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def nll(p):\n"
-      "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + sw; f = P + sv; v = yt - x\n"
-      "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    return -ll\n"
+      "from scipy.optimize import minimize\n" + std::string(kLocalLevelLikelihood) +
       "r = minimize(nll, [0.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-12, 'maxiter': 5000})\n"
       "r = minimize(nll, r.x, method='BFGS', options={'gtol': 1e-9})\n"
       "print(' '.join(repr(v) for v in [r.x[0], r.x[1], -r.fun]))\n");
@@ -390,22 +393,8 @@ TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
   for (double v : est) points << v << ",";
   const std::vector<double> want = PythonInFolder(
       folder,
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def nll(p):\n"
-      "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + sw; f = P + sv; v = yt - x\n"
-      "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    return -ll\n"
-      "def se(p):\n"
-      "    p = np.array(p); H = np.zeros((2, 2)); d = 1e-4\n"
-      "    for i in range(2):\n"
-      "        for j in range(2):\n"
-      "            e = np.zeros(2); e[i] = d; g = np.zeros(2); g[j] = d\n"
-      "            H[i, j] = (nll(p + e + g) - nll(p + e - g) - nll(p - e + g) + nll(p - e - g))/(4*d*d)\n"
-      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
-      "b = [" + points.str() + "]\n"
-      "print(*map(repr, np.concatenate([se(b[0:2]), se(b[2:4])])))\n");
+      std::string(kLocalLevelLikelihood) + testsupport::kPythonHessianErrors +
+          "b = [" + points.str() + "]\n"
+          "print(*map(repr, np.concatenate([hessian_errors(nll, b[0:2], 1e-4), hessian_errors(nll, b[2:4], 1e-4)])))\n");
   ExpectAllNear(se, want, 1e-4, 0, "standard errors");
 }

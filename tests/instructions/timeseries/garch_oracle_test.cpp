@@ -89,6 +89,14 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), 1) << between;
   EXPECT_NE(r.output.find("3.  A ", c), std::string::npos);
   EXPECT_NE(r.output.find("4.  B ", c), std::string::npos);
+  // A line names the presample variance: numpy's S, to its six digits.
+  const std::string named = "Presample variance ";
+  const std::size_t presample = r.output.find(named, title);
+  ASSERT_NE(presample, std::string::npos) << r.output;
+  EXPECT_NEAR(std::stod(r.output.substr(presample + named.size())), want[3], 1e-5 * want[3]) << r.output;
+  EXPECT_NE(r.output.find(": mean square of the least-squares residuals, fixed in the search", presample),
+            std::string::npos)
+      << r.output;
 }
 
 // The Bollerslev-Ghysels returns of the fixture without its comment lines.
@@ -210,14 +218,8 @@ TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
       "    nu = p[4]; c = (nu - 2)/nu\n"
       "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
       "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
-      "def se(p):\n"
-      "    p = np.array(p); n = len(p); H = np.zeros((n, n)); d = 1e-4*np.maximum(np.abs(p), 1e-2)\n"
-      "    def f(i, j, si, sj):\n"
-      "        q = p.copy(); q[i] += si*d[i]; q[j] += sj*d[j]; return -ll(q)\n"
-      "    for i in range(n):\n"
-      "        for j in range(n):\n"
-      "            H[i, j] = (f(i, j, 1, 1) - f(i, j, 1, -1) - f(i, j, -1, 1) + f(i, j, -1, -1))/(4*d[i]*d[j])\n"
-      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
+      + std::string(testsupport::kPythonHessianErrors) +
+      "def se(p): return hessian_errors(lambda q: -ll(q), p, 1e-4*np.maximum(np.abs(np.array(p)), 1e-2))\n"
       "b = [" + points + "]\n"
       "print(*map(repr, np.concatenate([se(b[0:5]), se(b[5:10]), se(b[10:14]), se(b[14:18])])))\n");
   ASSERT_EQ(hessian.size(), 18u);
