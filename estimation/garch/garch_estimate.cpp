@@ -14,6 +14,7 @@
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/diagnostic_trace.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
@@ -135,7 +136,7 @@ void NumericalScores(OptimizerState* s, void* user) {
 // more than the gradients' own errors can, or it stayed inside the
 // difference interval of every parameter (the two difference quotients
 // then share most of their points). A BFGS update from such a pair would
-// spoil the inverse Hessian, which is the covariance; the tiny steps of a
+// spoil the inverse Hessian that steers the search; the tiny steps of a
 // tight criterion are of this kind.
 bool CurvatureBelowNoise(const GarchEstimation& e, const OptimizerState* s) {
   const std::int32_t n = s->nParams;
@@ -278,6 +279,7 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
                     method == kMethodGaussNewton || method == kMethodNewtonRaphson;
   e.covariance.assign(static_cast<std::size_t>(PackedSize(total)), 0.0);
   if (!e.hasCovariance) return;
+  SettleVariableMetricCovariance(s, Objective, &e);
   std::vector<double> V(s->invHessian, s->invHessian + PackedSize(n));
   if (binding) AdjustCovarianceForConstraints(V.data(), binding, s);
   // BHHH's curvature is the outer product of the scores, which as the

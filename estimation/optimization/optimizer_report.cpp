@@ -49,7 +49,10 @@ std::size_t FormatConvergenceReport(const OptimizerState* s, char* buffer, std::
   if (s->status == 1) {
     append("Convergence in %5ld Iterations. Final criterion was %10.7lf <= %10.7lf\n", s->iterationsDone,
            s->criterionValue, s->cvCrit);
-    if ((s->method == kMethodBFGS || s->method == kMethodBFGSInequalities) && s->iterationsDone < s->nParams)
+    // The warning is about BFGS's own inverse Hessian, which a Hessian
+    // taken at the estimates has replaced.
+    if ((s->method == kMethodBFGS || s->method == kMethodBFGSInequalities) && s->iterationsDone < s->nParams &&
+        !s->hessianAtEstimates)
       append("LOW ITERATION COUNT ON BFGS MAY LEAD TO POOR ESTIMATES FOR STANDARD ERRORS\n");
   } else if (s->status == 2) {
     append("NO CONVERGENCE IN %ld ITERATIONS. FINAL NORMED GRADIENT %10.5lf\n", s->iterationsDone,

@@ -37,6 +37,7 @@ void ResetOptimizerState(OptimizerState* state) {
   state->iterationsDone = 0;
   state->troubleCount = 0;
   state->downCurvature = 0;
+  state->hessianAtEstimates = 0;
   state->subiterationsDone = 0;
   state->adjustedGradientNorm = 0.0;
   state->diagnostic = 0.0;

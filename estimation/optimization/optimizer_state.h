@@ -64,6 +64,9 @@ struct OptimizerState : NLPARSettings {
   // inverse Hessian that the safeguarded update then gives makes steps
   // vanish far from any minimum.
   std::int32_t downCurvature = 0;
+  // Set when invHessian was replaced by the inverse of the Hessian taken
+  // at the estimates (SettleVariableMetricCovariance).
+  std::int32_t hessianAtEstimates = 0;
   double cosine = 0.0;
   double slope = 0.0;
   double adjustedGradientNorm = 0.0;

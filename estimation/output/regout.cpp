@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "core/messages/errors.h"
 #include "core/report/number_formatter.h"
 #include "core/report/output_report.h"
 #include "core/text/na_value.h"
@@ -125,7 +126,8 @@ void REGOUT::WriteSummary(RegWork& w, const double* residuals, const double* dep
   using namespace summarybits;
   if (flags & kDependent) WriteDependentLine(w, flags);
   if (flags & kFitSums) ComputeFitSums(w, residuals, dependentData, w.range);
-  if (flags & kObservations) WriteObservationLines(w, w.range, (flags & kNoDegrees) != 0);
+  if (flags & kObservations)
+    WriteObservationLines(w, w.range, (flags & kNoDegrees) != 0 ? degreesrow::kNoDegreesRow : degreesrow::kDegreesRow);
   if (flags & kFunctionValue) WriteFunctionValue(w);
   if (flags & kStatistics) WriteStatistics(w);
   if (flags & kLogLikelihood) WriteLogLikelihood(w);
@@ -167,12 +169,15 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
   w.seesq = w.degreesOfFreedom != 0 ? w.rss / w.degreesOfFreedom : 0.0;
 }
 
-void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int noDegrees) {
+void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int degrees) {
   std::int32_t count = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t)
     if (Admitted(range, t)) ++count;
   w.observations = count;
   w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
+  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom <= 0)
+    RaiseError(3211, static_cast<long>(count), static_cast<long>(count - w.degreesOfFreedom));
+  const bool noDegrees = degrees == degreesrow::kNoDegreesRow;
   const std::int32_t length = range.last >= range.first ? range.last - range.first + 1 : 0;
   w.skipped = length - count;
   if (w.noOutput) return;
@@ -301,10 +306,20 @@ void REGOUT::WriteJSpecification(RegWork& w) {
 void REGOUT::WriteDurbinWatson(const double* residuals, const SampleRange& range) {
   double differences = 0.0, squares = 0.0, previous = 0.0;
   bool havePrevious = false;
+  // On a panel calendar each individual's residuals are a series of their
+  // own: the first of one individual follows no residual of another.
+  const CalendarScheme& calendar = WorkspaceCalendar();
+  const std::int32_t periods = calendar.panelKind == kPanelIndividuals ? calendar.panelSize : 0;
+  std::int32_t previousIndividual = 0;
   if (residuals && range.last >= range.first) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t) || IsNA(residuals[t])) continue;
       const double e = residuals[t];
+      if (periods > 0) {
+        const std::int32_t individual = (t - 1) / periods;
+        if (individual != previousIndividual) havePrevious = false;
+        previousIndividual = individual;
+      }
       if (havePrevious) differences += (e - previous) * (e - previous);
       squares += e * e;
       previous = e;

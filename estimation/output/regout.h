@@ -13,6 +13,15 @@ struct EntryRange;
 struct SampleRange;
 class SERIES;
 
+// The degrees-of-freedom row of REGOUT::WriteObservationLines.
+namespace degreesrow {
+inline constexpr int kDegreesRow = 0;
+inline constexpr int kNoDegreesRow = 1;
+// The row without the check: MAXIMIZE maximises any sum over entries,
+// which need not outnumber its parameters.
+inline constexpr int kDegreesRowUnchecked = 2;
+}  // namespace degreesrow
+
 // Bits of REGOUT::WriteSummary.
 namespace summarybits {
 inline constexpr std::int32_t kDependent = 0x01;
@@ -62,7 +71,11 @@ class REGOUT : public SPREADREPORT_TEMP {
   void WriteStdErrorType(const RegWork& w, const char* classical = nullptr);
   void WriteSummary(RegWork& w, const double* residuals, const double* dependentData, std::int32_t flags);
   void WriteDependentLine(const RegWork& w, std::int32_t flags);
-  void WriteObservationLines(RegWork& w, const EntryRange& range, int noDegrees);
+  // The range, usable and skipped counts and, unless `degrees` is
+  // kNoDegreesRow, the degrees of freedom: with kDegreesRow error 3211
+  // when there are none left (no estimator of a model of the observations
+  // has anything to report then).
+  void WriteObservationLines(RegWork& w, const EntryRange& range, int degrees);
   void WriteFunctionValue(const RegWork& w);
   void WriteStatistics(RegWork& w);
   void WriteLogLikelihood(const RegWork& w);

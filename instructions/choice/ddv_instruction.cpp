@@ -219,7 +219,7 @@ void ExecuteDDV() {
     WriteChoiceSetObservationLines(report, w, reg);
     totalWeight = w.setWeight;
   } else {
-    report->WriteObservationLines(reg, range, 0);
+    report->WriteObservationLines(reg, range, degreesrow::kDegreesRow);
     for (std::int32_t r = 0; r < rows; ++r) totalWeight += w.WeightOf(r);
   }
   if (type == kCount) {

@@ -150,7 +150,7 @@ void ExecuteLDV() {
   auto* report = new REGOUT(print ? 1 : 0);
   WriteChoiceHeader(report, reg, w.state, print, title.c_str());
   report->WriteDependentLine(reg, 0);
-  report->WriteObservationLines(reg, range, 0);
+  report->WriteObservationLines(reg, range, degreesrow::kDegreesRow);
   if (!IsNA(logL)) report->AddStatLine(logL, "Log Likelihood", 0);
   WriteChoiceTable(report, reg, 0, n, true, print);
 

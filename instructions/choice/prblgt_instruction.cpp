@@ -130,7 +130,7 @@ void ExecutePRBLGT(int logit) {
   auto* report = new REGOUT(print ? 1 : 0);
   WriteChoiceHeader(report, reg, w.state, print, logit ? "Logit" : "Probit");
   report->WriteDependentLine(reg, 0);
-  report->WriteObservationLines(reg, range, 0);
+  report->WriteObservationLines(reg, range, degreesrow::kDegreesRow);
   std::vector<double> fittedBlock(generalized.size(), NAValue);
   double* fitted = fittedBlock.data() - range.first;
   WriteBinaryChoiceFit(report, reg, w, logit != 0, fitted);

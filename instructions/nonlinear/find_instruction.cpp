@@ -11,6 +11,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/output/publish.h"
@@ -392,6 +393,7 @@ void ExecuteFIND() {
       RunBfgs(e);
     }
   }
+  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e);
 
   const double objective = FindObjective(state.x, &e);
   const double value = e.direction == kFindMaximum ? -objective : objective;

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
@@ -248,6 +249,7 @@ void ExecuteMAXIMIZE() {
       RunGradientPass(&state, work, estimate, p == 0);
     }
   }
+  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work);
 
   RegWork w;
   InitRegWork(w);
@@ -292,7 +294,7 @@ void ExecuteMAXIMIZE() {
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   report->WriteStdErrorType(w);
-  report->WriteObservationLines(w, range, 0);
+  report->WriteObservationLines(w, range, degreesrow::kDegreesRowUnchecked);
   AddFunctionValueRow(report, f);
   FinishCoefficientReport(report, w, print);
   PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kMaximizePublish);

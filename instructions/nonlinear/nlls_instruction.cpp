@@ -323,6 +323,13 @@ void ExecuteNLLS() {
     }
   }
   const bool gauss = mainMethod == kGauss;
+  if (gauss && constraints > 0 && state.block) {
+    // BFGS with inequalities only steers the constrained search: the
+    // covariance is the Gauss-Newton one at the estimates, as without
+    // constraints.
+    double f = 0.0;
+    rank = EvaluateResidualsAndDerivatives(&f, &state, &work);
+  }
 
   FillParameterEstimates(w, bound, state, gauss && state.block);
 

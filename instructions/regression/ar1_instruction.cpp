@@ -285,7 +285,7 @@ void ExecuteAR1() {
   report->WriteHeader(fit, print ? 1 : 0, "Regression with AR1", method.c_str());
   report->WriteDependentLine(fit, 0);
   ComputeFitSums(fit, w.ar1Residuals, fit.dependentData, output);
-  report->WriteObservationLines(fit, output, 0);
+  report->WriteObservationLines(fit, output, degreesrow::kDegreesRow);
   report->WriteStatistics(fit);
   report->WriteLogLikelihood(fit);
   PublishReservedReal("%LOGL", fit.logLikelihood);

@@ -198,7 +198,7 @@ void ExecuteITERATE() {
   }
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, output);
-  report->WriteObservationLines(w, output, 0);
+  report->WriteObservationLines(w, output, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   PublishReservedReal("%LOGL", w.logLikelihood);

@@ -192,9 +192,10 @@ void ExecuteLINREG() {
   const std::string method = MethodText(create, w.range, robust);
   report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
   report->WriteStdErrorType(w);
+  if (const std::string weights = GmmWeightsLine(robust); !weights.empty()) report->AddTitleRow(weights.c_str());
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, w.range);
-  report->WriteObservationLines(w, w.range, 0);
+  report->WriteObservationLines(w, w.range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   report->WriteJSpecification(w);

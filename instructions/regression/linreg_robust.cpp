@@ -187,6 +187,19 @@ void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals
   }
 }
 
+std::string GmmWeightsLine(const LinregRobust& r) {
+  if (!r.instruments || r.update == 1) return {};
+  // Steps count from 1, the first fit with the instruments' weights; each
+  // later one is weighted by S^-1 of the residuals of the step before.
+  const long steps = r.lastIteration + 1, weights = r.lastIteration;
+  const long errors = r.robust ? steps : weights, j = r.jForm == 1 ? steps : weights;
+  char text[256];
+  FormatToBuffer(text, sizeof text,
+                 "GMM weights from the residuals of step %ld of %ld; standard errors use S of step %ld, J of step %ld",
+                 weights, steps, errors, j);
+  return text;
+}
+
 void PublishLinregInstruments(const LinregRobust& r) {
   if (!r.instruments) return;
   SetReservedScalar("%UZWZU", &r.criterion);

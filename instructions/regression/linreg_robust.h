@@ -3,6 +3,7 @@
 // clustered covariances, instrumental variables and linear GMM with their
 // weight matrices, update modes and J statistic.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "estimation/covariance/cov_work.h"
@@ -35,5 +36,9 @@ void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters);
 void FitLinregInstruments(RegWork& w, LinregRobust& r, double* residuals);
 // The robust sandwich covariance and, with INS, the J statistic.
 void FinishLinregCovariance(RegWork& w, LinregRobust& r, const double* residuals);
+// With an estimated weight matrix, the report's line naming the step whose
+// residuals gave it and the steps whose S the standard errors and J use;
+// empty otherwise.
+std::string GmmWeightsLine(const LinregRobust& r);
 // %UZWZU and %WMATRIX after publishing (with INS).
 void PublishLinregInstruments(const LinregRobust& r);

@@ -130,7 +130,7 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   } else if (oldDistribution != 1 && w.testDistribution == 1 && w.seesq > 0.0) {
     for (std::size_t i = 0; i < Packed(k); ++i) w.covariance[i] /= w.seesq;
   }
-  report->WriteObservationLines(w, w.range, 0);
+  report->WriteObservationLines(w, w.range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishReport(report, w, true);

@@ -280,7 +280,7 @@ void ExecuteRLS() {
   report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, fullResiduals, y, range);
-  report->WriteObservationLines(w, range, 0);
+  report->WriteObservationLines(w, range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   PublishReservedReal("%LOGL", w.logLikelihood);

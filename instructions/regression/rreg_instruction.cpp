@@ -205,7 +205,7 @@ void ExecuteRREG() {
   if (!givenScale) report->WriteStdErrorType(w, "With IID Sparsity (Gaussian Kernel Density) Standard Errors");
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, w.range);
-  report->WriteObservationLines(w, w.range, 0);
+  report->WriteObservationLines(w, w.range, degreesrow::kDegreesRow);
   w.seesq = scale;
   report->WriteFunctionValue(w);
   // No likelihood: %LOGL is cleared, not left to the previous model.

@@ -228,7 +228,7 @@ void ExecuteSTWISE() {
   report->WriteStdErrorType(w);
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, residuals, w.dependentData, range);
-  report->WriteObservationLines(w, range, 0);
+  report->WriteObservationLines(w, range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
   report->WriteLogLikelihood(w);
   PublishReservedReal("%LOGL", w.logLikelihood);

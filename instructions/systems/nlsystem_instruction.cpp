@@ -683,7 +683,7 @@ void ExecuteNLSYSTEM() {
   char convergence[1024];
   if (FormatConvergenceReport(&state, convergence, sizeof convergence) > 0) report->AddTextLines(convergence);
   report->WriteStdErrorType(rw);
-  report->WriteObservationLines(rw, w.range, 1);
+  report->WriteObservationLines(rw, w.range, degreesrow::kNoDegreesRow);
   if (!instruments) {
     if (!IsNA(rw.logLikelihood)) report->AddStatLine(rw.logLikelihood, "Log Likelihood", 0);
     PublishReservedReal("%LOGL", rw.logLikelihood);

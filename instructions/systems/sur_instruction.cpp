@@ -534,7 +534,7 @@ void ExecuteSUR() {
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), method.c_str());
   report->WriteStdErrorType(w);
   if (print && lastIteration > 1) report->AddIntegerLine(iterations, "Iterations Taken");
-  report->WriteObservationLines(w, range, 1);
+  report->WriteObservationLines(w, range, degreesrow::kNoDegreesRow);
   if (!IsNA(w.logLikelihood)) report->AddStatLine(w.logLikelihood, "Log Likelihood", 0);
   PublishReservedReal("%LOGL", w.logLikelihood);
   report->WriteJSpecification(w);

@@ -31,6 +31,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "instructions/timeseries/boxjenk_setup.h"
+#include "instructions/timeseries/lag_bounds.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
@@ -55,14 +56,6 @@ constexpr std::int32_t kMaxRegressors = 50;
 constexpr std::int32_t kCapabilities = 7;
 constexpr std::int32_t kPublishFlags = 0x77;
 constexpr int kLagFieldType = 50;
-// Lags, spans and difference orders beyond this reach past any series.
-constexpr std::int32_t kMaxLag = 1000000;
-
-void Bounded(const char* what, std::int64_t value, std::int64_t low = 0) {
-  if (value < low || value > kMaxLag)
-    RaiseError(1501, what, static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)),
-               static_cast<std::int32_t>(low), kMaxLag);
-}
 
 // The lags a lag option or card field gives: n means 1..n, an array its
 // elements; each times span; a lag-0 term first when asked.
@@ -71,10 +64,10 @@ std::vector<std::int32_t> LagsFromCell(int type, const ValueCell& cell, std::int
   if (leadingZero) lags.push_back(0);
   if (type == typeid_::kInteger || type == typeid_::kReal) {
     const double count = type == typeid_::kInteger ? cell.value.integer : cell.value.real;
-    Bounded("lag count", static_cast<std::int64_t>(count));
+    RequireLagInBounds("lag count", static_cast<std::int64_t>(count));
     const auto n = static_cast<std::int32_t>(count);
     for (std::int32_t i = 1; i <= n; ++i) {
-      Bounded("lag", static_cast<std::int64_t>(i) * span, 1);
+      RequireLagInBounds("lag", static_cast<std::int64_t>(i) * span, 1);
       lags.push_back(i * span);
     }
   } else if (type == kExpandingArrayType) {
@@ -83,7 +76,7 @@ std::vector<std::int32_t> LagsFromCell(int type, const ValueCell& cell, std::int
     while (NextListElement(element)) {
       const double v = element.typeId == typeid_::kInteger ? element.value.integer : element.value.real;
       if (IsNA(v)) continue;
-      Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+      RequireLagInBounds("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
       lags.push_back(static_cast<std::int32_t>(v) * span);
     }
   } else if (type > 0 && cell.value.object) {
@@ -93,7 +86,7 @@ std::vector<std::int32_t> LagsFromCell(int type, const ValueCell& cell, std::int
       for (std::int32_t j = 0; j < view.cols; ++j) {
         const double v = ViewReal(view, i, j);
         if (IsNA(v)) continue;
-        Bounded("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
+        RequireLagInBounds("lag", static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12)) * span, 1);
         lags.push_back(static_cast<std::int32_t>(v) * span);
       }
   }
@@ -250,10 +243,28 @@ struct RangeRules {
   std::int32_t differenceSpan = 0, arSpan = 0;
 };
 
-EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules& rules) {
+// The furthest an input's filter reads back.
+std::int32_t InputReach(const BoxJenkinsModel& m) {
+  std::int32_t reach = 0;
+  for (const BoxJenkinsInput& in : m.inputs)
+    reach = std::max(reach, in.numerator.highestLag + in.shift + in.denominator.highestLag);
+  return reach;
+}
+
+std::int64_t ModelReach(const BoxJenkinsModel& m) {
+  return static_cast<std::int64_t>(m.arSpan) + m.maSpan + m.differenceSpan + InputReach(m);
+}
+
+[[noreturn]] void RaiseBeyondTheData(const BoxJenkinsModel& m, std::int64_t length) {
+  RaiseError(1421, "BOXJENK", static_cast<std::int32_t>(std::min<std::int64_t>(ModelReach(m), kMostLag)),
+             static_cast<std::int32_t>(length));
+}
+
+// The range by the rules, its ends defaulted and its mask set; empty or
+// reversed ranges are left for the caller to judge.
+EntryRange DefaultedRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules& rules) {
   EntryRange range = RangeFromParameters(2);
   const bool startGiven = range.first != kEntryNotGiven;
-  const bool endGiven = range.last != kEntryNotGiven;
   range.defaultsPending = 1;
   range.mask = nullptr;
   const std::int32_t k = (rules.lsPath || !startGiven ? rules.differenceSpan : 0) + (rules.lsPath ? rules.arSpan : 0);
@@ -283,12 +294,29 @@ EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules
     TrimMask(range);
   }
   range.ApplySmplDefaults();
-  if (range.first == kEmptyRangeMarker || range.last == kEmptyRangeMarker) RaiseEmptyRange();
-  if (range.last < range.first) {
-    if (startGiven && endGiven) RaiseReversedRange(range.first, range.last);
+  return range;
+}
+
+bool Empty(const EntryRange& range) {
+  return range.first == kEmptyRangeMarker || range.last == kEmptyRangeMarker || range.last < range.first ||
+         range.CountIncluded() < 1;
+}
+
+EntryRange EstimationRange(SERIES* y, const BoxJenkinsModel& m, const RangeRules& rules) {
+  const EntryRange given = RangeFromParameters(2);
+  const EntryRange range = DefaultedRange(y, m, rules);
+  if (Empty(range)) {
+    if (range.first != kEmptyRangeMarker && range.last != kEmptyRangeMarker && range.last < range.first &&
+        given.first != kEntryNotGiven && given.last != kEntryNotGiven)
+      RaiseReversedRange(range.first, range.last);
+    // A range that the lags alone emptied: they reach back further than
+    // the data go.
+    RangeRules noLags = rules;
+    noLags.arSpan = noLags.differenceSpan = 0;
+    const EntryRange data = DefaultedRange(y, m, noLags);
+    if (rules.arSpan + rules.differenceSpan > 0 && !Empty(data)) RaiseBeyondTheData(m, data.last - data.first + 1);
     RaiseEmptyRange();
   }
-  if (range.CountIncluded() < 1) RaiseEmptyRange();
   if (rules.lsPath && range.mask && range.HasExclusions()) RaiseError(1420, "BOXJENK without MAXL");
   return range;
 }
@@ -378,7 +406,7 @@ void ExecuteBOXJENK() {
   const std::int32_t periods = CalendarPeriods();
   const std::int32_t spanOption = OptionInteger(kBoxSpan);
   const std::int32_t s = spanOption != 0 ? spanOption : periods;
-  Bounded("SPAN", s, 1);
+  RequireLagInBounds("SPAN", s, 1);
   const int outliers = OptionChoice(kBoxOutliers);
   const bool glsPath = OptionSwitch(kBoxGls) || outliers != kOutNone;
   const bool mlPath = OptionSwitch(kBoxMaxl) || glsPath;
@@ -391,8 +419,8 @@ void ExecuteBOXJENK() {
   m.sar = LagListFromOption(kBoxSar, s, false);
   m.sma = LagListFromOption(kBoxSma, s, false);
   const std::int32_t d = OptionInteger(kBoxDiffs), seasonalD = OptionInteger(kBoxSdiffs);
-  Bounded("DIFFS", d);
-  Bounded("SDIFFS", seasonalD);
+  RequireLagInBounds("DIFFS", d);
+  RequireLagInBounds("SDIFFS", seasonalD);
   m.gls = glsPath ? 1 : 0;
   m.lsPath = mlPath ? 0 : 1;
   m.arSpan = m.ar.highestLag + m.sar.highestLag;
@@ -425,13 +453,9 @@ void ExecuteBOXJENK() {
 
   // The arrays reach back to what the recursions and filters read; lags
   // beyond the range's length would only size work for nothing.
-  std::int32_t inputReach = 0;
-  for (const BoxJenkinsInput& in : m.inputs)
-    inputReach = std::max(inputReach, in.numerator.highestLag + in.shift + in.denominator.highestLag);
-  const std::int64_t reach = static_cast<std::int64_t>(m.arSpan) + m.maSpan + m.differenceSpan + inputReach;
+  const std::int32_t inputReach = InputReach(m);
   const std::int64_t length = static_cast<std::int64_t>(m.range.last) - m.range.first + 1;
-  if (reach > length) RaiseError(1421, "BOXJENK", static_cast<std::int32_t>(std::min<std::int64_t>(reach, kMaxLag)),
-                                 static_cast<std::int32_t>(length));
+  if (ModelReach(m) > length) RaiseBeyondTheData(m, length);
   m.difference = BuildDifferencePolynomial(d, seasonalD, s);
   RecordLagExtremes(m.difference);
   m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
@@ -641,7 +665,7 @@ void ExecuteBOXJENK() {
   if (hasCovariance) out->WriteStdErrorType(w, "With Information Matrix (Gauss-Newton) Standard Errors");
   out->WriteDependentLine(w, 0);
   ComputeFitSums(w, e, w.dependentData, shown);
-  out->WriteObservationLines(w, shown, 0);
+  out->WriteObservationLines(w, shown, degreesrow::kDegreesRow);
   out->WriteStatistics(w);
   out->WriteLogLikelihood(w);
   out->WriteDurbinWatson(e, shown);

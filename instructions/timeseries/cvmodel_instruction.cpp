@@ -13,6 +13,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/optimizer_regwork.h"
 #include "estimation/optimization/other_methods.h"
@@ -278,6 +279,7 @@ void ExecuteCVMODEL() {
     else RunVariableMetricIntoRegWork(&reg, &state, &w);
     covariance = true;
   }
+  if (covariance) SettleVariableMetricCovariance(&state, state.objective, &w);
   std::copy(state.x, state.x + k, x.begin());
 
   // The estimates, their labels and covariance.

@@ -13,6 +13,7 @@
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/gauss_newton_kernel.h"
+#include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/output/publish.h"
@@ -287,7 +288,10 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
     s->hessianInitFn = SecondDifferenceStart;
     s->hessianUpdateFn = UpdateBFGSMember;
     RunVariableMetric(s, &memo);
-    if (result) result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
+    if (result) {
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo);
+      result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
+    }
   }
   std::copy(s->x, s->x + n, x.begin());
 }
@@ -338,7 +342,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   out->WriteHeader(w, report.print, report.title, methodName);
   char convergence[1024];
   if (FormatConvergenceReport(&result.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
-  out->WriteObservationLines(w, pass.range, 0);
+  out->WriteObservationLines(w, pass.range, degreesrow::kDegreesRow);
   out->AddIntegerLine(static_cast<std::int32_t>(k.observationsCounted), "Rank of Observables");
   if (control) out->WriteFunctionValue(w);
   else out->WriteLogLikelihood(w);

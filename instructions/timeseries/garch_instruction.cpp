@@ -25,6 +25,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/fields/series_lists.h"
 #include "instructions/timeseries/garch_options.h"
+#include "instructions/timeseries/lag_bounds.h"
 #include "instructions/timeseries/garch_run.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/expressions/entry_blocks.h"
@@ -406,6 +407,9 @@ void ExecuteGARCH() {
   g.t1 = run.range.last;
 
   std::int32_t P = OptionInteger(kGarchP), Q = OptionInteger(kGarchQ);
+  // Left out, they take the default rule below; written, a count.
+  if (OptionWritten(kGarchP)) RequireLagInBounds("P", P);
+  if (OptionWritten(kGarchQ)) RequireLagInBounds("Q", Q);
   if (P >= 0) Q = std::max(Q, std::int32_t{0});
   else if (Q >= 0) P = 0;
   else P = Q = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/messages/errors.h"
+#include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "estimation/garch/garch_vech.h"
 #include "estimation/optimization/constrained_step.h"
@@ -51,6 +52,26 @@ void RunGarchFormula(std::int32_t* words) {
 namespace {
 
 void SetEntry(std::int32_t t, void*) { Evaluator().entry = t; }
+
+// Where the recursion's presample variance came from: packages differ here
+// (some take the mean square of the residuals at each trial), and with it
+// the likelihood and the estimates.
+std::string PresampleText(const GarchRun& run) {
+  const GarchModel& g = run.model;
+  char text[REGOUT::kDisplayBytes];
+  if (OptionWritten(kGarchPresample)) {
+    if (g.n == 1) FormatToBuffer(text, sizeof text, "Presample variance %.6lg, from PRESAMPLE", g.presample[0]);
+    else FormatToBuffer(text, sizeof text, "Presample covariance from PRESAMPLE");
+    return text;
+  }
+  const char* source = g.meanCount > 0 ? "the least-squares residuals" : "the series";
+  if (g.n == 1)
+    FormatToBuffer(text, sizeof text, "Presample variance %.6lg: mean square of %s, fixed in the search",
+                   g.presample[0], source);
+  else
+    FormatToBuffer(text, sizeof text, "Presample covariance: mean products of %s, fixed in the search", source);
+  return text;
+}
 
 double UserDensity(const double* h, const double* u, std::int32_t n, void* context) {
   auto& run = *static_cast<GarchRun*>(context);
@@ -384,8 +405,9 @@ void FinishGarch(GarchRun& run) {
   if (FormatConvergenceReport(&e.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
   out->WriteStdErrorType(w);
   if (g.n == 1) out->WriteDependentLine(w, 0);
-  out->WriteObservationLines(w, run.range, 0);
+  out->WriteObservationLines(w, run.range, degreesrow::kDegreesRow);
   out->AddStatLine(e.logLikelihood, "Log Likelihood", 3);
+  out->AddTitleRow(PresampleText(run).c_str());
   GARCHREGTABLE table(&g);
   FinishCoefficientReport(out, w, table, print);
 

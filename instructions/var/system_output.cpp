@@ -120,7 +120,7 @@ double* OutputSystemEquation(const SystemOutput& out, std::int32_t i, const Syst
   }
   ComputeFitSums(w, residuals, fit.dependentData, range);
   if (i == 0) {
-    out.report->WriteObservationLines(w, range, 1);
+    out.report->WriteObservationLines(w, range, degreesrow::kNoDegreesRow);
     PublishReservedSymmetric("%XX", fit.inverse, k);
     PublishReservedInteger("%NREG", k);
   } else {

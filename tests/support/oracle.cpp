@@ -14,6 +14,17 @@
 
 namespace testsupport {
 
+const char kPythonHessianErrors[] =
+    "def hessian_errors(f, p, d):\n"
+    "    p = np.array(p, float); n = len(p); d = np.broadcast_to(np.asarray(d, float), (n,))\n"
+    "    H = np.zeros((n, n))\n"
+    "    def at(i, j, si, sj):\n"
+    "        q = p.copy(); q[i] += si*d[i]; q[j] += sj*d[j]; return f(q)\n"
+    "    for i in range(n):\n"
+    "        for j in range(n):\n"
+    "            H[i, j] = (at(i, j, 1, 1) - at(i, j, 1, -1) - at(i, j, -1, 1) + at(i, j, -1, -1))/(4*d[i]*d[j])\n"
+    "    return np.sqrt(np.diag(np.linalg.inv(H)))\n";
+
 namespace {
 
 // Runs `script` as `python3 script < input` would: its exit status, with

@@ -26,6 +26,12 @@ std::vector<double> ParseNumbers(const std::string& text);
 void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& want, double relative,
                    double absolute, const std::string& what);
 
+// Python (numpy as np) defining hessian_errors(f, p, d): the square roots
+// of the diagonal of the inverse of f's Hessian at p, by central
+// differences with the steps d (a number or one per parameter); for the
+// standard errors of an estimate that minimises f.
+extern const char kPythonHessianErrors[];
+
 // Source and build folders of this checkout (set by CTest, with fallbacks).
 std::string SourceDir();
 std::string BuildDir();

@@ -158,4 +158,33 @@ TEST_F(LinregOracleTest, CollinearLagAndMissingRegressorsAdjustTheFit) {
       << r.output;
 }
 
+// Durbin-Watson on a panel calendar pairs each residual with the previous
+// usable one of the same individual (as plm's pdwtest does), on an undated
+// calendar with the previous one of the whole range: Grunfeld's ten firms
+// of 20 years (gretl's copy), pooled, with one year of firm 2 left out.
+TEST_F(LinregOracleTest, DurbinWatsonOnAPanelPairsResidualsWithinIndividuals) {
+  folder_.Write("grunfeld.csv", testsupport::FixtureWithoutComments("tests/programs/panel/grunfeld.csv"));
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(
+      "import os, numpy as np\nos.chdir('" + folder_.path() + "')\n"
+      "d = np.loadtxt('grunfeld.csv', delimiter=',', skiprows=1)\n"
+      "keep = np.ones(200, bool); keep[24] = False\n"
+      "X = np.column_stack([np.ones(200), d[:, 1], d[:, 2]])[keep]\n"
+      "y = d[:, 0][keep]; firm = (np.arange(200) // 20)[keep]\n"
+      "e = y - X @ np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "within = sum(np.sum(np.diff(e[firm == f])**2) for f in range(10))\n"
+      "print(within / (e @ e), np.sum(np.diff(e)**2) / (e @ e))\n"));
+  ASSERT_EQ(want.size(), 2u);
+  const char* calendars[] = {"CALENDAR(PANELOBS=20)\nALLOCATE 10//20\n", "CALENDAR\nALLOCATE 200\n"};
+  for (int i = 0; i < 2; ++i) {
+    const ProgramResult r = folder_.Run(std::string(calendars[i]) +
+                                        "OPEN DATA grunfeld.csv\n"
+                                        "DATA(FORMAT=CDF,ORG=COL) 1 200 invest value kstock\n"
+                                        "LINREG(SMPL=(t<>25),NOPRINT) invest\n# CONSTANT value kstock\n"
+                                        "DISPLAY \"dw\" *.############## %DURBIN %RHO\n");
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    ExpectAllNear(TaggedNumbers(r.output, "dw"), {want[static_cast<std::size_t>(i)], 1.0 - want[static_cast<std::size_t>(i)] / 2.0},
+                  1e-10, 0, calendars[i]);
+  }
+}
+
 }  // namespace

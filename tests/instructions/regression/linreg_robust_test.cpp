@@ -189,6 +189,49 @@ TEST_F(LinregRobustTest, OptimalWeightsGiveTwoStepGmmAndIteratedGmm) {
   EXPECT_FALSE(Has(r, "Linear GMM Estimation, Iteration 4")) << r.output;
 }
 
+// A line names the step whose residuals gave the GMM weights and the
+// steps whose S the standard errors and J use: without ROBUSTERRORS the
+// weights' own S, (G'WG)^-1; with it the sandwich on S of the final
+// residuals. numpy computes each form.
+TEST_F(LinregRobustTest, GmmReportNamesTheStepOfEachS) {
+  struct Case {
+    const char* options;
+    const char* line;  // null: no line
+    const char* numpyErrors;
+  };
+  const Case cases[] = {
+      {"INST", nullptr, "np.sqrt(np.diag(A0) * (u0 @ u0) / (n - 2))"},
+      {"INST,OPTIMAL", "GMM weights from the residuals of step 1 of 2; standard errors use S of step 1, J of step 1",
+       "np.sqrt(np.diag(A[1]))"},
+      {"INST,OPTIMAL,ROBUST",
+       "GMM weights from the residuals of step 1 of 2; standard errors use S of step 2, J of step 2",
+       "np.sqrt(np.diag(A[1] @ G.T @ W[1] @ S(u[1]) @ W[1] @ G @ A[1]))"},
+      {"INST,OPTIMAL,JROBUST=STATISTIC",
+       "GMM weights from the residuals of step 1 of 2; standard errors use S of step 1, J of step 2",
+       "np.sqrt(np.diag(A[1]))"},
+      {"INST,UPDATE=CONTINUOUS,ITERS=3",
+       "GMM weights from the residuals of step 3 of 4; standard errors use S of step 3, J of step 3",
+       "np.sqrt(np.diag(A[3]))"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Run("INSTRUMENTS CONSTANT z1 z2 z3\nLINREG(" + std::string(c.options) +
+                                ") ye\n# CONSTANT xe\nDISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2)\n");
+    if (c.line) EXPECT_TRUE(Has(r, c.line)) << c.options << "\n" << r.output;
+    else EXPECT_FALSE(Has(r, "GMM weights")) << c.options << "\n" << r.output;
+    const std::vector<double> want = Python(
+        "G = Z.T @ XE\n"
+        "def S(uu): return (Z * uu[:, None]).T @ (Z * uu[:, None])\n"
+        "W = [np.linalg.inv(Z.T @ Z)]; A = []; u = []\n"
+        "for i in range(4):\n"
+        "    A.append(np.linalg.inv(G.T @ W[i] @ G))\n"
+        "    u.append(ye - XE @ (A[i] @ G.T @ W[i] @ Z.T @ ye))\n"
+        "    W.append(np.linalg.inv(S(u[i])))\n"
+        "A0, u0 = A[0], u[0]\n"
+        "out(" + std::string(c.numpyErrors) + ")\n");
+    ExpectAllNear(TaggedNumbers(r.output, "se"), want, 1e-9, 0, c.options);
+  }
+}
+
 // The covariance choice changes the standard errors only: the Gaussian
 // log likelihood stays -n/2 (1 + log 2 pi + log(RSS/n)) of the fit.
 TEST_F(LinregRobustTest, TheLogLikelihoodDoesNotDependOnTheCovariance) {

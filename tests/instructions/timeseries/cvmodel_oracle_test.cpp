@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,35 @@ TEST(CvmodelOracle, OverIdentifiedModelMatchesScipy) {
   ASSERT_EQ(p.size(), 2u) << r.output;
   EXPECT_NEAR(p[0], want[0], 1e-5);
   EXPECT_NEAR(p[1], want[1], 1e-5);
+}
+
+// BFGS's standard errors are those of the Hessian at the estimates, at the
+// default criterion and at one far tighter alike: numpy's central
+// differences of the concentrated likelihood, T/2 sum log diag(A S A'),
+// at the same estimates.
+TEST(CvmodelOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
+  ProgramFolder folder;
+  std::string program = "COMPUTE s = ||2.0|0.7,1.5|0.3,0.5,1.0||\nNONLIN a21 a32\n";
+  for (const char* criterion : {"", ",CVCRIT=1e-12"})
+    program += std::string("COMPUTE a21 = 0.0, a32 = 0.0\n"
+                           "CVMODEL(A=||1.0,0.0,0.0|a21,1.0,0.0|0.0,a32,1.0||,OBS=150,NOPRINT") +
+               criterion + ") s\nDISPLAY \"r\" *.################ a21 a32 %STDERRS(1) %STDERRS(2)\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> v = TaggedNumbers(r.output, "r");
+  ASSERT_EQ(v.size(), 8u) << r.output;
+  char points[256];
+  std::snprintf(points, sizeof points, "[%.17g, %.17g, %.17g, %.17g]", v[0], v[1], v[4], v[5]);
+  const std::vector<double> want = ParseNumbers(testsupport::RunPython(
+      "import numpy as np\n"
+      "S = np.array([[2.0, 0.7, 0.3], [0.7, 1.5, 0.5], [0.3, 0.5, 1.0]])\n"
+      "def f(p):\n"
+      "    A = np.array([[1, 0, 0], [p[0], 1, 0], [0, p[1], 1.0]])\n"
+      "    return 75.0*np.sum(np.log(np.diag(A @ S @ A.T)))\n"
+      + std::string(testsupport::kPythonHessianErrors) + "b = " + points + "\n"
+      "print(*map(repr, np.concatenate([hessian_errors(f, b[0:2], 1e-4), hessian_errors(f, b[2:4], 1e-4)])))\n"));
+  ASSERT_EQ(want.size(), 4u);
+  testsupport::ExpectAllNear({v[2], v[3], v[6], v[7]}, want, 1e-5, 0, "standard errors");
 }
 
 }  // namespace

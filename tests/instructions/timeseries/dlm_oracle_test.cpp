@@ -32,6 +32,17 @@ const char* kReadLocalLevel =
     "OPEN DATA ll.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 120 y\n";
 
+// Minus the textbook likelihood in the two log variances, from x(0) ~ N(10, 4).
+const char* kLocalLevelLikelihood =
+    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+    "def nll(p):\n"
+    "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
+    "    for yt in y:\n"
+    "        P = P + sw; f = P + sv; v = yt - x\n"
+    "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+    "        x = x + P/f*v; P = P - P*P/f\n"
+    "    return -ll\n";
+
 // Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
 const char* kLocalLevelOracle =
     "y = np.loadtxt('ll.csv', skiprows=1)\n"
@@ -300,15 +311,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   PythonInFolder(folder, kLocalLevelData);
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize\n"
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def nll(p):\n"
-      "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + sw; f = P + sv; v = yt - x\n"
-      "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    return -ll\n"
+      "from scipy.optimize import minimize\n" + std::string(kLocalLevelLikelihood) +
       "r = minimize(nll, [0.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-12, 'maxiter': 5000})\n"
       "r = minimize(nll, r.x, method='BFGS', options={'gtol': 1e-9})\n"
       "print(' '.join(repr(v) for v in [r.x[0], r.x[1], -r.fun]))\n");
@@ -365,4 +368,33 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
                            "2.  lsv"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
   EXPECT_EQ(r.output.find("Estimation by Simplex"), std::string::npos) << "PRINT=NO\n" << r.output;
+}
+
+// BFGS's standard errors are those of the Hessian at the estimates, at the
+// default criterion and at one far tighter alike: numpy's central
+// differences of the textbook likelihood at the same estimates.
+TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
+  ProgramFolder folder;
+  PythonInFolder(folder, kLocalLevelData);
+  std::string program = std::string(kReadLocalLevel) + "NONLIN lsw lsv\n";
+  for (const char* criterion : {"", ",CVCRIT=1e-12"})
+    program += std::string("COMPUTE lsw = 0.0, lsv = 0.0\n"
+                           "DLM(A=1.0,C=1.0,SW=EXP(lsw),SV=EXP(lsv),Y=y,PRESAMPLE=X0,X0=10.0,SX0=4.0,METHOD=BFGS,"
+                           "NOPRINT") + criterion + ")\n"
+               "DISPLAY \"est\" *.################ lsw lsv\n"
+               "DISPLAY \"se\" *.################ %STDERRS(1) %STDERRS(2)\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> est = TaggedNumbers(r.output, "est"), se = TaggedNumbers(r.output, "se");
+  ASSERT_EQ(est.size(), 4u) << r.output;
+  ASSERT_EQ(se.size(), 4u) << r.output;
+  std::ostringstream points;
+  points.precision(17);
+  for (double v : est) points << v << ",";
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      std::string(kLocalLevelLikelihood) + testsupport::kPythonHessianErrors +
+          "b = [" + points.str() + "]\n"
+          "print(*map(repr, np.concatenate([hessian_errors(nll, b[0:2], 1e-4), hessian_errors(nll, b[2:4], 1e-4)])))\n");
+  ExpectAllNear(se, want, 1e-4, 0, "standard errors");
 }

@@ -89,6 +89,14 @@ TEST(GarchOracle, Garch11EvaluationAndFitAgreeWithNumpyAndScipy) {
   EXPECT_EQ(std::count(between.begin(), between.end(), '\n'), 1) << between;
   EXPECT_NE(r.output.find("3.  A ", c), std::string::npos);
   EXPECT_NE(r.output.find("4.  B ", c), std::string::npos);
+  // A line names the presample variance: numpy's S, to its six digits.
+  const std::string named = "Presample variance ";
+  const std::size_t presample = r.output.find(named, title);
+  ASSERT_NE(presample, std::string::npos) << r.output;
+  EXPECT_NEAR(std::stod(r.output.substr(presample + named.size())), want[3], 1e-5 * want[3]) << r.output;
+  EXPECT_NE(r.output.find(": mean square of the least-squares residuals, fixed in the search", presample),
+            std::string::npos)
+      << r.output;
 }
 
 // The Bollerslev-Ghysels returns of the fixture without its comment lines.
@@ -167,42 +175,36 @@ TEST(GarchOracle, StudentTOnBollerslevGhyselsReachesTheOptimumUnderATightCriteri
   EXPECT_EQ(TaggedNumbers(r.output, "conv"), std::vector<double>{1.0}) << r.output;
 }
 
-// The standard errors of BFGS are its inverse-Hessian estimate. Under a
-// tight criterion the last steps are tiny and the numerical gradients'
-// differences along them are noise: they must not update the estimate.
-// At the default criterion the estimate is kept as designed (the values
-// recorded are this program's before steps below the noise were
-// skipped); under CVCRIT=1e-10 it stays near the inverse of the Hessian
-// that numpy takes by central differences at the estimates (the t shape's
-// standard error was 0.1347 there against 0.4012).
-TEST(GarchOracle, StandardErrorsStayNearTheHessianWhenTheCriterionTightens) {
+// The standard errors of BFGS are those of the Hessian at the estimates,
+// whatever the criterion: the inverse-Hessian estimate the search builds
+// is off by 5 to 10 per cent at the default criterion and, were the tiny
+// steps of a tight criterion allowed to update it, far more (the t
+// shape's standard error once came out 0.1347 against 0.4012). numpy
+// takes the Hessian by central differences at the estimates.
+TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
   ProgramFolder folder;
   folder.Write("bg.csv", BollerslevGhyselsCsv());
-  const ProgramResult r = folder.Run(
-      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
-      "GARCH(DIST=T,NOPRINT) / y\n"
-      "DISPLAY \"tdefault\" *.############ %STDERRS\n"
-      "GARCH(DIST=T,CVCRIT=1e-10,NOPRINT) / y\n"
-      "DISPLAY \"ttight\" *.############ %STDERRS\n"
-      "DISPLAY \"tbeta\" *.################ %BETA\n"
-      "GARCH(NOPRINT) / y\n"
-      "DISPLAY \"ndefault\" *.############ %STDERRS\n"
-      "GARCH(CVCRIT=1e-10,NOPRINT) / y\n"
-      "DISPLAY \"ntight\" *.############ %STDERRS\n"
-      "DISPLAY \"nbeta\" *.################ %BETA\n");
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> tBeta = TaggedNumbers(r.output, "tbeta"), nBeta = TaggedNumbers(r.output, "nbeta");
-  ASSERT_EQ(tBeta.size(), 5u) << r.output;
-  ASSERT_EQ(nBeta.size(), 4u) << r.output;
-  auto list = [](const std::vector<double>& v) {
-    std::string text;
-    for (double x : v) {
-      char number[32];
-      std::snprintf(number, sizeof number, "%.17g", x);
-      text += (text.empty() ? "" : ",") + std::string(number);
-    }
-    return text;
+  struct Case {
+    const char* options;
+    std::size_t parameters;
   };
+  const Case cases[] = {{"DIST=T", 5}, {"DIST=T,CVCRIT=1e-10", 5}, {"DIST=NORMAL", 4}, {"DIST=NORMAL,CVCRIT=1e-10", 4}};
+  std::string program = "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n";
+  for (const Case& c : cases)
+    program += std::string("GARCH(NOPRINT,") + c.options + ") / y\n"
+               "DISPLAY \"se\" *.############ %STDERRS\n"
+               "DISPLAY \"beta\" *.################ %BETA\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> beta = TaggedNumbers(r.output, "beta"), se = TaggedNumbers(r.output, "se");
+  ASSERT_EQ(beta.size(), 18u) << r.output;
+  ASSERT_EQ(se.size(), 18u) << r.output;
+  std::string points;
+  for (double x : beta) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g,", x);
+    points += number;
+  }
   const std::vector<double> hessian = PythonInFolder(
       folder,
       "from scipy.signal import lfilter\n"
@@ -216,25 +218,18 @@ TEST(GarchOracle, StandardErrorsStayNearTheHessianWhenTheCriterionTightens) {
       "    nu = p[4]; c = (nu - 2)/nu\n"
       "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
       "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
-      "def se(p):\n"
-      "    p = np.array(p); n = len(p); H = np.zeros((n, n)); d = 1e-4*np.maximum(np.abs(p), 1e-2)\n"
-      "    def f(i, j, si, sj):\n"
-      "        q = p.copy(); q[i] += si*d[i]; q[j] += sj*d[j]; return -ll(q)\n"
-      "    for i in range(n):\n"
-      "        for j in range(n):\n"
-      "            H[i, j] = (f(i, j, 1, 1) - f(i, j, 1, -1) - f(i, j, -1, 1) + f(i, j, -1, -1))/(4*d[i]*d[j])\n"
-      "    return np.sqrt(np.diag(np.linalg.inv(H)))\n"
-      "print(*map(repr, np.concatenate([se([" + list(tBeta) + "]), se([" + list(nBeta) + "])])))\n");
-  ASSERT_EQ(hessian.size(), 9u);
-  const std::vector<double> tHessian(hessian.begin(), hessian.begin() + 5), nHessian(hessian.begin() + 5, hessian.end());
-  ExpectAllNear(TaggedNumbers(r.output, "ttight"), tHessian, 0.04, 0, "t errors, tight criterion");
-  ExpectAllNear(TaggedNumbers(r.output, "ntight"), nHessian, 0.04, 0, "normal errors, tight criterion");
-  ExpectAllNear(TaggedNumbers(r.output, "tdefault"), tHessian, 0.15, 0, "t errors, default criterion");
-  ExpectAllNear(TaggedNumbers(r.output, "ndefault"), nHessian, 0.15, 0, "normal errors, default criterion");
-  ExpectAllNear(TaggedNumbers(r.output, "tdefault"), {0.00701800, 0.00117208, 0.02689534, 0.02351769, 0.41050409}, 1e-5,
-                0, "t errors as designed");
-  ExpectAllNear(TaggedNumbers(r.output, "ndefault"), {0.00907832, 0.00316796, 0.02885327, 0.03696300}, 1e-5, 0,
-                "normal errors as designed");
+      + std::string(testsupport::kPythonHessianErrors) +
+      "def se(p): return hessian_errors(lambda q: -ll(q), p, 1e-4*np.maximum(np.abs(np.array(p)), 1e-2))\n"
+      "b = [" + points + "]\n"
+      "print(*map(repr, np.concatenate([se(b[0:5]), se(b[5:10]), se(b[10:14]), se(b[14:18])])))\n");
+  ASSERT_EQ(hessian.size(), 18u);
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    const std::vector<double> got(se.begin() + at, se.begin() + at + c.parameters),
+        want(hessian.begin() + at, hessian.begin() + at + c.parameters);
+    ExpectAllNear(got, want, 1e-4, 0, c.options);
+    at += c.parameters;
+  }
 }
 
 // Two series: the diagonal VECH likelihood at fixed parameters.
@@ -347,6 +342,17 @@ TEST(GarchOracle, CasesOfTheInstruction) {
        {"With Heteroscedasticity/Misspecification Adjusted Standard Errors"}, {}},
       {"ROBUST has no effect with simplex", "GARCH(ROBUST,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"Estimation by Simplex"},
        {"Adjusted Standard Errors"}},
+      {"a given presample variance is named", "GARCH(PRESAMPLE=||0.5||) / r\n", 0,
+       {"\nPresample variance 0.5, from PRESAMPLE\n"}, {}},
+      {"without a mean the presample is the series' mean square", "GARCH(NOMEAN) / r\n", 0,
+       {": mean square of the series, fixed in the search\n"}, {}},
+      {"two series: the presample covariance", "SET s = r{1}\nGARCH(MV=DIAG) 2 * r s\n", 0,
+       {"\nPresample covariance: mean products of the least-squares residuals, fixed in the search\n"}, {}},
+      {"negative lag counts", "GARCH(P=-1,Q=-5) / r\n", 1, {"## 1501 The P -1 "}, {"Estimation by"}},
+      {"a lag count beyond any series", "GARCH(Q=2000000) / r\n", 1, {"## 1501 The Q 2000000 "}, {"Estimation by"}},
+      {"lag counts beyond the range", "GARCH(P=5,Q=5) 1 4 r\n", 1, {"## 1421 GARCH"}, {"Estimation by"}},
+      {"three observations for four parameters", "GARCH 1 3 r\n", 1, {"## 3211 ", ": 3 usable observations for 4 "},
+       {"Estimation by", "Convergence", "NO CONVERGENCE"}},
   };
   for (const Case& c : cases) {
     const ProgramResult r = folder.Run(head + c.program);

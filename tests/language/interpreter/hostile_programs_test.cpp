@@ -132,8 +132,9 @@ TEST(HostilePrograms, RequestsBeyondTheDataStopWithANumberedErrorUnderAMemoryCap
        "## 1501 The WIDTH 101 is out of range: it must lie in 1 to 100\n"},
       {data + "FILTER(REMOVE=SEASONAL,WIDTH=2000000001) x / f\n",
        "## 1501 The WIDTH 2000000001 is out of range: it must lie in 1 to 100\n"},
-      {data + "GARCH(P=2000000000) / y\n",
-       "## 1421 GARCH: the lags of the model reach back 2000000000 entries, more than the 100 entries of the range\n"},
+      {data + "GARCH(P=2000000000) / y\n", "## 1501 The P 2000000000 is out of range: it must lie in 0 to 1000000\n"},
+      {data + "GARCH(P=500) / y\n",
+       "## 1421 GARCH: the lags of the model reach back 500 entries, more than the 100 entries of the range\n"},
   };
   ProgramFolder folder;
   folder.LimitMemory(4L << 20);

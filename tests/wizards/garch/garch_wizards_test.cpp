@@ -340,7 +340,10 @@ TEST_F(GarchWizardsTest, TheTextsRunInTheProgram) {
   testsupport::ProgramFolder folder;
   const testsupport::ProgramResult result = folder.Run(program);
   EXPECT_EQ(result.status, 0) << result.output << result.errors;
-  EXPECT_EQ(result.output.find("## "), std::string::npos) << result.output;
+  // No message but 3210: neither search settles on this white noise, so
+  // each warns that its standard errors are unreliable.
+  for (std::size_t at = result.output.find("## "); at != std::string::npos; at = result.output.find("## ", at + 1))
+    EXPECT_EQ(result.output.compare(at, 8, "## 3210 "), 0) << result.output;
   EXPECT_EQ(testsupport::TaggedNumbers(result.output, "RAN"), std::vector<double>{1});
 }
 

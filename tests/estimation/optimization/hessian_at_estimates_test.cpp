@@ -1,0 +1,131 @@
+// The Hessian taken at the estimates of a BFGS search: its inverse against
+// closed forms whatever the approximation it starts from, and the troubles
+// that keep the approximation, with the warning they report (its text is
+// the message file's, which a program test shows).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/text/na_value.h"
+#include "estimation/optimization/hessian_at_estimates.h"
+#include "estimation/optimization/optimizer.h"
+#include "numerics/matrix/sym_packed.h"
+#include "tests/estimation/optimization/optimizer_fixture.h"
+
+namespace {
+
+class HessianAtEstimates : public OptimizerTest {
+ protected:
+  // A state at x whose inverse-Hessian approximation is `scale` times
+  // the identity.
+  OptimizerState& StateAt(const std::vector<double>& x, double scale) {
+    const auto n = static_cast<std::int32_t>(x.size());
+    InitOptimizerState(&state_, n);
+    AllocOptimizerState(&state_, n, 0);
+    for (std::int32_t i = 0; i < n; ++i) state_.x[i] = x[static_cast<std::size_t>(i)];
+    for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) state_.invHessian[k] = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) state_.invHessian[PackedRow(i) + i] = scale;
+    state_.method = kMethodBFGS;
+    return state_;
+  }
+  OptimizerState state_;
+};
+
+// Minus a normal log likelihood in the mean and standard deviation, the
+// sufficient statistics of 100 values with mean 2 and variance 2.25.
+double NormalDeviance(const double* p, void*) {
+  if (!(p[1] > 0.0)) return NAValue;
+  const double n = 100.0, s1 = 200.0, s2 = 625.0;
+  return n * std::log(p[1]) + (s2 - 2.0 * p[0] * s1 + n * p[0] * p[0]) / (2.0 * p[1] * p[1]);
+}
+
+double RosenbrockAtItsMinimum(const double* x, void*) {
+  const double a = 1.0 - x[0];
+  const double b = x[1] - x[0] * x[0];
+  return a * a + 100.0 * b * b;
+}
+
+// At the optimum (2, 1.5) the inverse Hessian is diag(sigma^2/n,
+// sigma^2/2n); at Rosenbrock's (1, 1) the Hessian is [[802, -400],
+// [-400, 200]]. The approximation only scales the first steps, so one
+// far too small or far too large gives the same.
+TEST_F(HessianAtEstimates, InverseOfTheClosedFormFromAnyApproximation) {
+  for (double scale : {1e-8, 1e-3, 1.0, 1e3}) {
+    OptimizerState& s = StateAt({2.0, 1.5}, scale);
+    ASSERT_EQ(InvertHessianAtEstimates(&s, NormalDeviance, nullptr), HessianTrouble::kNone) << scale;
+    EXPECT_NEAR(s.invHessian[0], 2.25 / 100.0, 1e-5 * 2.25 / 100.0) << scale;
+    EXPECT_NEAR(s.invHessian[1], 0.0, 1e-9) << scale;
+    EXPECT_NEAR(s.invHessian[2], 2.25 / 200.0, 1e-5 * 2.25 / 200.0) << scale;
+    OptimizerState& r = StateAt({1.0, 1.0}, scale);
+    ASSERT_EQ(InvertHessianAtEstimates(&r, RosenbrockAtItsMinimum, nullptr), HessianTrouble::kNone) << scale;
+    // The inverse of [[802, -400], [-400, 200]] is [[0.5, 1], [1, 2.005]].
+    const double want[3] = {0.5, 1.0, 2.005};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.invHessian[k], want[k], 1e-5 * want[k]) << scale << " " << k;
+  }
+}
+
+double SaddleSurface(const double* x, void*) { return x[0] * x[0] - x[1] * x[1]; }
+double OneParameterBowl(const double* x, void*) { return x[0] * x[0]; }
+double NowhereButHere(const double* x, void*) { return x[0] == 1.0 ? 0.0 : NAValue; }
+// A bowl under noise far larger than rounding: no step makes its second
+// differences agree.
+double NoisyBowl(const double* x, void*) {
+  const double noise = 1e-3 * std::cos(1e9 * x[0]);
+  return x[0] * x[0] + noise;
+}
+
+TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
+  struct Case {
+    ObjectiveFn objective;
+    std::vector<double> x;
+    HessianTrouble trouble;
+    const char* words;
+  };
+  const Case cases[] = {
+      {SaddleSurface, {0.0, 0.0}, HessianTrouble::kNotPositiveDefinite, "saddle"},
+      {OneParameterBowl, {0.0, 5.0}, HessianTrouble::kNotPositiveDefinite, "parameter left out"},
+      {NowhereButHere, {1.0}, HessianTrouble::kNotEvaluable, "one point"},
+      {NoisyBowl, {0.0}, HessianTrouble::kInaccurate, "noise"},
+  };
+  for (const Case& c : cases) {
+    OptimizerState& s = StateAt(c.x, 0.25);
+    EXPECT_EQ(InvertHessianAtEstimates(&s, c.objective, nullptr), c.trouble) << c.words;
+    EXPECT_EQ(s.invHessian[0], 0.25) << c.words;
+    SettleVariableMetricCovariance(&s, c.objective, nullptr);
+    EXPECT_EQ(s.hessianAtEstimates, 0) << c.words;
+    EXPECT_NE(Output().find("3210"), std::string::npos) << c.words;
+  }
+}
+
+// Only the BFGS methods have an approximation to replace; after it is
+// replaced the report's warning on a low iteration count, which is about
+// that approximation, is left out.
+TEST_F(HessianAtEstimates, OnlyBfgsIsSettledAndItsLowCountWarningGoes) {
+  for (int method : {kMethodBHHH, kMethodGaussNewton, kMethodSimplex}) {
+    OptimizerState& s = StateAt({0.5, 0.5}, 0.25);
+    s.method = method;
+    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr);
+    EXPECT_EQ(s.invHessian[0], 0.25) << method;
+    EXPECT_EQ(s.hessianAtEstimates, 0) << method;
+  }
+  for (int method : {kMethodBFGS, kMethodBFGSInequalities}) {
+    OptimizerState& s = StateAt({1.0, 1.0}, 0.25);
+    s.method = method;
+    s.status = 1;
+    s.iterationsDone = 1;
+    char report[512];
+    FormatConvergenceReport(&s, report, sizeof report);
+    EXPECT_NE(std::string(report).find("LOW ITERATION COUNT"), std::string::npos) << method;
+    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr);
+    EXPECT_EQ(s.hessianAtEstimates, 1) << method;
+    EXPECT_NEAR(s.invHessian[0], 0.5, 1e-6) << method;
+    FormatConvergenceReport(&s, report, sizeof report);
+    EXPECT_EQ(std::string(report).find("LOW ITERATION COUNT"), std::string::npos) << method << report;
+  }
+  EXPECT_EQ(Output(), "");
+}
+
+}  // namespace
