@@ -16,6 +16,7 @@
 #include "language/interpreter/interpreter_loop.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/option_words.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
@@ -126,6 +127,40 @@ TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
     }
   }
   EXPECT_GT(rows, 1000);
+}
+
+// The rows of options an instruction keeps without applying say so, in
+// the words of the warning that writing one gives (the option's word is
+// the warning's); no other row says an option does nothing, and so none
+// describes an effect that is not built.
+TEST_F(HelpPages, OptionsWithoutEffectAreTheDeclaredUnappliedOnes) {
+  std::map<std::string, ProseEntry> byKey;
+  for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
+  const SharedOptionProse shared = SharedOptions();
+  const std::string kNoEffect = "accepted; it has no effect";
+  std::map<std::string, int> seen;
+  int unapplied = 0;
+  for (int code = 1; code <= InstructionCount(); ++code) {
+    const InstructionDef& row = InstructionTable()[code - 1];
+    const std::string key = std::string(row.key) + (seen[row.key]++ ? "#" + std::to_string(code) : "");
+    const auto entry = byKey.find(key);
+    ASSERT_NE(entry, byKey.end()) << key;
+    const std::vector<std::string> words = OptionWordsAt(row.firstOption, row.optionCount);
+    const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
+    for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
+      const OptionRow option = DescribeOption(d, entry->second, shared);
+      const std::string where = entry->second.name + " option " + option.word;
+      if (OptionUnapplied(d) != 0) {
+        ++unapplied;
+        EXPECT_EQ(option.meaning.rfind(kNoEffect, 0), 0u) << where << ": " << option.meaning;
+        EXPECT_EQ(option.word, words[static_cast<std::size_t>(i)]) << where << ": the warning names it otherwise";
+        continue;
+      }
+      for (const char* nothing : {"accepted", "no effect", "not used", "changes nothing", "does not use", "not read"})
+        EXPECT_EQ(option.meaning.find(nothing), std::string::npos) << where << ": " << option.meaning;
+    }
+  }
+  EXPECT_GT(unapplied, 90);
 }
 
 // Every estimator's page says how its standard errors are computed at
