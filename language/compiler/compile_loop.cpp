@@ -313,10 +313,6 @@ const char* BlockWord(int kind) {
   RaiseInputError(1028, name, static_cast<std::int32_t>(outer->firstLine));
 }
 
-}  // namespace
-
-namespace {
-
 // One statement, whose first significant character is c: a label, a data
 // line, a supplementary card line or an instruction.
 void CompileOneStatement(CompilerStatus& status, int c) {

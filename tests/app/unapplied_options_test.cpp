@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/batch_run.h"
+#include "dataio/dedit_file.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/option_words.h"
@@ -132,8 +133,12 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 class UnappliedOptions : public BatchSessionFixture {
  protected:
-  // Runs the program (twice over, the second time in a loop) and gives
-  // its output.
+  // The cases leave a data file open for editing: it goes before its unit.
+  void TearDown() override {
+    DiscardDedit();
+    BatchSessionFixture::TearDown();
+  }
+  // Runs the program and gives its output.
   std::string Run(const std::string& name, const std::string& program, BatchResult& result) {
     result = RunBatchFile(dir_.Write(name + ".zpf", program));
     return testsupport::ReadFile(dir_.path() + "/" + name + ".out");

@@ -188,7 +188,8 @@ TEST_F(VendorDatabases, FameStoreTakesTheServerSpecificationAsDataDoes) {
   EXPECT_TRUE(Has(storeCalls, connection)) << storeCalls;
   EXPECT_TRUE(Has(storeCalls, "cfmrrng_f CPI\n")) << storeCalls;
   EXPECT_FALSE(Has(store.output, "## ")) << store.output;
-  EXPECT_TRUE(Has(store.output, "CPI               1995:01           - 1995:03             Monthly\n")) << store.output;
+  EXPECT_TRUE(Has(store.output, "CPI               1995:01          - 1995:03           Monthly\n")) << store.output;
+  EXPECT_TRUE(Has(store.output, "   1995:01    100.50000000              NA    102.25000000\n")) << store.output;
 }
 
 // Series of an edited file keep their own calendars: one FAME has no
