@@ -29,7 +29,6 @@ inline constexpr int kCopyRows = 1;
 struct CopyOptions {
   int organization = kCopyColumns;
   int withDates = 0;
-  int verbose = 0;
   // The COPY instruction's picture and header settings.
   std::string picture;
   int header = 0;

@@ -176,13 +176,6 @@ void AllocCovWork(CovWork& w, std::int32_t n, std::int32_t m) {
   w.workPacked = TempDoubles(packed);
 }
 
-void CovChooseMethod(CovWork& w, std::int32_t independent) {
-  if (!w.spec || w.spec->methodFlags != covmethod::kChoose) return;
-  if (w.means) w.spec->methodFlags = covmethod::kMeans | covmethod::kScores;
-  else if (w.zum) w.spec->methodFlags = covmethod::kScores;
-  else w.spec->methodFlags = independent ? covmethod::kScores : covmethod::kLagProducts;
-}
-
 void CovScoreMeans(CovWork& w, const double* residuals, const EntryRange& range) {
   const std::int32_t n = w.n;
   std::vector<double> sum(static_cast<std::size_t>(n), 0.0);

@@ -63,11 +63,6 @@ struct CovWork {
 // the column data pointers with the standard column function.
 void AllocCovWork(CovWork& w, std::int32_t n, std::int32_t m);
 
-// Settles method flags 8 (to be chosen): 17 with a means buffer, else 1
-// with a ZUM vector, else 1 when scores and residuals are independent
-// (flag nonzero) and 2 when not. Other flags are left.
-void CovChooseMethod(CovWork& w, std::int32_t independent);
-
 // The middle matrices (packed n x n, or full n x n by columns when the
 // window is not symmetric). residuals are indexed by entry; null means the
 // rows already are scores. Each returns the rows used.

@@ -78,7 +78,7 @@ std::vector<double> LimitOfRows(const LdvWork& w, EntryRange& range, int slot) {
 }  // namespace
 
 constexpr InstructionDeclaration kLdvDeclaration{
-    162, "LDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LDV_OPTIONS), {}, {}, {"SPR", "LIK", "DER"}};
+    162, "LDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LDV_OPTIONS), {}, {}, {"UNR", "SPR", "LIK", "DER"}};
 
 void ExecuteLDV() {
   const ChoiceTerms terms = ReadChoiceTerms(kSlots, "LDV");

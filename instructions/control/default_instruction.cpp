@@ -11,4 +11,5 @@ constexpr InstructionDeclaration kDefDeclaration{55, "DEFAULT", {406}, {}, {}};
 void ExecuteDEF() {
   const InstructionDef def = ReadInstructionName();
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsSetDefaults);
+  ReportUnappliedOptions();
 }

@@ -20,12 +20,15 @@
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/interpreter/debugging.h"
 #include "language/interpreter/dialog_hooks.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/instruction_declaration.h"
+#include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 
@@ -251,11 +254,16 @@ void ExecuteDOS() {
   X(kOptR2, "R2", typeid_::kReal, 0)
 
 constexpr InstructionDeclaration kDebDeclaration{
-    60, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"COM", "EXE", "SYM", "INS", "I1", "I2", "R1", "R2"}};
+    60, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"I1", "I2", "R1", "R2"}};
 
+// Each option acts only when written.
 void ExecuteDEB() {
   ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);
   if (Given(kOptMemory)) MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0);
+  if (Given(kOptCompile)) Debugging().compiledWords = OptionSwitch(kOptCompile);
+  if (Given(kOptExecute)) SetExecutionTiming(OptionInteger(kOptExecute) != 0);
+  if (Given(kOptSymbols)) Symbols().symbolUseTrace = OptionSwitch(kOptSymbols);
   if (Given(kOptActive)) DiagnosticTrace = OptionSwitch(kOptActive);
+  if (Switch(kOptInstructions)) DumpInstructionCounts();
   if (Switch(kOptTable)) PrintSymbolTable();
 }

@@ -50,12 +50,12 @@ namespace {
   X(kOptExtra, "EXT", kChoiceOption, 1, "STD TST BOT NEI") \
   X(kOptArrange, "ARR", kChoiceOption, 1, "NAM POS") \
   X(kOptSpecial, "SPE", kChoiceOption, 1, "NON ONE TWO THR PAR BRA") \
-  X(kOptParmset, "PAR", kChoiceOption, 1, "HEA BOD FOO") \
+  X(kOptPart, "PAR", kChoiceOption, 1, "HEA BOD FOO") \
   X(kOptFill, "FIL", kChoiceOption, 1, "ROW COL") \
   X(kOptSpan, "SPA", kSwitchOption, 0) \
   X(kOptAlign, "ALI", kChoiceOption, 0, "LEF CEN RIG DEC") \
   X(kOptTag, "TAG", kChoiceOption, 0, "MAX MIN") \
-  X(kOptHli, "HLI", kSwitchOption, 0) \
+  X(kOptHline, "HLI", kSwitchOption, 0) \
   X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptByColumn, "BYC", typeid_::kInteger, 1) \
   X(kOptUse, "USE", typeid_::kVarReport, 0) \

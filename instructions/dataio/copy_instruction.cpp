@@ -94,7 +94,7 @@ void CheckNativeStarts(const SeriesCopy& source) {
 }  // namespace
 
 constexpr InstructionDeclaration kCopyDeclaration{
-    91, "COPY", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"SER"}};
+    91, "COPY", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"VER", "SER"}};
 
 void ExecuteCOPY() {
   SeriesCopy source;
@@ -102,7 +102,6 @@ void ExecuteCOPY() {
   source.dated = OptionSwitch(kOptDates) && CalendarIsDated(source.calendar) ? 1 : 0;
   const int choice = static_cast<int>(Option(kOptOrganization).value);
   source.organization = choice == kOrgObservations || choice == kOrgColumns ? kCopyColumns : kCopyRows;
-  source.verbose = OptionSwitch(kOptVerbose) ? 1 : 0;
 
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
   const int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;

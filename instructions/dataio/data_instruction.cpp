@@ -131,7 +131,6 @@ void SetOwnDates(UserSeriesTarget& target) {
     if (!target.ownDates.LoadSaved(saved)) RaiseError(608, "DATA(CAL)");
     target.ownDatesFlag = 1;
   }
-  target.reverse = Given(kOptReverse) && OptionSwitch(kOptReverse) ? 1 : 0;
 }
 
 void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
@@ -172,7 +171,7 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 }  // namespace
 
 constexpr InstructionDeclaration kDataDeclaration{
-    78, "DATA", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "IND"}};
+    78, "DATA", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "REV", "IND"}};
 
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";

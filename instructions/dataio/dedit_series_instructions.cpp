@@ -35,7 +35,7 @@ constexpr std::int32_t kAbsent = -32766;
 
 #define DRE_OPTIONS(X) \
   X(kOptComments, "COM", typeid_::kElementArrayString, 0) \
-  X(kOptCla, "CLA", typeid_::kLabelWord, 0)
+  X(kOptClass, "CLA", typeid_::kLabelWord, 0)
 ZOLT_OPTION_ENUM(IncludeOption, DRE_OPTIONS);
 #define CATALOG_OPTIONS(X) \
   X(kOptCatalogUnit, "UNI", typeid_::kLabelWord, 0) \

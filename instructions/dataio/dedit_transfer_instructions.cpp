@@ -116,6 +116,8 @@ void StoreFromReader(Dedit& dedit) {
     if (!unit) return;
   }
   std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
+  // FAME's specification names its server, as DATA's does.
+  if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
   if (code == kFormatODBC) {
     const std::optional<std::string> query = ODBCQueryText("STORE(CONVERT=ODBC)", kOptSql, kOptQuery);
     if (!query) return;
@@ -154,7 +156,7 @@ void StoreFromReader(Dedit& dedit) {
 }  // namespace
 
 constexpr InstructionDeclaration kStoreDeclaration{
-    87, "STORE", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM", "SER"}};
+    87, "STORE", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM"}};
 
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();

@@ -65,7 +65,8 @@ bool ReadableItemByItem(int code) {
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptSingle, "SIN", kSwitchOption, 1)
 
-constexpr InstructionDeclaration kInputDeclaration{73, "INPUT", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}};
+constexpr InstructionDeclaration kInputDeclaration{
+    73, "INPUT", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}, {}, {"SIN"}};
 
 void ExecuteINPUT() {
   ZOLT_OPTION_ENUM(InputOption, INPUT_OPTIONS);
@@ -83,7 +84,7 @@ void ExecuteINPUT() {
   X(kOptVarying, "VAR", kSwitchOption, 0) \
   X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptSingle, "SIN", kSwitchOption, 0) \
+  X(kOptReadSingle, "SIN", kSwitchOption, 0) \
   X(kOptSheet, "SHE", typeid_::kString, 0) \
   X(kOptTop, "TOP", typeid_::kInteger, 0) \
   X(kOptLeft, "LEF", typeid_::kInteger, 0) \
@@ -102,7 +103,7 @@ void ExecuteREAD() {
   const std::vector<InputVariable> variables = ParameterVariables();
   const bool varyingOn = OptionSwitch(kOptVarying);
   const int varying = !varyingOn ? GeneralInput::kFixed
-                      : OptionSwitch(kOptSingle) ? GeneralInput::kOneLine
+                      : OptionSwitch(kOptReadSingle) ? GeneralInput::kOneLine
                                                  : GeneralInput::kAllValues;
   const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : std::string("DATA");
   int done = 0;

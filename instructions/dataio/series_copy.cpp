@@ -52,7 +52,6 @@ void SeriesCopy::GetValue(int entry, CopySeriesInfo& info) {
 int SeriesCopy::GetOptions(CopyOptions& options) {
   options.organization = organization;
   options.withDates = dated;
-  options.verbose = verbose;
   return 1;
 }
 

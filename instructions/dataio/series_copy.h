@@ -28,7 +28,6 @@ class SeriesCopy : public ECopySource {
   CalendarScheme calendar;
   int organization = kCopyRows;
   int dated = 0;
-  int verbose = 0;
 
  private:
   std::size_t cursor_ = 0;

@@ -65,7 +65,6 @@ class UserSeriesTarget : public EDataTarget {
   bool labels = true;
   char pattern[17] = "*";
   CalendarScheme ownDates;
-  int reverse = 0;  // kept, read by nothing
   int ownDatesFlag = 0;
 
  private:

@@ -125,7 +125,7 @@ void WriteSeries(GraphBuilder& b, const GraphSeriesSet& set) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kGraphDeclaration{220, "GRAPH", {1, 1, 1}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {}};
+constexpr InstructionDeclaration kGraphDeclaration{220, "GRAPH", {1, 1, 1}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {}, {}, {"SAM"}};
 
 void ExecuteGRAPH() {
   GraphBuilderTrace() = GraphDebugSwitch();

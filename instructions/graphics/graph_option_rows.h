@@ -30,10 +30,10 @@
 // The two axes of SCATTER and GCONTOUR: ranges, axis lines, extents,
 // sides, titles and the x labels.
 #define GRAPH_XY_AXES_OPTIONS(X) \
-  X(kOptVma, "VMA", typeid_::kReal, 0) \
-  X(kOptVmi, "VMI", typeid_::kReal, 0) \
-  X(kOptHma, "HMA", typeid_::kReal, 0) \
-  X(kOptHmi, "HMI", typeid_::kReal, 0) \
+  X(kOptVmax, "VMA", typeid_::kReal, 0) \
+  X(kOptVmin, "VMI", typeid_::kReal, 0) \
+  X(kOptHmax, "HMA", typeid_::kReal, 0) \
+  X(kOptHmin, "HMI", typeid_::kReal, 0) \
   X(kOptAxi, "AXI", kChoiceOption, 4, "NON VER HOR BOT") \
   X(kOptExt, "EXT", kChoiceOption, 1, "NON VER HOR BOT") \
   X(kOptVsc, "VSC", kChoiceOption, 1, "LEF RIG BOT NON") \

@@ -51,7 +51,7 @@ namespace {
   X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
   GRAPH_PLACE_OPTIONS(X) \
   X(kOptFun, "FUN", typeid_::kFunctionRealToReal, 0) \
-  X(kOptSor, "SOR", kSwitchOption, 0)
+  X(kOptSort, "SOR", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(ScatterOption, SCATTER_OPTIONS);
 
 // Styles and placements, numbered as the choices.
@@ -116,7 +116,7 @@ double CallAt(const ValueCell& function, double x) {
 }  // namespace
 
 constexpr InstructionDeclaration kScatterDeclaration{
-    221, "SCATTER", {1, 1, 1}, ZOLT_OPTION_ROWS(SCATTER_OPTIONS), {}, {}, {"SOR"}};
+    221, "SCATTER", {1, 1, 1}, ZOLT_OPTION_ROWS(SCATTER_OPTIONS), {}, {}, {"SAM", "SOR"}};
 
 void ExecuteSCATTER() {
   GraphBuilderTrace() = GraphDebugSwitch();
@@ -225,10 +225,10 @@ void ExecuteSCATTER() {
     ReplaceEnd(kOptOmi, second.low);
   }
   set.count = n - u;
-  ReplaceEnd(kOptVma, vertical.high);
-  ReplaceEnd(kOptVmi, vertical.low);
-  ReplaceEnd(kOptHma, horizontal.high);
-  ReplaceEnd(kOptHmi, horizontal.low);
+  ReplaceEnd(kOptVmax, vertical.high);
+  ReplaceEnd(kOptVmin, vertical.low);
+  ReplaceEnd(kOptHmax, horizontal.high);
+  ReplaceEnd(kOptHmin, horizontal.low);
 
   // The window, the cell and the plot area.
   const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);

@@ -47,7 +47,7 @@ namespace {
   X(kOptPiters, "PIT", typeid_::kInteger, 0) \
   X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   X(kOptParmset, "PAR", typeid_::kParmset, 0) \
-  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kOptSubiterations, "SUB", typeid_::kInteger, 30) \
   X(kOptStd, "STD", kSwitchOption, 0) \
   X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
   X(kOptTitle, "TIT", typeid_::kString, 0) \

@@ -70,7 +70,7 @@ namespace {
   X(kLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
   X(kLwform, "LWF", typeid_::kVectorReal, 0) \
   X(kHausman, "HAU", kSwitchOption, 0) \
-  X(kOptAbs, "ABS", kChoiceOption, 0, "IND TIM BOT") \
+  X(kOptAbsorb, "ABS", kChoiceOption, 0, "IND TIM BOT") \
   X(kCluster, "CLU", typeid_::kFormulaReal, 0) \
   X(kBy, "BY", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(Option, PREGRESS_OPTIONS);

@@ -316,7 +316,7 @@ void ExecuteCMO() {
 }
 
 constexpr InstructionDeclaration kMcoDeclaration{
-    137, "MCOV", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}, {}, {"MAS"}};
+    137, "MCOV", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}, {}, {"ZUD", "MAS"}};
 
 void ExecuteMCO() {
   std::vector<SERIES*> residualSeries;
@@ -398,7 +398,6 @@ void ExecuteMCO() {
     if (OptionWritten(kOptZumean))
       if (auto* z = static_cast<MATRIX*>(OptionField(kOptZumean)))
         cw.zum = static_cast<const double*>(z->GetDataChecked(N, 1));
-    CovChooseMethod(cw, OptionWritten(kOptZudep) ? (OptionSwitch(kOptZudep) ? 1 : 0) : 1);
     const std::int32_t mode = OptionSwitch(kOptCenter) ? covmode::kSubtractMeans : 0;
     const double* residuals = r == 1 ? u : nullptr;
     if (symmetric) {

@@ -98,7 +98,7 @@ std::string MethodText(bool create, const EntryRange& range, const LinregRobust&
 }  // namespace
 
 constexpr InstructionDeclaration kLinregDeclaration{
-    138, "LINREG", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}};
+    138, "LINREG", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}, {}, {"WIN", "CEN", "ZUD", "CVC", "LIK"}};
 
 void ExecuteLINREG() {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "estimation/covariance/lag_window.h"
@@ -77,16 +76,11 @@ void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
     r.weightGiven = givenW || givenIW;
     std::vector<double> xRow(static_cast<std::size_t>(k) + 1);
     AccumulateSystemXy(r.cov.G, r.cov.scores, m, r.cov.row, w.rows, k, xRow.data(), w.range);
-    if (OptionSwitch(kOptCenter)) {
-      r.cov.means = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(m), sizeof(double)));
-      std::fill(r.cov.means, r.cov.means + m, 0.0);
-    }
     if (OptionWritten(kOptZumean))
       if (auto* z = static_cast<MATRIX*>(OptionField(kOptZumean)))
         r.cov.zum = static_cast<const double*>(z->GetDataChecked(m, 1));
   }
   r.cov.spec = &w.lagWindow;
-  if (r.instruments) CovChooseMethod(r.cov, OptionSwitch(kOptZudep) ? 1 : 0);
 
   if (!r.instruments) r.update = 1;
   else if (OptionWritten(kOptUpdate)) r.update = OptionChoice(kOptUpdate);
@@ -115,7 +109,6 @@ void FitLinregInstruments(RegWork& w, LinregRobust& r, double* residuals) {
   OptimizerState state;
   state.nParams = k;
   state.x = w.coefficients;
-  if (OptionWritten(kOptCvcrit)) state.cvCrit = OptionReal(kOptCvcrit);
   for (std::int32_t iteration = r.firstIteration; iteration <= r.lastIteration; ++iteration) {
     if (iteration >= 1 && r.update != 1) {
       // The optimal weight matrix from the latest residuals.

@@ -122,7 +122,7 @@ double NeighbourFraction() {
 }  // namespace
 
 constexpr InstructionDeclaration kNpregDeclaration{
-    125, "NPREG", {23, 23, 43, 48, 48}, ZOLT_OPTION_ROWS(NPREG_OPTIONS), {}};
+    125, "NPREG", {23, 23, 43, 48, 48}, ZOLT_OPTION_ROWS(NPREG_OPTIONS), {}, {}, {"SPR"}};
 
 void ExecuteNPREG() {
   SERIES* y = SeriesField(1);

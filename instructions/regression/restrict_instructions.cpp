@@ -149,7 +149,7 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
   const std::int32_t nreg = saved.regressorCount, k = c.k;
   const bool update = OptionSwitch(kOptCreate) || OptionSwitch(kOptReplace);
   const bool wantCov = update || OptionWritten(kOptCovmat);
-  const bool wantCoef = wantCov || OptionWritten(kOptCoeffs) || OptionSwitch(kOptVector) || PrintGivenOn();
+  const bool wantCoef = wantCov || OptionWritten(kOptCoeffs) || PrintGivenOn();
   const double* b = saved.coefficients;
   const double* V = saved.covariance;
 
@@ -238,7 +238,7 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
 }  // namespace
 
 constexpr InstructionDeclaration kRestrictDeclaration{
-    178, "RESTRICT", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
+    178, "RESTRICT", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}, {}, {"VEC"}};
 
 void ExecuteRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "RESTRICT", "restrictions");
@@ -264,7 +264,7 @@ void ExecuteRESTRICT() {
 }
 
 constexpr InstructionDeclaration kMrestrictDeclaration{
-    179, "MRESTRICT", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}};
+    179, "MRESTRICT", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}, {}, {"VEC"}};
 
 void ExecuteMRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "MRESTRICT", "restrictions");

@@ -64,7 +64,7 @@ namespace {
   X(kOptTrace, "TRA", kSwitchOption, 0) \
   X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
   SYSTEM_GMM_OPTIONS(X) \
-  X(kOptOptimal, "OPT", kSwitchOption, 0) \
+  X(kOptOptimalWeights, "OPT", kSwitchOption, 0) \
   SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
   X(kOptSigma, "SIG", kSwitchOption, 1) \
   X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
@@ -346,7 +346,7 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
 
 constexpr InstructionDeclaration kSurDeclaration{
     148, "SUR", {1, 43, 408, 423, 50}, ZOLT_OPTION_ROWS(SUR_OPTIONS),
-    {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}, {}, {"OPT", "UNR"}};
+    {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}, {}, {"OPT", "SEC", "UNR"}};
 
 void ExecuteSUR() {
   const bool instruments = OptionSwitch(kOptInstruments);

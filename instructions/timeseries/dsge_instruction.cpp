@@ -47,7 +47,7 @@ namespace {
   X(kOptAnalyze, "ANA", kChoiceOption, 1, "FUL OUT INP") \
   X(kOptForm, "FOR", kChoiceOption, 1, "SIM SEC FIR") \
   X(kOptComponents, "COM", typeid_::kVarVectorRectangularReal, 0) \
-  X(kOptDefinitions, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
   X(kOptControls, "CON", typeid_::kInteger, 0) \
   X(kOptRoots, "ROO", typeid_::kVarVectorReal, 0) \
   X(kOptXss, "XSS", typeid_::kVarVectorReal, 0)

@@ -383,7 +383,7 @@ void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
 }  // namespace
 
 constexpr InstructionDeclaration kGarchDeclaration{
-    152, "GARCH", {43, 423, 424}, ZOLT_OPTION_ROWS(GARCH_OPTIONS), {{"STA", "DVE"}}};
+    152, "GARCH", {43, 423, 424}, ZOLT_OPTION_ROWS(GARCH_OPTIONS), {{"STA", "DVE"}}, {}, {"FME", "FH", "FVA"}};
 
 void ExecuteGARCH() {
   const EvaluatorStateScope restore;

@@ -40,7 +40,7 @@ namespace {
   X(kOptUpper, "UPP", typeid_::kReal, 0) \
   X(kOptTradeDay, "TRA", kChoiceOption, 1, "NON COM APP SIG PRI") \
   X(kOptTdSigma, "TDS", typeid_::kReal, 0) \
-  X(kOptDay, "DAY", typeid_::kVectorReal, 0) \
+  X(kOptDayweights, "DAY", typeid_::kVectorReal, 0) \
   X(kOptEquation, "EQU", typeid_::kEquation, 0) \
   X(kOptEaster, "EAS", typeid_::kInteger, 0) \
   X(kOptLaborDay, "LAB", typeid_::kInteger, 0) \

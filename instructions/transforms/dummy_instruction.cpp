@@ -26,7 +26,7 @@ namespace {
 #define DUMMY_OPTIONS(X) \
   X(kOptEaster, "EAS", typeid_::kInteger, 0) \
   X(kOptThanksgiving, "THA", typeid_::kInteger, 0) \
-  X(kOptLabor, "LAB", typeid_::kInteger, 0) \
+  X(kOptLaborday, "LAB", typeid_::kInteger, 0) \
   X(kOptOutlier, "AO", typeid_::kInteger, -32766) \
   X(kOptLevelShift, "LS", typeid_::kInteger, -32766) \
   X(kOptTemporary, "TC", typeid_::kInteger, -32766) \

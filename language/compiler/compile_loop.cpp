@@ -17,6 +17,7 @@
 #include "language/executor/compiled_source.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/procedure_files.h"
 #include "language/interpreter/run_state.h"
@@ -28,6 +29,7 @@
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/symbol_context.h"
+#include "language/values/symbols.h"
 #include "language/values/type_key.h"
 
 namespace {
@@ -186,8 +188,25 @@ void CompileStatement(CompilerStatus& status) {
     }
     if (code == kCodeFind) OpenFindBody();
     source.SkipStatement();
+    ReportUnappliedOptions();
   }
   source.SetUpperCase(upperCase);
+}
+
+// What the debugging switches show of the statement just compiled: the
+// global names it used, then the words it added, "%8lx" ten to a line.
+void PrintStatementDebugging(CompilerStatus& status) {
+  PrintGlobalUseTrace();
+  if (!Debugging().compiledWords) return;
+  int column = 0;
+  for (std::int32_t at = status.statementStart; at < status.Position(); ++at) {
+    PrintOutput("%8lx", status.Word(at));
+    if (++column == 10) {
+      PrintOutput("\n");
+      column = 0;
+    }
+  }
+  if (column > 0) PrintOutput("\n");
 }
 
 // The unit is complete: its words after the statements, then handed to
@@ -201,6 +220,8 @@ void CompleteUnit(CompilerStatus& status) {
     if (status.statementCount == 0) status.firstStatement = status.Position();
     status.EmitWords({5});
   }
+  // The statement that closed the unit: its words go with the unit.
+  PrintStatementDebugging(status);
   std::vector<std::int32_t> unit = FinishUnitLayout(status);
   CompilerStatus* enclosing = status.enclosing;
   const int firstLine = status.firstLine;
@@ -239,6 +260,7 @@ int StartCompilation() {
   Symbols().blockName = status->unitName;
   Interpreter().compiledCode = &status->code;
   Symbols().mode = interpmode::kCompiling;
+  Symbols().currentLine = CurrentInputLine;
   FillSourcePosition(*status);
   if (code == kCodeWhile || code == kCodeUntil || code == kCodeIf)
     status->PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
@@ -247,6 +269,7 @@ int StartCompilation() {
   // An option field must stay against the word that it follows.
   const bool options = source.PeekChar() == '(';
   source.UngetString(std::string("\n") + word + (options ? "" : " "));
+  CountStatementReadAgain();
   status->firstLine = CurrentInputLine();
   Symbols().blockFirstLine = status->firstLine;
   return 1;
@@ -290,6 +313,38 @@ const char* BlockWord(int kind) {
   RaiseInputError(1028, name, static_cast<std::int32_t>(outer->firstLine));
 }
 
+// One statement, whose first significant character is c: a label, a data
+// line, a supplementary card line or an instruction.
+void CompileOneStatement(CompilerStatus& status, int c) {
+  TextSource& source = Source();
+  status.statementLine = CurrentInputLine();
+  status.lineTable.push_back({status.Position(), status.statementLine - status.firstLine + 1});
+  if (c == ':') {
+    ReadLabel(status);
+    c = source.PeekNonBlank();
+  }
+  if (c == '_') c = SkipJumpUnderscores(source);
+  if (c == '\n' || c == ';') {
+    source.GetChar();
+    return;
+  }
+  if (c == '#' || charclass::IsDigit(c) || c == '+' || c == '-' || c == '.') {
+    if (status.pendingLabel) RaiseInputError(1010);
+    if (c == '#') {
+      source.GetChar();
+      CompileItemLine(-13, kElementArrayAny);
+    } else {
+      CompileNumericDataLine(status);
+    }
+    return;
+  }
+  if (charclass::IsLetter(c) || c == '?' || c == '@' || c == '{' || c == '}') {
+    CompileStatement(status);
+    return;
+  }
+  RaiseInputError(302);
+}
+
 }  // namespace
 
 void CompileLoop() {
@@ -312,32 +367,9 @@ void CompileLoop() {
       return;
     }
     ++status.statementCount;
-    status.statementLine = CurrentInputLine();
-    status.lineTable.push_back({status.Position(), status.statementLine - status.firstLine + 1});
-    if (c == ':') {
-      ReadLabel(status);
-      c = source.PeekNonBlank();
-    }
-    if (c == '_') c = SkipJumpUnderscores(source);
-    if (c == '\n' || c == ';') {
-      source.GetChar();
-      continue;
-    }
-    if (c == '#' || charclass::IsDigit(c) || c == '+' || c == '-' || c == '.') {
-      if (status.pendingLabel) RaiseInputError(1010);
-      if (c == '#') {
-        source.GetChar();
-        CompileItemLine(-13, kElementArrayAny);
-      } else {
-        CompileNumericDataLine(status);
-      }
-      continue;
-    }
-    if (charclass::IsLetter(c) || c == '?' || c == '@' || c == '{' || c == '}') {
-      CompileStatement(status);
-      continue;
-    }
-    RaiseInputError(302);
+    CompileOneStatement(status, c);
+    // A statement that closed the unit printed its words with it.
+    if (CurrentCompiler() == &status) PrintStatementDebugging(status);
   }
 }
 
@@ -348,6 +380,7 @@ void DiscardCompilations() {
   }
   Symbols().local = nullptr;
   Symbols().blockName = "";
+  Symbols().useTraceLines.clear();
   Interpreter().compiledCode = nullptr;
   if (Symbols().mode == interpmode::kCompiling) Symbols().mode = interpmode::kInteractive;
 }

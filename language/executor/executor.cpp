@@ -9,6 +9,7 @@
 #include "language/executor/compiled_source.h"
 #include "language/expressions/evaluator.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/interpreter_loop.h"
 #include "language/interpreter/run_state.h"
@@ -122,6 +123,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
     std::int32_t* code = unit->code.data();
     std::int32_t pc = unit->pointer;
     unit->statementPosition = pc;
+    if (Debugging().executionTiming) PrintOutput("%8ld: %ld\n", pc, SecondsOfExecutionTiming());
     const std::int32_t w = code[pc++];
     if (w >= kFirstInstructionWord && w <= kMaxInstructionCode) {
       unit->pointer = pc;

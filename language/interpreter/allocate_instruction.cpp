@@ -58,12 +58,15 @@ void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
 
 }  // namespace
 
-// The handler reads no option yet; the names are those of the rows.
+// REGRESSORS and CMOMENT reserved room for the last regression's
+// coefficients and for the cross moments ahead of time; both grow to what
+// they hold, so neither option has anything to do.
 #define ALL_OPTIONS(X)                           \
   X(kOptRegressors, "REG", typeid_::kInteger, 0) \
   X(kOptCmoment, "CMO", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kAllDeclaration{47, "ALLOCATE", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}};
+constexpr InstructionDeclaration kAllDeclaration{
+    47, "ALLOCATE", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}, {}, {"REG", "CMO"}};
 
 void ExecuteALL() {
   const int count = Interpreter().parameterCount;

@@ -17,6 +17,7 @@
 #include "language/expressions/text_values.h"
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/compiled_rest.h"
+#include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
@@ -150,6 +151,8 @@ void ResetLanguageState() {
   RegisterBuiltinNames();
   // Windows that list the global names show the new table's.
   if (Symbols().variablesChanged) Symbols().variablesChanged();
+  ForgetUnappliedOptionWarnings();
+  ResetDebugging();
   RunState().resetPending = true;
   if (languageResetHook) languageResetHook(false);
 }
@@ -237,6 +240,7 @@ void StatementStep() {
   ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
   // A handler that is not built cannot read the rest of its statement.
   if (!handlerReadsRest || !HandlerAvailable(code)) TakeStatementEnd(source);
+  ReportUnappliedOptions();
   Dispatch();
   if (!run.afterError) {
     SymbolEntry entry;

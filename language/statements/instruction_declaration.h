@@ -48,8 +48,8 @@ struct InstructionDeclaration {
   // the second (STWISE's FORCE and FORM).
   std::initializer_list<const char*> repeatedTokens = {};
   // Tokens of options the instruction keeps in its option list but does not
-  // apply: writing one is refused with error 3150 naming it, so that no
-  // program runs believing it was used.
+  // apply: a program may write them, and is told once a run (warning 3230,
+  // naming the instruction and the option) that they change nothing.
   std::initializer_list<const char*> unappliedTokens = {};
 };
 

@@ -15,6 +15,7 @@
 namespace {
 
 long recognizedCounts[kMaxInstructionCode];
+int lastRecognized = -1;  // the index the last statement was counted under
 
 // END and RET name several rows: END of a block, END(RESET),
 // END(SYSTEM); RET inside compiled code or the executable return.
@@ -91,7 +92,13 @@ InstructionDef ReadInstructionName() {
   state.currentInstructionCode = code;
   state.currentInstructionIndex = index;
   ++recognizedCounts[index];
+  lastRecognized = index;
   return InstructionTable()[index];
+}
+
+void CountStatementReadAgain() {
+  if (lastRecognized >= 0) --recognizedCounts[lastRecognized];
+  lastRecognized = -1;
 }
 
 void DumpInstructionCounts() {

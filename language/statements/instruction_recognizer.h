@@ -10,3 +10,6 @@ InstructionDef ReadInstructionName();
 // The debug listing of DEB..: one line "KEY,count" per row, the count of
 // statements the recognizer has read with that row.
 void DumpInstructionCounts();
+// The statement just read is put back to be read again (the first
+// statement of a block, by the compile loop): it counts once.
+void CountStatementReadAgain();

@@ -1,7 +1,9 @@
 #include "language/statements/option_field.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/memory/ehandle.h"
@@ -19,6 +21,7 @@
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/option_words.h"
 #include "language/statements/typed_word.h"
 
 namespace {
@@ -39,6 +42,20 @@ struct OptionRead {
   const std::int32_t* descriptor = nullptr;
   bool negated = false;
 };
+
+// Options written that their instruction keeps without applying, by
+// instruction code and option index: those of the run that have warned
+// already, and those of the field being read, which warn once its
+// statement has been read.
+struct UnappliedOptions {
+  std::set<std::pair<int, int>> warned;
+  std::vector<std::pair<int, int>> pending;
+};
+
+UnappliedOptions& Unapplied() {
+  static UnappliedOptions options;
+  return options;
+}
 
 // Reads the option word (after NO), finds it, through an alias when the
 // instruction has none of that name.
@@ -70,8 +87,7 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
                                                    static_cast<int>(first - OptionDescriptorStream()), count));
   }
   option.descriptor = cursor;
-  if (const int code = OptionUnapplied(cursor))
-    RaiseInputError(3150, InstructionTable()[code - 1].key, OptionTokenTable()[cursor[kDescToken]].text);
+  if (const int code = OptionUnapplied(cursor)) Unapplied().pending.emplace_back(code, option.index);
   return option;
 }
 
@@ -231,6 +247,20 @@ void ReadOptionValue(TextSource& source, const OptionRead& option, int mode) {
 
 }  // namespace
 
+void ForgetUnappliedOptionWarnings() { Unapplied() = UnappliedOptions{}; }
+
+void ReportUnappliedOptions() {
+  UnappliedOptions& u = Unapplied();
+  const std::vector<std::pair<int, int>> written = std::move(u.pending);
+  u.pending.clear();
+  for (const auto& [code, index] : written) {
+    if (!u.warned.insert({code, index}).second) continue;
+    const InstructionDef& row = InstructionTable()[code - 1];
+    const std::vector<std::string> words = OptionWordsAt(row.firstOption, row.optionCount);
+    ReportWarning(3230, InstructionWord(code), words[static_cast<std::size_t>(index)].c_str());
+  }
+}
+
 void SetOptionDefaults(int count, const std::int32_t* first) {
   InterpreterState& state = Interpreter();
   state.optionDescriptors = first;
@@ -293,6 +323,8 @@ int FindChoiceOfCurrentOption(std::string_view text) {
 void ParseOptionField(int count, const std::int32_t* first, int mode) {
   InterpreterState& state = Interpreter();
   TextSource& source = *state.currentSource;
+  // What a field given up by an error had written does not warn.
+  Unapplied().pending.clear();
   long countWord = 0;
   if (mode == kOptionsCompile) {
     countWord = state.compiledCode->Count();

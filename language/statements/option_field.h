@@ -12,7 +12,13 @@ enum OptionFieldMode : int { kOptionsInteractive = 0, kOptionsCompile = 1, kOpti
 // the current OptionValue array to {default, 0, 0}.
 void SetOptionDefaults(int count, const std::int32_t* first);
 
+// Reads the field. An option its instruction does not apply is read as
+// any other; ReportUnappliedOptions, called once the statement has been
+// read, warns that it has no effect (warning 3230), once a run.
 void ParseOptionField(int count, const std::int32_t* first, int mode);
+void ReportUnappliedOptions();
+// A new run: unapplied options warn again.
+void ForgetUnappliedOptionWarnings();
 
 // Index of the option whose token equals the word (three bytes), skipping
 // options already given; the cursor is left at its descriptor and the

@@ -25,7 +25,7 @@ std::int32_t* OptionDescriptorStream();
 int OptionDescriptorWords();
 
 // The instruction code when the option of a descriptor in the stream is
-// one its instruction does not apply (writing it is error 3150), else 0.
+// one its instruction does not apply (writing it warns 3230), else 0.
 int OptionUnapplied(const std::int32_t* descriptor);
 
 inline int DescriptorLength(const std::int32_t* d) {

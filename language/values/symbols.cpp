@@ -46,9 +46,17 @@ void TraceGlobalUse(const char* name, SymbolEntry& entry) {
     return;
   char text[kNameLength + 1];
   NameToString(text, entry.name);
-  PrintOutput("%s, line %ld%28tUsing %s as %s\n", s.blockName, LineInBlock(), text,
-              DescribeSymbolType(entry.code, entry.typeId));
+  char line[256];
+  FormatToBuffer(line, sizeof line, "%s, line %ld%28tUsing %s as %s\n", s.blockName, LineInBlock(), text,
+                 DescribeSymbolType(entry.code, entry.typeId));
+  Symbols().useTraceLines.emplace_back(line);
   entry.useReported = 1;
+}
+
+void PrintGlobalUseTrace() {
+  std::vector<std::string> lines;
+  lines.swap(Symbols().useTraceLines);
+  for (const std::string& line : lines) PrintOutput("%s", line);
 }
 
 bool LookupSymbol(const char* name, SymbolEntry* entry, int scope) {

@@ -24,8 +24,10 @@ bool IsVariableOfType(int code, int a, int b);
 [[noreturn]] void RaiseSymbolTypeError(const char* name, int code, int typeId);
 [[noreturn]] void RaiseWrongTypeError(const char* name, int typeId);
 std::string DescribeSymbolType(int code, int typeId);
-// The compile-time trace of a global name used by compiled code.
+// The compile-time trace of a global name used by compiled code: its
+// line is kept until PrintGlobalUseTrace, after the statement.
 void TraceGlobalUse(const char* name, SymbolEntry& entry);
+void PrintGlobalUseTrace();
 
 // Iteration over the global table (one at a time). Filter 0 all entries,
 // 1 built-ins only, 2 the others.

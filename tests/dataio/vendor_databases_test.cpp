@@ -167,6 +167,31 @@ TEST_F(VendorDatabases, FameCopyWritesFrequenciesStartsAndMissingValues) {
   EXPECT_TRUE(Has(calls, "cfmwrng_f name=W values=4000000000000000,4010000000000000\ncfmcldb 3\n")) << calls;
 }
 
+// STORE's import from FAME gives the reader its SERIES text as DATA does:
+// the same connection to the server, and the object read onto the file
+// with its values and dates.
+TEST_F(VendorDatabases, FameStoreTakesTheServerSpecificationAsDataDoes) {
+  const std::string connection = "cfmopcn service=svc host=host user=me password=\n"
+                                 "cfmopdc name=remote.db mode=1 connection=";
+  const ProgramResult data = folder_.Run(
+      "CALENDAR(M) 1995 1\nALLOCATE 12\nOPEN DATA remote.db\nDATA(FORMAT=FAME,SER=\"svc|host|me\") / CPI\n");
+  ASSERT_EQ(data.status, 0) << data.output;
+  const std::string dataCalls = Calls();
+  EXPECT_TRUE(Has(dataCalls, connection)) << dataCalls;
+  std::filesystem::remove(folder_.path() + "/calls.log");
+  const ProgramResult store = folder_.Run(
+      "CALENDAR(M) 1995 1\nALLOCATE 12\nDEDIT(NEW) work.zol\nOPEN DATA remote.db\n"
+      "DECLARE VECTOR[STRING] wanted(1)\nCOMPUTE wanted(1) = \"CPI\"\n"
+      "STORE(CONVERT=FAME,SERIES=\"svc|host|me\",REQUEST=wanted)\nCATALOG(FULL)\nPRTSER CPI\n");
+  ASSERT_EQ(store.status, 0) << store.output;
+  const std::string storeCalls = Calls();
+  EXPECT_TRUE(Has(storeCalls, connection)) << storeCalls;
+  EXPECT_TRUE(Has(storeCalls, "cfmrrng_f CPI\n")) << storeCalls;
+  EXPECT_FALSE(Has(store.output, "## ")) << store.output;
+  EXPECT_TRUE(Has(store.output, "CPI               1995:01          - 1995:03           Monthly\n")) << store.output;
+  EXPECT_TRUE(Has(store.output, "   1995:01    100.50000000              NA    102.25000000\n")) << store.output;
+}
+
 // Series of an edited file keep their own calendars: one FAME has no
 // frequency for (every 5 years) is written undated, not with the dates of
 // the series written before it.

@@ -18,6 +18,7 @@
 #include "language/interpreter/interpreter_loop.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/option_words.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
@@ -92,42 +93,73 @@ TEST_F(HelpPages, EveryDeclaredInstructionHasAPageNamingEachOption) {
 // (its first letters the declared key, so the word works), what the option
 // does, a plain type, a default that is not a placeholder, and each choice
 // spelled out in the meaning.
-TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
+// Calls visit(option row, its descriptor, the instruction's row, the
+// option's index) for every option of every declared instruction, the row
+// as its help page shows it.
+template <class Visit>
+void ForEachOptionRow(Visit visit) {
   std::map<std::string, ProseEntry> byKey;
   for (const ProseEntry& e : InstructionProse()) byKey[e.key] = e;
   const SharedOptionProse shared = SharedOptions();
   std::map<std::string, int> seen;
-  int rows = 0;
   for (int code = 1; code <= InstructionCount(); ++code) {
     const InstructionDef& row = InstructionTable()[code - 1];
     const std::string key = std::string(row.key) + (seen[row.key]++ ? "#" + std::to_string(code) : "");
     const auto entry = byKey.find(key);
     ASSERT_NE(entry, byKey.end()) << key;
     const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
-    for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
-      const OptionRow option = DescribeOption(d, entry->second, shared);
-      const std::string where = entry->second.name + " option " + option.token;
-      ++rows;
-      EXPECT_EQ(option.word.rfind(option.token, 0), 0u) << where << ": written " << option.word;
-      EXPECT_FALSE(option.meaning.empty()) << where << ": says nothing";
-      EXPECT_EQ(option.takes.find_first_of("[]>/"), std::string::npos) << where << ": takes " << option.takes;
-      EXPECT_FALSE(option.fallback.empty()) << where;
-      EXPECT_EQ(option.fallback.find("-3276"), std::string::npos) << where << ": default " << option.fallback;
-      if (option.takes.rfind("one of ", 0) != 0) {
-        for (const char* internal : {"REAL", "INTEGER", "SERIES", "VECTOR", "FUNCTION", "STRING", "value"})
-          EXPECT_EQ(option.takes.find(internal), std::string::npos) << where << ": takes " << option.takes;
-        continue;
-      }
-      std::size_t at = 7;
-      while (at < option.takes.size()) {
-        const std::size_t end = std::min(option.takes.find(", ", at), option.takes.size());
-        const std::string choice = option.takes.substr(at, end - at);
-        EXPECT_NE(option.meaning.find(choice), std::string::npos) << where << ": choice " << choice << " not explained";
-        at = end + 2;
-      }
-    }
+    for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d))
+      visit(DescribeOption(d, entry->second, shared), entry->second.name, d, row, i);
   }
+}
+
+TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
+  int rows = 0;
+  ForEachOptionRow([&](const OptionRow& option, const std::string& name, const std::int32_t*, const InstructionDef&, int) {
+    const std::string where = name + " option " + option.token;
+    ++rows;
+    EXPECT_EQ(option.word.rfind(option.token, 0), 0u) << where << ": written " << option.word;
+    EXPECT_FALSE(option.meaning.empty()) << where << ": says nothing";
+    EXPECT_EQ(option.takes.find_first_of("[]>/"), std::string::npos) << where << ": takes " << option.takes;
+    EXPECT_FALSE(option.fallback.empty()) << where;
+    EXPECT_EQ(option.fallback.find("-3276"), std::string::npos) << where << ": default " << option.fallback;
+    if (option.takes.rfind("one of ", 0) != 0) {
+      for (const char* internal : {"REAL", "INTEGER", "SERIES", "VECTOR", "FUNCTION", "STRING", "value"})
+        EXPECT_EQ(option.takes.find(internal), std::string::npos) << where << ": takes " << option.takes;
+      return;
+    }
+    std::size_t at = 7;
+    while (at < option.takes.size()) {
+      const std::size_t end = std::min(option.takes.find(", ", at), option.takes.size());
+      const std::string choice = option.takes.substr(at, end - at);
+      EXPECT_NE(option.meaning.find(choice), std::string::npos) << where << ": choice " << choice << " not explained";
+      at = end + 2;
+    }
+  });
   EXPECT_GT(rows, 1000);
+}
+
+// The rows of options an instruction keeps without applying say so, in
+// the words of the warning that writing one gives (the option's word is
+// the warning's); no other row says an option does nothing, and so none
+// describes an effect that is not built.
+TEST_F(HelpPages, OptionsWithoutEffectAreTheDeclaredUnappliedOnes) {
+  const std::string kNoEffect = "accepted; it has no effect";
+  int unapplied = 0;
+  ForEachOptionRow([&](const OptionRow& option, const std::string& name, const std::int32_t* d,
+                       const InstructionDef& row, int i) {
+    const std::string where = name + " option " + option.word;
+    if (OptionUnapplied(d) == 0) {
+      for (const char* nothing : {"accepted", "no effect", "not used", "changes nothing", "does not use", "not read"})
+        EXPECT_EQ(option.meaning.find(nothing), std::string::npos) << where << ": " << option.meaning;
+      return;
+    }
+    ++unapplied;
+    EXPECT_EQ(option.meaning.rfind(kNoEffect, 0), 0u) << where << ": " << option.meaning;
+    EXPECT_EQ(option.word, OptionWordsAt(row.firstOption, row.optionCount)[static_cast<std::size_t>(i)])
+        << where << ": the warning names it otherwise";
+  });
+  EXPECT_GT(unapplied, 90);
 }
 
 // Every estimator's page says how its standard errors are computed at

@@ -1,17 +1,20 @@
 // Every option an instruction declares is either read by its handler or
 // listed among the declaration's unapplied tokens (which the option parser
-// refuses with error 3150): none is accepted and then silently dropped.
-// The check reads the instruction sources: each option list
-//   #define NAME(X) X(kName, "TOK", ...) ...
-// and every declaration built from it with ZOLT_OPTION_ROWS(NAME), or from
-// a list that includes it.
+// accepts with a warning that the option has no effect): none is accepted
+// and then silently dropped, and none said to have no effect is read.
+// The check reads the sources: each declaration
+//   InstructionDeclaration kName{code, "WORD", {...}, ZOLT_OPTION_ROWS(LIST), aliases, repeats, unapplied}
+// has its LIST expanded as the preprocessor would: rows X(kName, "TOK", ...)
+// and the lists and shared groups it names (GROUP(X, kName, ...), whose
+// parameters stand for the names the instruction gives). An option is read
+// when its name appears outside the lists in the declaring file or in the
+// files of instructions/ it includes (a header and its source).
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,108 +23,188 @@
 
 namespace {
 
-struct OptionList {
-  std::string name;
-  std::size_t begin = 0, end = 0;  // the #define's text
-  std::vector<std::pair<std::string, std::string>> options;  // enum name, token
+namespace fs = std::filesystem;
+
+// A macro that builds option rows: its parameters and its body.
+struct RowMacro {
+  std::vector<std::string> parameters;
+  std::string body;
+  std::string file;  // where it is defined
 };
 
-// The #define NAME(X) lists of a source file, each to the end of its
-// continued lines.
-std::vector<OptionList> OptionLists(const std::string& text) {
-  std::vector<OptionList> lists;
-  static const std::regex head(R"(#define (\w+)\(X\))");
-  static const std::regex row(R"(X\((k\w+),\s*"(\w+)\")");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
-    OptionList list;
-    list.name = (*it)[1];
-    list.begin = static_cast<std::size_t>(it->position());
-    std::size_t end = list.begin;
-    for (;;) {
-      const std::size_t eol = text.find('\n', end);
-      if (eol == std::string::npos) {
-        end = text.size();
-        break;
-      }
-      const std::size_t last = text.find_last_not_of(" \t\r", eol - 1);
-      end = eol + 1;
-      if (last == std::string::npos || text[last] != '\\') break;
+struct Source {
+  std::string text;      // continued lines joined
+  std::string unlisted;  // the text without its row macros
+};
+
+std::vector<std::string> SplitArguments(const std::string& text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char c : text) {
+    if (c == ',') {
+      out.push_back(current);
+      current.clear();
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      current += c;
     }
-    list.end = end;
-    const std::string body = text.substr(list.begin, list.end - list.begin);
-    for (auto r = std::sregex_iterator(body.begin(), body.end(), row); r != std::sregex_iterator(); ++r)
-      list.options.emplace_back((*r)[1], (*r)[2]);
-    if (!list.options.empty()) lists.push_back(list);
   }
-  return lists;
+  out.push_back(current);
+  return out;
 }
 
-// The brace groups after ZOLT_OPTION_ROWS(name), in each declaration made
-// from the list: aliases, repeated tokens, unapplied tokens.
-std::vector<std::vector<std::string>> DeclarationGroups(const std::string& text, const std::string& list) {
-  std::vector<std::vector<std::string>> declarations;
-  const std::string key = "ZOLT_OPTION_ROWS(" + list + ")";
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-    std::vector<std::string> groups;
-    std::size_t i = at + key.size();
-    while (i < text.size() && text[i] != ';') {
-      if (text[i] != '{') {
-        ++i;
+class Sources {
+ public:
+  explicit Sources(const fs::path& root) : root_(root) {
+    for (const char* folder : {"instructions", "language"})
+      for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        Source& s = files_[fs::relative(entry.path(), root).string()];
+        s.text = std::regex_replace(testsupport::ReadFile(entry.path().string()), std::regex("\\\\\\n"), " ");
+        ReadMacros(fs::relative(entry.path(), root).string(), s);
+      }
+  }
+
+  const std::map<std::string, Source>& Files() const { return files_; }
+  // Row macros defined in more than one place: their expansion would be a guess.
+  const std::set<std::string>& Redefined() const { return redefined_; }
+
+  // The (name, token) rows a list or group gives, its parameters bound.
+  bool Expand(const std::string& macro, const std::map<std::string, std::string>& bound,
+              std::vector<std::pair<std::string, std::string>>& rows) const {
+    const auto found = macros_.find(macro);
+    if (found == macros_.end()) return false;
+    const RowMacro& m = found->second;
+    std::map<std::string, std::string> mine;
+    static const std::regex call(R"(\b(X|[A-Z_][A-Z0-9_]*)\(([^()]*)\))");
+    const auto name = [&](const std::string& word) {
+      const auto b = mine.find(word);
+      return b == mine.end() ? word : b->second;
+    };
+    for (std::size_t i = 0; i < m.parameters.size(); ++i) {
+      const auto b = bound.find(std::to_string(i));
+      if (b != bound.end()) mine[m.parameters[i]] = b->second;
+    }
+    for (auto it = std::sregex_iterator(m.body.begin(), m.body.end(), call); it != std::sregex_iterator(); ++it) {
+      const std::vector<std::string> args = SplitArguments((*it)[2]);
+      if ((*it)[1] == "X") {
+        if (args.size() < 2 || args[1].size() < 2 || args[1].front() != '"') return false;
+        rows.emplace_back(name(args[0]), args[1].substr(1, args[1].size() - 2));
         continue;
       }
-      int depth = 0;
-      const std::size_t start = i;
-      for (; i < text.size(); ++i) {
-        if (text[i] == '{') ++depth;
-        if (text[i] == '}' && --depth == 0) break;
-      }
-      groups.push_back(text.substr(start, i - start + 1));
-      ++i;
+      std::map<std::string, std::string> inner;
+      for (std::size_t i = 0; i < args.size(); ++i) inner[std::to_string(i)] = name(args[i]);
+      if (!Expand((*it)[1], inner, rows)) return false;
     }
-    declarations.push_back(groups);
+    return true;
   }
-  return declarations;
+
+  // Where the handler of a declaration in `file` whose rows are `list` may
+  // read its options: the file, the files of instructions/ it includes (a
+  // header and its source) and, for a list declared in a header, every
+  // file that includes that header.
+  std::string ReadingText(const std::string& file, const std::string& list) const {
+    std::string text = files_.at(file).unlisted;
+    const std::string& header = macros_.at(list).file;
+    if (header != file)
+      for (const auto& [name, other] : files_)
+        if (name != file && other.text.find("#include \"" + header + "\"") != std::string::npos) text += other.unlisted;
+    static const std::regex include(R"(#include "(instructions/[^"]+)\.h")");
+    const std::string& source = files_.at(file).text;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), include); it != std::sregex_iterator(); ++it)
+      for (const char* ext : {".h", ".cpp"}) {
+        const auto f = files_.find((*it)[1].str() + ext);
+        if (f != files_.end() && f->first != file) text += f->second.unlisted;
+      }
+    return text;
+  }
+
+ private:
+  void ReadMacros(const std::string& name, Source& s) {
+    static const std::regex head(R"(#define (\w+)\(([^)]*)\)([^\n]*))");
+    s.unlisted = s.text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), head); it != std::sregex_iterator(); ++it) {
+      const std::string body = (*it)[3];
+      if (body.find("X(") == std::string::npos && !std::regex_search(body, std::regex(R"(\b[A-Z_][A-Z0-9_]*\(X\b)")))
+        continue;
+      if (macros_.count((*it)[1])) redefined_.insert((*it)[1]);
+      macros_[(*it)[1]] = RowMacro{SplitArguments((*it)[2]), body, name};
+      spans.emplace_back(static_cast<std::size_t>(it->position()), static_cast<std::size_t>(it->length()));
+    }
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) s.unlisted.erase(span->first, span->second);
+  }
+
+  fs::path root_;
+  std::map<std::string, Source> files_;
+  std::map<std::string, RowMacro> macros_;
+  std::set<std::string> redefined_;
+};
+
+// The list a declaration's rows come from and its brace groups after it
+// (aliases, repeated tokens, unapplied tokens).
+struct Declaration {
+  std::string file, word, list;
+  std::vector<std::string> groups;
+};
+
+std::vector<Declaration> Declarations(const Sources& sources) {
+  std::vector<Declaration> out;
+  static const std::regex head(R"re(InstructionDeclaration \w+\s*\{\s*\d+,\s*"([^"]+)")re");
+  for (const auto& [file, source] : sources.Files()) {
+    const std::string& text = source.text;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
+      const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
+      const std::string body = text.substr(start, text.find("};", start) - start);
+      std::smatch rows;
+      if (!std::regex_search(body, rows, std::regex(R"(ZOLT_OPTION_ROWS\((\w+)\))"))) continue;
+      Declaration d{file, (*it)[1], rows[1], {}};
+      for (std::size_t i = static_cast<std::size_t>(rows.position() + rows.length()); i < body.size(); ++i) {
+        if (body[i] != '{') continue;
+        int depth = 0;
+        const std::size_t open = i;
+        for (; i < body.size(); ++i) {
+          if (body[i] == '{') ++depth;
+          if (body[i] == '}' && --depth == 0) break;
+        }
+        d.groups.push_back(body.substr(open, i - open + 1));
+      }
+      out.push_back(d);
+    }
+  }
+  return out;
 }
 
-TEST(OptionAudit, EveryDeclaredOptionIsReadOrRefused) {
-  const std::filesystem::path root = std::filesystem::path(testsupport::SourceDir()) / "instructions";
-  ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-  int lists = 0, options = 0, refused = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".cpp") continue;
-    const std::string text = testsupport::ReadFile(entry.path().string());
-    for (const OptionList& list : OptionLists(text)) {
-      // The declarations made from this list, directly or through a list
-      // that names it (NAME(X) used inside another #define).
-      std::vector<std::vector<std::string>> declarations = DeclarationGroups(text, list.name);
-      const std::regex user(R"(#define (\w+)\(X\)[^\n]*\b)" + list.name + R"(\(X\))");
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), user); it != std::sregex_iterator(); ++it)
-        for (auto& groups : DeclarationGroups(text, (*it)[1])) declarations.push_back(groups);
-      const std::string rest = text.substr(0, list.begin) + text.substr(list.end);
-      ++lists;
-      for (const auto& [name, token] : list.options) {
-        ++options;
-        if (std::regex_search(rest, std::regex("\\b" + name + "\\b"))) {
-          // Read: no declaration may refuse it.
-          for (const auto& groups : declarations)
-            EXPECT_FALSE(groups.size() >= 3 && groups[2].find('"' + token + '"') != std::string::npos)
-                << entry.path().filename().string() << ": option " << token << " is read but refused";
-          continue;
-        }
-        // Not read: every declaration from the list must refuse it.
-        bool everywhere = !declarations.empty();
-        for (const auto& groups : declarations)
-          everywhere = everywhere && groups.size() >= 3 && groups[2].find('"' + token + '"') != std::string::npos;
-        EXPECT_TRUE(everywhere) << entry.path().filename().string() << ": option " << token << " (" << name
-                                << ") of " << list.name << " is neither read nor refused";
-        if (everywhere) ++refused;
-      }
+TEST(OptionAudit, EveryDeclaredOptionIsReadOrDeclaredUnapplied) {
+  const Sources sources(testsupport::SourceDir());
+  const std::vector<Declaration> declarations = Declarations(sources);
+  EXPECT_TRUE(sources.Redefined().empty()) << *sources.Redefined().begin() << " is defined twice";
+  int options = 0, unapplied = 0;
+  std::set<std::string> lists;
+  for (const Declaration& d : declarations) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    ASSERT_TRUE(sources.Expand(d.list, {}, rows)) << d.file << ": " << d.word << "'s rows " << d.list;
+    lists.insert(d.list);
+    const std::string reading = sources.ReadingText(d.file, d.list);
+    const std::string listed = d.groups.size() >= 3 ? d.groups[2] : "";
+    for (const auto& [name, token] : rows) {
+      ++options;
+      const bool read = std::regex_search(reading, std::regex("\\b" + name + "\\b"));
+      const bool declared = listed.find('"' + token + '"') != std::string::npos;
+      if (declared) ++unapplied;
+      EXPECT_FALSE(read && declared) << d.file << ": " << d.word << " reads " << token << " (" << name
+                                     << ") but declares it unapplied";
+      EXPECT_TRUE(read || declared) << d.file << ": " << d.word << " neither reads " << token << " (" << name
+                                    << ") nor declares it unapplied";
     }
   }
-  // The scan found the lists it is meant to check.
-  EXPECT_GT(lists, 100);
-  EXPECT_GT(options, 1000);
-  RecordProperty("refused", refused);
+  // The scan found what it is meant to check: the lists, the options read
+  // through shared groups and the unapplied ones.
+  EXPECT_GT(declarations.size(), 140u);
+  EXPECT_GT(lists.size(), 130u);
+  EXPECT_GT(options, 1800);
+  EXPECT_GT(unapplied, 90);
+  RecordProperty("unapplied", unapplied);
 }
 
 }  // namespace

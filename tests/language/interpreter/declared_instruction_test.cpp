@@ -61,20 +61,23 @@ TEST_F(DeclaredInstructionTest, ProgramsUseItsOptionsAliasesAndDefaults) {
   EXPECT_NE(out.find("## 203 Unknown option COL"), std::string::npos) << out;
 }
 
-// An option the instruction keeps but does not apply is refused when
-// written, naming the instruction and the option; the statement does not
-// run. Its other options work as before.
-TEST_F(DeclaredInstructionTest, AnUnappliedOptionIsRefusedWhenWritten) {
+// An option the instruction keeps but does not apply is read as any other:
+// the statement runs, and once the statement has been read the option says,
+// once in the run, that it has no effect, naming the instruction and the
+// option by their words.
+TEST_F(DeclaredInstructionTest, AnUnappliedOptionRunsAndSaysOnceItHasNoEffect) {
   static const InstructionDeclaration kDry{
-      254, "ZZD", {}, {{"DRY", kSwitchOption, 0, ""}, {"WET", kSwitchOption, 0, ""}}, {}, {}, {"DRY"}};
+      254, "ZZDRY", {}, {{"DRY", kSwitchOption, 0, "", "kOptDryRun"}, {"WET", kSwitchOption, 0, ""}}, {}, {}, {"DRY"}};
   static int runs = 0;
   RegisterInstruction(kDry, [] { ++runs; });
-  for (const char* program : {"ZZD(WET)\nZZD(NODRY)\n", "ZZD(WET)\nDO I=1,2\n  ZZD(WET,DRY)\nEND DO\n"}) {
-    runs = 0;
-    const std::string out = RunProgram(program);
-    EXPECT_EQ(runs, 1) << out;
-    EXPECT_NE(out.find("## 3150 ZZD does not apply the option DRY"), std::string::npos) << out;
-  }
+  const std::string out = RunProgram("ZZD(WET)\nZZD(NODRY)\nZZD(DRY)\nDO I=1,2\n  ZZD(WET,DRY)\nEND DO\n");
+  EXPECT_EQ(runs, 5) << out;
+  const std::string warning = "## 3230 ZZDRY: the option DRYRUN has no effect\n";
+  const std::size_t first = out.find(warning);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(warning, first + 1), std::string::npos) << out;
+  // Right after the line of the first statement that wrote it.
+  EXPECT_EQ(out.substr(0, first).rfind("ZZD(NODRY)\n"), first - 11) << out;
 }
 
 TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {

@@ -212,6 +212,10 @@ TEST_F(SymbolTableTest, GlobalUseIsTracedOncePerNameWhileCompiling) {
   SymbolEntry e;
   for (const char* name : {"SIGMA", "SIGMA", "%NOBS", "SQRT", "SHOW"})
     EXPECT_TRUE(LookupSymbol(name, &e, symbolscope::kNormal));
+  // The line waits for the end of the statement being compiled.
+  FlushOutputLine();
+  EXPECT_TRUE(sink.lines.empty());
+  PrintGlobalUseTrace();
   FlushOutputLine();
   ASSERT_EQ(sink.lines.size(), 1u);
   EXPECT_EQ(sink.lines[0].rfind("MYPROC, line 6", 0), 0u) << sink.lines[0];
