@@ -27,10 +27,10 @@ namespace {
 // Nobody can answer a file request in batch mode, and a data instruction
 // that ended quietly would report a failure as success. `reason` says why
 // the system refused the file.
-// A relative name was looked for in the default folder, or the working
-// one when none is set: a program run from elsewhere misses its files, and
-// the message says where they were looked for.
-std::string FolderSearched(const std::string& name) {
+// A relative name is taken in the default folder, or the working one when
+// none is set: a program run from elsewhere misses its files, and the
+// message says which folder it looked in (or would have written in).
+std::string FolderSearched(const std::string& name, bool write) {
   if (name.empty() || name[0] == '/' || IsWebAddress(name)) return {};
   std::string folder = CurrentUnitSettings().defaultFolder;
   if (folder.empty() || folder[0] != '/') {
@@ -40,11 +40,12 @@ std::string FolderSearched(const std::string& name) {
     folder = folder.empty() ? working : BuildPath(folder, working, -1);
   }
   const std::string path = BuildPath(name, folder, -1);
-  return " (looked for in " + path.substr(0, path.rfind('/')) + ")";
+  return (write ? " (to be written in " : " (looked for in ") + path.substr(0, path.rfind('/')) + ")";
 }
 
-[[noreturn]] void RaiseNotOpened(UNIT* unit, const std::string& reason = std::string()) {
-  if (!unit->FileName().empty()) RaiseError(1803, unit->FileName(), FolderSearched(unit->FileName()) + reason);
+[[noreturn]] void RaiseNotOpened(UNIT* unit, int mode, const std::string& reason = std::string()) {
+  if (!unit->FileName().empty())
+    RaiseError(1803, unit->FileName(), FolderSearched(unit->FileName(), (mode & unitmode::kWrite) != 0) + reason);
   char name[17];
   unit->GetName(name);
   RaiseError(1803, std::string("(none named for unit ") + name + ")", "");
@@ -85,7 +86,7 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
     unit->Open(mode, formatCode);
     return unit;
   }
-  if (unit->FileName().empty()) RaiseNotOpened(unit);
+  if (unit->FileName().empty()) RaiseNotOpened(unit, mode);
   // The unit's own warning would only repeat the error below.
   const int saved = SetMessageMode(kMessageSilent);
   int result = 0;
@@ -98,8 +99,8 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
   SetMessageMode(saved);
   // A page's reason was shown as its fetch failed; errno says nothing of it.
   if (result < 1)
-    RaiseNotOpened(unit, IsWebAddress(unit->FileName()) ? std::string() : OpenFailureReason((mode & unitmode::kWrite) != 0));
-  if (!unit->Device()->HasHandle()) RaiseNotOpened(unit);
+    RaiseNotOpened(unit, mode, IsWebAddress(unit->FileName()) ? std::string() : OpenFailureReason((mode & unitmode::kWrite) != 0));
+  if (!unit->Device()->HasHandle()) RaiseNotOpened(unit, mode);
   return unit;
 }
 

@@ -86,7 +86,10 @@ TEST(UnitWriteErrors, AFolderThatCannotTakeTheFileIsError1803WithTheReason) {
     const std::string reason = std::strerror(errno);
     const ProgramResult r = folder.Run("SET x 1 4 = t\nOPEN COPY " + path + "\nCOPY(FORMAT=CDF) * * x\n");
     EXPECT_EQ(r.status, 1) << path;
-    EXPECT_EQ(LineStartingWith(r.output, "## 1803"), "## 1803 File " + path + " could not be opened: " + reason)
+    // A relative name says which folder the file was to be written in.
+    const std::string in =
+        path[0] == '/' ? "" : " (to be written in " + full.substr(0, full.rfind('/')) + ")";
+    EXPECT_EQ(LineStartingWith(r.output, "## 1803"), "## 1803 File " + path + " could not be opened" + in + ": " + reason)
         << r.output;
   }
 }

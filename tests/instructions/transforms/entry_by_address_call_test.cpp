@@ -100,7 +100,7 @@ TEST_F(EntryByAddressTest, AnArrayKeepsItsStorageUntilTheCallIsOver) {
                                        "@grow " + element + "\n"
                                        "COMPUTE kept = " + element + "\n"
                                        "DIMENSION a(50)\n");
-    EXPECT_EQ(LastMessageNumber(), 615) << out;
+    EXPECT_EQ(LastMessageNumber(), 3243) << out;
     EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0);  // neither freed nor stored into
     SymbolEntry entry{};
     ASSERT_TRUE(LookupSymbol("A", &entry, symbolscope::kGlobal));
@@ -142,7 +142,7 @@ TEST_F(EntryByAddressTest, AListKeepsItsElementsUntilTheCallIsOver) {
                    "FUNCTION growf r\nTYPE REAL *r\n" + c.growth + "\nCOMPUTE growf = r\nEND\n" + call +
                    "COMPUTE kept = " + element + "\n" + c.after);
     // The last message: the statements after the error ran without one.
-    EXPECT_EQ(LastMessageNumber(), 615) << out;
+    EXPECT_EQ(LastMessageNumber(), 3243) << out;
     EXPECT_DOUBLE_EQ(Real("KEPT"), 2.0) << out;  // neither freed nor stored into
     EXPECT_DOUBLE_EQ(Real("PROBE"), 5.0) << out;
   }

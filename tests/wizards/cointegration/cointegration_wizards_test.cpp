@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/io/unit_settings.h"
+#include "language/values/equation_value.h"
 #include "language/values/workspace_calendar.h"
 #include "tests/core/calendar/calendar_fixtures.h"
 #include "tests/support/program_run.h"
@@ -25,6 +26,9 @@ class CointegrationWizardsTest : public WizardDriverTest {
     SavedVORNSettings() = {};
     SavedCointTestSettings() = {};
     SavedCointEstimateSettings() = {};
+    // A test declares an array of equations; the program
+    // installs their kind with the instructions that make them.
+    InstallEquationValues();
     SetWorkspaceCalendar(calendartest::Quarterly(1990, 1));
     RunLines("ALLOCATE 80\nDECLARE SERIES Y1 Y2 Y3\n");
   }
