@@ -128,12 +128,15 @@ void InitValueOfType(void* value, int kind, int sub) {
   if (kind == typekind::kConstant && IsScalarBasic(sub)) kind = typekind::kBasic;
   if (kind != typekind::kBasic) return;
   switch (sub) {
+    // An INTEGER read before anything is put in it is 0 on every build,
+    // not whatever its block held.
+    case basictype::kInteger: *static_cast<std::int32_t*>(value) = 0; break;
     case basictype::kReal: *static_cast<double*>(value) = NAValue; break;
     case basictype::kComplex: std::memset(value, 0, kComplexValueBytes); break;
     case basictype::kLabel:
     case basictype::kString: *static_cast<char*>(value) = '\0'; break;
     case basictype::kDlm: InitDlmRecord(value); break;
-    default: break;  // INTEGER and the rest keep what the allocator gave
+    default: break;
   }
 }
 

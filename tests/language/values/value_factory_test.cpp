@@ -42,7 +42,9 @@ TEST_F(ValueFactoryTest, ScalarsStartInTheirInitialState) {
   }
 }
 
-TEST_F(ValueFactoryTest, AnIntegerKeepsWhatTheAllocatorGave) {
+// A block handed out again holds what its last user left: a new INTEGER
+// read before anything is put in it must still be 0.
+TEST_F(ValueFactoryTest, AnIntegerStartsAtZeroWhateverItsBlockHeld) {
   MemPushTemp();
   const int level = MemCurrentTempLevel();
   auto* scratch = static_cast<std::int32_t*>(MemAllocTemp(1, 4));
@@ -50,7 +52,7 @@ TEST_F(ValueFactoryTest, AnIntegerKeepsWhatTheAllocatorGave) {
   MemRewindTemp(level);
   auto* integer = static_cast<std::int32_t*>(CreateValueOfType(0, 1));
   ASSERT_EQ(integer, scratch);  // the same storage again
-  EXPECT_EQ(*integer, 0x5A5A1234);
+  EXPECT_EQ(*integer, 0);
   MemPopTemp();
 }
 
