@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,25 @@ TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {
                            "preferences.html", "dialogtextfind.html", "dialogtextreplace.html", "serieslistwindows.html",
                            "serieseditingwindow.html", "textwindows.html", "oecddownload.html"})
     EXPECT_FALSE(Page(page).empty()) << page;
+}
+
+// Every window, wizard and dialog topic says what it does: none is a
+// placeholder, and each page it links to was written.
+TEST_F(HelpPages, EveryTopicDescribesItsWindowAndLinksToWrittenPages) {
+  std::vector<ProseEntry> topics;
+  std::string reason;
+  ASSERT_TRUE(ReadProseFile(testsupport::SourceDir() + "/help/topics.txt", topics, reason)) << reason;
+  EXPECT_GT(topics.size(), 50u);
+  const std::regex link("href=\"([^\"]+)\"");
+  for (const ProseEntry& t : topics) {
+    for (const std::string& text : {t.familyTitle, t.name, t.description})
+      for (const char* placeholder : {"not built", "not available", "placeholder"})
+        EXPECT_EQ(text.find(placeholder), std::string::npos) << t.key << ": " << text;
+    EXPECT_GT(t.description.size(), 80u) << t.key;
+    EXPECT_FALSE(Page(t.key + ".html").empty()) << t.key;
+    for (std::sregex_iterator m(t.sets.begin(), t.sets.end(), link), end; m != end; ++m)
+      EXPECT_FALSE(Page((*m)[1].str()).empty()) << t.key << " links to " << (*m)[1].str();
+  }
 }
 
 // The page of reserved variables has a row for each the language declares,
