@@ -50,15 +50,7 @@ run_input() {
   screen_settled
 }
 
-mkdir -p "$XDG_CONFIG_HOME/Quenmark"
-printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" \
-  >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
-"$exe" >run.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-xdotool windowactivate "$frame" 2>/dev/null
-ready "$frame"
+open_workbench
 
 # A second MEDIT(MODAL) of the array: its close question Yes stores the
 # value typed.

@@ -18,15 +18,7 @@ pid=
 start_window_manager
 frame_has_keys() { has_focus "$frame"; }
 
-mkdir -p "$XDG_CONFIG_HOME/Quenmark"
-printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" \
-  >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
-"$exe" >run.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-xdotool windowactivate "$frame" 2>/dev/null
-ready "$frame"
+open_workbench
 
 echo 'held before the copy' | xclip -selection clipboard
 run_line 'DECLARE RECTANGULAR big(100000,10)'

@@ -51,15 +51,7 @@ PROGRAM
 "$exe" -RUN linreg.zpf >batch.log 2>&1 || fail "the batch run failed: $(cat batch.log)"
 
 start_window_manager
-mkdir -p "$XDG_CONFIG_HOME/Quenmark"
-printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" \
-  >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
-"$exe" >run.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-xdotool windowactivate "$frame" 2>/dev/null
-ready "$frame"
+open_workbench
 
 # File/Export on the active report, answered with the file name.
 save_report() {

@@ -134,6 +134,21 @@ click_frame_close() {
   xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
 }
 
+# Starts the workbench ($exe) with a new window per instruction and the
+# work folder as its folder, and gives its frame the keyboard once it has
+# settled: sets pid and frame.
+open_workbench() {
+  mkdir -p "$XDG_CONFIG_HOME/Quenmark"
+  printf '[Software\\Quenmark\\ZOLT]\nNEWWIND=1\nNEWOUTPUT=0\nSERIES=0\nPATH=%s\n' "$work" \
+    >"$XDG_CONFIG_HOME/Quenmark/ZOLT.ini"
+  "$exe" >run.log 2>&1 &
+  pid=$!
+  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
+  frame=$(window_named '^Korvane Pro \(32-bit\)$')
+  xdotool windowactivate "$frame" 2>/dev/null
+  ready "$frame"
+}
+
 # Starts openbox, the window manager of a person's desktop, and waits
 # until it manages the screen.
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
