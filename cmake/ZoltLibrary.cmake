@@ -9,7 +9,7 @@ set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-
 # zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>]
 #              [SEPARATE] [ALONE <files...>])
 # Builds one static library from every .cpp below the calling folder.
-# SEPARATE and ALONE concern CI's batches (zolt_unity_by_folder below):
+# SEPARATE and ALONE concern the batches (zolt_unity_by_folder below):
 # SEPARATE compiles every file of the library alone, ALONE the files named
 # (relative to the calling folder), whose anonymous namespaces share names
 # with another file of their folder.
@@ -26,13 +26,13 @@ function(zolt_library)
   add_library(${ZL_NAME} STATIC ${sources})
   target_include_directories(${ZL_NAME} PUBLIC ${ZOLT_SOURCE_ROOT})
   target_link_libraries(${ZL_NAME} PUBLIC ${ZL_DEPS} ${ZL_SYSTEM_DEPS})
-  # In CI's cold build the standard headers that most of the program
+  # With ZOLT_UNITY the standard headers that most of the program
   # includes are parsed once for all libraries: the first library makes the
   # precompiled header, the others reuse it (7 to 16% less compiling, the
   # less the busier the machine: loading it costs the kernel). More headers
-  # make it slower to load than they save. Other builds go without it, so
-  # GCC 12 keeps the two warnings it then cannot give reliably.
-  if(ZOLT_CI_BUILD)
+  # make it slower to load than they save. Builds without it keep the two
+  # warnings GCC 12 then cannot give reliably.
+  if(ZOLT_UNITY)
     get_property(pch_owner GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER)
     if(pch_owner)
       target_precompile_headers(${ZL_NAME} REUSE_FROM ${pch_owner})
@@ -51,12 +51,11 @@ function(zolt_library)
 endfunction()
 
 # zolt_unity_by_folder(<target> <sources>)
-# CI compiles the sources given eight at a time, each batch from one
-# folder: the headers are parsed once per batch. So a helper in a library
-# file's anonymous namespace, or a file-level static, needs a name of its
-# own within its folder (or the file goes ALONE). Other builds compile each
-# file alone, so that changing one recompiles only it; the target's other
-# files are compiled alone on CI too.
+# Compiles the sources given eight at a time, each batch from one folder:
+# the headers are parsed once per batch. So a helper in a library file's
+# anonymous namespace, or a file-level static, needs a name of its own
+# within its folder (or the file goes ALONE). With ZOLT_UNITY off each
+# file is compiled alone, so that changing one recompiles only it.
 function(zolt_unity_by_folder target sources)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   foreach(source IN LISTS sources)
@@ -110,12 +109,10 @@ function(zolt_test)
   # A batch includes its test files, so GCC would take each fixture kept
   # in an anonymous namespace for one declared in a header.
   target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)
-  # On CI the tests' own code (not the libraries under test) is optimised
-  # less: it compiles faster and computes the same numbers, as neither
-  # level contracts or reorders floating-point operations.
-  if(ZOLT_CI_BUILD)
-    target_compile_options(${ZT_NAME} PRIVATE -O1)
-  endif()
+  # The tests' own code (not the libraries under test) is optimised less:
+  # it compiles faster and computes the same numbers, as neither level
+  # contracts or reorders floating-point operations.
+  target_compile_options(${ZT_NAME} PRIVATE -O1)
   target_compile_options(${ZT_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
   gtest_discover_tests(${ZT_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

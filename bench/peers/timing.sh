@@ -8,8 +8,9 @@ peer_setup() {
   build_when_missing "$ZOLT"
   make_workdir
 }
-# build_when_missing FILE: builds the project when FILE is no executable.
-build_when_missing() { [ -x "$1" ] || ./scripts/build.sh >/dev/null; }
+# build_when_missing FILE: builds the project, benchmarks included, when
+# FILE is no executable.
+build_when_missing() { [ -x "$1" ] || ./scripts/build.sh -DZOLT_BENCH=ON >/dev/null; }
 # apt_install PKG...: installs Debian packages quietly.
 apt_install() {
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
