@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "core/calendar/floor_division.h"
 #include "graphics/player/graph_player.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/month_labels.h"
@@ -303,7 +304,7 @@ void GraphPlayer::DrawDateAxis() {
 void GraphPlayer::DrawIndividualAxis(const CalendarScheme& calendar, std::int32_t first, std::int32_t last) {
   const std::int64_t size = calendar.panelSize;
   const std::int64_t n = std::int64_t{last} - first + 1;
-  const std::int64_t firstIndividual = (first - 1LL) / size + 1, lastIndividual = (last - 1LL) / size + 1;
+  const std::int64_t firstIndividual = FloorDiv(first - 1LL, size) + 1, lastIndividual = FloorDiv(last - 1LL, size) + 1;
   double labelWidth, labelHeight;
   MeasureText("__" + Number(lastIndividual), labelWidth, labelHeight);
   const double block = entryScale_ * static_cast<double>(size) / static_cast<double>(n);
