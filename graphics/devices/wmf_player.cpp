@@ -354,7 +354,7 @@ void WMFPlayer::ApplyFont() {
   GraphTransform v;
   DeviceVectorForSymbol(v, page, 1, fontPoints_, fontPoints_);
   const double horizontal = std::hypot(v.a, v.d), vertical = std::hypot(v.b, v.e);
-  font_.pixelSize = std::max(std::min(4.0 / 3.0 * horizontal, vertical), 1.0);
+  font_.pixelSize = std::max(std::min(4.0 / 3.0 * horizontal, vertical), smallestTextPixels_);
   painter_.SetFont(font_);
   fontDirty_ = false;
 }

@@ -59,6 +59,9 @@ class WMFPlayer : public GraphPlayer {
   // million points costs what the window's width costs. Files and
   // printers keep every point.
   bool collapseColumns_ = false;
+  // The smallest text height in pixels: a window keeps its texts legible
+  // when it is small, files and printers draw them to scale.
+  double smallestTextPixels_ = 1;
 
  private:
   struct SymbolPoint {
@@ -104,7 +107,10 @@ class WMFPlayer : public GraphPlayer {
 
 class WMFScreen : public WMFPlayer {
  public:
-  explicit WMFScreen(Painter& painter) : WMFPlayer(painter) { collapseColumns_ = true; }
+  explicit WMFScreen(Painter& painter) : WMFPlayer(painter) {
+    collapseColumns_ = true;
+    smallestTextPixels_ = 11;
+  }
   // On a black window every style colour is inverted.
   void SetReverseVideo(bool on) { reverse_ = on; }
   std::uint32_t MakeColor(int r, int g, int b) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
+#include "core/calendar/floor_division.h"
 #include "graphics/player/graph_player.h"
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/month_labels.h"
@@ -16,7 +17,9 @@ struct GraphPlayer::DateCalendar {
   CalendarScheme scheme;
   std::int32_t first = 1;
   bool dated = false;
-  CalendarDate Date(std::int64_t offset) const { return scheme.EntryToDate(static_cast<int>(first + offset)); }
+  // The date of the entry's period: a panel's entries take the dates of
+  // their individual's periods, an intraday entry that of its day.
+  CalendarDate Date(std::int64_t offset) const { return scheme.SplitPanelEntry(static_cast<int>(first + offset), nullptr); }
   // The month of a date, 1 to 12, or 0 when the calendar has no months.
   int Month(const CalendarDate& d) const {
     if (scheme.scheme == kSchemePeriodsPerYear) {
@@ -129,10 +132,22 @@ void GraphPlayer::DrawDateAxis() {
   // the slots a device can show.
   if (n > 1000000) return;
 
+  // Entries of several individuals are labelled by individual: dates would
+  // run on past the last period as if the individuals followed each other.
+  int firstIndividual = 1, lastIndividual = 1;
+  const int firstPeriod = cal.scheme.PeriodEntryOf(first, &firstIndividual);
+  cal.scheme.PeriodEntryOf(last, &lastIndividual);
+  if (cal.scheme.panelKind == kPanelIndividuals && firstIndividual != lastIndividual) {
+    DrawIndividualAxis(cal.scheme, first, last);
+    return;
+  }
+
   // Undated axes number their entries from the calendar's base: entry
-  // `first` is numbered `base` (GRAPH's NUMBER, 1 by default).
+  // `first` is numbered `base` (GRAPH's NUMBER, 1 by default); within one
+  // individual of a panel, by the individual's periods.
   const bool undated = cal.scheme.scheme == kSchemeUndated || cal.scheme.scheme == kSchemeUndatedAlt;
-  const std::int64_t firstNumber = std::int64_t{first} + (undated ? std::int64_t{cal.scheme.base} - 1 : 0);
+  const std::int64_t firstEntry = cal.scheme.panelKind == kPanelIndividuals ? firstPeriod : first;
+  const std::int64_t firstNumber = firstEntry + (undated ? std::int64_t{cal.scheme.base} - 1 : 0);
   double yearWidth, labelHeight, gap, h;
   if (cal.dated) {
     MeasureText("_1980", yearWidth, labelHeight);
@@ -281,6 +296,44 @@ void GraphPlayer::DrawDateAxis() {
     else if (units.minor > 0 && d < 3 * units.minor * periodWidth_) minor = {2, units.minor, 0};
   }
   DrawDateTicks(cal, major, minor, boxBottom_);
+}
+
+// One label per individual (or per round step of individuals when their
+// numbers would touch), centred under its entries, and a tick where each
+// labelled individual begins.
+void GraphPlayer::DrawIndividualAxis(const CalendarScheme& calendar, std::int32_t first, std::int32_t last) {
+  const std::int64_t size = calendar.panelSize;
+  const std::int64_t n = std::int64_t{last} - first + 1;
+  const std::int64_t firstIndividual = FloorDiv(first - 1LL, size) + 1, lastIndividual = FloorDiv(last - 1LL, size) + 1;
+  double labelWidth, labelHeight;
+  MeasureText("__" + Number(lastIndividual), labelWidth, labelHeight);
+  const double block = entryScale_ * static_cast<double>(size) / static_cast<double>(n);
+  std::int64_t step = 1;
+  for (const std::int64_t s : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000}) {
+    step = s;
+    if (static_cast<double>(s) * block >= labelWidth) break;
+  }
+  auto labelled = [&](std::int64_t i) { return step == 1 || i % step == 0; };
+  for (std::int64_t i = firstIndividual; i <= lastIndividual; ++i) {
+    if (!labelled(i)) continue;
+    const std::int64_t from = std::max<std::int64_t>((i - 1) * size + 1, first) - first;
+    const std::int64_t to = std::min<std::int64_t>(i * size, last) - first + 1;
+    const double centre = EntryX(static_cast<double>(from), static_cast<double>(to));
+    if (centre - labelWidth / 2 >= boxLeft_ && centre + labelWidth / 2 <= boxRight_)
+      Text(Number(i), 1, 3, 2, centre, 0);
+  }
+  boxBottom_ = labelHeight + digitWidth_;
+  SetLineStyle(0, 0, 0);
+  auto tick = [&](std::int64_t offset) {
+    const double x = EntryX(static_cast<double>(offset), static_cast<double>(offset));
+    MoveTo(x, boxBottom_);
+    LineTo(x, boxBottom_ - digitWidth_);
+    StrokePath();
+  };
+  for (std::int64_t i = firstIndividual; i <= lastIndividual; ++i)
+    if (labelled(i) && (i - 1) * size + 1 >= first) tick((i - 1) * size + 1 - first);
+  // With every individual marked, the last one's end closes its span.
+  if (step == 1 && last % size == 0) tick(n);
 }
 
 void GraphPlayer::DrawDateTicks(const DateCalendar& cal, const DateTickSpec& major, const DateTickSpec& minor,

@@ -137,8 +137,6 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
     AlertHook("No Data");
     return 0;
   }
-  CalendarScheme graphCalendar = calendar;
-  graphCalendar.MoveStart(first);
   const std::int32_t length = last - first + 1;
 
   // The values copied to graph entries 1..length.
@@ -164,7 +162,9 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
   GraphContent* graph = OpenQuickGraph(title, true);
   GraphBuilder& b = *graph->Builder();
   const QuickAxis axis = RoundQuickAxis(b, low, high, kFirstSide, 0, 1);
-  b.WriteDateAxis(graphCalendar, kDateTicks, 1, length);
+  // The axis takes the entries' own numbers: a panel's entries are
+  // labelled by where they stand in it.
+  b.WriteDateAxis(calendar, kDateTicks, first, last);
   WriteQuickAxis(b, axis);
   EnterPlot(b);
   set.vertical = axis.scale;

@@ -307,8 +307,15 @@ void ExecuteGRAPH() {
                        (calendar.scheme == kSchemeIrregular && !calendar.dayTable);
   if (!OptionSwitch(kOptDat) || number != kEntryNotGiven || undated) {
     const std::int32_t firstNumber = number != kEntryNotGiven ? number : set.first;
+    const CalendarScheme workspace = calendar;
     calendar = CalendarScheme{};
     calendar.base = firstNumber - set.first + 1;
+    // An undated panel's entries are still labelled by individual, and
+    // numbered by period within one, unless numbers were asked for.
+    if (OptionSwitch(kOptDat) && number == kEntryNotGiven && workspace.panelKind == kPanelIndividuals) {
+      calendar.panelKind = workspace.panelKind;
+      calendar.panelSize = workspace.panelSize;
+    }
   }
   const bool ticksOn = OptionSwitch(kOptTic);
   if (auto* categories = static_cast<MATRIX*>(OptionField(kOptXla))) {

@@ -189,6 +189,15 @@ std::vector<std::string> EmfTexts(const std::string& b) {
   return texts;
 }
 
+// The numbers under the entries: the texts after the vertical scale's
+// labels, which hold a decimal point.
+std::vector<std::string> AxisNumbers(const std::string& emf) {
+  std::vector<std::string> numbers;
+  for (const std::string& t : EmfTexts(emf))
+    if (t.find('.') == std::string::npos) numbers.push_back(t);
+  return numbers;
+}
+
 TEST(GraphExport, NumberedEntriesStartFromNumber) {
   ProgramFolder folder;
   const auto run = folder.Run(
@@ -203,14 +212,43 @@ TEST(GraphExport, NumberedEntriesStartFromNumber) {
       {"m2.emf", {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18"}},
       {"m3.emf", {"0", "2", "4", "6", "8", "10", "12", "14"}},
   };
-  for (const auto& c : cases) {
-    // The axis numbers are the texts after the vertical scale's labels,
-    // which hold a decimal point.
-    std::vector<std::string> numbers;
-    for (const std::string& t : EmfTexts(folder.Read(c.file)))
-      if (t.find('.') == std::string::npos) numbers.push_back(t);
-    EXPECT_EQ(numbers, c.axis) << c.file;
-  }
+  for (const auto& c : cases) EXPECT_EQ(AxisNumbers(folder.Read(c.file)), c.axis) << c.file;
+}
+
+// A panel's entries of several individuals are labelled by individual: as
+// dates they would run on past the panel's last period. Those of one
+// individual keep its periods, as the same periods off a panel have them.
+TEST(GraphExport, PanelEntriesAreLabelledByIndividualOrByTheirPeriods) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "CALENDAR(PANELOBS=20,A) 1935:1\nALLOCATE 10//20\nSET y = 1.0/t\nGSAVE(FORMAT=WMF) \"a*.emf\"\n"
+      "GRAPH 1\n# y\nGRAPH 1\n# y 2//1950:1 4//1940:1\nGRAPH 1\n# y 3//1935:1 3//1954:1\n"
+      "CALENDAR(PANELOBS=20)\nGSAVE(FORMAT=WMF) \"u*.emf\"\nGRAPH 1\n# y\nGRAPH 1\n# y 2//1 2//20\n"
+      "CALENDAR(PANELOBS=2)\nGSAVE(FORMAT=WMF) \"m*.emf\"\nGRAPH 1\n# y\n"
+      "CALENDAR(A) 1935:1\nGSAVE(FORMAT=WMF) \"p*.emf\"\nGRAPH 1\n# y 1935:1 1954:1\n"
+      "CALENDAR\nGSAVE(FORMAT=WMF) \"n*.emf\"\nGRAPH 1\n# y 1 20\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const std::vector<std::string> ten = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  EXPECT_EQ(AxisNumbers(folder.Read("a1.emf")), ten);
+  EXPECT_EQ(AxisNumbers(folder.Read("a2.emf")), (std::vector<std::string>{"2", "3", "4"}));
+  const std::vector<std::string> years = AxisNumbers(folder.Read("p7.emf"));
+  ASSERT_FALSE(years.empty());
+  EXPECT_GE(std::stoi(years.front()), 1935);
+  EXPECT_LE(std::stoi(years.back()), 1954);
+  EXPECT_EQ(AxisNumbers(folder.Read("a3.emf")), years);
+  EXPECT_EQ(AxisNumbers(folder.Read("u4.emf")), ten);
+  const std::vector<std::string> periods = AxisNumbers(folder.Read("n8.emf"));
+  EXPECT_EQ(periods, (std::vector<std::string>{"2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}));
+  EXPECT_EQ(AxisNumbers(folder.Read("u5.emf")), periods);
+  // 100 individuals of two entries: every s-th individual, s the step of
+  // numbers that do not touch, up to the last.
+  const std::vector<std::string> many = AxisNumbers(folder.Read("m6.emf"));
+  ASSERT_GE(many.size(), 4u);
+  const int step = std::stoi(many.front());
+  EXPECT_GT(step, 1);
+  for (std::size_t i = 0; i < many.size(); ++i) EXPECT_EQ(std::stoi(many[i]), step * static_cast<int>(i + 1));
+  EXPECT_GT(std::stoi(many.back()), 100 - step);
+  EXPECT_LE(std::stoi(many.back()), 100);
 }
 
 TEST(GraphExport, MetafileRecordsMatchTheirHeader) {

@@ -160,6 +160,44 @@ TEST(WMFScreen, ALongLineCostsTheWidthAndCoversTheSamePixels) {
   EXPECT_EQ(shown.back().points.back().y, all.back().points.back().y);
 }
 
+TEST(WMFScreen, TextsOfASmallWindowStayLegibleWhereFilesDrawThemToScale) {
+  // A key of the default 14 points of the 576-point high reference page:
+  // to scale, a window 300 pixels high would draw it 7 pixels high.
+  GraphBuilder b = NewStream();
+  b.AppendOpcode(graphop::kKey);
+  b.WriteFont(0xE);
+  b.AppendShort(1);
+  b.AppendShort(7);  // below
+  b.AppendShort(1);
+  b.AppendShort(1);
+  b.AppendFixed(0);
+  b.AppendFixed(0);
+  b.AppendShort(1);
+  b.AppendShort(2);
+  b.WriteString("INVEST");
+  const std::vector<std::uint8_t> bytes = b.TakeBytes();
+  const struct {
+    int width, height;
+    double file, window;  // the key text's pixel size
+  } cases[] = {{400, 300, 14 * 300 / 576.0, 11}, {1440, 1080, 14 * 1080 / 576.0, 14 * 1080 / 576.0}};
+  for (const auto& c : cases) {
+    auto play = [&](WMFPlayer& player, RecordingPainter& painter) {
+      PictureMem picture(bytes);
+      player.Attach(&picture);
+      player.SetupGraphics(0, 0, c.width, c.height);
+      player.Play(0);
+      for (const RecordedDrawing& d : painter.Drawings())
+        if (d.kind == RecordedDrawing::kText && d.text == "INVEST") return d.font.pixelSize;
+      return 0.0;
+    };
+    RecordingPainter filed, shown;
+    WMFPlayer file(filed);
+    WMFScreen window(shown);
+    EXPECT_NEAR(play(file, filed), c.file, 0.5) << c.height;
+    EXPECT_NEAR(play(window, shown), c.window, 0.5) << c.height;
+  }
+}
+
 TEST(WMFPlayer, CrowdedVerticalAxisLabelsEveryThirdTickAndTicksEvery) {
   // A first pass measures the label height of the font in frame units.
   RecordingPainter probe;

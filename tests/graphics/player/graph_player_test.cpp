@@ -53,6 +53,12 @@ class LoggingPlayer : public GraphPlayer {
     log.push_back("graded " + std::to_string(level) + " of " + std::to_string(levels));
   }
   void Polygon(const double (&)[4][2]) override { log.push_back("polygon"); }
+  void Box(const double (&r)[4], int outline) override {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "box %.4f %.4f", r[0], r[1]);
+    log.push_back(buf);
+    GraphPlayer::Box(r, outline);
+  }
   void Symbol(double x, double y) override { Log("symbol", x, y); }
   double Left() const { return boxLeft_; }
   double Bottom() const { return boxBottom_; }
@@ -256,6 +262,65 @@ TEST(Key, AKeyBelowTheGraphLiftsThePlotArea) {
   // line above it and 0.25 below, so the graph keeps 1 - 0.1 - 0.01625.
   EXPECT_NEAR(p.current.f, 0.1 + 0.01625, 1e-9);
   EXPECT_NEAR(p.current.e, 1 - 0.1 - 0.01625, 1e-9);
+}
+
+// A key of two line samples, "aa" and "bb", at a placement: at the
+// logging player's sizes 0.13 wide and 0.1625 high.
+void TwoLabelKey(GraphBuilder& b, int placement) {
+  b.AppendOpcode(graphop::kKey);
+  b.WriteFont(0xE);
+  b.AppendShort(2);
+  b.AppendShort(placement);
+  b.AppendShort(1);
+  b.AppendShort(1);
+  b.AppendFixed(0);
+  b.AppendFixed(0);
+  for (const char* label : {"aa", "bb"}) {
+    b.AppendShort(1);
+    b.AppendShort(2);
+    b.WriteString(label);
+  }
+}
+
+TEST(Key, AKeyInsideThePlotStandsInACornerWhereItHidesNoData) {
+  // Record 37 of one series over entries 1..10 in a style; its values
+  // from `from` by `by`.
+  auto series = [](GraphBuilder& b, int style, double from, double by) {
+    b.AppendOpcode(graphop::kLineSeries);
+    b.AppendShort(1);
+    b.AppendInt32(1);
+    b.AppendInt32(10);
+    b.AppendShort(style);
+    b.AppendShort(1);
+    b.AppendShort(2);
+    b.AppendFixed(0);
+    b.AppendShort(1);
+    for (int e = 1; e <= 10; ++e) {
+      b.AppendInt32(e);
+      b.AppendFraction(from + by * (e - 1));
+    }
+    b.AppendInt32(-1);
+  };
+  const struct {
+    const char* what;
+    int style, placement;
+    double from, by;
+    const char* box;  // where the key's box starts
+  } cases[] = {
+      {"a rising line leaves the upper left free", 1, 2, 0.14, 0.09, "box 0.0000 0.8375"},
+      {"a falling line sends it to the upper right", 1, 2, 0.95, -0.09, "box 0.8700 0.8375"},
+      {"a falling line leaves the lower left free", 1, 4, 0.95, -0.09, "box 0.0000 0.0000"},
+      {"rising bars send it from the lower right to the upper left", 3, 5, 0.14, 0.09, "box 0.0000 0.8375"},
+      {"high bars everywhere: the corner asked for hides least", 3, 3, 0.95, 0, "box 0.8700 0.8375"},
+  };
+  for (const auto& c : cases) {
+    GraphBuilder b = NewStream();
+    b.AppendOpcode(graphop::kEnterPlotBox);
+    series(b, c.style, c.from, c.by);
+    TwoLabelKey(b, c.placement);
+    LoggingPlayer p;
+    EXPECT_EQ(Starting(Played(b, p), "box"), std::vector<std::string>{c.box}) << c.what;
+  }
 }
 
 TEST(GraphPlayer, AnOverlaySpanIsAShareOfThePlotBox) {

@@ -15,9 +15,12 @@
 #include "core/calendar/calendar_scheme.h"
 #include "core/io/replacing_write.h"
 #include "core/text/na_value.h"
+#include "graphics/devices/wmf_player.h"
+#include "graphics/picture/zgf_picture.h"
 #include "graphics/stream/graph_opcodes.h"
 #include "graphics/window/graph_content.h"
 #include "gui/data/data_views.h"
+#include "platform/painter/recording_painter.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/graph_stream_decoder.h"
 #include "tests/support/oracle.h"
@@ -138,6 +141,53 @@ TEST(DataViews, TimeSeriesGraphTakesAtMostNineSeries) {
   EXPECT_EQ(ViewGraphs::Streams().size(), 1u);
   ASSERT_EQ(testsupport::AlertCapture::Texts().size(), 2u);
   EXPECT_NE(testsupport::AlertCapture::Texts()[1].find("1838"), std::string::npos);
+}
+
+// The texts a graph stream draws, played on the recording painter.
+std::vector<std::string> DrawnTexts(const std::vector<unsigned char>& stream) {
+  PictureMem picture(std::vector<std::uint8_t>(stream.begin(), stream.end()));
+  RecordingPainter painter;
+  WMFPlayer player(painter);
+  player.Attach(&picture);
+  player.SetupGraphics(0, 0, 720, 540);
+  player.Play(0);
+  std::vector<std::string> texts;
+  for (const RecordedDrawing& d : painter.Drawings())
+    if (d.kind == RecordedDrawing::kText && d.text.find('.') == std::string::npos) texts.push_back(d.text);
+  return texts;
+}
+
+TEST(DataViews, APanelSeriesIsGraphedByIndividualOrByTheYearsOfOne) {
+  ViewGraphs graphs;
+  CalendarScheme panel;  // ten individuals of twenty years from 1935
+  panel.scheme = kSchemePeriodsPerYear;
+  panel.startYear = 1935;
+  panel.base = 0;
+  panel.panelKind = kPanelIndividuals;
+  panel.panelSize = 20;
+  panel.UpdatePanelDigits();
+  CalendarScheme annual = panel;
+  annual.panelKind = kPanelNone;
+  annual.panelSize = 1;
+  std::vector<double> v(201);
+  for (int e = 1; e <= 200; ++e) v[static_cast<std::size_t>(e)] = 1.0 / e;
+  DrawSeriesGraph("INVEST", v.data() + 1, 1, 200, panel);
+  DrawSeriesGraph("INVEST", v.data() + 41, 41, 60, panel);  // the third individual
+  DrawSeriesGraph("INVEST", v.data() + 41, 1, 20, annual);  // its years off the panel
+  ASSERT_EQ(ViewGraphs::Streams().size(), 3u);
+  // The title, then the axis.
+  const std::vector<std::string> all = DrawnTexts(ViewGraphs::Streams()[0]);
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 1, all.end()),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  const std::vector<std::string> third = DrawnTexts(ViewGraphs::Streams()[1]);
+  const std::vector<std::string> years = DrawnTexts(ViewGraphs::Streams()[2]);
+  ASSERT_GT(third.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(third.begin() + 1, third.end()),
+            std::vector<std::string>(years.begin() + 1, years.end()));
+  for (std::size_t i = 1; i < third.size(); ++i) {
+    EXPECT_GE(std::stoi(third[i]), 1935) << third[i];
+    EXPECT_LE(std::stoi(third[i]), 1954) << third[i];
+  }
 }
 
 TEST(DataViews, HistogramCountsAValueOnTheLastTick) {
