@@ -88,9 +88,8 @@ class RecordingWindowSystem : public WindowSystem {
   BoxAnswer MessageBox(WindowId owner, const std::string& text, const std::string& title, BoxButtons buttons,
                        BoxAnswer defaultButton) override;
   void Beep() override { calls_.push_back("Beep"); }
-  bool OpenUrl(const std::string& url) override {
+  void OpenUrl(const std::string& url, std::function<void()>) override {
     calls_.push_back("OpenUrl " + url);
-    return true;
   }
   LoopState Dispatch(bool wait) override;
   void PostQuit() override { quit_ = true; }

@@ -6,6 +6,7 @@
 // loaded when first needed) and a recording one for tests.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,8 +183,11 @@ class WindowSystem {
   virtual BoxAnswer MessageBox(WindowId owner, const std::string& text, const std::string& title,
                                BoxButtons buttons, BoxAnswer defaultButton) = 0;
   virtual void Beep() = 0;
-  // Opens an address (a file:// page) in the user's browser (xdg-open).
-  virtual bool OpenUrl(const std::string& url) = 0;
+  // Opens an address (a file:// page) in the user's browser (xdg-open)
+  // without waiting for it. When no program takes the address, `refused`
+  // runs on the GUI thread: at once when the opener cannot start, else
+  // when it ends without success (it may try browsers for many seconds).
+  virtual void OpenUrl(const std::string& url, std::function<void()> refused) = 0;
 
   // Dispatches what is pending, waiting for something first when wait is
   // set; work posted with the call queue runs here too.

@@ -23,9 +23,13 @@ void OpenPage(WindowHost& host, const std::string& page, const std::string& anch
     AlertHook(("The help page " + page + " is not installed").c_str());
     return;
   }
+  const std::string refused = "The browser could not be started for " + path;
   platform::WindowSystem* system = host.System();
-  if (!system || !system->OpenUrl("file://" + path + anchor))
-    AlertHook(("The browser could not be started for " + path).c_str());
+  if (!system) {
+    AlertHook(refused.c_str());
+    return;
+  }
+  system->OpenUrl("file://" + path + anchor, [refused] { AlertHook(refused.c_str()); });
 }
 
 }  // namespace

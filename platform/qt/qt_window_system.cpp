@@ -52,10 +52,6 @@
 namespace platform {
 namespace {
 
-// How long the help opener is given to say it failed (it tries several
-// browsers in turn before it gives up).
-constexpr int kOpenerWaitMs = 8000;
-
 // The status line: a highlight line along the top, a frame-coloured line
 // along the bottom and the text in Arial 10 at x = 8, centred in the bar.
 class StatusLine : public QWidget {
@@ -370,21 +366,27 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   }
 
   void Beep() override { QApplication::beep(); }
-  bool OpenUrl(const std::string& url) override {
+  void OpenUrl(const std::string& url, std::function<void()> refused) override {
     // xdg-open says by its exit status whether a program took the address;
-    // without one it only writes a line on standard error, which nobody
-    // sees. A browser it starts in the foreground keeps it running: after a
-    // short wait that counts as opened, and the process is left to end.
+    // without one it tries browser after browser (15 s on a loaded desktop)
+    // and writes only on standard error, which nobody sees. The window
+    // does not wait for it: its end without success is reported then. A
+    // browser it starts in the foreground keeps it running, which is no
+    // failure.
     auto* opener = new QProcess(qApp);
-    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    opener->start("xdg-open", {FromText(url)});
-    if (!opener->waitForStarted(kOpenerWaitMs)) {
+    QObject::connect(opener, &QProcess::finished, opener, [opener, refused](int code, QProcess::ExitStatus status) {
       opener->deleteLater();
-      return false;
-    }
-    if (!opener->waitForFinished(kOpenerWaitMs)) return true;
-    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+      // An opener still trying when the program ends is killed: no alert.
+      if (QCoreApplication::closingDown()) return;
+      if ((status != QProcess::NormalExit || code != 0) && refused) refused();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, refused](QProcess::ProcessError error) {
+      if (error != QProcess::FailedToStart) return;
+      opener->deleteLater();
+      if (refused) refused();
+    });
+    opener->start("xdg-open", {FromText(url)});
   }
 
   LoopState Dispatch(bool wait) override {

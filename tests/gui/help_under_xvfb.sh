@@ -4,7 +4,10 @@
 # active program window's page (help/textwindows.html), and Help, Contents
 # for help/index.html beside the program; --help prints the usage and
 # ends with 0, an unknown switch prints it and ends with 2, with a display
-# too, opening no window.
+# too, opening no window. Then, on a desktop (openbox) without a browser,
+# where the opener tries for 10 s before it gives up, as xdg-open does on
+# a loaded machine, F1 in the Panel Regression wizard shows an alert over
+# the wizard naming its page (help_wizard_alert.png), and the wizard stays.
 # Usage: help_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -58,6 +61,34 @@ poll asked 2 || { kill "$pid"; fail "Help, Contents asked the browser for nothin
 [ "$(sed -n 2p urls.txt)" = "file://$index" ] || { kill "$pid"; fail "Help, Contents asked for $(sed -n 2p urls.txt)"; }
 
 focus "$window"
+open_menu "$pid" alt+f
+xdotool key x
+poll ended || { kill "$pid"; fail "the workbench did not end"; }
+wait "$pid"
+
+# No browser: the opener gives up after 10 s, saying so only on its
+# standard error.
+printf '#!/bin/sh\nsleep 10\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' >bin/xdg-open
+start_window_manager
+open_workbench
+open_menu "$pid" alt+s
+xdotool key Down Down Down Down Return
+poll has_window '^Panel Regression Wizard$' || { kill "$pid"; fail "Statistics, Panel Data Regressions opened no wizard"; }
+wizard=$(window_named '^Panel Regression Wizard$')
+focus "$wizard"
+xdotool key F1
+poll has_window '^Alert$' || { kill "$pid"; fail "F1 in the wizard without a browser showed no alert: $(cat run.log)"; }
+grep -q "no method available for opening file://$(readlink -f "$build/help/dialogpaneldataregressionswizard.html")" run.log ||
+  { kill "$pid"; fail "F1 in the wizard asked for another page: $(cat run.log)"; }
+shot help_wizard_alert
+xdotool windowfocus "$(window_named '^Alert$')" 2>/dev/null
+xdotool key Return
+poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed"; }
+has_window '^Panel Regression Wizard$' || { kill "$pid"; fail "the wizard closed with the alert"; }
+focus "$wizard"
+xdotool key Escape
+poll no_window '^Panel Regression Wizard$' || { kill "$pid"; fail "Escape did not close the wizard"; }
+focus "$frame"
 open_menu "$pid" alt+f
 xdotool key x
 poll ended || { kill "$pid"; fail "the workbench did not end"; }
