@@ -1,6 +1,8 @@
 // Which menu items the program enables and greys: by whether windows are
 // open, by the active window (which sets its own items after these), and by
-// whether the interpreter is ready for a wizard's text.
+// whether the interpreter is ready for a wizard's text. Each item's rules
+// are those its row declares (app/application_menu.h).
+#include "app/application_menu.h"
 #include "app/interpreter_hooks.h"
 #include "app/program_commands.h"
 #include "app/zolt_application.h"
@@ -13,45 +15,12 @@
 
 namespace {
 
+using namespace greyrule;
+
 // An item of each menu whose items follow the documents.
 constexpr int kDocumentMenus[] = {command::kUndo,         command::kTileHorizontal,
                                   command::kChangeLayout, command::kCalendarWizard,
                                   command::kUnivariateStatisticsWizard, command::kAutocorrelationsWizard};
-
-// Enabled whether or not windows are open: File/New, Open and the data
-// browsers.
-constexpr int kAlwaysEnabled[] = {command::kNewTextWindow,   command::kOpen,          command::kNewDataWindow,
-                                  command::kNewProject,      command::kFredOnline,    command::kFredOtherSources,
-                                  command::kHaverDatabase,   command::kFameDatabase,  command::kOecdDownload};
-
-// Greyed while no window is open.
-constexpr int kNeedADocument[] = {command::kProperties,     command::kClose,           command::kSave,
-                                  command::kSaveAs,         command::kPrint,           command::kExport,
-                                  command::kMerge,          command::kFind,            command::kReplace,
-                                  command::kClearMemory,    command::kMonteCarloLoop,  command::kRollingAnalysis};
-
-// Greyed by every refresh; the active program window enables those it
-// takes.
-constexpr int kProgramWindowItems[] = {
-    command::kShowLastError,  command::kToLowerCase,  command::kFormatComments, command::kCommentOutLines,
-    command::kUncommentLines, command::kIndentLines,  command::kUnindentLines,  command::kPrettify,
-    command::kProperties,     command::kSetMarker,    command::kGotoMarker,     command::kSelectToMarker,
-    command::kCreateNewView,  command::kUseForInput,  command::kUseForOutput,   command::kClearMemory};
-
-// Items that write into the input window, enabled while it is ready: the
-// Data/Graphics, Statistics and Time Series menus' items (first to last)
-// and the pickers and pseudo-code generators.
-struct IdRange {
-  int first, last;
-};
-constexpr IdRange kWizardMenus[] = {{command::kCalendarWizard, command::kScatterGraphWizard},
-                                    {command::kUnivariateStatisticsWizard, command::kEquationDefinitionWizard},
-                                    {command::kAutocorrelationsWizard, command::kCointegrationEstimationWizard}};
-constexpr int kWizardItems[] = {command::kStandardFunctions, command::kStandardVariables, command::kUserVariables,
-                                command::kMonteCarloLoop, command::kRollingAnalysis};
-
-constexpr int kDataBrowsers[] = {command::kFredOnline, command::kFredOtherSources, command::kFameDatabase,
-                                 command::kHaverDatabase};
 
 bool ReportsKept() { return TheReportHistory().Count() > 0; }
 
@@ -67,6 +36,13 @@ void EnableItem(EWindowedApplication& application, int id, bool on) {
   application.EnableMainMenuItem(id, on && CarriedOut(id));
 }
 
+// Every item whose row has the rule.
+template <class Apply>
+void ForEachRuled(unsigned rule, Apply apply) {
+  for (const MenuCommand& row : ApplicationCommands().Rows())
+    if (row.grey & rule) apply(row.id);
+}
+
 }  // namespace
 
 void ZOLTAppl::SetDocumentMenuState(int hasDocuments) {
@@ -76,16 +52,14 @@ void ZOLTAppl::SetDocumentMenuState(int hasDocuments) {
   for (const int menu : kDocumentMenus)
     for (const int id : SiblingItemIds(MainMenu(), menu))
       if (id != command::kRestoreReport) EnableItem(*this, id, hasDocuments != 0);
-  for (const int id : kAlwaysEnabled) EnableItem(*this, id, true);
+  ForEachRuled(kOfferedWithoutWindows, [&](int id) { EnableItem(*this, id, true); });
   if (hasDocuments) return;
-  for (const int id : kNeedADocument) EnableItem(*this, id, false);
+  ForEachRuled(kNeedsAWindow, [&](int id) { EnableItem(*this, id, false); });
   roles_.SetCurrentTextWindow(nullptr);
 }
 
 void ZOLTAppl::UpdateMenuStates() {
-  EnableItem(*this, command::kUpdateProcedures, true);
-  EnableItem(*this, command::kFindInFiles, true);
-  for (const int id : kProgramWindowItems) EnableMainMenuItem(id, false);
+  ForEachRuled(kWindowEnables, [&](int id) { EnableMainMenuItem(id, false); });
   UpdateInterpreterMenuStates();
 }
 
@@ -94,13 +68,11 @@ void ZOLTAppl::UpdateInterpreterMenuStates() {
   const bool ready = roles_.InputWindow() != nullptr && !LinesQueued() && !IsBusy();
   EnableMainMenuItem(command::kPasteAndExecute, true);
   ShowPasteAndExecuteMark(*this);
-  for (const IdRange& menu : kWizardMenus)
-    for (int id = menu.first; id <= menu.last; ++id) EnableItem(*this, id, ready);
-  for (const int id : kWizardItems) EnableItem(*this, id, ready);
+  ForEachRuled(kNeedsReadyInput, [&](int id) { EnableItem(*this, id, ready); });
   // The new-project wizard makes its own input window, but it resets the
   // calendar that running lines use.
-  EnableItem(*this, command::kNewProject, !LinesQueued() && !IsBusy());
-  for (const int id : kDataBrowsers) EnableItem(*this, id, true);
+  ForEachRuled(kNeedsIdleInterpreter, [&](int id) { EnableItem(*this, id, !LinesQueued() && !IsBusy()); });
+  ForEachRuled(kOfferedAtRefresh, [&](int id) { EnableItem(*this, id, true); });
 }
 
 void ZOLTAppl::OnInitMenu() {
@@ -116,3 +88,5 @@ void ZOLTAppl::OnInitMenu() {
   EnableMainMenuItem(command::kRestoreReport, reports);
   if (reports) RebuildReportMenu(*this);
 }
+
+const MenuCommands& ZOLTAppl::Commands() const { return ApplicationCommands(); }

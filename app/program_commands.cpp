@@ -1,7 +1,6 @@
 #include "app/program_commands.h"
 
-#include <algorithm>
-#include <iterator>
+#include "app/application_menu.h"
 
 #include "app/online/examples_browser.h"
 #include "app/online/procedure_updater.h"
@@ -15,191 +14,170 @@
 #include "gui/browsers/fame_series_browser.h"
 #include "gui/browsers/fred_list_windows.h"
 #include "gui/browsers/oecd_download_command.h"
-#include "gui/framework/command_ids.h"
 #include "gui/data_file/zolt_data_file_document.h"
+#include "gui/framework/command_ids.h"
 #include "gui/framework/document.h"
 #include "gui/framework/document_manager.h"
+#include "gui/framework/menu_commands.h"
 #include "gui/graph/graph_document.h"
 #include "gui/report/zolt_report.h"
 #include "gui/series_list/series_window.h"
 #include "gui/text/line_commands.h"
 #include "gui/variables/variables_window.h"
 #include "wizards/framework/paste_and_execute.h"
-#include "wizards/wizard_commands.h"
 
 namespace {
 
-using Action = void (*)(ZOLTAppl& application, int id);
+using App = EWindowedApplication;
 
-// Own: the program carries the command out itself. Wizard: the wizard
-// that answers the id runs; without one the command is not handled.
-enum class Target { kOwn, kWizard };
-
-struct ProgramCommand {
-  int id;
-  Target target;
-  Action action;
-};
-
-void RunWizard(ZOLTAppl& application, int id) { FindWizardCommand(id)(application); }
+ZOLTAppl& Program(App& a) { return static_cast<ZOLTAppl&>(a); }
 
 // The active window's own command (the data windows' quick views).
-void OnActiveDocument(ZOLTAppl& application, int id) {
-  if (EDocument* active = application.Documents().GetActiveDocument()) active->DoDocumentCommand(id);
-}
-
-// A command on the current text window; nothing without one.
-void OnCurrentText(ZOLTAppl& application, void (*command)(ETextDocument& window)) {
-  if (ProgramTextDocument* current = application.Roles().CurrentTextWindow()) command(*current);
-}
-
-void CreateNewView(ZOLTAppl& application, int) {
-  ProgramTextDocument* current = application.Roles().CurrentTextWindow();
-  if (!application.Documents().GetActiveDocument() || !current) return;
-  auto* window = new ZOLTTextDocument(application);
-  window->ShareDocumentOf(*current);
-  window->Activate();
-}
-
-void CreateScratchWindow(ZOLTAppl& application, int) {
-  auto* window = new ZOLTScratchDocument(application);
-  window->InitNew();
-  window->Activate();
-}
-
-constexpr Target kOwn = Target::kOwn;
-constexpr Target kWizard = Target::kWizard;
-
-// By id, ascending.
-constexpr ProgramCommand kProgramCommands[] = {
-    {command::kOpen, kOwn, [](ZOLTAppl& a, int) { a.OpenFileWithDialog(); }},
-    {command::kNewTextWindow, kOwn, [](ZOLTAppl& a, int) { a.NewTextWindow(); }},
-    {command::kExportCatalog, kOwn, OnActiveDocument},
-    {command::kSelectToTop, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { w.SelectToTop(); }); }},
-    {command::kSelectToMarker, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { w.SelectToMarker(); }); }},
-    {command::kSetMarker, kOwn, [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { w.SetMarker(); }); }},
-    {command::kGotoMarker, kOwn, [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { w.GotoMarker(); }); }},
-    {command::kViewTimeSeriesGraph, kOwn, OnActiveDocument},
-    {command::kViewHistogram, kOwn, OnActiveDocument},
-    {command::kViewBoxPlot, kOwn, OnActiveDocument},
-    {command::kViewAutocorrelations, kOwn, OnActiveDocument},
-    {command::kViewStatistics, kOwn, OnActiveDocument},
-    {command::kViewCovarianceMatrix, kOwn, OnActiveDocument},
-    {command::kViewDataTable, kOwn, OnActiveDocument},
-    {command::kNewDataWindow, kOwn, [](ZOLTAppl& a, int) { NewDataFileWindow(a); }},
-    {command::kClearMemory, kOwn, [](ZOLTAppl& a, int) { a.ClearMemory(); }},
-    {command::kPreferences, kOwn, [](ZOLTAppl& a, int) { RunPreferencesDialog(a); }},
-    {command::kNewProject, kWizard, RunWizard},
-    {command::kShowLastError, kOwn, [](ZOLTAppl& a, int) { a.ShowLastError(); }},
-    {command::kToLowerCase, kOwn, [](ZOLTAppl& a, int) { OnCurrentText(a, ConvertToLowerCase); }},
-    {command::kFormatComments, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { FormatComments(w, Settings().commentWidth); }); }},
-    {command::kCommentOutLines, kOwn, [](ZOLTAppl& a, int) { OnCurrentText(a, CommentOutLines); }},
-    {command::kUncommentLines, kOwn, [](ZOLTAppl& a, int) { OnCurrentText(a, UncommentLines); }},
-    {command::kIndentLines, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { IndentLines(w, Settings().indent); }); }},
-    {command::kUnindentLines, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { UnindentLines(w, Settings().indent); }); }},
-    {command::kPrettify, kOwn,
-     [](ZOLTAppl& a, int) { OnCurrentText(a, [](ETextDocument& w) { PrettifyLines(w, Settings().indent); }); }},
-    {command::kSeriesWindow, kOwn, [](ZOLTAppl& a, int) { OpenSeriesWindow(a); }},
-    {command::kStandardVariables, kWizard, RunWizard},
-    {command::kStandardFunctions, kWizard, RunWizard},
-    {command::kUserVariables, kWizard, RunWizard},
-    {command::kAllSymbols, kOwn, [](ZOLTAppl& a, int) { OpenVariablesWindow(a); }},
-    {command::kCalendarWizard, kWizard, RunWizard},
-    {command::kDataZoltFormatWizard, kWizard, RunWizard},
-    {command::kDataOtherFormatsWizard, kWizard, RunWizard},
-    {command::kCreateSeriesWizard, kOwn, [](ZOLTAppl& a, int) { a.NewSeriesEditor(); }},
-    {command::kTrendSeasonalsWizard, kWizard, RunWizard},
-    {command::kTransformationsWizard, kWizard, RunWizard},
-    {command::kDifferencingWizard, kWizard, RunWizard},
-    {command::kFilterSmoothWizard, kWizard, RunWizard},
-    {command::kMovingWindowWizard, kWizard, RunWizard},
-    {command::kX11Wizard, kWizard, RunWizard},
-    {command::kGraphSettingsWizard, kWizard, RunWizard},
-    {command::kGraphWizard, kWizard, RunWizard},
-    {command::kScatterGraphWizard, kWizard, RunWizard},
-    {command::kFredOnline, kOwn, [](ZOLTAppl& a, int) { OpenFREDBrowser(a); }},
-    {command::kFredOtherSources, kOwn, [](ZOLTAppl& a, int) { OpenFREDSourcesBrowser(a); }},
-    {command::kHaverDatabase, kOwn, [](ZOLTAppl& a, int) { OpenDLXBrowser(a); }},
-    {command::kFameDatabase, kOwn,
-     [](ZOLTAppl& a, int) { OpenFAMEBrowser(a, Settings().fameDbLocal, Settings().fameDbServer, Settings().fameServer); }},
-    {command::kOecdDownload, kOwn, [](ZOLTAppl& a, int) { RunOECDDownloadCommand(a, Settings().oecdDirectory); }},
-    {command::kUnivariateStatisticsWizard, kWizard, RunWizard},
-    {command::kCovarianceMatrixWizard, kWizard, RunWizard},
-    {command::kLinearRegressionsWizard, kWizard, RunWizard},
-    {command::kLimitedDependentWizard, kWizard, RunWizard},
-    {command::kPanelDataWizard, kWizard, RunWizard},
-    {command::kRecursiveLeastSquaresWizard, kWizard, RunWizard},
-    {command::kRegressionTestsWizard, kWizard, RunWizard},
-    {command::kNonparametricRegressionWizard, kWizard, RunWizard},
-    {command::kDensityEstimationWizard, kWizard, RunWizard},
-    {command::kEquationDefinitionWizard, kWizard, RunWizard},
-    {command::kAutocorrelationsWizard, kWizard, RunWizard},
-    {command::kCrossCorrelationsWizard, kWizard, RunWizard},
-    {command::kUnitRootTestsWizard, kWizard, RunWizard},
-    {command::kUnivariateGarchWizard, kWizard, RunWizard},
-    {command::kMultivariateGarchWizard, kWizard, RunWizard},
-    {command::kBoxJenkinsWizard, kWizard, RunWizard},
-    {command::kExponentialSmoothingWizard, kWizard, RunWizard},
-    {command::kVarSetupWizard, kWizard, RunWizard},
-    {command::kVarForecastWizard, kWizard, RunWizard},
-    {command::kVornCointegrationWizard, kWizard, RunWizard},
-    {command::kSingleEquationForecastWizard, kWizard, RunWizard},
-    {command::kCointegrationTestWizard, kWizard, RunWizard},
-    {command::kCointegrationEstimationWizard, kWizard, RunWizard},
-    {command::kRollingAnalysis, kWizard, RunWizard},
-    {command::kMonteCarloLoop, kWizard, RunWizard},
-    {command::kFindInFiles, kOwn, [](ZOLTAppl& a, int) { RunFindInFiles(a, a, Settings().searchPath); }},
-    {command::kUpdateProcedures, kOwn,
-     [](ZOLTAppl& a, int) { PROCUPDATER::RunProcedureUpdater(a, Settings().urlUpdate, Settings().searchPath); }},
-    {command::kCreateNewView, kOwn, CreateNewView},
-    {command::kUseForInput, kOwn, [](ZOLTAppl& a, int) { a.Roles().UseForInput(); }},
-    {command::kUseForOutput, kOwn, [](ZOLTAppl& a, int) { a.Roles().UseForOutput(); }},
-    {command::kPasteAndExecute, kOwn, [](ZOLTAppl& a, int) { TogglePasteAndExecute(a); }},
-    {command::kCloseAllGraphs, kOwn,
-     [](ZOLTAppl& a, int) { a.Documents().Broadcast(EGraphWindow::kCloseGraphsNotice, 0); }},
-    {command::kCloseAllReports, kOwn,
-     [](ZOLTAppl& a, int) { a.Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0); }},
-    {command::kCreateScratchWindow, kOwn, CreateScratchWindow},
-};
-
-// Each id once, in order (the lookup halves the table), every row with an
-// action, and no id that an earlier step of the dispatch takes: Batch Mode,
-// the recent lists, the report history and the user menus.
-constexpr bool RowsAreSound() {
-  int previous = command::kFirstMenuCommand - 1;
-  for (const ProgramCommand& row : kProgramCommands) {
-    if (row.id <= previous || !row.action || row.id == command::kBatchMode || row.id >= command::kFirstRecentFile)
-      return false;
-    previous = row.id;
-  }
-  return true;
-}
-static_assert(RowsAreSound(), "program commands: ascending unique ids, each with an action, none taken earlier");
-
-const ProgramCommand* FindProgramCommand(int id) {
-  const auto end = std::end(kProgramCommands);
-  const auto row = std::lower_bound(std::begin(kProgramCommands), end, id,
-                                    [](const ProgramCommand& r, int wanted) { return r.id < wanted; });
-  return row != end && row->id == id ? row : nullptr;
-}
-
-bool Available(const ProgramCommand& row) { return row.target == Target::kOwn || FindWizardCommand(row.id); }
-
-}  // namespace
-
-int DoProgramCommand(ZOLTAppl& application, int id) {
-  const ProgramCommand* row = FindProgramCommand(id);
-  if (!row || !Available(*row)) return 0;
-  row->action(application, id);
+int OnActiveDocument(App& a, int id) {
+  if (EDocument* active = a.Documents().GetActiveDocument()) active->DoDocumentCommand(id);
   return 1;
 }
 
+// A command on the current text window; nothing without one.
+int OnCurrentText(App& a, void (*command)(ETextDocument& window)) {
+  if (ProgramTextDocument* current = Program(a).Roles().CurrentTextWindow()) command(*current);
+  return 1;
+}
+
+int CreateNewView(App& a, int) {
+  ProgramTextDocument* current = Program(a).Roles().CurrentTextWindow();
+  if (!a.Documents().GetActiveDocument() || !current) return 1;
+  auto* window = new ZOLTTextDocument(Program(a));
+  window->ShareDocumentOf(*current);
+  window->Activate();
+  return 1;
+}
+
+int CreateScratchWindow(App& a, int) {
+  auto* window = new ZOLTScratchDocument(Program(a));
+  window->InitNew();
+  window->Activate();
+  return 1;
+}
+
+}  // namespace
+
+void RegisterProgramCommands(MenuCommands& commands) {
+  using namespace command;
+  using namespace greyrule;
+  commands.Add({
+      {.id = kNewTextWindow, .menu = "&File>New", .place = 100, .label = "Editor/Text Window", .keys = "Ctrl+N",
+       .grey = kOfferedWithoutWindows, .run = [](App& a, int) { Program(a).NewTextWindow(); return 1; }},
+      {.id = kNewDataWindow, .menu = "&File>New", .place = 102, .label = "ZOLTData Window",
+       .grey = kOfferedWithoutWindows, .run = [](App& a, int) { NewDataFileWindow(Program(a)); return 1; }},
+      {.id = kOpen, .menu = "&File", .place = 101, .label = "&Open...", .keys = "Ctrl+O",
+       .grey = kOfferedWithoutWindows, .run = [](App& a, int) { Program(a).OpenFileWithDialog(); return 1; }},
+      {.id = kPreferences, .menu = "&File", .place = 700, .label = "Pre&ferences...",
+       .run = [](App& a, int) { RunPreferencesDialog(Program(a)); return 1; }},
+      // Taken before the framework's dispatch (ZOLTAppl::HandleSpecialCommand).
+      {.id = kBatchMode, .menu = "&File", .place = 800, .label = "&Batch Mode"},
+      {.id = kClearMemory, .menu = "&File", .place = 900, .label = "Clear Memory",
+       .grey = kNeedsAWindow | kWindowEnables, .run = [](App& a, int) { Program(a).ClearMemory(); return 1; }},
+      {.id = kExportCatalog, .run = OnActiveDocument},
+
+      {.id = kSetMarker, .menu = "&Edit", .place = 600, .label = "Set Marker", .keys = "Ctrl+.", .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, [](ETextDocument& w) { w.SetMarker(); }); }},
+      {.id = kGotoMarker, .menu = "&Edit", .place = 601, .label = "Goto Marker", .keys = "Shift+Ctrl+.",
+       .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, [](ETextDocument& w) { w.GotoMarker(); }); }},
+      {.id = kSelectToMarker, .menu = "&Edit", .place = 602, .label = "Select to Marker", .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, [](ETextDocument& w) { w.SelectToMarker(); }); }},
+      // The text windows' pop-up menu.
+      {.id = kSelectToTop, .run = [](App& a, int) { return OnCurrentText(a, [](ETextDocument& w) { w.SelectToTop(); }); }},
+      {.id = kToLowerCase, .menu = "&Edit", .place = 700, .label = "To Lower Case", .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, ConvertToLowerCase); }},
+      {.id = kFormatComments, .menu = "&Edit", .place = 701, .label = "Format Comments", .grey = kWindowEnables,
+       .run = [](App& a, int) {
+         return OnCurrentText(a, [](ETextDocument& w) { FormatComments(w, Settings().commentWidth); });
+       }},
+      {.id = kCommentOutLines, .menu = "&Edit", .place = 702, .label = "Comment-Out Lines", .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, CommentOutLines); }},
+      {.id = kUncommentLines, .menu = "&Edit", .place = 703, .label = "Uncomment Lines", .grey = kWindowEnables,
+       .run = [](App& a, int) { return OnCurrentText(a, UncommentLines); }},
+      {.id = kIndentLines, .menu = "&Edit", .place = 704, .label = "Indent Lines", .grey = kWindowEnables,
+       .run = [](App& a, int) {
+         return OnCurrentText(a, [](ETextDocument& w) { IndentLines(w, Settings().indent); });
+       }},
+      {.id = kUnindentLines, .menu = "&Edit", .place = 705, .label = "Unindent Lines", .grey = kWindowEnables,
+       .run = [](App& a, int) {
+         return OnCurrentText(a, [](ETextDocument& w) { UnindentLines(w, Settings().indent); });
+       }},
+      {.id = kPrettify, .menu = "&Edit", .place = 706, .label = "Prettify", .grey = kWindowEnables,
+       .run = [](App& a, int) {
+         return OnCurrentText(a, [](ETextDocument& w) { PrettifyLines(w, Settings().indent); });
+       }},
+      {.id = kShowLastError, .menu = "&Edit", .place = 800, .label = "Show Last &Error", .grey = kWindowEnables,
+       .run = [](App& a, int) { Program(a).ShowLastError(); return 1; }},
+
+      {.id = kSeriesWindow, .menu = "&View", .place = 200, .label = "&Series Window",
+       .run = [](App& a, int) { OpenSeriesWindow(Program(a)); return 1; }},
+      {.id = kAllSymbols, .menu = "&View", .place = 303, .label = "All S&ymbols",
+       .run = [](App& a, int) { OpenVariablesWindow(Program(a)); return 1; }},
+      {.id = kViewTimeSeriesGraph, .menu = "&View", .place = 400, .label = "&Time Series Graph", .run = OnActiveDocument},
+      {.id = kViewHistogram, .menu = "&View", .place = 401, .label = "&Histogram", .run = OnActiveDocument},
+      {.id = kViewBoxPlot, .menu = "&View", .place = 402, .label = "&Box Plot", .run = OnActiveDocument},
+      {.id = kViewAutocorrelations, .menu = "&View", .place = 403, .label = "&Autocorrelations",
+       .run = OnActiveDocument},
+      {.id = kViewStatistics, .menu = "&View", .place = 404, .label = "Statistics", .run = OnActiveDocument},
+      {.id = kViewCovarianceMatrix, .menu = "&View", .place = 405, .label = "&Covariance Matrix",
+       .run = OnActiveDocument},
+      {.id = kViewDataTable, .menu = "&View", .place = 406, .label = "&Data Table", .run = OnActiveDocument},
+
+      {.id = kCreateSeriesWizard, .menu = "&Data/Graphics", .place = 200, .label = "Create Series (Data Editor)",
+       .grey = kNeedsReadyInput, .run = [](App& a, int) { Program(a).NewSeriesEditor(); return 1; }},
+      {.id = kFredOnline, .menu = "&Data/Graphics>Data Browsers", .place = 100, .label = "FRED(online)",
+       .grey = kOfferedWithoutWindows | kOfferedAtRefresh,
+       .run = [](App& a, int) { OpenFREDBrowser(Program(a)); return 1; }},
+      {.id = kFredOtherSources, .menu = "&Data/Graphics>Data Browsers", .place = 101, .label = "FRED(other sources)",
+       .grey = kOfferedWithoutWindows | kOfferedAtRefresh,
+       .run = [](App& a, int) { OpenFREDSourcesBrowser(Program(a)); return 1; }},
+      {.id = kOecdDownload, .menu = "&Data/Graphics>Data Browsers", .place = 102, .label = "OECD MEI download...",
+       .grey = kOfferedWithoutWindows,
+       .run = [](App& a, int) { RunOECDDownloadCommand(Program(a), Settings().oecdDirectory); return 1; }},
+      {.id = kHaverDatabase, .menu = "&Data/Graphics>Data Browsers", .place = 103, .label = "Haver DLX database...",
+       .grey = kOfferedWithoutWindows | kOfferedAtRefresh,
+       .run = [](App& a, int) { OpenDLXBrowser(Program(a)); return 1; }},
+      {.id = kFameDatabase, .menu = "&Data/Graphics>Data Browsers", .place = 104, .label = "Fame database...",
+       .grey = kOfferedWithoutWindows | kOfferedAtRefresh,
+       .run = [](App& a, int) {
+         OpenFAMEBrowser(Program(a), Settings().fameDbLocal, Settings().fameDbServer, Settings().fameServer);
+         return 1;
+       }},
+
+      {.id = kCloseAllGraphs, .menu = "&Window", .place = 300, .label = "Close All &Graphs",
+       .run = [](App& a, int) { a.Documents().Broadcast(EGraphWindow::kCloseGraphsNotice, 0); return 1; }},
+      {.id = kCloseAllReports, .menu = "&Window", .place = 301, .label = "Close All &Reports",
+       .run = [](App& a, int) { a.Documents().Broadcast(ZOLTReport::kCloseReportsNotice, 0); return 1; }},
+      {.id = kUseForInput, .menu = "&Window", .place = 400, .label = "Use for &Input", .grey = kWindowEnables,
+       .run = [](App& a, int) { Program(a).Roles().UseForInput(); return 1; }},
+      {.id = kUseForOutput, .menu = "&Window", .place = 401, .label = "Use for &Output", .grey = kWindowEnables,
+       .run = [](App& a, int) { Program(a).Roles().UseForOutput(); return 1; }},
+      {.id = kCreateNewView, .menu = "&Window", .place = 402, .label = "Create New View", .grey = kWindowEnables,
+       .run = CreateNewView},
+      {.id = kCreateScratchWindow, .menu = "&Window", .place = 403, .label = "Create Scratch Window",
+       .run = CreateScratchWindow},
+      {.id = kPasteAndExecute, .menu = "&Window", .place = 404, .label = "Paste AND Execute",
+       .run = [](App& a, int) { TogglePasteAndExecute(Program(a)); return 1; }},
+      // Grey until the first report; then the "Report Windows" popup.
+      {.id = kRestoreReport, .menu = "&Window", .place = 500, .label = "Restore Report"},
+
+      {.id = kUpdateProcedures, .menu = "&Help", .place = 200, .label = "Update Procedures...",
+       .grey = kOfferedAtRefresh,
+       .run = [](App& a, int) {
+         PROCUPDATER::RunProcedureUpdater(Program(a), Settings().urlUpdate, Settings().searchPath);
+         return 1;
+       }},
+      {.id = kFindInFiles, .menu = "&Help", .place = 201, .label = "Find in Files...", .grey = kOfferedAtRefresh,
+       .run = [](App& a, int) { RunFindInFiles(Program(a), Program(a), Settings().searchPath); return 1; }},
+  });
+}
+
 bool ProgramCommandAvailable(int id) {
-  const ProgramCommand* row = FindProgramCommand(id);
-  return row && Available(*row);
+  const MenuCommand* row = ApplicationCommands().Find(id);
+  return row && row->run;
 }

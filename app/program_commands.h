@@ -1,15 +1,12 @@
 #pragma once
-// The program's own menu commands, which the dispatch runs once the
-// framework has passed an id by: new windows, Open, Preferences, the
-// wizards, the variable lists, the Edit menu's line commands and the Window
-// menu's input, output and closing commands. One table row per command id.
-class ZOLTAppl;
+// The program's own menu commands: new windows, Open, Preferences, the
+// variable lists, the data browsers, the Edit menu's line commands and the
+// Window menu's input, output and closing commands, each row with its
+// place, label, key, grey rule and action.
+class MenuCommands;
 
-// Runs the program command of the id: 1 when it ran, 0 when the id has no
-// row or names a wizard that is not part of the program.
-int DoProgramCommand(ZOLTAppl& application, int id);
-// The id has a row whose target is part of the program (for a wizard: a
-// wizard answers the id).
+void RegisterProgramCommands(MenuCommands& commands);
+// The program carries the command out (a row with an action).
 bool ProgramCommandAvailable(int id);
 
 // The ids from the first to the last program command are the program's

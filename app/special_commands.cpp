@@ -1,8 +1,7 @@
 // The way of a menu command: what ZOLTAppl takes before the framework (the
-// Batch Mode switch, the user menus), the framework's own commands, the
-// program's commands and the report history's entries.
+// Batch Mode switch, the user menus), the commands' rows (the framework's,
+// the program's and the wizards') and the report history's entries.
 #include "app/interpreter_hooks.h"
-#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
 #include "core/report/report_history.h"
@@ -38,7 +37,6 @@ int ZOLTAppl::HandleSpecialCommand(int id) {
 
 int ZOLTAppl::DoCommand(int id) {
   if (HandleSpecialCommand(id)) return 1;
-  if (DoProgramCommand(*this, id)) return 1;
   const int entry = id - command::kFirstReportWindow;
   if (id >= command::kFirstReportWindow && id <= command::kLastReportWindow && entry < TheReportHistory().Count()) {
     // A report opened again counts as handled: the windows hear of it.

@@ -36,6 +36,7 @@ class ZOLTAppl : public EWindowedApplication {
   // whose command is not part of the program stays grey.
   void SetDocumentMenuState(int hasDocuments) override;
   void UpdateMenuStates() override;
+  const MenuCommands& Commands() const override;
   void UpdateInterpreterMenuStates();
   // File/Open...: "File to Open" on program, source, text, data and graph
   // files; the file opens as OpenDocumentFile opens it by the type chosen

@@ -12,7 +12,7 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/formats/tsp_copy.h"
-#include "datamanager/data_manager_commands.h"
+#include "datamanager/data_manager_menu.h"
 #include "datamanager/series_graph_commands.h"
 #include "datamanager/transfer_formats.h"
 #include "datamanager/zolt_data_appl.h"
@@ -55,36 +55,10 @@ bool OpenTransferUnit(UNIT& unit, const char* unitName, int mode, int code) {
 
 int ZOLTDataAppl::DoCommand(int id) {
   MemFreeAllTemp();
-  ZOLTFileDocument* current = CurrentDataWindow();
-  switch (id) {
-    case command::kNewTextWindow:
-      NewDataWindow();
-      return 1;
-    case command::kOpen:
-      OpenDataWindowWithDialog();
-      return 1;
-    case datacommand::kCurrentWindowLayout:
-      if (current) current->ChangeLayout();
-      return 1;
-    case command::kExportCatalog:
-    case command::kViewTimeSeriesGraph:
-    case command::kViewHistogram:
-    case command::kViewBoxPlot:
-    case command::kViewAutocorrelations:
-    case command::kViewStatistics:
-      if (EDocument* active = Documents().GetActiveDocument()) return active->DoDocumentCommand(id);
-      return 1;
-    default:
-      break;
-  }
-  if (const TransferMenuItem* item = FindTransferMenuItem(id))
-    return item->direction == TransferDirection::kImport ? ImportFile(item->code) : ExportFile(item->code);
-  if (const SeriesGraphItem* item = FindSeriesGraphItem(id)) {
-    RunSeriesGraphItem(*item, current, *this);
-    return 1;
-  }
   return EWindowedApplication::DoCommand(id);
 }
+
+const MenuCommands& ZOLTDataAppl::Commands() const { return DataManagerCommands(); }
 
 void ZOLTDataAppl::NewDataWindow() {
   auto* window = new ZOLTFileDocument(*this);

@@ -78,10 +78,12 @@ class ZOLTDataAppl : public EWindowedApplication {
   static int SetGraphLabels(WindowHost& host);
   static int SetGraphTypes(WindowHost& host);
 
- private:
   // File/New and File/Open: a new window, kept only when it opened.
   void NewDataWindow();
   void OpenDataWindowWithDialog();
+
+  // The menu commands' rows (data_manager_menu.h).
+  const MenuCommands& Commands() const override;
 };
 
 // The About box's controls by dialog number (the id is 1000 + n; OK is

@@ -1,9 +1,34 @@
 #pragma once
-// The wizards the menus open, by command id. The program's commands run
-// them, and the menu states keep an item grey while no wizard answers it.
-class WindowHost;
+// The wizards' menu commands: each folder of wizards registers the items
+// that open its wizards (FOLDER/FOLDER_menu_commands.cpp), and the list
+// below names every folder that has some, so a new folder of wizards adds
+// one line here.
+class MenuCommands;
 
-using WizardRunner = void (*)(WindowHost& host);
+#define ZOLT_WIZARD_MENU_FOLDERS(X) \
+  X(BoxJenkins) \
+  X(Cointegration) \
+  X(Correlation) \
+  X(Data) \
+  X(Functions) \
+  X(Garch) \
+  X(Graph) \
+  X(GraphSettings) \
+  X(Identifiers) \
+  X(Nonparametric) \
+  X(PseudoCode) \
+  X(Regression) \
+  X(RegressionTests) \
+  X(Scatter) \
+  X(Smoothing) \
+  X(Statistics) \
+  X(Transform) \
+  X(UnitRoot) \
+  X(Var)
 
-// The wizard of a menu command, or null.
-WizardRunner FindWizardCommand(int id);
+#define ZOLT_DECLARE_WIZARD_MENU_FOLDER(Folder) void Register##Folder##Commands(MenuCommands& commands);
+ZOLT_WIZARD_MENU_FOLDERS(ZOLT_DECLARE_WIZARD_MENU_FOLDER)
+#undef ZOLT_DECLARE_WIZARD_MENU_FOLDER
+
+// Every wizard folder's items.
+void RegisterWizardCommands(MenuCommands& commands);

@@ -6,13 +6,11 @@
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
-#include "gui/framework/application_accelerators.h"
 #include "gui/framework/command_ids.h"
-#include "gui/framework/mdi_arrangement.h"
+#include "gui/framework/menu_commands.h"
 #include "gui/framework/menu_positions.h"
 #include "gui/framework/document.h"
 #include "gui/framework/document_toolbar.h"
-#include "gui/framework/help_pages.h"
 #include "gui/framework/message_boxes.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -89,7 +87,7 @@ bool EWindowedApplication::SetUpMainWindow(platform::WindowSystem* system,
   toolbar_ = std::make_unique<EToolBar>(system, frame_, ToolbarButtonSizeForScreen(screen.width, screen.height),
                                         barHeight_);
   SetApplicationToolbar(toolbar_.get());
-  system->SetAccelerators(frame_, ApplicationAccelerators());
+  system->SetAccelerators(frame_, Commands().Keys());
   system->ShowFrame(frame_);
   return true;
 }
@@ -173,50 +171,24 @@ void EWindowedApplication::CancelQuit(int interrupt) {
   if (interrupt) RaiseInterrupt(1);
 }
 
+const MenuCommands& EWindowedApplication::Commands() const {
+  static const MenuCommands framework = [] {
+    MenuCommands rows;
+    RegisterFrameworkCommands(rows);
+    return rows;
+  }();
+  return framework;
+}
+
 int EWindowedApplication::DoCommand(int id) {
   if (PreCommand(id)) return 1;
   if (DoRecentListCommand(id)) return 1;
-  switch (id) {
-    case command::kExit:
-      if (!IsBusy()) Quit();
-      return 1;
-    case command::kAbout:
-      ShowAbout();
-      return 1;
-    case command::kActivateNext:
-      documents_.ActivateNext();
-      return 1;
-    case command::kMinimizeAll:
-      documents_.MinimizeAll();
-      return 1;
-    case command::kCloseAll:
-      documents_.CloseDocuments(nullptr, 1);
-      return 1;
-    case command::kSpareWindowCommand1:
-    case command::kSpareWindowCommand2:
-      return 1;
-    case command::kHelpOnWindow:
-      if (EDocument* document = documents_.GetActiveDocument()) document->ShowHelp();
-      else ShowHelpIndex(*this);
-      return 1;
-    case command::kHelpIndex:
-    case command::kHelpContents:
-      ShowHelpIndex(*this);
-      return 1;
-    case command::kTileHorizontal:
-    case command::kTileVertical:
-      TileWindows(*this, mdiClient_, id == command::kTileHorizontal);
-      return 1;
-    case command::kCascade:
-      CascadeWindows(*this, mdiClient_);
-      return 1;
-    default:
-      if (const auto served = servedCommands_.find(id); served != servedCommands_.end()) {
-        served->second(*this);
-        return 1;
-      }
-      return documents_.DoActiveDocumentCommand(id);
+  if (const MenuCommand* row = Commands().Find(id); row && row->run) return row->run(*this, id);
+  if (const auto served = servedCommands_.find(id); served != servedCommands_.end()) {
+    served->second(*this);
+    return 1;
   }
+  return 0;
 }
 
 void EWindowedApplication::ServeFrameCommand(int id, std::function<void(EWindowedApplication&)> serve) {

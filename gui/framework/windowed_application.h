@@ -13,6 +13,7 @@
 #include "core/app/eapplication.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/document_window_proc.h"
+#include "gui/framework/menu_commands.h"
 #include "gui/framework/menu_positions.h"
 #include "gui/framework/toolbar.h"
 #include "gui/framework/recent_lists.h"
@@ -59,6 +60,10 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   // and handles what it returns nonzero for; the active document's
   // commands go to it.
   virtual int DoCommand(int id);
+  // The program's menu commands (gui/framework/menu_commands.h): the
+  // routing, the key table and the menu states read them. Only the
+  // framework's own by default.
+  virtual const MenuCommands& Commands() const;
   virtual int PreCommand(int id) { return 0; }
   // A frame command served by a kind of window the program shows (Help/News
   // by the news window, File/Page Setup by the printer), registered by the

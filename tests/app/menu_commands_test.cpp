@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch_run.h"
+#include "app/program_commands.h"
 #include "app/interpreter_hooks.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
@@ -33,7 +34,6 @@
 #include "platform/recording_editing_control.h"
 #include "tests/app/workbench_fixture.h"
 #include "wizards/framework/paste_and_execute.h"
-#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST_F(MenuCommandsTest, WithoutAWindowTheWindowMenusAreGreyAndNewAndOpenStay) {
     EXPECT_TRUE(MenuEnabled(id)) << id;
   // Every data browser is part of the program.
   for (int id = command::kFredOnline; id <= command::kOecdDownload; ++id) EXPECT_TRUE(MenuEnabled(id)) << id;
-  EXPECT_EQ(MenuEnabled(command::kNewProject), FindWizardCommand(command::kNewProject) != nullptr);
+  EXPECT_EQ(MenuEnabled(command::kNewProject), ProgramCommandAvailable(command::kNewProject));
 
   // A window enables the menus and makes itself the current text window;
   // closing the last one greys them again and leaves none current.
@@ -146,7 +146,7 @@ TEST_F(MenuCommandsTest, WhileASelectionIsFedTheWizardItemsAreGreyAndPasteAndExe
   ASSERT_EQ(app_->Roles().InputWindow(), w);
   app_->OnInitMenu();
   for (const int id : MenuCommandsWizardItems())
-    EXPECT_EQ(MenuEnabled(id), id == command::kCreateSeriesWizard || FindWizardCommand(id) != nullptr) << id;
+    EXPECT_EQ(MenuEnabled(id), id == command::kCreateSeriesWizard || ProgramCommandAvailable(id)) << id;
   EXPECT_TRUE(MenuEnabled(command::kPasteAndExecute));
 
   std::deque<InputLine> lines(2);

@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_file.h"
 #include "gui/framework/center_dialog.h"
+#include "gui/framework/command_ids.h"
 #include "gui/framework/dialog_tab_set.h"
 #include "gui/framework/modeless_dialogs.h"
 #include "gui/framework/idle_operations.h"
@@ -90,18 +91,19 @@ TEST_F(FrameTest, ClientOf1000By700PlacesToolbarMdiClientAndStatus) {
   EXPECT_EQ(BarHeightForScreen(800, 480), 24);
 }
 
-TEST_F(FrameTest, TheFrameComesWithTheAcceleratorTable) {
+// The key table is the program's rows' keys (here the framework's alone),
+// and a key runs its command.
+TEST_F(FrameTest, TheFrameComesWithTheKeysOfItsCommands) {
   const std::vector<platform::Accelerator>& keys = system_.Get(frame_).accelerators;
-  ASSERT_EQ(keys.size(), 17u);
-  auto command = [&](const std::string& k) {
-    for (const platform::Accelerator& a : keys)
-      if (a.keys == k) return a.commandId;
-    return 0;
-  };
-  EXPECT_EQ(command("F1"), 10083);  // no menu item shows it
-  EXPECT_EQ(command("Ctrl+W"), 10005);
-  EXPECT_EQ(command("Shift+Ctrl+Z"), 10022);
-  EXPECT_EQ(command("Shift+Ctrl+."), 10039);
+  const std::vector<platform::Accelerator> rows = app_.Commands().Keys();
+  ASSERT_EQ(keys.size(), rows.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].keys, rows[i].keys);
+    EXPECT_EQ(keys[i].commandId, rows[i].commandId);
+  }
+  app_.commands.clear();
+  EXPECT_TRUE(system_.PressKey(app_.Frame(), "Ctrl+W"));
+  EXPECT_EQ(app_.commands, (std::vector<int>{command::kClose}));
 }
 
 TEST_F(FrameTest, ToolbarClicksReachTheToolbarCommandsUnlessGreyedOrSeparators) {

@@ -1,0 +1,16 @@
+// The menu items that open the GARCH wizards.
+
+#include "gui/framework/command_ids.h"
+#include "wizards/framework/wizard_menu_command.h"
+#include "wizards/garch/garch_multivariate_wizard.h"
+#include "wizards/garch/garch_univariate_wizard.h"
+#include "wizards/wizard_commands.h"
+
+void RegisterGarchCommands(MenuCommands& commands) {
+  using namespace command;
+  using namespace greyrule;
+  commands.Add({
+      {.id = kUnivariateGarchWizard, .menu = "&Time Series", .place = 200, .label = "ARCH/GARCH(Univariate)", .grey = kNeedsReadyInput, .run = RunWizard<RunGarchUnivariateWizard>},
+      {.id = kMultivariateGarchWizard, .menu = "&Time Series", .place = 201, .label = "ARCH/GARCH(Multivariate)", .grey = kNeedsReadyInput, .run = RunWizard<RunGarchMultivariateWizard>},
+  });
+}
